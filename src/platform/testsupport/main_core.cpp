@@ -1,0 +1,10 @@
+#include "TestSupport.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char **argv)
+{
+    ksb::test::initTests(argc, argv);
+    QCoreApplication app(argc, argv);
+    return ksb::test::runAllTests();
+}
