@@ -1,6 +1,8 @@
 #include "RegisterRecordClasses.h"
 
+#include "AFS500Objects.h"
 #include "BASE500Objects.h"
+#include "IBANapi.h"
 #include "RecordCopy.h"
 
 #include <QHash>
@@ -54,4 +56,6 @@ void RegisterRecordClasses()
 {
     ksb::objects::setRecordFactory(&ksb::objects::createRecord);
     RegisterBASE500ObjectsClasses();
+    RegisterAFS500ObjectsClasses();
+    RegisterIBANapiClasses();
 }
