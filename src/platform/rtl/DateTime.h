@@ -29,13 +29,18 @@ inline TDateTime toDateTime(const QDateTime &dt)
 
 // The calendar date of a day number (the time part is dropped; days before 1899-12-30
 // count down as the original platform does: -1.25 is 1899-12-29 06:00).
+// A value that is not a number or lies beyond any calendar gives an invalid date.
 inline QDate toQDate(TDateTime v)
 {
+    if (!(v > -1.0e8 && v < 1.0e8))
+        return QDate();
     return QDate::fromJulianDay(kDayZeroJulian + static_cast<qint64>(v));
 }
 
 inline QTime toQTime(TDateTime v)
 {
+    if (!(v > -1.0e8 && v < 1.0e8))
+        return QTime(0, 0);
     double frac = v - static_cast<double>(static_cast<qint64>(v));
     if (frac < 0)
         frac = -frac;
