@@ -1,0 +1,327 @@
+#include "DSConnection.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrl>
+
+#include <curl/curl.h>
+
+#include <cerrno>
+
+namespace ksb::datasnap {
+
+EDSError::EDSError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
+
+ETransportError::ETransportError(int socketCode, const QString &transportText)
+    : EDSError(QStringLiteral("Socket Error # %1\n%2").arg(socketCode).arg(transportText)),
+      m_socketCode(socketCode)
+{
+}
+
+EServerError::EServerError(int httpStatus, const QString &message) : EDSError(message), m_httpStatus(httpStatus) {}
+
+ESessionExpired::ESessionExpired(const QString &message) : EServerError(403, message) {}
+
+namespace {
+
+void globalInit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+size_t appendBody(char *data, size_t size, size_t n, void *user)
+{
+    static_cast<QByteArray *>(user)->append(data, static_cast<qsizetype>(size * n));
+    return size * n;
+}
+
+// Picks "dssession=<id>" out of a "Pragma" response header.
+size_t readHeader(char *data, size_t size, size_t n, void *user)
+{
+    const QByteArray line = QByteArray::fromRawData(data, static_cast<qsizetype>(size * n));
+    static const QByteArray pragma("pragma:");
+    if (line.size() > pragma.size() && line.left(pragma.size()).toLower() == pragma) {
+        const QByteArray value = line.mid(pragma.size()).trimmed();
+        const int at = value.indexOf("dssession=");
+        if (at >= 0) {
+            QByteArray id = value.mid(at + 10);
+            const int end = id.indexOf(',');
+            if (end >= 0)
+                id.truncate(end);
+            *static_cast<QByteArray *>(user) = id.trimmed();
+        }
+    }
+    return size * n;
+}
+
+int socketCodeFor(CURLcode code, long osErrno)
+{
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return 10064;
+    case CURLE_OPERATION_TIMEDOUT:
+        return 10060;
+    case CURLE_COULDNT_CONNECT:
+        if (osErrno == ENETUNREACH)
+            return 10051;
+        if (osErrno == EHOSTUNREACH)
+            return 10064;
+        if (osErrno == ETIMEDOUT)
+            return 10060;
+        return 10061;
+    default:
+        return 10054;
+    }
+}
+
+QString errorTextOf(const QByteArray &body, int status)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(body);
+    if (doc.isObject()) {
+        const QJsonObject o = doc.object();
+        for (const char *key : {"error", "SessionExpired"}) {
+            const QJsonValue v = o.value(QLatin1String(key));
+            if (v.isString())
+                return v.toString();
+            if (v.isArray() && !v.toArray().isEmpty())
+                return v.toArray().first().toVariant().toString();
+        }
+    }
+    return QStringLiteral("The server answered with HTTP status %1.").arg(status);
+}
+
+} // namespace
+
+struct TDSConnection::Handle {
+    CURL *curl = nullptr;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    Handle() : curl(curl_easy_init()) {}
+    ~Handle() { curl_easy_cleanup(curl); }
+};
+
+TDSConnection::TDSConnection()
+{
+    globalInit();
+}
+
+TDSConnection::~TDSConnection() = default;
+
+void TDSConnection::setHostName(const QString &host)
+{
+    std::lock_guard lock(m_mutex);
+    m_host = host.trimmed();
+}
+
+QString TDSConnection::hostName() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_host;
+}
+
+void TDSConnection::setPort(int port)
+{
+    std::lock_guard lock(m_mutex);
+    m_port = port;
+}
+
+int TDSConnection::port() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_port;
+}
+
+void TDSConnection::setUserName(const QString &user)
+{
+    std::lock_guard lock(m_mutex);
+    m_user = user;
+}
+
+void TDSConnection::setPassword(const QString &password)
+{
+    std::lock_guard lock(m_mutex);
+    m_password = password;
+}
+
+void TDSConnection::setConnectTimeout(int ms)
+{
+    std::lock_guard lock(m_mutex);
+    m_connectTimeoutMs = ms;
+}
+
+void TDSConnection::setReadTimeout(int ms)
+{
+    std::lock_guard lock(m_mutex);
+    m_readTimeoutMs = ms;
+}
+
+void TDSConnection::setCaFile(const QString &path)
+{
+    std::lock_guard lock(m_mutex);
+    m_caFile = path;
+}
+
+QString TDSConnection::baseUrl() const
+{
+    std::lock_guard lock(m_mutex);
+    QString host = m_host;
+    QString scheme = QStringLiteral("http");
+    if (host.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
+        scheme = QStringLiteral("https");
+        host = host.mid(8);
+    } else if (host.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)) {
+        host = host.mid(7);
+    }
+    while (host.endsWith(QLatin1Char('/')))
+        host.chop(1);
+    return scheme + QLatin1String("://") + host + QLatin1Char(':') + QString::number(m_port);
+}
+
+bool TDSConnection::Connected() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_connected;
+}
+
+void TDSConnection::Close()
+{
+    std::lock_guard lock(m_mutex);
+    m_connected = false;
+    m_sessionId.clear();
+}
+
+QString TDSConnection::sessionId() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_sessionId;
+}
+
+void TDSConnection::setSessionId(const QString &id)
+{
+    std::lock_guard lock(m_mutex);
+    m_sessionId = id;
+}
+
+void TDSConnection::Open()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_host.isEmpty())
+            throw EDSError(QStringLiteral("No server address is set for the connection."));
+    }
+    post(QStringLiteral("DSAdmin"), QStringLiteral("GetPlatformName"), QByteArrayLiteral("{\"_parameters\":[]}"));
+    std::lock_guard lock(m_mutex);
+    m_connected = true;
+}
+
+TDSConnection::Handle &TDSConnection::handleForThisThread()
+{
+    std::lock_guard lock(m_mutex);
+    auto &slot = m_handles[std::this_thread::get_id()];
+    if (!slot)
+        slot = std::make_unique<Handle>();
+    return *slot;
+}
+
+QByteArray TDSConnection::post(const QString &serverClass, const QString &method, const QByteArray &body)
+{
+    const QByteArray url = (baseUrl() + QLatin1String("/datasnap/rest/")
+                            + QString::fromLatin1(QUrl::toPercentEncoding(serverClass)) + QLatin1String("/%22")
+                            + QString::fromLatin1(QUrl::toPercentEncoding(method)) + QLatin1String("%22/"))
+                               .toUtf8();
+    return perform(url, &body);
+}
+
+QByteArray TDSConnection::perform(const QByteArray &url, const QByteArray *body)
+{
+    Handle &h = handleForThisThread();
+    CURL *c = h.curl;
+
+    QByteArray user, password, caFile, session;
+    long connectMs, readMs;
+    {
+        std::lock_guard lock(m_mutex);
+        user = m_user.toUtf8();
+        password = m_password.toUtf8();
+        caFile = m_caFile.toLocal8Bit();
+        session = m_sessionId.toUtf8();
+        connectMs = m_connectTimeoutMs;
+        readMs = m_readTimeoutMs;
+    }
+
+    curl_slist *headers = nullptr;
+    headers = curl_slist_append(headers, "Content-Type: application/json");
+    headers = curl_slist_append(headers, "Accept: application/json");
+    headers = curl_slist_append(headers, "Expect:");
+    if (!session.isEmpty())
+        headers = curl_slist_append(headers, QByteArray("Pragma: dssession=" + session).constData());
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerGuard(headers, &curl_slist_free_all);
+
+    QByteArray answer;
+    QByteArray newSession;
+    h.errorBuffer[0] = 0;
+    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_TCP_KEEPALIVE, 1L);
+    curl_easy_setopt(c, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(c, CURLOPT_POST, 1L);
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, body->constData());
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
+    curl_easy_setopt(c, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
+    curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
+    curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, readMs);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(c, CURLOPT_CAINFO, caFile.isEmpty() ? nullptr : caFile.constData());
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, h.errorBuffer);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &appendBody);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &answer);
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &readHeader);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, &newSession);
+
+    const CURLcode rc = curl_easy_perform(c);
+    // The handle outlives this call; it must not keep pointers into our locals.
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, nullptr);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, nullptr);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, nullptr);
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, nullptr);
+
+    if (rc != CURLE_OK) {
+        long osErrno = 0;
+        curl_easy_getinfo(c, CURLINFO_OS_ERRNO, &osErrno);
+        const QString text = QString::fromUtf8(h.errorBuffer[0] ? h.errorBuffer : curl_easy_strerror(rc));
+        {
+            std::lock_guard lock(m_mutex);
+            m_connected = false;
+        }
+        throw ETransportError(socketCodeFor(rc, osErrno), text);
+    }
+
+    long status = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    if (!newSession.isEmpty()) {
+        std::lock_guard lock(m_mutex);
+        m_sessionId = QString::fromUtf8(newSession);
+    }
+    if (status == 200)
+        return answer;
+
+    const QString text = errorTextOf(answer, static_cast<int>(status));
+    if (status == 403 && answer.contains("\"SessionExpired\"")) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_sessionId.clear();
+            m_connected = false;
+        }
+        throw ESessionExpired(text);
+    }
+    throw EServerError(static_cast<int>(status), text);
+}
+
+} // namespace ksb::datasnap

@@ -1,0 +1,360 @@
+#include "DSJsonText.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace ksb::datasnap::jsontext {
+
+void appendString(QByteArray &out, QStringView s)
+{
+    static const char hex[] = "0123456789abcdef";
+    out.append('"');
+    const QByteArray utf8 = s.toUtf8();
+    for (char ch : utf8) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+        case '"': out.append("\\\""); break;
+        case '\\': out.append("\\\\"); break;
+        case '\n': out.append("\\n"); break;
+        case '\r': out.append("\\r"); break;
+        case '\t': out.append("\\t"); break;
+        case '\b': out.append("\\b"); break;
+        case '\f': out.append("\\f"); break;
+        default:
+            if (c < 0x20) {
+                out.append("\\u00");
+                out.append(hex[c >> 4]);
+                out.append(hex[c & 15]);
+            } else {
+                out.append(ch);
+            }
+        }
+    }
+    out.append('"');
+}
+
+QByteArray quoted(QStringView s)
+{
+    QByteArray out;
+    appendString(out, s);
+    return out;
+}
+
+void appendDouble(QByteArray &out, double d)
+{
+    if (!std::isfinite(d)) {
+        out.append("null");
+        return;
+    }
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof buf, d);
+    out.append(buf, res.ptr - buf);
+}
+
+void skipSpace(QByteArrayView t, qsizetype &i)
+{
+    while (i < t.size() && (t[i] == ' ' || t[i] == '\n' || t[i] == '\r' || t[i] == '\t'))
+        ++i;
+}
+
+namespace {
+
+bool skipString(QByteArrayView t, qsizetype &i)
+{
+    ++i; // opening quote
+    while (i < t.size()) {
+        const char c = t[i];
+        if (c == '"') {
+            ++i;
+            return true;
+        }
+        if (c == '\\')
+            ++i;
+        else if (static_cast<unsigned char>(c) < 0x20)
+            return false;
+        ++i;
+    }
+    return false;
+}
+
+bool skipLiteral(QByteArrayView t, qsizetype &i, QByteArrayView word)
+{
+    if (t.sliced(i).startsWith(word)) {
+        i += word.size();
+        return true;
+    }
+    return false;
+}
+
+bool skipNumber(QByteArrayView t, qsizetype &i)
+{
+    const qsizetype start = i;
+    if (i < t.size() && t[i] == '-')
+        ++i;
+    bool digits = false;
+    while (i < t.size()) {
+        const char c = t[i];
+        if ((c >= '0' && c <= '9')) {
+            digits = true;
+            ++i;
+        } else if (c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-') {
+            ++i;
+        } else {
+            break;
+        }
+    }
+    return digits && i > start;
+}
+
+// A member name and its colon, with the white space after it.
+bool skipKey(QByteArrayView t, qsizetype &i)
+{
+    if (i >= t.size() || t[i] != '"' || !skipString(t, i))
+        return false;
+    skipSpace(t, i);
+    if (i >= t.size() || t[i] != ':')
+        return false;
+    ++i;
+    skipSpace(t, i);
+    return true;
+}
+
+} // namespace
+
+bool skipValue(QByteArrayView t, qsizetype &i)
+{
+    // Iterative over nesting so that a hostile answer cannot exhaust the stack.
+    std::vector<char> closers;
+    skipSpace(t, i);
+    for (;;) {
+        if (i >= t.size())
+            return false;
+        const char c = t[i];
+        bool scalarDone = false;
+        if (c == '{' || c == '[') {
+            closers.push_back(c == '{' ? '}' : ']');
+            ++i;
+            skipSpace(t, i);
+            if (i < t.size() && t[i] == closers.back()) {
+                ++i;
+                closers.pop_back();
+                scalarDone = true;
+            } else if (closers.back() == '}') {
+                if (!skipKey(t, i))
+                    return false;
+                continue;
+            } else {
+                continue;
+            }
+        } else if (c == '"') {
+            if (!skipString(t, i))
+                return false;
+            scalarDone = true;
+        } else if (c == 't') {
+            if (!skipLiteral(t, i, "true"))
+                return false;
+            scalarDone = true;
+        } else if (c == 'f') {
+            if (!skipLiteral(t, i, "false"))
+                return false;
+            scalarDone = true;
+        } else if (c == 'n') {
+            if (!skipLiteral(t, i, "null"))
+                return false;
+            scalarDone = true;
+        } else {
+            if (!skipNumber(t, i))
+                return false;
+            scalarDone = true;
+        }
+        // After a complete value: close containers or move to the next element.
+        while (scalarDone) {
+            if (closers.empty())
+                return true;
+            skipSpace(t, i);
+            if (i >= t.size())
+                return false;
+            if (t[i] == ',') {
+                ++i;
+                skipSpace(t, i);
+                if (closers.back() == '}' && !skipKey(t, i))
+                    return false;
+                break;
+            }
+            if (t[i] == closers.back()) {
+                ++i;
+                closers.pop_back();
+                continue;
+            }
+            return false;
+        }
+    }
+}
+
+std::optional<std::vector<QByteArrayView>> memberArrayElements(QByteArrayView t, QByteArrayView name)
+{
+    qsizetype i = 0;
+    skipSpace(t, i);
+    if (i >= t.size() || t[i] != '{')
+        return std::nullopt;
+    ++i;
+    skipSpace(t, i);
+    while (i < t.size() && t[i] != '}') {
+        if (t[i] != '"')
+            return std::nullopt;
+        const qsizetype keyStart = i;
+        if (!skipString(t, i))
+            return std::nullopt;
+        const QByteArrayView key = t.sliced(keyStart + 1, i - keyStart - 2);
+        skipSpace(t, i);
+        if (i >= t.size() || t[i] != ':')
+            return std::nullopt;
+        ++i;
+        skipSpace(t, i);
+        if (key == name) {
+            if (i >= t.size() || t[i] != '[')
+                return std::nullopt;
+            ++i;
+            std::vector<QByteArrayView> out;
+            skipSpace(t, i);
+            if (i < t.size() && t[i] == ']')
+                return out;
+            for (;;) {
+                skipSpace(t, i);
+                const qsizetype start = i;
+                if (!skipValue(t, i))
+                    return std::nullopt;
+                out.push_back(t.sliced(start, i - start));
+                skipSpace(t, i);
+                if (i < t.size() && t[i] == ',') {
+                    ++i;
+                    continue;
+                }
+                if (i < t.size() && t[i] == ']')
+                    return out;
+                return std::nullopt;
+            }
+        }
+        if (!skipValue(t, i))
+            return std::nullopt;
+        skipSpace(t, i);
+        if (i < t.size() && t[i] == ',') {
+            ++i;
+            skipSpace(t, i);
+        }
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+std::optional<QString> readString(QByteArrayView raw)
+{
+    raw = raw.trimmed();
+    if (raw.size() < 2 || raw.front() != '"' || raw.back() != '"')
+        return std::nullopt;
+    const QByteArrayView body = raw.sliced(1, raw.size() - 2);
+    if (!body.contains('\\'))
+        return QString::fromUtf8(body);
+    QByteArray utf8;
+    utf8.reserve(body.size());
+    QString out;
+    auto flush = [&] {
+        out += QString::fromUtf8(utf8);
+        utf8.clear();
+    };
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        const char c = body[i];
+        if (c != '\\') {
+            utf8.append(c);
+            continue;
+        }
+        if (++i >= body.size())
+            return std::nullopt;
+        switch (body[i]) {
+        case '"': utf8.append('"'); break;
+        case '\\': utf8.append('\\'); break;
+        case '/': utf8.append('/'); break;
+        case 'b': utf8.append('\b'); break;
+        case 'f': utf8.append('\f'); break;
+        case 'n': utf8.append('\n'); break;
+        case 'r': utf8.append('\r'); break;
+        case 't': utf8.append('\t'); break;
+        case 'u': {
+            if (i + 4 >= body.size())
+                return std::nullopt;
+            int code = 0;
+            for (int k = 1; k <= 4; ++k) {
+                const int h = hexValue(body[i + k]);
+                if (h < 0)
+                    return std::nullopt;
+                code = code * 16 + h;
+            }
+            i += 4;
+            flush();
+            out += QChar(static_cast<char16_t>(code));
+            break;
+        }
+        default:
+            return std::nullopt;
+        }
+    }
+    flush();
+    return out;
+}
+
+std::optional<double> readNumber(QByteArrayView raw)
+{
+    raw = raw.trimmed();
+    if (raw.isEmpty())
+        return std::nullopt;
+    double d = 0;
+    const auto res = std::from_chars(raw.data(), raw.data() + raw.size(), d);
+    if (res.ec != std::errc() || res.ptr != raw.data() + raw.size())
+        return std::nullopt;
+    return d;
+}
+
+std::optional<qint64> readInteger(QByteArrayView raw)
+{
+    raw = raw.trimmed();
+    qint64 v = 0;
+    const auto res = std::from_chars(raw.data(), raw.data() + raw.size(), v);
+    if (res.ec == std::errc() && res.ptr == raw.data() + raw.size())
+        return v;
+    // A whole number written with a fraction or exponent ("3.0", "1e3").
+    const auto d = readNumber(raw);
+    if (d && std::trunc(*d) == *d && std::abs(*d) < 9.2e18)
+        return static_cast<qint64>(*d);
+    return std::nullopt;
+}
+
+std::optional<bool> readBool(QByteArrayView raw)
+{
+    raw = raw.trimmed();
+    if (raw == "true")
+        return true;
+    if (raw == "false")
+        return false;
+    return std::nullopt;
+}
+
+bool isNull(QByteArrayView raw)
+{
+    return raw.trimmed() == "null";
+}
+
+} // namespace ksb::datasnap::jsontext

@@ -1,0 +1,39 @@
+#pragma once
+
+// Small helpers for the JSON text of remote calls. Parameters are written as raw JSON
+// text and the answer's "result" array is cut into raw element texts, so a record or a
+// dataset container goes to its codec untouched (member order and repeated members
+// kept) and the answer is scanned once.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+#include <vector>
+
+namespace ksb::datasnap::jsontext {
+
+void appendString(QByteArray &out, QStringView s);
+void appendDouble(QByteArray &out, double d); // non-finite values are written as null
+QByteArray quoted(QStringView s);
+
+// Skips white space and one JSON value starting at text[i]; returns false when the text
+// is no well-formed value. On success i is just past the value.
+bool skipValue(QByteArrayView text, qsizetype &i);
+void skipSpace(QByteArrayView text, qsizetype &i);
+
+// Cuts the elements of the array that is the member `name` of the top-level object.
+// Returns nothing when the text is not such an object or the member is missing or no
+// array; an element is a view into `text`.
+std::optional<std::vector<QByteArrayView>> memberArrayElements(QByteArrayView text, QByteArrayView name);
+
+// Readers of one raw value; nothing when the value has another JSON type.
+std::optional<QString> readString(QByteArrayView raw);
+std::optional<double> readNumber(QByteArrayView raw);
+std::optional<qint64> readInteger(QByteArrayView raw); // whole numbers only
+std::optional<bool> readBool(QByteArrayView raw);
+bool isNull(QByteArrayView raw);
+
+} // namespace ksb::datasnap::jsontext

@@ -1,0 +1,248 @@
+// The connection against a tiny in-process HTTP server on a free loopback port.
+#include "DSConnection.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace ksb::datasnap;
+
+namespace {
+
+// An HTTP server on 127.0.0.1 and a free port, running on its own thread.
+class TinyServer {
+public:
+    TinyServer()
+    {
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+    }
+    ~TinyServer()
+    {
+        m_server.stop();
+        m_thread.join();
+    }
+    httplib::Server &http() { return m_server; }
+    int port() const { return m_port; }
+
+private:
+    httplib::Server m_server;
+    int m_port = 0;
+    std::thread m_thread;
+};
+
+void connectTo(TDSConnection &c, int port)
+{
+    c.setHostName(QStringLiteral("127.0.0.1"));
+    c.setPort(port);
+    c.setUserName(QStringLiteral("KSB"));
+    c.setPassword(QString());
+}
+
+// A port on which nothing listens: bound once, then released.
+int closedPort()
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    ::getsockname(s, reinterpret_cast<sockaddr *>(&a), &len);
+    ::close(s);
+    return ntohs(a.sin_port);
+}
+
+} // namespace
+
+TEST(DSConnection, PostsTheCallAndCarriesTheSessionIdFromTheFirstAnswer)
+{
+    TinyServer server;
+    std::string seenPath, seenBody, seenAuth, seenType;
+    std::vector<std::string> seenPragma;
+    server.http().Post(R"(/datasnap/rest/([^/]+)/([^/]+)/)", [&](const httplib::Request &req, httplib::Response &res) {
+        seenPath = req.target;
+        seenBody = req.body;
+        seenAuth = req.get_header_value("Authorization");
+        seenType = req.get_header_value("Content-Type");
+        seenPragma.push_back(req.get_header_value("Pragma"));
+        res.set_header("Pragma", "dssession=ABC123,dssessionexpires=1200000");
+        res.set_content(R"({"result":[true]})", "application/json");
+    });
+    TDSConnection c;
+    connectTo(c, server.port());
+    c.setPassword(QStringLiteral("pw"));
+
+    c.Open();
+    EXPECT_TRUE(c.Connected());
+    const QByteArray answer = c.post(QStringLiteral("TKSBServerMethods"), QStringLiteral("B_TestConnection"),
+                                     R"({"_parameters":[1.5,"x"]})");
+
+    EXPECT_EQ(answer, R"({"result":[true]})");
+    EXPECT_EQ(seenPath, "/datasnap/rest/TKSBServerMethods/%22B_TestConnection%22/");
+    EXPECT_EQ(seenBody, R"({"_parameters":[1.5,"x"]})");
+    EXPECT_EQ(seenAuth, "Basic " + QByteArray("KSB:pw").toBase64().toStdString());
+    EXPECT_EQ(seenType, "application/json");
+    ASSERT_EQ(seenPragma.size(), 2u);
+    EXPECT_EQ(seenPragma[0], "");                  // Open: no session yet
+    EXPECT_EQ(seenPragma[1], "dssession=ABC123"); // the call carries it
+    EXPECT_EQ(c.sessionId(), QStringLiteral("ABC123"));
+
+    c.Close();
+    EXPECT_FALSE(c.Connected());
+    EXPECT_TRUE(c.sessionId().isEmpty());
+}
+
+TEST(DSConnection, TransportFailuresCarryTheSocketCodesAndCloseTheConnection)
+{
+    TDSConnection c;
+    connectTo(c, closedPort());
+    try {
+        c.Open();
+        FAIL() << "Open on a closed port must fail";
+    } catch (const ETransportError &e) {
+        EXPECT_EQ(e.socketCode(), 10061);
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Socket Error # 10061"))) << e.what();
+    }
+    EXPECT_FALSE(c.Connected());
+
+    c.setHostName(QStringLiteral("no-such-host.invalid"));
+    c.setConnectTimeout(3000);
+    try {
+        c.Open();
+        FAIL() << "an unknown host must fail";
+    } catch (const ETransportError &e) {
+        EXPECT_EQ(e.socketCode(), 10064);
+    }
+}
+
+TEST(DSConnection, ServerAnswersThatAreNoResultBecomeServerErrors)
+{
+    TinyServer server;
+    server.http().Post(R"(/datasnap/rest/T/"Fail"/)", [](const httplib::Request &, httplib::Response &res) {
+        res.status = 500;
+        res.set_content(R"({"error":"Deling door nul"})", "application/json");
+    });
+    server.http().Post(R"(/datasnap/rest/T/"Plain"/)", [](const httplib::Request &, httplib::Response &res) {
+        res.status = 502;
+        res.set_content("<html>bad gateway</html>", "text/html");
+    });
+    server.http().Post(R"(/datasnap/rest/T/"Expired"/)", [](const httplib::Request &, httplib::Response &res) {
+        res.status = 403;
+        res.set_content(R"({"SessionExpired":"Session has expired"})", "application/json");
+    });
+    server.http().Post(R"(/datasnap/rest/DSAdmin/"GetPlatformName"/)",
+                       [](const httplib::Request &, httplib::Response &res) {
+                           res.set_header("Pragma", "dssession=S1");
+                           res.set_content(R"({"result":["Linux"]})", "application/json");
+                       });
+    TDSConnection c;
+    connectTo(c, server.port());
+    c.Open();
+
+    try {
+        c.post("T", "Fail", "{}");
+        FAIL();
+    } catch (const EServerError &e) {
+        EXPECT_EQ(e.httpStatus(), 500);
+        EXPECT_EQ(e.message(), QStringLiteral("Deling door nul"));
+    }
+    try {
+        c.post("T", "Plain", "{}");
+        FAIL();
+    } catch (const EServerError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("The server answered with HTTP status 502."));
+    }
+    EXPECT_TRUE(c.Connected()); // a refusal by the server is no transport failure
+    EXPECT_EQ(c.sessionId(), QStringLiteral("S1"));
+    EXPECT_THROW(c.post("T", "Expired", "{}"), ESessionExpired);
+    EXPECT_FALSE(c.Connected());
+    EXPECT_TRUE(c.sessionId().isEmpty());
+}
+
+TEST(DSConnection, TimeOutAndAServerThatHangsUpLeaveTheConnectionUsable)
+{
+    TinyServer server;
+    std::atomic<bool> slow{true};
+    server.http().Post(R"(/datasnap/rest/T/"Slow"/)", [&](const httplib::Request &, httplib::Response &res) {
+        if (slow)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        res.set_content(R"({"result":[1]})", "application/json");
+    });
+    TDSConnection c;
+    connectTo(c, server.port());
+    c.setReadTimeout(300);
+    try {
+        c.post("T", "Slow", "{}");
+        FAIL();
+    } catch (const ETransportError &e) {
+        EXPECT_EQ(e.socketCode(), 10060);
+    }
+    slow = false;
+    EXPECT_EQ(c.post("T", "Slow", "{}"), R"({"result":[1]})");
+
+    // A server that accepts, reads the request and closes without an answer.
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a), 0);
+    socklen_t len = sizeof a;
+    ::getsockname(s, reinterpret_cast<sockaddr *>(&a), &len);
+    ::listen(s, 1);
+    std::thread dying([s] {
+        const int client = ::accept(s, nullptr, nullptr);
+        char buf[4096];
+        (void)::recv(client, buf, sizeof buf, 0);
+        ::close(client);
+    });
+    TDSConnection d;
+    connectTo(d, ntohs(a.sin_port));
+    try {
+        d.post("T", "Any", "{}");
+        FAIL();
+    } catch (const ETransportError &e) {
+        EXPECT_EQ(e.socketCode(), 10054);
+    }
+    dying.join();
+    ::close(s);
+}
+
+TEST(DSConnection, ThreadsCallInParallelAndShareTheSession)
+{
+    TinyServer server;
+    std::atomic<int> calls{0};
+    std::atomic<int> withSession{0};
+    server.http().Post(R"(/datasnap/rest/T/"Echo"/)", [&](const httplib::Request &req, httplib::Response &res) {
+        ++calls;
+        if (req.get_header_value("Pragma") == "dssession=TOKEN")
+            ++withSession;
+        res.set_content("{\"result\":[" + req.body + "]}", "application/json");
+    });
+    TDSConnection c;
+    connectTo(c, server.port());
+    c.setSessionId(QStringLiteral("TOKEN"));
+    std::atomic<int> good{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 25; ++i) {
+                const QByteArray body = QByteArray::number(t * 100 + i);
+                if (c.post("T", "Echo", body) == "{\"result\":[" + body + "]}")
+                    ++good;
+            }
+        });
+    }
+    for (auto &th : threads)
+        th.join();
+    EXPECT_EQ(good, 100);
+    EXPECT_EQ(calls, 100);
+    EXPECT_EQ(withSession, 100);
+}

@@ -1,0 +1,173 @@
+// The server-method command: positions of in, out and in-out values and the result,
+// the wire form of each type, and the answers it refuses.
+#include "DSJsonText.h"
+#include "ServerMethodCommand.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <QBuffer>
+
+#include <thread>
+
+using namespace ksb::datasnap;
+
+namespace {
+
+class AnsweringServer {
+public:
+    AnsweringServer()
+    {
+        m_server.Post(R"re(/datasnap/rest/([^/]+)/"([^/]+)"/)re", [this](const httplib::Request &req,
+                                                                         httplib::Response &res) {
+            lastBody = req.body;
+            lastPath = req.target;
+            res.set_content(answer, "application/json");
+        });
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+    }
+    ~AnsweringServer()
+    {
+        m_server.stop();
+        m_thread.join();
+    }
+    int port() const { return m_port; }
+
+    std::string answer;
+    std::string lastBody;
+    std::string lastPath;
+
+private:
+    httplib::Server m_server;
+    int m_port = 0;
+    std::thread m_thread;
+};
+
+constexpr DSParamSpec kCheckParams[] = {
+    {"pJaar", DSParamDir::In, DSType::Integer, ""},
+    {"pNaam", DSParamDir::In, DSType::String, ""},
+    {"pTurnover", DSParamDir::InOut, DSType::Double, ""},
+    {"pSel", DSParamDir::In, DSType::Object, "DOS500Objects.TADRSel"},
+    {"pSize", DSParamDir::Out, DSType::Int64, ""},
+    {"pStream", DSParamDir::Out, DSType::JSONStream, ""},
+    {"pResult", DSParamDir::Out, DSType::Object, "BASE500Objects.TResult"},
+    {"Result", DSParamDir::Result, DSType::Boolean, ""},
+};
+constexpr DSMethodSpec kCheck{"B_Check", kCheckParams, 8};
+
+constexpr DSParamSpec kNoParams[] = {{"Result", DSParamDir::Result, DSType::String, ""}};
+constexpr DSMethodSpec kNoParamMethod{"QV5mailserver", kNoParams, 1};
+
+} // namespace
+
+TEST(ServerMethodCommand, SendsInValuesByPositionAndReadsOutValuesThenTheResult)
+{
+    AnsweringServer server;
+    server.answer = R"({"result":[ 2.5 , 11, "aGFsbG8=", {"type":"BASE500Objects.TResult","id":1,"fields":{}}, true ]})";
+    TDSConnection c;
+    c.setHostName("127.0.0.1");
+    c.setPort(server.port());
+    ServerMethodCommand cmd(c, kCheck, QStringLiteral("TKSBServerMethods"));
+    EXPECT_EQ(cmd.text(), QStringLiteral("TKSBServerMethods.B_Check"));
+
+    cmd.setInt32(0, 2026);
+    cmd.setWideString(1, QStringLiteral("Café \"Zuid\"\n"));
+    cmd.setDouble(2, 0.1);
+    cmd.setNull(3);
+    cmd.ExecuteUpdate();
+
+    EXPECT_EQ(server.lastPath, "/datasnap/rest/TKSBServerMethods/%22B_Check%22/");
+    EXPECT_EQ(server.lastBody, "{\"_parameters\":[2026,\"Café \\\"Zuid\\\"\\n\",0.1,null]}");
+    EXPECT_DOUBLE_EQ(cmd.getDouble(2), 2.5);
+    EXPECT_EQ(cmd.getInt64(4), 11);
+    auto stream = cmd.getStream(5);
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(stream->readAll(), "hallo");
+    EXPECT_FALSE(cmd.isNull(6));
+    EXPECT_EQ(cmd.getJSONValue(6), R"({"type":"BASE500Objects.TResult","id":1,"fields":{}})");
+    EXPECT_TRUE(cmd.getBoolean(7));
+
+    // The same command again: every in-value is sent anew, a null out-object reads as null.
+    server.answer = R"({"result":[0,0,null,null,false]})";
+    cmd.ExecuteUpdate();
+    EXPECT_TRUE(cmd.isNull(6));
+    EXPECT_EQ(cmd.getStream(5), nullptr);
+    EXPECT_FALSE(cmd.getBoolean(7));
+    EXPECT_EQ(server.lastBody, "{\"_parameters\":[2026,\"Café \\\"Zuid\\\"\\n\",0.1,null]}");
+}
+
+TEST(ServerMethodCommand, AMethodWithoutParametersReadsItsResultAtPositionZero)
+{
+    AnsweringServer server;
+    server.answer = R"({"result":["smtp.local"]})";
+    TDSConnection c;
+    c.setHostName("127.0.0.1");
+    c.setPort(server.port());
+    ServerMethodCommand cmd(c, kNoParamMethod, QStringLiteral("TKSBServerMethods"));
+    cmd.ExecuteUpdate();
+    EXPECT_EQ(server.lastBody, R"({"_parameters":[]})");
+    EXPECT_EQ(cmd.getWideString(0), QStringLiteral("smtp.local"));
+}
+
+TEST(ServerMethodCommand, RefusesAnswersOfTheWrongShapeOrType)
+{
+    AnsweringServer server;
+    TDSConnection c;
+    c.setHostName("127.0.0.1");
+    c.setPort(server.port());
+    ServerMethodCommand cmd(c, kNoParamMethod, QStringLiteral("TKSBServerMethods"));
+
+    const struct {
+        const char *name;
+        const char *answer;
+        const char *message;
+    } cases[] = {
+        {"not json", "<html>", "no valid result"},
+        {"no result member", R"({"results":[1]})", "no valid result"},
+        {"truncated", R"({"result":["a")", "no valid result"},
+        {"too few values", R"({"result":[]})", "has 0 values"},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        server.answer = row.answer;
+        try {
+            cmd.ExecuteUpdate();
+            FAIL();
+        } catch (const EServerError &e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String(row.message))) << e.what();
+        }
+    }
+    server.answer = R"({"result":[42]})";
+    cmd.ExecuteUpdate();
+    try {
+        (void)cmd.getWideString(0);
+        FAIL();
+    } catch (const EServerError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("The server answered TKSBServerMethods.QV5mailserver with a value of the "
+                                              "wrong type for Result (string expected)."));
+    }
+}
+
+TEST(DSJsonText, ScalarsRoundTripAndMalformedTextIsRefused)
+{
+    namespace jt = jsontext;
+    EXPECT_EQ(jt::readString(jt::quoted(u"a\"b\\c\u00e9\u20ac\t\x01")), QStringLiteral("a\"b\\c\u00e9\u20ac\t\x01"));
+    EXPECT_EQ(jt::readString(R"("\ud83d\ude00 \/")"), QString::fromUtf8("\xF0\x9F\x98\x80 /"));
+    EXPECT_EQ(jt::readInteger("3.0"), 3);
+    EXPECT_EQ(jt::readInteger("3.5"), std::nullopt);
+    EXPECT_EQ(jt::readNumber("\"1\""), std::nullopt);
+    QByteArray d;
+    jt::appendDouble(d, 45678.123456789);
+    EXPECT_EQ(jt::readNumber(d), 45678.123456789);
+
+    for (const char *bad : {"{\"a\" 1}", "[1,]", "[1 2]", "{\"a\":}", "\"open", "[[[", "tru", "{,}"}) {
+        SCOPED_TRACE(bad);
+        qsizetype i = 0;
+        EXPECT_FALSE(jt::skipValue(bad, i));
+    }
+    const QByteArray nested = R"({"a":[1,{"b":"x]"}],"c":{}} tail)";
+    qsizetype i = 0;
+    ASSERT_TRUE(jt::skipValue(nested, i));
+    EXPECT_EQ(nested.mid(i), " tail");
+}
