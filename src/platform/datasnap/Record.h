@@ -173,6 +173,16 @@ void visitValue(FieldVisitor &v, T &x)
     v.value(static_cast<PlainRecord &>(x));
 }
 
+// Enumerations travel as their ordinal number.
+template <class T>
+    requires std::is_enum_v<T>
+void visitValue(FieldVisitor &v, T &x)
+{
+    int ordinal = static_cast<int>(x);
+    v.value(ordinal);
+    x = static_cast<T>(ordinal);
+}
+
 template <class T>
 void visitValue(FieldVisitor &v, std::vector<T> &x);
 template <class T, std::size_t N>
@@ -209,39 +219,49 @@ private:
     std::array<T, N> &m_arr; // not owned
 };
 
-// Dictionaries travel as arrays of [key, value]; reading rebuilds the map.
+// Dictionaries travel as arrays of [key, value]; reading rebuilds the map. Writing visits
+// the entries in place, so values that cannot be copied (owned lists) work too.
 template <class K, class V>
 class MapSlot final : public ArraySlot {
 public:
     explicit MapSlot(std::map<K, V> &map) : m_map(map)
     {
-        for (auto &[k, val] : m_map)
-            m_entries.emplace_back(k, val);
+        for (auto &entry : m_map)
+            m_current.push_back(&entry);
     }
     ~MapSlot() override
     {
         if (m_read) {
             m_map.clear();
             for (auto &[k, val] : m_entries)
-                m_map[k] = val;
+                m_map.insert_or_assign(std::move(k), std::move(val));
         }
     }
-    int size() const override { return static_cast<int>(m_entries.size()); }
+    int size() const override { return static_cast<int>(m_read ? m_entries.size() : m_current.size()); }
     bool resize(int n) override
     {
         m_read = true;
-        m_entries.assign(static_cast<std::size_t>(n), {});
+        m_entries.clear();
+        m_entries.resize(static_cast<std::size_t>(n));
         return true;
     }
     void visitElement(int i, FieldVisitor &v) override
     {
-        auto &e = m_entries[static_cast<std::size_t>(i)];
-        PairRecord<K, V> pair(e.first, e.second);
-        v.value(pair);
+        if (m_read) {
+            auto &e = m_entries[static_cast<std::size_t>(i)];
+            PairRecord<K, V> pair(e.first, e.second);
+            v.value(pair);
+        } else {
+            // A writer only reads the key; the map's key stays untouched.
+            auto *e = m_current[static_cast<std::size_t>(i)];
+            PairRecord<K, V> pair(const_cast<K &>(e->first), e->second);
+            v.value(pair);
+        }
     }
 
 private:
     std::map<K, V> &m_map; // not owned
+    std::vector<std::pair<const K, V> *> m_current; // not owned
     std::vector<std::pair<K, V>> m_entries;
     bool m_read = false;
 };
@@ -293,6 +313,10 @@ public:
         int count = static_cast<int>(Items.size());
         v.field("FItems", Items);
         v.field("FCount", count);
+        // The server sends its whole item buffer, unused (nil) slots included; FCount says
+        // how many of them are items.
+        if (count >= 0 && count < static_cast<int>(Items.size()))
+            Items.resize(static_cast<std::size_t>(count));
     }
 
     int Count() const { return static_cast<int>(Items.size()); }

@@ -1,0 +1,99 @@
+#pragma once
+
+// Reading records (and any other field value) from a parsed JSON value, for the remote
+// calls that parse an answer once and read its parameters one by one. Uses simdjson's
+// DOM, which keeps object members in order, repeated names included.
+//
+// Error policy: throws MarshalError with the path of the offending field; nothing is
+// logged. After a failure the value being read may be partly filled and must be dropped.
+
+#include "MarshalError.h"
+#include "Record.h"
+
+#include <QByteArrayView>
+
+#include <simdjson.h>
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace ksb::datasnap {
+
+// Parses JSON text with the given parser; throws MarshalError when it is not valid JSON.
+// The element lives as long as the parser and its next parse.
+simdjson::dom::element parseJson(simdjson::dom::parser &parser, QByteArrayView json);
+
+// Reads the values of one message. References ({"type":...,"ref":n}) resolve to a copy of
+// the object with that id read earlier by the same Unmarshaller, since fields own their
+// records. Only the expected class or a registered descendant of it is ever created.
+class Unmarshaller final : public FieldVisitor {
+public:
+    Unmarshaller() = default;
+
+    // Reads one value of any field type (int, QString, std::unique_ptr<T> of a record,
+    // vector, map, plain record, ...) from the element.
+    template <class T>
+    void read(simdjson::dom::element e, T &x)
+    {
+        startTopLevel(e);
+        visitValue(*this, x);
+    }
+    // The record of class T (or a registered descendant); nullptr for JSON null.
+    template <class T>
+    std::unique_ptr<T> readRecord(simdjson::dom::element e)
+    {
+        std::unique_ptr<T> r;
+        read(e, r);
+        return r;
+    }
+    void readInto(simdjson::dom::element e, ObjectSlot &slot);
+
+    bool beginField(const char *name) override;
+    void endField() override;
+    void value(int &v) override;
+    void value(qint64 &v) override;
+    void value(double &v) override;
+    void value(bool &v) override;
+    void value(QString &v) override;
+    void value(QChar &v) override;
+    void value(ObjectSlot &slot) override;
+    void value(ArraySlot &slot) override;
+    void value(PlainRecord &rec) override;
+
+private:
+    struct Member {
+        std::string_view key;
+        simdjson::dom::element value;
+        bool used = false;
+    };
+    // One record being read: by name from "fields", or by position from a plain record.
+    struct Scope {
+        bool positional = false;
+        std::vector<Member> members;   // by name
+        std::size_t firstUnused = 0;   // by name: where the search starts
+        simdjson::dom::array::iterator next, end; // by position
+        int position = 0;
+    };
+    struct PathStep {
+        std::string_view name; // a field or a class name
+        int index = -1;        // an array element when >= 0
+        bool isClass = false;
+    };
+
+    void startTopLevel(simdjson::dom::element e);
+    void readObject(simdjson::dom::element e, ObjectSlot &slot, int refHops);
+    [[noreturn]] void fail(const std::string &problem) const;
+    [[noreturn]] void wrongType(const char *expected) const;
+    std::string where() const;
+
+    simdjson::dom::element m_cur;
+    std::vector<Scope> m_scopes;
+    std::vector<PathStep> m_path;
+    std::unordered_map<std::int64_t, simdjson::dom::element> m_objectsById;
+    std::size_t m_objectCount = 0;
+};
+
+} // namespace ksb::datasnap
