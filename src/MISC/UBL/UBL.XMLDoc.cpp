@@ -1,0 +1,1243 @@
+#include "UBL.XMLDoc.h"
+
+#include <QFile>
+#include <algorithm>
+#include <cstring>
+#include <QSaveFile>
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlerror.h>
+
+namespace {
+
+const QString kDSigURI = QStringLiteral("http://www.w3.org/2000/09/xmldsig#");
+
+QString fromXml(const xmlChar *s)
+{
+    return s ? QString::fromUtf8(reinterpret_cast<const char *>(s)) : QString();
+}
+
+// Keeps the UTF-8 bytes alive while libxml2 reads them.
+struct XmlText {
+    explicit XmlText(const QString &s) : bytes(s.toUtf8()) { }
+    operator const xmlChar *() const { return reinterpret_cast<const xmlChar *>(bytes.constData()); }
+    QByteArray bytes;
+};
+
+QString localPart(const QString &name)
+{
+    const int colon = name.indexOf(QLatin1Char(':'));
+    return colon < 0 ? name : name.mid(colon + 1);
+}
+
+QString prefixPart(const QString &name)
+{
+    const int colon = name.indexOf(QLatin1Char(':'));
+    return colon < 0 ? QString() : name.left(colon);
+}
+
+[[noreturn]] void assertionFailure(int line)
+{
+    throw EAssertionFailed(
+        QStringLiteral("Assertion failure (UBL.XMLDoc.cpp, line %1)").arg(line));
+}
+
+bool isElement(const xmlNode *n)
+{
+    return n && n->type == XML_ELEMENT_NODE;
+}
+
+bool isDocumentNode(const xmlNode *n)
+{
+    return n && (n->type == XML_DOCUMENT_NODE || n->type == XML_HTML_DOCUMENT_NODE);
+}
+
+int domChildCount(const xmlNode *n)
+{
+    int count = 0;
+    for (const xmlNode *c = n->children; c; c = c->next)
+        ++count;
+    return count;
+}
+
+// Element text and attribute values in the fixed form: numbers with at most 15
+// significant digits and "." (the client's setting, never the system locale), Booleans
+// as "true"/"false".
+QString valueText(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QString::number(value.toDouble(), 'g', 15);
+    default:
+        return value.toString();
+    }
+}
+
+// The namespace used to pick a registered class: the node's own, else that of its
+// nearest ancestor that has one.
+QString effectiveNamespace(const xmlNode *n)
+{
+    for (; n && n->type == XML_ELEMENT_NODE; n = n->parent) {
+        if (n->ns && n->ns->href)
+            return fromXml(n->ns->href);
+    }
+    return QString();
+}
+
+// A DOCTYPE stops the parser as soon as it appears: no internal subset, no entity
+// declaration, no external entity is ever read.
+struct DoctypeGuard {
+    bool seen = false;
+    int line = 0;
+};
+thread_local DoctypeGuard *tDoctypeGuard = nullptr;
+
+void refuseDoctype(void *ctx, const xmlChar *, const xmlChar *, const xmlChar *)
+{
+    auto *ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+    if (tDoctypeGuard) {
+        tDoctypeGuard->seen = true;
+        tDoctypeGuard->line = ctxt->input ? ctxt->input->line : 0;
+    }
+    xmlStopParser(ctxt);
+}
+
+QString sourceLine(const QByteArray &bytes, int line)
+{
+    if (line <= 0)
+        return QString();
+    int start = 0;
+    for (int i = 1; i < line; ++i) {
+        start = bytes.indexOf('\n', start);
+        if (start < 0)
+            return QString();
+        ++start;
+    }
+    int end = bytes.indexOf('\n', start);
+    if (end < 0)
+        end = bytes.size();
+    QString text = QString::fromUtf8(bytes.mid(start, end - start));
+    if (text.endsWith(QLatin1Char('\r')))
+        text.chop(1);
+    return text.left(40);
+}
+
+} // namespace
+
+// --- errors -------------------------------------------------------------------------------
+
+EXMLError::EXMLError(const QString &message)
+    : std::runtime_error(message.toStdString()), FMessage(message)
+{
+}
+
+EDOMParseError::EDOMParseError(const QString &reason, int line, const QString &srcText)
+    : EXMLDocError(QStringLiteral("%1%2%3: %4%5%6")
+                       .arg(reason, QStringLiteral("\r\n"), QStringLiteral("Line"))
+                       .arg(line)
+                       .arg(QStringLiteral("\r\n"), srcText)),
+      FReason(reason), FLine(line), FSrcText(srcText)
+{
+}
+
+EIntfCastError::EIntfCastError() : EXMLError(QStringLiteral("Interface not supported")) { }
+
+EListError::EListError(int index)
+    : EXMLError(QStringLiteral("List index out of bounds (%1)").arg(index))
+{
+}
+
+// --- classes and prefixes -----------------------------------------------------------------
+
+const TNodeClass TXMLNode::ClassInfo { "TXMLNode", nullptr, &CreateNodeObject<TXMLNode> };
+const TNodeClass TXMLNodeCollection::ClassInfo { "TXMLNodeCollection", &TXMLNode::ClassInfo,
+    &CreateNodeObject<TXMLNodeCollection> };
+
+bool TNodeClass::InheritsFrom(const TNodeClass *other) const
+{
+    for (const TNodeClass *c = this; c; c = c->Parent) {
+        if (c == other)
+            return true;
+    }
+    return false;
+}
+
+const std::vector<std::pair<QString, QString>> &NSPrefixTable()
+{
+    // Filled once; read without locks afterwards.
+    static const std::vector<std::pair<QString, QString>> table = [] {
+        const QString ext = QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:CommonExtensionComponents-2");
+        const QString cct = QStringLiteral("urn:un:unece:uncefact:data:specification:CoreComponentTypeSchemaModule:2");
+        return std::vector<std::pair<QString, QString>> {
+            { QStringLiteral("xsd"), QStringLiteral("http://www.w3.org/2001/XMLSchema") },
+            { QStringLiteral("cac"), QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2") },
+            { QStringLiteral("cbc"), QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2") },
+            { QStringLiteral("ccts"), QStringLiteral("urn:un:unece:uncefact:documentation:2") },
+            { QStringLiteral("ext"), ext },
+            { QStringLiteral("udt"), QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:UnqualifiedDataTypes-2") },
+            { QStringLiteral("qdt"), QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:QualifiedDataTypes-2") },
+            { QStringLiteral("ccts-cct"), cct },
+            { QStringLiteral("cct"), cct },
+            { QStringLiteral("sig"), QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:CommonSignatureComponents-2") },
+            { QStringLiteral("sac"), QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:SignatureAggregateComponents-2") },
+            { QStringLiteral("ds"), kDSigURI },
+            { QStringLiteral("sbc"), QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:SignatureBasicComponents-2") },
+            { QStringLiteral("xsi"), QStringLiteral("http://www.w3.org/2001/XMLSchema-instance") },
+            { QStringLiteral("ns4"), QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:Invoice-2") },
+            { QStringLiteral("cec"), ext },
+        };
+    }();
+    return table;
+}
+
+QString PrefixForNamespace(const QString &uri)
+{
+    if (uri.isEmpty())
+        return QString();
+    for (const auto &[prefix, u] : NSPrefixTable()) {
+        if (u == uri)
+            return prefix;
+    }
+    return QString();
+}
+
+QString NamespaceForPrefix(const QString &prefix)
+{
+    for (const auto &[p, uri] : NSPrefixTable()) {
+        if (p == prefix)
+            return uri;
+    }
+    return QString();
+}
+
+QString ClassNamespaceURI(const TNodeClass *nodeClass)
+{
+    if (!nodeClass)
+        return QString();
+    const char *underscore = std::strrchr(nodeClass->Name, '_');
+    if (!underscore)
+        return QString();
+    return NamespaceForPrefix(QString::fromLatin1(underscore + 1));
+}
+
+// --- TXMLNode -----------------------------------------------------------------------------
+
+TXMLNode::TXMLNode() = default;
+TXMLNode::~TXMLNode() = default;
+
+std::unique_ptr<TXMLNode> TXMLNode::Make(const TNodeClass *nodeClass, xmlNode *domNode,
+    TXMLNode *parent, TXMLDocument *document, TXMLNode *host)
+{
+    std::unique_ptr<TXMLNode> node = nodeClass->Create();
+    node->FClass = nodeClass;
+    node->FDOMNode = domNode;
+    node->FParentNode = parent;
+    node->FDocument = document;
+    node->FHostNode = host;
+    node->AfterConstruction();
+    return node;
+}
+
+void TXMLNode::AfterConstruction()
+{
+    const TNodeClass *c = FClass;
+    if (!c->Children)
+        return;
+    for (int i = 0; i < c->ChildCount; ++i)
+        RegisterChildNode(QLatin1String(c->Children[i].Element), c->Children[i].Class);
+    for (int i = 0; i < c->ChildCount; ++i) {
+        const TChildDef &child = c->Children[i];
+        if (!child.ListClass)
+            continue;
+        const char *tag = child.ItemTag ? child.ItemTag : child.Element;
+        FLists.push_back(CreateCollection(child.ListClass, child.Class, QLatin1String(tag)));
+    }
+}
+
+std::shared_ptr<TXMLNode> TXMLNode::Self()
+{
+    return FDocument->Handle(this);
+}
+
+TNodeType TXMLNode::NodeType() const
+{
+    switch (FDOMNode->type) {
+    case XML_ELEMENT_NODE: return TNodeType::ntElement;
+    case XML_ATTRIBUTE_NODE: return TNodeType::ntAttribute;
+    case XML_TEXT_NODE: return TNodeType::ntText;
+    case XML_CDATA_SECTION_NODE: return TNodeType::ntCData;
+    case XML_ENTITY_REF_NODE: return TNodeType::ntEntityRef;
+    case XML_ENTITY_NODE: return TNodeType::ntEntity;
+    case XML_PI_NODE: return TNodeType::ntProcessingInstr;
+    case XML_COMMENT_NODE: return TNodeType::ntComment;
+    case XML_DOCUMENT_NODE: return TNodeType::ntDocument;
+    case XML_DOCUMENT_TYPE_NODE: return TNodeType::ntDocType;
+    case XML_DOCUMENT_FRAG_NODE: return TNodeType::ntDocFragment;
+    case XML_NOTATION_NODE: return TNodeType::ntNotation;
+    default: return TNodeType::ntReserved;
+    }
+}
+
+QString TXMLNode::NodeName() const
+{
+    switch (FDOMNode->type) {
+    case XML_ELEMENT_NODE:
+    case XML_ATTRIBUTE_NODE:
+        if (FDOMNode->ns && FDOMNode->ns->prefix)
+            return fromXml(FDOMNode->ns->prefix) + QLatin1Char(':') + fromXml(FDOMNode->name);
+        return fromXml(FDOMNode->name);
+    case XML_TEXT_NODE: return QStringLiteral("#text");
+    case XML_CDATA_SECTION_NODE: return QStringLiteral("#cdata-section");
+    case XML_COMMENT_NODE: return QStringLiteral("#comment");
+    case XML_DOCUMENT_NODE: return QStringLiteral("#document");
+    default: return fromXml(FDOMNode->name);
+    }
+}
+
+QString TXMLNode::LocalName() const
+{
+    if (FDOMNode->type == XML_ELEMENT_NODE || FDOMNode->type == XML_ATTRIBUTE_NODE)
+        return fromXml(FDOMNode->name);
+    return NodeName();
+}
+
+QString TXMLNode::Prefix() const
+{
+    if ((FDOMNode->type == XML_ELEMENT_NODE || FDOMNode->type == XML_ATTRIBUTE_NODE)
+        && FDOMNode->ns)
+        return fromXml(FDOMNode->ns->prefix);
+    return QString();
+}
+
+QString TXMLNode::NamespaceURI() const
+{
+    if ((FDOMNode->type == XML_ELEMENT_NODE || FDOMNode->type == XML_ATTRIBUTE_NODE)
+        && FDOMNode->ns)
+        return fromXml(FDOMNode->ns->href);
+    return QString();
+}
+
+void TXMLNode::ElementTextChild(xmlNode **single) const
+{
+    *single = nullptr;
+    const xmlNode *c = FDOMNode->children;
+    if (c && !c->next && (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE))
+        *single = const_cast<xmlNode *>(c);
+}
+
+bool TXMLNode::IsTextElement() const
+{
+    xmlNode *single;
+    ElementTextChild(&single);
+    return isElement(FDOMNode) && single;
+}
+
+bool TXMLNode::HasChildNodes() const
+{
+    return FDOMNode->children != nullptr;
+}
+
+QString TXMLNode::Text()
+{
+    if (!isElement(FDOMNode))
+        return NodeValue().toString();
+    if (!FDOMNode->children) {
+        // Reading an empty element gives it an empty text child, as the DOM layer did.
+        xmlNode *text = xmlNewDocText(FDOMNode->doc, reinterpret_cast<const xmlChar *>(""));
+        std::shared_ptr<TXMLNodeList> list = ChildNodes();
+        xmlAddChild(FDOMNode, text);
+        list->InsertNode(Make(ChildNodeClass(text), text, Owner(), FDocument), -1);
+        return QString();
+    }
+    xmlNode *single;
+    ElementTextChild(&single);
+    if (!single) {
+        throw EXMLDocError(
+            QStringLiteral("Element \"%1\" does not contain a single text node").arg(NodeName()));
+    }
+    return fromXml(single->content);
+}
+
+void TXMLNode::SetText(const QString &text)
+{
+    SetNodeValue(text);
+}
+
+QVariant TXMLNode::NodeValue()
+{
+    if (isElement(FDOMNode))
+        return Text();
+    if (isDocumentNode(FDOMNode))
+        return QVariant();
+    xmlChar *content = xmlNodeGetContent(FDOMNode);
+    const QString value = fromXml(content);
+    xmlFree(content);
+    return value;
+}
+
+void TXMLNode::SetNodeValue(const QVariant &value)
+{
+    const QString text = valueText(value);
+    const XmlText xtext(text);
+    if (!isElement(FDOMNode)) {
+        xmlNodeSetContent(FDOMNode, xtext);
+        return;
+    }
+    xmlNode *single;
+    ElementTextChild(&single);
+    if (single) {
+        // Text and CDATA nodes keep their content raw; no entity parsing.
+        xmlNodeSetContent(single, xtext);
+        return;
+    }
+    std::shared_ptr<TXMLNodeList> list = ChildNodes();
+    list->Clear();
+    xmlNode *textNode = xmlNewDocText(FDOMNode->doc, xtext);
+    xmlAddChild(FDOMNode, textNode);
+    list->InsertNode(Make(ChildNodeClass(textNode), textNode, Owner(), FDocument), -1);
+}
+
+bool TXMLNode::FindAttribute(const QString &name, QString *value) const
+{
+    if (!isElement(FDOMNode))
+        return false;
+    if (name == QLatin1String("xmlns") || name.startsWith(QLatin1String("xmlns:"))) {
+        const QString prefix = localPart(name) == name ? QString() : localPart(name);
+        for (const xmlNs *ns = FDOMNode->nsDef; ns; ns = ns->next) {
+            if (fromXml(ns->prefix) == prefix) {
+                *value = fromXml(ns->href);
+                return true;
+            }
+        }
+        return false;
+    }
+    for (xmlAttr *a = FDOMNode->properties; a; a = a->next) {
+        QString qname = fromXml(a->name);
+        if (a->ns && a->ns->prefix)
+            qname = fromXml(a->ns->prefix) + QLatin1Char(':') + qname;
+        if (qname == name) {
+            xmlChar *text = xmlNodeListGetString(FDOMNode->doc, a->children, 1);
+            *value = text ? fromXml(text) : QString(QLatin1String(""));
+            xmlFree(text);
+            return true;
+        }
+    }
+    return false;
+}
+
+QVariant TXMLNode::GetAttribute(const QString &name) const
+{
+    QString value;
+    if (FindAttribute(name, &value))
+        return value;
+    return (FDocument->Options() & doAttrNull) ? QVariant() : QVariant(QString());
+}
+
+bool TXMLNode::HasAttribute(const QString &name) const
+{
+    QString value;
+    return FindAttribute(name, &value);
+}
+
+void TXMLNode::SetAttribute(const QString &name, const QVariant &value)
+{
+    if (!isElement(FDOMNode))
+        return;
+    if (value.isNull()) {
+        for (xmlAttr *a = FDOMNode->properties; a; a = a->next) {
+            QString qname = fromXml(a->name);
+            if (a->ns && a->ns->prefix)
+                qname = fromXml(a->ns->prefix) + QLatin1Char(':') + qname;
+            if (qname == name) {
+                xmlRemoveProp(a);
+                return;
+            }
+        }
+        return;
+    }
+    xmlSetProp(FDOMNode, XmlText(name), XmlText(valueText(value)));
+}
+
+void TXMLNode::SetAttributeNS(const QString &name, const QString &namespaceURI,
+    const QVariant &value)
+{
+    if (namespaceURI.isEmpty()) {
+        SetAttribute(name, value);
+        return;
+    }
+    if (!isElement(FDOMNode))
+        return;
+    const XmlText local(localPart(name));
+    xmlNs *ns = xmlSearchNsByHref(FDOMNode->doc, FDOMNode, XmlText(namespaceURI));
+    if (value.isNull()) {
+        if (ns)
+            xmlUnsetNsProp(FDOMNode, ns, local);
+        return;
+    }
+    if (!ns || !ns->prefix) {
+        QString prefix = prefixPart(name);
+        if (prefix.isEmpty())
+            prefix = FDocument->GeneratedPrefix(this);
+        ns = xmlNewNs(FDOMNode, XmlText(namespaceURI), XmlText(prefix));
+        if (!ns)
+            ns = xmlNewNs(FDOMNode, XmlText(namespaceURI), XmlText(FDocument->GeneratedPrefix(this)));
+    }
+    xmlSetNsProp(FDOMNode, ns, local, XmlText(valueText(value)));
+}
+
+bool TXMLNode::IsDeclaredInScope(const QString &uri, QString *prefix) const
+{
+    for (const xmlNode *n = FDOMNode; isElement(n); n = n->parent) {
+        for (const xmlNs *ns = n->nsDef; ns; ns = ns->next) {
+            if (fromXml(ns->href).compare(uri, Qt::CaseInsensitive) == 0) {
+                if (prefix)
+                    *prefix = fromXml(ns->prefix);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void TXMLNode::DeclareNamespace(const QString &prefix, const QString &uri)
+{
+    if (!isElement(FDOMNode) || IsDeclaredInScope(uri))
+        return;
+    if (prefix.isEmpty())
+        xmlNewNs(FDOMNode, XmlText(uri), nullptr);
+    else
+        xmlNewNs(FDOMNode, XmlText(uri), XmlText(prefix));
+}
+
+const TNodeClassArray &TXMLNode::ChildNodeClasses() const
+{
+    const TXMLNode *o = Owner();
+    if (isDocumentNode(o->FDOMNode))
+        return o->FDocument->FDocBindings;
+    return o->FChildNodeClasses;
+}
+
+std::shared_ptr<TXMLNodeList> TXMLNode::ChildNodes()
+{
+    TXMLNode *o = Owner();
+    if (!o->FChildNodes) {
+        o->FChildNodes = std::make_unique<TXMLNodeList>(o);
+        o->FChildNodes->Build();
+    }
+    return FDocument->Handle(o->FChildNodes.get());
+}
+
+void TXMLNode::DropChildList()
+{
+    TXMLNode *o = Owner();
+    if (o->FChildNodes)
+        FDocument->Retire(std::move(o->FChildNodes));
+}
+
+std::shared_ptr<TXMLNode> TXMLNode::ParentNode() const
+{
+    return FParentNode ? FDocument->Handle(FParentNode) : nullptr;
+}
+
+std::shared_ptr<TXMLDocument> TXMLNode::OwnerDocument() const
+{
+    return FDocument->shared_from_this();
+}
+
+QString TXMLNode::XML() const
+{
+    if (isDocumentNode(FDOMNode))
+        return FDocument->XML();
+    xmlBuffer *buffer = xmlBufferCreate();
+    xmlNodeDump(buffer, FDOMNode->doc, FDOMNode, 0, 0);
+    const QString text = fromXml(xmlBufferContent(buffer));
+    xmlBufferFree(buffer);
+    return text;
+}
+
+void TXMLNode::RegisterChildNode(const QString &tagName, const TNodeClass *nodeClass,
+    const QString &namespaceURI)
+{
+    QString ns = namespaceURI;
+    if (ns.isEmpty())
+        ns = ClassNamespaceURI(nodeClass);
+    if (ns.isEmpty())
+        ns = NamespaceURI();
+    if (FHostNode) {
+        FHostNode->RegisterChildNode(tagName, nodeClass, ns);
+        return;
+    }
+    auto &registry = const_cast<TNodeClassArray &>(ChildNodeClasses());
+    auto it = std::find_if(registry.begin(), registry.end(), [&](const TNodeClassInfo &e) {
+        return e.NodeName == tagName && e.NamespaceURI == ns;
+    });
+    if (it != registry.end()) {
+        if (nodeClass)
+            it->NodeClass = nodeClass;
+        else
+            registry.erase(it);
+    } else if (nodeClass) {
+        registry.push_back({ tagName, ns, nodeClass });
+    }
+    DropChildList();
+}
+
+const TNodeClass *TXMLNode::ChildNodeClass(xmlNode *domNode) const
+{
+    if (FHostNode)
+        return FHostNode->ChildNodeClass(domNode);
+    if (!isElement(domNode))
+        return &TXMLNode::ClassInfo;
+    const QString local = fromXml(domNode->name);
+    const QString qualified = domNode->ns && domNode->ns->prefix
+        ? fromXml(domNode->ns->prefix) + QLatin1Char(':') + local
+        : local;
+    QString ns;
+    bool nsKnown = false;
+    for (const TNodeClassInfo &e : ChildNodeClasses()) {
+        if (e.NodeName != qualified && e.NodeName != local)
+            continue;
+        if (!e.NamespaceURI.isEmpty()) {
+            if (!nsKnown) {
+                ns = effectiveNamespace(domNode);
+                nsKnown = true;
+            }
+            if (e.NamespaceURI.compare(ns, Qt::CaseInsensitive) != 0)
+                continue;
+        }
+        return e.NodeClass;
+    }
+    return &TXMLNode::ClassInfo;
+}
+
+std::shared_ptr<TXMLNode> TXMLNode::ChildNodesByName(const char *name)
+{
+    return ChildNodes()->Nodes(QLatin1String(name));
+}
+
+std::shared_ptr<TXMLNode> TXMLNode::ListHandle(int listIndex)
+{
+    return FDocument->Handle<TXMLNode>(FLists.at(static_cast<size_t>(listIndex)));
+}
+
+std::shared_ptr<TXMLNode> TXMLNode::AddChild(const QString &tagName, int index)
+{
+    return InternalAddChild(nullptr, tagName, QString(), index);
+}
+
+std::shared_ptr<TXMLNode> TXMLNode::AddChild(const QString &tagName, const QString &namespaceURI,
+    bool generatePrefix, int index)
+{
+    std::shared_ptr<TXMLNode> node = InternalAddChild(nullptr, tagName, namespaceURI, index);
+    if (!namespaceURI.isEmpty() && (FDocument->Options() & doNamespaceDecl)
+        && !node->IsDeclaredInScope(namespaceURI)) {
+        QString prefix = prefixPart(tagName);
+        if (prefix.isEmpty() && generatePrefix)
+            prefix = FDocument->GeneratedPrefix(node.get());
+        node->DeclareNamespace(prefix, namespaceURI);
+    }
+    return node;
+}
+
+std::shared_ptr<TXMLNode> TXMLNode::InternalAddChild(const TNodeClass *nodeClass,
+    const QString &nodeName, const QString &, int index)
+{
+    TXMLNode *o = Owner();
+    const QString local = localPart(nodeName);
+    const TNodeClassInfo *entry = nullptr;
+    for (const TNodeClassInfo &e : o->ChildNodeClasses()) {
+        if (e.NodeName == local) {
+            entry = &e;
+            break;
+        }
+    }
+    const QString ns = entry ? entry->NamespaceURI : o->NamespaceURI();
+    const QString prefix = entry ? PrefixForNamespace(ns) : QString();
+    const bool bare = prefix.isEmpty() || ns == kDSigURI;
+
+    std::shared_ptr<TXMLNodeList> list = o->ChildNodes();
+    if (list->Count() != domChildCount(o->FDOMNode))
+        assertionFailure(__LINE__);
+
+    xmlDoc *doc = o->FDOMNode->doc ? o->FDOMNode->doc : reinterpret_cast<xmlDoc *>(o->FDOMNode);
+    xmlNode *element = xmlNewDocNode(doc, nullptr, XmlText(local), nullptr);
+    xmlNode *scope = isElement(o->FDOMNode) ? o->FDOMNode : nullptr;
+    const QString elementPrefix = bare ? QString() : prefix;
+    if (!ns.isEmpty()) {
+        const XmlText xprefix(elementPrefix);
+        const xmlChar *p = elementPrefix.isEmpty() ? nullptr : static_cast<const xmlChar *>(xprefix);
+        xmlNs *found = scope ? xmlSearchNs(doc, scope, p) : nullptr;
+        if (found && fromXml(found->href) == ns)
+            xmlSetNs(element, found);
+        else
+            xmlSetNs(element, xmlNewNs(element, XmlText(ns), p));
+    } else if (scope) {
+        // An element without namespace under a default namespace undeclares it.
+        xmlNs *def = xmlSearchNs(doc, scope, nullptr);
+        if (def && def->href && *def->href)
+            xmlNewNs(element, reinterpret_cast<const xmlChar *>(""), nullptr);
+    }
+
+    if (index < 0 || index >= list->Count())
+        xmlAddChild(o->FDOMNode, element);
+    else
+        xmlAddPrevSibling(list->At(index)->FDOMNode, element);
+
+    const TNodeClass *cls = nodeClass ? nodeClass : o->ChildNodeClass(element);
+    std::unique_ptr<TXMLNode> object = Make(cls, element, o, FDocument);
+    TXMLNode *raw = object.get();
+    list->InsertNode(std::move(object), index);
+    return FDocument->Handle(raw);
+}
+
+TXMLNodeCollection *TXMLNode::CreateCollection(const TNodeClass *collectionClass,
+    const TNodeClass *itemInterface, const QString &itemTag, const QString &itemNS)
+{
+    std::unique_ptr<TXMLNode> object = Make(collectionClass, FDOMNode, this, FDocument, Owner());
+    auto *collection = static_cast<TXMLNodeCollection *>(object.get());
+    QString ns = itemNS;
+    if (ns.isEmpty())
+        ns = ClassNamespaceURI(collectionClass);
+    if (ns.isEmpty())
+        ns = NamespaceURI();
+    QString tag = itemTag;
+    if (!ns.isEmpty()) {
+        QString declared;
+        if ((FDocument->Options() & doAutoPrefix) && !tag.contains(QLatin1Char(':'))
+            && IsDeclaredInScope(ns, &declared) && !declared.isEmpty())
+            tag = declared + QLatin1Char(':') + tag;
+    } else if (tag.contains(QLatin1Char(':')) && isElement(FDOMNode)) {
+        xmlNs *found = xmlSearchNs(FDOMNode->doc, FDOMNode, XmlText(prefixPart(tag)));
+        if (found)
+            ns = fromXml(found->href);
+    }
+    collection->FItemTag = tag;
+    collection->FItemNS = ns;
+    collection->FItemInterface = itemInterface;
+    FHostedNodes.push_back(std::move(object));
+    return collection;
+}
+
+// --- TXMLNodeList -------------------------------------------------------------------------
+
+TXMLNodeList::TXMLNodeList(TXMLNode *owner) : FOwner(owner) { }
+TXMLNodeList::~TXMLNodeList() = default;
+
+void TXMLNodeList::Build()
+{
+    for (xmlNode *c = FOwner->FDOMNode->children; c; c = c->next) {
+        FList.push_back(TXMLNode::Make(FOwner->ChildNodeClass(c), c, FOwner, FOwner->FDocument));
+    }
+    Touch();
+}
+
+void TXMLNodeList::Touch()
+{
+    static std::uint64_t counter = 0; // one thread per document; stamps only need to differ
+    FStamp = ++counter;
+}
+
+void TXMLNodeList::InsertNode(std::unique_ptr<TXMLNode> node, int index)
+{
+    if (index < 0 || index >= Count())
+        FList.push_back(std::move(node));
+    else
+        FList.insert(FList.begin() + index, std::move(node));
+    Touch();
+}
+
+std::shared_ptr<TXMLNode> TXMLNodeList::Nodes(int index)
+{
+    if (index < 0 || index >= Count())
+        throw EListError(index);
+    return FOwner->FDocument->Handle(At(index));
+}
+
+QString TXMLNodeList::PrefixForLocalName(const QString &localName) const
+{
+    for (const TNodeClassInfo &e : FOwner->ChildNodeClasses()) {
+        if (e.NodeName == localName)
+            return PrefixForNamespace(e.NamespaceURI);
+    }
+    return QString();
+}
+
+std::shared_ptr<TXMLNode> TXMLNodeList::FindNode(const QString &name)
+{
+    const QString prefix = PrefixForLocalName(localPart(name));
+    if (!prefix.isEmpty()) {
+        const QString qualified = prefix + QLatin1Char(':') + name;
+        for (const auto &n : FList) {
+            if (isElement(n->FDOMNode) && n->NodeName() == qualified)
+                return FOwner->FDocument->Handle(n.get());
+        }
+    }
+    for (const auto &n : FList) {
+        if (n->NodeName() == name || (isElement(n->FDOMNode) && n->LocalName() == name))
+            return FOwner->FDocument->Handle(n.get());
+    }
+    return nullptr;
+}
+
+std::shared_ptr<TXMLNode> TXMLNodeList::Nodes(const QString &name)
+{
+    std::shared_ptr<TXMLNode> node = FindNode(name);
+    if (!node && (FOwner->FDocument->Options() & doNodeAutoCreate)) {
+        const bool documentHasRoot = isDocumentNode(FOwner->FDOMNode)
+            && xmlDocGetRootElement(reinterpret_cast<xmlDoc *>(FOwner->FDOMNode));
+        if (!documentHasRoot)
+            node = FOwner->AddChild(name);
+    }
+    if (!node)
+        throw EXMLDocError(QStringLiteral("Node \"%1\" not found").arg(name));
+    return node;
+}
+
+int TXMLNodeList::IndexOf(const TXMLNode *node) const
+{
+    for (int i = 0; i < Count(); ++i) {
+        if (At(i) == node)
+            return i;
+    }
+    return -1;
+}
+
+int TXMLNodeList::IndexOf(const QString &name)
+{
+    std::shared_ptr<TXMLNode> node = FindNode(name);
+    return node ? IndexOf(node.get()) : -1;
+}
+
+std::shared_ptr<TXMLNode> TXMLNodeList::First()
+{
+    return FList.empty() ? nullptr : Nodes(0);
+}
+
+std::shared_ptr<TXMLNode> TXMLNodeList::Last()
+{
+    return FList.empty() ? nullptr : Nodes(Count() - 1);
+}
+
+int TXMLNodeList::Delete(int index)
+{
+    if (index < 0 || index >= Count())
+        throw EListError(index);
+    std::unique_ptr<TXMLNode> node = std::move(FList[static_cast<size_t>(index)]);
+    FList.erase(FList.begin() + index);
+    xmlNode *dom = node->FDOMNode;
+    xmlUnlinkNode(dom);
+    TXMLDocument *doc = FOwner->FDocument;
+    doc->Detach(dom);
+    doc->Retire(std::move(node));
+    Touch();
+    return index;
+}
+
+int TXMLNodeList::Delete(const QString &name)
+{
+    const int index = IndexOf(name);
+    if (index >= 0)
+        Delete(index);
+    return index;
+}
+
+int TXMLNodeList::Remove(const std::shared_ptr<TXMLNode> &node)
+{
+    const int index = IndexOf(node.get());
+    if (index >= 0)
+        Delete(index);
+    return index;
+}
+
+void TXMLNodeList::Clear()
+{
+    while (Count() > 0)
+        Delete(Count() - 1);
+}
+
+// --- TXMLNodeCollection -------------------------------------------------------------------
+
+void TXMLNodeCollection::AfterConstruction()
+{
+    TXMLNode::AfterConstruction();
+    if (NodeClass()->ItemTag) {
+        // A collection that is an element of its own: its items are its children.
+        const QString tag = QLatin1String(NodeClass()->ItemTag);
+        RegisterChildNode(tag, NodeClass()->ItemClass);
+        FItemTag = tag;
+        FItemInterface = NodeClass()->ItemClass;
+        FItemNS = NamespaceURI();
+    }
+}
+
+const std::vector<TXMLNode *> &TXMLNodeCollection::List()
+{
+    std::shared_ptr<TXMLNodeList> children = ChildNodes();
+    if (FItemsFrom != children.get() || FItemsStamp != children->Stamp()) {
+        FItems.clear();
+        for (int i = 0; i < children->Count(); ++i) {
+            if (IsCollectionItem(children->At(i)))
+                FItems.push_back(children->At(i));
+        }
+        FItemsFrom = children.get();
+        FItemsStamp = children->Stamp();
+    }
+    return FItems;
+}
+
+int TXMLNodeCollection::Count()
+{
+    return static_cast<int>(List().size());
+}
+
+std::shared_ptr<TXMLNode> TXMLNodeCollection::Nodes(int index)
+{
+    const auto &items = List();
+    if (index < 0 || index >= static_cast<int>(items.size()))
+        throw EListError(index);
+    return Document()->Handle(items[static_cast<size_t>(index)]);
+}
+
+bool TXMLNodeCollection::IsCollectionItem(const TXMLNode *node) const
+{
+    if (!FItemInterface || !node->NodeClass()->InheritsFrom(FItemInterface))
+        return false;
+    const QString qualified = node->NodeName();
+    const bool byLocal = qualified.contains(QLatin1Char(':')) || FItemTag.contains(QLatin1Char(':'));
+    const QString compared = byLocal ? node->LocalName() : qualified;
+    if (compared == (byLocal ? localPart(FItemTag) : FItemTag))
+        return true;
+    if (FItemTag.contains(QLatin1Char(';'))) {
+        for (const QString &part : FItemTag.split(QLatin1Char(';'))) {
+            if (compared == part)
+                return true;
+        }
+    }
+    return false;
+}
+
+void TXMLNodeCollection::Delete(int index)
+{
+    std::shared_ptr<TXMLNode> node = Nodes(index);
+    ChildNodes()->Remove(node);
+}
+
+int TXMLNodeCollection::Remove(const std::shared_ptr<TXMLNode> &node)
+{
+    const auto &items = List();
+    const auto it = std::find(items.begin(), items.end(), node.get());
+    if (it == items.end())
+        assertionFailure(__LINE__);
+    const int index = static_cast<int>(it - items.begin());
+    ChildNodes()->Remove(node);
+    return index;
+}
+
+void TXMLNodeCollection::Clear()
+{
+    while (Count() > 0)
+        Delete(Count() - 1);
+}
+
+std::shared_ptr<TXMLNode> TXMLNodeCollection::AddItem(int index)
+{
+    if (FItemTag.isEmpty())
+        throw EXMLDocError(QStringLiteral("ItemTag property is not initialized"));
+    int childIndex = -1;
+    const auto &items = List();
+    if (index >= 0 && index < static_cast<int>(items.size()))
+        childIndex = ChildNodes()->IndexOf(items[static_cast<size_t>(index)]);
+    const bool generatePrefix = IsDeclaredInScope(FItemNS) || FItemTag.contains(QLatin1Char(':'));
+    return AddChild(FItemTag, FItemNS, generatePrefix, childIndex);
+}
+
+// --- TXMLDocument -------------------------------------------------------------------------
+
+TXMLDocument::TXMLDocument() = default;
+
+std::shared_ptr<TXMLDocument> TXMLDocument::Create()
+{
+    return std::shared_ptr<TXMLDocument>(new TXMLDocument());
+}
+
+TXMLDocument::~TXMLDocument()
+{
+    FDocumentNode.reset();
+    FRetiredNodes.clear();
+    FRetiredLists.clear();
+    // Detached parts still point into their document's dictionary: free them first.
+    for (xmlNode *n : FDetached)
+        xmlFreeNode(n);
+    if (FDOMDocument)
+        xmlFreeDoc(FDOMDocument);
+    for (xmlDoc *d : FOldDOMs)
+        xmlFreeDoc(d);
+}
+
+void TXMLDocument::Retire(std::unique_ptr<TXMLNode> node)
+{
+    if (node)
+        FRetiredNodes.push_back(std::move(node));
+}
+
+void TXMLDocument::Retire(std::unique_ptr<TXMLNodeList> list)
+{
+    if (list)
+        FRetiredLists.push_back(std::move(list));
+}
+
+void TXMLDocument::Detach(xmlNode *domNode)
+{
+    FDetached.push_back(domNode);
+}
+
+void TXMLDocument::CheckActive() const
+{
+    if (!Active())
+        throw EXMLDocError(QStringLiteral("No active document"));
+}
+
+void TXMLDocument::ReleaseDOM()
+{
+    Retire(std::move(FDocumentNode));
+    if (FDOMDocument) {
+        FOldDOMs.push_back(FDOMDocument);
+        FDOMDocument = nullptr;
+    }
+}
+
+void TXMLDocument::SetActive(bool active)
+{
+    if (active == Active())
+        return;
+    if (active)
+        LoadData();
+    else
+        ReleaseDOM();
+}
+
+void TXMLDocument::SetXML(const QStringList &lines)
+{
+    ReleaseDOM();
+    FXMLLines = lines;
+}
+
+void TXMLDocument::SetFileName(const QString &fileName)
+{
+    ReleaseDOM();
+    FFileName = fileName;
+}
+
+void TXMLDocument::LoadFromFile(const QString &fileName)
+{
+    ReleaseDOM();
+    FXMLLines.clear();
+    FHasText = false;
+    FHasStream = false;
+    FFileName = fileName;
+    LoadData();
+}
+
+void TXMLDocument::LoadFromXML(const QString &xml)
+{
+    ReleaseDOM();
+    FXMLLines.clear();
+    FHasStream = false;
+    FText = xml;
+    FHasText = true;
+    LoadData();
+}
+
+void TXMLDocument::LoadFromBytes(const QByteArray &bytes)
+{
+    ReleaseDOM();
+    FXMLLines.clear();
+    FHasText = false;
+    FStreamBytes = bytes;
+    FHasStream = true;
+    LoadData();
+}
+
+void TXMLDocument::LoadFromStream(QIODevice &stream)
+{
+    if (!stream.isSequential())
+        stream.seek(0);
+    LoadFromBytes(stream.readAll());
+}
+
+void TXMLDocument::LoadData()
+{
+    if (!FXMLLines.isEmpty()) {
+        Parse(FXMLLines.join(QLatin1Char('\n')).toUtf8(), true, QString());
+    } else if (FHasText) {
+        QString text = FText;
+        if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        Parse(text.toUtf8(), true, QString());
+    } else if (FHasStream) {
+        Parse(FStreamBytes, false, QString());
+    } else if (!FFileName.isEmpty()) {
+        QFile file(FFileName);
+        if (!file.open(QIODevice::ReadOnly)) {
+            throw EXMLDocError(
+                QStringLiteral("Cannot open file \"%1\": %2").arg(FFileName, file.errorString()));
+        }
+        Parse(file.readAll(), false, FFileName);
+    } else {
+        FDOMDocument = xmlNewDoc(reinterpret_cast<const xmlChar *>("1.0"));
+    }
+    FDocumentNode = TXMLNode::Make(&TXMLNode::ClassInfo, reinterpret_cast<xmlNode *>(FDOMDocument),
+        nullptr, this);
+}
+
+void TXMLDocument::Parse(const QByteArray &bytes, bool isText, const QString &url)
+{
+    // No network, no DTD, no entity expansion; huge text nodes are allowed so that an
+    // embedded attachment of many megabytes loads. A DOCTYPE is refused outright, which
+    // closes entity expansion bombs and external entities.
+    int options = XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR
+        | XML_PARSE_NOWARNING;
+    if (isText)
+        options |= XML_PARSE_IGNORE_ENC; // a QString is UTF-8 whatever it declares
+    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    if (!ctxt)
+        throw EXMLDocError(QStringLiteral("Out of memory"));
+    ctxt->sax->internalSubset = &refuseDoctype;
+    DoctypeGuard guard;
+    tDoctypeGuard = &guard;
+    const QByteArray urlBytes = url.toUtf8();
+    xmlDoc *doc = xmlCtxtReadMemory(ctxt, bytes.constData(), static_cast<int>(bytes.size()),
+        url.isEmpty() ? nullptr : urlBytes.constData(), isText ? "UTF-8" : nullptr, options);
+    tDoctypeGuard = nullptr;
+
+    QString reason;
+    int line = 0;
+    if (guard.seen) {
+        reason = QStringLiteral("A document type declaration (DOCTYPE) is not allowed");
+        line = guard.line;
+    } else if (!doc || !ctxt->wellFormed || !ctxt->nsWellFormed) {
+        const xmlError *error = xmlCtxtGetLastError(ctxt);
+        reason = error && error->message ? QString::fromUtf8(error->message).trimmed()
+                                         : QStringLiteral("The document is not well-formed");
+        line = error ? error->line : 0;
+    }
+    xmlFreeParserCtxt(ctxt);
+    if (!reason.isEmpty()) {
+        if (doc)
+            xmlFreeDoc(doc);
+        throw EDOMParseError(reason, line, sourceLine(bytes, line));
+    }
+    FDOMDocument = doc;
+}
+
+QString TXMLDocument::XML() const
+{
+    QString xml;
+    SaveToXML(xml);
+    return xml;
+}
+
+void TXMLDocument::SaveToXML(QString &xml) const
+{
+    CheckActive();
+    xmlChar *mem = nullptr;
+    int size = 0;
+    xmlDocDumpMemoryEnc(FDOMDocument, &mem, &size, "UTF-8");
+    xml = QString::fromUtf8(reinterpret_cast<const char *>(mem), size);
+    xmlFree(mem);
+}
+
+void TXMLDocument::SaveToFile(const QString &fileName) const
+{
+    CheckActive();
+    const char *encoding = FDOMDocument->encoding
+        ? reinterpret_cast<const char *>(FDOMDocument->encoding)
+        : "UTF-8";
+    xmlChar *mem = nullptr;
+    int size = 0;
+    xmlDocDumpMemoryEnc(FDOMDocument, &mem, &size, encoding);
+    const QByteArray bytes(reinterpret_cast<const char *>(mem), size);
+    xmlFree(mem);
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        throw EXMLDocError(
+            QStringLiteral("Cannot write file \"%1\": %2").arg(fileName, file.errorString()));
+    }
+}
+
+std::shared_ptr<TXMLNode> TXMLDocument::Node()
+{
+    CheckActive();
+    return Handle(FDocumentNode.get());
+}
+
+std::shared_ptr<TXMLNodeList> TXMLDocument::ChildNodes()
+{
+    CheckActive();
+    return FDocumentNode->ChildNodes();
+}
+
+std::shared_ptr<TXMLNode> TXMLDocument::DocumentElement()
+{
+    CheckActive();
+    std::shared_ptr<TXMLNodeList> children = ChildNodes();
+    for (int i = 0; i < children->Count(); ++i) {
+        if (isElement(children->At(i)->DOMNode()))
+            return children->Nodes(i);
+    }
+    return nullptr;
+}
+
+void TXMLDocument::RegisterDocBinding(const QString &tagName, const TNodeClass *docNodeClass,
+    const QString &namespaceURI)
+{
+    QString ns = namespaceURI.isEmpty() ? ClassNamespaceURI(docNodeClass) : namespaceURI;
+    auto it = std::find_if(FDocBindings.begin(), FDocBindings.end(),
+        [&](const TNodeClassInfo &e) { return e.NodeName == tagName && e.NamespaceURI == ns; });
+    if (it != FDocBindings.end())
+        it->NodeClass = docNodeClass;
+    else
+        FDocBindings.push_back({ tagName, ns, docNodeClass });
+    if (FDocumentNode)
+        FDocumentNode->DropChildList();
+}
+
+std::shared_ptr<TXMLNode> TXMLDocument::GetDocBinding(const QString &tagName,
+    const TNodeClass *docNodeClass, const QString &namespaceURI)
+{
+    RegisterDocBinding(tagName, docNodeClass, namespaceURI);
+    if (Active()) {
+        // Rebinding remakes every node object; old handles keep their (retired) objects.
+        Retire(std::move(FDocumentNode));
+        FDocumentNode = TXMLNode::Make(&TXMLNode::ClassInfo,
+            reinterpret_cast<xmlNode *>(FDOMDocument), nullptr, this);
+    } else {
+        LoadData();
+    }
+    if (!xmlDocGetRootElement(FDOMDocument)) {
+        xmlNode *root = xmlNewDocNode(FDOMDocument, nullptr, XmlText(localPart(tagName)), nullptr);
+        if (!namespaceURI.isEmpty()) {
+            const QString prefix = prefixPart(tagName);
+            const XmlText xprefix(prefix);
+            xmlSetNs(root, xmlNewNs(root, XmlText(namespaceURI),
+                               prefix.isEmpty() ? nullptr : static_cast<const xmlChar *>(xprefix)));
+        }
+        xmlDocSetRootElement(FDOMDocument, root);
+        FDocumentNode->DropChildList();
+    }
+    return DocumentElement();
+}
+
+QString TXMLDocument::GeneratedPrefix(const TXMLNode *scope) const
+{
+    for (int n = 1;; ++n) {
+        const QString prefix = FNSPrefixBase + QString::number(n);
+        const xmlNode *dom = scope ? scope->DOMNode() : nullptr;
+        if (!isElement(dom) || !xmlSearchNs(dom->doc, const_cast<xmlNode *>(dom), XmlText(prefix)))
+            return prefix;
+    }
+}

@@ -1,0 +1,475 @@
+#pragma once
+
+// Namespace-aware XML document layer on libxml2, on which the typed UBL binding stands.
+//
+// A bound UBL document is read whatever namespace prefixes its sender chose: a child
+// element is found by its local name, preferring the prefix that the process-wide prefix
+// table gives for the namespace under which the name was registered; the namespace of a
+// bound class follows from the suffix of its class name (_cbc, _cac, _ext).
+//
+// Ownership: node objects and child lists belong to their document and live until the
+// document is freed (a dropped child list is retired, not destroyed). Every handle given
+// out (std::shared_ptr) shares ownership of the document, so a node kept after the caller
+// dropped the document never dangles. Documents are made with TXMLDocument::Create().
+//
+// Errors are exceptions derived from EXMLError (message text in Message()). A document
+// and its nodes are used by one thread at a time.
+
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+struct _xmlNode;
+struct _xmlDoc;
+
+class TXMLNode;
+class TXMLNodeList;
+class TXMLNodeCollection;
+class TXMLDocument;
+
+// --- errors -------------------------------------------------------------------------------
+
+class EXMLError : public std::runtime_error {
+public:
+    explicit EXMLError(const QString &message);
+    QString Message() const { return FMessage; }
+
+private:
+    QString FMessage;
+};
+
+// Document and node misuse: "Node \"x\" not found", "ItemTag property is not initialized", ...
+class EXMLDocError : public EXMLError {
+public:
+    using EXMLError::EXMLError;
+};
+
+// A document that is not well-formed (or that carries a DOCTYPE, which is refused).
+// Message: reason, CR LF, "Line: n", CR LF, up to 40 characters of the offending line.
+class EDOMParseError : public EXMLDocError {
+public:
+    EDOMParseError(const QString &reason, int line, const QString &srcText);
+    QString Reason() const { return FReason; }
+    int Line() const { return FLine; }
+    QString SrcText() const { return FSrcText; }
+
+private:
+    QString FReason;
+    int FLine;
+    QString FSrcText;
+};
+
+// A node handle converted to an interface its class does not implement.
+class EIntfCastError : public EXMLError {
+public:
+    EIntfCastError();
+};
+
+// "List index out of bounds (%d)".
+class EListError : public EXMLError {
+public:
+    explicit EListError(int index);
+};
+
+// A broken invariant of the layer ("Assertion failure" with the place).
+class EAssertionFailed : public EXMLError {
+public:
+    using EXMLError::EXMLError;
+};
+
+// --- node classes -------------------------------------------------------------------------
+
+struct TNodeClass;
+
+// One child of a bound class, as the binding's tables list it: the element name, the
+// class of the child (for a repeating child its item class) and, for a repeating child,
+// its list class and item tag (empty: the element name).
+struct TChildDef {
+    const char *Element;
+    const TNodeClass *Class;
+    const TNodeClass *ListClass;
+    const char *ItemTag;
+};
+
+// Run-time description of a node class: its name (which fixes its namespace), its base,
+// its factory and, for bound classes, the table of children registered on construction.
+struct TNodeClass {
+    const char *Name;
+    const TNodeClass *Parent;
+    std::unique_ptr<TXMLNode> (*Create)();
+    const TChildDef *Children = nullptr;
+    int ChildCount = 0;
+    // A collection class that lists its own element's children: the item tag and class.
+    const char *ItemTag = nullptr;
+    const TNodeClass *ItemClass = nullptr;
+
+    bool InheritsFrom(const TNodeClass *other) const;
+};
+
+template <class T>
+std::unique_ptr<TXMLNode> CreateNodeObject()
+{
+    return std::make_unique<T>();
+}
+
+// The namespace of a node class: the prefix table's URI for the part of the class name
+// behind its last "_" (TXMLIDType_cbc: the basic components); empty when there is none.
+QString ClassNamespaceURI(const TNodeClass *nodeClass);
+
+// The process-wide prefix table, in its fixed order (prefix, namespace URI).
+const std::vector<std::pair<QString, QString>> &NSPrefixTable();
+// The first prefix of the table for a URI (exact compare), or empty.
+QString PrefixForNamespace(const QString &uri);
+// The URI of a prefix (exact compare), or empty.
+QString NamespaceForPrefix(const QString &prefix);
+
+struct TNodeClassInfo {
+    QString NodeName;
+    QString NamespaceURI;
+    const TNodeClass *NodeClass;
+};
+using TNodeClassArray = std::vector<TNodeClassInfo>;
+
+enum class TNodeType { ntReserved, ntElement, ntAttribute, ntText, ntCData, ntEntityRef,
+    ntEntity, ntProcessingInstr, ntComment, ntDocument, ntDocType, ntDocFragment, ntNotation };
+
+// Converts a node handle to the interface of a node class; EIntfCastError when the
+// node's class does not implement it. A null handle stays null.
+template <class T>
+std::shared_ptr<T> XMLCast(const std::shared_ptr<TXMLNode> &node);
+
+// Like XMLCast, but null instead of an error.
+template <class T>
+std::shared_ptr<T> XMLSupports(const std::shared_ptr<TXMLNode> &node);
+
+// --- TXMLNode -----------------------------------------------------------------------------
+
+class TXMLNode {
+public:
+    static const TNodeClass ClassInfo;
+
+    TXMLNode();
+    virtual ~TXMLNode();
+    TXMLNode(const TXMLNode &) = delete;
+    TXMLNode &operator=(const TXMLNode &) = delete;
+
+    const TNodeClass *NodeClass() const { return FClass; }
+    // This node as a handle that keeps its document alive.
+    std::shared_ptr<TXMLNode> Self();
+
+    TNodeType NodeType() const;
+    QString NodeName() const; // qualified name: prefix ":" local name
+    QString LocalName() const;
+    QString Prefix() const;
+    QString NamespaceURI() const;
+    bool IsTextElement() const;
+    bool HasChildNodes() const;
+
+    // Element text: the value of its single text or CDATA child; an element without
+    // children reads as empty text (and gets an empty text child); anything else fails
+    // with "Element \"%s\" does not contain a single text node".
+    QString Text();
+    void SetText(const QString &text);
+    QVariant NodeValue();
+    // Numbers as at most 15 significant digits with ".", Booleans as "true"/"false".
+    void SetNodeValue(const QVariant &value);
+
+    // The attribute's text, or a null QVariant when absent (an empty text when the
+    // document's doAttrNull option is cleared).
+    QVariant GetAttribute(const QString &name) const;
+    bool HasAttribute(const QString &name) const;
+    // A null value removes the attribute.
+    void SetAttribute(const QString &name, const QVariant &value);
+    void SetAttributeNS(const QString &name, const QString &namespaceURI, const QVariant &value);
+    // Adds a declaration unless the URI is already declared in scope (under any prefix).
+    void DeclareNamespace(const QString &prefix, const QString &uri);
+
+    std::shared_ptr<TXMLNodeList> ChildNodes();
+    std::shared_ptr<TXMLNode> ParentNode() const;
+    std::shared_ptr<TXMLDocument> OwnerDocument() const;
+    // The node and its content as XML text.
+    QString XML() const;
+
+    std::shared_ptr<TXMLNode> AddChild(const QString &tagName, int index = -1);
+    std::shared_ptr<TXMLNode> AddChild(const QString &tagName, const QString &namespaceURI,
+        bool generatePrefix = false, int index = -1);
+
+    // Registers the class of a child element (namespace: the one given, else the class
+    // namespace, else this node's own); drops the child list so it is rebuilt.
+    void RegisterChildNode(const QString &tagName, const TNodeClass *nodeClass,
+        const QString &namespaceURI = QString());
+    // A collection hosted on this node listing its children of one kind; owned by the node.
+    TXMLNodeCollection *CreateCollection(const TNodeClass *collectionClass,
+        const TNodeClass *itemInterface, const QString &itemTag,
+        const QString &itemNS = QString());
+
+    const TNodeClassArray &ChildNodeClasses() const;
+
+protected:
+    // Runs once right after the layer made the object: registers the children of a
+    // bound class from its table and makes its list objects.
+    virtual void AfterConstruction();
+    // The class for a DOM child: the first matching registration, else TXMLNode.
+    virtual const TNodeClass *ChildNodeClass(_xmlNode *domNode) const;
+
+    template <class T>
+    std::shared_ptr<T> TypedChild(const char *name)
+    {
+        return XMLCast<T>(ChildNodesByName(name));
+    }
+    template <class T>
+    std::shared_ptr<T> TypedList(int listIndex)
+    {
+        return XMLCast<T>(ListHandle(listIndex));
+    }
+    std::shared_ptr<TXMLNode> ChildNodesByName(const char *name);
+    std::shared_ptr<TXMLNode> ListHandle(int listIndex);
+
+    std::shared_ptr<TXMLNode> InternalAddChild(const TNodeClass *nodeClass, const QString &nodeName,
+        const QString &namespaceURI, int index);
+    // Where registrations, child lists and new children go: the host of a hosted node.
+    TXMLNode *Owner() { return FHostNode ? FHostNode : this; }
+    const TXMLNode *Owner() const { return FHostNode ? FHostNode : this; }
+    _xmlNode *DOMNode() const { return FDOMNode; }
+    TXMLDocument *Document() const { return FDocument; }
+    bool IsDeclaredInScope(const QString &uri, QString *prefix = nullptr) const;
+    void DropChildList();
+
+private:
+    friend class TXMLNodeList;
+    friend class TXMLNodeCollection;
+    friend class TXMLDocument;
+    static std::unique_ptr<TXMLNode> Make(const TNodeClass *nodeClass, _xmlNode *domNode,
+        TXMLNode *parent, TXMLDocument *document, TXMLNode *host = nullptr);
+    void ElementTextChild(_xmlNode **single) const;
+    bool FindAttribute(const QString &name, QString *value) const;
+
+    const TNodeClass *FClass = &ClassInfo;
+    _xmlNode *FDOMNode = nullptr;
+    TXMLNode *FParentNode = nullptr; // not owned
+    TXMLDocument *FDocument = nullptr; // not owned
+    TXMLNode *FHostNode = nullptr; // not owned
+    std::unique_ptr<TXMLNodeList> FChildNodes;
+    TNodeClassArray FChildNodeClasses;
+    std::vector<std::unique_ptr<TXMLNode>> FHostedNodes;
+    std::vector<TXMLNodeCollection *> FLists; // list objects of a bound class, in table order
+};
+using IXMLNode = TXMLNode;
+
+// --- TXMLNodeList -------------------------------------------------------------------------
+
+class TXMLNodeList {
+public:
+    explicit TXMLNodeList(TXMLNode *owner);
+    ~TXMLNodeList();
+
+    int Count() const { return static_cast<int>(FList.size()); }
+    // The child at a position (from 0); EListError outside the list.
+    std::shared_ptr<TXMLNode> Nodes(int index);
+    // The child of that name (see FindNode); created at the end when absent and the
+    // document's doNodeAutoCreate option is set, else "Node \"%s\" not found".
+    std::shared_ptr<TXMLNode> Nodes(const QString &name);
+    // First under the prefix registered for the name's namespace, then by qualified or
+    // local name; the namespace itself is not compared.
+    std::shared_ptr<TXMLNode> FindNode(const QString &name);
+    int IndexOf(const TXMLNode *node) const;
+    int IndexOf(const QString &name);
+    std::shared_ptr<TXMLNode> First();
+    std::shared_ptr<TXMLNode> Last();
+    // Remove children from the node (and the document); return the former index or -1.
+    int Delete(int index);
+    int Delete(const QString &name);
+    int Remove(const std::shared_ptr<TXMLNode> &node);
+    void Clear();
+
+    TXMLNode *Owner() const { return FOwner; }
+    // Changes whenever the list changes; collections rebuild their item lists on it.
+    std::uint64_t Stamp() const { return FStamp; }
+    TXMLNode *At(int index) const { return FList[static_cast<size_t>(index)].get(); }
+
+private:
+    friend class TXMLNode;
+    void Build();
+    void InsertNode(std::unique_ptr<TXMLNode> node, int index);
+    QString PrefixForLocalName(const QString &localName) const;
+    void Touch();
+
+    TXMLNode *FOwner; // not owned
+    std::vector<std::unique_ptr<TXMLNode>> FList;
+    std::uint64_t FStamp = 0;
+};
+using IXMLNodeList = TXMLNodeList;
+
+// --- TXMLNodeCollection -------------------------------------------------------------------
+
+class TXMLNodeCollection : public TXMLNode {
+public:
+    static const TNodeClass ClassInfo;
+
+    int Count();
+    // The item at a position (from 0); EListError outside the list.
+    std::shared_ptr<TXMLNode> Nodes(int index);
+    void Delete(int index);
+    int Remove(const std::shared_ptr<TXMLNode> &node);
+    void Clear();
+    bool IsCollectionItem(const TXMLNode *node) const;
+
+    QString ItemTag() const { return FItemTag; }
+    QString ItemNS() const { return FItemNS; }
+    const TNodeClass *ItemInterface() const { return FItemInterface; }
+
+protected:
+    void AfterConstruction() override;
+    // A new item at an item position (-1 or past the end: after the last child).
+    std::shared_ptr<TXMLNode> AddItem(int index);
+
+private:
+    friend class TXMLNode;
+    const std::vector<TXMLNode *> &List();
+
+    QString FItemTag;
+    QString FItemNS;
+    const TNodeClass *FItemInterface = nullptr;
+    std::vector<TXMLNode *> FItems; // not owned
+    const TXMLNodeList *FItemsFrom = nullptr;
+    std::uint64_t FItemsStamp = 0;
+};
+using IXMLNodeCollection = TXMLNodeCollection;
+
+// A list class of the binding: Add, Insert and Items hand out items of one class.
+template <class Item>
+class TXMLItemList : public TXMLNodeCollection {
+public:
+    std::shared_ptr<Item> Add() { return XMLCast<Item>(AddItem(-1)); }
+    std::shared_ptr<Item> Insert(int index) { return XMLCast<Item>(AddItem(index)); }
+    std::shared_ptr<Item> Items(int index) { return XMLCast<Item>(Nodes(index)); }
+};
+
+// --- TXMLDocument -------------------------------------------------------------------------
+
+enum TXMLDocOption : unsigned {
+    doNodeAutoCreate = 1u << 0,
+    doNodeAutoIndent = 1u << 1,
+    doAttrNull = 1u << 2,
+    doAutoPrefix = 1u << 3,
+    doNamespaceDecl = 1u << 4,
+    doAutoSave = 1u << 5,
+};
+
+class TXMLDocument : public std::enable_shared_from_this<TXMLDocument> {
+public:
+    // A new, inactive document with no source; it lives while handles to it or to any
+    // of its nodes exist.
+    static std::shared_ptr<TXMLDocument> Create();
+    ~TXMLDocument();
+    TXMLDocument(const TXMLDocument &) = delete;
+    TXMLDocument &operator=(const TXMLDocument &) = delete;
+
+    // Sources, taken in this order when the document is activated: text lines, text,
+    // stream, file name. Text is parsed as UTF-8 whatever encoding it declares; bytes
+    // (stream, file) honour their declaration and byte-order mark.
+    QStringList XMLLines() const { return FXMLLines; }
+    void SetXML(const QStringList &lines);
+    QString FileName() const { return FFileName; }
+    void SetFileName(const QString &fileName);
+
+    // Parse and activate; EDOMParseError when the text is not well-formed or has a DOCTYPE.
+    void LoadFromFile(const QString &fileName);
+    void LoadFromXML(const QString &xml);
+    void LoadFromStream(QIODevice &stream);
+    void LoadFromBytes(const QByteArray &bytes);
+    void SaveToFile(const QString &fileName) const;
+    void SaveToXML(QString &xml) const;
+    QString XML() const;
+
+    bool Active() const { return FDOMDocument != nullptr; }
+    void SetActive(bool active);
+
+    unsigned Options() const { return FOptions; }
+    void SetOptions(unsigned options) { FOptions = options; }
+    QString NSPrefixBase() const { return FNSPrefixBase; }
+    void SetNSPrefixBase(const QString &base) { FNSPrefixBase = base; }
+    QString NodeIndentStr() const { return FNodeIndentStr; }
+    void SetNodeIndentStr(const QString &s) { FNodeIndentStr = s; }
+
+    // The first element child of the document node, or null.
+    std::shared_ptr<TXMLNode> DocumentElement();
+    // The top-level children (document element, comments, processing instructions).
+    std::shared_ptr<TXMLNodeList> ChildNodes();
+    std::shared_ptr<TXMLNode> Node();
+
+    void RegisterDocBinding(const QString &tagName, const TNodeClass *docNodeClass,
+        const QString &namespaceURI = QString());
+    // Registers the binding, rebinds the node objects (or activates the document), makes
+    // the root element when the document is empty and returns the document element.
+    std::shared_ptr<TXMLNode> GetDocBinding(const QString &tagName, const TNodeClass *docNodeClass,
+        const QString &namespaceURI = QString());
+
+    // A handle to a node of this document that keeps the document alive.
+    template <class T>
+    std::shared_ptr<T> Handle(T *node)
+    {
+        return std::shared_ptr<T>(shared_from_this(), node);
+    }
+
+private:
+    friend class TXMLNode;
+    friend class TXMLNodeList;
+    TXMLDocument();
+    void CheckActive() const;
+    void LoadData();
+    void Parse(const QByteArray &bytes, bool isText, const QString &url);
+    void ReleaseDOM();
+    void Retire(std::unique_ptr<TXMLNode> node);
+    void Retire(std::unique_ptr<TXMLNodeList> list);
+    void Detach(_xmlNode *domNode);
+    QString GeneratedPrefix(const TXMLNode *scope) const;
+
+    _xmlDoc *FDOMDocument = nullptr;
+    std::unique_ptr<TXMLNode> FDocumentNode;
+    TNodeClassArray FDocBindings;
+    QStringList FXMLLines;
+    QString FText;
+    bool FHasText = false;
+    QByteArray FStreamBytes;
+    bool FHasStream = false;
+    QString FFileName;
+    unsigned FOptions = doNodeAutoCreate | doAttrNull | doAutoPrefix | doNamespaceDecl;
+    QString FNSPrefixBase = QStringLiteral("NS");
+    QString FNodeIndentStr = QStringLiteral("  ");
+    // Node objects, lists and DOM parts that left the tree: kept until the document
+    // dies, so that handles to them stay valid.
+    std::vector<std::unique_ptr<TXMLNode>> FRetiredNodes;
+    std::vector<std::unique_ptr<TXMLNodeList>> FRetiredLists;
+    std::vector<_xmlNode *> FDetached;
+    std::vector<_xmlDoc *> FOldDOMs;
+};
+using IXMLDocument = TXMLDocument;
+
+// --- casts --------------------------------------------------------------------------------
+
+template <class T>
+std::shared_ptr<T> XMLSupports(const std::shared_ptr<TXMLNode> &node)
+{
+    if (!node || !node->NodeClass()->InheritsFrom(&T::ClassInfo))
+        return nullptr;
+    return std::static_pointer_cast<T>(node);
+}
+
+template <class T>
+std::shared_ptr<T> XMLCast(const std::shared_ptr<TXMLNode> &node)
+{
+    if (!node)
+        return nullptr;
+    auto result = XMLSupports<T>(node);
+    if (!result)
+        throw EIntfCastError();
+    return result;
+}
