@@ -1,0 +1,1160 @@
+#include "MemTable.h"
+
+#include "FieldValue.h"
+#include "MemTableImpl.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace ksb::memtable {
+
+using Change = TableObserver::Change;
+
+QString fieldTypeName(FieldType t)
+{
+    switch (t) {
+    case FieldType::Integer:
+        return QStringLiteral("Integer");
+    case FieldType::LargeInt:
+        return QStringLiteral("LargeInt");
+    case FieldType::Float:
+        return QStringLiteral("Float");
+    case FieldType::Currency:
+        return QStringLiteral("Currency");
+    case FieldType::Boolean:
+        return QStringLiteral("Boolean");
+    case FieldType::String:
+        return QStringLiteral("String");
+    case FieldType::DateTime:
+        return QStringLiteral("DateTime");
+    case FieldType::Date:
+        return QStringLiteral("Date");
+    case FieldType::Blob:
+        return QStringLiteral("Blob");
+    }
+    return QStringLiteral("Unknown");
+}
+
+EMemTableError::EMemTableError(const QString &message)
+    : std::runtime_error(message.toStdString())
+{ }
+
+void TFDMemTable::Impl::materialiseRowIds()
+{
+    if (!rowIds.empty() || rowCount == 0)
+        return;
+    rowIds.resize(rowCount);
+    std::iota(rowIds.begin(), rowIds.end(), 0u);
+}
+
+namespace {
+
+EMemTableError notEditing()
+{
+    return EMemTableError(QStringLiteral("Dataset not in edit or insert mode"));
+}
+
+EMemTableError closedError()
+{
+    return EMemTableError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+}
+
+EMemTableError emptyError()
+{
+    return EMemTableError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+}
+
+// Notifies observers unless controls are disabled; then remembers what to send later.
+class Notifier {
+public:
+    Notifier(TFDMemTable::Impl &d, bool disabled)
+        : d_(d)
+        , disabled_(disabled)
+    { }
+    void aboutTo(Change c, int pos)
+    {
+        if (disabled_)
+            return;
+        const auto obs = d_.observers;
+        for (TableObserver *o : obs)
+            o->tableAboutTo(c, pos);
+    }
+    void did(Change c, int pos)
+    {
+        if (disabled_) {
+            if (c == Change::CursorMoved || c == Change::StateChanged)
+                d_.pendingMove = true;
+            else
+                d_.pendingReset = true;
+            return;
+        }
+        const auto obs = d_.observers;
+        for (TableObserver *o : obs)
+            o->tableDid(c, pos);
+    }
+
+private:
+    TFDMemTable::Impl &d_;
+    bool disabled_;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------
+// TField
+
+CellValue TField::cell() const
+{
+    const TFDMemTable::Impl &d = table_->impl();
+    const Column &c = d.cols[size_t(index_)];
+    if (d.probe >= 0)
+        return CellValue::fromColumn(c, size_t(d.probe));
+    const TDataSetState st = table_->State();
+    if (st == TDataSetState::dsEdit || st == TDataSetState::dsInsert)
+        return CellValue::fromStored(type_, d.editBuf[size_t(index_)]);
+    if (st == TDataSetState::dsInactive || d.cur < 0) {
+        CellValue empty;
+        empty.type = type_;
+        return empty;
+    }
+    return CellValue::fromColumn(c, d.physOf(d.cur));
+}
+
+void TField::store(const QVariant &stored)
+{
+    const TDataSetState st = table_->State();
+    if (st != TDataSetState::dsEdit && st != TDataSetState::dsInsert)
+        throw notEditing();
+    TFDMemTable::Impl &d = table_->impl();
+    d.editBuf[size_t(index_)] = stored;
+    Notifier(d, table_->ControlsDisabled()).did(Change::FieldChanged, index_);
+}
+
+bool TField::IsNull() const
+{
+    return cell().null;
+}
+QString TField::AsString() const
+{
+    return cellAsString(cell());
+}
+int TField::AsInteger() const
+{
+    return cellAsInteger(cell(), name_);
+}
+qint64 TField::AsLargeInt() const
+{
+    return cellAsLargeInt(cell(), name_);
+}
+double TField::AsFloat() const
+{
+    return cellAsFloat(cell(), name_);
+}
+double TField::AsCurrency() const
+{
+    return cellAsFloat(cell(), name_);
+}
+TDateTime TField::AsDateTime() const
+{
+    return cellAsDateTime(cell(), name_);
+}
+bool TField::AsBoolean() const
+{
+    return cellAsBoolean(cell(), name_);
+}
+QByteArray TField::AsBytes() const
+{
+    return cellAsBytes(cell());
+}
+QVariant TField::AsVariant() const
+{
+    return cellAsVariant(cell());
+}
+
+void TField::SetAsString(const QString &v)
+{
+    store(toStored(type_, QVariant(v), name_));
+}
+void TField::SetAsInteger(int v)
+{
+    store(toStored(type_, QVariant(v), name_));
+}
+void TField::SetAsLargeInt(qint64 v)
+{
+    store(toStored(type_, QVariant(qlonglong(v)), name_));
+}
+void TField::SetAsFloat(double v)
+{
+    store(toStored(type_, QVariant(v), name_));
+}
+void TField::SetAsCurrency(double v)
+{
+    store(toStored(type_, QVariant(v), name_));
+}
+void TField::SetAsDateTime(TDateTime v)
+{
+    // A day count, not a plain number: text fields get the date (and time) text.
+    if (type_ == FieldType::String)
+        store(QVariant(formatDateTimeText(v)));
+    else
+        store(toStored(type_, QVariant(v), name_));
+}
+void TField::SetAsBoolean(bool v)
+{
+    store(toStored(type_, QVariant(v), name_));
+}
+void TField::SetAsBytes(const QByteArray &v)
+{
+    store(toStored(type_, QVariant(v), name_));
+}
+void TField::SetAsVariant(const QVariant &v)
+{
+    store(toStored(type_, v, name_));
+}
+void TField::Clear()
+{
+    store(QVariant());
+}
+
+// ---------------------------------------------------------------------------------
+// structure
+
+TFDMemTable::TFDMemTable()
+    : d_(std::make_unique<Impl>())
+{ }
+
+TFDMemTable::~TFDMemTable()
+{
+    const auto obs = d_->observers;
+    for (TableObserver *o : obs)
+        o->tableDid(Change::Destroyed, -1);
+}
+
+TField &TFDMemTable::Fields(int i) const
+{
+    if (i < 0 || i >= FieldCount())
+        throw EMemTableError(QStringLiteral("Field index %1 out of range").arg(i));
+    return *fields_[size_t(i)];
+}
+
+TField *TFDMemTable::FindField(const QString &name) const
+{
+    for (const auto &f : fields_)
+        if (f->FieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return f.get();
+    return nullptr;
+}
+
+TField &TFDMemTable::FieldByName(const QString &name) const
+{
+    TField *f = FindField(name);
+    if (!f)
+        throw EMemTableError(QStringLiteral("Field '%1' not found").arg(name));
+    return *f;
+}
+
+QStringList TFDMemTable::FieldNames() const
+{
+    QStringList r;
+    for (const auto &f : fields_)
+        r << f->FieldName();
+    return r;
+}
+
+static TField &addColumn(TFDMemTable &t, TFDMemTable::Impl &d,
+    std::vector<std::unique_ptr<TField>> &fields, const QString &name, FieldType type, int size,
+    bool fromData, TField *(*make)(TFDMemTable *, int, const QString &, FieldType, int))
+{
+    if (name.isEmpty())
+        throw EMemTableError(QStringLiteral("A field needs a name"));
+    if (t.FindField(name))
+        throw EMemTableError(QStringLiteral("Duplicate field name '%1'").arg(name));
+    if (d.rowCount > 0)
+        throw EMemTableError(
+            QStringLiteral("Cannot add field '%1' to a table that holds rows").arg(name));
+    Column c;
+    c.name = name;
+    c.type = type;
+    c.size = size;
+    c.fromData = fromData;
+    d.cols.push_back(std::move(c));
+    d.editBuf.resize(d.cols.size());
+    fields.emplace_back(make(&t, int(fields.size()), name, type, size));
+    return *fields.back();
+}
+
+TField &TFDMemTable::AddField(const QString &name, FieldType type, int size)
+{
+    return addColumn(*this, *d_, fields_, name, type, size, false,
+        [](TFDMemTable *t, int i, const QString &n, FieldType ty, int s) {
+            return new TField(t, i, n, ty, s);
+        });
+}
+
+TField &TFDMemTable::addDataField(const QString &name, FieldType type, int size)
+{
+    return addColumn(*this, *d_, fields_, name, type, size, true,
+        [](TFDMemTable *t, int i, const QString &n, FieldType ty, int s) {
+            return new TField(t, i, n, ty, s);
+        });
+}
+
+void TFDMemTable::ClearFields()
+{
+    Close();
+    if (fields_.empty())
+        return;
+    Notifier n(*d_, ControlsDisabled());
+    n.aboutTo(Change::Reset, -1);
+    fields_.clear();
+    d_->cols.clear();
+    d_->editBuf.clear();
+    n.did(Change::Reset, -1);
+}
+
+void TFDMemTable::CopyStructure(const TFDMemTable &source)
+{
+    ClearFields();
+    for (const auto &f : source.fields_)
+        AddField(f->FieldName(), f->DataType(), f->Size());
+}
+
+// ---------------------------------------------------------------------------------
+// open / close and view
+
+namespace {
+
+int compareCells(const Column &c, quint32 a, quint32 b, bool caseInsensitive)
+{
+    const bool na = c.isNull(a), nb = c.isNull(b);
+    if (na || nb)
+        return na == nb ? 0 : (na ? -1 : 1);
+    switch (c.type) {
+    case FieldType::Integer:
+        return c.i32[a] < c.i32[b] ? -1 : (c.i32[a] > c.i32[b] ? 1 : 0);
+    case FieldType::LargeInt:
+        return c.i64[a] < c.i64[b] ? -1 : (c.i64[a] > c.i64[b] ? 1 : 0);
+    case FieldType::Float:
+    case FieldType::Currency:
+    case FieldType::DateTime:
+    case FieldType::Date:
+        return c.f64[a] < c.f64[b] ? -1 : (c.f64[a] > c.f64[b] ? 1 : 0);
+    case FieldType::Boolean:
+        return int(c.b8[a]) - int(c.b8[b]);
+    case FieldType::String:
+        return c.textAt(a).compare(
+            c.textAt(b), caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    case FieldType::Blob:
+        return c.blobs[a] < c.blobs[b] ? -1 : (c.blobs[b] < c.blobs[a] ? 1 : 0);
+    }
+    return 0;
+}
+
+} // namespace
+
+// Parses "a;b:D;c:N" into sort keys; throws for an unknown field.
+static std::vector<TFDMemTable::Impl::SortKey> parseSortSpec(
+    const TFDMemTable &t, const QString &spec)
+{
+    std::vector<TFDMemTable::Impl::SortKey> keys;
+    const QStringList parts = spec.split(u';', Qt::SkipEmptyParts);
+    for (const QString &raw : parts) {
+        QStringList bits = raw.trimmed().split(u':');
+        const QString name = bits.takeFirst().trimmed();
+        TFDMemTable::Impl::SortKey k { t.FieldByName(name).Index(), false, false };
+        for (const QString &opt : std::as_const(bits)) {
+            const QString o = opt.trimmed().toUpper();
+            for (QChar ch : o) {
+                if (ch == u'D')
+                    k.descending = true;
+                else if (ch == u'N')
+                    k.caseInsensitive = true;
+                else if (ch != u'A')
+                    throw EMemTableError(
+                        QStringLiteral("Unknown sort option '%1' in '%2'").arg(opt, spec));
+            }
+        }
+        keys.push_back(k);
+    }
+    return keys;
+}
+
+namespace {
+
+// Restores the probe row even when the filter predicate throws.
+struct ProbeGuard {
+    TFDMemTable::Impl &d;
+    ~ProbeGuard() { d.probe = -1; }
+};
+
+// Builds the visible order: rows passing the filter, stably sorted by the keys.
+void rebuildView(TFDMemTable &t, TFDMemTable::Impl &d, bool filtered)
+{
+    const bool useFilter = filtered && d.filter;
+    d.sortKeys = parseSortSpec(t, t.IndexFieldNames());
+    if (!useFilter && d.sortKeys.empty()) {
+        d.viewActive = false;
+        d.view = {};
+        return;
+    }
+    std::vector<quint32> v;
+    if (useFilter) {
+        ProbeGuard guard { d };
+        for (size_t r = 0; r < d.rowCount; ++r) {
+            d.probe = int(r);
+            if (d.filter(t))
+                v.push_back(quint32(r));
+        }
+    } else {
+        v.resize(d.rowCount);
+        std::iota(v.begin(), v.end(), 0u);
+    }
+    if (!d.sortKeys.empty()) {
+        const auto &keys = d.sortKeys;
+        const auto &cols = d.cols;
+        std::stable_sort(v.begin(), v.end(), [&keys, &cols](quint32 a, quint32 b) {
+            for (const auto &k : keys) {
+                int c = compareCells(cols[size_t(k.field)], a, b, k.caseInsensitive);
+                if (c != 0)
+                    return k.descending ? c > 0 : c < 0;
+            }
+            return false;
+        });
+    }
+    d.view = std::move(v);
+    d.viewActive = true;
+}
+
+// Visible position of the record with the given id, or -1.
+int positionOfRowId(const TFDMemTable::Impl &d, quint32 id)
+{
+    qint64 phys = -1;
+    if (d.rowIds.empty()) {
+        if (id < d.rowCount)
+            phys = id;
+    } else {
+        auto it = std::find(d.rowIds.begin(), d.rowIds.end(), id);
+        if (it != d.rowIds.end())
+            phys = it - d.rowIds.begin();
+    }
+    if (phys < 0)
+        return -1;
+    if (!d.viewActive)
+        return int(phys);
+    auto it = std::find(d.view.begin(), d.view.end(), quint32(phys));
+    return it == d.view.end() ? -1 : int(it - d.view.begin());
+}
+
+} // namespace
+
+void TFDMemTable::Open()
+{
+    if (Active())
+        return;
+    Notifier n(*d_, ControlsDisabled());
+    n.aboutTo(Change::Reset, -1);
+    state_ = TDataSetState::dsBrowse;
+    rebuildView(*this, *d_, filtered_);
+    d_->cur = d_->visibleCount() > 0 ? 0 : -1;
+    bof_ = true;
+    eof_ = d_->cur < 0;
+    n.did(Change::Reset, -1);
+    n.did(Change::StateChanged, -1);
+}
+
+void TFDMemTable::Close()
+{
+    Notifier n(*d_, ControlsDisabled());
+    n.aboutTo(Change::Reset, -1);
+    Impl &d = *d_;
+    for (Column &c : d.cols)
+        c.clearRows();
+    d.rowCount = 0;
+    d.rowIds = {};
+    d.nextRowId = 0;
+    d.view = {};
+    d.viewActive = false;
+    d.cur = -1;
+    // Fields that came with the data go with it.
+    size_t w = 0;
+    for (size_t i = 0; i < d.cols.size(); ++i) {
+        if (d.cols[i].fromData)
+            continue;
+        if (w != i) {
+            d.cols[w] = std::move(d.cols[i]);
+            fields_[w] = std::move(fields_[i]);
+            fields_[w]->index_ = int(w);
+        }
+        ++w;
+    }
+    d.cols.resize(w);
+    fields_.resize(w);
+    d.editBuf.assign(w, QVariant());
+    state_ = TDataSetState::dsInactive;
+    bof_ = eof_ = true;
+    n.did(Change::Reset, -1);
+    n.did(Change::StateChanged, -1);
+}
+
+// ---------------------------------------------------------------------------------
+// navigation
+
+static void moved(TFDMemTable &t, TFDMemTable::Impl &d)
+{
+    Notifier(d, t.ControlsDisabled()).did(Change::CursorMoved, d.cur);
+}
+
+void TFDMemTable::First()
+{
+    if (!Active())
+        return;
+    if (state_ != TDataSetState::dsBrowse)
+        Post();
+    d_->cur = d_->visibleCount() > 0 ? 0 : -1;
+    bof_ = true;
+    eof_ = d_->cur < 0;
+    moved(*this, *d_);
+}
+
+void TFDMemTable::Last()
+{
+    if (!Active())
+        return;
+    if (state_ != TDataSetState::dsBrowse)
+        Post();
+    d_->cur = d_->visibleCount() - 1;
+    eof_ = true;
+    bof_ = d_->cur < 0;
+    moved(*this, *d_);
+}
+
+void TFDMemTable::Next()
+{
+    if (!Active())
+        return;
+    if (state_ != TDataSetState::dsBrowse)
+        Post();
+    if (d_->cur + 1 < d_->visibleCount()) {
+        ++d_->cur;
+        bof_ = false;
+        eof_ = false;
+        moved(*this, *d_);
+    } else {
+        eof_ = true;
+    }
+}
+
+void TFDMemTable::Prior()
+{
+    if (!Active())
+        return;
+    if (state_ != TDataSetState::dsBrowse)
+        Post();
+    if (d_->cur > 0) {
+        --d_->cur;
+        bof_ = false;
+        eof_ = false;
+        moved(*this, *d_);
+    } else {
+        bof_ = true;
+    }
+}
+
+int TFDMemTable::RecNo() const
+{
+    if (!Active())
+        return 0;
+    return d_->cur + 1;
+}
+
+bool TFDMemTable::SetRecNo(int n)
+{
+    if (!Active() || n < 1 || n > d_->visibleCount())
+        return false;
+    if (state_ != TDataSetState::dsBrowse)
+        Post();
+    if (n > d_->visibleCount())
+        return false;
+    d_->cur = n - 1;
+    bof_ = eof_ = false;
+    moved(*this, *d_);
+    return true;
+}
+
+void TFDMemTable::RestoreRecNo(int recNo)
+{
+    if (recNo == -9999)
+        Last();
+    else if (recNo == -1 || !SetRecNo(recNo))
+        First();
+}
+
+int TFDMemTable::RecordCount() const
+{
+    return Active() ? d_->visibleCount() : 0;
+}
+
+// ---------------------------------------------------------------------------------
+// editing
+
+void TFDMemTable::Append()
+{
+    if (!Active())
+        throw closedError();
+    if (state_ != TDataSetState::dsBrowse)
+        Post();
+    d_->editBuf.assign(d_->cols.size(), QVariant());
+    d_->appendMode = true;
+    d_->insertAt = int(d_->rowCount);
+    state_ = TDataSetState::dsInsert;
+    Notifier(*d_, ControlsDisabled()).did(Change::StateChanged, -1);
+}
+
+void TFDMemTable::Insert()
+{
+    if (!Active())
+        throw closedError();
+    if (state_ != TDataSetState::dsBrowse)
+        Post();
+    d_->editBuf.assign(d_->cols.size(), QVariant());
+    d_->appendMode = d_->cur < 0;
+    d_->insertAt = d_->cur < 0 ? int(d_->rowCount) : int(d_->physOf(d_->cur));
+    state_ = TDataSetState::dsInsert;
+    Notifier(*d_, ControlsDisabled()).did(Change::StateChanged, -1);
+}
+
+void TFDMemTable::Edit()
+{
+    if (!Active())
+        throw closedError();
+    if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert)
+        return;
+    if (d_->cur < 0) {
+        // Editing an empty table starts a new record, as the grids expect.
+        Insert();
+        return;
+    }
+    const quint32 phys = d_->physOf(d_->cur);
+    for (size_t i = 0; i < d_->cols.size(); ++i)
+        d_->editBuf[i] = d_->cols[i].variantAt(phys);
+    state_ = TDataSetState::dsEdit;
+    Notifier(*d_, ControlsDisabled()).did(Change::StateChanged, -1);
+}
+
+void TFDMemTable::Post()
+{
+    Impl &d = *d_;
+    if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert)
+        throw notEditing();
+    Notifier n(d, ControlsDisabled());
+    quint32 id;
+    int oldPos = d.cur;
+    if (state_ == TDataSetState::dsEdit) {
+        const quint32 phys = d.physOf(d.cur);
+        for (size_t i = 0; i < d.cols.size(); ++i)
+            d.cols[i].setVariant(phys, d.editBuf[i]);
+        id = d.rowIdOf(phys);
+        if (!d.viewActive) {
+            state_ = TDataSetState::dsBrowse;
+            n.did(Change::RowChanged, d.cur);
+            n.did(Change::StateChanged, -1);
+            return;
+        }
+    } else {
+        const size_t phys = d.appendMode ? d.rowCount : size_t(d.insertAt);
+        if (!d.appendMode && phys < d.rowCount)
+            d.materialiseRowIds();
+        if (!d.viewActive)
+            n.aboutTo(Change::RowInserted, int(phys));
+        for (Column &c : d.cols) {
+            if (phys == d.rowCount)
+                c.appendDefault();
+            else
+                c.insertDefault(phys);
+        }
+        ++d.rowCount;
+        if (d.rowIds.empty() && phys == d.rowCount - 1 && d.nextRowId == phys) {
+            id = d.nextRowId++;
+        } else {
+            d.materialiseRowIds();
+            id = d.nextRowId++;
+            if (d.rowIds.size() < d.rowCount)
+                d.rowIds.insert(d.rowIds.begin() + qsizetype(phys), id);
+            else
+                d.rowIds[phys] = id;
+        }
+        for (size_t i = 0; i < d.cols.size(); ++i)
+            d.cols[i].setVariant(phys, d.editBuf[i]);
+        if (!d.viewActive) {
+            d.cur = int(phys);
+            state_ = TDataSetState::dsBrowse;
+            bof_ = eof_ = false;
+            n.did(Change::RowInserted, int(phys));
+            n.did(Change::StateChanged, -1);
+            n.did(Change::CursorMoved, d.cur);
+            return;
+        }
+    }
+    // Filter and order may hide or move the record: rebuild and follow it.
+    state_ = TDataSetState::dsBrowse;
+    n.aboutTo(Change::Reset, -1);
+    rebuildView(*this, d, filtered_);
+    int pos = positionOfRowId(d, id);
+    if (pos < 0)
+        pos = std::min(oldPos, d.visibleCount() - 1);
+    d.cur = pos;
+    bof_ = eof_ = d.cur < 0;
+    n.did(Change::Reset, -1);
+    n.did(Change::StateChanged, -1);
+    n.did(Change::CursorMoved, d.cur);
+}
+
+void TFDMemTable::Cancel()
+{
+    if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert)
+        return;
+    d_->editBuf.assign(d_->cols.size(), QVariant());
+    state_ = TDataSetState::dsBrowse;
+    Notifier n(*d_, ControlsDisabled());
+    n.did(Change::StateChanged, -1);
+    n.did(Change::CursorMoved, d_->cur);
+}
+
+void TFDMemTable::Delete()
+{
+    if (!Active())
+        throw closedError();
+    if (state_ == TDataSetState::dsInsert) {
+        Cancel();
+        return;
+    }
+    if (state_ == TDataSetState::dsEdit)
+        Cancel();
+    Impl &d = *d_;
+    if (d.cur < 0)
+        throw emptyError();
+    Notifier n(d, ControlsDisabled());
+    const int pos = d.cur;
+    const quint32 phys = d.physOf(pos);
+    const bool wasLast = pos == d.visibleCount() - 1;
+    n.aboutTo(Change::RowRemoved, pos);
+    d.materialiseRowIds();
+    for (Column &c : d.cols)
+        c.erase(phys);
+    d.rowIds.erase(d.rowIds.begin() + qsizetype(phys));
+    --d.rowCount;
+    if (d.viewActive) {
+        d.view.erase(d.view.begin() + pos);
+        for (quint32 &p : d.view)
+            if (p > phys)
+                --p;
+    }
+    for (Column &c : d.cols)
+        if (c.garbage > 4096 && c.garbage > c.text.size() / 2)
+            c.compactText();
+    if (d.cur >= d.visibleCount())
+        d.cur = d.visibleCount() - 1;
+    eof_ = wasLast || d.cur < 0;
+    bof_ = d.cur <= 0;
+    n.did(Change::RowRemoved, pos);
+    n.did(Change::CursorMoved, d.cur);
+}
+
+void TFDMemTable::EmptyDataSet()
+{
+    Impl &d = *d_;
+    if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert)
+        Cancel();
+    Notifier n(d, ControlsDisabled());
+    n.aboutTo(Change::Reset, -1);
+    for (Column &c : d.cols)
+        c.clearRows();
+    d.rowCount = 0;
+    d.rowIds = {};
+    d.nextRowId = 0;
+    d.view = {};
+    d.viewActive = d.viewActive && (filtered_ || !d.sortKeys.empty());
+    d.cur = -1;
+    bof_ = eof_ = true;
+    n.did(Change::Reset, -1);
+}
+
+// ---------------------------------------------------------------------------------
+// search, filter, order
+
+bool TFDMemTable::Locate(const QString &fieldName, const QVariant &value, TLocateOptions options)
+{
+    return Locate(fieldName, QVariantList { value }, options);
+}
+
+bool TFDMemTable::Locate(
+    const QString &fieldNames, const QVariantList &values, TLocateOptions options)
+{
+    if (!Active())
+        return false;
+    const QStringList names = fieldNames.split(u';', Qt::SkipEmptyParts);
+    if (names.size() != values.size())
+        throw EMemTableError(QStringLiteral("Locate on '%1' needs %2 values, got %3")
+                                 .arg(fieldNames)
+                                 .arg(names.size())
+                                 .arg(values.size()));
+    if (state_ != TDataSetState::dsBrowse)
+        Post();
+    struct Key {
+        const Column *col;
+        QVariant stored;
+        CellValue want;
+    };
+    std::vector<Key> keys;
+    keys.reserve(size_t(names.size()));
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const TField &f = FieldByName(names[i].trimmed());
+        keys.push_back({ &d_->cols[size_t(f.Index())],
+            toStored(f.DataType(), values[i], f.FieldName()), CellValue {} });
+    }
+    for (Key &k : keys)
+        k.want = CellValue::fromStored(k.col->type, k.stored);
+    const Qt::CaseSensitivity cs = options.testFlag(TLocateOption::CaseInsensitive)
+        ? Qt::CaseInsensitive
+        : Qt::CaseSensitive;
+    const bool partial = options.testFlag(TLocateOption::PartialKey);
+    const int n = d_->visibleCount();
+    for (int pos = 0; pos < n; ++pos) {
+        const quint32 phys = d_->physOf(pos);
+        bool match = true;
+        for (const Key &k : keys) {
+            const CellValue have = CellValue::fromColumn(*k.col, phys);
+            if (have.null || k.want.null) {
+                match = have.null == k.want.null;
+            } else {
+                switch (k.col->type) {
+                case FieldType::String:
+                    match = partial ? have.s.startsWith(k.want.s, cs)
+                                    : have.s.compare(k.want.s, cs) == 0;
+                    break;
+                case FieldType::Float:
+                case FieldType::Currency:
+                case FieldType::DateTime:
+                case FieldType::Date:
+                    match = have.f == k.want.f;
+                    break;
+                case FieldType::Blob:
+                    match = *have.blob == *k.want.blob;
+                    break;
+                default:
+                    match = have.i == k.want.i;
+                    break;
+                }
+            }
+            if (!match)
+                break;
+        }
+        if (match) {
+            d_->cur = pos;
+            bof_ = eof_ = false;
+            moved(*this, *d_);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Re-applies filter and order, keeping the current record when it stays visible.
+static void refreshView(TFDMemTable &t, TFDMemTable::Impl &d, bool filtered, bool &bof, bool &eof)
+{
+    Notifier n(d, t.ControlsDisabled());
+    const qint64 id = d.cur >= 0 ? qint64(d.rowIdOf(d.physOf(d.cur))) : -1;
+    n.aboutTo(Change::Reset, -1);
+    rebuildView(t, d, filtered);
+    int pos = id >= 0 ? positionOfRowId(d, quint32(id)) : -1;
+    if (pos < 0)
+        pos = d.visibleCount() > 0 ? 0 : -1;
+    d.cur = pos;
+    bof = pos <= 0;
+    eof = pos < 0;
+    n.did(Change::Reset, -1);
+    n.did(Change::CursorMoved, d.cur);
+}
+
+void TFDMemTable::SetFilter(Filter predicate)
+{
+    if (Active() && state_ != TDataSetState::dsBrowse)
+        Post();
+    d_->filter = std::move(predicate);
+    if (Active() && filtered_)
+        refreshView(*this, *d_, filtered_, bof_, eof_);
+}
+
+void TFDMemTable::SetFiltered(bool on)
+{
+    if (Active() && state_ != TDataSetState::dsBrowse)
+        Post();
+    if (filtered_ == on)
+        return;
+    filtered_ = on;
+    if (Active())
+        refreshView(*this, *d_, filtered_, bof_, eof_);
+}
+
+void TFDMemTable::SetIndexFieldNames(const QString &spec)
+{
+    if (Active()) {
+        if (state_ != TDataSetState::dsBrowse)
+            Post();
+        parseSortSpec(*this, spec); // refuse an unknown field before changing anything
+    }
+    indexSpec_ = spec;
+    if (Active())
+        refreshView(*this, *d_, filtered_, bof_, eof_);
+}
+
+// ---------------------------------------------------------------------------------
+// bookmarks and notifications
+
+TBookmark TFDMemTable::GetBookmark() const
+{
+    if (!Active() || d_->cur < 0)
+        return {};
+    return TBookmark { qint64(d_->rowIdOf(d_->physOf(d_->cur))) };
+}
+
+bool TFDMemTable::BookmarkValid(const TBookmark &b) const
+{
+    return Active() && !b.isNull() && b.id <= std::numeric_limits<quint32>::max()
+        && positionOfRowId(*d_, quint32(b.id)) >= 0;
+}
+
+bool TFDMemTable::GotoBookmark(const TBookmark &b)
+{
+    if (!BookmarkValid(b))
+        return false;
+    if (state_ != TDataSetState::dsBrowse)
+        Post();
+    const int pos = positionOfRowId(*d_, quint32(b.id));
+    if (pos < 0)
+        return false;
+    d_->cur = pos;
+    bof_ = eof_ = false;
+    moved(*this, *d_);
+    return true;
+}
+
+void TFDMemTable::DisableControls()
+{
+    ++disableCount_;
+}
+
+void TFDMemTable::EnableControls()
+{
+    if (disableCount_ == 0)
+        return;
+    if (--disableCount_ > 0)
+        return;
+    Notifier n(*d_, false);
+    if (d_->pendingReset) {
+        n.aboutTo(Change::Reset, -1);
+        n.did(Change::Reset, -1);
+        n.did(Change::StateChanged, -1);
+        n.did(Change::CursorMoved, d_->cur);
+    } else if (d_->pendingMove) {
+        n.did(Change::StateChanged, -1);
+        n.did(Change::CursorMoved, d_->cur);
+    }
+    d_->pendingReset = d_->pendingMove = false;
+}
+
+void TFDMemTable::addObserver(TableObserver *o)
+{
+    if (std::find(d_->observers.begin(), d_->observers.end(), o) == d_->observers.end())
+        d_->observers.push_back(o);
+}
+
+void TFDMemTable::removeObserver(TableObserver *o)
+{
+    auto &v = d_->observers;
+    v.erase(std::remove(v.begin(), v.end(), o), v.end());
+}
+
+// ---------------------------------------------------------------------------------
+// copying
+
+void TFDMemTable::CopyDataSet(const TFDMemTable &source)
+{
+    if (&source == this)
+        return;
+    CopyStructure(source);
+    Open();
+    AppendData(source);
+}
+
+void TFDMemTable::AppendData(const TFDMemTable &source)
+{
+    if (&source == this)
+        throw EMemTableError(QStringLiteral("A table cannot append its own rows"));
+    if (FieldCount() == 0)
+        for (const auto &f : source.fields_)
+            addDataField(f->FieldName(), f->DataType(), f->Size());
+    if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert)
+        Post();
+    Impl &d = *d_;
+    const Impl &s = *source.d_;
+    // Source column for each of ours (-1: none, stays null).
+    std::vector<int> map(d.cols.size(), -1);
+    for (size_t i = 0; i < d.cols.size(); ++i)
+        if (TField *f = source.FindField(d.cols[i].name))
+            map[i] = f->Index();
+    const int n = source.Active() ? s.visibleCount() : 0;
+    const size_t base = d.rowCount;
+    for (Column &c : d.cols)
+        c.reserve(base + size_t(n));
+    for (int pos = 0; pos < n; ++pos) {
+        const quint32 sp = s.physOf(pos);
+        for (size_t i = 0; i < d.cols.size(); ++i) {
+            Column &c = d.cols[i];
+            if (map[i] < 0) {
+                c.appendDefault();
+                continue;
+            }
+            const Column &sc = s.cols[size_t(map[i])];
+            if (sc.isNull(sp)) {
+                c.appendDefault();
+                continue;
+            }
+            if (sc.type == c.type) {
+                c.appendZero();
+                const size_t r = c.rows() - 1;
+                switch (c.type) {
+                case FieldType::Integer:
+                    c.i32[r] = sc.i32[sp];
+                    break;
+                case FieldType::LargeInt:
+                    c.i64[r] = sc.i64[sp];
+                    break;
+                case FieldType::Float:
+                case FieldType::Currency:
+                case FieldType::DateTime:
+                case FieldType::Date:
+                    c.f64[r] = sc.f64[sp];
+                    break;
+                case FieldType::Boolean:
+                    c.b8[r] = sc.b8[sp];
+                    break;
+                case FieldType::String:
+                    c.refs[r] = c.pushText(sc.textAt(sp));
+                    break;
+                case FieldType::Blob:
+                    c.blobs[r] = sc.blobs[sp];
+                    break;
+                }
+            } else {
+                c.appendDefault();
+                c.setVariant(c.rows() - 1, toStored(c.type, sc.variantAt(sp), c.name));
+            }
+        }
+        ++d.rowCount;
+        if (!d.rowIds.empty())
+            d.rowIds.push_back(d.nextRowId++);
+        else
+            d.nextRowId = quint32(d.rowCount);
+    }
+    endBulkLoad();
+}
+
+// ---------------------------------------------------------------------------------
+// direct cell access and bulk loading
+
+bool TFDMemTable::cellIsNull(int row, int field) const
+{
+    return d_->cols[size_t(field)].isNull(d_->physOf(row));
+}
+
+QVariant TFDMemTable::cellValue(int row, int field) const
+{
+    return cellAsVariant(CellValue::fromColumn(d_->cols[size_t(field)], d_->physOf(row)));
+}
+
+QString TFDMemTable::cellText(int row, int field) const
+{
+    return cellAsString(CellValue::fromColumn(d_->cols[size_t(field)], d_->physOf(row)));
+}
+
+qint64 TFDMemTable::bytesHeld() const
+{
+    qint64 n = qint64(d_->rowIds.capacity()) * 4 + qint64(d_->view.capacity()) * 4;
+    for (const Column &c : d_->cols)
+        n += c.bytesHeld();
+    return n;
+}
+
+int TFDMemTable::appendRawRow()
+{
+    Impl &d = *d_;
+    for (Column &c : d.cols)
+        c.appendZero();
+    ++d.rowCount;
+    if (!d.rowIds.empty())
+        d.rowIds.push_back(d.nextRowId++);
+    else
+        d.nextRowId = quint32(d.rowCount);
+    return int(d.rowCount - 1);
+}
+
+void TFDMemTable::setRawNull(int physRow, int field)
+{
+    d_->cols[size_t(field)].setNull(size_t(physRow), true);
+}
+
+void TFDMemTable::setRawInteger(int physRow, int field, qint32 v)
+{
+    d_->cols[size_t(field)].setVariant(size_t(physRow), QVariant(int(v)));
+}
+
+void TFDMemTable::setRawLargeInt(int physRow, int field, qint64 v)
+{
+    d_->cols[size_t(field)].setVariant(size_t(physRow), QVariant(qlonglong(v)));
+}
+
+void TFDMemTable::setRawDouble(int physRow, int field, double v)
+{
+    d_->cols[size_t(field)].setVariant(size_t(physRow), QVariant(v));
+}
+
+void TFDMemTable::setRawBoolean(int physRow, int field, bool v)
+{
+    d_->cols[size_t(field)].setVariant(size_t(physRow), QVariant(v));
+}
+
+void TFDMemTable::setRawString(int physRow, int field, QStringView v)
+{
+    Column &c = d_->cols[size_t(field)];
+    c.putText(size_t(physRow), v);
+    c.setNull(size_t(physRow), false);
+}
+
+void TFDMemTable::setRawBytes(int physRow, int field, const QByteArray &v)
+{
+    d_->cols[size_t(field)].setVariant(size_t(physRow), QVariant(v));
+}
+
+void TFDMemTable::endBulkLoad()
+{
+    Impl &d = *d_;
+    Notifier n(d, ControlsDisabled());
+    n.aboutTo(Change::Reset, -1);
+    for (Column &c : d.cols)
+        c.shrinkToFit();
+    if (d.rowIds.capacity() > d.rowIds.size() + d.rowIds.size() / 16)
+        d.rowIds.shrink_to_fit();
+    const bool opened = !Active();
+    state_ = TDataSetState::dsBrowse;
+    rebuildView(*this, d, filtered_);
+    d.cur = d.visibleCount() > 0 ? 0 : -1;
+    bof_ = true;
+    eof_ = d.cur < 0;
+    n.did(Change::Reset, -1);
+    if (opened)
+        n.did(Change::StateChanged, -1);
+    n.did(Change::CursorMoved, d.cur);
+}
+
+} // namespace ksb::memtable

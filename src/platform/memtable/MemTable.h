@@ -1,0 +1,270 @@
+#pragma once
+
+// The in-memory table: typed columns stored column by column (one text buffer per text
+// column, null flags only where a column holds a null), with the cursor API the windows
+// use (First/Next/Eof, RecNo, FieldByName(..).AsString, Locate, Append/Edit/Post/Delete,
+// a filter predicate, a sort order, bookmarks).
+//
+// Error policy: misuse and failed conversions throw EMemTableError (a std::runtime_error)
+// with a text that names the field or the value; navigation past the ends and a record
+// number or bookmark that no longer exists are not errors (they report false).
+
+#include "DateTime.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <QByteArray>
+#include <QFlags>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <stdexcept>
+#include <vector>
+
+namespace ksb::memtable {
+
+enum class FieldType { Integer, LargeInt, Float, Currency, Boolean, String, DateTime, Date, Blob };
+
+// The English name of a field type ("Integer", "String", ...), for messages.
+QString fieldTypeName(FieldType t);
+
+class EMemTableError : public std::runtime_error {
+public:
+    explicit EMemTableError(const QString &message);
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
+
+enum class TLocateOption { CaseInsensitive = 0x1, PartialKey = 0x2 };
+Q_DECLARE_FLAGS(TLocateOptions, TLocateOption)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TLocateOptions)
+
+// Identifies one record for as long as it exists; survives sorting, filtering, inserts
+// and deletes of other records, but not Close() or EmptyDataSet().
+struct TBookmark {
+    qint64 id = -1;
+    bool isNull() const { return id < 0; }
+    friend bool operator==(const TBookmark &, const TBookmark &) = default;
+};
+
+class TFDMemTable;
+struct CellValue;
+
+// A column seen from the current record (or from the edit buffer while editing). Reads
+// of a null value give the type's empty value ("" / 0 / false); setters need the edit or
+// insert state.
+class TField {
+public:
+    const QString &FieldName() const { return name_; }
+    FieldType DataType() const { return type_; }
+    int Size() const { return size_; }
+    int Index() const { return index_; }
+    TFDMemTable &DataSet() const { return *table_; }
+
+    bool IsNull() const;
+    QString AsString() const;
+    int AsInteger() const;
+    qint64 AsLargeInt() const;
+    double AsFloat() const;
+    double AsCurrency() const;
+    TDateTime AsDateTime() const;
+    bool AsBoolean() const;
+    QByteArray AsBytes() const;
+    // The typed value (int, qint64, double, bool, QString, QByteArray; dates as the
+    // TDateTime double); an invalid QVariant for null.
+    QVariant AsVariant() const;
+
+    void SetAsString(const QString &v);
+    void SetAsInteger(int v);
+    void SetAsLargeInt(qint64 v);
+    void SetAsFloat(double v);
+    void SetAsCurrency(double v);
+    void SetAsDateTime(TDateTime v);
+    void SetAsBoolean(bool v);
+    void SetAsBytes(const QByteArray &v);
+    // An invalid or null QVariant clears the field.
+    void SetAsVariant(const QVariant &v);
+    void Clear();
+
+private:
+    friend class TFDMemTable;
+    TField(TFDMemTable *table, int index, const QString &name, FieldType type, int size)
+        : table_(table)
+        , index_(index)
+        , name_(name)
+        , type_(type)
+        , size_(size)
+    { }
+    CellValue cell() const;
+    void store(const QVariant &stored);
+    TFDMemTable *table_; // not owned: the table owns its fields
+    int index_;
+    QString name_;
+    FieldType type_;
+    int size_;
+};
+
+// Receives the table's change notifications (the table model and the data source).
+// "aboutTo" comes before the table changes, "did" after; while controls are disabled
+// nothing is sent, and EnableControls sends one Reset when anything changed meanwhile.
+class TableObserver {
+public:
+    enum class Change {
+        Reset, // structure, order, filter or many rows changed
+        RowInserted, // a row appeared at position pos (0-based, in view order)
+        RowRemoved, // the row at position pos went away
+        RowChanged, // values of the row at pos changed (a post)
+        FieldChanged, // a field of the edit buffer changed (pos = field index)
+        CursorMoved, // the current record changed
+        StateChanged, // browse / edit / insert / inactive
+        Destroyed, // the table is being destroyed; drop every pointer to it
+    };
+    virtual ~TableObserver() = default;
+    virtual void tableAboutTo(Change c, int pos) { }
+    virtual void tableDid(Change c, int pos) = 0;
+};
+
+class TFDMemTable {
+public:
+    using Filter = std::function<bool(const TFDMemTable &)>;
+
+    TFDMemTable();
+    ~TFDMemTable();
+    TFDMemTable(const TFDMemTable &) = delete;
+    TFDMemTable &operator=(const TFDMemTable &) = delete;
+
+    // --- structure -----------------------------------------------------------------
+    // Defines a persistent field (kept by Close). Allowed while the table is closed or
+    // holds no rows; a duplicate name (any case) throws. Size is the text width.
+    TField &AddField(const QString &name, FieldType type, int size = 0);
+    int FieldCount() const { return int(fields_.size()); }
+    TField &Fields(int i) const;
+    // Names are compared without regard to case; FindField returns nullptr when absent,
+    // FieldByName throws with the name.
+    TField *FindField(const QString &name) const;
+    TField &FieldByName(const QString &name) const;
+    QStringList FieldNames() const;
+    // Replaces the structure with source's (as persistent fields); the table is closed.
+    void CopyStructure(const TFDMemTable &source);
+    // Closes the table and drops every field.
+    void ClearFields();
+
+    // --- open / close ----------------------------------------------------------------
+    bool Active() const { return state_ != TDataSetState::dsInactive; }
+    TDataSetState State() const { return state_; }
+    void Open();
+    // Drops every row, the fields taken from data (AppendData on a table without
+    // fields), the filter result and the sort order stay set for the next open.
+    void Close();
+
+    // --- navigation ------------------------------------------------------------------
+    void First();
+    void Next();
+    void Prior();
+    void Last();
+    bool Eof() const { return eof_; }
+    bool Bof() const { return bof_; }
+    // 1-based position of the current record in the visible order; 0 when empty.
+    int RecNo() const;
+    // Moves to record number n (1-based); false (cursor unchanged) when there is none.
+    bool SetRecNo(int n);
+    // Back to a remembered record number after a re-read: -9999 the last record, -1 the
+    // first, another number that record or the first when it no longer exists.
+    void RestoreRecNo(int recNo);
+    // Visible records (those that pass the filter).
+    int RecordCount() const;
+    bool IsEmpty() const { return RecordCount() == 0; }
+
+    // --- editing ---------------------------------------------------------------------
+    // Append adds the new record at the end, Insert before the current one. Moving the
+    // cursor, Append, Insert and Edit post pending changes first; Close cancels them.
+    void Append();
+    void Insert();
+    void Edit();
+    void Post();
+    void Cancel();
+    // Deletes the current record; the cursor goes to the next one (or the new last).
+    void Delete();
+    // Deletes every row; the structure stays and the table stays open.
+    void EmptyDataSet();
+
+    // --- search, filter, order ---------------------------------------------------------
+    // Moves to the first visible record whose fields (names separated by ';') equal the
+    // values; texts compare per the options. Returns false and stays put when none does.
+    bool Locate(const QString &fieldNames, const QVariantList &values, TLocateOptions options = {});
+    bool Locate(const QString &fieldName, const QVariant &value, TLocateOptions options = {});
+    // A record is visible while Filtered is set and the predicate returns true for it;
+    // the predicate reads the record through the table's fields (FieldByName etc.).
+    void SetFilter(Filter predicate);
+    void SetFiltered(bool on);
+    bool Filtered() const { return filtered_; }
+    // Sort order: field names separated by ';', each optionally followed by ":D"
+    // (descending) and/or ":N" (texts without regard to case), e.g. "dagb;datum:D".
+    // Nulls come first; equal keys keep their physical order. Empty = physical order.
+    void SetIndexFieldNames(const QString &spec);
+    const QString &IndexFieldNames() const { return indexSpec_; }
+
+    // --- bookmarks -------------------------------------------------------------------
+    TBookmark GetBookmark() const;
+    bool BookmarkValid(const TBookmark &b) const;
+    // Moves to the bookmarked record; false (cursor unchanged) when it is gone or hidden.
+    bool GotoBookmark(const TBookmark &b);
+
+    // --- notifications -------------------------------------------------------------
+    void DisableControls();
+    void EnableControls();
+    bool ControlsDisabled() const { return disableCount_ > 0; }
+    void addObserver(TableObserver *o);
+    void removeObserver(TableObserver *o);
+
+    // --- copying -------------------------------------------------------------------
+    // Structure and rows of source: the records its cursor would visit, in that order.
+    void CopyDataSet(const TFDMemTable &source);
+    // Appends source's visible rows by column name (case-insensitive); missing columns stay
+    // null, columns the table lacks are dropped. A table without fields takes source's
+    // structure first; a closed table is opened. The cursor goes to the first record.
+    void AppendData(const TFDMemTable &source);
+
+    // --- direct cell access (for the table model and the stream writers) ----------
+    // Row is a position in the visible order (0-based); none of these move the cursor.
+    bool cellIsNull(int row, int field) const;
+    QVariant cellValue(int row, int field) const;
+    QString cellText(int row, int field) const;
+    // Bytes held by the column buffers and indexes (capacities, not sizes).
+    qint64 bytesHeld() const;
+
+    // --- bulk loading (stream readers) -----------------------------------------------
+    // Adds a field that belongs to the data (dropped by Close).
+    TField &addDataField(const QString &name, FieldType type, int size = 0);
+    // Appends one row at the end (zeros, not null); returns its physical index. Fill it
+    // with the setRaw* calls, then call endBulkLoad() once before the table is read.
+    int appendRawRow();
+    void setRawNull(int physRow, int field);
+    void setRawInteger(int physRow, int field, qint32 v);
+    void setRawLargeInt(int physRow, int field, qint64 v);
+    void setRawDouble(int physRow, int field, double v);
+    void setRawBoolean(int physRow, int field, bool v);
+    void setRawString(int physRow, int field, QStringView v);
+    void setRawBytes(int physRow, int field, const QByteArray &v);
+    // Ends a bulk load: trims spare capacity, applies filter and order, goes to the
+    // first record and tells the observers (one Reset).
+    void endBulkLoad();
+
+    struct Impl; // column storage and cursor internals (MemTableImpl.h)
+    Impl &impl() const { return *d_; }
+
+private:
+    friend class TField;
+    std::unique_ptr<Impl> d_;
+    std::vector<std::unique_ptr<TField>> fields_;
+    TDataSetState state_ = TDataSetState::dsInactive;
+    bool eof_ = true;
+    bool bof_ = true;
+    bool filtered_ = false;
+    QString indexSpec_;
+    int disableCount_ = 0;
+};
+
+} // namespace ksb::memtable

@@ -1,0 +1,50 @@
+#pragma once
+
+// The wire "table" form of one dataset, column-major:
+//   {"table":[[name, dbxType, ordinal, subType, scale, size, precision, 0, nullable,
+//              false, 0, false, false], ...],
+//    "NAME":[v0, v1, ...], ...}
+// DBX type codes: WideString 26 (AnsiString 1 is read as text too), Int32 6, Int64 18,
+// Double 7, Currency 25, Boolean 4, DateTime 11 ("yyyy-MM-dd HH:mm:ss.zzz"),
+// Date 2 ("yyyy-MM-dd"), BinaryBlob 33 (base64). Any value may be null.
+//
+// Error policy: every decoder throws ETableJsonError (an EMemTableError) with a text
+// that names the column and row where it can; the target table is then left closed and
+// empty, never half filled. Nothing else escapes (simdjson errors are translated).
+
+#include "MemTable.h"
+
+#include <memory>
+#include <QByteArray>
+#include <QByteArrayView>
+#include <simdjson.h>
+
+namespace ksb::memtable {
+
+class ETableJsonError : public EMemTableError {
+public:
+    using EMemTableError::EMemTableError;
+};
+
+// DBX type code of a field type, and back (std::nullopt-like -1 / false when unknown).
+int dbxTypeCode(FieldType t);
+bool fieldTypeFromDbx(int code, FieldType &out);
+
+// Decodes one dataset from an element of a parsed document (the value of the dataset's
+// member in a container). `into` loses its fields and rows, takes the dataset's columns
+// as its fields (fields from data, dropped again by Close) and is opened on the first
+// row. The DOM parser is used, not the on-demand one: the on-demand code is compiled for
+// the build's baseline CPU (its portable kernel), whereas the DOM parser picks the
+// fastest kernel of the running CPU.
+void readTableJson(simdjson::dom::element value, TFDMemTable &into);
+
+// Decodes one dataset from the bytes of its JSON object.
+void readTableJson(QByteArrayView json, TFDMemTable &into);
+std::unique_ptr<TFDMemTable> tableFromJson(QByteArrayView json);
+
+// Appends the "table" JSON object of `table` to `out`: its columns and the records the
+// cursor would visit (filter and order applied). A pending edit is not included.
+void writeTableJson(const TFDMemTable &table, QByteArray &out);
+QByteArray tableToJson(const TFDMemTable &table);
+
+} // namespace ksb::memtable
