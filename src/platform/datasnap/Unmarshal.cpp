@@ -14,6 +14,7 @@ using simdjson::dom::element_type;
 // of references that would multiply into an unbounded number of copies.
 constexpr int kMaxRecordDepth = 200;
 constexpr std::size_t kMaxObjects = 1'000'000;
+constexpr std::size_t kMaxReferenceCopies = 100'000;
 
 const char *jsonTypeName(element_type t)
 {
@@ -47,6 +48,7 @@ void Unmarshaller::startTopLevel(element e)
     m_cur = e;
     m_scopes.clear();
     m_path.clear();
+    m_insideReference = 0;
 }
 
 std::string Unmarshaller::where() const
@@ -241,12 +243,16 @@ void Unmarshaller::readObject(element e, ObjectSlot &slot, int refHops)
             fail("reference to object " + std::to_string(ref) + ", which was not read before");
         if (refHops > kMaxRecordDepth)
             fail("references nested too deeply");
+        ++m_insideReference;
         readObject(it->second, slot, refHops + 1);
+        --m_insideReference;
         return;
     }
 
     if (++m_objectCount > kMaxObjects)
         fail("too many objects in one message");
+    if (m_insideReference > 0 && ++m_referenceCopies > kMaxReferenceCopies)
+        fail("too many copies of referenced objects in one message");
     if (m_scopes.size() > static_cast<std::size_t>(kMaxRecordDepth))
         fail("records nested too deeply");
 

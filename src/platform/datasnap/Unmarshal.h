@@ -94,6 +94,8 @@ private:
     std::vector<PathStep> m_path;
     std::unordered_map<std::int64_t, simdjson::dom::element> m_objectsById;
     std::size_t m_objectCount = 0;
+    std::size_t m_referenceCopies = 0;
+    int m_insideReference = 0;
 };
 
 } // namespace ksb::datasnap

@@ -114,6 +114,19 @@ public:
     TVer Versie;
 };
 
+// A record that holds records of its own class (a tree).
+class TNode : public ksb::datasnap::Record {
+    KSB_RECORD(TestUnit, TNode)
+public:
+    void visitFields(FieldVisitor &v) override
+    {
+        v.field("Left", Left);
+        v.field("Right", Right);
+    }
+    std::unique_ptr<TNode> Left;
+    std::unique_ptr<TNode> Right;
+};
+
 inline void registerTestRecords()
 {
     auto &r = ksb::datasnap::RecordRegistry::instance();
