@@ -1,0 +1,148 @@
+#include "FuzzInputs.h"
+#include "TFDJSONDataSets.h"
+#include "Unmarshal.h"
+
+#include "MemTable.h"
+
+#include <gtest/gtest.h>
+
+using ksb::datasnap::MarshalError;
+using ksb::datasnap::TFDJSONDataSets;
+using ksb::memtable::FieldType;
+using ksb::memtable::TFDMemTable;
+
+namespace {
+
+// Two datasets as the server sends them: a list of journals and an empty one.
+const char *const kContainer =
+    R"({"DAGB":{"table":[["KODE",26,0,0,0,10,0,0,true,false,0,false,false],)"
+    R"(["NR",6,1,0,0,4,0,0,true,false,0,false,false],["SALDO",7,2,0,0,8,0,0,true,false,0,false,false]],)"
+    R"("KODE":["A1","V\u00e9",null],"NR":[1,2,3],"SALDO":[10.5,-2,null]},)"
+    R"("LEEG":{"table":[["X",6,0,0,0,4,0,0,true,false,0,false,false]],"X":[]}})";
+
+std::string errorOf(const std::string &json)
+{
+    try {
+        TFDJSONDataSets::fromJson(QByteArrayView(json.data(), qsizetype(json.size())));
+    } catch (const MarshalError &e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+} // namespace
+
+TEST(DataSetsTest, DecodesEveryNamedDatasetInOrder)
+{
+    auto sets = TFDJSONDataSets::fromJson(kContainer);
+    ASSERT_TRUE(sets);
+    ASSERT_EQ(sets->Count(), 2);
+    EXPECT_EQ(sets->Names(), (QStringList{QStringLiteral("DAGB"), QStringLiteral("LEEG")}));
+    TFDMemTable *dagb = sets->GetDataSet(QStringLiteral("dagb"));
+    ASSERT_NE(dagb, nullptr);
+    EXPECT_EQ(dagb, sets->GetDataSet(0));
+    ASSERT_EQ(dagb->RecordCount(), 3);
+    dagb->First();
+    EXPECT_EQ(dagb->FieldByName(QStringLiteral("KODE")).AsString(), QStringLiteral("A1"));
+    dagb->Next();
+    EXPECT_EQ(dagb->FieldByName(QStringLiteral("KODE")).AsString(), QStringLiteral("Vé"));
+    EXPECT_EQ(dagb->FieldByName(QStringLiteral("SALDO")).AsFloat(), -2.0);
+    dagb->Next();
+    EXPECT_TRUE(dagb->FieldByName(QStringLiteral("SALDO")).IsNull());
+    EXPECT_EQ(dagb->FieldByName(QStringLiteral("NR")).AsInteger(), 3);
+    EXPECT_EQ(sets->GetDataSet(1)->RecordCount(), 0);
+    EXPECT_EQ(sets->GetDataSet(QStringLiteral("ONBEKEND")), nullptr);
+    EXPECT_EQ(sets->GetDataSet(2), nullptr);
+    EXPECT_EQ(TFDJSONDataSets::fromJson("null"), nullptr);
+}
+
+TEST(DataSetsTest, WrittenContainerReadsBackWithNamesAndRepeatedNames)
+{
+    TFDJSONDataSets out;
+    for (int k = 0; k < 3; ++k) {
+        auto t = std::make_unique<TFDMemTable>();
+        t->AddField(QStringLiteral("Naam \"x\""), FieldType::String, 20);
+        t->AddField(QStringLiteral("Bedrag"), FieldType::Float);
+        t->Open();
+        for (int i = 0; i < k + 1; ++i) {
+            t->Append();
+            t->FieldByName(QStringLiteral("Naam \"x\"")).SetAsString(QStringLiteral("r%1").arg(i));
+            t->FieldByName(QStringLiteral("Bedrag")).SetAsFloat(i + 0.25);
+            t->Post();
+        }
+        out.Add(k == 2 ? QStringLiteral("A") : QStringLiteral("Lijst \"%1\"").arg(k), std::move(t));
+    }
+    out.Add(QStringLiteral("A"), std::make_unique<TFDMemTable>()); // repeated name, no columns
+    auto back = TFDJSONDataSets::fromJson(out.toJson());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Names(), out.Names());
+    for (int k = 0; k < 3; ++k) {
+        TFDMemTable *t = back->GetDataSet(k);
+        ASSERT_EQ(t->RecordCount(), k + 1);
+        t->Last();
+        EXPECT_EQ(t->FieldByName(QStringLiteral("Naam \"x\"")).AsString(), QStringLiteral("r%1").arg(k));
+        EXPECT_EQ(t->FieldByName(QStringLiteral("Bedrag")).AsFloat(), k + 0.25);
+    }
+    // The first dataset of a repeated name is the one found by name.
+    EXPECT_EQ(back->GetDataSet(QStringLiteral("A")), back->GetDataSet(2));
+
+    auto taken = back->TakeDataSet(0);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(back->GetDataSet(0), nullptr);
+    EXPECT_EQ(back->Count(), 4);
+    EXPECT_NO_THROW(TFDJSONDataSets::fromJson(back->toJson()));
+}
+
+TEST(DataSetsTest, DecodesFromAnAnswerParsedOnce)
+{
+    const std::string answer = std::string(R"({"result":[)") + kContainer + R"(,{"type":"X","id":1,"fields":{}}]})";
+    simdjson::dom::parser parser;
+    auto root = ksb::datasnap::parseJson(parser, QByteArrayView(answer.data(), qsizetype(answer.size())));
+    simdjson::dom::element first = root["result"].at(0);
+    auto sets = TFDJSONDataSets::fromValue(first);
+    ASSERT_TRUE(sets);
+    EXPECT_EQ(sets->Count(), 2);
+}
+
+TEST(DataSetsTest, BadContainersGiveErrorsNamingTheDataset)
+{
+    struct Case {
+        const char *name;
+        std::string json;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"not JSON", R"({"DAGB":{"table":[)", "not valid JSON"},
+        {"array", "[]", "must be a JSON object"},
+        {"dataset is a number", R"({"DAGB":5})", "dataset \"DAGB\": "},
+        {"no table member", R"({"DAGB":{"KODE":[]}})", "dataset \"DAGB\": "},
+        {"column without data", R"({"D":{"table":[["X",6,0,0,0,4,0,0,true,false,0,false,false]]}})", "dataset \"D\": "},
+        {"text in integer column", R"({"D":{"table":[["X",6,0,0,0,4,0,0,true,false,0,false,false]],"X":["a"]}})",
+         "dataset \"D\": "},
+        {"unequal columns",
+         R"({"D":{"table":[["X",6,0,0,0,4,0,0,true,false,0,false,false],["Y",6,0,0,0,4,0,0,true,false,0,false,false]],"X":[1],"Y":[]}})",
+         "dataset \"D\": "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string err = errorOf(c.json);
+        EXPECT_NE(err.find(c.expected), std::string::npos) << err;
+    }
+}
+
+TEST(DataSetsTest, DamagedContainerTextsFailCleanly)
+{
+    int refused = 0;
+    for (const std::string &s : fuzzinputs::damagedVariants(kContainer, 4242u, 3000)) {
+        try {
+            auto sets = TFDJSONDataSets::fromJson(QByteArrayView(s.data(), qsizetype(s.size())));
+            if (sets)
+                sets->toJson();
+        } catch (const MarshalError &) {
+            ++refused;
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << "unexpected exception " << e.what() << " for input: " << s;
+        }
+    }
+    EXPECT_GT(refused, 0);
+}
