@@ -248,6 +248,23 @@ QString FormatFloat(const QString &format, double value, const TFormatSettings &
     return applySection(first, a, false, fs);
 }
 
+std::string formatFixedAscii(double value, int decimals)
+{
+    std::string whole;
+    std::string fraction;
+    const double a = std::fabs(value);
+    roundTo(toDecimal(a), decimals < 0 ? 0 : decimals, whole, fraction);
+    std::string out;
+    if (value < 0 && (!whole.empty() || fraction.find_first_not_of('0') != std::string::npos))
+        out.push_back('-');
+    out += whole.empty() ? std::string("0") : whole;
+    if (!fraction.empty()) {
+        out.push_back('.');
+        out += fraction;
+    }
+    return out;
+}
+
 QString FloatToStr(double value, const TFormatSettings &fs)
 {
     if (std::isnan(value))

@@ -4,6 +4,7 @@
 #include "FormatSettings.h"
 
 #include <QString>
+#include <string>
 
 namespace ksb::rtl {
 
@@ -19,6 +20,11 @@ namespace ksb::rtl {
 // "NAN", "INF" and "-INF".
 QString FormatFloat(const QString &format, double value,
     const TFormatSettings &fs = formatSettings());
+
+// The value as FormatFloat with "0." and `decimals` zeros would show it with a "." (15
+// significant digits, half away from zero), as plain ASCII for exact text arithmetic.
+// Requires a finite value.
+std::string formatFixedAscii(double value, int decimals);
 
 // Shortest general form with at most 15 significant digits ("1.5", "0.0001", "1E-5",
 // "1E20"); the decimal separator of the settings.

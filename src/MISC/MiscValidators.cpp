@@ -1,0 +1,323 @@
+#include "MiscFunctions.h"
+
+#include "Convert.h"
+#include "Strings.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+using namespace ksb::rtl;
+
+namespace {
+
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+bool isAsciiLetter(QChar c)
+{
+    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+}
+
+// Characters at the 1-based positions [from, to] are all digits (the text is long enough).
+bool digitsAt(const QString &s, int from, int to)
+{
+    for (int i = from; i <= to; ++i)
+        if (i > s.size() || !isDigit(s.at(i - 1)))
+            return false;
+    return true;
+}
+
+// base + check divisible by 97, the parts read as whole numbers.
+bool belgianCheckHolds(const QString &base, const QString &check)
+{
+    int b = 0;
+    int c = 0;
+    if (!TryStrToInt(base, b) || !TryStrToInt(check, c))
+        return false;
+    return (static_cast<qint64>(b) + c) % 97 == 0;
+}
+
+bool firstIsZeroOrOne(const QString &s, int pos)
+{
+    return pos <= s.size() && (s.at(pos - 1) == QLatin1Char('0') || s.at(pos - 1) == QLatin1Char('1'));
+}
+
+} // namespace
+
+bool CheckBEVatNumber(const QString &number, int format)
+{
+    const QString &s = number;
+    switch (format) {
+    case 0:
+        if (Copy(s, 1, 2) != QLatin1String("BE") || Trim(s).isEmpty() || s.size() != 14)
+            return false;
+        if (!firstIsZeroOrOne(s, 3) || !digitsAt(s, 3, 6) || !digitsAt(s, 8, 10) || !digitsAt(s, 12, 14))
+            return false;
+        return belgianCheckHolds(Copy(s, 3, 4) + Copy(s, 8, 3) + Copy(s, 12, 1), Copy(s, 13, 2));
+    case 1:
+        if (s.size() != 12 || !firstIsZeroOrOne(s, 1) || !digitsAt(s, 1, 4) || !digitsAt(s, 6, 8)
+            || !digitsAt(s, 10, 12))
+            return false;
+        return belgianCheckHolds(Copy(s, 1, 4) + Copy(s, 6, 3) + Copy(s, 10, 1), Copy(s, 11, 2));
+    case 2:
+        if (s.size() != 10 || !firstIsZeroOrOne(s, 1) || !digitsAt(s, 1, 10))
+            return false;
+        return belgianCheckHolds(Copy(s, 1, 8), Copy(s, 9, 2));
+    default:
+        return false;
+    }
+}
+
+namespace {
+
+const QHash<QString, QStringList> &vatMasks()
+{
+    static const QHash<QString, QStringList> masks {
+        { "AT", { "ATU99999999" } },
+        { "BG", { "BG999999999", "BG9999999999" } },
+        { "CY", { "CY99999999L" } },
+        { "CZ", { "CZ99999999", "CZ999999999", "CZ9999999999" } },
+        { "DE", { "DE999999999" } },
+        { "DK", { "DK99999999" } },
+        { "EE", { "EE999999999" } },
+        { "EL", { "EL999999999" } },
+        { "ES", { "ESX9999999X" } },
+        { "FI", { "FI99999999" } },
+        { "FR", { "FRXX999999999" } },
+        { "GB", { "GB999999999", "GB999999999999", "GBXX999" } },
+        { "HR", { "HR99999999999" } },
+        { "HU", { "HU99999999" } },
+        { "IE", { "IE9S99999L", "IE9S99999LL" } },
+        { "IT", { "IT99999999999" } },
+        { "LT", { "LT999999999", "LT999999999999" } },
+        { "LU", { "LU99999999" } },
+        { "LV", { "LV99999999999" } },
+        { "MT", { "MT99999999" } },
+        { "NL", { "NL999999999B99" } },
+        { "PL", { "PL9999999999" } },
+        { "PT", { "PT999999999" } },
+        { "SE", { "SE999999999999" } },
+        { "SI", { "SI99999999" } },
+        { "SK", { "SK9999999999" } },
+    };
+    return masks;
+}
+
+bool fitsMask(const QString &number, const QString &mask)
+{
+    if (number.size() != mask.size())
+        return false;
+    for (qsizetype i = 0; i < mask.size(); ++i) {
+        const QChar m = mask.at(i);
+        const QChar c = number.at(i);
+        bool ok;
+        if (m == QLatin1Char('9'))
+            ok = isDigit(c);
+        else if (m == QLatin1Char('X'))
+            ok = isAsciiLetter(c) || isDigit(c);
+        else if (m == QLatin1Char('S'))
+            ok = isAsciiLetter(c) || isDigit(c) || c == QLatin1Char('+') || c == QLatin1Char('*');
+        else if (m == QLatin1Char('L'))
+            ok = isAsciiLetter(c);
+        else
+            ok = c == m;
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool CheckVatNumberFormat(const QString &belgian, const QString &number, bool strict)
+{
+    if (Trim(number).isEmpty())
+        return false;
+    const QString &s = number;
+    if (belgian == QLatin1String("J") || s.startsWith(QLatin1String("BE"))) {
+        switch (s.size()) {
+        case 10:
+            return belgianCheckHolds(Copy(s, 1, 8), Copy(s, 9, 2));
+        case 13:
+            return belgianCheckHolds(Copy(s, 3, 3) + Copy(s, 7, 3) + Copy(s, 11, 1), Copy(s, 12, 2));
+        case 14:
+            return belgianCheckHolds(Copy(s, 3, 4) + Copy(s, 8, 3) + Copy(s, 12, 1), Copy(s, 13, 2))
+                && firstIsZeroOrOne(s, 3);
+        default:
+            return false;
+        }
+    }
+    const QString country = Copy(s, 1, 2);
+    if (country == QLatin1String("RO"))
+        return s.size() >= 4 && s.size() <= 11;
+    const auto it = vatMasks().constFind(country);
+    if (it == vatMasks().constEnd())
+        return false;
+    if (strict && country == QLatin1String("ES") && fitsMask(s, QStringLiteral("ES999999999")))
+        return false;
+    for (const QString &mask : it.value()) {
+        if (strict ? fitsMask(s, mask) : s.size() == mask.size())
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+const QHash<QString, int> &ibanLengths()
+{
+    static const QHash<QString, int> lengths {
+        { "AD", 24 }, { "AL", 28 }, { "AT", 20 }, { "BA", 20 }, { "BE", 16 }, { "BG", 22 },
+        { "CH", 21 }, { "CY", 28 }, { "CZ", 24 }, { "DE", 22 }, { "DK", 18 }, { "EE", 20 },
+        { "ES", 24 }, { "FI", 18 }, { "FO", 18 }, { "FR", 27 }, { "GB", 22 }, { "GI", 23 },
+        { "GL", 18 }, { "GR", 27 }, { "HR", 21 }, { "HU", 28 }, { "IE", 22 }, { "IL", 23 },
+        { "IS", 26 }, { "IT", 27 }, { "LB", 28 }, { "LI", 21 }, { "LT", 20 }, { "LU", 20 },
+        { "LV", 21 }, { "MC", 27 }, { "ME", 22 }, { "MK", 19 }, { "MT", 31 }, { "MU", 30 },
+        { "NL", 18 }, { "NO", 15 }, { "PL", 28 }, { "PT", 25 }, { "RO", 24 }, { "RS", 22 },
+        { "SA", 24 }, { "SE", 24 }, { "SI", 19 }, { "SK", 24 }, { "SM", 27 }, { "TN", 24 },
+        { "TR", 26 },
+    };
+    return lengths;
+}
+
+// Code minus 55 with at least two digits ("A" -> 10, "1" -> -06).
+QString letterNumber(QChar c)
+{
+    const int v = static_cast<int>(c.unicode()) - 55;
+    return v < 0 ? QStringLiteral("-%1").arg(-v, 2, 10, QLatin1Char('0'))
+                 : QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+bool CheckIBAN(const QString &iban)
+{
+    const QString &s = iban;
+    const auto len = ibanLengths().constFind(Copy(s, 1, 2));
+    if (len != ibanLengths().constEnd() && Trim(s).size() != len.value())
+        return false;
+    if (s.size() < 2)
+        return false;
+    const QString rearranged = Copy(s, 5) + letterNumber(s.at(0)) + letterNumber(s.at(1)) + Copy(s, 3, 2);
+    QString digits;
+    for (const QChar c : rearranged)
+        digits += c.unicode() < 'A' ? QString(c) : letterNumber(c);
+    // The text is read as an exact decimal number of any length: remainder digit by digit.
+    if (digits.isEmpty())
+        return false;
+    int remainder = 0;
+    for (const QChar c : digits) {
+        if (!isDigit(c))
+            return false;
+        remainder = (remainder * 10 + (c.unicode() - '0')) % 97;
+    }
+    return remainder == 1;
+}
+
+bool CheckBIC(const QString &bic)
+{
+    const qsizetype n = Trim(bic).size();
+    return n == 8 || n == 11;
+}
+
+bool CheckStructuredMessage(const QString &text)
+{
+    if (Trim(text).size() != 20)
+        return false;
+    int p = 0;
+    int q = 0;
+    int r = 0;
+    int c = 0;
+    if (!TryStrToInt(Copy(text, 4, 3), p) || !TryStrToInt(Copy(text, 8, 4), q)
+        || !TryStrToInt(Copy(text, 13, 3), r) || !TryStrToInt(Copy(text, 16, 2), c))
+        return false;
+    const qint64 base = static_cast<qint64>(p) * 10000000 + static_cast<qint64>(q) * 1000 + r;
+    return (base - c) % 97 == 0;
+}
+
+QString FormatStructuredMessage(const QString &text, int mode)
+{
+    if (text.isEmpty())
+        return QString();
+    if (mode == 0)
+        return QStringLiteral("+++") + Copy(text, 1, 3) + QLatin1Char('/') + Copy(text, 4, 4)
+            + QLatin1Char('/') + Copy(text, 8, 5) + QStringLiteral("+++");
+    if (mode == 1)
+        return Copy(text, 4, 3) + Copy(text, 8, 4) + Copy(text, 13, 5);
+    return QString();
+}
+
+bool CheckPhoneNumber(const QString &phone)
+{
+    QString s = phone;
+    s.remove(QLatin1Char(' ')).remove(QLatin1Char('/')).remove(QLatin1Char('.'));
+    s = Trim(s);
+    static const QRegularExpression pattern(QStringLiteral("^\\+[1-9][0-9]{1,14}$"));
+    return pattern.match(s).hasMatch();
+}
+
+namespace {
+
+bool isValidAddress(const QString &a)
+{
+    if (a.count(QLatin1Char('@')) != 1)
+        return false;
+    const qsizetype at = a.indexOf(QLatin1Char('@'));
+    if (a.indexOf(QLatin1Char('.'), at + 1) < 0 || a.endsWith(QLatin1Char('.')))
+        return false;
+    if (a.startsWith(QLatin1Char('\'')) || a.endsWith(QLatin1Char('\'')))
+        return false;
+    static const QString allowed = QStringLiteral("!#$&'*+-.?_{}@");
+    for (const QChar c : a)
+        if (!isAsciiLetter(c) && !isDigit(c) && !allowed.contains(c))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool CheckEmailAddresses(const QString &addresses, bool emptyAllowed)
+{
+    const QString t = Trim(addresses);
+    if (t.isEmpty())
+        return emptyAllowed;
+    if (!t.contains(QLatin1Char(';')))
+        return isValidAddress(t);
+    const QStringList pieces = t.split(QLatin1Char(';'));
+    for (qsizetype i = 0; i + 1 < pieces.size(); ++i)
+        if (!isValidAddress(pieces.at(i)))
+            return false;
+    const QString &last = pieces.last();
+    return Trim(last).isEmpty() || isValidAddress(last);
+}
+
+QString StripVatPrefix(const QString &number)
+{
+    QString s = Trim(number);
+    s.remove(QLatin1Char(' '));
+    if (s.startsWith(QLatin1String("BE"))) {
+        s = s.mid(2);
+        s.remove(QLatin1Char('.'));
+    } else {
+        int v = 0;
+        if (!TryStrToInt(Copy(s, 1, 2), v))
+            s = Copy(s, 3);
+    }
+    return Trim(s);
+}
+
+QString FormatBEVatNumber(const QString &number, bool allowNineDigits)
+{
+    int v = 0;
+    if (!number.startsWith(QLatin1String("BE")) || !TryStrToInt(Copy(number, 3), v))
+        return number;
+    if (number.size() == 12)
+        return Copy(number, 1, 6) + QLatin1Char('.') + Copy(number, 7, 3) + QLatin1Char('.')
+            + Copy(number, 10, 3);
+    if (number.size() == 11 && allowNineDigits)
+        return QStringLiteral("BE0") + Copy(number, 3, 3) + QLatin1Char('.') + Copy(number, 6, 3)
+            + QLatin1Char('.') + Copy(number, 9, 3);
+    return number;
+}

@@ -1,0 +1,174 @@
+#include "Exceptions.h"
+#include "Format.h"
+#include "MiscFunctions.h"
+
+#include <QLocale>
+#include <clocale>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace {
+
+struct RoundCase {
+    double value;
+    int decimals;
+    double expected;
+};
+
+TEST(RoundDec, RoundsHalfAwayFromZeroAsTheDecimalFormSays)
+{
+    const RoundCase cases[] = {
+        { 1.005, 2, 1.01 },
+        { 2.675, 2, 2.68 },
+        { 1234.565, 2, 1234.57 },
+        { 8.325, 2, 8.33 },
+        { 0.125, 2, 0.13 },
+        { -0.125, 2, -0.13 },
+        { 1.15, 1, 1.2 },
+        { 0.045, 2, 0.05 },
+        { 0.0049999, 2, 0 },
+        { 0.999999, 2, 1 },
+        { 12.3456789, 4, 12.3457 },
+        { 0.5, 0, 1 },
+        { 2.5, 0, 3 },
+        { -2.5, 0, -3 },
+        { 1.4999, 0, 1 },
+        { 1234, 2, 1234 },
+        { 1234, 0, 1234 },
+        { 1234, 7, 1234 },
+        { -1234, 3, -1234 },
+        { 1.23456789012345, 12, 1.2345678901 }, // more than ten decimals behave as ten
+        { 0.12345678901, 10, 0.123456789 },
+        { 0.12345678905, 10, 0.1234567891 },
+        { 0.12345, 4, 0.1235 },
+        { 99.995, 2, 100 },
+        { -99.995, 2, -100 },
+        { 1234.5, -2, 1200 },
+        { 1250.5, -2, 1300 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.value) + " to " + std::to_string(c.decimals));
+        EXPECT_DOUBLE_EQ(RoundDec(c.value, c.decimals), c.expected);
+    }
+}
+
+TEST(RoundDec, OddValuesComeBackUnchanged)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_TRUE(std::isnan(RoundDec(std::numeric_limits<double>::quiet_NaN(), 2)));
+    EXPECT_EQ(RoundDec(inf, 2), inf);
+    EXPECT_EQ(RoundDec(-inf, 0), -inf);
+    EXPECT_EQ(RoundDec(9007199254740992.0, 2), 9007199254740992.0);
+    EXPECT_EQ(RoundDec(1e300, 0), 1e300);
+    EXPECT_EQ(RoundDec(-1e300, 3), -1e300);
+    // A negative value that rounds to nothing keeps its sign.
+    const double z = RoundDec(-0.001, 2);
+    EXPECT_EQ(z, 0.0);
+    EXPECT_TRUE(std::signbit(z));
+}
+
+// Qt and the C library may be set to a decimal-comma locale; no result may change.
+TEST(RoundDec, DecimalCommaLocaleChangesNothing)
+{
+    const QLocale savedQt;
+    QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Belgium));
+    const std::string savedC = std::setlocale(LC_ALL, nullptr);
+    const char *commaLocales[] = { "nl_BE.UTF-8", "de_DE.UTF-8", "nl_BE", "de_DE", "fr_BE.UTF-8" };
+    bool cLocaleSet = false;
+    for (const char *name : commaLocales)
+        if (std::setlocale(LC_ALL, name)) {
+            cLocaleSet = true;
+            break;
+        }
+    EXPECT_DOUBLE_EQ(RoundDec(1.005, 2), 1.01);
+    EXPECT_DOUBLE_EQ(RoundDec(1234.565, 2), 1234.57);
+    EXPECT_EQ(GetFloatFormat(2), QStringLiteral("#,##0.00"));
+    EXPECT_EQ(ksb::rtl::FormatFloat(GetFloatFormat(2), 1234.5), QStringLiteral("1 234.50"));
+    std::setlocale(LC_ALL, savedC.c_str());
+    QLocale::setDefault(savedQt);
+    if (!cLocaleSet)
+        GTEST_SKIP() << "no decimal-comma C locale installed; only Qt's default locale was changed";
+}
+
+TEST(NumberTexts, FormatsPaddingAndIncrements)
+{
+    EXPECT_EQ(GetFloatFormat(0), QStringLiteral("#,##0"));
+    EXPECT_EQ(GetFloatFormat(-1), QStringLiteral("#,##0"));
+    EXPECT_EQ(GetFloatFormat(3), QStringLiteral("#,##0.000"));
+
+    EXPECT_EQ(PadZeros(QStringLiteral("12"), 5), QStringLiteral("00012"));
+    EXPECT_EQ(PadZeros(QStringLiteral("1 2"), 5), QStringLiteral("00102"));
+    EXPECT_EQ(PadZeros(QStringLiteral("123456"), 3), QStringLiteral("123456"));
+    EXPECT_EQ(PadZeros(QStringLiteral("1 23456"), 3), QStringLiteral("1023456"));
+
+    QString s = QStringLiteral("12");
+    PadRightZeros(5, s);
+    EXPECT_EQ(s, QStringLiteral("12000"));
+    PadRightZeros(3, s);
+    EXPECT_EQ(s, QStringLiteral("12000"));
+
+    EXPECT_EQ(IncNumberString(QStringLiteral("0099")), QStringLiteral("100"));
+    EXPECT_EQ(IncNumberString(QStringLiteral("-1")), QStringLiteral("0"));
+    EXPECT_EQ(IncNumberString(QStringLiteral("2147483647")), QStringLiteral("2147483648"));
+    try {
+        IncNumberString(QStringLiteral("A12"));
+        FAIL() << "no exception";
+    } catch (const ksb::rtl::EConvertError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("'A12' is not a valid integer value"));
+    }
+}
+
+TEST(Durations, SplitAndFormat)
+{
+    struct Case {
+        double minutes;
+        int hours;
+        int mins;
+    };
+    const Case cases[] = {
+        { -125, -2, 5 }, { 59.4, 0, 59 }, { 59.5, 0, 60 }, { 60, 1, 0 }, { 0, 0, 0 },
+        { 150.5, 2, 30 }, { 151.5, 2, 32 }, { std::numeric_limits<double>::quiet_NaN(), 0, 0 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.minutes);
+        int h = 99;
+        int m = 99;
+        SplitMinutes(c.minutes, h, m);
+        EXPECT_EQ(h, c.hours);
+        EXPECT_EQ(m, c.mins);
+    }
+    const QString hu = QStringLiteral("u");
+    const QString mu = QStringLiteral(" min");
+    EXPECT_EQ(FormatDuration(0, 0, hu, mu), QStringLiteral("0 min"));
+    EXPECT_EQ(FormatDuration(2, 0, hu, mu), QStringLiteral("2u"));
+    EXPECT_EQ(FormatDuration(1, 30, hu, mu), QStringLiteral("1u30 min"));
+    EXPECT_EQ(FormatDuration(0, -5, hu, mu), QStringLiteral("-5 min"));
+}
+
+TEST(Dates, EndOfDayAndSchemaDates)
+{
+    const TDateTime day = ksb::rtl::dateToDateTime(QDate(2024, 3, 31));
+    EXPECT_EQ(ksb::rtl::toQDateTime(EndOfDay(day)), QDateTime(QDate(2024, 3, 31), QTime(23, 59, 59)));
+    EXPECT_EQ(XSDateToDate(QString()), 0.0);
+    EXPECT_EQ(XSDateToDate(QStringLiteral("2024-03-31")), day);
+    EXPECT_EQ(XSDateToDate(QStringLiteral("2024-03-31Z")), day);
+    EXPECT_EQ(XSDateToDate(QStringLiteral("2024-03-31+02:00")), day);
+    for (const char *bad : { "2024-02-30", "31/03/2024", "2024-3-31", "x", "2024-03-31T10:00:00" }) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(XSDateToDate(QString::fromUtf8(bad)), ksb::rtl::EConvertError);
+    }
+}
+
+TEST(JN, FlagsOfTheServerTables)
+{
+    EXPECT_TRUE(JNToBoolean(QStringLiteral("J")));
+    EXPECT_TRUE(JNToBoolean(QStringLiteral("  J ")));
+    EXPECT_FALSE(JNToBoolean(QStringLiteral("j")));
+    EXPECT_FALSE(JNToBoolean(QStringLiteral("JA")));
+    EXPECT_FALSE(JNToBoolean(QString()));
+    EXPECT_EQ(BooleanToJN(true), QStringLiteral("J"));
+    EXPECT_EQ(BooleanToJN(false), QStringLiteral("N"));
+}
+
+} // namespace
