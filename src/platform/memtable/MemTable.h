@@ -11,10 +11,13 @@
 
 #include "DateTime.h"
 
+class QIODevice;
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QFlags>
 #include <QString>
 #include <QStringList>
@@ -51,6 +54,9 @@ struct TBookmark {
 
 class TFDMemTable;
 struct CellValue;
+
+// Text forms of a whole table (columns and unchanged rows) for files and streams.
+enum class TFDStorageFormat { sfXML, sfJSON };
 
 // A column seen from the current record (or from the edit buffer while editing). Reads
 // of a null value give the type's empty value ("" / 0 / false); setters need the edit or
@@ -227,6 +233,22 @@ public:
     // structure first; a closed table is opened. The cursor goes to the first record.
     void AppendData(const TFDMemTable &source);
 
+    // --- stream formats (TableStream.cpp) -------------------------------------------
+    // The table's name as the stream formats carry it.
+    void SetName(const QString &name) { name_ = name; }
+    const QString &Name() const { return name_; }
+    // Writes the columns and the visible records (a pending edit is not included).
+    // Throws EMemTableError when the device cannot be written.
+    void SaveToStream(QIODevice &device, TFDStorageFormat format) const;
+    void SaveToFile(const QString &path, TFDStorageFormat format) const;
+    QByteArray SaveToBytes(TFDStorageFormat format) const;
+    // Replaces fields and rows by the stream's (the form is recognised from its first
+    // character); the fields belong to the data. A malformed stream throws
+    // EMemTableError and leaves the table closed without fields.
+    void LoadFromStream(QIODevice &device);
+    void LoadFromFile(const QString &path);
+    void LoadFromBytes(QByteArrayView bytes);
+
     // --- direct cell access (for the table model and the stream writers) ----------
     // Row is a position in the visible order (0-based); none of these move the cursor.
     bool cellIsNull(int row, int field) const;
@@ -264,6 +286,7 @@ private:
     bool bof_ = true;
     bool filtered_ = false;
     QString indexSpec_;
+    QString name_;
     int disableCount_ = 0;
 };
 

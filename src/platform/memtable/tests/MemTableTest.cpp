@@ -106,3 +106,272 @@ TEST(MemTable, UnknownFieldIsNamedInTheError)
     }
     EXPECT_THROW(t.AddField("DAGB", FieldType::String), EMemTableError); // rows present
 }
+
+TEST(MemTable, EditsPostAndCancel)
+{
+    TFDMemTable t;
+    fillJournals(t);
+    t.SetRecNo(2);
+    t.Edit();
+    EXPECT_EQ(t.State(), TDataSetState::dsEdit);
+    t.FieldByName("oms").SetAsString("Aankopen binnenland, een langere omschrijving");
+    t.FieldByName("saldo").Clear();
+    EXPECT_TRUE(t.FieldByName("saldo").IsNull()); // the edit buffer is what fields show
+    t.Cancel();
+    EXPECT_EQ(t.FieldByName("oms").AsString(), "Aankopen");
+    EXPECT_DOUBLE_EQ(t.FieldByName("saldo").AsFloat(), -200.5);
+
+    t.Edit();
+    t.FieldByName("oms").SetAsString("Aankopen binnenland, een langere omschrijving");
+    t.FieldByName("saldo").Clear();
+    t.Next(); // moving on posts the pending change
+    EXPECT_EQ(t.State(), TDataSetState::dsBrowse);
+    t.Prior();
+    EXPECT_EQ(t.FieldByName("oms").AsString(), "Aankopen binnenland, een langere omschrijving");
+    EXPECT_TRUE(t.FieldByName("saldo").IsNull());
+    EXPECT_EQ(t.FieldByName("dagb").AsString(), "AK1"); // neighbours untouched
+    t.Edit();
+    t.FieldByName("oms").SetAsString("Kort"); // shorter text reuses its place
+    t.Post();
+    EXPECT_EQ(
+        column(t, "oms"), (QStringList { "Verkopen", "Kort", "Bank KBC", "Aankopen buitenland" }));
+
+    EXPECT_THROW(t.FieldByName("oms").SetAsString("x"), EMemTableError); // browse state
+}
+
+TEST(MemTable, InsertAppendAndDeleteKeepTheCursorSensible)
+{
+    TFDMemTable t;
+    fillJournals(t);
+    t.SetRecNo(2);
+    t.Insert();
+    t.FieldByName("dagb").SetAsString("NEW");
+    t.Post();
+    EXPECT_EQ(t.RecNo(), 2);
+    EXPECT_TRUE(t.FieldByName("aantal").IsNull());
+    EXPECT_EQ(column(t, "dagb"), (QStringList { "VK1", "NEW", "AK1", "FIN", "ak2" }));
+
+    t.SetRecNo(2);
+    t.Delete();
+    EXPECT_EQ(t.RecNo(), 2);
+    EXPECT_EQ(t.FieldByName("dagb").AsString(), "AK1");
+    t.Last();
+    t.Delete();
+    EXPECT_EQ(t.RecNo(), 3);
+    EXPECT_TRUE(t.Eof());
+
+    // The usual loop that deletes some rows and steps over the others.
+    t.First();
+    while (!t.Eof()) {
+        if (t.FieldByName("aantal").AsInteger() > 10)
+            t.Delete();
+        else
+            t.Next();
+    }
+    EXPECT_EQ(column(t, "dagb"), (QStringList { "FIN" }));
+
+    t.Append();
+    t.Cancel();
+    EXPECT_EQ(t.RecordCount(), 1);
+    t.EmptyDataSet();
+    EXPECT_TRUE(t.IsEmpty());
+    EXPECT_TRUE(t.Active());
+    EXPECT_THROW(t.Delete(), EMemTableError);
+    t.Edit(); // editing an empty table starts a new record
+    EXPECT_EQ(t.State(), TDataSetState::dsInsert);
+    t.FieldByName("dagb").SetAsString("X");
+    t.Post();
+    EXPECT_EQ(t.RecordCount(), 1);
+}
+
+TEST(MemTable, FieldConversions)
+{
+    TFDMemTable t;
+    t.AddField("s", FieldType::String, 20);
+    t.AddField("i", FieldType::Integer);
+    t.AddField("l", FieldType::LargeInt);
+    t.AddField("f", FieldType::Float);
+    t.AddField("b", FieldType::Boolean);
+    t.AddField("d", FieldType::Date);
+    t.AddField("dt", FieldType::DateTime);
+    t.Open();
+    t.Append();
+    auto &s = t.FieldByName("s");
+    auto &i = t.FieldByName("i");
+    s.SetAsString(" 42 ");
+    EXPECT_EQ(s.AsInteger(), 42);
+    s.SetAsString("1234.5");
+    EXPECT_DOUBLE_EQ(s.AsFloat(), 1234.5);
+    s.SetAsString("31/12/2024 13:45:00");
+    EXPECT_EQ(ksb::rtl::toQDateTime(s.AsDateTime()), QDateTime(QDate(2024, 12, 31), QTime(13, 45)));
+    s.SetAsFloat(0.1);
+    EXPECT_EQ(s.AsString(), "0.1");
+    i.SetAsString("17");
+    EXPECT_EQ(i.AsString(), "17");
+    EXPECT_DOUBLE_EQ(i.AsFloat(), 17);
+    i.SetAsFloat(2.5); // rounds half to even, as the platform does
+    EXPECT_EQ(i.AsInteger(), 2);
+    t.FieldByName("l").SetAsLargeInt(5000000000LL);
+    EXPECT_EQ(t.FieldByName("l").AsString(), "5000000000");
+    EXPECT_THROW(t.FieldByName("l").AsInteger(), EMemTableError); // out of range
+    t.FieldByName("f").SetAsFloat(1234567.125);
+    EXPECT_EQ(t.FieldByName("f").AsString(), "1234567.125");
+    t.FieldByName("b").SetAsString("true");
+    EXPECT_EQ(t.FieldByName("b").AsString(), "True");
+    EXPECT_EQ(t.FieldByName("b").AsInteger(), 1);
+    t.FieldByName("d").SetAsDateTime(45657.75); // a date field keeps the day only
+    EXPECT_DOUBLE_EQ(t.FieldByName("d").AsDateTime(), 45657.0);
+    EXPECT_EQ(t.FieldByName("d").AsString(), "31/12/2024");
+    t.FieldByName("dt").SetAsVariant(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
+    EXPECT_EQ(t.FieldByName("dt").AsString(), "02/01/2024 03:04:05");
+    t.FieldByName("dt").SetAsVariant(QVariant());
+    EXPECT_TRUE(t.FieldByName("dt").IsNull());
+    EXPECT_EQ(t.FieldByName("dt").AsString(), "");
+    EXPECT_EQ(t.FieldByName("dt").AsDateTime(), 0.0);
+
+    struct Bad {
+        const char *name;
+        const char *field;
+        const char *text;
+        const char *message;
+    };
+    const Bad bad[] = {
+        { "text to integer", "i", "12a", "'12a' is not a valid integer value for field 'i'" },
+        { "text to float", "f", "1,5", "'1,5' is not a valid floating point value for field 'f'" },
+        { "text to date", "d", "32/01/2024",
+            "'32/01/2024' is not a valid date and time value for field 'd'" },
+        { "text to Boolean", "b", "misschien",
+            "'misschien' is not a valid Boolean value for field 'b'" },
+        { "integer overflow", "i", "3000000000", "Value 3000000000 is out of range for field 'i'" },
+    };
+    for (const Bad &b : bad) {
+        SCOPED_TRACE(b.name);
+        try {
+            t.FieldByName(b.field).SetAsString(b.text);
+            ADD_FAILURE() << "no error";
+        } catch (const EMemTableError &e) {
+            EXPECT_EQ(e.message(), b.message);
+        }
+    }
+    s.SetAsString("abc");
+    try {
+        (void)s.AsInteger();
+        ADD_FAILURE() << "no error";
+    } catch (const EMemTableError &e) {
+        EXPECT_EQ(e.message(), "'abc' is not a valid integer value for field 's'");
+    }
+}
+
+TEST(MemTable, SortFilterAndLocate)
+{
+    TFDMemTable t;
+    fillJournals(t);
+    t.SetIndexFieldNames("aantal:D;dagb:N");
+    EXPECT_EQ(column(t, "dagb"), (QStringList { "AK1", "ak2", "VK1", "FIN" }));
+    t.SetIndexFieldNames("dagb");
+    EXPECT_EQ(column(t, "dagb"), (QStringList { "AK1", "FIN", "VK1", "ak2" }));
+    EXPECT_THROW(t.SetIndexFieldNames("nope"), EMemTableError);
+    EXPECT_EQ(t.IndexFieldNames(), "dagb");
+
+    // A post moves the record to its place in the order and the cursor follows it.
+    t.Locate("dagb", "VK1");
+    t.Edit();
+    t.FieldByName("dagb").SetAsString("AA0");
+    t.Post();
+    EXPECT_EQ(t.RecNo(), 1);
+    EXPECT_EQ(t.FieldByName("oms").AsString(), "Verkopen");
+
+    t.SetFilter([](const TFDMemTable &tab) { return tab.FieldByName("aantal").AsInteger() >= 12; });
+    t.SetFiltered(true);
+    EXPECT_EQ(t.RecordCount(), 3);
+    EXPECT_EQ(column(t, "dagb"), (QStringList { "AA0", "AK1", "ak2" }));
+    EXPECT_FALSE(t.Locate("dagb", "FIN")); // hidden by the filter
+    t.SetFiltered(false);
+    EXPECT_EQ(t.RecordCount(), 4);
+    t.SetIndexFieldNames(""); // physical order: AA0, AK1, FIN, ak2
+
+    struct Case {
+        const char *name;
+        QString fields;
+        QVariantList values;
+        TLocateOptions options;
+        int recNo; // 0: not found
+    };
+    const Case cases[] = {
+        { "exact text", "dagb", { "FIN" }, {}, 3 },
+        { "case differs", "dagb", { "fin" }, {}, 0 },
+        { "case-insensitive", "dagb", { "fin" }, TLocateOption::CaseInsensitive, 3 },
+        { "partial", "oms", { "Aank" }, TLocateOption::PartialKey, 2 },
+        { "partial and case", "oms", { "aankopen b" },
+            TLocateOption::PartialKey | TLocateOption::CaseInsensitive, 4 },
+        { "two fields", "aantal;dagb", { 30, "ak2" }, {}, 4 },
+        { "number as text", "aantal", { "7" }, {}, 3 },
+        { "no match", "aantal", { 99 }, {}, 0 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        t.First();
+        EXPECT_EQ(t.Locate(c.fields, c.values, c.options), c.recNo != 0);
+        EXPECT_EQ(t.RecNo(), c.recNo != 0 ? c.recNo : 1);
+    }
+    EXPECT_THROW(t.Locate("dagb;oms", QVariantList { "x" }), EMemTableError);
+}
+
+TEST(MemTable, BookmarksFollowTheRecord)
+{
+    TFDMemTable t;
+    fillJournals(t);
+    t.SetRecNo(3); // FIN
+    const TBookmark b = t.GetBookmark();
+    t.First();
+    t.Insert();
+    t.FieldByName("dagb").SetAsString("NEW");
+    t.Post();
+    t.SetIndexFieldNames("oms");
+    ASSERT_TRUE(t.BookmarkValid(b));
+    EXPECT_TRUE(t.GotoBookmark(b));
+    EXPECT_EQ(t.FieldByName("dagb").AsString(), "FIN");
+    t.Delete();
+    EXPECT_FALSE(t.BookmarkValid(b));
+    EXPECT_FALSE(t.GotoBookmark(b));
+    EXPECT_FALSE(t.BookmarkValid(TBookmark {}));
+}
+
+TEST(MemTable, AppendDataCopyDataSetAndClose)
+{
+    TFDMemTable src;
+    fillJournals(src);
+    src.SetIndexFieldNames("dagb:D");
+
+    // A table without fields takes the source's; Close drops them with the rows.
+    TFDMemTable list;
+    list.AppendData(src);
+    EXPECT_EQ(list.FieldNames(), (QStringList { "dagb", "oms", "aantal", "saldo" }));
+    EXPECT_EQ(column(list, "dagb"), (QStringList { "ak2", "VK1", "FIN", "AK1" }));
+    list.Close();
+    EXPECT_EQ(list.FieldCount(), 0);
+
+    // Defined fields stay; columns are matched by name and converted where types differ.
+    TFDMemTable own;
+    own.AddField("AANTAL", FieldType::String, 5);
+    own.AddField("extra", FieldType::Integer);
+    own.AppendData(src);
+    own.AppendData(src);
+    EXPECT_EQ(own.RecordCount(), 8);
+    EXPECT_EQ(own.FieldByName("aantal").AsString(), "30");
+    EXPECT_TRUE(own.FieldByName("extra").IsNull());
+    own.Close();
+    EXPECT_EQ(own.FieldCount(), 2);
+    EXPECT_EQ(own.RecordCount(), 0);
+
+    TFDMemTable copy;
+    copy.CopyDataSet(src);
+    EXPECT_EQ(column(copy, "dagb"), (QStringList { "ak2", "VK1", "FIN", "AK1" }));
+    EXPECT_EQ(copy.IndexFieldNames(), "");
+    copy.First();
+    copy.Edit();
+    copy.FieldByName("oms").SetAsString("changed");
+    copy.Post();
+    src.Locate("dagb", "ak2");
+    EXPECT_EQ(src.FieldByName("oms").AsString(), "Aankopen buitenland"); // a real copy
+}

@@ -1,0 +1,178 @@
+#include "TableJson.h"
+
+#include <gtest/gtest.h>
+#include <random>
+
+using namespace ksb::memtable;
+
+namespace {
+
+// One dataset with every wire type, a null in each column and texts that need escaping.
+const char *const kAllTypes = R"({"table":[
+  ["naam",26,0,0,0,40,0,0,true,false,0,false,false],
+  ["nr",6,1,0,0,0,0,0,true,false,0,false,false],
+  ["groot",18,2,0,0,0,0,0,true,false,0,false,false],
+  ["bedrag",7,3,0,0,0,0,0,true,false,0,false,false],
+  ["munt",25,4,0,0,0,0,0,true,false,0,false,false],
+  ["actief",4,5,0,0,0,0,0,true,false,0,false,false],
+  ["ts",11,6,0,0,0,0,0,true,false,0,false,false],
+  ["datum",2,7,0,0,0,0,0,true,false,0,false,false],
+  ["data",33,8,0,0,0,0,0,true,false,0,false,false]],
+ "naam":["Caf\u00e9 \"De Hoek\"","line1\nline2 \ud83d\ude00 \u20ac",null],
+ "nr":[1,-2147483648,null],
+ "groot":[9007199254740993,-1,null],
+ "bedrag":[1234.5,-0.1,null],
+ "munt":[10,0.01,null],
+ "actief":[true,false,null],
+ "ts":["2024-12-31 13:45:10.250","1899-12-30 00:00:00.000",null],
+ "datum":["2024-02-29","1900-01-01",null],
+ "data":["AAEC/w==","",null]})";
+
+} // namespace
+
+TEST(TableJson, DecodesEveryTypeAndNull)
+{
+    auto t = tableFromJson(kAllTypes);
+    ASSERT_EQ(t->RecordCount(), 3);
+    EXPECT_EQ(t->FieldNames(),
+        (QStringList { "naam", "nr", "groot", "bedrag", "munt", "actief", "ts", "datum", "data" }));
+    EXPECT_EQ(t->FieldByName("naam").Size(), 40);
+    EXPECT_EQ(t->FieldByName("munt").DataType(), FieldType::Currency);
+    t->First();
+    EXPECT_EQ(t->FieldByName("naam").AsString(), QString::fromUtf8("Café \"De Hoek\""));
+    EXPECT_EQ(t->FieldByName("nr").AsInteger(), 1);
+    EXPECT_EQ(t->FieldByName("groot").AsLargeInt(), 9007199254740993LL);
+    EXPECT_DOUBLE_EQ(t->FieldByName("bedrag").AsFloat(), 1234.5);
+    EXPECT_TRUE(t->FieldByName("actief").AsBoolean());
+    EXPECT_EQ(ksb::rtl::toQDateTime(t->FieldByName("ts").AsDateTime()),
+        QDateTime(QDate(2024, 12, 31), QTime(13, 45, 10, 250)));
+    EXPECT_EQ(t->FieldByName("datum").AsString(), "29/02/2024");
+    EXPECT_EQ(t->FieldByName("data").AsBytes(), QByteArray("\x00\x01\x02\xff", 4));
+    t->Next();
+    EXPECT_EQ(t->FieldByName("naam").AsString(), QString::fromUtf8("line1\nline2 😀 €"));
+    EXPECT_EQ(t->FieldByName("nr").AsInteger(), INT32_MIN);
+    EXPECT_EQ(t->FieldByName("ts").AsDateTime(), 0.0);
+    EXPECT_EQ(t->FieldByName("datum").AsDateTime(), 2.0);
+    t->Next();
+    for (int i = 0; i < t->FieldCount(); ++i)
+        EXPECT_TRUE(t->Fields(i).IsNull()) << t->Fields(i).FieldName().toStdString();
+}
+
+TEST(TableJson, EncodesWhatItDecodes)
+{
+    auto t = tableFromJson(kAllTypes);
+    const QByteArray once = tableToJson(*t);
+    auto back = tableFromJson(once);
+    EXPECT_EQ(tableToJson(*back), once);
+    back->First();
+    EXPECT_EQ(back->FieldByName("naam").AsString(), QString::fromUtf8("Café \"De Hoek\""));
+    back->Next();
+    EXPECT_DOUBLE_EQ(back->FieldByName("bedrag").AsFloat(), -0.1);
+    EXPECT_TRUE(once.contains(R"(["naam",26,0,0,0,40,0,0,true,false,0,false,false])"));
+    EXPECT_TRUE(
+        once.contains(R"("ts":["2024-12-31 13:45:10.250","1899-12-30 00:00:00.000",null])"));
+    EXPECT_TRUE(once.contains(R"("datum":["2024-02-29","1900-01-01",null])"));
+
+    // Filter and order of the table apply: the writer sends what the cursor shows.
+    t->SetIndexFieldNames("nr");
+    t->SetFilter([](const TFDMemTable &x) { return !x.FieldByName("nr").IsNull(); });
+    t->SetFiltered(true);
+    EXPECT_TRUE(tableToJson(*t).contains(R"("nr":[-2147483648,1])"));
+
+    TFDMemTable empty;
+    empty.AddField("a", FieldType::String, 3);
+    empty.Open();
+    auto e = tableFromJson(tableToJson(empty));
+    EXPECT_EQ(e->FieldCount(), 1);
+    EXPECT_EQ(e->RecordCount(), 0);
+}
+
+TEST(TableJson, RefusesBadDatasetsWithAClearText)
+{
+    const QByteArray head = R"({"table":[["a",6,0,0,0,0,0,0,true,false,0,false,false],)"
+                            R"(["b",26,1,0,0,5,0,0,true,false,0,false,false]],)";
+    struct Case {
+        const char *name;
+        QByteArray json;
+        const char *message;
+    };
+    const Case cases[] = {
+        { "not JSON", "{\"table\":[", "Bad dataset JSON" },
+        { "not an object", "[1,2]", "A dataset must be a JSON object, found an array" },
+        { "no table member", R"({"a":[1]})", "The dataset has no \"table\" member" },
+        { "unknown type", R"({"table":[["a",99,0]],"a":[1]})",
+            "Column 'a' has the unknown type code 99" },
+        { "nameless column", R"({"table":[[5,6]],"a":[1]})", "Column description 1 has no name" },
+        { "missing column data", head + R"("a":[1]})", "Column 'b' has no data" },
+        { "length mismatch", head + R"("a":[1,2],"b":["x"]})",
+            "Column 'b' has 1 values where others have 2" },
+        { "text in an integer column", head + R"("a":["1"],"b":["x"]})",
+            "Column 'a', row 1: expected a 32-bit integer, found a text" },
+        { "integer too large", head + R"("a":[1,4294967296],"b":["x","y"]})",
+            "Column 'a', row 2: expected a 32-bit integer, found an integer" },
+        { "number in a text column", head + R"("a":[1],"b":[2]})",
+            "Column 'b', row 1: expected a text, found an integer" },
+        { "impossible date", R"({"table":[["d",2,0]],"d":["2023-02-29"]})",
+            "Column 'd', row 1: '2023-02-29' is not a date (yyyy-MM-dd)" },
+        { "bad base64", R"({"table":[["x",33,0]],"x":["@@@"]})",
+            "Column 'x', row 1: '@@@' is not base64 data" },
+        { "duplicate column", R"({"table":[["a",6],["A",6]],"a":[1]})",
+            "Column 'A' is described twice" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TFDMemTable t;
+        t.AddField("old", FieldType::Integer);
+        try {
+            readTableJson(c.json, t);
+            ADD_FAILURE() << "no error";
+        } catch (const ETableJsonError &e) {
+            EXPECT_TRUE(e.message().startsWith(QLatin1String(c.message))) << e.what();
+        }
+        EXPECT_FALSE(t.Active());
+        EXPECT_EQ(t.FieldCount(), 0); // never half filled
+    }
+}
+
+// Truncated, mutated and random inputs must end in a result or an ETableJsonError.
+TEST(TableJson, SurvivesDamagedInput)
+{
+    const QByteArray good = kAllTypes;
+    auto tryDecode = [](const QByteArray &bytes) {
+        TFDMemTable t;
+        try {
+            readTableJson(bytes, t);
+            (void)tableToJson(t);
+        } catch (const ETableJsonError &) { }
+    };
+    for (qsizetype n = 0; n < good.size(); ++n)
+        tryDecode(good.left(n));
+
+    std::mt19937 rng(20240531);
+    const char alphabet[] = "{}[],:\"\\0123456789.-+eEtrufalsn \n";
+    for (int i = 0; i < 3000; ++i) {
+        QByteArray m = good;
+        const int edits = 1 + int(rng() % 4);
+        for (int k = 0; k < edits; ++k) {
+            const qsizetype at = qsizetype(rng() % quint32(m.size()));
+            switch (rng() % 3) {
+            case 0:
+                m[at] = alphabet[rng() % (sizeof alphabet - 1)];
+                break;
+            case 1:
+                m.remove(at, 1 + qsizetype(rng() % 8));
+                break;
+            default:
+                m.insert(at, alphabet[rng() % (sizeof alphabet - 1)]);
+                break;
+            }
+        }
+        tryDecode(m);
+    }
+    for (int i = 0; i < 500; ++i) {
+        QByteArray r(qsizetype(rng() % 200), '\0');
+        for (char &ch : r)
+            ch = char(rng() % 256);
+        tryDecode(r);
+    }
+}
