@@ -3,6 +3,8 @@
 #include "Exceptions.h"
 #include "Strings.h"
 
+#include <QDate>
+#include <QStringList>
 #include <charconv>
 #include <limits>
 #include <string>
@@ -178,6 +180,83 @@ double StrToFloatDef(const QString &s, double defaultValue, const TFormatSetting
 QString IntToStr(qint64 value)
 {
     return QString::number(value);
+}
+
+namespace {
+
+// Order of day, month and year in a date format, e.g. "dmy" for "dd/mm/yyyy".
+QString dateOrder(const QString &format)
+{
+    QString order;
+    for (const QChar c : format) {
+        const QChar l = c.toLower();
+        if ((l == QLatin1Char('d') || l == QLatin1Char('m') || l == QLatin1Char('y')) && !order.contains(l))
+            order.append(l);
+    }
+    return order.size() == 3 ? order : QStringLiteral("dmy");
+}
+
+bool allDigits(const QString &s)
+{
+    if (s.isEmpty())
+        return false;
+    for (const QChar c : s)
+        if (c.unicode() < '0' || c.unicode() > '9')
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool TryStrToDate(const QString &s, TDateTime &value, const TFormatSettings &fs)
+{
+    const QStringList parts = Trim(s).split(fs.DateSeparator);
+    if (parts.size() < 2 || parts.size() > 3)
+        return false;
+    QString order = dateOrder(fs.ShortDateFormat);
+    if (parts.size() == 2)
+        order.remove(QLatin1Char('y'));
+    int day = 0;
+    int month = 0;
+    int year = QDate::currentDate().year();
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString part = Trim(parts.at(i));
+        if (!allDigits(part) || part.size() > (order.at(i) == QLatin1Char('y') ? 4 : 2))
+            return false;
+        const int n = part.toInt();
+        if (order.at(i) == QLatin1Char('d')) {
+            day = n;
+        } else if (order.at(i) == QLatin1Char('m')) {
+            month = n;
+        } else {
+            year = n;
+            if (part.size() <= 2) {
+                const int centuryBase = QDate::currentDate().year() - 50;
+                year += centuryBase / 100 * 100;
+                if (year < centuryBase)
+                    year += 100;
+            }
+        }
+    }
+    const QDate date(year, month, day);
+    if (!date.isValid() || year < 1)
+        return false;
+    value = dateToDateTime(date);
+    return true;
+}
+
+TDateTime StrToDate(const QString &s, const TFormatSettings &fs)
+{
+    TDateTime v;
+    if (!TryStrToDate(s, v, fs))
+        throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(s));
+    return v;
+}
+
+TDateTime StrToDateDef(const QString &s, TDateTime defaultValue, const TFormatSettings &fs)
+{
+    TDateTime v;
+    return TryStrToDate(s, v, fs) ? v : defaultValue;
 }
 
 } // namespace ksb::rtl

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DateTime.h"
 #include "FormatSettings.h"
 
 #include <QString>
@@ -30,5 +31,15 @@ double StrToFloatDef(const QString &s, double defaultValue,
     const TFormatSettings &fs = formatSettings());
 
 QString IntToStr(qint64 value);
+
+// A date typed or stored in the short date format of the settings ("dd/mm/yyyy"): day,
+// month and year in the order of that format, separated by its date separator; blanks
+// around are allowed, one or two digits for day and month; a year of one or two digits
+// falls within the 50 years before or after today's year ("24" is 2024, "80" 1980); day
+// and month alone mean this year. Anything else, or a day that does not exist, fails.
+bool TryStrToDate(const QString &s, TDateTime &value, const TFormatSettings &fs = formatSettings());
+TDateTime StrToDate(const QString &s, const TFormatSettings &fs = formatSettings()); // EConvertError
+TDateTime StrToDateDef(const QString &s, TDateTime defaultValue,
+    const TFormatSettings &fs = formatSettings());
 
 } // namespace ksb::rtl

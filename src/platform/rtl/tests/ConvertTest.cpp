@@ -68,6 +68,42 @@ TEST(StrToFloat, UsesTheClientDecimalPoint)
     EXPECT_DOUBLE_EQ(StrToFloat(QStringLiteral("1,5"), comma), 1.5);
 }
 
+TEST(StrToDate, ShortDateFormatOfTheClient)
+{
+    const int thisYear = QDate::currentDate().year();
+    const struct {
+        const char *text;
+        QDate expected;
+    } good[] = {
+        { "05/03/2024", QDate(2024, 3, 5) },
+        { " 5/3/2024 ", QDate(2024, 3, 5) },
+        { "29/02/2024", QDate(2024, 2, 29) },
+        { "05/03", QDate(thisYear, 3, 5) },
+    };
+    for (const auto &c : good) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(StrToDate(QString::fromUtf8(c.text)), dateToDateTime(c.expected));
+    }
+    // Two-digit years fall within fifty years of today.
+    for (const int year : { thisYear + 10, thisYear - 40, thisYear }) {
+        const QString text = QStringLiteral("1/7/%1").arg(year % 100, 2, 10, QLatin1Char('0'));
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(StrToDate(text), dateToDateTime(QDate(year, 7, 1)));
+    }
+    for (const char *bad : { "", "29/02/2023", "2024-03-05", "05.03.2024", "5/3/2024 10:00", "a/b/c",
+             "1/2/3/4", "32/01/2024", "05/13/2024", "005/03/2024", "05/03/-24" }) {
+        SCOPED_TRACE(bad);
+        TDateTime v = -1;
+        EXPECT_FALSE(TryStrToDate(QString::fromUtf8(bad), v));
+        EXPECT_EQ(v, -1);
+    }
+    EXPECT_THROW(StrToDate(QStringLiteral("x")), EConvertError);
+    TFormatSettings iso;
+    iso.DateSeparator = QLatin1Char('-');
+    iso.ShortDateFormat = QStringLiteral("yyyy-mm-dd");
+    EXPECT_EQ(StrToDate(QStringLiteral("2024-03-05"), iso), dateToDateTime(QDate(2024, 3, 5)));
+}
+
 TEST(Strings, CopyClampsAndTrimTakesControlCharacters)
 {
     EXPECT_EQ(Copy(QStringLiteral("abcdef"), 2, 3), QStringLiteral("bcd"));
