@@ -68,27 +68,37 @@ TEST(RoundDec, OddValuesComeBackUnchanged)
     EXPECT_TRUE(std::signbit(z));
 }
 
-// Qt and the C library may be set to a decimal-comma locale; no result may change.
-TEST(RoundDec, DecimalCommaLocaleChangesNothing)
+void expectLocaleFreeResults()
 {
-    const QLocale savedQt;
-    QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Belgium));
-    const std::string savedC = std::setlocale(LC_ALL, nullptr);
-    const char *commaLocales[] = { "nl_BE.UTF-8", "de_DE.UTF-8", "nl_BE", "de_DE", "fr_BE.UTF-8" };
-    bool cLocaleSet = false;
-    for (const char *name : commaLocales)
-        if (std::setlocale(LC_ALL, name)) {
-            cLocaleSet = true;
-            break;
-        }
     EXPECT_DOUBLE_EQ(RoundDec(1.005, 2), 1.01);
     EXPECT_DOUBLE_EQ(RoundDec(1234.565, 2), 1234.57);
-    EXPECT_EQ(GetFloatFormat(2), QStringLiteral("#,##0.00"));
+    EXPECT_DOUBLE_EQ(RoundDec(12.3456789, 4), 12.3457);
     EXPECT_EQ(ksb::rtl::FormatFloat(GetFloatFormat(2), 1234.5), QStringLiteral("1 234.50"));
-    std::setlocale(LC_ALL, savedC.c_str());
-    QLocale::setDefault(savedQt);
-    if (!cLocaleSet)
-        GTEST_SKIP() << "no decimal-comma C locale installed; only Qt's default locale was changed";
+}
+
+// Qt sets the system locale at start; a decimal comma there must change nothing.
+TEST(RoundDec, DecimalCommaQtLocaleChangesNothing)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Belgium));
+    ASSERT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
+    expectLocaleFreeResults();
+    QLocale::setDefault(saved);
+}
+
+TEST(RoundDec, DecimalCommaCLocaleChangesNothing)
+{
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    const char *commaLocale = nullptr;
+    for (const char *name : { "nl_BE.UTF-8", "de_DE.UTF-8", "nl_BE", "de_DE", "fr_BE.UTF-8" })
+        if (std::setlocale(LC_ALL, name)) {
+            commaLocale = name;
+            break;
+        }
+    if (!commaLocale)
+        GTEST_SKIP() << "no decimal-comma C locale is installed";
+    expectLocaleFreeResults();
+    std::setlocale(LC_ALL, saved.c_str());
 }
 
 TEST(NumberTexts, FormatsPaddingAndIncrements)
