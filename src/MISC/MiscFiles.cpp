@@ -14,6 +14,7 @@
 #include <QIODevice>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
