@@ -83,8 +83,7 @@ QByteArray toJson(Record &record)
 
 void readJsonInto(QByteArrayView json, ObjectSlot &slot)
 {
-    simdjson::dom::parser parser;
-    simdjson::dom::element root = parseJson(parser, json);
+    simdjson::dom::element root = parseReusingBuffers(json);
     Unmarshaller u;
     u.readInto(root, slot);
 }

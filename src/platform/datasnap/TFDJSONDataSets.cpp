@@ -85,8 +85,7 @@ QByteArray TFDJSONDataSets::toJson() const
 
 std::unique_ptr<TFDJSONDataSets> TFDJSONDataSets::fromJson(QByteArrayView json)
 {
-    simdjson::dom::parser parser;
-    return fromValue(parseJson(parser, json));
+    return fromValue(parseReusingBuffers(json));
 }
 
 std::unique_ptr<TFDJSONDataSets> TFDJSONDataSets::fromValue(simdjson::dom::element value)

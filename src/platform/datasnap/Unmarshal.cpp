@@ -2,6 +2,7 @@
 
 #include "RecordRegistry.h"
 
+#include <cstring>
 #include <limits>
 
 namespace ksb::datasnap {
@@ -38,6 +39,35 @@ element parseJson(simdjson::dom::parser &parser, QByteArrayView json)
 {
     element root;
     auto error = parser.parse(json.data(), static_cast<std::size_t>(json.size())).get(root);
+    if (error)
+        throw MarshalError(std::string("the text is not valid JSON (") + simdjson::error_message(error) + ")");
+    return root;
+}
+
+element parseReusingBuffers(QByteArrayView json)
+{
+    // Texts beyond this size are parsed with buffers that the next parse on the thread
+    // gives back, so a rare huge answer does not keep its memory for the thread's life.
+    constexpr qsizetype kKeptSize = 64 << 20;
+    struct Buffers {
+        simdjson::dom::parser parser;
+        std::vector<char> padded;
+        simdjson::dom::parser huge;
+    };
+    thread_local Buffers b;
+    if (b.huge.capacity() > 0)
+        b.huge = simdjson::dom::parser();
+    if (json.size() > kKeptSize)
+        return parseJson(b.huge, json);
+
+    const std::size_t n = static_cast<std::size_t>(json.size());
+    if (b.padded.size() < n + simdjson::SIMDJSON_PADDING)
+        b.padded.resize(n + simdjson::SIMDJSON_PADDING);
+    if (n)
+        std::memcpy(b.padded.data(), json.data(), n);
+    std::memset(b.padded.data() + n, 0, simdjson::SIMDJSON_PADDING);
+    element root;
+    auto error = b.parser.parse(b.padded.data(), n, false).get(root);
     if (error)
         throw MarshalError(std::string("the text is not valid JSON (") + simdjson::error_message(error) + ")");
     return root;

@@ -26,6 +26,12 @@ namespace ksb::datasnap {
 // The element lives as long as the parser and its next parse.
 simdjson::dom::element parseJson(simdjson::dom::parser &parser, QByteArrayView json);
 
+// Parses JSON text with this thread's own parser, whose buffers are kept for the next
+// text (large answers are parsed many times; fresh buffers cost more than the parse).
+// The element is valid until the next call of parseReusingBuffers on the same thread,
+// so the caller reads it completely before anything else parses.
+simdjson::dom::element parseReusingBuffers(QByteArrayView json);
+
 // Reads the values of one message. References ({"type":...,"ref":n}) resolve to a copy of
 // the object with that id read earlier by the same Unmarshaller, since fields own their
 // records. Only the expected class or a registered descendant of it is ever created.
