@@ -51,7 +51,9 @@ const Sample &sample()
                 if (r)
                     j += ',';
                 const std::string v = make(r);
-                j += '"' + v + '"';
+                j += '"';
+                j += v;
+                j += '"';
                 out.dataBytes += 2.0 * double(v.size());
             }
             j += ']';
@@ -71,7 +73,7 @@ const Sample &sample()
                 + std::to_string(1 + r % 12);
         });
         textColumn("REKENING", [&](int r) { return std::to_string(400000 + r % 977) + " Handelsdebiteuren"; });
-        textColumn("KLNR", [&](int r) { return "K" + std::to_string(10000 + r % 5003) + " Klant bv"; });
+        textColumn("KLNR", [&](int r) { return std::string("K").append(std::to_string(10000 + r % 5003)).append(" Klant bv"); });
         textColumn("DAGB", [&](int r) { return std::string(r % 2 ? "V1" : "A1"); });
         numberColumn("VOLGNR", [&](int r) { return std::to_string(r + 1); });
         numberColumn("BJNR", [&](int r) { return std::to_string(2020 + r % 7); });
