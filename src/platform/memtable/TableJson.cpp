@@ -226,18 +226,23 @@ void decodeColumn(Column &c, simdjson::dom::array arr, size_t n)
         }
         break;
     case FieldType::String: {
-        // Reserve the text once: UTF-8 bytes bound the UTF-16 units from above.
-        size_t bytes = 0;
-        for (element el : arr)
+        // Reserve from the first texts' lengths; the buffer grows past a wrong guess and
+        // is trimmed at the end of the load.
+        size_t sampled = 0, bytes = 0;
+        for (element el : arr) {
             if (el.type() == element_type::STRING)
                 bytes += el.get_string().value_unsafe().size();
-        if (bytes > std::numeric_limits<quint32>::max())
-            throw ETableJsonError(QStringLiteral("Column '%1' holds too much text").arg(c.name));
-        c.text.reserve(bytes);
+            if (++sampled == 256)
+                break;
+        }
+        c.text.reserve(sampled ? bytes * n / sampled + bytes / 8 + 16 : 0);
         c.refs.resize(n);
         for (element el : arr) {
             if (el.type() == element_type::STRING) {
                 const std::string_view s = el.get_string().value_unsafe();
+                if (c.text.size() + s.size() > std::numeric_limits<quint32>::max())
+                    throw ETableJsonError(
+                        QStringLiteral("Column '%1' holds too much text").arg(c.name));
                 const size_t units = utf8ToUtf16(s, c.text.tail(s.size()));
                 c.refs[r] = TextRef { quint32(c.text.size()), quint32(units) };
                 c.text.commit(units);

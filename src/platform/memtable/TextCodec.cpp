@@ -3,6 +3,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ksb::memtable {
 
 size_t utf8ToUtf16(std::string_view s, char16_t *out)
@@ -11,6 +15,20 @@ size_t utf8ToUtf16(std::string_view s, char16_t *out)
     const size_t n = s.size();
     size_t i = 0, o = 0;
     while (i < n) {
+#if defined(__SSE2__)
+        // Sixteen ASCII bytes at a time: widen by interleaving with zeros.
+        if (i + 16 <= n) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+            if (_mm_movemask_epi8(v) == 0) {
+                const __m128i z = _mm_setzero_si128();
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(out + o), _mm_unpacklo_epi8(v, z));
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(out + o + 8), _mm_unpackhi_epi8(v, z));
+                i += 16;
+                o += 16;
+                continue;
+            }
+        }
+#endif
         if (i + 8 <= n) {
             quint64 w;
             std::memcpy(&w, p + i, 8);
