@@ -1141,6 +1141,10 @@ public:
     // File name of the next attached file: bjnr_soortdoc_dagb_volgnr_NNNN + pExt, where
     // NNNN is pHighestFileNr + 1 with at least four digits.
     QString NextFileName(int pHighestFileNr, const QString &pExt) const;
+    // Where that file is stored: the dossier's folder "Files/KSB/" on the file-store root
+    // of pVars. The name is made safe as one path component (a journal code or an
+    // extension can never leave that folder).
+    QString GetNextFilename(int pHighestFileNr, const QString &pExt, const TKSBVar &pVars) const;
 
     int Bjnr = 0;
     QString SoortDoc, Dagb;

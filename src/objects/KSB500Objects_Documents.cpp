@@ -2,6 +2,7 @@
 
 #include "KSB500Objects_Read.h"
 #include "MiscFunctions.h"
+#include "SafePath.h"
 
 // Document selections, document info, document lines and the document header.
 
@@ -253,4 +254,10 @@ QString TDOCh::NextFileName(int pHighestFileNr, const QString &pExt) const
     return QString::number(Bjnr) + QLatin1Char('_') + SoortDoc + QLatin1Char('_') + ksb::rtl::Trim(Dagb)
         + QLatin1Char('_') + QString::number(Volgnr) + QLatin1Char('_')
         + QStringLiteral("%1").arg(static_cast<qint64>(pHighestFileNr) + 1, 4, 10, QLatin1Char('0')) + pExt;
+}
+
+QString TDOCh::GetNextFilename(int pHighestFileNr, const QString &pExt, const TKSBVar &pVars) const
+{
+    return JoinPath(pVars.Lserver, pVars.LFolder + QStringLiteral("/Files/KSB/"),
+                    ksb::misc::safePathComponent(NextFileName(pHighestFileNr, pExt)));
 }

@@ -625,6 +625,13 @@ TEST(TDOChTest, NextFileNames)
     EXPECT_EQ(h->NextFileName(0, ".pdf"), "2_A_AK_15_0001.pdf");
     EXPECT_EQ(h->NextFileName(7, ".pdf"), "2_A_AK_15_0008.pdf");
     EXPECT_EQ(h->NextFileName(9999, ".xml"), "2_A_AK_15_10000.xml");
+
+    TKSBVar vars;
+    vars.Lserver = "";
+    vars.LFolder = "/store/D100";
+    EXPECT_EQ(h->GetNextFilename(0, ".pdf", vars), "/store/D100/Files/KSB/2_A_AK_15_0001.pdf");
+    h->Dagb = "../x";
+    EXPECT_EQ(h->GetNextFilename(0, "/../.pdf", vars), "/store/D100/Files/KSB/2_A_.._x_15_0001_.._.pdf");
 }
 
 // ---- ledger records read from rows --------------------------------------------------------
