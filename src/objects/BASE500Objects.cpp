@@ -3,16 +3,15 @@
 #include "RecordCopy.h"
 #include "RegisterRecordClasses.h"
 
+#include "Marshal.h"
+#include "MemTable.h"
+#include "Strings.h"
+
 #include <QDateTime>
 
 #include <typeinfo>
 
 using ksb::datasnap::FieldVisitor;
-
-MyException::MyException(const QString &message)
-    : std::runtime_error(message.toStdString()), m_message(message)
-{
-}
 
 // ---- TResult --------------------------------------------------------------------------
 
@@ -45,8 +44,8 @@ void TResult::HandleException(const std::exception &pE)
     // Only the exact class carries a user text; a derived class is technical.
     if (typeid(pE) == typeid(MyException))
         ExtMss = static_cast<const MyException &>(pE).Message();
-    else if (auto *my = dynamic_cast<const MyException *>(&pE))
-        IntMss = my->Message();
+    else if (auto *own = dynamic_cast<const ksb::rtl::Exception *>(&pE))
+        IntMss = own->message();
     else
         IntMss = QString::fromUtf8(pE.what());
     IsSuccess = false;
@@ -397,4 +396,93 @@ void RegisterBASE500ObjectsClasses()
     registerRecordClass<TAGSMSel>();
     registerRecordClass<TTableDef>();
     registerRecordClass<ksb::datasnap::TObjectList<TTableDef>>();
+}
+
+// ---- wire form ------------------------------------------------------------------------
+
+QString TResult::ToJSON()
+{
+    return QString::fromUtf8(ksb::datasnap::toJson(*this));
+}
+
+std::unique_ptr<TResult> JSONToResult(const QString &pText)
+{
+    auto result = ksb::datasnap::fromJson<TResult>(pText.toUtf8());
+    if (!result)
+        throw ksb::datasnap::MarshalError("BASE500Objects.TResult expected, found null");
+    return result;
+}
+
+QString TRPars::ToJSON()
+{
+    return QString::fromUtf8(ksb::datasnap::toJson(*this));
+}
+
+QString TAchtergrondItem::ToJSon()
+{
+    return QString::fromUtf8(ksb::datasnap::toJson(*this));
+}
+
+void TAchtergrondItem::ReadFromDS(const ksb::memtable::TFDMemTable &pDS)
+{
+    auto text = [&pDS](const char *name) {
+        return ksb::rtl::Trim(pDS.FieldByName(QLatin1String(name)).AsString());
+    };
+    auto integer = [&pDS](const char *name) {
+        return pDS.FieldByName(QLatin1String(name)).AsInteger();
+    };
+    auto stamp = [&pDS](const char *name) {
+        return pDS.FieldByName(QLatin1String(name)).AsDateTime();
+    };
+    // Every column is read before anything is stored, so a missing one leaves the row
+    // as it was.
+    const int agsmid = integer("AGSMID");
+    const int dossierId = integer("DossierID");
+    const QString gebruiker = text("Gebruiker");
+    const int klantId = integer("KlantIDGebruiker");
+    const QString module = text("Module");
+    const int soort = integer("Soort");
+    const int method = integer("Method");
+    const int prioriteit = integer("Prioriteit");
+    const int status = integer("Status");
+    const TDateTime aangemaakt = stamp("AangemaaktTS");
+    const TDateTime start = stamp("StartTS");
+    const TDateTime stop = stamp("StopTS");
+    QString errorlog = text("Errorlog");
+    const QString params = pDS.FieldByName(QStringLiteral("Params")).AsString();
+    const QString resultaat = pDS.FieldByName(QStringLiteral("Resultaat")).AsString();
+
+    std::unique_ptr<TRPars> pars;
+    if (!params.trimmed().isEmpty()) {
+        try {
+            pars = ksb::datasnap::fromJson<TRPars>(params.toUtf8());
+        } catch (const std::exception &e) {
+            pars.reset();
+            errorlog += QStringLiteral("Fout Par bestand: ") + QString::fromUtf8(e.what());
+        }
+    }
+    std::unique_ptr<TResult> result;
+    if (!resultaat.trimmed().isEmpty()) {
+        try {
+            result = ksb::datasnap::fromJson<TResult>(resultaat.toUtf8());
+        } catch (const std::exception &) {
+            result.reset(); // a damaged result text is dropped
+        }
+    }
+
+    AGSMID = agsmid;
+    DossierID = dossierId;
+    Gebruiker = gebruiker;
+    KlantIDGebruiker = klantId;
+    Module = module;
+    Soort = soort;
+    Method = method;
+    Prioriteit = prioriteit;
+    Status = status;
+    AangemaaktTS = aangemaakt;
+    StartTS = start;
+    StopTS = stop;
+    Errorlog = errorlog;
+    Pars = std::move(pars);
+    Result = std::move(result);
 }

@@ -9,6 +9,7 @@
 // every field empty, 0 or false.
 
 #include "DateTime.h"
+#include "Exceptions.h"
 #include "Record.h"
 
 #include <QString>
@@ -24,13 +25,10 @@ class TFDMemTable;
 enum TUserLevel : int { ulNone = 0, ulViewer = 1, ulUser = 2, ulAdmin = 3, ulSysAdmin = 4 };
 
 // The exception whose message is meant for the user ("FOUT : ...").
-class MyException : public std::runtime_error {
+class MyException : public ksb::rtl::Exception {
 public:
-    explicit MyException(const QString &message);
-    QString Message() const { return m_message; }
-
-private:
-    QString m_message;
+    using ksb::rtl::Exception::Exception;
+    QString Message() const { return message(); }
 };
 
 // The answer of a remote method.

@@ -2,52 +2,24 @@
 
 #include "AFS500Objects.h"
 #include "BASE500Objects.h"
+#include "DOS500Objects.h"
 #include "IBANapi.h"
+#include "MISC500Objects.h"
 #include "RecordCopy.h"
+#include "KSB500Objects.h"
 
-#include <QHash>
-
-#include <mutex>
+#include "RecordRegistry.h"
 
 namespace ksb::objects {
 
-namespace {
-struct Makers {
-    std::mutex lock;
-    QHash<QString, RecordMaker> byName;
-};
-
-Makers &makers()
-{
-    static Makers m;
-    return m;
-}
-} // namespace
-
-void registerRecordMaker(const QString &wireClassName, RecordMaker maker)
-{
-    Makers &m = makers();
-    std::lock_guard guard(m.lock);
-    if (!m.byName.contains(wireClassName))
-        m.byName.insert(wireClassName, std::move(maker));
-}
-
 std::unique_ptr<ksb::datasnap::Record> createRecord(const QString &wireClassName)
 {
-    RecordMaker maker;
-    {
-        Makers &m = makers();
-        std::lock_guard guard(m.lock);
-        maker = m.byName.value(wireClassName);
-    }
-    return maker ? maker() : nullptr;
+    return ksb::datasnap::RecordRegistry::instance().create(wireClassName);
 }
 
 bool isRecordClassRegistered(const QString &wireClassName)
 {
-    Makers &m = makers();
-    std::lock_guard guard(m.lock);
-    return m.byName.contains(wireClassName);
+    return ksb::datasnap::RecordRegistry::instance().isRegistered(wireClassName);
 }
 
 } // namespace ksb::objects
@@ -58,4 +30,7 @@ void RegisterRecordClasses()
     RegisterBASE500ObjectsClasses();
     RegisterAFS500ObjectsClasses();
     RegisterIBANapiClasses();
+    RegisterMISC500ObjectsClasses();
+    RegisterDOS500ObjectsClasses();
+    RegisterKSB500ObjectsClasses();
 }

@@ -5,24 +5,20 @@
 // program and test main calls RegisterRecordClasses() once at start.
 
 #include "Record.h"
+#include "RecordRegistry.h"
 
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 namespace ksb::objects {
 
-using RecordMaker = std::function<std::unique_ptr<ksb::datasnap::Record>()>;
-
-// Adds one class under its qualified name; a second registration of a name is ignored.
-void registerRecordMaker(const QString &wireClassName, RecordMaker maker);
-
-// Registers T (made with makeRecord<T>, so with the defaults its constructor gives).
+// Registers T in the wire registry (made with makeRecord<T>, so with the defaults its
+// constructor gives).
 template <class T>
 void registerRecordClass()
 {
-    registerRecordMaker(T::staticWireClassName(), [] { return ksb::datasnap::makeRecord<T>(); });
+    ksb::datasnap::RecordRegistry::instance().registerClass<T>();
 }
 
 // An empty instance of a registered class, or nullptr for an unknown name.
