@@ -32,7 +32,12 @@ const char *jsonTypeName(element_type t)
     return "an unknown value";
 }
 
-std::string toStd(const QString &s) { return s.toStdString(); }
+// Class names as they appear in messages; a name taken from the input is cut short.
+std::string toStd(const QString &s)
+{
+    constexpr qsizetype kShown = 120;
+    return s.size() > kShown ? s.left(kShown).toStdString() + "..." : s.toStdString();
+}
 } // namespace
 
 element parseJson(simdjson::dom::parser &parser, QByteArrayView json)
@@ -88,7 +93,7 @@ std::string Unmarshaller::where() const
     for (const PathStep &step : m_path) {
         if (step.isClass) {
             if (!rootClassShown) {
-                out.append(step.name);
+                out.append(step.name.substr(0, 120));
                 rootClassShown = true;
             }
         } else if (step.index >= 0) {

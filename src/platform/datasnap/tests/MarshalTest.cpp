@@ -266,6 +266,26 @@ TEST_F(MarshalTest, ListReadsOnlyFCountItemsOfTheServersBuffer)
     EXPECT_EQ((*r)[0]->Naam, QStringLiteral("a"));
 }
 
+TEST_F(MarshalTest, DictionariesTravelAsKeyValuePairs)
+{
+    TDicts d;
+    d.Owned[2] = std::make_unique<TInner>();
+    d.Owned[2]->Naam = QStringLiteral("twee");
+    d.Owned[1] = nullptr;
+    d.Rates[QStringLiteral("USD")] = 1.08;
+    const QByteArray json = toJson(d);
+    EXPECT_EQ(json.toStdString(),
+              R"({"type":"TestUnit.TDicts","id":1,"fields":{"Owned":[[1,null],[2,{"type":"TestUnit.TInner","id":2,)"
+              R"("fields":{"Naam":"twee","Bedrag":0}}]],"Rates":[["USD",1.08]]}})");
+    auto back = fromJson<TDicts>(json);
+    ASSERT_EQ(back->Owned.size(), 2u);
+    EXPECT_EQ(back->Owned[1], nullptr);
+    EXPECT_EQ(back->Owned[2]->Naam, QStringLiteral("twee"));
+    EXPECT_EQ(back->Rates, d.Rates);
+    EXPECT_THROW(fromJson<TDicts>(R"({"type":"TestUnit.TDicts","id":1,"fields":{"Owned":[[1]],"Rates":[]}})"),
+                 MarshalError);
+}
+
 TEST_F(MarshalTest, NullTextGivesNoRecord)
 {
     EXPECT_EQ(fromJson<TInner>("null"), nullptr);

@@ -127,6 +127,19 @@ public:
     std::unique_ptr<TNode> Right;
 };
 
+// Dictionaries whose values are owned records or numbers.
+class TDicts : public ksb::datasnap::Record {
+    KSB_RECORD(TestUnit, TDicts)
+public:
+    void visitFields(FieldVisitor &v) override
+    {
+        v.field("Owned", Owned);
+        v.field("Rates", Rates);
+    }
+    std::map<int, std::unique_ptr<TInner>> Owned;
+    std::map<QString, double> Rates;
+};
+
 inline void registerTestRecords()
 {
     auto &r = ksb::datasnap::RecordRegistry::instance();
