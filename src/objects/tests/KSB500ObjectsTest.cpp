@@ -252,6 +252,33 @@ TEST(KSB500ObjectsWire, HandWrittenForms)
                             R"("RubriekOms":""}})");
 }
 
+TEST(KSB500ObjectsWire, InheritedFieldsComeFirstAndListsTravelUnderTheirClass)
+{
+    auto job = makeRecord<TDocFh_DefBoekenPars>();
+    const QByteArray jobJson = toJson(*job);
+    EXPECT_TRUE(jobJson.startsWith(R"({"type":"KSB500Objects.TDocFh_DefBoekenPars","id":1,"fields":{"RNr":0,)"));
+    EXPECT_TRUE(jobJson.endsWith(R"("Par5B":false,"Bjnr":0,"SoortDoc":"","Dagb":"","Volgnr":0}})"));
+
+    auto check = makeRecord<TBTWResult>();
+    check->xDIVerr = 4;
+    const QByteArray checkJson = toJson(*check);
+    EXPECT_TRUE(checkJson.startsWith(R"({"type":"KSB500Objects.TBTWResult","id":1,"fields":{"IsSuccess":true,)"));
+    EXPECT_TRUE(checkJson.endsWith(R"("MethodsFinnished":false,"xStatus0":0,"xStatus1":0,"xNotAssigned":0,)"
+                                   R"("xAssigned":0,"xAANKerr":0,"xVERKerr":0,"xFINerr":0,"xDIVerr":4}})"));
+
+    auto plan = makeRecord<TPerJP>();
+    const QByteArray planJson = toJson(*plan);
+    EXPECT_TRUE(planJson.contains(R"("Params":"","JournaalPost":{"type":)"
+                                  R"("System.Generics.Collections.TObjectList<KSB500Objects.TPerJPLijn>","id":2,)"
+                                  R"("fields":{"FItems":[],"FCount":0}},"Anal":{"type":)"
+                                  R"("System.Generics.Collections.TObjectList<KSB500Objects.TPerJPAnalLijn>")"));
+
+    auto copy = makeRecord<TKSBCopyData>();
+    copy->Bj_BrsGroepen->Add(5);
+    EXPECT_TRUE(toJson(*copy).contains(R"("Bj_BrsGroepen":{"type":"System.Generics.Collections.TList<System.Integer>",)"
+                                       R"("id":2,"fields":{"FItems":[5],"FCount":1}},"Bj_BrsVanTot":"")"));
+}
+
 TEST(KSB500ObjectsWire, DuplicateDefaultDecKeepsBothValues)
 {
     auto top = makeRecord<TAfdrukTOPKLPars>();
