@@ -614,9 +614,12 @@ const TNodeClass *TXMLNode::ChildNodeClass(xmlNode *domNode) const
     return &TXMLNode::ClassInfo;
 }
 
-std::shared_ptr<TXMLNode> TXMLNode::ChildNodesByName(const char *name)
+std::shared_ptr<TXMLNode> TXMLNode::CheckedChild(const char *name, const TNodeClass *nodeClass)
 {
-    return ChildNodes()->Nodes(QLatin1String(name));
+    std::shared_ptr<TXMLNode> node = ChildNodes()->Nodes(QLatin1String(name));
+    if (!node->NodeClass()->InheritsFrom(nodeClass))
+        throw EIntfCastError();
+    return node;
 }
 
 std::shared_ptr<TXMLNode> TXMLNode::ListHandle(int listIndex)
@@ -941,6 +944,13 @@ void TXMLNodeCollection::Clear()
 {
     while (Count() > 0)
         Delete(Count() - 1);
+}
+
+std::shared_ptr<TXMLNode> TXMLNodeCollection::CheckedItem(std::shared_ptr<TXMLNode> node) const
+{
+    if (!node->NodeClass()->InheritsFrom(FItemInterface))
+        throw EIntfCastError();
+    return node;
 }
 
 std::shared_ptr<TXMLNode> TXMLNodeCollection::AddItem(int index)

@@ -219,17 +219,20 @@ protected:
     // The class for a DOM child: the first matching registration, else TXMLNode.
     virtual const TNodeClass *ChildNodeClass(_xmlNode *domNode) const;
 
+    // The binding's accessors: the checks are done once, out of line, so that each
+    // accessor compiles to a single call.
     template <class T>
     std::shared_ptr<T> TypedChild(const char *name)
     {
-        return XMLCast<T>(ChildNodesByName(name));
+        return std::static_pointer_cast<T>(CheckedChild(name, &T::ClassInfo));
     }
     template <class T>
     std::shared_ptr<T> TypedList(int listIndex)
     {
-        return XMLCast<T>(ListHandle(listIndex));
+        return std::static_pointer_cast<T>(ListHandle(listIndex));
     }
-    std::shared_ptr<TXMLNode> ChildNodesByName(const char *name);
+    // The child of that name, which must be of the class (EIntfCastError otherwise).
+    std::shared_ptr<TXMLNode> CheckedChild(const char *name, const TNodeClass *nodeClass);
     std::shared_ptr<TXMLNode> ListHandle(int listIndex);
 
     std::shared_ptr<TXMLNode> InternalAddChild(const TNodeClass *nodeClass, const QString &nodeName,
@@ -329,6 +332,8 @@ protected:
     void AfterConstruction() override;
     // A new item at an item position (-1 or past the end: after the last child).
     std::shared_ptr<TXMLNode> AddItem(int index);
+    // The node, which must support the item interface (EIntfCastError otherwise).
+    std::shared_ptr<TXMLNode> CheckedItem(std::shared_ptr<TXMLNode> node) const;
 
 private:
     friend class TXMLNode;
@@ -347,9 +352,15 @@ using IXMLNodeCollection = TXMLNodeCollection;
 template <class Item>
 class TXMLItemList : public TXMLNodeCollection {
 public:
-    std::shared_ptr<Item> Add() { return XMLCast<Item>(AddItem(-1)); }
-    std::shared_ptr<Item> Insert(int index) { return XMLCast<Item>(AddItem(index)); }
-    std::shared_ptr<Item> Items(int index) { return XMLCast<Item>(Nodes(index)); }
+    std::shared_ptr<Item> Add() { return std::static_pointer_cast<Item>(CheckedItem(AddItem(-1))); }
+    std::shared_ptr<Item> Insert(int index)
+    {
+        return std::static_pointer_cast<Item>(CheckedItem(AddItem(index)));
+    }
+    std::shared_ptr<Item> Items(int index)
+    {
+        return std::static_pointer_cast<Item>(CheckedItem(Nodes(index)));
+    }
 };
 
 // --- TXMLDocument -------------------------------------------------------------------------
