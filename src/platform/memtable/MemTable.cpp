@@ -4,6 +4,7 @@
 #include "MemTableImpl.h"
 
 #include <algorithm>
+#include <exception>
 #include <numeric>
 
 namespace ksb::memtable {
@@ -122,6 +123,15 @@ CellValue TField::cell() const
 
 void TField::store(const QVariant &stored)
 {
+    TFDMemTable::Impl &calc = table_->impl();
+    if (calc.calcRow >= 0) {
+        Column &c = calc.cols[size_t(index_)];
+        if (!c.calculated)
+            throw EMemTableError(
+                QStringLiteral("Field '%1' is not calculated and cannot be set here").arg(name_));
+        c.setVariant(size_t(calc.calcRow), stored);
+        return;
+    }
     const TDataSetState st = table_->State();
     if (st != TDataSetState::dsEdit && st != TDataSetState::dsInsert)
         throw notEditing();
@@ -219,6 +229,8 @@ void TField::Clear()
 // ---------------------------------------------------------------------------------
 // structure
 
+static void refreshView(TFDMemTable &t, TFDMemTable::Impl &d, bool filtered, bool &bof, bool &eof);
+
 TFDMemTable::TFDMemTable()
     : d_(std::make_unique<Impl>())
 { }
@@ -261,13 +273,12 @@ QStringList TFDMemTable::FieldNames() const
     return r;
 }
 
-static TField &addColumn(TFDMemTable &t, TFDMemTable::Impl &d,
-    std::vector<std::unique_ptr<TField>> &fields, const QString &name, FieldType type, int size,
-    bool fromData, TField *(*make)(TFDMemTable *, int, const QString &, FieldType, int))
+TField &TFDMemTable::addFieldOf(const QString &name, FieldType type, int size, int kind)
 {
+    Impl &d = *d_;
     if (name.isEmpty())
         throw EMemTableError(QStringLiteral("A field needs a name"));
-    if (t.FindField(name))
+    if (FindField(name))
         throw EMemTableError(QStringLiteral("Duplicate field name '%1'").arg(name));
     if (d.rowCount > 0)
         throw EMemTableError(
@@ -276,27 +287,62 @@ static TField &addColumn(TFDMemTable &t, TFDMemTable::Impl &d,
     c.name = name;
     c.type = type;
     c.size = size;
-    c.fromData = fromData;
+    c.fromData = kind == kDataField;
+    c.calculated = kind == kCalcField;
     d.cols.push_back(std::move(c));
     d.editBuf.resize(d.cols.size());
-    fields.emplace_back(make(&t, int(fields.size()), name, type, size));
-    return *fields.back();
+    fields_.emplace_back(new TField(this, int(fields_.size()), name, type, size));
+    return *fields_.back();
 }
 
 TField &TFDMemTable::AddField(const QString &name, FieldType type, int size)
 {
-    return addColumn(*this, *d_, fields_, name, type, size, false,
-        [](TFDMemTable *t, int i, const QString &n, FieldType ty, int s) {
-            return new TField(t, i, n, ty, s);
-        });
+    return addFieldOf(name, type, size, kPersistentField);
+}
+
+TField &TFDMemTable::AddCalcField(const QString &name, FieldType type, int size)
+{
+    return addFieldOf(name, type, size, kCalcField);
 }
 
 TField &TFDMemTable::addDataField(const QString &name, FieldType type, int size)
 {
-    return addColumn(*this, *d_, fields_, name, type, size, true,
-        [](TFDMemTable *t, int i, const QString &n, FieldType ty, int s) {
-            return new TField(t, i, n, ty, s);
-        });
+    return addFieldOf(name, type, size, kDataField);
+}
+
+void TFDMemTable::SetOnCalcFields(CalcHandler handler)
+{
+    d_->onCalc = std::move(handler);
+    if (Active() && d_->rowCount > 0) {
+        recalc(0, d_->rowCount);
+        refreshView(*this, *d_, filtered_, bof_, eof_);
+    }
+}
+
+bool TFDMemTable::hasCalcFields() const
+{
+    for (const Column &c : d_->cols)
+        if (c.calculated)
+            return true;
+    return false;
+}
+
+void TFDMemTable::recalc(size_t from, size_t to)
+{
+    Impl &d = *d_;
+    if (!d.onCalc || !hasCalcFields())
+        return;
+    struct CalcGuard {
+        Impl &d;
+        ~CalcGuard() { d.probe = d.calcRow = -1; }
+    } guard { d };
+    for (size_t r = from; r < to; ++r) {
+        for (Column &c : d.cols)
+            if (c.calculated)
+                c.setNull(r, true);
+        d.probe = d.calcRow = int(r);
+        d.onCalc(*this);
+    }
 }
 
 void TFDMemTable::ClearFields()
@@ -648,16 +694,28 @@ void TFDMemTable::Post()
         throw notEditing();
     Notifier n(d, ControlsDisabled());
     quint32 id;
+    // A failing calc handler must not leave a half-done post: finish, then report it.
+    std::exception_ptr calcError;
+    auto recalcRow = [&](size_t r) {
+        try {
+            recalc(r, r + 1);
+        } catch (...) {
+            calcError = std::current_exception();
+        }
+    };
     int oldPos = d.cur;
     if (state_ == TDataSetState::dsEdit) {
         const quint32 phys = d.physOf(d.cur);
         for (size_t i = 0; i < d.cols.size(); ++i)
             d.cols[i].setVariant(phys, d.editBuf[i]);
+        recalcRow(phys);
         id = d.rowIdOf(phys);
         if (!d.viewActive) {
             state_ = TDataSetState::dsBrowse;
             n.did(Change::RowChanged, d.cur);
             n.did(Change::StateChanged, -1);
+            if (calcError)
+                std::rethrow_exception(calcError);
             return;
         }
     } else {
@@ -685,6 +743,7 @@ void TFDMemTable::Post()
         }
         for (size_t i = 0; i < d.cols.size(); ++i)
             d.cols[i].setVariant(phys, d.editBuf[i]);
+        recalcRow(phys);
         if (!d.viewActive) {
             d.cur = int(phys);
             state_ = TDataSetState::dsBrowse;
@@ -692,6 +751,8 @@ void TFDMemTable::Post()
             n.did(Change::RowInserted, int(phys));
             n.did(Change::StateChanged, -1);
             n.did(Change::CursorMoved, d.cur);
+            if (calcError)
+                std::rethrow_exception(calcError);
             return;
         }
     }
@@ -707,6 +768,8 @@ void TFDMemTable::Post()
     n.did(Change::Reset, -1);
     n.did(Change::StateChanged, -1);
     n.did(Change::CursorMoved, d.cur);
+    if (calcError)
+        std::rethrow_exception(calcError);
 }
 
 void TFDMemTable::Cancel()
@@ -991,9 +1054,13 @@ void TFDMemTable::AppendData(const TFDMemTable &source)
 {
     if (&source == this)
         throw EMemTableError(QStringLiteral("A table cannot append its own rows"));
-    if (FieldCount() == 0)
+    // A table without data fields (calculated ones aside) takes the source's.
+    const bool takeFields = std::all_of(
+        d_->cols.begin(), d_->cols.end(), [](const Column &c) { return c.calculated; });
+    if (takeFields)
         for (const auto &f : source.fields_)
-            addDataField(f->FieldName(), f->DataType(), f->Size());
+            if (!source.d_->cols[size_t(f->Index())].calculated && !FindField(f->FieldName()))
+                addDataField(f->FieldName(), f->DataType(), f->Size());
     if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert)
         Post();
     Impl &d = *d_;
@@ -1001,7 +1068,7 @@ void TFDMemTable::AppendData(const TFDMemTable &source)
     // Source column for each of ours (-1: none, stays null).
     std::vector<int> map(d.cols.size(), -1);
     for (size_t i = 0; i < d.cols.size(); ++i)
-        if (TField *f = source.FindField(d.cols[i].name))
+        if (TField *f = source.FindField(d.cols[i].name); f && !d.cols[i].calculated)
             map[i] = f->Index();
     const int n = source.Active() ? s.visibleCount() : 0;
     const size_t base = d.rowCount;
@@ -1147,6 +1214,12 @@ void TFDMemTable::endBulkLoad()
         d.rowIds.shrink_to_fit();
     const bool opened = !Active();
     state_ = TDataSetState::dsBrowse;
+    std::exception_ptr calcError;
+    try {
+        recalc(0, d.rowCount);
+    } catch (...) {
+        calcError = std::current_exception();
+    }
     rebuildView(*this, d, filtered_);
     d.cur = d.visibleCount() > 0 ? 0 : -1;
     bof_ = true;
@@ -1155,6 +1228,8 @@ void TFDMemTable::endBulkLoad()
     if (opened)
         n.did(Change::StateChanged, -1);
     n.did(Change::CursorMoved, d.cur);
+    if (calcError)
+        std::rethrow_exception(calcError);
 }
 
 } // namespace ksb::memtable

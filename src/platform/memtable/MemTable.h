@@ -135,6 +135,7 @@ public:
 class TFDMemTable {
 public:
     using Filter = std::function<bool(const TFDMemTable &)>;
+    using CalcHandler = std::function<void(TFDMemTable &)>;
 
     TFDMemTable();
     ~TFDMemTable();
@@ -147,6 +148,11 @@ public:
     TField &AddField(const QString &name, FieldType type, int size = 0);
     int FieldCount() const { return int(fields_.size()); }
     TField &Fields(int i) const;
+    // A calculated field: its values come from the calc handler, which runs for every
+    // record when it is loaded, appended or posted, with that record current; only
+    // calculated fields may be set there. Kept by Close; not written by the streams.
+    TField &AddCalcField(const QString &name, FieldType type, int size = 0);
+    void SetOnCalcFields(CalcHandler handler);
     // Names are compared without regard to case; FindField returns nullptr when absent,
     // FieldByName throws with the name.
     TField *FindField(const QString &name) const;
@@ -199,6 +205,8 @@ public:
     // --- search, filter, order ---------------------------------------------------------
     // Moves to the first visible record whose fields (names separated by ';') equal the
     // values; texts compare per the options. Returns false and stays put when none does.
+    // Throws for an unknown field, a wrong number of values, or a value that does not
+    // convert to its field's type.
     bool Locate(const QString &fieldNames, const QVariantList &values, TLocateOptions options = {});
     bool Locate(const QString &fieldName, const QVariant &value, TLocateOptions options = {});
     // A record is visible while Filtered is set and the predicate returns true for it;
@@ -279,6 +287,10 @@ public:
 
 private:
     friend class TField;
+    enum { kPersistentField, kDataField, kCalcField };
+    TField &addFieldOf(const QString &name, FieldType type, int size, int kind);
+    bool hasCalcFields() const;
+    void recalc(size_t fromRow, size_t toRow);
     std::unique_ptr<Impl> d_;
     std::vector<std::unique_ptr<TField>> fields_;
     TDataSetState state_ = TDataSetState::dsInactive;

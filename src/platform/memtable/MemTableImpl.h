@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace ksb::memtable {
 
@@ -18,6 +19,21 @@ public:
     TextBuffer() = default;
     TextBuffer(const TextBuffer &o) { *this = o; }
     TextBuffer &operator=(const TextBuffer &o);
+    TextBuffer(TextBuffer &&o) noexcept { swap(o); }
+    TextBuffer &operator=(TextBuffer &&o) noexcept
+    {
+        if (this != &o) {
+            release();
+            swap(o);
+        }
+        return *this;
+    }
+    void swap(TextBuffer &o) noexcept
+    {
+        std::swap(data_, o.data_);
+        std::swap(size_, o.size_);
+        std::swap(cap_, o.cap_);
+    }
     ~TextBuffer() { delete[] data_; }
 
     size_t size() const { return size_; }
@@ -57,6 +73,7 @@ struct Column {
     FieldType type = FieldType::String;
     int size = 0;
     bool fromData = false;
+    bool calculated = false; // filled by the table's calc handler, not part of the data
 
     // One byte per row, 1 = null; empty while the column holds no null at all.
     std::vector<quint8> nulls;
@@ -110,7 +127,9 @@ struct TFDMemTable::Impl {
     std::vector<quint32> view;
 
     int cur = -1; // cursor: position in visible order, -1 when empty
-    int probe = -1; // physical row read by a filter predicate, -1 when none
+    int probe = -1; // physical row read by a filter or calc handler, -1 when none
+    int calcRow = -1; // physical row whose calculated fields are being set
+    TFDMemTable::CalcHandler onCalc;
     std::vector<QVariant> editBuf;
     int insertAt = -1; // physical row where a pending insert goes
     bool appendMode = false;

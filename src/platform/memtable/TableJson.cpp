@@ -446,19 +446,23 @@ void writeTableJson(const TFDMemTable &table, QByteArray &out)
 {
     const TFDMemTable::Impl &d = table.impl();
     out += "{\"table\":[";
+    int ordinal = 0;
     for (size_t i = 0; i < d.cols.size(); ++i) {
         const Column &c = d.cols[i];
-        if (i)
+        if (c.calculated)
+            continue;
+        if (ordinal)
             out += ',';
         out += '[';
         appendJsonString(out, c.name);
-        out += ',' + QByteArray::number(dbxTypeCode(c.type)) + ','
-            + QByteArray::number(qulonglong(i)) + ",0,0," + QByteArray::number(c.size)
-            + ",0,0,true,false,0,false,false]";
+        out += ',' + QByteArray::number(dbxTypeCode(c.type)) + ',' + QByteArray::number(ordinal++)
+            + ",0,0," + QByteArray::number(c.size) + ",0,0,true,false,0,false,false]";
     }
     out += ']';
     const int n = table.RecordCount();
     for (const Column &c : d.cols) {
+        if (c.calculated)
+            continue;
         out += ',';
         appendJsonString(out, c.name);
         out += ":[";

@@ -127,7 +127,7 @@ QVariant TableModel::headerData(int section, Qt::Orientation orientation, int ro
     if (role == Qt::DisplayRole)
         return c.header.isEmpty() ? c.field : c.header;
     if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(c.alignment);
+        return int(c.alignment);
     return {};
 }
 

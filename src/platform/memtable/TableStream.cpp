@@ -221,6 +221,8 @@ void writeXml(const TFDMemTable &t, QIODevice &dev)
     w.writeAttribute(QStringLiteral("TabID"), QStringLiteral("0"));
     w.writeStartElement(QStringLiteral("ColumnList"));
     for (const Column &c : d.cols) {
+        if (c.calculated)
+            continue;
         w.writeEmptyElement(QStringLiteral("Column"));
         w.writeAttribute(QStringLiteral("Name"), c.name);
         w.writeAttribute(QStringLiteral("SourceName"), c.name);
@@ -241,7 +243,7 @@ void writeXml(const TFDMemTable &t, QIODevice &dev)
         w.writeAttribute(QStringLiteral("RowID"), QString::number(pos));
         w.writeEmptyElement(QStringLiteral("Original"));
         for (const Column &c : d.cols)
-            if (!c.isNull(r))
+            if (!c.calculated && !c.isNull(r))
                 w.writeAttribute(c.name, valueText(c, r));
         w.writeEndElement(); // Row
     }
@@ -349,9 +351,12 @@ void writeJson(const TFDMemTable &t, QByteArray &out)
     out += ",\"SourceName\":";
     appendJsonString(out, t.Name());
     out += ",\"TabID\":0,\"ColumnList\":[";
-    for (size_t i = 0; i < d.cols.size(); ++i) {
-        const Column &c = d.cols[i];
-        out += i ? ",{" : "{";
+    bool firstColumn = true;
+    for (const Column &c : d.cols) {
+        if (c.calculated)
+            continue;
+        out += firstColumn ? "{" : ",{";
+        firstColumn = false;
         out += "\"class\":\"Column\",\"Name\":";
         appendJsonString(out, c.name);
         out += ",\"SourceName\":";
@@ -372,7 +377,7 @@ void writeJson(const TFDMemTable &t, QByteArray &out)
         out += "\"RowID\":" + QByteArray::number(pos) + ",\"Original\":{";
         bool first = true;
         for (const Column &c : d.cols) {
-            if (c.isNull(r))
+            if (c.calculated || c.isNull(r))
                 continue;
             if (!first)
                 out += ',';

@@ -375,3 +375,46 @@ TEST(MemTable, AppendDataCopyDataSetAndClose)
     src.Locate("dagb", "ak2");
     EXPECT_EQ(src.FieldByName("oms").AsString(), "Aankopen buitenland"); // a real copy
 }
+
+TEST(MemTable, CalculatedFieldsFollowTheData)
+{
+    TFDMemTable src;
+    fillJournals(src);
+
+    // The window defines its calculated column; the rest comes with the data.
+    TFDMemTable list;
+    list.AddCalcField("CFoms", FieldType::String, 60);
+    list.SetOnCalcFields([](TFDMemTable &t) {
+        t.FieldByName("CFoms").SetAsString(
+            t.FieldByName("dagb").AsString() + " - " + t.FieldByName("oms").AsString());
+    });
+    list.AppendData(src);
+    EXPECT_EQ(list.FieldNames(), (QStringList { "CFoms", "dagb", "oms", "aantal", "saldo" }));
+    EXPECT_EQ(list.FieldByName("CFoms").AsString(), "VK1 - Verkopen");
+    list.SetFilter(
+        [](const TFDMemTable &t) { return t.FieldByName("CFoms").AsString().startsWith("A"); });
+    list.SetFiltered(true);
+    EXPECT_EQ(list.RecordCount(), 1); // filters see calculated values
+
+    list.SetFiltered(false);
+    list.Locate("dagb", "FIN");
+    list.Edit();
+    list.FieldByName("oms").SetAsString("Kas");
+    list.Post();
+    EXPECT_EQ(list.FieldByName("CFoms").AsString(), "FIN - Kas");
+    EXPECT_FALSE(list.SaveToBytes(TFDStorageFormat::sfXML).contains("CFoms")); // not data
+
+    list.Close();
+    EXPECT_EQ(list.FieldNames(), (QStringList { "CFoms" }));
+
+    // Only calculated fields may be set by the handler.
+    TFDMemTable bad;
+    bad.AddField("a", FieldType::Integer);
+    bad.AddCalcField("c", FieldType::Integer);
+    bad.SetOnCalcFields([](TFDMemTable &t) { t.FieldByName("a").SetAsInteger(1); });
+    bad.Open();
+    bad.Append();
+    EXPECT_THROW(bad.Post(), EMemTableError);
+    EXPECT_EQ(bad.State(), TDataSetState::dsBrowse); // the record is stored once
+    EXPECT_EQ(bad.RecordCount(), 1);
+}

@@ -52,7 +52,7 @@ TEST(TableModel, ShowsFormattedTextAndTypedValuesWhileTheTableChanges)
     EXPECT_EQ(model.index(0, 1).data(TableModel::RawValueRole).toDouble(), 1234567.891);
     EXPECT_EQ(model.index(0, 2).data().toString(), "01/01/2024");
     EXPECT_FALSE(model.index(0, 3).data().isValid());
-    EXPECT_EQ(model.index(0, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignRight);
+    EXPECT_EQ(model.index(0, 1).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight));
 
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
     QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
