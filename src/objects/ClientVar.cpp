@@ -51,8 +51,8 @@ void ResetDossierVars()
     DefaultKoersDec = 2;
 
     FileStorageMode = 0;
-    for (QString *s : {&DossierPar60, &DossierPar61, &DossierPar62, &DossierPar63, &FTPLogin,
-                       &FTPPassword})
+    for (QString *s : {&DossierPar60, &DossierPar61, &DossierPar62, &DossierPar63, &FTPServer,
+                       &FTPFolder, &LokaalServer, &LokaalFolder, &FTPLogin, &FTPPassword})
         s->clear();
 
     TmpTekst.clear();

@@ -103,6 +103,10 @@ inline QString DossierPar61;
 inline QString DossierPar62;
 inline QString DossierPar63;
 inline int FileStorageMode = 0; // 0 on the server, 1 FTP, 2 local share
+inline QString FTPServer;        // host and remote folder of the FTP storage
+inline QString FTPFolder;
+inline QString LokaalServer;     // server and folder of the shared-folder storage
+inline QString LokaalFolder;
 inline QString FTPLogin;
 inline QString FTPPassword; // never written to a log or a settings file in the clear
 inline QString DefaultMunt;

@@ -26,6 +26,9 @@ TEST(ClientVarTest, DossierResetLeavesNothingOfThePreviousDossier)
     ClientVar::DossierContactpersoon = "Jan";
     ClientVar::DossierMailServer = "smtp.demo";
     ClientVar::FTPPassword = "geheim";
+    ClientVar::FTPServer = "ftp.demo";
+    ClientVar::LokaalFolder = "/srv/demo";
+    ClientVar::FileStorageMode = 1;
     ClientVar::AdrBevestigAlles = false;
     ClientVar::AdrToonSaldo = "J";
     ClientVar::SLTemp << "x";
@@ -42,6 +45,9 @@ TEST(ClientVarTest, DossierResetLeavesNothingOfThePreviousDossier)
     EXPECT_TRUE(ClientVar::DossierContactpersoon.isEmpty());
     EXPECT_TRUE(ClientVar::DossierMailServer.isEmpty());
     EXPECT_TRUE(ClientVar::FTPPassword.isEmpty());
+    EXPECT_TRUE(ClientVar::FTPServer.isEmpty());
+    EXPECT_TRUE(ClientVar::LokaalFolder.isEmpty());
+    EXPECT_EQ(ClientVar::FileStorageMode, 0);
     EXPECT_TRUE(ClientVar::AdrBevestigAlles);
     EXPECT_TRUE(ClientVar::AdrToonSaldo.isEmpty());
     EXPECT_TRUE(ClientVar::SLTemp.isEmpty());
