@@ -1,0 +1,181 @@
+#include "WindowKit.h"
+
+#include "ClientVar.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+#include <cmath>
+
+namespace ksb::ui {
+
+namespace {
+
+const char *const kEnterAsTab = "ksbEnterAsTab";
+
+bool inEnterAsTabWindow(const QWidget *w)
+{
+    const QWidget *win = w ? w->window() : nullptr;
+    return win && win->property(kEnterAsTab).toBool();
+}
+
+// Keeps its own Enter: memos, buttons and item views.
+bool keepsEnter(const QWidget *w)
+{
+    for (const QWidget *p = w; p && !p->isWindow(); p = p->parentWidget()) {
+        if (qobject_cast<const QPlainTextEdit *>(p) || qobject_cast<const QTextEdit *>(p)
+            || qobject_cast<const QAbstractItemView *>(p))
+            return true;
+    }
+    return qobject_cast<const QAbstractButton *>(w) != nullptr;
+}
+
+class EnterAsTabFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!watched->isWidgetType())
+            return false;
+        auto *w = static_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Polish) {
+            if (auto *b = qobject_cast<QPushButton *>(w); b && inEnterAsTabWindow(b))
+                makePlainButton(b);
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        // Only where the key arrives, not again when a field passes it on to its parents.
+        if (!w->hasFocus() || !inEnterAsTabWindow(w) || keepsEnter(w))
+            return false;
+        // An open combo list is a popup window of its own; it never gets here.
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &tab);
+        return true;
+    }
+};
+
+void storeOnce(QWidget *w, const char *name, const QVariant &value)
+{
+    if (!w->property(name).isValid())
+        w->setProperty(name, value);
+}
+
+int scaleInt(int v, int percent)
+{
+    if (v <= 0 || v >= QWIDGETSIZE_MAX)
+        return v;
+    return scaled(v, percent);
+}
+
+QSize scaleSize(QSize s, int percent)
+{
+    return QSize(scaleInt(s.width(), percent), scaleInt(s.height(), percent));
+}
+
+void scaleFont(QWidget *w, int percent)
+{
+    QFont base = w->property("ksbBaseFont").value<QFont>();
+    if (base.pixelSize() > 0)
+        base.setPixelSize(std::max(1, scaled(base.pixelSize(), percent)));
+    else if (base.pointSizeF() > 0)
+        base.setPointSizeF(base.pointSizeF() * percent / 100.0);
+    w->setFont(base);
+}
+
+// Composite controls lay out their own parts; their insides are never scaled here.
+bool isOpaque(const QWidget *w)
+{
+    return w->property("ksbScaleOpaque").toBool() || qobject_cast<const QAbstractScrollArea *>(w)
+        || qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QComboBox *>(w)
+        || qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractButton *>(w);
+}
+
+void scaleTree(QWidget *w, int percent, bool isPanel)
+{
+    if (isPanel || w->testAttribute(Qt::WA_SetFont)) {
+        storeOnce(w, "ksbBaseFont", w->font());
+        scaleFont(w, percent);
+    }
+    if (!isPanel) {
+        storeOnce(w, "ksbBaseMin", w->minimumSize());
+        storeOnce(w, "ksbBaseMax", w->maximumSize());
+        const QSize min = scaleSize(w->property("ksbBaseMin").toSize(), percent);
+        const QSize max = scaleSize(w->property("ksbBaseMax").toSize(), percent);
+        w->setMinimumSize(min);
+        w->setMaximumSize(max);
+        QWidget *parent = w->parentWidget();
+        if (parent && !parent->layout()) {
+            storeOnce(w, "ksbBaseGeom", w->geometry());
+            const QRect g = w->property("ksbBaseGeom").toRect();
+            w->setGeometry(scaled(g.x(), percent), scaled(g.y(), percent),
+                           scaled(g.width(), percent), scaled(g.height(), percent));
+        }
+    }
+    if (!isPanel && isOpaque(w))
+        return;
+    for (QObject *child : w->children()) {
+        auto *cw = qobject_cast<QWidget *>(child);
+        if (cw && !cw->isWindow() && !cw->objectName().startsWith(QLatin1String("qt_")))
+            scaleTree(cw, percent, false);
+    }
+}
+
+} // namespace
+
+void makePlainButton(QPushButton *button)
+{
+    button->setAutoDefault(false);
+    button->setDefault(false);
+}
+
+void installEnterAsTab(QWidget *window)
+{
+    static EnterAsTabFilter *filter = nullptr;
+    if (!filter) {
+        filter = new EnterAsTabFilter(qApp);
+        qApp->installEventFilter(filter);
+    }
+    window->setProperty(kEnterAsTab, true);
+    for (QPushButton *b : window->findChildren<QPushButton *>())
+        makePlainButton(b);
+}
+
+int scaled(int value, int percent)
+{
+    return static_cast<int>(std::lround(value * static_cast<double>(percent) / 100.0));
+}
+
+void applyUserScale(QWidget *scalePanel, int percent)
+{
+    if (!scalePanel || percent <= 0)
+        return;
+    scaleTree(scalePanel, percent, true);
+}
+
+} // namespace ksb::ui
+
+namespace ksb::ui {
+
+int userScale()
+{
+    return ClientVar::UserSchaal > 0 ? ClientVar::UserSchaal : 100;
+}
+
+} // namespace ksb::ui

@@ -1,0 +1,129 @@
+#include "Presenter.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using ksb::ui::Presenter;
+
+namespace {
+
+// A small dialog with a field and two buttons, as windows build them.
+struct NameDialog : QDialog {
+    QLineEdit *EDnaam = new QLineEdit(this);
+    QPushButton *BTNok = new QPushButton(QStringLiteral("Ok"), this);
+    explicit NameDialog(const QString &name)
+    {
+        setObjectName(name);
+        EDnaam->setObjectName(QStringLiteral("EDnaam"));
+        BTNok->setObjectName(QStringLiteral("BTNok"));
+        auto *l = new QVBoxLayout(this);
+        l->addWidget(EDnaam);
+        l->addWidget(BTNok);
+        connect(BTNok, &QPushButton::clicked, this, &QDialog::accept);
+    }
+};
+
+class PresenterTest : public ::testing::Test {
+protected:
+    void SetUp() override { Presenter::instance().reset(); }
+    void TearDown() override { Presenter::instance().reset(); }
+    Presenter &p = Presenter::instance();
+};
+
+TEST_F(PresenterTest, OffscreenRunsScripted)
+{
+    EXPECT_TRUE(p.scripted());
+}
+
+TEST_F(PresenterTest, ScriptFillsFieldsAndAccepts)
+{
+    p.answer("NameDialog", [](QDialog &d) {
+        Presenter::setText(d, "EDnaam", "Janssens");
+        Presenter::click(d, "BTNok");
+    });
+    NameDialog dlg("NameDialog");
+    EXPECT_EQ(p.exec(&dlg), QDialog::Accepted);
+    EXPECT_EQ(dlg.EDnaam->text(), "Janssens");
+    ASSERT_EQ(p.history().size(), 1);
+    EXPECT_TRUE(p.history()[0].scripted);
+    EXPECT_FALSE(p.history()[0].leftOpen);
+    EXPECT_EQ(p.pendingScripts(), 0);
+}
+
+TEST_F(PresenterTest, QueuedScriptsAreUsedInOrderThenTheStandingOne)
+{
+    p.answer("NameDialog", Presenter::cancel());
+    p.answer("NameDialog", [](QDialog &d) { d.done(5); });
+    p.answerAlways("NameDialog", [](QDialog &d) { d.done(9); });
+    NameDialog dlg("NameDialog");
+    EXPECT_EQ(p.exec(&dlg), 0);
+    EXPECT_EQ(p.exec(&dlg), 5);
+    EXPECT_EQ(p.exec(&dlg), 9);
+    EXPECT_EQ(p.exec(&dlg), 9);
+}
+
+TEST_F(PresenterTest, LongestPrefixMatchesTimeStampedNames)
+{
+    p.answerAlways("Message", [](QDialog &d) { d.done(1); });
+    p.answerAlways("MessageBoxForm", [](QDialog &d) { d.done(6); });
+    NameDialog dlg("MessageBoxForm101502345");
+    EXPECT_EQ(p.exec(&dlg), 6);
+    NameDialog other("MessageX");
+    EXPECT_EQ(p.exec(&other), 1);
+}
+
+TEST_F(PresenterTest, UnscriptedAndUnfinishedDialogsAreRecordedNotShown)
+{
+    NameDialog dlg("Unexpected");
+    dlg.setWindowTitle("Vraag");
+    EXPECT_EQ(p.exec(&dlg), 0);
+    p.answer("Forgetful", [](QDialog &) {});
+    NameDialog open("Forgetful");
+    EXPECT_EQ(p.exec(&open), 0);
+    EXPECT_FALSE(open.isVisible());
+    const auto h = p.takeHistory();
+    ASSERT_EQ(h.size(), 2);
+    EXPECT_FALSE(h[0].scripted);
+    EXPECT_EQ(h[0].title, "Vraag");
+    EXPECT_TRUE(h[1].leftOpen);
+    EXPECT_TRUE(p.history().isEmpty());
+}
+
+TEST_F(PresenterTest, NestedDialogsRunTheirOwnScripts)
+{
+    NameDialog inner("Inner");
+    p.answer("Inner", [](QDialog &d) { d.done(7); });
+    int innerResult = -1;
+    p.answer("Outer", [&](QDialog &d) {
+        innerResult = Presenter::instance().exec(&inner);
+        d.accept();
+    });
+    NameDialog outer("Outer");
+    EXPECT_EQ(p.exec(&outer), 1);
+    EXPECT_EQ(innerResult, 7);
+}
+
+TEST_F(PresenterTest, FileChoosersAndTrayNotices)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("rapport.pdf");
+    p.answer("SaveDialog", Presenter::chooseFile(file));
+    EXPECT_EQ(p.saveFileName(nullptr, dir.path(), "PDF (*.pdf)"), file);
+    p.answer("OpenDialog", Presenter::cancel());
+    EXPECT_EQ(p.openFileName(nullptr, dir.path(), "PDF (*.pdf)"), QString());
+
+    p.trayMessage("Nieuwe versie beschikbaar", "5.0.1");
+    const auto &h = p.history();
+    ASSERT_EQ(h.size(), 3);
+    EXPECT_EQ(h[2].name, "tray");
+    EXPECT_EQ(h[2].title, "Nieuwe versie beschikbaar");
+    EXPECT_EQ(h[2].text, "5.0.1");
+}
+
+} // namespace

@@ -1,0 +1,88 @@
+#include "WindowKit.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Form : QDialog {
+    QLineEdit *EDeen = new QLineEdit(this);
+    QLineEdit *EDtwee = new QLineEdit(this);
+    QPlainTextEdit *MEMO = new QPlainTextEdit(this);
+    QPushButton *BTNOk = new QPushButton("Ok", this);
+    int accepted = 0;
+    Form()
+    {
+        auto *l = new QVBoxLayout(this);
+        for (QWidget *w : std::initializer_list<QWidget *>{EDeen, EDtwee, MEMO, BTNOk})
+            l->addWidget(w);
+        connect(BTNOk, &QPushButton::clicked, this, [this]() { ++accepted; });
+        ksb::ui::installEnterAsTab(this);
+        show();
+        QApplication::setActiveWindow(this);
+    }
+};
+
+TEST(WindowKitTest, EnterMovesToTheNextFieldButNotInMemosOrOnButtons)
+{
+    Form f;
+    f.EDeen->setFocus();
+    QTest::keyClick(f.EDeen, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f.EDtwee);
+    QTest::keyClick(f.EDtwee, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(QApplication::focusWidget(), f.MEMO);
+    QTest::keyClicks(f.MEMO, "a");
+    QTest::keyClick(f.MEMO, Qt::Key_Return);
+    QTest::keyClicks(f.MEMO, "b");
+    EXPECT_EQ(f.MEMO->toPlainText(), "a\nb");
+    EXPECT_EQ(QApplication::focusWidget(), f.MEMO);
+
+    // No button confirms on Enter: not the focused one, not a default one.
+    EXPECT_FALSE(f.BTNOk->autoDefault());
+    EXPECT_FALSE(f.BTNOk->isDefault());
+    auto *later = new QPushButton("Later", &f);
+    later->show();
+    EXPECT_FALSE(later->autoDefault());
+    f.BTNOk->setFocus();
+    QTest::keyClick(f.BTNOk, Qt::Key_Return);
+    EXPECT_EQ(f.accepted, 0);
+    EXPECT_EQ(QApplication::focusWidget(), f.BTNOk);
+}
+
+TEST(WindowKitTest, UserScaleScalesFromTheDesignNotCumulatively)
+{
+    QWidget window;
+    auto *panel = new QWidget(&window);
+    QFont base = panel->font();
+    base.setPixelSize(12);
+    panel->setFont(base);
+    auto *placed = new QLabel("Naam", panel); // placed by hand
+    placed->setGeometry(10, 20, 100, 22);
+    auto *big = new QLabel("Titel", panel);
+    QFont bigFont = big->font();
+    bigFont.setPixelSize(15);
+    big->setFont(bigFont);
+    big->setGeometry(0, 0, 80, 30);
+
+    ksb::ui::applyUserScale(panel, 150);
+    EXPECT_EQ(panel->font().pixelSize(), 18);
+    EXPECT_EQ(placed->font().pixelSize(), 18);
+    EXPECT_EQ(big->font().pixelSize(), 23); // 22.5 rounds away from zero
+    EXPECT_EQ(placed->geometry(), QRect(15, 30, 150, 33));
+
+    ksb::ui::applyUserScale(panel, 100);
+    EXPECT_EQ(big->font().pixelSize(), 15);
+    EXPECT_EQ(placed->geometry(), QRect(10, 20, 100, 22));
+    ksb::ui::applyUserScale(panel, 0); // not set: nothing changes
+    EXPECT_EQ(panel->font().pixelSize(), 12);
+}
+
+} // namespace
