@@ -609,6 +609,16 @@ int TTUserParKeyEqualityComparer::GetHashCode(const TUserParKey &pValue) const
     return static_cast<int>(h3);
 }
 
+bool operator==(const TUserParKey &pLeft, const TUserParKey &pRight)
+{
+    return TTUserParKeyEqualityComparer().Equals(pLeft, pRight);
+}
+
+size_t qHash(const TUserParKey &pKey, size_t pSeed)
+{
+    return static_cast<quint32>(TTUserParKeyEqualityComparer().GetHashCode(pKey)) ^ pSeed;
+}
+
 TUserPar::TUserPar(const TUserParKey &pKey)
 {
     Initialiseren();

@@ -465,6 +465,10 @@ public:
     virtual int GetHashCode(const TUserParKey &pValue) const;
 };
 
+// Key equality and hash as the comparer defines them, for QHash<TUserParKey, ...>.
+bool operator==(const TUserParKey &pLeft, const TUserParKey &pRight);
+size_t qHash(const TUserParKey &pKey, size_t pSeed = 0);
+
 // Bob Jenkins' lookup3 hashlittle over a byte range with an initial value.
 quint32 HashLittle(const void *data, std::size_t length, quint32 initval);
 

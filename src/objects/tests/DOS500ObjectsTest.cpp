@@ -237,6 +237,12 @@ TEST(TUserParTest, KeysAndHash)
     EXPECT_EQ(cmp.GetHashCode(a), cmp.GetHashCode(TUserParKey("KSB", 1, 7)));
     EXPECT_NE(cmp.GetHashCode(a), cmp.GetHashCode(b));
 
+    QHash<TUserParKey, int> byKey;
+    byKey.insert(a, 1);
+    byKey.insert(b, 2);
+    EXPECT_EQ(byKey.size(), 2);
+    EXPECT_EQ(byKey.value(TUserParKey("KSB", 1, 7)), 1);
+
     TUserPar p(a);
     EXPECT_EQ(p.Key.App, "KSB");
     EXPECT_EQ(p.Key.Nr, 7);
