@@ -306,6 +306,27 @@ TEST(KSB500ObjectsWire, JobParametersComeBackUnderTheirOwnClass)
     EXPECT_TRUE(typed->SoortDocA);
 }
 
+TEST(KSB500ObjectsWire, JobRowReadsItsParametersUnderTheirClass)
+{
+    auto pars = makeRecord<TAfdrukHTKLPars>();
+    pars->Klnr = "K7";
+    auto row = makeTable({{"AGSMID", FieldType::Integer}, {"DossierID", FieldType::Integer},
+                          {"Gebruiker", FieldType::String}, {"KlantIDGebruiker", FieldType::Integer},
+                          {"Module", FieldType::String}, {"Soort", FieldType::Integer}, {"Method", FieldType::Integer},
+                          {"Prioriteit", FieldType::Integer}, {"Status", FieldType::Integer},
+                          {"AangemaaktTS", FieldType::DateTime}, {"StartTS", FieldType::DateTime},
+                          {"StopTS", FieldType::DateTime}, {"Errorlog", FieldType::String},
+                          {"Params", FieldType::String}, {"Resultaat", FieldType::String}},
+                         {{1, 2, "demo", 1000, "KSB", 0, 3500, 1, 2, 45000.0, 45000.0, 45000.0, "",
+                           QString::fromUtf8(toJson(*pars)), ""}});
+    TAchtergrondItem job;
+    job.ReadFromDS(*row);
+    auto *typed = dynamic_cast<TAfdrukHTKLPars *>(job.Pars.get());
+    ASSERT_NE(typed, nullptr);
+    EXPECT_EQ(typed->Klnr, "K7");
+    EXPECT_TRUE(job.Errorlog.isEmpty());
+}
+
 TEST(KSB500ObjectsWire, UnrelatedClassIsRefused)
 {
     TDagboek dagb;
