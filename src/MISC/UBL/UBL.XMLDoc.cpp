@@ -232,7 +232,7 @@ TXMLNode::~TXMLNode() = default;
 std::unique_ptr<TXMLNode> TXMLNode::Make(const TNodeClass *nodeClass, xmlNode *domNode,
     TXMLNode *parent, TXMLDocument *document, TXMLNode *host)
 {
-    std::unique_ptr<TXMLNode> node = nodeClass->Create();
+    std::unique_ptr<TXMLNode> node(nodeClass->Create());
     node->FClass = nodeClass;
     node->FDOMNode = domNode;
     node->FParentNode = parent;

@@ -103,7 +103,8 @@ struct TChildDef {
 struct TNodeClass {
     const char *Name;
     const TNodeClass *Parent;
-    std::unique_ptr<TXMLNode> (*Create)();
+    // Makes a bare object of the class; the layer takes ownership at once.
+    TXMLNode *(*Create)();
     const TChildDef *Children = nullptr;
     int ChildCount = 0;
     // A collection class that lists its own element's children: the item tag and class.
@@ -113,10 +114,12 @@ struct TNodeClass {
     bool InheritsFrom(const TNodeClass *other) const;
 };
 
+// The factory of a node class. It returns a plain pointer, taken over at once by the
+// layer, so that the hundreds of generated classes instantiate no smart-pointer code.
 template <class T>
-std::unique_ptr<TXMLNode> CreateNodeObject()
+TXMLNode *CreateNodeObject()
 {
-    return std::make_unique<T>();
+    return new T();
 }
 
 // The namespace of a node class: the prefix table's URI for the part of the class name
