@@ -1,5 +1,6 @@
 #include "TableJson.h"
 
+#include "JsonParser.h"
 #include "MemTableImpl.h"
 #include "TextCodec.h"
 
@@ -369,9 +370,9 @@ void readTableJson(simdjson::dom::element value, TFDMemTable &into)
 
 void readTableJson(QByteArrayView json, TFDMemTable &into)
 {
-    thread_local simdjson::dom::parser parser;
+    JsonParser parser(size_t(json.size()));
     element root;
-    const auto err = parser.parse(json.data(), size_t(json.size())).get(root);
+    const auto err = parser.get().parse(json.data(), size_t(json.size())).get(root);
     if (err) {
         into.ClearFields();
         throw ETableJsonError(QStringLiteral("Bad dataset JSON: %1")

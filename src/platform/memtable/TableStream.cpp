@@ -3,6 +3,7 @@
 // <Original>); on reading, a row's current values win over its original ones and
 // deleted rows are skipped. Null values are left out of a row.
 
+#include "JsonParser.h"
 #include "MemTable.h"
 #include "MemTableImpl.h"
 #include "TextCodec.h"
@@ -420,9 +421,9 @@ QString jsonText(simdjson::dom::element e)
 
 void readJson(TFDMemTable &t, QByteArrayView bytes)
 {
-    thread_local simdjson::dom::parser parser;
+    JsonParser parser(size_t(bytes.size()));
     simdjson::dom::element root;
-    if (auto err = parser.parse(bytes.data(), size_t(bytes.size())).get(root))
+    if (auto err = parser.get().parse(bytes.data(), size_t(bytes.size())).get(root))
         throw streamError(
             QStringLiteral("malformed JSON: %1").arg(QLatin1String(simdjson::error_message(err))));
     simdjson::dom::array tables;
