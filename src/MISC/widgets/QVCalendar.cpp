@@ -1,0 +1,201 @@
+#include "QVCalendar.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+// A part's text as the control reads it: not a number counts as 1, and the number is
+// taken as an unsigned 16-bit value (so -1 becomes 65535).
+int partValue(const QLineEdit *edit)
+{
+    bool ok = false;
+    const int v = edit->text().trimmed().toInt(&ok);
+    return ok ? static_cast<quint16>(v) : 1;
+}
+
+} // namespace
+
+TQVCalendar::TQVCalendar(QWidget *parent)
+    : QWidget(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setProperty("ksbScaleOpaque", true); // lays out its own parts
+    auto makePart = [this](const char *name) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        e->setFocusPolicy(Qt::ClickFocus); // out of the tab order: Tab passes the control
+        e->setAlignment(Qt::AlignCenter);
+        e->setFrame(false);
+        e->installEventFilter(this);
+        connect(e, &QLineEdit::textEdited, this, [this, e]() { AutoAdvance(e); });
+        connect(e, &QLineEdit::returnPressed, this, [this, e]() { Commit(e); });
+        return e;
+    };
+    auto makeSeparator = [this]() {
+        auto *l = new QLabel(QStringLiteral("/"), this);
+        l->setAlignment(Qt::AlignCenter);
+        return l;
+    };
+    FDayEdit = makePart("Day");
+    FSep1 = makeSeparator();
+    FMonthEdit = makePart("Month");
+    FSep2 = makeSeparator();
+    FYearEdit = makePart("Year");
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Base);
+    SetFontSize(12);
+    resize(110, 22);
+    setMinimumHeight(22);
+    ShowDate();
+}
+
+void TQVCalendar::SetDate(TDateTime value)
+{
+    FDate = value;
+    ShowDate();
+}
+
+void TQVCalendar::SetFontSize(double value)
+{
+    FFontSize = value;
+    for (QLineEdit *e : {FDayEdit, FMonthEdit, FYearEdit}) {
+        QFont f = e->font();
+        f.setPixelSize(static_cast<int>(value + 0.5));
+        e->setFont(f);
+    }
+}
+
+void TQVCalendar::ShowDate()
+{
+    const QDate d = ksb::rtl::toQDate(FDate);
+    FDayEdit->setText(QString::number(d.day()));
+    FMonthEdit->setText(QString::number(d.month()));
+    FYearEdit->setText(QString::number(d.year()));
+    FCommitted[0] = FDayEdit->text();
+    FCommitted[1] = FMonthEdit->text();
+    FCommitted[2] = FYearEdit->text();
+}
+
+void TQVCalendar::UpdateDate()
+{
+    int year = partValue(FYearEdit);
+    int month = partValue(FMonthEdit);
+    int day = partValue(FDayEdit);
+    if (year == 0)
+        year = 1;
+    if (year < 50)
+        year += 2000;
+    if (year < 100)
+        year += 1900;
+    month = month > 12 ? 12 : (month == 0 ? 1 : month);
+    if (year > 9999)
+        return; // cannot be built: the date stays
+    const int days = QDate(year, month, 1).daysInMonth();
+    day = day > days ? days : (day == 0 ? 1 : day);
+    FDate = ksb::rtl::dateToDateTime(QDate(year, month, day));
+}
+
+void TQVCalendar::FocusPart(QLineEdit *part)
+{
+    Switching = true;
+    part->setFocus(Qt::OtherFocusReason);
+    part->selectAll();
+    Switching = false;
+}
+
+void TQVCalendar::focusInEvent(QFocusEvent *event)
+{
+    if (event->reason() == Qt::BacktabFocusReason && QApplication::focusWidget() == this
+        && property("ksbLeavingBack").toBool()) {
+        setProperty("ksbLeavingBack", false);
+        focusPreviousChild();
+        return;
+    }
+    FocusPart(FDayEdit);
+}
+
+void TQVCalendar::Commit(QLineEdit *part)
+{
+    const int i = part == FDayEdit ? 0 : (part == FMonthEdit ? 1 : 2);
+    FCommitted[i] = part->text();
+    UpdateDate();
+    emit OnChange();
+}
+
+void TQVCalendar::PartExit(QLineEdit *part)
+{
+    const int i = part == FDayEdit ? 0 : (part == FMonthEdit ? 1 : 2);
+    if (part->text() != FCommitted[i])
+        Commit(part);
+    UpdateDate();
+    QWidget *next = QApplication::focusWidget();
+    const bool inside = next == FDayEdit || next == FMonthEdit || next == FYearEdit;
+    if (!Switching && !inside)
+        emit OnExit();
+    if (part != FDayEdit)
+        ShowDate();
+}
+
+void TQVCalendar::AutoAdvance(QLineEdit *part)
+{
+    if (!part->hasFocus() || part->text().size() != 2)
+        return;
+    if (part == FDayEdit)
+        FocusPart(FMonthEdit);
+    else if (part == FMonthEdit)
+        FocusPart(FYearEdit);
+}
+
+void TQVCalendar::ArrowKey(QLineEdit *part, int key)
+{
+    if (key == Qt::Key_Right)
+        FocusPart(part == FDayEdit ? FMonthEdit : (part == FMonthEdit ? FYearEdit : FDayEdit));
+    else if (key == Qt::Key_Left)
+        FocusPart(part == FDayEdit ? FYearEdit : (part == FMonthEdit ? FDayEdit : FMonthEdit));
+}
+
+bool TQVCalendar::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *part = qobject_cast<QLineEdit *>(watched);
+    if (!part)
+        return false;
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Left || key == Qt::Key_Right)
+            return true; // moves between the parts when released, not in the text
+        if (key == Qt::Key_Backtab) // leaves backwards past the control itself
+            setProperty("ksbLeavingBack", true);
+        return false;
+    }
+    case QEvent::KeyRelease:
+        ArrowKey(part, static_cast<QKeyEvent *>(event)->key());
+        return false;
+    case QEvent::FocusOut: {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            PartExit(part);
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+void TQVCalendar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const int w = width();
+    const int h = height();
+    const int dayWidth = (w - 20) / 4;
+    const int yearWidth = (w - 20) / 2;
+    FDayEdit->setGeometry(0, 0, dayWidth, h);
+    FSep1->setGeometry(dayWidth, 0, 10, h);
+    FMonthEdit->setGeometry(dayWidth + 10, 0, dayWidth, h);
+    FSep2->setGeometry(2 * dayWidth + 10, 0, 10, h);
+    FYearEdit->setGeometry(2 * dayWidth + 20, 0, yearWidth, h);
+}

@@ -1,0 +1,134 @@
+#include "QVCalendar.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ksb::rtl::dateToDateTime;
+
+// A window with a field before and after the calendar, as dialogs place it.
+struct Window : QWidget {
+    QLineEdit *before = new QLineEdit(this);
+    TQVCalendar *cal = new TQVCalendar(this);
+    QLineEdit *after = new QLineEdit(this);
+    Window()
+    {
+        auto *l = new QVBoxLayout(this);
+        l->addWidget(before);
+        l->addWidget(cal);
+        l->addWidget(after);
+        show();
+        QApplication::setActiveWindow(this);
+        cal->SetDate(dateToDateTime(QDate(2024, 3, 5)));
+    }
+    // Types into the part that has the focus.
+    void type(const QString &text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+    }
+};
+
+TEST(CalendarTest, ShowsTheDateInItsPartsWithoutLeadingZeros)
+{
+    Window w;
+    EXPECT_EQ(w.cal->DayEdit()->text(), "5");
+    EXPECT_EQ(w.cal->MonthEdit()->text(), "3");
+    EXPECT_EQ(w.cal->YearEdit()->text(), "2024");
+    w.cal->resize(140, 22);
+    EXPECT_EQ(w.cal->DayEdit()->width(), 30);
+    EXPECT_EQ(w.cal->MonthEdit()->width(), 30);
+    EXPECT_EQ(w.cal->YearEdit()->width(), 60);
+}
+
+TEST(CalendarTest, TypedDatesAreMadeValidWhenTheControlIsLeft)
+{
+    struct Row {
+        const char *name;
+        QString day, month, year;
+        QDate expected;
+    } rows[] = {
+        {"day clamped to February", "31", "2", "23", QDate(2023, 2, 28)},
+        {"leap year", "31", "2", "24", QDate(2024, 2, 29)},
+        {"year 0", "1", "1", "0", QDate(2001, 1, 1)},
+        {"empty year", "1", "1", "", QDate(2001, 1, 1)},
+        {"49 is 2049", "1", "1", "49", QDate(2049, 1, 1)},
+        {"50 is 1950", "1", "1", "50", QDate(1950, 1, 1)},
+        {"99 is 1999", "1", "1", "99", QDate(1999, 1, 1)},
+        {"100 stays", "1", "1", "100", QDate(100, 1, 1)},
+        {"month 13 and day 0", "0", "13", "2024", QDate(2024, 12, 1)},
+        {"letters count as 1", "x", "y", "2024", QDate(2024, 1, 1)},
+        {"an impossible year keeps the date so far", "1", "1", "12345", QDate(2024, 1, 1)},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        Window w;
+        QSignalSpy exits(w.cal, &TQVCalendar::OnExit);
+        w.cal->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(QApplication::focusWidget(), w.cal->DayEdit());
+        // Each part is typed whole; two characters move on by themselves.
+        w.type(row.day);
+        if (row.day.size() != 2)
+            w.key(Qt::Key_Right);
+        w.type(row.month);
+        if (row.month.size() != 2)
+            w.key(Qt::Key_Right);
+        EXPECT_EQ(QApplication::focusWidget(), w.cal->YearEdit());
+        QTest::keyClick(w.cal->YearEdit(), Qt::Key_A, Qt::ControlModifier);
+        if (row.year.isEmpty())
+            w.key(Qt::Key_Delete);
+        w.type(row.year);
+        w.key(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), w.after);
+        EXPECT_EQ(ksb::rtl::toQDate(w.cal->Date()), row.expected);
+        EXPECT_EQ(exits.count(), 1);
+        EXPECT_EQ(w.cal->DayEdit()->text(), QString::number(row.expected.day()));
+        EXPECT_EQ(w.cal->YearEdit()->text(), QString::number(row.expected.year()));
+    }
+}
+
+TEST(CalendarTest, DayPartIsRewrittenOnlyWhenMonthOrYearIsLeft)
+{
+    Window w;
+    w.cal->setFocus(Qt::TabFocusReason);
+    w.type("31");
+    EXPECT_EQ(QApplication::focusWidget(), w.cal->MonthEdit());
+    EXPECT_EQ(w.cal->MonthEdit()->selectedText(), "3");
+    w.type("2");
+    w.key(Qt::Key_Right); // leaving the month rewrites the parts
+    EXPECT_EQ(w.cal->DayEdit()->text(), "29");
+    EXPECT_EQ(ksb::rtl::toQDate(w.cal->Date()), QDate(2024, 2, 29));
+}
+
+TEST(CalendarTest, ArrowsMoveBetweenPartsAndOneDigitDoesNotAdvance)
+{
+    Window w;
+    QSignalSpy exits(w.cal, &TQVCalendar::OnExit);
+    QSignalSpy changes(w.cal, &TQVCalendar::OnChange);
+    w.cal->setFocus(Qt::TabFocusReason);
+    w.type("1");
+    EXPECT_EQ(QApplication::focusWidget(), w.cal->DayEdit());
+    w.key(Qt::Key_Left);
+    EXPECT_EQ(QApplication::focusWidget(), w.cal->YearEdit());
+    EXPECT_EQ(w.cal->YearEdit()->selectedText(), "2024");
+    w.key(Qt::Key_Right);
+    EXPECT_EQ(QApplication::focusWidget(), w.cal->DayEdit());
+    w.key(Qt::Key_Right);
+    w.key(Qt::Key_Left);
+    EXPECT_EQ(QApplication::focusWidget(), w.cal->DayEdit());
+    EXPECT_EQ(exits.count(), 0);
+    EXPECT_EQ(changes.count(), 1); // the day typed, committed when first left
+    EXPECT_EQ(ksb::rtl::toQDate(w.cal->Date()), QDate(2024, 3, 1));
+
+    w.key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), w.before);
+    EXPECT_EQ(exits.count(), 1);
+}
+
+} // namespace
