@@ -479,6 +479,8 @@ public:
 
     TUserPar() = default;
     explicit TUserPar(const TUserParKey &pKey);
+    // Initialised, then filled from the table's current row.
+    explicit TUserPar(const ksb::memtable::TFDMemTable &pDS);
 
     TUserParKey Key;
     QString Oms;

@@ -321,6 +321,12 @@ void TADRKsbL::ReadFromDS(const TFDMemTable &pDS)
 
 // ---- user parameters ------------------------------------------------------------------
 
+TUserPar::TUserPar(const TFDMemTable &pDS)
+{
+    Initialiseren();
+    Assign(pDS);
+}
+
 void TUserPar::Assign(const TFDMemTable &pDS)
 {
     TUserPar copy;

@@ -136,8 +136,7 @@ TEST(RecordReadTest, ContactTagsAndUserParameters)
     auto pars = table({{"App", "KSB"}, {"ID", 1}, {"Nr", 12}, {"Oms", " Laatste keuze "},
                        {"Par1", " A "}, {"Par2", ""}, {"Getal1", 3.0}, {"Getal2", 0.0},
                        {"Datum1", 45000.0}, {"Datum2", 0.0}});
-    TUserPar p;
-    p.Assign(*pars);
+    TUserPar p(*pars);
     EXPECT_EQ(p.Key.Nr, 12);
     EXPECT_EQ(p.Oms, "Laatste keuze");
     EXPECT_EQ(p.par1, " A "); // not trimmed
