@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <algorithm>
+#include <atomic>
+#include <climits>
 #include <cstring>
 #include <QSaveFile>
 
@@ -740,7 +742,7 @@ void TXMLNodeList::Build()
 
 void TXMLNodeList::Touch()
 {
-    static std::uint64_t counter = 0; // one thread per document; stamps only need to differ
+    static std::atomic<std::uint64_t> counter { 0 }; // documents may live on several threads
     FStamp = ++counter;
 }
 
@@ -1113,6 +1115,8 @@ void TXMLDocument::Parse(const QByteArray &bytes, bool isText, const QString &ur
         | XML_PARSE_NOWARNING;
     if (isText)
         options |= XML_PARSE_IGNORE_ENC; // a QString is UTF-8 whatever it declares
+    if (bytes.size() > INT_MAX)
+        throw EDOMParseError(QStringLiteral("The document is too large"), 0, QString());
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     if (!ctxt)
         throw EXMLDocError(QStringLiteral("Out of memory"));

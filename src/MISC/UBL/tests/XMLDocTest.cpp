@@ -174,6 +174,8 @@ TEST(XMLDoc, CollectionCountsItemsUnderAnyPrefixButNotInAForeignNamespace)
     EXPECT_EQ(list->Nodes(3), appended);
     EXPECT_EQ(root->ChildNodes()->IndexOf(inserted.get()), 1); // after cbc:ID, before TaxTotal
 
+    auto notAnItem = root->ChildNodes()->Nodes(QStringLiteral("ID"));
+    EXPECT_TRUE(messageOf([&] { list->Remove(notAnItem); }).startsWith(QStringLiteral("Assertion failure")));
     EXPECT_EQ(messageOf([&] { taxTotals(root, QString())->AddItem(-1); }),
         QStringLiteral("ItemTag property is not initialized"));
 }
@@ -287,6 +289,13 @@ TEST(XMLDoc, TextIsUtf8WhateverItDeclaresBytesHonourTheirDeclaration)
     EXPECT_EQ(doc->DocumentElement()->Text(), QStringLiteral("caf\u00e9"));
     doc->LoadFromBytes(QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><x>caf\xe9</x>"));
     EXPECT_EQ(doc->DocumentElement()->Text(), QStringLiteral("caf\u00e9"));
+    // Predefined entities and character references are plain text, in one text node.
+    doc->LoadFromXML(QStringLiteral("<x a=\"1 &amp; 2\">a &amp; b &#233;<![CDATA[ <c>]]></x>"));
+    EXPECT_EQ(doc->DocumentElement()->GetAttribute(QStringLiteral("a")), QStringLiteral("1 & 2"));
+    doc->LoadFromXML(QStringLiteral("<x>a &amp; b &#233;</x>"));
+    EXPECT_EQ(doc->DocumentElement()->Text(), QStringLiteral("a & b \u00e9"));
+    doc->LoadFromXML(QStringLiteral("<x><![CDATA[<c>]]></x>"));
+    EXPECT_EQ(doc->DocumentElement()->Text(), QStringLiteral("<c>"));
 }
 
 TEST(XMLDoc, NodeHandlesKeepTheirDocumentAlive)
