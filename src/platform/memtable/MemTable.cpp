@@ -40,6 +40,20 @@ EMemTableError::EMemTableError(const QString &message)
     : std::runtime_error(message.toStdString())
 { }
 
+void TFDMemTable::Impl::addRowId()
+{
+    const size_t phys = rowCount - 1;
+    if (rowIds.empty() && nextRowId == phys) {
+        ++nextRowId; // ids still equal physical indexes
+        return;
+    }
+    if (rowIds.empty()) {
+        rowIds.resize(phys);
+        std::iota(rowIds.begin(), rowIds.end(), 0u);
+    }
+    rowIds.push_back(nextRowId++);
+}
+
 void TFDMemTable::Impl::materialiseRowIds()
 {
     if (!rowIds.empty() || rowCount == 0)
@@ -731,15 +745,13 @@ void TFDMemTable::Post()
                 c.insertDefault(phys);
         }
         ++d.rowCount;
-        if (d.rowIds.empty() && phys == d.rowCount - 1 && d.nextRowId == phys) {
-            id = d.nextRowId++;
+        if (phys == d.rowCount - 1) {
+            d.addRowId();
+            id = d.rowIdOf(quint32(phys));
         } else {
-            d.materialiseRowIds();
+            // Ids were materialised above, before the row went in.
             id = d.nextRowId++;
-            if (d.rowIds.size() < d.rowCount)
-                d.rowIds.insert(d.rowIds.begin() + qsizetype(phys), id);
-            else
-                d.rowIds[phys] = id;
+            d.rowIds.insert(d.rowIds.begin() + qsizetype(phys), id);
         }
         for (size_t i = 0; i < d.cols.size(); ++i)
             d.cols[i].setVariant(phys, d.editBuf[i]);
@@ -1119,10 +1131,7 @@ void TFDMemTable::AppendData(const TFDMemTable &source)
             }
         }
         ++d.rowCount;
-        if (!d.rowIds.empty())
-            d.rowIds.push_back(d.nextRowId++);
-        else
-            d.nextRowId = quint32(d.rowCount);
+        d.addRowId();
     }
     endBulkLoad();
 }
@@ -1159,10 +1168,7 @@ int TFDMemTable::appendRawRow()
     for (Column &c : d.cols)
         c.appendZero();
     ++d.rowCount;
-    if (!d.rowIds.empty())
-        d.rowIds.push_back(d.nextRowId++);
-    else
-        d.nextRowId = quint32(d.rowCount);
+    d.addRowId();
     return int(d.rowCount - 1);
 }
 

@@ -149,6 +149,8 @@ struct TFDMemTable::Impl {
     quint32 physOf(int pos) const { return viewActive ? view[size_t(pos)] : quint32(pos); }
     quint32 rowIdOf(quint32 phys) const { return rowIds.empty() ? phys : rowIds[phys]; }
     void materialiseRowIds();
+    // Gives the row just appended at the end (rowCount already counts it) a fresh id.
+    void addRowId();
 };
 
 } // namespace ksb::memtable

@@ -525,7 +525,6 @@ void TFDMemTable::LoadFromBytes(QByteArrayView bytes)
             readJson(*this, bytes);
         else
             throw streamError(QStringLiteral("neither the XML nor the JSON table form"));
-        d_->nextRowId = quint32(d_->rowCount);
         endBulkLoad();
     } catch (...) {
         ClearFields();

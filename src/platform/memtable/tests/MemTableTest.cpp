@@ -335,6 +335,20 @@ TEST(MemTable, BookmarksFollowTheRecord)
     EXPECT_FALSE(t.BookmarkValid(b));
     EXPECT_FALSE(t.GotoBookmark(b));
     EXPECT_FALSE(t.BookmarkValid(TBookmark {}));
+
+    // A bookmark of a deleted record never points at a later one.
+    TFDMemTable src;
+    fillJournals(src);
+    TFDMemTable one;
+    one.AddField("dagb", FieldType::String);
+    one.Open();
+    one.Append();
+    one.Post();
+    const TBookmark gone = one.GetBookmark();
+    one.Delete();
+    one.AppendData(src);
+    EXPECT_EQ(one.RecordCount(), 4);
+    EXPECT_FALSE(one.BookmarkValid(gone));
 }
 
 TEST(MemTable, AppendDataCopyDataSetAndClose)
