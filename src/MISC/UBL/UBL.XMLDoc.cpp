@@ -348,7 +348,7 @@ QString TXMLNode::Text()
     if (!isElement(FDOMNode))
         return NodeValue().toString();
     if (!FDOMNode->children) {
-        // Reading an empty element gives it an empty text child, as the DOM layer did.
+        // An empty element reads as empty text and gets an empty text child to hold it.
         xmlNode *text = xmlNewDocText(FDOMNode->doc, reinterpret_cast<const xmlChar *>(""));
         std::shared_ptr<TXMLNodeList> list = ChildNodes();
         xmlAddChild(FDOMNode, text);

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -334,6 +336,12 @@ TEST(UBLInvoice21, ClassCounts)
     EXPECT_EQ(TXMLInvoiceType::ClassInfo.ChildCount, 54);
     EXPECT_EQ(TXMLCreditNoteType::ClassInfo.ChildCount, 51);
     EXPECT_EQ(TXMLUBLExtensionsType_ext::ClassInfo.Parent, &TXMLNodeCollection::ClassInfo);
+
+    // One type name in two libraries gives two classes, told apart by their suffix.
+    static_assert(std::is_same_v<decltype(std::declval<TXMLStowageType_cac &>().Location()),
+        std::shared_ptr<TXMLLocationType_cbcList>>);
+    static_assert(std::is_same_v<decltype(std::declval<TXMLTransportEquipmentType_cac &>().StorageLocation()),
+        std::shared_ptr<TXMLLocationType_cac>>);
 }
 
 TEST(UBLInvoice21, TypeTableMatchesTheSchemas)
