@@ -233,6 +233,25 @@ void Column::erase(size_t r)
         nulls.erase(nulls.begin() + qsizetype(r));
 }
 
+void Column::truncate(size_t n, size_t textSize)
+{
+    if (n < i32.size())
+        i32.resize(n);
+    if (n < i64.size())
+        i64.resize(n);
+    if (n < f64.size())
+        f64.resize(n);
+    if (n < b8.size())
+        b8.resize(n);
+    if (n < refs.size())
+        refs.resize(n);
+    if (n < blobs.size())
+        blobs.resize(n);
+    if (n < nulls.size())
+        nulls.resize(n);
+    text.truncate(textSize);
+}
+
 void Column::clearRows()
 {
     nulls = {};

@@ -1084,8 +1084,30 @@ void TFDMemTable::AppendData(const TFDMemTable &source)
             map[i] = f->Index();
     const int n = source.Active() ? s.visibleCount() : 0;
     const size_t base = d.rowCount;
-    for (Column &c : d.cols)
+    std::vector<size_t> textBefore;
+    for (Column &c : d.cols) {
         c.reserve(base + size_t(n));
+        textBefore.push_back(c.text.size());
+    }
+    try {
+        appendRows(source, map);
+    } catch (...) {
+        // A value that does not convert: take every appended row back out.
+        for (size_t i = 0; i < d.cols.size(); ++i)
+            d.cols[i].truncate(base, textBefore[i]);
+        d.rowCount = base;
+        if (!d.rowIds.empty())
+            d.rowIds.resize(base);
+        throw;
+    }
+    endBulkLoad();
+}
+
+void TFDMemTable::appendRows(const TFDMemTable &source, const std::vector<int> &map)
+{
+    Impl &d = *d_;
+    const Impl &s = *source.d_;
+    const int n = source.Active() ? s.visibleCount() : 0;
     for (int pos = 0; pos < n; ++pos) {
         const quint32 sp = s.physOf(pos);
         for (size_t i = 0; i < d.cols.size(); ++i) {
@@ -1133,7 +1155,6 @@ void TFDMemTable::AppendData(const TFDMemTable &source)
         ++d.rowCount;
         d.addRowId();
     }
-    endBulkLoad();
 }
 
 // ---------------------------------------------------------------------------------

@@ -167,8 +167,9 @@ public:
     bool Active() const { return state_ != TDataSetState::dsInactive; }
     TDataSetState State() const { return state_; }
     void Open();
-    // Drops every row, the fields taken from data (AppendData on a table without
-    // fields), the filter result and the sort order stay set for the next open.
+    // Drops every row and the fields that came with data (AppendData on a table without
+    // fields, the stream readers) and cancels a pending edit. The filter, its switch
+    // and the sort order stay set for the next open.
     void Close();
 
     // --- navigation ------------------------------------------------------------------
@@ -237,8 +238,9 @@ public:
     // Structure and rows of source: the records its cursor would visit, in that order.
     void CopyDataSet(const TFDMemTable &source);
     // Appends source's visible rows by column name (case-insensitive); missing columns stay
-    // null, columns the table lacks are dropped. A table without fields takes source's
-    // structure first; a closed table is opened. The cursor goes to the first record.
+    // null, columns the table lacks are dropped. A table without data fields (calculated
+    // ones aside) takes source's structure first; a closed table is opened. The cursor goes to the
+    // first record. A value that does not convert to its column's type throws and appends nothing.
     void AppendData(const TFDMemTable &source);
 
     // --- stream formats (TableStream.cpp) -------------------------------------------
@@ -291,6 +293,7 @@ private:
     TField &addFieldOf(const QString &name, FieldType type, int size, int kind);
     bool hasCalcFields() const;
     void recalc(size_t fromRow, size_t toRow);
+    void appendRows(const TFDMemTable &source, const std::vector<int> &fieldMap);
     std::unique_ptr<Impl> d_;
     std::vector<std::unique_ptr<TField>> fields_;
     TDataSetState state_ = TDataSetState::dsInactive;

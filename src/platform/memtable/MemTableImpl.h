@@ -47,6 +47,11 @@ public:
         return data_ + size_;
     }
     void commit(size_t n) { size_ += n; }
+    void truncate(size_t n)
+    {
+        if (n < size_)
+            size_ = n;
+    }
     void clear() { size_ = 0; }
     void release();
     void shrinkToFit();
@@ -104,6 +109,8 @@ struct Column {
     void appendDefault(); // one more row, null
     void insertDefault(size_t at); // a null row before `at`
     void erase(size_t r);
+    // Drops the rows from `rows` on and the text written after `textSize` units.
+    void truncate(size_t rows, size_t textSize);
     void clearRows();
     void reserve(size_t n);
     void shrinkToFit();

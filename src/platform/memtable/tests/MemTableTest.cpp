@@ -374,6 +374,24 @@ TEST(MemTable, AppendDataCopyDataSetAndClose)
     EXPECT_EQ(own.RecordCount(), 8);
     EXPECT_EQ(own.FieldByName("aantal").AsString(), "30");
     EXPECT_TRUE(own.FieldByName("extra").IsNull());
+    // A value that does not convert appends nothing at all.
+    TFDMemTable texts;
+    texts.AddField("aantal", FieldType::String);
+    texts.Open();
+    for (const char *v : { "5", "vijf" }) {
+        texts.Append();
+        texts.FieldByName("aantal").SetAsString(v);
+        texts.Post();
+    }
+    TFDMemTable numbers;
+    numbers.AddField("aantal", FieldType::Integer);
+    numbers.AddField("oms", FieldType::String);
+    numbers.AppendData(src);
+    EXPECT_THROW(numbers.AppendData(texts), EMemTableError);
+    EXPECT_EQ(numbers.RecordCount(), 4);
+    EXPECT_EQ(column(numbers, "oms"),
+        (QStringList { "Aankopen buitenland", "Verkopen", "Bank KBC", "Aankopen" }));
+
     own.Close();
     EXPECT_EQ(own.FieldCount(), 2);
     EXPECT_EQ(own.RecordCount(), 0);
