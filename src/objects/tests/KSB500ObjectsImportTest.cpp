@@ -137,3 +137,64 @@ TEST(TIMPDocTest, TransferFormatDatasets)
 }
 
 } // namespace
+
+namespace {
+
+// One row whose columns all hold 1 (texts "1", numbers convert from them; date columns
+// the day number 1), so a reader that asks for a column under another name fails.
+std::unique_ptr<TFDMemTable> rowOfOnes(const QStringList &names)
+{
+    auto t = std::make_unique<TFDMemTable>();
+    for (const QString &name : names)
+        t->AddField(name, name.contains(QLatin1String("datum")) ? FieldType::DateTime : FieldType::String);
+    t->Open();
+    t->Append();
+    for (int i = 0; i < t->FieldCount(); ++i)
+        t->Fields(i).SetAsVariant(t->Fields(i).DataType() == FieldType::DateTime ? QVariant(1.0)
+                                                                                 : QVariant(QStringLiteral("1")));
+    t->Post();
+    t->First();
+    return t;
+}
+
+TEST(KSB500ObjectsReaders, EachReaderFindsItsColumns)
+{
+    const QStringList d1 = {"bjnr", "soortdoc", "dagb", "volgnr", "lynnr", "fc", "brs", "oms", "bbasis", "bbtw",
+                            "bnaft", "bverl", "verl", "samen", "bvrst", "btwc", "btwt", "aftrekp", "ints", "isicl",
+                            "iclcode", "comm"};
+    auto line = makeRecord<TDOCd1>();
+    EXPECT_TRUE(line->ReadFromDS(*rowOfOnes(d1)));
+    EXPECT_EQ(line->BtwT, 1);
+    EXPECT_EQ(line->Comm, "1");
+
+    auto pm = std::make_unique<TKSBPM1>();
+    EXPECT_TRUE(pm->ReadFromDS(*rowOfOnes({"NR", "oms", "par1", "par2", "getal1", "getal2", "datum1", "datum2"})));
+    EXPECT_EQ(pm->par2, "1");
+    EXPECT_EQ(pm->Datum2, 1);
+
+    auto cat = std::make_unique<TUBLBTWCat>();
+    EXPECT_TRUE(cat->ReadFromDS(*rowOfOnes({"soortdoc", "fc", "id", "name", "brs", "bvrst", "procent"})));
+    EXPECT_EQ(cat->Procent, 1);
+
+    auto staging = makeRecord<TIMPAankDoc>();
+    EXPECT_TRUE(staging->ReadFromDS(*rowOfOnes(
+        {"impnr", "dagb", "doc", "revisie", "fc", "bvrst", "fdatum", "vdatum", "ldatum", "ref", "gm", "munt", "koers",
+         "totaal", "btw", "btwafh", "klnr", "klnaam1", "klnaam2", "klnaam3", "kladres", "klpc", "klgem", "klisoland",
+         "klbtwp", "klbtwnr", "comm"})));
+    EXPECT_EQ(staging->ImpNr, 1);
+    EXPECT_EQ(staging->KLBtwp, "1");
+
+    auto ar = std::make_unique<TAr>();
+    ar->ReadFromDS(*rowOfOnes({"brs", "groep", "islocked", "oms", "btwca", "btwcv", "btwcf", "btwcd", "ca", "cv",
+                               "cf", "cd", "zoek", "aftrekp", "btwt", "hoev", "anal", "f28150", "afpunt", "soort",
+                               "oms2", "oms3", "oms4", "fpprive", "fbprive", "fpverworpen", "fbverworpen",
+                               "fbmanueel"}));
+    EXPECT_EQ(ar->FBManueel, 1);
+
+    auto oss = makeTable({{"manmod", FieldType::Boolean}}, {{false}});
+    auto ossRecord = makeRecord<TOSSd>();
+    EXPECT_FALSE(ossRecord->ReadFomDS(*oss)); // the other columns are missing
+    EXPECT_TRUE(ossRecord->Manmod);
+}
+
+} // namespace
