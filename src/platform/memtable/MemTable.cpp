@@ -412,16 +412,20 @@ int compareCells(const Column &c, quint32 a, quint32 b, bool caseInsensitive)
 
 } // namespace
 
-// Parses "a;b:D;c:N" into sort keys; throws for an unknown field.
+// Parses "a;b:D;c:N" into sort keys. Strict: throws for an unknown field or option;
+// otherwise those are left out (an order set before the data brought its fields).
 static std::vector<TFDMemTable::Impl::SortKey> parseSortSpec(
-    const TFDMemTable &t, const QString &spec)
+    const TFDMemTable &t, const QString &spec, bool strict = true)
 {
     std::vector<TFDMemTable::Impl::SortKey> keys;
     const QStringList parts = spec.split(u';', Qt::SkipEmptyParts);
     for (const QString &raw : parts) {
         QStringList bits = raw.trimmed().split(u':');
         const QString name = bits.takeFirst().trimmed();
-        TFDMemTable::Impl::SortKey k { t.FieldByName(name).Index(), false, false };
+        const TField *f = strict ? &t.FieldByName(name) : t.FindField(name);
+        if (!f)
+            continue;
+        TFDMemTable::Impl::SortKey k { f->Index(), false, false };
         for (const QString &opt : std::as_const(bits)) {
             const QString o = opt.trimmed().toUpper();
             for (QChar ch : o) {
@@ -429,7 +433,7 @@ static std::vector<TFDMemTable::Impl::SortKey> parseSortSpec(
                     k.descending = true;
                 else if (ch == u'N')
                     k.caseInsensitive = true;
-                else if (ch != u'A')
+                else if (ch != u'A' && strict)
                     throw EMemTableError(
                         QStringLiteral("Unknown sort option '%1' in '%2'").arg(opt, spec));
             }
@@ -447,25 +451,33 @@ struct ProbeGuard {
     ~ProbeGuard() { d.probe = -1; }
 };
 
-// Builds the visible order: rows passing the filter, stably sorted by the keys.
-void rebuildView(TFDMemTable &t, TFDMemTable::Impl &d, bool filtered)
+// Builds the visible order: rows passing the filter, stably sorted by the keys. A
+// filter that throws shows every row; its error is returned for the caller to raise
+// once the table is consistent again.
+[[nodiscard]] std::exception_ptr rebuildView(TFDMemTable &t, TFDMemTable::Impl &d, bool filtered)
 {
     const bool useFilter = filtered && d.filter;
-    d.sortKeys = parseSortSpec(t, t.IndexFieldNames());
+    d.sortKeys = parseSortSpec(t, t.IndexFieldNames(), false);
     if (!useFilter && d.sortKeys.empty()) {
         d.viewActive = false;
         d.view = {};
-        return;
+        return nullptr;
     }
+    std::exception_ptr filterError;
     std::vector<quint32> v;
     if (useFilter) {
         ProbeGuard guard { d };
-        for (size_t r = 0; r < d.rowCount; ++r) {
-            d.probe = int(r);
-            if (d.filter(t))
-                v.push_back(quint32(r));
+        try {
+            for (size_t r = 0; r < d.rowCount; ++r) {
+                d.probe = int(r);
+                if (d.filter(t))
+                    v.push_back(quint32(r));
+            }
+        } catch (...) {
+            filterError = std::current_exception();
         }
-    } else {
+    }
+    if (!useFilter || filterError) {
         v.resize(d.rowCount);
         std::iota(v.begin(), v.end(), 0u);
     }
@@ -483,6 +495,7 @@ void rebuildView(TFDMemTable &t, TFDMemTable::Impl &d, bool filtered)
     }
     d.view = std::move(v);
     d.viewActive = true;
+    return filterError;
 }
 
 // Visible position of the record with the given id, or -1.
@@ -514,12 +527,14 @@ void TFDMemTable::Open()
     Notifier n(*d_, ControlsDisabled());
     n.aboutTo(Change::Reset, -1);
     state_ = TDataSetState::dsBrowse;
-    rebuildView(*this, *d_, filtered_);
+    const std::exception_ptr err = rebuildView(*this, *d_, filtered_);
     d_->cur = d_->visibleCount() > 0 ? 0 : -1;
     bof_ = true;
     eof_ = d_->cur < 0;
     n.did(Change::Reset, -1);
     n.did(Change::StateChanged, -1);
+    if (err)
+        std::rethrow_exception(err);
 }
 
 void TFDMemTable::Close()
@@ -771,7 +786,8 @@ void TFDMemTable::Post()
     // Filter and order may hide or move the record: rebuild and follow it.
     state_ = TDataSetState::dsBrowse;
     n.aboutTo(Change::Reset, -1);
-    rebuildView(*this, d, filtered_);
+    if (std::exception_ptr err = rebuildView(*this, d, filtered_); err && !calcError)
+        calcError = err;
     int pos = positionOfRowId(d, id);
     if (pos < 0)
         pos = std::min(oldPos, d.visibleCount() - 1);
@@ -940,7 +956,7 @@ static void refreshView(TFDMemTable &t, TFDMemTable::Impl &d, bool filtered, boo
     Notifier n(d, t.ControlsDisabled());
     const qint64 id = d.cur >= 0 ? qint64(d.rowIdOf(d.physOf(d.cur))) : -1;
     n.aboutTo(Change::Reset, -1);
-    rebuildView(t, d, filtered);
+    const std::exception_ptr err = rebuildView(t, d, filtered);
     int pos = id >= 0 ? positionOfRowId(d, quint32(id)) : -1;
     if (pos < 0)
         pos = d.visibleCount() > 0 ? 0 : -1;
@@ -949,6 +965,8 @@ static void refreshView(TFDMemTable &t, TFDMemTable::Impl &d, bool filtered, boo
     eof = pos < 0;
     n.did(Change::Reset, -1);
     n.did(Change::CursorMoved, d.cur);
+    if (err)
+        std::rethrow_exception(err);
 }
 
 void TFDMemTable::SetFilter(Filter predicate)
@@ -1247,7 +1265,8 @@ void TFDMemTable::endBulkLoad()
     } catch (...) {
         calcError = std::current_exception();
     }
-    rebuildView(*this, d, filtered_);
+    if (std::exception_ptr err = rebuildView(*this, d, filtered_); err && !calcError)
+        calcError = err;
     d.cur = d.visibleCount() > 0 ? 0 : -1;
     bof_ = true;
     eof_ = d.cur < 0;

@@ -315,6 +315,18 @@ TEST(MemTable, SortFilterAndLocate)
         EXPECT_EQ(t.RecNo(), c.recNo != 0 ? c.recNo : 1);
     }
     EXPECT_THROW(t.Locate("dagb;oms", QVariantList { "x" }), EMemTableError);
+
+    // A failing filter shows every record and reports its error; the table stays usable.
+    t.SetFilter([](const TFDMemTable &tab) { return tab.FieldByName("nope").IsNull(); });
+    EXPECT_THROW(t.SetFiltered(true), EMemTableError);
+    EXPECT_EQ(t.RecordCount(), 4);
+    EXPECT_EQ(t.RecNo(), 1);
+
+    // An order set before the data brought its fields waits for them.
+    TFDMemTable later;
+    later.SetIndexFieldNames("dagb:D;ontbreekt");
+    later.AppendData(t);
+    EXPECT_EQ(column(later, "dagb"), (QStringList { "ak2", "FIN", "AK1", "AA0" }));
 }
 
 TEST(MemTable, BookmarksFollowTheRecord)
