@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QUrl>
 
 #include <curl/curl.h>
@@ -46,7 +47,11 @@ QString stripScheme(QString host)
 struct TransferState {
     const TTransferProgress *progress = nullptr;
     QByteArray *answer = nullptr;
+    qint64 stallMs = 0;
     bool stopped = false;
+    bool stalled = false;
+    qint64 lastReceived = -1;
+    QElapsedTimer sinceLastByte;
 };
 
 size_t appendAnswer(char *data, size_t size, size_t n, void *user)
@@ -58,6 +63,14 @@ size_t appendAnswer(char *data, size_t size, size_t n, void *user)
 int transferInfo(void *user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t, curl_off_t)
 {
     auto *state = static_cast<TransferState *>(user);
+    // libcurl calls this at least once a second, also while nothing arrives.
+    if (dlNow != state->lastReceived) {
+        state->lastReceived = dlNow;
+        state->sinceLastByte.restart();
+    } else if (state->sinceLastByte.elapsed() > state->stallMs) {
+        state->stalled = true;
+        return 1;
+    }
     if (state->progress && *state->progress && !(*state->progress)(dlNow, dlTotal)) {
         state->stopped = true;
         return 1;
@@ -218,7 +231,11 @@ QByteArray postWithProgress(TDSConnection &connection, const QString &user, cons
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerGuard(headers, &curl_slist_free_all);
 
     QByteArray answer;
-    TransferState state{&progress, &answer};
+    TransferState state;
+    state.progress = &progress;
+    state.answer = &answer;
+    state.stallMs = qint64(stallSeconds) * 1000;
+    state.sinceLastByte.start();
     char errorBuffer[CURL_ERROR_SIZE] = {};
     CURL *c = curl.get();
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
@@ -235,9 +252,7 @@ QByteArray postWithProgress(TDSConnection &connection, const QString &user, cons
     curl_easy_setopt(c, CURLOPT_PASSWORD, passwordText.constData());
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(kConnectTimeoutMs));
     // No limit on the whole answer, but a server that sends nothing for stallSeconds
-    // ends the transfer with a time-out.
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(stallSeconds));
+    // ends the transfer with a time-out (see transferInfo).
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
@@ -251,7 +266,7 @@ QByteArray postWithProgress(TDSConnection &connection, const QString &user, cons
     if (rc != CURLE_OK) {
         if (state.stopped)
             throw ETransportError(10054, QStringLiteral("The transfer was stopped."));
-        if (rc == CURLE_OPERATION_TIMEDOUT)
+        if (state.stalled || rc == CURLE_OPERATION_TIMEDOUT)
             throw ETransportError(10060, QStringLiteral("The server sent nothing for %1 seconds.").arg(stallSeconds));
         throw ETransportError(socketCodeFor(rc), QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc)));
     }

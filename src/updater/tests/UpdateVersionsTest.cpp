@@ -210,8 +210,9 @@ TEST(FilePlacement, NamesArePlacedOnlyInTheirFolders)
         const TFilePlacement p = placeFileLine(r.line, f);
         EXPECT_EQ(p.targetPath, r.target);
         EXPECT_EQ(p.ok(), !r.target.isEmpty());
-        if (p.ok())
+        if (p.ok()) {
             EXPECT_EQ(p.requestName, r.request);
+        }
     }
     EXPECT_EQ(fileLines("A.EXE\r\n\r\nB.PAR;P\r\n"), (QStringList{"A.EXE", "B.PAR;P"}));
 }
