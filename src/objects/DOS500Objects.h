@@ -504,6 +504,7 @@ public:
     // Raises "<login> bestaat al in de lijst." for a login present in any case.
     void Add(const QString &pLogin, const QString &pName);
     void Add(const QPair<QString, QString> &pLoginName);
+    // Insert and Delete throw std::out_of_range for an index outside the list.
     void Insert(int pIndex, const QString &pLogin, const QString &pName);
     void Delete(int pIndex);
     // Empties the list, the "(Allemaal)" entry included, and sets Allemaal false.

@@ -144,6 +144,8 @@ void TUserlist::Add(const QPair<QString, QString> &pLoginName)
 
 void TUserlist::Insert(int pIndex, const QString &pLogin, const QString &pName)
 {
+    if (pIndex < 0 || pIndex > Count())
+        throw std::out_of_range("TUserlist: index buiten de lijst");
     m_logins.insert(pIndex, pLogin);
     m_names.insert(pIndex, pName);
 }

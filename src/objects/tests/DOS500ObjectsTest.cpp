@@ -277,6 +277,8 @@ TEST(TUserlistTest, EntriesNamesAndTheEverybodyEntry)
     EXPECT_EQ(list.GetLogin(0), "");
     EXPECT_EQ(list.GetLogin(1), "jan");
     EXPECT_THROW(list.GetLogin(3), std::out_of_range);
+    EXPECT_THROW(list.Insert(4, "x", "X"), std::out_of_range);
+    EXPECT_THROW(list.Delete(-1), std::out_of_range);
     EXPECT_EQ(list.GetNames(), QStringList({"(Allemaal)", "Jan Peeters", ""}));
     list.SetAllemaal(false);
     EXPECT_EQ(list.GetLogin(0), "jan");
