@@ -223,7 +223,12 @@ QString ClassNamespaceURI(const TNodeClass *nodeClass)
     const char *underscore = std::strrchr(nodeClass->Name, '_');
     if (!underscore)
         return QString();
-    return NamespaceForPrefix(QString::fromLatin1(underscore + 1));
+    const QLatin1String suffix(underscore + 1);
+    for (const auto &[prefix, uri] : NSPrefixTable()) {
+        if (prefix == suffix)
+            return uri;
+    }
+    return QString();
 }
 
 // --- TXMLNode -----------------------------------------------------------------------------
@@ -493,9 +498,10 @@ void TXMLNode::SetAttributeNS(const QString &name, const QString &namespaceURI,
 
 bool TXMLNode::IsDeclaredInScope(const QString &uri, QString *prefix) const
 {
+    const QByteArray uri8 = uri.toUtf8();
     for (const xmlNode *n = FDOMNode; isElement(n); n = n->parent) {
         for (const xmlNs *ns = n->nsDef; ns; ns = ns->next) {
-            if (fromXml(ns->href).compare(uri, Qt::CaseInsensitive) == 0) {
+            if (ns->href && xmlStrcasecmp(ns->href, reinterpret_cast<const xmlChar *>(uri8.constData())) == 0) {
                 if (prefix)
                     *prefix = fromXml(ns->prefix);
                 return true;
@@ -771,18 +777,44 @@ QString TXMLNodeList::PrefixForLocalName(const QString &localName) const
     return QString();
 }
 
+namespace {
+
+bool equals(const xmlChar *a, const QByteArray &b)
+{
+    return a && std::strcmp(reinterpret_cast<const char *>(a), b.constData()) == 0;
+}
+
+// The element's qualified name equals prefix ":" local (or local alone when the prefix is
+// empty); compared on the UTF-8 bytes, so a lookup allocates nothing per child.
+bool hasQualifiedName(const xmlNode *n, const QByteArray &prefix, const QByteArray &local)
+{
+    if (!isElement(n) || !equals(n->name, local))
+        return false;
+    const xmlChar *p = n->ns ? n->ns->prefix : nullptr;
+    return prefix.isEmpty() ? p == nullptr : equals(p, prefix);
+}
+
+} // namespace
+
 std::shared_ptr<TXMLNode> TXMLNodeList::FindNode(const QString &name)
 {
     const QString prefix = PrefixForLocalName(localPart(name));
+    const QByteArray name8 = name.toUtf8();
     if (!prefix.isEmpty()) {
-        const QString qualified = prefix + QLatin1Char(':') + name;
+        const QByteArray prefix8 = prefix.toUtf8();
         for (const auto &n : FList) {
-            if (isElement(n->FDOMNode) && n->NodeName() == qualified)
+            if (hasQualifiedName(n->FDOMNode, prefix8, name8))
                 return FOwner->FDocument->Handle(n.get());
         }
     }
+    const int colon = name8.indexOf(':');
+    const QByteArray namePrefix = colon < 0 ? QByteArray() : name8.left(colon);
+    const QByteArray nameLocal = colon < 0 ? name8 : name8.mid(colon + 1);
     for (const auto &n : FList) {
-        if (n->NodeName() == name || (isElement(n->FDOMNode) && n->LocalName() == name))
+        const bool match = isElement(n->FDOMNode)
+            ? hasQualifiedName(n->FDOMNode, namePrefix, nameLocal) || equals(n->FDOMNode->name, name8)
+            : n->NodeName() == name;
+        if (match)
             return FOwner->FDocument->Handle(n.get());
     }
     return nullptr;
