@@ -78,6 +78,7 @@ protected:
 
 TEST_F(Download, PlacesEveryFileKeepsTheProgramExecutableAndRewritesTheVersionFile)
 {
+    server.slowFile = "KSB";
     const auto t = run("ksb\r\nlijst.par;p\r\nhandleiding.pdf;D\r\nleeg.dat\r\n");
     ASSERT_TRUE(t->succeeded()) << t->errorText().toStdString();
     EXPECT_EQ(server.requestedFiles(), (QStringList{"KSB", "LIJST.PAR", "HANDLEIDING.PDF", "LEEG.DAT"}));
@@ -92,10 +93,11 @@ TEST_F(Download, PlacesEveryFileKeepsTheProgramExecutableAndRewritesTheVersionFi
     EXPECT_EQ(QDir(folders.program).entryList(QDir::Files), (QStringList{"KSB", "KSB.Versie", "LEEG.DAT"}));
 
     // Progress follows the bytes as they arrive and ends at the file's size.
-    int programSteps = 0;
+    int partialSteps = 0;
     for (const auto &args : *progress)
-        programSteps += args.at(1).toString() == "KSB" ? 1 : 0;
-    EXPECT_GT(programSteps, 3);
+        if (args.at(1).toString() == "KSB" && args.at(2).toLongLong() > 0 && args.at(2).toLongLong() < args.at(3).toLongLong())
+            ++partialSteps;
+    EXPECT_GT(partialSteps, 3);
     const auto last = progress->constLast();
     EXPECT_EQ(last.at(2).toLongLong(), 0);
     EXPECT_EQ(last.at(3).toLongLong(), 0);

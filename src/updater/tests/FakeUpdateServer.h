@@ -65,6 +65,7 @@ public:
     // Misbehaviour for one file name.
     QString breakFile;            // the answer stops half-way and the connection closes
     QString shortFile;            // the announced size is larger than the content
+    QString slowFile;             // the answer comes in pieces of 64 KiB, 5 ms apart
     std::atomic<int> getVersionsRows{1}; // rows of the list "VERSIONS"
 
 private:
@@ -141,6 +142,15 @@ private:
                                          if (offset > 0)
                                              return false; // the connection breaks off
                                          sink.write(answer.data(), answer.size() / 2);
+                                         return true;
+                                     });
+            return;
+        }
+        if (v.FileNames == slowFile) {
+            res.set_content_provider(answer.size(), "application/json",
+                                     [answer](size_t offset, size_t length, httplib::DataSink &sink) {
+                                         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                                         sink.write(answer.data() + offset, std::min<size_t>(length, 64 * 1024));
                                          return true;
                                      });
             return;
