@@ -1011,15 +1011,30 @@ std::shared_ptr<TXMLDocument> TXMLDocument::Create()
 TXMLDocument::~TXMLDocument()
 {
     FDocumentNode.reset();
+    FreeRetired();
+    if (FDOMDocument)
+        xmlFreeDoc(FDOMDocument);
+}
+
+void TXMLDocument::FreeRetired()
+{
     FRetiredNodes.clear();
     FRetiredLists.clear();
     // Detached parts still point into their document's dictionary: free them first.
     for (xmlNode *n : FDetached)
         xmlFreeNode(n);
-    if (FDOMDocument)
-        xmlFreeDoc(FDOMDocument);
+    FDetached.clear();
     for (xmlDoc *d : FOldDOMs)
         xmlFreeDoc(d);
+    FOldDOMs.clear();
+}
+
+void TXMLDocument::FreeRetiredIfUnreferenced()
+{
+    // Only the caller's own document handle left: no node handle can reach what was
+    // retired, so a document that is loaded again and again does not keep every old tree.
+    if (weak_from_this().use_count() <= 1)
+        FreeRetired();
 }
 
 void TXMLDocument::Retire(std::unique_ptr<TXMLNode> node)
@@ -1052,6 +1067,7 @@ void TXMLDocument::ReleaseDOM()
         FOldDOMs.push_back(FDOMDocument);
         FDOMDocument = nullptr;
     }
+    FreeRetiredIfUnreferenced();
 }
 
 void TXMLDocument::SetActive(bool active)
@@ -1259,6 +1275,7 @@ std::shared_ptr<TXMLNode> TXMLDocument::GetDocBinding(const QString &tagName,
     if (Active()) {
         // Rebinding remakes every node object; old handles keep their (retired) objects.
         Retire(std::move(FDocumentNode));
+        FreeRetiredIfUnreferenced();
         FDocumentNode = TXMLNode::Make(&TXMLNode::ClassInfo,
             reinterpret_cast<xmlNode *>(FDOMDocument), nullptr, this);
     } else {

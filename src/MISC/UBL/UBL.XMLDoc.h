@@ -7,10 +7,11 @@
 // table gives for the namespace under which the name was registered; the namespace of a
 // bound class follows from the suffix of its class name (_cbc, _cac, _ext).
 //
-// Ownership: node objects and child lists belong to their document and live until the
-// document is freed (a dropped child list is retired, not destroyed). Every handle given
-// out (std::shared_ptr) shares ownership of the document, so a node kept after the caller
-// dropped the document never dangles. Documents are made with TXMLDocument::Create().
+// Ownership: node objects and child lists belong to their document. A dropped child list
+// or a removed node is retired, not destroyed, while node handles may still reach it.
+// Every handle given out (std::shared_ptr) shares ownership of the document, so a node
+// kept after the caller dropped the document never dangles. Documents are made with
+// TXMLDocument::Create().
 //
 // Errors are exceptions derived from EXMLError (message text in Message()). A document
 // and its nodes are used by one thread at a time.
@@ -444,6 +445,8 @@ private:
     void Retire(std::unique_ptr<TXMLNode> node);
     void Retire(std::unique_ptr<TXMLNodeList> list);
     void Detach(_xmlNode *domNode);
+    void FreeRetired();
+    void FreeRetiredIfUnreferenced();
     QString GeneratedPrefix(const TXMLNode *scope) const;
 
     _xmlDoc *FDOMDocument = nullptr;
@@ -458,8 +461,8 @@ private:
     unsigned FOptions = doNodeAutoCreate | doAttrNull | doAutoPrefix | doNamespaceDecl;
     QString FNSPrefixBase = QStringLiteral("NS");
     QString FNodeIndentStr = QStringLiteral("  ");
-    // Node objects, lists and DOM parts that left the tree: kept until the document
-    // dies, so that handles to them stay valid.
+    // Node objects, lists and DOM parts that left the tree: kept while node handles may
+    // still reach them (until the document dies or no node handle is left).
     std::vector<std::unique_ptr<TXMLNode>> FRetiredNodes;
     std::vector<std::unique_ptr<TXMLNodeList>> FRetiredLists;
     std::vector<_xmlNode *> FDetached;

@@ -310,6 +310,9 @@ TEST(XMLDoc, NodeHandlesKeepTheirDocumentAlive)
         // Rebinding remakes the node objects; the old handle stays usable.
         doc->GetDocBinding(QStringLiteral("Invoice"), &kInvoice, kInvoiceNS);
         root->ChildNodes()->Clear();
+        // Loading other text into the same document keeps what a handle still reaches.
+        doc->LoadFromXML(QStringLiteral("<other/>"));
+        EXPECT_EQ(doc->DocumentElement()->NodeName(), QStringLiteral("other"));
     }
     EXPECT_FALSE(weak.expired());
     EXPECT_EQ(id->Text(), QStringLiteral("F1"));
