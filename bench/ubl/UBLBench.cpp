@@ -10,23 +10,30 @@ namespace {
 
 QByteArray invoiceText(int lines)
 {
-    QByteArray xml =
-        "<Invoice xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\" "
-        "xmlns:cac=\"urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2\" "
-        "xmlns:cbc=\"urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2\">"
-        "<cbc:ID>F1</cbc:ID><cbc:IssueDate>2024-03-05</cbc:IssueDate>"
-        "<cac:LegalMonetaryTotal><cbc:PayableAmount currencyID=\"EUR\">1</cbc:PayableAmount></cac:LegalMonetaryTotal>";
+    QByteArray xml
+        = "<Invoice xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\" "
+          "xmlns:cac=\"urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2\" "
+          "xmlns:cbc=\"urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2\">"
+          "<cbc:ID>F1</cbc:ID><cbc:IssueDate>2024-03-05</cbc:IssueDate>"
+          "<cac:LegalMonetaryTotal><cbc:PayableAmount "
+          "currencyID=\"EUR\">1</cbc:PayableAmount></cac:LegalMonetaryTotal>";
     for (int i = 0; i < lines; ++i) {
         const QByteArray n = QByteArray::number(i + 1);
-        xml += "<cac:InvoiceLine><cbc:ID>" + n + "</cbc:ID>"
-               "<cbc:InvoicedQuantity unitCode=\"C62\">2</cbc:InvoicedQuantity>"
-               "<cbc:LineExtensionAmount currencyID=\"EUR\">100.00</cbc:LineExtensionAmount>"
-               "<cac:Item><cbc:Name>Article " + n + "</cbc:Name>"
-               "<cac:SellersItemIdentification><cbc:ID>A" + n + "</cbc:ID></cac:SellersItemIdentification>"
-               "<cac:ClassifiedTaxCategory><cbc:ID>S</cbc:ID><cbc:Percent>21</cbc:Percent>"
-               "<cac:TaxScheme><cbc:ID>VAT</cbc:ID></cac:TaxScheme></cac:ClassifiedTaxCategory></cac:Item>"
-               "<cac:Price><cbc:PriceAmount currencyID=\"EUR\">50.00</cbc:PriceAmount></cac:Price>"
-               "</cac:InvoiceLine>";
+        xml += "<cac:InvoiceLine><cbc:ID>" + n
+            + "</cbc:ID>"
+              "<cbc:InvoicedQuantity unitCode=\"C62\">2</cbc:InvoicedQuantity>"
+              "<cbc:LineExtensionAmount currencyID=\"EUR\">100.00</cbc:LineExtensionAmount>"
+              "<cac:Item><cbc:Name>Article "
+            + n
+            + "</cbc:Name>"
+              "<cac:SellersItemIdentification><cbc:ID>A"
+            + n
+            + "</cbc:ID></cac:SellersItemIdentification>"
+              "<cac:ClassifiedTaxCategory><cbc:ID>S</cbc:ID><cbc:Percent>21</cbc:Percent>"
+              "<cac:TaxScheme><cbc:ID>VAT</cbc:ID></cac:TaxScheme></cac:ClassifiedTaxCategory></"
+              "cac:Item>"
+              "<cac:Price><cbc:PriceAmount currencyID=\"EUR\">50.00</cbc:PriceAmount></cac:Price>"
+              "</cac:InvoiceLine>";
     }
     return xml + "</Invoice>";
 }
@@ -49,7 +56,8 @@ void BM_BindAndReadLines(benchmark::State &state)
         auto doc = TXMLDocument::Create();
         doc->LoadFromBytes(xml);
         auto invoice = GetInvoice(doc);
-        qsizetype total = invoice->ID()->Text().size() + invoice->LegalMonetaryTotal()->PayableAmount()->Text().size();
+        qsizetype total = invoice->ID()->Text().size()
+            + invoice->LegalMonetaryTotal()->PayableAmount()->Text().size();
         auto lines = invoice->InvoiceLine();
         for (int i = 0; i < lines->Count(); ++i) {
             auto line = lines->Items(i);

@@ -11,13 +11,12 @@
 // the element (doc, cac, cbc, ext), type name and whether it repeats. Leaf types (simple
 // content) have no block of their own; a type whose content is open ("any") is marked.
 
-#include <libxml/parser.h>
-#include <libxml/tree.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
 #include <map>
 #include <set>
 #include <sstream>
@@ -73,7 +72,8 @@ std::string attr(xmlNode *n, const char *name)
 
 bool isXsd(xmlNode *n, const char *local)
 {
-    return n->type == XML_ELEMENT_NODE && n->ns && std::string(reinterpret_cast<const char *>(n->ns->href)) == kXsdNS
+    return n->type == XML_ELEMENT_NODE && n->ns
+        && std::string(reinterpret_cast<const char *>(n->ns->href)) == kXsdNS
         && std::string(reinterpret_cast<const char *>(n->name)) == local;
 }
 
@@ -83,7 +83,8 @@ std::pair<std::string, std::string> resolve(xmlNode *at, const std::string &qnam
     const auto colon = qname.find(':');
     const std::string prefix = colon == std::string::npos ? "" : qname.substr(0, colon);
     const std::string local = colon == std::string::npos ? qname : qname.substr(colon + 1);
-    xmlNs *ns = xmlSearchNs(at->doc, at, prefix.empty() ? nullptr : reinterpret_cast<const xmlChar *>(prefix.c_str()));
+    xmlNs *ns = xmlSearchNs(
+        at->doc, at, prefix.empty() ? nullptr : reinterpret_cast<const xmlChar *>(prefix.c_str()));
     if (!ns)
         fail("undeclared prefix in " + qname);
     return { reinterpret_cast<const char *>(ns->href), local };
@@ -102,7 +103,8 @@ struct Schemas {
 
 void loadSchema(Schemas &s, const std::string &path)
 {
-    xmlDoc *doc = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOWARNING);
+    xmlDoc *doc = xmlReadFile(
+        path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOWARNING);
     if (!doc)
         fail("cannot read " + path);
     s.docs.push_back(doc);
@@ -152,8 +154,8 @@ void visit(const Schemas &s, const std::pair<std::string, std::string> &key,
         if (type == s.elementType.end())
             fail("no declaration for element " + element.second);
         const std::string max = attr(n, "maxOccurs");
-        table.types[index].children.push_back({ element.second, library(element.first), type->second.second,
-            max == "unbounded" || (!max.empty() && std::stoi(max) > 1) });
+        table.types[index].children.push_back({ element.second, library(element.first),
+            type->second.second, max == "unbounded" || (!max.empty() && std::stoi(max) > 1) });
         childTypes.push_back(type->second);
     }
     for (const auto &t : childTypes)
@@ -173,7 +175,8 @@ void writeTable(const Table &t, std::ostream &out)
     for (const Type &type : t.types) {
         out << "type " << type.library << ' ' << type.name << (type.open ? " open" : "") << '\n';
         for (const Child &c : type.children)
-            out << "  " << c.element << ' ' << c.library << ' ' << c.type << ' ' << (c.repeats ? 'n' : '1') << '\n';
+            out << "  " << c.element << ' ' << c.library << ' ' << c.type << ' '
+                << (c.repeats ? 'n' : '1') << '\n';
     }
 }
 
@@ -181,13 +184,16 @@ int extract(const std::string &folder, const std::string &outPath)
 {
     Schemas s;
     for (const char *file : { "maindoc/UBL-Invoice-2.1.xsd", "maindoc/UBL-CreditNote-2.1.xsd",
-             "common/UBL-CommonAggregateComponents-2.1.xsd", "common/UBL-CommonBasicComponents-2.1.xsd",
-             "common/UBL-CommonExtensionComponents-2.1.xsd", "common/UBL-ExtensionContentDataType-2.1.xsd" })
+             "common/UBL-CommonAggregateComponents-2.1.xsd",
+             "common/UBL-CommonBasicComponents-2.1.xsd",
+             "common/UBL-CommonExtensionComponents-2.1.xsd",
+             "common/UBL-ExtensionContentDataType-2.1.xsd" })
         loadSchema(s, folder + "/" + file);
     Table table;
     std::set<std::pair<std::string, std::string>> seen;
     for (const char *root : { "Invoice", "CreditNote" }) {
-        const std::string ns = std::string("urn:oasis:names:specification:ubl:schema:xsd:") + root + "-2";
+        const std::string ns
+            = std::string("urn:oasis:names:specification:ubl:schema:xsd:") + root + "-2";
         const auto type = s.elementType.find({ ns, root });
         if (type == s.elementType.end())
             fail(std::string("no root element ") + root);
@@ -240,17 +246,18 @@ Table readTable(const std::string &path)
 
 // Members of the node layer that an accessor must not hide (StatusType has a child Text).
 const std::set<std::string> kNodeMembers = { "Text", "SetText", "NodeName", "LocalName", "Prefix",
-    "NamespaceURI", "NodeType", "NodeValue", "SetNodeValue", "ChildNodes", "ParentNode", "OwnerDocument",
-    "XML", "AddChild", "GetAttribute", "HasAttribute", "SetAttribute", "SetAttributeNS", "DeclareNamespace",
-    "RegisterChildNode", "CreateCollection", "NodeClass", "Self", "IsTextElement", "HasChildNodes",
-    "ChildNodeClasses", "AfterConstruction" };
+    "NamespaceURI", "NodeType", "NodeValue", "SetNodeValue", "ChildNodes", "ParentNode",
+    "OwnerDocument", "XML", "AddChild", "GetAttribute", "HasAttribute", "SetAttribute",
+    "SetAttributeNS", "DeclareNamespace", "RegisterChildNode", "CreateCollection", "NodeClass",
+    "Self", "IsTextElement", "HasChildNodes", "ChildNodeClasses", "AfterConstruction" };
 
 struct Model {
     const Table &table;
     std::map<std::string, const Type *> types; // library + ":" + type
     std::set<std::string> documentTypes;
 
-    explicit Model(const Table &t) : table(t)
+    explicit Model(const Table &t)
+        : table(t)
     {
         for (const Type &type : t.types)
             types[type.library + ":" + type.name] = &type;
@@ -328,13 +335,15 @@ std::string iface(const std::string &cls)
 void writeHeader(const Model &m, const Classes &c, std::ostream &h)
 {
     h << "#pragma once\n\n"
-         "// Typed read access to UBL 2.1 (and 2.0) Invoice and CreditNote documents, generated by\n"
+         "// Typed read access to UBL 2.1 (and 2.0) Invoice and CreditNote documents, generated "
+         "by\n"
          "// ublgen from the type table ubl21-types.txt; do not edit.\n"
          "//\n"
          "// Every element kind has a class TXML... with its interface name IXML... as an alias;\n"
          "// handles are std::shared_ptr and keep their document alive. A single-child accessor\n"
          "// looks the child up on every call (an absent child is created empty; a child in a\n"
-         "// foreign namespace fails with EIntfCastError); a repeating child's accessor returns the\n"
+         "// foreign namespace fails with EIntfCastError); a repeating child's accessor returns "
+         "the\n"
          "// same list object on every call. Leaves are read with Text() and GetAttribute().\n\n"
          "#include \"UBL.XMLDoc.h\"\n\n";
     for (const Type *t : c.bound)
@@ -343,7 +352,8 @@ void writeHeader(const Model &m, const Classes &c, std::ostream &h)
         h << "class " << cls << ";\n";
     for (const auto &[list, item] : c.lists)
         h << "class " << list << ";\n";
-    h << "\n#define UBL_LEAF(N)                                                                  \\\n"
+    h << "\n#define UBL_LEAF(N)                                                                  "
+         "\\\n"
          "    class T##N final : public TXMLNode {                                         \\\n"
          "    public:                                                                      \\\n"
          "        static const TNodeClass ClassInfo;                                       \\\n"
@@ -386,7 +396,8 @@ void writeHeader(const Model &m, const Classes &c, std::ostream &h)
     h << '\n';
     for (const Document &d : m.table.documents) {
         h << "// Binds the document element as the " << d.tag << " (\"" << d.tag << "\" in " << d.ns
-          << "),\n// loading the document when needed; EIntfCastError when the root is of another kind.\n"
+          << "),\n// loading the document when needed; EIntfCastError when the root is of another "
+             "kind.\n"
           << "std::shared_ptr<" << iface("TXML" + d.type) << "> Get" << d.tag
           << "(const std::shared_ptr<TXMLDocument> &document);\n";
     }
@@ -402,12 +413,16 @@ void writeBound(const Model &m, const Type &t, std::ostream &o)
     if (Model::isCollection(t)) {
         const Child &item = t.children[0];
         const std::string ic = m.childClass(item);
-        o << "const TNodeClass " << cls << "::ClassInfo { \"" << cls << "\", &TXMLNodeCollection::ClassInfo, &CreateNodeObject<"
-          << cls << ">, nullptr, 0, \"" << item.element << "\", &" << ic << "::ClassInfo };\n"
-          << "std::shared_ptr<" << ic << "> " << cls << "::" << item.element << "(int index) { return std::static_pointer_cast<" << ic
+        o << "const TNodeClass " << cls << "::ClassInfo { \"" << cls
+          << "\", &TXMLNodeCollection::ClassInfo, &CreateNodeObject<" << cls << ">, nullptr, 0, \""
+          << item.element << "\", &" << ic << "::ClassInfo };\n"
+          << "std::shared_ptr<" << ic << "> " << cls << "::" << item.element
+          << "(int index) { return std::static_pointer_cast<" << ic
           << ">(CheckedItem(Nodes(index))); }\n"
-          << "std::shared_ptr<" << ic << "> " << cls << "::Add() { return std::static_pointer_cast<" << ic << ">(CheckedItem(AddItem(-1))); }\n"
-          << "std::shared_ptr<" << ic << "> " << cls << "::Insert(int index) { return std::static_pointer_cast<" << ic
+          << "std::shared_ptr<" << ic << "> " << cls << "::Add() { return std::static_pointer_cast<"
+          << ic << ">(CheckedItem(AddItem(-1))); }\n"
+          << "std::shared_ptr<" << ic << "> " << cls
+          << "::Insert(int index) { return std::static_pointer_cast<" << ic
           << ">(CheckedItem(AddItem(index))); }\n";
         return;
     }
@@ -420,17 +435,18 @@ void writeBound(const Model &m, const Type &t, std::ostream &o)
           << (tag.empty() ? "nullptr" : "\"" + tag + "\"") << " },\n";
     }
     o << "};\n";
-    o << "const TNodeClass " << cls << "::ClassInfo { \"" << cls << "\", &TXMLNode::ClassInfo, &CreateNodeObject<" << cls
-      << ">, k" << cls << ", " << t.children.size() << " };\n";
+    o << "const TNodeClass " << cls << "::ClassInfo { \"" << cls
+      << "\", &TXMLNode::ClassInfo, &CreateNodeObject<" << cls << ">, k" << cls << ", "
+      << t.children.size() << " };\n";
     int list = 0;
     for (const Child &ch : t.children) {
         const std::string cc = m.childClass(ch);
         if (ch.repeats) {
-            o << "std::shared_ptr<" << cc << "List> " << cls << "::" << Model::accessor(ch) << "() { return TypedList<"
-              << cc << "List>(" << list++ << "); }\n";
+            o << "std::shared_ptr<" << cc << "List> " << cls << "::" << Model::accessor(ch)
+              << "() { return TypedList<" << cc << "List>(" << list++ << "); }\n";
         } else {
-            o << "std::shared_ptr<" << cc << "> " << cls << "::" << Model::accessor(ch) << "() { return TypedChild<"
-              << cc << ">(\"" << ch.element << "\"); }\n";
+            o << "std::shared_ptr<" << cc << "> " << cls << "::" << Model::accessor(ch)
+              << "() { return TypedChild<" << cc << ">(\"" << ch.element << "\"); }\n";
         }
     }
 }
@@ -460,11 +476,14 @@ int generate(const std::string &tablePath, const std::string &outDir)
     writeHeader(m, c, h);
     writeIfChanged(outDir + "/UBLInvoice21.h", h.str());
 
-    const char *preamble = "// Generated by ublgen from ubl21-types.txt; do not edit.\n#include \"UBLInvoice21.h\"\n";
+    const char *preamble = "// Generated by ublgen from ubl21-types.txt; do not edit.\n#include "
+                           "\"UBLInvoice21.h\"\n";
     // Part 0: leaves, lists, the class list and the document entries; parts 1.. share the
     // bound classes by their number of children, so they compile in parallel.
     std::ostringstream p0;
-    p0 << preamble << "\n#define UBL_INFO(N, Base) \\\n    const TNodeClass T##N::ClassInfo { \"T\" #N, &Base::ClassInfo, &CreateNodeObject<T##N> };\n";
+    p0 << preamble
+       << "\n#define UBL_INFO(N, Base) \\\n    const TNodeClass T##N::ClassInfo { \"T\" #N, "
+          "&Base::ClassInfo, &CreateNodeObject<T##N> };\n";
     for (const auto &cls : c.leaves)
         p0 << "UBL_INFO(" << cls.substr(1) << ", TXMLNode)\n";
     for (const auto &[list, item] : c.lists)
@@ -480,9 +499,10 @@ int generate(const std::string &tablePath, const std::string &outDir)
     p0 << "};\nconst int UBLInvoice21ClassCount = " << count << ";\n";
     for (const Document &d : table.documents) {
         const std::string cls = "TXML" + d.type;
-        p0 << "\nstd::shared_ptr<" << iface(cls) << "> Get" << d.tag << "(const std::shared_ptr<TXMLDocument> &document)\n{\n"
-           << "    return XMLCast<" << cls << ">(document->GetDocBinding(QStringLiteral(\"" << d.tag << "\"), &" << cls
-           << "::ClassInfo,\n        QStringLiteral(\"" << d.ns << "\")));\n}\n";
+        p0 << "\nstd::shared_ptr<" << iface(cls) << "> Get" << d.tag
+           << "(const std::shared_ptr<TXMLDocument> &document)\n{\n"
+           << "    return XMLCast<" << cls << ">(document->GetDocBinding(QStringLiteral(\"" << d.tag
+           << "\"), &" << cls << "::ClassInfo,\n        QStringLiteral(\"" << d.ns << "\")));\n}\n";
     }
     writeIfChanged(outDir + "/UBLInvoice21_0.cpp", p0.str());
 
@@ -506,9 +526,9 @@ int generate(const std::string &tablePath, const std::string &outDir)
         (t->library == "doc" ? docs : t->library == "cac" ? cac : ext)++;
     for (const auto &[list, item] : c.lists)
         (list.size() > 7 && list.compare(list.size() - 7, 7, "cacList") == 0 ? cacList : cbcList)++;
-    std::cout << "ublgen: " << count << " classes: " << docs << " documents, " << cac << " cac and " << ext
-              << " ext components, " << c.leaves.size() << " leaves, " << c.lists.size() << " lists (" << cacList
-              << " cac, " << cbcList << " cbc)\n";
+    std::cout << "ublgen: " << count << " classes: " << docs << " documents, " << cac << " cac and "
+              << ext << " ext components, " << c.leaves.size() << " leaves, " << c.lists.size()
+              << " lists (" << cacList << " cac, " << cbcList << " cbc)\n";
     return 0;
 }
 

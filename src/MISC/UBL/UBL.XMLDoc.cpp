@@ -1,15 +1,14 @@
 #include "UBL.XMLDoc.h"
 
-#include <QFile>
 #include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cstring>
-#include <QSaveFile>
-
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
+#include <QFile>
+#include <QSaveFile>
 
 namespace {
 
@@ -22,8 +21,13 @@ QString fromXml(const xmlChar *s)
 
 // Keeps the UTF-8 bytes alive while libxml2 reads them.
 struct XmlText {
-    explicit XmlText(const QString &s) : bytes(s.toUtf8()) { }
-    operator const xmlChar *() const { return reinterpret_cast<const xmlChar *>(bytes.constData()); }
+    explicit XmlText(const QString &s)
+        : bytes(s.toUtf8())
+    { }
+    operator const xmlChar *() const
+    {
+        return reinterpret_cast<const xmlChar *>(bytes.constData());
+    }
     QByteArray bytes;
 };
 
@@ -41,8 +45,7 @@ QString prefixPart(const QString &name)
 
 [[noreturn]] void assertionFailure(int line)
 {
-    throw EAssertionFailed(
-        QStringLiteral("Assertion failure (UBL.XMLDoc.cpp, line %1)").arg(line));
+    throw EAssertionFailed(QStringLiteral("Assertion failure (UBL.XMLDoc.cpp, line %1)").arg(line));
 }
 
 bool isElement(const xmlNode *n)
@@ -133,25 +136,27 @@ QString sourceLine(const QByteArray &bytes, int line)
 // --- errors -------------------------------------------------------------------------------
 
 EXMLError::EXMLError(const QString &message)
-    : std::runtime_error(message.toStdString()), FMessage(message)
-{
-}
+    : std::runtime_error(message.toStdString())
+    , FMessage(message)
+{ }
 
 EDOMParseError::EDOMParseError(const QString &reason, int line, const QString &srcText)
     : EXMLDocError(QStringLiteral("%1%2%3: %4%5%6")
                        .arg(reason, QStringLiteral("\r\n"), QStringLiteral("Line"))
                        .arg(line)
-                       .arg(QStringLiteral("\r\n"), srcText)),
-      FReason(reason), FLine(line), FSrcText(srcText)
-{
-}
+                       .arg(QStringLiteral("\r\n"), srcText))
+    , FReason(reason)
+    , FLine(line)
+    , FSrcText(srcText)
+{ }
 
-EIntfCastError::EIntfCastError() : EXMLError(QStringLiteral("Interface not supported")) { }
+EIntfCastError::EIntfCastError()
+    : EXMLError(QStringLiteral("Interface not supported"))
+{ }
 
 EListError::EListError(int index)
     : EXMLError(QStringLiteral("List index out of bounds (%1)").arg(index))
-{
-}
+{ }
 
 // --- classes and prefixes -----------------------------------------------------------------
 
@@ -172,24 +177,41 @@ const std::vector<std::pair<QString, QString>> &NSPrefixTable()
 {
     // Filled once; read without locks afterwards.
     static const std::vector<std::pair<QString, QString>> table = [] {
-        const QString ext = QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:CommonExtensionComponents-2");
-        const QString cct = QStringLiteral("urn:un:unece:uncefact:data:specification:CoreComponentTypeSchemaModule:2");
+        const QString ext = QStringLiteral(
+            "urn:oasis:names:specification:ubl:schema:xsd:CommonExtensionComponents-2");
+        const QString cct = QStringLiteral(
+            "urn:un:unece:uncefact:data:specification:CoreComponentTypeSchemaModule:2");
         return std::vector<std::pair<QString, QString>> {
             { QStringLiteral("xsd"), QStringLiteral("http://www.w3.org/2001/XMLSchema") },
-            { QStringLiteral("cac"), QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2") },
-            { QStringLiteral("cbc"), QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2") },
+            { QStringLiteral("cac"),
+                QStringLiteral(
+                    "urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2") },
+            { QStringLiteral("cbc"),
+                QStringLiteral(
+                    "urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2") },
             { QStringLiteral("ccts"), QStringLiteral("urn:un:unece:uncefact:documentation:2") },
             { QStringLiteral("ext"), ext },
-            { QStringLiteral("udt"), QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:UnqualifiedDataTypes-2") },
-            { QStringLiteral("qdt"), QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:QualifiedDataTypes-2") },
+            { QStringLiteral("udt"),
+                QStringLiteral(
+                    "urn:oasis:names:specification:ubl:schema:xsd:UnqualifiedDataTypes-2") },
+            { QStringLiteral("qdt"),
+                QStringLiteral(
+                    "urn:oasis:names:specification:ubl:schema:xsd:QualifiedDataTypes-2") },
             { QStringLiteral("ccts-cct"), cct },
             { QStringLiteral("cct"), cct },
-            { QStringLiteral("sig"), QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:CommonSignatureComponents-2") },
-            { QStringLiteral("sac"), QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:SignatureAggregateComponents-2") },
+            { QStringLiteral("sig"),
+                QStringLiteral(
+                    "urn:oasis:names:specification:ubl:schema:xsd:CommonSignatureComponents-2") },
+            { QStringLiteral("sac"),
+                QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:"
+                               "SignatureAggregateComponents-2") },
             { QStringLiteral("ds"), kDSigURI },
-            { QStringLiteral("sbc"), QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:SignatureBasicComponents-2") },
+            { QStringLiteral("sbc"),
+                QStringLiteral(
+                    "urn:oasis:names:specification:ubl:schema:xsd:SignatureBasicComponents-2") },
             { QStringLiteral("xsi"), QStringLiteral("http://www.w3.org/2001/XMLSchema-instance") },
-            { QStringLiteral("ns4"), QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:Invoice-2") },
+            { QStringLiteral("ns4"),
+                QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:Invoice-2") },
             { QStringLiteral("cec"), ext },
         };
     }();
@@ -273,19 +295,32 @@ std::shared_ptr<TXMLNode> TXMLNode::Self()
 TNodeType TXMLNode::NodeType() const
 {
     switch (FDOMNode->type) {
-    case XML_ELEMENT_NODE: return TNodeType::ntElement;
-    case XML_ATTRIBUTE_NODE: return TNodeType::ntAttribute;
-    case XML_TEXT_NODE: return TNodeType::ntText;
-    case XML_CDATA_SECTION_NODE: return TNodeType::ntCData;
-    case XML_ENTITY_REF_NODE: return TNodeType::ntEntityRef;
-    case XML_ENTITY_NODE: return TNodeType::ntEntity;
-    case XML_PI_NODE: return TNodeType::ntProcessingInstr;
-    case XML_COMMENT_NODE: return TNodeType::ntComment;
-    case XML_DOCUMENT_NODE: return TNodeType::ntDocument;
-    case XML_DOCUMENT_TYPE_NODE: return TNodeType::ntDocType;
-    case XML_DOCUMENT_FRAG_NODE: return TNodeType::ntDocFragment;
-    case XML_NOTATION_NODE: return TNodeType::ntNotation;
-    default: return TNodeType::ntReserved;
+    case XML_ELEMENT_NODE:
+        return TNodeType::ntElement;
+    case XML_ATTRIBUTE_NODE:
+        return TNodeType::ntAttribute;
+    case XML_TEXT_NODE:
+        return TNodeType::ntText;
+    case XML_CDATA_SECTION_NODE:
+        return TNodeType::ntCData;
+    case XML_ENTITY_REF_NODE:
+        return TNodeType::ntEntityRef;
+    case XML_ENTITY_NODE:
+        return TNodeType::ntEntity;
+    case XML_PI_NODE:
+        return TNodeType::ntProcessingInstr;
+    case XML_COMMENT_NODE:
+        return TNodeType::ntComment;
+    case XML_DOCUMENT_NODE:
+        return TNodeType::ntDocument;
+    case XML_DOCUMENT_TYPE_NODE:
+        return TNodeType::ntDocType;
+    case XML_DOCUMENT_FRAG_NODE:
+        return TNodeType::ntDocFragment;
+    case XML_NOTATION_NODE:
+        return TNodeType::ntNotation;
+    default:
+        return TNodeType::ntReserved;
     }
 }
 
@@ -297,11 +332,16 @@ QString TXMLNode::NodeName() const
         if (FDOMNode->ns && FDOMNode->ns->prefix)
             return fromXml(FDOMNode->ns->prefix) + QLatin1Char(':') + fromXml(FDOMNode->name);
         return fromXml(FDOMNode->name);
-    case XML_TEXT_NODE: return QStringLiteral("#text");
-    case XML_CDATA_SECTION_NODE: return QStringLiteral("#cdata-section");
-    case XML_COMMENT_NODE: return QStringLiteral("#comment");
-    case XML_DOCUMENT_NODE: return QStringLiteral("#document");
-    default: return fromXml(FDOMNode->name);
+    case XML_TEXT_NODE:
+        return QStringLiteral("#text");
+    case XML_CDATA_SECTION_NODE:
+        return QStringLiteral("#cdata-section");
+    case XML_COMMENT_NODE:
+        return QStringLiteral("#comment");
+    case XML_DOCUMENT_NODE:
+        return QStringLiteral("#document");
+    default:
+        return fromXml(FDOMNode->name);
     }
 }
 
@@ -469,8 +509,8 @@ void TXMLNode::SetAttribute(const QString &name, const QVariant &value)
     xmlSetProp(FDOMNode, XmlText(name), XmlText(valueText(value)));
 }
 
-void TXMLNode::SetAttributeNS(const QString &name, const QString &namespaceURI,
-    const QVariant &value)
+void TXMLNode::SetAttributeNS(
+    const QString &name, const QString &namespaceURI, const QVariant &value)
 {
     if (namespaceURI.isEmpty()) {
         SetAttribute(name, value);
@@ -491,7 +531,8 @@ void TXMLNode::SetAttributeNS(const QString &name, const QString &namespaceURI,
             prefix = FDocument->GeneratedPrefix(this);
         ns = xmlNewNs(FDOMNode, XmlText(namespaceURI), XmlText(prefix));
         if (!ns)
-            ns = xmlNewNs(FDOMNode, XmlText(namespaceURI), XmlText(FDocument->GeneratedPrefix(this)));
+            ns = xmlNewNs(
+                FDOMNode, XmlText(namespaceURI), XmlText(FDocument->GeneratedPrefix(this)));
     }
     xmlSetNsProp(FDOMNode, ns, local, XmlText(valueText(value)));
 }
@@ -501,7 +542,9 @@ bool TXMLNode::IsDeclaredInScope(const QString &uri, QString *prefix) const
     const QByteArray uri8 = uri.toUtf8();
     for (const xmlNode *n = FDOMNode; isElement(n); n = n->parent) {
         for (const xmlNs *ns = n->nsDef; ns; ns = ns->next) {
-            if (ns->href && xmlStrcasecmp(ns->href, reinterpret_cast<const xmlChar *>(uri8.constData())) == 0) {
+            if (ns->href
+                && xmlStrcasecmp(ns->href, reinterpret_cast<const xmlChar *>(uri8.constData()))
+                    == 0) {
                 if (prefix)
                     *prefix = fromXml(ns->prefix);
                 return true;
@@ -567,8 +610,8 @@ QString TXMLNode::XML() const
     return text;
 }
 
-void TXMLNode::RegisterChildNode(const QString &tagName, const TNodeClass *nodeClass,
-    const QString &namespaceURI)
+void TXMLNode::RegisterChildNode(
+    const QString &tagName, const TNodeClass *nodeClass, const QString &namespaceURI)
 {
     QString ns = namespaceURI;
     if (ns.isEmpty())
@@ -580,9 +623,8 @@ void TXMLNode::RegisterChildNode(const QString &tagName, const TNodeClass *nodeC
         return;
     }
     auto &registry = const_cast<TNodeClassArray &>(ChildNodeClasses());
-    auto it = std::find_if(registry.begin(), registry.end(), [&](const TNodeClassInfo &e) {
-        return e.NodeName == tagName && e.NamespaceURI == ns;
-    });
+    auto it = std::find_if(registry.begin(), registry.end(),
+        [&](const TNodeClassInfo &e) { return e.NodeName == tagName && e.NamespaceURI == ns; });
     if (it != registry.end()) {
         if (nodeClass)
             it->NodeClass = nodeClass;
@@ -640,8 +682,8 @@ std::shared_ptr<TXMLNode> TXMLNode::AddChild(const QString &tagName, int index)
     return InternalAddChild(nullptr, tagName, QString(), index);
 }
 
-std::shared_ptr<TXMLNode> TXMLNode::AddChild(const QString &tagName, const QString &namespaceURI,
-    bool generatePrefix, int index)
+std::shared_ptr<TXMLNode> TXMLNode::AddChild(
+    const QString &tagName, const QString &namespaceURI, bool generatePrefix, int index)
 {
     std::shared_ptr<TXMLNode> node = InternalAddChild(nullptr, tagName, namespaceURI, index);
     if (!namespaceURI.isEmpty() && (FDocument->Options() & doNamespaceDecl)
@@ -654,8 +696,8 @@ std::shared_ptr<TXMLNode> TXMLNode::AddChild(const QString &tagName, const QStri
     return node;
 }
 
-std::shared_ptr<TXMLNode> TXMLNode::InternalAddChild(const TNodeClass *nodeClass,
-    const QString &nodeName, const QString &, int index)
+std::shared_ptr<TXMLNode> TXMLNode::InternalAddChild(
+    const TNodeClass *nodeClass, const QString &nodeName, const QString &, int index)
 {
     TXMLNode *o = Owner();
     const QString local = localPart(nodeName);
@@ -680,7 +722,8 @@ std::shared_ptr<TXMLNode> TXMLNode::InternalAddChild(const TNodeClass *nodeClass
     const QString elementPrefix = bare ? QString() : prefix;
     if (!ns.isEmpty()) {
         const XmlText xprefix(elementPrefix);
-        const xmlChar *p = elementPrefix.isEmpty() ? nullptr : static_cast<const xmlChar *>(xprefix);
+        const xmlChar *p
+            = elementPrefix.isEmpty() ? nullptr : static_cast<const xmlChar *>(xprefix);
         xmlNs *found = scope ? xmlSearchNs(doc, scope, p) : nullptr;
         if (found && fromXml(found->href) == ns)
             xmlSetNs(element, found);
@@ -735,7 +778,9 @@ TXMLNodeCollection *TXMLNode::CreateCollection(const TNodeClass *collectionClass
 
 // --- TXMLNodeList -------------------------------------------------------------------------
 
-TXMLNodeList::TXMLNodeList(TXMLNode *owner) : FOwner(owner) { }
+TXMLNodeList::TXMLNodeList(TXMLNode *owner)
+    : FOwner(owner)
+{ }
 TXMLNodeList::~TXMLNodeList() = default;
 
 void TXMLNodeList::Build()
@@ -812,7 +857,8 @@ std::shared_ptr<TXMLNode> TXMLNodeList::FindNode(const QString &name)
     const QByteArray nameLocal = colon < 0 ? name8 : name8.mid(colon + 1);
     for (const auto &n : FList) {
         const bool match = isElement(n->FDOMNode)
-            ? hasQualifiedName(n->FDOMNode, namePrefix, nameLocal) || equals(n->FDOMNode->name, name8)
+            ? hasQualifiedName(n->FDOMNode, namePrefix, nameLocal)
+                || equals(n->FDOMNode->name, name8)
             : n->NodeName() == name;
         if (match)
             return FOwner->FDocument->Handle(n.get());
@@ -944,7 +990,8 @@ bool TXMLNodeCollection::IsCollectionItem(const TXMLNode *node) const
     if (!FItemInterface || !node->NodeClass()->InheritsFrom(FItemInterface))
         return false;
     const QString qualified = node->NodeName();
-    const bool byLocal = qualified.contains(QLatin1Char(':')) || FItemTag.contains(QLatin1Char(':'));
+    const bool byLocal
+        = qualified.contains(QLatin1Char(':')) || FItemTag.contains(QLatin1Char(':'));
     const QString compared = byLocal ? node->LocalName() : qualified;
     if (compared == (byLocal ? localPart(FItemTag) : FItemTag))
         return true;
@@ -1150,8 +1197,8 @@ void TXMLDocument::LoadData()
     } else {
         FDOMDocument = xmlNewDoc(reinterpret_cast<const xmlChar *>("1.0"));
     }
-    FDocumentNode = TXMLNode::Make(&TXMLNode::ClassInfo, reinterpret_cast<xmlNode *>(FDOMDocument),
-        nullptr, this);
+    FDocumentNode = TXMLNode::Make(
+        &TXMLNode::ClassInfo, reinterpret_cast<xmlNode *>(FDOMDocument), nullptr, this);
 }
 
 void TXMLDocument::Parse(const QByteArray &bytes, bool isText, const QString &url)
@@ -1216,9 +1263,8 @@ void TXMLDocument::SaveToXML(QString &xml) const
 void TXMLDocument::SaveToFile(const QString &fileName) const
 {
     CheckActive();
-    const char *encoding = FDOMDocument->encoding
-        ? reinterpret_cast<const char *>(FDOMDocument->encoding)
-        : "UTF-8";
+    const char *encoding
+        = FDOMDocument->encoding ? reinterpret_cast<const char *>(FDOMDocument->encoding) : "UTF-8";
     xmlChar *mem = nullptr;
     int size = 0;
     xmlDocDumpMemoryEnc(FDOMDocument, &mem, &size, encoding);
@@ -1254,8 +1300,8 @@ std::shared_ptr<TXMLNode> TXMLDocument::DocumentElement()
     return nullptr;
 }
 
-void TXMLDocument::RegisterDocBinding(const QString &tagName, const TNodeClass *docNodeClass,
-    const QString &namespaceURI)
+void TXMLDocument::RegisterDocBinding(
+    const QString &tagName, const TNodeClass *docNodeClass, const QString &namespaceURI)
 {
     QString ns = namespaceURI.isEmpty() ? ClassNamespaceURI(docNodeClass) : namespaceURI;
     auto it = std::find_if(FDocBindings.begin(), FDocBindings.end(),
@@ -1268,16 +1314,16 @@ void TXMLDocument::RegisterDocBinding(const QString &tagName, const TNodeClass *
         FDocumentNode->DropChildList();
 }
 
-std::shared_ptr<TXMLNode> TXMLDocument::GetDocBinding(const QString &tagName,
-    const TNodeClass *docNodeClass, const QString &namespaceURI)
+std::shared_ptr<TXMLNode> TXMLDocument::GetDocBinding(
+    const QString &tagName, const TNodeClass *docNodeClass, const QString &namespaceURI)
 {
     RegisterDocBinding(tagName, docNodeClass, namespaceURI);
     if (Active()) {
         // Rebinding remakes every node object; old handles keep their (retired) objects.
         Retire(std::move(FDocumentNode));
         FreeRetiredIfUnreferenced();
-        FDocumentNode = TXMLNode::Make(&TXMLNode::ClassInfo,
-            reinterpret_cast<xmlNode *>(FDOMDocument), nullptr, this);
+        FDocumentNode = TXMLNode::Make(
+            &TXMLNode::ClassInfo, reinterpret_cast<xmlNode *>(FDOMDocument), nullptr, this);
     } else {
         LoadData();
     }
@@ -1286,8 +1332,9 @@ std::shared_ptr<TXMLNode> TXMLDocument::GetDocBinding(const QString &tagName,
         if (!namespaceURI.isEmpty()) {
             const QString prefix = prefixPart(tagName);
             const XmlText xprefix(prefix);
-            xmlSetNs(root, xmlNewNs(root, XmlText(namespaceURI),
-                               prefix.isEmpty() ? nullptr : static_cast<const xmlChar *>(xprefix)));
+            xmlSetNs(root,
+                xmlNewNs(root, XmlText(namespaceURI),
+                    prefix.isEmpty() ? nullptr : static_cast<const xmlChar *>(xprefix)));
         }
         xmlDocSetRootElement(FDOMDocument, root);
         FDocumentNode->DropChildList();

@@ -16,13 +16,12 @@
 // Errors are exceptions derived from EXMLError (message text in Message()). A document
 // and its nodes are used by one thread at a time.
 
+#include <cstdint>
+#include <memory>
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-
-#include <cstdint>
-#include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -117,8 +116,7 @@ struct TNodeClass {
 
 // The factory of a node class. It returns a plain pointer, taken over at once by the
 // layer, so that the hundreds of generated classes instantiate no smart-pointer code.
-template <class T>
-TXMLNode *CreateNodeObject()
+template <class T> TXMLNode *CreateNodeObject()
 {
     return new T();
 }
@@ -141,17 +139,28 @@ struct TNodeClassInfo {
 };
 using TNodeClassArray = std::vector<TNodeClassInfo>;
 
-enum class TNodeType { ntReserved, ntElement, ntAttribute, ntText, ntCData, ntEntityRef,
-    ntEntity, ntProcessingInstr, ntComment, ntDocument, ntDocType, ntDocFragment, ntNotation };
+enum class TNodeType {
+    ntReserved,
+    ntElement,
+    ntAttribute,
+    ntText,
+    ntCData,
+    ntEntityRef,
+    ntEntity,
+    ntProcessingInstr,
+    ntComment,
+    ntDocument,
+    ntDocType,
+    ntDocFragment,
+    ntNotation
+};
 
 // Converts a node handle to the interface of a node class; EIntfCastError when the
 // node's class does not implement it. A null handle stays null.
-template <class T>
-std::shared_ptr<T> XMLCast(const std::shared_ptr<TXMLNode> &node);
+template <class T> std::shared_ptr<T> XMLCast(const std::shared_ptr<TXMLNode> &node);
 
 // Like XMLCast, but null instead of an error.
-template <class T>
-std::shared_ptr<T> XMLSupports(const std::shared_ptr<TXMLNode> &node);
+template <class T> std::shared_ptr<T> XMLSupports(const std::shared_ptr<TXMLNode> &node);
 
 // --- TXMLNode -----------------------------------------------------------------------------
 
@@ -211,8 +220,7 @@ public:
         const QString &namespaceURI = QString());
     // A collection hosted on this node listing its children of one kind; owned by the node.
     TXMLNodeCollection *CreateCollection(const TNodeClass *collectionClass,
-        const TNodeClass *itemInterface, const QString &itemTag,
-        const QString &itemNS = QString());
+        const TNodeClass *itemInterface, const QString &itemTag, const QString &itemNS = QString());
 
     const TNodeClassArray &ChildNodeClasses() const;
 
@@ -225,13 +233,11 @@ protected:
 
     // The binding's accessors: the checks are done once, out of line, so that each
     // accessor compiles to a single call.
-    template <class T>
-    std::shared_ptr<T> TypedChild(const char *name)
+    template <class T> std::shared_ptr<T> TypedChild(const char *name)
     {
         return std::static_pointer_cast<T>(CheckedChild(name, &T::ClassInfo));
     }
-    template <class T>
-    std::shared_ptr<T> TypedList(int listIndex)
+    template <class T> std::shared_ptr<T> TypedList(int listIndex)
     {
         return std::static_pointer_cast<T>(ListHandle(listIndex));
     }
@@ -353,8 +359,7 @@ private:
 using IXMLNodeCollection = TXMLNodeCollection;
 
 // A list class of the binding: Add, Insert and Items hand out items of one class.
-template <class Item>
-class TXMLItemList : public TXMLNodeCollection {
+template <class Item> class TXMLItemList : public TXMLNodeCollection {
 public:
     std::shared_ptr<Item> Add() { return std::static_pointer_cast<Item>(CheckedItem(AddItem(-1))); }
     std::shared_ptr<Item> Insert(int index)
@@ -428,8 +433,7 @@ public:
         const QString &namespaceURI = QString());
 
     // A handle to a node of this document that keeps the document alive.
-    template <class T>
-    std::shared_ptr<T> Handle(T *node)
+    template <class T> std::shared_ptr<T> Handle(T *node)
     {
         return std::shared_ptr<T>(shared_from_this(), node);
     }
@@ -472,16 +476,14 @@ using IXMLDocument = TXMLDocument;
 
 // --- casts --------------------------------------------------------------------------------
 
-template <class T>
-std::shared_ptr<T> XMLSupports(const std::shared_ptr<TXMLNode> &node)
+template <class T> std::shared_ptr<T> XMLSupports(const std::shared_ptr<TXMLNode> &node)
 {
     if (!node || !node->NodeClass()->InheritsFrom(&T::ClassInfo))
         return nullptr;
     return std::static_pointer_cast<T>(node);
 }
 
-template <class T>
-std::shared_ptr<T> XMLCast(const std::shared_ptr<TXMLNode> &node)
+template <class T> std::shared_ptr<T> XMLCast(const std::shared_ptr<TXMLNode> &node)
 {
     if (!node)
         return nullptr;

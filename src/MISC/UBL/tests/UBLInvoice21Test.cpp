@@ -2,15 +2,13 @@
 
 #include "TestSupport.h"
 
+#include <cstring>
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
-
-#include <gtest/gtest.h>
-
-#include <cstring>
 #include <type_traits>
 #include <utility>
 
@@ -18,9 +16,12 @@ namespace {
 
 const QString kFixtures = QStringLiteral(UBL_FIXTURES);
 const QString kInvoiceNS = QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:Invoice-2");
-const QString kCbc = QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2");
-const QString kCac = QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2");
-const QString kExt = QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:CommonExtensionComponents-2");
+const QString kCbc
+    = QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2");
+const QString kCac
+    = QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2");
+const QString kExt
+    = QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:CommonExtensionComponents-2");
 
 std::shared_ptr<TXMLDocument> loadFixture(const QString &name)
 {
@@ -36,8 +37,7 @@ std::shared_ptr<TXMLDocument> loadText(const QString &xml)
     return doc;
 }
 
-template <class F>
-QString messageOf(F &&f)
+template <class F> QString messageOf(F &&f)
 {
     try {
         f();
@@ -72,17 +72,23 @@ TEST(UBLInvoice21, InvoiceHeaderPartiesAndAttachmentRead)
     EXPECT_EQ(attr(supplier->CustomerAssignedAccountID(), "schemeID"), QStringLiteral("KLANT"));
     auto party = supplier->Party();
     EXPECT_EQ(party->PartyName()->Items(0)->Name()->Text(), QStringLiteral("Leverancier BV"));
-    EXPECT_EQ(attr(party->PartyIdentification()->Items(0)->ID(), "schemeID"), QStringLiteral("0208"));
+    EXPECT_EQ(
+        attr(party->PartyIdentification()->Items(0)->ID(), "schemeID"), QStringLiteral("0208"));
     auto address = party->PostalAddress();
     EXPECT_EQ(address->StreetName()->Text(), QStringLiteral("Kerkstraat 1"));
     EXPECT_EQ(address->CityName()->Text(), QStringLiteral("Gent"));
     EXPECT_EQ(address->PostalZone()->Text(), QStringLiteral("9000"));
     EXPECT_EQ(address->Country()->IdentificationCode()->Text(), QStringLiteral("BE"));
-    EXPECT_EQ(party->PartyTaxScheme()->Items(0)->CompanyID()->Text(), QStringLiteral("BE0123456749"));
-    EXPECT_EQ(party->PartyLegalEntity()->Items(0)->RegistrationName()->Text(), QStringLiteral("Leverancier"));
-    EXPECT_EQ(party->Contact()->ElectronicMail()->Text(), QStringLiteral("jan@leverancier.example"));
-    EXPECT_EQ(attr(inv->AccountingCustomerParty()->SupplierAssignedAccountID(), "schemeID"), QStringLiteral("LEV"));
-    EXPECT_EQ(inv->AccountingCustomerParty()->Party()->PartyName()->Items(0)->Name()->Text(), QStringLiteral("Klant NV"));
+    EXPECT_EQ(
+        party->PartyTaxScheme()->Items(0)->CompanyID()->Text(), QStringLiteral("BE0123456749"));
+    EXPECT_EQ(party->PartyLegalEntity()->Items(0)->RegistrationName()->Text(),
+        QStringLiteral("Leverancier"));
+    EXPECT_EQ(
+        party->Contact()->ElectronicMail()->Text(), QStringLiteral("jan@leverancier.example"));
+    EXPECT_EQ(attr(inv->AccountingCustomerParty()->SupplierAssignedAccountID(), "schemeID"),
+        QStringLiteral("LEV"));
+    EXPECT_EQ(inv->AccountingCustomerParty()->Party()->PartyName()->Items(0)->Name()->Text(),
+        QStringLiteral("Klant NV"));
 
     auto reference = inv->AdditionalDocumentReference()->Items(0);
     EXPECT_EQ(reference->ID()->Text(), QStringLiteral("F2024-0042.pdf"));
@@ -90,7 +96,8 @@ TEST(UBLInvoice21, InvoiceHeaderPartiesAndAttachmentRead)
     EXPECT_EQ(binary->Text(), QStringLiteral("JVBERi0xLjQ="));
     EXPECT_EQ(attr(binary, "mimeCode"), QStringLiteral("application/pdf"));
     EXPECT_EQ(attr(binary, "filename"), QStringLiteral("F2024-0042.pdf"));
-    EXPECT_EQ(inv->Delivery()->Items(0)->ActualDeliveryDate()->Text(), QStringLiteral("2024-03-01"));
+    EXPECT_EQ(
+        inv->Delivery()->Items(0)->ActualDeliveryDate()->Text(), QStringLiteral("2024-03-01"));
     EXPECT_EQ(inv->PaymentTerms()->Items(0)->Note()->Items(0)->Text(), QStringLiteral("30 dagen"));
 }
 
@@ -105,7 +112,8 @@ TEST(UBLInvoice21, PaymentMeansKeepsPayerAndPayeeApart)
     std::shared_ptr<IXMLFinancialAccountType_cac> payer = means->PayerFinancialAccount();
     EXPECT_EQ(payee->ID()->Text(), QStringLiteral("BE68539007547034"));
     EXPECT_EQ(payer->ID()->Text(), QStringLiteral("BE11111111111111"));
-    EXPECT_EQ(payee->FinancialInstitutionBranch()->FinancialInstitution()->ID()->Text(), QStringLiteral("GKCCBEBB"));
+    EXPECT_EQ(payee->FinancialInstitutionBranch()->FinancialInstitution()->ID()->Text(),
+        QStringLiteral("GKCCBEBB"));
 }
 
 TEST(UBLInvoice21, TaxTotalsSubtotalsTotalsAndLines)
@@ -124,9 +132,17 @@ TEST(UBLInvoice21, TaxTotalsSubtotalsTotalsAndLines)
     EXPECT_EQ(sub->TaxCategory()->ID()->Text(), QStringLiteral("AA"));
     EXPECT_EQ(sub->TaxCategory()->Percent()->Text(), QStringLiteral("6"));
     // Amounts are also read through their child nodes (their single text node).
-    EXPECT_EQ(total->TaxSubtotal()->Items(0)->TaxCategory()->TaxScheme()->ID()->ChildNodes()->Nodes(0)->NodeValue(),
+    EXPECT_EQ(total->TaxSubtotal()
+                  ->Items(0)
+                  ->TaxCategory()
+                  ->TaxScheme()
+                  ->ID()
+                  ->ChildNodes()
+                  ->Nodes(0)
+                  ->NodeValue(),
         QStringLiteral("VAT"));
-    EXPECT_EQ(inv->TaxTotal()->Items(1)->TaxAmount()->GetAttribute(QStringLiteral("currencyID")), QStringLiteral("USD"));
+    EXPECT_EQ(inv->TaxTotal()->Items(1)->TaxAmount()->GetAttribute(QStringLiteral("currencyID")),
+        QStringLiteral("USD"));
     EXPECT_EQ(inv->LegalMonetaryTotal()->PayableAmount()->Text(), QStringLiteral("195.20"));
 
     // Lines are counted whatever prefix they carry.
@@ -138,7 +154,8 @@ TEST(UBLInvoice21, TaxTotalsSubtotalsTotalsAndLines)
     EXPECT_EQ(attr(line->InvoicedQuantity(), "unitCode"), QStringLiteral("C62"));
     EXPECT_EQ(line->Item()->Name()->Text(), QStringLiteral("Boekhoudpakket"));
     EXPECT_EQ(line->Item()->SellersItemIdentification()->ID()->Text(), QStringLiteral("ART-1"));
-    EXPECT_EQ(line->Item()->ClassifiedTaxCategory()->Items(0)->Percent()->Text(), QStringLiteral("21"));
+    EXPECT_EQ(
+        line->Item()->ClassifiedTaxCategory()->Items(0)->Percent()->Text(), QStringLiteral("21"));
     EXPECT_EQ(line->Price()->PriceAmount()->Text(), QStringLiteral("50.00"));
     EXPECT_EQ(attr(lines->Items(1)->InvoicedQuantity(), "unitCode"), QStringLiteral("HUR"));
     EXPECT_EQ(messageOf([&] { lines->Items(3); }), QStringLiteral("List index out of bounds (3)"));
@@ -160,8 +177,9 @@ TEST(UBLInvoice21, ExtensionsAreACollectionWithOpenContent)
 
 TEST(UBLInvoice21, AccessorsLookUpAgainListsStayTheSame)
 {
-    auto doc = loadText(QStringLiteral("<Invoice xmlns=\"%1\" xmlns:cbc=\"%2\"><cbc:ID>1</cbc:ID></Invoice>")
-                            .arg(kInvoiceNS, kCbc));
+    auto doc = loadText(
+        QStringLiteral("<Invoice xmlns=\"%1\" xmlns:cbc=\"%2\"><cbc:ID>1</cbc:ID></Invoice>")
+            .arg(kInvoiceNS, kCbc));
     auto inv = GetInvoice(doc);
     EXPECT_EQ(inv->Note(), inv->Note());
     EXPECT_EQ(inv->Note()->Count(), 0);
@@ -194,17 +212,22 @@ TEST(UBLInvoice21, DocumentEntryChecksRootAndNamespace)
     EXPECT_EQ(created->NamespaceURI(), kInvoiceNS);
 
     auto invoiceDoc = loadFixture(QStringLiteral("invoice.xml"));
-    EXPECT_EQ(messageOf([&] { GetCreditNote(invoiceDoc); }), QStringLiteral("Interface not supported"));
-    EXPECT_EQ(messageOf([&] { GetInvoice(loadText(QStringLiteral("<Invoice xmlns=\"urn:other\"/>"))); }),
+    EXPECT_EQ(
+        messageOf([&] { GetCreditNote(invoiceDoc); }), QStringLiteral("Interface not supported"));
+    EXPECT_EQ(
+        messageOf([&] { GetInvoice(loadText(QStringLiteral("<Invoice xmlns=\"urn:other\"/>"))); }),
         QStringLiteral("Interface not supported"));
-    EXPECT_EQ(GetInvoice(invoiceDoc)->ID()->Text(), QStringLiteral("F2024-0042")); // rebinding is fine
+    EXPECT_EQ(
+        GetInvoice(invoiceDoc)->ID()->Text(), QStringLiteral("F2024-0042")); // rebinding is fine
 
     auto prefixed = GetInvoice(loadText(
-        QStringLiteral("<ns4:Invoice xmlns:ns4=\"%1\" xmlns:c=\"%2\"><c:ID>P1</c:ID></ns4:Invoice>").arg(kInvoiceNS, kCbc)));
+        QStringLiteral("<ns4:Invoice xmlns:ns4=\"%1\" xmlns:c=\"%2\"><c:ID>P1</c:ID></ns4:Invoice>")
+            .arg(kInvoiceNS, kCbc)));
     EXPECT_EQ(prefixed->ID()->Text(), QStringLiteral("P1"));
 
     // A child in the document's own namespace instead of the basic components one.
-    auto foreign = GetInvoice(loadText(QStringLiteral("<Invoice xmlns=\"%1\"><ID>X</ID></Invoice>").arg(kInvoiceNS)));
+    auto foreign = GetInvoice(
+        loadText(QStringLiteral("<Invoice xmlns=\"%1\"><ID>X</ID></Invoice>").arg(kInvoiceNS)));
     EXPECT_EQ(messageOf([&] { foreign->ID(); }), QStringLiteral("Interface not supported"));
 
     auto broken = TXMLDocument::Create();
@@ -215,9 +238,10 @@ TEST(UBLInvoice21, DocumentEntryChecksRootAndNamespace)
 TEST(UBLInvoice21, Ubl20InvoiceBinds)
 {
     auto inv = GetInvoice(loadText(QStringLiteral(
-        "<Invoice xmlns=\"%1\" xmlns:cbc=\"%2\" xmlns:cac=\"%3\"><cbc:UBLVersionID>2.0</cbc:UBLVersionID>"
+        "<Invoice xmlns=\"%1\" xmlns:cbc=\"%2\" "
+        "xmlns:cac=\"%3\"><cbc:UBLVersionID>2.0</cbc:UBLVersionID>"
         "<cbc:ID>OLD-1</cbc:ID><cac:InvoiceLine><cbc:ID>1</cbc:ID></cac:InvoiceLine></Invoice>")
-                                           .arg(kInvoiceNS, kCbc, kCac)));
+                                       .arg(kInvoiceNS, kCbc, kCac)));
     EXPECT_EQ(inv->UBLVersionID()->Text(), QStringLiteral("2.0"));
     EXPECT_EQ(inv->InvoiceLine()->Count(), 1);
     EXPECT_EQ(inv->BuyerReference()->Text(), QString()); // added in 2.1: reads empty
@@ -230,7 +254,8 @@ TEST(UBLInvoice21, CreditNoteWithOtherPrefixes)
     auto cn = GetCreditNote(doc);
     EXPECT_EQ(cn->ID()->Text(), QStringLiteral("CN-7"));
     EXPECT_EQ(cn->CreditNoteTypeCode()->Text(), QStringLiteral("381"));
-    EXPECT_EQ(cn->BillingReference()->Items(0)->InvoiceDocumentReference()->ID()->Text(), QStringLiteral("F2024-0042"));
+    EXPECT_EQ(cn->BillingReference()->Items(0)->InvoiceDocumentReference()->ID()->Text(),
+        QStringLiteral("F2024-0042"));
     EXPECT_EQ(cn->DespatchDocumentReference()->Count(), 2);
     EXPECT_EQ(cn->ReceiptDocumentReference()->Count(), 1);
     EXPECT_EQ(cn->DespatchDocumentReference()->Items(1)->ID()->Text(), QStringLiteral("D2"));
@@ -261,13 +286,15 @@ TEST(UBLInvoice21, SameElementNameDifferentShapes)
         "<cac:Delivery><cbc:ID>inner</cbc:ID></cac:Delivery>"
         "<cac:Consignment><cbc:ID>C1</cbc:ID><cac:ChildConsignment><cbc:ID>C2</cbc:ID>"
         "<cac:ChildConsignment><cbc:ID>C3</cbc:ID></cac:ChildConsignment></cac:ChildConsignment>"
-        "<cac:Status><cbc:Text>in transit</cbc:Text><cbc:Text>late</cbc:Text></cac:Status></cac:Consignment>"
+        "<cac:Status><cbc:Text>in "
+        "transit</cbc:Text><cbc:Text>late</cbc:Text></cac:Status></cac:Consignment>"
         "<cac:TransportHandlingUnit><cac:TransportEquipment>"
         "<cac:MinimumTemperature><cbc:AttributeID>min</cbc:AttributeID></cac:MinimumTemperature>"
         "<cac:MaximumTemperature><cbc:AttributeID>max</cbc:AttributeID></cac:MaximumTemperature>"
         "</cac:TransportEquipment></cac:TransportHandlingUnit>"
-        "</cac:Shipment></cac:Delivery><cac:DeliveryTerms><cbc:ID>EXW</cbc:ID></cac:DeliveryTerms></Invoice>")
-                                           .arg(kInvoiceNS, kCbc, kCac)));
+        "</cac:Shipment></cac:Delivery><cac:DeliveryTerms><cbc:ID>EXW</cbc:ID></"
+        "cac:DeliveryTerms></Invoice>")
+                                       .arg(kInvoiceNS, kCbc, kCac)));
     auto shipment = inv->Delivery()->Items(0)->Shipment();
     std::shared_ptr<IXMLDeliveryType_cac> innerDelivery = shipment->Delivery(); // single here
     EXPECT_EQ(innerDelivery->ID()->Text(), QStringLiteral("inner"));
@@ -292,12 +319,15 @@ TEST(UBLInvoice21, SameElementNameDifferentShapes)
 TEST(UBLInvoice21, TenMegabyteAttachmentLoads)
 {
     const QByteArray payload(10 * 1024 * 1024 + 17, 'Q');
-    QByteArray xml = QStringLiteral("<Invoice xmlns=\"%1\" xmlns:cbc=\"%2\" xmlns:cac=\"%3\">"
-                                    "<cac:AdditionalDocumentReference><cbc:ID>big</cbc:ID><cac:Attachment>"
-                                    "<cbc:EmbeddedDocumentBinaryObject mimeCode=\"application/pdf\" filename=\"big.pdf\">")
+    QByteArray xml = QStringLiteral(
+        "<Invoice xmlns=\"%1\" xmlns:cbc=\"%2\" xmlns:cac=\"%3\">"
+        "<cac:AdditionalDocumentReference><cbc:ID>big</cbc:ID><cac:Attachment>"
+        "<cbc:EmbeddedDocumentBinaryObject mimeCode=\"application/pdf\" filename=\"big.pdf\">")
                          .arg(kInvoiceNS, kCbc, kCac)
                          .toUtf8();
-    xml += payload + "</cbc:EmbeddedDocumentBinaryObject></cac:Attachment></cac:AdditionalDocumentReference></Invoice>";
+    xml += payload
+        + "</cbc:EmbeddedDocumentBinaryObject></cac:Attachment></cac:AdditionalDocumentReference></"
+          "Invoice>";
     QTemporaryDir dir;
     QFile file(dir.filePath(QStringLiteral("big.xml")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -305,7 +335,11 @@ TEST(UBLInvoice21, TenMegabyteAttachmentLoads)
     file.close();
     auto doc = TXMLDocument::Create();
     doc->LoadFromFile(file.fileName());
-    auto binary = GetInvoice(doc)->AdditionalDocumentReference()->Items(0)->Attachment()->EmbeddedDocumentBinaryObject();
+    auto binary = GetInvoice(doc)
+                      ->AdditionalDocumentReference()
+                      ->Items(0)
+                      ->Attachment()
+                      ->EmbeddedDocumentBinaryObject();
     EXPECT_EQ(binary->Text().size(), payload.size());
     EXPECT_EQ(attr(binary, "filename"), QStringLiteral("big.pdf"));
 }
@@ -321,7 +355,9 @@ TEST(UBLInvoice21, ClassCounts)
         else if (name.endsWith(QLatin1String("_cbcList")))
             ++cbcLists;
         else if (c->Children || c->ItemTag)
-            (name.endsWith(QLatin1String("_cac")) ? cac : name.endsWith(QLatin1String("_ext")) ? ext : documents)++;
+            (name.endsWith(QLatin1String("_cac"))          ? cac
+                    : name.endsWith(QLatin1String("_ext")) ? ext
+                                                           : documents)++;
         else
             ++leaves;
     }
@@ -340,8 +376,9 @@ TEST(UBLInvoice21, ClassCounts)
     // One type name in two libraries gives two classes, told apart by their suffix.
     static_assert(std::is_same_v<decltype(std::declval<TXMLStowageType_cac &>().Location()),
         std::shared_ptr<TXMLLocationType_cbcList>>);
-    static_assert(std::is_same_v<decltype(std::declval<TXMLTransportEquipmentType_cac &>().StorageLocation()),
-        std::shared_ptr<TXMLLocationType_cac>>);
+    static_assert(
+        std::is_same_v<decltype(std::declval<TXMLTransportEquipmentType_cac &>().StorageLocation()),
+            std::shared_ptr<TXMLLocationType_cac>>);
 }
 
 TEST(UBLInvoice21, TypeTableMatchesTheSchemas)
@@ -399,9 +436,12 @@ TEST(UBLInvoice21, OasisExamplesBindCompletely)
         QString id, payable;
         int lines;
     } rows[] = {
-        { "UBL-Invoice-2.1-Example.xml", false, QStringLiteral("TOSL108"), QStringLiteral("729"), 5 },
-        { "UBL-Invoice-2.1-Example-Trivial.xml", false, QStringLiteral("123"), QStringLiteral("100.00"), 1 },
-        { "UBL-CreditNote-2.1-Example.xml", true, QStringLiteral("TOSL108"), QStringLiteral("729"), 5 },
+        { "UBL-Invoice-2.1-Example.xml", false, QStringLiteral("TOSL108"), QStringLiteral("729"),
+            5 },
+        { "UBL-Invoice-2.1-Example-Trivial.xml", false, QStringLiteral("123"),
+            QStringLiteral("100.00"), 1 },
+        { "UBL-CreditNote-2.1-Example.xml", true, QStringLiteral("TOSL108"), QStringLiteral("729"),
+            5 },
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.file);

@@ -1,22 +1,25 @@
 #include "UBL.XMLDoc.h"
 
+#include <gtest/gtest.h>
 #include <QLocale>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 namespace {
 
 const QString kInvoiceNS = QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:Invoice-2");
-const QString kCbc = QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2");
-const QString kCac = QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2");
+const QString kCbc
+    = QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2");
+const QString kCac
+    = QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2");
 const QString kDSig = QStringLiteral("http://www.w3.org/2000/09/xmldsig#");
 
 // A small bound class of our own, shaped like the generated ones: its namespace follows
 // from the suffix of the class name.
 const TNodeClass kID { "TXMLIDType_cbc", &TXMLNode::ClassInfo, &CreateNodeObject<TXMLNode> };
-const TNodeClass kDueDate { "TXMLDueDateType_cbc", &TXMLNode::ClassInfo, &CreateNodeObject<TXMLNode> };
-const TNodeClass kTaxTotal { "TXMLTaxTotalType_cac", &TXMLNode::ClassInfo, &CreateNodeObject<TXMLNode> };
+const TNodeClass kDueDate { "TXMLDueDateType_cbc", &TXMLNode::ClassInfo,
+    &CreateNodeObject<TXMLNode> };
+const TNodeClass kTaxTotal { "TXMLTaxTotalType_cac", &TXMLNode::ClassInfo,
+    &CreateNodeObject<TXMLNode> };
 const TNodeClass kTaxTotalList { "TXMLTaxTotalType_cacList", &TXMLNodeCollection::ClassInfo,
     &CreateNodeObject<TXMLNodeCollection> };
 // Opens the protected item factory, as the binding's list classes do.
@@ -25,7 +28,8 @@ struct OpenCollection : TXMLNodeCollection {
 };
 const TNodeClass kOpenList { "TXMLTaxTotalType_cacList", &TXMLNodeCollection::ClassInfo,
     &CreateNodeObject<OpenCollection> };
-const TNodeClass kContent { "TXMLExtensionContentType", &TXMLNode::ClassInfo, &CreateNodeObject<TXMLNode> };
+const TNodeClass kContent { "TXMLExtensionContentType", &TXMLNode::ClassInfo,
+    &CreateNodeObject<TXMLNode> };
 const TNodeClass kSignatureValue { "TXMLSignatureValueType_ds", &TXMLNode::ClassInfo,
     &CreateNodeObject<TXMLNode> };
 const TChildDef kInvoiceChildren[] = {
@@ -51,18 +55,20 @@ std::shared_ptr<TXMLNode> bindInvoice(const QString &xml)
 
 QString invoice(const QString &declarations, const QString &body)
 {
-    return QStringLiteral("<Invoice xmlns=\"%1\" %2>%3</Invoice>").arg(kInvoiceNS, declarations, body);
+    return QStringLiteral("<Invoice xmlns=\"%1\" %2>%3</Invoice>")
+        .arg(kInvoiceNS, declarations, body);
 }
 
 const QString kCbcCac = QStringLiteral("xmlns:cbc=\"%1\" xmlns:cac=\"%2\"").arg(kCbc, kCac);
 
-OpenCollection *taxTotals(const std::shared_ptr<TXMLNode> &invoiceNode, const QString &tag = QStringLiteral("TaxTotal"))
+OpenCollection *taxTotals(
+    const std::shared_ptr<TXMLNode> &invoiceNode, const QString &tag = QStringLiteral("TaxTotal"))
 {
-    return static_cast<OpenCollection *>(invoiceNode->CreateCollection(&kOpenList, &kTaxTotal, tag));
+    return static_cast<OpenCollection *>(
+        invoiceNode->CreateCollection(&kOpenList, &kTaxTotal, tag));
 }
 
-template <class F>
-QString messageOf(F &&f)
+template <class F> QString messageOf(F &&f)
 {
     try {
         f();
@@ -81,8 +87,11 @@ TEST(XMLDoc, ChildFoundByLocalNameWhateverThePrefix)
         QString xml;
     } rows[] = {
         { "cbc prefix", invoice(kCbcCac, QStringLiteral("<cbc:ID>F1</cbc:ID>")) },
-        { "default namespace", invoice(QString(), QStringLiteral("<ID xmlns=\"%1\">F1</ID>").arg(kCbc)) },
-        { "other prefix", invoice(QStringLiteral("xmlns:ns0=\"%1\"").arg(kCbc), QStringLiteral("<ns0:ID>F1</ns0:ID>")) },
+        { "default namespace",
+            invoice(QString(), QStringLiteral("<ID xmlns=\"%1\">F1</ID>").arg(kCbc)) },
+        { "other prefix",
+            invoice(QStringLiteral("xmlns:ns0=\"%1\"").arg(kCbc),
+                QStringLiteral("<ns0:ID>F1</ns0:ID>")) },
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
@@ -124,7 +133,8 @@ TEST(XMLDoc, AbsentChildIsCreatedInItsRegisteredNamespaceAtTheEnd)
     EXPECT_EQ(root->ChildNodes()->IndexOf(due.get()), 1);
     EXPECT_EQ(due->Text(), QString());
     EXPECT_EQ(root->ChildNodes()->Nodes(QStringLiteral("DueDate")), due);
-    EXPECT_TRUE(doc->XML().contains(QStringLiteral("<cbc:DueDate></cbc:DueDate>"))) << doc->XML().toStdString();
+    EXPECT_TRUE(doc->XML().contains(QStringLiteral("<cbc:DueDate></cbc:DueDate>")))
+        << doc->XML().toStdString();
 
     // A child that no prefix maps to is named bare; the XML Signature namespace too.
     auto sig = root->ChildNodes()->Nodes(QStringLiteral("SignatureValue"));
@@ -149,10 +159,11 @@ TEST(XMLDoc, ClassWithoutSuffixAndCollectionsTakeTheParentNamespace)
 
 TEST(XMLDoc, CollectionCountsItemsUnderAnyPrefixButNotInAForeignNamespace)
 {
-    auto root = bindInvoice(invoice(kCbcCac + QStringLiteral(" xmlns:x=\"%1\" xmlns:f=\"urn:foo\"").arg(kCac),
-        QStringLiteral("<cac:TaxTotal/><cbc:ID>1</cbc:ID><TaxTotal xmlns=\"%1\"/><x:TaxTotal/>"
-                       "<f:TaxTotal/>")
-            .arg(kCac)));
+    auto root = bindInvoice(
+        invoice(kCbcCac + QStringLiteral(" xmlns:x=\"%1\" xmlns:f=\"urn:foo\"").arg(kCac),
+            QStringLiteral("<cac:TaxTotal/><cbc:ID>1</cbc:ID><TaxTotal xmlns=\"%1\"/><x:TaxTotal/>"
+                           "<f:TaxTotal/>")
+                .arg(kCac)));
     OpenCollection *list = taxTotals(root);
     EXPECT_EQ(list->Count(), 3);
     EXPECT_EQ(list->Nodes(2)->NodeName(), QStringLiteral("x:TaxTotal"));
@@ -175,7 +186,9 @@ TEST(XMLDoc, CollectionCountsItemsUnderAnyPrefixButNotInAForeignNamespace)
     EXPECT_EQ(root->ChildNodes()->IndexOf(inserted.get()), 1); // after cbc:ID, before TaxTotal
 
     auto notAnItem = root->ChildNodes()->Nodes(QStringLiteral("ID"));
-    EXPECT_TRUE(messageOf([&] { list->Remove(notAnItem); }).startsWith(QStringLiteral("Assertion failure")));
+    EXPECT_TRUE(messageOf([&] {
+        list->Remove(notAnItem);
+    }).startsWith(QStringLiteral("Assertion failure")));
     EXPECT_EQ(messageOf([&] { taxTotals(root, QString())->AddItem(-1); }),
         QStringLiteral("ItemTag property is not initialized"));
 }
@@ -213,7 +226,8 @@ TEST(XMLDoc, NumbersAndBooleansHaveAFixedTextForm)
 
 TEST(XMLDoc, TextOfAnElementWithElementChildrenFails)
 {
-    auto root = bindInvoice(invoice(kCbcCac, QStringLiteral("<cac:TaxTotal><cbc:ID>1</cbc:ID></cac:TaxTotal>")));
+    auto root = bindInvoice(
+        invoice(kCbcCac, QStringLiteral("<cac:TaxTotal><cbc:ID>1</cbc:ID></cac:TaxTotal>")));
     EXPECT_EQ(messageOf([&] { root->Text(); }),
         QStringLiteral("Element \"Invoice\" does not contain a single text node"));
 }
@@ -221,18 +235,21 @@ TEST(XMLDoc, TextOfAnElementWithElementChildrenFails)
 TEST(XMLDoc, NamespaceAlreadyDeclaredInScopeIsNotDeclaredAgain)
 {
     auto doc = TXMLDocument::Create();
-    auto root = bindInvoice(doc, invoice(QStringLiteral("xmlns:y=\"urn:shared\""), QStringLiteral("<a><b/></a>")));
+    auto root = bindInvoice(
+        doc, invoice(QStringLiteral("xmlns:y=\"urn:shared\""), QStringLiteral("<a><b/></a>")));
     auto b = root->ChildNodes()->Nodes(0)->ChildNodes()->Nodes(0);
     b->DeclareNamespace(QStringLiteral("x"), QStringLiteral("urn:shared"));
     EXPECT_FALSE(doc->XML().contains(QStringLiteral("xmlns:x")));
     b->DeclareNamespace(QStringLiteral("z"), QStringLiteral("urn:new"));
-    EXPECT_TRUE(doc->XML().contains(QStringLiteral("<b xmlns:z=\"urn:new\"/>"))) << doc->XML().toStdString();
+    EXPECT_TRUE(doc->XML().contains(QStringLiteral("<b xmlns:z=\"urn:new\"/>")))
+        << doc->XML().toStdString();
 }
 
 TEST(XMLDoc, ParseErrorNamesReasonLineAndSource)
 {
     auto doc = TXMLDocument::Create();
-    const QString xml = QStringLiteral("<a>\n<b>0123456789012345678901234567890123456789tail</c>\n</a>");
+    const QString xml
+        = QStringLiteral("<a>\n<b>0123456789012345678901234567890123456789tail</c>\n</a>");
     const QString message = messageOf([&] { doc->LoadFromXML(xml); });
     const QStringList lines = message.split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 3) << message.toStdString();
@@ -240,7 +257,8 @@ TEST(XMLDoc, ParseErrorNamesReasonLineAndSource)
     EXPECT_EQ(lines[1], QStringLiteral("Line: 2"));
     EXPECT_EQ(lines[2], QStringLiteral("<b>0123456789012345678901234567890123456"));
     EXPECT_FALSE(doc->Active());
-    EXPECT_THROW(doc->LoadFromXML(QStringLiteral("<a><u:b/></a>")), EDOMParseError); // undeclared prefix
+    EXPECT_THROW(
+        doc->LoadFromXML(QStringLiteral("<a><u:b/></a>")), EDOMParseError); // undeclared prefix
 }
 
 TEST(XMLDoc, HostileDocumentsAreRefused)
@@ -251,10 +269,11 @@ TEST(XMLDoc, HostileDocumentsAreRefused)
     } rows[] = {
         { "plain doctype", QStringLiteral("<!DOCTYPE Invoice><Invoice/>") },
         { "entity bomb",
-            QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE lolz [\n<!ENTITY lol \"lol\">\n"
-                           "<!ENTITY lol2 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">\n"
-                           "<!ENTITY lol3 \"&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;\">\n]>\n"
-                           "<lolz>&lol3;</lolz>") },
+            QStringLiteral(
+                "<?xml version=\"1.0\"?>\n<!DOCTYPE lolz [\n<!ENTITY lol \"lol\">\n"
+                "<!ENTITY lol2 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">\n"
+                "<!ENTITY lol3 \"&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;\">\n]>\n"
+                "<lolz>&lol3;</lolz>") },
         { "external entity",
             QStringLiteral("<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><x>&e;</x>") },
         { "external dtd", QStringLiteral("<!DOCTYPE x SYSTEM \"http://127.0.0.1:9/x.dtd\"><x/>") },
@@ -266,7 +285,8 @@ TEST(XMLDoc, HostileDocumentsAreRefused)
             doc->LoadFromXML(row.xml);
             ADD_FAILURE() << "loaded";
         } catch (const EDOMParseError &e) {
-            EXPECT_TRUE(e.Reason().contains(QStringLiteral("DOCTYPE"))) << e.Message().toStdString();
+            EXPECT_TRUE(e.Reason().contains(QStringLiteral("DOCTYPE")))
+                << e.Message().toStdString();
         }
         EXPECT_FALSE(doc->Active());
     }
@@ -285,7 +305,8 @@ TEST(XMLDoc, HugeTextNodeLoads)
 TEST(XMLDoc, TextIsUtf8WhateverItDeclaresBytesHonourTheirDeclaration)
 {
     auto doc = TXMLDocument::Create();
-    doc->LoadFromXML(QStringLiteral("\uFEFF<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><x>caf\u00e9</x>"));
+    doc->LoadFromXML(
+        QStringLiteral("\uFEFF<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><x>caf\u00e9</x>"));
     EXPECT_EQ(doc->DocumentElement()->Text(), QStringLiteral("caf\u00e9"));
     doc->LoadFromBytes(QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><x>caf\xe9</x>"));
     EXPECT_EQ(doc->DocumentElement()->Text(), QStringLiteral("caf\u00e9"));
