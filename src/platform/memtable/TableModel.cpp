@@ -99,8 +99,9 @@ QVariant TableModel::data(const QModelIndex &index, int role) const
     if (!table_ || !index.isValid() || index.row() >= rows_ || index.column() >= columnCount())
         return {};
     const int field = fieldOf_[size_t(index.column())];
-    // While controls are disabled the table may already hold fewer rows than shown.
-    if (field < 0 || index.row() >= table_->RecordCount())
+    // While controls are disabled the table may already hold fewer rows or fields than
+    // the model has announced.
+    if (field < 0 || field >= table_->FieldCount() || index.row() >= table_->RecordCount())
         return {};
     switch (role) {
     case Qt::DisplayRole: {

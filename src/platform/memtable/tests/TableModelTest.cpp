@@ -94,6 +94,21 @@ TEST(TableModel, ShowsFormattedTextAndTypedValuesWhileTheTableChanges)
     EXPECT_EQ(all.columnCount(), 3);
     EXPECT_EQ(all.rowCount(), 3);
     EXPECT_EQ(all.index(2, 1).data().toString(), "0");
+    // Another read with fewer columns while the grid is not told yet.
+    TFDMemTable narrow;
+    narrow.AddField("x", FieldType::String);
+    narrow.Open();
+    for (int i = 0; i < 3; ++i) {
+        narrow.Append();
+        narrow.Post();
+    }
+    list.DisableControls();
+    list.Close();
+    list.AppendData(narrow);
+    EXPECT_EQ(all.columnCount(), 3);
+    EXPECT_FALSE(all.index(0, 2).data().isValid());
+    list.EnableControls();
+    EXPECT_EQ(all.columnCount(), 1);
     list.Close();
     EXPECT_EQ(all.columnCount(), 0);
 }
