@@ -47,6 +47,7 @@ TEditMemoForm::TEditMemoForm(QWidget *owner)
     connect(BTNOk, &QPushButton::clicked, this, [this]() { done(1); });
     connect(BTNCancel, &QPushButton::clicked, this, [this]() { done(2); });
 
+    ksb::ui::installKeyUpPreview(this);
     const int scale = ksb::ui::userScale();
     setFixedSize(ksb::ui::scaled(640, scale), ksb::ui::scaled(480, scale));
 }

@@ -179,6 +179,7 @@ TMessageBoxForm::TMessageBoxForm(QWidget *owner)
     }
     scaleLayout->addWidget(PANELbuttons);
 
+    ksb::ui::installKeyUpPreview(this);
     const int scale = ksb::ui::userScale();
     setFixedSize(ksb::ui::scaled(kDesignWidth, scale), ksb::ui::scaled(130, scale));
 }

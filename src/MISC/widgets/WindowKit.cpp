@@ -7,7 +7,9 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QRadioButton>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
@@ -22,6 +24,7 @@ namespace ksb::ui {
 namespace {
 
 const char *const kEnterAsTab = "ksbEnterAsTab";
+const char *const kKeyUpPreview = "ksbKeyUpPreview";
 
 bool inEnterAsTabWindow(const QWidget *w)
 {
@@ -29,7 +32,7 @@ bool inEnterAsTabWindow(const QWidget *w)
     return win && win->property(kEnterAsTab).toBool();
 }
 
-// Keeps its own Enter: memos, buttons and item views.
+// Keeps its own Enter: memos, push buttons and item views.
 bool keepsEnter(const QWidget *w)
 {
     for (const QWidget *p = w; p && !p->isWindow(); p = p->parentWidget()) {
@@ -37,10 +40,13 @@ bool keepsEnter(const QWidget *w)
             || qobject_cast<const QAbstractItemView *>(p))
             return true;
     }
-    return qobject_cast<const QAbstractButton *>(w) != nullptr;
+    // Check boxes and radio buttons are fields: Enter moves on from them too.
+    return qobject_cast<const QAbstractButton *>(w) && !qobject_cast<const QCheckBox *>(w)
+        && !qobject_cast<const QRadioButton *>(w);
 }
 
-class EnterAsTabFilter : public QObject {
+// The toolkit's application-wide key filter: Enter as Tab and the window's key-up preview.
+class WindowKeyFilter : public QObject {
 public:
     using QObject::QObject;
 
@@ -50,6 +56,10 @@ protected:
         if (!watched->isWidgetType())
             return false;
         auto *w = static_cast<QWidget *>(watched);
+        if (event->type() == QEvent::KeyRelease)
+            return previewKeyUp(w, static_cast<QKeyEvent *>(event));
+        if (event->type() == QEvent::KeyPress)
+            m_forwarded = nullptr;
         if (event->type() == QEvent::Polish) {
             if (auto *b = qobject_cast<QPushButton *>(w); b && inEnterAsTabWindow(b))
                 makePlainButton(b);
@@ -69,7 +79,37 @@ protected:
         QCoreApplication::sendEvent(w, &tab);
         return true;
     }
+
+private:
+    // Edits keep their key releases to themselves; the window sees each one first, once.
+    bool previewKeyUp(QWidget *w, QKeyEvent *key)
+    {
+        QWidget *win = w->window();
+        if (!win || !win->property(kKeyUpPreview).toBool())
+            return false;
+        if (w == win)
+            return key == m_forwarded; // already seen by the window
+        if (!w->hasFocus())
+            return false;
+        m_forwarded = key;
+        QKeyEvent copy(QEvent::KeyRelease, key->key(), key->modifiers(), key->text(),
+                       key->isAutoRepeat(), key->count());
+        QCoreApplication::sendEvent(win, &copy);
+        return false;
+    }
+
+    const QKeyEvent *m_forwarded = nullptr; // compared only, never read
 };
+
+WindowKeyFilter *keyFilter()
+{
+    static WindowKeyFilter *filter = nullptr;
+    if (!filter) {
+        filter = new WindowKeyFilter(qApp);
+        qApp->installEventFilter(filter);
+    }
+    return filter;
+}
 
 void storeOnce(QWidget *w, const char *name, const QVariant &value)
 {
@@ -147,14 +187,16 @@ void makePlainButton(QPushButton *button)
 
 void installEnterAsTab(QWidget *window)
 {
-    static EnterAsTabFilter *filter = nullptr;
-    if (!filter) {
-        filter = new EnterAsTabFilter(qApp);
-        qApp->installEventFilter(filter);
-    }
+    keyFilter();
     window->setProperty(kEnterAsTab, true);
     for (QPushButton *b : window->findChildren<QPushButton *>())
         makePlainButton(b);
+}
+
+void installKeyUpPreview(QWidget *window)
+{
+    keyFilter();
+    window->setProperty(kKeyUpPreview, true);
 }
 
 int scaled(int value, int percent)

@@ -17,6 +17,11 @@ namespace ksb::ui {
 // when buttons are added later), so Enter never confirms a dialog early.
 void installEnterAsTab(QWidget *window);
 
+// Key-up preview: every key released in any field of the window reaches the window's
+// own keyReleaseEvent, once, before the field (edits keep their releases otherwise), so
+// a window can act on Escape or F12 released anywhere in it.
+void installKeyUpPreview(QWidget *window);
+
 // Scales a window's scale panel to the user's scale in percent: fonts and fixed sizes
 // of the panel and of everything in it, and the geometry of children placed by hand
 // (not in a layout). The sizes as designed at 100 are kept on the widgets, so calling
