@@ -7,6 +7,8 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
+#include <map>
+#include <mutex>
 #include <QFile>
 #include <QSaveFile>
 
@@ -271,13 +273,52 @@ std::unique_ptr<TXMLNode> TXMLNode::Make(const TNodeClass *nodeClass, xmlNode *d
     return node;
 }
 
+namespace {
+
+// The registrations that a bound class makes on construction depend only on the class and
+// on the element's own namespace (for children whose class has none), so they are worked
+// out once and copied into every object, which then sees them exactly as if it had
+// registered its children one by one.
+TNodeClassArray classRegistrations(const TNodeClass *c, const QString &ownNamespace)
+{
+    static std::mutex lock;
+    static std::map<std::pair<const TNodeClass *, QString>, TNodeClassArray> cache;
+    std::lock_guard<std::mutex> guard(lock);
+    auto [it, added] = cache.try_emplace({ c, ownNamespace });
+    if (added) {
+        TNodeClassArray &registry = it->second;
+        for (int i = 0; i < c->ChildCount; ++i) {
+            const QString name = QLatin1String(c->Children[i].Element);
+            QString ns = ClassNamespaceURI(c->Children[i].Class);
+            if (ns.isEmpty())
+                ns = ownNamespace;
+            auto same
+                = std::find_if(registry.begin(), registry.end(), [&](const TNodeClassInfo &e) {
+                      return e.NodeName == name && e.NamespaceURI == ns;
+                  });
+            if (same != registry.end())
+                same->NodeClass = c->Children[i].Class;
+            else
+                registry.push_back({ name, ns, c->Children[i].Class });
+        }
+    }
+    return it->second;
+}
+
+} // namespace
+
 void TXMLNode::AfterConstruction()
 {
     const TNodeClass *c = FClass;
     if (!c->Children)
         return;
-    for (int i = 0; i < c->ChildCount; ++i)
-        RegisterChildNode(QLatin1String(c->Children[i].Element), c->Children[i].Class);
+    if (FHostNode || !isElement(FDOMNode) || !FChildNodeClasses.empty()) {
+        for (int i = 0; i < c->ChildCount; ++i)
+            RegisterChildNode(QLatin1String(c->Children[i].Element), c->Children[i].Class);
+    } else {
+        FChildNodeClasses = classRegistrations(c, NamespaceURI());
+        DropChildList();
+    }
     for (int i = 0; i < c->ChildCount; ++i) {
         const TChildDef &child = c->Children[i];
         if (!child.ListClass)
@@ -542,7 +583,9 @@ bool TXMLNode::IsDeclaredInScope(const QString &uri, QString *prefix) const
     const QByteArray uri8 = uri.toUtf8();
     for (const xmlNode *n = FDOMNode; isElement(n); n = n->parent) {
         for (const xmlNs *ns = n->nsDef; ns; ns = ns->next) {
+            // Lengths first: most declarations in scope differ in length from the URI.
             if (ns->href
+                && std::strlen(reinterpret_cast<const char *>(ns->href)) == size_t(uri8.size())
                 && xmlStrcasecmp(ns->href, reinterpret_cast<const xmlChar *>(uri8.constData()))
                     == 0) {
                 if (prefix)
