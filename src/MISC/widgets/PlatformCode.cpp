@@ -1,0 +1,263 @@
+#include "PlatformCode.h"
+
+#include "ClientVar.h"
+#include "MiscFunctions.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTextDocument>
+#include <QUrl>
+#include <QUuid>
+
+#include <stdexcept>
+
+namespace ksb::ui {
+
+namespace {
+ProgramLauncher &launcher()
+{
+    static ProgramLauncher l;
+    return l;
+}
+} // namespace
+
+void setProgramLauncher(ProgramLauncher l)
+{
+    launcher() = std::move(l);
+}
+
+} // namespace ksb::ui
+
+namespace {
+
+bool insideFolder(const QString &canonicalFile, const QString &folder)
+{
+    if (folder.isEmpty())
+        return false;
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    return !root.isEmpty() && canonicalFile.startsWith(root + QLatin1Char('/'));
+}
+
+bool startProgram(const QString &program, const QStringList &args)
+{
+    if (const auto &l = ksb::ui::launcher())
+        return l(program, args);
+    return QProcess::startDetached(program, args);
+}
+
+bool hasLineBreak(const QString &s)
+{
+    return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'));
+}
+
+// An RFC 2047 encoded header word when the text is not plain ASCII.
+QByteArray headerText(const QString &s)
+{
+    bool ascii = true;
+    for (QChar c : s)
+        ascii = ascii && c.unicode() >= 32 && c.unicode() < 127;
+    if (ascii)
+        return s.toLatin1();
+    return "=?UTF-8?B?" + s.toUtf8().toBase64() + "?=";
+}
+
+QByteArray base64Lines(const QByteArray &data)
+{
+    const QByteArray b64 = data.toBase64();
+    QByteArray out;
+    for (qsizetype i = 0; i < b64.size(); i += 76)
+        out += b64.mid(i, 76) + "\r\n";
+    return out;
+}
+
+// An unsent message as desktop mail programs open it for editing.
+QByteArray draftMessage(const QString &to, const QString &subject, const QString &html,
+                        const QString &attachment)
+{
+    const QByteArray boundary = "=_ksb_" + QUuid::createUuid().toByteArray(QUuid::Id128);
+    QByteArray m;
+    m += "X-Unsent: 1\r\n";
+    m += "To: " + headerText(to) + "\r\n";
+    m += "Subject: " + headerText(subject) + "\r\n";
+    m += "MIME-Version: 1.0\r\n";
+    m += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
+    m += "--" + boundary + "\r\n";
+    m += "Content-Type: text/html; charset=utf-8\r\nContent-Transfer-Encoding: base64\r\n\r\n";
+    m += base64Lines(html.toUtf8());
+    if (!attachment.isEmpty()) {
+        QFile file(attachment);
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error("De bijlage kan niet gelezen worden: " + attachment.toStdString());
+        const QString name = QFileInfo(attachment).fileName();
+        const QByteArray type = QMimeDatabase().mimeTypeForFile(attachment).name().toLatin1();
+        m += "--" + boundary + "\r\n";
+        m += "Content-Type: " + type + "; name=\"" + headerText(name) + "\"\r\n";
+        m += "Content-Transfer-Encoding: base64\r\n";
+        m += "Content-Disposition: attachment; filename=\"" + headerText(name) + "\"\r\n\r\n";
+        m += base64Lines(file.readAll());
+    }
+    m += "--" + boundary + "--\r\n";
+    return m;
+}
+
+} // namespace
+
+bool ShellOpenAllowed(const QString &pFile)
+{
+    const QUrl url(pFile, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return url.isValid() && !url.host().isEmpty();
+    static const QStringList documents{"pdf", "xml", "html", "txt", "csv", "xlsx", "docx", "png", "jpg"};
+    const QFileInfo info(pFile);
+    if (!info.isAbsolute() || !info.isFile() || info.isExecutable())
+        return false;
+    const QString canonical = info.canonicalFilePath();
+    if (!documents.contains(QFileInfo(canonical).suffix().toLower()))
+        return false;
+    using namespace ClientVar;
+    for (const QString &folder : {ProgramFolder, DataFolder, DownloadFolder, TempFolder, ParFolder})
+        if (insideFolder(canonical, folder))
+            return true;
+    return false;
+}
+
+bool ShellOpen(const QString &pFile, const QString &)
+{
+    if (!ShellOpenAllowed(pFile))
+        return false;
+    const QUrl url(pFile, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https");
+    return QDesktopServices::openUrl(web ? url : QUrl::fromLocalFile(pFile));
+}
+
+bool RunConfiguredProgram(const QString &absolutePath, const QStringList &args)
+{
+    const QFileInfo info(absolutePath);
+    if (!info.isAbsolute() || !info.isFile() || !info.isExecutable())
+        return false;
+    return startProgram(info.absoluteFilePath(), args);
+}
+
+void CreateOutlookMail(const QString &pRecipient, const QString &pSubject,
+                       const QString &pHTMLBody, const QString &pAttachment)
+{
+    // A line break would let the text add headers of its own to the message.
+    if (hasLineBreak(pRecipient) || hasLineBreak(pSubject))
+        throw std::runtime_error("Ongeldige ontvanger of onderwerp voor de e-mail.");
+    if (!pAttachment.isEmpty() && !QFileInfo(pAttachment).isFile())
+        throw std::runtime_error("De bijlage bestaat niet: " + pAttachment.toStdString());
+
+    const QString xdgEmail = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
+    if (!xdgEmail.isEmpty()) {
+        QTextDocument doc;
+        doc.setHtml(pHTMLBody);
+        QStringList args{QStringLiteral("--utf8"), QStringLiteral("--subject"), pSubject,
+                         QStringLiteral("--body"), doc.toPlainText()};
+        if (!pAttachment.isEmpty())
+            args << QStringLiteral("--attach") << QFileInfo(pAttachment).absoluteFilePath();
+        // A recipient is never taken for an option.
+        if (!pRecipient.isEmpty() && !pRecipient.startsWith(QLatin1Char('-')))
+            args << pRecipient;
+        if (!RunConfiguredProgram(xdgEmail, args))
+            throw std::runtime_error("Het e-mailprogramma kon niet gestart worden.");
+        return;
+    }
+    const QString folder = ClientVar::TempFolder.isEmpty() ? QDir::tempPath() : ClientVar::TempFolder;
+    const QString path = JoinPath(QString(), folder,
+        QStringLiteral("mail_") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmsszzz"))
+            + QStringLiteral(".eml"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write(draftMessage(pRecipient, pSubject, pHTMLBody, pAttachment)) < 0)
+        throw std::runtime_error("Het concept kon niet geschreven worden: " + path.toStdString());
+    file.close();
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        throw std::runtime_error("Het e-mailprogramma kon niet gestart worden.");
+}
+
+bool TaskbarFromGeometry(const QRect &screen, const QRect &available, QRect &pRect)
+{
+    if (screen == available || !screen.contains(available))
+        return false;
+    if (available.top() > screen.top())
+        pRect = QRect(screen.left(), screen.top(), screen.width(), available.top() - screen.top());
+    else if (available.bottom() < screen.bottom())
+        pRect = QRect(screen.left(), available.bottom() + 1, screen.width(),
+                      screen.bottom() - available.bottom());
+    else if (available.left() > screen.left())
+        pRect = QRect(screen.left(), screen.top(), available.left() - screen.left(), screen.height());
+    else
+        pRect = QRect(available.right() + 1, screen.top(), screen.right() - available.right(),
+                      screen.height());
+    return true;
+}
+
+bool GetTaskbarRect(QRect &pRect)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen && TaskbarFromGeometry(screen->geometry(), screen->availableGeometry(), pRect);
+}
+
+void GetPrinterFonts(QStringList &pList)
+{
+    pList += QFontDatabase::families();
+}
+
+bool CapsLockOnIn(const QString &ledsFolder)
+{
+    const QDir dir(ledsFolder);
+    for (const QString &led : dir.entryList({QStringLiteral("*::capslock")}, QDir::Dirs | QDir::System)) {
+        QFile brightness(dir.filePath(led + QStringLiteral("/brightness")));
+        if (brightness.open(QIODevice::ReadOnly) && brightness.readAll().trimmed().toInt() > 0)
+            return true;
+    }
+    return false;
+}
+
+bool CapsLockOn()
+{
+    return CapsLockOnIn(QStringLiteral("/sys/class/leds"));
+}
+
+bool CopyToClipboard(const QString &pText)
+{
+    QClipboard *clipboard = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+        ? QGuiApplication::clipboard()
+        : nullptr;
+    if (!clipboard)
+        return false;
+    clipboard->setText(pText);
+    return true;
+}
+
+QString DefaultFontFamilyName()
+{
+    return QStringLiteral("Seguo UI");
+}
+
+int DefaultFontSize()
+{
+    return 12;
+}
+
+void InstallDefaultFont()
+{
+    QFont font;
+    // The family is seldom installed; the desktop's sans-serif stands in for it.
+    font.setFamilies({DefaultFontFamilyName(), QStringLiteral("Sans Serif")});
+    font.setPixelSize(DefaultFontSize());
+    QApplication::setFont(font);
+}
