@@ -137,13 +137,32 @@ TEST_F(Download, AFailureLeavesTheInstalledBuildAndIsReported)
     }
 }
 
-TEST_F(Download, AnUnreachableServerIsReported)
+TEST_F(Download, AServerThatCannotBeUsedIsReported)
 {
-    settings.Port = 1; // nothing listens there
-    const auto t = run("KSB");
-    EXPECT_FALSE(t->succeeded());
-    EXPECT_TRUE(t->errorText().contains("10061")) << t->errorText().toStdString();
-    EXPECT_EQ(contentOf(folders.program + "KSB"), QByteArray("oud programma"));
+    struct Row {
+        const char *name;
+        int port; // 0: the test server
+        QString protocol;
+        const char *errorPart;
+    } rows[] = {
+        {"nothing listens on the port", 1, "tcp/ip", "10061"},
+        // https never falls back to plain HTTP.
+        {"https against a plain server", 0, "https", "Socket Error"},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        settings.Port = r.port ? r.port : server.port();
+        settings.Protocol = r.protocol;
+        const auto t = run("KSB");
+        EXPECT_FALSE(t->succeeded());
+        EXPECT_TRUE(t->errorText().contains(r.errorPart)) << t->errorText().toStdString();
+        EXPECT_EQ(contentOf(folders.program + "KSB"), QByteArray("oud programma"));
+        EXPECT_TRUE(server.requestedFiles().isEmpty());
+    }
+    EXPECT_EQ(connectionHost(settings), QStringLiteral("https://127.0.0.1"));
+    settings.HostName = "http://updates.example/";
+    settings.Protocol = "tcp/ip";
+    EXPECT_EQ(connectionHost(settings), QStringLiteral("updates.example"));
 }
 
 TEST(Transfer, ASilentServerEndsInATimeOutAndAStopEndsTheTransfer)
