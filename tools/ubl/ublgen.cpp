@@ -344,7 +344,9 @@ void writeHeader(const Model &m, const Classes &c, std::ostream &h)
          "// looks the child up on every call (an absent child is created empty; a child in a\n"
          "// foreign namespace fails with EIntfCastError); a repeating child's accessor returns "
          "the\n"
-         "// same list object on every call. Leaves are read with Text() and GetAttribute().\n\n"
+         "// same list object on every call. Leaves are read with Text() and GetAttribute().\n"
+         "// An element named like a member of the node layer gets Get before its accessor's\n"
+         "// name, so that Text() stays the node's own text (StatusType: GetText() is the list).\n\n"
          "#include \"UBL.XMLDoc.h\"\n\n";
     for (const Type *t : c.bound)
         h << "class " << m.typeClass(*t) << ";\n";
