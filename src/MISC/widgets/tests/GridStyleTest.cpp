@@ -1,0 +1,127 @@
+#include "GridStyle.h"
+
+#include "ClientVar.h"
+#include "MemTable.h"
+#include "TableModel.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QListView>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTreeView>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+using namespace ksb::memtable;
+
+namespace {
+
+class GridStyleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        using namespace ClientVar;
+        GridFontColor = 0xFF000000;
+        GridFillColor = 0xFFF0F5FB;
+        GridBandFontColor = 0xFF202020;
+        GridBandFillColor = 0xFFE8ECF2;
+        GridSelectedFontColor = 0xFFFFFFFF;
+        GridSelectedFillColor = 0xFF69B4FF;
+        GridFixedFontColor = 0xFF000000;
+        GridFixedFillColor = 0xFFD8E1EA;
+        GridRowHeight = 30;
+        table.AddField("dagb", FieldType::String, 10);
+        table.AddField("oms", FieldType::String, 40);
+        table.Open();
+        for (int i = 0; i < 60; ++i) {
+            table.Append();
+            table.FieldByName("dagb").SetAsString(QString("D%1").arg(i));
+            table.FieldByName("oms").SetAsString("Dagboek");
+            table.Post();
+        }
+        model = std::make_unique<TableModel>(&table);
+        grid.setModel(model.get());
+    }
+    void TearDown() override { ClientVar::GridRowHeight = 26; }
+    TFDMemTable table;
+    std::unique_ptr<TableModel> model;
+    QTableView grid;
+};
+
+TEST_F(GridStyleTest, GridGetsTheUsersSchemeAndRowHeight)
+{
+    StyleGrid(&grid);
+    EXPECT_EQ(grid.editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(grid.selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(grid.selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_FALSE(grid.showGrid());
+    EXPECT_TRUE(grid.alternatingRowColors());
+    EXPECT_EQ(grid.verticalHeader()->defaultSectionSize(), 30);
+    EXPECT_EQ(grid.rowHeight(5), 30);
+    EXPECT_EQ(grid.palette().color(QPalette::Base), QColor(0xF0, 0xF5, 0xFB));
+    EXPECT_EQ(grid.palette().color(QPalette::Highlight), QColor(0x69, 0xB4, 0xFF));
+    EXPECT_TRUE(grid.horizontalHeader()->styleSheet().contains("#ffd8e1ea"));
+
+    // Banded rows take the band colours; no cell draws a focus rectangle.
+    auto *delegate = qobject_cast<ksb::ui::GridStyleDelegate *>(grid.itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    QStyleOptionViewItem even, odd;
+    even.state = odd.state = QStyle::State_HasFocus;
+    delegate->initStyleOption(&even, model->index(0, 0));
+    delegate->initStyleOption(&odd, model->index(1, 0));
+    EXPECT_FALSE(even.state & QStyle::State_HasFocus);
+    EXPECT_EQ(odd.palette.color(QPalette::Text), QColor(0x20, 0x20, 0x20));
+    EXPECT_EQ(odd.backgroundBrush.color(), QColor(0xE8, 0xEC, 0xF2));
+    EXPECT_NE(even.backgroundBrush.color(), QColor(0xE8, 0xEC, 0xF2));
+
+    StyleGrid(&grid); // styling again keeps one delegate
+    EXPECT_EQ(grid.findChildren<ksb::ui::GridStyleDelegate *>().size(), 1);
+    EXPECT_EQ(grid.viewport()->findChildren<QObject *>("ksbOneRowWheel").size(), 1);
+}
+
+TEST_F(GridStyleTest, OneRowPerWheelStep)
+{
+    StyleGrid(&grid);
+    grid.resize(300, 200);
+    grid.show();
+    QScrollBar *bar = grid.verticalScrollBar();
+    bar->setValue(10);
+    const QPointF at(50, 50);
+    QWheelEvent down(at, grid.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(grid.viewport(), &down);
+    EXPECT_EQ(bar->value(), 11);
+}
+
+TEST_F(GridStyleTest, DataGridStretchColumn)
+{
+    StyleDataGrid(&grid, -1);
+    EXPECT_FALSE(grid.horizontalHeader()->stretchLastSection());
+    for (int c = 0; c < 2; ++c)
+        EXPECT_EQ(grid.horizontalHeader()->sectionResizeMode(c), QHeaderView::Interactive);
+    EXPECT_TRUE(grid.showGrid()); // borders as they were
+    StyleDataGrid(&grid, 1);
+    EXPECT_EQ(grid.horizontalHeader()->sectionResizeMode(1), QHeaderView::Stretch);
+    EXPECT_EQ(grid.horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
+}
+
+TEST_F(GridStyleTest, TreeAndListColours)
+{
+    QTreeView tree;
+    QStandardItemModel m;
+    tree.setModel(&m);
+    StyleTreeView(&tree);
+    EXPECT_EQ(tree.palette().color(QPalette::Base), QColor(0xF0, 0xF5, 0xFB));
+    EXPECT_EQ(tree.palette().color(QPalette::HighlightedText), QColor(Qt::white));
+    EXPECT_TRUE(tree.header()->styleSheet().contains("#ffd8e1ea"));
+
+    QListView list;
+    StyleTableView(&list);
+    EXPECT_EQ(list.palette().color(QPalette::Text), QColor(Qt::black));
+    EXPECT_TRUE(list.styleSheet().contains("#ffffffff"));
+}
+
+} // namespace
