@@ -1,7 +1,7 @@
 #include "DownloadThread.h"
 
 #include "DSConnection.h"
-#include "ServerMethods.h"
+#include "UpdateServerMethods.h"
 #include "UPDATE500Objects.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "Exceptions.h"
 #include "MarshalError.h"
 #include "MemTable.h"
-#include "ServerMethods.h"
+#include "UpdateServerMethods.h"
 #include "TFDJSONDataSets.h"
 #include "UPDATE500Objects.h"
 

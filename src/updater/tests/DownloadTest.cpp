@@ -4,7 +4,7 @@
 
 #include "DSConnection.h"
 #include "DownloadThread.h"
-#include "ServerMethods.h"
+#include "UpdateServerMethods.h"
 #include "TextFile.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "ServerMethods.h"
+#include "UpdateServerMethods.h"
 
 #include "Marshal.h"
 #include "TFDJSONDataSets.h"
