@@ -132,6 +132,7 @@ QWidget *TMainForm::buildMainPage()
     BTNdownloadALL->setObjectName(QStringLiteral("BTNdownloadALL"));
     BTNdownloadALL->setToolTip(QStringLiteral("Alles downloaden"));
     BTNdownloadALL->setIconSize(QSize(24, 24));
+    BTNdownloadALL->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setIcon(BTNdownloadALL, kGreen);
     topLayout->addWidget(BTNcontrole);
     topLayout->addStretch();
@@ -158,7 +159,9 @@ QWidget *TMainForm::buildMainPage()
     BTNsettings->setToolTip(QStringLiteral("Instellingen"));
     BTNsettings->setIconSize(QSize(24, 24));
     setIcon(BTNsettings, QStringLiteral("asterisk_32x32"));
+    BTNsettings->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     bottomLayout->addWidget(LBLerror, 1);
+    bottomLayout->addStretch();
     bottomLayout->addWidget(BTNsettings);
     layout->addWidget(bottom);
 
@@ -202,6 +205,7 @@ void TMainForm::buildModuleGroup(ModuleUi &m, QWidget *parent)
     m.download->setObjectName(QLatin1String("BTNdownload") + m.module->code);
     m.download->setToolTip(QStringLiteral("Downloaden"));
     m.download->setIconSize(QSize(24, 24));
+    m.download->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setIcon(m.download, kGreen);
     grid->addWidget(m.download, 0, 3, 2, 1);
 
