@@ -118,12 +118,11 @@ TEditParamsForm::TEditParamsForm(QWidget *pOwner, const QString &pTitel)
 
     panelgroups = new QWidget(PANELscale);
     panelgroups->setObjectName(QStringLiteral("panelgroups"));
-    panelgroups->setProperty("ksbScaleOpaque", true); // placed at the user's scale here
     layout->addWidget(panelgroups, 1);
 
     Panel3 = new QWidget(PANELscale);
     Panel3->setObjectName(QStringLiteral("Panel3"));
-    Panel3->setProperty("ksbScaleOpaque", true);
+    Panel3->setFixedHeight(36); // the user scale applies to it with the panel
     layout->addWidget(Panel3);
     BTNOk = new QPushButton(QStringLiteral("Ok"), Panel3);
     BTNOk->setObjectName(QStringLiteral("BTNOk"));
@@ -140,15 +139,12 @@ TEditParamsForm::TEditParamsForm(QWidget *pOwner, const QString &pTitel)
 void TEditParamsForm::Place(QWidget *w, int x, int y, int width, int height)
 {
     w->setProperty("designRect", QRect(x, y, width, height));
-    const int s = ksb::ui::userScale();
-    using ksb::ui::scaled;
-    w->setGeometry(scaled(x, s), scaled(y, s), scaled(width, s), scaled(height, s));
+    ksb::ui::setDesignGeometry(w, QRect(x, y, width, height), ksb::ui::userScale());
 }
 
 void TEditParamsForm::SizeDialog()
 {
     const int s = ksb::ui::userScale();
-    Panel3->setFixedHeight(ksb::ui::scaled(36, s));
     Place(BTNOk, MyWidth - 176, 7, 80, 22);
     Place(BTNCancel, MyWidth - 88, 7, 80, 22);
     const int titles = m_titles->isHidden() ? 0 : m_titles->sizeHint().height();

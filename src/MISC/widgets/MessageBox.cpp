@@ -125,7 +125,10 @@ TMessageBoxForm::TMessageBoxForm(QWidget *owner)
     MEMOmessage->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     MEMOmessage->setFrameShape(QFrame::NoFrame);
     MEMOmessage->setFocusPolicy(Qt::ClickFocus);
-    MEMOmessage->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
+    // Transparent through the palette: a style sheet here would stop the scaled font.
+    QPalette clear = MEMOmessage->palette();
+    clear.setColor(QPalette::Base, Qt::transparent);
+    MEMOmessage->setPalette(clear);
     auto *memoBox = new QVBoxLayout;
     memoBox->setContentsMargins(5, 5, 5, 5);
     memoBox->addWidget(MEMOmessage);

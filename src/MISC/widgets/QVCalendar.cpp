@@ -5,8 +5,25 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 
 namespace {
+
+// The outline of the date field: a frame over its three parts that takes no input.
+class Outline : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QWidget *field = parentWidget();
+        const bool focused = field->isAncestorOf(QApplication::focusWidget());
+        painter.setPen(palette().color(focused ? QPalette::Highlight : QPalette::Mid));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
 
 // A part's text as the control reads it: not a number counts as 1, and the number is
 // taken as an unsigned 16-bit value (so -1 becomes 65535).
@@ -45,6 +62,8 @@ TQVCalendar::TQVCalendar(QWidget *parent)
     FMonthEdit = makePart("Month");
     FSep2 = makeSeparator();
     FYearEdit = makePart("Year");
+    FOutline = new Outline(this);
+    FOutline->setAttribute(Qt::WA_TransparentForMouseEvents);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
     SetFontSize(12);
@@ -62,11 +81,10 @@ void TQVCalendar::SetDate(TDateTime value)
 void TQVCalendar::SetFontSize(double value)
 {
     FFontSize = value;
-    for (QLineEdit *e : {FDayEdit, FMonthEdit, FYearEdit}) {
-        QFont f = e->font();
-        f.setPixelSize(static_cast<int>(value + 0.5));
-        e->setFont(f);
-    }
+    // The parts and separators take the control's font, so the user scale reaches them.
+    QFont f = font();
+    f.setPixelSize(static_cast<int>(value + 0.5));
+    setFont(f);
 }
 
 void TQVCalendar::ShowDate()
@@ -175,7 +193,11 @@ bool TQVCalendar::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyRelease:
         ArrowKey(part, static_cast<QKeyEvent *>(event)->key());
         return false;
+    case QEvent::FocusIn:
+        FOutline->update();
+        return false;
     case QEvent::FocusOut: {
+        FOutline->update();
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             PartExit(part);
@@ -198,4 +220,6 @@ void TQVCalendar::resizeEvent(QResizeEvent *event)
     FMonthEdit->setGeometry(dayWidth + 10, 0, dayWidth, h);
     FSep2->setGeometry(2 * dayWidth + 10, 0, 10, h);
     FYearEdit->setGeometry(2 * dayWidth + 20, 0, yearWidth, h);
+    FOutline->setGeometry(rect());
+    FOutline->raise();
 }

@@ -56,6 +56,7 @@ private:
     QLineEdit *FYearEdit;
     QLabel *FSep1;
     QLabel *FSep2;
+    QWidget *FOutline; // an edit's outline, drawn above the parts
     double FFontSize = 12;
     bool Switching = false;
     QString FCommitted[3]; // part texts at the last commit, to see a change on leaving

@@ -193,6 +193,13 @@ void installEnterAsTab(QWidget *window)
         makePlainButton(b);
 }
 
+void setDesignGeometry(QWidget *w, const QRect &design, int percent)
+{
+    w->setProperty("ksbBaseGeom", design);
+    w->setGeometry(scaled(design.x(), percent), scaled(design.y(), percent),
+                   scaled(design.width(), percent), scaled(design.height(), percent));
+}
+
 void installKeyUpPreview(QWidget *window)
 {
     keyFilter();

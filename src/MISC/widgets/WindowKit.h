@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -28,6 +29,10 @@ void installKeyUpPreview(QWidget *window);
 // it again with another percentage scales from the design again, not cumulatively.
 // Windows call it on resize; a percentage of 0 or less does nothing.
 void applyUserScale(QWidget *scalePanel, int percent);
+
+// Places a widget by hand at its design geometry (as at 100 percent), scaled to the
+// percentage; applyUserScale keeps that design geometry for it from then on.
+void setDesignGeometry(QWidget *w, const QRect &design, int percent);
 
 // The user's scale in percent as the client state holds it (100 when not set).
 int userScale();
