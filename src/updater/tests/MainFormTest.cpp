@@ -94,6 +94,7 @@ protected:
 TEST_F(Window, ShowsTheInstalledModulesAtStart)
 {
     installKsbAndAdm();
+    install("test.txt", {}); // a user's file, whatever its name, is left alone
     const auto f = open();
     EXPECT_EQ(f->windowTitle(), QStringLiteral("QV5 Updates - Versie 1.14"));
     EXPECT_EQ(f->height(), 108 + 2 * 84);
@@ -108,7 +109,9 @@ TEST_F(Window, ShowsTheInstalledModulesAtStart)
     EXPECT_FALSE(child(*f, "PBksb")->isVisible());
     EXPECT_FALSE(child(*f, "LBLerror")->isVisible());
     // The write test leaves nothing behind.
-    EXPECT_EQ(QDir(folders.program).entryList(QDir::Files), (QStringList{"ADM.Versie", "KSB", "KSB.Versie", "QV5ADMIN"}));
+    EXPECT_EQ(QDir(folders.program).entryList(QDir::Files),
+              (QStringList{"ADM.Versie", "KSB", "KSB.Versie", "QV5ADMIN", "test.txt"}));
+    EXPECT_EQ(contentOf(folders.program + "test.txt"), QByteArray("oud"));
     EXPECT_TRUE(server.requestedFiles().isEmpty());
 }
 
