@@ -39,7 +39,7 @@ TEditMemoForm::TEditMemoForm(QWidget *owner)
     BTNOk->setObjectName(QStringLiteral("BTNOk"));
     BTNCancel = new QPushButton(QStringLiteral("Annuleren"), Panel3);
     BTNCancel->setObjectName(QStringLiteral("BTNCancel"));
-    for (QPushButton *b : {BTNOk, BTNCancel}) {
+    for (QPushButton *b : { BTNOk, BTNCancel }) {
         b->setFixedSize(80, 22);
         ksb::ui::makePlainButton(b);
         buttons->addWidget(b);

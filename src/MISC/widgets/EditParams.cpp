@@ -7,6 +7,7 @@
 #include "QVCalendar.h"
 #include "WindowKit.h"
 
+#include <cmath>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -17,58 +18,48 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 // ---- TValue ----
+
+TValue::TValue(Kind kind, double number, const QString &text)
+    : FKind(kind)
+    , FText(text)
+    , FNumber(number)
+{ }
 
 TValue TValue::FromString(const QString &v)
 {
-    TValue r;
-    r.FKind = vkString;
-    r.FText = v;
-    return r;
+    return TValue(vkString, 0, v);
 }
-
 TValue TValue::FromFloat(double v)
 {
-    TValue r;
-    r.FKind = vkFloat;
-    r.FNumber = v;
-    return r;
+    return TValue(vkFloat, v);
 }
-
 TValue TValue::FromBoolean(bool v)
 {
-    TValue r;
-    r.FKind = vkBoolean;
-    r.FNumber = v ? 1 : 0;
-    return r;
+    return TValue(vkBoolean, v ? 1 : 0);
 }
-
 TValue TValue::FromInteger(int v)
 {
-    TValue r;
-    r.FKind = vkInteger;
-    r.FNumber = v;
-    return r;
+    return TValue(vkInteger, v);
 }
-
 TValue TValue::FromDateTime(TDateTime v)
 {
-    TValue r;
-    r.FKind = vkDateTime;
-    r.FNumber = v;
-    return r;
+    return TValue(vkDateTime, v);
 }
 
 QString TValue::AsString() const
 {
     switch (FKind) {
-    case vkEmpty: return QString();
-    case vkString: return FText;
-    case vkBoolean: return FNumber != 0 ? QStringLiteral("True") : QStringLiteral("False");
-    case vkInteger: return QString::number(static_cast<int>(FNumber));
-    default: return ksb::rtl::FloatToStr(FNumber);
+    case vkEmpty:
+        return QString();
+    case vkString:
+        return FText;
+    case vkBoolean:
+        return FNumber != 0 ? QStringLiteral("True") : QStringLiteral("False");
+    case vkInteger:
+        return QString::number(static_cast<int>(FNumber));
+    default:
+        return ksb::rtl::FloatToStr(FNumber);
     }
 }
 
@@ -95,8 +86,8 @@ TDateTime TValue::AsDateTime() const
 // ---- the dialog ----
 
 TEditParamsForm::TEditParamsForm(QWidget *pOwner, const QString &pTitel)
-    : QDialog(pOwner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint
-                  | Qt::WindowTitleHint)
+    : QDialog(
+        pOwner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("EditParamsForm"));
     setWindowTitle(pTitel);
@@ -202,8 +193,7 @@ QGroupBox *TEditParamsForm::FindGroup(const QString &pGroep) const
 }
 
 bool TEditParamsForm::AddToGroup(const QString &pGroep, QWidget *field,
-                                 const QList<QWidget *> &companions, int height,
-                                 int bottomLessTop)
+    const QList<QWidget *> &companions, int height, int bottomLessTop)
 {
     QGroupBox *group = FindGroup(pGroep);
     if (IsFirst) {
@@ -255,8 +245,7 @@ QWidget *designed(QWidget *w, int x, int width)
 } // namespace
 
 bool TEditParamsForm::AddStringParam(const QString &pGroep, const QString &pNaam,
-                                     const QString &pOms, int pWidth, const QString &pValue,
-                                     int pLength)
+    const QString &pOms, int pWidth, const QString &pValue, int pLength)
 {
     auto *edit = new QLineEdit;
     edit->setObjectName(QStringLiteral("ED") + pNaam);
@@ -265,12 +254,12 @@ bool TEditParamsForm::AddStringParam(const QString &pGroep, const QString &pNaam
     edit->setText(pValue);
     designed(edit, MyLabelSpace + 15, pWidth);
     connect(edit, &QLineEdit::textChanged, this, [this]() { ParamChanged(); });
-    return AddToGroup(pGroep, edit, {MakeLabel(nullptr, QStringLiteral("LBL") + pNaam, pOms)}, 22);
+    return AddToGroup(
+        pGroep, edit, { MakeLabel(nullptr, QStringLiteral("LBL") + pNaam, pOms) }, 22);
 }
 
-bool TEditParamsForm::AddPassParam(const QString &pGroep, const QString &pNaam,
-                                   const QString &pOms, int pWidth, const QString &pValue,
-                                   int pLength)
+bool TEditParamsForm::AddPassParam(const QString &pGroep, const QString &pNaam, const QString &pOms,
+    int pWidth, const QString &pValue, int pLength)
 {
     if (!AddStringParam(pGroep, pNaam, pOms, pWidth, pValue, pLength))
         return false;
@@ -279,8 +268,7 @@ bool TEditParamsForm::AddPassParam(const QString &pGroep, const QString &pNaam,
 }
 
 bool TEditParamsForm::AddNumberParam(const QString &pGroep, const QString &pNaam,
-                                     const QString &pOms, int pWidth, double pValue, int pDec,
-                                     double, double, const QString &pMaat)
+    const QString &pOms, int pWidth, double pValue, int pDec, double, double, const QString &pMaat)
 {
     auto *edit = new TTMSFNCEdit;
     edit->setObjectName(QStringLiteral("NUM") + pNaam);
@@ -293,14 +281,13 @@ bool TEditParamsForm::AddNumberParam(const QString &pGroep, const QString &pNaam
     auto *unit = new QLabel(pMaat);
     unit->setObjectName(QStringLiteral("LBL") + pNaam + QStringLiteral("2"));
     unit->setProperty("designRect",
-                      QRect(MyLabelSpace + 15 + pWidth + 6, 0, MyWidth - pWidth - MyLabelSpace, 22));
-    return AddToGroup(pGroep, edit,
-                      {MakeLabel(nullptr, QStringLiteral("LBL") + pNaam, pOms), unit}, 22);
+        QRect(MyLabelSpace + 15 + pWidth + 6, 0, MyWidth - pWidth - MyLabelSpace, 22));
+    return AddToGroup(
+        pGroep, edit, { MakeLabel(nullptr, QStringLiteral("LBL") + pNaam, pOms), unit }, 22);
 }
 
 bool TEditParamsForm::AddSpinboxParam(const QString &pGroep, const QString &pNaam,
-                                      const QString &pOms, int pWidth, int pValue, int pMax,
-                                      int pMin)
+    const QString &pOms, int pWidth, int pValue, int pMax, int pMin)
 {
     auto *spin = new QSpinBox;
     spin->setObjectName(QStringLiteral("SB") + pNaam);
@@ -309,11 +296,12 @@ bool TEditParamsForm::AddSpinboxParam(const QString &pGroep, const QString &pNaa
     spin->setValue(pValue);
     designed(spin, MyLabelSpace + 15, pWidth);
     connect(spin, &QSpinBox::valueChanged, this, [this]() { ParamChanged(); });
-    return AddToGroup(pGroep, spin, {MakeLabel(nullptr, QStringLiteral("LBL") + pNaam, pOms)}, 22);
+    return AddToGroup(
+        pGroep, spin, { MakeLabel(nullptr, QStringLiteral("LBL") + pNaam, pOms) }, 22);
 }
 
-bool TEditParamsForm::AddCheckBoxParam(const QString &pGroep, const QString &pNaam,
-                                       const QString &pOms, int pWidth, bool pValue)
+bool TEditParamsForm::AddCheckBoxParam(
+    const QString &pGroep, const QString &pNaam, const QString &pOms, int pWidth, bool pValue)
 {
     auto *check = new QCheckBox(pOms);
     check->setObjectName(QStringLiteral("CH") + pNaam);
@@ -324,8 +312,7 @@ bool TEditParamsForm::AddCheckBoxParam(const QString &pGroep, const QString &pNa
 }
 
 bool TEditParamsForm::AddComboboxParam(const QString &pGroep, const QString &pNaam,
-                                       const QString &pOms, int pWidth, int pIndex,
-                                       const QStringList &pLines)
+    const QString &pOms, int pWidth, int pIndex, const QStringList &pLines)
 {
     auto *combo = new TCombobox;
     combo->setObjectName(QStringLiteral("CB") + pNaam);
@@ -333,23 +320,24 @@ bool TEditParamsForm::AddComboboxParam(const QString &pGroep, const QString &pNa
     combo->setCurrentIndex(pIndex);
     designed(combo, MyLabelSpace + 15, pWidth);
     connect(combo, &QComboBox::currentIndexChanged, this, [this]() { ParamChanged(); });
-    return AddToGroup(pGroep, combo, {MakeLabel(nullptr, QStringLiteral("LBL") + pNaam, pOms)}, 22);
+    return AddToGroup(
+        pGroep, combo, { MakeLabel(nullptr, QStringLiteral("LBL") + pNaam, pOms) }, 22);
 }
 
-bool TEditParamsForm::AddDateParam(const QString &pGroep, const QString &pNaam,
-                                   const QString &pOms, int pWidth, TDateTime pValue)
+bool TEditParamsForm::AddDateParam(
+    const QString &pGroep, const QString &pNaam, const QString &pOms, int pWidth, TDateTime pValue)
 {
     auto *date = new TQVCalendar;
     date->setObjectName(QStringLiteral("DT") + pNaam);
     date->SetDate(pValue);
     designed(date, MyLabelSpace + 15, pWidth);
     connect(date, &TQVCalendar::OnChange, this, [this]() { ParamChanged(); });
-    return AddToGroup(pGroep, date, {MakeLabel(nullptr, QStringLiteral("LBL") + pNaam, pOms)}, 22);
+    return AddToGroup(
+        pGroep, date, { MakeLabel(nullptr, QStringLiteral("LBL") + pNaam, pOms) }, 22);
 }
 
-bool TEditParamsForm::AddMemoParam(const QString &pGroep, const QString &pNaam,
-                                   const QString &pOms, int pWidth, const QStringList *pValue,
-                                   int pHeight)
+bool TEditParamsForm::AddMemoParam(const QString &pGroep, const QString &pNaam, const QString &pOms,
+    int pWidth, const QStringList *pValue, int pHeight)
 {
     auto *memo = new QPlainTextEdit;
     memo->setObjectName(QStringLiteral("ME") + pNaam);
@@ -358,13 +346,13 @@ bool TEditParamsForm::AddMemoParam(const QString &pGroep, const QString &pNaam,
     memo->setProperty("styleLookup", QStringLiteral("memostyle"));
     designed(memo, MyLabelSpace + 15, pWidth);
     connect(memo, &QPlainTextEdit::textChanged, this, [this]() { ParamChanged(); });
-    return AddToGroup(pGroep, memo, {MakeLabel(nullptr, QStringLiteral("LBL") + pNaam, pOms)},
-                      pHeight);
+    return AddToGroup(
+        pGroep, memo, { MakeLabel(nullptr, QStringLiteral("LBL") + pNaam, pOms) }, pHeight);
 }
 
 bool TEditParamsForm::AddKLNRSelect(const QString &pGroep, const QString &pNaam,
-                                    const QString &pOms, int pWidth, const QString &pKL,
-                                    const QString &pValue, const QString &pValue2)
+    const QString &pOms, int pWidth, const QString &pKL, const QString &pValue,
+    const QString &pValue2)
 {
     auto *edit = new QLineEdit;
     edit->setObjectName(QStringLiteral("ED") + pNaam);
@@ -375,14 +363,13 @@ bool TEditParamsForm::AddKLNRSelect(const QString &pGroep, const QString &pNaam,
     auto *name = new QLabel(pValue2);
     name->setObjectName(QStringLiteral("labelklnr"));
     name->setProperty("designRect",
-                      QRect(MyLabelSpace + 15 + pWidth + 5, 0, MyWidth - MyLabelSpace - pWidth, 22));
-    return AddToGroup(pGroep, edit,
-                      {MakeLabel(nullptr, QStringLiteral("LBL") + pNaam, pOms), name}, 22);
+        QRect(MyLabelSpace + 15 + pWidth + 5, 0, MyWidth - MyLabelSpace - pWidth, 22));
+    return AddToGroup(
+        pGroep, edit, { MakeLabel(nullptr, QStringLiteral("LBL") + pNaam, pOms), name }, 22);
 }
 
-bool TEditParamsForm::AddFilename(const QString &pGroep, const QString &pNaam,
-                                  const QString &pOms, int pWidth, const QString &pFolder,
-                                  const QString &pFilter, const QString &pValue, bool pOpen)
+bool TEditParamsForm::AddFilename(const QString &pGroep, const QString &pNaam, const QString &pOms,
+    int pWidth, const QString &pFolder, const QString &pFilter, const QString &pValue, bool pOpen)
 {
     auto *edit = new QLineEdit;
     edit->setObjectName(QStringLiteral("ED") + pNaam);
@@ -405,8 +392,8 @@ bool TEditParamsForm::AddFilename(const QString &pGroep, const QString &pNaam,
             field->setText(chosen);
         field->setFocus();
     });
-    return AddToGroup(pGroep, edit,
-                      {MakeLabel(nullptr, QStringLiteral("LBL") + pNaam, pOms), browse}, 22);
+    return AddToGroup(
+        pGroep, edit, { MakeLabel(nullptr, QStringLiteral("LBL") + pNaam, pOms), browse }, 22);
 }
 
 bool TEditParamsForm::AddTitel(const QString &pGroep, const QString &pTekst)
@@ -431,7 +418,7 @@ bool TEditParamsForm::AddTitel(const QString &pGroep, const QString &pTekst)
 
 TValue TEditParamsForm::GetValue(const QString &, const QString &pParamnaam) const
 {
-    static const QStringList prefixes{"ED", "NUM", "CH", "CB", "DT", "ME", "SB"};
+    static const QStringList prefixes { "ED", "NUM", "CH", "CB", "DT", "ME", "SB" };
     for (QObject *g : panelgroups->children()) {
         if (!qobject_cast<QGroupBox *>(g))
             continue;

@@ -2,11 +2,10 @@
 
 #include "DateTime.h"
 
+#include <functional>
 #include <QDialog>
 #include <QPointer>
 #include <QStringList>
-
-#include <functional>
 
 class QGroupBox;
 class QLabel;
@@ -34,6 +33,8 @@ public:
     TDateTime AsDateTime() const;
 
 private:
+    TValue(Kind kind, double number, const QString &text = QString());
+
     Kind FKind = vkEmpty;
     QString FText;
     double FNumber = 0;
@@ -70,29 +71,26 @@ public:
 
     // Each returns false (and adds nothing) when no group has the name pGroep.
     bool AddStringParam(const QString &pGroep, const QString &pNaam, const QString &pOms,
-                        int pWidth, const QString &pValue, int pLength);
-    bool AddPassParam(const QString &pGroep, const QString &pNaam, const QString &pOms,
-                      int pWidth, const QString &pValue, int pLength);
+        int pWidth, const QString &pValue, int pLength);
+    bool AddPassParam(const QString &pGroep, const QString &pNaam, const QString &pOms, int pWidth,
+        const QString &pValue, int pLength);
     // pMax and pMin are not applied to the field.
     bool AddNumberParam(const QString &pGroep, const QString &pNaam, const QString &pOms,
-                        int pWidth, double pValue, int pDec, double pMax, double pMin,
-                        const QString &pMaat);
+        int pWidth, double pValue, int pDec, double pMax, double pMin, const QString &pMaat);
     bool AddSpinboxParam(const QString &pGroep, const QString &pNaam, const QString &pOms,
-                         int pWidth, int pValue, int pMax, int pMin);
-    bool AddCheckBoxParam(const QString &pGroep, const QString &pNaam, const QString &pOms,
-                          int pWidth, bool pValue);
+        int pWidth, int pValue, int pMax, int pMin);
+    bool AddCheckBoxParam(
+        const QString &pGroep, const QString &pNaam, const QString &pOms, int pWidth, bool pValue);
     bool AddComboboxParam(const QString &pGroep, const QString &pNaam, const QString &pOms,
-                          int pWidth, int pIndex, const QStringList &pLines);
-    bool AddDateParam(const QString &pGroep, const QString &pNaam, const QString &pOms,
-                      int pWidth, TDateTime pValue);
-    bool AddMemoParam(const QString &pGroep, const QString &pNaam, const QString &pOms,
-                      int pWidth, const QStringList *pValue, int pHeight);
-    bool AddKLNRSelect(const QString &pGroep, const QString &pNaam, const QString &pOms,
-                       int pWidth, const QString &pKL, const QString &pValue,
-                       const QString &pValue2);
-    bool AddFilename(const QString &pGroep, const QString &pNaam, const QString &pOms,
-                     int pWidth, const QString &pFolder, const QString &pFilter,
-                     const QString &pValue, bool pOpen);
+        int pWidth, int pIndex, const QStringList &pLines);
+    bool AddDateParam(const QString &pGroep, const QString &pNaam, const QString &pOms, int pWidth,
+        TDateTime pValue);
+    bool AddMemoParam(const QString &pGroep, const QString &pNaam, const QString &pOms, int pWidth,
+        const QStringList *pValue, int pHeight);
+    bool AddKLNRSelect(const QString &pGroep, const QString &pNaam, const QString &pOms, int pWidth,
+        const QString &pKL, const QString &pValue, const QString &pValue2);
+    bool AddFilename(const QString &pGroep, const QString &pNaam, const QString &pOms, int pWidth,
+        const QString &pFolder, const QString &pFilter, const QString &pValue, bool pOpen);
     // A text line; with an empty pGroep on the dialog above the groups. Always true.
     bool AddTitel(const QString &pGroep, const QString &pTekst);
 
@@ -116,7 +114,7 @@ private:
     QGroupBox *FindGroup(const QString &pGroep) const;
     QLabel *MakeLabel(QGroupBox *group, const QString &name, const QString &text);
     bool AddToGroup(const QString &pGroep, QWidget *field, const QList<QWidget *> &companions,
-                    int height, int bottomLessTop = 0);
+        int height, int bottomLessTop = 0);
     void Place(QWidget *w, int x, int y, int width, int height);
     void PlaceGroups();
     void SizeDialog();
@@ -124,6 +122,6 @@ private:
     bool CheckOk();
     void Confirm();
 
-    QWidget *m_titles;               // titles placed on the dialog itself
+    QWidget *m_titles; // titles placed on the dialog itself
     QPointer<QWidget> m_activeField; // the first field placed
 };

@@ -22,8 +22,7 @@ public:
     OneRowWheel(QAbstractItemView *view)
         : QObject(view)
         , m_view(view)
-    {
-    }
+    { }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
@@ -49,7 +48,7 @@ void applyPalette(QAbstractItemView *view)
 {
     using namespace ClientVar;
     QPalette p = view->palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+    for (auto group : { QPalette::Active, QPalette::Inactive }) {
         p.setColor(group, QPalette::Base, argb(GridFillColor));
         p.setColor(group, QPalette::Window, argb(GridFillColor));
         p.setColor(group, QPalette::AlternateBase, argb(GridBandFillColor));
@@ -66,7 +65,8 @@ QString headerSheet()
     using namespace ClientVar;
     return QStringLiteral("QHeaderView::section { background-color: %1; color: %2; border: none;"
                           " border-bottom: 1px solid %1; padding: 0px 4px; }")
-        .arg(argb(GridFixedFillColor).name(QColor::HexArgb), argb(GridFixedFontColor).name(QColor::HexArgb));
+        .arg(argb(GridFixedFillColor).name(QColor::HexArgb),
+            argb(GridFixedFontColor).name(QColor::HexArgb));
 }
 
 void styleTable(QTableView *grid, bool borders)
@@ -97,7 +97,8 @@ void styleTable(QTableView *grid, bool borders)
     grid->horizontalHeader()->setStyleSheet(headerSheet());
     rows->setStyleSheet(headerSheet());
     auto *old = qobject_cast<ksb::ui::GridStyleDelegate *>(grid->itemDelegate());
-    grid->setItemDelegate(new ksb::ui::GridStyleDelegate(argb(GridBandFontColor), argb(GridBandFillColor), grid));
+    grid->setItemDelegate(
+        new ksb::ui::GridStyleDelegate(argb(GridBandFontColor), argb(GridBandFillColor), grid));
     delete old;
     grid->setUpdatesEnabled(true);
 }
@@ -106,14 +107,15 @@ void styleTable(QTableView *grid, bool borders)
 
 namespace ksb::ui {
 
-GridStyleDelegate::GridStyleDelegate(const QColor &bandFont, const QColor &bandFill, QObject *parent)
+GridStyleDelegate::GridStyleDelegate(
+    const QColor &bandFont, const QColor &bandFill, QObject *parent)
     : QStyledItemDelegate(parent)
     , m_bandFont(bandFont)
     , m_bandFill(bandFill)
-{
-}
+{ }
 
-void GridStyleDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+void GridStyleDelegate::initStyleOption(
+    QStyleOptionViewItem *option, const QModelIndex &index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
     option->state &= ~QStyle::State_HasFocus;

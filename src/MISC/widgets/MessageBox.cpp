@@ -5,6 +5,8 @@
 #include "ResourceStrings.h"
 #include "WindowKit.h"
 
+#include <algorithm>
+#include <cmath>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -15,9 +17,6 @@
 #include <QSvgWidget>
 #include <QTime>
 #include <QVBoxLayout>
-
-#include <algorithm>
-#include <cmath>
 
 static void initWidgetIcons()
 {
@@ -62,13 +61,20 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QString &captio
 QString iconFile(int icon)
 {
     switch (icon) {
-    case 1: return QStringLiteral(":/ksb/icons/ok_green.svg");
-    case 2: return QStringLiteral(":/ksb/icons/Error_red.svg");
-    case 3: return QStringLiteral(":/ksb/icons/Info.svg");
-    case 4: return QStringLiteral(":/ksb/icons/warning_red.svg");
-    case 5: return QStringLiteral(":/ksb/icons/stop2_red.svg");
-    case 255: return QString();
-    default: return QStringLiteral(":/ksb/icons/warning_red.svg"); // as laid out
+    case 1:
+        return QStringLiteral(":/ksb/icons/ok_green.svg");
+    case 2:
+        return QStringLiteral(":/ksb/icons/Error_red.svg");
+    case 3:
+        return QStringLiteral(":/ksb/icons/Info.svg");
+    case 4:
+        return QStringLiteral(":/ksb/icons/warning_red.svg");
+    case 5:
+        return QStringLiteral(":/ksb/icons/stop2_red.svg");
+    case 255:
+        return QString();
+    default:
+        return QStringLiteral(":/ksb/icons/warning_red.svg"); // as laid out
     }
 }
 
@@ -76,8 +82,7 @@ QString iconFile(int icon)
 
 TMessageBoxForm::TMessageBoxForm(QWidget *owner)
     : QDialog(owner ? owner->window() : nullptr,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                  | Qt::WindowStaysOnTopHint)
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
     , m_owner(owner ? owner->window() : nullptr)
 {
     initWidgetIcons();
@@ -175,8 +180,8 @@ TMessageBoxForm::TMessageBoxForm(QWidget *owner)
     BTNnee = makeButton(PANELbuttons, "BTNnee", QStringLiteral("Nee"));
     BTNok = makeButton(PANELbuttons, "BTNok", QStringLiteral("Ok"));
     BTNcancel = makeButton(PANELbuttons, "BTNcancel", QStringLiteral("Annuleren"));
-    for (auto [button, result] : {std::pair{BTNja, mrYes}, std::pair{BTNnee, mrNo},
-                                  std::pair{BTNok, mrOk}, std::pair{BTNcancel, mrCancel}}) {
+    for (auto [button, result] : { std::pair { BTNja, mrYes }, std::pair { BTNnee, mrNo },
+             std::pair { BTNok, mrOk }, std::pair { BTNcancel, mrCancel } }) {
         buttons->addWidget(button);
         connect(button, &QPushButton::clicked, this, [this, r = result]() { done(r); });
     }
@@ -199,11 +204,28 @@ void TMessageBoxForm::applyIconAndButtons(int pIcon, int pButtons, int pCaption)
     }
     QPushButton *focus = nullptr;
     switch (pButtons) {
-    case 0: BTNok->show(); focus = BTNok; break;
-    case 1: BTNok->show(); BTNcancel->show(); focus = BTNok; break;
-    case 2: BTNja->show(); BTNnee->show(); focus = BTNnee; break;
-    case 3: BTNcancel->show(); BTNnee->show(); BTNja->show(); focus = BTNcancel; break;
-    default: break;
+    case 0:
+        BTNok->show();
+        focus = BTNok;
+        break;
+    case 1:
+        BTNok->show();
+        BTNcancel->show();
+        focus = BTNok;
+        break;
+    case 2:
+        BTNja->show();
+        BTNnee->show();
+        focus = BTNnee;
+        break;
+    case 3:
+        BTNcancel->show();
+        BTNnee->show();
+        BTNja->show();
+        focus = BTNcancel;
+        break;
+    default:
+        break;
     }
     if (focus)
         focus->setFocus();
@@ -234,8 +256,8 @@ void TMessageBoxForm::showLines()
     setProperty("presentedText", m_lines.join(QLatin1Char('\n')));
 }
 
-int TMessageBoxForm::DLG(int pIcon, int pButtons, int pCaption, const QList<int> &pIds,
-                         const QString &pText)
+int TMessageBoxForm::DLG(
+    int pIcon, int pButtons, int pCaption, const QList<int> &pIds, const QString &pText)
 {
     applyIconAndButtons(pIcon, pButtons, pCaption);
     m_lines.clear();
@@ -251,7 +273,7 @@ int TMessageBoxForm::DLG(int pIcon, int pButtons, int pCaption, const QList<int>
 }
 
 int TMessageBoxForm::ExDLG(int pIcon, int pButtons, int pCaption, const QList<int> &pIds,
-                           const QString &pText, const QString &pExtra, const QString &pDetails)
+    const QString &pText, const QString &pExtra, const QString &pDetails)
 {
     applyIconAndButtons(pIcon, pButtons, pCaption);
     m_lines.clear();
@@ -281,12 +303,15 @@ int TMessageBoxForm::run(bool centreOnOwner)
     QRect area;
     if (centreOnOwner && m_owner) {
         const QRect o = m_owner->frameGeometry();
-        const int left = (2 * o.left() + o.width()) / 2 - static_cast<int>(std::lround(width() / 2.0));
-        const int top = (2 * o.top() + o.height()) / 2 - static_cast<int>(std::lround(height() / 2.0));
+        const int left
+            = (2 * o.left() + o.width()) / 2 - static_cast<int>(std::lround(width() / 2.0));
+        const int top
+            = (2 * o.top() + o.height()) / 2 - static_cast<int>(std::lround(height() / 2.0));
         move(left, top);
     } else if (QScreen *screen = QGuiApplication::primaryScreen()) {
         area = screen->geometry();
-        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+        move(area.left() + (area.width() - width()) / 2,
+            area.top() + (area.height() - height()) / 2);
     }
     const int result = ksb::ui::Presenter::instance().exec(this);
     if (m_owner) {
@@ -324,8 +349,8 @@ void TMessageBoxForm::keyReleaseEvent(QKeyEvent *event)
     const int key = event->key();
     const QString text = event->text();
     const bool yesKey = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F12
-        || text == QLatin1String("J") || text == QLatin1String("j")
-        || text == QLatin1String("Y") || text == QLatin1String("y");
+        || text == QLatin1String("J") || text == QLatin1String("j") || text == QLatin1String("Y")
+        || text == QLatin1String("y");
     const bool noKey = text == QLatin1String("N") || text == QLatin1String("n");
     if (key == Qt::Key_Escape)
         done(mrCancel);
@@ -385,8 +410,8 @@ std::unique_ptr<TMessageBoxForm> CreateMessageBoxForm(QWidget *pOwner)
 
 namespace {
 
-int showMessage(int icon, int buttons, int caption, const QList<int> &ids, const QString &text,
-         QWidget *owner)
+int showMessage(
+    int icon, int buttons, int caption, const QList<int> &ids, const QString &text, QWidget *owner)
 {
     auto form = CreateMessageBoxForm(owner);
     return form ? form->DLG(icon, buttons, caption, ids, text) : mrNone;
@@ -394,25 +419,49 @@ int showMessage(int icon, int buttons, int caption, const QList<int> &ids, const
 
 } // namespace
 
-int MsgSuccess(int c, const QList<int> &ids, const QString &t, QWidget *o) { return showMessage(1, 0, c, ids, t, o); }
-int MsgError(int c, const QList<int> &ids, const QString &t, QWidget *o) { return showMessage(2, 0, c, ids, t, o); }
-int MsgInfo(int c, const QList<int> &ids, const QString &t, QWidget *o) { return showMessage(3, 0, c, ids, t, o); }
-int MsgQuestion(int c, const QList<int> &ids, const QString &t, QWidget *o) { return showMessage(3, 2, c, ids, t, o); }
-int MsgQuestionCancel(int c, const QList<int> &ids, const QString &t, QWidget *o) { return showMessage(3, 3, c, ids, t, o); }
-int MsgWarning(int c, const QList<int> &ids, const QString &t, QWidget *o) { return showMessage(4, 1, c, ids, t, o); }
-int MsgWarning2(int c, const QList<int> &ids, const QString &t, QWidget *o) { return showMessage(4, 1, c, ids, t, o); }
-int MsgStop(int c, const QList<int> &ids, const QString &t, QWidget *o) { return showMessage(5, 2, c, ids, t, o); }
+int MsgSuccess(int c, const QList<int> &ids, const QString &t, QWidget *o)
+{
+    return showMessage(1, 0, c, ids, t, o);
+}
+int MsgError(int c, const QList<int> &ids, const QString &t, QWidget *o)
+{
+    return showMessage(2, 0, c, ids, t, o);
+}
+int MsgInfo(int c, const QList<int> &ids, const QString &t, QWidget *o)
+{
+    return showMessage(3, 0, c, ids, t, o);
+}
+int MsgQuestion(int c, const QList<int> &ids, const QString &t, QWidget *o)
+{
+    return showMessage(3, 2, c, ids, t, o);
+}
+int MsgQuestionCancel(int c, const QList<int> &ids, const QString &t, QWidget *o)
+{
+    return showMessage(3, 3, c, ids, t, o);
+}
+int MsgWarning(int c, const QList<int> &ids, const QString &t, QWidget *o)
+{
+    return showMessage(4, 1, c, ids, t, o);
+}
+int MsgWarning2(int c, const QList<int> &ids, const QString &t, QWidget *o)
+{
+    return showMessage(4, 1, c, ids, t, o);
+}
+int MsgStop(int c, const QList<int> &ids, const QString &t, QWidget *o)
+{
+    return showMessage(5, 2, c, ids, t, o);
+}
 
 int MsgErrorEx(int pCaption, const QList<int> &pIds, const QString &pText, const QString &pExtra,
-               const QString &pDetails, QWidget *pOwner)
+    const QString &pDetails, QWidget *pOwner)
 {
     auto form = CreateMessageBoxForm(pOwner);
     return form ? form->ExDLG(2, 0, pCaption, pIds, pText, pExtra, pDetails) : mrNone;
 }
 
 int MsgErrorEx(int pCaption, const QList<int> &pIds, const QString &pText, const TResult *pResult,
-               QWidget *pOwner)
+    QWidget *pOwner)
 {
     return MsgErrorEx(pCaption, pIds, pText, pResult ? pResult->ExtMss : QString(),
-                      pResult ? pResult->IntMss : QString(), pOwner);
+        pResult ? pResult->IntMss : QString(), pOwner);
 }

@@ -1,11 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <QDialog>
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-#include <memory>
 
 class QLabel;
 class QPlainTextEdit;
@@ -15,7 +14,7 @@ class QWidget;
 class TResult;
 
 // Modal results of the message dialogs.
-inline constexpr int mrNone = 0;   // the dialog was not shown
+inline constexpr int mrNone = 0; // the dialog was not shown
 inline constexpr int mrOk = 1;
 inline constexpr int mrCancel = 2; // also Escape
 inline constexpr int mrYes = 6;
@@ -39,8 +38,8 @@ public:
     int DLG(int pIcon, int pButtons, int pCaption, const QList<int> &pIds, const QString &pText);
     // Text first, then the ids' lines, then a blank line and the extra text; the
     // details go to the details area that "Details" opens. Centred on the screen.
-    int ExDLG(int pIcon, int pButtons, int pCaption, const QList<int> &pIds,
-              const QString &pText, const QString &pExtra, const QString &pDetails);
+    int ExDLG(int pIcon, int pButtons, int pCaption, const QList<int> &pIds, const QString &pText,
+        const QString &pExtra, const QString &pDetails);
 
     // The client height before scaling for the current lines and details:
     // 18 per line + 75, plus 118 with details, kept within 130..700.
@@ -89,19 +88,23 @@ QString MessageBoxName(QObject *pOwner, const QTime &pNow);
 // Creates the dialog for one message, owned by the owner's window (or by nobody).
 std::unique_ptr<TMessageBoxForm> CreateMessageBoxForm(QWidget *pOwner);
 
-int MsgSuccess(int pCaption, const QList<int> &pIds, const QString &pText, QWidget *pOwner = nullptr);
+int MsgSuccess(
+    int pCaption, const QList<int> &pIds, const QString &pText, QWidget *pOwner = nullptr);
 int MsgError(int pCaption, const QList<int> &pIds, const QString &pText, QWidget *pOwner = nullptr);
 int MsgInfo(int pCaption, const QList<int> &pIds, const QString &pText, QWidget *pOwner = nullptr);
-int MsgQuestion(int pCaption, const QList<int> &pIds, const QString &pText, QWidget *pOwner = nullptr);
-int MsgQuestionCancel(int pCaption, const QList<int> &pIds, const QString &pText,
-                      QWidget *pOwner = nullptr);
-int MsgWarning(int pCaption, const QList<int> &pIds, const QString &pText, QWidget *pOwner = nullptr);
-int MsgWarning2(int pCaption, const QList<int> &pIds, const QString &pText, QWidget *pOwner = nullptr);
+int MsgQuestion(
+    int pCaption, const QList<int> &pIds, const QString &pText, QWidget *pOwner = nullptr);
+int MsgQuestionCancel(
+    int pCaption, const QList<int> &pIds, const QString &pText, QWidget *pOwner = nullptr);
+int MsgWarning(
+    int pCaption, const QList<int> &pIds, const QString &pText, QWidget *pOwner = nullptr);
+int MsgWarning2(
+    int pCaption, const QList<int> &pIds, const QString &pText, QWidget *pOwner = nullptr);
 int MsgStop(int pCaption, const QList<int> &pIds, const QString &pText, QWidget *pOwner = nullptr);
 // A failure the server reported: the text, then the extra text (a result's ExtMss),
 // and the details (its IntMss) behind "Details".
 int MsgErrorEx(int pCaption, const QList<int> &pIds, const QString &pText, const QString &pExtra,
-               const QString &pDetails, QWidget *pOwner = nullptr);
+    const QString &pDetails, QWidget *pOwner = nullptr);
 // The same with the ExtMss and IntMss of a result (none: no extra text, no details).
 int MsgErrorEx(int pCaption, const QList<int> &pIds, const QString &pText, const TResult *pResult,
-               QWidget *pOwner = nullptr);
+    QWidget *pOwner = nullptr);

@@ -19,7 +19,6 @@
 #include <QTextDocument>
 #include <QUrl>
 #include <QUuid>
-
 #include <stdexcept>
 
 namespace ksb::ui {
@@ -82,8 +81,8 @@ QByteArray base64Lines(const QByteArray &data)
 }
 
 // An unsent message as desktop mail programs open it for editing.
-QByteArray draftMessage(const QString &to, const QString &subject, const QString &html,
-                        const QString &attachment)
+QByteArray draftMessage(
+    const QString &to, const QString &subject, const QString &html, const QString &attachment)
 {
     const QByteArray boundary = "=_ksb_" + QUuid::createUuid().toByteArray(QUuid::Id128);
     QByteArray m;
@@ -98,7 +97,8 @@ QByteArray draftMessage(const QString &to, const QString &subject, const QString
     if (!attachment.isEmpty()) {
         QFile file(attachment);
         if (!file.open(QIODevice::ReadOnly))
-            throw std::runtime_error("De bijlage kan niet gelezen worden: " + attachment.toStdString());
+            throw std::runtime_error(
+                "De bijlage kan niet gelezen worden: " + attachment.toStdString());
         const QString name = QFileInfo(attachment).fileName();
         const QByteArray type = QMimeDatabase().mimeTypeForFile(attachment).name().toLatin1();
         m += "--" + boundary + "\r\n";
@@ -119,7 +119,8 @@ bool ShellOpenAllowed(const QString &pFile)
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
         return url.isValid() && !url.host().isEmpty();
-    static const QStringList documents{"pdf", "xml", "html", "txt", "csv", "xlsx", "docx", "png", "jpg"};
+    static const QStringList documents { "pdf", "xml", "html", "txt", "csv", "xlsx", "docx", "png",
+        "jpg" };
     const QFileInfo info(pFile);
     if (!info.isAbsolute() || !info.isFile() || info.isExecutable())
         return false;
@@ -127,7 +128,8 @@ bool ShellOpenAllowed(const QString &pFile)
     if (!documents.contains(QFileInfo(canonical).suffix().toLower()))
         return false;
     using namespace ClientVar;
-    for (const QString &folder : {ProgramFolder, DataFolder, DownloadFolder, TempFolder, ParFolder})
+    for (const QString &folder :
+        { ProgramFolder, DataFolder, DownloadFolder, TempFolder, ParFolder })
         if (insideFolder(canonical, folder))
             return true;
     return false;
@@ -151,8 +153,8 @@ bool RunConfiguredProgram(const QString &absolutePath, const QStringList &args)
     return startProgram(info.absoluteFilePath(), args);
 }
 
-void CreateOutlookMail(const QString &pRecipient, const QString &pSubject,
-                       const QString &pHTMLBody, const QString &pAttachment)
+void CreateOutlookMail(const QString &pRecipient, const QString &pSubject, const QString &pHTMLBody,
+    const QString &pAttachment)
 {
     // A line break would let the text add headers of its own to the message.
     if (hasLineBreak(pRecipient) || hasLineBreak(pSubject))
@@ -164,8 +166,8 @@ void CreateOutlookMail(const QString &pRecipient, const QString &pSubject,
     if (!xdgEmail.isEmpty()) {
         QTextDocument doc;
         doc.setHtml(pHTMLBody);
-        QStringList args{QStringLiteral("--utf8"), QStringLiteral("--subject"), pSubject,
-                         QStringLiteral("--body"), doc.toPlainText()};
+        QStringList args { QStringLiteral("--utf8"), QStringLiteral("--subject"), pSubject,
+            QStringLiteral("--body"), doc.toPlainText() };
         if (!pAttachment.isEmpty())
             args << QStringLiteral("--attach") << QFileInfo(pAttachment).absoluteFilePath();
         // A recipient is never taken for an option.
@@ -175,9 +177,11 @@ void CreateOutlookMail(const QString &pRecipient, const QString &pSubject,
             throw std::runtime_error("Het e-mailprogramma kon niet gestart worden.");
         return;
     }
-    const QString folder = ClientVar::TempFolder.isEmpty() ? QDir::tempPath() : ClientVar::TempFolder;
+    const QString folder
+        = ClientVar::TempFolder.isEmpty() ? QDir::tempPath() : ClientVar::TempFolder;
     const QString path = JoinPath(QString(), folder,
-        QStringLiteral("mail_") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmsszzz"))
+        QStringLiteral("mail_")
+            + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmsszzz"))
             + QStringLiteral(".eml"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)
@@ -196,12 +200,13 @@ bool TaskbarFromGeometry(const QRect &screen, const QRect &available, QRect &pRe
         pRect = QRect(screen.left(), screen.top(), screen.width(), available.top() - screen.top());
     else if (available.bottom() < screen.bottom())
         pRect = QRect(screen.left(), available.bottom() + 1, screen.width(),
-                      screen.bottom() - available.bottom());
+            screen.bottom() - available.bottom());
     else if (available.left() > screen.left())
-        pRect = QRect(screen.left(), screen.top(), available.left() - screen.left(), screen.height());
+        pRect
+            = QRect(screen.left(), screen.top(), available.left() - screen.left(), screen.height());
     else
         pRect = QRect(available.right() + 1, screen.top(), screen.right() - available.right(),
-                      screen.height());
+            screen.height());
     return true;
 }
 
@@ -219,7 +224,8 @@ void GetPrinterFonts(QStringList &pList)
 bool CapsLockOnIn(const QString &ledsFolder)
 {
     const QDir dir(ledsFolder);
-    for (const QString &led : dir.entryList({QStringLiteral("*::capslock")}, QDir::Dirs | QDir::System)) {
+    for (const QString &led :
+        dir.entryList({ QStringLiteral("*::capslock") }, QDir::Dirs | QDir::System)) {
         QFile brightness(dir.filePath(led + QStringLiteral("/brightness")));
         if (brightness.open(QIODevice::ReadOnly) && brightness.readAll().trimmed().toInt() > 0)
             return true;
@@ -257,7 +263,7 @@ void InstallDefaultFont()
 {
     QFont font;
     // The family is seldom installed; the desktop's sans-serif stands in for it.
-    font.setFamilies({DefaultFontFamilyName(), QStringLiteral("Sans Serif")});
+    font.setFamilies({ DefaultFontFamilyName(), QStringLiteral("Sans Serif") });
     font.setPixelSize(DefaultFontSize());
     QApplication::setFont(font);
 }

@@ -1,10 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <QRect>
 #include <QString>
 #include <QStringList>
-
-#include <functional>
 
 // The desktop services the client uses: opening documents and web pages, running a
 // program that a settings file names, a draft mail, the task bar, Caps Lock, the
@@ -31,8 +30,8 @@ bool RunConfiguredProgram(const QString &absolutePath, const QStringList &args);
 // and the attachment is written to the temporary folder and opened. An empty attachment
 // adds none. Throws std::runtime_error for a recipient or subject with a line break, a
 // missing attachment file, or when nothing could be started.
-void CreateOutlookMail(const QString &pRecipient, const QString &pSubject,
-                       const QString &pHTMLBody, const QString &pAttachment);
+void CreateOutlookMail(const QString &pRecipient, const QString &pSubject, const QString &pHTMLBody,
+    const QString &pAttachment);
 
 // The task bar's screen rectangle: the strip of the primary screen that windows may not
 // use. False when the screen's whole area is available.
@@ -53,7 +52,7 @@ bool CopyToClipboard(const QString &pText);
 
 // The client's default font, given to every control without a font of its own.
 QString DefaultFontFamilyName(); // "Seguo UI"
-int DefaultFontSize();           // 12 pixels
+int DefaultFontSize(); // 12 pixels
 void InstallDefaultFont();
 
 namespace ksb::ui {

@@ -104,7 +104,7 @@ int Presenter::exec(QDialog *dialog)
 }
 
 QString Presenter::chooseFile(QWidget *parent, const QString &folder, const QString &filter,
-                              const QString &fileName, bool save)
+    const QString &fileName, bool save)
 {
     QFileDialog dlg(parent, QString(), folder, filter);
     dlg.setObjectName(save ? QStringLiteral("SaveDialog") : QStringLiteral("OpenDialog"));
@@ -118,14 +118,14 @@ QString Presenter::chooseFile(QWidget *parent, const QString &folder, const QStr
     return files.isEmpty() ? QString() : files.first();
 }
 
-QString Presenter::openFileName(QWidget *parent, const QString &folder, const QString &filter,
-                                const QString &fileName)
+QString Presenter::openFileName(
+    QWidget *parent, const QString &folder, const QString &filter, const QString &fileName)
 {
     return chooseFile(parent, folder, filter, fileName, false);
 }
 
-QString Presenter::saveFileName(QWidget *parent, const QString &folder, const QString &filter,
-                                const QString &fileName)
+QString Presenter::saveFileName(
+    QWidget *parent, const QString &folder, const QString &filter, const QString &fileName)
 {
     return chooseFile(parent, folder, filter, fileName, true);
 }

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QList>
-#include <QObject>
-#include <QString>
-
 #include <deque>
 #include <functional>
 #include <map>
+#include <QList>
+#include <QObject>
+#include <QString>
 
 class QDialog;
 class QFileDialog;
@@ -50,13 +49,13 @@ public:
 
     // One dialog or notice as it was presented.
     struct Shown {
-        QString name;    // object name of the dialog ("tray" for a tray notice)
-        QString title;   // window title (tray: the notice's title)
-        QString text;    // the dialog's "presentedText" property (message dialogs set
-                         // it to the message area); tray: the notice's body
-        int result = 0;  // the modal result
-        bool scripted = false;  // false: no script was registered, nothing shown
-        bool leftOpen = false;  // the script did not end the dialog
+        QString name; // object name of the dialog ("tray" for a tray notice)
+        QString title; // window title (tray: the notice's title)
+        QString text; // the dialog's "presentedText" property (message dialogs set
+                      // it to the message area); tray: the notice's body
+        int result = 0; // the modal result
+        bool scripted = false; // false: no script was registered, nothing shown
+        bool leftOpen = false; // the script did not end the dialog
     };
 
     static Presenter &instance();
@@ -71,15 +70,15 @@ public:
     // folder, file name and filter ("Text (*.txt);;All (*.*)"). Named "OpenDialog" or
     // "SaveDialog" for scripts. Returns the chosen file, or empty when cancelled.
     QString openFileName(QWidget *parent, const QString &folder, const QString &filter,
-                         const QString &fileName = QString());
+        const QString &fileName = QString());
     QString saveFileName(QWidget *parent, const QString &folder, const QString &filter,
-                         const QString &fileName = QString());
+        const QString &fileName = QString());
 
     // A system notification (nothing where the desktop has no tray).
     void trayMessage(const QString &title, const QString &message);
 
     // Test side.
-    void answer(const QString &name, Script script);       // once, in order
+    void answer(const QString &name, Script script); // once, in order
     void answerAlways(const QString &name, Script script); // every time
     const QList<Shown> &history() const { return m_history; }
     QList<Shown> takeHistory();
@@ -98,13 +97,13 @@ public:
     // Sends a key press and release to the named child, else to the focused widget. The
     // text defaults to the character of a printable key.
     static void key(QDialog &dialog, int key, const QString &text = QString(),
-                    const QString &childName = QString());
+        const QString &childName = QString());
 
 private:
     Presenter();
     Script takeScript(const QString &name);
     QString chooseFile(QWidget *parent, const QString &folder, const QString &filter,
-                       const QString &fileName, bool save);
+        const QString &fileName, bool save);
 
     std::map<QString, std::deque<Script>> m_queued;
     std::map<QString, Script> m_always;

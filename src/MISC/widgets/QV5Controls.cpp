@@ -7,12 +7,11 @@
 #include "Presenter.h"
 #include "QVCalculator.h"
 
+#include <cmath>
 #include <QAbstractItemView>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
-
-#include <cmath>
 
 namespace {
 
@@ -81,7 +80,8 @@ void TListBox::keyPressEvent(QKeyEvent *event)
     }
     const QString text = event->text();
     if (text.size() == 1) {
-        const int i = TypeAhead.Search(text.at(0), count(), [this](int n) { return item(n)->text(); });
+        const int i
+            = TypeAhead.Search(text.at(0), count(), [this](int n) { return item(n)->text(); });
         if (i >= 0) {
             setCurrentRow(i);
             event->accept();
@@ -93,8 +93,7 @@ void TListBox::keyPressEvent(QKeyEvent *event)
 
 TTMSFNCEdit::TTMSFNCEdit(QWidget *parent)
     : QLineEdit(parent)
-{
-}
+{ }
 
 bool TTMSFNCEdit::IsNumericKind() const
 {
@@ -115,7 +114,8 @@ void TTMSFNCEdit::SetFloatValue(double value)
     QString format = QStringLiteral("0");
     if (decimals > 0)
         format += QLatin1Char('.') + QString(decimals, QLatin1Char('0'));
-    setText(whole || decimals > 0 ? ksb::rtl::FormatFloat(format, value) : ksb::rtl::FloatToStr(value));
+    setText(
+        whole || decimals > 0 ? ksb::rtl::FormatFloat(format, value) : ksb::rtl::FloatToStr(value));
 }
 
 bool TTMSFNCEdit::Accepts(QChar c) const
@@ -126,7 +126,8 @@ bool TTMSFNCEdit::Accepts(QChar c) const
     const bool isSigned = FEditType == etSignedNumeric || FEditType == etSignedFloat;
     const QString t = text();
     const QString rest = t.left(selectionStart() >= 0 ? selectionStart() : cursorPosition())
-        + t.mid(selectionStart() >= 0 ? selectionStart() + selectedText().size() : cursorPosition());
+        + t.mid(
+            selectionStart() >= 0 ? selectionStart() + selectedText().size() : cursorPosition());
     if (c == QLatin1Char('.'))
         return floating && !rest.contains(QLatin1Char('.'));
     if (c == QLatin1Char('-'))
@@ -190,25 +191,23 @@ void TTMSFNCEdit::keyPressEvent(QKeyEvent *event)
 }
 
 TDOSAdresGroep::TDOSAdresGroep(const QString &pKL, const QString &pOMS, const QColor &pColor,
-                               int pLevel, QTreeWidgetItem *pParent)
-    : QTreeWidgetItem(pParent, QStringList{pOMS})
+    int pLevel, QTreeWidgetItem *pParent)
+    : QTreeWidgetItem(pParent, QStringList { pOMS })
     , Level(pLevel)
     , KL(pKL)
     , Kleur(pColor)
-{
-}
+{ }
 
-TDOSAdresGroep::TDOSAdresGroep(const QString &pKL, const QString &pOMS, const QColor &pColor,
-                               int pLevel, QTreeWidget *pParent)
-    : QTreeWidgetItem(pParent, QStringList{pOMS})
+TDOSAdresGroep::TDOSAdresGroep(
+    const QString &pKL, const QString &pOMS, const QColor &pColor, int pLevel, QTreeWidget *pParent)
+    : QTreeWidgetItem(pParent, QStringList { pOMS })
     , Level(pLevel)
     , KL(pKL)
     , Kleur(pColor)
-{
-}
+{ }
 
 TTVIPeriode::TTVIPeriode(const QString &pOMS, TDateTime pVan, TDateTime pTot, int pNr, int pBJ,
-                         bool pGeblokkeerd, QTreeWidgetItem *pParent)
+    bool pGeblokkeerd, QTreeWidgetItem *pParent)
     : QTreeWidgetItem(pParent)
     , Periode(std::make_unique<TPeriode>())
 {
@@ -227,7 +226,8 @@ QVariant TKSBDagboekTVI::data(int column, int role) const
 {
     if (column == 0 && role == Qt::DisplayRole) {
         const int open = Aantal0 + Aantal1;
-        return open > 0 ? Oms + QStringLiteral(" (") + QString::number(open) + QLatin1Char(')') : Oms;
+        return open > 0 ? Oms + QStringLiteral(" (") + QString::number(open) + QLatin1Char(')')
+                        : Oms;
     }
     return QTreeWidgetItem::data(column, role);
 }

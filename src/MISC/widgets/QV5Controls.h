@@ -2,14 +2,13 @@
 
 #include "DateTime.h"
 
+#include <memory>
 #include <QColor>
 #include <QComboBox>
 #include <QDateTime>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTreeWidgetItem>
-
-#include <memory>
 
 class TPeriode;
 
@@ -52,7 +51,7 @@ protected:
 
 enum TEditType {
     etString,
-    etNumeric,       // whole numbers
+    etNumeric, // whole numbers
     etSignedNumeric, // whole numbers with a sign
     etFloat,
     etSignedFloat,
@@ -100,9 +99,9 @@ private:
 class TDOSAdresGroep : public QTreeWidgetItem {
 public:
     TDOSAdresGroep(const QString &pKL, const QString &pOMS, const QColor &pColor, int pLevel,
-                   QTreeWidgetItem *pParent);
+        QTreeWidgetItem *pParent);
     TDOSAdresGroep(const QString &pKL, const QString &pOMS, const QColor &pColor, int pLevel,
-                   QTreeWidget *pParent);
+        QTreeWidget *pParent);
     int Level = 0;
     QString KL;
     QColor Kleur;
@@ -129,7 +128,7 @@ public:
 class TTVIPeriode : public QTreeWidgetItem {
 public:
     TTVIPeriode(const QString &pOMS, TDateTime pVan, TDateTime pTot, int pNr, int pBJ,
-                bool pGeblokkeerd, QTreeWidgetItem *pParent = nullptr);
+        bool pGeblokkeerd, QTreeWidgetItem *pParent = nullptr);
     ~TTVIPeriode() override;
     std::unique_ptr<TPeriode> Periode;
 };

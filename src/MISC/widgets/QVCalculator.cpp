@@ -3,19 +3,18 @@
 #include "Format.h"
 #include "WindowKit.h"
 
+#include <cmath>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 TCalculatorForm *CalculatorForm = nullptr;
 
 TCalculatorForm::TCalculatorForm(QWidget *owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                  | Qt::WindowStaysOnTopHint)
+    : QDialog(owner,
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("CalculatorForm"));
     setFixedSize(212, 216);
@@ -41,11 +40,24 @@ TCalculatorForm::TCalculatorForm(QWidget *owner)
         int left, top, width;
     };
     static const Key keys[] = {
-        {"7", 16, 80, 28}, {"8", 48, 80, 28}, {"9", 80, 80, 28}, {"+", 128, 80, 28},
-        {"*", 164, 80, 28}, {"-", 128, 112, 28}, {"/", 164, 112, 28}, {"4", 16, 112, 28},
-        {"5", 48, 112, 28}, {"6", 80, 112, 28}, {"1", 16, 144, 28}, {"2", 48, 144, 28},
-        {"3", 80, 144, 28}, {"C", 128, 144, 28}, {"<", 164, 144, 28}, {"0", 16, 176, 28},
-        {".", 52, 176, 28}, {"=", 88, 176, 97},
+        { "7", 16, 80, 28 },
+        { "8", 48, 80, 28 },
+        { "9", 80, 80, 28 },
+        { "+", 128, 80, 28 },
+        { "*", 164, 80, 28 },
+        { "-", 128, 112, 28 },
+        { "/", 164, 112, 28 },
+        { "4", 16, 112, 28 },
+        { "5", 48, 112, 28 },
+        { "6", 80, 112, 28 },
+        { "1", 16, 144, 28 },
+        { "2", 48, 144, 28 },
+        { "3", 80, 144, 28 },
+        { "C", 128, 144, 28 },
+        { "<", 164, 144, 28 },
+        { "0", 16, 176, 28 },
+        { ".", 52, 176, 28 },
+        { "=", 88, 176, 97 },
     };
     for (const Key &k : keys) {
         const QString caption = QString::fromLatin1(k.caption);
@@ -120,14 +132,22 @@ void TCalculatorForm::Calculate()
 {
     if (HasOperand) {
         switch (CalcMode) {
-        case 1: CalcValue += NewValue; break;
-        case 2: CalcValue -= NewValue; break;
-        case 3: CalcValue *= NewValue; break;
+        case 1:
+            CalcValue += NewValue;
+            break;
+        case 2:
+            CalcValue -= NewValue;
+            break;
+        case 3:
+            CalcValue *= NewValue;
+            break;
         case 4:
             if (NewValue != 0) // a division by zero is refused
                 CalcValue /= NewValue;
             break;
-        default: CalcValue = NewValue; break;
+        default:
+            CalcValue = NewValue;
+            break;
         }
     }
     ClearEntry();
@@ -172,7 +192,7 @@ void TCalculatorForm::keyReleaseEvent(QKeyEvent *event)
     else if (c == QLatin1Char('.'))
         SetDecimal();
     else if (c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('*')
-             || c == QLatin1Char('/') || c == QLatin1Char('='))
+        || c == QLatin1Char('/') || c == QLatin1Char('='))
         SetOperator(c);
     else if (c == QLatin1Char('C') || c == QLatin1Char('c'))
         ClearEntry();

@@ -11,8 +11,8 @@
 TWaitForm *WaitForm = nullptr;
 
 TWaitForm::TWaitForm(QWidget *owner)
-    : QDialog(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint
-                  | Qt::WindowTitleHint)
+    : QDialog(
+        owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("Waitform"));
     setWindowTitle(QStringLiteral("Waitform"));

@@ -2,6 +2,7 @@
 
 #include "ClientVar.h"
 
+#include <cmath>
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -9,15 +10,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QRadioButton>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTextEdit>
-
-#include <cmath>
 
 namespace ksb::ui {
 
@@ -93,7 +92,7 @@ private:
             return false;
         m_forwarded = key;
         QKeyEvent copy(QEvent::KeyRelease, key->key(), key->modifiers(), key->text(),
-                       key->isAutoRepeat(), key->count());
+            key->isAutoRepeat(), key->count());
         QCoreApplication::sendEvent(win, &copy);
         return false;
     }
@@ -165,7 +164,7 @@ void scaleTree(QWidget *w, int percent, bool isPanel)
             storeOnce(w, "ksbBaseGeom", w->geometry());
             const QRect g = w->property("ksbBaseGeom").toRect();
             w->setGeometry(scaled(g.x(), percent), scaled(g.y(), percent),
-                           scaled(g.width(), percent), scaled(g.height(), percent));
+                scaled(g.width(), percent), scaled(g.height(), percent));
         }
     }
     if (!isPanel && isOpaque(w))
@@ -197,7 +196,7 @@ void setDesignGeometry(QWidget *w, const QRect &design, int percent)
 {
     w->setProperty("ksbBaseGeom", design);
     w->setGeometry(scaled(design.x(), percent), scaled(design.y(), percent),
-                   scaled(design.width(), percent), scaled(design.height(), percent));
+        scaled(design.width(), percent), scaled(design.height(), percent));
 }
 
 void installKeyUpPreview(QWidget *window)

@@ -1,9 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <QRect>
 #include <QString>
-
-#include <functional>
 
 class QWidget;
 class QPushButton;

@@ -1,12 +1,11 @@
 #include "QVCalendar.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -54,17 +53,17 @@ TEST(CalendarTest, TypedDatesAreMadeValidWhenTheControlIsLeft)
         QString day, month, year;
         QDate expected;
     } rows[] = {
-        {"day clamped to February", "31", "2", "23", QDate(2023, 2, 28)},
-        {"leap year", "31", "2", "24", QDate(2024, 2, 29)},
-        {"year 0", "1", "1", "0", QDate(2001, 1, 1)},
-        {"empty year", "1", "1", "", QDate(2001, 1, 1)},
-        {"49 is 2049", "1", "1", "49", QDate(2049, 1, 1)},
-        {"50 is 1950", "1", "1", "50", QDate(1950, 1, 1)},
-        {"99 is 1999", "1", "1", "99", QDate(1999, 1, 1)},
-        {"100 stays", "1", "1", "100", QDate(100, 1, 1)},
-        {"month 13 and day 0", "0", "13", "2024", QDate(2024, 12, 1)},
-        {"letters count as 1", "x", "y", "2024", QDate(2024, 1, 1)},
-        {"an impossible year keeps the date so far", "1", "1", "12345", QDate(2024, 1, 1)},
+        { "day clamped to February", "31", "2", "23", QDate(2023, 2, 28) },
+        { "leap year", "31", "2", "24", QDate(2024, 2, 29) },
+        { "year 0", "1", "1", "0", QDate(2001, 1, 1) },
+        { "empty year", "1", "1", "", QDate(2001, 1, 1) },
+        { "49 is 2049", "1", "1", "49", QDate(2049, 1, 1) },
+        { "50 is 1950", "1", "1", "50", QDate(1950, 1, 1) },
+        { "99 is 1999", "1", "1", "99", QDate(1999, 1, 1) },
+        { "100 stays", "1", "1", "100", QDate(100, 1, 1) },
+        { "month 13 and day 0", "0", "13", "2024", QDate(2024, 12, 1) },
+        { "letters count as 1", "x", "y", "2024", QDate(2024, 1, 1) },
+        { "an impossible year keeps the date so far", "1", "1", "12345", QDate(2024, 1, 1) },
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);

@@ -4,12 +4,11 @@
 #include "QV5Controls.h"
 #include "QVCalculator.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
 #include <QTreeWidget>
-
-#include <gtest/gtest.h>
 
 using ksb::ui::Presenter;
 
@@ -18,7 +17,7 @@ namespace {
 TEST(ControlsTest, ComboTypeAheadWithinHalfASecond)
 {
     TCombobox combo;
-    combo.addItems({"Aalst", "Antwerpen", "Brugge"});
+    combo.addItems({ "Aalst", "Antwerpen", "Brugge" });
     combo.setCurrentIndex(2);
     QTest::keyClicks(&combo, "an");
     EXPECT_EQ(combo.currentText(), "Antwerpen");
@@ -38,7 +37,7 @@ TEST(ControlsTest, ComboTypeAheadWithinHalfASecond)
 TEST(ControlsTest, ListTypeAheadLeavesEnterToTheWindow)
 {
     TListBox list;
-    list.addItems({"Kas", "Bank", "Aankopen"});
+    list.addItems({ "Kas", "Bank", "Aankopen" });
     QTest::keyClicks(&list, "B");
     EXPECT_EQ(list.currentItem()->text(), "Bank");
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
@@ -54,14 +53,14 @@ TEST(ControlsTest, NumericEditTypingRules)
         QString typed;
         QString text;
     } rows[] = {
-        {"comma becomes point", etSignedFloat, "12,5", "12.5"},
-        {"one point only", etFloat, "1.2.3", "1.23"},
-        {"no sign where unsigned", etFloat, "-4", "4"},
-        {"sign in front", etSignedFloat, "-4-", "-4"},
-        {"no point in whole numbers", etNumeric, "12.5", "125"},
-        {"letters are dropped", etSignedNumeric, "1a2", "12"},
-        {"money keeps everything", etMoney, "12,5", "12,5"},
-        {"text keeps v", etString, "v=", "v="},
+        { "comma becomes point", etSignedFloat, "12,5", "12.5" },
+        { "one point only", etFloat, "1.2.3", "1.23" },
+        { "no sign where unsigned", etFloat, "-4", "4" },
+        { "sign in front", etSignedFloat, "-4-", "-4" },
+        { "no point in whole numbers", etNumeric, "12.5", "125" },
+        { "letters are dropped", etSignedNumeric, "1a2", "12" },
+        { "money keeps everything", etMoney, "12,5", "12,5" },
+        { "text keeps v", etString, "v=", "v=" },
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -83,9 +82,9 @@ TEST(ControlsTest, QuickPasteTakesOnlyANumber)
         QString clipboard;
         QString text;
     } rows[] = {
-        {"plain number", "1234.5", "1234.50"},
-        {"with thousands", "1 234.56", "1234.56"},
-        {"no number keeps the amount", "IBAN BE68", "1234.56"},
+        { "plain number", "1234.5", "1234.50" },
+        { "with thousands", "1 234.56", "1234.56" },
+        { "no number keeps the amount", "IBAN BE68", "1234.56" },
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);

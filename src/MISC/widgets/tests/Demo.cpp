@@ -44,30 +44,45 @@ int main(int argc, char **argv)
         r.IntMss = QStringLiteral("Socket Error # 10061\nConnection refused.");
         MsgErrorEx(0, {}, QStringLiteral("FOUT : Tijdens het wijzigen wachtwoord."), &r);
     } else if (what == QLatin1String("question")) {
-        MsgQuestionCancel(0, {}, QStringLiteral("Je gebruikt een onveilig wachtwoord. We raden je aan dit te wijzigen.\n\nWil je dit nu wijzigen?"));
+        MsgQuestionCancel(0, {},
+            QStringLiteral("Je gebruikt een onveilig wachtwoord. We raden je aan dit te "
+                           "wijzigen.\n\nWil je dit nu wijzigen?"));
     } else if (what == QLatin1String("params")) {
         TEditParamsForm f(nullptr, QStringLiteral("Afdrukken rapport"));
         f.CreateGroup(QStringLiteral("per"), QStringLiteral("Periode"));
-        f.AddDateParam(QStringLiteral("per"), QStringLiteral("van"), QStringLiteral("Van datum"), 110, 45292);
-        f.AddDateParam(QStringLiteral("per"), QStringLiteral("tot"), QStringLiteral("Tot datum"), 110, 45382);
+        f.AddDateParam(
+            QStringLiteral("per"), QStringLiteral("van"), QStringLiteral("Van datum"), 110, 45292);
+        f.AddDateParam(
+            QStringLiteral("per"), QStringLiteral("tot"), QStringLiteral("Tot datum"), 110, 45382);
         f.CreateGroup(QStringLiteral("opt"), QStringLiteral("Opties"));
-        f.AddComboboxParam(QStringLiteral("opt"), QStringLiteral("soort"), QStringLiteral("Dagboek"), 200, 1,
-                           {QStringLiteral("Aankopen"), QStringLiteral("Verkopen"), QStringLiteral("Financieel")});
-        f.AddNumberParam(QStringLiteral("opt"), QStringLiteral("bedrag"), QStringLiteral("Minimum"), 100, 250, 2, 0, 0, QStringLiteral("EUR"));
-        f.AddSpinboxParam(QStringLiteral("opt"), QStringLiteral("kopies"), QStringLiteral("Kopies"), 60, 1, 10, 1);
-        f.AddCheckBoxParam(QStringLiteral("opt"), QStringLiteral("details"), QStringLiteral("Met details"), 200, true);
-        f.AddKLNRSelect(QStringLiteral("opt"), QStringLiteral("klnr"), QStringLiteral("Klant"), 80, QStringLiteral("K"), QStringLiteral("400012"), QStringLiteral("Janssens BV"));
-        f.AddFilename(QStringLiteral("opt"), QStringLiteral("file"), QStringLiteral("Bestand"), 300, QStringLiteral("/home/demo"), QStringLiteral("PDF (*.pdf)"), QStringLiteral("rapport.pdf"), false);
-        f.AddMemoParam(QStringLiteral("opt"), QStringLiteral("reden"), QStringLiteral("Opmerking"), 300, nullptr, 60);
+        f.AddComboboxParam(QStringLiteral("opt"), QStringLiteral("soort"),
+            QStringLiteral("Dagboek"), 200, 1,
+            { QStringLiteral("Aankopen"), QStringLiteral("Verkopen"),
+                QStringLiteral("Financieel") });
+        f.AddNumberParam(QStringLiteral("opt"), QStringLiteral("bedrag"), QStringLiteral("Minimum"),
+            100, 250, 2, 0, 0, QStringLiteral("EUR"));
+        f.AddSpinboxParam(QStringLiteral("opt"), QStringLiteral("kopies"), QStringLiteral("Kopies"),
+            60, 1, 10, 1);
+        f.AddCheckBoxParam(QStringLiteral("opt"), QStringLiteral("details"),
+            QStringLiteral("Met details"), 200, true);
+        f.AddKLNRSelect(QStringLiteral("opt"), QStringLiteral("klnr"), QStringLiteral("Klant"), 80,
+            QStringLiteral("K"), QStringLiteral("400012"), QStringLiteral("Janssens BV"));
+        f.AddFilename(QStringLiteral("opt"), QStringLiteral("file"), QStringLiteral("Bestand"), 300,
+            QStringLiteral("/home/demo"), QStringLiteral("PDF (*.pdf)"),
+            QStringLiteral("rapport.pdf"), false);
+        f.AddMemoParam(QStringLiteral("opt"), QStringLiteral("reden"), QStringLiteral("Opmerking"),
+            300, nullptr, 60);
         f.exec();
     } else if (what == QLatin1String("memo")) {
         TEditMemoForm f;
-        const QStringList lines{QStringLiteral("Kantoor"), QStringLiteral("Thuiswerk"), QStringLiteral("Laptop")};
+        const QStringList lines { QStringLiteral("Kantoor"), QStringLiteral("Thuiswerk"),
+            QStringLiteral("Laptop") };
         f.Stelin(QStringLiteral("Beheer weergaveprofielen"), &lines);
         f.exec();
     } else if (what == QLatin1String("wait")) {
         TWaitForm f;
-        f.Stelin(QStringLiteral("Controle Documenten"), QStringLiteral("Controle van de documenten in de boekhouding."), true);
+        f.Stelin(QStringLiteral("Controle Documenten"),
+            QStringLiteral("Controle van de documenten in de boekhouding."), true);
         f.show();
         return app.exec();
     } else if (what == QLatin1String("calculator")) {
@@ -77,11 +92,18 @@ int main(int argc, char **argv)
         f.exec();
     } else if (what == QLatin1String("grid")) {
         using namespace ClientVar;
-        GridFontColor = 0xFF000000; GridFillColor = 0xFFF0F5FB; GridBandFontColor = 0xFF000000;
-        GridBandFillColor = 0xFFE8ECF2; GridSelectedFontColor = 0xFFFFFFFF; GridSelectedFillColor = 0xFF69B4FF;
-        GridFixedFontColor = 0xFF000000; GridFixedFillColor = 0xFFD8E1EA; GridRowHeight = 26;
+        GridFontColor = 0xFF000000;
+        GridFillColor = 0xFFF0F5FB;
+        GridBandFontColor = 0xFF000000;
+        GridBandFillColor = 0xFFE8ECF2;
+        GridSelectedFontColor = 0xFFFFFFFF;
+        GridSelectedFillColor = 0xFF69B4FF;
+        GridFixedFontColor = 0xFF000000;
+        GridFixedFillColor = 0xFFD8E1EA;
+        GridRowHeight = 26;
         QStandardItemModel m(12, 3);
-        m.setHorizontalHeaderLabels({QStringLiteral("Dagboek"), QStringLiteral("Omschrijving"), QStringLiteral("Saldo")});
+        m.setHorizontalHeaderLabels(
+            { QStringLiteral("Dagboek"), QStringLiteral("Omschrijving"), QStringLiteral("Saldo") });
         for (int r = 0; r < 12; ++r) {
             m.setItem(r, 0, new QStandardItem(QStringLiteral("AK%1").arg(r + 1)));
             m.setItem(r, 1, new QStandardItem(QStringLiteral("Aankopen %1").arg(r + 1)));

@@ -4,6 +4,7 @@
 #include "QV5Controls.h"
 #include "QVCalendar.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -14,8 +15,6 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <gtest/gtest.h>
 
 using ksb::ui::Presenter;
 
@@ -77,22 +76,22 @@ TEST_F(EditParamsTest, KeysWithoutACheck)
         int result;
         int okCalls;
     } rows[] = {
-        {"F12 does nothing without a check, then Escape",
-         [](TEditParamsForm &d) {
-             QTest::keyClick(focus(), Qt::Key_F12);
-             EXPECT_TRUE(d.isVisible());
-             QTest::keyClick(focus(), Qt::Key_Escape);
-         },
-         2, 0},
-        {"Enter on Ok confirms",
-         [](TEditParamsForm &d) {
-             QTest::keyClick(focus(), Qt::Key_Return); // to the check box
-             QTest::keyClick(focus(), Qt::Key_Return); // to Ok
-             EXPECT_EQ(focus(), d.BTNOk);
-             QTest::keyClick(focus(), Qt::Key_Return);
-         },
-         1, 1},
-        {"Annuleren", [](TEditParamsForm &d) { d.BTNCancel->click(); }, 2, 0},
+        { "F12 does nothing without a check, then Escape",
+            [](TEditParamsForm &d) {
+                QTest::keyClick(focus(), Qt::Key_F12);
+                EXPECT_TRUE(d.isVisible());
+                QTest::keyClick(focus(), Qt::Key_Escape);
+            },
+            2, 0 },
+        { "Enter on Ok confirms",
+            [](TEditParamsForm &d) {
+                QTest::keyClick(focus(), Qt::Key_Return); // to the check box
+                QTest::keyClick(focus(), Qt::Key_Return); // to Ok
+                EXPECT_EQ(focus(), d.BTNOk);
+                QTest::keyClick(focus(), Qt::Key_Return);
+            },
+            1, 1 },
+        { "Annuleren", [](TEditParamsForm &d) { d.BTNCancel->click(); }, 2, 0 },
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -102,9 +101,8 @@ TEST_F(EditParamsTest, KeysWithoutACheck)
         f.AddCheckBoxParam("g", "alles", "Alle boekjaren", 200, true);
         int okCalls = 0;
         f.OnOkButton = [&okCalls](TEditParamsForm *) { ++okCalls; };
-        Presenter::instance().answer("EditParamsForm", [&row](QDialog &d) {
-            row.drive(static_cast<TEditParamsForm &>(d));
-        });
+        Presenter::instance().answer(
+            "EditParamsForm", [&row](QDialog &d) { row.drive(static_cast<TEditParamsForm &>(d)); });
         EXPECT_EQ(Presenter::instance().exec(&f), row.result);
         EXPECT_EQ(okCalls, row.okCalls);
     }
@@ -115,11 +113,11 @@ TEST_F(EditParamsTest, EveryFieldKindReadsBack)
     TEditParamsForm f(nullptr, "Parameters");
     f.CreateGroup("basis", "Basis");
     f.CreateGroup("boeken", "Boeken");
-    const QStringList lines{"eerste", "tweede"};
+    const QStringList lines { "eerste", "tweede" };
     ASSERT_TRUE(f.AddStringParam("basis", "klnr", "Klant", 100, "400001", 0));
     ASSERT_TRUE(f.AddNumberParam("basis", "bedrag", "Bedrag", 100, 12.5, 0, -1, -1, "EUR"));
     ASSERT_TRUE(f.AddSpinboxParam("basis", "aantal", "Aantal", 60, 3, 10, 1));
-    ASSERT_TRUE(f.AddComboboxParam("boeken", "soort", "Soort", 120, -1, {"A", "V"}));
+    ASSERT_TRUE(f.AddComboboxParam("boeken", "soort", "Soort", 120, -1, { "A", "V" }));
     ASSERT_TRUE(f.AddDateParam("boeken", "van", "Van", 110, 45292));
     ASSERT_TRUE(f.AddMemoParam("boeken", "reden", "Reden", 200, &lines, 60));
     ASSERT_TRUE(f.AddKLNRSelect("boeken", "rel", "Relatie", 80, "K", "400002", "Janssens"));
@@ -128,7 +126,7 @@ TEST_F(EditParamsTest, EveryFieldKindReadsBack)
     EXPECT_EQ(f.findChild<QWidget *>("EDx"), nullptr);
 
     EXPECT_EQ(f.GetValue("boeken", "klnr").AsString(), "400001"); // first group wins
-    EXPECT_DOUBLE_EQ(f.GetValue("", "bedrag").AsExtended(), 12.5);  // 0 decimals still reads
+    EXPECT_DOUBLE_EQ(f.GetValue("", "bedrag").AsExtended(), 12.5); // 0 decimals still reads
     EXPECT_EQ(f.findChild<QLabel *>("LBLbedrag2")->text(), "EUR");
     EXPECT_DOUBLE_EQ(f.GetValue("", "aantal").AsExtended(), 3);
     EXPECT_EQ(f.GetValue("", "soort").AsInteger(), -1);

@@ -4,6 +4,7 @@
 #include "MemTable.h"
 #include "TableModel.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QHeaderView>
 #include <QListView>
@@ -12,8 +13,6 @@
 #include <QTableView>
 #include <QTreeView>
 #include <QWheelEvent>
-
-#include <gtest/gtest.h>
 
 using namespace ksb::memtable;
 
@@ -91,7 +90,7 @@ TEST_F(GridStyleTest, OneRowPerWheelStep)
     bar->setValue(10);
     const QPointF at(50, 50);
     QWheelEvent down(at, grid.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
-                     Qt::NoModifier, Qt::NoScrollPhase, false);
+        Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(grid.viewport(), &down);
     EXPECT_EQ(bar->value(), 11);
 }

@@ -4,15 +4,13 @@
 #include "Presenter.h"
 #include "ResourceStrings.h"
 
+#include <algorithm>
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSvgWidget>
 #include <QTime>
-
-#include <algorithm>
-
-#include <gtest/gtest.h>
 
 using ksb::ui::Presenter;
 
@@ -25,10 +23,14 @@ protected:
         Presenter::instance().reset();
         ksb::ui::setResourceStringResolver([](int id) -> QString {
             switch (id) {
-            case 1: return "Fout";
-            case 10: return "Regel tien";
-            case 11: return "Regel elf";
-            default: return QString();
+            case 1:
+                return "Fout";
+            case 10:
+                return "Regel tien";
+            case 11:
+                return "Regel elf";
+            default:
+                return QString();
             }
         });
     }
@@ -52,7 +54,7 @@ protected:
             auto shown = form.PANELbuttons->findChildren<QPushButton *>();
             shown.removeIf([](QPushButton *b) { return b->isHidden(); });
             std::sort(shown.begin(), shown.end(),
-                      [](QPushButton *a, QPushButton *b) { return a->x() < b->x(); });
+                [](QPushButton *a, QPushButton *b) { return a->x() < b->x(); });
             for (QPushButton *b : shown)
                 buttons << b->text();
             focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "";
@@ -82,10 +84,10 @@ TEST_F(MessageBoxTest, HeightFollowsTheLinesWithinItsBounds)
         QString text;
         int height;
     } rows[] = {
-        {"one line is raised to the minimum", "Een regel", 130},
-        {"three lines", "a\nb\nc", 130},
-        {"four lines", "a\nb\nc\nd", 147},
-        {"forty lines are cut", QString("regel\n").repeated(40), 700},
+        { "one line is raised to the minimum", "Een regel", 130 },
+        { "three lines", "a\nb\nc", 130 },
+        { "four lines", "a\nb\nc\nd", 147 },
+        { "forty lines are cut", QString("regel\n").repeated(40), 700 },
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -99,7 +101,7 @@ TEST_F(MessageBoxTest, HeightFollowsTheLinesWithinItsBounds)
 TEST_F(MessageBoxTest, CaptionAndIdLinesComeFromTheResolver)
 {
     answer([](TMessageBoxForm &f) { f.BTNok->click(); });
-    MsgError(1, {10, 11, 99}, "Eigen tekst\nTweede regel");
+    MsgError(1, { 10, 11, 99 }, "Eigen tekst\nTweede regel");
     EXPECT_EQ(seenTitle, "Fout");
     EXPECT_EQ(seenText, "Regel tien\n\nRegel elf\n\n\nEigen tekst\nTweede regel");
     ASSERT_EQ(Presenter::instance().history().size(), 1);
@@ -107,7 +109,7 @@ TEST_F(MessageBoxTest, CaptionAndIdLinesComeFromTheResolver)
 
     ksb::ui::setResourceStringResolver(nullptr); // before the session installs it
     answer([](TMessageBoxForm &f) { f.BTNok->click(); });
-    MsgError(1, {10}, "Tekst");
+    MsgError(1, { 10 }, "Tekst");
     EXPECT_EQ(seenTitle, "");
     EXPECT_EQ(seenText, "\nTekst");
 }
@@ -120,11 +122,11 @@ TEST_F(MessageBoxTest, ButtonSetsAndTheirFocus)
         QStringList buttons;
         QString focus;
     } rows[] = {
-        {"success", MsgSuccess, {"Ok"}, "BTNok"},
-        {"warning", MsgWarning, {"Ok", "Annuleren"}, "BTNok"},
-        {"question", MsgQuestion, {"Ja", "Nee"}, "BTNnee"},
-        {"stop", MsgStop, {"Ja", "Nee"}, "BTNnee"},
-        {"question with cancel", MsgQuestionCancel, {"Ja", "Nee", "Annuleren"}, "BTNcancel"},
+        { "success", MsgSuccess, { "Ok" }, "BTNok" },
+        { "warning", MsgWarning, { "Ok", "Annuleren" }, "BTNok" },
+        { "question", MsgQuestion, { "Ja", "Nee" }, "BTNnee" },
+        { "stop", MsgStop, { "Ja", "Nee" }, "BTNnee" },
+        { "question with cancel", MsgQuestionCancel, { "Ja", "Nee", "Annuleren" }, "BTNcancel" },
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -145,16 +147,16 @@ TEST_F(MessageBoxTest, KeysGiveTheirResults)
         QString text;
         int result;
     } rows[] = {
-        {"question, Escape", true, Qt::Key_Escape, "", mrCancel},
-        {"question, N", true, Qt::Key_N, "N", mrNo},
-        {"question, n", true, Qt::Key_N, "n", mrNo},
-        {"question, Y", true, Qt::Key_Y, "Y", mrYes},
-        {"question, j", true, Qt::Key_J, "j", mrYes},
-        {"question, Enter", true, Qt::Key_Return, "\r", mrYes},
-        {"question, F12", true, Qt::Key_F12, "", mrYes},
-        {"info, Enter", false, Qt::Key_Return, "\r", mrOk},
-        {"info, F12", false, Qt::Key_F12, "", mrOk},
-        {"info, Escape", false, Qt::Key_Escape, "", mrCancel},
+        { "question, Escape", true, Qt::Key_Escape, "", mrCancel },
+        { "question, N", true, Qt::Key_N, "N", mrNo },
+        { "question, n", true, Qt::Key_N, "n", mrNo },
+        { "question, Y", true, Qt::Key_Y, "Y", mrYes },
+        { "question, j", true, Qt::Key_J, "j", mrYes },
+        { "question, Enter", true, Qt::Key_Return, "\r", mrYes },
+        { "question, F12", true, Qt::Key_F12, "", mrYes },
+        { "info, Enter", false, Qt::Key_Return, "\r", mrOk },
+        { "info, F12", false, Qt::Key_F12, "", mrOk },
+        { "info, Escape", false, Qt::Key_Escape, "", mrCancel },
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);

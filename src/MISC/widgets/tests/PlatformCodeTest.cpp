@@ -2,6 +2,7 @@
 
 #include "ClientVar.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -9,8 +10,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -34,7 +33,7 @@ protected:
     void SetUp() override
     {
         ClientVar::TempFolder = temp.path() + "/";
-        for (const char *scheme : {"http", "https", "file"})
+        for (const char *scheme : { "http", "https", "file" })
             QDesktopServices::setUrlHandler(scheme, &catcher, "open");
         ksb::ui::setProgramLauncher([this](const QString &program, const QStringList &args) {
             started << program;
@@ -45,7 +44,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const char *scheme : {"http", "https", "file"})
+        for (const char *scheme : { "http", "https", "file" })
             QDesktopServices::unsetUrlHandler(scheme);
         ksb::ui::setProgramLauncher(nullptr);
         ClientVar::TempFolder.clear();
@@ -75,22 +74,23 @@ TEST_F(PlatformCodeTest, ShellOpenOnlyForWebAddressesAndOwnDocuments)
         QString target;
         bool allowed;
     } rows[] = {
-        {"https address", "https://example.org/help?x=1", true},
-        {"http address", "http://example.org", true},
-        {"ftp address", "ftp://example.org/x.pdf", false},
-        {"javascript", "javascript:alert(1)", false},
-        {"file URL", QUrl::fromLocalFile(temp.filePath("rapport.pdf")).toString(), false},
-        {"own pdf", temp.filePath("rapport.pdf"), true},
-        {"extension in capitals", temp.filePath("lijst.CSV"), true},
-        {"shell script", temp.filePath("start.sh"), false},
-        {"desktop entry", temp.filePath("app.desktop"), false},
-        {"no extension", temp.filePath("README"), false},
-        {"executable document", temp.filePath("run.pdf"), false},
-        {"outside the client's folders", outside.filePath("elders.pdf"), false},
-        {"link pointing outside", temp.filePath("link.pdf"), false},
-        {"climbing out", temp.path() + "/../" + QDir(outside.path()).dirName() + "/elders.pdf", false},
-        {"relative path", "rapport.pdf", false},
-        {"missing file", temp.filePath("weg.pdf"), false},
+        { "https address", "https://example.org/help?x=1", true },
+        { "http address", "http://example.org", true },
+        { "ftp address", "ftp://example.org/x.pdf", false },
+        { "javascript", "javascript:alert(1)", false },
+        { "file URL", QUrl::fromLocalFile(temp.filePath("rapport.pdf")).toString(), false },
+        { "own pdf", temp.filePath("rapport.pdf"), true },
+        { "extension in capitals", temp.filePath("lijst.CSV"), true },
+        { "shell script", temp.filePath("start.sh"), false },
+        { "desktop entry", temp.filePath("app.desktop"), false },
+        { "no extension", temp.filePath("README"), false },
+        { "executable document", temp.filePath("run.pdf"), false },
+        { "outside the client's folders", outside.filePath("elders.pdf"), false },
+        { "link pointing outside", temp.filePath("link.pdf"), false },
+        { "climbing out", temp.path() + "/../" + QDir(outside.path()).dirName() + "/elders.pdf",
+            false },
+        { "relative path", "rapport.pdf", false },
+        { "missing file", temp.filePath("weg.pdf"), false },
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -110,9 +110,9 @@ TEST_F(PlatformCodeTest, ConfiguredProgramsRunWithAnArgumentList)
     QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_FALSE(RunConfiguredProgram("pdfprinter", {}));
     EXPECT_TRUE(started.isEmpty());
-    const QStringList args{"/print", "factuur 1; rm -rf ~.pdf"};
+    const QStringList args { "/print", "factuur 1; rm -rf ~.pdf" };
     EXPECT_TRUE(RunConfiguredProgram(program, args));
-    EXPECT_EQ(started, QStringList{program});
+    EXPECT_EQ(started, QStringList { program });
     EXPECT_EQ(startedArgs, args);
 }
 
@@ -124,24 +124,28 @@ TEST_F(PlatformCodeTest, MailDraftThroughXdgEmail)
     qputenv("PATH", temp.path().toLocal8Bit());
     touch(temp.filePath("factuur.pdf"));
 
-    CreateOutlookMail("jan@example.be", "Factuur 12", "<p>Beste <b>Jan</b></p>", temp.filePath("factuur.pdf"));
-    EXPECT_EQ(started, QStringList{tool});
-    EXPECT_EQ(startedArgs, (QStringList{"--utf8", "--subject", "Factuur 12", "--body", "Beste Jan",
-                                        "--attach", temp.filePath("factuur.pdf"), "jan@example.be"}));
+    CreateOutlookMail(
+        "jan@example.be", "Factuur 12", "<p>Beste <b>Jan</b></p>", temp.filePath("factuur.pdf"));
+    EXPECT_EQ(started, QStringList { tool });
+    EXPECT_EQ(startedArgs,
+        (QStringList { "--utf8", "--subject", "Factuur 12", "--body", "Beste Jan", "--attach",
+            temp.filePath("factuur.pdf"), "jan@example.be" }));
 
     CreateOutlookMail("--help", "Geen bijlage", "", "");
     EXPECT_FALSE(startedArgs.contains("--attach"));
     EXPECT_FALSE(startedArgs.contains("--help"));
 
     EXPECT_THROW(CreateOutlookMail("jan@example.be\nBcc: x@y", "S", "", ""), std::runtime_error);
-    EXPECT_THROW(CreateOutlookMail("jan@example.be", "S", "", temp.filePath("weg.pdf")), std::runtime_error);
+    EXPECT_THROW(
+        CreateOutlookMail("jan@example.be", "S", "", temp.filePath("weg.pdf")), std::runtime_error);
 }
 
 TEST_F(PlatformCodeTest, MailDraftAsUnsentMessageWithoutXdgEmail)
 {
     qputenv("PATH", outside.path().toLocal8Bit());
     touch(temp.filePath("bijlage.txt"), "inhoud");
-    CreateOutlookMail("piet@example.be", "Aanmaning één", "<p>Tekst</p>", temp.filePath("bijlage.txt"));
+    CreateOutlookMail(
+        "piet@example.be", "Aanmaning één", "<p>Tekst</p>", temp.filePath("bijlage.txt"));
     ASSERT_EQ(catcher.urls.size(), 1);
     QFile eml(catcher.urls[0].toLocalFile());
     ASSERT_TRUE(eml.open(QIODevice::ReadOnly));
@@ -149,7 +153,8 @@ TEST_F(PlatformCodeTest, MailDraftAsUnsentMessageWithoutXdgEmail)
     const QByteArray m = eml.readAll();
     EXPECT_TRUE(m.startsWith("X-Unsent: 1\r\n"));
     EXPECT_TRUE(m.contains("To: piet@example.be\r\n"));
-    EXPECT_TRUE(m.contains("Subject: =?UTF-8?B?" + QString("Aanmaning één").toUtf8().toBase64() + "?="));
+    EXPECT_TRUE(
+        m.contains("Subject: =?UTF-8?B?" + QString("Aanmaning één").toUtf8().toBase64() + "?="));
     EXPECT_TRUE(m.contains(QByteArray("<p>Tekst</p>").toBase64()));
     EXPECT_TRUE(m.contains("filename=\"bijlage.txt\""));
     EXPECT_TRUE(m.contains(QByteArray("inhoud").toBase64()));
@@ -170,11 +175,11 @@ TEST(PlatformCode, TaskbarFromScreenGeometry)
         bool found;
         QRect bar;
     } rows[] = {
-        {"bottom", QRect(0, 0, 1920, 1040), true, QRect(0, 1040, 1920, 40)},
-        {"top", QRect(0, 30, 1920, 1050), true, QRect(0, 0, 1920, 30)},
-        {"left", QRect(64, 0, 1856, 1080), true, QRect(0, 0, 64, 1080)},
-        {"right", QRect(0, 0, 1856, 1080), true, QRect(1856, 0, 64, 1080)},
-        {"none", screen, false, QRect()},
+        { "bottom", QRect(0, 0, 1920, 1040), true, QRect(0, 1040, 1920, 40) },
+        { "top", QRect(0, 30, 1920, 1050), true, QRect(0, 0, 1920, 30) },
+        { "left", QRect(64, 0, 1856, 1080), true, QRect(0, 0, 64, 1080) },
+        { "right", QRect(0, 0, 1856, 1080), true, QRect(1856, 0, 64, 1080) },
+        { "none", screen, false, QRect() },
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);

@@ -1,13 +1,12 @@
 #include "Presenter.h"
 
+#include <gtest/gtest.h>
 #include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
-
-#include <gtest/gtest.h>
 
 using ksb::ui::Presenter;
 

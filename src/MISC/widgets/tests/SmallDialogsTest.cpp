@@ -4,14 +4,13 @@
 #include "QVCalculator.h"
 #include "Wait.h"
 
+#include <gtest/gtest.h>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
-
-#include <gtest/gtest.h>
 
 using ksb::ui::Presenter;
 
@@ -29,16 +28,16 @@ protected:
 
 TEST_F(SmallDialogsTest, MemoEditorKeepsTheCallersLinesUntilConfirmed)
 {
-    const QStringList profiles{"Kantoor", "Thuis", "Laptop"};
+    const QStringList profiles { "Kantoor", "Thuis", "Laptop" };
     struct Row {
         const char *name;
         Presenter::Script script;
         int result;
     } rows[] = {
-        {"F12 confirms", Presenter::pressKey(Qt::Key_F12), 1},
-        {"Ok confirms", Presenter::pressButton("BTNOk"), 1},
-        {"Escape cancels", Presenter::pressKey(Qt::Key_Escape), 2},
-        {"Annuleren cancels", Presenter::pressButton("BTNCancel"), 2},
+        { "F12 confirms", Presenter::pressKey(Qt::Key_F12), 1 },
+        { "Ok confirms", Presenter::pressButton("BTNOk"), 1 },
+        { "Escape cancels", Presenter::pressKey(Qt::Key_Escape), 2 },
+        { "Annuleren cancels", Presenter::pressButton("BTNCancel"), 2 },
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -55,7 +54,7 @@ TEST_F(SmallDialogsTest, MemoEditorKeepsTheCallersLinesUntilConfirmed)
             row.script(d);
         });
         EXPECT_EQ(Presenter::instance().exec(&form), row.result);
-        EXPECT_EQ(form.Lines(), profiles + QStringList{"Reserve"});
+        EXPECT_EQ(form.Lines(), profiles + QStringList { "Reserve" });
         EXPECT_EQ(profiles.size(), 3); // the caller's list is a copy
     }
     TEditMemoForm empty;
@@ -107,18 +106,18 @@ TEST_F(SmallDialogsTest, CalculatorWorksLeftToRightAndCountsATypedZero)
         double value;
         QString shown;
     } rows[] = {
-        {"times two", 12.5, "*2", Qt::Key_Return, 1, 25, "25.00"},
-        {"a typed number replaces the start", 12, "5", Qt::Key_Return, 1, 5, "5.00"},
-        {"a typed zero replaces the start", 12, "0", Qt::Key_F12, 1, 0, "0.00"},
-        {"nothing typed keeps the start", 12, "", Qt::Key_Return, 1, 12, "12.00"},
-        {"times a typed zero is zero", 0, "5*0=", Qt::Key_Return, 1, 0, "0.00"},
-        {"divide by zero is refused", 0, "5/0=", Qt::Key_Return, 1, 5, "5.00"},
-        {"left to right", 0, "2+3*4=", Qt::Key_Return, 1, 20, "20.00"},
-        {"decimal point restarts the tenths", 0, "1.5.2", Qt::Key_Return, 1, 1.7, "1.70"},
-        {"C clears the operand only", 7, "*3C", Qt::Key_Return, 1, 7, "7.00"},
-        {"thousands and decimals", 0, "1234.5", Qt::Key_Return, 1, 1234.5, "1 234.50"},
-        {"nine decimals at most", 0, "1/3=", Qt::Key_Return, 1, 1.0 / 3, "0.333333333"},
-        {"escape", 12, "*2", Qt::Key_Escape, 2, 12, "2.00"},
+        { "times two", 12.5, "*2", Qt::Key_Return, 1, 25, "25.00" },
+        { "a typed number replaces the start", 12, "5", Qt::Key_Return, 1, 5, "5.00" },
+        { "a typed zero replaces the start", 12, "0", Qt::Key_F12, 1, 0, "0.00" },
+        { "nothing typed keeps the start", 12, "", Qt::Key_Return, 1, 12, "12.00" },
+        { "times a typed zero is zero", 0, "5*0=", Qt::Key_Return, 1, 0, "0.00" },
+        { "divide by zero is refused", 0, "5/0=", Qt::Key_Return, 1, 5, "5.00" },
+        { "left to right", 0, "2+3*4=", Qt::Key_Return, 1, 20, "20.00" },
+        { "decimal point restarts the tenths", 0, "1.5.2", Qt::Key_Return, 1, 1.7, "1.70" },
+        { "C clears the operand only", 7, "*3C", Qt::Key_Return, 1, 7, "7.00" },
+        { "thousands and decimals", 0, "1234.5", Qt::Key_Return, 1, 1234.5, "1 234.50" },
+        { "nine decimals at most", 0, "1/3=", Qt::Key_Return, 1, 1.0 / 3, "0.333333333" },
+        { "escape", 12, "*2", Qt::Key_Escape, 2, 12, "2.00" },
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -134,7 +133,7 @@ TEST_F(SmallDialogsTest, CalculatorBackspaceAndButtons)
     TCalculatorForm calc;
     calc.Start(0);
     Presenter::instance().answer("CalculatorForm", [](QDialog &d) {
-        for (const char *name : {"BTN1", "BTN2", "BTN.", "BTN5", "BTN<", "BTN<"})
+        for (const char *name : { "BTN1", "BTN2", "BTN.", "BTN5", "BTN<", "BTN<" })
             d.findChild<QAbstractButton *>(name)->click();
         auto *times = d.findChild<QAbstractButton *>("BTN*");
         times->click();

@@ -1,5 +1,6 @@
 #include "WindowKit.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -8,8 +9,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -22,7 +21,7 @@ struct Form : QDialog {
     Form()
     {
         auto *l = new QVBoxLayout(this);
-        for (QWidget *w : std::initializer_list<QWidget *>{EDeen, EDtwee, MEMO, BTNOk})
+        for (QWidget *w : std::initializer_list<QWidget *> { EDeen, EDtwee, MEMO, BTNOk })
             l->addWidget(w);
         connect(BTNOk, &QPushButton::clicked, this, [this]() { ++accepted; });
         ksb::ui::installEnterAsTab(this);
