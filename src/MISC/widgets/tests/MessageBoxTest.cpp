@@ -1,6 +1,7 @@
 #include "MessageBox.h"
 
 #include "BASE500Objects.h"
+#include "ClientVar.h"
 #include "Presenter.h"
 #include "ResourceStrings.h"
 
@@ -96,6 +97,30 @@ TEST_F(MessageBoxTest, HeightFollowsTheLinesWithinItsBounds)
         EXPECT_EQ(seenDesignHeight, row.height);
         EXPECT_EQ(seenHeight, row.height);
     }
+}
+
+TEST_F(MessageBoxTest, PlacedOverTheOwnerAndSizedByTheUserScale)
+{
+    QWidget owner;
+    owner.setGeometry(100, 100, 400, 300);
+    owner.show();
+    QPoint at;
+    QSize size;
+    Presenter::instance().answerAlways("MessageBoxForm", [&](QDialog &d) {
+        at = d.pos();
+        size = d.size();
+        d.done(mrOk);
+    });
+    MsgInfo(0, {}, "Gecentreerd", &owner);
+    const QRect o = owner.frameGeometry();
+    EXPECT_EQ(
+        at, QPoint((2 * o.left() + o.width()) / 2 - 275, (2 * o.top() + o.height()) / 2 - 65));
+    EXPECT_EQ(size, QSize(550, 130));
+
+    ClientVar::UserSchaal = 150;
+    MsgInfo(0, {}, "a\nb\nc\nd");
+    ClientVar::UserSchaal = 100;
+    EXPECT_EQ(size, QSize(825, 221)); // 147 x 1.5, rounded
 }
 
 TEST_F(MessageBoxTest, CaptionAndIdLinesComeFromTheResolver)
