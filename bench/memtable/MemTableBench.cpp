@@ -11,6 +11,10 @@
 // Grid read: the table model read as a grid reads it, 40 consecutive rows x 12 columns
 // of display text at a random scroll position, on 1,000 and on 1,000,000 rows (goal: the
 // same median cost within 20%).
+//
+// On a shared machine compare medians of interleaved runs:
+//   ksb_bench_memtable --benchmark_repetitions=20 --benchmark_enable_random_interleaving=true
+//       --benchmark_report_aggregates_only=true
 
 #include "TableJson.h"
 #include "TableModel.h"
