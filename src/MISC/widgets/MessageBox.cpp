@@ -20,7 +20,7 @@
 
 static void initWidgetIcons()
 {
-    Q_INIT_RESOURCE(widgets);
+    Q_INIT_RESOURCE(ksb_misc_ui_icons);
 }
 
 namespace {
