@@ -571,6 +571,50 @@ int main(int argc, char **argv)
         }
         writeIfChanged(outDir + "/" + file, h.str());
     }
+    // ---- every bookkeeping-proxy method called once, for the stand-in's tests ----
+    {
+        std::ostringstream e;
+        e << "// Generated from the method catalogue; do not edit. Calls every method of the\n"
+             "// bookkeeping proxy once with empty arguments and hands each answer to the checker:\n"
+             "//   checker(method, value) for the result and every out-parameter.\n"
+             "template <class Checker>\nvoid callEveryMethod(TKSBServerMethodsClient &proxy, Checker &&checker)\n{\n";
+        for (const auto &m : methods) {
+            bool carried = false;
+            for (const auto &p : m.proxies)
+                carried = carried || p == "TKSBServerMethodsClient";
+            if (!carried)
+                continue;
+            e << "    {\n";
+            std::string args;
+            for (std::size_t k = 0; k < m.params.size(); ++k) {
+                const Param &pa = m.params[k];
+                if (pa.dir == "Result")
+                    continue;
+                const std::string var = "a" + std::to_string(k);
+                if (pa.dir != "In") {
+                    std::string t = em.inType(pa);
+                    t = trim(t.substr(0, t.size() - 1));
+                    e << "        " << t << " " << var << "{};\n";
+                } else if (kScalars.count(pa.type)) {
+                    e << "        " << (pa.type == "string" ? std::string("QString") : trim(em.inType(pa))) << " " << var
+                      << "{};\n";
+                } else {
+                    e << "        " << em.inType(pa) << var << " = nullptr;\n";
+                }
+                args += (args.empty() ? "" : ", ") + var;
+            }
+            const bool hasResult = !m.params.empty() && m.params.back().dir == "Result";
+            e << "        " << (hasResult ? "auto r = " : "") << "proxy." << m.name << "(" << args << ");\n";
+            if (hasResult)
+                e << "        checker(\"" << m.name << "\", r);\n";
+            for (std::size_t k = 0; k < m.params.size(); ++k)
+                if (m.params[k].dir == "Out" || m.params[k].dir == "InOut")
+                    e << "        checker(\"" << m.name << "\", a" << k << ");\n";
+            e << "    }\n";
+        }
+        e << "}\n";
+        writeIfChanged(outDir + "/CallEveryMethod.inc", e.str());
+    }
     for (const auto &u : em.untyped)
         std::fprintf(stderr, "catgen: note: %s is not declared by a record header; reached by its wire name\n", u.c_str());
     return 0;

@@ -267,6 +267,8 @@ std::optional<QString> readString(QByteArrayView raw)
     if (raw.size() < 2 || raw.front() != '"' || raw.back() != '"')
         return std::nullopt;
     const QByteArrayView body = raw.sliced(1, raw.size() - 2);
+    if (body.isEmpty())
+        return QStringLiteral(""); // an empty text, not a null one
     if (!body.contains('\\'))
         return QString::fromUtf8(body);
     QByteArray utf8;

@@ -1,0 +1,76 @@
+// The demo data: customer 1000 with an administrator "demo" and a viewer "kijker",
+// the dossier "Demo BV" of demo without password and "Voorbeeld NV" of another owner
+// with a dossier password, the fiscal year of the current calendar year and a journal
+// of each kind.
+#include "StandinServer.h"
+
+#include "DateTime.h"
+#include "MiscFunctions.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <stdexcept>
+
+namespace ksb::standin {
+
+namespace {
+
+void exec(QSqlDatabase db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q(db);
+    q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw std::runtime_error("demo data: " + q.lastError().text().toStdString());
+}
+
+} // namespace
+
+void StandinServer::seedDemo()
+{
+    constexpr int klant = 1000;
+    const QString klantText = QString::number(klant);
+    const QString hash = MD5Hex(klantText, m_options.demoPassword);
+    QSqlDatabase db = m_storage->db();
+    db.transaction();
+    exec(db, QStringLiteral("INSERT INTO customers (klantid, naam) VALUES (?, ?)"), {klant, QStringLiteral("Demo klant")});
+    const QString userSql = QStringLiteral("INSERT INTO users (klantid, loginname, userfullname, passhash, isadmin, "
+                                           "level, stijl, schaal) VALUES (?, ?, ?, ?, ?, ?, 0, 100)");
+    exec(db, userSql, {klant, QStringLiteral("demo"), QStringLiteral("Demo Gebruiker"), hash, 1, 3});
+    exec(db, userSql, {klant, QStringLiteral("kijker"), QStringLiteral("Kijker"), hash, 0, 1});
+
+    const QString dossierSql = QStringLiteral("INSERT INTO dossiers (dossierid, klantid, naam, owner, pwreq, pwhash) "
+                                              "VALUES (?, ?, ?, ?, ?, ?)");
+    exec(db, dossierSql, {1, klant, QStringLiteral("Demo BV"), QStringLiteral("demo"), QStringLiteral("N"), QStringLiteral("")});
+    exec(db, dossierSql, {2, klant, QStringLiteral("Voorbeeld NV"), QStringLiteral("boekhouder"), QStringLiteral("J"),
+                          MD5Hex(klantText, m_options.demoPassword)});
+
+    const int year = QDate::currentDate().year();
+    const double van = ksb::rtl::dateToDateTime(QDate(year, 1, 1));
+    const double tot = ksb::rtl::dateToDateTime(QDate(year, 12, 31));
+    for (int dossier : {1, 2}) {
+        exec(db, QStringLiteral("INSERT INTO boekjaren (dossierid, nr, kode, oms, van, tot, afgesloten, soort) "
+                                "VALUES (?, 1, ?, ?, ?, ?, 'N', 500)"),
+             {dossier, QString::number(year), QStringLiteral("Boekjaar %1").arg(year), van, tot});
+        const struct {
+            const char *dagb, *soort, *oms;
+        } journals[] = {{"AANK", "A", "Aankopen"}, {"VERK", "V", "Verkopen"}, {"BANK", "F", "Bank"}, {"DIV", "D", "Diverse"}};
+        for (const auto &j : journals)
+            exec(db, QStringLiteral("INSERT INTO dagboeken (dossierid, bjnr, dagb, soortdoc, oms) VALUES (?, 1, ?, ?, ?)"),
+                 {dossier, QLatin1String(j.dagb), QLatin1String(j.soort), QLatin1String(j.oms)});
+    }
+    exec(db, QStringLiteral("INSERT INTO cl_dos_btw (dossierid, volgnr, van, tot, btwa, icl, btwl, fiches) "
+                            "VALUES (1, 1, ?, ?, 2, 2, 1, 1)"),
+         {van, ksb::rtl::dateToDateTime(QDate(2099, 12, 31))});
+    const QString mailSql = QStringLiteral("INSERT INTO cl_emailservers (ms_serverid, ms_omschrijving, ms_host, ms_port, "
+                                           "ms_tls) VALUES (?, ?, ?, ?, ?)");
+    exec(db, mailSql, {1, QStringLiteral("Eigen server"), QStringLiteral(""), 0, QStringLiteral("")});
+    exec(db, mailSql, {2, QStringLiteral("Office 365"), QStringLiteral("smtp.office365.com"), 587, QStringLiteral("TLS")});
+    db.commit();
+}
+
+} // namespace ksb::standin

@@ -1,0 +1,390 @@
+// The methods the stand-in serves itself: login and sessions, the connection test,
+// dossier opening, the generic table reads, fiscal years and document attachments.
+#include "StandinServer.h"
+#include "TableRead.h"
+
+#include "MiscFunctions.h"
+#include "TFDJSONDataSets.h"
+
+#include "BASE500Objects.h"
+#include "MemTable.h"
+
+#include <QDate>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace ksb::standin {
+
+namespace {
+
+std::unique_ptr<TResult> okResult()
+{
+    return ksb::datasnap::makeRecord<TResult>();
+}
+
+std::unique_ptr<TResult> failure(const QString &ext, const QString &intern = QString())
+{
+    auto r = ksb::datasnap::makeRecord<TResult>();
+    r->IsSuccess = false;
+    r->xErr = 1;
+    r->ExtMss = ext;
+    r->IntMss = intern;
+    return r;
+}
+
+// The wire password the client sends: MD5Hex of the day number (year + month + day of
+// the local date) and the stored hash MD5Hex(customer, password). The day before is
+// accepted too, for a login started just before midnight.
+bool passwordMatches(const QString &sent, const QString &storedHash)
+{
+    const QDate today = QDate::currentDate();
+    for (const QDate &d : {today, today.addDays(-1)}) {
+        const QString day = QString::number(d.year() + d.month() + d.day());
+        if (MD5Hex(day, storedHash).compare(sent, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Fills a table from a query, with column types from the values of the SQLite columns.
+std::unique_ptr<ksb::memtable::TFDMemTable> tableFromQuery(QSqlQuery &q, const QStringList &columns,
+                                                           const QList<ksb::memtable::FieldType> &types)
+{
+    auto t = std::make_unique<ksb::memtable::TFDMemTable>();
+    for (int i = 0; i < columns.size(); ++i)
+        t->AddField(columns[i], types.value(i, ksb::memtable::FieldType::String), 0);
+    t->Open();
+    while (q.next()) {
+        t->Append();
+        for (int i = 0; i < columns.size(); ++i) {
+            const QVariant v = q.value(i);
+            if (!v.isNull())
+                t->Fields(i).SetAsVariant(v);
+        }
+        t->Post();
+    }
+    return t;
+}
+
+ksb::memtable::FieldType fieldTypeOf(const QString &sqlTable, const QString &column, QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("SELECT type FROM pragma_table_info('%1') WHERE name = '%2'").arg(sqlTable, column));
+    const QString type = q.next() ? q.value(0).toString().toUpper() : QString();
+    if (type.contains(QLatin1String("INT")))
+        return ksb::memtable::FieldType::Integer;
+    if (type.contains(QLatin1String("REAL")))
+        return ksb::memtable::FieldType::Float;
+    if (type.contains(QLatin1String("BLOB")))
+        return ksb::memtable::FieldType::Blob;
+    return ksb::memtable::FieldType::String;
+}
+
+// The generic table read of S_Open_aTBL and S_Open_aDS: rows in *table, or a failure.
+std::unique_ptr<TResult> readTable(Call &c, std::unique_ptr<ksb::memtable::TFDMemTable> *table)
+{
+    const KnownTable *known = findKnownTable(c.inString(0));
+    QVariant scope;
+    if (known && known->scopeColumn == QLatin1String("dossierid"))
+        scope = c.session->dossierId;
+    else if (known && known->scopeColumn == QLatin1String("klantid"))
+        scope = c.session->klantId;
+    QString error;
+    const auto query = buildTableQuery(c.inString(0), c.inString(1), c.inString(2), c.inString(3), c.inInt(4),
+                                       c.inInt(5), scope, &error);
+    if (!query)
+        return failure(QStringLiteral("De tabel kon niet gelezen worden."), error);
+    QSqlDatabase db = c.server.storage().db();
+    QSqlQuery q(db);
+    q.prepare(query->sql);
+    for (const QVariant &v : query->bindings)
+        q.addBindValue(v);
+    if (!q.exec())
+        return failure(QStringLiteral("De tabel kon niet gelezen worden."), q.lastError().text());
+    if (table) {
+        QList<ksb::memtable::FieldType> types;
+        for (const QString &col : query->columns)
+            types << fieldTypeOf(known->sqlName, col, db);
+        *table = tableFromQuery(q, query->columns, types);
+    }
+    return okResult();
+}
+
+struct DocKey {
+    int bjnr;
+    QString soortdoc, dagb;
+    int volgnr;
+};
+
+DocKey docKey(const Call &c)
+{
+    return {c.inInt(0), c.inString(1), c.inString(2), c.inInt(3)};
+}
+
+void bindKey(QSqlQuery &q, const Call &c, const DocKey &k)
+{
+    q.addBindValue(c.session->dossierId);
+    q.addBindValue(k.bjnr);
+    q.addBindValue(k.soortdoc);
+    q.addBindValue(k.dagb);
+    q.addBindValue(k.volgnr);
+}
+
+const QString kKeyCondition = QStringLiteral("dossierid = ? AND bjnr = ? AND soortdoc = ? AND dagb = ? AND volgnr = ?");
+
+int nextFileNr(Call &c, const DocKey &k)
+{
+    QSqlQuery q(c.server.storage().db());
+    q.prepare(QStringLiteral("SELECT COALESCE(MAX(filenr), 0) + 1 FROM docfiles WHERE ") + kKeyCondition);
+    bindKey(q, c, k);
+    return q.exec() && q.next() ? q.value(0).toInt() : 1;
+}
+
+// Methods that work on a dossier's books need one opened in the session.
+bool needsDossier(Call &c)
+{
+    if (c.session->dossierId > 0)
+        return true;
+    auto r = failure(QStringLiteral("Er is geen dossier geopend."));
+    c.setRecord(c.resultOrdinal(), *r);
+    return false;
+}
+
+} // namespace
+
+void StandinServer::registerBuiltInHandlers()
+{
+    addHandler(QStringLiteral("QV_Login"), [](Call &c) {
+        auto r = ksb::datasnap::makeRecord<TLoginResult>();
+        const int klantId = c.inInt(0);
+        const QString login = c.inString(1).trimmed();
+        QSqlQuery q(c.server.storage().db());
+        q.prepare(QStringLiteral("SELECT passhash, userfullname, isadmin, level, schaal FROM users "
+                                 "WHERE klantid = ? AND loginname = ?"));
+        q.addBindValue(klantId);
+        q.addBindValue(login);
+        if (!q.exec() || !q.next() || !passwordMatches(c.inString(2), q.value(0).toString())) {
+            r->IsSuccess = false;
+            r->xCrErr = 1;
+            r->ExtMss = QStringLiteral("Gebruiker of paswoord is niet correct.");
+            c.setRecord(c.resultOrdinal(), *r);
+            return;
+        }
+        const bool isAdmin = q.value(2).toInt() != 0;
+        static const char *levels[] = {"", "viewer", "user", "admin", "sysad"};
+        const QString level = QLatin1String(levels[std::clamp(q.value(3).toInt(), 0, 4)]);
+        const Session s = c.server.createSession(klantId, login, isAdmin);
+        r->IsSuccess = true;
+        r->SessionID = s.sessionId;
+        r->UserFullName = q.value(1).toString();
+        r->Schaal = q.value(4).toInt();
+        r->UserRoles = QStringLiteral("ksb_%1\ncom_%1").arg(level);
+        r->Params = QStringLiteral("Taal=0\nRekenen=0");
+        r->DefaultAPIEndpoint = QStringLiteral("http://%1:%2/").arg(c.server.options().publicHost).arg(c.server.appPort());
+        c.setRecord(c.resultOrdinal(), *r);
+        c.setHeader(QStringLiteral("Pragma"),
+                    QStringLiteral("dssession=%1,dssessionexpires=%2")
+                        .arg(s.token)
+                        .arg(qint64(c.server.options().sessionIdleSeconds) * 1000));
+    });
+
+    addHandler(QStringLiteral("QV_TestConnection"), [](Call &c) { c.setBool(c.resultOrdinal(), true); });
+
+    // The connection check only needs its two values echoed.
+    addHandler(QStringLiteral("B_TestConnection"), [](Call &c) {
+        auto r = okResult();
+        r->DPar1 = c.inDouble(0);
+        r->Par1 = c.inString(1);
+        c.setRecord(c.resultOrdinal(), *r);
+    });
+
+    addHandler(QStringLiteral("B_OpenSession"), [](Call &c) {
+        QSqlQuery q(c.server.storage().db());
+        q.prepare(QStringLiteral("SELECT owner, pwreq, pwhash FROM dossiers WHERE dossierid = ? AND klantid = ?"));
+        q.addBindValue(c.inInt(0));
+        q.addBindValue(c.session->klantId);
+        if (!q.exec() || !q.next()) {
+            c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Dossier bestaat niet.")));
+            return;
+        }
+        const QString owner = q.value(0).toString();
+        const QString pwreq = q.value(1).toString().left(1).toUpper();
+        if (owner != c.session->login && !c.session->isAdmin) {
+            c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Geen toegang tot dit dossier.")));
+            return;
+        }
+        if ((pwreq == QLatin1String("J") || pwreq == QLatin1String("B"))
+            && c.inString(1).compare(q.value(2).toString(), Qt::CaseInsensitive) != 0) {
+            c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Paswoord is niet correct.")));
+            return;
+        }
+        Session s = *c.session;
+        s.dossierId = c.inInt(0);
+        c.server.saveSessionDossier(s);
+        c.session->dossierId = s.dossierId;
+        c.setRecord(c.resultOrdinal(), *okResult());
+    });
+
+    addHandler(QStringLiteral("S_CloseSessions"), [](Call &c) {
+        bool ok = false;
+        const int id = c.inString(0).trimmed().toInt(&ok);
+        if (!ok || !c.server.closeSession(id, *c.session)) {
+            c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Sessie kon niet gesloten worden.")));
+            return;
+        }
+        c.setRecord(c.resultOrdinal(), *okResult());
+    });
+
+    addHandler(QStringLiteral("S_Open_aTBL"), [](Call &c) {
+        std::unique_ptr<ksb::memtable::TFDMemTable> table;
+        auto r = readTable(c, &table);
+        c.setRecord(c.ordinalOf("pResult"), *r);
+        ksb::datasnap::TFDJSONDataSets sets;
+        if (table)
+            sets.Add(QStringLiteral("TBL"), std::move(table));
+        c.setDataSets(c.resultOrdinal(), sets);
+    });
+
+    addHandler(QStringLiteral("S_Open_aDS"), [](Call &c) {
+        auto r = readTable(c, nullptr);
+        c.setRecord(c.resultOrdinal(), *r);
+    });
+
+    addHandler(QStringLiteral("B_BJ_Get"), [](Call &c) {
+        ksb::datasnap::TFDJSONDataSets sets;
+        QSqlQuery q(c.server.storage().db());
+        q.prepare(QStringLiteral("SELECT nr, kode, oms, van, tot, afgesloten, soort FROM boekjaren WHERE dossierid = ? "
+                                 "AND (? = -1 OR nr = ?) AND (? = -1 OR soort >= ?) ORDER BY van"));
+        q.addBindValue(c.session->dossierId);
+        for (int v : {c.inInt(0), c.inInt(0), c.inInt(1), c.inInt(1)})
+            q.addBindValue(v);
+        if (!q.exec()) {
+            c.setRecord(c.ordinalOf("pResult"), *failure(QStringLiteral("Boekjaren konden niet gelezen worden.")));
+            c.setNull(c.resultOrdinal());
+            return;
+        }
+        using FT = ksb::memtable::FieldType;
+        sets.Add(QStringLiteral("BJ"), tableFromQuery(q,
+                                                      {QStringLiteral("NR"), QStringLiteral("KODE"), QStringLiteral("OMS"),
+                                                       QStringLiteral("VAN"), QStringLiteral("TOT"),
+                                                       QStringLiteral("AFGESLOTEN"), QStringLiteral("SOORT")},
+                                                      {FT::Integer, FT::String, FT::String, FT::Date, FT::Date,
+                                                       FT::String, FT::Integer}));
+        c.setRecord(c.ordinalOf("pResult"), *okResult());
+        c.setDataSets(c.resultOrdinal(), sets);
+    });
+
+    // ---- attachments ----
+    addHandler(QStringLiteral("B_UploadFile"), [](Call &c) {
+        if (!needsDossier(c))
+            return;
+        const DocKey k = docKey(c);
+        const QByteArray content = c.inBytes(5);
+        if (content.size() != c.inInt64(4)) {
+            c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("FOUT : Uploaden bestand."),
+                                                    QStringLiteral("The size does not match the content.")));
+            return;
+        }
+        const int nr = nextFileNr(c, k);
+        QSqlQuery q(c.server.storage().db());
+        q.prepare(QStringLiteral("INSERT INTO docfiles (dossierid, bjnr, soortdoc, dagb, volgnr, filenr, type, "
+                                 "filename, ext, oms, content) VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?)"));
+        bindKey(q, c, k);
+        q.addBindValue(nr);
+        q.addBindValue(c.inString(7));
+        q.addBindValue(c.inString(6));
+        q.addBindValue(c.inString(7));
+        q.addBindValue(content);
+        if (!q.exec()) {
+            c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("FOUT : Uploaden bestand."), q.lastError().text()));
+            return;
+        }
+        auto r = okResult();
+        r->xGood = nr;
+        r->DPar1 = nr;
+        c.setRecord(c.resultOrdinal(), *r);
+    });
+
+    auto download = [](Call &c, const char *streamName, const char *sizeName) {
+        if (!needsDossier(c))
+            return;
+        QSqlQuery q(c.server.storage().db());
+        q.prepare(QStringLiteral("SELECT content, ext FROM docfiles WHERE ") + kKeyCondition
+                  + QStringLiteral(" AND filenr = ? AND type = 0"));
+        bindKey(q, c, docKey(c));
+        q.addBindValue(c.inInt(4));
+        if (!q.exec() || !q.next()) {
+            c.setInt(c.ordinalOf(sizeName), 0);
+            c.setNull(c.ordinalOf(streamName));
+            if (c.ordinalOf("pExt") >= 0)
+                c.setString(c.ordinalOf("pExt"), QString());
+            c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Bestand niet gevonden.")));
+            return;
+        }
+        const QByteArray content = q.value(0).toByteArray();
+        c.setInt(c.ordinalOf(sizeName), content.size());
+        c.setBytes(c.ordinalOf(streamName), content);
+        if (c.ordinalOf("pExt") >= 0)
+            c.setString(c.ordinalOf("pExt"), q.value(1).toString());
+        c.setRecord(c.resultOrdinal(), *okResult());
+    };
+    addHandler(QStringLiteral("B_DownloadFile"), [download](Call &c) { download(c, "pFileStream", "pSize"); });
+    addHandler(QStringLiteral("B_DOCF_LoadFromStream"), [download](Call &c) { download(c, "pStream", "pSize"); });
+
+    addHandler(QStringLiteral("B_DOCF_GetNextNR"), [](Call &c) {
+        c.setInt(c.resultOrdinal(), c.session->dossierId > 0 ? nextFileNr(c, docKey(c)) : 0);
+    });
+
+    addHandler(QStringLiteral("B_DOCF_Insert"), [](Call &c) {
+        if (!needsDossier(c))
+            return;
+        const DocKey k = docKey(c);
+        const int nr = nextFileNr(c, k);
+        QSqlQuery q(c.server.storage().db());
+        q.prepare(QStringLiteral("INSERT INTO docfiles (dossierid, bjnr, soortdoc, dagb, volgnr, filenr, type, "
+                                 "filename, ext, oms) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        bindKey(q, c, k);
+        q.addBindValue(nr);
+        q.addBindValue(c.inInt(4));
+        q.addBindValue(c.inString(5));
+        q.addBindValue(c.inString(6));
+        q.addBindValue(c.inString(7));
+        auto r = q.exec() ? okResult() : failure(QStringLiteral("Bestand kon niet gelinkt worden."), q.lastError().text());
+        r->xGood = nr;
+        c.setRecord(c.resultOrdinal(), *r);
+    });
+
+    addHandler(QStringLiteral("B_DOCF_GetFileName"), [](Call &c) {
+        QSqlQuery q(c.server.storage().db());
+        q.prepare(QStringLiteral("SELECT filename FROM docfiles WHERE ") + kKeyCondition + QStringLiteral(" AND filenr = ?"));
+        bindKey(q, c, docKey(c));
+        q.addBindValue(c.inInt(4));
+        c.setString(c.resultOrdinal(), q.exec() && q.next() ? q.value(0).toString() : QString());
+    });
+
+    addHandler(QStringLiteral("B_DOCF_Update"), [](Call &c) {
+        if (!needsDossier(c))
+            return;
+        QSqlQuery q(c.server.storage().db());
+        q.prepare(QStringLiteral("UPDATE docfiles SET oms = ? WHERE ") + kKeyCondition + QStringLiteral(" AND filenr = ?"));
+        q.addBindValue(c.inString(5));
+        bindKey(q, c, docKey(c));
+        q.addBindValue(c.inInt(4));
+        const bool ok = q.exec() && q.numRowsAffected() == 1;
+        c.setRecord(c.resultOrdinal(), ok ? *okResult() : *failure(QStringLiteral("Bestand niet gevonden.")));
+    });
+
+    addHandler(QStringLiteral("B_DOCF_Delete"), [](Call &c) {
+        if (!needsDossier(c))
+            return;
+        QSqlQuery q(c.server.storage().db());
+        q.prepare(QStringLiteral("DELETE FROM docfiles WHERE ") + kKeyCondition + QStringLiteral(" AND filenr = ?"));
+        bindKey(q, c, docKey(c));
+        q.addBindValue(c.inInt(4));
+        const bool ok = q.exec() && q.numRowsAffected() == 1;
+        c.setRecord(c.resultOrdinal(), ok ? *okResult() : *failure(QStringLiteral("FOUT : Kon de link niet verwijderen.")));
+    });
+}
+
+} // namespace ksb::standin

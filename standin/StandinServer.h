@@ -1,0 +1,173 @@
+#pragma once
+
+// The stand-in for the application server on loopback: the REST dialect of remote
+// methods (see DSConnection.h) on cpp-httplib, data in one SQLite file.
+//
+// Structure (for those who extend it):
+// - Every method of the catalogue (RemoteCatalogue.h) is dispatched: a request is
+//   checked against the method's signature (count and JSON type of the in-parameters),
+//   the session is checked, and the method's handler runs. Methods without a handler of
+//   their own get the default: a read (a dataset container result) answers success with
+//   its catalogue datasets, empty, with their columns; a write answers IsSuccess false
+//   with IntMss "not implemented in the stand-in" (logged once); scalars answer 0, false
+//   or "", out-streams null.
+// - A handler is a function of a Call: it reads the in-parameters by position (records
+//   through the record registry), may use the session (customer, user, dossier) and the
+//   storage, and sets out-parameters and the result by position. Register handlers with
+//   addHandler(); the built-in ones live in Handlers*.cpp.
+// - Bad requests (empty body, no JSON, no "_parameters", a wrong number or type of
+//   parameters, an unknown class or method) get a non-200 status and {"error":...}; a
+//   missing, unknown, closed or expired session gets 403 {"SessionExpired":...}; a
+//   handler that throws gets 500 {"error":...}. The server keeps serving.
+// - Sessions live in the data file, so a stand-in restarted on the same file resumes
+//   them; a successful QV_Login hands out a random token in "Pragma: dssession=".
+
+#include "RemoteCatalogue.h"
+#include "Storage.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+}
+
+namespace ksb::datasnap {
+class Record;
+class TFDJSONDataSets;
+}
+
+namespace ksb::standin {
+
+struct Options {
+    QString dataFile;                          // required
+    bool demo = false;                         // seed the demo data into a new file
+    QString bind = QStringLiteral("127.0.0.1");
+    int appPort = 211;                         // 0: any free port
+    QString publicHost;                        // addresses handed out; default: bind
+    int sessionIdleSeconds = 8 * 3600;         // a session unused this long has expired
+    QString demoPassword = QStringLiteral("demo1234"); // of the demo users and the protected demo dossier
+};
+
+struct Session {
+    QString token;
+    int sessionId = 0;
+    int klantId = 0;
+    QString login;
+    int dossierId = -1;
+    bool isAdmin = false;
+    double lastUsed = 0; // seconds since the epoch
+};
+
+class StandinServer;
+
+// One request being served.
+class Call {
+public:
+    const ksb::remote::CatalogueMethod &method;
+    StandinServer &server;
+    Session *session; // nullptr for methods that need none
+
+    int inInt(int ordinal) const;
+    qint64 inInt64(int ordinal) const;
+    double inDouble(int ordinal) const;
+    bool inBool(int ordinal) const;
+    QString inString(int ordinal) const;
+    QByteArray inBytes(int ordinal) const; // a stream
+    bool inIsNull(int ordinal) const;
+    QByteArrayView inRaw(int ordinal) const;
+    // The record at that position, created through the registry; nullptr for null.
+    std::unique_ptr<ksb::datasnap::Record> inRecord(int ordinal) const;
+
+    void setRaw(int ordinal, const QByteArray &json);
+    void setInt(int ordinal, qint64 v);
+    void setDouble(int ordinal, double v);
+    void setBool(int ordinal, bool v);
+    void setString(int ordinal, const QString &v);
+    void setBytes(int ordinal, const QByteArray &v);
+    void setNull(int ordinal);
+    void setRecord(int ordinal, ksb::datasnap::Record &r);
+    void setDataSets(int ordinal, const ksb::datasnap::TFDJSONDataSets &sets);
+    // Position of the result (the last entry), or of the out-parameter of that name.
+    int resultOrdinal() const { return method.spec.count - 1; }
+    int ordinalOf(const char *name) const;
+
+    // A response header, such as the session token of a login.
+    void setHeader(const QString &name, const QString &value);
+
+    Call(const ksb::remote::CatalogueMethod &m, StandinServer &s, Session *sess,
+         std::vector<QByteArrayView> inValues);
+    std::vector<QByteArrayView> in;  // per ordinal (empty for out-parameters)
+    std::vector<QByteArray> out;     // per ordinal; empty = not set
+    std::vector<std::pair<QString, QString>> headers;
+};
+
+using Handler = std::function<void(Call &)>;
+
+class StandinServer {
+public:
+    explicit StandinServer(Options options);
+    ~StandinServer();
+    StandinServer(const StandinServer &) = delete;
+    StandinServer &operator=(const StandinServer &) = delete;
+
+    // Binds the listener (port 0: a free port) and serves on its own threads. Throws
+    // std::runtime_error when the port cannot be bound.
+    void start();
+    void stop();
+    int appPort() const { return m_appPort; }
+    const Options &options() const { return m_options; }
+    Storage &storage() { return *m_storage; }
+
+    void addHandler(const QString &method, Handler handler);
+
+    // Sessions: create one for a user (login), find one by token, persist changes.
+    Session createSession(int klantId, const QString &login, bool isAdmin);
+    // The live session of that token, or nullptr when missing, closed or expired.
+    Session *findSession(const QString &token);
+    void saveSessionDossier(const Session &s);
+    bool closeSession(int sessionId, const Session &by);
+
+    // Seeds the demo data of the stand-in into an empty file.
+    void seedDemo();
+
+    // Answer for a method without a handler of its own.
+    void answerByDefault(Call &call);
+
+    // The HTTP status and JSON body for one request (public for the benchmark's own
+    // in-process checks and for tests).
+    struct Reply {
+        int status = 200;
+        QByteArray body;
+        std::vector<std::pair<QString, QString>> headers;
+    };
+    Reply handle(const QString &serverClass, const QString &methodName, const QByteArray &body,
+                 const QString &pragma);
+
+private:
+    void registerBuiltInHandlers();
+    void noteNotImplemented(const char *method);
+
+    Options m_options;
+    std::unique_ptr<Storage> m_storage;
+    std::unique_ptr<httplib::Server> m_http;
+    std::thread m_thread;
+    int m_appPort = 0;
+    std::map<QString, Handler> m_handlers;
+
+    std::mutex m_sessionMutex;
+    std::map<QString, std::unique_ptr<Session>> m_sessions; // by token
+    std::mutex m_logMutex;
+    std::set<QString> m_logged;
+};
+
+} // namespace ksb::standin

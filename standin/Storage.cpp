@@ -1,0 +1,109 @@
+#include "Storage.h"
+
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <atomic>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace ksb::standin {
+
+namespace {
+
+std::atomic<int> g_instances{0};
+
+const char *const kSchema[] = {
+    "CREATE TABLE IF NOT EXISTS customers (klantid INTEGER PRIMARY KEY, naam TEXT NOT NULL DEFAULT '')",
+    "CREATE TABLE IF NOT EXISTS users (klantid INTEGER NOT NULL, loginname TEXT NOT NULL, userfullname TEXT NOT NULL "
+    "DEFAULT '', passhash TEXT NOT NULL, isadmin INTEGER NOT NULL DEFAULT 0, level INTEGER NOT NULL DEFAULT 2, "
+    "stijl INTEGER NOT NULL DEFAULT 0, schaal INTEGER NOT NULL DEFAULT 100, PRIMARY KEY (klantid, loginname))",
+    "CREATE TABLE IF NOT EXISTS dossiers (dossierid INTEGER PRIMARY KEY, klantid INTEGER NOT NULL, naam TEXT NOT NULL, "
+    "owner TEXT NOT NULL DEFAULT '', pwreq TEXT NOT NULL DEFAULT 'N', pwhash TEXT NOT NULL DEFAULT '')",
+    "CREATE TABLE IF NOT EXISTS sessions (token TEXT PRIMARY KEY, sessionid INTEGER NOT NULL UNIQUE, klantid INTEGER "
+    "NOT NULL, loginname TEXT NOT NULL, dossierid INTEGER NOT NULL DEFAULT -1, created REAL NOT NULL, lastused REAL NOT "
+    "NULL, closed INTEGER NOT NULL DEFAULT 0)",
+    "CREATE TABLE IF NOT EXISTS boekjaren (dossierid INTEGER NOT NULL, nr INTEGER NOT NULL, kode TEXT NOT NULL, oms "
+    "TEXT NOT NULL DEFAULT '', van REAL NOT NULL, tot REAL NOT NULL, afgesloten TEXT NOT NULL DEFAULT 'N', soort "
+    "INTEGER NOT NULL DEFAULT 500, PRIMARY KEY (dossierid, nr))",
+    "CREATE TABLE IF NOT EXISTS dagboeken (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, dagb TEXT NOT NULL, "
+    "soortdoc TEXT NOT NULL, oms TEXT NOT NULL DEFAULT '', PRIMARY KEY (dossierid, bjnr, dagb))",
+    "CREATE TABLE IF NOT EXISTS docfiles (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, soortdoc TEXT NOT NULL, "
+    "dagb TEXT NOT NULL, volgnr INTEGER NOT NULL, filenr INTEGER NOT NULL, type INTEGER NOT NULL DEFAULT 0, filename "
+    "TEXT NOT NULL DEFAULT '', ext TEXT NOT NULL DEFAULT '', oms TEXT NOT NULL DEFAULT '', content BLOB, PRIMARY KEY "
+    "(dossierid, bjnr, soortdoc, dagb, volgnr, filenr))",
+    "CREATE TABLE IF NOT EXISTS cl_emailservers (ms_serverid INTEGER PRIMARY KEY, ms_omschrijving TEXT NOT NULL "
+    "DEFAULT '', ms_host TEXT NOT NULL DEFAULT '', ms_port INTEGER NOT NULL DEFAULT 0, ms_tls TEXT NOT NULL DEFAULT '')",
+    "CREATE TABLE IF NOT EXISTS cl_dos_btw (dossierid INTEGER NOT NULL, volgnr INTEGER NOT NULL, van REAL, tot REAL, "
+    "btwa INTEGER, icl INTEGER, btwl INTEGER, fiches INTEGER, PRIMARY KEY (dossierid, volgnr))",
+    "CREATE TABLE IF NOT EXISTS cl_resourcestrings (id INTEGER PRIMARY KEY, taal0 TEXT, taal1 TEXT, taal2 TEXT, taal3 "
+    "TEXT)",
+};
+
+} // namespace
+
+Storage::Storage(const QString &path) : m_path(path)
+{
+    m_prefix = QStringLiteral("qvstandin-%1-").arg(g_instances.fetch_add(1));
+    {
+        // Created readable by its owner only before anything is written to it.
+        QFile f(path);
+        if (!f.exists()) {
+            if (!f.open(QIODevice::WriteOnly))
+                throw std::runtime_error("cannot create the data file " + path.toStdString());
+            f.close();
+        }
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    createSchema();
+}
+
+Storage::~Storage()
+{
+    std::lock_guard lock(m_mutex);
+    for (const QString &name : m_connections)
+        QSqlDatabase::removeDatabase(name);
+}
+
+QSqlDatabase Storage::db()
+{
+    std::ostringstream id;
+    id << std::this_thread::get_id();
+    const QString name = m_prefix + QString::fromStdString(id.str());
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_connections.count(name))
+            return QSqlDatabase::database(name, false);
+        m_connections.insert(name);
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(m_path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!db.open())
+        throw std::runtime_error("cannot open the data file: " + db.lastError().text().toStdString());
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    q.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+    return db;
+}
+
+void Storage::createSchema()
+{
+    QSqlDatabase d = db();
+    for (const char *stmt : kSchema) {
+        QSqlQuery q(d);
+        if (!q.exec(QLatin1String(stmt)))
+            throw std::runtime_error("cannot create the schema: " + q.lastError().text().toStdString());
+    }
+}
+
+bool Storage::isEmpty()
+{
+    QSqlQuery q(db());
+    q.exec(QStringLiteral("SELECT COUNT(*) FROM customers"));
+    return !q.next() || q.value(0).toInt() == 0;
+}
+
+} // namespace ksb::standin

@@ -1,0 +1,348 @@
+#include "TableRead.h"
+
+namespace ksb::standin {
+
+const QVector<KnownTable> &knownTables()
+{
+    static const QVector<KnownTable> tables = {
+        {QStringLiteral("cl_emailservers"), QStringLiteral("cl_emailservers"),
+         {QStringLiteral("ms_serverid"), QStringLiteral("ms_omschrijving"), QStringLiteral("ms_host"),
+          QStringLiteral("ms_port"), QStringLiteral("ms_tls")},
+         QString()},
+        {QStringLiteral("cl_dos_btw"), QStringLiteral("cl_dos_btw"),
+         {QStringLiteral("dossierid"), QStringLiteral("volgnr"), QStringLiteral("van"), QStringLiteral("tot"),
+          QStringLiteral("btwa"), QStringLiteral("icl"), QStringLiteral("btwl"), QStringLiteral("fiches")},
+         QStringLiteral("dossierid")},
+        {QStringLiteral("cl_resourcestrings"), QStringLiteral("cl_resourcestrings"),
+         {QStringLiteral("id"), QStringLiteral("taal0"), QStringLiteral("taal1"), QStringLiteral("taal2"),
+          QStringLiteral("taal3")},
+         QString()},
+        {QStringLiteral("cl_users"), QStringLiteral("users"),
+         {QStringLiteral("klantid"), QStringLiteral("loginname"), QStringLiteral("userfullname"),
+          QStringLiteral("isadmin"), QStringLiteral("stijl"), QStringLiteral("schaal")},
+         QStringLiteral("klantid")},
+        {QStringLiteral("cl_dossiers"), QStringLiteral("dossiers"),
+         {QStringLiteral("dossierid"), QStringLiteral("klantid"), QStringLiteral("naam"), QStringLiteral("owner"),
+          QStringLiteral("pwreq")},
+         QStringLiteral("klantid")},
+    };
+    return tables;
+}
+
+const KnownTable *findKnownTable(const QString &name)
+{
+    for (const KnownTable &t : knownTables())
+        if (t.name.compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+namespace {
+
+struct Token {
+    enum Kind { Word, Text, Number, Symbol, End } kind = End;
+    QString text;
+};
+
+// Splits a condition into words, quoted texts, numbers and symbols.
+bool tokenize(const QString &s, QVector<Token> &out, QString *error)
+{
+    int i = 0;
+    while (i < s.size()) {
+        const QChar c = s[i];
+        if (c.isSpace()) {
+            ++i;
+        } else if (c.isLetter() || c == QLatin1Char('_')) {
+            int j = i;
+            while (j < s.size() && (s[j].isLetterOrNumber() || s[j] == QLatin1Char('_')))
+                ++j;
+            out.push_back({Token::Word, s.mid(i, j - i)});
+            i = j;
+        } else if (c.isDigit() || (c == QLatin1Char('-') && i + 1 < s.size() && s[i + 1].isDigit())) {
+            int j = i + 1;
+            while (j < s.size() && (s[j].isDigit() || s[j] == QLatin1Char('.')))
+                ++j;
+            out.push_back({Token::Number, s.mid(i, j - i)});
+            i = j;
+        } else if (c == QLatin1Char('\'')) {
+            QString text;
+            int j = i + 1;
+            for (;;) {
+                if (j >= s.size()) {
+                    *error = QStringLiteral("Unterminated text in the condition.");
+                    return false;
+                }
+                if (s[j] == QLatin1Char('\'')) {
+                    if (j + 1 < s.size() && s[j + 1] == QLatin1Char('\'')) {
+                        text += QLatin1Char('\'');
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                text += s[j++];
+            }
+            out.push_back({Token::Text, text});
+            i = j + 1;
+        } else {
+            static const QStringList two = {QStringLiteral("<="), QStringLiteral(">="), QStringLiteral("<>"),
+                                            QStringLiteral("!=")};
+            const QString pair = s.mid(i, 2);
+            if (two.contains(pair)) {
+                out.push_back({Token::Symbol, pair});
+                i += 2;
+            } else if (QStringLiteral("=<>(),").contains(c)) {
+                out.push_back({Token::Symbol, QString(c)});
+                ++i;
+            } else {
+                *error = QStringLiteral("Unexpected character '%1' in the condition.").arg(c);
+                return false;
+            }
+        }
+    }
+    out.push_back({Token::End, QString()});
+    return true;
+}
+
+class ConditionParser {
+public:
+    ConditionParser(const QVector<Token> &tokens, const KnownTable &table, const QVariant &scope)
+        : m_t(tokens), m_table(table), m_scope(scope)
+    {
+    }
+
+    bool parse(QString &sql, QVariantList &bindings, QString *error)
+    {
+        m_error = error;
+        if (!condition(sql, bindings, 0))
+            return false;
+        if (m_t[m_pos].kind != Token::End)
+            return fail(QStringLiteral("Unexpected '%1' in the condition.").arg(m_t[m_pos].text));
+        return true;
+    }
+
+private:
+    bool fail(const QString &e)
+    {
+        *m_error = e;
+        return false;
+    }
+    bool isWord(const char *w) const
+    {
+        return m_t[m_pos].kind == Token::Word && m_t[m_pos].text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+    }
+    bool isSymbol(const char *s) const { return m_t[m_pos].kind == Token::Symbol && m_t[m_pos].text == QLatin1String(s); }
+
+    bool condition(QString &sql, QVariantList &b, int depth)
+    {
+        if (depth > 20)
+            return fail(QStringLiteral("The condition nests too deeply."));
+        if (!term(sql, b, depth))
+            return false;
+        while (isWord("AND") || isWord("OR")) {
+            sql += isWord("AND") ? QStringLiteral(" AND ") : QStringLiteral(" OR ");
+            ++m_pos;
+            if (!term(sql, b, depth))
+                return false;
+        }
+        return true;
+    }
+
+    bool value(QVariant &v)
+    {
+        const Token &t = m_t[m_pos];
+        if (t.kind == Token::Text) {
+            v = t.text;
+        } else if (t.kind == Token::Number) {
+            bool ok = false;
+            const qlonglong n = t.text.toLongLong(&ok);
+            v = ok ? QVariant(n) : QVariant(t.text.toDouble(&ok));
+            if (!ok)
+                return fail(QStringLiteral("'%1' is no number.").arg(t.text));
+        } else {
+            return fail(QStringLiteral("A value is expected in the condition."));
+        }
+        ++m_pos;
+        return true;
+    }
+
+    bool term(QString &sql, QVariantList &b, int depth)
+    {
+        if (isWord("NOT")) {
+            ++m_pos;
+            sql += QStringLiteral("NOT ");
+        }
+        if (isSymbol("(")) {
+            ++m_pos;
+            sql += QLatin1Char('(');
+            if (!condition(sql, b, depth + 1))
+                return false;
+            if (!isSymbol(")"))
+                return fail(QStringLiteral("A closing parenthesis is missing in the condition."));
+            ++m_pos;
+            sql += QLatin1Char(')');
+            return true;
+        }
+        if (m_t[m_pos].kind != Token::Word)
+            return fail(QStringLiteral("A column name is expected in the condition."));
+        const QString column = m_t[m_pos].text.toLower();
+        if (!m_table.columns.contains(column))
+            return fail(QStringLiteral("Unknown column %1 of table %2.").arg(m_t[m_pos].text, m_table.name));
+        ++m_pos;
+        const bool scoped = !m_table.scopeColumn.isEmpty() && column == m_table.scopeColumn;
+        const QString quoted = QLatin1Char('"') + column + QLatin1Char('"');
+        bool negate = false;
+        if (isWord("NOT")) {
+            negate = true;
+            ++m_pos;
+        }
+        if (isWord("LIKE")) {
+            ++m_pos;
+            QVariant v;
+            if (!value(v))
+                return false;
+            sql += quoted + (negate ? QStringLiteral(" NOT LIKE ?") : QStringLiteral(" LIKE ?"));
+            b << v;
+            return true;
+        }
+        if (isWord("IN")) {
+            ++m_pos;
+            if (!isSymbol("("))
+                return fail(QStringLiteral("IN needs a list in parentheses."));
+            ++m_pos;
+            QStringList marks;
+            for (;;) {
+                QVariant v;
+                if (!value(v))
+                    return false;
+                if (scoped && !negate && v.toString() != m_scope.toString())
+                    return fail(QStringLiteral("Access to another %1 is refused.").arg(column));
+                marks << QStringLiteral("?");
+                b << v;
+                if (isSymbol(",")) {
+                    ++m_pos;
+                    continue;
+                }
+                if (isSymbol(")")) {
+                    ++m_pos;
+                    break;
+                }
+                return fail(QStringLiteral("IN needs a list in parentheses."));
+            }
+            sql += quoted + (negate ? QStringLiteral(" NOT IN (") : QStringLiteral(" IN (")) + marks.join(QLatin1Char(','))
+                + QLatin1Char(')');
+            return true;
+        }
+        if (negate)
+            return fail(QStringLiteral("NOT must be followed by LIKE or IN here."));
+        if (isWord("IS")) {
+            ++m_pos;
+            bool not_ = false;
+            if (isWord("NOT")) {
+                not_ = true;
+                ++m_pos;
+            }
+            if (!isWord("NULL"))
+                return fail(QStringLiteral("IS must be followed by NULL or NOT NULL."));
+            ++m_pos;
+            sql += quoted + (not_ ? QStringLiteral(" IS NOT NULL") : QStringLiteral(" IS NULL"));
+            return true;
+        }
+        static const QStringList ops = {QStringLiteral("="),  QStringLiteral("<>"), QStringLiteral("!="),
+                                        QStringLiteral("<"),  QStringLiteral("<="), QStringLiteral(">"),
+                                        QStringLiteral(">=")};
+        if (m_t[m_pos].kind != Token::Symbol || !ops.contains(m_t[m_pos].text))
+            return fail(QStringLiteral("An operator is expected after %1.").arg(column));
+        const QString op = m_t[m_pos].text == QLatin1String("!=") ? QStringLiteral("<>") : m_t[m_pos].text;
+        ++m_pos;
+        QVariant v;
+        if (!value(v))
+            return false;
+        if (scoped && op == QLatin1String("=") && v.toString() != m_scope.toString())
+            return fail(QStringLiteral("Access to another %1 is refused.").arg(column));
+        sql += quoted + QLatin1Char(' ') + op + QStringLiteral(" ?");
+        b << v;
+        return true;
+    }
+
+    const QVector<Token> &m_t;
+    const KnownTable &m_table;
+    QVariant m_scope;
+    int m_pos = 0;
+    QString *m_error = nullptr;
+};
+
+} // namespace
+
+std::optional<TableQuery> buildTableQuery(const QString &table, const QString &fields, const QString &where,
+                                          const QString &order, int from, int to, const QVariant &scopeValue,
+                                          QString *error)
+{
+    const KnownTable *t = findKnownTable(table);
+    if (!t) {
+        *error = QStringLiteral("Unknown table %1.").arg(table.trimmed());
+        return std::nullopt;
+    }
+    TableQuery q;
+    const QString f = fields.trimmed();
+    if (f.isEmpty() || f == QLatin1String("*")) {
+        q.columns = t->columns;
+    } else {
+        for (const QString &part : f.split(QLatin1Char(','))) {
+            const QString c = part.trimmed().toLower();
+            if (!t->columns.contains(c)) {
+                *error = QStringLiteral("Unknown column %1 of table %2.").arg(part.trimmed(), t->name);
+                return std::nullopt;
+            }
+            q.columns << c;
+        }
+    }
+    QStringList quotedColumns;
+    for (const QString &c : q.columns)
+        quotedColumns << QLatin1Char('"') + c + QLatin1Char('"');
+    q.sql = QStringLiteral("SELECT ") + quotedColumns.join(QStringLiteral(", ")) + QStringLiteral(" FROM \"")
+        + t->sqlName + QLatin1Char('"');
+
+    QStringList conditions;
+    if (!t->scopeColumn.isEmpty()) {
+        conditions << QLatin1Char('"') + t->scopeColumn + QStringLiteral("\" = ?");
+        q.bindings << scopeValue;
+    }
+    if (!where.trimmed().isEmpty()) {
+        QVector<Token> tokens;
+        if (!tokenize(where, tokens, error))
+            return std::nullopt;
+        QString sql;
+        QVariantList b;
+        ConditionParser parser(tokens, *t, scopeValue);
+        if (!parser.parse(sql, b, error))
+            return std::nullopt;
+        conditions << QLatin1Char('(') + sql + QLatin1Char(')');
+        q.bindings += b;
+    }
+    if (!conditions.isEmpty())
+        q.sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+
+    if (!order.trimmed().isEmpty()) {
+        QStringList parts;
+        for (const QString &part : order.split(QLatin1Char(','))) {
+            const QStringList words = part.simplified().split(QLatin1Char(' '));
+            const QString c = words.value(0).toLower();
+            const QString dir = words.value(1).toUpper();
+            if (!t->columns.contains(c) || words.size() > 2
+                || (!dir.isEmpty() && dir != QLatin1String("ASC") && dir != QLatin1String("DESC"))) {
+                *error = QStringLiteral("Bad sort order %1.").arg(part.trimmed());
+                return std::nullopt;
+            }
+            parts << QLatin1Char('"') + c + QLatin1Char('"') + (dir.isEmpty() ? QString() : QLatin1Char(' ') + dir);
+        }
+        q.sql += QStringLiteral(" ORDER BY ") + parts.join(QStringLiteral(", "));
+    }
+    if (from > 0 && to >= from) {
+        q.sql += QStringLiteral(" LIMIT ? OFFSET ?");
+        q.bindings << (to - from + 1) << (from - 1);
+    }
+    return q;
+}
+
+} // namespace ksb::standin

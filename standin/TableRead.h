@@ -1,0 +1,50 @@
+#pragma once
+
+// The generic table read of the stand-in: a table name, a column list, a condition, an
+// order and a row range, as the client's table reads send them, turned into one SELECT
+// whose every value is a bound parameter. Only known tables and columns pass (names
+// compared without regard to case); the condition grammar is small:
+//
+//   condition := term { (AND | OR) term }
+//   term      := [NOT] ( "(" condition ")"
+//                      | column (= | <> | != | < | <= | > | >=) value
+//                      | column [NOT] LIKE value
+//                      | column IS [NOT] NULL
+//                      | column [NOT] IN "(" value { "," value } ")" )
+//   value     := 'text' (a quote doubled inside) | number
+//
+// Rows are always limited to the session's scope (its dossier or customer), and a
+// condition that names another dossier or customer is refused.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <optional>
+
+namespace ksb::standin {
+
+struct KnownTable {
+    QString name;         // as the client names it
+    QString sqlName;      // the stand-in's table
+    QStringList columns;  // as the stand-in stores them (lower case)
+    QString scopeColumn;  // "dossierid", "klantid" or empty
+};
+
+// The tables the generic reads may name.
+const QVector<KnownTable> &knownTables();
+const KnownTable *findKnownTable(const QString &name);
+
+struct TableQuery {
+    QString sql;
+    QVariantList bindings;
+    QStringList columns; // selected columns, in order
+};
+
+// Builds the query or returns the reason it is refused in *error.
+std::optional<TableQuery> buildTableQuery(const QString &table, const QString &fields, const QString &where,
+                                          const QString &order, int from, int to, const QVariant &scopeValue,
+                                          QString *error);
+
+} // namespace ksb::standin

@@ -1,0 +1,86 @@
+// qvstandin: the stand-in for the application server on loopback.
+//   qvstandin [--data FILE] [--demo] [--bind ADDR] [--public-host HOST] [--app-port N]
+//             [--auth-port N] [--update-port N] [--http-port N] [--demo-password TEXT]
+#include "StandinServer.h"
+
+#include "RegisterRecordClasses.h"
+
+#include <QCoreApplication>
+
+#include <csignal>
+#include <cstdio>
+#include <pthread.h>
+
+namespace {
+
+void usage()
+{
+    std::fprintf(stderr,
+                 "usage: qvstandin [--data FILE] [--demo] [--bind ADDR] [--public-host HOST] [--app-port N]\n"
+                 "                 [--auth-port N] [--update-port N] [--http-port N] [--demo-password TEXT]\n");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Signals are taken by sigwait below, so the listener threads must not see them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    QCoreApplication app(argc, argv);
+    RegisterRecordClasses();
+
+    ksb::standin::Options options;
+    options.dataFile = QStringLiteral("qvstandin.db");
+    options.appPort = 61351;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        const QString a = args[i];
+        auto next = [&](bool *ok) -> QString {
+            *ok = i + 1 < args.size();
+            return *ok ? args[++i] : QString();
+        };
+        bool ok = true;
+        if (a == QLatin1String("--demo")) {
+            options.demo = true;
+        } else if (a == QLatin1String("--data")) {
+            options.dataFile = next(&ok);
+        } else if (a == QLatin1String("--bind")) {
+            options.bind = next(&ok);
+        } else if (a == QLatin1String("--public-host")) {
+            options.publicHost = next(&ok);
+        } else if (a == QLatin1String("--demo-password")) {
+            options.demoPassword = next(&ok);
+        } else if (a == QLatin1String("--app-port")) {
+            options.appPort = next(&ok).toInt(&ok);
+        } else if (a == QLatin1String("--auth-port") || a == QLatin1String("--update-port")
+                   || a == QLatin1String("--http-port")) {
+            // Listeners of the other servers; served once they are built.
+            next(&ok).toInt(&ok);
+        } else {
+            ok = false;
+        }
+        if (!ok) {
+            usage();
+            return 2;
+        }
+    }
+
+    try {
+        ksb::standin::StandinServer server(options);
+        server.start();
+        std::printf("listening application %s:%d\n", qPrintable(options.bind), server.appPort());
+        std::fflush(stdout);
+        int sig = 0;
+        sigwait(&stopSignals, &sig);
+        server.stop();
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "qvstandin: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

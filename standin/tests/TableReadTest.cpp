@@ -1,0 +1,57 @@
+#include "TableRead.h"
+
+#include <gtest/gtest.h>
+
+using namespace ksb::standin;
+
+TEST(TableRead, BuildsOneSelectWithEveryValueBound)
+{
+    QString error;
+    const auto q = buildTableQuery(QStringLiteral("CL_DOS_BTW"), QStringLiteral("*"),
+                                   QStringLiteral(" DOSSIERID=1 and (btwa >= 1 OR icl IN (1, 2)) AND NOT van IS NULL"),
+                                   QStringLiteral("van desc, volgnr"), 1, 10, 1, &error);
+    ASSERT_TRUE(q) << qPrintable(error);
+    EXPECT_EQ(q->sql, QStringLiteral("SELECT \"dossierid\", \"volgnr\", \"van\", \"tot\", \"btwa\", \"icl\", \"btwl\", "
+                                     "\"fiches\" FROM \"cl_dos_btw\" WHERE \"dossierid\" = ? AND (\"dossierid\" = ? AND "
+                                     "(\"btwa\" >= ? OR \"icl\" IN (?,?)) AND NOT \"van\" IS NULL) ORDER BY \"van\" DESC, "
+                                     "\"volgnr\" LIMIT ? OFFSET ?"));
+    EXPECT_EQ(q->bindings, (QVariantList{1, 1LL, 1LL, 1LL, 2LL, 10, 0}));
+}
+
+TEST(TableRead, TextsAreBoundNeverPasted)
+{
+    QString error;
+    const auto q = buildTableQuery(QStringLiteral("cl_emailservers"), QStringLiteral("ms_serverid, MS_OMSCHRIJVING"),
+                                   QStringLiteral("ms_omschrijving LIKE 'x'' OR ''1''=''1'"), QString(), -1, -1, {}, &error);
+    ASSERT_TRUE(q) << qPrintable(error);
+    EXPECT_EQ(q->sql, QStringLiteral("SELECT \"ms_serverid\", \"ms_omschrijving\" FROM \"cl_emailservers\" WHERE "
+                                     "(\"ms_omschrijving\" LIKE ?)"));
+    EXPECT_EQ(q->bindings, (QVariantList{QStringLiteral("x' OR '1'='1")}));
+}
+
+TEST(TableRead, RefusesWhatItDoesNotKnow)
+{
+    const struct {
+        const char *name, *table, *fields, *where, *order, *message;
+    } cases[] = {
+        {"unknown table", "users; DROP TABLE users", "*", "", "", "Unknown table"},
+        {"password column", "cl_users", "passhash", "", "", "Unknown column passhash"},
+        {"unknown column in condition", "cl_emailservers", "*", "1=1", "", "A column name is expected"},
+        {"statement after condition", "cl_emailservers", "*", "ms_port = 1; DELETE FROM users", "", "Unexpected character ';'"},
+        {"comment", "cl_emailservers", "*", "ms_port = 1 -- x", "", "Unexpected"},
+        {"function call", "cl_emailservers", "*", "ms_port = abs(1)", "", "A value is expected"},
+        {"open text", "cl_emailservers", "*", "ms_host = 'x", "", "Unterminated text"},
+        {"other dossier", "cl_dos_btw", "*", "dossierid = 2", "", "Access to another dossierid is refused"},
+        {"other dossier in list", "cl_dos_btw", "*", "dossierid in (1, 2)", "", "Access to another dossierid"},
+        {"bad order", "cl_emailservers", "*", "", "ms_port; DROP", "Bad sort order"},
+        {"order direction", "cl_emailservers", "*", "", "ms_port sideways", "Bad sort order"},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        QString error;
+        const auto q = buildTableQuery(QLatin1String(row.table), QLatin1String(row.fields), QLatin1String(row.where),
+                                       QLatin1String(row.order), -1, -1, 1, &error);
+        EXPECT_FALSE(q);
+        EXPECT_TRUE(error.contains(QLatin1String(row.message))) << qPrintable(error);
+    }
+}
