@@ -176,3 +176,30 @@ TEST(TableJson, SurvivesDamagedInput)
         tryDecode(r);
     }
 }
+
+// Texts of every length around the 8- and 16-byte steps of the text widening, with
+// multi-byte characters before, inside and after those steps.
+TEST(TableJson, DecodesTextsOfEveryLength)
+{
+    const QString pieces[]
+        = { "a", QString::fromUtf8("é"), QString::fromUtf8("€"), QString::fromUtf8("😀") };
+    QStringList texts;
+    for (int len = 0; len < 40; ++len)
+        for (int k = 0; k < 4; ++k) {
+            QString s;
+            for (int i = 0; i < len; ++i)
+                s += (i == len / 2 || i == len - 1) ? pieces[k] : QString(QChar(u'a' + i % 26));
+            texts << s;
+        }
+    QByteArray json = R"({"table":[["t",26,0]],"t":[)";
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (i)
+            json += ',';
+        json += '"' + texts[i].toUtf8() + '"';
+    }
+    json += "]}";
+    auto t = tableFromJson(json);
+    ASSERT_EQ(t->RecordCount(), texts.size());
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(t->cellText(int(i), 0), texts[i]) << i;
+}
