@@ -12,6 +12,7 @@
 #include <cmath>
 #include <QBuffer>
 #include <QFile>
+#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <simdjson.h>
@@ -206,9 +207,29 @@ void putValueText(Column &c, size_t r, QStringView text)
 // ---------------------------------------------------------------------------------
 // XML
 
+// Row values are attributes named after their columns, so a column name must be an
+// XML name; anything else would give a file that cannot be read back.
+bool isXmlName(const QString &n)
+{
+    if (n.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < n.size(); ++i) {
+        const QChar c = n[i];
+        const bool ok
+            = c.isLetter() || c == u'_' || (i > 0 && (c.isDigit() || c == u'-' || c == u'.'));
+        if (!ok)
+            return false;
+    }
+    return !n.startsWith(QLatin1String("xml"), Qt::CaseInsensitive);
+}
+
 void writeXml(const TFDMemTable &t, QIODevice &dev)
 {
     const TFDMemTable::Impl &d = t.impl();
+    for (const Column &c : d.cols)
+        if (!c.calculated && !isXmlName(c.name))
+            throw streamError(
+                QStringLiteral("column name '%1' cannot be written in the XML form").arg(c.name));
     QXmlStreamWriter w(&dev);
     w.setAutoFormatting(true);
     w.writeStartDocument();
@@ -501,11 +522,10 @@ void TFDMemTable::SaveToStream(QIODevice &device, TFDStorageFormat format) const
 
 void TFDMemTable::SaveToFile(const QString &path, TFDStorageFormat format) const
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw streamError(QStringLiteral("cannot write '%1': %2").arg(path, f.errorString()));
-    SaveToStream(f, format);
-    if (!f.flush())
+    // The whole text first, and the old file replaced only once the new one is complete.
+    const QByteArray bytes = SaveToBytes(format);
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         throw streamError(QStringLiteral("cannot write '%1': %2").arg(path, f.errorString()));
 }
 

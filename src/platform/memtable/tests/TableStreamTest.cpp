@@ -76,6 +76,18 @@ TEST(TableStream, RoundTripsInBothForms)
     fromFile.LoadFromFile(path);
     EXPECT_EQ(fromFile.RecordCount(), 2);
     EXPECT_THROW(fromFile.LoadFromFile(dir.filePath("missing.xml")), EMemTableError);
+
+    // A name that cannot be an XML attribute is refused rather than written unreadable;
+    // the JSON form takes it.
+    TFDMemTable odd;
+    odd.AddField("bedrag incl", FieldType::Float);
+    odd.Open();
+    EXPECT_THROW(odd.SaveToFile(path, TFDStorageFormat::sfXML), EMemTableError);
+    fromFile.LoadFromFile(path); // the earlier file is still whole
+    EXPECT_EQ(fromFile.RecordCount(), 2);
+    TFDMemTable back;
+    back.LoadFromBytes(odd.SaveToBytes(TFDStorageFormat::sfJSON));
+    EXPECT_EQ(back.FieldNames(), QStringList { "bedrag incl" });
 }
 
 TEST(TableStream, ReadsCurrentValuesAndSkipsDeletedRows)
