@@ -247,8 +247,10 @@ public:
     // The table's name as the stream formats carry it.
     void SetName(const QString &name) { name_ = name; }
     const QString &Name() const { return name_; }
-    // Writes the columns and the visible records (a pending edit is not included).
-    // Throws EMemTableError when the device cannot be written.
+    // Writes the columns and the visible records (a pending edit and calculated fields
+    // are not included). Throws EMemTableError when the device cannot be written or, in
+    // the XML form, a column name is not an XML name. SaveToFile replaces the file only
+    // once the new text is complete.
     void SaveToStream(QIODevice &device, TFDStorageFormat format) const;
     void SaveToFile(const QString &path, TFDStorageFormat format) const;
     QByteArray SaveToBytes(TFDStorageFormat format) const;
