@@ -11,8 +11,6 @@
 
 #include "DateTime.h"
 
-class QIODevice;
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,6 +22,8 @@ class QIODevice;
 #include <QVariant>
 #include <stdexcept>
 #include <vector>
+
+class QIODevice;
 
 namespace ksb::memtable {
 
