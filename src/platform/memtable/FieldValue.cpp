@@ -457,4 +457,31 @@ QVariant toStored(FieldType t, const QVariant &v, const QString &field)
     return QVariant();
 }
 
+bool LikeMatch(QStringView text, QStringView pattern, Qt::CaseSensitivity cs)
+{
+    // Greedy matching that returns to the last "%" on a mismatch: linear in practice,
+    // never exponential.
+    auto same = [cs](QChar a, QChar b) {
+        return a == b || (cs == Qt::CaseInsensitive && a.toCaseFolded() == b.toCaseFolded());
+    };
+    qsizetype t = 0, p = 0, star = -1, mark = 0;
+    while (t < text.size()) {
+        if (p < pattern.size() && pattern[p] == u'%') {
+            star = p++;
+            mark = t;
+        } else if (p < pattern.size() && (pattern[p] == u'_' || same(pattern[p], text[t]))) {
+            ++p;
+            ++t;
+        } else if (star >= 0) {
+            p = star + 1;
+            t = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == u'%')
+        ++p;
+    return p == pattern.size();
+}
+
 } // namespace ksb::memtable

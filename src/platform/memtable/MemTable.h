@@ -52,6 +52,11 @@ struct TBookmark {
     friend bool operator==(const TBookmark &, const TBookmark &) = default;
 };
 
+// The LIKE of filter conditions: "%" matches any run of characters (none included),
+// "_" exactly one; everything else itself. For filter predicates such as a journal code
+// against a search pattern.
+bool LikeMatch(QStringView text, QStringView pattern, Qt::CaseSensitivity cs = Qt::CaseSensitive);
+
 class TFDMemTable;
 struct CellValue;
 

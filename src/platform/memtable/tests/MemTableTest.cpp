@@ -462,3 +462,34 @@ TEST(MemTable, CalculatedFieldsFollowTheData)
     EXPECT_EQ(bad.State(), TDataSetState::dsBrowse); // the record is stored once
     EXPECT_EQ(bad.RecordCount(), 1);
 }
+
+TEST(MemTable, LikeMatchesFilterPatterns)
+{
+    struct Case {
+        const char *text;
+        const char *pattern;
+        bool sensitive;
+        bool insensitive;
+    };
+    const Case cases[] = {
+        { "VK1", "VK1", true, true },
+        { "VK1", "V%", true, true },
+        { "VK1", "%1", true, true },
+        { "VK1", "v%", false, true },
+        { "VK12", "V_1", false, false },
+        { "VK1", "V_1", true, true },
+        { "", "%", true, true },
+        { "", "", true, true },
+        { "A", "", false, false },
+        { "AK 01", "%K%0%", true, true },
+        { "aaaaaaaaaaaaaaaaaaaaaaaab", "%a%a%a%a%a%a%c", false, false },
+        { "FIN", "%%", true, true },
+        { "FIN", "F%N%", true, true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " LIKE " + c.pattern);
+        EXPECT_EQ(LikeMatch(QString(c.text), QString(c.pattern)), c.sensitive);
+        EXPECT_EQ(
+            LikeMatch(QString(c.text), QString(c.pattern), Qt::CaseInsensitive), c.insensitive);
+    }
+}
