@@ -248,3 +248,20 @@ TEST(DSConnection, ThreadsCallInParallelAndShareTheSession)
     EXPECT_EQ(calls, 100);
     EXPECT_EQ(withSession, 100);
 }
+
+TEST(DSConnection, AnHttpsAddressNeverFallsBackToPlainHttp)
+{
+    TinyServer server; // speaks plain HTTP only
+    server.http().Post(R"(/datasnap/rest/DSAdmin/"GetPlatformName"/)", [](const httplib::Request &, httplib::Response &res) {
+        res.set_content(R"({"result":["Linux"]})", "application/json");
+    });
+    TDSConnection c;
+    connectTo(c, server.port());
+    EXPECT_EQ(c.baseUrl(), QStringLiteral("http://127.0.0.1:%1").arg(server.port()));
+    c.Open();
+
+    c.setHostName(QStringLiteral("https://127.0.0.1"));
+    EXPECT_EQ(c.baseUrl(), QStringLiteral("https://127.0.0.1:%1").arg(server.port()));
+    EXPECT_THROW(c.Open(), ETransportError);
+    EXPECT_FALSE(c.Connected());
+}
