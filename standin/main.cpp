@@ -1,11 +1,18 @@
 // qvstandin: the stand-in for the application server on loopback.
 //   qvstandin [--data FILE] [--demo] [--bind ADDR] [--public-host HOST] [--app-port N]
 //             [--auth-port N] [--update-port N] [--http-port N] [--demo-password TEXT]
+//             [--update-folder DIR]
+// The update server's keys come from the environment: QVSTANDIN_UPDATE_KEY (the updaters'
+// shared key, default the updater's documented default), QVSTANDIN_UPLOAD_USER and
+// QVSTANDIN_UPLOAD_PASSWORD (the publisher; without them uploads are refused).
 #include "StandinServer.h"
+#include "UpdateServer.h"
+#include "UpdateVersions.h"
 
 #include "RegisterRecordClasses.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <csignal>
 #include <cstdio>
@@ -17,7 +24,8 @@ void usage()
 {
     std::fprintf(stderr,
                  "usage: qvstandin [--data FILE] [--demo] [--bind ADDR] [--public-host HOST] [--app-port N]\n"
-                 "                 [--auth-port N] [--update-port N] [--http-port N] [--demo-password TEXT]\n");
+                 "                 [--auth-port N] [--update-port N] [--http-port N] [--demo-password TEXT]\n"
+                 "                 [--update-folder DIR]\n");
 }
 
 } // namespace
@@ -37,6 +45,8 @@ int main(int argc, char **argv)
     ksb::standin::Options options;
     options.dataFile = QStringLiteral("qvstandin.db");
     options.appPort = 61351;
+    ksb::standin::UpdateServerOptions update;
+    update.port = 8002;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString a = args[i];
@@ -57,8 +67,11 @@ int main(int argc, char **argv)
             options.demoPassword = next(&ok);
         } else if (a == QLatin1String("--app-port")) {
             options.appPort = next(&ok).toInt(&ok);
-        } else if (a == QLatin1String("--auth-port") || a == QLatin1String("--update-port")
-                   || a == QLatin1String("--http-port")) {
+        } else if (a == QLatin1String("--update-port")) {
+            update.port = next(&ok).toInt(&ok);
+        } else if (a == QLatin1String("--update-folder")) {
+            update.folder = next(&ok);
+        } else if (a == QLatin1String("--auth-port") || a == QLatin1String("--http-port")) {
             // Listeners of the other servers; served once they are built.
             next(&ok).toInt(&ok);
         } else {
@@ -74,9 +87,24 @@ int main(int argc, char **argv)
         ksb::standin::StandinServer server(options);
         server.start();
         std::printf("listening application %s:%d\n", qPrintable(options.bind), server.appPort());
+
+        // The update server's builds live beside the data file unless a folder is given.
+        if (update.folder.isEmpty())
+            update.folder = QFileInfo(options.dataFile).absolutePath() + QLatin1String("/updates");
+        if (options.demo && !QFileInfo::exists(update.folder))
+            ksb::standin::UpdateCatalogue::seedDemo(update.folder);
+        update.bind = options.bind;
+        update.credentials.updaterKey =
+            qEnvironmentVariable("QVSTANDIN_UPDATE_KEY", QString::fromLatin1(ksb::updater::kDefaultUpdateKey));
+        update.credentials.uploadUser = qEnvironmentVariable("QVSTANDIN_UPLOAD_USER");
+        update.credentials.uploadPassword = qEnvironmentVariable("QVSTANDIN_UPLOAD_PASSWORD");
+        ksb::standin::UpdateServer updateServer(update);
+        updateServer.start();
+        std::printf("listening update %s:%d\n", qPrintable(update.bind), updateServer.port());
         std::fflush(stdout);
         int sig = 0;
         sigwait(&stopSignals, &sig);
+        updateServer.stop();
         server.stop();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "qvstandin: %s\n", e.what());

@@ -1,0 +1,64 @@
+#pragma once
+
+// The stand-in's update server on a port of its own: the methods of the server class
+// "TServerMethods" as the catalogue declares them, answered from an UpdateCatalogue.
+// It keeps no sessions; every request carries HTTP Basic credentials: the updaters'
+// ("QV5UPDATES" with the password of the day) for GetVersions and DownloadFile, the
+// publisher's for UploadFile. A request without the right credentials gets 401.
+//
+// Bad requests (no JSON, a wrong number or type of parameters, an unknown method) get
+// a non-200 status and {"error":...}; the server keeps serving.
+
+#include "UpdateCatalogue.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <thread>
+
+namespace httplib {
+class Server;
+}
+
+namespace ksb::standin {
+
+struct UpdateServerOptions {
+    QString folder;                         // the catalogue's root folder
+    QString bind = QStringLiteral("127.0.0.1");
+    int port = 8002;                        // 0: any free port
+    UpdateCredentials credentials;
+};
+
+class UpdateServer {
+public:
+    explicit UpdateServer(UpdateServerOptions options);
+    ~UpdateServer();
+    UpdateServer(const UpdateServer &) = delete;
+    UpdateServer &operator=(const UpdateServer &) = delete;
+
+    // Binds and serves on a thread of its own. Throws std::runtime_error when the port
+    // cannot be bound.
+    void start();
+    void stop();
+    int port() const { return m_port; }
+    UpdateCatalogue &catalogue() { return m_catalogue; }
+
+    struct Reply {
+        int status = 200;
+        QByteArray body;
+    };
+    // One request: the class and method of the address, the body and the
+    // "Authorization" header.
+    Reply handle(const QString &serverClass, const QString &methodName, const QByteArray &body,
+                 const QString &authorization);
+
+private:
+    UpdateServerOptions m_options;
+    UpdateCatalogue m_catalogue;
+    std::unique_ptr<httplib::Server> m_http;
+    std::thread m_thread;
+    int m_port = 0;
+};
+
+} // namespace ksb::standin
