@@ -229,7 +229,7 @@ LoginServer::Reply LoginServer::handleApp(const QString &method, const QByteArra
 
     if (method == QLatin1String("B_TestConnection"))
         return {200, answer({resultJson(true, {}, echoWrongText ? params.at(1).toString().toLower() : params.at(1).toString(),
-                                        params.at(0).toDouble())}),
+                                        params.at(0).toDouble() + echoAdd)}),
                 {}};
     if (method == QLatin1String("S_CloseSessions")) {
         for (auto &[t, other] : m_sessions) {

@@ -50,6 +50,7 @@ public:
     int announcedAppPort = -1; // -1: the app listener's port
     bool refuseDossierBinding = false;
     bool echoWrongText = false;
+    double echoAdd = 0; // added to the echoed number
     std::map<int, QString> dossierPasswords; // dossier id -> password ("" none)
 
     void addUser(int klant, const QString &login, const QString &password, const QString &roles = QStringLiteral("ksb_admin"));
