@@ -1,0 +1,627 @@
+#include "JobInterface.h"
+
+#include "StandinServer.h"
+
+#include "BASE500Objects.h"
+#include "DateTime.h"
+#include "Marshal.h"
+#include "MemTable.h"
+#include "TFDJSONDataSets.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrlQuery>
+
+#include <httplib.h>
+
+namespace ksb::standin {
+
+using ksb::memtable::FieldType;
+using ksb::memtable::TFDMemTable;
+
+namespace {
+
+const char *const kSchema[] = {
+    "CREATE TABLE IF NOT EXISTS agsm (agsmid INTEGER PRIMARY KEY AUTOINCREMENT, klantid INTEGER NOT NULL, "
+    "dossierid INTEGER NOT NULL, gebruiker TEXT NOT NULL, module TEXT NOT NULL DEFAULT 'KSB', soort INTEGER NOT NULL "
+    "DEFAULT 0, method INTEGER NOT NULL DEFAULT 0, prioriteit INTEGER NOT NULL DEFAULT 1, status INTEGER NOT NULL "
+    "DEFAULT 0, aangemaakt REAL, start REAL, stop REAL, params TEXT, errorlog TEXT NOT NULL DEFAULT '', resultaat TEXT)",
+    "CREATE TABLE IF NOT EXISTS rapporten (volgnr INTEGER PRIMARY KEY AUTOINCREMENT, klantid INTEGER NOT NULL, "
+    "dossierid INTEGER NOT NULL, ts REAL NOT NULL, rnr INTEGER NOT NULL DEFAULT 0, rtype INTEGER NOT NULL DEFAULT 0, "
+    "rnaam TEXT NOT NULL DEFAULT '', gebruiker TEXT NOT NULL, status INTEGER NOT NULL DEFAULT 0, rsoort INTEGER NOT "
+    "NULL DEFAULT 0, module TEXT NOT NULL DEFAULT 'KSB', fname TEXT NOT NULL DEFAULT '', content BLOB)",
+    "CREATE TABLE IF NOT EXISTS rapportmails (volgnr INTEGER NOT NULL, mail TEXT NOT NULL, bestand TEXT NOT NULL)",
+};
+
+std::unique_ptr<TResult> okResult()
+{
+    return ksb::datasnap::makeRecord<TResult>();
+}
+
+std::unique_ptr<TResult> failure(const QString &ext, const QString &intern = QString())
+{
+    auto r = ksb::datasnap::makeRecord<TResult>();
+    r->IsSuccess = false;
+    r->xErr = 1;
+    r->ExtMss = ext;
+    r->IntMss = intern;
+    return r;
+}
+
+TDateTime now()
+{
+    return ksb::rtl::toDateTime(QDateTime::currentDateTime());
+}
+
+QSqlQuery run(QSqlDatabase db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q(db);
+    q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw std::runtime_error("job storage: " + q.lastError().text().toStdString());
+    return q;
+}
+
+bool sameLogin(const QString &a, const QString &b)
+{
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+// The user filter a request may use: its own login, or for an administrator any user
+// (empty: all users). Nothing when a non-administrator names someone else.
+std::optional<QString> userFilter(const Session &s, const QString &asked)
+{
+    if (s.isAdmin)
+        return asked.trimmed();
+    if (asked.trimmed().isEmpty() || sameLogin(asked, s.login))
+        return s.login;
+    return std::nullopt;
+}
+
+bool needsDossier(Call &c)
+{
+    if (c.session->dossierId > 0)
+        return true;
+    c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Er is geen dossier geopend.")));
+    return false;
+}
+
+struct Column {
+    const char *name;
+    FieldType type;
+    int size;
+};
+
+std::unique_ptr<TFDMemTable> tableFrom(QSqlQuery &q, std::initializer_list<Column> columns)
+{
+    auto t = std::make_unique<TFDMemTable>();
+    for (const Column &c : columns)
+        t->AddField(QLatin1String(c.name), c.type, c.size);
+    t->Open();
+    while (q.next()) {
+        t->Append();
+        int i = 0;
+        for (const Column &c : columns) {
+            const QVariant v = q.value(i);
+            if (!v.isNull()) {
+                if (c.type == FieldType::DateTime)
+                    t->Fields(i).SetAsDateTime(v.toDouble());
+                else
+                    t->Fields(i).SetAsVariant(v);
+            }
+            ++i;
+        }
+        t->Post();
+    }
+    return t;
+}
+
+// ---- jobs ----
+
+const QString kJobColumns = QStringLiteral(
+    "agsmid, dossierid, gebruiker, klantid, module, soort, method, prioriteit, status, aangemaakt, start, stop, "
+    "errorlog, params, resultaat");
+
+std::unique_ptr<TFDMemTable> jobTable(QSqlQuery &q)
+{
+    return tableFrom(q, {{"AGSMID", FieldType::Integer, 0},
+                         {"DossierID", FieldType::Integer, 0},
+                         {"Gebruiker", FieldType::String, 15},
+                         {"KlantIDGebruiker", FieldType::Integer, 0},
+                         {"Module", FieldType::String, 10},
+                         {"Soort", FieldType::Integer, 0},
+                         {"Method", FieldType::Integer, 0},
+                         {"Prioriteit", FieldType::Integer, 0},
+                         {"Status", FieldType::Integer, 0},
+                         {"AangemaaktTS", FieldType::DateTime, 0},
+                         {"StartTS", FieldType::DateTime, 0},
+                         {"StopTS", FieldType::DateTime, 0},
+                         {"Errorlog", FieldType::String, 0},
+                         {"Params", FieldType::String, 0},
+                         {"Resultaat", FieldType::String, 0}});
+}
+
+// The job row of the session's dossier that the session may touch (its own, or any for
+// an administrator); false when there is none.
+bool jobOfSession(QSqlDatabase db, const Session &s, int agsmid)
+{
+    QSqlQuery q = run(db, QStringLiteral("SELECT gebruiker FROM agsm WHERE agsmid = ? AND klantid = ? AND dossierid = ?"),
+                      {agsmid, s.klantId, s.dossierId});
+    return q.next() && (s.isAdmin || sameLogin(q.value(0).toString(), s.login));
+}
+
+void addJob(Call &c)
+{
+    if (!needsDossier(c))
+        return;
+    auto record = c.inRecord(0);
+    auto *pars = dynamic_cast<TRPars *>(record.get());
+    if (!pars) {
+        c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("FOUT : Geen parameters voor de achtergrondopdracht.")));
+        return;
+    }
+    const Session &s = *c.session;
+    QSqlDatabase db = c.server.storage().db();
+    const QString module = pars->RModule.trimmed().isEmpty() ? QStringLiteral("KSB") : pars->RModule.trimmed();
+    QSqlQuery q = run(db,
+                      QStringLiteral("INSERT INTO agsm (klantid, dossierid, gebruiker, module, soort, method, prioriteit, "
+                                     "status, aangemaakt, params) VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?, ?)"),
+                      {s.klantId, s.dossierId, s.login, module, pars->MSoort, pars->RNr, pars->MPrioriteit, now(),
+                       QString::fromUtf8(ksb::datasnap::toJson(*pars))});
+    auto r = okResult();
+    r->xGood = q.lastInsertId().toInt();
+    c.setRecord(c.resultOrdinal(), *r);
+}
+
+void getJobs(Call &c)
+{
+    const int resultAt = c.ordinalOf("pResult");
+    const Session &s = *c.session;
+    auto record = c.inRecord(0);
+    auto *sel = dynamic_cast<TAGSMSel *>(record.get());
+    auto refuse = [&](const QString &text) {
+        c.setRecord(resultAt, *failure(text));
+        c.setDataSets(c.resultOrdinal(), ksb::datasnap::TFDJSONDataSets());
+    };
+    if (!sel || s.dossierId <= 0)
+        return refuse(QStringLiteral("Er is geen dossier geopend."));
+    if ((sel->KlantID != 0 && sel->KlantID != s.klantId) || (sel->DossierID != 0 && sel->DossierID != s.dossierId))
+        return refuse(QStringLiteral("FOUT : Geen toegang tot deze achtergrondopdrachten."));
+    const auto user = userFilter(s, sel->Gebruiker);
+    if (!user)
+        return refuse(QStringLiteral("FOUT : Geen toegang tot de achtergrondopdrachten van een andere gebruiker."));
+    QSqlDatabase db = c.server.storage().db();
+    runPendingJobs(db);
+    QString sql = QStringLiteral("SELECT agsmid, status, module, soort, method, gebruiker, aangemaakt, start, stop "
+                                 "FROM agsm WHERE klantid = ? AND dossierid = ?");
+    QVariantList values{s.klantId, s.dossierId};
+    if (!user->isEmpty()) {
+        sql += QStringLiteral(" AND gebruiker = ? COLLATE NOCASE");
+        values << *user;
+    }
+    if (sel->SelFin)
+        sql += QStringLiteral(" AND status IN (3, 4, 99, 100)");
+    sql += QStringLiteral(" ORDER BY agsmid DESC");
+    QSqlQuery q = run(db, sql, values);
+    ksb::datasnap::TFDJSONDataSets sets;
+    sets.Add(QStringLiteral("TBL"), tableFrom(q, {{"agsmid", FieldType::Integer, 0},
+                                                  {"status", FieldType::Integer, 0},
+                                                  {"module", FieldType::String, 10},
+                                                  {"soort", FieldType::Integer, 0},
+                                                  {"method", FieldType::Integer, 0},
+                                                  {"Gebruiker", FieldType::String, 15},
+                                                  {"AangemaaktTS", FieldType::DateTime, 0},
+                                                  {"StartTS", FieldType::DateTime, 0},
+                                                  {"StopTS", FieldType::DateTime, 0}}));
+    c.setRecord(resultAt, *okResult());
+    c.setDataSets(c.resultOrdinal(), sets);
+}
+
+void getJobItem(Call &c)
+{
+    const Session &s = *c.session;
+    QSqlDatabase db = c.server.storage().db();
+    if (!jobOfSession(db, s, c.inInt(0))) {
+        c.setNull(c.resultOrdinal());
+        return;
+    }
+    QSqlQuery q = run(db, QStringLiteral("SELECT %1 FROM agsm WHERE agsmid = ?").arg(kJobColumns), {c.inInt(0)});
+    auto table = jobTable(q);
+    auto item = ksb::datasnap::makeRecord<TAchtergrondItem>();
+    table->First();
+    item->ReadFromDS(*table);
+    c.setRecord(c.resultOrdinal(), *item);
+}
+
+void resetJob(Call &c)
+{
+    const Session &s = *c.session;
+    QSqlDatabase db = c.server.storage().db();
+    if (!jobOfSession(db, s, c.inInt(0))) {
+        c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Achtergrondopdracht niet gevonden.")));
+        return;
+    }
+    const int status = c.inInt(1);
+    if (status == 0)
+        run(db, QStringLiteral("UPDATE agsm SET status = 0, errorlog = '', resultaat = NULL, start = NULL, stop = NULL "
+                               "WHERE agsmid = ?"),
+            {c.inInt(0)});
+    else
+        run(db, QStringLiteral("UPDATE agsm SET status = ? WHERE agsmid = ?"), {status, c.inInt(0)});
+    c.setRecord(c.resultOrdinal(), *okResult());
+}
+
+// ---- report archive ----
+
+struct ReportRow {
+    QString gebruiker;
+    QString rnaam;
+    QString fname;
+    QByteArray content;
+};
+
+// The report of the session's dossier given by number and user, when the session may
+// reach it: its own reports, or any report for an administrator.
+std::optional<ReportRow> reportOf(Call &c, int volgnr, const QString &gebruiker)
+{
+    const Session &s = *c.session;
+    if (!s.isAdmin && !sameLogin(gebruiker, s.login))
+        return std::nullopt;
+    QSqlQuery q = run(c.server.storage().db(),
+                      QStringLiteral("SELECT gebruiker, rnaam, fname, content FROM rapporten WHERE volgnr = ? AND "
+                                     "klantid = ? AND dossierid = ? AND gebruiker = ? COLLATE NOCASE"),
+                      {volgnr, s.klantId, s.dossierId, gebruiker.trimmed()});
+    if (!q.next())
+        return std::nullopt;
+    return ReportRow{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toByteArray()};
+}
+
+void getReports(Call &c)
+{
+    const int resultAt = c.ordinalOf("pResult");
+    const Session &s = *c.session;
+    auto refuse = [&](const QString &text) {
+        c.setRecord(resultAt, *failure(text));
+        c.setDataSets(c.resultOrdinal(), ksb::datasnap::TFDJSONDataSets());
+    };
+    if (s.dossierId <= 0)
+        return refuse(QStringLiteral("Er is geen dossier geopend."));
+    const auto user = userFilter(s, c.inString(7));
+    if (!user)
+        return refuse(QStringLiteral("FOUT : Geen toegang tot de rapporten van een andere gebruiker."));
+    QSqlDatabase db = c.server.storage().db();
+    runPendingJobs(db);
+
+    QString sql = QStringLiteral("SELECT volgnr, ts, rnr, rtype, rnaam, gebruiker, status, rsoort, module, fname "
+                                 "FROM rapporten WHERE klantid = ? AND dossierid = ? AND ts >= ? AND ts < ?");
+    QVariantList values{s.klantId, s.dossierId, std::floor(c.inDouble(0)), std::floor(c.inDouble(1)) + 1};
+    auto whenSet = [&](bool set, const char *condition, const QVariant &value) {
+        if (set) {
+            sql += QLatin1String(condition);
+            values << value;
+        }
+    };
+    whenSet(c.inInt(2) >= 0, " AND rnr = ?", c.inInt(2));
+    whenSet(c.inInt(3) >= 0, " AND rtype = ?", c.inInt(3));
+    whenSet(c.inInt(4) >= 0, " AND rsoort = ?", c.inInt(4));
+    whenSet(!c.inString(5).trimmed().isEmpty(), " AND module = ? COLLATE NOCASE", c.inString(5).trimmed());
+    whenSet(!c.inString(6).trimmed().isEmpty(), " AND rnaam LIKE ?", c.inString(6).trimmed());
+    whenSet(!user->isEmpty(), " AND gebruiker = ? COLLATE NOCASE", *user);
+    whenSet(!c.inString(8).trimmed().isEmpty(), " AND fname = ?", c.inString(8).trimmed());
+    switch (c.inInt(9)) {
+    case 1:
+        sql += QStringLiteral(" ORDER BY rnaam, ts DESC");
+        break;
+    case 2:
+        sql += QStringLiteral(" ORDER BY gebruiker, ts DESC");
+        break;
+    default:
+        sql += QStringLiteral(" ORDER BY ts DESC, volgnr DESC");
+    }
+    const int from = c.inInt(10);
+    const int to = c.inInt(11);
+    if (from > 0 && to >= from) {
+        sql += QStringLiteral(" LIMIT ? OFFSET ?");
+        values << (to - from + 1) << (from - 1);
+    }
+    QSqlQuery q = run(db, sql, values);
+    ksb::datasnap::TFDJSONDataSets sets;
+    sets.Add(QStringLiteral("RAPPORT"), tableFrom(q, {{"VOLGNR", FieldType::Integer, 0},
+                                                      {"TS", FieldType::DateTime, 0},
+                                                      {"RNR", FieldType::Integer, 0},
+                                                      {"RTYPE", FieldType::Integer, 0},
+                                                      {"RNAAM", FieldType::String, 80},
+                                                      {"GEBRUIKER", FieldType::String, 15},
+                                                      {"STATUS", FieldType::Integer, 0},
+                                                      {"RSOORT", FieldType::Integer, 0},
+                                                      {"MODULE", FieldType::String, 3},
+                                                      {"FNAME", FieldType::String, 255}}));
+    c.setRecord(resultAt, *okResult());
+    c.setDataSets(c.resultOrdinal(), sets);
+}
+
+const QString kNoReport = QStringLiteral("Rapport niet gevonden.");
+
+void getReportFile(Call &c)
+{
+    const auto row = needsDossier(c) ? reportOf(c, c.inInt(0), c.inString(1)) : std::nullopt;
+    if (!row) {
+        c.setInt(c.ordinalOf("pSize"), 0);
+        c.setNull(c.ordinalOf("pFileStream"));
+        if (c.session->dossierId > 0)
+            c.setRecord(c.resultOrdinal(), *failure(kNoReport));
+        return;
+    }
+    c.setInt(c.ordinalOf("pSize"), row->content.size());
+    c.setBytes(c.ordinalOf("pFileStream"), row->content);
+    c.setRecord(c.resultOrdinal(), *okResult());
+}
+
+void archiveReport(Call &c)
+{
+    if (!needsDossier(c))
+        return;
+    if (!reportOf(c, c.inInt(0), c.inString(1))) {
+        c.setRecord(c.resultOrdinal(), *failure(kNoReport));
+        return;
+    }
+    // Archiving toggles: an archived report goes back to the active list.
+    run(c.server.storage().db(),
+        QStringLiteral("UPDATE rapporten SET status = CASE status WHEN 1 THEN 0 ELSE 1 END WHERE volgnr = ?"),
+        {c.inInt(0)});
+    c.setRecord(c.resultOrdinal(), *okResult());
+}
+
+void deleteReport(Call &c)
+{
+    if (!needsDossier(c))
+        return;
+    if (!reportOf(c, c.inInt(0), c.inString(1))) {
+        c.setRecord(c.resultOrdinal(), *failure(kNoReport));
+        return;
+    }
+    run(c.server.storage().db(), QStringLiteral("DELETE FROM rapporten WHERE volgnr = ?"), {c.inInt(0)});
+    c.setRecord(c.resultOrdinal(), *okResult());
+}
+
+// The stand-in sends no mail: it keeps what it was asked to send, for tests to read.
+void mailReport(Call &c)
+{
+    if (!needsDossier(c))
+        return;
+    auto mail = c.inRecord(2);
+    if (!reportOf(c, c.inInt(0), c.inString(1)) || !mail) {
+        c.setRecord(c.resultOrdinal(), *failure(kNoReport));
+        return;
+    }
+    run(c.server.storage().db(), QStringLiteral("INSERT INTO rapportmails (volgnr, mail, bestand) VALUES (?, ?, ?)"),
+        {c.inInt(0), QString::fromUtf8(ksb::datasnap::toJson(*mail)), c.inString(3)});
+    c.setRecord(c.resultOrdinal(), *okResult());
+}
+
+} // namespace
+
+QByteArray smallPdf(const QString &text)
+{
+    QString safe;
+    for (QChar ch : text)
+        if (ch.unicode() >= 32 && ch.unicode() < 127 && ch != u'(' && ch != u')' && ch != u'\\')
+            safe += ch;
+    const QByteArray stream = "BT /F1 14 Tf 72 760 Td (" + safe.toLatin1() + ") Tj ET";
+    const QList<QByteArray> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>",
+        "<< /Length " + QByteArray::number(stream.size()) + " >>\nstream\n" + stream + "\nendstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+    };
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<int> offsets;
+    for (int i = 0; i < objects.size(); ++i) {
+        offsets << pdf.size();
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const int xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (int offset : offsets)
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+           + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+int runPendingJobs(QSqlDatabase db)
+{
+    QSqlQuery q = run(db, QStringLiteral("SELECT agsmid, klantid, dossierid, gebruiker, module, soort, params FROM agsm "
+                                         "WHERE status IN (0, 1) ORDER BY agsmid"),
+                      {});
+    int done = 0;
+    while (q.next()) {
+        const int agsmid = q.value(0).toInt();
+        std::unique_ptr<TRPars> pars;
+        try {
+            pars = ksb::datasnap::fromJson<TRPars>(q.value(6).toString().toUtf8());
+        } catch (const std::exception &) {
+        }
+        auto result = okResult();
+        const TDateTime stamp = now();
+        if (q.value(5).toInt() == 0 && pars) {
+            const QString name = pars->RNaam.trimmed().isEmpty() ? QStringLiteral("Rapport %1").arg(pars->RNr)
+                                                                 : pars->RNaam.trimmed();
+            const QString fname = QStringLiteral("Rapporten/%1_%2.pdf").arg(q.value(3).toString()).arg(agsmid);
+            run(db,
+                QStringLiteral("INSERT INTO rapporten (klantid, dossierid, ts, rnr, rtype, rnaam, gebruiker, status, "
+                               "rsoort, module, fname, content) VALUES (?, ?, ?, ?, 0, ?, ?, 0, ?, ?, ?, ?)"),
+                {q.value(1), q.value(2), stamp, pars->RNr, name, q.value(3), pars->RSoort, q.value(4), fname,
+                 smallPdf(name)});
+        }
+        run(db, QStringLiteral("UPDATE agsm SET status = 3, start = ?, stop = ?, resultaat = ? WHERE agsmid = ?"),
+            {stamp, stamp, QString::fromUtf8(ksb::datasnap::toJson(*result)), agsmid});
+        ++done;
+    }
+    return done;
+}
+
+void registerJobHandlers(StandinServer &server)
+{
+    QSqlDatabase db = server.storage().db();
+    for (const char *sql : kSchema)
+        run(db, QLatin1String(sql), {});
+    server.addHandler(QStringLiteral("S_BS_Add"), addJob);
+    server.addHandler(QStringLiteral("S_BS_Get"), getJobs);
+    server.addHandler(QStringLiteral("S_BS_Get_Item"), getJobItem);
+    server.addHandler(QStringLiteral("S_BS_Reset"), resetJob);
+    server.addHandler(QStringLiteral("D_Rapporten_Get"), getReports);
+    server.addHandler(QStringLiteral("D_GetRapportFile"), getReportFile);
+    server.addHandler(QStringLiteral("D_Rapporten_Archiveer"), archiveReport);
+    server.addHandler(QStringLiteral("D_Rapporten_Delete"), deleteReport);
+    server.addHandler(QStringLiteral("D_Rapporten_Mail"), mailReport);
+}
+
+// ---- the HTTP job interface ----
+
+JobHttpServer::JobHttpServer(StandinServer &server, JobHttpOptions options)
+    : m_server(server), m_options(std::move(options))
+{
+}
+
+JobHttpServer::~JobHttpServer()
+{
+    stop();
+}
+
+namespace {
+
+struct HttpAnswer {
+    int status;
+    QByteArray body;
+    const char *type = "application/json";
+};
+
+HttpAnswer refused(int status, const char *text)
+{
+    return {status, QByteArray("{\"error\":\"") + text + "\"}"};
+}
+
+QString param(const httplib::Request &req, const char *key)
+{
+    return QString::fromStdString(req.get_param_value(key));
+}
+
+// The session of "Pragma: dssession=<token>", when the query's identity values match it.
+const Session *identify(StandinServer &server, const httplib::Request &req, bool withCustomer)
+{
+    QString token = QString::fromStdString(req.get_header_value("Pragma")).trimmed();
+    if (token.startsWith(QLatin1String("dssession="), Qt::CaseInsensitive))
+        token = token.mid(10).section(u',', 0, 0).trimmed();
+    Session *s = token.isEmpty() ? nullptr : server.findSession(token);
+    if (!s || s->dossierId <= 0)
+        return nullptr;
+    bool ok = true;
+    if (param(req, "dossierid").toInt(&ok) != s->dossierId || !ok)
+        return nullptr;
+    if (!sameLogin(param(req, "Username"), s->login))
+        return nullptr;
+    if (withCustomer && (param(req, "Clid").toInt(&ok) != s->klantId || !ok))
+        return nullptr;
+    return s;
+}
+
+HttpAnswer answerJobs(StandinServer &server, const JobHttpOptions &options, const QString &method,
+                      const httplib::Request &req)
+{
+    if (!options.accessKey.isEmpty() && param(req, "key") != options.accessKey)
+        return refused(401, "Unknown access key.");
+    QSqlDatabase db = server.storage().db();
+    if (method == QLatin1String("SYS_AGS_Count")) {
+        const Session *s = identify(server, req, true);
+        if (!s)
+            return refused(403, "Session and query do not match.");
+        runPendingJobs(db);
+        QString sql = QStringLiteral("SELECT COUNT(*) FROM agsm WHERE klantid = ? AND dossierid = ? AND gebruiker = ? "
+                                     "COLLATE NOCASE AND status IN (3, 99)");
+        QVariantList values{s->klantId, s->dossierId, s->login};
+        if (!param(req, "module").isEmpty()) {
+            sql += QStringLiteral(" AND module = ? COLLATE NOCASE");
+            values << param(req, "module");
+        }
+        QSqlQuery q = run(db, sql, values);
+        const int count = q.next() ? q.value(0).toInt() : 0;
+        return {200, "{\"AGSCount\":\"" + QByteArray::number(count) + "\"}"};
+    }
+    if (method == QLatin1String("SYS_AGS_Get")) {
+        const Session *s = identify(server, req, false);
+        if (!s)
+            return refused(403, "Session and query do not match.");
+        runPendingJobs(db);
+        QSqlQuery q = run(db,
+                          QStringLiteral("SELECT %1 FROM agsm WHERE klantid = ? AND dossierid = ? AND gebruiker = ? "
+                                         "COLLATE NOCASE AND status IN (3, 99) ORDER BY agsmid")
+                              .arg(kJobColumns),
+                          {s->klantId, s->dossierId, s->login});
+        return {200, jobTable(q)->SaveToBytes(ksb::memtable::TFDStorageFormat::sfJSON)};
+    }
+    if (method == QLatin1String("SYS_AGS_Reset")) {
+        QString token = QString::fromStdString(req.get_header_value("Pragma")).trimmed();
+        if (token.startsWith(QLatin1String("dssession="), Qt::CaseInsensitive))
+            token = token.mid(10).section(u',', 0, 0).trimmed();
+        Session *s = token.isEmpty() ? nullptr : server.findSession(token);
+        bool ok = false;
+        const int agsmid = param(req, "Agsmid").toInt(&ok);
+        const QString status = param(req, "status");
+        if (!ok || (status != QLatin1String("4") && status != QLatin1String("100")))
+            return refused(400, "Bad job id or status.");
+        // Only a finished job of this user and dossier is acknowledged.
+        if (!s || s->dossierId <= 0)
+            return refused(403, "No session.");
+        QSqlQuery q = run(db,
+                          QStringLiteral("UPDATE agsm SET status = ? WHERE agsmid = ? AND klantid = ? AND dossierid = ? "
+                                         "AND gebruiker = ? COLLATE NOCASE AND status IN (3, 4, 99, 100)"),
+                          {status.toInt(), agsmid, s->klantId, s->dossierId, s->login});
+        if (q.numRowsAffected() != 1)
+            return refused(404, "No such finished job.");
+        return {200, "{\"result\":\"OK\"}"};
+    }
+    return refused(404, "Unknown method.");
+}
+
+} // namespace
+
+void JobHttpServer::start()
+{
+    m_http = std::make_unique<httplib::Server>();
+    m_http->Get(R"re(.*/(SYS_AGS_[A-Za-z]+))re", [this](const httplib::Request &req, httplib::Response &res) {
+        HttpAnswer a{500, "{\"error\":\"Internal error of the stand-in.\"}"};
+        try {
+            a = answerJobs(m_server, m_options, QString::fromStdString(req.matches[1].str()), req);
+        } catch (const std::exception &) {
+        }
+        res.status = a.status;
+        res.set_content(a.body.constData(), static_cast<size_t>(a.body.size()), a.type);
+    });
+    const std::string host = m_options.bind.toStdString();
+    m_port = m_options.port == 0 ? m_http->bind_to_any_port(host)
+                                 : (m_http->bind_to_port(host, m_options.port) ? m_options.port : -1);
+    if (m_port <= 0)
+        throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(m_options.port));
+    m_thread = std::thread([this] { m_http->listen_after_bind(); });
+    while (!m_http->is_running())
+        std::this_thread::yield();
+}
+
+void JobHttpServer::stop()
+{
+    if (m_http) {
+        m_http->stop();
+        if (m_thread.joinable())
+            m_thread.join();
+        m_http.reset();
+    }
+}
+
+} // namespace ksb::standin

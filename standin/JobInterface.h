@@ -1,0 +1,70 @@
+#pragma once
+
+// Background jobs and the report archive of the stand-in:
+// - the remote methods S_BS_Add, S_BS_Get, S_BS_Get_Item, S_BS_Reset and D_Rapporten_Get,
+//   D_GetRapportFile, D_Rapporten_Archiveer, D_Rapporten_Delete, D_Rapporten_Mail
+//   (registerJobHandlers);
+// - the suite's HTTP job interface SYS_AGS_Count, SYS_AGS_Get and SYS_AGS_Reset on a port
+//   of its own (JobHttpServer);
+// - a job runner that completes submitted jobs; a report job (MSoort 0) leaves a small
+//   PDF in the report archive of its dossier.
+//
+// Identity: every request names its session (the remote methods through the DataSnap
+// session, the HTTP interface through "Pragma: dssession=<token>"). Customer, dossier and
+// user come from that session; query or argument values that name another customer,
+// dossier or user are refused, except that an administrator may name another user of the
+// dossier as a filter. The HTTP interface also checks its access key when one is set.
+
+#include <QString>
+
+#include <memory>
+#include <thread>
+
+namespace httplib {
+class Server;
+}
+
+class QSqlDatabase;
+
+namespace ksb::standin {
+
+class StandinServer;
+
+// Registers the job and report-archive handlers and creates their tables.
+void registerJobHandlers(StandinServer &server);
+
+// Completes every job waiting in the queue (status 0 or 1): a report job gets its PDF in
+// the archive; every job ends with status 3 and a successful result. Returns how many
+// jobs it completed.
+int runPendingJobs(QSqlDatabase db);
+
+// A small valid PDF of one page showing the text.
+QByteArray smallPdf(const QString &text);
+
+struct JobHttpOptions {
+    QString bind = QStringLiteral("127.0.0.1");
+    int port = 0;      // 0: any free port
+    QString accessKey; // required in "key" when not empty
+};
+
+class JobHttpServer {
+public:
+    JobHttpServer(StandinServer &server, JobHttpOptions options);
+    ~JobHttpServer();
+    JobHttpServer(const JobHttpServer &) = delete;
+    JobHttpServer &operator=(const JobHttpServer &) = delete;
+
+    // Throws std::runtime_error when the port cannot be bound.
+    void start();
+    void stop();
+    int port() const { return m_port; }
+
+private:
+    StandinServer &m_server;
+    JobHttpOptions m_options;
+    std::unique_ptr<httplib::Server> m_http;
+    std::thread m_thread;
+    int m_port = 0;
+};
+
+} // namespace ksb::standin
