@@ -151,6 +151,7 @@ void TField::store(const QVariant &stored)
         throw notEditing();
     TFDMemTable::Impl &d = table_->impl();
     d.editBuf[size_t(index_)] = stored;
+    d.modified = true;
     Notifier(d, table_->ControlsDisabled()).did(Change::FieldChanged, index_);
 }
 
@@ -583,8 +584,7 @@ void TFDMemTable::First()
 {
     if (!Active())
         return;
-    if (state_ != TDataSetState::dsBrowse)
-        Post();
+    CheckBrowseMode();
     d_->cur = d_->visibleCount() > 0 ? 0 : -1;
     bof_ = true;
     eof_ = d_->cur < 0;
@@ -595,8 +595,7 @@ void TFDMemTable::Last()
 {
     if (!Active())
         return;
-    if (state_ != TDataSetState::dsBrowse)
-        Post();
+    CheckBrowseMode();
     d_->cur = d_->visibleCount() - 1;
     eof_ = true;
     bof_ = d_->cur < 0;
@@ -607,8 +606,7 @@ void TFDMemTable::Next()
 {
     if (!Active())
         return;
-    if (state_ != TDataSetState::dsBrowse)
-        Post();
+    CheckBrowseMode();
     if (d_->cur + 1 < d_->visibleCount()) {
         ++d_->cur;
         bof_ = false;
@@ -623,8 +621,7 @@ void TFDMemTable::Prior()
 {
     if (!Active())
         return;
-    if (state_ != TDataSetState::dsBrowse)
-        Post();
+    CheckBrowseMode();
     if (d_->cur > 0) {
         --d_->cur;
         bof_ = false;
@@ -646,8 +643,7 @@ bool TFDMemTable::SetRecNo(int n)
 {
     if (!Active() || n < 1 || n > d_->visibleCount())
         return false;
-    if (state_ != TDataSetState::dsBrowse)
-        Post();
+    CheckBrowseMode();
     if (n > d_->visibleCount())
         return false;
     d_->cur = n - 1;
@@ -676,9 +672,9 @@ void TFDMemTable::Append()
 {
     if (!Active())
         throw closedError();
-    if (state_ != TDataSetState::dsBrowse)
-        Post();
+    CheckBrowseMode();
     d_->editBuf.assign(d_->cols.size(), QVariant());
+    d_->modified = false;
     d_->appendMode = true;
     d_->insertAt = int(d_->rowCount);
     state_ = TDataSetState::dsInsert;
@@ -689,9 +685,9 @@ void TFDMemTable::Insert()
 {
     if (!Active())
         throw closedError();
-    if (state_ != TDataSetState::dsBrowse)
-        Post();
+    CheckBrowseMode();
     d_->editBuf.assign(d_->cols.size(), QVariant());
+    d_->modified = false;
     d_->appendMode = d_->cur < 0;
     d_->insertAt = d_->cur < 0 ? int(d_->rowCount) : int(d_->physOf(d_->cur));
     state_ = TDataSetState::dsInsert;
@@ -712,6 +708,7 @@ void TFDMemTable::Edit()
     const quint32 phys = d_->physOf(d_->cur);
     for (size_t i = 0; i < d_->cols.size(); ++i)
         d_->editBuf[i] = d_->cols[i].variantAt(phys);
+    d_->modified = false;
     state_ = TDataSetState::dsEdit;
     Notifier(*d_, ControlsDisabled()).did(Change::StateChanged, -1);
 }
@@ -800,11 +797,22 @@ void TFDMemTable::Post()
         std::rethrow_exception(calcError);
 }
 
+void TFDMemTable::CheckBrowseMode()
+{
+    if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert)
+        return;
+    if (d_->modified)
+        Post();
+    else
+        Cancel();
+}
+
 void TFDMemTable::Cancel()
 {
     if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert)
         return;
     d_->editBuf.assign(d_->cols.size(), QVariant());
+    d_->modified = false;
     state_ = TDataSetState::dsBrowse;
     Notifier n(*d_, ControlsDisabled());
     n.did(Change::StateChanged, -1);
@@ -889,8 +897,7 @@ bool TFDMemTable::Locate(
                                  .arg(fieldNames)
                                  .arg(names.size())
                                  .arg(values.size()));
-    if (state_ != TDataSetState::dsBrowse)
-        Post();
+    CheckBrowseMode();
     struct Key {
         const Column *col;
         QVariant stored;
@@ -971,8 +978,7 @@ static void refreshView(TFDMemTable &t, TFDMemTable::Impl &d, bool filtered, boo
 
 void TFDMemTable::SetFilter(Filter predicate)
 {
-    if (Active() && state_ != TDataSetState::dsBrowse)
-        Post();
+    CheckBrowseMode();
     d_->filter = std::move(predicate);
     if (Active() && filtered_)
         refreshView(*this, *d_, filtered_, bof_, eof_);
@@ -980,8 +986,7 @@ void TFDMemTable::SetFilter(Filter predicate)
 
 void TFDMemTable::SetFiltered(bool on)
 {
-    if (Active() && state_ != TDataSetState::dsBrowse)
-        Post();
+    CheckBrowseMode();
     if (filtered_ == on)
         return;
     filtered_ = on;
@@ -992,8 +997,7 @@ void TFDMemTable::SetFiltered(bool on)
 void TFDMemTable::SetIndexFieldNames(const QString &spec)
 {
     if (Active()) {
-        if (state_ != TDataSetState::dsBrowse)
-            Post();
+        CheckBrowseMode();
         parseSortSpec(*this, spec); // refuse an unknown field before changing anything
     }
     indexSpec_ = spec;
@@ -1021,8 +1025,7 @@ bool TFDMemTable::GotoBookmark(const TBookmark &b)
 {
     if (!BookmarkValid(b))
         return false;
-    if (state_ != TDataSetState::dsBrowse)
-        Post();
+    CheckBrowseMode();
     const int pos = positionOfRowId(*d_, quint32(b.id));
     if (pos < 0)
         return false;
@@ -1091,8 +1094,7 @@ void TFDMemTable::AppendData(const TFDMemTable &source)
         for (const auto &f : source.fields_)
             if (!source.d_->cols[size_t(f->Index())].calculated && !FindField(f->FieldName()))
                 addDataField(f->FieldName(), f->DataType(), f->Size());
-    if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert)
-        Post();
+    CheckBrowseMode();
     Impl &d = *d_;
     const Impl &s = *source.d_;
     // Source column for each of ours (-1: none, stays null).

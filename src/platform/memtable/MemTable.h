@@ -197,7 +197,10 @@ public:
 
     // --- editing ---------------------------------------------------------------------
     // Append adds the new record at the end, Insert before the current one. Moving the
-    // cursor, Append, Insert and Edit post pending changes first; Close cancels them.
+    // cursor, searching, filtering, ordering, Append and Insert first end a pending edit
+    // (CheckBrowseMode: posted when a field was set, else cancelled, so an untouched new
+    // record is dropped); Close cancels it. An explicit Post stores even an untouched one.
+    void CheckBrowseMode();
     void Append();
     void Insert();
     void Edit();

@@ -138,6 +138,7 @@ struct TFDMemTable::Impl {
     int calcRow = -1; // physical row whose calculated fields are being set
     TFDMemTable::CalcHandler onCalc;
     std::vector<QVariant> editBuf;
+    bool modified = false; // a field of the edit buffer was set
     int insertAt = -1; // physical row where a pending insert goes
     bool appendMode = false;
     TFDMemTable::Filter filter;

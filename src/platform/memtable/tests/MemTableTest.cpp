@@ -173,6 +173,16 @@ TEST(MemTable, InsertAppendAndDeleteKeepTheCursorSensible)
     t.Append();
     t.Cancel();
     EXPECT_EQ(t.RecordCount(), 1);
+    t.Append();
+    t.First(); // an untouched new record is dropped when the cursor moves on
+    EXPECT_EQ(t.RecordCount(), 1);
+    EXPECT_EQ(t.State(), TDataSetState::dsBrowse);
+    t.Append();
+    t.FieldByName("dagb").SetAsString("TMP");
+    t.First(); // a touched one is stored
+    EXPECT_EQ(t.RecordCount(), 2);
+    t.Last();
+    t.Delete();
     t.EmptyDataSet();
     EXPECT_TRUE(t.IsEmpty());
     EXPECT_TRUE(t.Active());
