@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace ksb::memtable {
 
@@ -224,6 +225,33 @@ QString cellAsString(const CellValue &v)
     return QString();
 }
 
+namespace {
+
+// A numeric text (blanks around it allowed, empty = 0) as T; throws naming the field.
+template <typename T> T numberOfText(const CellValue &v, const QString &what, const QString &field)
+{
+    const QStringView t = v.s.trimmed();
+    if (t.isEmpty())
+        return 0;
+    bool ok = false;
+    T r;
+    if constexpr (std::is_same_v<T, double>)
+        r = t.toDouble(&ok);
+    else
+        r = t.toLongLong(&ok);
+    if (!ok)
+        throw convertError(v.s.toString(), what, field);
+    return r;
+}
+
+EMemTableError notANumber(const CellValue &v, const QString &field)
+{
+    return EMemTableError(QStringLiteral("Field '%1' of type %2 cannot be read as a number")
+                              .arg(field, fieldTypeName(v.type)));
+}
+
+} // namespace
+
 qint64 cellAsLargeInt(const CellValue &v, const QString &field)
 {
     if (v.null)
@@ -238,21 +266,12 @@ qint64 cellAsLargeInt(const CellValue &v, const QString &field)
     case FieldType::DateTime:
     case FieldType::Date:
         return roundToInt64(v.f, field);
-    case FieldType::String: {
-        const QStringView t = v.s.trimmed();
-        if (t.isEmpty())
-            return 0;
-        bool ok = false;
-        const qint64 r = t.toLongLong(&ok);
-        if (!ok)
-            throw convertError(v.s.toString(), QStringLiteral("integer"), field);
-        return r;
-    }
+    case FieldType::String:
+        return numberOfText<qint64>(v, QStringLiteral("integer"), field);
     case FieldType::Blob:
         break;
     }
-    throw EMemTableError(QStringLiteral("Field '%1' of type %2 cannot be read as a number")
-                             .arg(field, fieldTypeName(v.type)));
+    throw notANumber(v, field);
 }
 
 qint32 cellAsInteger(const CellValue &v, const QString &field)
@@ -274,21 +293,12 @@ double cellAsFloat(const CellValue &v, const QString &field)
     case FieldType::DateTime:
     case FieldType::Date:
         return v.f;
-    case FieldType::String: {
-        const QStringView t = v.s.trimmed();
-        if (t.isEmpty())
-            return 0;
-        bool ok = false;
-        const double r = t.toDouble(&ok);
-        if (!ok)
-            throw convertError(v.s.toString(), QStringLiteral("floating point"), field);
-        return r;
-    }
+    case FieldType::String:
+        return numberOfText<double>(v, QStringLiteral("floating point"), field);
     case FieldType::Blob:
         break;
     }
-    throw EMemTableError(QStringLiteral("Field '%1' of type %2 cannot be read as a number")
-                             .arg(field, fieldTypeName(v.type)));
+    throw notANumber(v, field);
 }
 
 TDateTime cellAsDateTime(const CellValue &v, const QString &field)
