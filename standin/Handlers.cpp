@@ -251,6 +251,26 @@ void StandinServer::registerBuiltInHandlers()
         c.setRecord(c.resultOrdinal(), *r);
     });
 
+    // The users of the session's customer (never their password hashes).
+    auto users = [](Call &c) {
+        QSqlQuery q(c.server.storage().db());
+        q.prepare(QStringLiteral("SELECT loginname, userfullname FROM users WHERE klantid = ? ORDER BY loginname"));
+        q.addBindValue(c.session->klantId);
+        ksb::datasnap::TFDJSONDataSets sets;
+        if (!q.exec()) {
+            c.setRecord(c.ordinalOf("pResult"), *failure(QStringLiteral("Gebruikers konden niet gelezen worden.")));
+            c.setNull(c.resultOrdinal());
+            return;
+        }
+        sets.Add(QStringLiteral("USERS"),
+                 tableFromQuery(q, {QStringLiteral("loginname"), QStringLiteral("USERFULLNAME")},
+                                {ksb::memtable::FieldType::String, ksb::memtable::FieldType::String}));
+        c.setRecord(c.ordinalOf("pResult"), *okResult());
+        c.setDataSets(c.resultOrdinal(), sets);
+    };
+    addHandler(QStringLiteral("S_Users_Get"), users);
+    addHandler(QStringLiteral("S_Users_Get2"), users);
+
     addHandler(QStringLiteral("B_BJ_Get"), [](Call &c) {
         ksb::datasnap::TFDJSONDataSets sets;
         QSqlQuery q(c.server.storage().db());

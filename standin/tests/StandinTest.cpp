@@ -273,6 +273,19 @@ TEST_F(Standin, AClientSurvivesAServerThatGoesAwayAndComesBack)
     EXPECT_EQ(proxy.B_TestConnection(1, QStringLiteral("back"))->Par1, QStringLiteral("back"));
 }
 
+TEST_F(Standin, UserListHoldsTheCustomersUsersWithoutTheirPasswords)
+{
+    ASSERT_TRUE(login()->IsSuccess);
+    TKSBServerMethodsClient proxy(&connection, false);
+    std::unique_ptr<TResult> r;
+    auto sets = proxy.S_Users_Get2(QString(), 0, r);
+    ASSERT_TRUE(r && r->IsSuccess);
+    auto *users = sets->GetDataSet(QStringLiteral("USERS"));
+    ASSERT_TRUE(users);
+    EXPECT_EQ(users->FieldNames(), (QStringList{QStringLiteral("loginname"), QStringLiteral("USERFULLNAME")}));
+    EXPECT_EQ(users->RecordCount(), 2);
+}
+
 TEST_F(Standin, FiscalYearOfTheDemoIsTheCurrentCalendarYear)
 {
     loginAndOpenDemo();
