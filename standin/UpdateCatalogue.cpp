@@ -6,12 +6,11 @@
 #include "UPDATE500Objects.h"
 #include "UpdateVersions.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
-
-#include <algorithm>
 #include <stdexcept>
 
 namespace ksb::standin {
@@ -43,7 +42,8 @@ QString namePart(const QString &line)
 bool isPlainName(const QString &name)
 {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9_.\\- ]{0,127}$"));
-    return plain.match(name).hasMatch() && name != QLatin1String("..") && name.compare(QLatin1String("build.ini"), Qt::CaseInsensitive) != 0;
+    return plain.match(name).hasMatch() && name != QLatin1String("..")
+        && name.compare(QLatin1String("build.ini"), Qt::CaseInsensitive) != 0;
 }
 
 QString entryIgnoringCase(const QString &folder, const QString &name)
@@ -82,7 +82,8 @@ std::vector<int> numberedFolders(const QString &folder)
 
 } // namespace
 
-UpdateCatalogue::UpdateCatalogue(const QString &root) : m_root(QDir::fromNativeSeparators(root))
+UpdateCatalogue::UpdateCatalogue(const QString &root)
+    : m_root(QDir::fromNativeSeparators(root))
 {
     if (!m_root.endsWith(QLatin1Char('/')))
         m_root += QLatin1Char('/');
@@ -97,9 +98,11 @@ std::vector<UpdateBuild> UpdateCatalogue::builds(const QString &os, const QStrin
     for (int qv : numberedFolders(base))
         for (int av : numberedFolders(base + QString::number(qv)))
             for (int sv : numberedFolders(QStringLiteral("%1%2/%3").arg(base).arg(qv).arg(av)))
-                for (int cv : numberedFolders(QStringLiteral("%1%2/%3/%4").arg(base).arg(qv).arg(av).arg(sv))) {
-                    UpdateBuild b = readBuild(QStringLiteral("%1%2/%3/%4/%5/").arg(base).arg(qv).arg(av).arg(sv).arg(cv),
-                                              qv, av, sv, cv);
+                for (int cv : numberedFolders(
+                         QStringLiteral("%1%2/%3/%4").arg(base).arg(qv).arg(av).arg(sv))) {
+                    UpdateBuild b = readBuild(
+                        QStringLiteral("%1%2/%3/%4/%5/").arg(base).arg(qv).arg(av).arg(sv).arg(cv),
+                        qv, av, sv, cv);
                     if (b.active)
                         out.push_back(std::move(b));
                 }
@@ -110,7 +113,8 @@ std::vector<UpdateBuild> UpdateCatalogue::builds(const QString &os, const QStrin
     return out;
 }
 
-std::unique_ptr<ksb::datasnap::TFDJSONDataSets> UpdateCatalogue::versions(const TQVVersion &asked, bool onlyLast) const
+std::unique_ptr<ksb::datasnap::TFDJSONDataSets> UpdateCatalogue::versions(
+    const TQVVersion &asked, bool onlyLast) const
 {
     std::vector<UpdateBuild> list = builds(asked.OSversion, asked.App);
     if (onlyLast) {
@@ -120,7 +124,8 @@ std::unique_ptr<ksb::datasnap::TFDJSONDataSets> UpdateCatalogue::versions(const 
     }
     using ksb::memtable::FieldType;
     auto t = std::make_unique<ksb::memtable::TFDMemTable>();
-    for (const char *n : {"qvversie", "appversie", "serverversie", "interneversie", "clientversie"})
+    for (const char *n :
+        { "qvversie", "appversie", "serverversie", "interneversie", "clientversie" })
         t->AddField(QString::fromLatin1(n), FieldType::Integer);
     t->AddField(QStringLiteral("fnames"), FieldType::String, 0);
     t->Open();
@@ -153,10 +158,11 @@ QByteArray UpdateCatalogue::file(const TQVVersion &asked) const
     const QString folder = buildFolder(asked);
     if (!QDir(folder).exists())
         refuse(QStringLiteral("Versie %1 van %2 bestaat niet").arg(asked.ToString(), asked.App));
-    const UpdateBuild build = readBuild(folder, asked.QVVersie, asked.AppVersie, asked.ServerVersie, asked.ClientVersie);
+    const UpdateBuild build = readBuild(
+        folder, asked.QVVersie, asked.AppVersie, asked.ServerVersie, asked.ClientVersie);
     const QString wanted = namePart(asked.FileNames);
     const bool listed = std::any_of(build.fileLines.begin(), build.fileLines.end(),
-                                    [&](const QString &line) { return namePart(line) == wanted; });
+        [&](const QString &line) { return namePart(line) == wanted; });
     if (!listed || !isPlainName(wanted))
         refuse(QStringLiteral("Bestand niet gevonden: %1").arg(asked.FileNames));
     const QString entry = entryIgnoringCase(folder, wanted);
@@ -187,7 +193,8 @@ void UpdateCatalogue::upload(const TQVVersion &build, const QByteArray &content)
     if (!listed) {
         ini.WriteString(QStringLiteral("Files"), QString::number(entries.size() + 1), line);
         if (!ini.ValueExists(QStringLiteral("Build"), QStringLiteral("InterneVersie")))
-            ini.WriteInteger(QStringLiteral("Build"), QStringLiteral("InterneVersie"), build.InterneVersie);
+            ini.WriteInteger(
+                QStringLiteral("Build"), QStringLiteral("InterneVersie"), build.InterneVersie);
         ini.UpdateFile();
     }
 }
@@ -204,13 +211,13 @@ void UpdateCatalogue::seedDemo(const QString &root)
         std::vector<DemoFile> files;
     };
     const DemoBuild demo[] = {
-        {"KSB", 5, 0, 68, 3, 1, {{"KSB", "KSB demo build 5.0.68.1\n"}}},
-        {"KSB", 5, 0, 69, 4, 0,
-         {{"KSB", "KSB demo build 5.0.69.0\n"},
-          {"KSBRAPPORTEN.PAR;P", "[Rapporten]\r\nVersie=69\r\n"},
-          {"KSB-RELEASENOTES-5.0.69.TXT;D", "Nieuw in 5.0.69: demo.\r\n"}}},
-        {"COM", 5, 2, 68, 1, 11, {{"COM", "COM demo build 5.2.68.11\n"}}},
-        {"ADM", 5, 1, 12, 0, 3, {{"QV5ADMIN", "Admin demo build 5.1.12.3\n"}}},
+        { "KSB", 5, 0, 68, 3, 1, { { "KSB", "KSB demo build 5.0.68.1\n" } } },
+        { "KSB", 5, 0, 69, 4, 0,
+            { { "KSB", "KSB demo build 5.0.69.0\n" },
+                { "KSBRAPPORTEN.PAR;P", "[Rapporten]\r\nVersie=69\r\n" },
+                { "KSB-RELEASENOTES-5.0.69.TXT;D", "Nieuw in 5.0.69: demo.\r\n" } } },
+        { "COM", 5, 2, 68, 1, 11, { { "COM", "COM demo build 5.2.68.11\n" } } },
+        { "ADM", 5, 1, 12, 0, 3, { { "QV5ADMIN", "Admin demo build 5.1.12.3\n" } } },
     };
     UpdateCatalogue catalogue(root);
     for (const DemoBuild &b : demo) {
@@ -229,9 +236,11 @@ void UpdateCatalogue::seedDemo(const QString &root)
     }
 }
 
-bool updaterMayRead(const UpdateCredentials &c, const QString &user, const QString &password, const QDate &utcToday)
+bool updaterMayRead(
+    const UpdateCredentials &c, const QString &user, const QString &password, const QDate &utcToday)
 {
-    if (user.compare(QLatin1String("QV5UPDATES"), Qt::CaseInsensitive) != 0 || c.updaterKey.isEmpty())
+    if (user.compare(QLatin1String("QV5UPDATES"), Qt::CaseInsensitive) != 0
+        || c.updaterKey.isEmpty())
         return false;
     for (int day = -1; day <= 1; ++day)
         if (ksb::updater::updatePassword(c.updaterKey, utcToday.addDays(day)) == password)
@@ -241,7 +250,8 @@ bool updaterMayRead(const UpdateCredentials &c, const QString &user, const QStri
 
 bool updaterMayUpload(const UpdateCredentials &c, const QString &user, const QString &password)
 {
-    return !c.uploadUser.isEmpty() && !c.uploadPassword.isEmpty() && user == c.uploadUser && password == c.uploadPassword;
+    return !c.uploadUser.isEmpty() && !c.uploadPassword.isEmpty() && user == c.uploadUser
+        && password == c.uploadPassword;
 }
 
 } // namespace ksb::standin

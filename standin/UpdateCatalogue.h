@@ -18,12 +18,11 @@
 //
 // Error policy: throws std::runtime_error with a text for the client.
 
+#include <memory>
 #include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QStringList>
-
-#include <memory>
 #include <vector>
 
 class TQVVersion;
@@ -39,14 +38,14 @@ struct UpdateBuild {
     bool beta = false;
     bool active = true;
     QStringList fileLines; // as the updater receives them in "fnames"
-    QString folder;        // ends in "/"
+    QString folder; // ends in "/"
 };
 
 // The users the update server knows: the updaters (user "QV5UPDATES" with the password
 // of the day derived from the shared key) and the one who publishes builds.
 struct UpdateCredentials {
-    QString updaterKey;     // the shared key of the updaters
-    QString uploadUser;     // empty: uploads are refused
+    QString updaterKey; // the shared key of the updaters
+    QString uploadUser; // empty: uploads are refused
     QString uploadPassword;
 };
 
@@ -59,7 +58,8 @@ public:
     std::vector<UpdateBuild> builds(const QString &os, const QString &app) const;
     // The list "VERSIONS" (qvversie, appversie, serverversie, interneversie, clientversie,
     // fnames): every active build, or only the latest non-beta one.
-    std::unique_ptr<ksb::datasnap::TFDJSONDataSets> versions(const TQVVersion &asked, bool onlyLast) const;
+    std::unique_ptr<ksb::datasnap::TFDJSONDataSets> versions(
+        const TQVVersion &asked, bool onlyLast) const;
     // The content of the file asked for in asked.FileNames of the build asked names.
     QByteArray file(const TQVVersion &asked) const;
     // Stores a file of a build and lists it (placement suffix taken from FileNames).
@@ -78,7 +78,7 @@ private:
 // Whether a request's Basic credentials may read the catalogue (an updater with the
 // password of today, yesterday or tomorrow, for clocks that differ) or upload to it.
 bool updaterMayRead(const UpdateCredentials &c, const QString &user, const QString &password,
-                    const QDate &utcToday);
+    const QDate &utcToday);
 bool updaterMayUpload(const UpdateCredentials &c, const QString &user, const QString &password);
 
 } // namespace ksb::standin

@@ -3,13 +3,11 @@
 #include "DSJsonText.h"
 #include "RemoteCatalogue.h"
 #include "TFDJSONDataSets.h"
-#include "UPDATE500Objects.h"
 #include "Unmarshal.h"
-
-#include <QDateTime>
+#include "UPDATE500Objects.h"
 
 #include <httplib.h>
-
+#include <QDateTime>
 #include <stdexcept>
 
 namespace ksb::standin {
@@ -37,11 +35,12 @@ std::pair<QString, QString> basicCredentials(const QString &header)
 {
     if (!header.startsWith(QLatin1String("Basic "), Qt::CaseInsensitive))
         return {};
-    const QString plain = QString::fromUtf8(QByteArray::fromBase64(header.mid(6).trimmed().toLatin1()));
+    const QString plain
+        = QString::fromUtf8(QByteArray::fromBase64(header.mid(6).trimmed().toLatin1()));
     const int colon = plain.indexOf(QLatin1Char(':'));
     if (colon < 0)
         return {};
-    return {plain.left(colon), plain.mid(colon + 1)};
+    return { plain.left(colon), plain.mid(colon + 1) };
 }
 
 bool fits(DSType type, QByteArrayView raw)
@@ -71,7 +70,9 @@ std::unique_ptr<TQVVersion> readVersion(QByteArrayView raw)
 
 } // namespace
 
-UpdateServer::UpdateServer(UpdateServerOptions options) : m_options(std::move(options)), m_catalogue(m_options.folder)
+UpdateServer::UpdateServer(UpdateServerOptions options)
+    : m_options(std::move(options))
+    , m_catalogue(m_options.folder)
 {
     ksb::updater::RegisterUpdateRecordClasses();
 }
@@ -85,19 +86,22 @@ void UpdateServer::start()
 {
     m_http = std::make_unique<httplib::Server>();
     m_http->set_payload_max_length(512u * 1024u * 1024u);
-    m_http->Post(R"re(/datasnap/rest/([^/]+)/"?([^/"]+)"?/?)re", [this](const httplib::Request &req, httplib::Response &res) {
-        const Reply r = handle(QString::fromStdString(req.matches[1].str()), QString::fromStdString(req.matches[2].str()),
-                               QByteArray::fromStdString(req.body),
-                               QString::fromStdString(req.get_header_value("Authorization")));
-        res.status = r.status;
-        if (r.status == 401)
-            res.set_header("WWW-Authenticate", "Basic realm=\"update\"");
-        res.set_content(r.body.constData(), static_cast<size_t>(r.body.size()), "application/json");
-    });
-    m_http->set_exception_handler([](const httplib::Request &, httplib::Response &res, std::exception_ptr) {
-        res.status = 500;
-        res.set_content(R"({"error":"Internal error of the stand-in."})", "application/json");
-    });
+    m_http->Post(R"re(/datasnap/rest/([^/]+)/"?([^/"]+)"?/?)re",
+        [this](const httplib::Request &req, httplib::Response &res) {
+            const Reply r = handle(QString::fromStdString(req.matches[1].str()),
+                QString::fromStdString(req.matches[2].str()), QByteArray::fromStdString(req.body),
+                QString::fromStdString(req.get_header_value("Authorization")));
+            res.status = r.status;
+            if (r.status == 401)
+                res.set_header("WWW-Authenticate", "Basic realm=\"update\"");
+            res.set_content(
+                r.body.constData(), static_cast<size_t>(r.body.size()), "application/json");
+        });
+    m_http->set_exception_handler(
+        [](const httplib::Request &, httplib::Response &res, std::exception_ptr) {
+            res.status = 500;
+            res.set_content(R"({"error":"Internal error of the stand-in."})", "application/json");
+        });
     const std::string host = m_options.bind.toStdString();
     if (m_options.port == 0)
         m_port = m_http->bind_to_any_port(host);
@@ -120,8 +124,8 @@ void UpdateServer::stop()
     }
 }
 
-UpdateServer::Reply UpdateServer::handle(const QString &serverClass, const QString &methodName, const QByteArray &body,
-                                         const QString &authorization)
+UpdateServer::Reply UpdateServer::handle(const QString &serverClass, const QString &methodName,
+    const QByteArray &body, const QString &authorization)
 {
     const auto [user, password] = basicCredentials(authorization);
     const UpdateCredentials &creds = m_options.credentials;
@@ -131,17 +135,20 @@ UpdateServer::Reply UpdateServer::handle(const QString &serverClass, const QStri
         if (!updaterMayRead(creds, user, password, QDateTime::currentDateTimeUtc().date())
             && !updaterMayUpload(creds, user, password))
             return errorReply(401, QStringLiteral("Gebruiker of wachtwoord ongeldig."));
-        return {200, QByteArrayLiteral("{\"result\":[\"Linux\"]}")};
+        return { 200, QByteArrayLiteral("{\"result\":[\"Linux\"]}") };
     }
     if (serverClass != QLatin1String(kServerClass))
         return errorReply(404, QStringLiteral("Unknown server class %1.").arg(serverClass));
-    const ksb::remote::CatalogueMethod *m = ksb::remote::findCatalogueMethod(serverClass, methodName);
+    const ksb::remote::CatalogueMethod *m
+        = ksb::remote::findCatalogueMethod(serverClass, methodName);
     if (!m)
-        return errorReply(404, QStringLiteral("Unknown method %1.%2.").arg(serverClass, methodName));
+        return errorReply(
+            404, QStringLiteral("Unknown method %1.%2.").arg(serverClass, methodName));
 
     const bool upload = methodName == QLatin1String("UploadFile");
-    const bool allowed = upload ? updaterMayUpload(creds, user, password)
-                                : updaterMayRead(creds, user, password, QDateTime::currentDateTimeUtc().date());
+    const bool allowed = upload
+        ? updaterMayUpload(creds, user, password)
+        : updaterMayRead(creds, user, password, QDateTime::currentDateTimeUtc().date());
     if (!allowed)
         return errorReply(401, QStringLiteral("Gebruiker of wachtwoord ongeldig."));
 
@@ -154,11 +161,15 @@ UpdateServer::Reply UpdateServer::handle(const QString &serverClass, const QStri
         if (p.dir != DSParamDir::In && p.dir != DSParamDir::InOut)
             continue;
         if (in.size() >= params->size() || !fits(p.type, (*params)[in.size()]))
-            return errorReply(400, QStringLiteral("Parameter %1 of %2 is missing or of the wrong type.").arg(i).arg(methodName));
+            return errorReply(400,
+                QStringLiteral("Parameter %1 of %2 is missing or of the wrong type.")
+                    .arg(i)
+                    .arg(methodName));
         in.push_back((*params)[in.size()]);
     }
     if (in.size() != params->size())
-        return errorReply(400, QStringLiteral("%1 takes %2 parameters.").arg(methodName).arg(in.size()));
+        return errorReply(
+            400, QStringLiteral("%1 takes %2 parameters.").arg(methodName).arg(in.size()));
 
     try {
         const std::unique_ptr<TQVVersion> v = readVersion(in[0]);
@@ -168,11 +179,12 @@ UpdateServer::Reply UpdateServer::handle(const QString &serverClass, const QStri
             r.body = "{\"result\":[" + sets->toJson() + "]}";
         } else if (methodName == QLatin1String("DownloadFile")) {
             const QByteArray content = m_catalogue.file(*v);
-            r.body = "{\"result\":[" + QByteArray::number(content.size()) + ",\"" + content.toBase64() + "\"]}";
+            r.body = "{\"result\":[" + QByteArray::number(content.size()) + ",\""
+                + content.toBase64() + "\"]}";
         } else {
             const auto text = jt::readString(in[1]);
-            const auto decoded = QByteArray::fromBase64Encoding(text ? text->toLatin1() : QByteArray(),
-                                                                QByteArray::AbortOnBase64DecodingErrors);
+            const auto decoded = QByteArray::fromBase64Encoding(
+                text ? text->toLatin1() : QByteArray(), QByteArray::AbortOnBase64DecodingErrors);
             if (!text || !decoded)
                 return errorReply(400, QStringLiteral("The file of UploadFile is no base64 text."));
             m_catalogue.upload(*v, *decoded);

@@ -11,10 +11,9 @@
 
 #include "UpdateCatalogue.h"
 
+#include <memory>
 #include <QByteArray>
 #include <QString>
-
-#include <memory>
 #include <thread>
 
 namespace httplib {
@@ -24,9 +23,9 @@ class Server;
 namespace ksb::standin {
 
 struct UpdateServerOptions {
-    QString folder;                         // the catalogue's root folder
+    QString folder; // the catalogue's root folder
     QString bind = QStringLiteral("127.0.0.1");
-    int port = 8002;                        // 0: any free port
+    int port = 8002; // 0: any free port
     UpdateCredentials credentials;
 };
 
@@ -51,7 +50,7 @@ public:
     // One request: the class and method of the address, the body and the
     // "Authorization" header.
     Reply handle(const QString &serverClass, const QString &methodName, const QByteArray &body,
-                 const QString &authorization);
+        const QString &authorization);
 
 private:
     UpdateServerOptions m_options;

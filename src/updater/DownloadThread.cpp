@@ -1,15 +1,14 @@
 #include "DownloadThread.h"
 
 #include "DSConnection.h"
-#include "UpdateServerMethods.h"
 #include "UPDATE500Objects.h"
+#include "UpdateServerMethods.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QSaveFile>
-
 #include <vector>
 
 using namespace ksb::updater;
@@ -29,9 +28,9 @@ struct StagedFile {
 } // namespace
 
 TDownloadThread::TDownloadThread(const TUpdaterSettings &settings, const TUpdaterFolders &folders,
-                                 const QString &pOSVersion, const QString &pApp, int pQVVersie, int pAPPVersie,
-                                 int pServerVersie, int pInterneVersie, int pClientVersie, const QString &pFnames,
-                                 QObject *parent)
+    const QString &pOSVersion, const QString &pApp, int pQVVersie, int pAPPVersie,
+    int pServerVersie, int pInterneVersie, int pClientVersie, const QString &pFnames,
+    QObject *parent)
     : QThread(parent)
     , OSVersion(pOSVersion)
     , App(pApp)
@@ -97,7 +96,8 @@ void TDownloadThread::Execute()
         const QString shownName = QFileInfo(place.targetPath).fileName();
         qint64 lastShown = -1;
         auto onProgress = [&](qint64 received, qint64 total) {
-            if (received != lastShown && (received - lastShown >= kProgressStep || received == total)) {
+            if (received != lastShown
+                && (received - lastShown >= kProgressStep || received == total)) {
                 lastShown = received;
                 emit progress(App, shownName, received, total);
             }
@@ -113,25 +113,28 @@ void TDownloadThread::Execute()
             for (;;) {
                 const qint64 n = stream->read(chunk, kChunk);
                 if (n < 0)
-                    throw ksb::datasnap::EDSError(QStringLiteral("Het bestand %1 kon niet gelezen worden.").arg(shownName));
+                    throw ksb::datasnap::EDSError(
+                        QStringLiteral("Het bestand %1 kon niet gelezen worden.").arg(shownName));
                 if (n == 0)
                     break;
                 buffer.append(chunk, n);
             }
         }
         if (buffer.size() != size)
-            throw ksb::datasnap::EDSError(QStringLiteral("Het bestand %1 is onvolledig ontvangen (%2 van %3 bytes).")
-                                              .arg(shownName)
-                                              .arg(buffer.size())
-                                              .arg(size));
+            throw ksb::datasnap::EDSError(
+                QStringLiteral("Het bestand %1 is onvolledig ontvangen (%2 van %3 bytes).")
+                    .arg(shownName)
+                    .arg(buffer.size())
+                    .arg(size));
         emit progress(App, shownName, size, size);
 
         QDir().mkpath(QFileInfo(place.targetPath).absolutePath());
         auto file = std::make_unique<QSaveFile>(place.targetPath);
         if (!file->open(QIODevice::WriteOnly) || file->write(buffer) != buffer.size())
-            throw ksb::datasnap::EDSError(QStringLiteral("Het bestand %1 kan niet geschreven worden: %2")
-                                              .arg(place.targetPath, file->errorString()));
-        staged.push_back({place.targetPath, std::move(file)});
+            throw ksb::datasnap::EDSError(
+                QStringLiteral("Het bestand %1 kan niet geschreven worden: %2")
+                    .arg(place.targetPath, file->errorString()));
+        staged.push_back({ place.targetPath, std::move(file) });
         if (firstName.isEmpty())
             firstName = place.requestName;
         emit fileDone(App);
@@ -143,16 +146,20 @@ void TDownloadThread::Execute()
     // Every file arrived: move them over the installed ones.
     for (StagedFile &s : staged) {
         const bool existed = QFileInfo::exists(s.target);
-        const QFileDevice::Permissions oldPermissions = existed ? QFile::permissions(s.target) : QFileDevice::Permissions();
+        const QFileDevice::Permissions oldPermissions
+            = existed ? QFile::permissions(s.target) : QFileDevice::Permissions();
         if (!s.file->commit())
-            throw ksb::datasnap::EDSError(QStringLiteral("Het bestand %1 kan niet vervangen worden: %2")
-                                              .arg(s.target, s.file->errorString()));
+            throw ksb::datasnap::EDSError(
+                QStringLiteral("Het bestand %1 kan niet vervangen worden: %2")
+                    .arg(s.target, s.file->errorString()));
         if (existed)
             QFile::setPermissions(s.target, oldPermissions);
         m_placedFiles << s.target;
     }
     if (!firstName.isEmpty()
-        && !writeVersionFile(m_folders.program, App, firstName, QVVersie, AppVersie, ServerVersie, ClientVersie))
-        throw ksb::datasnap::EDSError(QStringLiteral("Het versiebestand van %1 kan niet geschreven worden.").arg(App));
+        && !writeVersionFile(
+            m_folders.program, App, firstName, QVVersie, AppVersie, ServerVersie, ClientVersie))
+        throw ksb::datasnap::EDSError(
+            QStringLiteral("Het versiebestand van %1 kan niet geschreven worden.").arg(App));
     m_succeeded = true;
 }

@@ -17,12 +17,11 @@
 
 #include "UpdateVersions.h"
 
+#include <atomic>
+#include <memory>
 #include <QString>
 #include <QStringList>
 #include <QThread>
-
-#include <atomic>
-#include <memory>
 
 class TQVVersion;
 
@@ -35,10 +34,10 @@ class TDownloadThread : public QThread {
     Q_DISABLE_COPY_MOVE(TDownloadThread)
 
 public:
-    TDownloadThread(const ksb::updater::TUpdaterSettings &settings, const ksb::updater::TUpdaterFolders &folders,
-                    const QString &pOSVersion, const QString &pApp, int pQVVersie, int pAPPVersie,
-                    int pServerVersie, int pInterneVersie, int pClientVersie, const QString &pFnames,
-                    QObject *parent = nullptr);
+    TDownloadThread(const ksb::updater::TUpdaterSettings &settings,
+        const ksb::updater::TUpdaterFolders &folders, const QString &pOSVersion,
+        const QString &pApp, int pQVVersie, int pAPPVersie, int pServerVersie, int pInterneVersie,
+        int pClientVersie, const QString &pFnames, QObject *parent = nullptr);
     // Stops the transfer and waits for the thread.
     ~TDownloadThread() override;
 
@@ -77,7 +76,7 @@ private:
     ksb::updater::TUpdaterFolders m_folders;
     std::unique_ptr<TQVVersion> QVVersion;
     std::unique_ptr<ksb::datasnap::TDSConnection> DSConnection;
-    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_stop { false };
     bool m_succeeded = false;
     QString m_errorText;
     QStringList m_placedFiles;

@@ -1,14 +1,15 @@
 #include "Main.h"
 
-#include "DSConnection.h"
 #include "DownloadThread.h"
+#include "DSConnection.h"
 #include "Exceptions.h"
 #include "MarshalError.h"
 #include "MemTable.h"
-#include "UpdateServerMethods.h"
 #include "TFDJSONDataSets.h"
 #include "UPDATE500Objects.h"
+#include "UpdateServerMethods.h"
 
+#include <climits>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
@@ -25,8 +26,6 @@
 #include <QStackedWidget>
 #include <QTemporaryFile>
 #include <QVBoxLayout>
-
-#include <climits>
 
 using namespace ksb::updater;
 
@@ -66,7 +65,8 @@ public:
 } // namespace
 
 TMainForm::TMainForm(const TUpdaterFolders &folders, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+    : QWidget(parent,
+        Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
     , m_folders(folders)
     , DSConnection(std::make_unique<ksb::datasnap::TDSConnection>())
     , CDSv(std::make_unique<ksb::memtable::TFDMemTable>())
@@ -167,7 +167,8 @@ QWidget *TMainForm::buildMainPage()
 
     connect(BTNcontrole, &QPushButton::clicked, this, [this] { onControle(); });
     connect(BTNdownloadALL, &QPushButton::clicked, this, [this] { onDownloadAll(); });
-    connect(BTNsettings, &QPushButton::clicked, this, [this] { m_pages->setCurrentWidget(m_settingsPage); });
+    connect(BTNsettings, &QPushButton::clicked, this,
+        [this] { m_pages->setCurrentWidget(m_settingsPage); });
     return page;
 }
 
@@ -250,7 +251,7 @@ QWidget *TMainForm::buildSettingsPage()
     BTNs_ok->setObjectName(QStringLiteral("BTNs_ok"));
     BTNs_cancel = new QPushButton(QStringLiteral("Annuleren"), page);
     BTNs_cancel->setObjectName(QStringLiteral("BTNs_cancel"));
-    for (QPushButton *b : {BTNs_ok, BTNs_cancel}) {
+    for (QPushButton *b : { BTNs_ok, BTNs_cancel }) {
         b->setAutoDefault(false);
         b->setDefault(false);
     }
@@ -259,7 +260,8 @@ QWidget *TMainForm::buildSettingsPage()
     buttons->addWidget(BTNs_cancel);
     layout->addLayout(buttons);
 
-    connect(CBs_protocol, &QComboBox::activated, this, [this](int index) { onProtocolChosen(index); });
+    connect(
+        CBs_protocol, &QComboBox::activated, this, [this](int index) { onProtocolChosen(index); });
     connect(BTNs_ok, &QPushButton::clicked, this, [this] { onSettingsOk(); });
     connect(BTNs_cancel, &QPushButton::clicked, this, [this] { onSettingsCancel(); });
     return page;
@@ -296,7 +298,8 @@ void TMainForm::TestWriteAccess()
     QTemporaryFile probe(m_folders.program + QLatin1String("qv5updates-schrijftest-XXXXXX.tmp"));
     const bool ok = probe.open() && probe.write("Test\r\n") == 6 && probe.flush();
     if (!ok)
-        showError(QStringLiteral("FOUT : Geen schrijfrechten in map, Gelieve eerste de rechten in te stellen !"));
+        showError(QStringLiteral(
+            "FOUT : Geen schrijfrechten in map, Gelieve eerste de rechten in te stellen !"));
 }
 
 void TMainForm::ReadSettings()
@@ -349,7 +352,8 @@ void TMainForm::LoadLocalVersions(bool first)
             // One unreadable version file must not hide the modules after it; its module
             // is offered any build the server has.
             m.lokaal->setText(QStringLiteral("?"));
-            showError(QStringLiteral("FOUT : bij inlezen Lokale versie : %1 : %2").arg(m.module->code, v.error));
+            showError(QStringLiteral("FOUT : bij inlezen Lokale versie : %1 : %2")
+                          .arg(m.module->code, v.error));
         }
     }
     if (first)
@@ -390,9 +394,11 @@ void TMainForm::CheckModule(ModuleUi &m)
         TQVVersion asked;
         asked.OSversion = CurrOSVersion;
         asked.App = code;
-        const std::unique_ptr<ksb::datasnap::TFDJSONDataSets> container = proxy.GetVersions(asked, true);
+        const std::unique_ptr<ksb::datasnap::TFDJSONDataSets> container
+            = proxy.GetVersions(asked, true);
         if (container) {
-            if (ksb::memtable::TFDMemTable *versions = container->GetDataSet(QStringLiteral("VERSIONS")))
+            if (ksb::memtable::TFDMemTable *versions
+                = container->GetDataSet(QStringLiteral("VERSIONS")))
                 CDSv->AppendData(*versions);
             if (CDSv->Active() && CDSv->RecordCount() == 1) {
                 CDSv->First();
@@ -405,8 +411,13 @@ void TMainForm::CheckModule(ModuleUi &m)
                 v.InterneVersie = CDSv->FieldByName(QStringLiteral("interneversie")).AsInteger();
                 v.ClientVersie = CDSv->FieldByName(QStringLiteral("clientversie")).AsInteger();
                 v.FileNames = CDSv->FieldByName(QStringLiteral("fnames")).AsString();
-                m.laatste->setText(QStringLiteral("%1.%2.%3.%4").arg(v.QVVersie).arg(v.AppVersie).arg(v.ServerVersie).arg(v.ClientVersie));
-                const TVersionKey serverKey = versionKey(v.QVVersie, v.AppVersie, v.ServerVersie, v.ClientVersie);
+                m.laatste->setText(QStringLiteral("%1.%2.%3.%4")
+                                       .arg(v.QVVersie)
+                                       .arg(v.AppVersie)
+                                       .arg(v.ServerVersie)
+                                       .arg(v.ClientVersie));
+                const TVersionKey serverKey
+                    = versionKey(v.QVVersie, v.AppVersie, v.ServerVersie, v.ClientVersie);
                 if (!m.localKnown || serverKey > m.localKey) {
                     setIcon(m.download, kRed);
                     setIcon(BTNdownloadALL, kRed);
@@ -421,7 +432,8 @@ void TMainForm::CheckModule(ModuleUi &m)
     } catch (const std::exception &e) {
         DSConnection->Close();
         m.laatste->setText(QStringLiteral("???"));
-        showError(QStringLiteral("FOUT : bij inlezen Laatste versies : %1 : %2").arg(code, textOf(e)));
+        showError(
+            QStringLiteral("FOUT : bij inlezen Laatste versies : %1 : %2").arg(code, textOf(e)));
     }
     CDSv->Close();
 }
@@ -432,12 +444,14 @@ void TMainForm::StartDownload(const QString &code)
     if (!m || m_running.contains(code) || m->latest->App.isEmpty())
         return;
     const TQVVersion &v = *m->latest;
-    auto *thread = new TDownloadThread(currentSettings(), m_folders, v.OSversion, v.App, v.QVVersie, v.AppVersie,
-                                       v.ServerVersie, v.InterneVersie, v.ClientVersie, v.FileNames, this);
+    auto *thread = new TDownloadThread(currentSettings(), m_folders, v.OSversion, v.App, v.QVVersie,
+        v.AppVersie, v.ServerVersie, v.InterneVersie, v.ClientVersie, v.FileNames, this);
     m_running.insert(code, thread);
     m->download->setEnabled(false);
     connect(thread, &TDownloadThread::progress, this,
-            [this](const QString &app, const QString &name, qint64 received, qint64 total) { ShowProgress(app, name, received, total); });
+        [this](const QString &app, const QString &name, qint64 received, qint64 total) {
+            ShowProgress(app, name, received, total);
+        });
     connect(thread, &TDownloadThread::fileDone, this, [this](const QString &app) {
         if (ModuleUi *mod = moduleFor(app))
             mod->progress->setMaximum(0);
@@ -453,7 +467,8 @@ void TMainForm::onDownloadAll()
             StartDownload(m.module->code);
 }
 
-void TMainForm::ShowProgress(const QString &app, const QString &fileName, qint64 received, qint64 total)
+void TMainForm::ShowProgress(
+    const QString &app, const QString &fileName, qint64 received, qint64 total)
 {
     ModuleUi *m = moduleFor(app);
     if (!m)

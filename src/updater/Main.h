@@ -5,12 +5,11 @@
 
 #include "UpdateVersions.h"
 
+#include <array>
+#include <memory>
 #include <QMap>
 #include <QPointer>
 #include <QWidget>
-
-#include <array>
-#include <memory>
 
 class QComboBox;
 class QGroupBox;
@@ -37,8 +36,9 @@ class TMainForm : public QWidget {
 public:
     // The folders default to the current directory and the user's documents and
     // downloads folders.
-    explicit TMainForm(const ksb::updater::TUpdaterFolders &folders = ksb::updater::TUpdaterFolders::fromSystem(),
-                       QWidget *parent = nullptr);
+    explicit TMainForm(
+        const ksb::updater::TUpdaterFolders &folders = ksb::updater::TUpdaterFolders::fromSystem(),
+        QWidget *parent = nullptr);
     // Stops running downloads and waits for them before anything they report to goes.
     ~TMainForm() override;
 

@@ -14,7 +14,12 @@ void TQVVersion::Initialiseer()
 
 QString TQVVersion::ToString() const
 {
-    QString s = QStringLiteral("%1.%2.%3.%4.%5").arg(QVVersie).arg(AppVersie).arg(ServerVersie).arg(InterneVersie).arg(ClientVersie);
+    QString s = QStringLiteral("%1.%2.%3.%4.%5")
+                    .arg(QVVersie)
+                    .arg(AppVersie)
+                    .arg(ServerVersie)
+                    .arg(InterneVersie)
+                    .arg(ClientVersie);
     if (IsBeta)
         s += QLatin1String(" Beta");
     return s;
@@ -22,8 +27,8 @@ QString TQVVersion::ToString() const
 
 QString TQVVersion::ToFolder() const
 {
-    return QStringList{OSversion, App, QString::number(QVVersie), QString::number(AppVersie),
-                       QString::number(ServerVersie), QString::number(ClientVersie)}
+    return QStringList { OSversion, App, QString::number(QVVersie), QString::number(AppVersie),
+        QString::number(ServerVersie), QString::number(ClientVersie) }
         .join(QLatin1Char('\\'));
 }
 

@@ -11,14 +11,14 @@ class TQVVersion : public ksb::datasnap::Record {
     KSB_RECORD(UPDATE500Objects, TQVVersion)
 
 public:
-    QString OSversion;     // "Win32", "Win64", "MACOSX64" or "MACARM64"
-    QString App;           // module code: "KSB", "COM", "ADM" or "POS"
-    int QVVersie = 0;      // product version
-    int AppVersie = 0;     // module version
-    int ServerVersie = 0;  // server-interface version
+    QString OSversion; // "Win32", "Win64", "MACOSX64" or "MACARM64"
+    QString App; // module code: "KSB", "COM", "ADM" or "POS"
+    int QVVersie = 0; // product version
+    int AppVersie = 0; // module version
+    int ServerVersie = 0; // server-interface version
     int InterneVersie = 0; // internal build number
-    int ClientVersie = 0;  // client build number
-    QString FileNames;     // a build's file list (one per line) or the one file asked for
+    int ClientVersie = 0; // client build number
+    QString FileNames; // a build's file list (one per line) or the one file asked for
     bool IsBeta = false;
     bool Actief = false;
 

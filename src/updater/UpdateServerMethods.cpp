@@ -4,12 +4,11 @@
 #include "TFDJSONDataSets.h"
 #include "Unmarshal.h"
 
+#include <curl/curl.h>
 #include <QBuffer>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QUrl>
-
-#include <curl/curl.h>
 
 namespace ksb::updater {
 
@@ -18,25 +17,25 @@ using namespace ksb::datasnap;
 namespace {
 
 constexpr DSParamSpec kGetVersionsParams[] = {
-    {"pVersie", DSParamDir::In, DSType::Object, "UPDATE500Objects.TQVVersion"},
-    {"pOnlyLast", DSParamDir::In, DSType::Boolean, ""},
-    {"Result", DSParamDir::Result, DSType::DataSets, ""},
+    { "pVersie", DSParamDir::In, DSType::Object, "UPDATE500Objects.TQVVersion" },
+    { "pOnlyLast", DSParamDir::In, DSType::Boolean, "" },
+    { "Result", DSParamDir::Result, DSType::DataSets, "" },
 };
 constexpr DSParamSpec kDownloadFileParams[] = {
-    {"pVersie", DSParamDir::In, DSType::Object, "UPDATE500Objects.TQVVersion"},
-    {"pSize", DSParamDir::Out, DSType::Int64, ""},
-    {"Result", DSParamDir::Result, DSType::Stream, ""},
+    { "pVersie", DSParamDir::In, DSType::Object, "UPDATE500Objects.TQVVersion" },
+    { "pSize", DSParamDir::Out, DSType::Int64, "" },
+    { "Result", DSParamDir::Result, DSType::Stream, "" },
 };
 constexpr DSParamSpec kUploadFileParams[] = {
-    {"pVersie", DSParamDir::In, DSType::Object, "UPDATE500Objects.TQVVersion"},
-    {"pFileStream", DSParamDir::In, DSType::Stream, ""},
-    {"Result", DSParamDir::Result, DSType::Boolean, ""},
+    { "pVersie", DSParamDir::In, DSType::Object, "UPDATE500Objects.TQVVersion" },
+    { "pFileStream", DSParamDir::In, DSType::Stream, "" },
+    { "Result", DSParamDir::Result, DSType::Boolean, "" },
 };
 
 QString stripScheme(QString host)
 {
     host = host.trimmed();
-    for (const char *scheme : {"https://", "http://"})
+    for (const char *scheme : { "https://", "http://" })
         if (host.startsWith(QLatin1String(scheme), Qt::CaseInsensitive))
             host = host.mid(int(qstrlen(scheme)));
     while (host.endsWith(QLatin1Char('/')))
@@ -96,21 +95,20 @@ QString errorTextOf(const QByteArray &body, long status)
 {
     try {
         const simdjson::dom::element doc = parseReusingBuffers(body);
-        for (const char *key : {"error", "SessionExpired"}) {
+        for (const char *key : { "error", "SessionExpired" }) {
             std::string_view text;
             if (doc[key].get_string().get(text) == simdjson::SUCCESS)
                 return QString::fromUtf8(text.data(), qsizetype(text.size()));
         }
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) { }
     return QStringLiteral("The server answered with HTTP status %1.").arg(status);
 }
 
 } // namespace
 
-const DSMethodSpec kGetVersionsSpec{"GetVersions", kGetVersionsParams, 3};
-const DSMethodSpec kDownloadFileSpec{"DownloadFile", kDownloadFileParams, 3};
-const DSMethodSpec kUploadFileSpec{"UploadFile", kUploadFileParams, 3};
+const DSMethodSpec kGetVersionsSpec { "GetVersions", kGetVersionsParams, 3 };
+const DSMethodSpec kDownloadFileSpec { "DownloadFile", kDownloadFileParams, 3 };
+const DSMethodSpec kUploadFileSpec { "UploadFile", kUploadFileParams, 3 };
 
 QString connectionHost(const TUpdaterSettings &settings)
 {
@@ -123,7 +121,8 @@ QString connectionPassword(const TUpdaterSettings &settings)
     return updatePassword(settings.UpdateKey, QDateTime::currentDateTimeUtc().date());
 }
 
-void SetupConnection(TDSConnection &connection, const TUpdaterSettings &settings, TConnectionUse use)
+void SetupConnection(
+    TDSConnection &connection, const TUpdaterSettings &settings, TConnectionUse use)
 {
     connection.Close();
     connection.setHostName(connectionHost(settings));
@@ -132,13 +131,15 @@ void SetupConnection(TDSConnection &connection, const TUpdaterSettings &settings
     connection.setPassword(connectionPassword(settings));
     connection.setConnectTimeout(kConnectTimeoutMs);
     // A download's answer may take long; its stall time-out guards it instead.
-    connection.setReadTimeout(use == TConnectionUse::Window ? kWindowReadTimeoutMs : kStallSeconds * 1000);
+    connection.setReadTimeout(
+        use == TConnectionUse::Window ? kWindowReadTimeoutMs : kStallSeconds * 1000);
 }
 
 TServerMethodsClient::TServerMethodsClient(TDSConnection &connection, bool AInstanceOwner)
-    : m_connection(connection), m_instanceOwner(AInstanceOwner), m_user(QString::fromLatin1(kUpdateUser))
-{
-}
+    : m_connection(connection)
+    , m_instanceOwner(AInstanceOwner)
+    , m_user(QString::fromLatin1(kUpdateUser))
+{ }
 
 TServerMethodsClient::~TServerMethodsClient() = default;
 
@@ -148,14 +149,17 @@ void TServerMethodsClient::setCredentials(const QString &user, const QString &pa
     m_password = password;
 }
 
-ServerMethodCommand &TServerMethodsClient::command(std::unique_ptr<ServerMethodCommand> &slot, const DSMethodSpec &spec)
+ServerMethodCommand &TServerMethodsClient::command(
+    std::unique_ptr<ServerMethodCommand> &slot, const DSMethodSpec &spec)
 {
     if (!slot)
-        slot = std::make_unique<ServerMethodCommand>(m_connection, spec, QString::fromLatin1(kUpdateServerClass));
+        slot = std::make_unique<ServerMethodCommand>(
+            m_connection, spec, QString::fromLatin1(kUpdateServerClass));
     return *slot;
 }
 
-std::unique_ptr<TFDJSONDataSets> TServerMethodsClient::GetVersions(TQVVersion &pVersie, bool pOnlyLast)
+std::unique_ptr<TFDJSONDataSets> TServerMethodsClient::GetVersions(
+    TQVVersion &pVersie, bool pOnlyLast)
 {
     ServerMethodCommand &c = command(m_getVersions, kGetVersionsSpec);
     c.setJSONValue(0, toJson(pVersie));
@@ -166,33 +170,38 @@ std::unique_ptr<TFDJSONDataSets> TServerMethodsClient::GetVersions(TQVVersion &p
     return TFDJSONDataSets::fromJson(c.getJSONValue(2));
 }
 
-std::unique_ptr<QIODevice> TServerMethodsClient::DownloadFile(TQVVersion &pVersie, qint64 &pSize,
-                                                              const TTransferProgress &progress)
+std::unique_ptr<QIODevice> TServerMethodsClient::DownloadFile(
+    TQVVersion &pVersie, qint64 &pSize, const TTransferProgress &progress)
 {
     QByteArray body("{\"_parameters\":[");
     body += toJson(pVersie);
     body += "]}";
-    const QByteArray answer = postWithProgress(m_connection, m_user, m_password, QString::fromLatin1(kUpdateServerClass),
-                                               QString::fromLatin1(kDownloadFileSpec.name), body, kStallSeconds, progress);
+    const QByteArray answer = postWithProgress(m_connection, m_user, m_password,
+        QString::fromLatin1(kUpdateServerClass), QString::fromLatin1(kDownloadFileSpec.name), body,
+        kStallSeconds, progress);
 
     const simdjson::dom::element doc = parseReusingBuffers(answer);
     simdjson::dom::array result;
     if (doc["result"].get_array().get(result) != simdjson::SUCCESS || result.size() != 2)
-        throw EServerError(200, QStringLiteral("The server's answer to DownloadFile is no valid result."));
+        throw EServerError(
+            200, QStringLiteral("The server's answer to DownloadFile is no valid result."));
     int64_t size = 0;
     if (result.at(0).get_int64().get(size) != simdjson::SUCCESS || size < 0)
-        throw EServerError(200, QStringLiteral("The server's answer to DownloadFile holds no valid size."));
+        throw EServerError(
+            200, QStringLiteral("The server's answer to DownloadFile holds no valid size."));
     pSize = size;
     const simdjson::dom::element content = result.at(1);
     if (content.is_null())
         return nullptr;
     std::string_view text;
     if (content.get_string().get(text) != simdjson::SUCCESS)
-        throw EServerError(200, QStringLiteral("The server's answer to DownloadFile holds no file content."));
-    auto decoded = QByteArray::fromBase64Encoding(QByteArray(text.data(), qsizetype(text.size())),
-                                                  QByteArray::AbortOnBase64DecodingErrors);
+        throw EServerError(
+            200, QStringLiteral("The server's answer to DownloadFile holds no file content."));
+    auto decoded = QByteArray::fromBase64Encoding(
+        QByteArray(text.data(), qsizetype(text.size())), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
-        throw EServerError(200, QStringLiteral("The file content in the server's answer is damaged."));
+        throw EServerError(
+            200, QStringLiteral("The file content in the server's answer is damaged."));
     auto buffer = std::make_unique<QBuffer>();
     buffer->setData(std::move(*decoded));
     buffer->open(QIODevice::ReadOnly);
@@ -209,12 +218,12 @@ bool TServerMethodsClient::UploadFile(TQVVersion &pVersie, QIODevice *pFileStrea
 }
 
 QByteArray postWithProgress(TDSConnection &connection, const QString &user, const QString &password,
-                            const QString &serverClass, const QString &method, const QByteArray &body,
-                            int stallSeconds, const TTransferProgress &progress)
+    const QString &serverClass, const QString &method, const QByteArray &body, int stallSeconds,
+    const TTransferProgress &progress)
 {
     const QByteArray url = (connection.baseUrl() + QLatin1String("/datasnap/rest/")
-                            + QString::fromLatin1(QUrl::toPercentEncoding(serverClass)) + QLatin1String("/%22")
-                            + QString::fromLatin1(QUrl::toPercentEncoding(method)) + QLatin1String("%22/"))
+        + QString::fromLatin1(QUrl::toPercentEncoding(serverClass)) + QLatin1String("/%22")
+        + QString::fromLatin1(QUrl::toPercentEncoding(method)) + QLatin1String("%22/"))
                                .toUtf8();
     const QByteArray userText = user.toUtf8(), passwordText = password.toUtf8();
     const QByteArray session = connection.sessionId().toUtf8();
@@ -227,8 +236,10 @@ QByteArray postWithProgress(TDSConnection &connection, const QString &user, cons
     headers = curl_slist_append(headers, "Accept: application/json");
     headers = curl_slist_append(headers, "Expect:");
     if (!session.isEmpty())
-        headers = curl_slist_append(headers, QByteArray("Pragma: dssession=" + session).constData());
-    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerGuard(headers, &curl_slist_free_all);
+        headers
+            = curl_slist_append(headers, QByteArray("Pragma: dssession=" + session).constData());
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerGuard(
+        headers, &curl_slist_free_all);
 
     QByteArray answer;
     TransferState state;
@@ -267,8 +278,10 @@ QByteArray postWithProgress(TDSConnection &connection, const QString &user, cons
         if (state.stopped)
             throw ETransportError(10054, QStringLiteral("The transfer was stopped."));
         if (state.stalled || rc == CURLE_OPERATION_TIMEDOUT)
-            throw ETransportError(10060, QStringLiteral("The server sent nothing for %1 seconds.").arg(stallSeconds));
-        throw ETransportError(socketCodeFor(rc), QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc)));
+            throw ETransportError(
+                10060, QStringLiteral("The server sent nothing for %1 seconds.").arg(stallSeconds));
+        throw ETransportError(socketCodeFor(rc),
+            QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc)));
     }
     long status = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);

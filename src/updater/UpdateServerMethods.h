@@ -15,10 +15,9 @@
 #include "UPDATE500Objects.h"
 #include "UpdateVersions.h"
 
-#include <QByteArray>
-
 #include <functional>
 #include <memory>
+#include <QByteArray>
 
 class QIODevice;
 
@@ -43,7 +42,8 @@ enum class TConnectionUse { Window, Download };
 // connect time-out of 2 s. The window's connection waits at most 15 s for an answer;
 // a download's connection has no limit on the whole answer (files can be large) but
 // gives up when the server sends nothing for kStallSeconds (see TServerMethodsClient).
-void SetupConnection(ksb::datasnap::TDSConnection &connection, const TUpdaterSettings &settings, TConnectionUse use);
+void SetupConnection(
+    ksb::datasnap::TDSConnection &connection, const TUpdaterSettings &settings, TConnectionUse use);
 // The password SetupConnection gives the connection today.
 QString connectionPassword(const TUpdaterSettings &settings);
 // The host as the connection takes it: "https://" + host for the https protocol; a
@@ -62,19 +62,22 @@ class TServerMethodsClient {
 public:
     // With AInstanceOwner the proxy would free the records passed to it; the updater
     // passes its records by reference and always keeps them, so the flag is only kept.
-    explicit TServerMethodsClient(ksb::datasnap::TDSConnection &connection, bool AInstanceOwner = true);
+    explicit TServerMethodsClient(
+        ksb::datasnap::TDSConnection &connection, bool AInstanceOwner = true);
     ~TServerMethodsClient();
     TServerMethodsClient(const TServerMethodsClient &) = delete;
     TServerMethodsClient &operator=(const TServerMethodsClient &) = delete;
 
     // The latest build(s) of pVersie.App for pVersie.OSversion; nullptr when the server
     // returns no container.
-    std::unique_ptr<ksb::datasnap::TFDJSONDataSets> GetVersions(TQVVersion &pVersie, bool pOnlyLast);
+    std::unique_ptr<ksb::datasnap::TFDJSONDataSets> GetVersions(
+        TQVVersion &pVersie, bool pOnlyLast);
 
     // The content of the file pVersie.FileNames of the build; pSize is the size the
     // server announces. The answer is received with progress and the stall time-out;
     // nullptr when the server returns no stream.
-    std::unique_ptr<QIODevice> DownloadFile(TQVVersion &pVersie, qint64 &pSize, const TTransferProgress &progress = {});
+    std::unique_ptr<QIODevice> DownloadFile(
+        TQVVersion &pVersie, qint64 &pSize, const TTransferProgress &progress = {});
 
     bool UploadFile(TQVVersion &pVersie, QIODevice *pFileStream);
 
@@ -85,8 +88,9 @@ public:
     bool instanceOwner() const { return m_instanceOwner; }
 
 private:
-    ksb::datasnap::ServerMethodCommand &command(std::unique_ptr<ksb::datasnap::ServerMethodCommand> &slot,
-                                                const ksb::datasnap::DSMethodSpec &spec);
+    ksb::datasnap::ServerMethodCommand &command(
+        std::unique_ptr<ksb::datasnap::ServerMethodCommand> &slot,
+        const ksb::datasnap::DSMethodSpec &spec);
 
     ksb::datasnap::TDSConnection &m_connection; // not owned
     bool m_instanceOwner;
@@ -100,8 +104,8 @@ private:
 // connection sends (address, credentials, session id), received through libcurl's
 // progress and ended when the server stays silent for stallSeconds or progress returns
 // false. Returns the body of a 200 answer; throws ETransportError or EServerError.
-QByteArray postWithProgress(ksb::datasnap::TDSConnection &connection, const QString &user, const QString &password,
-                            const QString &serverClass, const QString &method, const QByteArray &body,
-                            int stallSeconds, const TTransferProgress &progress);
+QByteArray postWithProgress(ksb::datasnap::TDSConnection &connection, const QString &user,
+    const QString &password, const QString &serverClass, const QString &method,
+    const QByteArray &body, int stallSeconds, const TTransferProgress &progress);
 
 } // namespace ksb::updater

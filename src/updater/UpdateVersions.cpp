@@ -29,12 +29,12 @@ const QString kMain = QStringLiteral("Main");
 
 const std::array<TUpdateModule, 4> &updateModules()
 {
-    static const std::array<TUpdateModule, 4> modules = {{
-        {QStringLiteral("KSB"), QStringLiteral("Boekhouding"), QStringLiteral("KSB")},
-        {QStringLiteral("COM"), QStringLiteral("Commercieel Beheer"), QStringLiteral("COM")},
-        {QStringLiteral("ADM"), QStringLiteral("Admin"), QStringLiteral("QV5ADMIN")},
-        {QStringLiteral("POS"), QStringLiteral("POS software"), QStringLiteral("POS")},
-    }};
+    static const std::array<TUpdateModule, 4> modules = { {
+        { QStringLiteral("KSB"), QStringLiteral("Boekhouding"), QStringLiteral("KSB") },
+        { QStringLiteral("COM"), QStringLiteral("Commercieel Beheer"), QStringLiteral("COM") },
+        { QStringLiteral("ADM"), QStringLiteral("Admin"), QStringLiteral("QV5ADMIN") },
+        { QStringLiteral("POS"), QStringLiteral("POS software"), QStringLiteral("POS") },
+    } };
     return modules;
 }
 
@@ -63,7 +63,7 @@ TUpdaterFolders TUpdaterFolders::fromSystem()
 
 TVersionKey versionKey(int qvVersie, int appVersie, int serverVersie, int clientVersie)
 {
-    return TVersionKey{{qvVersie, appVersie, serverVersie, clientVersie}};
+    return TVersionKey { { qvVersie, appVersie, serverVersie, clientVersie } };
 }
 
 QString versionKeyText(const TVersionKey &key)
@@ -81,7 +81,8 @@ QString findEntryIgnoringCase(const QString &folder, const QString &name)
     const QDir dir(folder);
     if (QFileInfo::exists(dir.filePath(name)))
         return name;
-    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList entries
+        = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &e : entries)
         if (e.compare(name, Qt::CaseInsensitive) == 0)
             return e;
@@ -97,18 +98,24 @@ QString versionFilePath(const QString &programFolder, const QString &code)
 
 QString TLocalVersion::text() const
 {
-    return QStringLiteral("%1.%2.%3.%4").arg(QVVersie).arg(AppVersie).arg(ServerVersie).arg(ClientVersie);
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(QVVersie)
+        .arg(AppVersie)
+        .arg(ServerVersie)
+        .arg(ClientVersie);
 }
 
 TLocalVersion readLocalVersion(const QString &programFolder, const TUpdateModule &module)
 {
     TLocalVersion v;
     const QString path = versionFilePath(programFolder, module.code);
-    if (!QFileInfo::exists(path) && !findEntryIgnoringCase(programFolder, module.programFile).isEmpty()) {
+    if (!QFileInfo::exists(path)
+        && !findEntryIgnoringCase(programFolder, module.programFile).isEmpty()) {
         // An installed program without a version file counts as build 0.0.0.0, so any
         // server build is offered.
-        ksb::rtl::writeTextFileLines(path, {module.code + QLatin1String(".Versie"), QStringLiteral("0"),
-                                            QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")});
+        ksb::rtl::writeTextFileLines(path,
+            { module.code + QLatin1String(".Versie"), QStringLiteral("0"), QStringLiteral("0"),
+                QStringLiteral("0"), QStringLiteral("0") });
     }
     if (!QFileInfo::exists(path))
         return v;
@@ -137,12 +144,12 @@ TLocalVersion readLocalVersion(const QString &programFolder, const TUpdateModule
     return v;
 }
 
-bool writeVersionFile(const QString &programFolder, const QString &code, const QString &firstFileName,
-                      int qvVersie, int appVersie, int serverVersie, int clientVersie)
+bool writeVersionFile(const QString &programFolder, const QString &code,
+    const QString &firstFileName, int qvVersie, int appVersie, int serverVersie, int clientVersie)
 {
     return ksb::rtl::writeTextFileLines(versionFilePath(programFolder, code),
-                                        {firstFileName.toUpper(), QString::number(qvVersie), QString::number(appVersie),
-                                         QString::number(serverVersie), QString::number(clientVersie)});
+        { firstFileName.toUpper(), QString::number(qvVersie), QString::number(appVersie),
+            QString::number(serverVersie), QString::number(clientVersie) });
 }
 
 QString settingsFileName()
@@ -152,12 +159,13 @@ QString settingsFileName()
 
 QStringList osVersionItems()
 {
-    return {QStringLiteral("Win32"), QStringLiteral("Win64"), QStringLiteral("MACOSX64"), QStringLiteral("MACARM64")};
+    return { QStringLiteral("Win32"), QStringLiteral("Win64"), QStringLiteral("MACOSX64"),
+        QStringLiteral("MACARM64") };
 }
 
 QStringList protocolItems()
 {
-    return {QStringLiteral("tcp/ip"), QStringLiteral("https")};
+    return { QStringLiteral("tcp/ip"), QStringLiteral("https") };
 }
 
 int defaultPortFor(const QString &protocol)
@@ -186,7 +194,8 @@ void writeUpdaterSettings(const QString &settingsFolder, const TUpdaterSettings 
 {
     const QString folder = withSlash(settingsFolder);
     if (!QDir().mkpath(folder))
-        throw ksb::rtl::EIniFileException(QStringLiteral("De map %1 kan niet aangemaakt worden.").arg(folder));
+        throw ksb::rtl::EIniFileException(
+            QStringLiteral("De map %1 kan niet aangemaakt worden.").arg(folder));
     ksb::rtl::IniFile ini(folder + settingsFileName(), false);
     ini.WriteString(kMain, QStringLiteral("OSVersion"), settings.OSVersion);
     ini.WriteString(kMain, QStringLiteral("HostName"), settings.HostName);
@@ -198,7 +207,8 @@ void writeUpdaterSettings(const QString &settingsFolder, const TUpdaterSettings 
 QString updatePassword(const QString &key, const QDate &utcDate)
 {
     const QByteArray mac = QMessageAuthenticationCode::hash(
-        "QV5UPDATES|" + utcDate.toString(QStringLiteral("yyyyMMdd")).toLatin1(), key.toUtf8(), QCryptographicHash::Sha256);
+        "QV5UPDATES|" + utcDate.toString(QStringLiteral("yyyyMMdd")).toLatin1(), key.toUtf8(),
+        QCryptographicHash::Sha256);
     quint64 n = 0;
     for (int i = 0; i < 8; ++i)
         n = (n << 8) | static_cast<quint8>(mac.at(i));
@@ -235,17 +245,20 @@ TFilePlacement placeFileLine(const QString &line, const TUpdaterFolders &folders
 
     // Only the name part is used locally, whichever separator the server wrote.
     QString local = name;
-    const int lastSep = std::max(local.lastIndexOf(QLatin1Char('/')), local.lastIndexOf(QLatin1Char('\\')));
+    const int lastSep
+        = std::max(local.lastIndexOf(QLatin1Char('/')), local.lastIndexOf(QLatin1Char('\\')));
     if (lastSep >= 0)
         local = local.mid(lastSep + 1);
     local = local.trimmed();
 
     auto refuse = [&](const QString &why) {
-        p.error = QStringLiteral("De bestandsnaam '%1' wordt geweigerd: %2.").arg(line.trimmed(), why);
+        p.error
+            = QStringLiteral("De bestandsnaam '%1' wordt geweigerd: %2.").arg(line.trimmed(), why);
         p.targetPath.clear();
         return p;
     };
-    if (p.requestName.isEmpty() || local.isEmpty() || local == QLatin1String(".") || local == QLatin1String(".."))
+    if (p.requestName.isEmpty() || local.isEmpty() || local == QLatin1String(".")
+        || local == QLatin1String(".."))
         return refuse(QStringLiteral("geen bestandsnaam"));
     for (const QChar c : local)
         if (c.unicode() < 0x20)

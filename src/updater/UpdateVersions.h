@@ -7,18 +7,17 @@
 // Error policy: readLocalVersion reports an unreadable version file in its result;
 // writeUpdaterSettings throws ksb::rtl::EIniFileException; the rest does not throw.
 
+#include <array>
+#include <compare>
 #include <QDate>
 #include <QString>
 #include <QStringList>
 
-#include <array>
-#include <compare>
-
 namespace ksb::updater {
 
 struct TUpdateModule {
-    QString code;        // "KSB", "COM", "ADM", "POS"
-    QString caption;     // caption of its group in the window
+    QString code; // "KSB", "COM", "ADM", "POS"
+    QString caption; // caption of its group in the window
     QString programFile; // program file whose presence marks the module as installed
 };
 
@@ -29,8 +28,8 @@ const TUpdateModule *findUpdateModule(const QString &code);
 
 // The folders the updater works in, each ending in "/".
 struct TUpdaterFolders {
-    QString program;   // current directory at start: the folder of the suite's programs
-    QString settings;  // <documents>/Quarnel5/Par/
+    QString program; // current directory at start: the folder of the suite's programs
+    QString settings; // <documents>/Quarnel5/Par/
     QString downloads; // the user's downloads folder
 
     // From the current directory and the user's documents and downloads folders.
@@ -41,7 +40,7 @@ struct TUpdaterFolders {
 // (Padding each number to three digits and reading the text as one number gives the
 // same order while every number stays below 1000; this order also holds beyond.)
 struct TVersionKey {
-    std::array<qint64, 4> parts{};
+    std::array<qint64, 4> parts {};
     auto operator<=>(const TVersionKey &) const = default;
 };
 TVersionKey versionKey(int qvVersie, int appVersie, int serverVersie, int clientVersie);
@@ -57,9 +56,9 @@ QString findEntryIgnoringCase(const QString &folder, const QString &name);
 QString versionFilePath(const QString &programFolder, const QString &code);
 
 struct TLocalVersion {
-    bool present = false;  // a version file exists (created when only the program was found)
+    bool present = false; // a version file exists (created when only the program was found)
     bool readable = false; // its numbers could be read
-    QString error;         // why it could not be read
+    QString error; // why it could not be read
     int QVVersie = 0, AppVersie = 0, ServerVersie = 0, ClientVersie = 0;
 
     // "QV.App.Server.Client".
@@ -74,14 +73,14 @@ TLocalVersion readLocalVersion(const QString &programFolder, const TUpdateModule
 // Rewrites the module's version file after a download: the first file's name (upper
 // case), then the build's product, module, server and client numbers. False when it
 // cannot be written (the old file then stays as it was).
-bool writeVersionFile(const QString &programFolder, const QString &code, const QString &firstFileName,
-                      int qvVersie, int appVersie, int serverVersie, int clientVersie);
+bool writeVersionFile(const QString &programFolder, const QString &code,
+    const QString &firstFileName, int qvVersie, int appVersie, int serverVersie, int clientVersie);
 
 // ---- settings ----------------------------------------------------------------------
 
 QString settingsFileName(); // "qv5updates.ini"
 QStringList osVersionItems(); // "Win32", "Win64", "MACOSX64", "MACARM64"
-QStringList protocolItems();  // "tcp/ip", "https"
+QStringList protocolItems(); // "tcp/ip", "https"
 // The port that goes with a protocol: "tcp/ip" 8002, "https" 8003; 0 for another text.
 int defaultPortFor(const QString &protocol);
 
@@ -119,8 +118,8 @@ QString updatePassword(const QString &key, const QDate &utcDate);
 // "\" and "/"), and an existing file of that name in another case is the one replaced.
 struct TFilePlacement {
     QString requestName; // the name asked of the server (upper case, without the suffix)
-    QString targetPath;  // the local file to write; empty when refused
-    QString error;       // why the line is refused
+    QString targetPath; // the local file to write; empty when refused
+    QString error; // why the line is refused
     bool ok() const { return error.isEmpty(); }
 };
 TFilePlacement placeFileLine(const QString &line, const TUpdaterFolders &folders);

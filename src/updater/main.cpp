@@ -1,6 +1,7 @@
 // QV5Updates: the updater of the suite's programs. Start it from the folder of the
 // programs; that folder is where it looks for and places them.
 #include "Main.h"
+
 #include "UPDATE500Objects.h"
 
 #include <QApplication>

@@ -5,13 +5,12 @@
 #include "DownloadThread.h"
 #include "Marshal.h"
 #include "MemTable.h"
-#include "UpdateServerMethods.h"
-#include "TFDJSONDataSets.h"
 #include "TextFile.h"
+#include "TFDJSONDataSets.h"
 #include "UPDATE500Objects.h"
+#include "UpdateServerMethods.h"
 
 #include <gtest/gtest.h>
-
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -21,7 +20,8 @@ using namespace ksb::standin;
 
 namespace {
 
-TQVVersion version(const QString &app, int qv = 0, int av = 0, int sv = 0, int cv = 0, const QString &file = {})
+TQVVersion version(
+    const QString &app, int qv = 0, int av = 0, int sv = 0, int cv = 0, const QString &file = {})
 {
     TQVVersion v;
     v.OSversion = "Win64";
@@ -53,7 +53,7 @@ protected:
         UpdateServerOptions o;
         o.folder = dir.path() + "/catalogue";
         o.port = 0;
-        o.credentials = {"test-sleutel", "uitgever", "geheim-uitgever"};
+        o.credentials = { "test-sleutel", "uitgever", "geheim-uitgever" };
         server = std::make_unique<UpdateServer>(o);
         server->start();
         settings.HostName = "127.0.0.1";
@@ -62,7 +62,8 @@ protected:
     }
     QString updaterAuth() const
     {
-        return basic("QV5UPDATES", ksb::updater::updatePassword("test-sleutel", QDateTime::currentDateTimeUtc().date()));
+        return basic("QV5UPDATES",
+            ksb::updater::updatePassword("test-sleutel", QDateTime::currentDateTimeUtc().date()));
     }
     UpdateServer::Reply call(const char *method, const QByteArray &params, const QString &auth)
     {
@@ -87,7 +88,7 @@ TEST_F(UpdateStandin, ListsTheLatestBuildOrAllBuildsOfAModule)
     EXPECT_EQ(t->FieldByName("serverversie").AsInteger(), 69);
     EXPECT_EQ(t->FieldByName("interneversie").AsInteger(), 4);
     EXPECT_EQ(t->FieldByName("fnames").AsString(),
-              QStringLiteral("KSB\r\nKSBRAPPORTEN.PAR;P\r\nKSB-RELEASENOTES-5.0.69.TXT;D"));
+        QStringLiteral("KSB\r\nKSBRAPPORTEN.PAR;P\r\nKSB-RELEASENOTES-5.0.69.TXT;D"));
     EXPECT_EQ(c.versions(version("KSB"), false)->GetDataSet("VERSIONS")->RecordCount(), 2);
     EXPECT_EQ(c.versions(version("POS"), true)->GetDataSet("VERSIONS")->RecordCount(), 0);
 }
@@ -96,18 +97,19 @@ TEST_F(UpdateStandin, ServesOnlyFilesListedInTheirBuild)
 {
     UpdateCatalogue &c = server->catalogue();
     EXPECT_EQ(c.file(version("KSB", 5, 0, 69, 0, "ksb")), QByteArray("KSB demo build 5.0.69.0\n"));
-    EXPECT_EQ(c.file(version("KSB", 5, 0, 69, 0, "KSBRAPPORTEN.PAR")), QByteArray("[Rapporten]\r\nVersie=69\r\n"));
+    EXPECT_EQ(c.file(version("KSB", 5, 0, 69, 0, "KSBRAPPORTEN.PAR")),
+        QByteArray("[Rapporten]\r\nVersie=69\r\n"));
     struct Row {
         const char *name;
         TQVVersion asked;
     } rows[] = {
-        {"the build's description", version("KSB", 5, 0, 69, 0, "BUILD.INI")},
-        {"a file of no build", version("KSB", 5, 0, 69, 0, "QV5ADMIN")},
-        {"a path out of the build", version("KSB", 5, 0, 69, 0, "../68/1/KSB")},
-        {"an absolute path", version("KSB", 5, 0, 69, 0, "/etc/passwd")},
-        {"a build that does not exist", version("KSB", 5, 0, 70, 0, "KSB")},
-        {"a negative number", version("KSB", 5, 0, -1, 0, "KSB")},
-        {"a module code that is a path", version("../KSB", 5, 0, 69, 0, "KSB")},
+        { "the build's description", version("KSB", 5, 0, 69, 0, "BUILD.INI") },
+        { "a file of no build", version("KSB", 5, 0, 69, 0, "QV5ADMIN") },
+        { "a path out of the build", version("KSB", 5, 0, 69, 0, "../68/1/KSB") },
+        { "an absolute path", version("KSB", 5, 0, 69, 0, "/etc/passwd") },
+        { "a build that does not exist", version("KSB", 5, 0, 70, 0, "KSB") },
+        { "a negative number", version("KSB", 5, 0, -1, 0, "KSB") },
+        { "a module code that is a path", version("../KSB", 5, 0, 69, 0, "KSB") },
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);
@@ -129,18 +131,28 @@ TEST_F(UpdateStandin, AsksTheUpdatersAndThePublisherForTheirCredentials)
         QString auth;
         int status;
     } rows[] = {
-        {"no credentials", "GetVersions", asked, "", 401},
-        {"another key", "GetVersions", asked,
-         basic("QV5UPDATES", ksb::updater::updatePassword("andere", QDateTime::currentDateTimeUtc().date())), 401},
-        {"yesterday's password", "GetVersions", asked,
-         basic("QV5UPDATES", ksb::updater::updatePassword("test-sleutel", QDateTime::currentDateTimeUtc().date().addDays(-1))), 200},
-        {"an old password", "GetVersions", asked,
-         basic("QV5UPDATES", ksb::updater::updatePassword("test-sleutel", QDateTime::currentDateTimeUtc().date().addDays(-5))), 401},
-        {"the updater", "GetVersions", asked, updaterAuth(), 200},
-        {"a wrong parameter", "GetVersions", ksb::datasnap::toJson(ksb) + ",1", updaterAuth(), 400},
-        {"an updater may not publish", "UploadFile", ksb::datasnap::toJson(ksb) + ",\"eA==\"", updaterAuth(), 401},
-        {"the publisher with a wrong password", "UploadFile", ksb::datasnap::toJson(ksb) + ",\"eA==\"",
-         basic("uitgever", "fout"), 401},
+        { "no credentials", "GetVersions", asked, "", 401 },
+        { "another key", "GetVersions", asked,
+            basic("QV5UPDATES",
+                ksb::updater::updatePassword("andere", QDateTime::currentDateTimeUtc().date())),
+            401 },
+        { "yesterday's password", "GetVersions", asked,
+            basic("QV5UPDATES",
+                ksb::updater::updatePassword(
+                    "test-sleutel", QDateTime::currentDateTimeUtc().date().addDays(-1))),
+            200 },
+        { "an old password", "GetVersions", asked,
+            basic("QV5UPDATES",
+                ksb::updater::updatePassword(
+                    "test-sleutel", QDateTime::currentDateTimeUtc().date().addDays(-5))),
+            401 },
+        { "the updater", "GetVersions", asked, updaterAuth(), 200 },
+        { "a wrong parameter", "GetVersions", ksb::datasnap::toJson(ksb) + ",1", updaterAuth(),
+            400 },
+        { "an updater may not publish", "UploadFile", ksb::datasnap::toJson(ksb) + ",\"eA==\"",
+            updaterAuth(), 401 },
+        { "the publisher with a wrong password", "UploadFile",
+            ksb::datasnap::toJson(ksb) + ",\"eA==\"", basic("uitgever", "fout"), 401 },
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);
@@ -148,10 +160,11 @@ TEST_F(UpdateStandin, AsksTheUpdatersAndThePublisherForTheirCredentials)
     }
 
     TQVVersion build = version("POS", 5, 0, 1, 0, "pos");
-    EXPECT_EQ(call("UploadFile", ksb::datasnap::toJson(build) + ",\"" + QByteArray("kassa").toBase64() + "\"",
-                   basic("uitgever", "geheim-uitgever"))
+    EXPECT_EQ(call("UploadFile",
+                  ksb::datasnap::toJson(build) + ",\"" + QByteArray("kassa").toBase64() + "\"",
+                  basic("uitgever", "geheim-uitgever"))
                   .status,
-              200);
+        200);
     const UpdateServer::Reply r = call("DownloadFile", ksb::datasnap::toJson(build), updaterAuth());
     EXPECT_EQ(r.status, 200);
     EXPECT_EQ(r.body, QByteArray("{\"result\":[5,\"") + QByteArray("kassa").toBase64() + "\"]}");
@@ -159,16 +172,19 @@ TEST_F(UpdateStandin, AsksTheUpdatersAndThePublisherForTheirCredentials)
 
 TEST_F(UpdateStandin, TheUpdaterDownloadsTheLatestBuildIntoItsFolders)
 {
-    const ksb::updater::TUpdaterFolders folders{dir.path() + "/prog/", dir.path() + "/docs/Quarnel5/Par/", dir.path() + "/dl/"};
-    for (const QString &f : {folders.program, folders.settings, folders.downloads})
+    const ksb::updater::TUpdaterFolders folders { dir.path() + "/prog/",
+        dir.path() + "/docs/Quarnel5/Par/", dir.path() + "/dl/" };
+    for (const QString &f : { folders.program, folders.settings, folders.downloads })
         QDir().mkpath(f);
     {
         QFile program(folders.program + "ksb");
         ASSERT_TRUE(program.open(QIODevice::WriteOnly));
         program.write("oud");
     }
-    QFile::setPermissions(folders.program + "ksb", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    ASSERT_TRUE(ksb::rtl::writeTextFileLines(folders.program + "KSB.Versie", {"KSB", "5", "0", "68", "1"}));
+    QFile::setPermissions(folders.program + "ksb",
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_TRUE(ksb::rtl::writeTextFileLines(
+        folders.program + "KSB.Versie", { "KSB", "5", "0", "68", "1" }));
 
     // As the window does: ask for the latest build, then download it.
     ksb::datasnap::TDSConnection connection;
@@ -180,10 +196,10 @@ TEST_F(UpdateStandin, TheUpdaterDownloadsTheLatestBuildIntoItsFolders)
     auto *t = sets->GetDataSet("VERSIONS");
     ASSERT_EQ(t->RecordCount(), 1);
     t->First();
-    TDownloadThread thread(settings, folders, "Win64", "KSB", t->FieldByName("qvversie").AsInteger(),
-                           t->FieldByName("appversie").AsInteger(), t->FieldByName("serverversie").AsInteger(),
-                           t->FieldByName("interneversie").AsInteger(), t->FieldByName("clientversie").AsInteger(),
-                           t->FieldByName("fnames").AsString());
+    TDownloadThread thread(settings, folders, "Win64", "KSB",
+        t->FieldByName("qvversie").AsInteger(), t->FieldByName("appversie").AsInteger(),
+        t->FieldByName("serverversie").AsInteger(), t->FieldByName("interneversie").AsInteger(),
+        t->FieldByName("clientversie").AsInteger(), t->FieldByName("fnames").AsString());
     thread.start();
     ASSERT_TRUE(thread.wait(60000));
     ASSERT_TRUE(thread.succeeded()) << thread.errorText().toStdString();
@@ -191,7 +207,10 @@ TEST_F(UpdateStandin, TheUpdaterDownloadsTheLatestBuildIntoItsFolders)
     EXPECT_EQ(contentOf(folders.program + "ksb"), QByteArray("KSB demo build 5.0.69.0\n"));
     EXPECT_TRUE(QFile::permissions(folders.program + "ksb") & QFileDevice::ExeOwner);
     EXPECT_FALSE(QFile::exists(folders.program + "KSB"));
-    EXPECT_EQ(contentOf(folders.settings + "KSBRAPPORTEN.PAR"), QByteArray("[Rapporten]\r\nVersie=69\r\n"));
-    EXPECT_EQ(contentOf(folders.downloads + "KSB-RELEASENOTES-5.0.69.TXT"), QByteArray("Nieuw in 5.0.69: demo.\r\n"));
-    EXPECT_EQ(contentOf(folders.program + "KSB.Versie"), QByteArray("KSB\r\n5\r\n0\r\n69\r\n0\r\n"));
+    EXPECT_EQ(contentOf(folders.settings + "KSBRAPPORTEN.PAR"),
+        QByteArray("[Rapporten]\r\nVersie=69\r\n"));
+    EXPECT_EQ(contentOf(folders.downloads + "KSB-RELEASENOTES-5.0.69.TXT"),
+        QByteArray("Nieuw in 5.0.69: demo.\r\n"));
+    EXPECT_EQ(
+        contentOf(folders.program + "KSB.Versie"), QByteArray("KSB\r\n5\r\n0\r\n69\r\n0\r\n"));
 }

@@ -6,17 +6,15 @@
 
 #include "MemTable.h"
 #include "TFDJSONDataSets.h"
-#include "UPDATE500Objects.h"
 #include "Unmarshal.h"
+#include "UPDATE500Objects.h"
 
+#include <atomic>
 #include <httplib.h>
-
+#include <mutex>
 #include <QByteArray>
 #include <QMap>
 #include <QString>
-
-#include <atomic>
-#include <mutex>
 #include <thread>
 
 struct FakeBuild {
@@ -30,7 +28,7 @@ public:
     {
         ksb::updater::RegisterUpdateRecordClasses();
         m_server.Post(R"re(/datasnap/rest/([^/]+)/"([^/]+)"/)re",
-                      [this](const httplib::Request &req, httplib::Response &res) { handle(req, res); });
+            [this](const httplib::Request &req, httplib::Response &res) { handle(req, res); });
         m_port = m_server.bind_to_any_port("127.0.0.1");
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
     }
@@ -63,10 +61,10 @@ public:
     }
 
     // Misbehaviour for one file name.
-    QString breakFile;            // the answer stops half-way and the connection closes
-    QString shortFile;            // the announced size is larger than the content
-    QString slowFile;             // the answer comes in pieces of 64 KiB, 5 ms apart
-    std::atomic<int> getVersionsRows{1}; // rows of the list "VERSIONS"
+    QString breakFile; // the answer stops half-way and the connection closes
+    QString shortFile; // the announced size is larger than the content
+    QString slowFile; // the answer comes in pieces of 64 KiB, 5 ms apart
+    std::atomic<int> getVersionsRows { 1 }; // rows of the list "VERSIONS"
 
 private:
     void handle(const httplib::Request &req, httplib::Response &res)
@@ -81,7 +79,8 @@ private:
             return;
         }
         simdjson::dom::parser parser;
-        const simdjson::dom::element body = ksb::datasnap::parseJson(parser, QByteArray::fromStdString(req.body));
+        const simdjson::dom::element body
+            = ksb::datasnap::parseJson(parser, QByteArray::fromStdString(req.body));
         ksb::datasnap::Unmarshaller u;
         const std::unique_ptr<TQVVersion> v = u.readRecord<TQVVersion>(body["_parameters"].at(0));
         if (method == "GetVersions")
@@ -103,7 +102,8 @@ private:
         }
         using ksb::memtable::FieldType;
         auto t = std::make_unique<ksb::memtable::TFDMemTable>();
-        for (const char *n : {"qvversie", "appversie", "serverversie", "interneversie", "clientversie"})
+        for (const char *n :
+            { "qvversie", "appversie", "serverversie", "interneversie", "clientversie" })
             t->AddField(QString::fromLatin1(n), FieldType::Integer);
         t->AddField(QStringLiteral("fnames"), FieldType::String, 4000);
         t->Open();
@@ -134,25 +134,25 @@ private:
         }
         const QByteArray content = files[v.FileNames];
         const qint64 announced = content.size() + (v.FileNames == shortFile ? 10 : 0);
-        const std::string answer =
-            "{\"result\":[" + std::to_string(announced) + ",\"" + content.toBase64().toStdString() + "\"]}";
+        const std::string answer = "{\"result\":[" + std::to_string(announced) + ",\""
+            + content.toBase64().toStdString() + "\"]}";
         if (v.FileNames == breakFile) {
             res.set_content_provider(answer.size(), "application/json",
-                                     [answer](size_t offset, size_t, httplib::DataSink &sink) {
-                                         if (offset > 0)
-                                             return false; // the connection breaks off
-                                         sink.write(answer.data(), answer.size() / 2);
-                                         return true;
-                                     });
+                [answer](size_t offset, size_t, httplib::DataSink &sink) {
+                    if (offset > 0)
+                        return false; // the connection breaks off
+                    sink.write(answer.data(), answer.size() / 2);
+                    return true;
+                });
             return;
         }
         if (v.FileNames == slowFile) {
             res.set_content_provider(answer.size(), "application/json",
-                                     [answer](size_t offset, size_t length, httplib::DataSink &sink) {
-                                         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                                         sink.write(answer.data() + offset, std::min<size_t>(length, 64 * 1024));
-                                         return true;
-                                     });
+                [answer](size_t offset, size_t length, httplib::DataSink &sink) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    sink.write(answer.data() + offset, std::min<size_t>(length, 64 * 1024));
+                    return true;
+                });
             return;
         }
         res.set_content(answer, "application/json");

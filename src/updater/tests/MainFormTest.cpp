@@ -1,11 +1,9 @@
 // The updater's window, driven as a user would against a loopback update server.
 #include "FakeUpdateServer.h"
-
 #include "Main.h"
 #include "TextFile.h"
 
 #include <gtest/gtest.h>
-
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -32,12 +30,14 @@ class Window : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folders = {dir.path() + "/prog/", dir.path() + "/docs/Quarnel5/Par/", dir.path() + "/dl/"};
-        for (const QString &f : {folders.program, folders.settings, folders.downloads})
+        folders
+            = { dir.path() + "/prog/", dir.path() + "/docs/Quarnel5/Par/", dir.path() + "/dl/" };
+        for (const QString &f : { folders.program, folders.settings, folders.downloads })
             QDir().mkpath(f);
-        writeSettings(QStringLiteral("[Main]\r\nHostName=127.0.0.1\r\nPort=%1\r\n").arg(server.port()));
-        server.setBuild("KSB", {5, 0, 69, 4, 0, "KSB\r\nLIJST.PAR;P"});
-        server.setBuild("ADM", {5, 1, 12, 0, 3, "QV5ADMIN"});
+        writeSettings(
+            QStringLiteral("[Main]\r\nHostName=127.0.0.1\r\nPort=%1\r\n").arg(server.port()));
+        server.setBuild("KSB", { 5, 0, 69, 4, 0, "KSB\r\nLIJST.PAR;P" });
+        server.setBuild("ADM", { 5, 1, 12, 0, 3, "QV5ADMIN" });
         server.setFile("KSB", "nieuw programma");
         server.setFile("LIJST.PAR", "parameters");
         server.setFile("QV5ADMIN", "admin");
@@ -55,13 +55,14 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("oud");
         if (!versionLines.isEmpty()) {
-            ASSERT_TRUE(ksb::rtl::writeTextFileLines(folders.program + versionLines.first(), versionLines.mid(1)));
+            ASSERT_TRUE(ksb::rtl::writeTextFileLines(
+                folders.program + versionLines.first(), versionLines.mid(1)));
         }
     }
     void installKsbAndAdm()
     {
-        install("KSB", {"KSB.Versie", "KSB", "5", "0", "68", "1"});
-        install("QV5ADMIN", {"ADM.Versie", "QV5ADMIN", "5", "1", "12", "3"});
+        install("KSB", { "KSB.Versie", "KSB", "5", "0", "68", "1" });
+        install("QV5ADMIN", { "ADM.Versie", "QV5ADMIN", "5", "1", "12", "3" });
     }
     std::unique_ptr<TMainForm> open()
     {
@@ -69,16 +70,21 @@ protected:
         form->show();
         return form;
     }
-    template <class T = QWidget>
-    static T *child(TMainForm &f, const char *name)
+    template <class T = QWidget> static T *child(TMainForm &f, const char *name)
     {
         T *w = f.findChild<T *>(QString::fromLatin1(name));
         EXPECT_NE(w, nullptr) << name;
         return w;
     }
     static QString text(TMainForm &f, const char *name) { return child<QLabel>(f, name)->text(); }
-    static QString icon(TMainForm &f, const char *name) { return child<QPushButton>(f, name)->property("iconName").toString(); }
-    static void click(TMainForm &f, const char *name) { QTest::mouseClick(child<QPushButton>(f, name), Qt::LeftButton); }
+    static QString icon(TMainForm &f, const char *name)
+    {
+        return child<QPushButton>(f, name)->property("iconName").toString();
+    }
+    static void click(TMainForm &f, const char *name)
+    {
+        QTest::mouseClick(child<QPushButton>(f, name), Qt::LeftButton);
+    }
     static bool waitForDownload(TMainForm &f, QSignalSpy &spy)
     {
         return spy.count() > 0 || spy.wait(30000);
@@ -110,7 +116,7 @@ TEST_F(Window, ShowsTheInstalledModulesAtStart)
     EXPECT_FALSE(child(*f, "LBLerror")->isVisible());
     // The write test leaves nothing behind.
     EXPECT_EQ(QDir(folders.program).entryList(QDir::Files),
-              (QStringList{"ADM.Versie", "KSB", "KSB.Versie", "QV5ADMIN", "test.txt"}));
+        (QStringList { "ADM.Versie", "KSB", "KSB.Versie", "QV5ADMIN", "test.txt" }));
     EXPECT_EQ(contentOf(folders.program + "test.txt"), QByteArray("oud"));
     EXPECT_TRUE(server.requestedFiles().isEmpty());
 }
@@ -146,7 +152,7 @@ TEST_F(Window, ChecksMarksNewerBuildsAndDownloadsThemAll)
     ASSERT_TRUE(waitForDownload(*f, handled));
     EXPECT_EQ(handled.first().at(0).toString(), QStringLiteral("KSB"));
     EXPECT_TRUE(handled.first().at(1).toBool());
-    EXPECT_EQ(server.requestedFiles(), (QStringList{"KSB", "LIJST.PAR"}));
+    EXPECT_EQ(server.requestedFiles(), (QStringList { "KSB", "LIJST.PAR" }));
 
     EXPECT_EQ(contentOf(folders.program + "KSB"), QByteArray("nieuw programma"));
     EXPECT_EQ(contentOf(folders.settings + "LIJST.PAR"), QByteArray("parameters"));
@@ -160,7 +166,7 @@ TEST_F(Window, AnUnusableServerListLeavesTheModuleUnoffered)
 {
     installKsbAndAdm();
     const auto f = open();
-    for (int rows : {0, 2}) {
+    for (int rows : { 0, 2 }) {
         SCOPED_TRACE(rows);
         server.getVersionsRows = rows;
         click(*f, "BTNcontrole");
@@ -181,7 +187,8 @@ TEST_F(Window, FailuresAreShownAndAClickClearsThem)
     ASSERT_TRUE(waitForDownload(*f, handled));
     EXPECT_FALSE(handled.first().at(1).toBool());
     EXPECT_TRUE(child(*f, "LBLerror")->isVisible());
-    EXPECT_TRUE(text(*f, "LBLerror").startsWith("FOUT : bij downloaden : KSB : ")) << text(*f, "LBLerror").toStdString();
+    EXPECT_TRUE(text(*f, "LBLerror").startsWith("FOUT : bij downloaden : KSB : "))
+        << text(*f, "LBLerror").toStdString();
     EXPECT_EQ(contentOf(folders.program + "KSB"), QByteArray("oud"));
     EXPECT_EQ(text(*f, "LBLksb_lokaal"), QStringLiteral("5.0.68.1"));
     EXPECT_EQ(icon(*f, "BTNdownloadKSB"), QStringLiteral("download_rood"));
@@ -193,7 +200,8 @@ TEST_F(Window, FailuresAreShownAndAClickClearsThem)
     const auto unreachable = open();
     click(*unreachable, "BTNcontrole");
     // The last module checked gives the message.
-    EXPECT_TRUE(text(*unreachable, "LBLerror").startsWith("FOUT : bij inlezen Laatste versies : ADM : Socket Error # 10061"))
+    EXPECT_TRUE(text(*unreachable, "LBLerror")
+                    .startsWith("FOUT : bij inlezen Laatste versies : ADM : Socket Error # 10061"))
         << text(*unreachable, "LBLerror").toStdString();
     EXPECT_EQ(text(*unreachable, "LBLksb_laatste"), QStringLiteral("???"));
     EXPECT_FALSE(child(*unreachable, "BTNdownloadKSB")->isEnabled());
@@ -201,8 +209,8 @@ TEST_F(Window, FailuresAreShownAndAClickClearsThem)
 
 TEST_F(Window, AnUnreadableVersionFileDoesNotHideTheModulesAfterIt)
 {
-    install("KSB", {"KSB.Versie", "KSB", "5", "nul", "68", "1"});
-    install("QV5ADMIN", {"ADM.Versie", "QV5ADMIN", "5", "1", "12", "3"});
+    install("KSB", { "KSB.Versie", "KSB", "5", "nul", "68", "1" });
+    install("QV5ADMIN", { "ADM.Versie", "QV5ADMIN", "5", "1", "12", "3" });
     const auto f = open();
     EXPECT_EQ(text(*f, "LBLksb_lokaal"), QStringLiteral("?"));
     EXPECT_TRUE(text(*f, "LBLerror").startsWith("FOUT : bij inlezen Lokale versie : KSB : "));
@@ -214,7 +222,9 @@ TEST_F(Window, AnUnreadableVersionFileDoesNotHideTheModulesAfterIt)
 
 TEST_F(Window, SettingsAreChosenSavedAndUsed)
 {
-    writeSettings(QStringLiteral("[Main]\r\nOSVersion=Linux\r\nHostName=127.0.0.1\r\nPort=%1\r\nProtocol=ftp\r\n").arg(server.port()));
+    writeSettings(QStringLiteral(
+        "[Main]\r\nOSVersion=Linux\r\nHostName=127.0.0.1\r\nPort=%1\r\nProtocol=ftp\r\n")
+                      .arg(server.port()));
     installKsbAndAdm();
     const auto f = open();
     auto *os = child<QComboBox>(*f, "CBs_osversion");
@@ -271,5 +281,6 @@ TEST_F(Window, ClosingDuringADownloadStopsItAndKeepsTheInstalledFiles)
     EXPECT_EQ(f->runningDownloads(), 0);
     f.reset();
     EXPECT_EQ(contentOf(folders.program + "KSB"), QByteArray("oud"));
-    EXPECT_EQ(contentOf(folders.program + "KSB.Versie"), QByteArray("KSB\r\n5\r\n0\r\n68\r\n1\r\n"));
+    EXPECT_EQ(
+        contentOf(folders.program + "KSB.Versie"), QByteArray("KSB\r\n5\r\n0\r\n68\r\n1\r\n"));
 }

@@ -1,13 +1,12 @@
 // Versions, version files, settings and where downloaded files go.
-#include "Marshal.h"
-#include "UPDATE500Objects.h"
 #include "UpdateVersions.h"
 
 #include "Exceptions.h"
+#include "Marshal.h"
 #include "TextFile.h"
+#include "UPDATE500Objects.h"
 
 #include <gtest/gtest.h>
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -31,7 +30,8 @@ QByteArray contentOf(const QString &path)
 
 TUpdaterFolders foldersIn(const QTemporaryDir &dir)
 {
-    TUpdaterFolders f{dir.path() + "/prog/", dir.path() + "/docs/Quarnel5/Par/", dir.path() + "/dl/"};
+    TUpdaterFolders f { dir.path() + "/prog/", dir.path() + "/docs/Quarnel5/Par/",
+        dir.path() + "/dl/" };
     QDir().mkpath(f.program);
     QDir().mkpath(f.settings);
     QDir().mkpath(f.downloads);
@@ -47,12 +47,14 @@ TEST(VersionKey, OrdersBuildsPartByPart)
         TVersionKey local, server;
         bool newer;
     } rows[] = {
-        {"client build lower, server build higher", versionKey(5, 0, 68, 1), versionKey(5, 0, 69, 0), true},
-        {"equal builds", versionKey(5, 0, 68, 1), versionKey(5, 0, 68, 1), false},
-        {"older server build", versionKey(5, 1, 0, 0), versionKey(5, 0, 99, 99), false},
-        {"server number of 1000", versionKey(5, 0, 999, 0), versionKey(5, 0, 1000, 0), true},
-        {"1000 does not outweigh a higher module", versionKey(5, 1, 0, 0), versionKey(5, 0, 1000, 0), false},
-        {"client 1000 after 999", versionKey(5, 0, 68, 999), versionKey(5, 0, 68, 1000), true},
+        { "client build lower, server build higher", versionKey(5, 0, 68, 1),
+            versionKey(5, 0, 69, 0), true },
+        { "equal builds", versionKey(5, 0, 68, 1), versionKey(5, 0, 68, 1), false },
+        { "older server build", versionKey(5, 1, 0, 0), versionKey(5, 0, 99, 99), false },
+        { "server number of 1000", versionKey(5, 0, 999, 0), versionKey(5, 0, 1000, 0), true },
+        { "1000 does not outweigh a higher module", versionKey(5, 1, 0, 0),
+            versionKey(5, 0, 1000, 0), false },
+        { "client 1000 after 999", versionKey(5, 0, 68, 999), versionKey(5, 0, 68, 1000), true },
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);
@@ -73,9 +75,10 @@ TEST(QVVersion, TravelsWithItsClassAndFieldsInOrder)
     v.ClientVersie = 2;
     v.IsBeta = true;
     EXPECT_EQ(QString::fromUtf8(ksb::datasnap::toJson(v)),
-              QStringLiteral(R"({"type":"UPDATE500Objects.TQVVersion","id":1,"fields":{"OSversion":"Win64","App":"KSB",)"
-                             R"("QVVersie":5,"AppVersie":0,"ServerVersie":69,"InterneVersie":3,"ClientVersie":2,)"
-                             R"("FileNames":"","IsBeta":true,"Actief":false}})"));
+        QStringLiteral(
+            R"({"type":"UPDATE500Objects.TQVVersion","id":1,"fields":{"OSversion":"Win64","App":"KSB",)"
+            R"("QVVersie":5,"AppVersie":0,"ServerVersie":69,"InterneVersie":3,"ClientVersie":2,)"
+            R"("FileNames":"","IsBeta":true,"Actief":false}})"));
     EXPECT_EQ(v.ToString(), QStringLiteral("5.0.69.3.2 Beta"));
     EXPECT_EQ(v.ToFolder(), QStringLiteral("Win64\\KSB\\5\\0\\69\\2"));
     v.Initialiseer();
@@ -111,18 +114,20 @@ TEST(LocalVersion, ReadsTheFourNumbersAndReportsAnUnreadableFile)
 {
     QTemporaryDir dir;
     const QString prog = dir.path() + "/";
-    ASSERT_TRUE(ksb::rtl::writeTextFileLines(prog + "COM.Versie", {"COM.EXE", "5", "2", "68", "11"}));
+    ASSERT_TRUE(
+        ksb::rtl::writeTextFileLines(prog + "COM.Versie", { "COM.EXE", "5", "2", "68", "11" }));
     TLocalVersion v = readLocalVersion(prog, *findUpdateModule("COM"));
     EXPECT_TRUE(v.readable);
     EXPECT_EQ(v.text(), QStringLiteral("5.2.68.11"));
 
-    ASSERT_TRUE(ksb::rtl::writeTextFileLines(prog + "COM.Versie", {"COM.EXE", "5", "twee", "68", "11"}));
+    ASSERT_TRUE(
+        ksb::rtl::writeTextFileLines(prog + "COM.Versie", { "COM.EXE", "5", "twee", "68", "11" }));
     v = readLocalVersion(prog, *findUpdateModule("COM"));
     EXPECT_TRUE(v.present);
     EXPECT_FALSE(v.readable);
     EXPECT_TRUE(v.error.contains("twee")) << v.error.toStdString();
 
-    ASSERT_TRUE(ksb::rtl::writeTextFileLines(prog + "COM.Versie", {"COM.EXE", "5"}));
+    ASSERT_TRUE(ksb::rtl::writeTextFileLines(prog + "COM.Versie", { "COM.EXE", "5" }));
     EXPECT_FALSE(readLocalVersion(prog, *findUpdateModule("COM")).readable);
 }
 
@@ -130,9 +135,10 @@ TEST(LocalVersion, RewriteReplacesTheExistingFileWhateverItsCase)
 {
     QTemporaryDir dir;
     const QString prog = dir.path() + "/";
-    ASSERT_TRUE(ksb::rtl::writeTextFileLines(prog + "KSB.Versie", {"KSB.Versie", "0", "0", "0", "0"}));
+    ASSERT_TRUE(
+        ksb::rtl::writeTextFileLines(prog + "KSB.Versie", { "KSB.Versie", "0", "0", "0", "0" }));
     ASSERT_TRUE(writeVersionFile(prog, "KSB", "ksb", 5, 0, 69, 2));
-    EXPECT_EQ(QDir(prog).entryList(QDir::Files), QStringList{"KSB.Versie"});
+    EXPECT_EQ(QDir(prog).entryList(QDir::Files), QStringList { "KSB.Versie" });
     EXPECT_EQ(contentOf(prog + "KSB.Versie"), QByteArray("KSB\r\n5\r\n0\r\n69\r\n2\r\n"));
     EXPECT_EQ(readLocalVersion(prog, *findUpdateModule("KSB")).text(), QStringLiteral("5.0.69.2"));
 }
@@ -154,7 +160,8 @@ TEST(UpdaterSettings, DefaultsThenWhatWasWritten)
     s.Protocol = "https";
     writeUpdaterSettings(par, s);
     const QByteArray ini = contentOf(par + "qv5updates.ini");
-    EXPECT_TRUE(ini.contains("[Main]\r\nOSVersion=MACARM64\r\nHostName=updates.example\r\nPort=8003\r\nProtocol=https\r\n"))
+    EXPECT_TRUE(ini.contains("[Main]\r\nOSVersion=MACARM64\r\nHostName=updates.example\r\nPort="
+                             "8003\r\nProtocol=https\r\n"))
         << ini.toStdString();
     EXPECT_FALSE(ini.contains("UpdateKey")); // the key is read, never written
 
@@ -169,7 +176,8 @@ TEST(UpdaterSettings, UnwritableFolderRaises)
 {
     QTemporaryDir dir;
     touch(dir.path() + "/Par"); // a file where the folder should be
-    EXPECT_THROW(writeUpdaterSettings(dir.path() + "/Par/", TUpdaterSettings{}), ksb::rtl::EIniFileException);
+    EXPECT_THROW(writeUpdaterSettings(dir.path() + "/Par/", TUpdaterSettings {}),
+        ksb::rtl::EIniFileException);
 }
 
 TEST(UpdatePassword, TwelveDigitsPerDayAndKey)
@@ -192,18 +200,18 @@ TEST(FilePlacement, NamesArePlacedOnlyInTheirFolders)
         const char *line;
         QString request, target; // empty target: refused
     } rows[] = {
-        {"prog.dll", "PROG.DLL", f.program + "PROG.DLL"},
-        {"ksb", "KSB", f.program + "ksb"}, // replaces the installed program whatever its case
-        {"lijst.par;p", "LIJST.PAR", f.settings + "LIJST.PAR"},
-        {"handleiding.pdf;D", "HANDLEIDING.PDF", f.downloads + "HANDLEIDING.PDF"},
-        {"sub\\deel.par;P", "SUB\\DEEL.PAR", f.settings + "DEEL.PAR"},
-        {"../../etc/passwd", "../../ETC/PASSWD", f.program + "PASSWD"},
-        {"C:\\Windows\\evil.dll", "C:\\WINDOWS\\EVIL.DLL", f.program + "EVIL.DLL"},
-        {"extra.dat;X", "EXTRA.DAT", f.program + "EXTRA.DAT;X"},
-        {"qv5updates.ini;P", "QV5UPDATES.INI", ""},
-        {"..;P", "..", ""},
-        {"map/;D", "MAP/", ""},
-        {";P", "", ""},
+        { "prog.dll", "PROG.DLL", f.program + "PROG.DLL" },
+        { "ksb", "KSB", f.program + "ksb" }, // replaces the installed program whatever its case
+        { "lijst.par;p", "LIJST.PAR", f.settings + "LIJST.PAR" },
+        { "handleiding.pdf;D", "HANDLEIDING.PDF", f.downloads + "HANDLEIDING.PDF" },
+        { "sub\\deel.par;P", "SUB\\DEEL.PAR", f.settings + "DEEL.PAR" },
+        { "../../etc/passwd", "../../ETC/PASSWD", f.program + "PASSWD" },
+        { "C:\\Windows\\evil.dll", "C:\\WINDOWS\\EVIL.DLL", f.program + "EVIL.DLL" },
+        { "extra.dat;X", "EXTRA.DAT", f.program + "EXTRA.DAT;X" },
+        { "qv5updates.ini;P", "QV5UPDATES.INI", "" },
+        { "..;P", "..", "" },
+        { "map/;D", "MAP/", "" },
+        { ";P", "", "" },
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.line);
@@ -214,5 +222,5 @@ TEST(FilePlacement, NamesArePlacedOnlyInTheirFolders)
             EXPECT_EQ(p.requestName, r.request);
         }
     }
-    EXPECT_EQ(fileLines("A.EXE\r\n\r\nB.PAR;P\r\n"), (QStringList{"A.EXE", "B.PAR;P"}));
+    EXPECT_EQ(fileLines("A.EXE\r\n\r\nB.PAR;P\r\n"), (QStringList { "A.EXE", "B.PAR;P" }));
 }
