@@ -289,6 +289,11 @@ void StandinServer::start()
     m_http->set_keep_alive_timeout(1);
     m_http->Post(R"re(/datasnap/rest/([^/]+)/"?([^/"]+)"?/?)re",
                  [this](const httplib::Request &req, httplib::Response &res) {
+                     if (acceptCredentials && !acceptCredentials(QString::fromStdString(req.get_header_value("Authorization")))) {
+                         res.status = 401;
+                         res.set_content(errorBody("error", QStringLiteral("Unauthorized")).toStdString(), "application/json");
+                         return;
+                     }
                      const Reply r = handle(QString::fromStdString(req.matches[1].str()),
                                             QString::fromStdString(req.matches[2].str()),
                                             QByteArray::fromStdString(req.body),

@@ -129,6 +129,8 @@ public:
     Storage &storage() { return *m_storage; }
 
     void addHandler(const QString &method, Handler handler);
+    // The HTTP Basic credentials a request must carry ("Authorization" header); unset: any.
+    std::function<bool(const QString &authorization)> acceptCredentials;
 
     // Sessions: create one for a user (login), find one by token, persist changes.
     Session createSession(int klantId, const QString &login, bool isAdmin);

@@ -5,6 +5,7 @@
 // The update server's keys come from the environment: QVSTANDIN_UPDATE_KEY (the updaters'
 // shared key, default the updater's documented default), QVSTANDIN_UPLOAD_USER and
 // QVSTANDIN_UPLOAD_PASSWORD (the publisher; without them uploads are refused).
+#include "LoginContract.h"
 #include "StandinServer.h"
 #include "UpdateServer.h"
 #include "UpdateVersions.h"
@@ -46,6 +47,7 @@ int main(int argc, char **argv)
     options.dataFile = QStringLiteral("qvstandin.db");
     options.appPort = 61351;
     ksb::standin::UpdateServerOptions update;
+    ksb::standin::LoginContractOptions login;
     update.port = 8002;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
@@ -71,7 +73,9 @@ int main(int argc, char **argv)
             update.port = next(&ok).toInt(&ok);
         } else if (a == QLatin1String("--update-folder")) {
             update.folder = next(&ok);
-        } else if (a == QLatin1String("--auth-port") || a == QLatin1String("--http-port")) {
+        } else if (a == QLatin1String("--auth-port")) {
+            login.authPort = next(&ok).toInt(&ok);
+        } else if (a == QLatin1String("--http-port")) {
             // Listeners of the other servers; served once they are built.
             next(&ok).toInt(&ok);
         } else {
@@ -85,7 +89,15 @@ int main(int argc, char **argv)
 
     try {
         ksb::standin::StandinServer server(options);
+        ksb::standin::installLoginContract(server);
         server.start();
+        login.bind = options.bind;
+        login.dayConstant = qEnvironmentVariable("QVSTANDIN_AUTH_CONSTANT", login.dayConstant);
+        login.latestClient.Initialiseren();
+        login.latestClient.QVVersie = 5;
+        ksb::standin::AuthServer authServer(login, server);
+        authServer.start();
+        std::printf("listening authentication %s:%d\n", qPrintable(login.bind), authServer.port());
         std::printf("listening application %s:%d\n", qPrintable(options.bind), server.appPort());
 
         // The update server's builds live beside the data file unless a folder is given.
@@ -105,6 +117,7 @@ int main(int argc, char **argv)
         int sig = 0;
         sigwait(&stopSignals, &sig);
         updateServer.stop();
+        authServer.stop();
         server.stop();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "qvstandin: %s\n", e.what());

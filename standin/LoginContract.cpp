@@ -1,0 +1,348 @@
+#include "LoginContract.h"
+
+#include "Marshal.h"
+#include "MemTable.h"
+#include "MiscFunctions.h"
+#include "StandinServer.h"
+#include "TFDJSONDataSets.h"
+
+#include <QDate>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <tuple>
+
+namespace ksb::standin {
+
+namespace {
+
+using ksb::datasnap::makeRecord;
+
+QByteArray errorJson(const QString &text)
+{
+    return QJsonDocument(QJsonObject{{QStringLiteral("error"), text}}).toJson(QJsonDocument::Compact);
+}
+
+// User and password of an HTTP Basic "Authorization" header; empty when it is none.
+std::pair<QString, QString> basicCredentials(const QString &authorization)
+{
+    if (!authorization.startsWith(QLatin1String("Basic ")))
+        return {};
+    const QString decoded = QString::fromUtf8(QByteArray::fromBase64(authorization.mid(6).trimmed().toLatin1()));
+    const int colon = decoded.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return {};
+    return {decoded.left(colon), decoded.mid(colon + 1)};
+}
+
+// The server's yesterday, today and tomorrow: a client's clock may be a little off, and
+// a login may straddle midnight.
+QList<QDate> acceptedDays()
+{
+    const QDate today = QDate::currentDate();
+    return {today.addDays(-1), today, today.addDays(1)};
+}
+
+bool wirePasswordMatches(const QString &sent, const QString &innerHash)
+{
+    for (const QDate &d : acceptedDays()) {
+        const QString day = QString::number(d.year() + d.month() + d.day());
+        if (MD5Hex(day, innerHash).compare(sent, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+std::unique_ptr<TResult> ok()
+{
+    return makeRecord<TResult>();
+}
+
+std::unique_ptr<TResult> refused(const QString &text)
+{
+    auto r = makeRecord<TResult>();
+    r->IsSuccess = false;
+    r->ExtMss = text;
+    return r;
+}
+
+void qvLogin(Call &c)
+{
+    auto r = makeRecord<TLoginResult>();
+    const int klantId = c.inInt(0);
+    const QString login = c.inString(1).trimmed();
+    QSqlQuery q(c.server.storage().db());
+    q.prepare(QStringLiteral("SELECT passhash, userfullname, isadmin, level FROM users WHERE klantid = ? AND loginname = ?"));
+    q.addBindValue(klantId);
+    q.addBindValue(login);
+    if (!q.exec() || !q.next()) {
+        r->IsSuccess = false;
+        r->xCrErr = 1;
+        r->ExtMss = QStringLiteral("Gebruiker is niet gekend.");
+        c.setRecord(c.resultOrdinal(), *r);
+        return;
+    }
+    if (!wirePasswordMatches(c.inString(2), q.value(0).toString())) {
+        r->IsSuccess = false;
+        r->xCrErr = 2;
+        r->ExtMss = QStringLiteral("Wachtwoord is niet correct.");
+        c.setRecord(c.resultOrdinal(), *r);
+        return;
+    }
+    const bool isAdmin = q.value(2).toInt() != 0;
+    static const char *levels[] = {"", "viewer", "user", "admin", "sysadmin"};
+    const int level = std::clamp(q.value(3).toInt(), 0, 4);
+    const Session s = c.server.createSession(klantId, login, isAdmin);
+    r->IsSuccess = true;
+    r->SessionID = s.sessionId;
+    r->UserFullName = q.value(1).toString();
+    // Without a level the user has no rights in the bookkeeping.
+    r->UserRoles = level == 0 ? QString() : QStringLiteral("ksb_%1\ncom_%1").arg(QLatin1String(levels[level]));
+    r->Params = QStringLiteral("Taal=1\nRekenen=N");
+    r->DefaultAPIEndpoint = QStringLiteral("http://%1:%2/").arg(c.server.options().publicHost).arg(c.server.appPort());
+    c.setRecord(c.resultOrdinal(), *r);
+    c.setHeader(QStringLiteral("Pragma"), QStringLiteral("dssession=%1,dssessionexpires=%2")
+                                              .arg(s.token)
+                                              .arg(qint64(c.server.options().sessionIdleSeconds) * 1000));
+}
+
+void closeSessions(Call &c)
+{
+    bool isNumber = false;
+    const int id = c.inString(0).trimmed().toInt(&isNumber);
+    QSqlQuery q(c.server.storage().db());
+    q.prepare(QStringLiteral("SELECT dossierid FROM sessions WHERE sessionid = ? AND klantid = ? AND loginname = ? "
+                             "AND closed = 0 AND token <> ?"));
+    q.addBindValue(id);
+    q.addBindValue(c.session->klantId);
+    q.addBindValue(c.session->login);
+    q.addBindValue(c.session->token);
+    if (!isNumber || !q.exec() || !q.next() || !c.server.closeSession(id, *c.session)) {
+        c.setRecord(c.resultOrdinal(), *refused(QStringLiteral("Sessie kon niet gesloten worden.")));
+        return;
+    }
+    QSqlQuery r(c.server.storage().db());
+    r.prepare(QStringLiteral("INSERT OR REPLACE INTO session_replacements (token, replaced_sessionid, replaced_dossierid) "
+                             "VALUES (?, ?, ?)"));
+    r.addBindValue(c.session->token);
+    r.addBindValue(id);
+    r.addBindValue(q.value(0).toInt());
+    r.exec();
+    c.setRecord(c.resultOrdinal(), *ok());
+}
+
+// The dossier the session's replaced session had bound, or -1.
+int inheritedDossier(Call &c)
+{
+    QSqlQuery q(c.server.storage().db());
+    q.prepare(QStringLiteral("SELECT replaced_dossierid FROM session_replacements WHERE token = ?"));
+    q.addBindValue(c.session->token);
+    return q.exec() && q.next() ? q.value(0).toInt() : -1;
+}
+
+void openSession(Call &c)
+{
+    const int dossier = c.inInt(0);
+    const QString password = c.inString(1);
+    QSqlQuery q(c.server.storage().db());
+    q.prepare(QStringLiteral("SELECT owner, pwreq, pwhash FROM dossiers WHERE dossierid = ? AND klantid = ?"));
+    q.addBindValue(dossier);
+    q.addBindValue(c.session->klantId);
+    if (!q.exec() || !q.next()) {
+        c.setRecord(c.resultOrdinal(), *refused(QStringLiteral("Dossier bestaat niet.")));
+        return;
+    }
+    if (q.value(0).toString() != c.session->login && !c.session->isAdmin) {
+        c.setRecord(c.resultOrdinal(), *refused(QStringLiteral("Geen toegang tot dit dossier.")));
+        return;
+    }
+    const QString pwreq = q.value(1).toString().left(1).toUpper();
+    const bool needsPassword = pwreq == QLatin1String("J") || pwreq == QLatin1String("B");
+    const bool passwordOk = password.compare(q.value(2).toString(), Qt::CaseInsensitive) == 0
+                            || (password.isEmpty() && inheritedDossier(c) == dossier);
+    if (needsPassword && !passwordOk) {
+        c.setRecord(c.resultOrdinal(), *refused(QStringLiteral("Paswoord is niet correct.")));
+        return;
+    }
+    Session s = *c.session;
+    s.dossierId = dossier;
+    c.server.saveSessionDossier(s);
+    c.session->dossierId = dossier;
+    c.setRecord(c.resultOrdinal(), *ok());
+}
+
+void usersGet2(Call &c)
+{
+    QSqlQuery q(c.server.storage().db());
+    q.prepare(QStringLiteral("SELECT loginname, userfullname FROM users WHERE klantid = ? ORDER BY loginname"));
+    q.addBindValue(c.session->klantId);
+    auto table = std::make_unique<ksb::memtable::TFDMemTable>();
+    table->AddField(QStringLiteral("loginname"), ksb::memtable::FieldType::String, 30);
+    table->AddField(QStringLiteral("USERFULLNAME"), ksb::memtable::FieldType::String, 60);
+    table->Open();
+    if (!q.exec()) {
+        c.setRecord(c.ordinalOf("pResult"), *refused(QStringLiteral("De gebruikers konden niet gelezen worden.")));
+        return;
+    }
+    while (q.next()) {
+        table->Append();
+        table->FieldByName(QStringLiteral("loginname")).SetAsString(q.value(0).toString());
+        table->FieldByName(QStringLiteral("USERFULLNAME")).SetAsString(q.value(1).toString());
+        table->Post();
+    }
+    ksb::datasnap::TFDJSONDataSets sets;
+    sets.Add(QStringLiteral("USERS"), std::move(table));
+    c.setRecord(c.ordinalOf("pResult"), *ok());
+    c.setDataSets(c.resultOrdinal(), sets);
+}
+
+void changePass(Call &c)
+{
+    static const QRegularExpression hash(QStringLiteral("^[0-9A-Fa-f]{32}$"));
+    QSqlQuery q(c.server.storage().db());
+    q.prepare(QStringLiteral("SELECT passhash FROM users WHERE klantid = ? AND loginname = ?"));
+    q.addBindValue(c.session->klantId);
+    q.addBindValue(c.session->login);
+    if (!q.exec() || !q.next() || q.value(0).toString().compare(c.inString(0), Qt::CaseInsensitive) != 0) {
+        c.setRecord(c.resultOrdinal(), *refused(QStringLiteral("Het huidige wachtwoord is niet correct.")));
+        return;
+    }
+    if (!hash.match(c.inString(1)).hasMatch()) {
+        c.setRecord(c.resultOrdinal(), *refused(QStringLiteral("Het nieuwe wachtwoord is niet geldig.")));
+        return;
+    }
+    QSqlQuery u(c.server.storage().db());
+    u.prepare(QStringLiteral("UPDATE users SET passhash = ? WHERE klantid = ? AND loginname = ?"));
+    u.addBindValue(c.inString(1).toUpper());
+    u.addBindValue(c.session->klantId);
+    u.addBindValue(c.session->login);
+    c.setRecord(c.resultOrdinal(), u.exec() ? *ok() : *refused(QStringLiteral("Het wachtwoord kon niet gewijzigd worden.")));
+}
+
+} // namespace
+
+QString authDayPassword(const QDate &date, const QString &constant)
+{
+    return MD5Hex(constant, date.toString(QStringLiteral("yyyyMMdd")));
+}
+
+void installLoginContract(StandinServer &server)
+{
+    QSqlQuery q(server.storage().db());
+    q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS session_replacements (token TEXT PRIMARY KEY, "
+                          "replaced_sessionid INTEGER NOT NULL, replaced_dossierid INTEGER NOT NULL)"));
+    server.acceptCredentials = [](const QString &authorization) {
+        const auto [user, password] = basicCredentials(authorization);
+        return user == QLatin1String("KSB") && password.isEmpty();
+    };
+    server.addHandler(QStringLiteral("QV_Login"), qvLogin);
+    server.addHandler(QStringLiteral("S_CloseSessions"), closeSessions);
+    server.addHandler(QStringLiteral("B_OpenSession"), openSession);
+    server.addHandler(QStringLiteral("S_Users_Get2"), usersGet2);
+    server.addHandler(QStringLiteral("S_ChangePass"), changePass);
+    server.addHandler(QStringLiteral("B_PAR_Werkdatum"), [](Call &c) { c.setBool(c.resultOrdinal(), true); });
+}
+
+AuthServer::AuthServer(LoginContractOptions options, StandinServer &app)
+    : m_options(std::move(options))
+    , m_app(app)
+{
+}
+
+AuthServer::~AuthServer()
+{
+    stop();
+}
+
+AuthServer::Reply AuthServer::handle(const QString &serverClass, const QString &methodName, const QByteArray &body,
+                                     const QString &authorization)
+{
+    const auto [user, password] = basicCredentials(authorization);
+    bool dayOk = false;
+    for (const QDate &d : acceptedDays())
+        dayOk = dayOk || password == authDayPassword(d, m_options.dayConstant);
+    if (user != QLatin1String("Quarnel 5") || !dayOk)
+        return {401, errorJson(QStringLiteral("Unauthorized"))};
+
+    const QJsonDocument doc = QJsonDocument::fromJson(body);
+    if (!doc.isObject() || !doc.object().value(QStringLiteral("_parameters")).isArray())
+        return {400, errorJson(QStringLiteral("The request has no \"_parameters\" array."))};
+    const QJsonArray params = doc.object().value(QStringLiteral("_parameters")).toArray();
+    if (serverClass == QLatin1String("DSAdmin") && methodName == QLatin1String("GetPlatformName"))
+        return {200, QByteArrayLiteral("{\"result\":[\"Linux\"]}")};
+    if (serverClass != QLatin1String("TQVAuthMethods"))
+        return {404, errorJson(QStringLiteral("Unknown server class %1.").arg(serverClass))};
+    if (methodName == QLatin1String("DSServerModuleDestroy") || methodName == QLatin1String("QVLoginMethodsCreate"))
+        return {200, QByteArrayLiteral("{\"result\":[]}")};
+    if (methodName != QLatin1String("QV_GetServerInfo"))
+        return {404, errorJson(QStringLiteral("Unknown method %1 of %2.").arg(methodName, serverClass))};
+    if (params.size() != 2 || !params.at(0).isString() || !params.at(1).isObject())
+        return {400, errorJson(QStringLiteral("QV_GetServerInfo takes an application name and a client info."))};
+
+    std::unique_ptr<TClientInfo> info;
+    try {
+        info = ksb::datasnap::fromJson<TClientInfo>(QJsonDocument(params.at(1).toObject()).toJson(QJsonDocument::Compact));
+    } catch (const std::exception &e) {
+        return {400, errorJson(QStringLiteral("The client info cannot be read: %1").arg(QString::fromUtf8(e.what())))};
+    }
+    auto r = makeRecord<TAuthResult>();
+    r->LaatsteVersie = m_options.latestClient;
+    const TVersie &v = info->Versie;
+    const TVersie &l = m_options.latestClient;
+    r->ClientUpdateAvailable = std::tie(v.QVVersie, v.AppVersie, v.ServerVersie, v.ClientVersie)
+                               < std::tie(l.QVVersie, l.AppVersie, l.ServerVersie, l.ClientVersie);
+    QSqlQuery q(m_app.storage().db());
+    q.prepare(QStringLiteral("SELECT 1 FROM customers WHERE klantid = ?"));
+    q.addBindValue(info->KlantID);
+    if (!q.exec() || !q.next()) {
+        r->IsSuccess = false;
+        r->ExtMss = QStringLiteral("Klant %1 is niet gekend bij Quarnel.").arg(info->KlantID);
+    } else {
+        const QString host = m_app.options().publicHost.isEmpty() ? m_app.options().bind : m_app.options().publicHost;
+        r->ConnectedServer.Application = params.at(0).toString();
+        r->ConnectedServer.Hostname = m_options.appServesTls ? QStringLiteral("https://") + host : host;
+        r->ConnectedServer.Poort = m_app.appPort();
+        r->ConnectedServer.Versie = m_options.latestClient;
+    }
+    return {200, QByteArrayLiteral("{\"result\":[") + ksb::datasnap::toJson(*r) + QByteArrayLiteral("]}")};
+}
+
+void AuthServer::start()
+{
+    m_http = std::make_unique<httplib::Server>();
+    m_http->set_keep_alive_timeout(1);
+    m_http->Post(R"re(/datasnap/rest/([^/]+)/"?([^/"]+)"?/?)re", [this](const httplib::Request &req, httplib::Response &res) {
+        const Reply r = handle(QString::fromStdString(req.matches[1].str()), QString::fromStdString(req.matches[2].str()),
+                               QByteArray::fromStdString(req.body),
+                               QString::fromStdString(req.get_header_value("Authorization")));
+        res.status = r.status;
+        res.set_content(r.body.constData(), static_cast<size_t>(r.body.size()), "application/json");
+    });
+    const std::string host = m_options.bind.toStdString();
+    m_port = m_options.authPort == 0 ? m_http->bind_to_any_port(host)
+                                     : (m_http->bind_to_port(host, m_options.authPort) ? m_options.authPort : -1);
+    if (m_port <= 0)
+        throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(m_options.authPort));
+    m_thread = std::thread([this] { m_http->listen_after_bind(); });
+    while (!m_http->is_running())
+        std::this_thread::yield();
+}
+
+void AuthServer::stop()
+{
+    if (!m_http)
+        return;
+    m_http->stop();
+    if (m_thread.joinable())
+        m_thread.join();
+    m_http.reset();
+}
+
+} // namespace ksb::standin

@@ -1,0 +1,81 @@
+#pragma once
+
+// The login contract of the stand-in: the authentication server on a listener of its
+// own, and the login side of the application server.
+//
+// Authentication server (server class TQVAuthMethods): every request carries HTTP Basic
+// user "Quarnel 5" with the password of the day, MD5Hex(day constant, "yyyyMMdd"), for
+// the server's yesterday, today or tomorrow; anything else gets 401. QV_GetServerInfo
+// answers a known customer with the application server's address (with "https://" when
+// it serves TLS) and port, the latest client version and whether the client's version is
+// older; an unknown customer gets IsSuccess false with a Dutch text.
+//
+// Application server: only user "KSB" with an empty password gets in (else 401).
+// QV_Login checks the inner hash MD5Hex(customer, password) stored per user against
+// MD5Hex(D, inner) for D of the server's yesterday, today or tomorrow; refusals carry
+// xCrErr 1 (unknown user) or 2 (wrong password). S_CloseSessions closes only a session of
+// the caller's own customer and user and records that the caller replaces it;
+// B_OpenSession then accepts an empty dossier password for the dossier that replaced
+// session had bound. S_Users_Get2, S_ChangePass and B_PAR_Werkdatum as the login needs.
+
+#include "BASE500Objects.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+
+#include <memory>
+#include <thread>
+
+namespace httplib {
+class Server;
+}
+
+namespace ksb::standin {
+
+class StandinServer;
+
+struct LoginContractOptions {
+    QString bind = QStringLiteral("127.0.0.1");
+    int authPort = 61350;                                   // 0: any free port
+    QString dayConstant = QStringLiteral("QV5-Dagwachtwoord"); // shared with the client's setting
+    TVersie latestClient;                                   // the version QV_GetServerInfo names
+    bool appServesTls = false;                              // hand out "https://" addresses
+};
+
+// The server's password of the day.
+QString authDayPassword(const QDate &date, const QString &constant);
+
+// Replaces the application server's login handlers and checks its Basic credentials.
+void installLoginContract(StandinServer &server);
+
+class AuthServer {
+public:
+    AuthServer(LoginContractOptions options, StandinServer &app);
+    ~AuthServer();
+    AuthServer(const AuthServer &) = delete;
+    AuthServer &operator=(const AuthServer &) = delete;
+
+    // Binds and serves on a thread of its own. Throws std::runtime_error when the port
+    // cannot be bound.
+    void start();
+    void stop();
+    int port() const { return m_port; }
+    LoginContractOptions &options() { return m_options; }
+
+    struct Reply {
+        int status = 200;
+        QByteArray body;
+    };
+    Reply handle(const QString &serverClass, const QString &methodName, const QByteArray &body,
+                 const QString &authorization);
+
+private:
+    LoginContractOptions m_options;
+    StandinServer &m_app; // not owned
+    std::unique_ptr<httplib::Server> m_http;
+    std::thread m_thread;
+    int m_port = 0;
+};
+
+} // namespace ksb::standin
