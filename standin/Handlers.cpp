@@ -295,6 +295,26 @@ void StandinServer::registerBuiltInHandlers()
         c.setDataSets(c.resultOrdinal(), sets);
     });
 
+    // Opening a fiscal year: it must be one of the session's dossier.
+    addHandler(QStringLiteral("B_BJ_Openen"), [](Call &c) {
+        if (!needsDossier(c))
+            return;
+        QSqlQuery q(c.server.storage().db());
+        q.prepare(QStringLiteral("SELECT afgesloten FROM boekjaren WHERE dossierid = ? AND nr = ?"));
+        q.addBindValue(c.session->dossierId);
+        q.addBindValue(c.inInt(0));
+        if (!q.exec() || !q.next()) {
+            c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Boekjaar bestaat niet.")));
+            return;
+        }
+        auto r = okResult();
+        if (q.value(0).toString() == QLatin1String("J")) {
+            r->xErr = 1;
+            r->ExtMss = QStringLiteral("Dit boekjaar is afgesloten, er kan niet meer in geboekt worden.");
+        }
+        c.setRecord(c.resultOrdinal(), *r);
+    });
+
     // ---- attachments ----
     addHandler(QStringLiteral("B_UploadFile"), [](Call &c) {
         if (!needsDossier(c))

@@ -299,6 +299,11 @@ TEST_F(Standin, FiscalYearOfTheDemoIsTheCurrentCalendarYear)
     bj->First();
     EXPECT_EQ(bj->FieldByName(QStringLiteral("KODE")).AsString(), QString::number(QDate::currentDate().year()));
     EXPECT_EQ(bj->FieldByName(QStringLiteral("SOORT")).AsInteger(), 500);
+
+    const auto opened = proxy.B_BJ_Openen(bj->FieldByName(QStringLiteral("NR")).AsInteger());
+    EXPECT_TRUE(opened->IsSuccess);
+    EXPECT_EQ(opened->xErr, 0);
+    EXPECT_FALSE(proxy.B_BJ_Openen(77)->IsSuccess);
 }
 
 TEST_F(Standin, EveryMethodAnswersWithItsDeclaredTypes)

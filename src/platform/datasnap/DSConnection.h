@@ -94,7 +94,8 @@ public:
     QString baseUrl() const;
 
     // Contacts the server (a refusal or an unreachable host raises here) and marks the
-    // connection open. Throws EDSError.
+    // connection open. Throws EDSError. The call is DSAdmin."GetPlatformName" with no
+    // parameters, which a server answers without a session ({"result":["<name>"]}).
     void Open();
     // True from a successful Open() until Close(), a transport failure or a 403.
     bool Connected() const;
