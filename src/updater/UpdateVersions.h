@@ -7,8 +7,8 @@
 // Error policy: readLocalVersion reports an unreadable version file in its result;
 // writeUpdaterSettings throws ksb::rtl::EIniFileException; the rest does not throw.
 
+#include <algorithm>
 #include <array>
-#include <compare>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -41,7 +41,13 @@ struct TUpdaterFolders {
 // same order while every number stays below 1000; this order also holds beyond.)
 struct TVersionKey {
     std::array<qint64, 4> parts {};
-    auto operator<=>(const TVersionKey &) const = default;
+    bool operator==(const TVersionKey &o) const { return parts == o.parts; }
+    bool operator<(const TVersionKey &o) const
+    {
+        return std::lexicographical_compare(
+            parts.begin(), parts.end(), o.parts.begin(), o.parts.end());
+    }
+    bool operator>(const TVersionKey &o) const { return o < *this; }
 };
 TVersionKey versionKey(int qvVersie, int appVersie, int serverVersie, int clientVersie);
 // The key as the padded decimal number ("000" per part), for display and logs.
