@@ -82,6 +82,11 @@ TLoginMainForm::TLoginMainForm(QWidget *parent)
 
 TLoginMainForm::~TLoginMainForm()
 {
+    // The controls emit while Qt takes them down; this window must not react any more.
+    qApp->removeEventFilter(this);
+    CBdisplayprofiles->disconnect(this);
+    TBuserschaal->disconnect(this);
+    EDpass->disconnect(this);
     if (m_thread)
         m_thread->RequestStop();
 }
