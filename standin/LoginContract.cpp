@@ -106,7 +106,7 @@ void qvLogin(Call &c)
     // Without a level the user has no rights in the bookkeeping.
     r->UserRoles = level == 0 ? QString() : QStringLiteral("ksb_%1\ncom_%1").arg(QLatin1String(levels[level]));
     r->Params = QStringLiteral("Taal=1\nRekenen=N");
-    r->DefaultAPIEndpoint = QStringLiteral("http://%1:%2/").arg(c.server.options().publicHost).arg(c.server.appPort());
+    r->DefaultAPIEndpoint = QStringLiteral("http://%1:%2/").arg(c.server.options().publicHost).arg(c.server.options().httpPort > 0 ? c.server.options().httpPort : c.server.appPort());
     c.setRecord(c.resultOrdinal(), *r);
     c.setHeader(QStringLiteral("Pragma"), QStringLiteral("dssession=%1,dssessionexpires=%2")
                                               .arg(s.token)
@@ -316,7 +316,11 @@ AuthServer::Reply AuthServer::handle(const QString &serverClass, const QString &
 
 void AuthServer::start()
 {
-    m_http = std::make_unique<httplib::Server>();
+    if (!m_options.tlsCertFile.isEmpty() && !m_options.tlsKeyFile.isEmpty())
+        m_http = std::make_unique<httplib::SSLServer>(m_options.tlsCertFile.toLocal8Bit().constData(),
+                                                      m_options.tlsKeyFile.toLocal8Bit().constData());
+    else
+        m_http = std::make_unique<httplib::Server>();
     m_http->set_keep_alive_timeout(1);
     m_http->Post(R"re(/datasnap/rest/([^/]+)/"?([^/"]+)"?/?)re", [this](const httplib::Request &req, httplib::Response &res) {
         const Reply r = handle(QString::fromStdString(req.matches[1].str()), QString::fromStdString(req.matches[2].str()),

@@ -41,6 +41,8 @@ struct LoginContractOptions {
     QString dayConstant = QStringLiteral("QV5-Dagwachtwoord"); // shared with the client's setting
     TVersie latestClient;                                   // the version QV_GetServerInfo names
     bool appServesTls = false;                              // hand out "https://" addresses
+    QString tlsCertFile;                                    // with tlsKeyFile: serve https (PEM files)
+    QString tlsKeyFile;
 };
 
 // The server's password of the day.

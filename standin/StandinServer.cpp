@@ -280,7 +280,11 @@ StandinServer::~StandinServer()
 
 void StandinServer::start()
 {
-    m_http = std::make_unique<httplib::Server>();
+    if (!m_options.tlsCertFile.isEmpty() && !m_options.tlsKeyFile.isEmpty())
+        m_http = std::make_unique<httplib::SSLServer>(m_options.tlsCertFile.toLocal8Bit().constData(),
+                                                      m_options.tlsKeyFile.toLocal8Bit().constData());
+    else
+        m_http = std::make_unique<httplib::Server>();
     m_http->set_payload_max_length(256u * 1024u * 1024u);
     m_http->set_keep_alive_max_count(100000);
     m_http->set_tcp_nodelay(true);

@@ -55,6 +55,8 @@ struct Options {
     int appPort = 211;                         // 0: any free port
     QString publicHost;                        // addresses handed out; default: bind
     int sessionIdleSeconds = 8 * 3600;         // a session unused this long has expired
+    QString tlsCertFile;                       // with tlsKeyFile: serve https (PEM files)
+    QString tlsKeyFile;
     QString demoPassword = QStringLiteral("demo1234"); // of the demo users and the protected demo dossier
 };
 

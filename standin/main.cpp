@@ -1,7 +1,7 @@
 // qvstandin: the stand-in for the application server on loopback.
 //   qvstandin [--data FILE] [--demo] [--bind ADDR] [--public-host HOST] [--app-port N]
 //             [--auth-port N] [--update-port N] [--http-port N] [--demo-password TEXT]
-//             [--update-folder DIR]
+//             [--update-folder DIR] [--tls-cert PEM --tls-key PEM]
 // The update server's keys come from the environment: QVSTANDIN_UPDATE_KEY (the updaters'
 // shared key, default the updater's documented default), QVSTANDIN_UPLOAD_USER and
 // QVSTANDIN_UPLOAD_PASSWORD (the publisher; without them uploads are refused).
@@ -26,7 +26,7 @@ void usage()
     std::fprintf(stderr,
                  "usage: qvstandin [--data FILE] [--demo] [--bind ADDR] [--public-host HOST] [--app-port N]\n"
                  "                 [--auth-port N] [--update-port N] [--http-port N] [--demo-password TEXT]\n"
-                 "                 [--update-folder DIR]\n");
+                 "                 [--update-folder DIR] [--tls-cert PEM --tls-key PEM]\n");
 }
 
 } // namespace
@@ -73,6 +73,10 @@ int main(int argc, char **argv)
             update.port = next(&ok).toInt(&ok);
         } else if (a == QLatin1String("--update-folder")) {
             update.folder = next(&ok);
+        } else if (a == QLatin1String("--tls-cert")) {
+            options.tlsCertFile = next(&ok);
+        } else if (a == QLatin1String("--tls-key")) {
+            options.tlsKeyFile = next(&ok);
         } else if (a == QLatin1String("--auth-port")) {
             login.authPort = next(&ok).toInt(&ok);
         } else if (a == QLatin1String("--http-port")) {
@@ -92,6 +96,9 @@ int main(int argc, char **argv)
         ksb::standin::installLoginContract(server);
         server.start();
         login.bind = options.bind;
+        login.tlsCertFile = options.tlsCertFile;
+        login.tlsKeyFile = options.tlsKeyFile;
+        login.appServesTls = !options.tlsCertFile.isEmpty() && !options.tlsKeyFile.isEmpty();
         login.dayConstant = qEnvironmentVariable("QVSTANDIN_AUTH_CONSTANT", login.dayConstant);
         login.latestClient.Initialiseren();
         login.latestClient.QVVersie = 5;

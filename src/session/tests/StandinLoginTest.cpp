@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -161,4 +162,43 @@ TEST_F(StandinLogin, GateRepairsAfterTheStandinRestartsOnTheSameDataFile)
     EXPECT_EQ(proxy->B_TestConnection(4.5, QStringLiteral("na herstart"))->Par1, QStringLiteral("na herstart"));
     EXPECT_EQ(reloads, 1); // the dossier was bound again without its password
     EXPECT_FALSE(dm->ConnectionUnusable());
+}
+
+TEST_F(StandinLogin, LoginOverTlsWhenTheHostSaysHttps)
+{
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+                   QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                   QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
+                   QStringLiteral("-keyout"), tmp.filePath(QStringLiteral("key.pem")), QStringLiteral("-out"),
+                   tmp.filePath(QStringLiteral("cert.pem"))});
+    if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
+        GTEST_SKIP() << "no openssl to make a test certificate";
+
+    dm.reset();
+    auth.reset();
+    app.reset();
+    options.appPort = 0;
+    options.tlsCertFile = tmp.filePath(QStringLiteral("cert.pem"));
+    options.tlsKeyFile = tmp.filePath(QStringLiteral("key.pem"));
+    startApp();
+    ksb::standin::LoginContractOptions lo;
+    lo.authPort = 0;
+    lo.tlsCertFile = options.tlsCertFile;
+    lo.tlsKeyFile = options.tlsKeyFile;
+    lo.appServesTls = true;
+    auth = std::make_unique<ksb::standin::AuthServer>(lo, *app);
+    auth->start();
+    ksb::rtl::writeTextFileLines(ParFolder + QStringLiteral("Servers.par"),
+                                 {QStringLiteral("Quarnel server;https://127.0.0.1;%1").arg(auth->port())});
+    ksb::session::sessionSettings().caFile = options.tlsCertFile;
+    dm = std::make_unique<TDMForm>();
+    dm->OnLogin = [this](QObject *) { ++loginEvents; };
+    ksb::session::sessionSettings().caFile.clear();
+
+    loginAs(QStringLiteral("demo"), QStringLiteral("demo1234"));
+    ASSERT_EQ(loginEvents, 1) << dm->LoginMainForm->LBLtekst->text().toStdString();
+    EXPECT_EQ(dm->FDSconnection->hostName(), QStringLiteral("https://127.0.0.1"));
+    EXPECT_TRUE(dm->GetKSBServerMethodsClient(true));
 }
