@@ -6,6 +6,7 @@
 // shared key, default the updater's documented default), QVSTANDIN_UPLOAD_USER and
 // QVSTANDIN_UPLOAD_PASSWORD (the publisher; without them uploads are refused).
 #include "LoginContract.h"
+#include "ParameterRows.h"
 #include "StandinServer.h"
 #include "UpdateServer.h"
 #include "UpdateVersions.h"
@@ -94,6 +95,7 @@ int main(int argc, char **argv)
     try {
         ksb::standin::StandinServer server(options);
         ksb::standin::installLoginContract(server);
+        ksb::standin::registerParameterRowHandlers(server);
         server.start();
         login.bind = options.bind;
         login.tlsCertFile = options.tlsCertFile;

@@ -1,0 +1,119 @@
+#include "ParameterRows.h"
+
+#include "StandinServer.h"
+
+#include "BASE500Objects.h"
+
+#include <QDateTime>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <stdexcept>
+
+namespace ksb::standin {
+
+namespace {
+
+const QString kKeepText = QStringLiteral("*X*");
+constexpr double kKeepNumber = -999;
+
+std::unique_ptr<TResult> answer(bool ok, const QString &ext = QString(), const QString &intern = QString())
+{
+    auto r = ksb::datasnap::makeRecord<TResult>();
+    r->IsSuccess = ok;
+    r->xErr = ok ? 0 : 1;
+    r->ExtMss = ext;
+    r->IntMss = intern;
+    return r;
+}
+
+void exec(QSqlQuery &q, const char *what)
+{
+    if (!q.exec())
+        throw std::runtime_error(std::string(what) + ": " + q.lastError().text().toStdString());
+}
+
+// B_PAR_KSBPM1_UPDATE(pNr, pOms, pPar1, pPar2, pGetal1, pGetal2, pDatum1, pDatum2).
+void updateKsbPm1(Call &c)
+{
+    if (!c.session || c.session->dossierId <= 0) {
+        c.setRecord(c.resultOrdinal(), *answer(false, QStringLiteral("Er is geen dossier geopend.")));
+        return;
+    }
+    const int nr = c.inInt(0);
+    QSqlDatabase db = c.server.storage().db();
+    QSqlQuery read(db);
+    read.prepare(QStringLiteral("SELECT oms, par1, par2, getal1, getal2, datum1, datum2 FROM ksbpm1 "
+                                "WHERE dossierid = ? AND nr = ?"));
+    read.addBindValue(c.session->dossierId);
+    read.addBindValue(nr);
+    exec(read, "reading the parameter row");
+    const bool exists = read.next();
+
+    QSqlQuery write(db);
+    write.prepare(QStringLiteral("INSERT OR REPLACE INTO ksbpm1 (dossierid, nr, oms, par1, par2, getal1, getal2, "
+                                 "datum1, datum2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    write.addBindValue(c.session->dossierId);
+    write.addBindValue(nr);
+    for (int i = 0; i < 3; ++i) {
+        const QString sent = c.inString(1 + i);
+        write.addBindValue(sent == kKeepText ? (exists ? read.value(i).toString() : QString()) : sent);
+    }
+    for (int i = 0; i < 4; ++i) {
+        const double sent = c.inDouble(4 + i);
+        write.addBindValue(sent == kKeepNumber ? (exists ? read.value(3 + i).toDouble() : 0.0) : sent);
+    }
+    exec(write, "storing the parameter row");
+    c.setRecord(c.resultOrdinal(), *answer(true));
+}
+
+// S_CL_Users_SendTestMail(pLoginName, pMailServerId, pMailPort, pMailServerAddr,
+// pMailTLSVersion, pMailAddress, pMailLoginName, pMailPassword, pMailRecipient).
+void recordTestMail(Call &c)
+{
+    if (!c.session) {
+        c.setRecord(c.resultOrdinal(), *answer(false, QStringLiteral("Niet aangemeld.")));
+        return;
+    }
+    // The mail settings of another user are not the session's to try.
+    if (c.inString(0).compare(c.session->login, Qt::CaseInsensitive) != 0) {
+        c.setRecord(c.resultOrdinal(), *answer(false, QStringLiteral("Geen toegang tot deze gebruiker.")));
+        return;
+    }
+    QSqlQuery q(c.server.storage().db());
+    q.prepare(QStringLiteral("INSERT INTO testmails (klantid, loginname, serverid, port, serveraddr, tlsversion, "
+                             "address, maillogin, recipient, sent) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    q.addBindValue(c.session->klantId);
+    q.addBindValue(c.session->login);
+    q.addBindValue(c.inInt(1));
+    q.addBindValue(c.inInt(2));
+    q.addBindValue(c.inString(3));
+    q.addBindValue(c.inString(4));
+    q.addBindValue(c.inString(5));
+    q.addBindValue(c.inString(6));
+    q.addBindValue(c.inString(8));
+    q.addBindValue(QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+    exec(q, "recording the test mail");
+    c.setRecord(c.resultOrdinal(), *answer(true, QStringLiteral("Test e-mail verstuurd naar %1.").arg(c.inString(8))));
+}
+
+} // namespace
+
+void registerParameterRowHandlers(StandinServer &server)
+{
+    QSqlQuery q(server.storage().db());
+    q.prepare(QStringLiteral("CREATE TABLE IF NOT EXISTS ksbpm1 (dossierid INTEGER NOT NULL, nr INTEGER NOT NULL, "
+                             "oms TEXT NOT NULL DEFAULT '', par1 TEXT NOT NULL DEFAULT '', par2 TEXT NOT NULL DEFAULT '', "
+                             "getal1 REAL NOT NULL DEFAULT 0, getal2 REAL NOT NULL DEFAULT 0, "
+                             "datum1 REAL NOT NULL DEFAULT 0, datum2 REAL NOT NULL DEFAULT 0, "
+                             "PRIMARY KEY (dossierid, nr))"));
+    exec(q, "creating the parameter rows");
+    q.prepare(QStringLiteral("CREATE TABLE IF NOT EXISTS testmails (klantid INTEGER NOT NULL, loginname TEXT NOT NULL, "
+                             "serverid INTEGER, port INTEGER, serveraddr TEXT, tlsversion TEXT, address TEXT, "
+                             "maillogin TEXT, recipient TEXT, sent TEXT)"));
+    exec(q, "creating the test mails");
+    server.addHandler(QStringLiteral("B_PAR_KSBPM1_UPDATE"), updateKsbPm1);
+    server.addHandler(QStringLiteral("S_CL_Users_SendTestMail"), recordTestMail);
+}
+
+} // namespace ksb::standin

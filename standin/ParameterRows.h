@@ -1,0 +1,19 @@
+#pragma once
+
+// Stand-in methods of the dossier's bookkeeping parameters and of the user's mail
+// settings:
+// - B_PAR_KSBPM1_UPDATE writes one numbered parameter row of the open dossier (table
+//   "ksbpm1": nr, oms, par1, par2, getal1, getal2, datum1, datum2). A text sent as "*X*"
+//   and a number or date sent as -999 keep the stored value (a new row: empty text, 0);
+//   every other value, the empty text, 0 and -1 included, is stored as sent.
+// - S_CL_Users_SendTestMail contacts no mail server: it records the request (without the
+//   password) in "testmails" and answers success.
+// registerParameterRowHandlers creates the tables when missing and adds the handlers.
+
+namespace ksb::standin {
+
+class StandinServer;
+
+void registerParameterRowHandlers(StandinServer &server);
+
+} // namespace ksb::standin

@@ -1,0 +1,118 @@
+// Numbered parameter rows with their unchanged markers, and the test mail that reaches no
+// mail server, through the bookkeeping proxy against the stand-in in process.
+#include "ParameterRows.h"
+#include "StandinServer.h"
+
+#include "MiscFunctions.h"
+#include "ServerMethods.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+using namespace ksb::datasnap;
+using ksb::standin::Options;
+using ksb::standin::StandinServer;
+
+namespace {
+
+class ParameterRows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        Options o;
+        o.dataFile = dir.filePath(QStringLiteral("standin.db"));
+        o.demo = true;
+        o.appPort = 0;
+        server = std::make_unique<StandinServer>(o);
+        ksb::standin::registerParameterRowHandlers(*server);
+        server->start();
+        connection.setHostName(QStringLiteral("127.0.0.1"));
+        connection.setPort(server->appPort());
+        connection.setUserName(QStringLiteral("KSB"));
+        const QDate d = QDate::currentDate();
+        const QString pass = MD5Hex(QString::number(d.year() + d.month() + d.day()),
+                                    MD5Hex(QStringLiteral("1000"), QStringLiteral("demo1234")));
+        const auto login = proxy().QV_Login(1000, QStringLiteral("demo"), pass);
+        ASSERT_TRUE(login && login->IsSuccess);
+    }
+
+    TKSBServerMethodsClient proxy() { return TKSBServerMethodsClient(&connection, false); }
+
+    // The stored row as "oms|par1|par2|getal1|getal2|datum1|datum2".
+    QString row(int nr)
+    {
+        QSqlQuery q(server->storage().db());
+        q.prepare(QStringLiteral("SELECT oms, par1, par2, getal1, getal2, datum1, datum2 FROM ksbpm1 WHERE nr = ?"));
+        q.addBindValue(nr);
+        if (!q.exec() || !q.next())
+            return QStringLiteral("<none>");
+        QStringList parts;
+        for (int i = 0; i < 7; ++i)
+            parts << q.value(i).toString();
+        return parts.join(QLatin1Char('|'));
+    }
+
+    QTemporaryDir dir;
+    TDSConnection connection;
+    std::unique_ptr<StandinServer> server;
+};
+
+} // namespace
+
+TEST_F(ParameterRows, MarkersKeepStoredFieldsAndEveryOtherValueIsStored)
+{
+    // Without an open dossier there is no parameter table to write.
+    EXPECT_FALSE(proxy().B_PAR_KSBPM1_UPDATE(19, "", "J", "", 0, 2, 0, 0)->IsSuccess);
+    ASSERT_TRUE(proxy().B_OpenSession(1, QString())->IsSuccess);
+
+    const struct {
+        const char *step;
+        int nr;
+        const char *oms, *par1, *par2;
+        double getal1, getal2, datum1, datum2;
+        const char *stored;
+    } steps[] = {
+        // A new row: the markers give empty texts and 0.
+        {"general parameters, new row", 19, "*X*", "J", "*X*", -999, 2, -999, -999, "|J||0|2|0|0"},
+        {"fiscal-year window keeps the other window's fields", 19, "*X*", "*X*", "*X*", 7, -999, -999, -999,
+         "|J||7|2|0|0"},
+        {"general parameters keep the fiscal year", 19, "*X*", "N", "*X*", -999, 0, -999, -999, "|N||7|0|0|0"},
+        {"-1 is stored, not kept", 54, "*X*", "J", "*X*", 3, -1, -999, -999, "|J||3|-1|0|0"},
+        {"the empty text replaces", 54, "", "", "*X*", -999, -999, -999, -999, "|||3|-1|0|0"},
+        {"dates as day numbers", 27, "030,060,090", "*X*", "*X*", 2, -999, 46023, 46112, "030,060,090|||2|0|46023|46112"},
+        {"active-period kind alone", 27, "*X*", "*X*", "*X*", 0, -999, -999, -999, "030,060,090|||0|0|46023|46112"},
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.step);
+        const auto r = proxy().B_PAR_KSBPM1_UPDATE(s.nr, s.oms, s.par1, s.par2, s.getal1, s.getal2, s.datum1, s.datum2);
+        ASSERT_TRUE(r && r->IsSuccess) << r->IntMss.toStdString();
+        EXPECT_EQ(row(s.nr), QLatin1String(s.stored));
+    }
+}
+
+TEST_F(ParameterRows, TestMailIsRecordedWithoutItsPasswordAndOnlyForTheSessionUser)
+{
+    auto r = proxy().S_CL_Users_SendTestMail("demo", 2, 587, "smtp.example.invalid", "TLS1.2", "demo@example.invalid",
+                                             "demo", "secret-password", "jan@example.invalid");
+    ASSERT_TRUE(r && r->IsSuccess);
+    r = proxy().S_CL_Users_SendTestMail("other", 2, 587, "smtp.example.invalid", "TLS1.2", "x@example.invalid", "x",
+                                        "p", "jan@example.invalid");
+    EXPECT_FALSE(r->IsSuccess);
+
+    QSqlQuery q(server->storage().db());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT * FROM testmails")));
+    int rows = 0;
+    while (q.next()) {
+        ++rows;
+        EXPECT_EQ(q.value(QStringLiteral("recipient")).toString(), QStringLiteral("jan@example.invalid"));
+        EXPECT_EQ(q.value(QStringLiteral("port")).toInt(), 587);
+        for (int i = 0; i < q.record().count(); ++i)
+            EXPECT_FALSE(q.value(i).toString().contains(QLatin1String("secret"))) << "the password is not kept";
+    }
+    EXPECT_EQ(rows, 1);
+}
