@@ -8,6 +8,7 @@
 #include "LoginThread.h"
 #include "Presenter.h"
 #include "SessionSettings.h"
+#include "IniFile.h"
 #include "TextFile.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,9 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QSlider>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -360,4 +363,63 @@ TEST(ServerSettingsDialog, OkNeedsHostAndPortAndPresetsFillBoth)
     EXPECT_TRUE(d.btnPopOk->isEnabled());
     d.EDpopport->clear();
     EXPECT_FALSE(d.btnPopOk->isEnabled());
+}
+
+TEST_F(LoginWindowFixture, EnterInThePasswordFieldStartsTheLogin)
+{
+    auto *w = window();
+    w->show();
+    QTest::keyClicks(w->EDpass, QStringLiteral("geheim1"));
+    w->EDpass->setFocus();
+    QTest::keyClick(w->EDpass, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return loginEvents > 0 || w->BTNok->isVisible(); }));
+    EXPECT_EQ(loginEvents, 1);
+}
+
+TEST_F(LoginWindowFixture, ScaleAndPositionPerDisplayProfile)
+{
+    writeLines(QStringLiteral("DisplayProfiles.par"), {QStringLiteral("Kantoor"), QStringLiteral("Thuis")});
+    writeLines(QStringLiteral("jan_1_Forms.ini"), {QStringLiteral("[Scale]"), QStringLiteral("UserSchaal=120")});
+    auto *w = window();
+    EXPECT_EQ(UserSchaal, 100); // jan_0 has no scale
+    w->CBdisplayprofiles->setCurrentIndex(1);
+    EXPECT_EQ(UserProfileKey, QStringLiteral("jan_1"));
+    EXPECT_EQ(UserSchaal, 120);
+    EXPECT_EQ(w->TBuserschaal->value(), 120);
+    w->TBuserschaal->setValue(130);
+    EXPECT_EQ(UserSchaal, 130);
+    EXPECT_EQ(w->TBuserschaal->toolTip(), QStringLiteral("130"));
+    w->close();
+    const ksb::rtl::IniFile ini(ParFolder + QStringLiteral("jan_1_Forms.ini"), false);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Scale"), QStringLiteral("UserSchaal"), 0), 130);
+    EXPECT_TRUE(ini.SectionExists(QStringLiteral("LOGIN")));
+    EXPECT_EQ(loginEvents, 0); // closing is no cancel
+
+    // The profile manager stores the edited list and the combo follows it.
+    Presenter::instance().answer(QStringLiteral("EditMemoForm"), [](QDialog &d) {
+        d.findChild<QPlainTextEdit *>(QStringLiteral("MEMO"))->setPlainText(QStringLiteral("Een\nTwee\nDrie"));
+        Presenter::click(d, QStringLiteral("BTNOk"));
+    });
+    QTest::mouseClick(w->BTNmanageprofiles, Qt::LeftButton);
+    EXPECT_EQ(w->CBdisplayprofiles->count(), 3);
+    QStringList saved;
+    ksb::rtl::readTextFileLines(ParFolder + QStringLiteral("DisplayProfiles.par"), saved);
+    EXPECT_EQ(saved, (QStringList{QStringLiteral("Een"), QStringLiteral("Twee"), QStringLiteral("Drie")}));
+}
+
+TEST_F(LoginWindowFixture, KeysOfTheWindow)
+{
+    auto *w = window();
+    w->show();
+    bool opened = false;
+    Presenter::instance().answer(QStringLiteral("Login2Form"), [&](QDialog &d) {
+        opened = true;
+        Presenter::click(d, QStringLiteral("btnpopAnn"));
+    });
+    QTest::keyClick(w->EDgebruiker, Qt::Key_F3);
+    EXPECT_TRUE(opened);
+    QTest::keyClick(w->EDgebruiker, Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(loginEvents, 0);
+    EXPECT_EQ(w->ModalResult(), 0);
 }
