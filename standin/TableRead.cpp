@@ -1,5 +1,7 @@
 #include "TableRead.h"
 
+#include <QRegularExpression>
+
 namespace ksb::standin {
 
 const QVector<KnownTable> &knownTables()
@@ -285,23 +287,40 @@ std::optional<TableQuery> buildTableQuery(const QString &table, const QString &f
     }
     TableQuery q;
     const QString f = fields.trimmed();
+    QStringList quotedColumns;
+    bool distinct = false;
     if (f.isEmpty() || f == QLatin1String("*")) {
         q.columns = t->columns;
+        for (const QString &c : q.columns)
+            quotedColumns << QLatin1Char('"') + c + QLatin1Char('"');
     } else {
-        for (const QString &part : f.split(QLatin1Char(','))) {
-            const QString c = part.trimmed().toLower();
-            if (!t->columns.contains(c)) {
-                *error = QStringLiteral("Unknown column %1 of table %2.").arg(part.trimmed(), t->name);
+        // field := column [AS alias] | DISTINCT(column) [AS alias], the latter first only
+        // (it makes the whole row distinct); an alias is a plain name.
+        static const QRegularExpression field(
+            QStringLiteral(R"(^(?:distinct\s*\(\s*(\w+)\s*\)|(\w+))(?:\s+as\s+([A-Za-z_]\w*))?$)"),
+            QRegularExpression::CaseInsensitiveOption);
+        const QStringList parts = f.split(QLatin1Char(','));
+        for (int i = 0; i < parts.size(); ++i) {
+            const QRegularExpressionMatch m = field.match(parts[i].trimmed());
+            const QString c = m.hasMatch() ? (m.hasCaptured(1) ? m.captured(1) : m.captured(2)).toLower() : QString();
+            if (!m.hasMatch() || (m.hasCaptured(1) && i > 0)) {
+                *error = QStringLiteral("Bad field %1 of table %2.").arg(parts[i].trimmed(), t->name);
                 return std::nullopt;
             }
-            q.columns << c;
+            if (!t->columns.contains(c)) {
+                *error = QStringLiteral("Unknown column %1 of table %2.").arg(c, t->name);
+                return std::nullopt;
+            }
+            distinct = distinct || m.hasCaptured(1);
+            QString quoted = QLatin1Char('"') + c + QLatin1Char('"');
+            if (m.hasCaptured(3))
+                quoted += QStringLiteral(" AS \"") + m.captured(3) + QLatin1Char('"');
+            quotedColumns << quoted;
+            q.columns << (m.hasCaptured(3) ? m.captured(3) : c);
         }
     }
-    QStringList quotedColumns;
-    for (const QString &c : q.columns)
-        quotedColumns << QLatin1Char('"') + c + QLatin1Char('"');
-    q.sql = QStringLiteral("SELECT ") + quotedColumns.join(QStringLiteral(", ")) + QStringLiteral(" FROM \"")
-        + t->sqlName + QLatin1Char('"');
+    q.sql = QStringLiteral("SELECT ") + (distinct ? QStringLiteral("DISTINCT ") : QString())
+        + quotedColumns.join(QStringLiteral(", ")) + QStringLiteral(" FROM \"") + t->sqlName + QLatin1Char('"');
 
     QStringList conditions;
     if (!t->scopeColumn.isEmpty()) {

@@ -13,6 +13,9 @@
 //                      | column [NOT] IN "(" value { "," value } ")" )
 //   value     := 'text' (a quote doubled inside) | number
 //
+// The column list is "*" (every column) or fields separated by commas:
+//   field     := column [AS alias] | DISTINCT "(" column ")" [AS alias]   (DISTINCT first only)
+//
 // Rows are always limited to the session's scope (its dossier or customer), and a
 // condition that names another dossier or customer is refused.
 

@@ -45,6 +45,11 @@ TEST(TableRead, RefusesWhatItDoesNotKnow)
         {"other dossier in list", "cl_dos_btw", "*", "dossierid in (1, 2)", "", "Access to another dossierid"},
         {"bad order", "cl_emailservers", "*", "", "ms_port; DROP", "Bad sort order"},
         {"order direction", "cl_emailservers", "*", "", "ms_port sideways", "Bad sort order"},
+        {"expression as field", "cl_emailservers", "ms_port + 1", "", "", "Bad field"},
+        {"sub-select as field", "cl_emailservers", "(select passhash from users)", "", "", "Bad field"},
+        {"quoted alias", "cl_emailservers", "ms_port as \"x\" from users --", "", "", "Bad field"},
+        {"distinct not first", "cl_emailservers", "ms_port, distinct(ms_host)", "", "", "Bad field"},
+        {"distinct of a hidden column", "cl_users", "distinct(passhash)", "", "", "Unknown column passhash"},
     };
     for (const auto &row : cases) {
         SCOPED_TRACE(row.name);
@@ -53,5 +58,29 @@ TEST(TableRead, RefusesWhatItDoesNotKnow)
                                        QLatin1String(row.order), -1, -1, 1, &error);
         EXPECT_FALSE(q);
         EXPECT_TRUE(error.contains(QLatin1String(row.message))) << qPrintable(error);
+    }
+}
+
+TEST(TableRead, FieldListsWithAliasesAndDistinct)
+{
+    const struct {
+        const char *fields;
+        const char *select; // the SELECT list as built
+        QStringList columns; // the dataset's column names
+    } cases[] = {
+        {" * ", "\"ms_serverid\", \"ms_omschrijving\", \"ms_host\", \"ms_port\", \"ms_tls\"",
+         {"ms_serverid", "ms_omschrijving", "ms_host", "ms_port", "ms_tls"}},
+        {"MS_HOST as Host, ms_port", "\"ms_host\" AS \"Host\", \"ms_port\"", {"Host", "ms_port"}},
+        {"distinct(ms_host)", "DISTINCT \"ms_host\"", {"ms_host"}},
+        {"Distinct ( ms_host ) AS tag, ms_tls", "DISTINCT \"ms_host\" AS \"tag\", \"ms_tls\"", {"tag", "ms_tls"}},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.fields);
+        QString error;
+        const auto q = buildTableQuery(QStringLiteral("cl_emailservers"), QLatin1String(row.fields), QString(),
+                                       QString(), -1, -1, {}, &error);
+        ASSERT_TRUE(q) << qPrintable(error);
+        EXPECT_EQ(q->sql, QStringLiteral("SELECT ") + QLatin1String(row.select) + QStringLiteral(" FROM \"cl_emailservers\""));
+        EXPECT_EQ(q->columns, row.columns);
     }
 }
