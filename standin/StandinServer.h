@@ -53,6 +53,7 @@ struct Options {
     bool demo = false;                         // seed the demo data into a new file
     QString bind = QStringLiteral("127.0.0.1");
     int appPort = 211;                         // 0: any free port
+    int httpPort = 0;                          // HTTP job interface handed out at login; 0: appPort
     QString publicHost;                        // addresses handed out; default: bind
     int sessionIdleSeconds = 8 * 3600;         // a session unused this long has expired
     QString tlsCertFile;                       // with tlsKeyFile: serve https (PEM files)

@@ -7,6 +7,7 @@
 // QVSTANDIN_UPLOAD_PASSWORD (the publisher; without them uploads are refused).
 #include "LoginContract.h"
 #include "ParameterRows.h"
+#include "JobInterface.h"
 #include "StandinServer.h"
 #include "UpdateServer.h"
 #include "UpdateVersions.h"
@@ -50,6 +51,7 @@ int main(int argc, char **argv)
     ksb::standin::UpdateServerOptions update;
     ksb::standin::LoginContractOptions login;
     update.port = 8002;
+    options.httpPort = 61352;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString a = args[i];
@@ -81,8 +83,7 @@ int main(int argc, char **argv)
         } else if (a == QLatin1String("--auth-port")) {
             login.authPort = next(&ok).toInt(&ok);
         } else if (a == QLatin1String("--http-port")) {
-            // Listeners of the other servers; served once they are built.
-            next(&ok).toInt(&ok);
+            options.httpPort = next(&ok).toInt(&ok);
         } else {
             ok = false;
         }
@@ -95,8 +96,14 @@ int main(int argc, char **argv)
     try {
         ksb::standin::StandinServer server(options);
         ksb::standin::installLoginContract(server);
+        ksb::standin::registerJobHandlers(server);
         ksb::standin::registerParameterRowHandlers(server);
         server.start();
+        // The suite's HTTP job interface; its access key is a setting.
+        ksb::standin::JobHttpServer jobServer(
+            server, {options.bind, options.httpPort, qEnvironmentVariable("QVSTANDIN_AGS_KEY")});
+        jobServer.start();
+        std::printf("listening jobs %s:%d\n", qPrintable(options.bind), jobServer.port());
         login.bind = options.bind;
         login.tlsCertFile = options.tlsCertFile;
         login.tlsKeyFile = options.tlsKeyFile;
@@ -126,6 +133,7 @@ int main(int argc, char **argv)
         int sig = 0;
         sigwait(&stopSignals, &sig);
         updateServer.stop();
+        jobServer.stop();
         authServer.stop();
         server.stop();
     } catch (const std::exception &e) {
