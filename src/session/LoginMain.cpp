@@ -87,8 +87,14 @@ TLoginMainForm::~TLoginMainForm()
     CBdisplayprofiles->disconnect(this);
     TBuserschaal->disconnect(this);
     EDpass->disconnect(this);
-    if (m_thread)
+    // A running login no longer waits for this window; its pending calls are dropped,
+    // and it ends within the connection's time-outs.
+    if (m_thread) {
         m_thread->RequestStop();
+        QCoreApplication::removePostedEvents(this);
+        const auto &settings = ksb::session::sessionSettings();
+        m_thread->wait(settings.connectTimeoutMs + settings.readTimeoutMs + 1000);
+    }
 }
 
 void TLoginMainForm::BuildControls()

@@ -54,7 +54,7 @@ void TLoginThread::Start()
 void TLoginThread::CallOnUiThread(const std::function<void()> &fn)
 {
     QObject *ui = m_ui.data();
-    if (!ui)
+    if (!ui || m_stop)
         return;
     if (QThread::currentThread() == ui->thread()) {
         fn();

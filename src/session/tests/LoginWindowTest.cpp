@@ -423,3 +423,13 @@ TEST_F(LoginWindowFixture, KeysOfTheWindow)
     EXPECT_EQ(loginEvents, 0);
     EXPECT_EQ(w->ModalResult(), 0);
 }
+
+TEST_F(LoginWindowFixture, WindowClosedWhileTheLoginRunsEndsTheThreadSafely)
+{
+    auto *w = window();
+    QTest::keyClicks(w->EDpass, QStringLiteral("geheim1"));
+    QTest::mouseClick(w->BTNLogin, Qt::LeftButton);
+    delete w;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(loginEvents, 0);
+}
