@@ -246,6 +246,22 @@ void StandinServer::registerBuiltInHandlers()
         c.setDataSets(c.resultOrdinal(), sets);
     });
 
+    // The dossier's generic read: the same grammar, on the tables of the open dossier.
+    addHandler(QStringLiteral("D_Open_aTBL"), [](Call &c) {
+        ksb::datasnap::TFDJSONDataSets sets;
+        if (c.session->dossierId <= 0) {
+            c.setRecord(c.ordinalOf("pResult"), *failure(QStringLiteral("Er is geen dossier geopend.")));
+            c.setDataSets(c.resultOrdinal(), sets);
+            return;
+        }
+        std::unique_ptr<ksb::memtable::TFDMemTable> table;
+        auto r = readTable(c, &table);
+        c.setRecord(c.ordinalOf("pResult"), *r);
+        if (table)
+            sets.Add(QStringLiteral("TBL"), std::move(table));
+        c.setDataSets(c.resultOrdinal(), sets);
+    });
+
     addHandler(QStringLiteral("S_Open_aDS"), [](Call &c) {
         auto r = readTable(c, nullptr);
         c.setRecord(c.resultOrdinal(), *r);

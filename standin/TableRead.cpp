@@ -23,6 +23,12 @@ const QVector<KnownTable> &knownTables()
          {QStringLiteral("klantid"), QStringLiteral("loginname"), QStringLiteral("userfullname"),
           QStringLiteral("isadmin"), QStringLiteral("stijl"), QStringLiteral("schaal")},
          QStringLiteral("klantid")},
+        // The dossier's numbered bookkeeping parameters (written by B_PAR_KSBPM1_UPDATE).
+        {QStringLiteral("KSBpm1"), QStringLiteral("ksbpm1"),
+         {QStringLiteral("dossierid"), QStringLiteral("nr"), QStringLiteral("oms"), QStringLiteral("par1"),
+          QStringLiteral("par2"), QStringLiteral("getal1"), QStringLiteral("getal2"), QStringLiteral("datum1"),
+          QStringLiteral("datum2")},
+         QStringLiteral("dossierid")},
         {QStringLiteral("cl_dossiers"), QStringLiteral("dossiers"),
          {QStringLiteral("dossierid"), QStringLiteral("klantid"), QStringLiteral("naam"), QStringLiteral("owner"),
           QStringLiteral("pwreq")},

@@ -4,7 +4,10 @@
 #include "StandinServer.h"
 
 #include "MiscFunctions.h"
+#include "DosServerMethods.h"
+#include "MemTable.h"
 #include "ServerMethods.h"
+#include "ClientVar.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +42,9 @@ protected:
                                     MD5Hex(QStringLiteral("1000"), QStringLiteral("demo1234")));
         const auto login = proxy().QV_Login(1000, QStringLiteral("demo"), pass);
         ASSERT_TRUE(login && login->IsSuccess);
+        ClientVar::ServerClassName = QStringLiteral("TKSBServerMethods");
     }
+    void TearDown() override { ClientVar::ServerClassName.clear(); }
 
     TKSBServerMethodsClient proxy() { return TKSBServerMethodsClient(&connection, false); }
 
@@ -68,6 +73,12 @@ TEST_F(ParameterRows, MarkersKeepStoredFieldsAndEveryOtherValueIsStored)
 {
     // Without an open dossier there is no parameter table to write.
     EXPECT_FALSE(proxy().B_PAR_KSBPM1_UPDATE(19, "", "J", "", 0, 2, 0, 0)->IsSuccess);
+    {
+        TDOSServerMethodsClient dos(&connection, false);
+        std::unique_ptr<TResult> r;
+        dos.D_Open_aTBL("KSBpm1", "*", "", "", -1, -1, r);
+        EXPECT_FALSE(r && r->IsSuccess);
+    }
     ASSERT_TRUE(proxy().B_OpenSession(1, QString())->IsSuccess);
 
     const struct {
@@ -93,6 +104,21 @@ TEST_F(ParameterRows, MarkersKeepStoredFieldsAndEveryOtherValueIsStored)
         ASSERT_TRUE(r && r->IsSuccess) << r->IntMss.toStdString();
         EXPECT_EQ(row(s.nr), QLatin1String(s.stored));
     }
+
+    // Read back as the dossier's windows read it.
+    TDOSServerMethodsClient dos(&connection, false);
+    std::unique_ptr<TResult> r;
+    auto sets = dos.D_Open_aTBL("KSBpm1", "nr, par1 as vlag, getal2", " nr >= 19 AND (par1 = 'N' or getal2 < 0)",
+                                "nr desc", -1, -1, r);
+    ASSERT_TRUE(r && r->IsSuccess) << r->IntMss.toStdString();
+    auto *tbl = sets->GetDataSet(QStringLiteral("TBL"));
+    ASSERT_TRUE(tbl);
+    ASSERT_EQ(tbl->RecordCount(), 2);
+    tbl->First();
+    EXPECT_EQ(tbl->FieldByName(QStringLiteral("nr")).AsInteger(), 54);
+    EXPECT_EQ(tbl->FieldByName(QStringLiteral("getal2")).AsFloat(), -1);
+    tbl->Next();
+    EXPECT_EQ(tbl->FieldByName(QStringLiteral("vlag")).AsString(), QStringLiteral("N"));
 }
 
 TEST_F(ParameterRows, TestMailIsRecordedWithoutItsPasswordAndOnlyForTheSessionUser)
