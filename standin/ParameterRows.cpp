@@ -3,6 +3,8 @@
 #include "StandinServer.h"
 
 #include "BASE500Objects.h"
+#include "MemTable.h"
+#include "TFDJSONDataSets.h"
 
 #include <QDateTime>
 #include <QSqlError>
@@ -97,6 +99,56 @@ void recordTestMail(Call &c)
     c.setRecord(c.resultOrdinal(), *answer(true, QStringLiteral("Test e-mail verstuurd naar %1.").arg(c.inString(8))));
 }
 
+// S_Open_Dossiers(pKlantID, pSel, pSoort, pSpecifiekDossier, pCentraalDossier, out pResult).
+void openDossiers(Call &c)
+{
+    ksb::datasnap::TFDJSONDataSets sets;
+    if (!c.session || c.inInt(0) != c.session->klantId) {
+        c.setRecord(c.ordinalOf("pResult"), *answer(false, QStringLiteral("Geen toegang tot de dossiers van deze klant.")));
+        c.setDataSets(c.resultOrdinal(), sets);
+        return;
+    }
+    QString pattern = c.inString(1).trimmed();
+    if (pattern.isEmpty())
+        pattern = QStringLiteral("%");
+    QSqlQuery q(c.server.storage().db());
+    q.prepare(QStringLiteral("SELECT d.dossierid, d.naam, d.klantid, u.level, u.level, d.pwreq, "
+                             "CASE WHEN d.owner = '' OR lower(d.owner) = lower(?) THEN 'J' ELSE 'N' END, 0, '', "
+                             "CASE WHEN d.dossierid = ? THEN 'J' ELSE 'N' END "
+                             "FROM dossiers d JOIN users u ON u.klantid = d.klantid AND u.loginname = ? "
+                             "WHERE d.klantid = ? AND upper(d.naam) LIKE upper(?) ORDER BY d.naam"));
+    q.addBindValue(c.session->login);
+    q.addBindValue(c.inInt(3));
+    q.addBindValue(c.session->login);
+    q.addBindValue(c.session->klantId);
+    q.addBindValue(pattern);
+    exec(q, "reading the dossiers");
+    using FT = ksb::memtable::FieldType;
+    const QStringList names = {QStringLiteral("DOSSIERID"), QStringLiteral("NAAM"),    QStringLiteral("CLID"),
+                               QStringLiteral("KSBLEVEL"),  QStringLiteral("COMLEVEL"), QStringLiteral("PWREQ"),
+                               QStringLiteral("IsOwner"),   QStringLiteral("GroepID"),  QStringLiteral("GROEP"),
+                               QStringLiteral("isdefault")};
+    const QList<FT> types = {FT::Integer, FT::String, FT::Integer, FT::Integer, FT::Integer,
+                             FT::String,  FT::String, FT::Integer, FT::String,  FT::String};
+    auto table = std::make_unique<ksb::memtable::TFDMemTable>();
+    for (int i = 0; i < names.size(); ++i)
+        table->AddField(names[i], types[i], 0);
+    table->Open();
+    int rows = 0;
+    while (q.next()) {
+        table->Append();
+        for (int i = 0; i < names.size(); ++i)
+            table->Fields(i).SetAsVariant(q.value(i));
+        table->Post();
+        ++rows;
+    }
+    auto r = answer(true);
+    r->xGood = rows;
+    c.setRecord(c.ordinalOf("pResult"), *r);
+    sets.Add(QStringLiteral("QRY"), std::move(table));
+    c.setDataSets(c.resultOrdinal(), sets);
+}
+
 } // namespace
 
 void registerParameterRowHandlers(StandinServer &server)
@@ -114,6 +166,7 @@ void registerParameterRowHandlers(StandinServer &server)
     exec(q, "creating the test mails");
     server.addHandler(QStringLiteral("B_PAR_KSBPM1_UPDATE"), updateKsbPm1);
     server.addHandler(QStringLiteral("S_CL_Users_SendTestMail"), recordTestMail);
+    server.addHandler(QStringLiteral("S_Open_Dossiers"), openDossiers);
 }
 
 } // namespace ksb::standin

@@ -142,3 +142,51 @@ TEST_F(ParameterRows, TestMailIsRecordedWithoutItsPasswordAndOnlyForTheSessionUs
     }
     EXPECT_EQ(rows, 1);
 }
+
+TEST_F(ParameterRows, DossierListHoldsOnlyTheSessionCustomersDossiers)
+{
+    TDOSServerMethodsClient dos(&connection, false);
+    const struct {
+        const char *name;
+        int klant;
+        const char *pattern;
+        bool ok;
+        QStringList dossiers;
+    } cases[] = {
+        {"all", 1000, "%", true, {"Demo BV", "Voorbeeld NV"}},
+        {"empty pattern", 1000, "", true, {"Demo BV", "Voorbeeld NV"}},
+        {"pattern", 1000, "VOOR%", true, {"Voorbeeld NV"}},
+        {"quote in the pattern stays a value", 1000, "%' OR 1=1 --", true, {}},
+        {"another customer", 999, "%", false, {}},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<TResult> r;
+        auto sets = dos.S_Open_Dossiers(row.klant, row.pattern, "KSB", 1, false, r);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->IsSuccess, row.ok);
+        ASSERT_TRUE(sets);
+        QStringList names;
+        if (auto *qry = sets->GetDataSet(QStringLiteral("QRY"))) {
+            for (qry->First(); !qry->Eof(); qry->Next())
+                names << qry->FieldByName(QStringLiteral("NAAM")).AsString();
+            if (row.ok)
+                EXPECT_EQ(r->xGood, qry->RecordCount());
+        }
+        EXPECT_EQ(names, row.dossiers);
+    }
+
+    std::unique_ptr<TResult> r;
+    auto sets = dos.S_Open_Dossiers(1000, "%", "KSB", 1, false, r);
+    auto *qry = sets->GetDataSet(QStringLiteral("QRY"));
+    ASSERT_TRUE(qry);
+    qry->First();
+    EXPECT_EQ(qry->FieldByName(QStringLiteral("dossierid")).AsInteger(), 1);
+    EXPECT_EQ(qry->FieldByName(QStringLiteral("ISOWNER")).AsString(), QStringLiteral("J"));
+    EXPECT_EQ(qry->FieldByName(QStringLiteral("ISDEFAULT")).AsString(), QStringLiteral("J"));
+    EXPECT_EQ(qry->FieldByName(QStringLiteral("KSBLEVEL")).AsInteger(), 3);
+    qry->Next();
+    EXPECT_EQ(qry->FieldByName(QStringLiteral("ISOWNER")).AsString(), QStringLiteral("N"));
+    EXPECT_EQ(qry->FieldByName(QStringLiteral("ISDEFAULT")).AsString(), QStringLiteral("N"));
+    EXPECT_EQ(qry->FieldByName(QStringLiteral("PWREQ")).AsString(), QStringLiteral("J"));
+}
