@@ -253,3 +253,17 @@ TEST_F(GateFixture, ReadPatternTriesTwiceThenTellsTheUser)
     EXPECT_FALSE(dm->CallWithRetry([](TKSBServerMethodsClient &) -> bool { throw std::runtime_error("x"); }));
     EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Verbinding verbroken, Gelieve opnieuw op te starten")});
 }
+
+TEST_F(GateFixture, LoginCallThatFailsIsShownAndGivesNoProxy)
+{
+    server.loginFails = true;
+    dm->FDSconnection->Close();
+    EXPECT_FALSE(handOut());
+    const QStringList texts = shownTexts();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts.first().startsWith(QStringLiteral("Niet mogelijk om te in te loggen")));
+    EXPECT_TRUE(texts.first().contains(QStringLiteral("QV_Login failed in the server")));
+    EXPECT_FALSE(dm->ConnectionUnusable()); // the next hand-out tries again
+    server.loginFails = false;
+    EXPECT_TRUE(handOut());
+}

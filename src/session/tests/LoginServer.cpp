@@ -190,6 +190,8 @@ LoginServer::Reply LoginServer::handleApp(const QString &method, const QByteArra
 
     if (method == QLatin1String("QV_Login")) {
         ++m_logins;
+        if (loginFails)
+            return {500, error(QStringLiteral("QV_Login failed in the server")), {}};
         const int klant = params.at(0).toInt();
         const QString login = params.at(1).toString();
         const QString pass = params.at(2).toString();

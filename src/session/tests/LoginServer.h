@@ -51,6 +51,7 @@ public:
     bool refuseDossierBinding = false;
     bool echoWrongText = false;
     double echoAdd = 0; // added to the echoed number
+    bool loginFails = false; // QV_Login answers with a server error
     std::map<int, QString> dossierPasswords; // dossier id -> password ("" none)
 
     void addUser(int klant, const QString &login, const QString &password, const QString &roles = QStringLiteral("ksb_admin"));

@@ -433,3 +433,14 @@ TEST_F(LoginWindowFixture, WindowClosedWhileTheLoginRunsEndsTheThreadSafely)
     QCoreApplication::processEvents();
     EXPECT_EQ(loginEvents, 0);
 }
+
+TEST_F(LoginWindowFixture, UserNameIsSentTrimmedAndThePasswordAsTyped)
+{
+    server.addUser(1000, QStringLiteral("jan"), QStringLiteral(" geheim1 "));
+    writeLines(QStringLiteral("Login.par"), {QStringLiteral("1000"), QStringLiteral(" jan "), QStringLiteral("0")});
+    loginWith(QStringLiteral(" geheim1 "));
+    ASSERT_EQ(loginEvents, 1);
+    EXPECT_EQ(server.lastParameters(QStringLiteral("QV_Login")).value(1), QStringLiteral("jan"));
+    EXPECT_EQ(UserLoginName, QStringLiteral(" jan "));
+    EXPECT_EQ(UserPassHash, ksb::session::InnerPassHash(1000, QStringLiteral(" geheim1 ")));
+}
