@@ -444,3 +444,23 @@ TEST_F(LoginWindowFixture, UserNameIsSentTrimmedAndThePasswordAsTyped)
     EXPECT_EQ(UserLoginName, QStringLiteral(" jan "));
     EXPECT_EQ(UserPassHash, ksb::session::InnerPassHash(1000, QStringLiteral(" geheim1 ")));
 }
+
+TEST_F(LoginWindowFixture, UnreadableLoginParIsReportedAndMissingServersParFailsTheConnection)
+{
+    writeLines(QStringLiteral("Login.par"), {QStringLiteral("duizend"), QStringLiteral("jan")});
+    QFile::remove(ParFolder + QStringLiteral("Servers.par"));
+    auto *w = window();
+    const auto history = Presenter::instance().takeHistory();
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_TRUE(history.first().text.startsWith(QStringLiteral("Fout bij het inlezen van de loginparameters.")));
+    EXPECT_EQ(w->CurrKlantID, 0);
+    EXPECT_TRUE(w->LoginPar.isEmpty());
+    EXPECT_TRUE(w->AuthHostname.isEmpty());
+
+    w->CurrKlantID = 1000;
+    w->EDgebruiker->setText(QStringLiteral("jan"));
+    QTest::keyClicks(w->EDpass, QStringLiteral("geheim1"));
+    QTest::mouseClick(w->BTNLogin, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return loginEvents > 0 || w->BTNok->isVisible(); }));
+    EXPECT_TRUE(status(w).startsWith(QStringLiteral("Verbinding met Quarnel Authenticatie mislukt :\n\n"))) << status(w).toStdString();
+}
