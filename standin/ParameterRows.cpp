@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QVariantList>
 
 #include <stdexcept>
 
@@ -149,6 +150,66 @@ void openDossiers(Call &c)
     c.setDataSets(c.resultOrdinal(), sets);
 }
 
+// A refusal in the shape of the method: the result, or pResult beside an empty container.
+void refuse(Call &c, const QString &text)
+{
+    const auto *result = c.method.result();
+    if (result && result->type == ksb::datasnap::DSType::DataSets) {
+        // An empty container says "nothing" where no result object travels beside it.
+        for (int i = 0; i + 1 < c.method.spec.count; ++i)
+            if (qstrcmp(c.method.spec.params[i].name, "pResult") == 0)
+                c.setRecord(i, *answer(false, text));
+        c.setDataSets(c.resultOrdinal(), ksb::datasnap::TFDJSONDataSets());
+    } else {
+        c.setRecord(c.resultOrdinal(), *answer(false, text));
+    }
+}
+
+bool exists(Call &c, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q(c.server.storage().db());
+    q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    exec(q, "checking an argument");
+    return q.next();
+}
+
+// Ids that a method takes as arguments must be the session's own: its customer, its open
+// dossier, a dossier or user of its customer. The check runs before the method's answer.
+enum class IdKind { Customer, OpenDossier, CustomerDossier, CustomerUser };
+
+Handler checkedId(int ordinal, IdKind kind)
+{
+    return [ordinal, kind](Call &c) {
+        bool ok = c.session != nullptr;
+        if (ok) {
+            switch (kind) {
+            case IdKind::Customer:
+                ok = c.inInt(ordinal) == c.session->klantId;
+                break;
+            case IdKind::OpenDossier:
+                ok = c.session->dossierId > 0 && c.inInt(ordinal) == c.session->dossierId;
+                break;
+            case IdKind::CustomerDossier:
+                ok = exists(c, QStringLiteral("SELECT 1 FROM dossiers WHERE dossierid = ? AND klantid = ?"),
+                            {c.inInt(ordinal), c.session->klantId});
+                break;
+            case IdKind::CustomerUser:
+                ok = c.inString(ordinal).isEmpty()
+                     || exists(c, QStringLiteral("SELECT 1 FROM users WHERE klantid = ? AND lower(loginname) = lower(?)"),
+                               {c.session->klantId, c.inString(ordinal)});
+                break;
+            }
+        }
+        if (!ok) {
+            refuse(c, QStringLiteral("Geen toegang."));
+            return;
+        }
+        c.server.answerByDefault(c);
+    };
+}
+
 } // namespace
 
 void registerParameterRowHandlers(StandinServer &server)
@@ -167,6 +228,15 @@ void registerParameterRowHandlers(StandinServer &server)
     server.addHandler(QStringLiteral("B_PAR_KSBPM1_UPDATE"), updateKsbPm1);
     server.addHandler(QStringLiteral("S_CL_Users_SendTestMail"), recordTestMail);
     server.addHandler(QStringLiteral("S_Open_Dossiers"), openDossiers);
+    server.addHandler(QStringLiteral("S_PEPPOL_ReadReceiverPar"), checkedId(0, IdKind::OpenDossier));
+    server.addHandler(QStringLiteral("D_Exports_Get"), checkedId(0, IdKind::Customer));
+    server.addHandler(QStringLiteral("S_ARGROEPEN_CopyToKlantId"), checkedId(0, IdKind::Customer));
+    server.addHandler(QStringLiteral("B_BALSH_Ext_Lijst"), checkedId(0, IdKind::CustomerDossier));
+    server.addHandler(QStringLiteral("B_BALSH_Ext_Import"), checkedId(0, IdKind::CustomerDossier));
+    server.addHandler(QStringLiteral("S_Beheer_Toevoegen"), checkedId(1, IdKind::OpenDossier));
+    server.addHandler(QStringLiteral("S_Beheer_Wijzigen"), checkedId(1, IdKind::OpenDossier));
+    server.addHandler(QStringLiteral("D_CRM_Select"), checkedId(3, IdKind::CustomerUser));
+    server.addHandler(QStringLiteral("D_CRM_SelectProj"), checkedId(3, IdKind::CustomerUser));
 }
 
 } // namespace ksb::standin

@@ -11,6 +11,10 @@
 // - S_Open_Dossiers lists the dossiers of the session's own customer (a request for
 //   another customer is refused) whose name matches the pattern, as "QRY" with the
 //   columns the dossier chooser reads; xGood holds the number of rows.
+// - Methods that take a customer, dossier or user id are answered only for the
+//   session's own customer, its open dossier (or, where another dossier is read, a
+//   dossier of its customer) and its customer's users; anything else is refused with
+//   "Geen toegang." before the method's answer.
 // registerParameterRowHandlers creates the tables when missing and adds the handlers.
 
 namespace ksb::standin {

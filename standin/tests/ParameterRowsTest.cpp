@@ -16,6 +16,8 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
+#include <functional>
+
 using namespace ksb::datasnap;
 using ksb::standin::Options;
 using ksb::standin::StandinServer;
@@ -189,4 +191,47 @@ TEST_F(ParameterRows, DossierListHoldsOnlyTheSessionCustomersDossiers)
     EXPECT_EQ(qry->FieldByName(QStringLiteral("ISOWNER")).AsString(), QStringLiteral("N"));
     EXPECT_EQ(qry->FieldByName(QStringLiteral("ISDEFAULT")).AsString(), QStringLiteral("N"));
     EXPECT_EQ(qry->FieldByName(QStringLiteral("PWREQ")).AsString(), QStringLiteral("J"));
+}
+
+TEST_F(ParameterRows, IdArgumentsAreTheSessionsOwn)
+{
+    ASSERT_TRUE(proxy().B_OpenSession(1, QString())->IsSuccess);
+    TDOSServerMethodsClient dos(&connection, false);
+    std::unique_ptr<TResult> r;
+    const struct {
+        const char *name;
+        std::function<bool()> call; // true when answered, false when refused
+        bool answered;
+    } cases[] = {
+        {"receiver of the open dossier", [&] { dos.S_PEPPOL_ReadReceiverPar(1, r); return r && r->IsSuccess; }, true},
+        {"receiver of another dossier", [&] { dos.S_PEPPOL_ReadReceiverPar(2, r); return r && r->IsSuccess; }, false},
+        {"exports of the own customer", [&] { dos.D_Exports_Get(1000, 3, "%", r); return r && r->IsSuccess; }, true},
+        {"exports of another customer", [&] { dos.D_Exports_Get(999, 3, "%", r); return r && r->IsSuccess; }, false},
+        {"structures of a dossier of the customer",
+         [&] {
+             std::unique_ptr<QIODevice> s;
+             return proxy().B_BALSH_Ext_Lijst(2, s)->ExtMss != QStringLiteral("Geen toegang.");
+         },
+         true},
+        {"structures of a dossier of another customer",
+         [&] {
+             std::unique_ptr<QIODevice> s;
+             return proxy().B_BALSH_Ext_Lijst(77, s)->ExtMss != QStringLiteral("Geen toegang.");
+         },
+         false},
+        {"access to another dossier",
+         [&] { return dos.S_Beheer_Wijzigen(5, 2, 1, 1, false)->ExtMss != QStringLiteral("Geen toegang."); }, false},
+        {"agenda of a user of the customer",
+         [&] { return dos.D_CRM_Select("", "", -1, "kijker", "%", 0, 0, -1, 25) != nullptr; }, true},
+        {"agenda of an unknown user",
+         [&] {
+             auto sets = dos.D_CRM_Select("", "", -1, "nobody", "%", 0, 0, -1, 25);
+             return sets && sets->Count() > 0;
+         },
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.call(), c.answered);
+    }
 }
