@@ -22,6 +22,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QSvgRenderer>
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
@@ -29,6 +32,12 @@
 #include <QTextStream>
 
 std::function<std::optional<std::pair<QDate, QDate>>()> TDOS2600Form::KiesPeriode;
+
+// The icons of this library live in a static library's resource file.
+static void initReportResources()
+{
+    Q_INIT_RESOURCE(reports);
+}
 
 namespace {
 
@@ -59,6 +68,19 @@ const KindEntry kKinds[] = {
     {54, "Algemene Rapporten"},
 };
 
+QPixmap archiveIcon()
+{
+    static const QPixmap icon = [] {
+        QPixmap p(16, 16);
+        p.fill(Qt::transparent);
+        QSvgRenderer svg(QStringLiteral(":/session/icons/archive.svg"));
+        QPainter painter(&p);
+        svg.render(&painter);
+        return p;
+    }();
+    return icon;
+}
+
 // The report grid: column 0 shows the archive mark as an icon instead of the number.
 class ReportModel : public TableModel {
 public:
@@ -67,10 +89,8 @@ public:
     {
         if (index.column() != 0)
             return TableModel::data(index, role);
-        if (role == Qt::DecorationRole) {
-            static const QIcon archived(QStringLiteral(":/session/icons/archive.svg"));
-            return TableModel::data(index, RawValueRole).toInt() == 1 ? archived : QVariant();
-        }
+        if (role == Qt::DecorationRole)
+            return TableModel::data(index, RawValueRole).toInt() == 1 ? archiveIcon() : QVariant();
         if (role == Qt::DisplayRole)
             return QVariant();
         return TableModel::data(index, role);
@@ -198,6 +218,7 @@ QString TDOS2600Form::JobSoortName(const QString &module, int soort)
 
 TDOS2600Form::TDOS2600Form(TQVBasisDM *dm, QWidget *parent) : QWidget(parent, Qt::Window), m_dm(dm)
 {
+    initReportResources();
     setObjectName(QStringLiteral("DOS2600Form"));
     setWindowTitle(QStringLiteral("Rapporten"));
     auto *outer = new QVBoxLayout(this);
@@ -240,6 +261,13 @@ TDOS2600Form::TDOS2600Form(TQVBasisDM *dm, QWidget *parent) : QWidget(parent, Qt
     resize(ksb::ui::scaled(980, ksb::ui::userScale()), ksb::ui::scaled(620, ksb::ui::userScale()));
     StyleDataGrid(GRIDb, 4);
     StyleGrid(GRIDagm);
+    const int reportWidths[] = {28, 150, 130, 190, 0, 70};
+    for (int c = 0; c < 6; ++c)
+        if (reportWidths[c] > 0)
+            GRIDb->setColumnWidth(c, reportWidths[c]);
+    const int jobWidths[] = {120, 130, 130, 230, 260};
+    for (int c = 0; c < 5; ++c)
+        GRIDagm->setColumnWidth(c, jobWidths[c]);
 
     ReadLocalSettings();
     const QDate today = QDate::currentDate();
