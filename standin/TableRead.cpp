@@ -29,6 +29,11 @@ const QVector<KnownTable> &knownTables()
           QStringLiteral("par2"), QStringLiteral("getal1"), QStringLiteral("getal2"), QStringLiteral("datum1"),
           QStringLiteral("datum2")},
          QStringLiteral("dossierid")},
+        // The journals of one fiscal year.
+        {QStringLiteral("dagb"), QStringLiteral("dagboeken"),
+         {QStringLiteral("dossierid"), QStringLiteral("bjnr"), QStringLiteral("dagb"), QStringLiteral("soortdoc"),
+          QStringLiteral("oms")},
+         QStringLiteral("dossierid"), true},
         {QStringLiteral("cl_dossiers"), QStringLiteral("dossiers"),
          {QStringLiteral("dossierid"), QStringLiteral("klantid"), QStringLiteral("naam"), QStringLiteral("owner"),
           QStringLiteral("pwreq")},
@@ -37,11 +42,31 @@ const QVector<KnownTable> &knownTables()
     return tables;
 }
 
+namespace {
+
+const QRegularExpression &perYearName()
+{
+    static const QRegularExpression re(QStringLiteral(R"(^BJ(\d{4})(\w+)$)"), QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+} // namespace
+
+int fiscalYearOfTable(const QString &name)
+{
+    const QRegularExpressionMatch m = perYearName().match(name.trimmed());
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
 const KnownTable *findKnownTable(const QString &name)
 {
-    for (const KnownTable &t : knownTables())
-        if (t.name.compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+    const QString n = name.trimmed();
+    const QRegularExpressionMatch m = perYearName().match(n);
+    for (const KnownTable &t : knownTables()) {
+        if (t.perYear ? (m.hasMatch() && t.name.compare(m.captured(2), Qt::CaseInsensitive) == 0)
+                      : t.name.compare(n, Qt::CaseInsensitive) == 0)
             return &t;
+    }
     return nullptr;
 }
 
@@ -332,6 +357,10 @@ std::optional<TableQuery> buildTableQuery(const QString &table, const QString &f
     if (!t->scopeColumn.isEmpty()) {
         conditions << QLatin1Char('"') + t->scopeColumn + QStringLiteral("\" = ?");
         q.bindings << scopeValue;
+    }
+    if (t->perYear) {
+        conditions << QStringLiteral("\"bjnr\" = ?");
+        q.bindings << fiscalYearOfTable(table);
     }
     if (!where.trimmed().isEmpty()) {
         QVector<Token> tokens;

@@ -33,11 +33,16 @@ struct KnownTable {
     QString sqlName;      // the stand-in's table
     QStringList columns;  // as the stand-in stores them (lower case)
     QString scopeColumn;  // "dossierid", "klantid" or empty
+    // A table per fiscal year: named "BJ" + the fiscal-year number in four digits + name
+    // ("BJ0003dagb"), stored with that number in the column "bjnr".
+    bool perYear = false;
 };
 
 // The tables the generic reads may name.
 const QVector<KnownTable> &knownTables();
 const KnownTable *findKnownTable(const QString &name);
+// The fiscal-year number of a per-year table name ("BJ0003dagb": 3), or -1.
+int fiscalYearOfTable(const QString &name);
 
 struct TableQuery {
     QString sql;

@@ -121,6 +121,14 @@ TEST_F(ParameterRows, MarkersKeepStoredFieldsAndEveryOtherValueIsStored)
     EXPECT_EQ(tbl->FieldByName(QStringLiteral("getal2")).AsFloat(), -1);
     tbl->Next();
     EXPECT_EQ(tbl->FieldByName(QStringLiteral("vlag")).AsString(), QStringLiteral("N"));
+
+    // The journals of the demo's first fiscal year, by the per-year table name.
+    sets = dos.D_Open_aTBL("BJ0001DAGB", "dagb, soortdoc", "", "dagb", -1, -1, r);
+    ASSERT_TRUE(r && r->IsSuccess) << r->IntMss.toStdString();
+    EXPECT_GT(sets->GetDataSet(QStringLiteral("TBL"))->RecordCount(), 0);
+    sets = dos.D_Open_aTBL("BJ0099DAGB", "dagb", "", "", -1, -1, r);
+    ASSERT_TRUE(r && r->IsSuccess);
+    EXPECT_EQ(sets->GetDataSet(QStringLiteral("TBL"))->RecordCount(), 0);
 }
 
 TEST_F(ParameterRows, TestMailIsRecordedWithoutItsPasswordAndOnlyForTheSessionUser)

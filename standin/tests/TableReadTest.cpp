@@ -50,6 +50,9 @@ TEST(TableRead, RefusesWhatItDoesNotKnow)
         {"quoted alias", "cl_emailservers", "ms_port as \"x\" from users --", "", "", "Bad field"},
         {"distinct not first", "cl_emailservers", "ms_port, distinct(ms_host)", "", "", "Bad field"},
         {"distinct of a hidden column", "cl_users", "distinct(passhash)", "", "", "Unknown column passhash"},
+        {"per-year table without its year", "dagb", "*", "", "", "Unknown table"},
+        {"per-year table with a short year", "BJ003DAGB", "*", "", "", "Unknown table"},
+        {"per-year table of an unknown kind", "BJ0003PASSWORDS", "*", "", "", "Unknown table"},
     };
     for (const auto &row : cases) {
         SCOPED_TRACE(row.name);
@@ -82,5 +85,19 @@ TEST(TableRead, FieldListsWithAliasesAndDistinct)
         ASSERT_TRUE(q) << qPrintable(error);
         EXPECT_EQ(q->sql, QStringLiteral("SELECT ") + QLatin1String(row.select) + QStringLiteral(" FROM \"cl_emailservers\""));
         EXPECT_EQ(q->columns, row.columns);
+    }
+}
+
+TEST(TableRead, PerYearTablesAreReadForTheirFiscalYear)
+{
+    for (const char *name : {"BJ0003dagb", "bj0003DAGB", "  BJ0003Dagb "}) {
+        SCOPED_TRACE(name);
+        QString error;
+        const auto q = buildTableQuery(QLatin1String(name), QStringLiteral("dagb, oms"), QStringLiteral("soortdoc = 'A'"),
+                                       QStringLiteral("dagb"), -1, -1, 1, &error);
+        ASSERT_TRUE(q) << qPrintable(error);
+        EXPECT_EQ(q->sql, QStringLiteral("SELECT \"dagb\", \"oms\" FROM \"dagboeken\" WHERE \"dossierid\" = ? AND "
+                                         "\"bjnr\" = ? AND (\"soortdoc\" = ?) ORDER BY \"dagb\""));
+        EXPECT_EQ(q->bindings, (QVariantList{1, 3, QStringLiteral("A")}));
     }
 }
