@@ -131,6 +131,14 @@ TEST_F(ReportArchiveTest, PagesFollowTheRowsPerPageAndFetchingAllDisablesPaging)
     EXPECT_FALSE(w.BTNvolgende->isEnabled());
     EXPECT_FALSE(w.BTNvorige->isEnabled());
     EXPECT_TRUE(Presenter::instance().history().isEmpty());
+
+    // F3 goes to the name field; Escape hides the window, which keeps its list.
+    w.GRIDb->setFocus();
+    QTest::keyClick(w.GRIDb, Qt::Key_F3);
+    EXPECT_TRUE(w.EDsel->hasFocus());
+    QTest::keyClick(w.EDsel, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(rows(), 27);
 }
 
 TEST_F(ReportArchiveTest, CommandsFollowTheFileTypeAndOpenOnlyThroughTheDesktop)
