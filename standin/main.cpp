@@ -7,6 +7,7 @@
 // QVSTANDIN_UPLOAD_PASSWORD (the publisher; without them uploads are refused).
 #include "LoginContract.h"
 #include "ParameterRows.h"
+#include "ShellMethods.h"
 #include "JobInterface.h"
 #include "StandinServer.h"
 #include "UpdateServer.h"
@@ -98,6 +99,7 @@ int main(int argc, char **argv)
         ksb::standin::installLoginContract(server);
         ksb::standin::registerJobHandlers(server);
         ksb::standin::registerParameterRowHandlers(server);
+        ksb::standin::installShellMethods(server);
         server.start();
         // The suite's HTTP job interface; its access key is a setting.
         ksb::standin::JobHttpServer jobServer(

@@ -1,0 +1,158 @@
+#pragma once
+
+// The main menu window ("QV5 Ksb"): a narrow column that hands the user over to the
+// login, opens a dossier and its fiscal year, shows the menu groups the user may use and
+// opens the module windows from its buttons. Closing it ends the program.
+//
+// Module windows are reached through the opener registry (ModuleOpeners.h); a button
+// whose window nobody registered is disabled. Session services the data module does not
+// offer yet are skipped (ShellServices.h).
+//
+// Errors: the openers catch nothing (an exception reaches the application's display);
+// closing never fails.
+
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class QMenu;
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
+class QVBoxLayout;
+class TDMForm;
+class TUSER1000Form;
+
+// Shared window references; set by the dossier start and the menu.
+extern QPointer<QWidget> RelationsWindow;
+extern QPointer<QWidget> LedgerWindow;
+extern QPointer<QWidget> ReportArchiveWindow;
+extern QPointer<QWidget> UserPrefsWindow;
+// The CRM data module of the open dossier (none while no module provides it).
+extern QPointer<QObject> dmCRM;
+
+// The grid style of "KSBstyle.ini" in the Par folder into the client state (defaults
+// when the file is missing). Used at start and after the user changed the style.
+void LoadGridStyleSettings(const QString &parFolder);
+// Writes the client state's style and grid values into "KSBstyle.ini".
+void SaveGridStyleSettings(const QString &parFolder);
+
+class TMainForm : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TMainForm)
+public:
+    // dm: the main data module (not owned), alive as long as this window.
+    explicit TMainForm(TDMForm *dm, QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    void Login();
+    void MainForm_LoadStyle();
+    void UpdateStartButtonText();
+    void UpdateVoorlopigeBoekingen();
+    void CloseAllForms(bool pBoekjaar);
+
+    // The login window's end (Sender: the login window; modal result 1 = logged in).
+    void LoginFinished(QObject *Sender);
+
+    // Openers (find-or-create among the windows this window owns).
+    QWidget *FindOrCreateForm(const QString &className);
+    QWidget *ShowModuleForm(const QString &className);
+    QWidget *CreateModuleForm(const QString &className);
+
+    // Dossier start, switch and re-login.
+    bool OpenDossierAndYear();
+    bool ResetSession();
+    void BTNdossierClick();
+    void BTNloginClick();
+
+    // Check and report jobs of the menu.
+    void StartBoekhoudcontrole();
+    void StartDossierControle();
+    void Centralisatie();
+    void PrintAnalyticMatrix();
+    void PrintAnalyticHistory();
+
+    bool Opgestart = false;
+    bool LoggedIN = false;
+
+    QWidget *PANELscale;
+    QWidget *LYlogin;
+    QPushButton *BTNgebruiker;
+    QPushButton *BTNlogin;
+    QWidget *LYdossier;
+    QPushButton *BTNdossier;
+    QPushButton *BTNswitch;
+    QStackedWidget *TCmain;
+    QWidget *TSdossier;
+    QScrollArea *SBdos;
+    QWidget *TSpar;
+    QScrollArea *SBpar;
+    QMenu *PMsaveposition;
+
+    // Dossier page groups.
+    QPushButton *BTNdashboard, *BTNstart, *BTNopvolging, *BTNdagboeken, *BTNbalansen, *BTNinv, *BTNanalytisch,
+        *BTNextra;
+    QWidget *LTStart, *LTDagboeken, *LTinv, *LTanl, *LTExtra;
+    // Parameters page groups.
+    QPushButton *BTNparalg, *BTNparksb, *BTNparbj, *BTNparcrm, *BTNparafs;
+    QWidget *LTparAlgemeen, *LTparKSB, *LTparBJ, *LTparCRM, *LTparafs;
+    // Menu buttons the window itself changes.
+    QPushButton *BTNbrs, *BTNaan, *BTNver, *BTNfin, *BTNdiv, *BTNbtwa, *BTNrap, *BTNperjppar, *BTNperjp,
+        *BTNosspar, *BTNparbet;
+
+    // A menu button by its object name (nullptr when none).
+    QPushButton *menuButton(const QString &name) const;
+
+signals:
+    // The window has closed (the program ends).
+    void Closed();
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void BuildControls();
+    QPushButton *AddGroupButton(QVBoxLayout *column, const QString &name, const QString &text, bool toggle);
+    QWidget *AddGroupLayout(QVBoxLayout *column, const QString &name);
+    QPushButton *AddMenuButton(QWidget *group, const QString &name, const QString &text);
+    void WireOpeners();
+    void WireSingle(const QString &button, const QString &className, const QString &entry = QString(),
+                    const QVariantList &args = {});
+    void WireNew(const QString &button, const QString &className, const QString &entry,
+                 const QVariantList &args);
+
+    void FirstActivation();
+    void ResetMenu();
+    void UpdateMenuState();
+    void SwitchMenuTab();
+    void ShowMenuPage(int index);
+    template <class T>
+    void PrintAnalytic(bool matrix);
+    void ToggleGroup(QPushButton *button, QWidget *group, bool dagboeken);
+    void LoadMainFormPosition();
+    void SaveMainFormPosition();
+    void ApplyScale();
+    void FreeModuleForms();
+    void BTNgebruikerClick();
+    void BTNrealignformsClick();
+    void ResetFormPositions(QWidget *owner);
+    bool ChooseDossierFallback();
+    void StartDossierWindows();
+
+    TDMForm *m_dm; // not owned
+    bool m_closing = false;
+    bool m_resetting = false;      // a reset is stopping the job poller (event loop runs)
+    bool m_closeAfterReset = false; // the user closed the window during that reset
+    std::map<QPushButton *, std::function<bool()>> m_available; // when a menu button can work
+};
+
+// The main window of the running program (the program's start creates it).
+extern TMainForm *MainForm; // not owned here

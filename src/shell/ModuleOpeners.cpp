@@ -1,0 +1,36 @@
+#include "ModuleOpeners.h"
+
+#include <map>
+
+namespace ksb::shell {
+
+namespace {
+std::map<QString, ModuleOpener> &registry()
+{
+    static std::map<QString, ModuleOpener> openers;
+    return openers;
+}
+} // namespace
+
+void registerOpener(const QString &className, ModuleOpener opener)
+{
+    registry()[className] = std::move(opener);
+}
+
+void unregisterOpener(const QString &className)
+{
+    registry().erase(className);
+}
+
+const ModuleOpener *findOpener(const QString &className)
+{
+    const auto it = registry().find(className);
+    return it == registry().end() || !it->second.create ? nullptr : &it->second;
+}
+
+bool hasOpener(const QString &className)
+{
+    return findOpener(className) != nullptr;
+}
+
+} // namespace ksb::shell

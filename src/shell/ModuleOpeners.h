@@ -1,0 +1,35 @@
+#pragma once
+
+// The registry through which the main menu reaches the windows of the modules. A module
+// registers, at program start, how to create its window (with the main window as owner)
+// and, where its menu button calls one, its entry call. The menu asks the registry by the
+// window's class name; a class that nobody registered has no opener, and its menu button
+// stays disabled.
+//
+// Windows must carry Q_OBJECT with the registered class name, so that the main window
+// finds an existing instance among the windows it owns (QObject::inherits).
+
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+
+class QWidget;
+
+namespace ksb::shell {
+
+struct ModuleOpener {
+    // Creates the window, not shown, owned by `owner`.
+    std::function<QWidget *(QWidget *owner)> create;
+    // The entry call named by the menu ("Opstarten", "StelIn", ...) with its arguments;
+    // false when the window could not start (the caller then closes it). May be empty.
+    std::function<bool(QWidget *window, const QString &entry, const QVariantList &args)> entry;
+};
+
+void registerOpener(const QString &className, ModuleOpener opener);
+void unregisterOpener(const QString &className);
+// nullptr when nobody registered the class.
+const ModuleOpener *findOpener(const QString &className);
+bool hasOpener(const QString &className);
+
+} // namespace ksb::shell

@@ -1,0 +1,11 @@
+#include "ShellServices.h"
+
+namespace ksb::shell {
+
+SessionServices &sessionServices()
+{
+    static SessionServices services;
+    return services;
+}
+
+} // namespace ksb::shell

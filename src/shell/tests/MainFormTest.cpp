@@ -1,0 +1,434 @@
+// The main window driven as a user would, against the stand-in application server: login
+// hand-over, dossier start for an administrator, a user and a viewer, the menu state, the
+// openers, the pending-document counters, dossier switch, new login and closing.
+#include "Main.h"
+#include "ModuleOpeners.h"
+#include "ShellMethods.h"
+#include "ShellServices.h"
+
+#include "ClientVar.h"
+#include "DMForm.h"
+#include "IniFile.h"
+#include "LoginMain.h"
+#include "SafePath.h"
+#include "MiscFunctions.h"
+#include "Presenter.h"
+#include "QuarnelMethods.h"
+#include "SessionSettings.h"
+#include "StandinServer.h"
+#include "TextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ClientVar;
+using ksb::ui::Presenter;
+
+// Stand-ins for module windows of later issues, registered under their class names.
+class TKSB2000Form : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    QStringList calls;
+};
+class TKSB0000Form : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    QStringList calls;
+};
+class TUSER1000Form : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+};
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+namespace {
+
+void registerTestWindows()
+{
+    auto record = [](QWidget *w, const QString &entry, const QVariantList &args) {
+        QStringList *calls = nullptr;
+        if (auto *l = qobject_cast<TKSB2000Form *>(w))
+            calls = &l->calls;
+        if (auto *j = qobject_cast<TKSB0000Form *>(w))
+            calls = &j->calls;
+        if (calls)
+            calls->append(entry + QLatin1Char(' ') + (args.isEmpty() ? QString() : args.first().toString()));
+        return true;
+    };
+    ksb::shell::registerOpener(QStringLiteral("TKSB2000Form"),
+                               {[](QWidget *owner) { return new TKSB2000Form(owner); }, record});
+    ksb::shell::registerOpener(QStringLiteral("TKSB0000Form"),
+                               {[](QWidget *owner) { return new TKSB0000Form(owner); }, record});
+    ksb::shell::registerOpener(QStringLiteral("TUSER1000Form"), {[](QWidget *owner) { return new TUSER1000Form(owner); }, {}});
+}
+
+class MainFormFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        Presenter::instance().reset();
+        Presenter::instance().setScripted(true);
+        oldCurrent = QDir::currentPath();
+        QDir(tmp.path()).mkpath(QStringLiteral("prog"));
+        QDir::setCurrent(tmp.filePath(QStringLiteral("prog")));
+        ksb::rtl::writeTextFileLines(tmp.filePath(QStringLiteral("prog/Local.Par")), {tmp.filePath(QStringLiteral("data"))});
+
+        ksb::standin::Options options;
+        options.dataFile = tmp.filePath(QStringLiteral("standin.db"));
+        options.demo = true;
+        options.appPort = 0;
+        server = std::make_unique<ksb::standin::StandinServer>(options);
+        ksb::standin::installShellMethods(*server);
+        server->start();
+        QSqlQuery q(server->storage().db());
+        // A bookkeeper who owns "Voorbeeld NV" and a viewer's own dossier.
+        q.exec(QStringLiteral("INSERT INTO users (klantid, loginname, userfullname, passhash, isadmin, level) "
+                              "SELECT 1000, 'boekhouder', 'Boekhouder', passhash, 0, 2 FROM users WHERE loginname = 'demo'"));
+        q.exec(QStringLiteral("INSERT INTO dossiers (dossierid, klantid, naam, owner) VALUES (3, 1000, 'Kijker BV', 'kijker')"));
+
+        registerTestWindows();
+        dm = std::make_unique<TDMForm>();
+        form = std::make_unique<TMainForm>(dm.get());
+        form->Opgestart = true; // the test logs in itself
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        dm.reset();
+        for (const char *cls : {"TKSB2000Form", "TKSB0000Form", "TUSER1000Form"})
+            ksb::shell::unregisterOpener(QLatin1String(cls));
+        ksb::shell::sessionServices() = {};
+        if (server)
+            server->stop();
+        QDir::setCurrent(oldCurrent);
+        Presenter::instance().reset();
+    }
+
+    // Logs in on the application server as the login window does and hands over.
+    void loginAs(const QString &login, TUserLevel level)
+    {
+        auto *c = dm->DSConnection();
+        c->setHostName(QStringLiteral("127.0.0.1"));
+        c->setPort(server->appPort());
+        c->Open();
+        KlantID = 1000;
+        ServerClassName = QStringLiteral("TKSBServerMethods");
+        ApplicationName = QStringLiteral("KSB");
+        UserLoginName = login;
+        UserPassHash = ksb::session::InnerPassHash(1000, QStringLiteral("demo1234"));
+        TQuarnelMethodsClient proxy(c, false);
+        auto result = proxy.QV_Login(1000, login, ksb::session::WirePassword(QDate::currentDate(), UserPassHash));
+        ASSERT_TRUE(result && result->IsSuccess);
+        SessionID = result->SessionID;
+        UserFullName = result->UserFullName;
+        KSBLevel = level;
+        QObject sender;
+        sender.setProperty("ModalResult", 1);
+        form->LoginFinished(&sender);
+    }
+
+    // Answers the dossier chooser with the dossier at that index of the list.
+    void chooseDossier(int index, const QString &password = QString())
+    {
+        Presenter::instance().answer(QStringLiteral("EditParamsForm"), [index, password](QDialog &d) {
+            auto *combo = d.findChild<QComboBox *>(QStringLiteral("CBdossier"));
+            ASSERT_NE(combo, nullptr);
+            combo->setCurrentIndex(index);
+            if (!password.isEmpty())
+                Presenter::setText(d, QStringLiteral("EDpass"), password);
+            Presenter::click(d, QStringLiteral("BTNOk"));
+        });
+    }
+
+    // The fiscal-year services as the session will offer them: year 1 of the demo data.
+    void offerFiscalYear(int defaultYear)
+    {
+        auto &s = ksb::shell::sessionServices();
+        s.DefaultBoekjaar = [defaultYear] { return defaultYear; };
+        s.OpenBoekjaar = [](int nr) {
+            BJnr = nr;
+            BJOms = QStringLiteral("Boekjaar demo");
+            BJVanDatum = ksb::rtl::dateToDateTime(QDate(QDate::currentDate().year(), 1, 1));
+            BJTotDatum = ksb::rtl::dateToDateTime(QDate(QDate::currentDate().year(), 12, 31));
+            BJKanErGeboektWorden = true;
+        };
+    }
+
+    QStringList messages()
+    {
+        QStringList texts;
+        for (const auto &shown : Presenter::instance().takeHistory())
+            if (shown.name.startsWith(QLatin1String("MessageBoxForm")))
+                texts << shown.text;
+        return texts;
+    }
+
+    QPushButton *button(const char *name) { return form->menuButton(QLatin1String(name)); }
+
+    QTemporaryDir tmp;
+    QString oldCurrent;
+    std::unique_ptr<ksb::standin::StandinServer> server;
+    std::unique_ptr<TDMForm> dm;
+    std::unique_ptr<TMainForm> form;
+};
+
+} // namespace
+
+TEST_F(MainFormFixture, CreationHidesTheMenuAndSettlesFolders)
+{
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("QV5 Ksb"));
+    EXPECT_EQ(DataFolder, tmp.filePath(QStringLiteral("data")) + QLatin1Char('/'));
+    EXPECT_TRUE(QDir(ParFolder).exists());
+    EXPECT_FALSE(form->TCmain->isVisibleTo(form.get()));
+    EXPECT_FALSE(form->TSpar->isEnabled());
+    EXPECT_EQ(form->BTNgebruiker->text(), QStringLiteral("Login"));
+    EXPECT_EQ(form->BTNdossier->text(), QStringLiteral("Dossier"));
+    EXPECT_FALSE(form->BTNparcrm->isVisibleTo(form.get()));
+    // No stored geometry: 200 wide at left 2, the screen's height less 100.
+    EXPECT_EQ(form->geometry().width(), 200);
+    EXPECT_EQ(form->geometry().left(), 2);
+    EXPECT_EQ(StyleDescription, QStringLiteral("Geen"));
+    EXPECT_EQ(StyleIndex, -1);
+    EXPECT_EQ(GridFillColor, 0xFFF0F5FBu);
+    EXPECT_EQ(GridRowHeight, 26);
+}
+
+TEST_F(MainFormFixture, AdministratorOpensDemoDossierWithItsFiscalYear)
+{
+    offerFiscalYear(1);
+    chooseDossier(0); // "Demo BV"
+    loginAs(QStringLiteral("demo"), ulAdmin);
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(DossierID, 1);
+    EXPECT_EQ(form->BTNgebruiker->text(), QStringLiteral(" Demo Gebruiker"));
+    EXPECT_EQ(form->BTNdossier->text(), QStringLiteral(" Demo BV"));
+    EXPECT_TRUE(form->TCmain->isVisibleTo(form.get()));
+    EXPECT_TRUE(form->TSpar->isEnabled());
+    EXPECT_TRUE(form->BTNswitch->isEnabled());
+    EXPECT_TRUE(form->BTNstart->text().startsWith(QStringLiteral("Boekjaar demo\nWerkdatum : ")));
+    // Windows that exist are reachable; the others' buttons are disabled.
+    EXPECT_TRUE(button("BTNbrs")->isEnabled());
+    EXPECT_TRUE(button("BTNaan")->isEnabled());
+    EXPECT_FALSE(button("BTNbtwa")->isEnabled());
+    EXPECT_FALSE(button("BTNdashboard")->isEnabled());
+    EXPECT_TRUE(button("BTNrealignforms")->isEnabled());
+    EXPECT_FALSE(form->BTNopvolging->isVisibleTo(form.get())); // no CRM data module
+
+    // The ledger window was created at the start and is the one the menu shows.
+    ASSERT_TRUE(LedgerWindow);
+    QPointer<QWidget> ledger = LedgerWindow.data();
+    EXPECT_FALSE(ledger->isVisible());
+    QTest::mouseClick(button("BTNbrs"), Qt::LeftButton);
+    EXPECT_TRUE(ledger->isVisible());
+    EXPECT_EQ(qobject_cast<TKSB2000Form *>(ledger.data())->calls, QStringList{QStringLiteral("StelIn MAIN")});
+    EXPECT_EQ(form->findChildren<TKSB2000Form *>().size(), 1);
+
+    // Every click on a journal button opens a journal window of its own.
+    QTest::mouseClick(button("BTNaan"), Qt::LeftButton);
+    QTest::mouseClick(button("BTNaan"), Qt::LeftButton);
+    const auto journals = form->findChildren<TKSB0000Form *>();
+    ASSERT_EQ(journals.size(), 2);
+    for (auto *j : journals)
+        EXPECT_EQ(j->calls, QStringList{QStringLiteral("Opstarten A")});
+}
+
+TEST_F(MainFormFixture, UserAndViewerGetNoParametersPage)
+{
+    struct Case {
+        const char *login;
+        TUserLevel level;
+        int dossierIndex;
+        const char *dossier;
+    } cases[] = {{"boekhouder", ulUser, 2, " Voorbeeld NV"}, {"kijker", ulViewer, 1, " Kijker BV"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.login);
+        offerFiscalYear(1);
+        chooseDossier(c.dossierIndex, QStringLiteral("demo1234"));
+        loginAs(QLatin1String(c.login), c.level);
+        EXPECT_EQ(form->BTNdossier->text(), QLatin1String(c.dossier));
+        EXPECT_TRUE(form->TCmain->isVisibleTo(form.get()));
+        EXPECT_FALSE(form->TSpar->isEnabled());
+        EXPECT_FALSE(form->BTNswitch->isEnabled());
+        QTest::mouseClick(form->BTNswitch, Qt::LeftButton);
+        EXPECT_EQ(form->TCmain->currentIndex(), 0);
+        EXPECT_TRUE(messages().isEmpty());
+        form->BTNloginClick(); // back to the login for the next case
+        Presenter::instance().takeHistory();
+    }
+}
+
+TEST_F(MainFormFixture, UserWithoutBookkeepingRightsSeesNoMenu)
+{
+    Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNok")));
+    loginAs(QStringLiteral("demo"), ulNone);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Deze gebruiker heeft geen rechten in de boekhouding")});
+    EXPECT_FALSE(form->TCmain->isVisibleTo(form.get()));
+    EXPECT_EQ(DossierID, 0);
+    EXPECT_EQ(form->BTNgebruiker->text(), QStringLiteral(" Demo Gebruiker"));
+}
+
+TEST_F(MainFormFixture, FiscalYearZeroLeavesBookingButtonsDisabled)
+{
+    offerFiscalYear(0);
+    chooseDossier(0);
+    Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNok")));
+    loginAs(QStringLiteral("demo"), ulAdmin);
+    const QStringList shown = messages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().startsWith(QStringLiteral("INFORMATIE : Er werd geen Standaard Boekjaar geopend! ")));
+    EXPECT_TRUE(shown.first().endsWith(QStringLiteral("\nNiet alle functionaliteiten zijn beschikbaar.")));
+    EXPECT_EQ(BJnr, 0);
+    const int year = QDate::currentDate().year();
+    EXPECT_EQ(ksb::rtl::toQDate(BJVanDatum), QDate(year, 1, 1));
+    EXPECT_EQ(ksb::rtl::toQDate(BJTotDatum), QDate(year, 12, 31));
+    for (const char *name : {"BTNbrs", "BTNaan", "BTNver", "BTNfin", "BTNdiv"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(button(name)->isEnabled());
+    }
+}
+
+TEST_F(MainFormFixture, GroupsOpenUnderTheirButtonsAndCountPendingDocuments)
+{
+    QSqlQuery q(server->storage().db());
+    for (int volgnr : {1, 2, 3})
+        q.exec(QStringLiteral("INSERT INTO doc_headers VALUES (1, 1, 'A', 'AANK', %1, 1)").arg(volgnr));
+    q.exec(QStringLiteral("INSERT INTO doc_headers VALUES (1, 1, 'A', 'AANK', 4, 2)"));
+    q.exec(QStringLiteral("INSERT INTO doc_headers VALUES (2, 1, 'V', 'VERK', 1, 1)")); // another dossier
+    offerFiscalYear(1);
+    chooseDossier(0);
+    loginAs(QStringLiteral("demo"), ulAdmin);
+
+    QTest::mouseClick(form->BTNstart, Qt::LeftButton);
+    QTest::mouseClick(form->BTNdagboeken, Qt::LeftButton);
+    EXPECT_TRUE(form->LTStart->isVisibleTo(form.get()));
+    EXPECT_TRUE(form->LTDagboeken->isVisibleTo(form.get()));
+    EXPECT_TRUE(form->BTNstart->isChecked());
+    EXPECT_EQ(form->BTNaan->text(), QStringLiteral("Aankoop (3)"));
+    EXPECT_EQ(form->BTNver->text(), QStringLiteral("Verkoop"));
+
+    // Closing and reopening the group counts again.
+    q.exec(QStringLiteral("UPDATE doc_headers SET status = 2 WHERE volgnr = 1 AND dossierid = 1"));
+    QTest::mouseClick(form->BTNdagboeken, Qt::LeftButton);
+    EXPECT_FALSE(form->LTDagboeken->isVisibleTo(form.get()));
+    QTest::mouseClick(form->BTNdagboeken, Qt::LeftButton);
+    EXPECT_EQ(form->BTNaan->text(), QStringLiteral("Aankoop (2)"));
+
+    // The Parameters page, and Escape back to the Dossier page at once.
+    QTest::mouseClick(form->BTNswitch, Qt::LeftButton);
+    EXPECT_EQ(form->TCmain->currentIndex(), 1);
+    EXPECT_EQ(form->BTNswitch->toolTip(), QStringLiteral("Terug naar hoofdmenu"));
+    QTest::keyClick(form->BTNswitch, Qt::Key_Escape);
+    EXPECT_EQ(form->TCmain->currentIndex(), 0);
+    EXPECT_EQ(form->BTNswitch->toolTip(), QStringLiteral("Parameters"));
+}
+
+TEST_F(MainFormFixture, DossierSwitchFreesModuleWindowsButKeepsPreferences)
+{
+    offerFiscalYear(1);
+    chooseDossier(0);
+    loginAs(QStringLiteral("demo"), ulAdmin);
+    QTest::mouseClick(button("BTNaan"), Qt::LeftButton);
+    QTest::mouseClick(form->BTNgebruiker, Qt::LeftButton);
+    QPointer<QWidget> prefs = UserPrefsWindow.data();
+    ASSERT_TRUE(prefs);
+    QPointer<QWidget> ledger = LedgerWindow.data();
+    Presenter::instance().takeHistory();
+
+    Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNja")));
+    chooseDossier(2, QStringLiteral("demo1234")); // "Voorbeeld NV", with its password
+    QTest::mouseClick(form->BTNdossier, Qt::LeftButton);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Wil je overschakelen naar een ander Dossier?")});
+    EXPECT_TRUE(prefs);
+    EXPECT_FALSE(ledger);
+    EXPECT_TRUE(form->findChildren<TKSB0000Form *>().isEmpty());
+    EXPECT_EQ(DossierID, 2);
+    EXPECT_EQ(form->BTNdossier->text(), QStringLiteral(" Voorbeeld NV"));
+    EXPECT_TRUE(LedgerWindow); // a new one for the new dossier
+
+    // A new login resets the login and frees the preferences too.
+    form->BTNloginClick();
+    EXPECT_FALSE(prefs);
+    EXPECT_EQ(DossierID, 0);
+    EXPECT_EQ(BJnr, -1);
+    EXPECT_EQ(form->BTNgebruiker->text(), QStringLiteral(" Login"));
+    EXPECT_FALSE(form->TCmain->isVisibleTo(form.get()));
+    ASSERT_TRUE(dm->LoginMainForm);
+    dm->LoginMainForm->close();
+}
+
+TEST_F(MainFormFixture, ClosingWhileTheJobPollerStopsWaitsForIt)
+{
+    offerFiscalYear(1);
+    chooseDossier(0);
+    loginAs(QStringLiteral("demo"), ulAdmin);
+    QTest::mouseClick(button("BTNaan"), Qt::LeftButton);
+    QPointer<QWidget> journal = form->findChild<TKSB0000Form *>();
+    bool journalAliveWhileStopping = false;
+    int stops = 0;
+    form->show();
+    // The user closes the window while the poller's stop lets the event loop run.
+    ksb::shell::sessionServices().StopJobPoller = [&] {
+        ++stops;
+        if (stops == 1) {
+            form->close();
+            QCoreApplication::processEvents();
+        }
+        journalAliveWhileStopping = journalAliveWhileStopping || !journal.isNull();
+    };
+    Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNja")));
+    QTest::mouseClick(form->BTNdossier, Qt::LeftButton);
+    EXPECT_TRUE(journalAliveWhileStopping);
+    EXPECT_FALSE(journal);
+    EXPECT_EQ(DossierID, 0); // no new dossier was opened after the close
+    QTest::qWait(50);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(stops, 2); // the close reset the session once more, after the switch's reset
+}
+
+TEST_F(MainFormFixture, GridStyleSettingsAndStoredGeometry)
+{
+    ksb::rtl::IniFile style(ParFolder + QStringLiteral("ksbstyle.INI"), false);
+    style.WriteInteger(QStringLiteral("Style"), QStringLiteral("Index"), 3);
+    style.WriteString(QStringLiteral("Style"), QStringLiteral("Description"), QStringLiteral("Blauw"));
+    style.WriteInteger(QStringLiteral("Grid"), QStringLiteral("FillColor"), -985605);
+    style.UpdateFile();
+    GridFontColor = 0;
+    LoadGridStyleSettings(ParFolder);
+    EXPECT_EQ(StyleIndex, 3);
+    EXPECT_EQ(StyleDescription, QStringLiteral("Blauw"));
+    EXPECT_EQ(GridFillColor, 0xFFF0F5FBu);
+    EXPECT_EQ(GridFontColor, 0u); // a missing font colour keeps what was there
+    EXPECT_EQ(GridBandFillColor, 0xFF000000u);
+    EXPECT_EQ(GridRowHeight, 26);
+
+    GridFontColor = 0xFF000000;
+    SaveGridStyleSettings(ParFolder);
+    const ksb::rtl::IniFile saved(ksb::misc::findFileNoCase(ParFolder, QStringLiteral("KSBstyle.ini")), false);
+    EXPECT_EQ(saved.ReadString(QStringLiteral("Grid"), QStringLiteral("FontColor"), QString()), QStringLiteral("-16777216"));
+    EXPECT_EQ(saved.ReadString(QStringLiteral("Grid"), QStringLiteral("FillColor"), QString()), QStringLiteral("-985605"));
+
+    ksb::rtl::writeTextFileLines(ParFolder + QStringLiteral("KSB_MainForm.ini"), {QStringLiteral("[Form]"), QStringLiteral("Top=40")});
+    TMainForm second(dm.get());
+    EXPECT_EQ(second.geometry(), QRect(0, 40, 100, 800));
+}
+
+#include "MainFormTest.moc"
