@@ -1,7 +1,10 @@
 // The report archive window driven as a user would, against the stand-in.
 #include "JobsFixture.h"
 
+#include "BASE500Objects.h"
 #include "ClientVar.h"
+#include "DateTime.h"
+#include "DosServerMethods.h"
 #include "DOS2600.h"
 #include "DOS2601.h"
 #include "EditParams.h"
@@ -334,6 +337,45 @@ TEST_F(ReportArchiveTest, MailSendsTheDialogsRecipientsSubjectAndBody)
     EXPECT_TRUE(mail.contains(QLatin1String("[\"Beste\",\"Groeten\"]")));
     EXPECT_EQ(q.value(1).toString(), QStringLiteral("balans.pdf"));
     EXPECT_TRUE(Presenter::instance().history().size() == 1 && Presenter::instance().history().first().result == 1);
+}
+
+TEST_F(ReportArchiveTest, ServerKeepsOtherUsersReportsAndJobsFromNonAdministrators)
+{
+    const int demoReport = insertReport(QStringLiteral("demo"), QStringLiteral("Van demo"), 0, 3, QStringLiteral("a.pdf"));
+    loginAs(QStringLiteral("kijker"), false);
+    TDOSServerMethodsClient proxy(connection.get(), false);
+    const double today = ksb::rtl::toDateTime(QDateTime::currentDateTime());
+
+    std::unique_ptr<TResult> result;
+    proxy.D_Rapporten_Get(today - 30, today, -1, -1, -1, QStringLiteral("KSB"), QStringLiteral("%"),
+                          QStringLiteral("demo"), QString(), 0, -1, -1, result);
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->IsSuccess) << "naming another user";
+
+    qint64 size = -1;
+    std::unique_ptr<QIODevice> stream;
+    auto file = proxy.D_GetRapportFile(demoReport, QStringLiteral("demo"), size, stream);
+    ASSERT_TRUE(file);
+    EXPECT_FALSE(file->IsSuccess);
+    EXPECT_EQ(size, 0);
+    auto deleted = proxy.D_Rapporten_Delete(demoReport, QStringLiteral("demo"));
+    EXPECT_FALSE(deleted->IsSuccess);
+    auto archived = proxy.D_Rapporten_Archiveer(demoReport, QStringLiteral("demo"));
+    EXPECT_FALSE(archived->IsSuccess);
+
+    auto sel = ksb::datasnap::makeRecord<TAGSMSel>();
+    sel->KlantID = 1001;
+    proxy.S_BS_Get(sel.get(), result);
+    EXPECT_FALSE(result->IsSuccess) << "another customer";
+    sel->KlantID = 1000;
+    sel->Gebruiker = QStringLiteral("demo");
+    proxy.S_BS_Get(sel.get(), result);
+    EXPECT_FALSE(result->IsSuccess) << "another user";
+    const int demoJob = insertJob(QStringLiteral("demo"), 1, 0, 99);
+    auto reset = proxy.S_BS_Reset(demoJob, 0);
+    EXPECT_FALSE(reset->IsSuccess);
+    EXPECT_EQ(jobStatus(demoJob), 99);
+    EXPECT_FALSE(proxy.S_BS_Get_Item(demoJob));
 }
 
 #include "ReportArchiveTest.moc"
