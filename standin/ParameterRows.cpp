@@ -150,6 +150,50 @@ void openDossiers(Call &c)
     c.setDataSets(c.resultOrdinal(), sets);
 }
 
+// B_PARdagb_Get(pGetNr, pBjnr, pSoortDoc, pDagb, pOrder, out pResult): the journals of a
+// fiscal year of the open dossier ("DAGB"), of one kind and one journal when given.
+void listJournals(Call &c)
+{
+    ksb::datasnap::TFDJSONDataSets sets;
+    if (!c.session || c.session->dossierId <= 0) {
+        c.setRecord(c.ordinalOf("pResult"), *answer(false, QStringLiteral("Er is geen dossier geopend.")));
+        c.setDataSets(c.resultOrdinal(), sets);
+        return;
+    }
+    QSqlQuery q(c.server.storage().db());
+    q.prepare(QStringLiteral("SELECT soortdoc, dagb, oms FROM dagboeken WHERE dossierid = ? AND bjnr = ? "
+                             "AND (? = '' OR soortdoc = ?) AND (? = '' OR dagb = ?) ORDER BY soortdoc, dagb"));
+    q.addBindValue(c.session->dossierId);
+    q.addBindValue(c.inInt(1));
+    for (int i : {2, 2, 3, 3})
+        q.addBindValue(c.inString(i));
+    exec(q, "reading the journals");
+    using FT = ksb::memtable::FieldType;
+    const QList<std::pair<QString, FT>> fields = {
+        {QStringLiteral("soortdoc"), FT::String}, {QStringLiteral("dagb"), FT::String},
+        {QStringLiteral("oms"), FT::String},      {QStringLiteral("brs"), FT::String},
+        {QStringLiteral("munt"), FT::String},     {QStringLiteral("muntdec"), FT::Integer},
+        {QStringLiteral("isdefault"), FT::String}, {QStringLiteral("scandagb"), FT::String},
+        {QStringLiteral("dtype"), FT::Integer},   {QStringLiteral("dsoort"), FT::Integer},
+        {QStringLiteral("params"), FT::String}};
+    auto table = std::make_unique<ksb::memtable::TFDMemTable>();
+    for (const auto &[name, type] : fields)
+        table->AddField(name, type, 0);
+    table->Open();
+    while (q.next()) {
+        table->Append();
+        for (int i = 0; i < 3; ++i)
+            table->Fields(i).SetAsVariant(q.value(i));
+        table->FieldByName(QStringLiteral("munt")).SetAsString(QStringLiteral("EUR"));
+        table->FieldByName(QStringLiteral("muntdec")).SetAsInteger(2);
+        table->FieldByName(QStringLiteral("isdefault")).SetAsString(QStringLiteral("N"));
+        table->Post();
+    }
+    c.setRecord(c.ordinalOf("pResult"), *answer(true));
+    sets.Add(QStringLiteral("DAGB"), std::move(table));
+    c.setDataSets(c.resultOrdinal(), sets);
+}
+
 // A refusal in the shape of the method: the result, or pResult beside an empty container.
 void refuse(Call &c, const QString &text)
 {
@@ -228,6 +272,7 @@ void registerParameterRowHandlers(StandinServer &server)
     server.addHandler(QStringLiteral("B_PAR_KSBPM1_UPDATE"), updateKsbPm1);
     server.addHandler(QStringLiteral("S_CL_Users_SendTestMail"), recordTestMail);
     server.addHandler(QStringLiteral("S_Open_Dossiers"), openDossiers);
+    server.addHandler(QStringLiteral("B_PARdagb_Get"), listJournals);
     server.addHandler(QStringLiteral("S_PEPPOL_ReadReceiverPar"), checkedId(0, IdKind::OpenDossier));
     server.addHandler(QStringLiteral("D_Exports_Get"), checkedId(0, IdKind::Customer));
     server.addHandler(QStringLiteral("S_ARGROEPEN_CopyToKlantId"), checkedId(0, IdKind::Customer));

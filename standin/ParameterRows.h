@@ -8,6 +8,7 @@
 //   every other value, the empty text, 0 and -1 included, is stored as sent.
 // - S_CL_Users_SendTestMail contacts no mail server: it records the request (without the
 //   password) in "testmails" and answers success.
+// - B_PARdagb_Get lists the journals of a fiscal year of the open dossier ("DAGB").
 // - S_Open_Dossiers lists the dossiers of the session's own customer (a request for
 //   another customer is refused) whose name matches the pattern, as "QRY" with the
 //   columns the dossier chooser reads; xGood holds the number of rows.

@@ -243,3 +243,26 @@ TEST_F(ParameterRows, IdArgumentsAreTheSessionsOwn)
         EXPECT_EQ(c.call(), c.answered);
     }
 }
+
+TEST_F(ParameterRows, JournalsOfAFiscalYearOfTheOpenDossier)
+{
+    std::unique_ptr<TResult> r;
+    auto sets = proxy().B_PARdagb_Get(0, 1, "", "", 0, r);
+    EXPECT_FALSE(r && r->IsSuccess); // no dossier open yet
+    ASSERT_TRUE(proxy().B_OpenSession(1, QString())->IsSuccess);
+
+    sets = proxy().B_PARdagb_Get(0, 1, "", "", 0, r);
+    ASSERT_TRUE(r && r->IsSuccess);
+    auto *all = sets->GetDataSet(QStringLiteral("DAGB"));
+    ASSERT_TRUE(all);
+    ASSERT_GT(all->RecordCount(), 1);
+    all->First();
+    const QString kind = all->FieldByName(QStringLiteral("soortdoc")).AsString();
+    const QString journal = all->FieldByName(QStringLiteral("dagb")).AsString();
+
+    sets = proxy().B_PARdagb_Get(0, 1, kind, journal, 0, r);
+    EXPECT_EQ(sets->GetDataSet(QStringLiteral("DAGB"))->RecordCount(), 1);
+    sets = proxy().B_PARdagb_Get(0, 99, "", "", 0, r);
+    EXPECT_TRUE(r->IsSuccess);
+    EXPECT_EQ(sets->GetDataSet(QStringLiteral("DAGB"))->RecordCount(), 0);
+}
