@@ -9,56 +9,19 @@
 #include "ClientVar.h"
 #include "TableJson.h"
 
+#include "LoopbackServer.h"
+
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <QSet>
 
 #include <functional>
-#include <mutex>
-#include <thread>
 
 using namespace ksb::datasnap;
 using ksb::remote::catalogueMethods;
 using ksb::remote::findCatalogueMethod;
 
 namespace {
-
-// Answers every server-method request with `answer` and keeps what arrived.
-class EchoServer {
-public:
-    EchoServer()
-    {
-        m_server.Post(R"re(/datasnap/rest/([^/]+)/"([^/]+)"/)re", [this](const httplib::Request &req, httplib::Response &res) {
-            std::lock_guard lock(m_mutex);
-            path = req.matches[1].str() + "." + req.matches[2].str();
-            body = req.body;
-            res.set_content(answer, "application/json");
-        });
-        const int port = m_server.bind_to_any_port("127.0.0.1");
-        m_server.set_keep_alive_max_count(1); // no idle connection holds up stop()
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        while (!m_server.is_running()) // stop() before listening has begun would be lost
-            std::this_thread::yield();
-        connection.setHostName(QStringLiteral("127.0.0.1"));
-        connection.setPort(port);
-    }
-    ~EchoServer()
-    {
-        m_server.stop();
-        m_thread.join();
-    }
-
-    TDSConnection connection;
-    std::string answer;
-    std::string path;
-    std::string body;
-
-private:
-    std::mutex m_mutex;
-    httplib::Server m_server;
-    std::thread m_thread;
-};
 
 const std::string kOk = R"({"type":"BASE500Objects.TResult","id":1,"fields":{"IsSuccess":true,"xCrErr":0,"xErr":0,)"
                         R"("xWarn":0,"xGood":7,"xRowsAffected":0,"IntMss":"","ExtMss":"","Par1":"sf-name","Par2":"",)"
@@ -130,7 +93,7 @@ TEST(FamilyCatalogue, ProxiesCarryTheirOwnMethodSets)
 // One call of every family, through the proxy its callers use, as it reaches the server.
 TEST(FamilyProxy, EachFamilySendsItsArgumentsByPosition)
 {
-    EchoServer server;
+    LoopbackServer server;
     ServerClassScope scope;
     TKSBServerMethodsClient ksb(&server.connection, false);
     TDOSServerMethodsClient dos(&server.connection, false);
@@ -229,7 +192,7 @@ TEST(FamilyProxy, EachFamilySendsItsArgumentsByPosition)
 
 TEST(FamilyProxy, TableArgumentTravelsInTheTableFormAndNilAsNull)
 {
-    EchoServer server;
+    LoopbackServer server;
     TKSBServerMethodsClient ksb(&server.connection, false);
     server.answer = answerOf(kOk);
     const QByteArray json = R"({"table":[["niv1",26,0,0,0,6,0,0,false,false,0,false,false]],"niv1":["MAT"]})";
@@ -242,7 +205,7 @@ TEST(FamilyProxy, TableArgumentTravelsInTheTableFormAndNilAsNull)
 
 TEST(FamilyProxy, LoginProxiesAddressTheirServerClasses)
 {
-    EchoServer server;
+    LoopbackServer server;
     ServerClassScope scope;
     TQuarnelMethodsClient quarnel(&server.connection, false);
     TQVAuthMethodsClient auth(&server.connection, false);

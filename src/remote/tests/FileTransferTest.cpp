@@ -7,8 +7,9 @@
 #include "DSConnection.h"
 #include "Presenter.h"
 
+#include "LoopbackServer.h"
+
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <QDesktopServices>
 #include <QDir>
@@ -19,41 +20,16 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include <map>
-#include <mutex>
-#include <thread>
+#include <functional>
 
 using ksb::datasnap::TDSConnection;
 using namespace QVFileTransfers;
 
 namespace {
 
-// Answers each method with the answer set for it and keeps every request in order.
-class AttachmentServer {
+// The loopback server with the answers of the attachment methods.
+class AttachmentServer : public LoopbackServer {
 public:
-    AttachmentServer()
-    {
-        m_server.Post(R"re(/datasnap/rest/([^/]+)/"([^/]+)"/)re", [this](const httplib::Request &req, httplib::Response &res) {
-            std::lock_guard lock(m_mutex);
-            const std::string method = req.matches[2].str();
-            calls.push_back(method);
-            bodies[method] = req.body;
-            res.set_content(answers[method], "application/json");
-        });
-        m_server.set_keep_alive_max_count(1);
-        const int port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        while (!m_server.is_running())
-            std::this_thread::yield();
-        connection.setHostName(QStringLiteral("127.0.0.1"));
-        connection.setPort(port);
-    }
-    ~AttachmentServer()
-    {
-        m_server.stop();
-        m_thread.join();
-    }
-
     // The answer of B_DownloadFile: reported size, the bytes, the extension, success.
     void download(qint64 size, const QByteArray &bytes, const std::string &ext, bool ok = true)
     {
@@ -69,15 +45,6 @@ public:
                R"("MethodsFinnished":false}})";
     }
 
-    TDSConnection connection;
-    std::map<std::string, std::string> answers;
-    std::vector<std::string> calls;
-    std::map<std::string, std::string> bodies;
-
-private:
-    std::mutex m_mutex;
-    httplib::Server m_server;
-    std::thread m_thread;
 };
 
 // Records what would have been opened with the desktop.
