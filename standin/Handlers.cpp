@@ -328,6 +328,8 @@ void StandinServer::registerBuiltInHandlers()
             r->xErr = 1;
             r->ExtMss = QStringLiteral("Dit boekjaar is afgesloten, er kan niet meer in geboekt worden.");
         }
+        c.session->fiscalYear = c.inInt(0);
+        c.server.saveSessionDossier(*c.session);
         c.setRecord(c.resultOrdinal(), *r);
     });
 

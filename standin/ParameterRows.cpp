@@ -3,6 +3,7 @@
 #include "StandinServer.h"
 
 #include "BASE500Objects.h"
+#include "KSB500Objects.h"
 #include "MemTable.h"
 #include "TFDJSONDataSets.h"
 
@@ -36,37 +37,91 @@ void exec(QSqlQuery &q, const char *what)
         throw std::runtime_error(std::string(what) + ": " + q.lastError().text().toStdString());
 }
 
-// B_PAR_KSBPM1_UPDATE(pNr, pOms, pPar1, pPar2, pGetal1, pGetal2, pDatum1, pDatum2).
+// One numbered row: oms, par1, par2 as texts, getal1, getal2, datum1, datum2 as numbers.
+struct Row {
+    QString texts[3];
+    double numbers[4];
+};
+
+// Writes row `nr` of the dossier's table (fiscalYear 0) or of that fiscal year's table,
+// keeping each field sent as its unchanged marker.
+void writeRow(Call &c, int fiscalYear, int nr, const Row &sent)
+{
+    const bool perYear = fiscalYear > 0;
+    const QString table = perYear ? QStringLiteral("bjpm1") : QStringLiteral("ksbpm1");
+    const QString key = perYear ? QStringLiteral("dossierid = ? AND bjnr = ? AND nr = ?")
+                                : QStringLiteral("dossierid = ? AND nr = ?");
+    QSqlDatabase db = c.server.storage().db();
+    QSqlQuery read(db);
+    read.prepare(QStringLiteral("SELECT oms, par1, par2, getal1, getal2, datum1, datum2 FROM %1 WHERE %2").arg(table, key));
+    read.addBindValue(c.session->dossierId);
+    if (perYear)
+        read.addBindValue(fiscalYear);
+    read.addBindValue(nr);
+    exec(read, "reading the parameter row");
+    const bool exists = read.next();
+
+    QSqlQuery write(db);
+    write.prepare(QStringLiteral("INSERT OR REPLACE INTO %1 (dossierid, %2nr, oms, par1, par2, getal1, getal2, datum1, "
+                                 "datum2) VALUES (?, %3?, ?, ?, ?, ?, ?, ?, ?)")
+                      .arg(table, perYear ? QStringLiteral("bjnr, ") : QString(), perYear ? QStringLiteral("?, ") : QString()));
+    write.addBindValue(c.session->dossierId);
+    if (perYear)
+        write.addBindValue(fiscalYear);
+    write.addBindValue(nr);
+    for (int i = 0; i < 3; ++i)
+        write.addBindValue(sent.texts[i] == kKeepText ? (exists ? read.value(i).toString() : QString()) : sent.texts[i]);
+    for (int i = 0; i < 4; ++i)
+        write.addBindValue(sent.numbers[i] == kKeepNumber ? (exists ? read.value(3 + i).toDouble() : 0.0)
+                                                           : sent.numbers[i]);
+    exec(write, "storing the parameter row");
+}
+
+Row rowOf(const Call &c)
+{
+    return {{c.inString(1), c.inString(2), c.inString(3)},
+            {c.inDouble(4), c.inDouble(5), c.inDouble(6), c.inDouble(7)}};
+}
+
+// B_PAR_KSBPM1_UPDATE(pNr, pOms, pPar1, pPar2, pGetal1, pGetal2, pDatum1, pDatum2): TResult.
 void updateKsbPm1(Call &c)
 {
     if (!c.session || c.session->dossierId <= 0) {
         c.setRecord(c.resultOrdinal(), *answer(false, QStringLiteral("Er is geen dossier geopend.")));
         return;
     }
-    const int nr = c.inInt(0);
-    QSqlDatabase db = c.server.storage().db();
-    QSqlQuery read(db);
-    read.prepare(QStringLiteral("SELECT oms, par1, par2, getal1, getal2, datum1, datum2 FROM ksbpm1 "
-                                "WHERE dossierid = ? AND nr = ?"));
-    read.addBindValue(c.session->dossierId);
-    read.addBindValue(nr);
-    exec(read, "reading the parameter row");
-    const bool exists = read.next();
+    writeRow(c, 0, c.inInt(0), rowOf(c));
+    c.setRecord(c.resultOrdinal(), *answer(true));
+}
 
-    QSqlQuery write(db);
-    write.prepare(QStringLiteral("INSERT OR REPLACE INTO ksbpm1 (dossierid, nr, oms, par1, par2, getal1, getal2, "
-                                 "datum1, datum2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    write.addBindValue(c.session->dossierId);
-    write.addBindValue(nr);
-    for (int i = 0; i < 3; ++i) {
-        const QString sent = c.inString(1 + i);
-        write.addBindValue(sent == kKeepText ? (exists ? read.value(i).toString() : QString()) : sent);
+// B_PAR_BJpm1_Update, the same arguments, on the fiscal year the session has open: Boolean.
+void updateBjPm1(Call &c)
+{
+    const bool open = c.session && c.session->dossierId > 0 && c.session->fiscalYear > 0;
+    if (open)
+        writeRow(c, c.session->fiscalYear, c.inInt(0), rowOf(c));
+    c.setBool(c.resultOrdinal(), open);
+}
+
+// B_PAR_BJpm1_UpdateCent(pParCent): the centralisation accounts of the open fiscal year,
+// each item's account in par1 and its description in oms of the row of its number.
+void updateCentralisation(Call &c)
+{
+    if (!c.session || c.session->dossierId <= 0 || c.session->fiscalYear <= 0) {
+        c.setRecord(c.resultOrdinal(), *answer(false, QStringLiteral("Er is geen boekjaar geopend.")));
+        return;
     }
-    for (int i = 0; i < 4; ++i) {
-        const double sent = c.inDouble(4 + i);
-        write.addBindValue(sent == kKeepNumber ? (exists ? read.value(3 + i).toDouble() : 0.0) : sent);
+    const auto record = c.inRecord(0);
+    const auto *cent = dynamic_cast<const TParCent *>(record.get());
+    if (!cent || !cent->CentList) {
+        c.setRecord(c.resultOrdinal(), *answer(false, QStringLiteral("Geen centralisatierekeningen ontvangen.")));
+        return;
     }
-    exec(write, "storing the parameter row");
+    for (int i = 0; i < cent->CentList->Count(); ++i) {
+        const TCentRek *item = (*cent->CentList)[i];
+        writeRow(c, c.session->fiscalYear, item->nr,
+                 {{item->Oms, item->Brs, kKeepText}, {kKeepNumber, kKeepNumber, kKeepNumber, kKeepNumber}});
+    }
     c.setRecord(c.resultOrdinal(), *answer(true));
 }
 
@@ -265,11 +320,19 @@ void registerParameterRowHandlers(StandinServer &server)
                              "datum1 REAL NOT NULL DEFAULT 0, datum2 REAL NOT NULL DEFAULT 0, "
                              "PRIMARY KEY (dossierid, nr))"));
     exec(q, "creating the parameter rows");
+    q.prepare(QStringLiteral("CREATE TABLE IF NOT EXISTS bjpm1 (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, "
+                             "nr INTEGER NOT NULL, oms TEXT NOT NULL DEFAULT '', par1 TEXT NOT NULL DEFAULT '', "
+                             "par2 TEXT NOT NULL DEFAULT '', getal1 REAL NOT NULL DEFAULT 0, "
+                             "getal2 REAL NOT NULL DEFAULT 0, datum1 REAL NOT NULL DEFAULT 0, "
+                             "datum2 REAL NOT NULL DEFAULT 0, PRIMARY KEY (dossierid, bjnr, nr))"));
+    exec(q, "creating the fiscal-year parameter rows");
     q.prepare(QStringLiteral("CREATE TABLE IF NOT EXISTS testmails (klantid INTEGER NOT NULL, loginname TEXT NOT NULL, "
                              "serverid INTEGER, port INTEGER, serveraddr TEXT, tlsversion TEXT, address TEXT, "
                              "maillogin TEXT, recipient TEXT, sent TEXT)"));
     exec(q, "creating the test mails");
     server.addHandler(QStringLiteral("B_PAR_KSBPM1_UPDATE"), updateKsbPm1);
+    server.addHandler(QStringLiteral("B_PAR_BJpm1_Update"), updateBjPm1);
+    server.addHandler(QStringLiteral("B_PAR_BJpm1_UpdateCent"), updateCentralisation);
     server.addHandler(QStringLiteral("S_CL_Users_SendTestMail"), recordTestMail);
     server.addHandler(QStringLiteral("S_Open_Dossiers"), openDossiers);
     server.addHandler(QStringLiteral("B_PARdagb_Get"), listJournals);

@@ -6,6 +6,9 @@
 //   "ksbpm1": nr, oms, par1, par2, getal1, getal2, datum1, datum2). A text sent as "*X*"
 //   and a number or date sent as -999 keep the stored value (a new row: empty text, 0);
 //   every other value, the empty text, 0 and -1 included, is stored as sent.
+// - B_PAR_BJpm1_Update does the same on the parameter rows of the fiscal year the session
+//   opened last ("bjpm1", read as "BJ" + number + "PM1"); B_PAR_BJpm1_UpdateCent writes
+//   the centralisation accounts there (account in par1, description in oms).
 // - S_CL_Users_SendTestMail contacts no mail server: it records the request (without the
 //   password) in "testmails" and answers success.
 // - B_PARdagb_Get lists the journals of a fiscal year of the open dossier ("DAGB").

@@ -584,8 +584,11 @@ void StandinServer::saveSessionDossier(const Session &s)
 {
     std::lock_guard lock(m_sessionMutex);
     auto it = m_sessions.find(s.token);
-    if (it != m_sessions.end())
+    if (it != m_sessions.end()) {
+        // Another dossier has none of the fiscal years of the one before.
+        it->second->fiscalYear = it->second->dossierId == s.dossierId ? s.fiscalYear : 0;
         it->second->dossierId = s.dossierId;
+    }
     QSqlQuery q(m_storage->db());
     q.prepare(QStringLiteral("UPDATE sessions SET dossierid = ? WHERE token = ?"));
     q.addBindValue(s.dossierId);

@@ -67,6 +67,7 @@ struct Session {
     int klantId = 0;
     QString login;
     int dossierId = -1;
+    int fiscalYear = 0; // the fiscal year opened last in this session (B_BJ_Openen)
     bool isAdmin = false;
     double lastUsed = 0; // seconds since the epoch
 };
@@ -139,7 +140,7 @@ public:
     Session createSession(int klantId, const QString &login, bool isAdmin);
     // The live session of that token, or nullptr when missing, closed or expired.
     Session *findSession(const QString &token);
-    void saveSessionDossier(const Session &s);
+    void saveSessionDossier(const Session &s); // and the fiscal year opened in it
     bool closeSession(int sessionId, const Session &by);
 
     // Seeds the demo data of the stand-in into an empty file.

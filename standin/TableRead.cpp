@@ -29,6 +29,12 @@ const QVector<KnownTable> &knownTables()
           QStringLiteral("par2"), QStringLiteral("getal1"), QStringLiteral("getal2"), QStringLiteral("datum1"),
           QStringLiteral("datum2")},
          QStringLiteral("dossierid")},
+        // The numbered parameters of one fiscal year (written by B_PAR_BJpm1_Update).
+        {QStringLiteral("pm1"), QStringLiteral("bjpm1"),
+         {QStringLiteral("dossierid"), QStringLiteral("bjnr"), QStringLiteral("nr"), QStringLiteral("oms"),
+          QStringLiteral("par1"), QStringLiteral("par2"), QStringLiteral("getal1"), QStringLiteral("getal2"),
+          QStringLiteral("datum1"), QStringLiteral("datum2")},
+         QStringLiteral("dossierid"), true},
         // The journals of one fiscal year.
         {QStringLiteral("dagb"), QStringLiteral("dagboeken"),
          {QStringLiteral("dossierid"), QStringLiteral("bjnr"), QStringLiteral("dagb"), QStringLiteral("soortdoc"),

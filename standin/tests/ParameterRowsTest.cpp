@@ -266,3 +266,44 @@ TEST_F(ParameterRows, JournalsOfAFiscalYearOfTheOpenDossier)
     EXPECT_TRUE(r->IsSuccess);
     EXPECT_EQ(sets->GetDataSet(QStringLiteral("DAGB"))->RecordCount(), 0);
 }
+
+TEST_F(ParameterRows, FiscalYearRowsGoToTheFiscalYearOpenedLast)
+{
+    ASSERT_TRUE(proxy().B_OpenSession(1, QString())->IsSuccess);
+    EXPECT_FALSE(proxy().B_PAR_BJpm1_Update(50, "*X*", "M1", "*X*", -999, -999, -999, -999)); // none open yet
+    ASSERT_TRUE(proxy().B_BJ_Openen(1)->IsSuccess);
+    EXPECT_TRUE(proxy().B_PAR_BJpm1_Update(50, "*X*", "M1", "*X*", -999, -999, -999, -999));
+    EXPECT_TRUE(proxy().B_PAR_BJpm1_Update(1, "", "", "", 2, -1, -1, -1));
+
+    // Every account is sent, empty ones included; the code in getal1 of row 1 stays.
+    auto cent = makeRecord<TParCent>();
+    cent->CentList->Add(std::make_unique<TCentRek>(1, QStringLiteral("400000"), QStringLiteral("Klanten")));
+    cent->CentList->Add(std::make_unique<TCentRek>(21, QString(), QStringLiteral("Leveranciers")));
+    EXPECT_TRUE(proxy().B_PAR_BJpm1_UpdateCent(cent.get())->IsSuccess);
+
+    TDOSServerMethodsClient dos(&connection, false);
+    std::unique_ptr<TResult> r;
+    auto sets = dos.D_Open_aTBL("BJ0001PM1", "nr, oms, par1, getal1", "", "nr", -1, -1, r);
+    ASSERT_TRUE(r && r->IsSuccess) << r->IntMss.toStdString();
+    auto *t = sets->GetDataSet(QStringLiteral("TBL"));
+    ASSERT_TRUE(t);
+    QStringList rows;
+    for (t->First(); !t->Eof(); t->Next())
+        rows << QStringLiteral("%1 %2 %3 %4")
+                    .arg(t->FieldByName(QStringLiteral("nr")).AsString(), t->FieldByName(QStringLiteral("oms")).AsString(),
+                         t->FieldByName(QStringLiteral("par1")).AsString(),
+                         t->FieldByName(QStringLiteral("getal1")).AsString());
+    EXPECT_EQ(rows, (QStringList{"1 Klanten 400000 2", "21 Leveranciers  0", "50  M1 0"}));
+    // The dossier's own rows are another table.
+    sets = dos.D_Open_aTBL("KSBpm1", "*", "nr = 50", "", -1, -1, r);
+    EXPECT_EQ(sets->GetDataSet(QStringLiteral("TBL"))->RecordCount(), 0);
+}
+
+TEST_F(ParameterRows, AnotherDossierStartsWithoutAFiscalYear)
+{
+    ASSERT_TRUE(proxy().B_OpenSession(1, QString())->IsSuccess);
+    ASSERT_TRUE(proxy().B_BJ_Openen(1)->IsSuccess);
+    EXPECT_TRUE(proxy().B_PAR_BJpm1_Update(50, "*X*", "M1", "*X*", -999, -999, -999, -999));
+    ASSERT_TRUE(proxy().B_OpenSession(2, MD5Hex(QStringLiteral("1000"), QStringLiteral("demo1234")))->IsSuccess);
+    EXPECT_FALSE(proxy().B_PAR_BJpm1_Update(50, "*X*", "M2", "*X*", -999, -999, -999, -999));
+}
