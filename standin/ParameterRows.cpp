@@ -61,19 +61,28 @@ void writeRow(Call &c, int fiscalYear, int nr, const Row &sent)
     exec(read, "reading the parameter row");
     const bool exists = read.next();
 
+    // An update of the row found, else a new row: the table may have been made without a key.
     QSqlQuery write(db);
-    write.prepare(QStringLiteral("INSERT OR REPLACE INTO %1 (dossierid, %2nr, oms, par1, par2, getal1, getal2, datum1, "
-                                 "datum2) VALUES (?, %3?, ?, ?, ?, ?, ?, ?, ?)")
-                      .arg(table, perYear ? QStringLiteral("bjnr, ") : QString(), perYear ? QStringLiteral("?, ") : QString()));
+    if (exists)
+        write.prepare(QStringLiteral("UPDATE %1 SET oms = ?, par1 = ?, par2 = ?, getal1 = ?, getal2 = ?, datum1 = ?, "
+                                     "datum2 = ? WHERE %2")
+                          .arg(table, key));
+    else
+        write.prepare(QStringLiteral("INSERT INTO %1 (oms, par1, par2, getal1, getal2, datum1, datum2, dossierid, %2nr) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, %3?)")
+                          .arg(table, perYear ? QStringLiteral("bjnr, ") : QString(),
+                               perYear ? QStringLiteral("?, ") : QString()));
+    for (int i = 0; i < 3; ++i) {
+        const QString text = sent.texts[i] == kKeepText ? (exists ? read.value(i).toString() : QString()) : sent.texts[i];
+        write.addBindValue(text.isNull() ? QStringLiteral("") : text); // a null text would bind as NULL
+    }
+    for (int i = 0; i < 4; ++i)
+        write.addBindValue(sent.numbers[i] == kKeepNumber ? (exists ? read.value(3 + i).toDouble() : 0.0)
+                                                           : sent.numbers[i]);
     write.addBindValue(c.session->dossierId);
     if (perYear)
         write.addBindValue(fiscalYear);
     write.addBindValue(nr);
-    for (int i = 0; i < 3; ++i)
-        write.addBindValue(sent.texts[i] == kKeepText ? (exists ? read.value(i).toString() : QString()) : sent.texts[i]);
-    for (int i = 0; i < 4; ++i)
-        write.addBindValue(sent.numbers[i] == kKeepNumber ? (exists ? read.value(3 + i).toDouble() : 0.0)
-                                                           : sent.numbers[i]);
     exec(write, "storing the parameter row");
 }
 
@@ -326,6 +335,24 @@ void registerParameterRowHandlers(StandinServer &server)
                              "getal2 REAL NOT NULL DEFAULT 0, datum1 REAL NOT NULL DEFAULT 0, "
                              "datum2 REAL NOT NULL DEFAULT 0, PRIMARY KEY (dossierid, bjnr, nr))"));
     exec(q, "creating the fiscal-year parameter rows");
+    // Tables made elsewhere with fewer fields get the rest of a parameter row.
+    for (const QString table : {QStringLiteral("ksbpm1"), QStringLiteral("bjpm1")}) {
+        QStringList have;
+        q.prepare(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(table));
+        exec(q, "reading the parameter-row fields");
+        while (q.next())
+            have << q.value(0).toString().toLower();
+        for (const char *field : {"oms TEXT", "par1 TEXT", "par2 TEXT"})
+            if (!have.contains(QString::fromLatin1(field).section(QLatin1Char(' '), 0, 0))) {
+                q.prepare(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 NOT NULL DEFAULT ''").arg(table, QLatin1String(field)));
+                exec(q, "completing the parameter rows");
+            }
+        for (const char *field : {"getal1", "getal2", "datum1", "datum2"})
+            if (!have.contains(QLatin1String(field))) {
+                q.prepare(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 REAL NOT NULL DEFAULT 0").arg(table, QLatin1String(field)));
+                exec(q, "completing the parameter rows");
+            }
+    }
     q.prepare(QStringLiteral("CREATE TABLE IF NOT EXISTS testmails (klantid INTEGER NOT NULL, loginname TEXT NOT NULL, "
                              "serverid INTEGER, port INTEGER, serveraddr TEXT, tlsversion TEXT, address TEXT, "
                              "maillogin TEXT, recipient TEXT, sent TEXT)"));

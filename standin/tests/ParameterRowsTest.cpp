@@ -307,3 +307,24 @@ TEST_F(ParameterRows, AnotherDossierStartsWithoutAFiscalYear)
     ASSERT_TRUE(proxy().B_OpenSession(2, MD5Hex(QStringLiteral("1000"), QStringLiteral("demo1234")))->IsSuccess);
     EXPECT_FALSE(proxy().B_PAR_BJpm1_Update(50, "*X*", "M2", "*X*", -999, -999, -999, -999));
 }
+
+TEST(ParameterRowTables, ATableMadeWithFewerFieldsAndNoKeyIsCompleted)
+{
+    QTemporaryDir dir;
+    Options o;
+    o.dataFile = dir.filePath(QStringLiteral("standin.db"));
+    o.appPort = 0;
+    StandinServer server(o);
+    {
+        QSqlQuery q(server.storage().db());
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE bjpm1 (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, "
+                                          "nr INTEGER NOT NULL, oms TEXT NOT NULL DEFAULT '', par1 TEXT NOT NULL DEFAULT '')")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO bjpm1 VALUES (1, 1, 50, 'Model', 'M0')")));
+    }
+    ksb::standin::registerParameterRowHandlers(server);
+    QSqlQuery q(server.storage().db());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT nr, par1, par2, getal1, datum2 FROM bjpm1")));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(1).toString(), QStringLiteral("M0"));
+    EXPECT_EQ(q.value(3).toDouble(), 0.0);
+}
