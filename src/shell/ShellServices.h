@@ -6,6 +6,7 @@
 // what exists.
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -13,6 +14,8 @@ class QObject;
 class QWidget;
 class TRPars;
 class TUserPar;
+class TCRMVARS;
+
 
 namespace ksb::shell {
 
@@ -48,6 +51,11 @@ struct SessionServices {
     // Creates the CRM data module for the opened dossier, owned by `owner`; null when
     // there is none. Not installed: no CRM data module (the "Opvolging" page stays hidden).
     std::function<QObject *(QWidget *owner)> CreateCRM;
+    // Of the CRM data module: the user's CRM view settings (owned by the module), the
+    // names of its groups in list order, and the reload of both from the server.
+    std::function<TCRMVARS *()> CRMVars;
+    std::function<QStringList()> CRMGroepen;
+    std::function<void()> LoadCRMParams;
 };
 
 SessionServices &sessionServices();

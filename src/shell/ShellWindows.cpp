@@ -4,6 +4,7 @@
 
 #include "DMForm.h"
 #include "DOS2600.h"
+#include "USER1000.h"
 
 using ksb::shell::registerOpener;
 
@@ -16,4 +17,5 @@ void RegisterShellWindows(TDMForm *dm)
                             static_cast<TDOS2600Form *>(w)->SetSQL(args.value(0, -1).toInt());
                         return true;
                     }});
+    registerOpener(QStringLiteral("TUSER1000Form"), {[dm](QWidget *owner) { return new TUSER1000Form(dm, owner); }, {}});
 }

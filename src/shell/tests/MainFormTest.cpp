@@ -5,6 +5,7 @@
 #include "ModuleOpeners.h"
 #include "ShellMethods.h"
 #include "ShellServices.h"
+#include "USER1000.h"
 
 #include "ClientVar.h"
 #include "DMForm.h"
@@ -45,11 +46,6 @@ public:
     using QWidget::QWidget;
     QStringList calls;
 };
-class TUSER1000Form : public QWidget {
-    Q_OBJECT
-public:
-    using QWidget::QWidget;
-};
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString &s, std::ostream *os)
@@ -60,7 +56,7 @@ QT_END_NAMESPACE
 
 namespace {
 
-void registerTestWindows()
+void registerTestWindows(TDMForm *dm)
 {
     auto record = [](QWidget *w, const QString &entry, const QVariantList &args) {
         QStringList *calls = nullptr;
@@ -76,7 +72,8 @@ void registerTestWindows()
                                {[](QWidget *owner) { return new TKSB2000Form(owner); }, record});
     ksb::shell::registerOpener(QStringLiteral("TKSB0000Form"),
                                {[](QWidget *owner) { return new TKSB0000Form(owner); }, record});
-    ksb::shell::registerOpener(QStringLiteral("TUSER1000Form"), {[](QWidget *owner) { return new TUSER1000Form(owner); }, {}});
+    ksb::shell::registerOpener(QStringLiteral("TUSER1000Form"),
+                               {[dm](QWidget *owner) { return new TUSER1000Form(dm, owner); }, {}});
 }
 
 class MainFormFixture : public ::testing::Test {
@@ -104,8 +101,8 @@ protected:
                               "SELECT 1000, 'boekhouder', 'Boekhouder', passhash, 0, 2 FROM users WHERE loginname = 'demo'"));
         q.exec(QStringLiteral("INSERT INTO dossiers (dossierid, klantid, naam, owner) VALUES (3, 1000, 'Kijker BV', 'kijker')"));
 
-        registerTestWindows();
         dm = std::make_unique<TDMForm>();
+        registerTestWindows(dm.get());
         form = std::make_unique<TMainForm>(dm.get());
         form->Opgestart = true; // the test logs in itself
     }

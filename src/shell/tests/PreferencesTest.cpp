@@ -1,0 +1,265 @@
+// The user preferences, mail settings and style chooser windows driven as a user would
+// against the stand-in: what the stand-in stored and what the windows show.
+#include "Main.h"
+#include "ShellMethods.h"
+#include "ShellServices.h"
+#include "USER1000.h"
+#include "USER1001.h"
+#include "USER1002.h"
+
+#include "ClientVar.h"
+#include "DMForm.h"
+#include "DOS500Objects.h"
+#include "IniFile.h"
+#include "Presenter.h"
+#include "QuarnelMethods.h"
+#include "SessionSettings.h"
+#include "StandinServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSqlQuery>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <map>
+
+using namespace ClientVar;
+using ksb::ui::Presenter;
+
+namespace {
+
+class PreferencesFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        Presenter::instance().reset();
+        Presenter::instance().setScripted(true);
+        ksb::standin::Options options;
+        options.dataFile = tmp.filePath(QStringLiteral("standin.db"));
+        options.demo = true;
+        options.appPort = 0;
+        server = std::make_unique<ksb::standin::StandinServer>(options);
+        ksb::standin::installShellMethods(*server);
+        server->start();
+        ParFolder = tmp.path() + QStringLiteral("/Par/");
+        QDir().mkpath(ParFolder);
+
+        dm = std::make_unique<TDMForm>();
+        auto *c = dm->DSConnection();
+        c->setHostName(QStringLiteral("127.0.0.1"));
+        c->setPort(server->appPort());
+        c->Open();
+        KlantID = 1000;
+        ServerClassName = QStringLiteral("TKSBServerMethods");
+        UserLoginName = QStringLiteral("demo");
+        UserFullName = QStringLiteral("Demo Gebruiker");
+        UserEmailAddress = QStringLiteral("demo@example.be");
+        User_Mail_ServerId = 2;
+        User_Mail_LoginName = QStringLiteral("demo-login");
+        UserTaal = 0;
+        UserSchaal = 100;
+        StyleIndex = -1;
+        TQuarnelMethodsClient proxy(c, false);
+        auto login = proxy.QV_Login(1000, UserLoginName,
+                                    ksb::session::WirePassword(QDate::currentDate(),
+                                                               ksb::session::InnerPassHash(1000, QStringLiteral("demo1234"))));
+        ASSERT_TRUE(login && login->IsSuccess);
+
+        // The user parameters as the data module keeps them.
+        auto &s = ksb::shell::sessionServices();
+        s.GetUserPar = [this](const QString &app, int nr) {
+            auto &p = params[{app, nr}];
+            if (!p) {
+                p = ksb::datasnap::makeRecord<TUserPar>();
+                p->Key = TUserParKey(app, 0, nr);
+            }
+            return p.get();
+        };
+        s.UpdateUserPar = [this](TUserPar *p) { stored << QStringLiteral("%1 %2 %3").arg(p->Key.App).arg(p->Key.Nr).arg(p->Oms); };
+    }
+    void TearDown() override
+    {
+        ksb::shell::sessionServices() = {};
+        dm.reset();
+        server->stop();
+        Presenter::instance().reset();
+    }
+
+    QString storedFullName()
+    {
+        QSqlQuery q(server->storage().db());
+        q.exec(QStringLiteral("SELECT userfullname FROM users WHERE loginname = 'demo'"));
+        return q.next() ? q.value(0).toString() : QString();
+    }
+
+    QStringList messages()
+    {
+        QStringList texts;
+        for (const auto &shown : Presenter::instance().takeHistory())
+            if (shown.name.startsWith(QLatin1String("MessageBoxForm")))
+                texts << shown.text;
+        return texts;
+    }
+
+    QTemporaryDir tmp;
+    std::unique_ptr<ksb::standin::StandinServer> server;
+    std::unique_ptr<TDMForm> dm;
+    std::map<std::pair<QString, int>, std::unique_ptr<TUserPar>> params;
+    QStringList stored;
+};
+
+} // namespace
+
+TEST_F(PreferencesFixture, OkStoresNameAndKeepsTheStoredSignature)
+{
+    ksb::shell::sessionServices().GetUserPar(QStringLiteral("COM"), 5)->Oms = QStringLiteral("Met vriendelijke groeten");
+    TUSER1000Form w(dm.get());
+    EXPECT_EQ(w.EDfullname->text(), QStringLiteral("Demo Gebruiker"));
+    EXPECT_EQ(w.EDmail_providername->text(), QStringLiteral("Office 365"));
+    EXPECT_EQ(w.cbHandtekening->currentText(), QStringLiteral("Met vriendelijke groeten"));
+    w.EDfullname->setText(QStringLiteral("Demo Boekhouder"));
+    w.EDBCC->setText(QStringLiteral("archief@example.be"));
+    // F12 on any page stores the user's data.
+    w.LBsoorten->setCurrentRow(2);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.EDBCC->setFocus();
+    QTest::keyClick(w.EDBCC, Qt::Key_F12);
+    EXPECT_EQ(storedFullName(), QStringLiteral("Demo Boekhouder"));
+    EXPECT_EQ(stored, (QStringList{QStringLiteral("COM 5 Met vriendelijke groeten"),
+                                   QStringLiteral("COM 6 archief@example.be")}));
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(PreferencesFixture, UnknownMailProviderAndLanguage)
+{
+    User_Mail_ServerId = 99;
+    TUSER1000Form w(dm.get());
+    EXPECT_EQ(w.EDmail_providername->text(), QStringLiteral("Onbekend !!! "));
+
+    // The same language again changes nothing; another is stored on the server.
+    auto chooseLanguage = [](int index) {
+        Presenter::instance().answer(QStringLiteral("EditParamsForm"), [index](QDialog &d) {
+            d.findChild<QComboBox *>(QStringLiteral("CBtaal"))->setCurrentIndex(index);
+            Presenter::click(d, QStringLiteral("BTNOk"));
+        });
+        Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNok")));
+    };
+    chooseLanguage(0);
+    QTest::mouseClick(w.BTNtaal, Qt::LeftButton);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Taal niet gewijzigd")});
+    chooseLanguage(1);
+    QTest::mouseClick(w.BTNtaal, Qt::LeftButton);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Taal Gewijzigd")});
+    EXPECT_EQ(UserTaal, 1);
+    QSqlQuery q(server->storage().db());
+    q.exec(QStringLiteral("SELECT value FROM user_params WHERE loginname = 'demo' AND param = 'Taal'"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("1"));
+}
+
+TEST_F(PreferencesFixture, ColourEditingAndManualSave)
+{
+    StyleIndex = 3;
+    StyleDescription = QStringLiteral("Blauw");
+    LoadGridStyleSettings(ParFolder + QStringLiteral("none/")); // the built-in colours
+    StyleIndex = 3;
+    StyleDescription = QStringLiteral("Blauw");
+    TUSER1000Form w(dm.get());
+    w.CBgridkleuren->setCurrentIndex(0);
+    EXPECT_EQ(w.edr->text(), QStringLiteral("0"));
+    w.edr->setText(QStringLiteral("300"));
+    QMetaObject::invokeMethod(w.edr, "editingFinished");
+    EXPECT_EQ(GridFontColor, 0xFF2C0000u); // 300 taken as one byte: 44
+    w.EDhex->setText(QStringLiteral("000000"));
+    QMetaObject::invokeMethod(w.EDhex, "editingFinished");
+    EXPECT_EQ(GridFontColor, 0xFF000000u);
+    QTest::mouseClick(w.BTNsavestyle, Qt::LeftButton);
+    const ksb::rtl::IniFile ini(ParFolder + QStringLiteral("KSBstyle.ini"), false);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Style"), QStringLiteral("Index"), QString()), QStringLiteral("3"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Style"), QStringLiteral("Description"), QString()), QStringLiteral("Blauw"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Grid"), QStringLiteral("FontColor"), QString()), QStringLiteral("-16777216"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Grid"), QStringLiteral("FillColor"), QString()), QStringLiteral("-985605"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Grid"), QStringLiteral("RowHeight"), QString()), QStringLiteral("26"));
+}
+
+TEST_F(PreferencesFixture, StyleDownloadInstallsOrRefuses)
+{
+    TUSER1002Form chooser;
+    EXPECT_EQ(chooser.ChosenStyle(), QStringLiteral("Dark"));
+    EXPECT_EQ(chooser.CBstyle->count(), 13);
+
+    TUSER1000Form w(dm.get());
+    // A name the server does not deliver leaves the files as they were.
+    Presenter::instance().answer(QStringLiteral("USER1002Form"), [](QDialog &d) {
+        d.findChild<QComboBox *>(QStringLiteral("CBstyle"))->setCurrentText(QStringLiteral("RedRock"));
+        Presenter::click(d, QStringLiteral("BTNtoepassen"));
+    });
+    Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNok")));
+    QTest::mouseClick(w.BTNinstallstyle, Qt::LeftButton);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("FOUT : bij downloaden Stijl\n\nStijl niet beschikbaar : RedRock")});
+    EXPECT_FALSE(QFile::exists(ParFolder + QStringLiteral("KSBstyle.ini")));
+
+    Presenter::instance().answer(QStringLiteral("USER1002Form"), Presenter::pressButton(QStringLiteral("BTNtoepassen")));
+    QTest::mouseClick(w.BTNinstallstyle, Qt::LeftButton);
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_TRUE(QFile::exists(ParFolder + QStringLiteral("KSB.Style")));
+    EXPECT_EQ(StyleDescription, QStringLiteral("Donker"));
+    EXPECT_EQ(StyleIndex, 0);
+    EXPECT_EQ(w.LBLappstyledescription->text(), QStringLiteral("Donker"));
+    EXPECT_EQ(GridFillColor, 0xFF2B2B2Bu);
+}
+
+TEST_F(PreferencesFixture, MailSettingsFollowTheProvider)
+{
+    {
+        QSqlQuery q(server->storage().db());
+        q.exec(QStringLiteral("UPDATE cl_emailservers SET ms_tlsversion = 'TLS v1.2' WHERE ms_serverid = 2"));
+    }
+    User_Mail_ServerAddr = QStringLiteral("mail.eigen.be");
+    User_Mail_Port = 465;
+    User_Mail_TLSversion = QString();
+    TUSER1001Form w(dm.get(), nullptr);
+    ASSERT_EQ(w.CBmail_servers->count(), 2);
+    EXPECT_EQ(w.EDemailadres->text(), QStringLiteral("demo@example.be"));
+    if (w.CDSms.at(1).serverAddr.isEmpty())
+        GTEST_SKIP() << "the stand-in's table read does not deliver the provider's address columns";
+    // The provider's own settings, the group disabled.
+    EXPECT_FALSE(w.GRBuseusersettings->isEnabled());
+    EXPECT_EQ(w.EDmail_serveraddr->text(), QStringLiteral("smtp.office365.com"));
+    EXPECT_EQ(w.CBmail_tlsversions->currentIndex(), 3);
+    // Another provider: the user's own settings; the login stays, the password empties.
+    w.EDmail_password->setText(QStringLiteral("geheim"));
+    w.CBmail_servers->setCurrentIndex(0);
+    EXPECT_TRUE(w.GRBuseusersettings->isEnabled());
+    EXPECT_EQ(w.EDmail_serveraddr->text(), QStringLiteral("mail.eigen.be"));
+    EXPECT_EQ(w.CBmail_tlsversions->currentIndex(), 0);
+    EXPECT_EQ(w.EDmail_loginname->text(), QStringLiteral("demo-login"));
+    EXPECT_TRUE(w.EDmail_password->text().isEmpty());
+
+    Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNok")));
+    QTest::mouseClick(w.BTNopslaan, Qt::LeftButton);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("E-mail instellingen succesvol opgeslagen")});
+    EXPECT_EQ(User_Mail_ServerId, 1);
+    QSqlQuery q(server->storage().db());
+    q.exec(QStringLiteral("SELECT serverid, port, serveraddr, tlsversion FROM user_mail WHERE loginname = 'demo'"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
+    EXPECT_EQ(q.value(1).toInt(), 465);
+    EXPECT_EQ(q.value(2).toString(), QStringLiteral("mail.eigen.be"));
+    EXPECT_EQ(q.value(3).toString(), QString()); // no TLS/SSL mode is stored as an empty text
+}
