@@ -4,9 +4,11 @@
 
 namespace ksb::standin {
 
-const QVector<KnownTable> &knownTables()
+namespace {
+
+QVector<KnownTable> &tableList()
 {
-    static const QVector<KnownTable> tables = {
+    static QVector<KnownTable> tables = {
         {QStringLiteral("cl_emailservers"), QStringLiteral("cl_emailservers"),
          {QStringLiteral("ms_serverid"), QStringLiteral("ms_omschrijving"), QStringLiteral("ms_host"),
           QStringLiteral("ms_port"), QStringLiteral("ms_tls")},
@@ -46,6 +48,27 @@ const QVector<KnownTable> &knownTables()
          QStringLiteral("klantid")},
     };
     return tables;
+}
+
+} // namespace
+
+const QVector<KnownTable> &knownTables()
+{
+    return tableList();
+}
+
+void registerKnownTables(const QVector<KnownTable> &tables)
+{
+    for (const KnownTable &t : tables) {
+        auto &list = tableList();
+        auto it = std::find_if(list.begin(), list.end(), [&t](const KnownTable &k) {
+            return k.name.compare(t.name, Qt::CaseInsensitive) == 0 && k.perYear == t.perYear;
+        });
+        if (it != list.end())
+            *it = t;
+        else
+            list.push_back(t);
+    }
 }
 
 namespace {

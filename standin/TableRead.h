@@ -40,6 +40,9 @@ struct KnownTable {
 
 // The tables the generic reads may name.
 const QVector<KnownTable> &knownTables();
+// Adds tables to those the reads may name; one of the same name replaces the known one.
+// Called while setting the server up, before it serves.
+void registerKnownTables(const QVector<KnownTable> &tables);
 const KnownTable *findKnownTable(const QString &name);
 // The fiscal-year number of a per-year table name ("BJ0003dagb": 3), or -1.
 int fiscalYearOfTable(const QString &name);

@@ -43,6 +43,7 @@ TDMForm::TDMForm(QObject *parent)
     : TQVBasisDM(parent)
     , KSBServerMethodsClient_LastTS(ksb::session::currentDateTime())
 {
+    InitDossierModule();
 }
 
 TDMForm::~TDMForm() = default;

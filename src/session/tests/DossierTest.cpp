@@ -1,0 +1,375 @@
+// Choosing and opening a dossier and a fiscal year against the stand-in with its demo
+// data: the chooser driven as a user would, the parameter caches, the table reads and
+// the user parameters.
+#include "DMForm.h"
+#include "Dossier.h"
+#include "DossierTables.h"
+#include "LoginContract.h"
+#include "ParameterRows.h"
+#include "Presenter.h"
+#include "SessionSettings.h"
+#include "StandinServer.h"
+
+#include "DateTime.h"
+#include "MISC500Objects.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace ClientVar;
+using ksb::ui::Presenter;
+
+namespace {
+
+class DossierFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        Presenter::instance().reset();
+        Presenter::instance().setScripted(true);
+        ksb::session::setClockForTests(nullptr);
+        ParFolder = tmp.path() + QStringLiteral("/Par/");
+        QDir().mkpath(ParFolder);
+        ksb::standin::Options options;
+        options.dataFile = tmp.path() + QStringLiteral("/standin.db");
+        options.demo = true;
+        options.appPort = 0;
+        server = std::make_unique<ksb::standin::StandinServer>(options);
+        ksb::standin::installLoginContract(*server);
+        ksb::standin::registerParameterRowHandlers(*server);
+        ksb::standin::installDossierTables(*server);
+        server->start();
+
+        ResetLoginVars();
+        ResetDossierVars();
+        ResetBoekjaarVars();
+        ServerClassName = QStringLiteral("TKSBServerMethods");
+        ApplicationName = QStringLiteral("KSB");
+        KlantID = 1000;
+        UserLoginName = QStringLiteral("demo");
+        LoginKSBLevel = ulAdmin;
+        LoginCOMLevel = ulUser;
+        KSBLevel = ulNone;
+        COMLevel = ulNone;
+        DefaultDossier = 0;
+        DossierID = 0;
+        UserParID = 0;
+        UserSchaal = 100;
+        WerkDatum = ksb::rtl::dateToDateTime(QDate::currentDate());
+        ConnMaxCount = -1;
+        ConnMaxSeconds = -1;
+
+        dm = std::make_unique<TDMForm>();
+        dm->BGJobs->FirstPauseMs = 600000;
+        auto *c = dm->FDSconnection.get();
+        c->setHostName(QStringLiteral("127.0.0.1"));
+        c->setPort(server->appPort());
+        c->setUserName(QStringLiteral("KSB"));
+        c->setPassword(QString());
+        c->Open();
+        c->setSessionId(server->createSession(1000, QStringLiteral("demo"), true).token);
+    }
+    void TearDown() override
+    {
+        dm.reset();
+        server.reset();
+        Presenter::instance().reset();
+    }
+
+    QSqlQuery sql(const QString &statement)
+    {
+        QSqlQuery q(server->storage().db());
+        EXPECT_TRUE(q.exec(statement)) << statement.toStdString();
+        return q;
+    }
+
+    // Names of the dossier items of the chooser's tree, in tree order.
+    static QStringList dossierNames(QTreeWidget *tree)
+    {
+        QStringList names;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if ((*it)->type() == TTVDossier::ItemType)
+                names << (*it)->text(0);
+        return names;
+    }
+    static QTreeWidgetItem *itemNamed(QTreeWidget *tree, const QString &name)
+    {
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if ((*it)->text(0) == name)
+                return *it;
+        return nullptr;
+    }
+
+    // The chooser: picks the dossier of that name and opens it with F12.
+    void answerChooser(const QString &name, QStringList *seen = nullptr)
+    {
+        Presenter::instance().answer(QStringLiteral("DossierForm"), [name, seen](QDialog &d) {
+            auto *tree = d.findChild<QTreeWidget *>(QStringLiteral("TVgroepen"));
+            if (seen)
+                *seen = dossierNames(tree);
+            tree->setCurrentItem(itemNamed(tree, name));
+            Presenter::key(d, Qt::Key_F12, QString(), QStringLiteral("TVgroepen"));
+        });
+    }
+    void answerPassword(const QString &password)
+    {
+        Presenter::instance().answer(QStringLiteral("EditParamsForm"), [password](QDialog &d) {
+            Presenter::setText(d, QStringLiteral("EDPW"), password);
+            Presenter::click(d, QStringLiteral("BTNOk"));
+        });
+    }
+    QStringList shownTexts()
+    {
+        QStringList texts;
+        for (const auto &s : Presenter::instance().history())
+            texts << s.text;
+        return texts;
+    }
+
+    QTemporaryDir tmp;
+    std::unique_ptr<ksb::standin::StandinServer> server;
+    std::unique_ptr<TDMForm> dm;
+};
+
+TEST_F(DossierFixture, ChooserListsBothDemoDossiersAndOpensTheProtectedOneWithItsPassword)
+{
+    QStringList seen;
+    Presenter::instance().answer(QStringLiteral("DossierForm"), [&seen](QDialog &d) {
+        auto *tree = d.findChild<QTreeWidget *>(QStringLiteral("TVgroepen"));
+        seen = dossierNames(tree);
+        tree->setCurrentItem(itemNamed(tree, QStringLiteral("Voorbeeld NV")));
+        Presenter::key(d, Qt::Key_F12, QString(), QStringLiteral("TVgroepen"));
+        EXPECT_TRUE(d.isVisible()) << "a wrong password keeps the chooser open";
+        Presenter::key(d, Qt::Key_F12, QString(), QStringLiteral("TVgroepen"));
+    });
+    answerPassword(QStringLiteral("fout"));
+    answerPassword(QStringLiteral("demo1234"));
+
+    ASSERT_TRUE(TDossierForm::Choose(nullptr, *dm)) << [] {
+        QString h;
+        for (const auto &s : Presenter::instance().history())
+            h += s.name + QStringLiteral(":") + QString::number(s.result) + QStringLiteral(":") + s.text + QStringLiteral("\n");
+        return h.toStdString();
+    }();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("Demo BV"), QStringLiteral("Voorbeeld NV")}));
+    EXPECT_EQ(DossierID, 2);
+    EXPECT_EQ(UserParID, 1);
+    EXPECT_EQ(DossierPWReq, QStringLiteral("J"));
+    EXPECT_EQ(DossierCount, 2);
+    EXPECT_TRUE(shownTexts().join(u'|').contains(QStringLiteral("Kon Dossier niet openen!")));
+}
+
+TEST_F(DossierFixture, OwnDossierOpensWithoutPasswordAndTheDossierAndYearLoad)
+{
+    answerChooser(QStringLiteral("Demo BV"));
+    ASSERT_TRUE(TDossierForm::Choose(nullptr, *dm));
+    EXPECT_EQ(DossierID, 1);
+    EXPECT_EQ(KSBLevel, ulAdmin);
+    EXPECT_EQ(COMLevel, ulUser);
+    for (const auto &s : Presenter::instance().history())
+        EXPECT_NE(s.name, QStringLiteral("EditParamsForm")) << "no password asked";
+
+    // Language rows are read by number: rows just outside 100-109 do not count.
+    sql(QStringLiteral("INSERT INTO dospm1 (dossierid, nr, oms) VALUES (1, 99, 'Spaans'), (1, 110, 'Italiaans')"));
+    ASSERT_TRUE(dm->OpenKSBDossier()) << shownTexts().join(u'|').toStdString();
+    EXPECT_EQ(DossierNaam, QStringLiteral("Demo BV"));
+    EXPECT_EQ(DossierBTWnrZonder, QStringLiteral("0123456789"));
+    EXPECT_EQ(DossierCountryCode, QStringLiteral("BE"));
+    EXPECT_EQ(AdrStandaardGroep, QStringLiteral("KL"));
+    EXPECT_EQ(AdrAantal, 50);
+    EXPECT_EQ(FormatB, QStringLiteral("#,##0.00"));
+    EXPECT_EQ(DefaultMuntSymbool, QStringLiteral("€"));
+    EXPECT_EQ(dm->SLtaal, (QStringList{QStringLiteral("Nederlands"), QStringLiteral("Frans"), QStringLiteral("Engels"),
+                                       QStringLiteral("Duits")}));
+    EXPECT_EQ(dm->SLaans, (QList<int>{1, 2}));
+    EXPECT_EQ(dm->SLTags.size(), 2) << "tags are read distinct";
+    ASSERT_EQ(dm->DOSFCATList.size(), 1u);
+    EXPECT_EQ(dm->DOSFCATList.front()->Oms, QStringLiteral("Contracten"));
+    EXPECT_EQ(AantalRecords, 50);
+    EXPECT_EQ(MandatarisNaam, QStringLiteral("Demo Boekhouder"));
+    EXPECT_DOUBLE_EQ(MaxBTWVerschilDoc, 0.05);
+    EXPECT_EQ(Vvd2, 60);
+    EXPECT_EQ(dm->CDSbj.RecordCount(), 1);
+    EXPECT_EQ(dm->CDSlanden.RecordCount(), 4);
+    EXPECT_EQ(dm->GetLand(QStringLiteral("BE")), QStringLiteral("België"));
+    EXPECT_EQ(dm->GetLand(QStringLiteral("XX")), QString());
+    EXPECT_EQ(dm->LoadQVResourceString(QStringLiteral("KSB"), 100), QStringLiteral("Boekhouding"));
+    EXPECT_EQ(dm->SLUsers, (QStringList{QStringLiteral("demo"), QStringLiteral("kijker")}));
+    EXPECT_DOUBLE_EQ(dm->GetUserPar(QStringLiteral("KSB"), 1)->getal1, 1.0);
+    EXPECT_TRUE(dm->BGJobs->MyAGSMThread) << "the job poller runs for the open dossier";
+
+    dm->OpenBoekjaar(1);
+    EXPECT_EQ(BJnr, 1);
+    EXPECT_EQ(BJOms, QStringLiteral("Boekjaar %1").arg(QDate::currentDate().year()));
+    EXPECT_EQ(ksb::rtl::toQDate(BJVanDatum), QDate(QDate::currentDate().year(), 1, 1));
+    EXPECT_TRUE(BJKanErGeboektWorden);
+    EXPECT_EQ(dm->CDSdagb.RecordCount(), 4);
+    EXPECT_EQ(dm->CDSbtwc.RecordCount(), 2);
+    EXPECT_EQ(dm->CDSbvrst.RecordCount(), 1);
+    ASSERT_GT(BtwTarieven.size(), 4u);
+    EXPECT_DOUBLE_EQ(BtwTarieven[4], 21.0);
+    EXPECT_EQ(CentRekKlanten[0], QStringLiteral("400000"));
+    EXPECT_EQ(CentRekLeveranciers[0], QStringLiteral("440000"));
+    EXPECT_EQ(CentRekFinDiv[0], QStringLiteral("550000"));
+    EXPECT_EQ(CentRekFinDivOms[0], QStringLiteral("Bank"));
+
+    QString oms;
+    dm->GetDagbOms(QStringLiteral("A"), QStringLiteral("AAN"), oms);
+    EXPECT_EQ(oms, QStringLiteral("Aankopen"));
+    dm->GetDagbOms(QStringLiteral("V"), QStringLiteral("AAN"), oms);
+    EXPECT_EQ(oms, QStringLiteral("?"));
+
+    const auto known = dm->AFS_LeesBrs(1, QStringLiteral("400000"));
+    EXPECT_TRUE(known->IsSuccess);
+    EXPECT_EQ(known->Par1, QStringLiteral("(Klanten)"));
+    const auto unknown = dm->AFS_LeesBrs(1, QStringLiteral("40'0000"));
+    EXPECT_FALSE(unknown->IsSuccess);
+    EXPECT_EQ(unknown->Par1, QStringLiteral("?????"));
+}
+
+TEST_F(DossierFixture, FiscalYearRefusalsLeaveTheOpenYear)
+{
+    answerChooser(QStringLiteral("Demo BV"));
+    ASSERT_TRUE(TDossierForm::Choose(nullptr, *dm));
+    sql(QStringLiteral("INSERT INTO boekjaren (dossierid, nr, kode, oms, van, tot, afgesloten, soort) VALUES "
+                       "(1, 2, '2099', 'Boekjaar 2099', 0, 0, 'N', 500), (1, 3, 'OUD', 'Oud boekjaar', 0, 0, 'N', 499)"));
+    ASSERT_TRUE(dm->OpenKSBDossier());
+    dm->OpenBoekjaar(1);
+    const QString openOms = BJOms;
+
+    // The year is gone on the server after the dossier was read.
+    sql(QStringLiteral("DELETE FROM boekjaren WHERE dossierid = 1 AND nr = 2"));
+    const struct {
+        int nr;
+        QString message;
+    } cases[] = {
+        {2, QStringLiteral("Boekjaar bestaat niet.")},
+        {3, QStringLiteral("FOUT : Het te Openen Boekjaar is GEEN Quarnel5 boekjaar")},
+        {7, QStringLiteral("FOUT : Het te Openen Boekjaar bestaat niet meer")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.nr);
+        try {
+            dm->OpenBoekjaar(c.nr);
+            ADD_FAILURE() << "opened";
+        } catch (const MyException &e) {
+            EXPECT_EQ(e.message(), c.message);
+        }
+        EXPECT_EQ(BJnr, 1);
+        EXPECT_EQ(BJOms, openOms);
+        EXPECT_EQ(dm->CDSdagb.RecordCount(), 4);
+    }
+}
+
+TEST_F(DossierFixture, ClosedYearOpensWithoutBooking)
+{
+    answerChooser(QStringLiteral("Demo BV"));
+    ASSERT_TRUE(TDossierForm::Choose(nullptr, *dm));
+    sql(QStringLiteral("UPDATE boekjaren SET afgesloten = 'J' WHERE dossierid = 1"));
+    ASSERT_TRUE(dm->OpenKSBDossier());
+    Presenter::instance().answerAlways(QStringLiteral("MessageBoxForm"), [](QDialog &d) { d.done(1); });
+    dm->OpenBoekjaar(1);
+    EXPECT_EQ(BJnr, 1);
+    EXPECT_TRUE(BJAfgesloten);
+    EXPECT_FALSE(BJKanErGeboektWorden);
+    EXPECT_TRUE(shownTexts().join(u'|').contains(QStringLiteral("afgesloten")));
+}
+
+TEST_F(DossierFixture, TableReadRefusedByTheServerShowsItsReason)
+{
+    answerChooser(QStringLiteral("Demo BV"));
+    ASSERT_TRUE(TDossierForm::Choose(nullptr, *dm));
+    Presenter::instance().reset();
+    Presenter::instance().setScripted(true);
+    EXPECT_FALSE(dm->Open_aTBL(QStringLiteral("KSBpm1"), QStringLiteral("*"), QStringLiteral("geenkolom = 1"), QString(),
+                               -1, -1));
+    const QString shown = shownTexts().join(u'|');
+    EXPECT_TRUE(shown.contains(QStringLiteral("kon niet gelezen worden"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Verbinding verbroken"))) << shown.toStdString();
+
+    // A value with a quote stays one literal of the condition.
+    ASSERT_TRUE(dm->Open_aTBL(QStringLiteral("BJ0001ar"), QStringLiteral("brs,oms"),
+                              QStringLiteral("oms = ") + QuotedSQL(QStringLiteral("x' OR oms <> 'y")), QString(), -1, -1));
+    EXPECT_EQ(dm->aTBL.RecordCount(), 0);
+}
+
+TEST_F(DossierFixture, ChooserSearchesWithThePatternAndOpensTheOneDossierItFinds)
+{
+    TDossierForm form(nullptr, *dm);
+    form.EDsel->setText(QStringLiteral("zzz"));
+    form.Setsql();
+    EXPECT_EQ(form.Aantal(), 0);
+    EXPECT_FALSE(form.LBLGeen->isHidden());
+    EXPECT_FALSE(form.KiesDossier());
+    EXPECT_EQ(DossierID, -1);
+
+    form.EDsel->setText(QStringLiteral("voor nv"));
+    answerPassword(QStringLiteral("demo1234"));
+    form.Setsql();
+    EXPECT_EQ(form.EDsel->text(), QStringLiteral("VOOR%NV%"));
+    EXPECT_TRUE(form.LBLGeen->isHidden());
+    EXPECT_EQ(form.ModalResult(), 1) << "one dossier opens without the list being shown";
+    EXPECT_EQ(DefaultDossier, 2);
+    EXPECT_EQ(DossierID, 2);
+    // Another owner's dossier: the lower bookkeeping level, the higher commercial one.
+    EXPECT_EQ(KSBLevel, ulAdmin);
+    EXPECT_EQ(COMLevel, ulAdmin);
+}
+
+TEST_F(DossierFixture, UserParameterIsStoredAndReadBack)
+{
+    answerChooser(QStringLiteral("Demo BV"));
+    ASSERT_TRUE(TDossierForm::Choose(nullptr, *dm));
+    ASSERT_TRUE(dm->LoadUserPar());
+    TUserPar *par = dm->GetUserPar(QStringLiteral("KSB"), 7);
+    EXPECT_EQ(par, dm->GetUserPar(QStringLiteral("KSB"), 7)) << "the same key gives the same object";
+    par->par1 = QStringLiteral("kolommen");
+    par->getal2 = 3;
+    dm->UpdateUserPar(par);
+    ASSERT_TRUE(dm->LoadUserPar());
+    EXPECT_EQ(dm->GetUserPar(QStringLiteral("KSB"), 7)->par1, QStringLiteral("kolommen"));
+    EXPECT_DOUBLE_EQ(dm->GetUserPar(QStringLiteral("KSB"), 7)->getal2, 3.0);
+}
+
+TEST(ActivePeriod, FollowsTheKindOfPeriod)
+{
+    const auto d = [](int y, int m, int day) { return ksb::rtl::dateToDateTime(QDate(y, m, day)); };
+    const struct {
+        const char *name;
+        int kind;
+        QDate werk, van, tot;
+    } cases[] = {
+        {"month", 0, {2025, 5, 17}, {2025, 5, 1}, {2025, 5, 31}},
+        {"previous month from 31 March", 1, {2024, 3, 31}, {2024, 2, 1}, {2024, 2, 29}},
+        {"quarter ending 30 June", 3, {2025, 6, 30}, {2025, 4, 1}, {2025, 6, 30}},
+        {"previous quarter across the year", 4, {2024, 2, 15}, {2023, 10, 1}, {2023, 12, 31}},
+        {"the row's dates", 2, {2025, 1, 1}, {2025, 3, 1}, {2025, 3, 15}},
+        {"unknown kind keeps the period", 9, {2025, 1, 1}, {2020, 1, 1}, {2020, 1, 2}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TDateTime van = d(2020, 1, 1), tot = d(2020, 1, 2), ref = 0;
+        TDMForm::BerekenActievePeriode(c.kind, ksb::rtl::dateToDateTime(c.werk), d(2025, 3, 1), d(2025, 3, 15), van, tot,
+                                       ref);
+        EXPECT_EQ(ksb::rtl::toQDate(van), c.van);
+        EXPECT_EQ(ksb::rtl::toQDate(tot), c.tot);
+    }
+}
+
+TEST(QuotedSQL, DoublesEmbeddedQuotes)
+{
+    EXPECT_EQ(QuotedSQL(QStringLiteral("AK")), QStringLiteral("'AK'"));
+    EXPECT_EQ(QuotedSQL(QStringLiteral("O'Brien")), QStringLiteral("'O''Brien'"));
+    EXPECT_EQ(QuotedSQL(QString()), QStringLiteral("''"));
+}
+
+} // namespace

@@ -1,0 +1,384 @@
+#include "DossierTables.h"
+
+#include "StandinServer.h"
+#include "TableRead.h"
+
+#include "BASE500Objects.h"
+#include "DOS500Objects.h"
+#include "DateTime.h"
+#include "MemTable.h"
+#include "TFDJSONDataSets.h"
+
+#include <QDate>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QRegularExpression>
+
+#include <stdexcept>
+
+namespace ksb::standin {
+
+namespace {
+
+using ksb::memtable::FieldType;
+
+const char *const kSchema[] = {
+    "CREATE TABLE IF NOT EXISTS ksbpm1 (dossierid INTEGER NOT NULL, nr INTEGER NOT NULL, "
+    "oms TEXT NOT NULL DEFAULT '', par1 TEXT NOT NULL DEFAULT '', par2 TEXT NOT NULL DEFAULT '', "
+    "getal1 REAL NOT NULL DEFAULT 0, getal2 REAL NOT NULL DEFAULT 0, "
+    "datum1 REAL NOT NULL DEFAULT 0, datum2 REAL NOT NULL DEFAULT 0, PRIMARY KEY (dossierid, nr))",
+    "CREATE TABLE IF NOT EXISTS dospm1 (dossierid INTEGER NOT NULL, nr INTEGER NOT NULL, oms TEXT NOT NULL DEFAULT '', "
+    "par1 TEXT NOT NULL DEFAULT '', PRIMARY KEY (dossierid, nr))",
+    "CREATE TABLE IF NOT EXISTS dossa (dossierid INTEGER NOT NULL, afk TEXT NOT NULL, oms TEXT NOT NULL DEFAULT '', "
+    "scolor INTEGER NOT NULL DEFAULT 0, aans TEXT NOT NULL DEFAULT '', profnr TEXT NOT NULL DEFAULT '')",
+    "CREATE TABLE IF NOT EXISTS dosaans (dossierid INTEGER NOT NULL, nr INTEGER NOT NULL, oms TEXT NOT NULL DEFAULT '')",
+    "CREATE TABLE IF NOT EXISTS dosbv (dossierid INTEGER NOT NULL, nr INTEGER NOT NULL, oms TEXT NOT NULL DEFAULT '', "
+    "mf TEXT NOT NULL DEFAULT '', dagen INTEGER NOT NULL DEFAULT 0)",
+    "CREATE TABLE IF NOT EXISTS dosmu (dossierid INTEGER NOT NULL, afk TEXT NOT NULL, symbool TEXT NOT NULL DEFAULT '', "
+    "muntdec INTEGER NOT NULL DEFAULT 2, koers REAL NOT NULL DEFAULT 1, munt TEXT NOT NULL DEFAULT '')",
+    "CREATE TABLE IF NOT EXISTS doslanden (dossierid INTEGER NOT NULL, isoafk TEXT NOT NULL, land TEXT NOT NULL "
+    "DEFAULT '', eu TEXT NOT NULL DEFAULT 'N')",
+    "CREATE TABLE IF NOT EXISTS dosadrfcat (dossierid INTEGER NOT NULL, volgnr INTEGER NOT NULL, oms TEXT NOT NULL "
+    "DEFAULT '')",
+    "CREATE TABLE IF NOT EXISTS dosadrtag (dossierid INTEGER NOT NULL, tag TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS dosbmp (dossierid INTEGER NOT NULL, volgnr INTEGER NOT NULL, naam TEXT NOT NULL "
+    "DEFAULT '', btype INTEGER NOT NULL DEFAULT 0, bwidth INTEGER NOT NULL DEFAULT 0, bheight INTEGER NOT NULL DEFAULT 0)",
+    "CREATE TABLE IF NOT EXISTS ksbteksten (dossierid INTEGER NOT NULL, titel TEXT NOT NULL, tekst TEXT NOT NULL "
+    "DEFAULT '')",
+    "CREATE TABLE IF NOT EXISTS ksbargroepen (dossierid INTEGER NOT NULL, groepid INTEGER NOT NULL, oms TEXT NOT NULL "
+    "DEFAULT '')",
+    "CREATE TABLE IF NOT EXISTS ksbbw (dossierid INTEGER NOT NULL, nr INTEGER NOT NULL, oms TEXT NOT NULL DEFAULT '')",
+    "CREATE TABLE IF NOT EXISTS bjbtwc (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, btwc TEXT NOT NULL, "
+    "oms TEXT NOT NULL DEFAULT '', r1db TEXT NOT NULL DEFAULT '', r1cr TEXT NOT NULL DEFAULT '')",
+    "CREATE TABLE IF NOT EXISTS bjbtwt (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, nr INTEGER NOT NULL, "
+    "tarief REAL NOT NULL DEFAULT 0)",
+    "CREATE TABLE IF NOT EXISTS bjbvrst (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, soortdoc TEXT NOT NULL, "
+    "fc TEXT NOT NULL DEFAULT '', bvrst TEXT NOT NULL, oms TEXT NOT NULL DEFAULT '')",
+    "CREATE TABLE IF NOT EXISTS bjpm1 (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, nr INTEGER NOT NULL, "
+    "oms TEXT NOT NULL DEFAULT '', par1 TEXT NOT NULL DEFAULT '')",
+    "CREATE TABLE IF NOT EXISTS bjar (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, brs TEXT NOT NULL, "
+    "oms TEXT NOT NULL DEFAULT '')",
+    "CREATE TABLE IF NOT EXISTS userpars (klantid INTEGER NOT NULL, loginname TEXT NOT NULL, app TEXT NOT NULL, "
+    "id INTEGER NOT NULL, nr INTEGER NOT NULL, oms TEXT NOT NULL DEFAULT '', par1 TEXT NOT NULL DEFAULT '', "
+    "par2 TEXT NOT NULL DEFAULT '', getal1 REAL NOT NULL DEFAULT 0, getal2 REAL NOT NULL DEFAULT 0, "
+    "datum1 REAL NOT NULL DEFAULT 0, datum2 REAL NOT NULL DEFAULT 0, PRIMARY KEY (klantid, loginname, app, id, nr))",
+    "CREATE TABLE IF NOT EXISTS resourcestrings (module TEXT NOT NULL, id INTEGER NOT NULL, oms1 TEXT NOT NULL "
+    "DEFAULT '', oms2 TEXT NOT NULL DEFAULT '', oms3 TEXT NOT NULL DEFAULT '', oms4 TEXT NOT NULL DEFAULT '', "
+    "PRIMARY KEY (module, id))",
+};
+
+KnownTable dossierTable(const QString &name, const QString &sqlName, const QStringList &columns, bool perYear = false)
+{
+    QStringList all = {QStringLiteral("dossierid")};
+    if (perYear)
+        all << QStringLiteral("bjnr");
+    return {name, sqlName, all + columns, QStringLiteral("dossierid"), perYear};
+}
+
+QVector<KnownTable> tables()
+{
+    const auto s = [](std::initializer_list<const char *> names) {
+        QStringList l;
+        for (const char *n : names)
+            l << QString::fromLatin1(n);
+        return l;
+    };
+    return {
+        dossierTable(QStringLiteral("DOSPM1"), QStringLiteral("dospm1"), s({"nr", "oms", "par1"})),
+        dossierTable(QStringLiteral("DOSSA"), QStringLiteral("dossa"), s({"afk", "oms", "scolor", "aans", "profnr"})),
+        dossierTable(QStringLiteral("DOSAANS"), QStringLiteral("dosaans"), s({"nr", "oms"})),
+        dossierTable(QStringLiteral("DOSBV"), QStringLiteral("dosbv"), s({"nr", "oms", "mf", "dagen"})),
+        dossierTable(QStringLiteral("DOSMU"), QStringLiteral("dosmu"), s({"afk", "symbool", "muntdec", "koers", "munt"})),
+        dossierTable(QStringLiteral("DOSlanden"), QStringLiteral("doslanden"), s({"isoafk", "land", "eu"})),
+        dossierTable(QStringLiteral("DOSADRFCAT"), QStringLiteral("dosadrfcat"), s({"volgnr", "oms"})),
+        dossierTable(QStringLiteral("DOSADRTAG"), QStringLiteral("dosadrtag"), s({"tag"})),
+        dossierTable(QStringLiteral("DOSBMP"), QStringLiteral("dosbmp"), s({"volgnr", "naam", "btype", "bwidth", "bheight"})),
+        dossierTable(QStringLiteral("KSBTeksten"), QStringLiteral("ksbteksten"), s({"titel", "tekst"})),
+        dossierTable(QStringLiteral("KSBARGROEPEN"), QStringLiteral("ksbargroepen"), s({"groepid", "oms"})),
+        dossierTable(QStringLiteral("KSBBJ"), QStringLiteral("boekjaren"),
+                     s({"nr", "kode", "oms", "van", "tot", "afgesloten", "soort"})),
+        dossierTable(QStringLiteral("KSBBW"), QStringLiteral("ksbbw"), s({"nr", "oms"})),
+        dossierTable(QStringLiteral("btwc"), QStringLiteral("bjbtwc"), s({"btwc", "oms", "r1db", "r1cr"}), true),
+        dossierTable(QStringLiteral("btwt"), QStringLiteral("bjbtwt"), s({"nr", "tarief"}), true),
+        dossierTable(QStringLiteral("bvrst"), QStringLiteral("bjbvrst"), s({"soortdoc", "fc", "bvrst", "oms"}), true),
+        dossierTable(QStringLiteral("pm1"), QStringLiteral("bjpm1"), s({"nr", "oms", "par1"}), true),
+        dossierTable(QStringLiteral("ar"), QStringLiteral("bjar"), s({"brs", "oms"}), true),
+        {QStringLiteral("cl_resourcestrings"), QStringLiteral("resourcestrings"),
+         s({"module", "id", "oms1", "oms2", "oms3", "oms4"}), QString()},
+    };
+}
+
+void exec(QSqlQuery &q, const char *what)
+{
+    if (!q.exec())
+        throw std::runtime_error(std::string(what) + ": " + q.lastError().text().toStdString());
+}
+
+void insert(QSqlDatabase db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q(db);
+    q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    exec(q, "seeding the dossier tables");
+}
+
+std::unique_ptr<TResult> answer(bool ok, const QString &ext = QString(), const QString &intern = QString())
+{
+    auto r = ksb::datasnap::makeRecord<TResult>();
+    r->IsSuccess = ok;
+    r->xErr = ok ? 0 : 1;
+    r->ExtMss = ext;
+    r->IntMss = intern;
+    return r;
+}
+
+FieldType typeOf(QSqlDatabase db, const QString &sqlTable, const QString &column)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name = ?"));
+    q.addBindValue(sqlTable);
+    q.addBindValue(column.toLower());
+    const QString type = q.exec() && q.next() ? q.value(0).toString().toUpper() : QString();
+    if (type.contains(QLatin1String("INT")))
+        return FieldType::Integer;
+    if (type.contains(QLatin1String("REAL")))
+        return FieldType::Float;
+    return FieldType::String;
+}
+
+// One table request as a table, or nullptr with the reason.
+std::unique_ptr<ksb::memtable::TFDMemTable> readRequest(Call &c, const TTableDef &def, QString *error)
+{
+    const KnownTable *known = findKnownTable(def.TName);
+    QVariant scope;
+    if (known && known->scopeColumn == QLatin1String("dossierid"))
+        scope = c.session->dossierId;
+    else if (known && known->scopeColumn == QLatin1String("klantid"))
+        scope = c.session->klantId;
+    const auto query = buildTableQuery(def.TName, def.FieldList, def.WhereClause, def.OrderBy, def.RecordsFrom,
+                                       def.RecordsTo, scope, error);
+    if (!query)
+        return nullptr;
+    QSqlDatabase db = c.server.storage().db();
+    QSqlQuery q(db);
+    q.prepare(query->sql);
+    for (const QVariant &v : query->bindings)
+        q.addBindValue(v);
+    if (!q.exec()) {
+        *error = q.lastError().text();
+        return nullptr;
+    }
+    auto t = std::make_unique<ksb::memtable::TFDMemTable>();
+    // An alias or distinct() keeps the type of the column it reads.
+    static const QRegularExpression source(QStringLiteral(R"(^\s*(?:distinct\s*\(\s*(\w+)\s*\)|(\w+)))"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QString fields = def.FieldList.trimmed();
+    const QStringList parts = fields == QLatin1String("*") || fields.isEmpty() ? query->columns : fields.split(QLatin1Char(','));
+    for (int i = 0; i < query->columns.size(); ++i) {
+        const QRegularExpressionMatch m = source.match(parts.value(i));
+        const QString column = m.hasCaptured(1) ? m.captured(1) : m.captured(2);
+        t->AddField(query->columns[i], typeOf(db, known->sqlName, column), 0);
+    }
+    t->Open();
+    while (q.next()) {
+        t->Append();
+        for (int i = 0; i < query->columns.size(); ++i)
+            if (!q.value(i).isNull())
+                t->Fields(i).SetAsVariant(q.value(i));
+        t->Post();
+    }
+    return t;
+}
+
+// D_OpenTabellen(pTableList, out pResult): one list per request, named as it asks.
+void openTabellen(Call &c)
+{
+    ksb::datasnap::TFDJSONDataSets sets;
+    if (!c.session || c.session->dossierId <= 0) {
+        c.setRecord(c.ordinalOf("pResult"), *answer(false, QStringLiteral("Er is geen dossier geopend.")));
+        c.setDataSets(c.resultOrdinal(), sets);
+        return;
+    }
+    auto record = c.inRecord(0);
+    auto *defs = dynamic_cast<ksb::datasnap::TObjectList<TTableDef> *>(record.get());
+    if (!defs) {
+        c.setRecord(c.ordinalOf("pResult"), *answer(false, QStringLiteral("Geen tabellen gevraagd.")));
+        c.setDataSets(c.resultOrdinal(), sets);
+        return;
+    }
+    for (int i = 0; i < defs->Count(); ++i) {
+        const TTableDef &def = *(*defs)[i];
+        QString error;
+        auto table = readRequest(c, def, &error);
+        if (!table) {
+            c.setRecord(c.ordinalOf("pResult"),
+                        *answer(false, QStringLiteral("De tabel %1 kon niet gelezen worden.").arg(def.TName), error));
+            c.setDataSets(c.resultOrdinal(), ksb::datasnap::TFDJSONDataSets());
+            return;
+        }
+        sets.Add(def.DSName, std::move(table));
+    }
+    c.setRecord(c.ordinalOf("pResult"), *answer(true));
+    c.setDataSets(c.resultOrdinal(), sets);
+}
+
+// D_UserPars_Load(pApp, pID, out pResult): the session user's parameters as "QRY".
+void loadUserPars(Call &c)
+{
+    QSqlQuery q(c.server.storage().db());
+    q.prepare(QStringLiteral("SELECT app, id, nr, oms, par1, par2, getal1, getal2, datum1, datum2 FROM userpars "
+                             "WHERE klantid = ? AND lower(loginname) = lower(?) AND app = ? AND id = ? ORDER BY nr"));
+    q.addBindValue(c.session->klantId);
+    q.addBindValue(c.session->login);
+    q.addBindValue(c.inString(0));
+    q.addBindValue(c.inInt(1));
+    exec(q, "reading the user parameters");
+    const QStringList names = {QStringLiteral("App"),    QStringLiteral("ID"),     QStringLiteral("Nr"),
+                               QStringLiteral("Oms"),    QStringLiteral("Par1"),   QStringLiteral("Par2"),
+                               QStringLiteral("Getal1"), QStringLiteral("Getal2"), QStringLiteral("Datum1"),
+                               QStringLiteral("Datum2")};
+    const QList<FieldType> types = {FieldType::String, FieldType::Integer, FieldType::Integer, FieldType::String,
+                                    FieldType::String, FieldType::String,  FieldType::Float,   FieldType::Float,
+                                    FieldType::Float,  FieldType::Float};
+    auto table = std::make_unique<ksb::memtable::TFDMemTable>();
+    for (int i = 0; i < names.size(); ++i)
+        table->AddField(names[i], types[i], 0);
+    table->Open();
+    while (q.next()) {
+        table->Append();
+        for (int i = 0; i < names.size(); ++i)
+            table->Fields(i).SetAsVariant(q.value(i));
+        table->Post();
+    }
+    ksb::datasnap::TFDJSONDataSets sets;
+    sets.Add(QStringLiteral("QRY"), std::move(table));
+    c.setRecord(c.ordinalOf("pResult"), *answer(true));
+    c.setDataSets(c.resultOrdinal(), sets);
+}
+
+// D_UserPars_Update(pParam): stored for the session's user, whatever user the caller means.
+void updateUserPar(Call &c)
+{
+    auto record = c.inRecord(0);
+    auto *par = dynamic_cast<TUserPar *>(record.get());
+    if (!par) {
+        c.setRecord(c.resultOrdinal(), *answer(false, QStringLiteral("Geen parameter ontvangen.")));
+        return;
+    }
+    QSqlQuery q(c.server.storage().db());
+    q.prepare(QStringLiteral("INSERT OR REPLACE INTO userpars (klantid, loginname, app, id, nr, oms, par1, par2, getal1, "
+                             "getal2, datum1, datum2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (const QVariant &v : QVariantList{c.session->klantId, c.session->login, par->Key.App, par->Key.ID, par->Key.Nr,
+                                          par->Oms, par->par1, par->par2, par->getal1, par->getal2, par->datum1,
+                                          par->datum2})
+        q.addBindValue(v);
+    exec(q, "storing the user parameter");
+    c.setRecord(c.resultOrdinal(), *answer(true));
+}
+
+void seedDemo(QSqlDatabase db)
+{
+    QSqlQuery any(db);
+    any.prepare(QStringLiteral("SELECT COUNT(*) FROM dospm1"));
+    exec(any, "checking the dossier tables");
+    if (!any.next() || any.value(0).toInt() > 0)
+        return;
+    db.transaction();
+    const struct {
+        int id;
+        const char *naam, *adres, *pc, *gem, *btw;
+    } dossiers[] = {{1, "Demo BV", "Kerkstraat 1", "9000", "Gent", "BE0123.456.789"},
+                    {2, "Voorbeeld NV", "Marktplein 7", "2000", "Antwerpen", "BE0987.654.321"}};
+    const QString pm = QStringLiteral("INSERT INTO dospm1 (dossierid, nr, oms) VALUES (?, ?, ?)");
+    for (const auto &d : dossiers) {
+        const int id = d.id;
+        const QList<std::pair<int, QString>> rows = {
+            {1, QString::fromUtf8(d.naam)}, {2, QString::fromUtf8(d.adres)}, {3, QString::fromUtf8(d.pc)},
+            {4, QString::fromUtf8(d.gem)},  {7, QStringLiteral("info@demo.be")}, {8, QString::fromUtf8(d.btw)},
+            {13, QStringLiteral("BE68539007547034")}, {14, QStringLiteral("GEBABEBB")}, {18, QStringLiteral("EUR")},
+            {19, QStringLiteral("2")}, {21, QStringLiteral("50")}, {23, QStringLiteral("")},
+            {100, QStringLiteral("Nederlands")}, {101, QStringLiteral("Frans")}, {102, QStringLiteral("Engels")},
+            {103, QStringLiteral("Duits")}};
+        for (const auto &[nr, oms] : rows)
+            insert(db, pm, {id, nr, oms});
+        insert(db, QStringLiteral("INSERT INTO dossa (dossierid, afk, oms) VALUES (?, 'K', 'Klanten'), (?, 'L', "
+                                  "'Leveranciers')"),
+               {id, id});
+        insert(db, QStringLiteral("INSERT INTO dosaans (dossierid, nr, oms) VALUES (?, 1, 'De heer'), (?, 2, 'Mevrouw')"),
+               {id, id});
+        insert(db, QStringLiteral("INSERT INTO dosbv (dossierid, nr, oms, mf, dagen) VALUES (?, 1, 'Contant', 'N', 0), "
+                                  "(?, 2, '30 dagen', 'N', 30)"),
+               {id, id});
+        insert(db, QStringLiteral("INSERT INTO dosmu (dossierid, afk, symbool, muntdec, koers, munt) VALUES "
+                                  "(?, 'EUR', ?, 2, 1, 'Euro'), (?, 'USD', '$', 2, 1.08, 'Dollar')"),
+               {id, QStringLiteral("€"), id});
+        insert(db, QStringLiteral("INSERT INTO doslanden (dossierid, isoafk, land, eu) VALUES (?, 'BE', ?, 'J'), "
+                                  "(?, 'NL', 'Nederland', 'J'), (?, 'FR', 'Frankrijk', 'J'), (?, 'US', ?, 'N')"),
+               {id, QStringLiteral("België"), id, id, id, QStringLiteral("Verenigde Staten")});
+        insert(db, QStringLiteral("INSERT INTO dosadrfcat (dossierid, volgnr, oms) VALUES (?, 1, 'Contracten')"), {id});
+        insert(db, QStringLiteral("INSERT INTO dosadrtag (dossierid, tag) VALUES (?, 'VIP'), (?, 'VIP'), (?, 'Bouw')"),
+               {id, id, id});
+        insert(db, QStringLiteral("INSERT INTO ksbteksten (dossierid, titel, tekst) VALUES (?, 'Betaling', "
+                                  "'Gelieve te betalen binnen 30 dagen.')"),
+               {id});
+        insert(db, QStringLiteral("INSERT INTO ksbargroepen (dossierid, groepid, oms) VALUES (?, 1, 'Kosten'), "
+                                  "(?, 2, 'Opbrengsten')"),
+               {id, id});
+        const QString ksb = QStringLiteral("INSERT OR REPLACE INTO ksbpm1 (dossierid, nr, oms, par1, par2, getal1, "
+                                           "getal2, datum1, datum2) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0)");
+        insert(db, ksb, {id, 1, QString(), QString(), QString(), 0, 50});
+        insert(db, ksb, {id, 6, QStringLiteral("CODA"), QString(), QStringLiteral("N"), 0, 0});
+        insert(db, ksb, {id, 19, QString(), QStringLiteral("N"), QString(), 1, 0});
+        insert(db, ksb, {id, 21, QString(), QString(), QString(), 0.05, 1.0});
+        insert(db, ksb, {id, 22, QStringLiteral("Demo Boekhouder"), QString(), QString(), 0, 0});
+        insert(db, ksb, {id, 27, QStringLiteral("0030 0060 0090"), QString(), QString(), 0, 0});
+        insert(db, ksb, {id, 40, QStringLiteral("BTW"), QString(), QString(), 0, 0});
+        // The fiscal year of the demo seed is number 1.
+        insert(db, QStringLiteral("INSERT INTO bjbtwt (dossierid, bjnr, nr, tarief) VALUES (?, 1, 1, 0), (?, 1, 2, 6), "
+                                  "(?, 1, 3, 12), (?, 1, 4, 21)"),
+               {id, id, id, id});
+        insert(db, QStringLiteral("INSERT INTO bjbtwc (dossierid, bjnr, btwc, oms, r1db, r1cr) VALUES "
+                                  "(?, 1, 'A21', 'Aankopen 21%', '82', '59'), (?, 1, 'V21', 'Verkopen 21%', '', '03')"),
+               {id, id});
+        insert(db, QStringLiteral("INSERT INTO bjbvrst (dossierid, bjnr, soortdoc, fc, bvrst, oms) VALUES "
+                                  "(?, 1, 'A', 'F', 'HUUR', 'Huur kantoor')"),
+               {id});
+        insert(db, QStringLiteral("INSERT INTO bjpm1 (dossierid, bjnr, nr, oms, par1) VALUES (?, 1, 1, 'Klanten', "
+                                  "'400000'), (?, 1, 21, 'Leveranciers', '440000'), (?, 1, 41, 'Bank', '550000')"),
+               {id, id, id});
+        insert(db, QStringLiteral("INSERT INTO bjar (dossierid, bjnr, brs, oms) VALUES (?, 1, '400000', 'Klanten'), "
+                                  "(?, 1, '440000', 'Leveranciers'), (?, 1, '550000', 'Bank')"),
+               {id, id, id});
+    }
+    insert(db, QStringLiteral("INSERT OR REPLACE INTO resourcestrings (module, id, oms1, oms2, oms3, oms4) VALUES "
+                              "('KSB', 0, 'Quarnel 5 ', 'Quarnel 5 ', 'Quarnel 5 ', 'Quarnel 5 '), "
+                              "('KSB', 1, 'Quarnel 5 Fout !', 'Quarnel 5 Erreur !', 'Quarnel 5 Error !', "
+                              "'Quarnel 5 Fehler !'), ('KSB', 2, 'Ok! ', 'Ok! ', 'Ok! ', 'Ok! '), "
+                              "('KSB', 100, 'Boekhouding', 'Comptabilité', 'Accounting', 'Buchhaltung')"),
+           {});
+    insert(db, QStringLiteral("INSERT OR REPLACE INTO userpars (klantid, loginname, app, id, nr, oms, getal1) VALUES "
+                              "(1000, 'demo', 'KSB', 1, 1, 'Startscherm', 1)"),
+           {});
+    db.commit();
+}
+
+} // namespace
+
+void installDossierTables(StandinServer &server)
+{
+    QSqlDatabase db = server.storage().db();
+    for (const char *sql : kSchema) {
+        QSqlQuery q(db);
+        q.prepare(QString::fromLatin1(sql));
+        exec(q, "creating the dossier tables");
+    }
+    registerKnownTables(tables());
+    if (server.options().demo)
+        seedDemo(db);
+    server.addHandler(QStringLiteral("D_OpenTabellen"), openTabellen);
+    server.addHandler(QStringLiteral("D_UserPars_Load"), loadUserPars);
+    server.addHandler(QStringLiteral("D_UserPars_Update"), updateUserPar);
+}
+
+} // namespace ksb::standin
