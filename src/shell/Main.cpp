@@ -237,6 +237,8 @@ void TMainForm::BuildControls()
     TCmain = new QStackedWidget(PANELscale);
     TCmain->setObjectName(QStringLiteral("TCmain"));
     panel->addWidget(TCmain, 1);
+    // Keeps the two top rows at the top while the menu is hidden.
+    panel->addStretch(0);
 
     auto page = [&](QWidget *&tab, const QString &tabName, QScrollArea *&scroll, const QString &scrollName) {
         tab = new QWidget;
