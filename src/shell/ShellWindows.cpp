@@ -1,15 +1,45 @@
 #include "ShellWindows.h"
 
 #include "ModuleOpeners.h"
+#include "ShellServices.h"
 
 #include "DMForm.h"
 #include "DOS2600.h"
+#include "Dossier.h"
+#include "Exceptions.h"
+#include "MemTable.h"
 #include "USER1000.h"
 
 using ksb::shell::registerOpener;
 
+void InstallSessionServices(TDMForm *dm)
+{
+    auto &s = ksb::shell::sessionServices();
+    s.ChooseDossier = [dm](QWidget *owner) { return TDossierForm::Choose(owner, *dm); };
+    s.OpenKSBDossier = [dm] { return dm->OpenKSBDossier(); };
+    // The default fiscal year is bookkeeping parameter row 19; no row gives 0.
+    s.DefaultBoekjaar = [dm] {
+        if (!dm->Open_aTBL(QStringLiteral("KSBpm1"), QStringLiteral("getal1"), QStringLiteral("nr=19"), QString(), -1, -1))
+            throw ksb::rtl::Exception(QStringLiteral("FOUT : Het Standaardboekjaar kon niet worden ingelezen"));
+        int nr = 0;
+        if (dm->aTBL.Active() && dm->aTBL.RecordCount() > 0) {
+            dm->aTBL.First();
+            nr = dm->aTBL.FieldByName(QStringLiteral("getal1")).AsInteger();
+        }
+        dm->aTBL.Close();
+        return nr;
+    };
+    s.OpenBoekjaar = [dm](int nr) { dm->OpenBoekjaar(nr); };
+    s.ResetDatasetsAndLists = [dm] { dm->ResetDatasetsAndLists(); };
+    s.StopJobPoller = [dm] { dm->StopJobPoller(); };
+    s.AddBGMethod2 = [dm](TRPars *pars) { return dm->BGJobs ? dm->BGJobs->AddBGMethod2(pars, {}) : -1; };
+    s.GetUserPar = [dm](const QString &app, int nr) { return dm->GetUserPar(app, nr); };
+    s.UpdateUserPar = [dm](TUserPar *par) { dm->UpdateUserPar(par); };
+}
+
 void RegisterShellWindows(TDMForm *dm)
 {
+    InstallSessionServices(dm);
     registerOpener(QStringLiteral("TDOS2600Form"),
                    {[dm](QWidget *owner) { return new TDOS2600Form(dm, owner); },
                     [](QWidget *w, const QString &entry, const QVariantList &args) {

@@ -3,8 +3,11 @@
 // openers, the pending-document counters, dossier switch, new login and closing.
 #include "Main.h"
 #include "ModuleOpeners.h"
+#include "DossierTables.h"
+#include "ParameterRows.h"
 #include "ShellMethods.h"
 #include "ShellServices.h"
+#include "ShellWindows.h"
 #include "USER1000.h"
 
 #include "ClientVar.h"
@@ -29,6 +32,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 using namespace ClientVar;
 using ksb::ui::Presenter;
@@ -93,7 +97,9 @@ protected:
         options.demo = true;
         options.appPort = 0;
         server = std::make_unique<ksb::standin::StandinServer>(options);
+        ksb::standin::registerParameterRowHandlers(*server);
         ksb::standin::installShellMethods(*server);
+        ksb::standin::installDossierTables(*server);
         server->start();
         QSqlQuery q(server->storage().db());
         // A bookkeeper who owns "Voorbeeld NV" and a viewer's own dossier.
@@ -138,6 +144,7 @@ protected:
         SessionID = result->SessionID;
         UserFullName = result->UserFullName;
         KSBLevel = level;
+        LoginKSBLevel = level;
         QObject sender;
         sender.setProperty("ModalResult", 1);
         form->LoginFinished(&sender);
@@ -246,6 +253,34 @@ TEST_F(MainFormFixture, AdministratorOpensDemoDossierWithItsFiscalYear)
     ASSERT_EQ(journals.size(), 2);
     for (auto *j : journals)
         EXPECT_EQ(j->calls, QStringList{QStringLiteral("Opstarten A")});
+}
+
+TEST_F(MainFormFixture, DossierStartWithTheDataModulesServices)
+{
+    InstallSessionServices(dm.get());
+    Presenter::instance().answer(QStringLiteral("DossierForm"), [](QDialog &d) {
+        auto *tree = d.findChild<QTreeWidget *>(QStringLiteral("TVgroepen"));
+        ASSERT_NE(tree, nullptr);
+        const auto found = tree->findItems(QStringLiteral("Demo BV"), Qt::MatchRecursive | Qt::MatchContains);
+        ASSERT_FALSE(found.isEmpty());
+        tree->setCurrentItem(found.first());
+        Presenter::click(d, QStringLiteral("BTNOk"));
+    });
+    loginAs(QStringLiteral("demo"), ulAdmin);
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(DossierID, 1);
+    EXPECT_EQ(BJnr, 1);
+    EXPECT_TRUE(form->TCmain->isVisibleTo(form.get()));
+    EXPECT_TRUE(form->TSpar->isEnabled());
+    EXPECT_TRUE(button("BTNbrs")->isEnabled());
+    // The work date lies in the fiscal year and the active period.
+    EXPECT_GE(WerkDatum, BJVanDatum);
+    EXPECT_LE(WerkDatum, BJTotDatum);
+    EXPECT_TRUE(form->BTNstart->text().contains(QStringLiteral("Werkdatum : ")));
+    form->BTNloginClick(); // stops the job poller before the session's data goes
+    EXPECT_EQ(DossierID, 0);
+    ASSERT_TRUE(dm->LoginMainForm);
+    dm->LoginMainForm->close();
 }
 
 TEST_F(MainFormFixture, UserAndViewerGetNoParametersPage)
