@@ -21,6 +21,10 @@ namespace ksb::memtable {
 class TFDMemTable;
 }
 
+// The password typed last for an encrypted PDF, offered again during the same run of the
+// program. Kept in memory only: never logged or written to a file.
+inline QString PdfPassword;
+
 // Rights of a user in one module, lowest first.
 enum TUserLevel : int { ulNone = 0, ulViewer = 1, ulUser = 2, ulAdmin = 3, ulSysAdmin = 4 };
 

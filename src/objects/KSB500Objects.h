@@ -692,6 +692,7 @@ public:
     // Appends the period; the record owns it from then on.
     void AddPeriode(std::unique_ptr<TPeriode> pPeriode);
     int GetPeriodeCount() const;
+    int PeriodeCount() const { return GetPeriodeCount(); }
     // The period at pIndex, nullptr at or beyond the count (or below 0).
     TPeriode *Periode(int pIndex) const;
 

@@ -79,6 +79,20 @@ TEST(ClientVarTest, LoginResetKeepsTheCustomerNumber)
     EXPECT_EQ(ClientVar::DossierNaam, "blijft");
 }
 
+TEST(ClientVarTest, GateLimitsAreOneSettingUnderTwoNames)
+{
+    ClientVar::ConnectionCounterLimit = 0;
+    ClientVar::ConnectionCheckSeconds = 0;
+    ClientVar::ConnMaxCount = 5;
+    ClientVar::ConnMaxSeconds = -1;
+    EXPECT_EQ(ClientVar::ConnectionCounterLimit, 5);
+    EXPECT_EQ(ClientVar::ConnectionCheckSeconds, -1);
+    ClientVar::ConnectionCounterLimit = 0;
+    ClientVar::ConnectionCheckSeconds = 0;
+    EXPECT_EQ(ClientVar::ConnMaxCount, 0);
+    EXPECT_EQ(ClientVar::ConnMaxSeconds, 0);
+}
+
 TEST(ClientVarTest, AmountFormatFollowsTheDecimals)
 {
     EXPECT_EQ(ClientVar::MakeFormatB(0), "#,##0");

@@ -205,6 +205,10 @@ TEST(KSB500ObjectsReports, ConstructorsAndDefaults)
     EXPECT_NE(balans->Periode(1), nullptr);
     EXPECT_EQ(balans->Periode(5), nullptr);
     EXPECT_EQ(balans->Periode(2), nullptr);
+    EXPECT_EQ(balans->PeriodeCount(), 2);
+    balans->Periodes.reset();
+    EXPECT_EQ(balans->PeriodeCount(), 0);
+    EXPECT_EQ(balans->Periode(0), nullptr);
 }
 
 TEST(KSB500ObjectsReports, JournalPrintAssignCopiesSelectionAndPrintFlagsOnly)
