@@ -16,6 +16,8 @@
 #include "LoginMain.h"
 #include "SafePath.h"
 #include "MiscFunctions.h"
+#include "BASE500Objects.h"
+#include "Record.h"
 #include "Presenter.h"
 #include "QuarnelMethods.h"
 #include "SessionSettings.h"
@@ -25,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QPushButton>
@@ -461,6 +464,62 @@ TEST_F(MainFormFixture, GridStyleSettingsAndStoredGeometry)
     ksb::rtl::writeTextFileLines(ParFolder + QStringLiteral("KSB_MainForm.ini"), {QStringLiteral("[Form]"), QStringLiteral("Top=40")});
     TMainForm second(dm.get());
     EXPECT_EQ(second.geometry(), QRect(0, 40, 100, 800));
+}
+
+TEST_F(MainFormFixture, MenuJobsSendTheirReportParameters)
+{
+    std::vector<std::unique_ptr<TRPars>> sent;
+    ksb::shell::sessionServices().AddBGMethod2 = [&sent](TRPars *pars) {
+        auto copy = ksb::datasnap::makeRecord<TRPars>();
+        copy->RNr = pars->RNr;
+        copy->RSoort = pars->RSoort;
+        copy->RNaam = pars->RNaam;
+        copy->RModule = pars->RModule;
+        copy->Par1S = pars->Par1S;
+        copy->Par4S = pars->Par4S;
+        copy->Par5S = pars->Par5S;
+        copy->Par1B = pars->Par1B;
+        copy->Par1D = pars->Par1D;
+        copy->Par2D = pars->Par2D;
+        sent.push_back(std::move(copy));
+        return int(sent.size());
+    };
+    BJnr = 7;
+    BJTotDatum = ksb::rtl::dateToDateTime(QDate(2026, 12, 31));
+    BJVanDatum = ksb::rtl::dateToDateTime(QDate(2026, 1, 1));
+
+    // Cancelling a dialog submits nothing.
+    Presenter::instance().answer(QStringLiteral("EditParamsForm"), Presenter::pressButton(QStringLiteral("BTNCancel")));
+    form->StartBoekhoudcontrole();
+    EXPECT_TRUE(sent.empty());
+
+    Presenter::instance().answer(QStringLiteral("EditParamsForm"), [](QDialog &d) {
+        d.findChild<QCheckBox *>(QStringLiteral("CHbrskl"))->setChecked(false);
+        Presenter::click(d, QStringLiteral("BTNOk"));
+    });
+    form->StartBoekhoudcontrole();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]->RNr, 100);
+    EXPECT_EQ(sent[0]->RSoort, 3);
+    EXPECT_EQ(sent[0]->Par1S, QStringLiteral("0007"));
+    EXPECT_EQ(sent[0]->Par4S, QStringLiteral("J"));
+    EXPECT_EQ(sent[0]->Par5S, QStringLiteral("N"));
+    EXPECT_TRUE(sent[0]->Par1B);
+    EXPECT_DOUBLE_EQ(sent[0]->Par1D, EndOfDay(BJTotDatum));
+
+    // The centralisation list proposes the fiscal year's dates.
+    Presenter::instance().answer(QStringLiteral("EditParamsForm"), Presenter::pressButton(QStringLiteral("BTNOk")));
+    form->Centralisatie();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1]->RNr, 5);
+    EXPECT_EQ(sent[1]->RNaam, QStringLiteral("Centralisaties Dagboeken"));
+    EXPECT_DOUBLE_EQ(sent[1]->Par1D, BJVanDatum);
+    EXPECT_DOUBLE_EQ(sent[1]->Par2D, BJTotDatum);
+
+    form->StartDossierControle();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[2]->RModule, QStringLiteral("DOS"));
+    EXPECT_EQ(sent[2]->RNaam, QStringLiteral("Controle Dossier"));
 }
 
 #include "MainFormTest.moc"
