@@ -360,7 +360,7 @@ void TDossierForm::keyPressEvent(QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_Up:
     case Qt::Key_Down:
-        if (QApplication::focusWidget() != TVgroepen) {
+        if (focusWidget() != TVgroepen) {
             TVgroepen->setFocus();
             QCoreApplication::sendEvent(TVgroepen, event);
             return;
@@ -377,7 +377,7 @@ void TDossierForm::keyPressEvent(QKeyEvent *event)
 
 void TDossierForm::keyReleaseEvent(QKeyEvent *event)
 {
-    QWidget *focus = QApplication::focusWidget();
+    QWidget *focus = focusWidget();
     const bool inTree = focus == TVgroepen;
     switch (event->key()) {
     case Qt::Key_Escape:

@@ -55,6 +55,10 @@ public:
     // Rows in the list; -1 while it is closed.
     int Aantal() const;
 
+    // The session's rights levels for an opened dossier: the login's in an own dossier;
+    // in another owner's the lower bookkeeping and the higher commercial level.
+    static void ZetRechten(const TTVDossier &pItem);
+
     int ModalResult() const { return m_modalResult; }
     void SetModalResult(int pResult);
 
@@ -83,7 +87,6 @@ private:
     // The selected dossier item into the client state; false for no dossier item.
     bool CheckDossierSelectie();
     bool OpenDossierSessie(TTVDossier &pItem, const QString &pKey, bool pAsked);
-    void ZetRechten(const TTVDossier &pItem);
     void OpenFromUser();
 
     TDMForm &m_dm;

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QLabel>
@@ -234,6 +235,10 @@ TEST_F(DossierFixture, OwnDossierOpensWithoutPasswordAndTheDossierAndYearLoad)
     const auto unknown = dm->AFS_LeesBrs(1, QStringLiteral("40'0000"));
     EXPECT_FALSE(unknown->IsSuccess);
     EXPECT_EQ(unknown->Par1, QStringLiteral("?????"));
+
+    // The reconnect stops the poller through the data module's hook.
+    dm->OnStopJobPoller();
+    EXPECT_FALSE(dm->BGJobs->MyAGSMThread);
 }
 
 TEST_F(DossierFixture, FiscalYearRefusalsLeaveTheOpenYear)
@@ -370,6 +375,159 @@ TEST(QuotedSQL, DoublesEmbeddedQuotes)
     EXPECT_EQ(QuotedSQL(QStringLiteral("AK")), QStringLiteral("'AK'"));
     EXPECT_EQ(QuotedSQL(QStringLiteral("O'Brien")), QStringLiteral("'O''Brien'"));
     EXPECT_EQ(QuotedSQL(QString()), QStringLiteral("''"));
+}
+
+TEST_F(DossierFixture, EnterOnAGroupOpensNothingAndMovesOn)
+{
+    TDossierForm form(nullptr, *dm);
+    form.ResetSelection();
+    form.show();
+    QTreeWidgetItem *externe = itemNamed(form.TVgroepen, QStringLiteral("Externe dossiers"));
+    ASSERT_TRUE(externe);
+    form.TVgroepen->setCurrentItem(externe);
+    form.TVgroepen->setFocus();
+    QTest::keyClick(form.TVgroepen, Qt::Key_Return);
+    EXPECT_EQ(form.ModalResult(), 0);
+    EXPECT_EQ(DossierID, -1);
+    EXPECT_NE(form.focusWidget(), form.TVgroepen);
+
+    // F12 on a dossier of another owner asks its password; Cancel opens nothing.
+    form.TVgroepen->setCurrentItem(itemNamed(form.TVgroepen, QStringLiteral("Voorbeeld NV")));
+    Presenter::instance().answer(QStringLiteral("EditParamsForm"), Presenter::cancel());
+    QTest::keyClick(form.TVgroepen, Qt::Key_F12);
+    EXPECT_EQ(form.ModalResult(), 0);
+    EXPECT_EQ(KSBLevel, ulNone) << "a dossier that did not open leaves the levels";
+    EXPECT_EQ(Presenter::instance().pendingScripts(), 0);
+}
+
+TEST(DossierRights, OtherOwnersDossierTakesTheLowerBookkeepingAndTheHigherCommercialLevel)
+{
+    LoginKSBLevel = ulAdmin;
+    LoginCOMLevel = ulUser;
+    const struct {
+        const char *name;
+        bool own;
+        TUserLevel ksbRole, comRole, ksb, com;
+    } cases[] = {
+        {"other owner, viewer and admin", false, ulViewer, ulAdmin, ulViewer, ulAdmin},
+        {"other owner, user and viewer", false, ulUser, ulViewer, ulUser, ulUser},
+        {"other owner above the login", false, ulSysAdmin, ulNone, ulAdmin, ulUser},
+        {"own dossier", true, ulViewer, ulSysAdmin, ulAdmin, ulUser},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TTVDossier item;
+        item.IsOwner = c.own;
+        item.KSBRole = c.ksbRole;
+        item.COMRole = c.comRole;
+        TDossierForm::ZetRechten(item);
+        EXPECT_EQ(KSBLevel, c.ksb);
+        EXPECT_EQ(COMLevel, c.com);
+    }
+}
+
+TEST_F(DossierFixture, DocumentOfARowOpensInTheWindowOfItsKind)
+{
+    answerChooser(QStringLiteral("Demo BV"));
+    ASSERT_TRUE(TDossierForm::Choose(nullptr, *dm));
+    server->addHandler(QStringLiteral("B_DOC_H_Exists"),
+                       [](ksb::standin::Call &c) { c.setBool(c.resultOrdinal(), c.inString(1) != QLatin1String("Q")); });
+    struct Opened {
+        QString window, soortdoc, dagb;
+        int volgnr = 0, lynnr = 0, lynnr2 = 0;
+        QWidget *owner = nullptr;
+    };
+    std::vector<Opened> opened;
+    auto &windows = TDMForm::DocumentWindows();
+    const auto record = [&opened](const QString &window) {
+        return [&opened, window](QWidget *owner, ksb::memtable::TFDMemTable &, int, const QString &soortdoc,
+                                 const QString &dagb, int volgnr, int lynnr, int lynnr2) {
+            opened.push_back({window, soortdoc, dagb, volgnr, lynnr, lynnr2, owner});
+        };
+    };
+    windows.OpenAankoopVerkoop = record(QStringLiteral("aankoop/verkoop"));
+    windows.OpenFinancieelDivers = record(QStringLiteral("financieel/divers"));
+
+    ksb::memtable::TFDMemTable rows;
+    using FT = ksb::memtable::FieldType;
+    rows.AddField(QStringLiteral("bjnr"), FT::Integer);
+    rows.AddField(QStringLiteral("soortdoc"), FT::String, 1);
+    rows.AddField(QStringLiteral("dagb"), FT::String, 6);
+    rows.AddField(QStringLiteral("volgnr"), FT::Integer);
+    rows.AddField(QStringLiteral("lynnr"), FT::Integer);
+    rows.AddField(QStringLiteral("lynnr2"), FT::Integer);
+    rows.Open();
+    QWidget parent;
+    const struct {
+        const char *soort;
+        const char *window; // empty: nothing opens
+        bool warned;
+    } cases[] = {{"V", "aankoop/verkoop", false}, {"D", "financieel/divers", false}, {"X", "", false}, {"Q", "", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.soort);
+        opened.clear();
+        Presenter::instance().takeHistory();
+        rows.Append();
+        rows.FieldByName(QStringLiteral("bjnr")).SetAsInteger(1);
+        rows.FieldByName(QStringLiteral("soortdoc")).SetAsString(QString::fromLatin1(c.soort));
+        rows.FieldByName(QStringLiteral("dagb")).SetAsString(QStringLiteral("VERK"));
+        rows.FieldByName(QStringLiteral("volgnr")).SetAsInteger(12);
+        rows.FieldByName(QStringLiteral("lynnr")).SetAsInteger(3);
+        rows.FieldByName(QStringLiteral("lynnr2")).SetAsInteger(1);
+        rows.Post();
+        dm->OpenenDoc(rows, &parent);
+        if (*c.window) {
+            ASSERT_EQ(opened.size(), 1u);
+            EXPECT_EQ(opened[0].window, QString::fromLatin1(c.window));
+            EXPECT_EQ(opened[0].owner, &parent);
+            EXPECT_EQ(opened[0].volgnr, 12);
+            EXPECT_EQ(opened[0].lynnr, 3);
+            EXPECT_EQ(opened[0].lynnr2, 1);
+        } else {
+            EXPECT_TRUE(opened.empty());
+        }
+        EXPECT_EQ(shownTexts().join(u'|').contains(QStringLiteral("dit is geen Quarnel5 Document")), c.warned);
+    }
+    windows = TDMForm::TDocumentWindows{};
+}
+
+TEST_F(DossierFixture, WindowWithoutStoredPositionOpensAtItsDesignSizeScaled)
+{
+    UserProfileKey = QStringLiteral("demo_0");
+    UserSchaal = 125;
+    QWidget window;
+    window.resize(800, 600);
+    dm->LoadPosition(QStringLiteral("TEST"), &window);
+    EXPECT_EQ(window.size(), QSize(1000, 750));
+
+    // Stored at scale 100, opened again at the same scale.
+    dm->SavePosition(QStringLiteral("TEST"), &window);
+    QWidget again;
+    again.resize(10, 10);
+    dm->LoadPosition(QStringLiteral("TEST"), &again);
+    EXPECT_EQ(again.size(), QSize(1000, 750));
+}
+
+TEST(RelationKey, LayoutsJoinTheNormalisedParts)
+{
+    TADR adr;
+    adr.Naam1 = QStringLiteral(" De  Smet bv ");
+    adr.Adres = QStringLiteral("Kerkstraat 1");
+    const struct {
+        int layout;
+        QString gem, expected;
+    } cases[] = {
+        {0, QStringLiteral("Gent"), QStringLiteral("DE SMET BV,GENT")},
+        {0, QString(), QStringLiteral("DE SMET BV")},
+        {1, QStringLiteral("Gent"), QStringLiteral("DE SMET BV")},
+        {2, QStringLiteral("Gent"), QStringLiteral("DE SMET BV,KERKSTRAAT 1,GENT")},
+        {5, QStringLiteral("Gent"), QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.layout);
+        adr.GEM = c.gem;
+        EXPECT_EQ(TDMForm::KLGegSleutel(adr, c.layout), c.expected);
+    }
 }
 
 } // namespace
