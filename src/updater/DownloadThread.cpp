@@ -73,7 +73,6 @@ void TDownloadThread::Execute()
         DSConnection->Close();
     DSConnection->Open();
     TServerMethodsClient proxy(*DSConnection, false);
-    proxy.setCredentials(QString::fromLatin1(kUpdateUser), connectionPassword(m_settings));
 
     std::vector<StagedFile> staged;
     QString firstName;

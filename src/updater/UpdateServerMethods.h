@@ -15,7 +15,6 @@
 #include "UPDATE500Objects.h"
 #include "UpdateVersions.h"
 
-#include <functional>
 #include <memory>
 #include <QByteArray>
 
@@ -40,8 +39,8 @@ enum class TConnectionUse { Window, Download };
 // Sets the connection up from the settings: host and port, TLS for "https" (the
 // certificate is always verified), the updater's user with the password of the day, a
 // connect time-out of 2 s. The window's connection waits at most 15 s for an answer;
-// a download's connection has no limit on the whole answer (files can be large) but
-// gives up when the server sends nothing for kStallSeconds (see TServerMethodsClient).
+// DownloadFile has no limit on the whole answer (files can be large) but gives up when the
+// server sends nothing for kStallSeconds (see TServerMethodsClient).
 void SetupConnection(
     ksb::datasnap::TDSConnection &connection, const TUpdaterSettings &settings, TConnectionUse use);
 // The password SetupConnection gives the connection today.
@@ -56,7 +55,7 @@ inline constexpr int kStallSeconds = 30;
 
 // Progress of an answer being received: bytes so far and the answer's length (0 while
 // unknown). Returning false stops the transfer (the call then throws).
-using TTransferProgress = std::function<bool(qint64 received, qint64 total)>;
+using TTransferProgress = ksb::datasnap::DSTransferProgress;
 
 class TServerMethodsClient {
 public:
@@ -74,16 +73,13 @@ public:
         TQVVersion &pVersie, bool pOnlyLast);
 
     // The content of the file pVersie.FileNames of the build; pSize is the size the
-    // server announces. The answer is received with progress and the stall time-out;
-    // nullptr when the server returns no stream.
-    std::unique_ptr<QIODevice> DownloadFile(
-        TQVVersion &pVersie, qint64 &pSize, const TTransferProgress &progress = {});
+    // server announces. The answer is received with progress and ends with a time-out
+    // when the server sends nothing for stallSeconds; nullptr when the server returns
+    // no stream.
+    std::unique_ptr<QIODevice> DownloadFile(TQVVersion &pVersie, qint64 &pSize,
+        const TTransferProgress &progress = {}, int stallSeconds = kStallSeconds);
 
     bool UploadFile(TQVVersion &pVersie, QIODevice *pFileStream);
-
-    // The user and password that DownloadFile sends (the connection keeps its own copy
-    // but does not hand it out); SetupConnection's values.
-    void setCredentials(const QString &user, const QString &password);
 
     bool instanceOwner() const { return m_instanceOwner; }
 
@@ -94,18 +90,9 @@ private:
 
     ksb::datasnap::TDSConnection &m_connection; // not owned
     bool m_instanceOwner;
-    QString m_user;
-    QString m_password;
     std::unique_ptr<ksb::datasnap::ServerMethodCommand> m_getVersions;
+    std::unique_ptr<ksb::datasnap::ServerMethodCommand> m_downloadFile;
     std::unique_ptr<ksb::datasnap::ServerMethodCommand> m_uploadFile;
 };
-
-// Posts one remote call and receives its answer with progress: the same request as the
-// connection sends (address, credentials, session id), received through libcurl's
-// progress and ended when the server stays silent for stallSeconds or progress returns
-// false. Returns the body of a 200 answer; throws ETransportError or EServerError.
-QByteArray postWithProgress(ksb::datasnap::TDSConnection &connection, const QString &user,
-    const QString &password, const QString &serverClass, const QString &method,
-    const QByteArray &body, int stallSeconds, const TTransferProgress &progress);
 
 } // namespace ksb::updater

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QElapsedTimer>
 #include <QUrl>
 
 #include <curl/curl.h>
@@ -54,6 +55,36 @@ size_t readHeader(char *data, size_t size, size_t n, void *user)
         }
     }
     return size * n;
+}
+
+// Watches one call for its progress callback and its no-data time-out.
+struct CallWatch {
+    const DSCallOptions *options = nullptr;
+    qint64 quietLimitMs = 0; // 0: no limit
+    curl_off_t lastReceived = -1;
+    curl_off_t lastSent = -1;
+    QElapsedTimer quiet; // since the last byte in either direction
+    bool stopped = false;
+    bool silent = false;
+};
+
+int watchTransfer(void *user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t, curl_off_t ulNow)
+{
+    auto *watch = static_cast<CallWatch *>(user);
+    if (dlNow != watch->lastReceived || ulNow != watch->lastSent) {
+        watch->lastReceived = dlNow;
+        watch->lastSent = ulNow;
+        watch->quiet.restart();
+    } else if (watch->quietLimitMs > 0 && watch->quiet.elapsed() > watch->quietLimitMs) {
+        watch->silent = true;
+        return 1;
+    }
+    const DSTransferProgress &progress = watch->options->progress;
+    if (progress && !progress(static_cast<qint64>(dlNow), static_cast<qint64>(dlTotal))) {
+        watch->stopped = true;
+        return 1;
+    }
+    return 0;
 }
 
 int socketCodeFor(CURLcode code, long osErrno)
@@ -224,16 +255,17 @@ TDSConnection::Handle &TDSConnection::handleForThisThread()
     return *slot;
 }
 
-QByteArray TDSConnection::post(const QString &serverClass, const QString &method, const QByteArray &body)
+QByteArray TDSConnection::post(const QString &serverClass, const QString &method, const QByteArray &body,
+                               const DSCallOptions &options)
 {
     const QByteArray url = (baseUrl() + QLatin1String("/datasnap/rest/")
                             + QString::fromLatin1(QUrl::toPercentEncoding(serverClass)) + QLatin1String("/%22")
                             + QString::fromLatin1(QUrl::toPercentEncoding(method)) + QLatin1String("%22/"))
                                .toUtf8();
-    return perform(url, &body);
+    return perform(url, body, options);
 }
 
-QByteArray TDSConnection::perform(const QByteArray &url, const QByteArray *body)
+QByteArray TDSConnection::perform(const QByteArray &url, const QByteArray &body, const DSCallOptions &options)
 {
     Handle &h = handleForThisThread();
     CURL *c = h.curl;
@@ -269,13 +301,14 @@ QByteArray TDSConnection::perform(const QByteArray &url, const QByteArray *body)
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(c, CURLOPT_POST, 1L);
-    curl_easy_setopt(c, CURLOPT_POSTFIELDS, body->constData());
-    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.constData());
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
     curl_easy_setopt(c, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
     curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
     curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, readMs);
+    // With a no-data time-out the call may last as long as data keeps flowing.
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, options.noDataTimeoutSeconds > 0 ? 0L : readMs);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(c, CURLOPT_CAINFO, caFile.isEmpty() ? nullptr : caFile.constData());
@@ -284,6 +317,16 @@ QByteArray TDSConnection::perform(const QByteArray &url, const QByteArray *body)
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &answer);
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &readHeader);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, &newSession);
+    CallWatch watch;
+    const bool watched = options.progress || options.noDataTimeoutSeconds > 0;
+    if (watched) {
+        watch.options = &options;
+        watch.quietLimitMs = qint64(options.noDataTimeoutSeconds) * 1000;
+        watch.quiet.start();
+        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &watchTransfer);
+        curl_easy_setopt(c, CURLOPT_XFERINFODATA, &watch);
+    }
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, watched ? 0L : 1L);
 
     const CURLcode rc = curl_easy_perform(c);
     // The handle outlives this call; it must not keep pointers into our locals.
@@ -291,6 +334,8 @@ QByteArray TDSConnection::perform(const QByteArray &url, const QByteArray *body)
     curl_easy_setopt(c, CURLOPT_WRITEDATA, nullptr);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, nullptr);
     curl_easy_setopt(c, CURLOPT_POSTFIELDS, nullptr);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 1L);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, nullptr);
 
     if (rc != CURLE_OK) {
         long osErrno = 0;
@@ -300,6 +345,11 @@ QByteArray TDSConnection::perform(const QByteArray &url, const QByteArray *body)
             std::lock_guard lock(m_mutex);
             m_connected = false;
         }
+        if (watch.stopped)
+            throw ETransportError(10054, QStringLiteral("The transfer was stopped."));
+        if (watch.silent)
+            throw ETransportError(10060, QStringLiteral("The server sent nothing for %1 seconds.")
+                                             .arg(options.noDataTimeoutSeconds));
         throw ETransportError(socketCodeFor(rc, osErrno), text);
     }
 

@@ -21,6 +21,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -68,6 +69,20 @@ public:
     explicit ESessionExpired(const QString &message);
 };
 
+// Progress of one call's answer: the bytes received so far and the length the server
+// announced (0 while unknown). It is called as data arrives and about once a second while
+// none does. Returning false stops the call, which then throws ETransportError 10054.
+using DSTransferProgress = std::function<bool(qint64 received, qint64 expected)>;
+
+// What one call may add to the connection's settings; the default adds nothing.
+struct DSCallOptions {
+    DSTransferProgress progress;
+    // More than 0: the call ends with ETransportError 10060 when nothing is sent or
+    // received for this many seconds, and the connection's read time-out does not apply,
+    // so a large answer may take as long as it keeps flowing.
+    int noDataTimeoutSeconds = 0;
+};
+
 class TDSConnection {
 public:
     TDSConnection();
@@ -109,12 +124,13 @@ public:
 
     // One remote call: posts the JSON body to ServerClass/"Method" and returns the body
     // of a 200 answer. Throws ETransportError, EServerError or ESessionExpired.
-    QByteArray post(const QString &serverClass, const QString &method, const QByteArray &body);
+    QByteArray post(const QString &serverClass, const QString &method, const QByteArray &body,
+                    const DSCallOptions &options = {});
 
 private:
     struct Handle;
     Handle &handleForThisThread();
-    QByteArray perform(const QByteArray &url, const QByteArray *body);
+    QByteArray perform(const QByteArray &url, const QByteArray &body, const DSCallOptions &options);
 
     mutable std::mutex m_mutex;
     QString m_host;

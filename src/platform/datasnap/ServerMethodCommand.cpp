@@ -74,7 +74,7 @@ void ServerMethodCommand::setJSONValue(int ordinal, const QByteArray &json)
     m_inValues.at(static_cast<std::size_t>(ordinal)) = json.isEmpty() ? QByteArrayLiteral("null") : json;
 }
 
-void ServerMethodCommand::ExecuteUpdate()
+void ServerMethodCommand::ExecuteUpdate(const DSCallOptions &options)
 {
     QByteArray body;
     qsizetype size = 20;
@@ -97,7 +97,7 @@ void ServerMethodCommand::ExecuteUpdate()
 
     for (auto &v : m_outValues)
         v = {};
-    m_answer = m_connection.post(m_serverClass, QLatin1String(m_spec.name), body);
+    m_answer = m_connection.post(m_serverClass, QLatin1String(m_spec.name), body, options);
 
     const auto values = jt::memberArrayElements(m_answer, "result");
     if (!values)

@@ -86,7 +86,8 @@ public:
     // A record, object list or dataset, already in its JSON text.
     void setJSONValue(int ordinal, const QByteArray &json);
 
-    void ExecuteUpdate();
+    // Sends the call; `options` (progress, no-data time-out) apply to this call only.
+    void ExecuteUpdate(const DSCallOptions &options = {});
 
     bool isNull(int ordinal) const;
     int getInt32(int ordinal) const;

@@ -194,21 +194,28 @@ TEST(Transfer, ASilentServerEndsInATimeOutAndAStopEndsTheTransfer)
     std::thread thread([&] { silent.listen_after_bind(); });
 
     ksb::datasnap::TDSConnection c;
-    c.setHostName("127.0.0.1");
-    c.setPort(port);
+    TUpdaterSettings settings;
+    settings.HostName = "127.0.0.1";
+    settings.Port = port;
+    SetupConnection(c, settings, TConnectionUse::Download);
+    TServerMethodsClient proxy(c, false);
+    TQVVersion version;
+    version.FileNames = "KSB";
+    qint64 size = -1;
     try {
-        postWithProgress(c, "QV5UPDATES", "x", "TServerMethods", "DownloadFile", "{}", 1, {});
+        proxy.DownloadFile(version, size, {}, 1);
         ADD_FAILURE() << "no time-out";
     } catch (const ksb::datasnap::ETransportError &e) {
         EXPECT_EQ(e.socketCode(), 10060);
+        EXPECT_TRUE(e.message().contains("sent nothing for 1 seconds")) << e.what();
     }
     try {
-        postWithProgress(c, "QV5UPDATES", "x", "TServerMethods", "DownloadFile", "{}", 30,
-            [](qint64, qint64) { return false; });
+        proxy.DownloadFile(version, size, [](qint64, qint64) { return false; });
         ADD_FAILURE() << "not stopped";
     } catch (const ksb::datasnap::ETransportError &e) {
         EXPECT_TRUE(e.message().contains("stopped"));
     }
+    EXPECT_EQ(size, -1);
     silent.stop();
     thread.join();
 }

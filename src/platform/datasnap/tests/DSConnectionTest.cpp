@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -264,4 +265,91 @@ TEST(DSConnection, AnHttpsAddressNeverFallsBackToPlainHttp)
     EXPECT_EQ(c.baseUrl(), QStringLiteral("https://127.0.0.1:%1").arg(server.port()));
     EXPECT_THROW(c.Open(), ETransportError);
     EXPECT_FALSE(c.Connected());
+}
+
+namespace {
+
+// Answers with `pieces` parts of `pieceSize` bytes, `gapMs` apart, then the end of a
+// {"result":[...]} body; the length is announced up front.
+void serveInPieces(httplib::Server &http, const std::string &method, int pieces, size_t pieceSize, int gapMs)
+{
+    http.Post("/datasnap/rest/T/\"" + method + "\"/", [=](const httplib::Request &, httplib::Response &res) {
+        const std::string body = "{\"result\":[\"" + std::string(pieces * pieceSize, 'x') + "\"]}";
+        res.set_content_provider(body.size(), "application/json",
+                                 [=](size_t offset, size_t length, httplib::DataSink &sink) {
+                                     if (offset > 0)
+                                         std::this_thread::sleep_for(std::chrono::milliseconds(gapMs));
+                                     const size_t n = offset == 0 ? 12 + pieceSize : std::min(length, pieceSize);
+                                     sink.write(body.data() + offset, std::min(n, length));
+                                     return true;
+                                 });
+    });
+}
+
+} // namespace
+
+TEST(DSConnection, AProgressCallbackFollowsTheAnswerAndMayStopTheCall)
+{
+    TinyServer server;
+    serveInPieces(server.http(), "Big", 4, 64 * 1024, 30);
+    TDSConnection c;
+    connectTo(c, server.port());
+    const qint64 length = 4 * 64 * 1024 + 15;
+
+    std::vector<std::pair<qint64, qint64>> seen;
+    DSCallOptions options;
+    options.progress = [&](qint64 received, qint64 expected) {
+        seen.emplace_back(received, expected);
+        return true;
+    };
+    EXPECT_EQ(c.post("T", "Big", "{}", options).size(), length);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), std::make_pair(length, length));
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [&](const auto &p) {
+        return p.first > 0 && p.first < length && p.second == length;
+    }));
+
+    // The same thread's next call without a callback is not watched.
+    const size_t callsSoFar = seen.size();
+    EXPECT_EQ(c.post("T", "Big", "{}").size(), length);
+    EXPECT_EQ(seen.size(), callsSoFar);
+
+    options.progress = [](qint64 received, qint64) { return received == 0; };
+    try {
+        c.post("T", "Big", "{}", options);
+        FAIL() << "the callback asked to stop";
+    } catch (const ETransportError &e) {
+        EXPECT_EQ(e.socketCode(), 10054);
+        EXPECT_TRUE(e.message().endsWith(QStringLiteral("The transfer was stopped."))) << e.what();
+    }
+    EXPECT_EQ(c.post("T", "Big", "{}").size(), length);
+}
+
+TEST(DSConnection, ANoDataTimeOutEndsASilentAnswerButLetsASlowOneFlow)
+{
+    TinyServer server;
+    serveInPieces(server.http(), "Trickle", 5, 1024, 200); // about a second in all
+    serveInPieces(server.http(), "Silent", 1, 1024, 2500);
+    TDSConnection c;
+    connectTo(c, server.port());
+    c.setReadTimeout(300);
+    DSCallOptions options;
+    options.noDataTimeoutSeconds = 1;
+
+    // The whole answer takes longer than the read time-out, but never pauses for a second.
+    EXPECT_EQ(c.post("T", "Trickle", "{}", options).size(), 5 * 1024 + 15);
+    try {
+        c.post("T", "Trickle", "{}");
+        FAIL() << "without the option the read time-out applies";
+    } catch (const ETransportError &e) {
+        EXPECT_EQ(e.socketCode(), 10060);
+    }
+    try {
+        c.post("T", "Silent", "{}", options);
+        FAIL() << "a server that sends nothing must time out";
+    } catch (const ETransportError &e) {
+        EXPECT_EQ(e.socketCode(), 10060);
+        EXPECT_TRUE(e.message().endsWith(QStringLiteral("The server sent nothing for 1 seconds."))) << e.what();
+    }
 }
