@@ -1009,6 +1009,9 @@ public:
     int Count() const { return static_cast<int>(Items.size()); }
     TDOSBMP *operator[](int i) const { return Items[static_cast<std::size_t>(i)].get(); }
     void Clear() { Items.clear(); }
+    // The images in list order, for range-for.
+    auto begin() const { return Items.begin(); }
+    auto end() const { return Items.end(); }
 
     // Appends an image read from the current row (the name untrimmed).
     void AddRecord(const ksb::memtable::TFDMemTable &pDS);

@@ -464,6 +464,11 @@ TEST(TDOSBMPListTest, LookupsByNameAndNumber)
     EXPECT_EQ(list.IndexOf(9), -1);
     EXPECT_TRUE(list.TrySetFName(2, "/tmp/d.png"));
     EXPECT_EQ(list[1]->LocalFName, "/tmp/d.png");
+
+    QStringList files;
+    for (const auto &bmp : list)
+        files << bmp->LocalFName;
+    EXPECT_EQ(files, QStringList({"/tmp/a.png", "/tmp/d.png"}));
 }
 
 TEST(TAfdrukDOSlijstParsTest, OwnsASelectionWithDefaults)
