@@ -6,6 +6,7 @@
 #include "DossierTables.h"
 #include "LoginContract.h"
 #include "ParameterRows.h"
+#include "QuarnelMethods.h"
 #include "Presenter.h"
 #include "SessionSettings.h"
 #include "StandinServer.h"
@@ -77,7 +78,13 @@ protected:
         c->setUserName(QStringLiteral("KSB"));
         c->setPassword(QString());
         c->Open();
-        c->setSessionId(server->createSession(1000, QStringLiteral("demo"), true).token);
+        // The demo user logs in as the login window does.
+        UserPassHash = ksb::session::InnerPassHash(1000, QStringLiteral("demo1234"));
+        TQuarnelMethodsClient proxy(c, false);
+        const auto login = proxy.QV_Login(1000, QStringLiteral("demo"),
+                                          ksb::session::WirePassword(QDate::currentDate(), UserPassHash));
+        ASSERT_TRUE(login && login->IsSuccess);
+        SessionID = login->SessionID;
     }
     void TearDown() override
     {
@@ -239,6 +246,25 @@ TEST_F(DossierFixture, OwnDossierOpensWithoutPasswordAndTheDossierAndYearLoad)
     // The reconnect stops the poller through the data module's hook.
     dm->OnStopJobPoller();
     EXPECT_FALSE(dm->BGJobs->MyAGSMThread);
+}
+
+TEST_F(DossierFixture, ReconnectReloadsTheOpenDossierAndYear)
+{
+    answerChooser(QStringLiteral("Voorbeeld NV"));
+    answerPassword(QStringLiteral("demo1234"));
+    ASSERT_TRUE(TDossierForm::Choose(nullptr, *dm));
+    ASSERT_TRUE(dm->OpenKSBDossier());
+    dm->OpenBoekjaar(1);
+    EXPECT_EQ(DossierNaam, QStringLiteral("Voorbeeld NV"));
+
+    sql(QStringLiteral("UPDATE dospm1 SET oms = 'Voorbeeld NV (nieuw)' WHERE dossierid = 2 AND nr = 1"));
+    dm->FDSconnection->Close();
+    auto proxy = dm->GetKSBServerMethodsClient(false);
+    ASSERT_TRUE(proxy) << shownTexts().join(u'|').toStdString();
+    EXPECT_EQ(DossierNaam, QStringLiteral("Voorbeeld NV (nieuw)"));
+    EXPECT_EQ(BJnr, 1);
+    EXPECT_EQ(dm->CDSdagb.RecordCount(), 4);
+    EXPECT_TRUE(dm->BGJobs->MyAGSMThread) << "a new poller for the new session";
 }
 
 TEST_F(DossierFixture, FiscalYearRefusalsLeaveTheOpenYear)
