@@ -181,7 +181,7 @@ void StandinServer::registerBuiltInHandlers()
         r->Schaal = q.value(4).toInt();
         r->UserRoles = QStringLiteral("ksb_%1\ncom_%1").arg(level);
         r->Params = QStringLiteral("Taal=0\nRekenen=0");
-        r->DefaultAPIEndpoint = QStringLiteral("http://%1:%2/").arg(c.server.options().publicHost).arg(c.server.appPort());
+        r->DefaultAPIEndpoint = QStringLiteral("http://%1:%2/").arg(c.server.options().publicHost).arg(c.server.options().httpPort > 0 ? c.server.options().httpPort : c.server.appPort());
         c.setRecord(c.resultOrdinal(), *r);
         c.setHeader(QStringLiteral("Pragma"),
                     QStringLiteral("dssession=%1,dssessionexpires=%2")

@@ -594,34 +594,25 @@ HttpAnswer answerJobs(StandinServer &server, const JobHttpOptions &options, cons
 
 void JobHttpServer::start()
 {
-    m_http = std::make_unique<httplib::Server>();
-    m_http->Get(R"re(.*/(SYS_AGS_[A-Za-z]+))re", [this](const httplib::Request &req, httplib::Response &res) {
-        HttpAnswer a{500, "{\"error\":\"Internal error of the stand-in.\"}"};
-        try {
-            a = answerJobs(m_server, m_options, QString::fromStdString(req.matches[1].str()), req);
-        } catch (const std::exception &) {
-        }
-        res.status = a.status;
-        res.set_content(a.body.constData(), static_cast<size_t>(a.body.size()), a.type);
+    ListenerOptions listen;
+    listen.bind = m_options.bind;
+    listen.port = m_options.port;
+    m_listener.start(listen, [this](httplib::Server &http) {
+        http.Get(R"re(.*/(SYS_AGS_[A-Za-z]+))re", [this](const httplib::Request &req, httplib::Response &res) {
+            HttpAnswer a{500, "{\"error\":\"Internal error of the stand-in.\"}"};
+            try {
+                a = answerJobs(m_server, m_options, QString::fromStdString(req.matches[1].str()), req);
+            } catch (const std::exception &) {
+            }
+            res.status = a.status;
+            res.set_content(a.body.constData(), static_cast<size_t>(a.body.size()), a.type);
+        });
     });
-    const std::string host = m_options.bind.toStdString();
-    m_port = m_options.port == 0 ? m_http->bind_to_any_port(host)
-                                 : (m_http->bind_to_port(host, m_options.port) ? m_options.port : -1);
-    if (m_port <= 0)
-        throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(m_options.port));
-    m_thread = std::thread([this] { m_http->listen_after_bind(); });
-    while (!m_http->is_running())
-        std::this_thread::yield();
 }
 
 void JobHttpServer::stop()
 {
-    if (m_http) {
-        m_http->stop();
-        if (m_thread.joinable())
-            m_thread.join();
-        m_http.reset();
-    }
+    m_listener.stop();
 }
 
 } // namespace ksb::standin

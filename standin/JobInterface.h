@@ -15,14 +15,11 @@
 // dossier or user are refused, except that an administrator may name another user of the
 // dossier as a filter. The HTTP interface also checks its access key when one is set.
 
+#include "Listener.h"
+
 #include <QString>
 
 #include <memory>
-#include <thread>
-
-namespace httplib {
-class Server;
-}
 
 class QSqlDatabase;
 
@@ -57,14 +54,12 @@ public:
     // Throws std::runtime_error when the port cannot be bound.
     void start();
     void stop();
-    int port() const { return m_port; }
+    int port() const { return m_listener.port(); }
 
 private:
     StandinServer &m_server;
     JobHttpOptions m_options;
-    std::unique_ptr<httplib::Server> m_http;
-    std::thread m_thread;
-    int m_port = 0;
+    Listener m_listener;
 };
 
 } // namespace ksb::standin

@@ -316,37 +316,26 @@ AuthServer::Reply AuthServer::handle(const QString &serverClass, const QString &
 
 void AuthServer::start()
 {
-    if (!m_options.tlsCertFile.isEmpty() && !m_options.tlsKeyFile.isEmpty())
-        m_http = std::make_unique<httplib::SSLServer>(m_options.tlsCertFile.toLocal8Bit().constData(),
-                                                      m_options.tlsKeyFile.toLocal8Bit().constData());
-    else
-        m_http = std::make_unique<httplib::Server>();
-    m_http->set_keep_alive_timeout(1);
-    m_http->Post(R"re(/datasnap/rest/([^/]+)/"?([^/"]+)"?/?)re", [this](const httplib::Request &req, httplib::Response &res) {
-        const Reply r = handle(QString::fromStdString(req.matches[1].str()), QString::fromStdString(req.matches[2].str()),
-                               QByteArray::fromStdString(req.body),
-                               QString::fromStdString(req.get_header_value("Authorization")));
-        res.status = r.status;
-        res.set_content(r.body.constData(), static_cast<size_t>(r.body.size()), "application/json");
+    ListenerOptions listen;
+    listen.bind = m_options.bind;
+    listen.port = m_options.authPort;
+    listen.tlsCertFile = m_options.tlsCertFile;
+    listen.tlsKeyFile = m_options.tlsKeyFile;
+    m_listener.start(listen, [this](httplib::Server &http) {
+        http.set_keep_alive_timeout(1);
+        http.Post(R"re(/datasnap/rest/([^/]+)/"?([^/"]+)"?/?)re", [this](const httplib::Request &req, httplib::Response &res) {
+            const Reply r = handle(QString::fromStdString(req.matches[1].str()), QString::fromStdString(req.matches[2].str()),
+                                   QByteArray::fromStdString(req.body),
+                                   QString::fromStdString(req.get_header_value("Authorization")));
+            res.status = r.status;
+            res.set_content(r.body.constData(), static_cast<size_t>(r.body.size()), "application/json");
+        });
     });
-    const std::string host = m_options.bind.toStdString();
-    m_port = m_options.authPort == 0 ? m_http->bind_to_any_port(host)
-                                     : (m_http->bind_to_port(host, m_options.authPort) ? m_options.authPort : -1);
-    if (m_port <= 0)
-        throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(m_options.authPort));
-    m_thread = std::thread([this] { m_http->listen_after_bind(); });
-    while (!m_http->is_running())
-        std::this_thread::yield();
 }
 
 void AuthServer::stop()
 {
-    if (!m_http)
-        return;
-    m_http->stop();
-    if (m_thread.joinable())
-        m_thread.join();
-    m_http.reset();
+    m_listener.stop();
 }
 
 } // namespace ksb::standin

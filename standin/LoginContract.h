@@ -19,17 +19,13 @@
 // session had bound. S_Users_Get2, S_ChangePass and B_PAR_Werkdatum as the login needs.
 
 #include "BASE500Objects.h"
+#include "Listener.h"
 
 #include <QByteArray>
 #include <QDate>
 #include <QString>
 
 #include <memory>
-#include <thread>
-
-namespace httplib {
-class Server;
-}
 
 namespace ksb::standin {
 
@@ -62,7 +58,7 @@ public:
     // cannot be bound.
     void start();
     void stop();
-    int port() const { return m_port; }
+    int port() const { return m_listener.port(); }
     LoginContractOptions &options() { return m_options; }
 
     struct Reply {
@@ -75,9 +71,7 @@ public:
 private:
     LoginContractOptions m_options;
     StandinServer &m_app; // not owned
-    std::unique_ptr<httplib::Server> m_http;
-    std::thread m_thread;
-    int m_port = 0;
+    Listener m_listener;
 };
 
 } // namespace ksb::standin

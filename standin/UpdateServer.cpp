@@ -84,44 +84,33 @@ UpdateServer::~UpdateServer()
 
 void UpdateServer::start()
 {
-    m_http = std::make_unique<httplib::Server>();
-    m_http->set_payload_max_length(512u * 1024u * 1024u);
-    m_http->Post(R"re(/datasnap/rest/([^/]+)/"?([^/"]+)"?/?)re",
-        [this](const httplib::Request &req, httplib::Response &res) {
-            const Reply r = handle(QString::fromStdString(req.matches[1].str()),
-                QString::fromStdString(req.matches[2].str()), QByteArray::fromStdString(req.body),
-                QString::fromStdString(req.get_header_value("Authorization")));
-            res.status = r.status;
-            if (r.status == 401)
-                res.set_header("WWW-Authenticate", "Basic realm=\"update\"");
-            res.set_content(
-                r.body.constData(), static_cast<size_t>(r.body.size()), "application/json");
-        });
-    m_http->set_exception_handler(
-        [](const httplib::Request &, httplib::Response &res, std::exception_ptr) {
-            res.status = 500;
-            res.set_content(R"({"error":"Internal error of the stand-in."})", "application/json");
-        });
-    const std::string host = m_options.bind.toStdString();
-    if (m_options.port == 0)
-        m_port = m_http->bind_to_any_port(host);
-    else
-        m_port = m_http->bind_to_port(host, m_options.port) ? m_options.port : -1;
-    if (m_port <= 0)
-        throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(m_options.port));
-    m_thread = std::thread([this] { m_http->listen_after_bind(); });
-    while (!m_http->is_running())
-        std::this_thread::yield();
+    ListenerOptions listen;
+    listen.bind = m_options.bind;
+    listen.port = m_options.port;
+    m_listener.start(listen, [this](httplib::Server &http) {
+        http.set_payload_max_length(512u * 1024u * 1024u);
+        http.Post(R"re(/datasnap/rest/([^/]+)/"?([^/"]+)"?/?)re",
+            [this](const httplib::Request &req, httplib::Response &res) {
+                const Reply r = handle(QString::fromStdString(req.matches[1].str()),
+                    QString::fromStdString(req.matches[2].str()), QByteArray::fromStdString(req.body),
+                    QString::fromStdString(req.get_header_value("Authorization")));
+                res.status = r.status;
+                if (r.status == 401)
+                    res.set_header("WWW-Authenticate", "Basic realm=\"update\"");
+                res.set_content(
+                    r.body.constData(), static_cast<size_t>(r.body.size()), "application/json");
+            });
+        http.set_exception_handler(
+            [](const httplib::Request &, httplib::Response &res, std::exception_ptr) {
+                res.status = 500;
+                res.set_content(R"({"error":"Internal error of the stand-in."})", "application/json");
+            });
+    });
 }
 
 void UpdateServer::stop()
 {
-    if (m_http) {
-        m_http->stop();
-        if (m_thread.joinable())
-            m_thread.join();
-        m_http.reset();
-    }
+    m_listener.stop();
 }
 
 UpdateServer::Reply UpdateServer::handle(const QString &serverClass, const QString &methodName,

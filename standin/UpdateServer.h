@@ -9,16 +9,12 @@
 // Bad requests (no JSON, a wrong number or type of parameters, an unknown method) get
 // a non-200 status and {"error":...}; the server keeps serving.
 
+#include "Listener.h"
 #include "UpdateCatalogue.h"
 
 #include <memory>
 #include <QByteArray>
 #include <QString>
-#include <thread>
-
-namespace httplib {
-class Server;
-}
 
 namespace ksb::standin {
 
@@ -40,7 +36,7 @@ public:
     // cannot be bound.
     void start();
     void stop();
-    int port() const { return m_port; }
+    int port() const { return m_listener.port(); }
     UpdateCatalogue &catalogue() { return m_catalogue; }
 
     struct Reply {
@@ -55,9 +51,7 @@ public:
 private:
     UpdateServerOptions m_options;
     UpdateCatalogue m_catalogue;
-    std::unique_ptr<httplib::Server> m_http;
-    std::thread m_thread;
-    int m_port = 0;
+    Listener m_listener;
 };
 
 } // namespace ksb::standin
