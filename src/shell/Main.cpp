@@ -116,8 +116,8 @@ TMainForm::TMainForm(TDMForm *dm, QWidget *parent) : QWidget(parent), m_dm(dm)
     ksb::ui::installEnterAsTab(this);
     ksb::ui::installKeyUpPreview(this);
 
-    const QStringList args = QCoreApplication::arguments();
-    RDWebStart = args.size() > 1 && args.at(1) == QLatin1String("-rdweb");
+    RDWebStart = IsRDWebStart(QCoreApplication::arguments());
+    TLoginMainForm::MainFormRescale = [this] { ApplyScale(); };
     Opgestart = false;
     LoggedIN = false;
     UserSchaal = 100;
@@ -147,8 +147,14 @@ TMainForm::TMainForm(TDMForm *dm, QWidget *parent) : QWidget(parent), m_dm(dm)
     }
 }
 
+bool IsRDWebStart(const QStringList &arguments)
+{
+    return arguments.size() > 1 && arguments.at(1) == QLatin1String("-rdweb");
+}
+
 TMainForm::~TMainForm()
 {
+    TLoginMainForm::MainFormRescale = nullptr;
     if (MainForm == this)
         MainForm = nullptr;
 }

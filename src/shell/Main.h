@@ -38,6 +38,10 @@ extern QPointer<QObject> dmCRM;
 // The grid style of "KSBstyle.ini" in the Par folder into the client state (defaults
 // when the file is missing). Used at start and after the user changed the style.
 void LoadGridStyleSettings(const QString &parFolder);
+// True when the first argument after the program is exactly "-rdweb" (case counts): the
+// login then takes server, customer and user from the following arguments.
+bool IsRDWebStart(const QStringList &arguments);
+
 // Writes the client state's style and grid values into "KSBstyle.ini".
 void SaveGridStyleSettings(const QString &parFolder);
 

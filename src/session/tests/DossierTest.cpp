@@ -12,6 +12,7 @@
 #include "StandinServer.h"
 
 #include "DateTime.h"
+#include "KSB500Objects.h"
 #include "MISC500Objects.h"
 
 #include <gtest/gtest.h>
@@ -267,6 +268,41 @@ TEST_F(DossierFixture, ReconnectReloadsTheOpenDossierAndYear)
     EXPECT_TRUE(dm->BGJobs->MyAGSMThread) << "a new poller for the new session";
 }
 
+TEST_F(DossierFixture, ParameterRowsAtTheirLimits)
+{
+    answerChooser(QStringLiteral("Demo BV"));
+    ASSERT_TRUE(TDossierForm::Choose(nullptr, *dm));
+    sql(QStringLiteral("DELETE FROM dosmu WHERE dossierid = 1 AND afk = 'EUR'"));
+    sql(QStringLiteral("UPDATE dospm1 SET oms = '0' WHERE dossierid = 1 AND nr = 19"));
+    sql(QStringLiteral("UPDATE dospm1 SET oms = 'veel' WHERE dossierid = 1 AND nr = 21"));
+    sql(QStringLiteral("UPDATE ksbpm1 SET getal2 = 0 WHERE dossierid = 1 AND nr = 1"));
+    sql(QStringLiteral("UPDATE ksbpm1 SET oms = '0045 0075 0120', getal1 = 3 WHERE dossierid = 1 AND nr = 27"));
+    sql(QStringLiteral("INSERT INTO bjbtwt (dossierid, bjnr, nr, tarief) VALUES (1, 1, 60, 99)"));
+    WerkDatum = ksb::rtl::dateToDateTime(QDate(2025, 6, 30));
+    ASSERT_TRUE(dm->OpenKSBDossier());
+    EXPECT_EQ(DefaultMuntSymbool, QStringLiteral("EUR")) << "no currency row: the code itself";
+    EXPECT_EQ(FormatB, QStringLiteral("#,##0"));
+    EXPECT_EQ(AdrAantal, 50) << "no number: the default";
+    EXPECT_EQ(AantalRecords, 25);
+    EXPECT_EQ(Vvd1, 45);
+    EXPECT_EQ(Vvd2, 75);
+    EXPECT_EQ(Vvd3, 120);
+    EXPECT_EQ(SoortAktPer, 3);
+    EXPECT_EQ(ksb::rtl::toQDate(AktPerVanDatum), QDate(2025, 4, 1));
+    EXPECT_EQ(ksb::rtl::toQDate(AktPerTotDatum), QDate(2025, 6, 30));
+    dm->OpenBoekjaar(1);
+    EXPECT_EQ(BtwTarieven.size(), 51u) << "a rate numbered 60 is not stored";
+    EXPECT_DOUBLE_EQ(BtwTarieven[4], 21.0);
+
+    // System tables read without a message, a refused one reports false only.
+    Presenter::instance().takeHistory();
+    ASSERT_TRUE(dm->Open_sTBL(QStringLiteral("cl_emailservers"), QStringLiteral("*"), QString(),
+                              QStringLiteral("ms_serverid"), -1, -1));
+    EXPECT_EQ(dm->sTBL.RecordCount(), 2);
+    EXPECT_FALSE(dm->Open_sTBL(QStringLiteral("geen_tabel"), QStringLiteral("*"), QString(), QString(), -1, -1));
+    EXPECT_TRUE(Presenter::instance().history().isEmpty());
+}
+
 TEST_F(DossierFixture, FiscalYearRefusalsLeaveTheOpenYear)
 {
     answerChooser(QStringLiteral("Demo BV"));
@@ -369,6 +405,21 @@ TEST_F(DossierFixture, UserParameterIsStoredAndReadBack)
     ASSERT_TRUE(dm->LoadUserPar());
     EXPECT_EQ(dm->GetUserPar(QStringLiteral("KSB"), 7)->par1, QStringLiteral("kolommen"));
     EXPECT_DOUBLE_EQ(dm->GetUserPar(QStringLiteral("KSB"), 7)->getal2, 3.0);
+
+    // A refused save is shown with the server's reason; the cached value stays.
+    server->addHandler(QStringLiteral("D_UserPars_Update"), [](ksb::standin::Call &c) {
+        auto r = ksb::datasnap::makeRecord<TResult>();
+        r->IsSuccess = false;
+        r->ExtMss = QStringLiteral("Alleen lezen.");
+        c.setRecord(c.resultOrdinal(), *r);
+    });
+    TUserPar *again = dm->GetUserPar(QStringLiteral("KSB"), 7);
+    again->par1 = QStringLiteral("anders");
+    dm->UpdateUserPar(again);
+    const QString shown = shownTexts().join(u'|');
+    EXPECT_TRUE(shown.contains(QStringLiteral("FOUT : Parameter niet opgeslaan"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Alleen lezen.")));
+    EXPECT_EQ(dm->GetUserPar(QStringLiteral("KSB"), 7)->par1, QStringLiteral("anders"));
 }
 
 TEST(ActivePeriod, FollowsTheKindOfPeriod)
@@ -514,6 +565,21 @@ TEST_F(DossierFixture, DocumentOfARowOpensInTheWindowOfItsKind)
         }
         EXPECT_EQ(shownTexts().join(u'|').contains(QStringLiteral("dit is geen Quarnel5 Document")), c.warned);
     }
+    // The period chooser: nothing chosen gives nothing; a period comes back as dates and title.
+    windows.KiesPeriode = [](QWidget *) { return std::unique_ptr<TPeriode>(); };
+    EXPECT_FALSE(dm->KiesPeriode(&parent));
+    windows.KiesPeriode = [](QWidget *) {
+        auto p = ksb::datasnap::makeRecord<TPeriode>();
+        p->Titel = QStringLiteral("Maart");
+        p->BeginDat = 10;
+        p->EindDat = 40;
+        return p;
+    };
+    const auto chosen = dm->KiesPeriode(&parent);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->Periode, QStringLiteral("Maart"));
+    EXPECT_DOUBLE_EQ(chosen->VanDatum, 10);
+    EXPECT_DOUBLE_EQ(chosen->TotDatum, 40);
     windows = TDMForm::TDocumentWindows{};
 }
 

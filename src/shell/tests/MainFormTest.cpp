@@ -30,6 +30,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QStackedWidget>
@@ -464,6 +465,45 @@ TEST_F(MainFormFixture, GridStyleSettingsAndStoredGeometry)
     ksb::rtl::writeTextFileLines(ParFolder + QStringLiteral("KSB_MainForm.ini"), {QStringLiteral("[Form]"), QStringLiteral("Top=40")});
     TMainForm second(dm.get());
     EXPECT_EQ(second.geometry(), QRect(0, 40, 100, 800));
+}
+
+TEST(MainFormStart, RdwebOnlyAsTheFirstArgumentInItsOwnCase)
+{
+    const struct {
+        const char *name;
+        QStringList args;
+        bool expected;
+    } rows[] = {
+        {"first", {"KSB", "-rdweb", "localhost", "61350", "1000", "jan"}, true},
+        {"other case", {"KSB", "-RDWEB", "localhost"}, false},
+        {"not first", {"KSB", "x", "-rdweb"}, false},
+        {"none", {"KSB"}, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(IsRDWebStart(row.args), row.expected);
+    }
+}
+
+TEST_F(MainFormFixture, ResetWindowsMovesOwnedWindowsAndForgetsStoredPositions)
+{
+    offerFiscalYear(1);
+    chooseDossier(0);
+    loginAs(QStringLiteral("demo"), ulAdmin);
+    UserProfileKey = QStringLiteral("demo_0");
+    const QString forms = ParFolder + QStringLiteral("demo_0_Forms.ini");
+    ksb::rtl::writeTextFileLines(forms, {QStringLiteral("[KSB0000]"), QStringLiteral("Left=300")});
+    QTest::mouseClick(button("BTNaan"), Qt::LeftButton);
+    auto *journal = form->findChild<TKSB0000Form *>();
+    ASSERT_NE(journal, nullptr);
+    journal->move(300, 200);
+    QTest::mouseClick(button("BTNrealignforms"), Qt::LeftButton);
+    EXPECT_EQ(journal->pos(), QPoint(0, 0));
+    EXPECT_FALSE(QFile::exists(forms));
+    // Without a stored positions file it only moves the windows.
+    journal->move(50, 50);
+    QTest::mouseClick(button("BTNrealignforms"), Qt::LeftButton);
+    EXPECT_EQ(journal->pos(), QPoint(0, 0));
 }
 
 TEST_F(MainFormFixture, MenuJobsSendTheirReportParameters)
