@@ -36,15 +36,11 @@ inline QString ModuleCode = QStringLiteral("KSB");
 inline int ConnectionCounterLimit = 0; // -1: never test by count
 inline int ConnectionCheckSeconds = 0; // -1: never test by time
 inline QString LastConnectionError;
-#if !__has_include("SessionSettings.h")
-// The session library still declares these three itself; where it is on the include
-// path its (identical) definitions are the ones seen.
 // The version of this program, read from the version resource at start.
 inline TVersie ProgrammaVersie;
 // The limits of the proxy gate under the names the session code uses.
 inline int &ConnMaxCount = ConnectionCounterLimit;
 inline int &ConnMaxSeconds = ConnectionCheckSeconds;
-#endif
 
 // ---- user and session ----
 inline int KlantID = 0;

@@ -18,15 +18,6 @@
 
 #include <functional>
 
-namespace ClientVar {
-// The version of this program, read from the version resource at start.
-inline TVersie ProgrammaVersie;
-// The limits of the proxy gate (see TDMForm::CheckConnection) under the names the
-// session code uses.
-inline int &ConnMaxCount = ConnectionCounterLimit;
-inline int &ConnMaxSeconds = ConnectionCheckSeconds;
-} // namespace ClientVar
-
 namespace ksb::session {
 
 // Where the login finds its servers and what it shares with the authentication server.
