@@ -217,6 +217,8 @@ void TDMForm::Install()
     if (!QFileInfo::exists(openingen))
         LoadQVResource(QStringLiteral("OPENINGEN"), openingen);
     LoadQVResource(QStringLiteral("CONTROLEBTW"), ParFolder + QStringLiteral("ControleBTWA2.txt"));
+    // The job interface's access key is a setting of the installation.
+    ksb::session::loadJobSettings(ParFolder);
 }
 
 void TDMForm::StartJobPoller()

@@ -6,7 +6,7 @@
 #include "GridStyle.h"
 #include "MessageBox.h"
 #include "MiscFunctions.h"
-#include "QVBasisDM.h"
+#include "DMForm.h"
 #include "SafePath.h"
 #include "TableModel.h"
 #include "WindowKit.h"
@@ -216,7 +216,7 @@ QString TDOS2600Form::JobSoortName(const QString &module, int soort)
     return text;
 }
 
-TDOS2600Form::TDOS2600Form(TQVBasisDM *dm, QWidget *parent) : QWidget(parent, Qt::Window), m_dm(dm)
+TDOS2600Form::TDOS2600Form(TDMForm *dm, QWidget *parent) : QWidget(parent, Qt::Window), m_dm(dm)
 {
     initReportResources();
     setObjectName(QStringLiteral("DOS2600Form"));
@@ -502,20 +502,18 @@ void TDOS2600Form::ReadLocalSettings()
     AcrobatPrinterDriver = acrobat.value(2);
     AcrobatPrinterPort = acrobat.value(3);
 
+    // The default folder for saving is dossier parameter row 64; without it saving
+    // proposes the download folder.
     LocalFolder.clear();
-    try {
-        TDOSServerMethodsClient proxy(m_dm ? m_dm->DSConnection() : nullptr, false);
-        std::unique_ptr<TResult> result;
-        auto sets = proxy.D_Open_aTBL(QStringLiteral("DOSpm1"), QStringLiteral("oms"), QStringLiteral("nr=64"),
-                                      QStringLiteral("nr"), -1, -1, result);
-        ksb::memtable::TFDMemTable *tbl = sets ? sets->GetDataSet(QStringLiteral("TBL")) : nullptr;
-        if (result && result->IsSuccess && tbl && tbl->Active() && !tbl->IsEmpty() && tbl->FindField(QStringLiteral("oms"))) {
-            tbl->First();
-            LocalFolder = tbl->FieldByName(QStringLiteral("oms")).AsString().trimmed();
-        }
-    } catch (const std::exception &) {
-        // No default folder: saving proposes the download folder.
+    if (!m_dm || !m_dm->Open_aTBL(QStringLiteral("DOSpm1"), QStringLiteral("oms"), QStringLiteral("nr=64"),
+                                  QStringLiteral("nr"), -1, -1))
+        return;
+    ksb::memtable::TFDMemTable &tbl = m_dm->aTBL;
+    if (tbl.Active() && !tbl.IsEmpty() && tbl.FindField(QStringLiteral("oms"))) {
+        tbl.First();
+        LocalFolder = tbl.FieldByName(QStringLiteral("oms")).AsString().trimmed();
     }
+    tbl.Close();
 }
 
 void TDOS2600Form::FillUsers()

@@ -32,7 +32,7 @@ class QMenu;
 class QPushButton;
 class QTabWidget;
 class QTableView;
-class TQVBasisDM;
+class TDMForm;
 
 namespace ksb::memtable {
 class TableModel;
@@ -42,8 +42,8 @@ class TDOS2600Form : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TDOS2600Form)
 public:
-    // dm: the data module (not owned): its connection and its users.
-    explicit TDOS2600Form(TQVBasisDM *dm, QWidget *parent = nullptr);
+    // dm: the data module (not owned): its connection, its users and its table reads.
+    explicit TDOS2600Form(TDMForm *dm, QWidget *parent = nullptr);
     ~TDOS2600Form() override;
 
     // Reloads the report list; pRecno -1 first row, -9999 last row, else that row.
@@ -143,7 +143,7 @@ private:
     QString ReportFile(const QString &folder) const;
     QString CurrentGebruiker() const;
 
-    TQVBasisDM *m_dm; // not owned
+    TDMForm *m_dm; // not owned
     ksb::memtable::TableModel *m_reportModel;
     ksb::memtable::TableModel *m_jobModel;
 };

@@ -11,7 +11,7 @@
 #include "MiscFunctions.h"
 #include "PlatformCode.h"
 #include "Presenter.h"
-#include "QVBasisDM.h"
+#include "DMForm.h"
 #include "SafePath.h"
 
 #include <QFileInfo>

@@ -1,5 +1,7 @@
 #include "JobsFixture.h"
 
+#include "DossierTables.h"
+
 #include "BASE500Objects.h"
 #include "ClientVar.h"
 #include "Marshal.h"
@@ -22,6 +24,7 @@ void JobsFixture::SetUp()
     options.appPort = 0;
     server = std::make_unique<ksb::standin::StandinServer>(options);
     ksb::standin::registerJobHandlers(*server);
+    ksb::standin::installDossierTables(*server);
     server->start();
     jobs = std::make_unique<ksb::standin::JobHttpServer>(*server, ksb::standin::JobHttpOptions{});
     jobs->start();

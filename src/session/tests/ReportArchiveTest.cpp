@@ -10,7 +10,7 @@
 #include "EditParams.h"
 #include "PlatformCode.h"
 #include "Presenter.h"
-#include "QVBasisDM.h"
+#include "DMForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -51,10 +51,15 @@ protected:
         JobsFixture::SetUp();
         QDir(dir.path()).mkpath(QStringLiteral("Par"));
         ClientVar::ParFolder = dir.filePath(QStringLiteral("Par")) + u'/';
-        dm = std::make_unique<TQVBasisDM>();
+        dm = std::make_unique<TDMForm>();
         dm->FDSconnection->setHostName(QStringLiteral("127.0.0.1"));
         dm->FDSconnection->setPort(server->appPort());
         useSession();
+        // The window's table read goes through the data module's gate, which here needs
+        // no connection test.
+        ClientVar::ConnMaxCount = -1;
+        ClientVar::ConnMaxSeconds = -1;
+        dm->FDSconnection->Open();
         dm->SLUsers = {QStringLiteral("demo"), QStringLiteral("kijker")};
         dm->DTusers = {{QStringLiteral("demo"), QStringLiteral("Demo Gebruiker")},
                        {QStringLiteral("kijker"), QStringLiteral("Kijker")}};
@@ -90,7 +95,7 @@ protected:
         return out;
     }
 
-    std::unique_ptr<TQVBasisDM> dm;
+    std::unique_ptr<TDMForm> dm;
     std::unique_ptr<TDOS2600Form> form;
     UrlRecorder urls;
     QList<QStringList> launched;
@@ -216,6 +221,24 @@ TEST_F(ReportArchiveTest, SaveAsProposesTheNameWithTheFilesExtension)
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_TRUE(saved.readAll().startsWith("%PDF-"));
     EXPECT_TRUE(urls.opened.isEmpty()) << "not asked to open";
+
+    // Dossier parameter row 64 names the folder proposed for saving.
+    const QString folder = dir.filePath(QStringLiteral("rapporten")) + u'/';
+    QSqlQuery q(db());
+    q.prepare(QStringLiteral("INSERT OR REPLACE INTO dospm1 (dossierid, nr, oms) VALUES (1, 64, ?)"));
+    q.addBindValue(QStringLiteral(" ") + folder);
+    ASSERT_TRUE(q.exec());
+    auto &again = open();
+    EXPECT_EQ(again.LocalFolder, folder);
+    QTest::mouseClick(again.BTNzoek, Qt::LeftButton);
+    Presenter::instance().answer(QStringLiteral("EditParamsForm"), [&](QDialog &d) {
+        proposed = d.findChild<QLineEdit *>(QStringLiteral("EDfilename"))->text();
+        Presenter::cancel()(d);
+    });
+    QTest::mouseClick(again.BTNsave, Qt::LeftButton);
+    EXPECT_EQ(proposed, folder + QStringLiteral("Omzet.pdf"));
+    for (const auto &shown : Presenter::instance().history())
+        EXPECT_FALSE(shown.name.startsWith(QLatin1String("MessageBoxForm"))) << shown.text.toStdString();
 }
 
 TEST_F(ReportArchiveTest, KindEntriesAndUserFilter)
@@ -313,6 +336,9 @@ TEST_F(ReportArchiveTest, MailSendsTheDialogsRecipientsSubjectAndBody)
 {
     insertReport(QStringLiteral("demo"), QStringLiteral("Balans 2025"), 0, 0, QStringLiteral("map\\balans.pdf"));
     ClientVar::UserEmailAddress = QStringLiteral("demo@kantoor.be");
+    // The server sends in the name of the address the user keeps in their mail settings.
+    QSqlQuery(db()).exec(QStringLiteral("INSERT INTO user_mail VALUES (1000, 'demo', 2, 587, '', '', 'demo@kantoor.be', "
+                                        "'demo', 0)"));
     auto &w = open();
     QTest::mouseClick(w.BTNzoek, Qt::LeftButton);
     ASSERT_EQ(rows(), 1);
