@@ -58,6 +58,8 @@ const char *const kSchema[] = {
     "oms TEXT NOT NULL DEFAULT '', par1 TEXT NOT NULL DEFAULT '')",
     "CREATE TABLE IF NOT EXISTS bjar (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, brs TEXT NOT NULL, "
     "oms TEXT NOT NULL DEFAULT '')",
+    "CREATE TABLE IF NOT EXISTS afsgroepen (dossierid INTEGER NOT NULL, niv1 TEXT NOT NULL, niv2 TEXT NOT NULL "
+    "DEFAULT '', oms TEXT NOT NULL DEFAULT '')",
     "CREATE TABLE IF NOT EXISTS userpars (klantid INTEGER NOT NULL, loginname TEXT NOT NULL, app TEXT NOT NULL, "
     "id INTEGER NOT NULL, nr INTEGER NOT NULL, oms TEXT NOT NULL DEFAULT '', par1 TEXT NOT NULL DEFAULT '', "
     "par2 TEXT NOT NULL DEFAULT '', getal1 REAL NOT NULL DEFAULT 0, getal2 REAL NOT NULL DEFAULT 0, "
@@ -103,6 +105,8 @@ QVector<KnownTable> tables()
         dossierTable(QStringLiteral("bvrst"), QStringLiteral("bjbvrst"), s({"soortdoc", "fc", "bvrst", "oms"}), true),
         dossierTable(QStringLiteral("pm1"), QStringLiteral("bjpm1"), s({"nr", "oms", "par1"}), true),
         dossierTable(QStringLiteral("ar"), QStringLiteral("bjar"), s({"brs", "oms"}), true),
+        // The fixed-asset groups.
+        dossierTable(QStringLiteral("AFSgroepen"), QStringLiteral("afsgroepen"), s({"niv1", "niv2", "oms"})),
         {QStringLiteral("cl_resourcestrings"), QStringLiteral("resourcestrings"),
          s({"module", "id", "oms1", "oms2", "oms3", "oms4"}), QString()},
     };
