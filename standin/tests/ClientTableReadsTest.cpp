@@ -3,6 +3,7 @@
 // texts: each passes the table-read grammar as the client words it, and a condition, an
 // order, a field list or a table name with something slipped in is refused or stays one
 // literal value.
+#include "DemoLogin.h"
 #include "DossierTables.h"
 #include "StandinServer.h"
 
@@ -10,13 +11,11 @@
 #include "ClientVar.h"
 #include "DosServerMethods.h"
 #include "MemTable.h"
-#include "MiscFunctions.h"
 #include "ServerMethods.h"
 #include "TFDJSONDataSets.h"
 
 #include <gtest/gtest.h>
 
-#include <QDate>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -48,14 +47,8 @@ protected:
         server = std::make_unique<StandinServer>(o);
         ksb::standin::installDossierTables(*server);
         server->start();
-        connection.setHostName(QStringLiteral("127.0.0.1"));
-        connection.setPort(server->appPort());
-        connection.setUserName(QStringLiteral("KSB"));
-        const QDate d = QDate::currentDate();
-        const QString pass = MD5Hex(QString::number(d.year() + d.month() + d.day()),
-                                    MD5Hex(QStringLiteral("1000"), QStringLiteral("demo1234")));
+        ASSERT_TRUE(loginDemoUser(connection, *server));
         TKSBServerMethodsClient proxy(&connection, false);
-        ASSERT_TRUE(proxy.QV_Login(1000, QStringLiteral("demo"), pass)->IsSuccess);
         ASSERT_TRUE(proxy.B_OpenSession(1, QString())->IsSuccess);
         // The server class the bookkeeping and dossier methods are called on.
         ClientVar::ServerClassName = QStringLiteral("TKSBServerMethods");

@@ -1,5 +1,6 @@
 // Numbered parameter rows with their unchanged markers, and the test mail that reaches no
 // mail server, through the bookkeeping proxy against the stand-in in process.
+#include "DemoLogin.h"
 #include "ParameterRows.h"
 #include "StandinServer.h"
 
@@ -36,14 +37,7 @@ protected:
         server = std::make_unique<StandinServer>(o);
         ksb::standin::registerParameterRowHandlers(*server);
         server->start();
-        connection.setHostName(QStringLiteral("127.0.0.1"));
-        connection.setPort(server->appPort());
-        connection.setUserName(QStringLiteral("KSB"));
-        const QDate d = QDate::currentDate();
-        const QString pass = MD5Hex(QString::number(d.year() + d.month() + d.day()),
-                                    MD5Hex(QStringLiteral("1000"), QStringLiteral("demo1234")));
-        const auto login = proxy().QV_Login(1000, QStringLiteral("demo"), pass);
-        ASSERT_TRUE(login && login->IsSuccess);
+        ASSERT_TRUE(loginDemoUser(connection, *server));
         ClientVar::ServerClassName = QStringLiteral("TKSBServerMethods");
     }
     void TearDown() override { ClientVar::ServerClassName.clear(); }

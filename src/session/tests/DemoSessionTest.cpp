@@ -4,13 +4,14 @@
 // and the report in the archive, opened through the desktop.
 #include "DMForm.h"
 #include "DOS2600.h"
+#include "DemoUser.h"
 #include "Dossier.h"
+#include "JobsFixture.h"
 
 #include "BASE500Objects.h"
 #include "ClientVar.h"
 #include "DateTime.h"
 #include "Presenter.h"
-#include "QuarnelMethods.h"
 #include "SessionSettings.h"
 #include "TextFile.h"
 
@@ -27,12 +28,10 @@
 #include <QDate>
 #include <QDesktopServices>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -90,44 +89,15 @@ protected:
         jobs = std::make_unique<ksb::standin::JobHttpServer>(*server, jobOptions);
         jobs->start();
 
-        ResetLoginVars();
-        ResetDossierVars();
-        ResetBoekjaarVars();
-        ServerClassName = QStringLiteral("TKSBServerMethods");
-        ApplicationName = QStringLiteral("KSB");
-        KlantID = 1000;
-        UserLoginName = QStringLiteral("demo");
-        LoginKSBLevel = ulAdmin;
-        LoginCOMLevel = ulUser;
-        KSBLevel = ulNone;
-        COMLevel = ulNone;
-        DefaultDossier = 0;
-        DossierID = 0;
-        UserParID = 0;
-        UserSchaal = 100;
-        WerkDatum = ksb::rtl::dateToDateTime(QDate::currentDate());
-        ConnMaxCount = -1;
-        ConnMaxSeconds = -1;
-
+        resetDemoClientState();
         dm = std::make_unique<TDMForm>();
         dm->Install();
         // Short pauses of the job poller, so the test runs in milliseconds.
         dm->BGJobs->FirstPauseMs = 50;
         dm->BGJobs->PauseMs = 30;
-        auto *c = dm->FDSconnection.get();
-        c->setHostName(QStringLiteral("127.0.0.1"));
-        c->setPort(server->appPort());
-        c->setUserName(QStringLiteral("KSB"));
-        c->Open();
-        // The demo user logs in as the login window does; the login hands out the job
-        // interface's address, here the one of the interface on its own free port.
-        UserPassHash = ksb::session::InnerPassHash(1000, QStringLiteral("demo1234"));
-        TQuarnelMethodsClient proxy(c, false);
-        const auto login = proxy.QV_Login(1000, QStringLiteral("demo"),
-                                          ksb::session::WirePassword(QDate::currentDate(), UserPassHash));
-        ASSERT_TRUE(login && login->IsSuccess);
-        SessionID = login->SessionID;
-        UserFullName = login->UserFullName;
+        // The login hands out the job interface's address, here the one of the interface
+        // on its own free port.
+        ASSERT_TRUE(loginDemoUser(*dm->FDSconnection, server->appPort()));
         DefaultAPIEndpoint = QStringLiteral("http://127.0.0.1:%1/").arg(jobs->port());
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &urls, "open");
     }
@@ -166,20 +136,6 @@ protected:
                 out << s;
         return out;
     }
-    // Runs the event loop until the condition holds or the time is up.
-    static bool waitFor(const std::function<bool()> &condition, int ms = 5000)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!condition()) {
-            if (t.elapsed() > ms)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            QThread::msleep(2);
-        }
-        return true;
-    }
-
     QTemporaryDir tmp;
     QString oldCurrent;
     std::unique_ptr<ksb::standin::StandinServer> server;
@@ -244,8 +200,8 @@ TEST_F(DemoSession, BothDossiersOpenAndASubmittedReportArrivesInTheArchive)
     pars->RNaam = QStringLiteral("Vergelijking Q1");
     pars->MSoort = 0;
     ASSERT_GT(dm->BGJobs->AddBGMethod2(pars.get(), {}), 0);
-    ASSERT_TRUE(waitFor([] { return !shown(QStringLiteral("tray")).isEmpty(); }));
-    waitFor([] { return false; }, 300);
+    ASSERT_TRUE(JobsFixture::waitFor([] { return !shown(QStringLiteral("tray")).isEmpty(); }));
+    JobsFixture::waitFor([] { return false; }, 300);
     const auto trays = shown(QStringLiteral("tray"));
     ASSERT_EQ(trays.size(), 1);
     EXPECT_EQ(trays.first().title, QStringLiteral("Vergelijking Q1"));

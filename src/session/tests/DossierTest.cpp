@@ -2,6 +2,7 @@
 // data: the chooser driven as a user would, the parameter caches, the table reads and
 // the user parameters.
 #include "DMForm.h"
+#include "DemoUser.h"
 #include "Dossier.h"
 #include "DossierTables.h"
 #include "LoginContract.h"
@@ -52,40 +53,10 @@ protected:
         ksb::standin::installDossierTables(*server);
         server->start();
 
-        ResetLoginVars();
-        ResetDossierVars();
-        ResetBoekjaarVars();
-        ServerClassName = QStringLiteral("TKSBServerMethods");
-        ApplicationName = QStringLiteral("KSB");
-        KlantID = 1000;
-        UserLoginName = QStringLiteral("demo");
-        LoginKSBLevel = ulAdmin;
-        LoginCOMLevel = ulUser;
-        KSBLevel = ulNone;
-        COMLevel = ulNone;
-        DefaultDossier = 0;
-        DossierID = 0;
-        UserParID = 0;
-        UserSchaal = 100;
-        WerkDatum = ksb::rtl::dateToDateTime(QDate::currentDate());
-        ConnMaxCount = -1;
-        ConnMaxSeconds = -1;
-
+        resetDemoClientState();
         dm = std::make_unique<TDMForm>();
         dm->BGJobs->FirstPauseMs = 600000;
-        auto *c = dm->FDSconnection.get();
-        c->setHostName(QStringLiteral("127.0.0.1"));
-        c->setPort(server->appPort());
-        c->setUserName(QStringLiteral("KSB"));
-        c->setPassword(QString());
-        c->Open();
-        // The demo user logs in as the login window does.
-        UserPassHash = ksb::session::InnerPassHash(1000, QStringLiteral("demo1234"));
-        TQuarnelMethodsClient proxy(c, false);
-        const auto login = proxy.QV_Login(1000, QStringLiteral("demo"),
-                                          ksb::session::WirePassword(QDate::currentDate(), UserPassHash));
-        ASSERT_TRUE(login && login->IsSuccess);
-        SessionID = login->SessionID;
+        ASSERT_TRUE(loginDemoUser(*dm->FDSconnection, server->appPort()));
     }
     void TearDown() override
     {

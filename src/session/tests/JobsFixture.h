@@ -30,8 +30,12 @@ protected:
                      double ts = -1, int status = 0);
     int jobStatus(int agsmid);
     QSqlDatabase db() { return server->storage().db(); }
+
+public:
     // Runs the event loop until the condition holds or the time is up.
     static bool waitFor(const std::function<bool()> &condition, int ms = 5000);
+
+protected:
 
     QTemporaryDir dir;
     std::unique_ptr<ksb::standin::StandinServer> server;
