@@ -12,7 +12,6 @@
 #include <QDate>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QRegularExpression>
 
 #include <stdexcept>
 
@@ -137,20 +136,6 @@ std::unique_ptr<TResult> answer(bool ok, const QString &ext = QString(), const Q
     return r;
 }
 
-FieldType typeOf(QSqlDatabase db, const QString &sqlTable, const QString &column)
-{
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name = ?"));
-    q.addBindValue(sqlTable);
-    q.addBindValue(column.toLower());
-    const QString type = q.exec() && q.next() ? q.value(0).toString().toUpper() : QString();
-    if (type.contains(QLatin1String("INT")))
-        return FieldType::Integer;
-    if (type.contains(QLatin1String("REAL")))
-        return FieldType::Float;
-    return FieldType::String;
-}
-
 // One table request as a table, or nullptr with the reason.
 std::unique_ptr<ksb::memtable::TFDMemTable> readRequest(Call &c, const TTableDef &def, QString *error)
 {
@@ -164,35 +149,7 @@ std::unique_ptr<ksb::memtable::TFDMemTable> readRequest(Call &c, const TTableDef
                                        def.RecordsTo, scope, error);
     if (!query)
         return nullptr;
-    QSqlDatabase db = c.server.storage().db();
-    QSqlQuery q(db);
-    q.prepare(query->sql);
-    for (const QVariant &v : query->bindings)
-        q.addBindValue(v);
-    if (!q.exec()) {
-        *error = q.lastError().text();
-        return nullptr;
-    }
-    auto t = std::make_unique<ksb::memtable::TFDMemTable>();
-    // An alias or distinct() keeps the type of the column it reads.
-    static const QRegularExpression source(QStringLiteral(R"(^\s*(?:distinct\s*\(\s*(\w+)\s*\)|(\w+)))"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    const QString fields = def.FieldList.trimmed();
-    const QStringList parts = fields == QLatin1String("*") || fields.isEmpty() ? query->columns : fields.split(QLatin1Char(','));
-    for (int i = 0; i < query->columns.size(); ++i) {
-        const QRegularExpressionMatch m = source.match(parts.value(i));
-        const QString column = m.hasCaptured(1) ? m.captured(1) : m.captured(2);
-        t->AddField(query->columns[i], typeOf(db, known->sqlName, column), 0);
-    }
-    t->Open();
-    while (q.next()) {
-        t->Append();
-        for (int i = 0; i < query->columns.size(); ++i)
-            if (!q.value(i).isNull())
-                t->Fields(i).SetAsVariant(q.value(i));
-        t->Post();
-    }
-    return t;
+    return answerTableQuery(c.server.storage().db(), *known, *query, error);
 }
 
 // D_OpenTabellen(pTableList, out pResult): one list per request, named as it asks.

@@ -67,20 +67,6 @@ std::unique_ptr<ksb::memtable::TFDMemTable> tableFromQuery(QSqlQuery &q, const Q
     return t;
 }
 
-ksb::memtable::FieldType fieldTypeOf(const QString &sqlTable, const QString &column, QSqlDatabase db)
-{
-    QSqlQuery q(db);
-    q.exec(QStringLiteral("SELECT type FROM pragma_table_info('%1') WHERE name = '%2'").arg(sqlTable, column));
-    const QString type = q.next() ? q.value(0).toString().toUpper() : QString();
-    if (type.contains(QLatin1String("INT")))
-        return ksb::memtable::FieldType::Integer;
-    if (type.contains(QLatin1String("REAL")))
-        return ksb::memtable::FieldType::Float;
-    if (type.contains(QLatin1String("BLOB")))
-        return ksb::memtable::FieldType::Blob;
-    return ksb::memtable::FieldType::String;
-}
-
 // The generic table read of S_Open_aTBL and S_Open_aDS: rows in *table, or a failure.
 std::unique_ptr<TResult> readTable(Call &c, std::unique_ptr<ksb::memtable::TFDMemTable> *table)
 {
@@ -93,21 +79,11 @@ std::unique_ptr<TResult> readTable(Call &c, std::unique_ptr<ksb::memtable::TFDMe
     QString error;
     const auto query = buildTableQuery(c.inString(0), c.inString(1), c.inString(2), c.inString(3), c.inInt(4),
                                        c.inInt(5), scope, &error);
-    if (!query)
+    auto rows = query ? answerTableQuery(c.server.storage().db(), *known, *query, &error) : nullptr;
+    if (!rows)
         return failure(QStringLiteral("De tabel kon niet gelezen worden."), error);
-    QSqlDatabase db = c.server.storage().db();
-    QSqlQuery q(db);
-    q.prepare(query->sql);
-    for (const QVariant &v : query->bindings)
-        q.addBindValue(v);
-    if (!q.exec())
-        return failure(QStringLiteral("De tabel kon niet gelezen worden."), q.lastError().text());
-    if (table) {
-        QList<ksb::memtable::FieldType> types;
-        for (const QString &col : query->columns)
-            types << fieldTypeOf(known->sqlName, col, db);
-        *table = tableFromQuery(q, query->columns, types);
-    }
+    if (table)
+        *table = std::move(rows);
     return okResult();
 }
 

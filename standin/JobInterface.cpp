@@ -5,6 +5,7 @@
 #include "BASE500Objects.h"
 #include "DateTime.h"
 #include "Marshal.h"
+#include "MISC500Objects.h"
 #include "MemTable.h"
 #include "TFDJSONDataSets.h"
 
@@ -389,17 +390,36 @@ void deleteReport(Call &c)
     c.setRecord(c.resultOrdinal(), *okResult());
 }
 
-// The stand-in sends no mail: it keeps what it was asked to send, for tests to read.
+// The e-mail address the session user keeps in their mail settings; empty when none.
+QString mailAddressOf(QSqlDatabase db, const Session &s)
+{
+    QSqlQuery q = run(db, QStringLiteral("SELECT address FROM user_mail WHERE klantid = ? AND loginname = ? COLLATE NOCASE"),
+                      {s.klantId, s.login});
+    return q.next() ? q.value(0).toString().trimmed() : QString();
+}
+
+// The stand-in sends no mail: it keeps what it was asked to send, for tests to read. The
+// mail goes out in the session user's name, whatever sender the client filled in.
 void mailReport(Call &c)
 {
     if (!needsDossier(c))
         return;
-    auto mail = c.inRecord(2);
+    auto record = c.inRecord(2);
+    auto *mail = dynamic_cast<TEmail *>(record.get());
     if (!reportOf(c, c.inInt(0), c.inString(1)) || !mail) {
         c.setRecord(c.resultOrdinal(), *failure(kNoReport));
         return;
     }
-    run(c.server.storage().db(), QStringLiteral("INSERT INTO rapportmails (volgnr, mail, bestand) VALUES (?, ?, ?)"),
+    QSqlDatabase db = c.server.storage().db();
+    mail->Van = mailAddressOf(db, *c.session);
+    if (mail->Van.isEmpty()) {
+        c.setRecord(c.resultOrdinal(),
+                    *failure(QStringLiteral("FOUT : Er is geen e-mailadres ingesteld voor gebruiker %1. Vul het in bij "
+                                            "de e-mail instellingen.")
+                                 .arg(c.session->login)));
+        return;
+    }
+    run(db, QStringLiteral("INSERT INTO rapportmails (volgnr, mail, bestand) VALUES (?, ?, ?)"),
         {c.inInt(0), QString::fromUtf8(ksb::datasnap::toJson(*mail)), c.inString(3)});
     c.setRecord(c.resultOrdinal(), *okResult());
 }

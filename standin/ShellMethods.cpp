@@ -47,7 +47,8 @@ bool hasColumn(QSqlDatabase db, const QString &table, const QString &column)
     return false;
 }
 
-// The mail providers as the mail settings window reads them; the demo rows get the
+// The mail providers as the mail settings window reads them: a data file made before the
+// providers kept their own address and mode gets the columns; the demo rows get the
 // provider's own address and mode, "Eigen server" lets the user give them.
 void prepareMailProviders(QSqlDatabase db)
 {
@@ -132,12 +133,6 @@ void installShellMethods(StandinServer &server)
                            "DEFAULT 0, PRIMARY KEY (dossierid, bjnr, soortdoc, dagb, volgnr))"));
     run(db, QStringLiteral("CREATE TABLE IF NOT EXISTS user_params (klantid INTEGER NOT NULL, loginname TEXT NOT NULL, "
                            "param TEXT NOT NULL, value TEXT NOT NULL DEFAULT '', PRIMARY KEY (klantid, loginname, param))"));
-    // The mail password is not kept: the stand-in sends no mail, and a real server keeps
-    // it in its own protected store.
-    run(db, QStringLiteral("CREATE TABLE IF NOT EXISTS user_mail (klantid INTEGER NOT NULL, loginname TEXT NOT NULL, "
-                           "serverid INTEGER NOT NULL, port INTEGER NOT NULL, serveraddr TEXT NOT NULL, tlsversion TEXT "
-                           "NOT NULL, address TEXT NOT NULL, maillogin TEXT NOT NULL, passwordset INTEGER NOT NULL, "
-                           "PRIMARY KEY (klantid, loginname))"));
 
     // Provisional (status 1) documents of a fiscal year per kind, optionally of one kind
     // and journal.

@@ -34,8 +34,18 @@ const char *const kSchema[] = {
     "dagb TEXT NOT NULL, volgnr INTEGER NOT NULL, filenr INTEGER NOT NULL, type INTEGER NOT NULL DEFAULT 0, filename "
     "TEXT NOT NULL DEFAULT '', ext TEXT NOT NULL DEFAULT '', oms TEXT NOT NULL DEFAULT '', content BLOB, PRIMARY KEY "
     "(dossierid, bjnr, soortdoc, dagb, volgnr, filenr))",
+    // The mail providers; a provider with ms_useusersettings lets each user give the
+    // server address, port and TLS mode, the others bring their own.
     "CREATE TABLE IF NOT EXISTS cl_emailservers (ms_serverid INTEGER PRIMARY KEY, ms_omschrijving TEXT NOT NULL "
-    "DEFAULT '', ms_host TEXT NOT NULL DEFAULT '', ms_port INTEGER NOT NULL DEFAULT 0, ms_tls TEXT NOT NULL DEFAULT '')",
+    "DEFAULT '', ms_host TEXT NOT NULL DEFAULT '', ms_port INTEGER NOT NULL DEFAULT 0, ms_tls TEXT NOT NULL DEFAULT '', "
+    "ms_useusersettings INTEGER NOT NULL DEFAULT 0, ms_serveraddr TEXT NOT NULL DEFAULT '', ms_tlsversion TEXT NOT NULL "
+    "DEFAULT '')",
+    // A user's mail settings (S_CL_Users_UpdateMail); the address is the sender of the
+    // mails sent for that user. The mail password is not kept: the stand-in sends no mail,
+    // and a real server keeps it in its own protected store.
+    "CREATE TABLE IF NOT EXISTS user_mail (klantid INTEGER NOT NULL, loginname TEXT NOT NULL, serverid INTEGER NOT "
+    "NULL, port INTEGER NOT NULL, serveraddr TEXT NOT NULL, tlsversion TEXT NOT NULL, address TEXT NOT NULL, maillogin "
+    "TEXT NOT NULL, passwordset INTEGER NOT NULL, PRIMARY KEY (klantid, loginname))",
     "CREATE TABLE IF NOT EXISTS cl_dos_btw (dossierid INTEGER NOT NULL, volgnr INTEGER NOT NULL, van REAL, tot REAL, "
     "btwa INTEGER, icl INTEGER, btwl INTEGER, fiches INTEGER, PRIMARY KEY (dossierid, volgnr))",
     "CREATE TABLE IF NOT EXISTS cl_resourcestrings (id INTEGER PRIMARY KEY, taal0 TEXT, taal1 TEXT, taal2 TEXT, taal3 "

@@ -1,6 +1,12 @@
 #include "TableRead.h"
 
+#include "MemTable.h"
+
+#include <QHash>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace ksb::standin {
 
@@ -11,7 +17,8 @@ QVector<KnownTable> &tableList()
     static QVector<KnownTable> tables = {
         {QStringLiteral("cl_emailservers"), QStringLiteral("cl_emailservers"),
          {QStringLiteral("ms_serverid"), QStringLiteral("ms_omschrijving"), QStringLiteral("ms_host"),
-          QStringLiteral("ms_port"), QStringLiteral("ms_tls")},
+          QStringLiteral("ms_port"), QStringLiteral("ms_tls"), QStringLiteral("ms_useusersettings"),
+          QStringLiteral("ms_serveraddr"), QStringLiteral("ms_tlsversion")},
          QString()},
         {QStringLiteral("cl_dos_btw"), QStringLiteral("cl_dos_btw"),
          {QStringLiteral("dossierid"), QStringLiteral("volgnr"), QStringLiteral("van"), QStringLiteral("tot"),
@@ -351,6 +358,7 @@ std::optional<TableQuery> buildTableQuery(const QString &table, const QString &f
     bool distinct = false;
     if (f.isEmpty() || f == QLatin1String("*")) {
         q.columns = t->columns;
+        q.sourceColumns = t->columns;
         for (const QString &c : q.columns)
             quotedColumns << QLatin1Char('"') + c + QLatin1Char('"');
     } else {
@@ -377,6 +385,7 @@ std::optional<TableQuery> buildTableQuery(const QString &table, const QString &f
                 quoted += QStringLiteral(" AS \"") + m.captured(3) + QLatin1Char('"');
             quotedColumns << quoted;
             q.columns << (m.hasCaptured(3) ? m.captured(3) : c);
+            q.sourceColumns << c;
         }
     }
     q.sql = QStringLiteral("SELECT ") + (distinct ? QStringLiteral("DISTINCT ") : QString())
@@ -426,6 +435,45 @@ std::optional<TableQuery> buildTableQuery(const QString &table, const QString &f
         q.bindings << (to - from + 1) << (from - 1);
     }
     return q;
+}
+
+std::unique_ptr<ksb::memtable::TFDMemTable> answerTableQuery(QSqlDatabase db, const KnownTable &table,
+                                                             const TableQuery &query, QString *error)
+{
+    using ksb::memtable::FieldType;
+    QSqlQuery q(db);
+    QHash<QString, QString> declared; // stored column -> its declared type
+    q.prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"));
+    q.addBindValue(table.sqlName);
+    if (q.exec())
+        while (q.next())
+            declared.insert(q.value(0).toString().toLower(), q.value(1).toString().toUpper());
+    auto t = std::make_unique<ksb::memtable::TFDMemTable>();
+    for (int i = 0; i < query.columns.size(); ++i) {
+        const QString type = declared.value(query.sourceColumns.value(i));
+        const FieldType field = type.contains(QLatin1String("INT"))    ? FieldType::Integer
+                                : type.contains(QLatin1String("REAL")) ? FieldType::Float
+                                : type.contains(QLatin1String("BLOB")) ? FieldType::Blob
+                                                                       : FieldType::String;
+        t->AddField(query.columns[i], field, 0);
+    }
+
+    q.prepare(query.sql);
+    for (const QVariant &v : query.bindings)
+        q.addBindValue(v);
+    if (!q.exec()) {
+        *error = q.lastError().text();
+        return nullptr;
+    }
+    t->Open();
+    while (q.next()) {
+        t->Append();
+        for (int i = 0; i < query.columns.size(); ++i)
+            if (!q.value(i).isNull())
+                t->Fields(i).SetAsVariant(q.value(i));
+        t->Post();
+    }
+    return t;
 }
 
 } // namespace ksb::standin

@@ -24,7 +24,14 @@
 #include <QVariant>
 #include <QVector>
 
+#include <memory>
 #include <optional>
+
+class QSqlDatabase;
+
+namespace ksb::memtable {
+class TFDMemTable;
+}
 
 namespace ksb::standin {
 
@@ -50,12 +57,19 @@ int fiscalYearOfTable(const QString &name);
 struct TableQuery {
     QString sql;
     QVariantList bindings;
-    QStringList columns; // selected columns, in order
+    QStringList columns;       // selected columns as the answer names them (the alias where one is given), in order
+    QStringList sourceColumns; // the stored column each selected column reads
 };
 
 // Builds the query or returns the reason it is refused in *error.
 std::optional<TableQuery> buildTableQuery(const QString &table, const QString &fields, const QString &where,
                                           const QString &order, int from, int to, const QVariant &scopeValue,
                                           QString *error);
+
+// Runs a built query and answers its rows as a table, each column typed as the stored
+// column it reads: an alias or distinct() keeps its source's type. Nullptr with the
+// reason in *error when the query fails.
+std::unique_ptr<ksb::memtable::TFDMemTable> answerTableQuery(QSqlDatabase db, const KnownTable &table,
+                                                             const TableQuery &query, QString *error);
 
 } // namespace ksb::standin

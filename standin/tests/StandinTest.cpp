@@ -2,7 +2,12 @@
 // and the real connection.
 #include "StandinServer.h"
 
+#include "JobInterface.h"
+#include "ShellMethods.h"
+
 #include "MiscFunctions.h"
+#include "MISC500Objects.h"
+#include "Marshal.h"
 #include "MemTable.h"
 #include "ServerMethods.h"
 
@@ -10,7 +15,10 @@
 
 #include <QBuffer>
 #include <QDate>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+
+#include <functional>
 
 using namespace ksb::datasnap;
 using ksb::standin::Options;
@@ -33,13 +41,16 @@ protected:
         ASSERT_TRUE(dir.isValid());
         start();
     }
-    void start()
+    // Starts the server with the built-in handlers and those that install adds.
+    void start(const std::function<void(StandinServer &)> &install = {})
     {
         Options o;
         o.dataFile = dir.filePath(QStringLiteral("standin.db"));
         o.demo = true;
         o.appPort = 0;
         server = std::make_unique<StandinServer>(o);
+        if (install)
+            install(*server);
         server->start();
         connection.setHostName(QStringLiteral("127.0.0.1"));
         connection.setPort(server->appPort());
@@ -330,4 +341,47 @@ TEST_F(Standin, EveryMethodAnswersWithItsDeclaredTypes)
     });
     EXPECT_GT(answers, 270);
     EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+// A mailed report leaves in the name of the session user: the sender is the address the
+// user keeps in their mail settings, never the one the client put in the mail.
+TEST_F(Standin, MailedReportsLeaveWithTheSessionUsersOwnAddress)
+{
+    server.reset();
+    start([](StandinServer &s) {
+        ksb::standin::installShellMethods(s);
+        ksb::standin::registerJobHandlers(s);
+    });
+    loginAndOpenDemo();
+    QSqlQuery q(server->storage().db());
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO rapporten (volgnr, klantid, dossierid, ts, rnaam, gebruiker, fname, "
+                                      "content) VALUES (7, 1000, 1, 46000, 'Balans', 'demo', 'balans.pdf', 'x')")));
+    TKSBServerMethodsClient proxy(&connection, false);
+    auto mailedSenders = [&] {
+        QStringList senders;
+        QSqlQuery m(server->storage().db());
+        m.exec(QStringLiteral("SELECT mail FROM rapportmails"));
+        while (m.next())
+            senders << ksb::datasnap::fromJson<TEmail>(m.value(0).toString().toUtf8())->Van;
+        return senders;
+    };
+    TEmail mail(QStringLiteral("directie@elders.be"), QStringLiteral("Balans"));
+    mail.Emails << QStringLiteral("klant@example.be");
+
+    // No address kept for demo yet: refused with the reason, nothing sent.
+    auto r = proxy.D_Rapporten_Mail(7, QStringLiteral("demo"), &mail, QStringLiteral("balans.pdf"));
+    ASSERT_TRUE(r);
+    EXPECT_FALSE(r->IsSuccess);
+    EXPECT_TRUE(r->ExtMss.contains(QLatin1String("geen e-mailadres"))) << qPrintable(r->ExtMss);
+    EXPECT_TRUE(mailedSenders().isEmpty());
+
+    ASSERT_TRUE(proxy.S_CL_Users_UpdateMail(QStringLiteral("demo"), 2, 587, QString(), QString(),
+                                            QStringLiteral("demo@kantoor.be"), QStringLiteral("demo"), QString())
+                    ->IsSuccess);
+    for (const QString &claimed : {QStringLiteral("directie@elders.be"), QString()}) {
+        mail.Van = claimed;
+        r = proxy.D_Rapporten_Mail(7, QStringLiteral("demo"), &mail, QStringLiteral("balans.pdf"));
+        EXPECT_TRUE(r && r->IsSuccess) << qPrintable(r ? r->ExtMss : QString());
+    }
+    EXPECT_EQ(mailedSenders(), QStringList({QStringLiteral("demo@kantoor.be"), QStringLiteral("demo@kantoor.be")}));
 }

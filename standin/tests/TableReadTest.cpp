@@ -1,6 +1,11 @@
 #include "TableRead.h"
 
+#include "MemTable.h"
+#include "Storage.h"
+
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 using namespace ksb::standin;
 
@@ -70,13 +75,25 @@ TEST(TableRead, FieldListsWithAliasesAndDistinct)
         const char *fields;
         const char *select; // the SELECT list as built
         QStringList columns; // the dataset's column names
+        const char *types;   // the answer's column types: an alias keeps its source column's type
     } cases[] = {
-        {" * ", "\"ms_serverid\", \"ms_omschrijving\", \"ms_host\", \"ms_port\", \"ms_tls\"",
-         {"ms_serverid", "ms_omschrijving", "ms_host", "ms_port", "ms_tls"}},
-        {"MS_HOST as Host, ms_port", "\"ms_host\" AS \"Host\", \"ms_port\"", {"Host", "ms_port"}},
-        {"distinct(ms_host)", "DISTINCT \"ms_host\"", {"ms_host"}},
-        {"Distinct ( ms_host ) AS tag, ms_tls", "DISTINCT \"ms_host\" AS \"tag\", \"ms_tls\"", {"tag", "ms_tls"}},
+        {" * ",
+         "\"ms_serverid\", \"ms_omschrijving\", \"ms_host\", \"ms_port\", \"ms_tls\", \"ms_useusersettings\", "
+         "\"ms_serveraddr\", \"ms_tlsversion\"",
+         {"ms_serverid", "ms_omschrijving", "ms_host", "ms_port", "ms_tls", "ms_useusersettings", "ms_serveraddr",
+          "ms_tlsversion"},
+         "Integer,String,String,Integer,String,Integer,String,String"},
+        {"MS_HOST as Host, ms_port", "\"ms_host\" AS \"Host\", \"ms_port\"", {"Host", "ms_port"}, "String,Integer"},
+        {"ms_port AS poort, ms_serverid as Id", "\"ms_port\" AS \"poort\", \"ms_serverid\" AS \"Id\"", {"poort", "Id"},
+         "Integer,Integer"},
+        {"distinct(ms_host)", "DISTINCT \"ms_host\"", {"ms_host"}, "String"},
+        {"Distinct ( ms_host ) AS tag, ms_tls", "DISTINCT \"ms_host\" AS \"tag\", \"ms_tls\"", {"tag", "ms_tls"},
+         "String,String"},
+        {"distinct(ms_useusersettings) as eigen", "DISTINCT \"ms_useusersettings\" AS \"eigen\"", {"eigen"}, "Integer"},
     };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Storage storage(dir.filePath(QStringLiteral("standin.db")));
     for (const auto &row : cases) {
         SCOPED_TRACE(row.fields);
         QString error;
@@ -85,6 +102,12 @@ TEST(TableRead, FieldListsWithAliasesAndDistinct)
         ASSERT_TRUE(q) << qPrintable(error);
         EXPECT_EQ(q->sql, QStringLiteral("SELECT ") + QLatin1String(row.select) + QStringLiteral(" FROM \"cl_emailservers\""));
         EXPECT_EQ(q->columns, row.columns);
+        const auto answer = answerTableQuery(storage.db(), *findKnownTable(QStringLiteral("cl_emailservers")), *q, &error);
+        ASSERT_TRUE(answer) << qPrintable(error);
+        QStringList types;
+        for (int i = 0; i < answer->FieldCount(); ++i)
+            types << ksb::memtable::fieldTypeName(answer->Fields(i).DataType());
+        EXPECT_EQ(types.join(QLatin1Char(',')), QLatin1String(row.types));
     }
 }
 

@@ -236,8 +236,6 @@ TEST_F(PreferencesFixture, MailSettingsFollowTheProvider)
     TUSER1001Form w(dm.get(), nullptr);
     ASSERT_EQ(w.CBmail_servers->count(), 2);
     EXPECT_EQ(w.EDemailadres->text(), QStringLiteral("demo@example.be"));
-    if (w.CDSms.at(1).serverAddr.isEmpty())
-        GTEST_SKIP() << "the stand-in's table read does not deliver the provider's address columns";
     // The provider's own settings, the group disabled.
     EXPECT_FALSE(w.GRBuseusersettings->isEnabled());
     EXPECT_EQ(w.EDmail_serveraddr->text(), QStringLiteral("smtp.office365.com"));
