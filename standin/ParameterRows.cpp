@@ -165,6 +165,7 @@ void recordTestMail(Call &c)
 }
 
 // S_Open_Dossiers(pKlantID, pSel, pSoort, pSpecifiekDossier, pCentraalDossier, out pResult).
+// The stand-in keeps no dossier groups: the user's own dossiers form one group.
 void openDossiers(Call &c)
 {
     ksb::datasnap::TFDJSONDataSets sets;
@@ -178,7 +179,7 @@ void openDossiers(Call &c)
         pattern = QStringLiteral("%");
     QSqlQuery q(c.server.storage().db());
     q.prepare(QStringLiteral("SELECT d.dossierid, d.naam, d.klantid, u.level, u.level, d.pwreq, "
-                             "CASE WHEN d.owner = '' OR lower(d.owner) = lower(?) THEN 'J' ELSE 'N' END, 0, '', "
+                             "CASE WHEN d.owner = '' OR lower(d.owner) = lower(?) THEN 'J' ELSE 'N' END, 0, 'Eigen dossiers', "
                              "CASE WHEN d.dossierid = ? THEN 'J' ELSE 'N' END "
                              "FROM dossiers d JOIN users u ON u.klantid = d.klantid AND u.loginname = ? "
                              "WHERE d.klantid = ? AND upper(d.naam) LIKE upper(?) ORDER BY d.naam"));

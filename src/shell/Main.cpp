@@ -23,7 +23,10 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 using namespace ClientVar;
@@ -50,6 +53,56 @@ QIcon shellIcon(const QString &name)
     return QIcon(QStringLiteral(":/shell/") + name);
 }
 
+// A button of the menu column. The column is as narrow as the user made the window, so
+// the button takes the column's width whatever its text; a line of text that does not fit
+// ends in "…" and the whole text shows as the button's hint.
+class MenuButton : public QPushButton {
+public:
+    explicit MenuButton(const QString &text, QWidget *parent = nullptr) : QPushButton(text, parent)
+    {
+        QSizePolicy policy = sizePolicy();
+        policy.setHorizontalPolicy(QSizePolicy::Ignored);
+        setSizePolicy(policy);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text = fittedText(option);
+        painter.drawControl(QStyle::CE_PushButton, option);
+    }
+
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
+            QStyleOptionButton option;
+            initStyleOption(&option);
+            if (fittedText(option) != option.text) {
+                QString whole = text();
+                whole.replace(QStringLiteral("&&"), QStringLiteral("&"));
+                QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), whole, this);
+                return true;
+            }
+        }
+        return QPushButton::event(event);
+    }
+
+private:
+    QString fittedText(const QStyleOptionButton &option) const
+    {
+        int room = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).width() - 4;
+        if (!option.icon.isNull())
+            room -= option.iconSize.width() + 4;
+        QStringList lines = option.text.split(QLatin1Char('\n'));
+        for (QString &line : lines)
+            line = option.fontMetrics.elidedText(line, Qt::ElideRight, room, Qt::TextShowMnemonic);
+        return lines.join(QLatin1Char('\n'));
+    }
+};
+
 } // namespace
 
 void LoadGridStyleSettings(const QString &parFolder)
@@ -60,7 +113,9 @@ void LoadGridStyleSettings(const QString &parFolder)
         StyleDescription = QStringLiteral("Geen");
         GridFontColor = 0xFF000000;
         GridFillColor = 0xFFF0F5FB;
-        GridBandFontColor = 0xFFFEFEFE;
+        // Banded rows are written in the normal font colour: white on their light fill
+        // could not be read.
+        GridBandFontColor = 0xFF000000;
         GridBandFillColor = 0xFFE8ECF2;
         GridSelectedFontColor = 0xFFFFFFFF;
         GridSelectedFillColor = 0xFF69B4FF;
@@ -161,7 +216,7 @@ TMainForm::~TMainForm()
 
 QPushButton *TMainForm::AddGroupButton(QVBoxLayout *column, const QString &name, const QString &text, bool toggle)
 {
-    auto *b = new QPushButton(text);
+    auto *b = new MenuButton(text);
     b->setObjectName(name);
     b->setCheckable(toggle);
     b->setMinimumHeight(40);
@@ -183,7 +238,7 @@ QWidget *TMainForm::AddGroupLayout(QVBoxLayout *column, const QString &name)
 
 QPushButton *TMainForm::AddMenuButton(QWidget *group, const QString &name, const QString &text)
 {
-    auto *b = new QPushButton(text, group);
+    auto *b = new MenuButton(text, group);
     b->setObjectName(name);
     b->setProperty("ksbMenuButton", true);
     b->setMinimumHeight(30);
@@ -217,9 +272,9 @@ void TMainForm::BuildControls()
         row->setFixedHeight(50);
         auto *h = new QHBoxLayout(row);
         h->setContentsMargins(0, 0, 0, 0);
-        main = new QPushButton(text, row);
+        main = new MenuButton(text, row);
         main->setObjectName(mainName);
-        main->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        main->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
         icon = new QPushButton(row);
         icon->setObjectName(iconName);
         icon->setIcon(shellIcon(svg));
@@ -254,6 +309,8 @@ void TMainForm::BuildControls()
         scroll = new QScrollArea(tab);
         scroll->setObjectName(scrollName);
         scroll->setWidgetResizable(true);
+        // The menu follows the column's width (its buttons shorten their texts).
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setFrameShape(QFrame::NoFrame);
         auto *content = new QWidget;
         auto *column = new QVBoxLayout(content);

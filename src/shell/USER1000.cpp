@@ -247,7 +247,8 @@ QWidget *TUSER1000Form::BuildKleurenPage()
     connect(EDGridRowHeight, &QSpinBox::editingFinished, this,
             [this] { GRIDstyle->verticalHeader()->setDefaultSectionSize(EDGridRowHeight->value()); });
     connect(GRIDstyle, &QTableWidget::cellClicked, this, [this](int row, int) {
-        const quint32 fill = row == 0 ? GridFixedFillColor : (row % 2 ? GridFillColor : GridBandFillColor);
+        // The title row, then the rows as the grid bands them (every second one).
+        const quint32 fill = row == 0 ? GridFixedFillColor : (row % 2 ? GridBandFillColor : GridFillColor);
         ColorBox->setStyleSheet(colourCss(fill));
     });
     connect(BTNsavestyle, &QPushButton::clicked, this, [this] { SaveStyleChanges(); });
@@ -367,7 +368,18 @@ void TUSER1000Form::RebuildSampleGrid()
     for (int i = 0; i < 8; ++i)
         GRIDstyle->setItem(1 + i / 2, i % 2, new QTableWidgetItem(QStringLiteral("Data %1").arg(i + 1)));
     GRIDstyle->horizontalHeader()->setStretchLastSection(true);
+    StyleSampleGrid();
+}
+
+void TUSER1000Form::StyleSampleGrid()
+{
     StyleGrid(GRIDstyle);
+    // The first row stands for the titles of a grid and shows their colours.
+    for (int col = 0; col < GRIDstyle->columnCount(); ++col) {
+        QTableWidgetItem *title = GRIDstyle->item(0, col);
+        title->setBackground(QColor::fromRgba(GridFixedFillColor));
+        title->setForeground(QColor::fromRgba(GridFixedFontColor));
+    }
 }
 
 void TUSER1000Form::LoadUserData()
@@ -548,7 +560,7 @@ void TUSER1000Form::StoreColour(quint32 c)
 {
     if (quint32 *target = ChosenColour()) {
         *target = c;
-        StyleGrid(GRIDstyle);
+        StyleSampleGrid();
     }
 }
 
@@ -582,7 +594,7 @@ void TUSER1000Form::InstallStyle()
         MainForm->MainForm_LoadStyle();
     else
         LoadGridStyleSettings(ParFolder);
-    StyleGrid(GRIDstyle);
+    StyleSampleGrid();
     LBLappstyledescription->setText(StyleDescription);
     EDGridRowHeight->setValue(GridRowHeight);
 }

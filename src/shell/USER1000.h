@@ -82,6 +82,7 @@ private:
     QWidget *BuildOpvolgingPage();
     QWidget *BuildPopupPage();
     void RebuildSampleGrid();
+    void StyleSampleGrid();
     void SaveMailOptions();
     void SaveCRMSelection();
     void SaveUser();

@@ -32,6 +32,8 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -217,6 +219,7 @@ TEST_F(MainFormFixture, CreationHidesTheMenuAndSettlesFolders)
     EXPECT_EQ(StyleDescription, QStringLiteral("Geen"));
     EXPECT_EQ(StyleIndex, -1);
     EXPECT_EQ(GridFillColor, 0xFFF0F5FBu);
+    EXPECT_EQ(GridBandFontColor, 0xFF000000u); // banded rows stay readable on their light fill
     EXPECT_EQ(GridRowHeight, 26);
 }
 
@@ -377,6 +380,30 @@ TEST_F(MainFormFixture, GroupsOpenUnderTheirButtonsAndCountPendingDocuments)
     EXPECT_EQ(form->BTNswitch->toolTip(), QStringLiteral("Parameters"));
 }
 
+TEST_F(MainFormFixture, MenuColumnScrollsDownButNeverSideways)
+{
+    offerFiscalYear(1);
+    chooseDossier(0);
+    loginAs(QStringLiteral("demo"), ulAdmin);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    for (QPushButton *b : {form->BTNextra, form->BTNanalytisch, form->BTNinv, form->BTNdagboeken, form->BTNstart})
+        QTest::mouseClick(b, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    // Every group open in the 200 wide column: it scrolls down, and the buttons, however
+    // long their texts, stay within its width with their texts whole.
+    EXPECT_GT(form->SBdos->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(form->SBdos->horizontalScrollBar()->maximum(), 0);
+    QWidget *viewport = form->SBdos->viewport();
+    for (QPushButton *b : form->SBdos->widget()->findChildren<QPushButton *>()) {
+        if (!b->isVisibleTo(form.get()))
+            continue;
+        SCOPED_TRACE(b->objectName().toStdString());
+        EXPECT_LE(b->mapTo(viewport, QPoint(b->width(), 0)).x(), viewport->width());
+    }
+    EXPECT_EQ(button("BTNanal2")->text(), QStringLiteral("Historiek Analytische Rekeningen"));
+}
+
 TEST_F(MainFormFixture, DossierSwitchFreesModuleWindowsButKeepsPreferences)
 {
     offerFiscalYear(1);
@@ -387,6 +414,11 @@ TEST_F(MainFormFixture, DossierSwitchFreesModuleWindowsButKeepsPreferences)
     QPointer<QWidget> prefs = UserPrefsWindow.data();
     ASSERT_TRUE(prefs);
     QPointer<QWidget> ledger = LedgerWindow.data();
+    // Groups left open on both pages, the Parameters page shown.
+    QTest::mouseClick(form->BTNextra, Qt::LeftButton);
+    QTest::mouseClick(form->BTNswitch, Qt::LeftButton);
+    QTest::mouseClick(form->BTNparksb, Qt::LeftButton);
+    ASSERT_EQ(form->TCmain->currentIndex(), 1);
     Presenter::instance().takeHistory();
 
     Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNja")));
@@ -399,6 +431,13 @@ TEST_F(MainFormFixture, DossierSwitchFreesModuleWindowsButKeepsPreferences)
     EXPECT_EQ(DossierID, 2);
     EXPECT_EQ(form->BTNdossier->text(), QStringLiteral(" Voorbeeld NV"));
     EXPECT_TRUE(LedgerWindow); // a new one for the new dossier
+    // The menu starts over: Dossier page, every group closed and un-pressed.
+    EXPECT_EQ(form->TCmain->currentIndex(), 0);
+    EXPECT_EQ(form->BTNswitch->toolTip(), QStringLiteral("Parameters"));
+    for (QWidget *group : {form->LTExtra, form->LTparKSB})
+        EXPECT_FALSE(group->isVisibleTo(form.get())) << group->objectName().toStdString();
+    for (QPushButton *b : {form->BTNextra, form->BTNparksb})
+        EXPECT_FALSE(b->isChecked()) << b->objectName().toStdString();
 
     // A new login resets the login and frees the preferences too.
     form->BTNloginClick();
@@ -406,38 +445,63 @@ TEST_F(MainFormFixture, DossierSwitchFreesModuleWindowsButKeepsPreferences)
     EXPECT_EQ(DossierID, 0);
     EXPECT_EQ(BJnr, -1);
     EXPECT_EQ(form->BTNgebruiker->text(), QStringLiteral(" Login"));
+    EXPECT_EQ(form->BTNdossier->text(), QStringLiteral("Dossier"));
+    EXPECT_EQ(form->BTNstart->text(), QStringLiteral("Start"));
     EXPECT_FALSE(form->TCmain->isVisibleTo(form.get()));
+    EXPECT_FALSE(form->TSpar->isEnabled());
+    EXPECT_FALSE(LedgerWindow);
+    EXPECT_FALSE(button("BTNbrs")->isEnabled()); // no fiscal year open
     ASSERT_TRUE(dm->LoginMainForm);
     dm->LoginMainForm->close();
 }
 
 TEST_F(MainFormFixture, ClosingWhileTheJobPollerStopsWaitsForIt)
 {
-    offerFiscalYear(1);
-    chooseDossier(0);
-    loginAs(QStringLiteral("demo"), ulAdmin);
-    QTest::mouseClick(button("BTNaan"), Qt::LeftButton);
-    QPointer<QWidget> journal = form->findChild<TKSB0000Form *>();
-    bool journalAliveWhileStopping = false;
-    int stops = 0;
-    form->show();
-    // The user closes the window while the poller's stop lets the event loop run.
-    ksb::shell::sessionServices().StopJobPoller = [&] {
-        ++stops;
-        if (stops == 1) {
-            form->close();
-            QCoreApplication::processEvents();
+    // The user closes the window while a dossier switch or a new login stops the job
+    // poller, whose stop lets the event loop run.
+    const struct {
+        const char *name;
+        bool newLogin;
+    } cases[] = {{"dossier switch", false}, {"new login", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        form.reset();
+        form = std::make_unique<TMainForm>(dm.get());
+        form->Opgestart = true;
+        ksb::shell::sessionServices().StopJobPoller = nullptr;
+        offerFiscalYear(1);
+        chooseDossier(0);
+        loginAs(QStringLiteral("demo"), ulAdmin);
+        QTest::mouseClick(button("BTNaan"), Qt::LeftButton);
+        QPointer<QWidget> journal = form->findChild<TKSB0000Form *>();
+        ASSERT_TRUE(journal);
+        bool journalAliveWhileStopping = false;
+        int stops = 0;
+        form->show();
+        ksb::shell::sessionServices().StopJobPoller = [&] {
+            ++stops;
+            if (stops == 1) {
+                form->close();
+                QCoreApplication::processEvents();
+            }
+            journalAliveWhileStopping = journalAliveWhileStopping || !journal.isNull();
+        };
+        if (c.newLogin) {
+            form->BTNloginClick();
+            EXPECT_FALSE(dm->LoginMainForm); // no login window was opened after the close
+        } else {
+            Presenter::instance().answer(QStringLiteral("MessageBoxForm"),
+                                         Presenter::pressButton(QStringLiteral("BTNja")));
+            QTest::mouseClick(form->BTNdossier, Qt::LeftButton);
         }
-        journalAliveWhileStopping = journalAliveWhileStopping || !journal.isNull();
-    };
-    Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNja")));
-    QTest::mouseClick(form->BTNdossier, Qt::LeftButton);
-    EXPECT_TRUE(journalAliveWhileStopping);
-    EXPECT_FALSE(journal);
-    EXPECT_EQ(DossierID, 0); // no new dossier was opened after the close
-    QTest::qWait(50);
-    EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(stops, 2); // the close reset the session once more, after the switch's reset
+        EXPECT_TRUE(journalAliveWhileStopping);
+        EXPECT_FALSE(journal);
+        EXPECT_EQ(DossierID, 0); // no new dossier was opened after the close
+        QTest::qWait(50);
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(stops, 2); // the close reset the session once more, after the first reset
+        Presenter::instance().takeHistory();
+    }
 }
 
 TEST_F(MainFormFixture, GridStyleSettingsAndStoredGeometry)
