@@ -8,7 +8,8 @@
 # Needs xvfb and x11-utils (installed when missing).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${1:-$root/build/release}
+# A relative build folder counts from where the script was started.
+build=$(realpath -m "${1:-$root/build/release}")
 runs=10
 
 if [ -z "${1:-}" ]; then
