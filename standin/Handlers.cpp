@@ -1,6 +1,7 @@
 // The methods the stand-in serves itself: login and sessions, the connection test,
 // dossier opening, the generic table reads, fiscal years and document attachments.
 #include "StandinServer.h"
+#include "LoginContract.h"
 #include "TableRead.h"
 
 #include "MiscFunctions.h"
@@ -31,20 +32,6 @@ std::unique_ptr<TResult> failure(const QString &ext, const QString &intern = QSt
     r->ExtMss = ext;
     r->IntMss = intern;
     return r;
-}
-
-// The wire password the client sends: MD5Hex of the day number (year + month + day of
-// the local date) and the stored hash MD5Hex(customer, password). The day before is
-// accepted too, for a login started just before midnight.
-bool passwordMatches(const QString &sent, const QString &storedHash)
-{
-    const QDate today = QDate::currentDate();
-    for (const QDate &d : {today, today.addDays(-1)}) {
-        const QString day = QString::number(d.year() + d.month() + d.day());
-        if (MD5Hex(day, storedHash).compare(sent, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
 }
 
 // Fills a table from a query, with column types from the values of the SQLite columns.
@@ -131,39 +118,7 @@ bool needsDossier(Call &c)
 
 void StandinServer::registerBuiltInHandlers()
 {
-    addHandler(QStringLiteral("QV_Login"), [](Call &c) {
-        auto r = ksb::datasnap::makeRecord<TLoginResult>();
-        const int klantId = c.inInt(0);
-        const QString login = c.inString(1).trimmed();
-        QSqlQuery q(c.server.storage().db());
-        q.prepare(QStringLiteral("SELECT passhash, userfullname, isadmin, level, schaal FROM users "
-                                 "WHERE klantid = ? AND loginname = ?"));
-        q.addBindValue(klantId);
-        q.addBindValue(login);
-        if (!q.exec() || !q.next() || !passwordMatches(c.inString(2), q.value(0).toString())) {
-            r->IsSuccess = false;
-            r->xCrErr = 1;
-            r->ExtMss = QStringLiteral("Gebruiker of paswoord is niet correct.");
-            c.setRecord(c.resultOrdinal(), *r);
-            return;
-        }
-        const bool isAdmin = q.value(2).toInt() != 0;
-        static const char *levels[] = {"", "viewer", "user", "admin", "sysad"};
-        const QString level = QLatin1String(levels[std::clamp(q.value(3).toInt(), 0, 4)]);
-        const Session s = c.server.createSession(klantId, login, isAdmin);
-        r->IsSuccess = true;
-        r->SessionID = s.sessionId;
-        r->UserFullName = q.value(1).toString();
-        r->Schaal = q.value(4).toInt();
-        r->UserRoles = QStringLiteral("ksb_%1\ncom_%1").arg(level);
-        r->Params = QStringLiteral("Taal=0\nRekenen=0");
-        r->DefaultAPIEndpoint = QStringLiteral("http://%1:%2/").arg(c.server.options().publicHost).arg(c.server.options().httpPort > 0 ? c.server.options().httpPort : c.server.appPort());
-        c.setRecord(c.resultOrdinal(), *r);
-        c.setHeader(QStringLiteral("Pragma"),
-                    QStringLiteral("dssession=%1,dssessionexpires=%2")
-                        .arg(s.token)
-                        .arg(qint64(c.server.options().sessionIdleSeconds) * 1000));
-    });
+    addHandler(QStringLiteral("QV_Login"), answerLogin);
 
     addHandler(QStringLiteral("QV_TestConnection"), [](Call &c) { c.setBool(c.resultOrdinal(), true); });
 

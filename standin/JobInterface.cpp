@@ -628,6 +628,8 @@ void JobHttpServer::start()
             res.set_content(a.body.constData(), static_cast<size_t>(a.body.size()), a.type);
         });
     });
+    // The login hands out the port this interface really listens on.
+    m_server.setJobPort(m_listener.port());
 }
 
 void JobHttpServer::stop()

@@ -73,46 +73,6 @@ std::unique_ptr<TResult> refused(const QString &text)
     return r;
 }
 
-void qvLogin(Call &c)
-{
-    auto r = makeRecord<TLoginResult>();
-    const int klantId = c.inInt(0);
-    const QString login = c.inString(1).trimmed();
-    QSqlQuery q(c.server.storage().db());
-    q.prepare(QStringLiteral("SELECT passhash, userfullname, isadmin, level FROM users WHERE klantid = ? AND loginname = ?"));
-    q.addBindValue(klantId);
-    q.addBindValue(login);
-    if (!q.exec() || !q.next()) {
-        r->IsSuccess = false;
-        r->xCrErr = 1;
-        r->ExtMss = QStringLiteral("Gebruiker is niet gekend.");
-        c.setRecord(c.resultOrdinal(), *r);
-        return;
-    }
-    if (!wirePasswordMatches(c.inString(2), q.value(0).toString())) {
-        r->IsSuccess = false;
-        r->xCrErr = 2;
-        r->ExtMss = QStringLiteral("Wachtwoord is niet correct.");
-        c.setRecord(c.resultOrdinal(), *r);
-        return;
-    }
-    const bool isAdmin = q.value(2).toInt() != 0;
-    static const char *levels[] = {"", "viewer", "user", "admin", "sysadmin"};
-    const int level = std::clamp(q.value(3).toInt(), 0, 4);
-    const Session s = c.server.createSession(klantId, login, isAdmin);
-    r->IsSuccess = true;
-    r->SessionID = s.sessionId;
-    r->UserFullName = q.value(1).toString();
-    // Without a level the user has no rights in the bookkeeping.
-    r->UserRoles = level == 0 ? QString() : QStringLiteral("ksb_%1\ncom_%1").arg(QLatin1String(levels[level]));
-    r->Params = QStringLiteral("Taal=1\nRekenen=N");
-    r->DefaultAPIEndpoint = QStringLiteral("http://%1:%2/").arg(c.server.options().publicHost).arg(c.server.options().httpPort > 0 ? c.server.options().httpPort : c.server.appPort());
-    c.setRecord(c.resultOrdinal(), *r);
-    c.setHeader(QStringLiteral("Pragma"), QStringLiteral("dssession=%1,dssessionexpires=%2")
-                                              .arg(s.token)
-                                              .arg(qint64(c.server.options().sessionIdleSeconds) * 1000));
-}
-
 void closeSessions(Call &c)
 {
     bool isNumber = false;
@@ -226,7 +186,71 @@ void changePass(Call &c)
     c.setRecord(c.resultOrdinal(), u.exec() ? *ok() : *refused(QStringLiteral("Het wachtwoord kon niet gewijzigd worden.")));
 }
 
+// The user's own mail settings as "S_CL_Users_UpdateMail" stored them; none when unset.
+void fillMailSettings(Call &c, const QString &login, TLoginResult &r)
+{
+    QSqlQuery q(c.server.storage().db());
+    q.prepare(QStringLiteral("SELECT m.address, m.serverid, m.port, m.serveraddr, m.tlsversion, m.maillogin, "
+                             "COALESCE(s.ms_useusersettings, 0) FROM user_mail m "
+                             "LEFT JOIN cl_emailservers s ON s.ms_serverid = m.serverid "
+                             "WHERE m.klantid = ? AND m.loginname = ? COLLATE NOCASE"));
+    q.addBindValue(c.inInt(0));
+    q.addBindValue(login);
+    if (!q.exec() || !q.next())
+        return;
+    r.EmailAdres = q.value(0).toString();
+    r.User_Mail_ServerId = q.value(1).toInt();
+    r.User_Mail_Port = q.value(2).toInt();
+    r.User_Mail_ServerAddr = q.value(3).toString();
+    r.User_Mail_TLSVersion = q.value(4).toString();
+    r.User_Mail_Loginname = q.value(5).toString();
+    r.User_Mail_UseUserSettings = q.value(6).toInt() != 0;
+}
+
 } // namespace
+
+void answerLogin(Call &c)
+{
+    auto r = makeRecord<TLoginResult>();
+    const int klantId = c.inInt(0);
+    const QString login = c.inString(1).trimmed();
+    QSqlQuery q(c.server.storage().db());
+    q.prepare(QStringLiteral("SELECT passhash, userfullname, isadmin, level, schaal FROM users WHERE klantid = ? AND loginname = ?"));
+    q.addBindValue(klantId);
+    q.addBindValue(login);
+    if (!q.exec() || !q.next()) {
+        r->IsSuccess = false;
+        r->xCrErr = 1;
+        r->ExtMss = QStringLiteral("Gebruiker is niet gekend.");
+        c.setRecord(c.resultOrdinal(), *r);
+        return;
+    }
+    if (!wirePasswordMatches(c.inString(2), q.value(0).toString())) {
+        r->IsSuccess = false;
+        r->xCrErr = 2;
+        r->ExtMss = QStringLiteral("Wachtwoord is niet correct.");
+        c.setRecord(c.resultOrdinal(), *r);
+        return;
+    }
+    const bool isAdmin = q.value(2).toInt() != 0;
+    static const char *levels[] = {"", "viewer", "user", "admin", "sysadmin"};
+    const int level = std::clamp(q.value(3).toInt(), 0, 4);
+    const Session s = c.server.createSession(klantId, login, isAdmin);
+    r->IsSuccess = true;
+    r->SessionID = s.sessionId;
+    r->UserFullName = q.value(1).toString();
+    r->Schaal = q.value(4).toInt();
+    fillMailSettings(c, login, *r);
+    // Without a level the user has no rights in the bookkeeping.
+    r->UserRoles = level == 0 ? QString() : QStringLiteral("ksb_%1\ncom_%1").arg(QLatin1String(levels[level]));
+    r->Params = QStringLiteral("Taal=1\nRekenen=N");
+    r->DefaultAPIEndpoint = c.server.jobEndpoint();
+    c.setRecord(c.resultOrdinal(), *r);
+    c.setHeader(QStringLiteral("Pragma"), QStringLiteral("dssession=%1,dssessionexpires=%2")
+                                              .arg(s.token)
+                                              .arg(qint64(c.server.options().sessionIdleSeconds) * 1000));
+}
+
 
 QString authDayPassword(const QDate &date, const QString &constant)
 {
@@ -242,7 +266,7 @@ void installLoginContract(StandinServer &server)
         const auto [user, password] = basicCredentials(authorization);
         return user == QLatin1String("KSB") && password.isEmpty();
     };
-    server.addHandler(QStringLiteral("QV_Login"), qvLogin);
+    server.addHandler(QStringLiteral("QV_Login"), answerLogin);
     server.addHandler(QStringLiteral("S_CloseSessions"), closeSessions);
     server.addHandler(QStringLiteral("B_OpenSession"), openSession);
     server.addHandler(QStringLiteral("S_Users_Get2"), usersGet2);

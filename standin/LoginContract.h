@@ -30,6 +30,7 @@
 namespace ksb::standin {
 
 class StandinServer;
+class Call;
 
 struct LoginContractOptions {
     QString bind = QStringLiteral("127.0.0.1");
@@ -44,8 +45,12 @@ struct LoginContractOptions {
 // The server's password of the day.
 QString authDayPassword(const QDate &date, const QString &constant);
 
-// Replaces the application server's login handlers and checks its Basic credentials.
+// Adds the application server's session handlers and checks its Basic credentials.
 void installLoginContract(StandinServer &server);
+// The application login "QV_Login": the user of the customer with the day-derived hash
+// of its stored password; answers the session, roles, scale, mail settings and the job
+// interface's address. Every stand-in serves it (installed with the built-in methods).
+void answerLogin(Call &c);
 
 class AuthServer {
 public:

@@ -278,6 +278,14 @@ StandinServer::~StandinServer()
     stop();
 }
 
+QString StandinServer::jobEndpoint() const
+{
+    int port = m_jobPort.load();
+    if (port <= 0)
+        port = m_options.httpPort > 0 ? m_options.httpPort : m_appPort;
+    return QStringLiteral("http://%1:%2/").arg(m_options.publicHost).arg(port);
+}
+
 void StandinServer::start()
 {
     if (!m_options.tlsCertFile.isEmpty() && !m_options.tlsKeyFile.isEmpty())

@@ -29,6 +29,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -130,6 +131,11 @@ public:
     void stop();
     int appPort() const { return m_appPort; }
     const Options &options() const { return m_options; }
+    // The HTTP job interface's address the login hands out ("http://host:port/"): the
+    // port the job interface bound (setJobPort), else the configured one, else the
+    // application port.
+    QString jobEndpoint() const;
+    void setJobPort(int port) { m_jobPort = port; }
     Storage &storage() { return *m_storage; }
 
     void addHandler(const QString &method, Handler handler);
@@ -168,6 +174,7 @@ private:
     std::unique_ptr<httplib::Server> m_http;
     std::thread m_thread;
     int m_appPort = 0;
+    std::atomic<int> m_jobPort{0};
     std::map<QString, Handler> m_handlers;
 
     std::mutex m_sessionMutex;

@@ -1,6 +1,7 @@
 // The login contract of the stand-in: the authentication server's credentials and
 // answers, the application server's credentials, the day-derived login, and the
 // hand-over of a dossier from a replaced session.
+#include "JobInterface.h"
 #include "LoginContract.h"
 #include "StandinServer.h"
 
@@ -170,6 +171,37 @@ TEST_F(LoginContract, LoginAcceptsTheHashOfYesterdayTodayAndTomorrow)
             EXPECT_TRUE(r->DefaultAPIEndpoint.endsWith(QLatin1Char('/')));
         }
     }
+}
+
+TEST_F(LoginContract, LoginHandsOutTheUsersMailSettingsAndTheJobInterfacesPort)
+{
+    // A job interface on a free port: the login names the port it really listens on.
+    JobHttpServer jobs(*app, JobHttpOptions{});
+    jobs.start();
+    QSqlQuery q(app->storage().db());
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT OR REPLACE INTO user_mail (klantid, loginname, serverid, port, serveraddr, "
+                                      "tlsversion, address, maillogin, passwordset) VALUES (1000, 'demo', 1, 465, "
+                                      "'mail.example.be', 'TLS', 'demo@example.be', 'demo', 1)")));
+    ASSERT_TRUE(q.exec(QStringLiteral("UPDATE cl_emailservers SET ms_useusersettings = 1 WHERE ms_serverid = 1")));
+    const QString pass = wire(QDate::currentDate(), QStringLiteral("demo1234"));
+    TDSConnection withMail;
+    auto r = login(withMail, QStringLiteral("demo"), pass);
+    ASSERT_TRUE(r->IsSuccess);
+    EXPECT_EQ(r->DefaultAPIEndpoint, QStringLiteral("http://127.0.0.1:%1/").arg(jobs.port()));
+    EXPECT_EQ(r->EmailAdres, QStringLiteral("demo@example.be"));
+    EXPECT_EQ(r->User_Mail_ServerId, 1);
+    EXPECT_EQ(r->User_Mail_Port, 465);
+    EXPECT_EQ(r->User_Mail_ServerAddr, QStringLiteral("mail.example.be"));
+    EXPECT_EQ(r->User_Mail_TLSVersion, QStringLiteral("TLS"));
+    EXPECT_EQ(r->User_Mail_Loginname, QStringLiteral("demo"));
+    EXPECT_TRUE(r->User_Mail_UseUserSettings) << "the provider takes each user's own server";
+    EXPECT_EQ(r->Schaal, 100);
+
+    TDSConnection without;
+    auto k = login(without, QStringLiteral("kijker"), pass);
+    ASSERT_TRUE(k->IsSuccess);
+    EXPECT_TRUE(k->EmailAdres.isEmpty());
+    EXPECT_EQ(k->User_Mail_ServerId, 0);
 }
 
 TEST_F(LoginContract, ReplacingSessionInheritsOnlyItsOwnUsersDossier)
