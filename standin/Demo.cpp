@@ -3,6 +3,7 @@
 // with a dossier password, the fiscal year of the current calendar year and a journal
 // of each kind.
 #include "StandinServer.h"
+#include "Answers.h"
 
 #include "DateTime.h"
 #include "MiscFunctions.h"
@@ -20,12 +21,7 @@ namespace {
 
 void exec(QSqlDatabase db, const QString &sql, const QVariantList &values)
 {
-    QSqlQuery q(db);
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw std::runtime_error("demo data: " + q.lastError().text().toStdString());
+    runBound(db, sql, values, "demo data");
 }
 
 } // namespace

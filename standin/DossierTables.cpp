@@ -1,4 +1,5 @@
 #include "DossierTables.h"
+#include "Answers.h"
 
 #include "StandinServer.h"
 #include "TableRead.h"
@@ -119,22 +120,9 @@ void exec(QSqlQuery &q, const char *what)
 
 void insert(QSqlDatabase db, const QString &sql, const QVariantList &values)
 {
-    QSqlQuery q(db);
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    exec(q, "seeding the dossier tables");
+    runBound(db, sql, values, "seeding the dossier tables");
 }
 
-std::unique_ptr<TResult> answer(bool ok, const QString &ext = QString(), const QString &intern = QString())
-{
-    auto r = ksb::datasnap::makeRecord<TResult>();
-    r->IsSuccess = ok;
-    r->xErr = ok ? 0 : 1;
-    r->ExtMss = ext;
-    r->IntMss = intern;
-    return r;
-}
 
 // One table request as a table, or nullptr with the reason.
 std::unique_ptr<ksb::memtable::TFDMemTable> readRequest(Call &c, const TTableDef &def, QString *error)
@@ -157,14 +145,14 @@ void openTabellen(Call &c)
 {
     ksb::datasnap::TFDJSONDataSets sets;
     if (!c.session || c.session->dossierId <= 0) {
-        c.setRecord(c.ordinalOf("pResult"), *answer(false, QStringLiteral("Er is geen dossier geopend.")));
+        c.setRecord(c.ordinalOf("pResult"), *resultOf(false, QStringLiteral("Er is geen dossier geopend.")));
         c.setDataSets(c.resultOrdinal(), sets);
         return;
     }
     auto record = c.inRecord(0);
     auto *defs = dynamic_cast<ksb::datasnap::TObjectList<TTableDef> *>(record.get());
     if (!defs) {
-        c.setRecord(c.ordinalOf("pResult"), *answer(false, QStringLiteral("Geen tabellen gevraagd.")));
+        c.setRecord(c.ordinalOf("pResult"), *resultOf(false, QStringLiteral("Geen tabellen gevraagd.")));
         c.setDataSets(c.resultOrdinal(), sets);
         return;
     }
@@ -174,13 +162,13 @@ void openTabellen(Call &c)
         auto table = readRequest(c, def, &error);
         if (!table) {
             c.setRecord(c.ordinalOf("pResult"),
-                        *answer(false, QStringLiteral("De tabel %1 kon niet gelezen worden.").arg(def.TName), error));
+                        *resultOf(false, QStringLiteral("De tabel %1 kon niet gelezen worden.").arg(def.TName), error));
             c.setDataSets(c.resultOrdinal(), ksb::datasnap::TFDJSONDataSets());
             return;
         }
         sets.Add(def.DSName, std::move(table));
     }
-    c.setRecord(c.ordinalOf("pResult"), *answer(true));
+    c.setRecord(c.ordinalOf("pResult"), *resultOf(true));
     c.setDataSets(c.resultOrdinal(), sets);
 }
 
@@ -214,7 +202,7 @@ void loadUserPars(Call &c)
     }
     ksb::datasnap::TFDJSONDataSets sets;
     sets.Add(QStringLiteral("QRY"), std::move(table));
-    c.setRecord(c.ordinalOf("pResult"), *answer(true));
+    c.setRecord(c.ordinalOf("pResult"), *resultOf(true));
     c.setDataSets(c.resultOrdinal(), sets);
 }
 
@@ -224,7 +212,7 @@ void updateUserPar(Call &c)
     auto record = c.inRecord(0);
     auto *par = dynamic_cast<TUserPar *>(record.get());
     if (!par) {
-        c.setRecord(c.resultOrdinal(), *answer(false, QStringLiteral("Geen parameter ontvangen.")));
+        c.setRecord(c.resultOrdinal(), *resultOf(false, QStringLiteral("Geen parameter ontvangen.")));
         return;
     }
     QSqlQuery q(c.server.storage().db());
@@ -235,7 +223,7 @@ void updateUserPar(Call &c)
                                           par->datum2})
         q.addBindValue(v);
     exec(q, "storing the user parameter");
-    c.setRecord(c.resultOrdinal(), *answer(true));
+    c.setRecord(c.resultOrdinal(), *resultOf(true));
 }
 
 void seedDemo(QSqlDatabase db)

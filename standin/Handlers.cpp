@@ -1,6 +1,7 @@
 // The methods the stand-in serves itself: login and sessions, the connection test,
 // dossier opening, the generic table reads, fiscal years and document attachments.
 #include "StandinServer.h"
+#include "Answers.h"
 #include "LoginContract.h"
 #include "TableRead.h"
 
@@ -19,20 +20,7 @@ namespace ksb::standin {
 
 namespace {
 
-std::unique_ptr<TResult> okResult()
-{
-    return ksb::datasnap::makeRecord<TResult>();
-}
 
-std::unique_ptr<TResult> failure(const QString &ext, const QString &intern = QString())
-{
-    auto r = ksb::datasnap::makeRecord<TResult>();
-    r->IsSuccess = false;
-    r->xErr = 1;
-    r->ExtMss = ext;
-    r->IntMss = intern;
-    return r;
-}
 
 // Fills a table from a query, with column types from the values of the SQLite columns.
 std::unique_ptr<ksb::memtable::TFDMemTable> tableFromQuery(QSqlQuery &q, const QStringList &columns,
@@ -104,15 +92,6 @@ int nextFileNr(Call &c, const DocKey &k)
     return q.exec() && q.next() ? q.value(0).toInt() : 1;
 }
 
-// Methods that work on a dossier's books need one opened in the session.
-bool needsDossier(Call &c)
-{
-    if (c.session->dossierId > 0)
-        return true;
-    auto r = failure(QStringLiteral("Er is geen dossier geopend."));
-    c.setRecord(c.resultOrdinal(), *r);
-    return false;
-}
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "JobInterface.h"
+#include "Answers.h"
 
 #include "StandinServer.h"
 
@@ -25,6 +26,11 @@ using ksb::memtable::TFDMemTable;
 
 namespace {
 
+QSqlQuery runJobs(QSqlDatabase db, const QString &sql, const QVariantList &values)
+{
+    return runBound(db, sql, values, "job storage");
+}
+
 const char *const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS agsm (agsmid INTEGER PRIMARY KEY AUTOINCREMENT, klantid INTEGER NOT NULL, "
     "dossierid INTEGER NOT NULL, gebruiker TEXT NOT NULL, module TEXT NOT NULL DEFAULT 'KSB', soort INTEGER NOT NULL "
@@ -37,36 +43,13 @@ const char *const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS rapportmails (volgnr INTEGER NOT NULL, mail TEXT NOT NULL, bestand TEXT NOT NULL)",
 };
 
-std::unique_ptr<TResult> okResult()
-{
-    return ksb::datasnap::makeRecord<TResult>();
-}
 
-std::unique_ptr<TResult> failure(const QString &ext, const QString &intern = QString())
-{
-    auto r = ksb::datasnap::makeRecord<TResult>();
-    r->IsSuccess = false;
-    r->xErr = 1;
-    r->ExtMss = ext;
-    r->IntMss = intern;
-    return r;
-}
 
 TDateTime now()
 {
     return ksb::rtl::toDateTime(QDateTime::currentDateTime());
 }
 
-QSqlQuery run(QSqlDatabase db, const QString &sql, const QVariantList &values)
-{
-    QSqlQuery q(db);
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw std::runtime_error("job storage: " + q.lastError().text().toStdString());
-    return q;
-}
 
 bool sameLogin(const QString &a, const QString &b)
 {
@@ -84,13 +67,6 @@ std::optional<QString> userFilter(const Session &s, const QString &asked)
     return std::nullopt;
 }
 
-bool needsDossier(Call &c)
-{
-    if (c.session->dossierId > 0)
-        return true;
-    c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Er is geen dossier geopend.")));
-    return false;
-}
 
 struct Column {
     const char *name;
@@ -151,7 +127,7 @@ std::unique_ptr<TFDMemTable> jobTable(QSqlQuery &q)
 // an administrator); false when there is none.
 bool jobOfSession(QSqlDatabase db, const Session &s, int agsmid)
 {
-    QSqlQuery q = run(db, QStringLiteral("SELECT gebruiker FROM agsm WHERE agsmid = ? AND klantid = ? AND dossierid = ?"),
+    QSqlQuery q = runJobs(db, QStringLiteral("SELECT gebruiker FROM agsm WHERE agsmid = ? AND klantid = ? AND dossierid = ?"),
                       {agsmid, s.klantId, s.dossierId});
     return q.next() && (s.isAdmin || sameLogin(q.value(0).toString(), s.login));
 }
@@ -169,7 +145,7 @@ void addJob(Call &c)
     const Session &s = *c.session;
     QSqlDatabase db = c.server.storage().db();
     const QString module = pars->RModule.trimmed().isEmpty() ? QStringLiteral("KSB") : pars->RModule.trimmed();
-    QSqlQuery q = run(db,
+    QSqlQuery q = runJobs(db,
                       QStringLiteral("INSERT INTO agsm (klantid, dossierid, gebruiker, module, soort, method, prioriteit, "
                                      "status, aangemaakt, params) VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?, ?)"),
                       {s.klantId, s.dossierId, s.login, module, pars->MSoort, pars->RNr, pars->MPrioriteit, now(),
@@ -208,7 +184,7 @@ void getJobs(Call &c)
     if (sel->SelFin)
         sql += QStringLiteral(" AND status IN (3, 4, 99, 100)");
     sql += QStringLiteral(" ORDER BY agsmid DESC");
-    QSqlQuery q = run(db, sql, values);
+    QSqlQuery q = runJobs(db, sql, values);
     ksb::datasnap::TFDJSONDataSets sets;
     sets.Add(QStringLiteral("TBL"), tableFrom(q, {{"agsmid", FieldType::Integer, 0},
                                                   {"status", FieldType::Integer, 0},
@@ -231,7 +207,7 @@ void getJobItem(Call &c)
         c.setNull(c.resultOrdinal());
         return;
     }
-    QSqlQuery q = run(db, QStringLiteral("SELECT %1 FROM agsm WHERE agsmid = ?").arg(kJobColumns), {c.inInt(0)});
+    QSqlQuery q = runJobs(db, QStringLiteral("SELECT %1 FROM agsm WHERE agsmid = ?").arg(kJobColumns), {c.inInt(0)});
     auto table = jobTable(q);
     auto item = ksb::datasnap::makeRecord<TAchtergrondItem>();
     table->First();
@@ -249,11 +225,11 @@ void resetJob(Call &c)
     }
     const int status = c.inInt(1);
     if (status == 0)
-        run(db, QStringLiteral("UPDATE agsm SET status = 0, errorlog = '', resultaat = NULL, start = NULL, stop = NULL "
+        runJobs(db, QStringLiteral("UPDATE agsm SET status = 0, errorlog = '', resultaat = NULL, start = NULL, stop = NULL "
                                "WHERE agsmid = ?"),
             {c.inInt(0)});
     else
-        run(db, QStringLiteral("UPDATE agsm SET status = ? WHERE agsmid = ?"), {status, c.inInt(0)});
+        runJobs(db, QStringLiteral("UPDATE agsm SET status = ? WHERE agsmid = ?"), {status, c.inInt(0)});
     c.setRecord(c.resultOrdinal(), *okResult());
 }
 
@@ -273,7 +249,7 @@ std::optional<ReportRow> reportOf(Call &c, int volgnr, const QString &gebruiker)
     const Session &s = *c.session;
     if (!s.isAdmin && !sameLogin(gebruiker, s.login))
         return std::nullopt;
-    QSqlQuery q = run(c.server.storage().db(),
+    QSqlQuery q = runJobs(c.server.storage().db(),
                       QStringLiteral("SELECT gebruiker, rnaam, fname, content FROM rapporten WHERE volgnr = ? AND "
                                      "klantid = ? AND dossierid = ? AND gebruiker = ? COLLATE NOCASE"),
                       {volgnr, s.klantId, s.dossierId, gebruiker.trimmed()});
@@ -330,7 +306,7 @@ void getReports(Call &c)
         sql += QStringLiteral(" LIMIT ? OFFSET ?");
         values << (to - from + 1) << (from - 1);
     }
-    QSqlQuery q = run(db, sql, values);
+    QSqlQuery q = runJobs(db, sql, values);
     ksb::datasnap::TFDJSONDataSets sets;
     sets.Add(QStringLiteral("RAPPORT"), tableFrom(q, {{"VOLGNR", FieldType::Integer, 0},
                                                       {"TS", FieldType::DateTime, 0},
@@ -372,7 +348,7 @@ void archiveReport(Call &c)
         return;
     }
     // Archiving toggles: an archived report goes back to the active list.
-    run(c.server.storage().db(),
+    runJobs(c.server.storage().db(),
         QStringLiteral("UPDATE rapporten SET status = CASE status WHEN 1 THEN 0 ELSE 1 END WHERE volgnr = ?"),
         {c.inInt(0)});
     c.setRecord(c.resultOrdinal(), *okResult());
@@ -386,14 +362,14 @@ void deleteReport(Call &c)
         c.setRecord(c.resultOrdinal(), *failure(kNoReport));
         return;
     }
-    run(c.server.storage().db(), QStringLiteral("DELETE FROM rapporten WHERE volgnr = ?"), {c.inInt(0)});
+    runJobs(c.server.storage().db(), QStringLiteral("DELETE FROM rapporten WHERE volgnr = ?"), {c.inInt(0)});
     c.setRecord(c.resultOrdinal(), *okResult());
 }
 
 // The e-mail address the session user keeps in their mail settings; empty when none.
 QString mailAddressOf(QSqlDatabase db, const Session &s)
 {
-    QSqlQuery q = run(db, QStringLiteral("SELECT address FROM user_mail WHERE klantid = ? AND loginname = ? COLLATE NOCASE"),
+    QSqlQuery q = runJobs(db, QStringLiteral("SELECT address FROM user_mail WHERE klantid = ? AND loginname = ? COLLATE NOCASE"),
                       {s.klantId, s.login});
     return q.next() ? q.value(0).toString().trimmed() : QString();
 }
@@ -419,7 +395,7 @@ void mailReport(Call &c)
                                  .arg(c.session->login)));
         return;
     }
-    run(db, QStringLiteral("INSERT INTO rapportmails (volgnr, mail, bestand) VALUES (?, ?, ?)"),
+    runJobs(db, QStringLiteral("INSERT INTO rapportmails (volgnr, mail, bestand) VALUES (?, ?, ?)"),
         {c.inInt(0), QString::fromUtf8(ksb::datasnap::toJson(*mail)), c.inString(3)});
     c.setRecord(c.resultOrdinal(), *okResult());
 }
@@ -457,7 +433,7 @@ QByteArray smallPdf(const QString &text)
 
 int runPendingJobs(QSqlDatabase db)
 {
-    QSqlQuery q = run(db, QStringLiteral("SELECT agsmid, klantid, dossierid, gebruiker, module, soort, params FROM agsm "
+    QSqlQuery q = runJobs(db, QStringLiteral("SELECT agsmid, klantid, dossierid, gebruiker, module, soort, params FROM agsm "
                                          "WHERE status IN (0, 1) ORDER BY agsmid"),
                       {});
     int done = 0;
@@ -474,13 +450,13 @@ int runPendingJobs(QSqlDatabase db)
             const QString name = pars->RNaam.trimmed().isEmpty() ? QStringLiteral("Rapport %1").arg(pars->RNr)
                                                                  : pars->RNaam.trimmed();
             const QString fname = QStringLiteral("Rapporten/%1_%2.pdf").arg(q.value(3).toString()).arg(agsmid);
-            run(db,
+            runJobs(db,
                 QStringLiteral("INSERT INTO rapporten (klantid, dossierid, ts, rnr, rtype, rnaam, gebruiker, status, "
                                "rsoort, module, fname, content) VALUES (?, ?, ?, ?, 0, ?, ?, 0, ?, ?, ?, ?)"),
                 {q.value(1), q.value(2), stamp, pars->RNr, name, q.value(3), pars->RSoort, q.value(4), fname,
                  smallPdf(name)});
         }
-        run(db, QStringLiteral("UPDATE agsm SET status = 3, start = ?, stop = ?, resultaat = ? WHERE agsmid = ?"),
+        runJobs(db, QStringLiteral("UPDATE agsm SET status = 3, start = ?, stop = ?, resultaat = ? WHERE agsmid = ?"),
             {stamp, stamp, QString::fromUtf8(ksb::datasnap::toJson(*result)), agsmid});
         ++done;
     }
@@ -491,7 +467,7 @@ void registerJobHandlers(StandinServer &server)
 {
     QSqlDatabase db = server.storage().db();
     for (const char *sql : kSchema)
-        run(db, QLatin1String(sql), {});
+        runJobs(db, QLatin1String(sql), {});
     server.addHandler(QStringLiteral("S_BS_Add"), addJob);
     server.addHandler(QStringLiteral("S_BS_Get"), getJobs);
     server.addHandler(QStringLiteral("S_BS_Get_Item"), getJobItem);
@@ -570,7 +546,7 @@ HttpAnswer answerJobs(StandinServer &server, const JobHttpOptions &options, cons
             sql += QStringLiteral(" AND module = ? COLLATE NOCASE");
             values << param(req, "module");
         }
-        QSqlQuery q = run(db, sql, values);
+        QSqlQuery q = runJobs(db, sql, values);
         const int count = q.next() ? q.value(0).toInt() : 0;
         return {200, "{\"AGSCount\":\"" + QByteArray::number(count) + "\"}"};
     }
@@ -579,7 +555,7 @@ HttpAnswer answerJobs(StandinServer &server, const JobHttpOptions &options, cons
         if (!s)
             return refused(403, "Session and query do not match.");
         runPendingJobs(db);
-        QSqlQuery q = run(db,
+        QSqlQuery q = runJobs(db,
                           QStringLiteral("SELECT %1 FROM agsm WHERE klantid = ? AND dossierid = ? AND gebruiker = ? "
                                          "COLLATE NOCASE AND status IN (3, 99) ORDER BY agsmid")
                               .arg(kJobColumns),
@@ -599,7 +575,7 @@ HttpAnswer answerJobs(StandinServer &server, const JobHttpOptions &options, cons
         // Only a finished job of this user and dossier is acknowledged.
         if (!s || s->dossierId <= 0)
             return refused(403, "No session.");
-        QSqlQuery q = run(db,
+        QSqlQuery q = runJobs(db,
                           QStringLiteral("UPDATE agsm SET status = ? WHERE agsmid = ? AND klantid = ? AND dossierid = ? "
                                          "AND gebruiker = ? COLLATE NOCASE AND status IN (3, 4, 99, 100)"),
                           {status.toInt(), agsmid, s->klantId, s->dossierId, s->login});

@@ -1,4 +1,5 @@
 #include "LoginContract.h"
+#include "Answers.h"
 
 #include "Marshal.h"
 #include "MemTable.h"
@@ -60,18 +61,7 @@ bool wirePasswordMatches(const QString &sent, const QString &innerHash)
     return false;
 }
 
-std::unique_ptr<TResult> ok()
-{
-    return makeRecord<TResult>();
-}
 
-std::unique_ptr<TResult> refused(const QString &text)
-{
-    auto r = makeRecord<TResult>();
-    r->IsSuccess = false;
-    r->ExtMss = text;
-    return r;
-}
 
 void closeSessions(Call &c)
 {
@@ -85,7 +75,7 @@ void closeSessions(Call &c)
     q.addBindValue(c.session->login);
     q.addBindValue(c.session->token);
     if (!isNumber || !q.exec() || !q.next() || !c.server.closeSession(id, *c.session)) {
-        c.setRecord(c.resultOrdinal(), *refused(QStringLiteral("Sessie kon niet gesloten worden.")));
+        c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Sessie kon niet gesloten worden.")));
         return;
     }
     QSqlQuery r(c.server.storage().db());
@@ -95,7 +85,7 @@ void closeSessions(Call &c)
     r.addBindValue(id);
     r.addBindValue(q.value(0).toInt());
     r.exec();
-    c.setRecord(c.resultOrdinal(), *ok());
+    c.setRecord(c.resultOrdinal(), *okResult());
 }
 
 // The dossier the session's replaced session had bound, or -1.
@@ -116,11 +106,11 @@ void openSession(Call &c)
     q.addBindValue(dossier);
     q.addBindValue(c.session->klantId);
     if (!q.exec() || !q.next()) {
-        c.setRecord(c.resultOrdinal(), *refused(QStringLiteral("Dossier bestaat niet.")));
+        c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Dossier bestaat niet.")));
         return;
     }
     if (q.value(0).toString() != c.session->login && !c.session->isAdmin) {
-        c.setRecord(c.resultOrdinal(), *refused(QStringLiteral("Geen toegang tot dit dossier.")));
+        c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Geen toegang tot dit dossier.")));
         return;
     }
     const QString pwreq = q.value(1).toString().left(1).toUpper();
@@ -128,14 +118,14 @@ void openSession(Call &c)
     const bool passwordOk = password.compare(q.value(2).toString(), Qt::CaseInsensitive) == 0
                             || (password.isEmpty() && inheritedDossier(c) == dossier);
     if (needsPassword && !passwordOk) {
-        c.setRecord(c.resultOrdinal(), *refused(QStringLiteral("Paswoord is niet correct.")));
+        c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Paswoord is niet correct.")));
         return;
     }
     Session s = *c.session;
     s.dossierId = dossier;
     c.server.saveSessionDossier(s);
     c.session->dossierId = dossier;
-    c.setRecord(c.resultOrdinal(), *ok());
+    c.setRecord(c.resultOrdinal(), *okResult());
 }
 
 void usersGet2(Call &c)
@@ -148,7 +138,7 @@ void usersGet2(Call &c)
     table->AddField(QStringLiteral("USERFULLNAME"), ksb::memtable::FieldType::String, 60);
     table->Open();
     if (!q.exec()) {
-        c.setRecord(c.ordinalOf("pResult"), *refused(QStringLiteral("De gebruikers konden niet gelezen worden.")));
+        c.setRecord(c.ordinalOf("pResult"), *failure(QStringLiteral("De gebruikers konden niet gelezen worden.")));
         return;
     }
     while (q.next()) {
@@ -159,7 +149,7 @@ void usersGet2(Call &c)
     }
     ksb::datasnap::TFDJSONDataSets sets;
     sets.Add(QStringLiteral("USERS"), std::move(table));
-    c.setRecord(c.ordinalOf("pResult"), *ok());
+    c.setRecord(c.ordinalOf("pResult"), *okResult());
     c.setDataSets(c.resultOrdinal(), sets);
 }
 
@@ -171,11 +161,11 @@ void changePass(Call &c)
     q.addBindValue(c.session->klantId);
     q.addBindValue(c.session->login);
     if (!q.exec() || !q.next() || q.value(0).toString().compare(c.inString(0), Qt::CaseInsensitive) != 0) {
-        c.setRecord(c.resultOrdinal(), *refused(QStringLiteral("Het huidige wachtwoord is niet correct.")));
+        c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Het huidige wachtwoord is niet correct.")));
         return;
     }
     if (!hash.match(c.inString(1)).hasMatch()) {
-        c.setRecord(c.resultOrdinal(), *refused(QStringLiteral("Het nieuwe wachtwoord is niet geldig.")));
+        c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Het nieuwe wachtwoord is niet geldig.")));
         return;
     }
     QSqlQuery u(c.server.storage().db());
@@ -183,7 +173,7 @@ void changePass(Call &c)
     u.addBindValue(c.inString(1).toUpper());
     u.addBindValue(c.session->klantId);
     u.addBindValue(c.session->login);
-    c.setRecord(c.resultOrdinal(), u.exec() ? *ok() : *refused(QStringLiteral("Het wachtwoord kon niet gewijzigd worden.")));
+    c.setRecord(c.resultOrdinal(), u.exec() ? *okResult() : *failure(QStringLiteral("Het wachtwoord kon niet gewijzigd worden.")));
 }
 
 // The user's own mail settings as "S_CL_Users_UpdateMail" stored them; none when unset.

@@ -1,4 +1,5 @@
 #include "ParameterRows.h"
+#include "Answers.h"
 
 #include "StandinServer.h"
 
@@ -21,15 +22,6 @@ namespace {
 const QString kKeepText = QStringLiteral("*X*");
 constexpr double kKeepNumber = -999;
 
-std::unique_ptr<TResult> answer(bool ok, const QString &ext = QString(), const QString &intern = QString())
-{
-    auto r = ksb::datasnap::makeRecord<TResult>();
-    r->IsSuccess = ok;
-    r->xErr = ok ? 0 : 1;
-    r->ExtMss = ext;
-    r->IntMss = intern;
-    return r;
-}
 
 void exec(QSqlQuery &q, const char *what)
 {
@@ -96,11 +88,11 @@ Row rowOf(const Call &c)
 void updateKsbPm1(Call &c)
 {
     if (!c.session || c.session->dossierId <= 0) {
-        c.setRecord(c.resultOrdinal(), *answer(false, QStringLiteral("Er is geen dossier geopend.")));
+        c.setRecord(c.resultOrdinal(), *resultOf(false, QStringLiteral("Er is geen dossier geopend.")));
         return;
     }
     writeRow(c, 0, c.inInt(0), rowOf(c));
-    c.setRecord(c.resultOrdinal(), *answer(true));
+    c.setRecord(c.resultOrdinal(), *resultOf(true));
 }
 
 // B_PAR_BJpm1_Update, the same arguments, on the fiscal year the session has open: Boolean.
@@ -117,13 +109,13 @@ void updateBjPm1(Call &c)
 void updateCentralisation(Call &c)
 {
     if (!c.session || c.session->dossierId <= 0 || c.session->fiscalYear <= 0) {
-        c.setRecord(c.resultOrdinal(), *answer(false, QStringLiteral("Er is geen boekjaar geopend.")));
+        c.setRecord(c.resultOrdinal(), *resultOf(false, QStringLiteral("Er is geen boekjaar geopend.")));
         return;
     }
     const auto record = c.inRecord(0);
     const auto *cent = dynamic_cast<const TParCent *>(record.get());
     if (!cent || !cent->CentList) {
-        c.setRecord(c.resultOrdinal(), *answer(false, QStringLiteral("Geen centralisatierekeningen ontvangen.")));
+        c.setRecord(c.resultOrdinal(), *resultOf(false, QStringLiteral("Geen centralisatierekeningen ontvangen.")));
         return;
     }
     for (int i = 0; i < cent->CentList->Count(); ++i) {
@@ -131,7 +123,7 @@ void updateCentralisation(Call &c)
         writeRow(c, c.session->fiscalYear, item->nr,
                  {{item->Oms, item->Brs, kKeepText}, {kKeepNumber, kKeepNumber, kKeepNumber, kKeepNumber}});
     }
-    c.setRecord(c.resultOrdinal(), *answer(true));
+    c.setRecord(c.resultOrdinal(), *resultOf(true));
 }
 
 // S_CL_Users_SendTestMail(pLoginName, pMailServerId, pMailPort, pMailServerAddr,
@@ -139,12 +131,12 @@ void updateCentralisation(Call &c)
 void recordTestMail(Call &c)
 {
     if (!c.session) {
-        c.setRecord(c.resultOrdinal(), *answer(false, QStringLiteral("Niet aangemeld.")));
+        c.setRecord(c.resultOrdinal(), *resultOf(false, QStringLiteral("Niet aangemeld.")));
         return;
     }
     // The mail settings of another user are not the session's to try.
     if (c.inString(0).compare(c.session->login, Qt::CaseInsensitive) != 0) {
-        c.setRecord(c.resultOrdinal(), *answer(false, QStringLiteral("Geen toegang tot deze gebruiker.")));
+        c.setRecord(c.resultOrdinal(), *resultOf(false, QStringLiteral("Geen toegang tot deze gebruiker.")));
         return;
     }
     QSqlQuery q(c.server.storage().db());
@@ -161,7 +153,7 @@ void recordTestMail(Call &c)
     q.addBindValue(c.inString(8));
     q.addBindValue(QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
     exec(q, "recording the test mail");
-    c.setRecord(c.resultOrdinal(), *answer(true, QStringLiteral("Test e-mail verstuurd naar %1.").arg(c.inString(8))));
+    c.setRecord(c.resultOrdinal(), *resultOf(true, QStringLiteral("Test e-mail verstuurd naar %1.").arg(c.inString(8))));
 }
 
 // S_Open_Dossiers(pKlantID, pSel, pSoort, pSpecifiekDossier, pCentraalDossier, out pResult).
@@ -170,7 +162,7 @@ void openDossiers(Call &c)
 {
     ksb::datasnap::TFDJSONDataSets sets;
     if (!c.session || c.inInt(0) != c.session->klantId) {
-        c.setRecord(c.ordinalOf("pResult"), *answer(false, QStringLiteral("Geen toegang tot de dossiers van deze klant.")));
+        c.setRecord(c.ordinalOf("pResult"), *resultOf(false, QStringLiteral("Geen toegang tot de dossiers van deze klant.")));
         c.setDataSets(c.resultOrdinal(), sets);
         return;
     }
@@ -208,7 +200,7 @@ void openDossiers(Call &c)
         table->Post();
         ++rows;
     }
-    auto r = answer(true);
+    auto r = resultOf(true);
     r->xGood = rows;
     c.setRecord(c.ordinalOf("pResult"), *r);
     sets.Add(QStringLiteral("QRY"), std::move(table));
@@ -221,7 +213,7 @@ void listJournals(Call &c)
 {
     ksb::datasnap::TFDJSONDataSets sets;
     if (!c.session || c.session->dossierId <= 0) {
-        c.setRecord(c.ordinalOf("pResult"), *answer(false, QStringLiteral("Er is geen dossier geopend.")));
+        c.setRecord(c.ordinalOf("pResult"), *resultOf(false, QStringLiteral("Er is geen dossier geopend.")));
         c.setDataSets(c.resultOrdinal(), sets);
         return;
     }
@@ -254,7 +246,7 @@ void listJournals(Call &c)
         table->FieldByName(QStringLiteral("isdefault")).SetAsString(QStringLiteral("N"));
         table->Post();
     }
-    c.setRecord(c.ordinalOf("pResult"), *answer(true));
+    c.setRecord(c.ordinalOf("pResult"), *resultOf(true));
     sets.Add(QStringLiteral("DAGB"), std::move(table));
     c.setDataSets(c.resultOrdinal(), sets);
 }
@@ -267,10 +259,10 @@ void refuse(Call &c, const QString &text)
         // An empty container says "nothing" where no result object travels beside it.
         for (int i = 0; i + 1 < c.method.spec.count; ++i)
             if (qstrcmp(c.method.spec.params[i].name, "pResult") == 0)
-                c.setRecord(i, *answer(false, text));
+                c.setRecord(i, *resultOf(false, text));
         c.setDataSets(c.resultOrdinal(), ksb::datasnap::TFDJSONDataSets());
     } else {
-        c.setRecord(c.resultOrdinal(), *answer(false, text));
+        c.setRecord(c.resultOrdinal(), *resultOf(false, text));
     }
 }
 
@@ -337,7 +329,7 @@ void registerParameterRowHandlers(StandinServer &server)
                              "datum2 REAL NOT NULL DEFAULT 0, PRIMARY KEY (dossierid, bjnr, nr))"));
     exec(q, "creating the fiscal-year parameter rows");
     // Tables made elsewhere with fewer fields get the rest of a parameter row.
-    for (const QString table : {QStringLiteral("ksbpm1"), QStringLiteral("bjpm1")}) {
+    for (const QString &table : {QStringLiteral("ksbpm1"), QStringLiteral("bjpm1")}) {
         QStringList have;
         q.prepare(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(table));
         exec(q, "reading the parameter-row fields");

@@ -1,4 +1,5 @@
 #include "ShellMethods.h"
+#include "Answers.h"
 
 #include "StandinServer.h"
 
@@ -17,24 +18,9 @@ namespace ksb::standin {
 
 namespace {
 
-std::unique_ptr<TResult> result(bool ok, const QString &ext = QString(), const QString &intern = QString())
-{
-    auto r = ksb::datasnap::makeRecord<TResult>();
-    r->IsSuccess = ok;
-    r->xErr = ok ? 0 : 1;
-    r->ExtMss = ext;
-    r->IntMss = intern;
-    return r;
-}
-
 void run(QSqlDatabase db, const QString &sql, const QVariantList &values = {})
 {
-    QSqlQuery q(db);
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw std::runtime_error("shell tables: " + q.lastError().text().toStdString());
+    runBound(db, sql, values, "shell tables");
 }
 
 bool hasColumn(QSqlDatabase db, const QString &table, const QString &column)
@@ -146,7 +132,7 @@ void installShellMethods(StandinServer &server)
         for (int i : {1, 1, 2, 2})
             q.addBindValue(c.inString(i).trimmed());
         if (c.session->dossierId <= 0 || !q.exec()) {
-            c.setRecord(c.ordinalOf("pResult"), *result(false, QStringLiteral("Er is geen dossier geopend.")));
+            c.setRecord(c.ordinalOf("pResult"), *resultOf(false, QStringLiteral("Er is geen dossier geopend.")));
             c.setNull(c.resultOrdinal());
             return;
         }
@@ -162,14 +148,14 @@ void installShellMethods(StandinServer &server)
         }
         ksb::datasnap::TFDJSONDataSets sets;
         sets.Add(QStringLiteral("QRY"), std::move(t));
-        c.setRecord(c.ordinalOf("pResult"), *result(true));
+        c.setRecord(c.ordinalOf("pResult"), *resultOf(true));
         c.setDataSets(c.resultOrdinal(), sets);
     });
 
     server.addHandler(QStringLiteral("S_CL_Users_Update2"), [](Call &c) {
         const QString login = c.inString(0).trimmed();
         if (!mayChangeUser(c, login)) {
-            c.setRecord(c.resultOrdinal(), *result(false, QStringLiteral("Geen toegang tot deze gebruiker.")));
+            c.setRecord(c.resultOrdinal(), *resultOf(false, QStringLiteral("Geen toegang tot deze gebruiker.")));
             return;
         }
         QSqlQuery q(c.server.storage().db());
@@ -181,7 +167,7 @@ void installShellMethods(StandinServer &server)
         q.addBindValue(c.session->klantId);
         q.addBindValue(login);
         const bool ok = q.exec() && q.numRowsAffected() == 1;
-        c.setRecord(c.resultOrdinal(), *result(ok, ok ? QString() : QStringLiteral("Gebruiker niet gevonden.")));
+        c.setRecord(c.resultOrdinal(), *resultOf(ok, ok ? QString() : QStringLiteral("Gebruiker niet gevonden.")));
     });
 
     server.addHandler(QStringLiteral("S_CL_USERS_UpdateParam"), [](Call &c) {
@@ -192,20 +178,20 @@ void installShellMethods(StandinServer &server)
         q.addBindValue(c.inString(0).trimmed());
         q.addBindValue(c.inString(1));
         const bool ok = !c.inString(0).trimmed().isEmpty() && q.exec();
-        c.setRecord(c.resultOrdinal(), *result(ok, ok ? QString() : QStringLiteral("Parameter niet opgeslagen.")));
+        c.setRecord(c.resultOrdinal(), *resultOf(ok, ok ? QString() : QStringLiteral("Parameter niet opgeslagen.")));
     });
 
     server.addHandler(QStringLiteral("S_CL_Users_UpdateMail"), [](Call &c) {
         const QString login = c.inString(0).trimmed();
         if (!mayChangeUser(c, login)) {
-            c.setRecord(c.resultOrdinal(), *result(false, QStringLiteral("Geen toegang tot deze gebruiker.")));
+            c.setRecord(c.resultOrdinal(), *resultOf(false, QStringLiteral("Geen toegang tot deze gebruiker.")));
             return;
         }
         QSqlQuery known(c.server.storage().db());
         known.prepare(QStringLiteral("SELECT 1 FROM cl_emailservers WHERE ms_serverid = ?"));
         known.addBindValue(c.inInt(1));
         if (!known.exec() || !known.next()) {
-            c.setRecord(c.resultOrdinal(), *result(false, QStringLiteral("Onbekende e-mail provider.")));
+            c.setRecord(c.resultOrdinal(), *resultOf(false, QStringLiteral("Onbekende e-mail provider.")));
             return;
         }
         QSqlQuery q(c.server.storage().db());
@@ -221,7 +207,7 @@ void installShellMethods(StandinServer &server)
         q.addBindValue(c.inString(6));
         q.addBindValue(c.inString(7).isEmpty() ? 0 : 1);
         const bool ok = q.exec();
-        c.setRecord(c.resultOrdinal(), *result(ok, ok ? QString() : QStringLiteral("Instellingen niet opgeslagen.")));
+        c.setRecord(c.resultOrdinal(), *resultOf(ok, ok ? QString() : QStringLiteral("Instellingen niet opgeslagen.")));
     });
 
     server.addHandler(QStringLiteral("D_DownloadStyle"), [](Call &c) {
@@ -229,13 +215,13 @@ void installShellMethods(StandinServer &server)
         for (const DemoStyle &s : kStyles) {
             if (name != QLatin1String(s.name))
                 continue;
-            auto r = result(true);
+            auto r = resultOf(true);
             r->Par1 = QString::fromLatin1(styleSheet(s).toBase64());
             r->Par2 = QString::fromLatin1(styleIni(s).toBase64());
             c.setRecord(c.resultOrdinal(), *r);
             return;
         }
-        c.setRecord(c.resultOrdinal(), *result(false, QStringLiteral("Stijl niet beschikbaar : ") + name,
+        c.setRecord(c.resultOrdinal(), *resultOf(false, QStringLiteral("Stijl niet beschikbaar : ") + name,
                                                QStringLiteral("The stand-in delivers Dark, WaikawaLight and "
                                                               "WindowsBlueWhale.")));
     });

@@ -1,0 +1,43 @@
+#include "Answers.h"
+
+#include "StandinServer.h"
+
+#include "Marshal.h"
+
+#include <QSqlError>
+
+#include <stdexcept>
+#include <string>
+
+namespace ksb::standin {
+
+std::unique_ptr<TResult> resultOf(bool ok, const QString &ext, const QString &intern)
+{
+    auto r = ksb::datasnap::makeRecord<TResult>();
+    r->IsSuccess = ok;
+    r->xErr = ok ? 0 : 1;
+    r->ExtMss = ext;
+    r->IntMss = intern;
+    return r;
+}
+
+bool needsDossier(Call &c)
+{
+    if (c.session->dossierId > 0)
+        return true;
+    c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Er is geen dossier geopend.")));
+    return false;
+}
+
+QSqlQuery runBound(QSqlDatabase db, const QString &sql, const QVariantList &values, const char *what)
+{
+    QSqlQuery q(db);
+    q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw std::runtime_error(std::string(what) + ": " + q.lastError().text().toStdString());
+    return q;
+}
+
+} // namespace ksb::standin

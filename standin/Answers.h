@@ -1,0 +1,39 @@
+#pragma once
+
+// What the stand-in's handlers share: the result records they answer with, the check for
+// an open dossier, and statements run with bound values.
+
+#include "BASE500Objects.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+
+#include <memory>
+
+namespace ksb::standin {
+
+class Call;
+
+// A result record: success, or failure with its text for the user (ExtMss) and the
+// internal one (IntMss); a failure has error code 1.
+std::unique_ptr<TResult> resultOf(bool ok, const QString &ext = QString(), const QString &intern = QString());
+inline std::unique_ptr<TResult> okResult()
+{
+    return resultOf(true);
+}
+inline std::unique_ptr<TResult> failure(const QString &ext, const QString &intern = QString())
+{
+    return resultOf(false, ext, intern);
+}
+
+// True when the session has a dossier open; otherwise answers the call's result with
+// "Er is geen dossier geopend." and returns false.
+bool needsDossier(Call &c);
+
+// Prepares `sql`, binds `values` in order and runs it; throws std::runtime_error naming
+// `what` with the database's text when it fails.
+QSqlQuery runBound(QSqlDatabase db, const QString &sql, const QVariantList &values, const char *what);
+
+} // namespace ksb::standin
