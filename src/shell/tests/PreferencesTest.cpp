@@ -7,6 +7,7 @@
 #include "USER1001.h"
 #include "USER1002.h"
 
+#include "BASE500Objects.h"
 #include "ClientVar.h"
 #include "DMForm.h"
 #include "DOS500Objects.h"
@@ -26,9 +27,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QCheckBox>
 #include <QSpinBox>
 #include <QSqlQuery>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -52,6 +56,24 @@ protected:
         options.appPort = 0;
         server = std::make_unique<ksb::standin::StandinServer>(options);
         ksb::standin::installShellMethods(*server);
+        // The CRM view settings as the server receives them.
+        server->addHandler(QStringLiteral("D_CRM_UpdateVars"), [this](ksb::standin::Call &c) {
+            auto record = c.inRecord(0);
+            if (const auto *v = dynamic_cast<TCRMVARS *>(record.get()))
+                crmUpdates << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
+                                  .arg(v->SelectieGebruiker)
+                                  .arg(v->SelectieGroep)
+                                  .arg(v->SorterenProject)
+                                  .arg(v->SorterenActiviteit)
+                                  .arg(v->Groeperen)
+                                  .arg(v->StatusProject)
+                                  .arg(v->StatusActiviteit)
+                                  .arg(int(v->EmailSturenOpvolging))
+                                  .arg(v->StandaardCC);
+            auto result = ksb::datasnap::makeRecord<TResult>();
+            result->IsSuccess = true;
+            c.setRecord(c.resultOrdinal(), *result);
+        });
         server->start();
         ParFolder = tmp.path() + QStringLiteral("/Par/");
         QDir().mkpath(ParFolder);
@@ -118,6 +140,7 @@ protected:
     std::unique_ptr<TDMForm> dm;
     std::map<std::pair<QString, int>, std::unique_ptr<TUserPar>> params;
     QStringList stored;
+    QStringList crmUpdates; // written by the stand-in while the client waits for its answer
 };
 
 } // namespace
@@ -143,6 +166,54 @@ TEST_F(PreferencesFixture, OkStoresNameAndKeepsTheStoredSignature)
                                    QStringLiteral("COM 6 archief@example.be")}));
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(messages().isEmpty());
+    EXPECT_TRUE(crmUpdates.isEmpty()); // no CRM data module, no CRM selection
+}
+
+TEST_F(PreferencesFixture, OkWithTheCRMModuleStoresTheUserAndTheSelection)
+{
+    // A CRM data module with its groups and the user's view settings.
+    QObject crm;
+    dmCRM = &crm;
+    auto current = ksb::datasnap::makeRecord<TCRMVARS>();
+    current->SelectieGebruiker = 1;
+    current->SelectieGroep = 1;
+    current->SorterenProject = 2;
+    current->SorterenActiviteit = 1;
+    current->StatusProject = 3;
+    current->StatusActiviteit = 4;
+    current->EmailSturenOpvolging = true;
+    current->StandaardCC = QStringLiteral("cc@example.be");
+    int reloads = 0;
+    auto &s = ksb::shell::sessionServices();
+    s.CRMVars = [&current] { return current.get(); };
+    s.CRMGroepen = [] { return QStringList{QStringLiteral("Alle"), QStringLiteral("Jaarrekening"), QStringLiteral("BTW")}; };
+    s.LoadCRMParams = [&reloads] { ++reloads; };
+    s.GetUserPar(QStringLiteral("COM"), 5)->Oms = QStringLiteral("Met vriendelijke groeten");
+
+    TUSER1000Form w(dm.get());
+    EXPECT_FALSE(w.LBsoorten->item(3)->isHidden());
+    EXPECT_EQ(w.CBGroep->currentText(), QStringLiteral("Jaarrekening"));
+    EXPECT_TRUE(w.RBGebruiker->isChecked());
+    EXPECT_TRUE(w.RBStatusFact->isChecked());
+    // The name changed on "Gegevens", the selection on "Opvolging"; F12 there stores both.
+    w.EDfullname->setText(QStringLiteral("Demo Boekhouder"));
+    w.LBsoorten->setCurrentRow(3);
+    w.CBGroep->setCurrentIndex(2);
+    w.RBAllemaal->setChecked(true);
+    w.CHKlant->setChecked(true);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.CBsort->setFocus();
+    QTest::keyClick(w.CBsort, Qt::Key_F12);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(storedFullName(), QStringLiteral("Demo Boekhouder"));
+    // What the page does not show goes back as the module had it.
+    EXPECT_EQ(crmUpdates, QStringList{QStringLiteral("0 2 2 1 2 3 4 1 cc@example.be")});
+    EXPECT_EQ(reloads, 1);
+    EXPECT_TRUE(stored.contains(QStringLiteral("COM 5 Met vriendelijke groeten")));
+    EXPECT_TRUE(messages().isEmpty());
+    dmCRM = nullptr;
 }
 
 TEST_F(PreferencesFixture, UnknownMailProviderAndLanguage)
@@ -188,6 +259,11 @@ TEST_F(PreferencesFixture, ColourEditingAndManualSave)
     w.EDhex->setText(QStringLiteral("000000"));
     QMetaObject::invokeMethod(w.EDhex, "editingFinished");
     EXPECT_EQ(GridFontColor, 0xFF000000u);
+    // The sample's first row shows the title colours; a click shows a row's fill as painted.
+    EXPECT_EQ(w.GRIDstyle->item(0, 0)->background().color(), QColor::fromRgba(GridFixedFillColor));
+    emit w.GRIDstyle->cellClicked(1, 0);
+    EXPECT_TRUE(w.ColorBox->styleSheet().contains(QStringLiteral("rgba(232, 236, 242, 255)"))) // the band fill
+        << w.ColorBox->styleSheet().toStdString();
     QTest::mouseClick(w.BTNsavestyle, Qt::LeftButton);
     const ksb::rtl::IniFile ini(ParFolder + QStringLiteral("KSBstyle.ini"), false);
     EXPECT_EQ(ini.ReadString(QStringLiteral("Style"), QStringLiteral("Index"), QString()), QStringLiteral("3"));
