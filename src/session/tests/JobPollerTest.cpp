@@ -7,12 +7,15 @@
 #include "BackgroundJobs.h"
 #include "ClientVar.h"
 #include "Presenter.h"
+#include "SessionSettings.h"
 
 #include <QElapsedTimer>
 #include <QSqlQuery>
+#include <QTimer>
 
 #include <atomic>
 #include <mutex>
+#include <thread>
 
 using ksb::session::JobHttpReply;
 using ksb::ui::Presenter;
@@ -175,6 +178,60 @@ TEST_F(JobPollerTest, StopDuringTheFirstWaitEndsWithoutAnyRequest)
     EXPECT_FALSE(poller->Running());
     EXPECT_LT(t.elapsed(), 1000);
     EXPECT_TRUE(http.urls.isEmpty());
+}
+
+TEST_F(JobPollerTest, StopWaitsForARunningRequestWithTheEventLoopRunningAtMostTheReadTimeOut)
+{
+    // The first fetch hangs until the test lets it go.
+    std::atomic<bool> entered{false};
+    std::atomic<bool> release{false};
+    http.override = [&](const QString &url) -> std::optional<JobHttpReply> {
+        if (url.contains(QLatin1String("/SYS_AGS_Get?"))) {
+            entered = true;
+            for (int i = 0; i < 1000 && !release; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return std::nullopt;
+    };
+    const int oldTimeout = ksb::session::sessionSettings().readTimeoutMs;
+    ksb::session::sessionSettings().readTimeoutMs = 300;
+    struct Case {
+        const char *name;
+        int releaseAfterMs; // -1: the request outlasts the wait
+    } cases[] = {{"request ends while the stop waits", 200}, {"request outlasts the read time-out", -1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        entered = false;
+        release = false;
+        jobsModule->FirstPauseMs = 0;
+        jobsModule->StartJobPoller();
+        auto poller = jobsModule->MyAGSMThread;
+        ASSERT_TRUE(waitFor([&] { return entered.load(); }));
+        // Events keep being handled while the stop waits: here one ends the request.
+        bool eventHandled = false;
+        QTimer::singleShot(c.releaseAfterMs < 0 ? 50 : c.releaseAfterMs, [&] {
+            eventHandled = true;
+            if (c.releaseAfterMs >= 0)
+                release = true;
+        });
+        QElapsedTimer t;
+        t.start();
+        jobsModule->StopJobPoller();
+        const qint64 waited = t.elapsed();
+        EXPECT_TRUE(eventHandled);
+        if (c.releaseAfterMs >= 0) {
+            EXPECT_FALSE(poller->Running());
+            EXPECT_LT(waited, 1000);
+        } else {
+            // Given up after the read time-out and a second; the poller ends on its own.
+            EXPECT_TRUE(poller->Running());
+            EXPECT_GE(waited, 1200);
+            EXPECT_LT(waited, 3000);
+            release = true;
+            EXPECT_TRUE(waitFor([&] { return !poller->Running(); }));
+        }
+    }
+    ksb::session::sessionSettings().readTimeoutMs = oldTimeout;
 }
 
 TEST_F(JobPollerTest, FailedAcknowledgementKeepsTheJobAndRunsTheCallbackOnlyAfterSuccess)
