@@ -28,6 +28,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSaveFile>
@@ -37,6 +39,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace ClientVar;
@@ -76,7 +79,133 @@ bool writeWhole(const QString &path, const QByteArray &data)
     return f.open(QIODevice::WriteOnly) && f.write(data) == data.size() && f.commit();
 }
 
+double unit(double v)
+{
+    return std::clamp(v, 0.0, 1.0);
+}
+
 } // namespace
+
+TColorQuad::TColorQuad(QWidget *parent) : QWidget(parent)
+{
+    setCursor(Qt::CrossCursor);
+}
+
+void TColorQuad::SetHue(double hue)
+{
+    m_hue = unit(hue);
+    m_image = QImage();
+    update();
+    if (OnChange)
+        OnChange(Colour());
+}
+
+void TColorQuad::SetColour(const QColor &colour)
+{
+    const QColor hsl = colour.toHsl();
+    // A grey has no hue of its own: the quad keeps the one it shows.
+    if (hsl.hslHueF() >= 0 && hsl.hslHueF() != m_hue) {
+        m_hue = hsl.hslHueF();
+        m_image = QImage();
+    }
+    m_saturation = hsl.hslSaturationF();
+    m_luminance = hsl.lightnessF();
+    update();
+}
+
+QColor TColorQuad::Colour() const
+{
+    return QColor::fromHslF(float(std::min(m_hue, 0.9999)), float(m_saturation), float(m_luminance));
+}
+
+void TColorQuad::paintEvent(QPaintEvent *)
+{
+    const int w = width();
+    const int h = height();
+    if (m_image.size() != size()) {
+        m_image = QImage(size(), QImage::Format_RGB32);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                m_image.setPixel(x, y,
+                                 QColor::fromHslF(float(std::min(m_hue, 0.9999)), float(w > 1 ? x / (w - 1.0) : 0),
+                                                  float(h > 1 ? 1 - y / (h - 1.0) : 0))
+                                     .rgb());
+    }
+    QPainter painter(this);
+    painter.drawImage(0, 0, m_image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(m_luminance > 0.5 ? Qt::black : Qt::white, 1.5));
+    painter.drawEllipse(QPointF(m_saturation * (w - 1), (1 - m_luminance) * (h - 1)), 4, 4);
+}
+
+void TColorQuad::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        Pick(event->position().toPoint());
+}
+
+void TColorQuad::mouseMoveEvent(QMouseEvent *event)
+{
+    if (event->buttons() & Qt::LeftButton)
+        Pick(event->position().toPoint());
+}
+
+void TColorQuad::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_image = QImage();
+}
+
+void TColorQuad::Pick(const QPoint &at)
+{
+    m_saturation = unit(width() > 1 ? at.x() / (width() - 1.0) : 0);
+    m_luminance = unit(height() > 1 ? 1 - at.y() / (height() - 1.0) : 0);
+    update();
+    if (OnChange)
+        OnChange(Colour());
+}
+
+THuePicker::THuePicker(QWidget *parent) : QWidget(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+}
+
+void THuePicker::SetHue(double hue)
+{
+    m_hue = unit(hue);
+    update();
+}
+
+void THuePicker::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QLinearGradient hues(0, 0, 0, height());
+    for (int i = 0; i <= 6; ++i)
+        hues.setColorAt(i / 6.0, QColor::fromHslF(float(std::min(i / 6.0, 0.9999)), 1, 0.5f));
+    painter.fillRect(rect(), hues);
+    const int y = int(std::lround(m_hue * (height() - 1)));
+    painter.setPen(Qt::black);
+    painter.drawRect(0, std::max(0, y - 1), width() - 1, 2);
+}
+
+void THuePicker::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        Pick(int(event->position().y()));
+}
+
+void THuePicker::mouseMoveEvent(QMouseEvent *event)
+{
+    if (event->buttons() & Qt::LeftButton)
+        Pick(int(event->position().y()));
+}
+
+void THuePicker::Pick(int y)
+{
+    SetHue(height() > 1 ? y / (height() - 1.0) : 0);
+    if (OnChange)
+        OnChange(m_hue);
+}
 
 TUSER1000Form::TUSER1000Form(TDMForm *dm, QWidget *parent) : QWidget(parent, Qt::Window), m_dm(dm)
 {
@@ -201,9 +330,19 @@ QWidget *TUSER1000Form::BuildKleurenPage()
                            QStringLiteral("Titels : Tekstkleur"), QStringLiteral("Titels : Opvulkleur")});
     CBgridkleuren->setCurrentIndex(-1);
     m->addWidget(CBgridkleuren);
+    auto *picker = new QHBoxLayout;
+    CQuad = named(new TColorQuad(manual), "CQuad");
+    CQuad->setFixedSize(185, 229);
+    HuePicker = named(new THuePicker(manual), "HuePicker");
+    HuePicker->setFixedSize(10, 229);
+    picker->addWidget(CQuad);
+    picker->addWidget(HuePicker);
+    picker->addStretch(1);
+    m->addLayout(picker);
+    auto *values = new QHBoxLayout;
     ColorBox = named(new QLabel(manual), "ColorBox");
     ColorBox->setFixedSize(105, 105);
-    m->addWidget(ColorBox);
+    values->addWidget(ColorBox, 0, Qt::AlignTop);
     auto *edits = new QFormLayout;
     EDhex = named(new QLineEdit(manual), "EDhex");
     edr = named(new QLineEdit(manual), "edr");
@@ -213,12 +352,14 @@ QWidget *TUSER1000Form::BuildKleurenPage()
         e->setMaxLength(3);
     EDAlpha = named(new QSlider(Qt::Horizontal, manual), "EDAlpha");
     EDAlpha->setRange(0, 255);
+    EDAlpha->setValue(FAlpha);
     edits->addRow(QStringLiteral("Hex :"), EDhex);
     edits->addRow(QStringLiteral("R :"), edr);
     edits->addRow(QStringLiteral("G :"), edg);
     edits->addRow(QStringLiteral("B :"), edb);
     edits->addRow(QStringLiteral("Alpha :"), EDAlpha);
-    m->addLayout(edits);
+    values->addLayout(edits, 1);
+    m->addLayout(values);
     BTNsavestyle = named(new QPushButton(QStringLiteral("Manuele aanpassingen opslaan"), manual), "BTNsavestyle");
     m->addWidget(BTNsavestyle);
     m->addStretch(1);
@@ -228,6 +369,14 @@ QWidget *TUSER1000Form::BuildKleurenPage()
         if (quint32 *c = ChosenColour())
             ShowColour(*c);
     });
+    // A colour picked in the quad, or the quad's colour under a new hue, with the alpha
+    // being edited.
+    CQuad->OnChange = [this](const QColor &picked) {
+        const quint32 c = (quint32(FAlpha) << 24) | (picked.rgb() & 0xFFFFFF);
+        ShowColourValues(c);
+        StoreColour(c);
+    };
+    HuePicker->OnChange = [this](double hue) { CQuad->SetHue(hue); };
     connect(EDhex, &QLineEdit::editingFinished, this, [this] {
         bool ok = false;
         const quint32 rgb = EDhex->text().trimmed().remove(QLatin1Char('#')).toUInt(&ok, 16);
@@ -544,14 +693,22 @@ quint32 *TUSER1000Form::ChosenColour() const
 void TUSER1000Form::ShowColour(quint32 c)
 {
     const QColor colour = QColor::fromRgba(c);
-    edr->setText(QString::number(colour.red()));
-    edg->setText(QString::number(colour.green()));
-    edb->setText(QString::number(colour.blue()));
-    EDhex->setText(QStringLiteral("%1").arg(c & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper());
+    ShowColourValues(c);
     EDAlpha->blockSignals(true);
     EDAlpha->setValue(colour.alpha());
     EDAlpha->blockSignals(false);
     FAlpha = colour.alpha();
+    CQuad->SetColour(colour);
+    HuePicker->SetHue(CQuad->Hue());
+}
+
+void TUSER1000Form::ShowColourValues(quint32 c)
+{
+    const QColor colour = QColor::fromRgba(c);
+    edr->setText(QString::number(colour.red()));
+    edg->setText(QString::number(colour.green()));
+    edb->setText(QString::number(colour.blue()));
+    EDhex->setText(QStringLiteral("%1").arg(c & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper());
     ColorBox->setProperty("colour", colour);
     ColorBox->setStyleSheet(colourCss(c));
 }

@@ -273,6 +273,26 @@ TEST_F(PreferencesFixture, ColourEditingAndManualSave)
     EXPECT_EQ(ini.ReadString(QStringLiteral("Grid"), QStringLiteral("RowHeight"), QString()), QStringLiteral("26"));
 }
 
+TEST_F(PreferencesFixture, ColourPickedInTheQuadAndHuePickerIsStored)
+{
+    LoadGridStyleSettings(ParFolder + QStringLiteral("none/")); // the built-in colours
+    TUSER1000Form w(dm.get());
+    w.LBsoorten->setCurrentRow(1);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.CBgridkleuren->setCurrentIndex(5); // "Geselecteerde rij : Opvulkleur", 69B4FF
+    EXPECT_NEAR(w.HuePicker->Hue(), QColor(0x69, 0xB4, 0xFF).hslHueF(), 0.001);
+    // Red at the top of the hue picker; the quad's right edge half-way down is the pure hue.
+    QTest::mouseClick(w.HuePicker, Qt::LeftButton, {}, QPoint(5, 0));
+    QTest::mouseClick(w.CQuad, Qt::LeftButton, {}, QPoint(184, 114));
+    EXPECT_EQ(GridSelectedFillColor, 0xFFFF0000u);
+    EXPECT_EQ(w.EDhex->text(), QStringLiteral("FF0000"));
+    EXPECT_EQ(w.edr->text(), QStringLiteral("255"));
+    // Another hue keeps the saturation and luminance picked: a third of the way, green.
+    QTest::mouseClick(w.HuePicker, Qt::LeftButton, {}, QPoint(5, 76));
+    EXPECT_EQ(GridSelectedFillColor, 0xFF00FF00u);
+}
+
 TEST_F(PreferencesFixture, StyleDownloadInstallsOrRefuses)
 {
     TUSER1002Form chooser;
