@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -33,6 +34,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -213,6 +215,8 @@ TUSER1000Form::TUSER1000Form(TDMForm *dm, QWidget *parent) : QWidget(parent, Qt:
     setWindowTitle(QStringLiteral("Parameters"));
     BuildControls();
     resize(ksb::ui::scaled(857, UserSchaal), ksb::ui::scaled(638, UserSchaal));
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
     ksb::ui::installEnterAsTab(this);
     ksb::ui::installKeyUpPreview(this);
     TCMain->setCurrentIndex(0);

@@ -23,11 +23,13 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QCheckBox>
 #include <QSpinBox>
 #include <QSqlQuery>
@@ -149,6 +151,9 @@ TEST_F(PreferencesFixture, OkStoresNameAndKeepsTheStoredSignature)
 {
     ksb::shell::sessionServices().GetUserPar(QStringLiteral("COM"), 5)->Oms = QStringLiteral("Met vriendelijke groeten");
     TUSER1000Form w(dm.get());
+    // Opens in the middle of the screen.
+    const QPoint middle = QGuiApplication::primaryScreen()->availableGeometry().center();
+    EXPECT_LE((w.geometry().center() - middle).manhattanLength(), 2);
     EXPECT_EQ(w.EDfullname->text(), QStringLiteral("Demo Gebruiker"));
     EXPECT_EQ(w.EDmail_providername->text(), QStringLiteral("Office 365"));
     EXPECT_EQ(w.cbHandtekening->currentText(), QStringLiteral("Met vriendelijke groeten"));
