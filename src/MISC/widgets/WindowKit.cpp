@@ -14,6 +14,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
@@ -57,8 +58,10 @@ protected:
         auto *w = static_cast<QWidget *>(watched);
         if (event->type() == QEvent::KeyRelease)
             return previewKeyUp(w, static_cast<QKeyEvent *>(event));
-        if (event->type() == QEvent::KeyPress)
+        if (event->type() == QEvent::KeyPress) {
             m_forwarded = nullptr;
+            m_pressedIn = w->window();
+        }
         if (event->type() == QEvent::Polish) {
             if (auto *b = qobject_cast<QPushButton *>(w); b && inEnterAsTabWindow(b))
                 makePlainButton(b);
@@ -90,6 +93,10 @@ private:
             return key == m_forwarded; // already seen by the window
         if (!w->hasFocus())
             return false;
+        // The release of a key pressed in another window (one that closed on the press,
+        // such as a dialog on Escape) is not this window's to act on.
+        if (m_pressedIn != win)
+            return false;
         m_forwarded = key;
         QKeyEvent copy(QEvent::KeyRelease, key->key(), key->modifiers(), key->text(),
             key->isAutoRepeat(), key->count());
@@ -98,6 +105,7 @@ private:
     }
 
     const QKeyEvent *m_forwarded = nullptr; // compared only, never read
+    QPointer<QWidget> m_pressedIn; // the window of the last key press
 };
 
 WindowKeyFilter *keyFilter()

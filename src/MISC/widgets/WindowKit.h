@@ -19,7 +19,8 @@ void installEnterAsTab(QWidget *window);
 
 // Key-up preview: every key released in any field of the window reaches the window's
 // own keyReleaseEvent, once, before the field (edits keep their releases otherwise), so
-// a window can act on Escape or F12 released anywhere in it.
+// a window can act on Escape or F12 released anywhere in it. A key pressed in another
+// window (a dialog that closed on the press) is not previewed when it is released here.
 void installKeyUpPreview(QWidget *window);
 
 // Scales a window's scale panel to the user's scale in percent: fonts and fixed sizes

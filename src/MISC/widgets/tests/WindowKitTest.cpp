@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -54,6 +55,52 @@ TEST(WindowKitTest, EnterMovesToTheNextFieldButNotInMemosOrOnButtons)
     QTest::keyClick(f.BTNOk, Qt::Key_Return);
     EXPECT_EQ(f.accepted, 0);
     EXPECT_EQ(QApplication::focusWidget(), f.BTNOk);
+}
+
+// A window that counts the Escape releases it sees.
+struct EscapeCounter : QWidget {
+    QLineEdit *EDveld = new QLineEdit(this);
+    int escapes = 0;
+    EscapeCounter()
+    {
+        (new QVBoxLayout(this))->addWidget(EDveld);
+        ksb::ui::installKeyUpPreview(this);
+    }
+
+protected:
+    void keyReleaseEvent(QKeyEvent *event) override
+    {
+        escapes += event->key() == Qt::Key_Escape ? 1 : 0;
+        QWidget::keyReleaseEvent(event);
+    }
+};
+
+TEST(WindowKitTest, KeyUpPreviewSeesEachReleaseOnceAndOnlyOfKeysPressedInTheWindow)
+{
+    EscapeCounter window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.EDveld->setFocus();
+    QTest::keyClick(window.EDveld, Qt::Key_Escape);
+    EXPECT_EQ(window.escapes, 1);
+
+    // Escape pressed in a dialog that closes on the press; the release lands in the window.
+    {
+        QDialog dialog(&window);
+        auto *field = new QLineEdit(&dialog);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        field->setFocus();
+        QTest::keyPress(field, Qt::Key_Escape);
+        EXPECT_FALSE(dialog.isVisible());
+    }
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.EDveld->setFocus();
+    QTest::keyRelease(window.EDveld, Qt::Key_Escape);
+    EXPECT_EQ(window.escapes, 1);
 }
 
 TEST(WindowKitTest, UserScaleScalesFromTheDesignNotCumulatively)
