@@ -17,6 +17,8 @@
 #include <curl/curl.h>
 
 #include <condition_variable>
+#include <exception>
+#include <stdexcept>
 #include <thread>
 
 Q_LOGGING_CATEGORY(lcJobs, "ksb.jobs")
@@ -295,7 +297,13 @@ void TAGSMThread::CompleteJob(const ksb::memtable::TFDMemTable &row)
             // Shared with the hand-over: a callback still running when the poller stops
             // keeps its item.
             std::shared_ptr<const TAchtergrondItem> job(std::move(item));
-            OnUiThread([callback, job] { callback(*job); });
+            try {
+                OnUiThread([callback, job] { callback(*job); });
+            } catch (...) {
+                // Acknowledged: the job is done even when its callback failed.
+                RemoveJob(agsmid);
+                throw;
+            }
         }
         RemoveJob(agsmid);
     } catch (const std::exception &e) {
@@ -323,6 +331,7 @@ bool TAGSMThread::OnUiThread(std::function<void()> work)
         bool started = false;
         bool finished = false;
         bool cancelled = false;
+        std::exception_ptr error; // what the work raised, raised again on the worker
     };
     auto handOver = std::make_shared<HandOver>();
     QMetaObject::invokeMethod(
@@ -337,8 +346,18 @@ bool TAGSMThread::OnUiThread(std::function<void()> work)
                 }
                 handOver->started = true;
             }
-            work();
+            // An error of the work must not leave the event loop: it goes to the waiting
+            // worker, which handles it as its own.
+            std::exception_ptr error;
+            try {
+                work();
+            } catch (const std::exception &) {
+                error = std::current_exception();
+            } catch (...) {
+                error = std::make_exception_ptr(std::runtime_error("unknown error"));
+            }
             std::lock_guard lock(handOver->lock);
+            handOver->error = error;
             handOver->finished = true;
             handOver->done.notify_all();
         },
@@ -352,5 +371,7 @@ bool TAGSMThread::OnUiThread(std::function<void()> work)
             return false;
         }
     }
+    if (handOver->error)
+        std::rethrow_exception(handOver->error);
     return true;
 }

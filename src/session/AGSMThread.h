@@ -122,7 +122,7 @@ private:
     void Pause(int ms);
     ksb::session::JobHttpReply Request(const QString &method, const QList<std::pair<QString, QString>> &query);
     // Runs the work on the user-interface thread and waits for it; false when the poller
-    // stopped first (the work then never runs).
+    // stopped first (the work then never runs). What the work raises is raised here.
     bool OnUiThread(std::function<void()> work);
     void ShowError(const QString &text);
 

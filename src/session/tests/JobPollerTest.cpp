@@ -141,6 +141,31 @@ TEST_F(JobPollerTest, FailedJobIsAcknowledgedWith100AndItsCallbackRunsOnce)
     EXPECT_TRUE(http.urls.filter(QStringLiteral("SYS_AGS_Reset")).first().endsWith(QStringLiteral("status=100")));
 }
 
+TEST_F(JobPollerTest, CallbackThatFailsIsShownAndThePollerGoesOnWithTheNextJob)
+{
+    // A window's callback that raises must not leave the event loop: the user sees the
+    // error, the next job's callback still runs.
+    Presenter::instance().answerAlways(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNok")));
+    jobsModule->FirstPauseMs = 300;
+    jobsModule->StartJobPoller();
+    const int failing = insertJob(QStringLiteral("demo"), 1, 0, 3);
+    const int next = insertJob(QStringLiteral("demo"), 1, 0, 3);
+    std::atomic<int> nextCalls{0};
+    jobsModule->MyAGSMThread->Add(failing, [](const TAchtergrondItem &) {
+        throw std::runtime_error("rapportvenster gesloten");
+    });
+    jobsModule->MyAGSMThread->Add(next, [&](const TAchtergrondItem &) { ++nextCalls; });
+
+    ASSERT_TRUE(waitFor([&] { return nextCalls.load() > 0; }));
+    EXPECT_EQ(jobStatus(failing), 4);
+    EXPECT_EQ(jobStatus(next), 4);
+    bool shown = false;
+    for (const auto &s : Presenter::instance().history())
+        shown = shown || s.text.contains(QLatin1String("AGSMThead.Finish.Update Error : rapportvenster gesloten"));
+    EXPECT_TRUE(shown);
+    ASSERT_TRUE(waitFor([&] { return jobsModule->MyAGSMThread->RegisteredJobCount() == 0; }));
+}
+
 TEST_F(JobPollerTest, FirstFetchCompletesEarlierJobsOfThisUserAndDossierOnly)
 {
     const int mine = insertJob(QStringLiteral("demo"), 1, 9300, 3);
