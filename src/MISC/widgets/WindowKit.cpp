@@ -89,15 +89,17 @@ private:
         QWidget *win = w->window();
         if (!win || !win->property(kKeyUpPreview).toBool())
             return false;
+        // The release of a key pressed in another window (one that closed on the press,
+        // such as a dialog on Escape) is not this window's to act on: neither previewed nor
+        // let through when a field passes it on to the window.
+        const bool pressedHere = m_pressedIn == win;
         if (w == win)
-            return key == m_forwarded; // already seen by the window
+            return key == m_forwarded || !pressedHere; // already seen by the window, or not its own
         if (!w->hasFocus())
             return false;
-        // The release of a key pressed in another window (one that closed on the press,
-        // such as a dialog on Escape) is not this window's to act on.
-        if (m_pressedIn != win)
-            return false;
         m_forwarded = key;
+        if (!pressedHere)
+            return false;
         QKeyEvent copy(QEvent::KeyRelease, key->key(), key->modifiers(), key->text(),
             key->isAutoRepeat(), key->count());
         QCoreApplication::sendEvent(win, &copy);

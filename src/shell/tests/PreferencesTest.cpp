@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -37,6 +38,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <map>
 
@@ -296,6 +298,31 @@ TEST_F(PreferencesFixture, ColourPickedInTheQuadAndHuePickerIsStored)
     // Another hue keeps the saturation and luminance picked: a third of the way, green.
     QTest::mouseClick(w.HuePicker, Qt::LeftButton, {}, QPoint(5, 76));
     EXPECT_EQ(GridSelectedFillColor, 0xFF00FF00u);
+}
+
+TEST_F(PreferencesFixture, EscapeInTheMailSettingsLeavesThePreferencesOpen)
+{
+    TUSER1000Form w(dm.get());
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    Presenter::instance().setScripted(false);
+    bool escaped = false;
+    QTimer::singleShot(200, [&escaped] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        // The dialog closes on the press; the release then reaches the preferences.
+        QTest::keyPress(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Escape);
+        escaped = true;
+    });
+    QTest::mouseClick(w.BTNmailsettings, Qt::LeftButton);
+    Presenter::instance().setScripted(true);
+    ASSERT_TRUE(escaped);
+    QWidget *focus = w.focusWidget() ? w.focusWidget() : &w;
+    QTest::keyRelease(focus, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.isVisible());
 }
 
 TEST_F(PreferencesFixture, StyleDownloadInstallsOrRefuses)

@@ -60,10 +60,13 @@ TEST(WindowKitTest, EnterMovesToTheNextFieldButNotInMemosOrOnButtons)
 // A window that counts the Escape releases it sees.
 struct EscapeCounter : QWidget {
     QLineEdit *EDveld = new QLineEdit(this);
+    QPushButton *BTNok = new QPushButton("Ok", this);
     int escapes = 0;
     EscapeCounter()
     {
-        (new QVBoxLayout(this))->addWidget(EDveld);
+        auto *l = new QVBoxLayout(this);
+        l->addWidget(EDveld);
+        l->addWidget(BTNok);
         ksb::ui::installKeyUpPreview(this);
     }
 
@@ -98,9 +101,15 @@ TEST(WindowKitTest, KeyUpPreviewSeesEachReleaseOnceAndOnlyOfKeysPressedInTheWind
     }
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    window.EDveld->setFocus();
-    QTest::keyRelease(window.EDveld, Qt::Key_Escape);
-    EXPECT_EQ(window.escapes, 1);
+    // Whether a field keeps the release or passes it on to the window.
+    for (QWidget *receiver : {static_cast<QWidget *>(window.EDveld), static_cast<QWidget *>(window.BTNok)}) {
+        receiver->setFocus();
+        QTest::keyRelease(receiver, Qt::Key_Escape);
+        EXPECT_EQ(window.escapes, 1) << receiver->objectName().toStdString();
+    }
+    // A key pressed and released here again counts once.
+    QTest::keyClick(window.BTNok, Qt::Key_Escape);
+    EXPECT_EQ(window.escapes, 2);
 }
 
 TEST(WindowKitTest, UserScaleScalesFromTheDesignNotCumulatively)
