@@ -227,16 +227,14 @@ void decodeColumn(Column &c, simdjson::dom::array arr, size_t n)
         }
         break;
     case FieldType::String: {
-        // Reserve from the first texts' lengths; the buffer grows past a wrong guess and
-        // is trimmed at the end of the load.
-        size_t sampled = 0, bytes = 0;
-        for (element el : arr) {
+        // Reserve as many units as the texts have UTF-8 bytes, which they never exceed; a
+        // guess from the first texts could ask for many times the answer's size. The
+        // buffer is trimmed at the end of the load.
+        size_t bytes = 0;
+        for (element el : arr)
             if (el.type() == element_type::STRING)
                 bytes += el.get_string().value_unsafe().size();
-            if (++sampled == 256)
-                break;
-        }
-        c.text.reserve(sampled ? bytes * n / sampled + bytes / 8 + 16 : 0);
+        c.text.reserve(bytes);
         c.refs.resize(n);
         for (element el : arr) {
             if (el.type() == element_type::STRING) {

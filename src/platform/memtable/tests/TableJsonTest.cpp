@@ -203,3 +203,22 @@ TEST(TableJson, DecodesTextsOfEveryLength)
     for (qsizetype i = 0; i < texts.size(); ++i)
         EXPECT_EQ(t->cellText(int(i), 0), texts[i]) << i;
 }
+
+// The room kept for a text column follows the texts the answer holds: long texts in the
+// first rows followed by a great many empty ones must not make the decoder ask for many
+// times the answer's size (here a guess from the first rows would come to some 130 GB).
+TEST(TableJson, LongFirstTextsDoNotInflateTheTextBuffer)
+{
+    const QByteArray longText(32 * 1024, 'x');
+    QByteArray json = R"({"table":[["t",26,0]],"t":[)";
+    for (int i = 0; i < 256; ++i)
+        json += '"' + longText + "\",";
+    for (int i = 0; i < 2'000'000; ++i)
+        json += "\"\",";
+    json.chop(1);
+    json += "]}";
+    auto t = tableFromJson(json);
+    ASSERT_EQ(t->RecordCount(), 256 + 2'000'000);
+    EXPECT_EQ(t->cellText(0, 0), QString::fromLatin1(longText));
+    EXPECT_EQ(t->cellText(256, 0), QString());
+}
