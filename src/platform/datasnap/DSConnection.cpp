@@ -220,6 +220,7 @@ void TDSConnection::Close()
     std::lock_guard lock(m_mutex);
     m_connected = false;
     m_sessionId.clear();
+    ++m_sessionGeneration;
 }
 
 QString TDSConnection::sessionId() const
@@ -232,6 +233,7 @@ void TDSConnection::setSessionId(const QString &id)
 {
     std::lock_guard lock(m_mutex);
     m_sessionId = id;
+    ++m_sessionGeneration;
 }
 
 void TDSConnection::Open()
@@ -272,8 +274,10 @@ QByteArray TDSConnection::perform(const QByteArray &url, const QByteArray &body,
 
     QByteArray user, password, caFile, session;
     long connectMs, readMs;
+    quint64 generation;
     {
         std::lock_guard lock(m_mutex);
+        generation = m_sessionGeneration;
         user = m_user.toUtf8();
         password = m_password.toUtf8();
         caFile = m_caFile.toLocal8Bit();
@@ -357,7 +361,8 @@ QByteArray TDSConnection::perform(const QByteArray &url, const QByteArray &body,
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     if (!newSession.isEmpty()) {
         std::lock_guard lock(m_mutex);
-        m_sessionId = QString::fromUtf8(newSession);
+        if (generation == m_sessionGeneration)
+            m_sessionId = QString::fromUtf8(newSession);
     }
     if (status == 200)
         return answer;
@@ -367,6 +372,7 @@ QByteArray TDSConnection::perform(const QByteArray &url, const QByteArray &body,
         {
             std::lock_guard lock(m_mutex);
             m_sessionId.clear();
+            ++m_sessionGeneration;
             m_connected = false;
         }
         throw ESessionExpired(text);

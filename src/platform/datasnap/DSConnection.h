@@ -141,6 +141,9 @@ private:
     int m_readTimeoutMs = 30000;
     QString m_caFile;
     QString m_sessionId;
+    // Counts the times the session id was dropped or set from outside a call; an answer
+    // to a call made before that does not bring its session back.
+    quint64 m_sessionGeneration = 0;
     bool m_connected = false;
     std::unordered_map<std::thread::id, std::unique_ptr<Handle>> m_handles;
 };

@@ -250,6 +250,31 @@ TEST(DSConnection, ThreadsCallInParallelAndShareTheSession)
     EXPECT_EQ(withSession, 100);
 }
 
+// A call that was under way when the connection was closed (a worker's call at log-off)
+// answers with the session it was made in; that session stays dropped.
+TEST(DSConnection, AnAnswerToACallMadeBeforeCloseDoesNotBringTheSessionBack)
+{
+    TinyServer server;
+    std::atomic<bool> inside{false}, release{false};
+    server.http().Post(R"(/datasnap/rest/T/"Slow"/)", [&](const httplib::Request &, httplib::Response &res) {
+        inside = true;
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        res.set_header("Pragma", "dssession=OLD");
+        res.set_content(R"({"result":[]})", "application/json");
+    });
+    TDSConnection c;
+    connectTo(c, server.port());
+    c.setSessionId(QStringLiteral("OLD"));
+    std::thread worker([&] { c.post("T", "Slow", "{}"); });
+    while (!inside)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    c.Close();
+    release = true;
+    worker.join();
+    EXPECT_TRUE(c.sessionId().isEmpty());
+}
+
 TEST(DSConnection, AnHttpsAddressNeverFallsBackToPlainHttp)
 {
     TinyServer server; // speaks plain HTTP only
