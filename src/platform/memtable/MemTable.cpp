@@ -79,6 +79,18 @@ EMemTableError emptyError()
     return EMemTableError(QStringLiteral("Cannot perform this operation on an empty dataset"));
 }
 
+// Calls `tell` for each observer, in order. An observer may free itself or another one
+// from its handler (a window that closes another over the same table); one that left
+// the list meanwhile is not told.
+template <class Tell>
+void notifyObservers(const std::vector<TableObserver *> &observers, Tell tell)
+{
+    const auto snapshot = observers;
+    for (TableObserver *o : snapshot)
+        if (std::find(observers.begin(), observers.end(), o) != observers.end())
+            tell(o);
+}
+
 // Notifies observers unless controls are disabled; then remembers what to send later.
 class Notifier {
 public:
@@ -90,9 +102,7 @@ public:
     {
         if (disabled_)
             return;
-        const auto obs = d_.observers;
-        for (TableObserver *o : obs)
-            o->tableAboutTo(c, pos);
+        notifyObservers(d_.observers, [&](TableObserver *o) { o->tableAboutTo(c, pos); });
     }
     void did(Change c, int pos)
     {
@@ -103,9 +113,7 @@ public:
                 d_.pendingReset = true;
             return;
         }
-        const auto obs = d_.observers;
-        for (TableObserver *o : obs)
-            o->tableDid(c, pos);
+        notifyObservers(d_.observers, [&](TableObserver *o) { o->tableDid(c, pos); });
     }
 
 private:
@@ -252,9 +260,7 @@ TFDMemTable::TFDMemTable()
 
 TFDMemTable::~TFDMemTable()
 {
-    const auto obs = d_->observers;
-    for (TableObserver *o : obs)
-        o->tableDid(Change::Destroyed, -1);
+    notifyObservers(d_->observers, [](TableObserver *o) { o->tableDid(Change::Destroyed, -1); });
 }
 
 TField &TFDMemTable::Fields(int i) const

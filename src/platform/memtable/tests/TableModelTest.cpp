@@ -160,3 +160,32 @@ TEST(DataSource, TellsWhenTheCurrentRecordOrItsDataChanges)
     t.EnableControls();
     EXPECT_EQ(data.count(), 1);
 }
+
+// A window that follows a list may close another window over the same table when the
+// current record moves or the table goes away; the table then no longer tells the
+// closed window's data source or model anything.
+TEST(DataSource, AnObserverFreedWhileTheTableNotifiesIsNotToldAnyMore)
+{
+    for (const bool destroyTable : { false, true }) {
+        auto t = std::make_unique<TFDMemTable>();
+        fillAccounts(*t);
+        TDataSource follower(t.get());
+        auto *closedSource = new TDataSource(t.get());
+        auto *closedModel = new TableModel(t.get());
+        int followed = 0;
+        QObject::connect(&follower, &TDataSource::dataChanged, [&] {
+            ++followed;
+            delete closedSource;
+            closedSource = nullptr;
+            delete closedModel;
+            closedModel = nullptr;
+        });
+        if (destroyTable)
+            t.reset();
+        else
+            t->Next();
+        EXPECT_EQ(followed, 1);
+        delete closedSource;
+        delete closedModel;
+    }
+}
