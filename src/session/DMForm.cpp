@@ -46,7 +46,13 @@ TDMForm::TDMForm(QObject *parent)
     InitDossierModule();
 }
 
-TDMForm::~TDMForm() = default;
+TDMForm::~TDMForm()
+{
+    // The poller reads the module's connection and tables: stop it while they still exist
+    // (members are destroyed after this body, the jobs object last of all).
+    if (BGJobs)
+        BGJobs->StopJobPoller();
+}
 
 bool TDMForm::IsUiThread() const
 {
