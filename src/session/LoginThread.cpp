@@ -182,7 +182,9 @@ void TLoginThread::LoginMethod()
 void TLoginThread::run()
 {
     try {
-        if (Authenticate())
+        // A stop asked during the authentication leaves the application server alone, so
+        // a window waiting for this thread waits for one call at most.
+        if (Authenticate() && !m_stop)
             LoginMethod();
     } catch (const std::exception &e) {
         Result = ksb::datasnap::makeRecord<TLoginResult>();

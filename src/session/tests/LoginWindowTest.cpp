@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -431,6 +434,21 @@ TEST_F(LoginWindowFixture, WindowClosedWhileTheLoginRunsEndsTheThreadSafely)
     QTest::mouseClick(w->BTNLogin, Qt::LeftButton);
     delete w;
     QCoreApplication::processEvents();
+    EXPECT_EQ(loginEvents, 0);
+}
+
+TEST_F(LoginWindowFixture, WindowClosedDuringTheAuthenticationSendsNoLogin)
+{
+    // The authentication server answers slowly: the window is gone before it does.
+    server.today = [this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return clock.date();
+    };
+    auto *w = window();
+    QTest::keyClicks(w->EDpass, QStringLiteral("geheim1"));
+    QTest::mouseClick(w->BTNLogin, Qt::LeftButton);
+    delete w; // waits for the thread
+    EXPECT_FALSE(server.calls().contains(QStringLiteral("QV_Login"))) << server.calls().join(u',').toStdString();
     EXPECT_EQ(loginEvents, 0);
 }
 
