@@ -456,7 +456,12 @@ void TMainForm::StartDownload(const QString &code)
         if (ModuleUi *mod = moduleFor(app))
             mod->progress->setMaximum(0);
     });
-    connect(thread, &QThread::finished, this, [this, thread] { DownloadFinished(thread); });
+    // The end reaches the window queued; closing the window may have stopped and freed
+    // the download before the window handles it.
+    connect(thread, &QThread::finished, this, [this, guard = QPointer<TDownloadThread>(thread)] {
+        if (guard)
+            DownloadFinished(guard);
+    });
     thread->start();
 }
 

@@ -15,6 +15,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 using namespace ksb::updater;
 
@@ -283,4 +284,24 @@ TEST_F(Window, ClosingDuringADownloadStopsItAndKeepsTheInstalledFiles)
     EXPECT_EQ(contentOf(folders.program + "KSB"), QByteArray("oud"));
     EXPECT_EQ(
         contentOf(folders.program + "KSB.Versie"), QByteArray("KSB\r\n5\r\n0\r\n68\r\n1\r\n"));
+}
+
+// The download ends on its thread while the window is busy; the user then closes the
+// window before the window has handled that end. The end, handled afterwards, must not
+// reach the download that closing freed.
+TEST_F(Window, ClosingAfterADownloadEndedButBeforeItWasHandled)
+{
+    installKsbAndAdm();
+    auto f = open();
+    click(*f, "BTNcontrole");
+    QSignalSpy handled(f.get(), &TMainForm::downloadHandled);
+    click(*f, "BTNdownloadADM");
+    auto *thread = f->findChild<QThread *>();
+    ASSERT_NE(thread, nullptr);
+    ASSERT_TRUE(thread->wait(30000)); // ended; its end waits in the window's queue
+    f->close();
+    EXPECT_EQ(f->runningDownloads(), 0);
+    QTest::qWait(50);
+    EXPECT_EQ(handled.count(), 0);
+    f.reset();
 }
