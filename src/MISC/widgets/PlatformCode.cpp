@@ -162,7 +162,12 @@ void CreateOutlookMail(const QString &pRecipient, const QString &pSubject, const
     if (!pAttachment.isEmpty() && !QFileInfo(pAttachment).isFile())
         throw std::runtime_error("De bijlage bestaat niet: " + pAttachment.toStdString());
 
-    const QString xdgEmail = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
+    // An apostrophe in the recipient would end the quoted address in the compose line
+    // that xdg-email builds for some mail programs and let the rest add fields (an
+    // attachment); such a recipient goes into the unsent message file instead.
+    const QString xdgEmail = pRecipient.contains(QLatin1Char('\''))
+        ? QString()
+        : QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
     if (!xdgEmail.isEmpty()) {
         QTextDocument doc;
         doc.setHtml(pHTMLBody);
@@ -170,9 +175,11 @@ void CreateOutlookMail(const QString &pRecipient, const QString &pSubject, const
             QStringLiteral("--body"), doc.toPlainText() };
         if (!pAttachment.isEmpty())
             args << QStringLiteral("--attach") << QFileInfo(pAttachment).absoluteFilePath();
-        // A recipient is never taken for an option.
+        // The recipient goes after "--to", so it is only ever an address: a bare
+        // argument "mailto:...?attach=..." would be taken as a whole mail link with
+        // fields (attachments) of its own.
         if (!pRecipient.isEmpty() && !pRecipient.startsWith(QLatin1Char('-')))
-            args << pRecipient;
+            args << QStringLiteral("--to") << pRecipient;
         if (!RunConfiguredProgram(xdgEmail, args))
             throw std::runtime_error("Het e-mailprogramma kon niet gestart worden.");
         return;

@@ -26,9 +26,10 @@ bool RunConfiguredProgram(const QString &absolutePath, const QStringList &args);
 
 // A new mail in the desktop's mail program, shown to the user as an editable draft.
 // With "xdg-email" on the path it opens the mail program's compose window (the HTML body
-// as plain text); otherwise an unsent message file ("X-Unsent: 1") with the HTML body
-// and the attachment is written to the temporary folder and opened. An empty attachment
-// adds none. Throws std::runtime_error for a recipient or subject with a line break, a
+// as plain text, the recipient only ever as an address); otherwise, or when the
+// recipient has an apostrophe that the tool cannot pass on safely, an unsent message
+// file ("X-Unsent: 1") with the HTML body and the attachment is written to the temporary
+// folder and opened. An empty attachment adds none. Throws std::runtime_error for a recipient or subject with a line break, a
 // missing attachment file, or when nothing could be started.
 void CreateOutlookMail(const QString &pRecipient, const QString &pSubject, const QString &pHTMLBody,
     const QString &pAttachment);

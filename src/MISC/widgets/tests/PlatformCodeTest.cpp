@@ -129,7 +129,7 @@ TEST_F(PlatformCodeTest, MailDraftThroughXdgEmail)
     EXPECT_EQ(started, QStringList { tool });
     EXPECT_EQ(startedArgs,
         (QStringList { "--utf8", "--subject", "Factuur 12", "--body", "Beste Jan", "--attach",
-            temp.filePath("factuur.pdf"), "jan@example.be" }));
+            temp.filePath("factuur.pdf"), "--to", "jan@example.be" }));
 
     CreateOutlookMail("--help", "Geen bijlage", "", "");
     EXPECT_FALSE(startedArgs.contains("--attach"));
@@ -138,6 +138,33 @@ TEST_F(PlatformCodeTest, MailDraftThroughXdgEmail)
     EXPECT_THROW(CreateOutlookMail("jan@example.be\nBcc: x@y", "S", "", ""), std::runtime_error);
     EXPECT_THROW(
         CreateOutlookMail("jan@example.be", "S", "", temp.filePath("weg.pdf")), std::runtime_error);
+}
+
+// A recipient from a relation's data is only ever an address: as a bare argument
+// "mailto:...?attach=..." xdg-email would open a draft with a file of the user attached,
+// and an apostrophe would end the address in the compose line it builds for some mail
+// programs (that recipient goes into an unsent message file instead).
+TEST_F(PlatformCodeTest, MailRecipientCannotAddFieldsToTheDraft)
+{
+    const QString tool = temp.filePath("xdg-email");
+    touch(tool, "#!/bin/sh\n");
+    QFile::setPermissions(tool, QFile::ReadOwner | QFile::ExeOwner);
+    qputenv("PATH", temp.path().toLocal8Bit());
+
+    const QString link = "mailto:jan@example.be?attach=/home/jan/.ssh/id_rsa";
+    CreateOutlookMail(link, "Factuur", "", "");
+    EXPECT_EQ(startedArgs.mid(startedArgs.indexOf(link) - 1), (QStringList { "--to", link }));
+
+    started.clear();
+    const QString quoted = "jan@example.be',attachment='/home/jan/.ssh/id_rsa";
+    CreateOutlookMail(quoted, "Factuur", "", "");
+    EXPECT_TRUE(started.isEmpty());
+    ASSERT_EQ(catcher.urls.size(), 1);
+    QFile eml(catcher.urls[0].toLocalFile());
+    ASSERT_TRUE(eml.open(QIODevice::ReadOnly));
+    const QByteArray m = eml.readAll();
+    EXPECT_TRUE(m.contains("To: " + quoted.toLatin1() + "\r\n"));
+    EXPECT_FALSE(m.contains("Content-Disposition: attachment"));
 }
 
 TEST_F(PlatformCodeTest, MailDraftAsUnsentMessageWithoutXdgEmail)
