@@ -446,15 +446,10 @@ void TMainForm::ToggleGroup(QPushButton *button, QWidget *group, bool dagboeken)
 {
     SBdos->widget()->setUpdatesEnabled(false);
     SBpar->widget()->setUpdatesEnabled(false);
-    try {
-        group->setVisible(group->isHidden());
-        if (dagboeken && !group->isHidden())
-            UpdateVoorlopigeBoekingen();
-    } catch (...) {
-        SBdos->widget()->setUpdatesEnabled(true);
-        SBpar->widget()->setUpdatesEnabled(true);
-        throw;
-    }
+    group->setVisible(group->isHidden());
+    // The group opens even when the pending documents cannot be counted.
+    if (dagboeken && !group->isHidden())
+        ksb::shell::runReportingFailure([this] { UpdateVoorlopigeBoekingen(); }, this);
     SBdos->widget()->setUpdatesEnabled(true);
     SBpar->widget()->setUpdatesEnabled(true);
     Q_UNUSED(button);
@@ -624,7 +619,7 @@ void TMainForm::LoginFinished(QObject *Sender)
         return;
     }
     BTNdossier->setEnabled(true);
-    OpenDossierAndYear();
+    ksb::shell::runReportingFailure([this] { OpenDossierAndYear(); }, this);
     activateWindow();
 }
 

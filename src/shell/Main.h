@@ -9,7 +9,8 @@
 // offer yet are skipped (ShellServices.h).
 //
 // Errors: the openers catch nothing (an exception reaches the application's display);
-// closing never fails.
+// the dossier start and the count of pending documents show a failure as a message and
+// the menu goes on; closing never fails.
 
 #include <QPointer>
 #include <QVariant>

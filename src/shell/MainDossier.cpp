@@ -37,13 +37,6 @@ QString shortDate(TDateTime d)
     return ksb::rtl::FormatDateTime(QStringLiteral("ddddd"), d);
 }
 
-QString exceptionText(const std::exception &e)
-{
-    if (const auto *rtl = dynamic_cast<const ksb::rtl::Exception *>(&e))
-        return rtl->message();
-    return QString::fromUtf8(e.what());
-}
-
 } // namespace
 
 // The dossier chooser until the session offers its own: the dossiers of the customer that
@@ -154,7 +147,7 @@ bool TMainForm::OpenDossierAndYear()
             TCmain->setCurrentIndex(0);
         } catch (const std::exception &e) {
             MsgError(1, {}, QStringLiteral("FOUT : Het boekjaar kon niet worden geopend") + QStringLiteral("\r\r")
-                                + exceptionText(e));
+                                + ksb::shell::failureText(e));
         }
         if (!BJKanErGeboektWorden)
             MsgWarning2(0, {},
@@ -337,7 +330,7 @@ void TMainForm::BTNdossierClick()
     ResetSession();
     if (m_closeAfterReset)
         return;
-    OpenDossierAndYear();
+    ksb::shell::runReportingFailure([this] { OpenDossierAndYear(); }, this);
 }
 
 void TMainForm::BTNloginClick()

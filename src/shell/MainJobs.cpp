@@ -31,13 +31,6 @@ int submit(TRPars *pars)
     return add ? add(pars) : -1;
 }
 
-QString exceptionText(const std::exception &e)
-{
-    if (const auto *rtl = dynamic_cast<const ksb::rtl::Exception *>(&e))
-        return rtl->message();
-    return QString::fromUtf8(e.what());
-}
-
 } // namespace
 
 void TMainForm::StartBoekhoudcontrole()
@@ -85,7 +78,7 @@ void TMainForm::StartBoekhoudcontrole()
         pars->Par1D = EndOfDay(BJTotDatum);
         submit(pars.get());
     } catch (const std::exception &e) {
-        MsgError(0, {}, QStringLiteral("ERROR : ") + exceptionText(e));
+        MsgError(0, {}, QStringLiteral("ERROR : ") + ksb::shell::failureText(e));
     }
 }
 
@@ -128,7 +121,7 @@ void TMainForm::Centralisatie()
         pars->Par4S = FormatB;
         submit(pars.get());
     } catch (const std::exception &e) {
-        MsgError(0, {}, exceptionText(e));
+        MsgError(0, {}, ksb::shell::failureText(e));
     }
 }
 

@@ -45,6 +45,7 @@
 #include <cmath>
 
 using namespace ClientVar;
+using ksb::shell::runReportingFailure;
 using ksb::shell::sessionServices;
 
 namespace {
@@ -262,8 +263,9 @@ void TUSER1000Form::BuildControls()
 
     connect(LBsoorten, &QListWidget::currentRowChanged, TCMain, &QStackedWidget::setCurrentIndex);
     connect(BTNok, &QPushButton::clicked, this, [this] {
-        ApplyChanges();
-        close();
+        // A failed store keeps the window open with what the user entered.
+        if (runReportingFailure([this] { ApplyChanges(); }, this))
+            close();
     });
     connect(BTNannuleren, &QPushButton::clicked, this, &QWidget::close);
 }
@@ -294,9 +296,11 @@ QWidget *TUSER1000Form::BuildGegevensPage()
     (new QVBoxLayout(taal))->addWidget(BTNtaal);
     l->addWidget(taal);
     l->addStretch(1);
-    connect(BTNmailsettings, &QPushButton::clicked, this, [this] { EditMailSettings(); });
-    connect(BTNpasswoord, &QPushButton::clicked, this, [this] { m_dm->ResetWachtwoord(); });
-    connect(BTNtaal, &QPushButton::clicked, this, [this] { ChangeLanguage(); });
+    connect(BTNmailsettings, &QPushButton::clicked, this,
+            [this] { runReportingFailure([this] { EditMailSettings(); }, this); });
+    connect(BTNpasswoord, &QPushButton::clicked, this,
+            [this] { runReportingFailure([this] { m_dm->ResetWachtwoord(); }, this); });
+    connect(BTNtaal, &QPushButton::clicked, this, [this] { runReportingFailure([this] { ChangeLanguage(); }, this); });
     return page;
 }
 
@@ -404,8 +408,10 @@ QWidget *TUSER1000Form::BuildKleurenPage()
         const quint32 fill = row == 0 ? GridFixedFillColor : (row % 2 ? GridBandFillColor : GridFillColor);
         ColorBox->setStyleSheet(colourCss(fill));
     });
-    connect(BTNsavestyle, &QPushButton::clicked, this, [this] { SaveStyleChanges(); });
-    connect(BTNinstallstyle, &QPushButton::clicked, this, [this] { InstallStyle(); });
+    connect(BTNsavestyle, &QPushButton::clicked, this,
+            [this] { runReportingFailure([this] { SaveStyleChanges(); }, this); });
+    connect(BTNinstallstyle, &QPushButton::clicked, this,
+            [this] { runReportingFailure([this] { InstallStyle(); }, this); });
     return page;
 }
 
@@ -780,8 +786,8 @@ bool TUSER1000Form::DownloadStyle(const QString &pStyleName)
 void TUSER1000Form::keyReleaseEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F12) {
-        ApplyChanges();
-        close();
+        if (runReportingFailure([this] { ApplyChanges(); }, this))
+            close();
         return;
     }
     if (event->key() == Qt::Key_Escape) {

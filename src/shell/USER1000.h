@@ -8,7 +8,8 @@
 //
 // "Ok" and F12 store the user's name, style and scale and, when the CRM data module
 // exists, the CRM selection, whatever page is shown; the stored e-mail signature is
-// offered in its list so that applying keeps it.
+// offered in its list so that applying keeps it. A store that fails (the server cannot
+// be reached) is shown and keeps the window open with what the user entered.
 
 #include <QImage>
 #include <QWidget>

@@ -5,6 +5,7 @@
 #include "MemTable.h"
 #include "MessageBox.h"
 #include "ServerMethods.h"
+#include "ShellServices.h"
 #include "TFDJSONDataSets.h"
 #include "WindowKit.h"
 
@@ -103,8 +104,10 @@ TUSER1001Form::TUSER1001Form(TDMForm *dm, QWidget *owner) : QDialog(owner), m_dm
             return;
         ShowProvider(ServerIDList[std::size_t(index)]);
     });
-    connect(BTNopslaan, &QPushButton::clicked, this, [this] { Save(); });
-    connect(BTNtestmail, &QPushButton::clicked, this, [this] { SendTest(); });
+    connect(BTNopslaan, &QPushButton::clicked, this,
+            [this] { ksb::shell::runReportingFailure([this] { Save(); }, this); });
+    connect(BTNtestmail, &QPushButton::clicked, this,
+            [this] { ksb::shell::runReportingFailure([this] { SendTest(); }, this); });
 
     BezigMetOpstarten = true;
     try {

@@ -627,3 +627,28 @@ TEST_F(MainFormFixture, MenuJobsSendTheirReportParameters)
 }
 
 #include "MainFormTest.moc"
+
+// The application server goes away between two checks of the connection while the menu
+// is in use: opening the journals group counts the pending documents on the server. The
+// failure is shown and the menu goes on; it never leaves the button's handler (that
+// would end the program).
+TEST_F(MainFormFixture, ALostServerIsShownWhenTheJournalsGroupOpens)
+{
+    offerFiscalYear(1);
+    chooseDossier(0);
+    loginAs(QStringLiteral("demo"), ulAdmin);
+    messages();
+    const int oldCount = ConnMaxCount, oldSeconds = ConnMaxSeconds;
+    ConnMaxCount = -1; // no check is due
+    ConnMaxSeconds = -1;
+    server->stop();
+
+    QTest::mouseClick(form->BTNdagboeken, Qt::LeftButton);
+    EXPECT_TRUE(form->LTDagboeken->isVisibleTo(form.get()));
+    EXPECT_EQ(form->BTNaan->text(), QStringLiteral("Aankoop"));
+    ConnMaxCount = oldCount;
+    ConnMaxSeconds = oldSeconds;
+    const QStringList shown = messages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("FOUT : Socket Error # 10061"))) << shown[0].toStdString();
+}

@@ -389,3 +389,32 @@ TEST_F(PreferencesFixture, MailSettingsFollowTheProvider)
     EXPECT_EQ(q.value(2).toString(), QStringLiteral("mail.eigen.be"));
     EXPECT_EQ(q.value(3).toString(), QString()); // no TLS/SSL mode is stored as an empty text
 }
+
+// The application server goes away while the preferences are open. Storing them, the
+// mail settings and their test message show the failure and leave the windows open with
+// what the user entered; the failure never leaves the button's or key's handler (that
+// would end the program).
+TEST_F(PreferencesFixture, ALostServerIsShownAndTheEntriesStay)
+{
+    TUSER1000Form w(dm.get());
+    TUSER1001Form mail(dm.get(), nullptr);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.EDfullname->setText(QStringLiteral("Demo Boekhouder"));
+    mail.EDmail_testrecipient->setText(QStringLiteral("test@example.be"));
+    server->stop();
+
+    QTest::mouseClick(w.BTNok, Qt::LeftButton);
+    w.EDfullname->setFocus();
+    QTest::keyClick(w.EDfullname, Qt::Key_F12);
+    QTest::mouseClick(mail.BTNopslaan, Qt::LeftButton);
+    QTest::mouseClick(mail.BTNtestmail, Qt::LeftButton);
+    const QStringList shown = messages();
+    ASSERT_EQ(shown.size(), 4);
+    for (const QString &text : shown)
+        EXPECT_TRUE(text.startsWith(QStringLiteral("FOUT : "))) << text.toStdString();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.EDfullname->text(), QStringLiteral("Demo Boekhouder"));
+    EXPECT_EQ(UserFullName, QStringLiteral("Demo Gebruiker"));
+}
