@@ -8,9 +8,9 @@
 // whose window nobody registered is disabled. Session services the data module does not
 // offer yet are skipped (ShellServices.h).
 //
-// Errors: the openers catch nothing (an exception reaches the application's display);
-// the dossier start and the count of pending documents show a failure as a message and
-// the menu goes on; closing never fails.
+// Errors: a menu button whose window cannot be opened or whose job cannot be queued, the
+// dossier start and the count of pending documents show the failure as a message and the
+// menu goes on; closing never fails.
 
 #include <QPointer>
 #include <QVariant>
@@ -128,6 +128,8 @@ private:
     QPushButton *AddGroupButton(QVBoxLayout *column, const QString &name, const QString &text, bool toggle);
     QWidget *AddGroupLayout(QVBoxLayout *column, const QString &name);
     QPushButton *AddMenuButton(QWidget *group, const QString &name, const QString &text);
+    // Connects a menu button to what it does; a failure is shown as a message.
+    void onClick(QPushButton *button, std::function<void()> action);
     void WireOpeners();
     void WireSingle(const QString &button, const QString &className, const QString &entry = QString(),
                     const QVariantList &args = {});

@@ -80,12 +80,21 @@ QWidget *TMainForm::ShowModuleForm(const QString &className)
     return w;
 }
 
+void TMainForm::onClick(QPushButton *button, std::function<void()> action)
+{
+    // A window that cannot be opened or a job that cannot be queued (the server cannot be
+    // reached, its data cannot be read) is shown as a message and the menu goes on;
+    // leaving the click's handler with the failure would end the program.
+    connect(button, &QPushButton::clicked, this,
+            [this, action = std::move(action)] { ksb::shell::runReportingFailure(action, this); });
+}
+
 void TMainForm::WireSingle(const QString &button, const QString &className, const QString &entry,
                            const QVariantList &args)
 {
     QPushButton *b = menuButton(button);
     m_available[b] = [className] { return hasOpener(className); };
-    connect(b, &QPushButton::clicked, this, [this, className, entry, args] {
+    onClick(b, [this, className, entry, args] {
         QWidget *w = FindOrCreateForm(className);
         if (!w)
             return;
@@ -104,7 +113,7 @@ void TMainForm::WireNew(const QString &button, const QString &className, const Q
 {
     QPushButton *b = menuButton(button);
     m_available[b] = [className] { return hasOpener(className); };
-    connect(b, &QPushButton::clicked, this, [this, className, entry, args] {
+    onClick(b, [this, className, entry, args] {
         QWidget *w = CreateModuleForm(className);
         if (!w)
             return;
@@ -117,7 +126,7 @@ void TMainForm::WireOpeners()
 {
     // Dossier page.
     m_available[BTNdashboard] = [] { return hasOpener(QStringLiteral("TKSB2610Form")); };
-    connect(BTNdashboard, &QPushButton::clicked, this, [this] {
+    onClick(BTNdashboard, [this] {
         QWidget *w = CreateModuleForm(QStringLiteral("TKSB2610Form"));
         if (!w)
             return;
@@ -125,7 +134,7 @@ void TMainForm::WireOpeners()
         delete w;
     });
     m_available[BTNopvolging] = [] { return !dmCRM.isNull(); };
-    connect(BTNopvolging, &QPushButton::clicked, this, [] {
+    onClick(BTNopvolging, [] {
         if (dmCRM)
             QMetaObject::invokeMethod(dmCRM.data(), "DOS3000");
     });
@@ -135,7 +144,7 @@ void TMainForm::WireOpeners()
 
     QPushButton *werkdatum = menuButton(QStringLiteral("BTNwerkdatum"));
     m_available[werkdatum] = [] { return hasOpener(QStringLiteral("TDOS9034Form")); };
-    connect(werkdatum, &QPushButton::clicked, this, [this] {
+    onClick(werkdatum, [this] {
         QWidget *w = FindOrCreateForm(QStringLiteral("TDOS9034Form"));
         if (!w)
             return;
@@ -150,7 +159,7 @@ void TMainForm::WireOpeners()
 
     QPushButton *adr = menuButton(QStringLiteral("BTNadr"));
     m_available[adr] = [] { return hasOpener(QStringLiteral("TDOS1000Form")); };
-    connect(adr, &QPushButton::clicked, this, [this] {
+    onClick(adr, [this] {
         if (!RelationsWindow)
             RelationsWindow = CreateModuleForm(QStringLiteral("TDOS1000Form"));
         if (!RelationsWindow)
@@ -162,7 +171,7 @@ void TMainForm::WireOpeners()
     WireSingle(QStringLiteral("BTNbrs"), QStringLiteral("TKSB2000Form"), QStringLiteral("StelIn"), {QStringLiteral("MAIN")});
     QPushButton *btwa = menuButton(QStringLiteral("BTNbtwa"));
     m_available[btwa] = [] { return hasOpener(QStringLiteral("TKSB3500bForm")); };
-    connect(btwa, &QPushButton::clicked, this, [this] {
+    onClick(btwa, [this] {
         QWidget *w = CreateModuleForm(QStringLiteral("TKSB3500bForm"));
         if (!w)
             return;
@@ -173,7 +182,7 @@ void TMainForm::WireOpeners()
     WireSingle(QStringLiteral("BTNfiches"), QStringLiteral("TKSB3600Form"));
 
     m_available[BTNrap] = [] { return hasOpener(QStringLiteral("TDOS2600Form")); };
-    connect(BTNrap, &QPushButton::clicked, this, [] {
+    onClick(BTNrap, [] {
         if (!ReportArchiveWindow) {
             // Before a dossier start the archive belongs to no window of the menu.
             const auto *opener = findOpener(QStringLiteral("TDOS2600Form"));
@@ -195,7 +204,7 @@ void TMainForm::WireOpeners()
     WireSingle(QStringLiteral("BTNints"), QStringLiteral("TKSB3400Form"));
     WireSingle(QStringLiteral("BTNoss"), QStringLiteral("TKSB3800Form"));
     WireSingle(QStringLiteral("BTNexport"), QStringLiteral("TDOS9110Form"));
-    connect(menuButton(QStringLiteral("BTNrealignforms")), &QPushButton::clicked, this, [this] { BTNrealignformsClick(); });
+    onClick(menuButton(QStringLiteral("BTNrealignforms")), [this] { BTNrealignformsClick(); });
 
     // The menu's jobs need the job submission; the analytic ones also their print dialog.
     auto jobs = [] { return bool(ksb::shell::sessionServices().AddBGMethod2); };
@@ -214,7 +223,7 @@ void TMainForm::WireOpeners()
     for (const auto &j : jobButtons) {
         QPushButton *b = menuButton(QLatin1String(j.button));
         m_available[b] = j.analytic ? std::function<bool()>(analytic) : std::function<bool()>(jobs);
-        connect(b, &QPushButton::clicked, this, [this, run = j.run] { (this->*run)(); });
+        onClick(b, [this, run = j.run] { (this->*run)(); });
     }
 
     // Parameters page.
@@ -247,7 +256,7 @@ void TMainForm::WireOpeners()
     for (const auto &[button, kind] : {std::pair{"BTNcrmprojecten", 0}, std::pair{"BTNopvgr", 5}}) {
         QPushButton *b = menuButton(QLatin1String(button));
         m_available[b] = [] { return hasOpener(QStringLiteral("TDOS9080Form")); };
-        connect(b, &QPushButton::clicked, this, [this, k = kind] {
+        onClick(b, [this, k = kind] {
             QWidget *w = CreateModuleForm(QStringLiteral("TDOS9080Form"));
             if (!w)
                 return;

@@ -12,6 +12,7 @@
 
 #include "ClientVar.h"
 #include "DMForm.h"
+#include "Exceptions.h"
 #include "IniFile.h"
 #include "LoginMain.h"
 #include "SafePath.h"
@@ -651,4 +652,27 @@ TEST_F(MainFormFixture, ALostServerIsShownWhenTheJournalsGroupOpens)
     const QStringList shown = messages();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].startsWith(QStringLiteral("FOUT : Socket Error # 10061"))) << shown[0].toStdString();
+}
+
+// A menu button whose window cannot be opened (its data cannot be read from the server)
+// shows why and the menu goes on; the failure never leaves the click's handler (that
+// would end the program).
+TEST_F(MainFormFixture, AWindowThatCannotOpenIsShownAndTheMenuGoesOn)
+{
+    ksb::shell::registerOpener(QStringLiteral("TKSB1000Form"),
+                               {[](QWidget *) -> QWidget * {
+                                    throw ksb::rtl::Exception(QStringLiteral("Boekjaren niet beschikbaar"));
+                                },
+                                {}});
+    offerFiscalYear(1);
+    chooseDossier(0);
+    loginAs(QStringLiteral("demo"), ulAdmin);
+    messages();
+    QTest::mouseClick(form->BTNstart, Qt::LeftButton);
+    ASSERT_TRUE(button("BTNbj")->isEnabled());
+
+    QTest::mouseClick(button("BTNbj"), Qt::LeftButton);
+    ksb::shell::unregisterOpener(QStringLiteral("TKSB1000Form"));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("FOUT : Boekjaren niet beschikbaar")});
+    EXPECT_TRUE(button("BTNbj")->isEnabled());
 }
