@@ -61,7 +61,16 @@ void ServerMethodCommand::setStream(int ordinal, QIODevice *stream)
         setNull(ordinal);
         return;
     }
-    setBytes(ordinal, stream->readAll());
+    const QByteArray bytes = stream->readAll();
+    // A file that stops giving bytes before its end is a failed read, not a shorter file:
+    // sending what was read would store a cut-off copy on the server.
+    if (!stream->isSequential() && !stream->atEnd())
+        throw EDSError(QStringLiteral("%1: the stream for parameter %2 could not be read to its end (%3 of %4 bytes).")
+                           .arg(text())
+                           .arg(ordinal)
+                           .arg(bytes.size())
+                           .arg(stream->size()));
+    setBytes(ordinal, bytes);
 }
 
 void ServerMethodCommand::setBytes(int ordinal, const QByteArray &bytes)

@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 
+#include <algorithm>
 #include <thread>
 
 using namespace ksb::datasnap;
@@ -149,6 +150,37 @@ TEST(ServerMethodCommand, RefusesAnswersOfTheWrongShapeOrType)
         EXPECT_EQ(e.message(), QStringLiteral("The server answered TKSBServerMethods.QV5mailserver with a value of the "
                                               "wrong type for Result (string expected)."));
     }
+}
+
+// A file of 100 bytes whose reads fail after the first 10.
+class BrokenFile : public QIODevice {
+public:
+    BrokenFile() { open(QIODevice::ReadOnly); }
+    qint64 size() const override { return 100; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (pos() >= 10)
+            return -1;
+        const qint64 n = std::min<qint64>(maxSize, 10 - pos());
+        std::fill(data, data + n, 'x');
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+};
+
+TEST(ServerMethodCommand, StreamThatCannotBeReadToItsEndIsNotSent)
+{
+    TDSConnection c;
+    ServerMethodCommand cmd(c, kCheck, QStringLiteral("TKSBServerMethods"));
+    BrokenFile broken;
+    EXPECT_THROW(cmd.setStream(0, &broken), EDSError);
+
+    QBuffer whole;
+    whole.setData(QByteArray(100, 'y'));
+    whole.open(QIODevice::ReadOnly);
+    EXPECT_NO_THROW(cmd.setStream(0, &whole));
 }
 
 TEST(DSJsonText, ScalarsRoundTripAndMalformedTextIsRefused)
