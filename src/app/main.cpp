@@ -5,6 +5,7 @@
 #include "QVStyles.h"
 #include "ShellWindows.h"
 
+#include "Application.h"
 #include "DMForm.h"
 #include "PlatformCode.h"
 #include "QVCalculator.h"
@@ -18,7 +19,7 @@
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    TKSBApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KSB"));
     QApplication::setQuitOnLastWindowClosed(false);
     RegisterRecordClasses();
