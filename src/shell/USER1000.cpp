@@ -76,12 +76,6 @@ QString colourCss(quint32 argb)
 }
 
 // Writes the whole file or leaves the old one as it was.
-bool writeWhole(const QString &path, const QByteArray &data)
-{
-    QSaveFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size() && f.commit();
-}
-
 double unit(double v)
 {
     return std::clamp(v, 0.0, 1.0);
@@ -778,9 +772,22 @@ bool TUSER1000Form::DownloadStyle(const QString &pStyleName)
     }
     const QByteArray style = QByteArray::fromBase64(result->Par1.toLatin1());
     const QByteArray settings = QByteArray::fromBase64(result->Par2.toLatin1());
-    QString styleFile = ksb::misc::findFileNoCase(ParFolder, QStringLiteral("KSB.Style"));
-    return writeWhole(styleFile, style)
-           && writeWhole(ksb::misc::findFileNoCase(ParFolder, QStringLiteral("KSBstyle.ini")), settings);
+    // Both files are written in full before either replaces the old one, so a failure
+    // never leaves a new style sheet with the old grid settings.
+    QSaveFile styleFile(ksb::misc::findFileNoCase(ParFolder, QStringLiteral("KSB.Style")));
+    QSaveFile settingsFile(ksb::misc::findFileNoCase(ParFolder, QStringLiteral("KSBstyle.ini")));
+    for (auto [file, data] : {std::pair{&styleFile, &style}, std::pair{&settingsFile, &settings}}) {
+        if (!file->open(QIODevice::WriteOnly) || file->write(*data) != data->size()) {
+            MsgError(0, {}, QStringLiteral("FOUT : bij opslaan Stijl\n\n") + file->fileName() + QStringLiteral("\n")
+                                + file->errorString());
+            return false;
+        }
+    }
+    if (!styleFile.commit() || !settingsFile.commit()) {
+        MsgError(0, {}, QStringLiteral("FOUT : bij opslaan Stijl\n\n") + ParFolder);
+        return false;
+    }
+    return true;
 }
 
 void TUSER1000Form::keyReleaseEvent(QKeyEvent *event)

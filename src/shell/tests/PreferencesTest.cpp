@@ -350,6 +350,26 @@ TEST_F(PreferencesFixture, StyleDownloadInstallsOrRefuses)
     EXPECT_EQ(StyleIndex, 0);
     EXPECT_EQ(w.LBLappstyledescription->text(), QStringLiteral("Donker"));
     EXPECT_EQ(GridFillColor, 0xFF2B2B2Bu);
+
+    // Grid settings that cannot be written: the user is told, and neither file changes.
+    const QString ini = ParFolder + QStringLiteral("KSBstyle.ini");
+    QFile::remove(ini);
+    ASSERT_TRUE(QDir().mkpath(ini)); // a folder where the file must go
+    QFile sheet(ParFolder + QStringLiteral("KSB.Style"));
+    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+    const QByteArray before = sheet.readAll();
+    sheet.close();
+    Presenter::instance().answer(QStringLiteral("USER1002Form"), [](QDialog &d) {
+        d.findChild<QComboBox *>(QStringLiteral("CBstyle"))->setCurrentText(QStringLiteral("WaikawaLight"));
+        Presenter::click(d, QStringLiteral("BTNtoepassen"));
+    });
+    QTest::mouseClick(w.BTNinstallstyle, Qt::LeftButton);
+    const QStringList shown = messages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().startsWith(QStringLiteral("FOUT : bij opslaan Stijl"))) << shown.first().toStdString();
+    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+    EXPECT_EQ(sheet.readAll(), before) << "the style sheet of the other style was not put in place";
+    EXPECT_EQ(StyleDescription, QStringLiteral("Donker"));
 }
 
 TEST_F(PreferencesFixture, MailSettingsFollowTheProvider)
