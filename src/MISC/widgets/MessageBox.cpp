@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -313,8 +314,10 @@ int TMessageBoxForm::run(bool centreOnOwner)
         move(area.left() + (area.width() - width()) / 2,
             area.top() + (area.height() - height()) / 2);
     }
+    QPointer<TMessageBoxForm> alive(this);
     const int result = ksb::ui::Presenter::instance().exec(this);
-    if (m_owner) {
+    // An owner's window that closed while the message was up took this dialog with it.
+    if (alive && m_owner) {
         m_owner->show();
         m_owner->activateWindow();
     }
@@ -410,11 +413,23 @@ std::unique_ptr<TMessageBoxForm> CreateMessageBoxForm(QWidget *pOwner)
 
 namespace {
 
+// Shows one message dialog and deletes it once: when the owner's window closed while the
+// message was up, Qt deleted the dialog with it and the holder lets go of it.
+int showForm(QWidget *owner, const std::function<int(TMessageBoxForm &)> &show)
+{
+    auto form = CreateMessageBoxForm(owner);
+    QPointer<TMessageBoxForm> alive(form.get());
+    const int result = show(*form);
+    if (!alive)
+        (void)form.release();
+    return result;
+}
+
 int showMessage(
     int icon, int buttons, int caption, const QList<int> &ids, const QString &text, QWidget *owner)
 {
-    auto form = CreateMessageBoxForm(owner);
-    return form ? form->DLG(icon, buttons, caption, ids, text) : mrNone;
+    return showForm(
+        owner, [&](TMessageBoxForm &form) { return form.DLG(icon, buttons, caption, ids, text); });
 }
 
 } // namespace
@@ -455,8 +470,9 @@ int MsgStop(int c, const QList<int> &ids, const QString &t, QWidget *o)
 int MsgErrorEx(int pCaption, const QList<int> &pIds, const QString &pText, const QString &pExtra,
     const QString &pDetails, QWidget *pOwner)
 {
-    auto form = CreateMessageBoxForm(pOwner);
-    return form ? form->ExDLG(2, 0, pCaption, pIds, pText, pExtra, pDetails) : mrNone;
+    return showForm(pOwner, [&](TMessageBoxForm &form) {
+        return form.ExDLG(2, 0, pCaption, pIds, pText, pExtra, pDetails);
+    });
 }
 
 int MsgErrorEx(int pCaption, const QList<int> &pIds, const QString &pText, const TResult *pResult,

@@ -3,6 +3,7 @@
 #include <memory>
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -77,7 +78,7 @@ private:
     int run(bool centreOnOwner);
     void BTNDetailsClick();
 
-    QWidget *m_owner; // not owned
+    QPointer<QWidget> m_owner; // not owned; may close while the dialog is up
     QStringList m_lines;
 };
 

@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPointer>
 
 namespace {
 
@@ -139,12 +140,20 @@ bool TTMSFNCEdit::Accepts(QChar c) const
 void TTMSFNCEdit::OpenCalculator()
 {
     auto calc = std::make_unique<TCalculatorForm>(this);
+    QPointer<TCalculatorForm> alive(calc.get());
     CalculatorForm = calc.get();
     calc->Start(FloatValue());
-    if (ksb::ui::Presenter::instance().exec(calc.get()) == 1)
+    const int result = ksb::ui::Presenter::instance().exec(calc.get());
+    CalculatorForm = nullptr;
+    if (!alive) {
+        // The field's window closed while the calculator was up and took the field and
+        // the calculator with it.
+        (void)calc.release();
+        return;
+    }
+    if (result == 1)
         SetFloatValue(calc->Result());
     selectAll();
-    CalculatorForm = nullptr;
 }
 
 void TTMSFNCEdit::QuickPaste()

@@ -272,4 +272,19 @@ TEST_F(MessageBoxTest, TwoDialogsOfOneOwnerInTheSameMillisecondBothShow)
         EXPECT_TRUE(shown.scripted);
 }
 
+TEST_F(MessageBoxTest, OwnerWindowClosedWhileTheMessageIsUpDeletesTheDialogOnce)
+{
+    // The owner is a field in a window; the window goes while its message is shown, and
+    // takes the message dialog with it.
+    auto *window = new QWidget;
+    auto *field = new QWidget(window);
+    Presenter::instance().answer("MessageBoxForm", [window](QDialog &) { delete window; });
+    EXPECT_EQ(MsgQuestion(0, {}, "Venster sluit", field), mrNone);
+    Presenter::instance().answer("MessageBoxForm", [](QDialog &d) { delete d.parentWidget(); });
+    auto *other = new QWidget;
+    EXPECT_EQ(MsgErrorEx(0, {}, "Fout", "Extra", "Details", other), mrNone);
+    ASSERT_EQ(Presenter::instance().history().size(), 2);
+    EXPECT_FALSE(Presenter::instance().history().at(0).leftOpen);
+}
+
 } // namespace
