@@ -1,16 +1,11 @@
 #include "AFS500Objects.h"
+#include "ClearFields.h"
 
 #include "RegisterRecordClasses.h"
 
-using ksb::datasnap::FieldVisitor;
+using ksb::objects::clearAll;
 
-namespace {
-void clearAll(std::initializer_list<QString *> texts)
-{
-    for (QString *s : texts)
-        s->clear();
-}
-} // namespace
+using ksb::datasnap::FieldVisitor;
 
 void TAFSgroepen::Initialiseren()
 {

@@ -1,8 +1,11 @@
 #include "DOS500Objects.h"
+#include "ClearFields.h"
 
 #include "RecordCopy.h"
 
 #include "Strings.h"
+
+using ksb::objects::clearAll;
 
 
 using ksb::datasnap::FieldVisitor;
@@ -13,11 +16,6 @@ namespace {
 const QChar kCR(13);
 const QString kCRLF = QStringLiteral("\r\n");
 
-void clearAll(std::initializer_list<QString *> texts)
-{
-    for (QString *s : texts)
-        s->clear();
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // and print-list parameters.
 
 #include "DOS500Objects.h"
+#include "ClearFields.h"
 
 #include "Convert.h"
 #include "Strings.h"
@@ -12,6 +13,8 @@
 #include <climits>
 #include <cmath>
 
+using ksb::objects::clearAll;
+
 using ksb::datasnap::FieldVisitor;
 using ksb::rtl::Trim;
 
@@ -19,11 +22,6 @@ namespace {
 
 const QString kCRLF = QStringLiteral("\r\n");
 
-void clearAll(std::initializer_list<QString *> texts)
-{
-    for (QString *s : texts)
-        s->clear();
-}
 
 } // namespace
 

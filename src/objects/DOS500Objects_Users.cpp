@@ -1,20 +1,15 @@
 // User parameters with their key and hash, and the user list of the CRM pickers.
 
 #include "DOS500Objects.h"
+#include "ClearFields.h"
 
 #include "Exceptions.h"
 
 #include <stdexcept>
 
-using ksb::datasnap::FieldVisitor;
+using ksb::objects::clearAll;
 
-namespace {
-void clearAll(std::initializer_list<QString *> texts)
-{
-    for (QString *s : texts)
-        s->clear();
-}
-} // namespace
+using ksb::datasnap::FieldVisitor;
 
 // ======================================================================================
 // TUserParKey, TTUserParKeyEqualityComparer, TUserPar, TUserlist
