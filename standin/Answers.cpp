@@ -29,14 +29,19 @@ bool needsDossier(Call &c)
     return false;
 }
 
+void execOrThrow(QSqlQuery &q, const char *what)
+{
+    if (!q.exec())
+        throw std::runtime_error(std::string(what) + ": " + q.lastError().text().toStdString());
+}
+
 QSqlQuery runBound(QSqlDatabase db, const QString &sql, const QVariantList &values, const char *what)
 {
     QSqlQuery q(db);
     q.prepare(sql);
     for (const QVariant &v : values)
         q.addBindValue(v);
-    if (!q.exec())
-        throw std::runtime_error(std::string(what) + ": " + q.lastError().text().toStdString());
+    execOrThrow(q, what);
     return q;
 }
 

@@ -32,6 +32,10 @@ inline std::unique_ptr<TResult> failure(const QString &ext, const QString &inter
 // "Er is geen dossier geopend." and returns false.
 bool needsDossier(Call &c);
 
+// Runs a prepared statement; throws std::runtime_error naming `what` with the database's
+// text when it fails.
+void execOrThrow(QSqlQuery &q, const char *what);
+
 // Prepares `sql`, binds `values` in order and runs it; throws std::runtime_error naming
 // `what` with the database's text when it fails.
 QSqlQuery runBound(QSqlDatabase db, const QString &sql, const QVariantList &values, const char *what);

@@ -112,12 +112,6 @@ QVector<KnownTable> tables()
     };
 }
 
-void exec(QSqlQuery &q, const char *what)
-{
-    if (!q.exec())
-        throw std::runtime_error(std::string(what) + ": " + q.lastError().text().toStdString());
-}
-
 void insert(QSqlDatabase db, const QString &sql, const QVariantList &values)
 {
     runBound(db, sql, values, "seeding the dossier tables");
@@ -182,7 +176,7 @@ void loadUserPars(Call &c)
     q.addBindValue(c.session->login);
     q.addBindValue(c.inString(0));
     q.addBindValue(c.inInt(1));
-    exec(q, "reading the user parameters");
+    execOrThrow(q, "reading the user parameters");
     const QStringList names = {QStringLiteral("App"),    QStringLiteral("ID"),     QStringLiteral("Nr"),
                                QStringLiteral("Oms"),    QStringLiteral("Par1"),   QStringLiteral("Par2"),
                                QStringLiteral("Getal1"), QStringLiteral("Getal2"), QStringLiteral("Datum1"),
@@ -222,7 +216,7 @@ void updateUserPar(Call &c)
                                           par->Oms, par->par1, par->par2, par->getal1, par->getal2, par->datum1,
                                           par->datum2})
         q.addBindValue(v);
-    exec(q, "storing the user parameter");
+    execOrThrow(q, "storing the user parameter");
     c.setRecord(c.resultOrdinal(), *resultOf(true));
 }
 
@@ -230,7 +224,7 @@ void seedDemo(QSqlDatabase db)
 {
     QSqlQuery any(db);
     any.prepare(QStringLiteral("SELECT COUNT(*) FROM dospm1"));
-    exec(any, "checking the dossier tables");
+    execOrThrow(any, "checking the dossier tables");
     if (!any.next() || any.value(0).toInt() > 0)
         return;
     db.transaction();
@@ -320,7 +314,7 @@ void installDossierTables(StandinServer &server)
     for (const char *sql : kSchema) {
         QSqlQuery q(db);
         q.prepare(QString::fromLatin1(sql));
-        exec(q, "creating the dossier tables");
+        execOrThrow(q, "creating the dossier tables");
     }
     registerKnownTables(tables());
     if (server.options().demo)

@@ -23,12 +23,6 @@ const QString kKeepText = QStringLiteral("*X*");
 constexpr double kKeepNumber = -999;
 
 
-void exec(QSqlQuery &q, const char *what)
-{
-    if (!q.exec())
-        throw std::runtime_error(std::string(what) + ": " + q.lastError().text().toStdString());
-}
-
 // One numbered row: oms, par1, par2 as texts, getal1, getal2, datum1, datum2 as numbers.
 struct Row {
     QString texts[3];
@@ -50,7 +44,7 @@ void writeRow(Call &c, int fiscalYear, int nr, const Row &sent)
     if (perYear)
         read.addBindValue(fiscalYear);
     read.addBindValue(nr);
-    exec(read, "reading the parameter row");
+    execOrThrow(read, "reading the parameter row");
     const bool exists = read.next();
 
     // An update of the row found, else a new row: the table may have been made without a key.
@@ -75,7 +69,7 @@ void writeRow(Call &c, int fiscalYear, int nr, const Row &sent)
     if (perYear)
         write.addBindValue(fiscalYear);
     write.addBindValue(nr);
-    exec(write, "storing the parameter row");
+    execOrThrow(write, "storing the parameter row");
 }
 
 Row rowOf(const Call &c)
@@ -152,7 +146,7 @@ void recordTestMail(Call &c)
     q.addBindValue(c.inString(6));
     q.addBindValue(c.inString(8));
     q.addBindValue(QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
-    exec(q, "recording the test mail");
+    execOrThrow(q, "recording the test mail");
     c.setRecord(c.resultOrdinal(), *resultOf(true, QStringLiteral("Test e-mail verstuurd naar %1.").arg(c.inString(8))));
 }
 
@@ -180,7 +174,7 @@ void openDossiers(Call &c)
     q.addBindValue(c.session->login);
     q.addBindValue(c.session->klantId);
     q.addBindValue(pattern);
-    exec(q, "reading the dossiers");
+    execOrThrow(q, "reading the dossiers");
     using FT = ksb::memtable::FieldType;
     const QStringList names = {QStringLiteral("DOSSIERID"), QStringLiteral("NAAM"),    QStringLiteral("CLID"),
                                QStringLiteral("KSBLEVEL"),  QStringLiteral("COMLEVEL"), QStringLiteral("PWREQ"),
@@ -224,7 +218,7 @@ void listJournals(Call &c)
     q.addBindValue(c.inInt(1));
     for (int i : {2, 2, 3, 3})
         q.addBindValue(c.inString(i));
-    exec(q, "reading the journals");
+    execOrThrow(q, "reading the journals");
     using FT = ksb::memtable::FieldType;
     const QList<std::pair<QString, FT>> fields = {
         {QStringLiteral("soortdoc"), FT::String}, {QStringLiteral("dagb"), FT::String},
@@ -272,7 +266,7 @@ bool exists(Call &c, const QString &sql, const QVariantList &values)
     q.prepare(sql);
     for (const QVariant &v : values)
         q.addBindValue(v);
-    exec(q, "checking an argument");
+    execOrThrow(q, "checking an argument");
     return q.next();
 }
 
@@ -321,35 +315,35 @@ void registerParameterRowHandlers(StandinServer &server)
                              "getal1 REAL NOT NULL DEFAULT 0, getal2 REAL NOT NULL DEFAULT 0, "
                              "datum1 REAL NOT NULL DEFAULT 0, datum2 REAL NOT NULL DEFAULT 0, "
                              "PRIMARY KEY (dossierid, nr))"));
-    exec(q, "creating the parameter rows");
+    execOrThrow(q, "creating the parameter rows");
     q.prepare(QStringLiteral("CREATE TABLE IF NOT EXISTS bjpm1 (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, "
                              "nr INTEGER NOT NULL, oms TEXT NOT NULL DEFAULT '', par1 TEXT NOT NULL DEFAULT '', "
                              "par2 TEXT NOT NULL DEFAULT '', getal1 REAL NOT NULL DEFAULT 0, "
                              "getal2 REAL NOT NULL DEFAULT 0, datum1 REAL NOT NULL DEFAULT 0, "
                              "datum2 REAL NOT NULL DEFAULT 0, PRIMARY KEY (dossierid, bjnr, nr))"));
-    exec(q, "creating the fiscal-year parameter rows");
+    execOrThrow(q, "creating the fiscal-year parameter rows");
     // Tables made elsewhere with fewer fields get the rest of a parameter row.
     for (const QString &table : {QStringLiteral("ksbpm1"), QStringLiteral("bjpm1")}) {
         QStringList have;
         q.prepare(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(table));
-        exec(q, "reading the parameter-row fields");
+        execOrThrow(q, "reading the parameter-row fields");
         while (q.next())
             have << q.value(0).toString().toLower();
         for (const char *field : {"oms TEXT", "par1 TEXT", "par2 TEXT"})
             if (!have.contains(QString::fromLatin1(field).section(QLatin1Char(' '), 0, 0))) {
                 q.prepare(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 NOT NULL DEFAULT ''").arg(table, QLatin1String(field)));
-                exec(q, "completing the parameter rows");
+                execOrThrow(q, "completing the parameter rows");
             }
         for (const char *field : {"getal1", "getal2", "datum1", "datum2"})
             if (!have.contains(QLatin1String(field))) {
                 q.prepare(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 REAL NOT NULL DEFAULT 0").arg(table, QLatin1String(field)));
-                exec(q, "completing the parameter rows");
+                execOrThrow(q, "completing the parameter rows");
             }
     }
     q.prepare(QStringLiteral("CREATE TABLE IF NOT EXISTS testmails (klantid INTEGER NOT NULL, loginname TEXT NOT NULL, "
                              "serverid INTEGER, port INTEGER, serveraddr TEXT, tlsversion TEXT, address TEXT, "
                              "maillogin TEXT, recipient TEXT, sent TEXT)"));
-    exec(q, "creating the test mails");
+    execOrThrow(q, "creating the test mails");
     server.addHandler(QStringLiteral("B_PAR_KSBPM1_UPDATE"), updateKsbPm1);
     server.addHandler(QStringLiteral("B_PAR_BJpm1_Update"), updateBjPm1);
     server.addHandler(QStringLiteral("B_PAR_BJpm1_UpdateCent"), updateCentralisation);
