@@ -29,6 +29,26 @@ bool needsDossier(Call &c)
     return false;
 }
 
+int sessionLevel(Call &c)
+{
+    if (!c.session || c.session->dossierId <= 0)
+        return 0;
+    QSqlQuery q = runBound(c.server.storage().db(),
+                           QStringLiteral("SELECT level FROM users WHERE klantid = ? AND loginname = ?"),
+                           {c.session->klantId, c.session->login}, "user level");
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+bool needsLevel(Call &c, int minimum)
+{
+    if (!needsDossier(c))
+        return false;
+    if (sessionLevel(c) >= minimum)
+        return true;
+    c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("U heeft onvoldoende rechten voor deze actie.")));
+    return false;
+}
+
 void execOrThrow(QSqlQuery &q, const char *what)
 {
     if (!q.exec())

@@ -32,6 +32,17 @@ inline std::unique_ptr<TResult> failure(const QString &ext, const QString &inter
 // "Er is geen dossier geopend." and returns false.
 bool needsDossier(Call &c);
 
+// Rights levels of the bookkeeping module as the client knows them.
+enum Level { LevelViewer = 1, LevelUser = 2, LevelAdmin = 3, LevelSysAdmin = 4 };
+
+// The session user's bookkeeping level in the open dossier (0 without one).
+int sessionLevel(Call &c);
+
+// The one check of every write: a dossier is open and the session user's level in it is
+// at least `minimum`. Otherwise answers the call's result with the reason (no dossier, or
+// "U heeft onvoldoende rechten voor deze actie.") and returns false.
+bool needsLevel(Call &c, int minimum = LevelUser);
+
 // Runs a prepared statement; throws std::runtime_error naming `what` with the database's
 // text when it fails.
 void execOrThrow(QSqlQuery &q, const char *what);

@@ -1,6 +1,6 @@
 #include "Main.h"
 
-#include "ModuleOpeners.h"
+#include "WindowRegistry.h"
 #include "ShellServices.h"
 
 #include "ClientVar.h"
@@ -631,7 +631,7 @@ void TMainForm::BTNgebruikerClick()
     }
     if (!UserPrefsWindow) {
         // Owned by nobody but this reference, so it survives a dossier switch.
-        const auto *opener = ksb::shell::findOpener(QStringLiteral("TUSER1000Form"));
+        const auto *opener = ksb::session::findOpener(QStringLiteral("TUSER1000Form"));
         if (!opener)
             return;
         UserPrefsWindow = opener->create(nullptr);

@@ -4,7 +4,7 @@
 // login, opens a dossier and its fiscal year, shows the menu groups the user may use and
 // opens the module windows from its buttons. Closing it ends the program.
 //
-// Module windows are reached through the opener registry (ModuleOpeners.h); a button
+// Module windows are reached through the opener registry (WindowRegistry.h in src/session); a button
 // whose window nobody registered is disabled. Session services the data module does not
 // offer yet are skipped (ShellServices.h).
 //

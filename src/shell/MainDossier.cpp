@@ -2,7 +2,7 @@
 // counters and the "Start" button's text.
 #include "Main.h"
 
-#include "ModuleOpeners.h"
+#include "WindowRegistry.h"
 #include "ShellServices.h"
 
 #include "ClientVar.h"
@@ -181,7 +181,7 @@ void TMainForm::StartDossierWindows()
 
     if (CodaVerwerking == QLatin1String("J")) {
         if (QWidget *coda = CreateModuleForm(QStringLiteral("TCodaForm"))) {
-            const auto *opener = ksb::shell::findOpener(QStringLiteral("TCodaForm"));
+            const auto *opener = ksb::session::findOpener(QStringLiteral("TCodaForm"));
             if (opener->entry && opener->entry(coda, QStringLiteral("NewCodaFiles"), {})) {
                 if (auto *d = qobject_cast<QDialog *>(coda))
                     ksb::ui::Presenter::instance().exec(d);

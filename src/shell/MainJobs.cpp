@@ -3,7 +3,7 @@
 // and the report archive.
 #include "Main.h"
 
-#include "ModuleOpeners.h"
+#include "WindowRegistry.h"
 #include "ShellServices.h"
 
 #include "ClientVar.h"

@@ -3,7 +3,7 @@
 // stays disabled.
 #include "Main.h"
 
-#include "ModuleOpeners.h"
+#include "WindowRegistry.h"
 #include "ShellServices.h"
 
 #include "ClientVar.h"
@@ -15,8 +15,8 @@
 #include <QPushButton>
 
 using namespace ClientVar;
-using ksb::shell::findOpener;
-using ksb::shell::hasOpener;
+using ksb::session::findOpener;
+using ksb::session::hasOpener;
 
 namespace {
 

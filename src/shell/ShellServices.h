@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "ReportFailure.h"
+
 #include <exception>
 #include <functional>
 
@@ -61,14 +63,8 @@ struct SessionServices {
 
 SessionServices &sessionServices();
 
-// The text of a failure for the user: the message of the client's own exceptions, else
-// what() of the exception.
-QString failureText(const std::exception &e);
-
-// Runs what a button or key of a window does. A failure that reaches it (a broken
-// connection, a refused call, a file that cannot be written) is shown to the user as an
-// error message and the window goes on; leaving the event handler with it would end the
-// program. True when the action ran to its end.
-bool runReportingFailure(const std::function<void()> &action, QWidget *owner = nullptr);
+// Failure reporting lives in the session library, so module windows use it too.
+using ksb::session::failureText;
+using ksb::session::runReportingFailure;
 
 } // namespace ksb::shell

@@ -1,6 +1,6 @@
 #include "ShellWindows.h"
 
-#include "ModuleOpeners.h"
+#include "WindowRegistry.h"
 #include "ShellServices.h"
 
 #include "DMForm.h"
@@ -10,7 +10,7 @@
 #include "MemTable.h"
 #include "USER1000.h"
 
-using ksb::shell::registerOpener;
+using ksb::session::registerOpener;
 
 void InstallSessionServices(TDMForm *dm)
 {

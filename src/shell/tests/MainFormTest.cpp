@@ -2,7 +2,7 @@
 // hand-over, dossier start for an administrator, a user and a viewer, the menu state, the
 // openers, the pending-document counters, dossier switch, new login and closing.
 #include "Main.h"
-#include "ModuleOpeners.h"
+#include "WindowRegistry.h"
 #include "DossierTables.h"
 #include "ParameterRows.h"
 #include "ShellMethods.h"
@@ -79,11 +79,11 @@ void registerTestWindows(TDMForm *dm)
             calls->append(entry + QLatin1Char(' ') + (args.isEmpty() ? QString() : args.first().toString()));
         return true;
     };
-    ksb::shell::registerOpener(QStringLiteral("TKSB2000Form"),
+    ksb::session::registerOpener(QStringLiteral("TKSB2000Form"),
                                {[](QWidget *owner) { return new TKSB2000Form(owner); }, record});
-    ksb::shell::registerOpener(QStringLiteral("TKSB0000Form"),
+    ksb::session::registerOpener(QStringLiteral("TKSB0000Form"),
                                {[](QWidget *owner) { return new TKSB0000Form(owner); }, record});
-    ksb::shell::registerOpener(QStringLiteral("TUSER1000Form"),
+    ksb::session::registerOpener(QStringLiteral("TUSER1000Form"),
                                {[dm](QWidget *owner) { return new TUSER1000Form(dm, owner); }, {}});
 }
 
@@ -125,7 +125,7 @@ protected:
         form.reset();
         dm.reset();
         for (const char *cls : {"TKSB2000Form", "TKSB0000Form", "TUSER1000Form"})
-            ksb::shell::unregisterOpener(QLatin1String(cls));
+            ksb::session::unregisterOpener(QLatin1String(cls));
         ksb::shell::sessionServices() = {};
         if (server)
             server->stop();
@@ -659,7 +659,7 @@ TEST_F(MainFormFixture, ALostServerIsShownWhenTheJournalsGroupOpens)
 // would end the program).
 TEST_F(MainFormFixture, AWindowThatCannotOpenIsShownAndTheMenuGoesOn)
 {
-    ksb::shell::registerOpener(QStringLiteral("TKSB1000Form"),
+    ksb::session::registerOpener(QStringLiteral("TKSB1000Form"),
                                {[](QWidget *) -> QWidget * {
                                     throw ksb::rtl::Exception(QStringLiteral("Boekjaren niet beschikbaar"));
                                 },
@@ -672,7 +672,7 @@ TEST_F(MainFormFixture, AWindowThatCannotOpenIsShownAndTheMenuGoesOn)
     ASSERT_TRUE(button("BTNbj")->isEnabled());
 
     QTest::mouseClick(button("BTNbj"), Qt::LeftButton);
-    ksb::shell::unregisterOpener(QStringLiteral("TKSB1000Form"));
+    ksb::session::unregisterOpener(QStringLiteral("TKSB1000Form"));
     EXPECT_EQ(messages(), QStringList{QStringLiteral("FOUT : Boekjaren niet beschikbaar")});
     EXPECT_TRUE(button("BTNbj")->isEnabled());
 }

@@ -1,8 +1,8 @@
-#include "ModuleOpeners.h"
+#include "WindowRegistry.h"
 
 #include <map>
 
-namespace ksb::shell {
+namespace ksb::session {
 
 namespace {
 std::map<QString, ModuleOpener> &registry()
@@ -33,4 +33,4 @@ bool hasOpener(const QString &className)
     return findOpener(className) != nullptr;
 }
 
-} // namespace ksb::shell
+} // namespace ksb::session

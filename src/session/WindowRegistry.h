@@ -16,7 +16,7 @@
 
 class QWidget;
 
-namespace ksb::shell {
+namespace ksb::session {
 
 struct ModuleOpener {
     // Creates the window, not shown, owned by `owner`.
@@ -32,4 +32,4 @@ void unregisterOpener(const QString &className);
 const ModuleOpener *findOpener(const QString &className);
 bool hasOpener(const QString &className);
 
-} // namespace ksb::shell
+} // namespace ksb::session

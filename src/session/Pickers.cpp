@@ -1,0 +1,17 @@
+#include "Pickers.h"
+
+namespace ksb::session {
+
+AccountLookup &accountLookup()
+{
+    static AccountLookup lookup;
+    return lookup;
+}
+
+RelationPickers &relationPickers()
+{
+    static RelationPickers pickers;
+    return pickers;
+}
+
+} // namespace ksb::session

@@ -1,0 +1,24 @@
+#pragma once
+
+// How a window reports a failure that reaches the place where the user acted.
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+class QWidget;
+
+namespace ksb::session {
+
+// The text of a failure for the user: the message of the client's own exceptions, else
+// what() of the exception.
+QString failureText(const std::exception &e);
+
+// Runs what a button or key of a window does. A failure that reaches it (a broken
+// connection, a refused call, a file that cannot be written) is shown to the user as an
+// error message and the window goes on; leaving the event handler with it would end the
+// program. True when the action ran to its end.
+bool runReportingFailure(const std::function<void()> &action, QWidget *owner = nullptr);
+
+} // namespace ksb::session
