@@ -117,6 +117,14 @@ void installShellMethods(StandinServer &server)
     run(db, QStringLiteral("CREATE TABLE IF NOT EXISTS doc_headers (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, "
                            "soortdoc TEXT NOT NULL, dagb TEXT NOT NULL, volgnr INTEGER NOT NULL, status INTEGER NOT NULL "
                            "DEFAULT 0, PRIMARY KEY (dossierid, bjnr, soortdoc, dagb, volgnr))"));
+    // The journal lines of the documents (what a document books on accounts and relations),
+    // amounts in the dossier's currency; a document counts as booked at header status 2.
+    run(db, QStringLiteral("CREATE TABLE IF NOT EXISTS doc_lines (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, "
+                           "soortdoc TEXT NOT NULL, dagb TEXT NOT NULL, volgnr INTEGER NOT NULL, lynnr INTEGER NOT NULL, "
+                           "lynnr2 INTEGER NOT NULL DEFAULT 0, brs TEXT NOT NULL DEFAULT '', kl TEXT NOT NULL DEFAULT '', "
+                           "klnr TEXT NOT NULL DEFAULT '', datum REAL NOT NULL DEFAULT 0, oms TEXT NOT NULL DEFAULT '', "
+                           "db REAL NOT NULL DEFAULT 0, cr REAL NOT NULL DEFAULT 0, "
+                           "PRIMARY KEY (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2))"));
     run(db, QStringLiteral("CREATE TABLE IF NOT EXISTS user_params (klantid INTEGER NOT NULL, loginname TEXT NOT NULL, "
                            "param TEXT NOT NULL, value TEXT NOT NULL DEFAULT '', PRIMARY KEY (klantid, loginname, param))"));
 
