@@ -537,11 +537,11 @@ bool TKSB2000Form::FetchAttempt(int attempt, int pRecNo)
         else
             GRIDar->setFocus();
         return true;
-    } catch (const std::exception &e) {
+    } catch (const std::exception &) {
         m_syncingGrid = false;
         if (attempt == 2)
             MsgErrorEx(0, {998, 999}, QString(), result ? result->ExtMss : QString(),
-                       result ? result->IntMss : QString::fromUtf8(e.what()), this);
+                       result ? result->IntMss : QString(), this);
         EnableCommands();
         return false;
     }

@@ -6,6 +6,8 @@
 #include "KSB2000.h"
 #include "KSB2010.h"
 
+#include "Answers.h"
+
 #include "ClientVar.h"
 #include "EditParams.h"
 #include "Presenter.h"
@@ -21,6 +23,8 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
+
+#include <atomic>
 
 using ksb::ui::Presenter;
 
@@ -306,4 +310,38 @@ TEST_F(LedgerWindowTest, SilverfinButtonWaitsForTheTimer)
     // The next tick (shortened here) enables it again.
     window->TimerSilverfin->setInterval(20);
     EXPECT_TRUE(waitFor([this] { return window->BTNsilverfin->isEnabled(); }));
+}
+
+TEST_F(LedgerWindowTest, ARefusedChangeIsNotSentAgain)
+{
+    // A server that refuses every change and counts what it receives.
+    auto received = std::make_shared<std::atomic<int>>(0);
+    for (const char *method : {"B_AR_Insert", "B_AR_Copy", "B_AR_Delete"})
+        server->addHandler(QLatin1String(method), [received](ksb::standin::Call &c) {
+            ++*received;
+            c.setRecord(c.resultOrdinal(), *ksb::standin::failure(QStringLiteral("Geweigerd.")));
+        });
+    open();
+    select(QStringLiteral("570000"));
+    Presenter::instance().answer(QStringLiteral("KSB2001Form"), [](QDialog &d) {
+        Presenter::setText(d, QStringLiteral("EDbrs"), QStringLiteral("570100"));
+        Presenter::setText(d, QStringLiteral("EDoms"), QStringLiteral("Kas 2"));
+        Presenter::click(d, QStringLiteral("BTNok"));
+    });
+    window->BTNtoevoegen->click();
+    Presenter::instance().answer(QStringLiteral("KSB2003Form"), [](QDialog &d) {
+        Presenter::setText(d, QStringLiteral("EDrekening"), QStringLiteral("570200"));
+        Presenter::setText(d, QStringLiteral("EDoms"), QStringLiteral("Kas 3"));
+        Presenter::click(d, QStringLiteral("BTNok"));
+    });
+    window->BTNkopieren->click();
+    Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNja")));
+    window->BTNverwijderen->click();
+    EXPECT_EQ(received->load(), 3);
+    const QStringList shown = messages();
+    ASSERT_EQ(shown.size(), 4); // three refusals and the question
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("FOUT : Kon de rekening niet toevoegen.")));
+    EXPECT_TRUE(shown[1].contains(QStringLiteral("FOUT : Kon de Rekening niet kopiëren.")));
+    EXPECT_TRUE(shown[3].contains(QStringLiteral("FOUT : De grootboekrekening kon NIET worden verwijderd !")));
+    EXPECT_FALSE(window->ARDeleted);
 }
