@@ -407,19 +407,23 @@ void TKSB2000Form::EnableCommands()
     for (QWidget *w : std::initializer_list<QWidget *>{BTNtoevoegen, BTNwijzigen, BTNkopieren, BTNverwijderen,
                                                       BTNhoeveelheden, BTNaddicon, BTNediticon, BTNcopyicon, BTNraadSaldi,
                                                       BTNraadHistoriek, BTNraadAnal, BTNraadHoev, BTNlijst, BTNhistoriek,
-                                                      BTNhisthoev, BTNhistanal, BTNbalansmaand})
+                                                      BTNhisthoev, BTNhistanal, BTNbalansmaand, BTNexport,
+                                                      BTNwinstverlies, BTNbalansrekening})
         w->setEnabled(false);
     for (QAction *a : {MItoevoegen, MIwijzigen, MIkopieren})
         a->setEnabled(false);
-    // Exporting and synchronising hand the dossier's books out: a user's right, not a viewer's.
-    BTNexport->setEnabled(levelUser());
-    if (!levelUser())
+    const bool user = levelUser();
+    // Synchronising hands the dossier's books out: a user's right, not a viewer's.
+    if (!user)
         BTNsilverfin->setEnabled(false);
     if (!CDSgrootboek.Active()) {
         LBLcount->setText(CountText(-1));
         return;
     }
-    const bool user = levelUser();
+    // The whole-ledger reports need no current row; the export, like synchronising, is a user's.
+    BTNwinstverlies->setEnabled(true);
+    BTNbalansrekening->setEnabled(true);
+    BTNexport->setEnabled(user);
     for (QWidget *w : {static_cast<QWidget *>(BTNtoevoegen), static_cast<QWidget *>(BTNaddicon)})
         w->setEnabled(user);
     MItoevoegen->setEnabled(user);

@@ -98,7 +98,14 @@ TEST_F(LedgerWindowTest, PagesThroughTheChart)
     window->Zoek();
     EXPECT_EQ(window->LBLcount->text(), QStringLiteral("(Geen rekeningen geselecteerd)"));
     EXPECT_FALSE(window->BTNwijzigen->isEnabled());
+    EXPECT_FALSE(window->BTNlijst->isEnabled());
     EXPECT_TRUE(window->BTNtoevoegen->isEnabled());
+    EXPECT_TRUE(window->BTNexport->isEnabled());
+    EXPECT_TRUE(window->BTNbalansrekening->isEnabled());
+    window->ResetSelectie(); // a closed list offers nothing
+    EXPECT_FALSE(window->BTNtoevoegen->isEnabled());
+    EXPECT_FALSE(window->BTNexport->isEnabled());
+    EXPECT_FALSE(window->BTNwinstverlies->isEnabled());
     EXPECT_TRUE(messages().isEmpty());
 }
 
@@ -246,7 +253,8 @@ TEST_F(LedgerWindowTest, AViewerCanOnlyLookAndReport)
         SCOPED_TRACE(b->objectName().toStdString());
         EXPECT_FALSE(b->isEnabled());
     }
-    for (QPushButton *b : {window->BTNlijst, window->BTNhistoriek, window->BTNhisthoev, window->BTNbalansmaand}) {
+    for (QPushButton *b : {window->BTNlijst, window->BTNhistoriek, window->BTNhisthoev, window->BTNbalansmaand,
+                           window->BTNbalansrekening, window->BTNwinstverlies}) {
         SCOPED_TRACE(b->objectName().toStdString());
         EXPECT_TRUE(b->isEnabled());
     }
