@@ -8,12 +8,25 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace ksb::standin {
 
 namespace {
 
 std::atomic<int> g_instances{0};
+
+// The connections a thread made; a worker thread that ends closes its own (a thread that
+// comes later may have the same id and opens a fresh one).
+struct ThreadConnections {
+    std::vector<QString> names;
+    ~ThreadConnections()
+    {
+        for (const QString &name : names)
+            QSqlDatabase::removeDatabase(name);
+    }
+};
+thread_local ThreadConnections t_connections;
 
 const char *const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS customers (klantid INTEGER PRIMARY KEY, naam TEXT NOT NULL DEFAULT '')",
@@ -82,15 +95,16 @@ QSqlDatabase Storage::db()
     std::ostringstream id;
     id << std::this_thread::get_id();
     const QString name = m_prefix + QString::fromStdString(id.str());
+    if (QSqlDatabase::contains(name))
+        return QSqlDatabase::database(name, false);
     {
         std::lock_guard lock(m_mutex);
-        if (m_connections.count(name))
-            return QSqlDatabase::database(name, false);
         m_connections.insert(name);
     }
+    t_connections.names.push_back(name);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(m_path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     if (!db.open())
         throw std::runtime_error("cannot open the data file: " + db.lastError().text().toStdString());
     QSqlQuery q(db);
@@ -106,6 +120,34 @@ void Storage::createSchema()
         QSqlQuery q(d);
         if (!q.exec(QLatin1String(stmt)))
             throw std::runtime_error("cannot create the schema: " + q.lastError().text().toStdString());
+    }
+}
+
+void Storage::writeTransaction(const std::function<void(QSqlDatabase)> &work)
+{
+    thread_local int depth = 0;
+    QSqlDatabase d = db();
+    if (depth > 0) {
+        work(d);
+        return;
+    }
+    QSqlQuery begin(d);
+    if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        throw std::runtime_error("the data file is busy: " + begin.lastError().text().toStdString());
+    ++depth;
+    try {
+        work(d);
+    } catch (...) {
+        --depth;
+        QSqlQuery(d).exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+    --depth;
+    QSqlQuery commit(d);
+    if (!commit.exec(QStringLiteral("COMMIT"))) {
+        const std::string reason = commit.lastError().text().toStdString();
+        QSqlQuery(d).exec(QStringLiteral("ROLLBACK"));
+        throw std::runtime_error("the change cannot be stored: " + reason);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
 #include <mutex>
 #include <set>
 
@@ -27,6 +28,13 @@ public:
 
     // True when the file holds no customer yet.
     bool isEmpty();
+
+    // Runs `work` in one write transaction of the calling thread's connection. The write
+    // lock is taken first, waiting up to the busy time-out while another writer holds it,
+    // so what `work` reads stays true until its writes are committed. Commits when `work`
+    // returns, rolls back and rethrows when it throws; a call inside another joins it.
+    // Throws std::runtime_error when the lock cannot be had or the commit fails.
+    void writeTransaction(const std::function<void(QSqlDatabase)> &work);
 
 private:
     void createSchema();
