@@ -626,6 +626,7 @@ void JobHttpServer::start()
     ListenerOptions listen;
     listen.bind = m_options.bind;
     listen.port = m_options.port;
+    listen.maxBody = 64u * 1024u; // its requests carry their values in the query
     m_listener.start(listen, [this](httplib::Server &http) {
         http.Get(R"re(.*/(SYS_AGS_[A-Za-z]+))re", [this](const httplib::Request &req, httplib::Response &res) {
             HttpAnswer a{500, "{\"error\":\"Internal error of the stand-in.\"}"};

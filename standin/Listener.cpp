@@ -2,7 +2,14 @@
 
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -112,6 +119,33 @@ private:
     bool m_stopping = false;
 };
 
+// The library listens with a queue of 5 connections not yet accepted; when many clients
+// connect at once the rest are reset. The listening socket of the port gets a long queue.
+void lengthenAcceptQueue(int port)
+{
+    DIR *fds = ::opendir("/proc/self/fd");
+    if (!fds)
+        return;
+    while (const dirent *e = ::readdir(fds)) {
+        const int fd = std::atoi(e->d_name);
+        if (fd <= 2 || fd == ::dirfd(fds))
+            continue;
+        int listening = 0;
+        socklen_t len = sizeof listening;
+        sockaddr_storage addr{};
+        socklen_t addrLen = sizeof addr;
+        if (::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &len) != 0 || !listening
+            || ::getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &addrLen) != 0)
+            continue;
+        const int bound = addr.ss_family == AF_INET    ? ntohs(reinterpret_cast<sockaddr_in *>(&addr)->sin_port)
+                          : addr.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6 *>(&addr)->sin6_port)
+                                                       : -1;
+        if (bound == port)
+            ::listen(fd, SOMAXCONN);
+    }
+    ::closedir(fds);
+}
+
 void refuse(httplib::Response &res, int status, const char *text)
 {
     res.status = status;
@@ -174,6 +208,7 @@ void Listener::start(const ListenerOptions &options, const std::function<void(ht
         m_http.reset();
         throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(options.port));
     }
+    lengthenAcceptQueue(m_port);
     m_thread = std::thread([this] { m_http->listen_after_bind(); });
     while (!m_http->is_running())
         std::this_thread::yield();

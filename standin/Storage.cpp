@@ -109,6 +109,9 @@ QSqlDatabase Storage::db()
         throw std::runtime_error("cannot open the data file: " + db.lastError().text().toStdString());
     QSqlQuery q(db);
     q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    // A commit reaches the journal before it is answered, so a killed stand-in loses
+    // nothing it confirmed; only the journal's copy into the file waits for a checkpoint.
+    q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     q.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
     return db;
 }
@@ -131,6 +134,10 @@ void Storage::writeTransaction(const std::function<void(QSqlDatabase)> &work)
         work(d);
         return;
     }
+    // Writers of this stand-in queue here, woken as soon as the one before is done; the
+    // database's busy time-out (which polls with growing pauses) is left for writers of
+    // other processes.
+    std::lock_guard writers(m_writeMutex);
     QSqlQuery begin(d);
     if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
         throw std::runtime_error("the data file is busy: " + begin.lastError().text().toStdString());

@@ -42,6 +42,7 @@ private:
     QString m_path;
     QString m_prefix;
     std::mutex m_mutex;
+    std::mutex m_writeMutex;
     std::set<QString> m_connections;
 };
 
