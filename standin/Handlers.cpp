@@ -213,6 +213,7 @@ void StandinServer::registerBuiltInHandlers()
             r->xErr = 1;
             r->ExtMss = QStringLiteral("Dit boekjaar is afgesloten, er kan niet meer in geboekt worden.");
         }
+        q.finish(); // the read ends before the session is written
         c.session->fiscalYear = c.inInt(0);
         c.server.saveSessionDossier(*c.session);
         c.setRecord(c.resultOrdinal(), *r);

@@ -156,6 +156,41 @@ void refuse(httplib::Response &res, int status, const char *text)
 
 } // namespace
 
+struct FairTurns::Waiter {
+    std::condition_variable granted;
+    bool ready = false;
+};
+
+FairTurns::FairTurns(int places) : m_places(std::max(places, 1))
+{
+}
+
+void FairTurns::enter()
+{
+    std::unique_lock lock(m_mutex);
+    if (m_taken < m_places && m_waiting.empty()) {
+        ++m_taken;
+        return;
+    }
+    Waiter me;
+    m_waiting.push_back(&me);
+    me.granted.wait(lock, [&me] { return me.ready; });
+}
+
+void FairTurns::leave()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_waiting.empty()) {
+        --m_taken;
+        return;
+    }
+    // The place passes to the longest waiting, who wakes holding it.
+    Waiter *next = m_waiting.front();
+    m_waiting.pop_front();
+    next->ready = true;
+    next->granted.notify_one();
+}
+
 Listener::~Listener()
 {
     stop();

@@ -18,7 +18,9 @@
 #include <QString>
 
 #include <cstddef>
+#include <deque>
 #include <functional>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <thread>
@@ -40,6 +42,38 @@ struct ListenerOptions {
     int maxWorkers = 64;
     int keepAliveSeconds = 1;
     int keepAliveRequests = 100;
+};
+
+// Turns at a limited number of places, given in the order they were asked for: requests
+// of many clients are served in turn, so a client whose next request always arrives
+// first cannot take more than its share. Thread-safe.
+class FairTurns {
+public:
+    explicit FairTurns(int places);
+    FairTurns(const FairTurns &) = delete;
+    FairTurns &operator=(const FairTurns &) = delete;
+
+    // Holds a place from construction to destruction.
+    class Turn {
+    public:
+        explicit Turn(FairTurns &turns) : m_turns(turns) { m_turns.enter(); }
+        ~Turn() { m_turns.leave(); }
+        Turn(const Turn &) = delete;
+        Turn &operator=(const Turn &) = delete;
+
+    private:
+        FairTurns &m_turns;
+    };
+
+private:
+    struct Waiter;
+    void enter();
+    void leave();
+
+    const int m_places;
+    int m_taken = 0;
+    std::mutex m_mutex;
+    std::deque<Waiter *> m_waiting;
 };
 
 class Listener {

@@ -299,6 +299,7 @@ void StandinServer::start()
     m_listener.start(listen, [this](httplib::Server &http) {
         http.Post(R"re(/datasnap/rest/([^/]+)/"?([^/"]+)"?/?)re",
                   [this](const httplib::Request &req, httplib::Response &res) {
+                      const FairTurns::Turn turn(m_turns);
                       const Reply r = handle(QString::fromStdString(req.matches[1].str()),
                                              QString::fromStdString(req.matches[2].str()),
                                              QByteArray::fromStdString(req.body),

@@ -33,6 +33,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <map>
@@ -176,6 +177,8 @@ private:
     Options m_options;
     std::unique_ptr<Storage> m_storage;
     Listener m_listener;
+    // Requests are handled in the order they came, a few at a time.
+    FairTurns m_turns{static_cast<int>(std::max(2u, std::thread::hardware_concurrency()))};
     int m_appPort = 0;
     std::atomic<int> m_jobPort{0};
     std::map<QString, Handler> m_handlers;

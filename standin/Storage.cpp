@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 
 #include <atomic>
+#include <chrono>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -81,10 +82,17 @@ Storage::Storage(const QString &path) : m_path(path)
         f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     createSchema();
+    m_copier = std::thread([this] { copyJournal(); });
 }
 
 Storage::~Storage()
 {
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_stopCopying.notify_all();
+    m_copier.join();
     std::lock_guard lock(m_mutex);
     for (const QString &name : m_connections)
         QSqlDatabase::removeDatabase(name);
@@ -113,7 +121,20 @@ QSqlDatabase Storage::db()
     // nothing it confirmed; only the journal's copy into the file waits for a checkpoint.
     q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     q.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+    // The journal is copied by copyJournal(), not by whichever writer fills it.
+    q.exec(QStringLiteral("PRAGMA wal_autocheckpoint=0"));
     return db;
+}
+
+void Storage::copyJournal()
+{
+    std::unique_lock lock(m_mutex);
+    while (!m_stopCopying.wait_for(lock, std::chrono::seconds(1), [this] { return m_stopping; })) {
+        lock.unlock();
+        // Copies what no reader still needs; writers go on meanwhile.
+        QSqlQuery(db()).exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+        lock.lock();
+    }
 }
 
 void Storage::createSchema()

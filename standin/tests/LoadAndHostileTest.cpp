@@ -357,3 +357,16 @@ TEST(UpdateFolder, IsCreatedReadableByItsOwnerOnly)
                   & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
               ownerOnly);
 }
+
+TEST_F(StandinLoad, AWriteTheDataFileCannotTakeAnswersItsResultWithTheReason)
+{
+    Client c(server->appPort());
+    ASSERT_TRUE(c.login(QStringLiteral("demo")));
+    ASSERT_TRUE(c.call("B_OpenSession", "1,\"\"").contains("\"IsSuccess\":true"));
+    query(QStringLiteral("DROP TABLE ksbpm1"));
+    int status = 0;
+    const QByteArray answer = c.call("B_PAR_KSBPM1_UPDATE", "7,\"x\",\"a\",\"b\",1,2,3,4", &status);
+    EXPECT_EQ(status, 200);
+    EXPECT_TRUE(answer.contains("\"IsSuccess\":false")) << answer.toStdString();
+    EXPECT_TRUE(answer.contains("B_PAR_KSBPM1_UPDATE failed in the stand-in")) << answer.toStdString();
+}
