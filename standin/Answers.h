@@ -11,6 +11,7 @@
 #include <QVariantList>
 
 #include <memory>
+#include <vector>
 
 namespace ksb::standin {
 
@@ -35,7 +36,26 @@ bool needsDossier(Call &c);
 // Rights levels of the bookkeeping module as the client knows them.
 enum Level { LevelViewer = 1, LevelUser = 2, LevelAdmin = 3, LevelSysAdmin = 4 };
 
-// The session user's bookkeeping level in the open dossier (0 without one).
+// The one access rule for dossiers, serving both the dossier list (S_Open_Dossiers) and
+// opening one (B_OpenSession): a user may open every dossier of the user's own customer,
+// at the user's bookkeeping level. Ownership grants nothing more: it is shown in the list
+// ("IsOwner": the user owns the dossier, or it has none), and the level alone decides
+// what the user may change.
+struct DossierAccess {
+    int dossierId = 0;
+    QString naam;
+    int level = 0;
+    bool isOwner = false;
+    QString pwreq;  // "J", "B", "C" or "N"
+    QString pwhash; // the dossier password's hash
+};
+// The dossiers the user may open whose name matches the LIKE pattern (any case), by
+// name; only `dossierId` when it is 0 or more.
+std::vector<DossierAccess> accessibleDossiers(QSqlDatabase db, int klantId, const QString &login,
+                                              const QString &namePattern = QStringLiteral("%"), int dossierId = -1);
+
+// The session user's bookkeeping level in the open dossier by the access rule above (0
+// without one, or when the user may not open it).
 int sessionLevel(Call &c);
 
 // The one check of every write: a dossier is open and the session user's level in it is
