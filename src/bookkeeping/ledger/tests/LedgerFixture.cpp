@@ -79,12 +79,10 @@ void LedgerFixture::loginAs(const QString &login)
 {
     ksb::standin::Session s = server->createSession(1000, login, login == QLatin1String("demo"));
     s.dossierId = 1;
+    server->saveSessionDossier(s);
+    // The fiscal year is kept only once the session is in its dossier.
     s.fiscalYear = 1;
     server->saveSessionDossier(s);
-    if (ksb::standin::Session *live = server->findSession(s.token)) {
-        live->dossierId = 1;
-        live->fiscalYear = 1;
-    }
     dm->DSConnection()->setSessionId(s.token);
     ClientVar::UserLoginName = login;
     ClientVar::KSBLevel = login == QLatin1String("demo") ? ulAdmin : ulViewer;
