@@ -9,6 +9,7 @@
 #include "Exceptions.h"
 #include "MemTable.h"
 #include "USER1000.h"
+#include "RelationsWindows.h"
 
 using ksb::session::registerOpener;
 
@@ -48,4 +49,5 @@ void RegisterShellWindows(TDMForm *dm)
                         return true;
                     }});
     registerOpener(QStringLiteral("TUSER1000Form"), {[dm](QWidget *owner) { return new TUSER1000Form(dm, owner); }, {}});
+    RegisterRelationsWindows(dm);
 }
