@@ -103,6 +103,9 @@ TDOS1000Form::TDOS1000Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     Reset1000();
 
     ksb::ui::installEnterAsTab(this);
+    // Enter in the search field searches; in the tag field it adds the tag.
+    ksb::ui::keepEnter(EDsel);
+    ksb::ui::keepEnter(CBtag);
 }
 
 TDOS1000Form::~TDOS1000Form()
@@ -146,7 +149,6 @@ void TDOS1000Form::BuildLayout()
     BTNcontacts = button("BTNcontacts", QString(), QStringLiteral(":/relations/icons/user-account.svg"));
     BTNparkl = button("BTNparkl", QString(), QStringLiteral(":/relations/icons/settings.svg"));
     BTNtoonmap = button("BTNtoonmap", QString(), QStringLiteral(":/relations/icons/location.svg"));
-    BTNaddAdres->setText(QStringLiteral("+"));
     BTNwijzigadres->setText(QStringLiteral("Wijzig"));
     BTNcontacts->setText(QStringLiteral("Contacten"));
     BTNparkl->setText(QStringLiteral("Parameters"));
@@ -217,6 +219,7 @@ void TDOS1000Form::BuildLayout()
     CDSadr.SetName(QStringLiteral("CDSadr"));
     m_model = new ksb::relations::RelationListModel(&CDSadr);
     GRIDadr->setModel(m_model);
+    GRIDadr->setItemDelegateForColumn(0, new ksb::relations::KindDelegate(GRIDadr));
     GRIDadr->horizontalHeader()->setStretchLastSection(false);
     GRIDadr->setColumnWidth(0, 32);
     GRIDadr->setColumnWidth(2, 100);
@@ -376,11 +379,12 @@ QWidget *TDOS1000Form::BuildExtraTab()
     CBtag->setInsertPolicy(QComboBox::NoInsert);
     CBtag->setMinimumWidth(160);
     entry->addWidget(CBtag, 1);
-    BTNaddtag = button("BTNaddtag", QStringLiteral("+"), QStringLiteral(":/relations/icons/add.svg"));
+    BTNaddtag = button("BTNaddtag", QString(), QStringLiteral(":/relations/icons/add.svg"));
     entry->addWidget(BTNaddtag);
     tl->addLayout(entry);
     GLTagSel = named(new QWidget, "GLTagSel");
     auto *grid = new QGridLayout(GLTagSel);
+    grid->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     grid->setContentsMargins(2, 2, 2, 2);
     grid->setSpacing(2);
     tl->addWidget(GLTagSel);
@@ -610,24 +614,24 @@ void TDOS1000Form::ReadSoortPersoon()
     SoortPersoon = RBrechtspersoon->isChecked() ? 0 : RBNatuurlijkPersoon->isChecked() ? 1 : -1;
 }
 
-void TDOS1000Form::CalcName(TFDMemTable &t)
+void TDOS1000Form::ApplyGridColumns()
 {
-    QString aans;
-    if (AdrAansInGrid) {
-        const int nr = t.FieldByName(QStringLiteral("AANS1")).AsInteger();
-        if (nr >= 0)
-            aans = Salutation(nr);
-    }
-    t.FieldByName(QStringLiteral("CFnaam"))
-        .SetAsString(ksb::relations::ListName(aans, t.FieldByName(QStringLiteral("VOORNAAM")).AsString(),
-                                              t.FieldByName(QStringLiteral("NAAM1")).AsString(),
-                                              t.FieldByName(QStringLiteral("gem")).AsString(), AdrGemeenteInGrid));
+    QHeaderView *header = GRIDadr->horizontalHeader();
+    if (header->count() < 3)
+        return;
+    header->setSectionResizeMode(0, QHeaderView::Fixed);
+    header->setSectionResizeMode(1, QHeaderView::Stretch);
+    header->setSectionResizeMode(2, QHeaderView::Interactive);
+    GRIDadr->setColumnWidth(0, 32);
+    // The balance column shows only when balances are asked for.
+    GRIDadr->setColumnHidden(2, !CHsaldo->isChecked());
+    if (CHsaldo->isChecked())
+        GRIDadr->setColumnWidth(2, 125);
 }
 
 void TDOS1000Form::LoadList(int pFrom, int pTo)
 {
-    GRIDadr->setColumnWidth(2, CHsaldo->isChecked() ? 125 : 0);
-    GRIDadr->setColumnHidden(2, !CHsaldo->isChecked());
+    ApplyGridColumns();
     ReadSoortPersoon();
     if (CHallrecords->isChecked()) {
         if (EDsel->text() == QLatin1String("%") && AdrBevestigAlles
@@ -652,10 +656,10 @@ void TDOS1000Form::LoadList(int pFrom, int pTo)
         const TFDMemTable *rows = sets ? sets->GetDataSet(QStringLiteral("DOSADR")) : nullptr;
         if (result && result->IsSuccess && rows) {
             // The list takes the server's columns as they arrive, with the calculated name.
-            CDSadr.ClearFields();
-            CDSadr.AddCalcField(QStringLiteral("CFnaam"), ksb::memtable::FieldType::String, 200);
-            CDSadr.SetOnCalcFields([this](TFDMemTable &t) { CalcName(t); });
-            CDSadr.AppendData(*rows);
+            std::function<QString(int)> salutation;
+            if (AdrAansInGrid)
+                salutation = [this](int nr) { return Salutation(nr); };
+            ksb::relations::FillRelationList(CDSadr, *rows, salutation, AdrGemeenteInGrid);
             m_model->setGroups(GroupColours(), FormatB);
         } else {
             MsgErrorEx(0, {}, QStringLiteral("FOUT : Tijdens het laden van het Adresbestand."), result.get(), this);
@@ -663,6 +667,7 @@ void TDOS1000Form::LoadList(int pFrom, int pTo)
     } catch (const std::exception &e) {
         MsgError(2, {}, ksb::session::failureText(e), this);
     }
+    ApplyGridColumns();
     LBLAantal->setText(CDSadr.Active() && !CDSadr.IsEmpty() ? QStringLiteral("(%1)").arg(CDSadr.RecordCount())
                                                               : QString());
     if (CDSadr.Active() && !CDSadr.IsEmpty()) {

@@ -192,8 +192,8 @@ private:
     void LoadWindowLayout();
     void SaveWindowLayout();
     void LoadList(int pFrom, int pTo);
+    void ApplyGridColumns();
     void ReadSoortPersoon();
-    void CalcName(ksb::memtable::TFDMemTable &t);
     void ListMoved();
     void TimerFired();
     void TreeChanged();

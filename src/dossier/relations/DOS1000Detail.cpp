@@ -151,6 +151,7 @@ QWidget *TDOS1000Form::BuildDetailPane()
     GLtags = new QWidget;
     GLtags->setObjectName(QStringLiteral("GLtags"));
     auto *tagGrid = new QGridLayout(GLtags);
+    tagGrid->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     tagGrid->setContentsMargins(2, 2, 2, 2);
     tagGrid->setSpacing(2);
     cl->addWidget(GLtags);

@@ -7,6 +7,9 @@
 
 #include <QColor>
 #include <QHash>
+#include <QStyledItemDelegate>
+
+#include <functional>
 
 namespace ksb::relations {
 
@@ -27,6 +30,22 @@ public:
 
 private:
     QHash<QString, QColor> m_colours;
+};
+
+// Fills the relation list with the server's rows, every column as it arrives, and the
+// calculated list name "CFnaam" (see ListName): with the salutation of AANS1 when
+// `salutation` is given (it returns the salutation text of a number), with the
+// municipality when `withGem`.
+void FillRelationList(ksb::memtable::TFDMemTable &list, const ksb::memtable::TFDMemTable &rows,
+                      const std::function<QString(int)> &salutation, bool withGem);
+
+// Paints the kind column: the group's colour (lightened, so the icon stays visible) with
+// the kind's icon filling the cell.
+class KindDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 };
 
 } // namespace ksb::relations

@@ -19,12 +19,31 @@ QString RelationNumberForm(const QString &pNumber)
 QString ListName(const QString &pAans, const QString &pVoornaam, const QString &pNaam1, const QString &pGem,
                  bool pWithGem)
 {
-    QString name = pVoornaam.trimmed() + u' ' + pNaam1.trimmed();
-    if (!pAans.isEmpty())
-        name = pAans + u' ' + name;
-    name = name.trimmed();
-    if (pWithGem && !pGem.trimmed().isEmpty())
-        name += QStringLiteral(", ") + pGem;
+    // salutation " " first name " " name, trimmed as a whole; built in one buffer, as
+    // the list may hold tens of thousands of rows.
+    const QStringView voornaam = QStringView(pVoornaam).trimmed();
+    const QStringView naam = QStringView(pNaam1).trimmed();
+    const bool gem = pWithGem && !QStringView(pGem).trimmed().isEmpty();
+    QString name;
+    name.reserve(pAans.size() + voornaam.size() + naam.size() + 2 + (gem ? pGem.size() + 2 : 0));
+    if (!pAans.isEmpty()) {
+        name += pAans;
+        name += u' ';
+    }
+    name += voornaam;
+    name += u' ';
+    name += naam;
+    qsizetype from = 0, to = name.size();
+    while (from < to && name.at(from).isSpace())
+        ++from;
+    while (to > from && name.at(to - 1).isSpace())
+        --to;
+    if (from > 0 || to < name.size())
+        name = name.mid(from, to - from);
+    if (gem) {
+        name += QStringLiteral(", ");
+        name += pGem;
+    }
     return name;
 }
 

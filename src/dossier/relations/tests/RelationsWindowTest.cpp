@@ -4,6 +4,8 @@
 #include "RelationsWindows.h"
 
 #include "DMForm.h"
+#include "DOS2601.h"
+#include "WindowRegistry.h"
 #include "Pickers.h"
 
 #include "ClientVar.h"
@@ -29,6 +31,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -207,6 +210,26 @@ TEST_F(RelationsWindow, SeveralMatchesShowTheWindowForTheUserToPick)
     EXPECT_EQ(p.pendingScripts(), 0);
 }
 
+TEST_F(RelationsWindow, ReportMailPicksFromAllGroupsOnTheSharedWindow)
+{
+    EXPECT_FALSE(ksb::session::relationPickers().Shared()) << "no relations window of the main menu yet";
+    const auto *opener = ksb::session::findOpener(QStringLiteral("TDOS1000Form"));
+    ASSERT_TRUE(opener);
+    QWidget owner;
+    QWidget *shared = opener->create(&owner);
+    ASSERT_TRUE(opener->entry(shared, QStringLiteral("OpstartParams"), {QStringLiteral("KL")}));
+    ASSERT_TRUE(ksb::session::relationPickers().Shared());
+    Presenter::instance().answer(QStringLiteral("DOS1000Form"), [](QDialog &d) {
+        auto *grid = d.findChild<QTableView *>(QStringLiteral("GRIDadr"));
+        EXPECT_EQ(grid->model()->rowCount(), 50) << "one page of all groups";
+        Presenter::key(d, Qt::Key_F12, QString(), QStringLiteral("GRIDadr"));
+    });
+    QString kind, number;
+    ASSERT_TRUE(TDOS2601Form::ZoekAdres(kind, number));
+    EXPECT_EQ(kind, QStringLiteral("L")) << "the first by name: Advocaten Leclercq";
+    EXPECT_EQ(number, QStringLiteral("000023/000"));
+}
+
 TEST_F(RelationsWindow, CurrentRelationFollowsTheListAtOnceWhenAsked)
 {
     TDOS1000Form w(dm.get());
@@ -279,12 +302,28 @@ TEST_F(RelationsWindow, FiltersSortTagsAndTheNameWithAQuote)
     };
     EXPECT_EQ(search(QStringLiteral("Bakkerij 't")), QStringList{QStringLiteral("Bakkerij 't Hoekske")});
 
+    // Enter in the search field searches.
+    w.show();
+    w.EDsel->setFocus();
+    w.EDsel->setText(QStringLiteral("Kantoor"));
+    QTest::keyClick(w.EDsel, Qt::Key_Return);
+    EXPECT_EQ(w.EDsel->text(), QStringLiteral("Kantoor%"));
+    EXPECT_EQ(w.CDSadr.RecordCount(), 1);
+
     // A tag badge narrows the next search; the reset removes it.
     w.CBtag->setCurrentText(QStringLiteral(" VIP "));
     QTest::mouseClick(w.BTNaddtag, Qt::LeftButton);
     w.AddTagToSelection(QStringLiteral("vip"));
     EXPECT_EQ(w.SLTagSel, QStringList{QStringLiteral("vip")}) << "stored lower-cased, once";
     EXPECT_EQ(search(QStringLiteral("%")).size(), 2);
+    EXPECT_EQ(w.CBtag->currentText(), QStringLiteral(" VIP ")) << "the button leaves the text";
+    w.CBtag->setCurrentText(QString());
+    w.CBtag->lineEdit()->setFocus();
+    QTest::keyClicks(w.CBtag->lineEdit(), QStringLiteral(" Bouw "));
+    QTest::keyClick(w.CBtag->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(w.SLTagSel, (QStringList{QStringLiteral("vip"), QStringLiteral("bouw")})) << "Enter adds the tag";
+    EXPECT_TRUE(w.CBtag->currentText().isEmpty());
+    EXPECT_EQ(search(QStringLiteral("%")), QStringList{QStringLiteral("Bakkerij Vermeulen")}) << "every tag required";
     QTest::mouseClick(w.BTNReset2, Qt::LeftButton);
     EXPECT_TRUE(w.SLTagSel.isEmpty());
     EXPECT_TRUE(w.GLTagSel->findChildren<QLabel *>(QStringLiteral("tag_vip")).isEmpty());
