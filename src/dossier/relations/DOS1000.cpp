@@ -472,9 +472,17 @@ void TDOS1000Form::SaveWindowLayout()
 
 void TDOS1000Form::closeEvent(QCloseEvent *event)
 {
-    if (!isMinimized() && isActiveWindow())
+    if (!isMinimized() && isVisible())
         SaveWindowLayout();
     QDialog::closeEvent(event);
+}
+
+void TDOS1000Form::done(int r)
+{
+    // Escape and a pick end here without a close event.
+    if (!isMinimized() && isVisible())
+        SaveWindowLayout();
+    QDialog::done(r);
 }
 
 void TDOS1000Form::resizeEvent(QResizeEvent *event)

@@ -30,6 +30,8 @@
 #include <QDate>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
+#include <QSettings>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -43,6 +45,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 #include <QUrl>
 
 using namespace ClientVar;
@@ -241,6 +244,14 @@ TEST_F(RelationsWindow, CurrentRelationFollowsTheListAtOnceWhenAsked)
     EXPECT_EQ(w.GetCurrAdr()->KLNR, klnr);
     EXPECT_EQ(w.GetCurrContact()->KLnr, klnr);
 
+    EXPECT_FALSE(w.TVgroepen->isVisibleTo(&w)) << "one kind: no tree";
+    // All groups: the root, customers and suppliers together, then one node per group.
+    w.ZoekAdres(QStringLiteral("X"), QStringLiteral("%"), 0, 0);
+    EXPECT_TRUE(w.TVgroepen->isVisibleTo(&w));
+    ASSERT_EQ(w.TVgroepen->topLevelItemCount(), 1);
+    EXPECT_EQ(w.TVgroepen->topLevelItem(0)->childCount(), 3);
+    EXPECT_EQ(w.TVgroepen->topLevelItem(0)->child(0)->text(0), QStringLiteral("Klanten en Leveranciers"));
+
     // A number with "/" in the number field is brought into the number form.
     EXPECT_EQ(w.ZoekAdres(QStringLiteral("KL"), QStringLiteral("3/0"), 2, 0), 2);
     EXPECT_EQ(w.EDsel->text(), QStringLiteral("000003/000"));
@@ -340,6 +351,20 @@ TEST_F(RelationsWindow, FiltersSortTagsAndTheNameWithAQuote)
     w.CDSadr.First();
     EXPECT_EQ(rowValue(w, "KLNR"), QStringLiteral("000001/000"));
 
+    // The dossier's extended selections are offered; the stand-in cannot apply one yet and
+    // says so: the list stays empty with the window's message.
+    ASSERT_EQ(w.CBuitgselecties->count(), 2);
+    EXPECT_EQ(w.CBuitgselecties->itemText(1), QStringLiteral("Klanten in Gent"));
+    w.CBuitgselecties->setCurrentIndex(1);
+    EXPECT_EQ(w.UitgSelectie, 1);
+    Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNok")));
+    EXPECT_TRUE(search(QStringLiteral("%")).isEmpty());
+    ASSERT_FALSE(Presenter::instance().history().isEmpty());
+    EXPECT_TRUE(Presenter::instance().history().last().text.contains(
+        QStringLiteral("FOUT : Tijdens het laden van het Adresbestand.")));
+    EXPECT_FALSE(w.BTNnext->isEnabled());
+    w.CBuitgselecties->setCurrentIndex(0);
+
     // The lookup by kind, name and VAT number binds the name with its quote.
     const QString vat = [this] {
         QSqlQuery q(server->storage().db());
@@ -382,6 +407,28 @@ TEST_F(RelationsWindow, SavedSelectionReturnsAfterARestart)
     EXPECT_EQ(w.CurrGroep, QStringLiteral("KL")) << "the root of the tree";
 }
 
+TEST_F(RelationsWindow, GeometryIsKeptOnlyInNormalUse)
+{
+    const QString forms = ParFolder + UserProfileKey + QStringLiteral("_Forms.ini");
+    {
+        TDOS1000Form picker(dm.get());
+        picker.ZoekAdres(QStringLiteral("K"), QStringLiteral("%"), 0, 0);
+        picker.show();
+        QTest::keyClick(&picker, Qt::Key_Escape);
+        EXPECT_FALSE(picker.isVisible());
+        EXPECT_FALSE(QFile::exists(forms)) << "not stored in selection mode";
+    }
+    TDOS1000Form w(dm.get());
+    w.OpstartParams(QStringLiteral("KL"));
+    w.show();
+    w.resize(1100, 700);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    ASSERT_TRUE(QFile::exists(forms));
+    QSettings ini(forms, QSettings::IniFormat);
+    EXPECT_TRUE(ini.childGroups().contains(QStringLiteral("DOS1000"), Qt::CaseInsensitive));
+    EXPECT_TRUE(ini.childGroups().contains(QStringLiteral("DOS1000SPLIT"), Qt::CaseInsensitive));
+}
+
 TEST_F(RelationsWindow, ViewerSeesTheListWithoutEditing)
 {
     KSBLevel = ulViewer;
@@ -406,6 +453,7 @@ TEST_F(RelationsWindow, DetailPaneShowsTheRelation)
     ASSERT_EQ(w.ZoekAdres(QStringLiteral("K"), QStringLiteral("000001/000"), 2, 0), 1);
     w.LoadCurrentRelation();
     EXPECT_EQ(w.LBLTitel->text(), QStringLiteral("Bakkerij Vermeulen"));
+    EXPECT_TRUE(w.LBLTitel->styleSheet().contains(QStringLiteral("#ffffff"))) << "white on the dark green";
     EXPECT_TRUE(w.MEMOopmerkingen->isVisibleTo(&w));
     EXPECT_EQ(w.MEMOopmerkingen->toPlainText(),
               QStringLiteral("Enkel levering na betaling.\nContact via de zaakvoerder."));
