@@ -205,6 +205,8 @@ private:
     // Adds one name line (mode 1-3) to the address block and returns it.
     QString AddNameLine(int pMode, bool pWithSalutation);
     QString Salutation(int pNr) const;
+    // A column of the address group of the current relation's kind; empty without one.
+    QString GroupValue(const QString &pColumn) const;
     void CopyLabel(QLabel *label);
     void OpenMail(bool pCheck);
     void AddBadge(QWidget *area, const QString &tag, bool removable);

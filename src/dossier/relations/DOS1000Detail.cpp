@@ -299,6 +299,19 @@ QString TDOS1000Form::Salutation(int pNr) const
     return QString();
 }
 
+QString TDOS1000Form::GroupValue(const QString &pColumn) const
+{
+    const TFDMemTable &sa = m_dm->CDSsa;
+    const auto *afk = sa.FindField(QStringLiteral("afk"));
+    const auto *column = sa.FindField(pColumn);
+    if (!sa.Active() || !afk || !column)
+        return QString();
+    for (int row = 0; row < sa.RecordCount(); ++row)
+        if (sa.cellValue(row, afk->Index()).toString().trimmed() == CurrKL)
+            return sa.cellValue(row, column->Index()).toString();
+    return QString();
+}
+
 void TDOS1000Form::LoadCurrentRelation()
 {
     TMadr->stop();
@@ -398,13 +411,8 @@ void TDOS1000Form::LoadCurrentRelation()
         QString zones;
         const QString zoneValues[5] = {CurrADR->BijkZone1, CurrADR->BijkZone2, CurrADR->BijkZone3, CurrADR->BijkZone4,
                                        CurrADR->BijkZone5};
-        TFDMemTable &sa = m_dm->CDSsa;
         for (int i = 0; i < 5; ++i) {
-            QString caption;
-            if (sa.Active() && !sa.IsEmpty())
-                if (const auto *f = sa.FindField(QStringLiteral("bijkoms%1").arg(i + 1)))
-                    caption = f->AsString().trimmed();
-            LBLBijk[i]->setText(caption);
+            LBLBijk[i]->setText(GroupValue(QStringLiteral("bijkoms%1").arg(i + 1)).trimmed());
             LBLBijkVeld[i]->setText(zoneValues[i]);
             zones += zoneValues[i];
         }
@@ -521,15 +529,7 @@ void TDOS1000Form::ShowTitle()
 void TDOS1000Form::ShowAddress()
 {
     MEMOAdres->clear();
-    bool withSalutation = false;
-    TFDMemTable &sa = m_dm->CDSsa;
-    if (sa.Active())
-        for (int row = 0; row < sa.RecordCount(); ++row) {
-            const auto *afk = sa.FindField(QStringLiteral("afk"));
-            const auto *aans = sa.FindField(QStringLiteral("aans"));
-            if (afk && aans && sa.cellValue(row, afk->Index()).toString().trimmed() == CurrKL)
-                withSalutation = sa.cellValue(row, aans->Index()).toString().trimmed() == QLatin1String("J");
-        }
+    const bool withSalutation = GroupValue(QStringLiteral("AANS")).trimmed() == QLatin1String("J");
     AddNameLine(1, withSalutation);
     if (CurrContact && !CurrContact->Naam.isEmpty() && CurrContact->Naam != CurrADR->Naam1)
         MEMOAdres->appendPlainText(CurrContact->Naam);

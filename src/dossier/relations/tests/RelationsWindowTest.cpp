@@ -429,6 +429,27 @@ TEST_F(RelationsWindow, GeometryIsKeptOnlyInNormalUse)
     EXPECT_TRUE(ini.childGroups().contains(QStringLiteral("DOS1000SPLIT"), Qt::CaseInsensitive));
 }
 
+TEST_F(RelationsWindow, AGroupTreeThatCannotBeBuiltIsAnError)
+{
+    TDOS1000Form w(dm.get());
+    // An address-group cache without colours.
+    dm->CDSsa.Close();
+    dm->CDSsa.ClearFields();
+    dm->CDSsa.AddField(QStringLiteral("afk"), ksb::memtable::FieldType::String, 1);
+    dm->CDSsa.AddField(QStringLiteral("oms"), ksb::memtable::FieldType::String, 30);
+    dm->CDSsa.Open();
+    dm->CDSsa.Append();
+    dm->CDSsa.FieldByName(QStringLiteral("afk")).SetAsString(QStringLiteral("K"));
+    dm->CDSsa.Post();
+    Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNok")));
+    w.ZoekAdres(QStringLiteral("X"), QStringLiteral("%"), 0, 0);
+    ASSERT_FALSE(Presenter::instance().history().isEmpty());
+    EXPECT_TRUE(Presenter::instance().history().first().text.contains(
+        QStringLiteral("Tijdens het aannmaken van de Adresgroepen")));
+    ASSERT_EQ(w.TVgroepen->topLevelItemCount(), 1) << "the part that was built stays";
+    EXPECT_EQ(w.CDSadr.RecordCount(), 50) << "the window stays usable";
+}
+
 TEST_F(RelationsWindow, ViewerSeesTheListWithoutEditing)
 {
     KSBLevel = ulViewer;
@@ -480,6 +501,7 @@ TEST_F(RelationsWindow, DetailPaneShowsTheRelation)
     ASSERT_EQ(w.ZoekAdres(QStringLiteral("L"), QStringLiteral("11"), 2, 0), 1);
     w.LoadCurrentRelation();
     EXPECT_EQ(w.LBLTitel->text(), QStringLiteral("Papier && Co"));
+    EXPECT_TRUE(w.LBLBijk[0]->text().isEmpty()) << "suppliers name no extra zones";
     EXPECT_FALSE(w.GRBbijk->isVisibleTo(&w)) << "no extra zones";
     EXPECT_FALSE(w.MEMOopmerkingen->isVisibleTo(&w)) << "no alert note";
 
