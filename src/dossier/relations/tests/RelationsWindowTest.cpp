@@ -255,6 +255,13 @@ TEST_F(RelationsWindow, CurrentRelationFollowsTheListAtOnceWhenAsked)
     // A number with "/" in the number field is brought into the number form.
     EXPECT_EQ(w.ZoekAdres(QStringLiteral("KL"), QStringLiteral("3/0"), 2, 0), 2);
     EXPECT_EQ(w.EDsel->text(), QStringLiteral("000003/000"));
+
+    // "Selecteer alleen dit adres": the number field with the number form, the row's kind.
+    w.SelectOnlyRelation(QStringLiteral("L"), QStringLiteral("7"));
+    EXPECT_EQ(w.CBsel->currentIndex(), 2);
+    EXPECT_EQ(w.EDsel->text(), QStringLiteral("000007/000"));
+    ASSERT_EQ(w.CDSadr.RecordCount(), 1);
+    EXPECT_EQ(rowValue(w, "KL"), QStringLiteral("L"));
 }
 
 TEST_F(RelationsWindow, SearchPagesAndAllRelations)
