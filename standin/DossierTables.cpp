@@ -1,5 +1,6 @@
 #include "DossierTables.h"
 #include "Answers.h"
+#include "Ledger.h"
 
 #include "StandinServer.h"
 #include "TableRead.h"
@@ -63,8 +64,6 @@ const char *const kSchema[] = {
     "fc TEXT NOT NULL DEFAULT '', bvrst TEXT NOT NULL, oms TEXT NOT NULL DEFAULT '')",
     "CREATE TABLE IF NOT EXISTS bjpm1 (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, nr INTEGER NOT NULL, "
     "oms TEXT NOT NULL DEFAULT '', par1 TEXT NOT NULL DEFAULT '')",
-    "CREATE TABLE IF NOT EXISTS bjar (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, brs TEXT NOT NULL, "
-    "oms TEXT NOT NULL DEFAULT '')",
     "CREATE TABLE IF NOT EXISTS afsgroepen (dossierid INTEGER NOT NULL, niv1 TEXT NOT NULL, niv2 TEXT NOT NULL "
     "DEFAULT '', oms TEXT NOT NULL DEFAULT '')",
     "CREATE TABLE IF NOT EXISTS userpars (klantid INTEGER NOT NULL, loginname TEXT NOT NULL, app TEXT NOT NULL, "
@@ -111,7 +110,6 @@ QVector<KnownTable> tables()
         dossierTable(QStringLiteral("btwt"), QStringLiteral("bjbtwt"), s({"nr", "tarief"}), true),
         dossierTable(QStringLiteral("bvrst"), QStringLiteral("bjbvrst"), s({"soortdoc", "fc", "bvrst", "oms"}), true),
         dossierTable(QStringLiteral("pm1"), QStringLiteral("bjpm1"), s({"nr", "oms", "par1"}), true),
-        dossierTable(QStringLiteral("ar"), QStringLiteral("bjar"), s({"brs", "oms"}), true),
         // The fixed-asset groups.
         dossierTable(QStringLiteral("AFSgroepen"), QStringLiteral("afsgroepen"), s({"niv1", "niv2", "oms"})),
         {QStringLiteral("cl_resourcestrings"), QStringLiteral("resourcestrings"),
@@ -303,12 +301,6 @@ void seedDemo(QSqlDatabase db)
         insert(db, QStringLiteral("INSERT INTO bjbvrst (dossierid, bjnr, soortdoc, fc, bvrst, oms) VALUES "
                                   "(?, 1, 'A', 'F', 'HUUR', 'Huur kantoor')"),
                {id});
-        insert(db, QStringLiteral("INSERT INTO bjpm1 (dossierid, bjnr, nr, oms, par1) VALUES (?, 1, 1, 'Klanten', "
-                                  "'400000'), (?, 1, 21, 'Leveranciers', '440000'), (?, 1, 41, 'Bank', '550000')"),
-               {id, id, id});
-        insert(db, QStringLiteral("INSERT INTO bjar (dossierid, bjnr, brs, oms) VALUES (?, 1, '400000', 'Klanten'), "
-                                  "(?, 1, '440000', 'Leveranciers'), (?, 1, '550000', 'Bank')"),
-               {id, id, id});
     }
     insert(db, QStringLiteral("INSERT OR REPLACE INTO resourcestrings (module, id, oms1, oms2, oms3, oms4) VALUES "
                               "('KSB', 0, 'Quarnel 5 ', 'Quarnel 5 ', 'Quarnel 5 ', 'Quarnel 5 '), "
@@ -334,6 +326,7 @@ void installDossierTables(StandinServer &server)
     server.addHandler(QStringLiteral("D_OpenTabellen"), openTabellen);
     server.addHandler(QStringLiteral("D_UserPars_Load"), loadUserPars);
     server.addHandler(QStringLiteral("D_UserPars_Update"), updateUserPar);
+    installLedger(server);
 }
 
 } // namespace ksb::standin

@@ -2,6 +2,7 @@
 // dossier opening, the generic table reads, fiscal years and document attachments.
 #include "StandinServer.h"
 #include "Answers.h"
+#include "Ledger.h"
 #include "LoginContract.h"
 #include "TableRead.h"
 
@@ -237,6 +238,11 @@ void StandinServer::registerBuiltInHandlers()
         if (q.value(0).toString() == QLatin1String("J")) {
             r->xErr = 1;
             r->ExtMss = QStringLiteral("Dit boekjaar is afgesloten, er kan niet meer in geboekt worden.");
+        }
+        const QString missing = missingCentralisation(c.server.storage().db(), c.session->dossierId, c.inInt(0));
+        if (r->xErr <= 0 && !missing.isEmpty()) {
+            r->xErr = 1;
+            r->ExtMss = missing;
         }
         c.session->fiscalYear = c.inInt(0);
         c.server.saveSessionDossier(*c.session);

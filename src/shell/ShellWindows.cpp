@@ -7,6 +7,7 @@
 #include "DOS2600.h"
 #include "Dossier.h"
 #include "Exceptions.h"
+#include "LedgerWindows.h"
 #include "MemTable.h"
 #include "USER1000.h"
 #include "RelationsWindows.h"
@@ -41,6 +42,7 @@ void InstallSessionServices(TDMForm *dm)
 void RegisterShellWindows(TDMForm *dm)
 {
     InstallSessionServices(dm);
+    RegisterLedgerWindows(dm);
     registerOpener(QStringLiteral("TDOS2600Form"),
                    {[dm](QWidget *owner) { return new TDOS2600Form(dm, owner); },
                     [](QWidget *w, const QString &entry, const QVariantList &args) {
