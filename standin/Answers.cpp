@@ -70,6 +70,15 @@ void execOrThrow(QSqlQuery &q, const char *what)
         throw std::runtime_error(std::string(what) + ": " + q.lastError().text().toStdString());
 }
 
+void runSchema(QSqlDatabase db, std::initializer_list<const char *> statements, const char *what)
+{
+    for (const char *sql : statements) {
+        QSqlQuery q(db);
+        q.prepare(QString::fromLatin1(sql));
+        execOrThrow(q, what);
+    }
+}
+
 QSqlQuery runBound(QSqlDatabase db, const QString &sql, const QVariantList &values, const char *what)
 {
     QSqlQuery q(db);

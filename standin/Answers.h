@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -70,5 +71,14 @@ void execOrThrow(QSqlQuery &q, const char *what);
 // Prepares `sql`, binds `values` in order and runs it; throws std::runtime_error naming
 // `what` with the database's text when it fails.
 QSqlQuery runBound(QSqlDatabase db, const QString &sql, const QVariantList &values, const char *what);
+
+// Runs each statement of a family's schema in order; throws as execOrThrow.
+void runSchema(QSqlDatabase db, std::initializer_list<const char *> statements, const char *what);
+template <std::size_t N>
+void runSchema(QSqlDatabase db, const char *const (&statements)[N], const char *what)
+{
+    for (const char *sql : statements)
+        runSchema(db, {sql}, what);
+}
 
 } // namespace ksb::standin

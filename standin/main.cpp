@@ -10,6 +10,7 @@
 #include "DossierTables.h"
 #include "LoginContract.h"
 #include "ParameterRows.h"
+#include "Relations.h"
 #include "ShellMethods.h"
 #include "JobInterface.h"
 #include "StandinServer.h"
@@ -109,6 +110,7 @@ int main(int argc, char **argv)
         ksb::standin::registerParameterRowHandlers(server);
         ksb::standin::installShellMethods(server);
         ksb::standin::installDossierTables(server);
+        ksb::standin::installRelations(server);
         server.start();
         // The suite's HTTP job interface; its access key is a setting.
         ksb::standin::JobHttpServer jobServer(

@@ -10,6 +10,7 @@
 #include "LedgerWindows.h"
 #include "MemTable.h"
 #include "USER1000.h"
+#include "RelationsWindows.h"
 
 using ksb::session::registerOpener;
 
@@ -50,4 +51,5 @@ void RegisterShellWindows(TDMForm *dm)
                         return true;
                     }});
     registerOpener(QStringLiteral("TUSER1000Form"), {[dm](QWidget *owner) { return new TUSER1000Form(dm, owner); }, {}});
+    RegisterRelationsWindows(dm);
 }
