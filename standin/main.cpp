@@ -6,6 +6,7 @@
 // shared key, default the updater's documented default), QVSTANDIN_UPLOAD_USER and
 // QVSTANDIN_UPLOAD_PASSWORD (the publisher; without them uploads are refused).
 #include "DossierTables.h"
+#include "Documents.h"
 #include "LoginContract.h"
 #include "ParameterRows.h"
 #include "ShellMethods.h"
@@ -102,6 +103,7 @@ int main(int argc, char **argv)
         ksb::standin::registerParameterRowHandlers(server);
         ksb::standin::installShellMethods(server);
         ksb::standin::installDossierTables(server);
+        ksb::standin::installDocuments(server);
         server.start();
         // The suite's HTTP job interface; its access key is a setting.
         ksb::standin::JobHttpServer jobServer(
