@@ -226,6 +226,8 @@ void TKSB0000Form::BuildSelectionTabs()
     EDvandatum->setObjectName(QStringLiteral("EDvandatum"));
     EDtotdatum = new TQVCalendar(dates);
     EDtotdatum->setObjectName(QStringLiteral("EDtotdatum"));
+    for (TQVCalendar *c : {EDvandatum, EDtotdatum})
+        c->setFixedSize(110, 24);
     BTNperiode = textButton(dates, "BTNperiode", QStringLiteral("Selecteer Periode"));
     datesLayout->addWidget(CBselsoortdatum, 0, 0, 1, 2);
     datesLayout->addWidget(EDvandatum, 1, 0);
@@ -405,6 +407,7 @@ void TKSB0000Form::BuildCommandTabs()
             ++i;
         }
         row->setColumnStretch(i / 2 + 1, 1);
+        row->setRowStretch(2, 1);
         TCselectie->addTab(page, title);
     };
     addPage(TABbasis, "TABbasis", QStringLiteral("Basisfuncties"),

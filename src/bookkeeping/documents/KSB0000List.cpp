@@ -60,6 +60,8 @@ public:
             return QVariant();
         if (bitmap && role == Qt::DecorationRole)
             return iconOf(col, TableModel::data(index, RawValueRole));
+        if (col == 11 && role == Qt::DisplayRole) // comment lines are kept with carriage returns
+            return TableModel::data(index, role).toString().replace(u'\r', u'\n');
         if (role == Qt::TextAlignmentRole) {
             const QVariant a = TableModel::data(index, role);
             const int h = a.isValid() ? a.toInt() & Qt::AlignHorizontal_Mask : Qt::AlignLeft;
@@ -299,7 +301,8 @@ void TKSB0000Form::LayoutGridColumns()
 {
     QList<TableColumn> columns = gridColumns(SelDMuntFormat.isEmpty() ? QStringLiteral("#,##0.00") : SelDMuntFormat);
     m_model->setColumns(columns);
-    // Widths of columns 6 to 15 per case; 0 hides a column, -1 stretches it.
+    // Widths of columns 6 to 15 per case; 0 hides a column, -1 stretches it. A width of 1
+    // keeps the column out of sight as well.
     using Row = std::array<int, 10>;
     Row widths = {0, 0, 90, 80, 300, -1, 90, 90, 0, 1};
     if (CurrViewLevel == TViewLevel::vlOverview && !SelSoortdoc.isEmpty()) {
@@ -314,8 +317,8 @@ void TKSB0000Form::LayoutGridColumns()
     const int fixed[] = {32, 32, 32, 80, 80, 90};
     for (int c = 0; c < 16; ++c) {
         const int w = c < 6 ? fixed[c] : widths[size_t(c - 6)];
-        GRIDh->setColumnHidden(c, w == 0);
-        if (w > 0) {
+        GRIDh->setColumnHidden(c, w == 0 || w == 1);
+        if (w > 1) {
             header->setSectionResizeMode(c, QHeaderView::Interactive);
             header->resizeSection(c, w);
         }

@@ -22,6 +22,8 @@ TKSB1103Form::TKSB1103Form(QWidget *owner) : QDialog(owner)
     EDvandatum->setObjectName(QStringLiteral("EDvandatum"));
     EDTotdatum = new TQVCalendar(this);
     EDTotdatum->setObjectName(QStringLiteral("EDTotdatum"));
+    for (TQVCalendar *c : {EDvandatum, EDTotdatum})
+        c->setFixedSize(110, 24);
     form->addRow(QStringLiteral("Van : "), EDvandatum);
     form->addRow(QStringLiteral("Tot : "), EDTotdatum);
     layout->addLayout(form);

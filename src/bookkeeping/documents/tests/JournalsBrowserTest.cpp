@@ -267,6 +267,7 @@ TEST_F(JournalsBrowser, OpensOnTheDefaultJournalWithCountsPanelsAndLayout)
     EXPECT_EQ(form->CDSh.FieldByName(QStringLiteral("CFdoc")).AsString(), QStringLiteral("F-00000004"));
     const int row = form->CDSh.RecNo() - 1;
     EXPECT_EQ(form->GRIDh->verticalHeader()->sectionSize(row), 3 * GridRowHeight);
+    EXPECT_EQ(form->GRIDh->model()->index(row, 11).data().toString().count(u'\n'), 2) << "one comment line per text line";
     ASSERT_TRUE(form->CDSh.Locate(QStringLiteral("doc"), QStringLiteral("*SCAN*")));
     EXPECT_EQ(form->CDSh.FieldByName(QStringLiteral("CFdoc")).AsString(), QStringLiteral("F-(geen)"));
     EXPECT_EQ(form->CDSh.FieldByName(QStringLiteral("CFcodanr")).AsString(), QStringLiteral("(Geen)"));
