@@ -57,8 +57,13 @@ QStringList linesOf(const QString &text)
 
 QStringList CommentLines(const TCommentInput &in)
 {
-    QStringList lines;
+    // The common row: one header comment line, no reference, the dossier's currency.
     const bool av = in.soortdoc == QLatin1String("A") || in.soortdoc == QLatin1String("V");
+    const QString &text = in.overview ? in.comm : in.comm_d;
+    if (!text.contains(u'\r') && !text.contains(u'\n') && !(av && in.overview && text.startsWith(QLatin1String("*KAS")))
+        && (!av || (in.ref.trimmed().isEmpty() && in.munt == in.defaultMunt)))
+        return {text};
+    QStringList lines;
     if (!in.overview) {
         lines = linesOf(in.comm_d);
     } else {

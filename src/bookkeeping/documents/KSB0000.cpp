@@ -188,13 +188,6 @@ TKSB0000Form::TKSB0000Form(TDMForm *dm, QWidget *owner) : QWidget(owner, Qt::Win
     ksb::ui::installKeyUpPreview(this);
 }
 
-TKSB0000Form::~TKSB0000Form()
-{
-    // The model reads the table: let it go first.
-    GRIDh->setModel(nullptr);
-    delete m_model;
-}
-
 void TKSB0000Form::BuildSelectionTabs()
 {
     TABstandaard = page("TABstandaard");

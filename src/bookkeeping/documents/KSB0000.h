@@ -169,4 +169,13 @@ private:
 
     TDMForm *m_dm; // not owned
     ksb::memtable::TableModel *m_model;
+    // The list table's fields that the calculated columns read and write, looked up once.
+    struct CalcFieldRefs {
+        explicit CalcFieldRefs(ksb::memtable::TFDMemTable &t);
+        using F = ksb::memtable::TField *;
+        F soortdoc, doc, revisie, dagb, vdatum, codanr, kode, naam1, oms, klafp, brsafp, fc, comm, comm_d, ref, munt,
+            totaal, koers;
+        F CFdoc, CFdagb, CFvdatum, CFcodanr, CFnaamOfOms, CFafp, CFcomm;
+    };
+    std::unique_ptr<CalcFieldRefs> m_calc;
 };

@@ -5,6 +5,7 @@
 
 #include "ClientVar.h"
 #include "DOS500Objects.h"
+#include "DateTime.h"
 #include "Format.h"
 #include "QV5Controls.h"
 #include "ReportFailure.h"
@@ -118,6 +119,24 @@ QList<TableColumn> gridColumns(const QString &muntFormat)
             c("CFcodanr", QStringLiteral("Coda.nr"), centre)};
 }
 
+// A date as dd/mm/yyyy, the short date of the client's settings; built by hand because
+// the list formats one per row.
+QString ShortDate(TDateTime v)
+{
+    const QDate d = ksb::rtl::toQDate(v);
+    if (!d.isValid())
+        return QString();
+    QString out(10, u'/');
+    const auto put = [&out](int at, int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            out[at + i] = QChar(u'0' + value % 10);
+    };
+    put(0, d.day(), 2);
+    put(3, d.month(), 2);
+    put(6, d.year(), 4);
+    return out;
+}
+
 QString statusStyle(QRgb colour)
 {
     return QStringLiteral("color: #%1; font-weight: bold;").arg(colour & 0xFFFFFF, 6, 16, QLatin1Char('0'));
@@ -140,15 +159,15 @@ void TKSB0000Form::SetupListTable()
                   {"fc", FieldType::String, 1},        {"klnr", FieldType::String, 10},
                   {"ref", FieldType::String, 30},      {"gm", FieldType::String, 20},
                   {"munt", FieldType::String, 3},      {"koers", FieldType::Float, 0},
-                  {"totaal", FieldType::Float, 0},     {"btw", FieldType::Float, 0},
-                  {"bs", FieldType::Float, 0},         {"es", FieldType::Float, 0},
+                  {"totaal", FieldType::Currency, 0},     {"btw", FieldType::Currency, 0},
+                  {"bs", FieldType::Currency, 0},         {"es", FieldType::Currency, 0},
                   {"status", FieldType::Integer, 0},   {"lockstatus", FieldType::Integer, 0},
                   {"accstatus", FieldType::Integer, 0}, {"comm", FieldType::String, 0},
                   {"naam1", FieldType::String, 40},    {"gem", FieldType::String, 30},
                   {"btwnr", FieldType::String, 20},    {"lynnr", FieldType::Integer, 0},
                   {"lynnr2", FieldType::Integer, 0},   {"oms", FieldType::String, 40},
-                  {"kode", FieldType::String, 1},      {"dbbasis", FieldType::Float, 0},
-                  {"crbasis", FieldType::Float, 0},    {"brs", FieldType::String, 6},
+                  {"kode", FieldType::String, 1},      {"dbbasis", FieldType::Currency, 0},
+                  {"crbasis", FieldType::Currency, 0},    {"brs", FieldType::String, 6},
                   {"klafp", FieldType::String, 1},     {"comm_d", FieldType::String, 0},
                   {"klafpcode", FieldType::String, 35}, {"brsafp", FieldType::String, 1},
                   {"brsafpcode", FieldType::String, 35}, {"codanr", FieldType::Integer, 0}};
@@ -173,47 +192,70 @@ void TKSB0000Form::SetupListTable()
     });
 }
 
+TKSB0000Form::CalcFieldRefs::CalcFieldRefs(ksb::memtable::TFDMemTable &t)
+{
+    {
+        const auto f = [&t](const char *name) { return &t.FieldByName(QLatin1String(name)); };
+        soortdoc = f("soortdoc"), doc = f("doc"), revisie = f("revisie"), dagb = f("dagb"), vdatum = f("vdatum");
+        codanr = f("codanr"), kode = f("kode"), naam1 = f("naam1"), oms = f("oms"), klafp = f("klafp");
+        brsafp = f("brsafp"), fc = f("fc"), comm = f("comm"), comm_d = f("comm_d"), ref = f("ref"), munt = f("munt");
+        totaal = f("totaal"), koers = f("koers");
+        CFdoc = f("CFdoc"), CFdagb = f("CFdagb"), CFvdatum = f("CFvdatum"), CFcodanr = f("CFcodanr");
+        CFnaamOfOms = f("CFnaamOfOms"), CFafp = f("CFafp"), CFcomm = f("CFcomm");
+    }
+}
+
+TKSB0000Form::~TKSB0000Form()
+{
+    // The model reads the table: let it go first.
+    GRIDh->setModel(nullptr);
+    delete m_model;
+}
+
 void TKSB0000Form::CalcFields(ksb::memtable::TFDMemTable &t)
 {
-    const auto s = [&t](const char *f) { return t.FieldByName(QLatin1String(f)).AsString(); };
-    const auto set = [&t](const char *f, const QString &v) { t.FieldByName(QLatin1String(f)).SetAsString(v); };
-    const QString soortdoc = s("soortdoc");
-    set("CFdoc", s("doc") + s("revisie"));
-    set("CFdagb", soortdoc + u'-' + s("dagb"));
-    const double vdatum = t.FieldByName(QStringLiteral("vdatum")).AsDateTime();
-    set("CFvdatum", vdatum == 0 ? QString() : ksb::rtl::FormatDateTime(QStringLiteral("dd/mm/yyyy"), vdatum));
-    const int codanr = t.FieldByName(QStringLiteral("codanr")).AsInteger();
-    set("CFcodanr", codanr == -1 ? QStringLiteral("(Geen)") : QStringLiteral("Nr. ") + QString::number(codanr));
-    const bool relationRow = s("kode") != QLatin1String("R");
-    set("CFnaamOfOms", relationRow ? s("naam1") : s("oms"));
+    if (!m_calc)
+        m_calc = std::make_unique<CalcFieldRefs>(t);
+    const CalcFieldRefs &r = *m_calc;
+    const QString soortdoc = r.soortdoc->AsString();
+    const QString doc = r.doc->AsString();
+    const QString revisie = r.revisie->AsString();
+    r.CFdagb->SetAsString(soortdoc + u'-' + r.dagb->AsString());
+    const double vdatum = r.vdatum->AsDateTime();
+    r.CFvdatum->SetAsString(vdatum == 0 ? QString() : ShortDate(vdatum));
+    const int codanr = r.codanr->AsInteger();
+    r.CFcodanr->SetAsString(codanr == -1 ? QStringLiteral("(Geen)") : QStringLiteral("Nr. ") + QString::number(codanr));
+    const QString kode = r.kode->AsString();
+    const bool relationRow = kode != QLatin1String("R");
+    r.CFnaamOfOms->SetAsString(relationRow ? r.naam1->AsString() : r.oms->AsString());
     const bool av = soortdoc == QLatin1String("A") || soortdoc == QLatin1String("V");
     if (av) {
-        set("CFafp", s("klafp"));
-        const QString doc = s("doc");
-        set("CFdoc", s("fc").trimmed() + u'-'
-                         + (doc == QLatin1String("*SCAN*") ? QStringLiteral("(geen)") : doc.trimmed() + s("revisie")));
+        r.CFafp->SetAsString(r.klafp->AsString());
+        r.CFdoc->SetAsString(r.fc->AsString().trimmed() + u'-'
+                             + (doc == QLatin1String("*SCAN*") ? QStringLiteral("(geen)") : doc.trimmed() + revisie));
     } else {
-        set("CFafp", relationRow ? s("klafp") : s("brsafp"));
+        r.CFdoc->SetAsString(doc + revisie);
+        r.CFafp->SetAsString(relationRow ? r.klafp->AsString() : r.brsafp->AsString());
     }
     QString comm;
     try {
         ksb::documents::TCommentInput in;
         in.soortdoc = soortdoc;
         in.overview = CurrViewLevel == TViewLevel::vlOverview;
-        in.comm = s("comm");
-        in.comm_d = s("comm_d");
-        in.ref = s("ref");
-        in.kode = s("kode");
-        in.munt = s("munt");
-        in.totaal = t.FieldByName(QStringLiteral("totaal")).AsFloat();
-        in.koers = t.FieldByName(QStringLiteral("koers")).AsFloat();
+        in.comm = r.comm->AsString();
+        in.comm_d = r.comm_d->AsString();
+        in.ref = r.ref->AsString();
+        in.kode = kode;
+        in.munt = r.munt->AsString();
+        in.totaal = r.totaal->AsFloat();
+        in.koers = r.koers->AsFloat();
         in.defaultMunt = DefaultMunt;
         in.formatKoers = FormatKoers.isEmpty() ? QStringLiteral("0.000000") : FormatKoers;
         comm = ksb::documents::CommentLines(in).join(u'\r');
     } catch (const std::exception &) {
         comm.clear();
     }
-    set("CFcomm", comm);
+    r.CFcomm->SetAsString(comm);
 }
 
 void TKSB0000Form::ApplyRowHeights()

@@ -4,6 +4,7 @@
 // viewer is offered.
 #include "DocumentWindows.h"
 #include "KSB0000.h"
+#include "KSB0002.h"
 #include "KSB1101.h"
 
 #include "AGSMThread.h"
@@ -18,6 +19,7 @@
 #include "Pickers.h"
 #include "Presenter.h"
 #include "QV5Controls.h"
+#include "QVCalendar.h"
 #include "QuarnelMethods.h"
 #include "SessionSettings.h"
 #include "TextFile.h"
@@ -34,6 +36,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -507,4 +510,35 @@ TEST_F(JournalsBrowser, RegisteredForTheMenu)
     ASSERT_TRUE(opener->entry(w, QStringLiteral("Opstarten"), {QStringLiteral("V")}));
     EXPECT_EQ(static_cast<TKSB0000Form *>(w)->SelDagb, QStringLiteral("VERK"));
     ksb::session::unregisterOpener(QStringLiteral("TKSB0000Form"));
+}
+
+TEST_F(JournalsBrowser, MoveDialogOffersOtherOpenYearsAndJournals)
+{
+    const int year = QDate::currentDate().year() + 1;
+    sql(QStringLiteral("INSERT INTO boekjaren (dossierid, nr, kode, oms, van, tot, afgesloten, soort) VALUES "
+                       "(1, 2, '%1', 'Boekjaar %1', 0, 0, 'N', 500), (1, 3, 'X', 'Afgesloten', 0, 0, 'J', 500)")
+            .arg(year));
+    sql(QStringLiteral("INSERT INTO dagboeken (dossierid, bjnr, dagb, soortdoc, oms) VALUES (1, 2, 'AANK2', 'A', "
+                       "'Aankopen volgend jaar')"));
+    ASSERT_TRUE(dm->LeesKSBPar(false, false, false, true, false));
+
+    TKSB0002Form dialog(dm.get());
+    EXPECT_EQ(dialog.CBnaarbj->count(), 2) << "open years only";
+    EXPECT_FALSE(dialog.EDbdatum->isEnabled());
+    EXPECT_EQ(dialog.EDbdatum->Date(), WerkDatum);
+    dialog.StelIn(1, 1, QStringLiteral("A"), QStringLiteral("AANK"), false);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Geslecteerde documenten verplaatsen"));
+    EXPECT_EQ(dialog.SLdagb, (QStringList{QStringLiteral("AANK"), QStringLiteral("AANKCN")}));
+    EXPECT_EQ(dialog.SelDagb, QStringLiteral("AANK"));
+    EXPECT_FALSE(dialog.BTNok->isEnabled()) << "the source journal itself";
+    EXPECT_FALSE(dialog.CBnaarsoortdoc->isEnabled());
+    dialog.CBnaardagb->setCurrentIndex(1);
+    EXPECT_TRUE(dialog.BTNok->isEnabled());
+    dialog.CBnaarbj->setCurrentIndex(1);
+    EXPECT_EQ(dialog.SelBjnr, 2);
+    EXPECT_EQ(dialog.SLdagb, QStringList{QStringLiteral("AANK2")});
+    EXPECT_EQ(dialog.SelDagb, QStringLiteral("AANK2"));
+    EXPECT_TRUE(dialog.BTNok->isEnabled());
+    dialog.CBbdatum->setCurrentIndex(2);
+    EXPECT_TRUE(dialog.EDbdatum->isEnabled());
 }
