@@ -492,15 +492,17 @@ void TKSB0000Form::Opstarten(const QString &pSoortDoc)
     BezigMetOpstarten = true;
     EDvandatum->SetDate(AktPerVanDatum);
     EDtotdatum->SetDate(AktPerTotDatum);
-    struct Finally {
-        TKSB0000Form *f;
-        ~Finally()
-        {
-            f->BezigMetOpstarten = false;
-            f->TreeSelectionChanged();
-        }
-    } finally{this};
-    BuildJournalTree(pSoortDoc);
+    // The first list is read also when building the tree failed; the failure goes on to
+    // the caller afterwards.
+    try {
+        BuildJournalTree(pSoortDoc);
+    } catch (...) {
+        BezigMetOpstarten = false;
+        TreeSelectionChanged();
+        throw;
+    }
+    BezigMetOpstarten = false;
+    TreeSelectionChanged();
 }
 
 void TKSB0000Form::BuildJournalTree(const QString &pSoortDoc)

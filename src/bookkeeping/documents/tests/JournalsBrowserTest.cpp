@@ -329,6 +329,31 @@ TEST_F(JournalsBrowser, PagingFiltersAndAllDocuments)
     EXPECT_EQ(rows(), (QStringList{"00000005/1", "00000004/1", "00000003/1"}));
     press("BTNresetselectie");
     EXPECT_EQ(rows().size(), 7);
+
+    // Search mode: a row per journal line over every year, until switched back.
+    form->EDdocnr->setText(QStringLiteral("00000003"));
+    press("BTNchangeviewlevel");
+    EXPECT_EQ(form->BTNchangeviewlevel->text(), QStringLiteral("(Zoekmodus)"));
+    EXPECT_FALSE(form->CurrBrowseAndAddDoc);
+    EXPECT_EQ(rows(), (QStringList{"00000003/1", "00000003/1", "00000003/1"}));
+    EXPECT_FALSE(form->command(QStringLiteral("BTNtoevoegen"))->isEnabled());
+    press("BTNchangeviewlevel");
+    EXPECT_EQ(form->BTNchangeviewlevel->text(), QStringLiteral("(Overzichtmodus)"));
+    EXPECT_EQ(rows().size(), 1);
+
+    // Keys: F8 and F7 step through the list, F5 re-reads on the same row.
+    form->EDdocnr->clear();
+    press("BTNzoek");
+    selectRow(QStringLiteral("00000005"));
+    QTest::keyClick(form->GRIDh, Qt::Key_F8);
+    EXPECT_EQ(form->CDSh.FieldByName(QStringLiteral("doc")).AsString(), QStringLiteral("00000004"));
+    QTest::keyClick(form->GRIDh, Qt::Key_F7);
+    QTest::keyClick(form->GRIDh, Qt::Key_F7);
+    EXPECT_EQ(form->CDSh.FieldByName(QStringLiteral("doc")).AsString(), QStringLiteral("00000006"));
+    sql(QStringLiteral("UPDATE doc_headers SET status = 1 WHERE dagb = 'AANK' AND volgnr = 6"));
+    QTest::keyClick(form->GRIDh, Qt::Key_F5);
+    EXPECT_EQ(form->CDSh.FieldByName(QStringLiteral("status")).AsInteger(), 1);
+    EXPECT_EQ(form->CDSh.FieldByName(QStringLiteral("doc")).AsString(), QStringLiteral("00000006"));
     EXPECT_TRUE(messages().isEmpty());
 }
 
