@@ -268,6 +268,9 @@ void seedDemo(QSqlDatabase db)
         insert(db, QStringLiteral("INSERT INTO ksbargroepen (dossierid, groepid, oms) VALUES (?, 1, 'Kosten'), "
                                   "(?, 2, 'Opbrengsten')"),
                {id, id});
+        insert(db, QStringLiteral("INSERT INTO ksbbw (dossierid, nr, oms) VALUES (?, 1, 'Overschrijving'), "
+                                  "(?, 2, ?), (?, 3, 'Contant')"),
+               {id, id, QStringLiteral("Domiciliëring"), id});
         const QString ksb = QStringLiteral("INSERT OR REPLACE INTO ksbpm1 (dossierid, nr, oms, par1, par2, getal1, "
                                            "getal2, datum1, datum2) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0)");
         insert(db, ksb, {id, 1, QString(), QString(), QString(), 0, 50});

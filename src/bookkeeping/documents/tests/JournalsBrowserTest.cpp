@@ -250,6 +250,8 @@ TEST_F(JournalsBrowser, OpensOnTheDefaultJournalWithCountsPanelsAndLayout)
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_EQ(form->SelDagb, QStringLiteral("AANK"));
     EXPECT_EQ(form->CBsorted->currentIndex(), 2) << "the journal's SORTED=2";
+    EXPECT_EQ(form->CBbetwijze->count(), 4) << "all, and the dossier's payment methods";
+    EXPECT_EQ(form->SLbetwijze, (QList<int>{-1, 1, 2, 3}));
     EXPECT_EQ(rows(), (QStringList{"00000006/0", "00000005/1", "00000004/1", "00000003/1", "00000002/2", "00000001/2",
                                    "*SCAN*/0"}));
     EXPECT_EQ(form->LBLcount->text(), QStringLiteral("(7 Document(en) geselecteerd)"));
