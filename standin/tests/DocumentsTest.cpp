@@ -128,6 +128,10 @@ TEST_F(DocumentStore, ListReadsFilterSortPageAndCount)
     EXPECT_EQ(rows->FieldByName(QStringLiteral("brs")).AsString(), QStringLiteral("440000"));
     EXPECT_EQ(rows->FieldByName(QStringLiteral("munt")).AsString(), QStringLiteral("USD"));
     EXPECT_DOUBLE_EQ(rows->FieldByName(QStringLiteral("crbasis")).AsFloat(), 484.0);
+    auto header = makeRecord<TDOCh>();
+    ASSERT_TRUE(header->ReadFromDS(*rows)) << "a list row holds a whole header";
+    EXPECT_EQ(header->Comm, QStringLiteral("*KAS KAS:00000002"));
+    EXPECT_DOUBLE_EQ(header->Koers, 1.08);
 
     struct Case {
         const char *name;

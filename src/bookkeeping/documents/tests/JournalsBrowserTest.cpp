@@ -451,9 +451,22 @@ TEST_F(JournalsBrowser, BookOneDeleteAndBookAll)
     press("BTNverwijderen");
     EXPECT_FALSE(rows().contains(QStringLiteral("00000006/0")));
     EXPECT_FALSE(value(QStringLiteral("SELECT 1 FROM doc_headers WHERE dagb = 'AANK' AND volgnr = 6")).isValid());
+    EXPECT_EQ(messages().size(), 1) << "the question only";
+
+    // A document that passes the check but that the server will not book: its refusal is
+    // shown with the server's reasons.
+    sql(QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, brs, kl, klnr, oms, db, "
+                       "cr) VALUES (1, 1, 'V', 'VERK', 4, 1, '400000', 'K', '000009/000', 'Klant', 10, 0), "
+                       "(1, 1, 'V', 'VERK', 4, 2, '700000', '', '', 'Verkoop', 0, 10)"));
+    selectJournal(QStringLiteral("VERK"));
+    selectRow(QStringLiteral("00000004"));
+    press("BTNboeken");
+    shown = messages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().startsWith(QStringLiteral("FOUT : Dit Document kan NIET Definitief geboekt worden")));
+    EXPECT_TRUE(shown.first().contains(QStringLiteral("eerst voorlopig geboekt"))) << shown.first().toStdString();
 
     // Book all as a job; the callback re-reads the list.
-    selectJournal(QStringLiteral("VERK"));
     selectRow(QStringLiteral("00000002"));
     answerYes();
     press("BTNboekenAll");
