@@ -184,6 +184,7 @@ TKSB0000Form::TKSB0000Form(TDMForm *dm, QWidget *owner) : QWidget(owner, Qt::Win
     });
     BTNselklnr->setEnabled(ksb::session::relationPickers().installed());
     BTNselbrs->setEnabled(ksb::session::accountLookup().installed());
+    BTNperiode->setEnabled(bool(TDMForm::DocumentWindows().KiesPeriode)); // the periods window's module
     ksb::ui::installEnterAsTab(this);
     ksb::ui::installKeyUpPreview(this);
 }
