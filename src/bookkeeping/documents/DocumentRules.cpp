@@ -43,46 +43,47 @@ QString KasLine(const QString &line)
     return QStringLiteral("Kasstaat : ") + rest.left(colon) + u'-' + rest.mid(colon + 1);
 }
 
-namespace {
 
-QStringList linesOf(const QString &text)
+QString CommentText(const TCommentInput &in, int *lineCount)
 {
-    QString t = text;
-    t.replace(QLatin1String("\r\n"), QLatin1String("\r"));
-    t.replace(u'\n', u'\r');
-    return t.split(u'\r');
+    const bool av = in.soortdoc == QLatin1String("A") || in.soortdoc == QLatin1String("V");
+    QString out;
+    int lines = 0;
+    const auto add = [&out, &lines](QStringView line) {
+        if (line.isEmpty())
+            return;
+        if (lines++ > 0)
+            out += u'\r';
+        out += line;
+    };
+    if (av)
+        add(QStringView(in.ref).trimmed());
+    const QString &text = in.overview ? in.comm : in.comm_d;
+    const bool rewriteKas = av && in.overview;
+    qsizetype from = 0;
+    while (from <= text.size()) {
+        qsizetype to = from;
+        while (to < text.size() && text[to] != u'\r' && text[to] != u'\n')
+            ++to;
+        const QStringView line = QStringView(text).mid(from, to - from);
+        if (rewriteKas && line.startsWith(QLatin1String("*KAS")))
+            add(KasLine(line.toString()));
+        else
+            add(line);
+        from = to + 1;
+    }
+    if (av && in.munt != in.defaultMunt)
+        add(QString(QStringLiteral("Totaal : ") + ksb::rtl::FormatFloat(QStringLiteral("0.00"), in.totaal) + u' '
+                    + in.munt + QStringLiteral(", Koers ") + ksb::rtl::FormatFloat(in.formatKoers, in.koers)));
+    if (lineCount)
+        *lineCount = std::max(lines, 1);
+    return out;
 }
-
-} // namespace
 
 QStringList CommentLines(const TCommentInput &in)
 {
-    // The common row: one header comment line, no reference, the dossier's currency.
-    const bool av = in.soortdoc == QLatin1String("A") || in.soortdoc == QLatin1String("V");
-    const QString &text = in.overview ? in.comm : in.comm_d;
-    if (!text.contains(u'\r') && !text.contains(u'\n') && !(av && in.overview && text.startsWith(QLatin1String("*KAS")))
-        && (!av || (in.ref.trimmed().isEmpty() && in.munt == in.defaultMunt)))
-        return {text};
-    QStringList lines;
-    if (!in.overview) {
-        lines = linesOf(in.comm_d);
-    } else {
-        lines = linesOf(in.comm);
-        if (av)
-            for (QString &l : lines)
-                l = KasLine(l);
-    }
-    if (av) {
-        if (!in.ref.trimmed().isEmpty())
-            lines.prepend(in.ref.trimmed());
-        if (in.munt != in.defaultMunt)
-            lines << QStringLiteral("Totaal : ") + ksb::rtl::FormatFloat(QStringLiteral("0.00"), in.totaal) + u' '
-                         + in.munt + QStringLiteral(", Koers ") + ksb::rtl::FormatFloat(in.formatKoers, in.koers);
-    }
-    lines.removeIf([](const QString &l) { return l.isEmpty(); });
-    if (lines.isEmpty())
-        lines << QString();
-    return lines;
+    const QString text = CommentText(in, nullptr);
+    return text.isEmpty() ? QStringList{QString()} : text.split(u'\r');
 }
 
 const QStringList &CommandControls()

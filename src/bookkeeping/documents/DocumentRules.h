@@ -35,6 +35,8 @@ struct TCommentInput {
 };
 // The lines of the comment column, without empty ones; one empty line when none remains.
 QStringList CommentLines(const TCommentInput &in);
+// The same lines joined with carriage returns, and their number (at least 1).
+QString CommentText(const TCommentInput &in, int *lineCount);
 
 // The state the command rules read.
 struct TCommandInput {

@@ -251,7 +251,7 @@ void TKSB0000Form::CalcFields(ksb::memtable::TFDMemTable &t)
         in.koers = r.koers->AsFloat();
         in.defaultMunt = DefaultMunt;
         in.formatKoers = FormatKoers.isEmpty() ? QStringLiteral("0.000000") : FormatKoers;
-        comm = ksb::documents::CommentLines(in).join(u'\r');
+        comm = ksb::documents::CommentText(in, nullptr);
     } catch (const std::exception &) {
         comm.clear();
     }
