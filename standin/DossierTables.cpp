@@ -282,6 +282,9 @@ void seedDemo(QSqlDatabase db)
         insert(db, QStringLiteral("INSERT INTO ksbargroepen (dossierid, groepid, oms) VALUES (?, 1, 'Kosten'), "
                                   "(?, 2, 'Opbrengsten')"),
                {id, id});
+        insert(db, QStringLiteral("INSERT INTO ksbbw (dossierid, nr, oms) VALUES (?, 1, 'Overschrijving'), "
+                                  "(?, 2, ?), (?, 3, 'Contant')"),
+               {id, id, QStringLiteral("Domiciliëring"), id});
         const QString ksb = QStringLiteral("INSERT OR REPLACE INTO ksbpm1 (dossierid, nr, oms, par1, par2, getal1, "
                                            "getal2, datum1, datum2) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0)");
         insert(db, ksb, {id, 1, QString(), QString(), QString(), 0, 50});
@@ -306,6 +309,18 @@ void seedDemo(QSqlDatabase db)
                               "('KSB', 0, 'Quarnel 5 ', 'Quarnel 5 ', 'Quarnel 5 ', 'Quarnel 5 '), "
                               "('KSB', 1, 'Quarnel 5 Fout !', 'Quarnel 5 Erreur !', 'Quarnel 5 Error !', "
                               "'Quarnel 5 Fehler !'), ('KSB', 2, 'Ok! ', 'Ok! ', 'Ok! ', 'Ok! '), "
+                              "('KSB', 5, 'Bent u zeker ?', 'Êtes-vous sûr ?', 'Are you sure ?', 'Sind Sie sicher ?'), "
+                              "('KSB', 7, 'Opgelet !', 'Attention !', 'Attention !', 'Achtung !'), "
+                              "('KSB', 8, 'Het document bevat fouten of waarschuwingen. Toch definitief boeken ?', "
+                              "'Le document contient des erreurs ou des avertissements. Comptabiliser quand même ?', "
+                              "'The document has errors or warnings. Book it anyway ?', "
+                              "'Das Dokument enthält Fehler oder Warnungen. Trotzdem buchen ?'), "
+                              "('KSB', 9, 'Document verwijderen', 'Supprimer le document', 'Delete document', "
+                              "'Dokument löschen'), "
+                              "('KSB', 29, 'Alle documenten verwijderen', 'Supprimer tous les documents', "
+                              "'Delete all documents', 'Alle Dokumente löschen'), "
+                              "('KSB', 33, 'Alle documenten definitief boeken', 'Comptabiliser tous les documents', "
+                              "'Book all documents', 'Alle Dokumente buchen'), "
                               "('KSB', 100, 'Boekhouding', 'Comptabilité', 'Accounting', 'Buchhaltung')"),
            {});
     insert(db, QStringLiteral("INSERT OR REPLACE INTO userpars (klantid, loginname, app, id, nr, oms, getal1) VALUES "

@@ -206,8 +206,10 @@ void listJournals(Call &c)
         return;
     }
     QSqlQuery q(c.server.storage().db());
-    q.prepare(QStringLiteral("SELECT soortdoc, dagb, oms FROM dagboeken WHERE dossierid = ? AND bjnr = ? "
-                             "AND (? = '' OR soortdoc = ?) AND (? = '' OR dagb = ?) ORDER BY soortdoc, dagb"));
+    // Grouped by kind in the order purchases, sales, financial, miscellaneous.
+    q.prepare(QStringLiteral("SELECT soortdoc, dagb, oms, brs, munt, muntdec, isdefault, scandagb, dtype, dsoort, params "
+                             "FROM dagboeken WHERE dossierid = ? AND bjnr = ? AND (? = '' OR soortdoc = ?) AND "
+                             "(? = '' OR dagb = ?) ORDER BY instr('AVFD', soortdoc), dagb"));
     q.addBindValue(c.session->dossierId);
     q.addBindValue(c.inInt(1));
     for (int i : {2, 2, 3, 3})
@@ -227,11 +229,8 @@ void listJournals(Call &c)
     table->Open();
     while (q.next()) {
         table->Append();
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < fields.size(); ++i)
             table->Fields(i).SetAsVariant(q.value(i));
-        table->FieldByName(QStringLiteral("munt")).SetAsString(QStringLiteral("EUR"));
-        table->FieldByName(QStringLiteral("muntdec")).SetAsInteger(2);
-        table->FieldByName(QStringLiteral("isdefault")).SetAsString(QStringLiteral("N"));
         table->Post();
     }
     c.setRecord(c.ordinalOf("pResult"), *resultOf(true));

@@ -49,7 +49,9 @@ QVector<KnownTable> &tableList()
         // The journals of one fiscal year.
         {QStringLiteral("dagb"), QStringLiteral("dagboeken"),
          {QStringLiteral("dossierid"), QStringLiteral("bjnr"), QStringLiteral("dagb"), QStringLiteral("soortdoc"),
-          QStringLiteral("oms")},
+          QStringLiteral("oms"), QStringLiteral("brs"), QStringLiteral("munt"), QStringLiteral("muntdec"),
+          QStringLiteral("isdefault"), QStringLiteral("scandagb"), QStringLiteral("dtype"), QStringLiteral("dsoort"),
+          QStringLiteral("params")},
          QStringLiteral("dossierid"), true},
         {QStringLiteral("cl_dossiers"), QStringLiteral("dossiers"),
          {QStringLiteral("dossierid"), QStringLiteral("klantid"), QStringLiteral("naam"), QStringLiteral("owner"),

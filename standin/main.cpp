@@ -8,6 +8,7 @@
 // password may come from QVSTANDIN_DEMO_PASSWORD instead of --demo-password; the rows of
 // sessions unused for QVSTANDIN_SESSION_PURGE_HOURS (default 12) are removed.
 #include "DossierTables.h"
+#include "Documents.h"
 #include "LoginContract.h"
 #include "ParameterRows.h"
 #include "Relations.h"
@@ -110,6 +111,7 @@ int main(int argc, char **argv)
         ksb::standin::registerParameterRowHandlers(server);
         ksb::standin::installShellMethods(server);
         ksb::standin::installDossierTables(server);
+        ksb::standin::installDocuments(server);
         ksb::standin::installRelations(server);
         server.start();
         // The suite's HTTP job interface; its access key is a setting.

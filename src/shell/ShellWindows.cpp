@@ -4,6 +4,7 @@
 #include "ShellServices.h"
 
 #include "DMForm.h"
+#include "DocumentWindows.h"
 #include "DOS2600.h"
 #include "Dossier.h"
 #include "Exceptions.h"
@@ -51,5 +52,6 @@ void RegisterShellWindows(TDMForm *dm)
                         return true;
                     }});
     registerOpener(QStringLiteral("TUSER1000Form"), {[dm](QWidget *owner) { return new TUSER1000Form(dm, owner); }, {}});
+    RegisterDocumentWindows(dm);
     RegisterRelationsWindows(dm);
 }

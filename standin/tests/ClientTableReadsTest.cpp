@@ -119,7 +119,7 @@ TEST_F(ClientTableReads, EveryReadOfTheDossierYearArchiveAndMailPasses)
         {"fiscal years", Via::Tabellen, "KSBBJ", "*", "", "nr", 1},
         {"BW rows", Via::Tabellen, "KSBBW", "*", "", "nr", -1},
         // The tables of fiscal year 1.
-        {"journals", Via::Tabellen, "BJ0001dagb", "*", "", "", 4},
+        {"journals", Via::Tabellen, "BJ0001dagb", "*", "", "", 7},
         {"VAT codes", Via::Tabellen, "BJ0001btwc", "*", "", "", 2},
         {"VAT rates", Via::Tabellen, "BJ0001btwt", "*", "", "nr", 4},
         {"booking proposals", Via::Tabellen, "BJ0001bvrst", "*", "", "soortdoc,fc,bvrst", 1},
