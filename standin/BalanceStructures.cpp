@@ -55,6 +55,13 @@ QSqlDatabase dbOf(Call &c)
     return c.server.storage().db();
 }
 
+// The tables, when missing (the guarded external methods may come before the install).
+void createTables(QSqlDatabase db)
+{
+    for (const char *sql : kSchema)
+        run(db, QString::fromLatin1(sql));
+}
+
 int dossierOf(const Call &c)
 {
     return c.session ? c.session->dossierId : -1;
@@ -814,6 +821,7 @@ void seedDemo(QSqlDatabase db)
 
 void answerExternalStructures(Call &c)
 {
+    createTables(dbOf(c));
     QSqlQuery q = run(dbOf(c), kHeaderSelect + QStringLiteral(" ORDER BY soort, nr"), {c.inInt(0)});
     auto table = tableOf(q, kHeaderColumns);
     table->SetName(QStringLiteral("QRY"));
@@ -826,6 +834,7 @@ void importExternalStructure(Call &c)
     if (!needsLevel(c))
         return;
     QSqlDatabase db = dbOf(c);
+    createTables(db);
     const int from = c.inInt(0), target = dossierOf(c);
     const QString soort = c.inString(1).trimmed();
     const int nr = c.inInt(2);
@@ -879,8 +888,7 @@ void importExternalStructure(Call &c)
 void installBalanceStructures(StandinServer &server)
 {
     QSqlDatabase db = server.storage().db();
-    for (const char *sql : kSchema)
-        run(db, QString::fromLatin1(sql));
+    createTables(db);
     registerKnownTables({{QStringLiteral("KSBBALSUBH"), QStringLiteral("ksbbalsubh_read"),
                           {QStringLiteral("dossierid"), QStringLiteral("dossier"), QStringLiteral("volgnr"),
                            QStringLiteral("oms"), QStringLiteral("soort"), QStringLiteral("codes"),

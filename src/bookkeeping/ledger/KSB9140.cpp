@@ -157,9 +157,9 @@ TKSB9140Form::TKSB9140Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
     pm_Omzetten->setVisible(ClientVar::KSBLevel >= ulAdmin);
     CBsort->addItems({QStringLiteral("Soort"), QStringLiteral("Omschrijving")});
     CBsort->setCurrentIndex(0);
-    GRIDh->setColumnWidth(0, 220);
-    GRIDh->setColumnWidth(1, 220);
-    GRIDh->setColumnWidth(2, 140);
+    GRIDh->setColumnWidth(0, 210);
+    GRIDh->setColumnWidth(1, 190);
+    GRIDh->setColumnWidth(2, 130);
     GRIDh->horizontalHeader()->setStretchLastSection(true);
     CBtype->addItem(QStringLiteral("Analytisch Balansen"));
     CBtype->setCurrentIndex(0);

@@ -142,9 +142,9 @@ TKSB9143Form::TKSB9143Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     followGrid(GRIDsbalsh, CDSbalsh, [this] { RowChanged(); });
 
     sizeAndCentre(this, 760, 480);
-    GRIDsbalsh->setColumnWidth(0, 70);
-    GRIDsbalsh->setColumnWidth(1, 260);
-    GRIDsbalsh->setColumnWidth(2, 110);
+    for (const auto &[col, width] : {std::pair{0, 60}, std::pair{1, 220}, std::pair{2, 110}, std::pair{3, 80},
+                                     std::pair{4, 100}, std::pair{5, 65}, std::pair{6, 65}})
+        GRIDsbalsh->setColumnWidth(col, width);
     TABcontrol->setCurrentIndex(0);
     ksb::ui::installEnterAsTab(this);
     ksb::ui::installKeyUpPreview(this);
