@@ -351,6 +351,25 @@ TEST_F(BalanceStructureTest, ATotalBecomesASubtotalLine)
     const QString subtot = after[1].section(QLatin1Char('|'), 7, 7);
     EXPECT_EQ(column(QStringLiteral("SELECT van || '-' || tot FROM balsubd WHERE dossier = 1 AND volgnr = ?"), {subtot}),
               QStringList{QStringLiteral("400000-499999")});
+
+    // Line numbers as from and to: the subtotal holds the ranges of those lines.
+    QSqlQuery q(db());
+    ASSERT_TRUE(q.exec(QStringLiteral("UPDATE balsd SET van = '410000', tot = '419999', actie = 0 WHERE dossierid = 1 "
+                                      "AND soort = 'M' AND nr = 5 AND lynnr = 200")));
+    w.LeesRegels(1);
+    Presenter::instance().answer(QStringLiteral("EditParamsForm"), [](QDialog &d) {
+        Presenter::setText(d, QStringLiteral("NUMlynnr"), QStringLiteral("300"));
+        Presenter::setText(d, QStringLiteral("EDoms"), QStringLiteral("Klanten"));
+        Presenter::setText(d, QStringLiteral("NUMVan"), QStringLiteral("100"));
+        Presenter::setText(d, QStringLiteral("NUMTot"), QStringLiteral("200"));
+        Presenter::click(d, QStringLiteral("BTNOk"));
+    });
+    w.BTNomzetten->click();
+    const QString line = lines(QStringLiteral("M"), 5).value(2);
+    EXPECT_TRUE(line.startsWith(QStringLiteral("300|2|Klanten|"))) << line.toStdString();
+    EXPECT_EQ(column(QStringLiteral("SELECT van || '-' || tot FROM balsubd WHERE dossier = 1 AND volgnr = ? ORDER BY nr"),
+                     {line.section(QLatin1Char('|'), 7, 7)}),
+              (QStringList{QStringLiteral("400000-499999"), QStringLiteral("410000-419999")}));
 }
 
 TEST_F(BalanceStructureTest, TheLinesFileCarriesLinesBetweenStructures)
