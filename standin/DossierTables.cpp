@@ -1,5 +1,6 @@
 #include "DossierTables.h"
 #include "Answers.h"
+#include "BalanceStructures.h"
 #include "Ledger.h"
 
 #include "StandinServer.h"
@@ -342,6 +343,7 @@ void installDossierTables(StandinServer &server)
     server.addHandler(QStringLiteral("D_UserPars_Load"), loadUserPars);
     server.addHandler(QStringLiteral("D_UserPars_Update"), updateUserPar);
     installLedger(server);
+    installBalanceStructures(server);
 }
 
 } // namespace ksb::standin

@@ -1,5 +1,6 @@
 #include "ParameterRows.h"
 #include "Answers.h"
+#include "BalanceStructures.h"
 
 #include "StandinServer.h"
 
@@ -267,9 +268,10 @@ bool exists(Call &c, const QString &sql, const QVariantList &values)
 // dossier, a dossier or user of its customer. The check runs before the method's answer.
 enum class IdKind { Customer, OpenDossier, CustomerDossier, CustomerUser };
 
-Handler checkedId(int ordinal, IdKind kind)
+// `then` answers once the check passed; without one the method's default answer.
+Handler checkedId(int ordinal, IdKind kind, Handler then = {})
 {
-    return [ordinal, kind](Call &c) {
+    return [ordinal, kind, then](Call &c) {
         bool ok = c.session != nullptr;
         if (ok) {
             switch (kind) {
@@ -294,7 +296,10 @@ Handler checkedId(int ordinal, IdKind kind)
             refuse(c, QStringLiteral("Geen toegang."));
             return;
         }
-        c.server.answerByDefault(c);
+        if (then)
+            then(c);
+        else
+            c.server.answerByDefault(c);
     };
 }
 
@@ -346,8 +351,8 @@ void registerParameterRowHandlers(StandinServer &server)
     server.addHandler(QStringLiteral("S_PEPPOL_ReadReceiverPar"), checkedId(0, IdKind::OpenDossier));
     server.addHandler(QStringLiteral("D_Exports_Get"), checkedId(0, IdKind::Customer));
     server.addHandler(QStringLiteral("S_ARGROEPEN_CopyToKlantId"), checkedId(0, IdKind::Customer));
-    server.addHandler(QStringLiteral("B_BALSH_Ext_Lijst"), checkedId(0, IdKind::CustomerDossier));
-    server.addHandler(QStringLiteral("B_BALSH_Ext_Import"), checkedId(0, IdKind::CustomerDossier));
+    server.addHandler(QStringLiteral("B_BALSH_Ext_Lijst"), checkedId(0, IdKind::CustomerDossier, answerExternalStructures));
+    server.addHandler(QStringLiteral("B_BALSH_Ext_Import"), checkedId(0, IdKind::CustomerDossier, importExternalStructure));
     server.addHandler(QStringLiteral("S_Beheer_Toevoegen"), checkedId(1, IdKind::OpenDossier));
     server.addHandler(QStringLiteral("S_Beheer_Wijzigen"), checkedId(1, IdKind::OpenDossier));
     server.addHandler(QStringLiteral("D_CRM_Select"), checkedId(3, IdKind::CustomerUser));
