@@ -5,6 +5,7 @@
 // The update server's keys come from the environment: QVSTANDIN_UPDATE_KEY (the updaters'
 // shared key, default the updater's documented default), QVSTANDIN_UPLOAD_USER and
 // QVSTANDIN_UPLOAD_PASSWORD (the publisher; without them uploads are refused).
+#include "BookkeepingSettings.h"
 #include "DossierTables.h"
 #include "LoginContract.h"
 #include "ParameterRows.h"
@@ -102,6 +103,7 @@ int main(int argc, char **argv)
         ksb::standin::registerParameterRowHandlers(server);
         ksb::standin::installShellMethods(server);
         ksb::standin::installDossierTables(server);
+        ksb::standin::installBookkeepingSettings(server);
         server.start();
         // The suite's HTTP job interface; its access key is a setting.
         ksb::standin::JobHttpServer jobServer(

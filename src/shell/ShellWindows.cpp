@@ -8,6 +8,7 @@
 #include "Dossier.h"
 #include "Exceptions.h"
 #include "MemTable.h"
+#include "SettingsWindows.h"
 #include "USER1000.h"
 
 using ksb::session::registerOpener;
@@ -40,6 +41,7 @@ void InstallSessionServices(TDMForm *dm)
 void RegisterShellWindows(TDMForm *dm)
 {
     InstallSessionServices(dm);
+    RegisterSettingsWindows(dm);
     registerOpener(QStringLiteral("TDOS2600Form"),
                    {[dm](QWidget *owner) { return new TDOS2600Form(dm, owner); },
                     [](QWidget *w, const QString &entry, const QVariantList &args) {

@@ -1,0 +1,19 @@
+#include "SettingsWindows.h"
+
+#include "KSB9000.h"
+#include "KSB9130.h"
+#include "WindowRegistry.h"
+
+using ksb::session::registerOpener;
+
+void RegisterSettingsWindows(TDMForm *dm)
+{
+    registerOpener(QStringLiteral("TKSB9000Form"), {[dm](QWidget *owner) { return new TKSB9000Form(dm, owner); }, {}});
+    registerOpener(QStringLiteral("TKSB9130Form"),
+                   {[dm](QWidget *owner) { return new TKSB9130Form(dm, owner); },
+                    [](QWidget *w, const QString &entry, const QVariantList &) {
+                        if (entry == QLatin1String("ReadPar"))
+                            static_cast<TKSB9130Form *>(w)->ReadPar();
+                        return true;
+                    }});
+}
