@@ -103,7 +103,8 @@ QVector<KnownTable> tables()
         dossierTable(QStringLiteral("btwc"), QStringLiteral("bjbtwc"), s({"btwc", "oms", "r1db", "r1cr"}), true),
         dossierTable(QStringLiteral("btwt"), QStringLiteral("bjbtwt"), s({"nr", "tarief"}), true),
         dossierTable(QStringLiteral("bvrst"), QStringLiteral("bjbvrst"), s({"soortdoc", "fc", "bvrst", "oms"}), true),
-        dossierTable(QStringLiteral("pm1"), QStringLiteral("bjpm1"), s({"nr", "oms", "par1"}), true),
+        dossierTable(QStringLiteral("pm1"), QStringLiteral("bjpm1"),
+                     s({"nr", "oms", "par1", "par2", "getal1", "getal2", "datum1", "datum2"}), true),
         dossierTable(QStringLiteral("ar"), QStringLiteral("bjar"), s({"brs", "oms"}), true),
         // The fixed-asset groups.
         dossierTable(QStringLiteral("AFSgroepen"), QStringLiteral("afsgroepen"), s({"niv1", "niv2", "oms"})),
