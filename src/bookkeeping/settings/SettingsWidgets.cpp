@@ -1,5 +1,6 @@
 #include "SettingsWidgets.h"
 
+#include "GridStyle.h"
 #include "QV5Controls.h"
 #include "WindowKit.h"
 
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QTableView>
 
 namespace ksb::settings {
 
@@ -70,6 +72,41 @@ TTMSFNCEdit *accountEdit(QWidget *parent, const char *name)
     e->setMaxLength(6);
     e->setMaximumWidth(120);
     return e;
+}
+
+QTableView *grid(QWidget *parent, const char *name, ksb::memtable::TFDMemTable *table,
+                 const QList<ksb::memtable::TableColumn> &columns)
+{
+    auto *view = named<QTableView>(parent, name);
+    auto *model = new ksb::memtable::TableModel(table, columns, view);
+    view->setModel(model);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StyleGrid(view);
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, view,
+                     [table](const QModelIndex &current) {
+                         if (current.isValid() && table->Active() && current.row() + 1 != table->RecNo())
+                             table->SetRecNo(current.row() + 1);
+                     });
+    return view;
+}
+
+void placeCursor(QTableView *grid, ksb::memtable::TFDMemTable &table, int position)
+{
+    if (!table.Active())
+        return;
+    if (position == -9999)
+        table.Last();
+    else if (position == -1 || !table.SetRecNo(position))
+        table.First();
+    showCursor(grid, table);
+}
+
+void showCursor(QTableView *grid, const ksb::memtable::TFDMemTable &table)
+{
+    if (table.Active() && table.RecordCount() > 0)
+        grid->setCurrentIndex(grid->model()->index(table.RecNo() - 1, 0));
 }
 
 } // namespace ksb::settings

@@ -3,6 +3,8 @@
 // Small builders of the named controls that the settings windows lay out in code. Every
 // control gets its object name, so tests and the style sheet find it.
 
+#include "TableModel.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +13,7 @@ class QComboBox;
 class QGroupBox;
 class QPushButton;
 class QRadioButton;
+class QTableView;
 class QWidget;
 class TTMSFNCEdit;
 
@@ -35,5 +38,14 @@ TTMSFNCEdit *textEdit(QWidget *parent, const char *name);
 TTMSFNCEdit *numberEdit(QWidget *parent, const char *name, int decimals);
 // A general-ledger account: the digits 0-9 only, at most 6.
 TTMSFNCEdit *accountEdit(QWidget *parent, const char *name);
+
+// A styled grid over an in-memory table: choosing a row moves the table's cursor there.
+QTableView *grid(QWidget *parent, const char *name, ksb::memtable::TFDMemTable *table,
+                 const QList<ksb::memtable::TableColumn> &columns);
+// Puts the cursor of a freshly read list where the window asks: -9999 the last row, -1
+// the first, else that record number (the first when it cannot be reached), and shows it.
+void placeCursor(QTableView *grid, ksb::memtable::TFDMemTable &table, int position);
+// Shows the table's current record as the grid's current row.
+void showCursor(QTableView *grid, const ksb::memtable::TFDMemTable &table);
 
 } // namespace ksb::settings
