@@ -2,6 +2,7 @@
 
 #include "KSB9000.h"
 #include "KSB9130.h"
+#include "KSB9170.h"
 #include "KSB9240.h"
 #include "WindowRegistry.h"
 
@@ -17,5 +18,6 @@ void RegisterSettingsWindows(TDMForm *dm)
                             static_cast<TKSB9130Form *>(w)->ReadPar();
                         return true;
                     }});
+    registerOpener(QStringLiteral("TKSB9170Form"), {[dm](QWidget *owner) { return new TKSB9170Form(dm, owner); }, {}});
     registerOpener(QStringLiteral("TKSB9240Form"), {[dm](QWidget *owner) { return new TKSB9240Form(dm, owner); }, {}});
 }
