@@ -4,6 +4,7 @@
 #include "KSB9130.h"
 #include "KSB9170.h"
 #include "KSB9240.h"
+#include "KSB9270.h"
 #include "WindowRegistry.h"
 
 using ksb::session::registerOpener;
@@ -19,5 +20,6 @@ void RegisterSettingsWindows(TDMForm *dm)
                         return true;
                     }});
     registerOpener(QStringLiteral("TKSB9170Form"), {[dm](QWidget *owner) { return new TKSB9170Form(dm, owner); }, {}});
+    registerOpener(QStringLiteral("TKSB9270Form"), {[dm](QWidget *owner) { return new TKSB9270Form(dm, owner); }, {}});
     registerOpener(QStringLiteral("TKSB9240Form"), {[dm](QWidget *owner) { return new TKSB9240Form(dm, owner); }, {}});
 }
