@@ -54,6 +54,13 @@ TKSB9240Form::TKSB9240Form(TDMForm *dm, QWidget *owner) : QWidget(owner, Qt::Win
     ksb::session::runReportingFailure([this] { LeesLijst(-1); }, this);
 }
 
+// The lists go before the views and button handlers that follow them.
+TKSB9240Form::~TKSB9240Form()
+{
+    for (QObject *source : findChildren<ksb::memtable::TDataSource *>())
+        delete source;
+}
+
 void TKSB9240Form::ZetKnoppen()
 {
     const bool open = CDSh.Active();

@@ -18,6 +18,7 @@ class TKSB9240Form : public QWidget {
     Q_DISABLE_COPY_MOVE(TKSB9240Form)
 public:
     TKSB9240Form(TDMForm *dm, QWidget *owner);
+    ~TKSB9240Form() override;
 
     // Reads the list; the cursor on -9999 the last row, -1 the first, else that record.
     void LeesLijst(int pPosition);

@@ -136,7 +136,8 @@ QStringList SettingsFixture::takeMessages()
 {
     QStringList texts;
     for (const auto &shown : Presenter::instance().takeHistory())
-        texts << shown.text;
+        if (shown.name.startsWith(QLatin1String("MessageBoxForm")))
+            texts << shown.text;
     return texts;
 }
 

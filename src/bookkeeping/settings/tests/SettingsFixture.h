@@ -33,7 +33,7 @@ protected:
     QString row(int nr, const QString &table = QStringLiteral("ksbpm1"));
     // The demo user's level in the dossier, on the server and in the client.
     void setLevel(int level);
-    // Every message text shown since the last call.
+    // The texts of the messages shown since the last call (other dialogs are left out).
     QStringList takeMessages();
 
     // The chart of accounts that B_AR_Get answers: account and description.
