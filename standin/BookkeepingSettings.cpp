@@ -635,6 +635,12 @@ void installBookkeepingSettings(StandinServer &server)
         runBound(db, QStringLiteral("ALTER TABLE ksbbw ADD COLUMN isvoldaan INTEGER NOT NULL DEFAULT 0"), {},
                  "completing the payment methods");
     registerKnownTables(tables());
+    // The Billit tokens of rows 55 and 56 are read by administrators only.
+    if (const KnownTable *rows = findKnownTable(QStringLiteral("KSBpm1"))) {
+        KnownTable guarded = *rows;
+        guarded.adminOnly = {{QStringLiteral("nr"), {55, 56}, QStringLiteral("oms")}};
+        registerKnownTables({guarded});
+    }
     if (server.options().demo)
         seedDemo(db);
 

@@ -128,10 +128,11 @@ std::unique_ptr<ksb::memtable::TFDMemTable> readRequest(Call &c, const TTableDef
         scope = c.session->dossierId;
     else if (known && known->scopeColumn == QLatin1String("klantid"))
         scope = c.session->klantId;
-    const auto query = buildTableQuery(def.TName, def.FieldList, def.WhereClause, def.OrderBy, def.RecordsFrom,
-                                       def.RecordsTo, scope, error);
+    auto query = buildTableQuery(def.TName, def.FieldList, def.WhereClause, def.OrderBy, def.RecordsFrom,
+                                 def.RecordsTo, scope, error);
     if (!query)
         return nullptr;
+    query->hideAdminCells = sessionLevel(c) < LevelAdmin;
     return answerTableQuery(c.server.storage().db(), *known, *query, error);
 }
 
