@@ -100,6 +100,7 @@ void placeCursor(QTableView *grid, ksb::memtable::TFDMemTable &table, int positi
         table.Last();
     else if (position == -1 || !table.SetRecNo(position))
         table.First();
+    grid->resizeColumnsToContents();
     showCursor(grid, table);
 }
 
