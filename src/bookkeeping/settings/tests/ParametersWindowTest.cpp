@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QListWidget>
@@ -209,6 +210,33 @@ TEST_F(ParametersWindow, APartyIdThatIsNoNumberStopsTheSaveBeforeTheFirstRow)
     w->CHBbillit_isaccountant->setChecked(false);
     EXPECT_TRUE(w->EDbillit_partyid_accountant->text().isEmpty());
     EXPECT_FALSE(w->EDbillit_partyid_accountant->isEnabled());
+}
+
+TEST_F(ParametersWindow, FolderChoiceAndTheScanFileOfAnOddLoginName)
+{
+    auto w = open();
+    auto *button = child<QPushButton>(w.get(), "BTNfolderfiches");
+    ksb::ui::Presenter::instance().answer(QStringLiteral("OpenDialog"), ksb::ui::Presenter::cancel());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(w->EDfichesFolder->text(), QString()) << "a cancelled choice leaves the folder";
+    QDir().mkpath(tmp.path() + QStringLiteral("/fiches"));
+    QFile chosen(tmp.path() + QStringLiteral("/fiches/a.xml"));
+    ASSERT_TRUE(chosen.open(QIODevice::WriteOnly));
+    chosen.close();
+    ksb::ui::Presenter::instance().answer(QStringLiteral("OpenDialog"), ksb::ui::Presenter::chooseFile(chosen.fileName()));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(w->EDfichesFolder->text(), tmp.path() + QStringLiteral("/fiches/"));
+
+    // The login name is one file name inside the Par folder, whatever it holds.
+    UserLoginName = QStringLiteral("../boos");
+    w->CBscanframetypeAV->setCurrentIndex(1);
+    ASSERT_TRUE(w->SaveParameters());
+    EXPECT_FALSE(QFile::exists(tmp.path() + QStringLiteral("/boos_SFT.par")));
+    QFile inside(ParFolder + QStringLiteral(".._boos_SFT.par"));
+    ASSERT_TRUE(inside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(inside.readAll(), QByteArray("1\n0\n0\n"));
+    EXPECT_EQ(row(43).section(u'|', 0, 0), tmp.path() + QStringLiteral("/fiches/"));
+    EXPECT_EQ(MapFiches, tmp.path() + QStringLiteral("/fiches/"));
 }
 
 TEST_F(ParametersWindow, EachRowWriteSendsItsValuesAndMarkers)
