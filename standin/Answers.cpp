@@ -29,14 +29,29 @@ bool needsDossier(Call &c)
     return false;
 }
 
+std::vector<DossierAccess> accessibleDossiers(QSqlDatabase db, int klantId, const QString &login,
+                                              const QString &namePattern, int dossierId)
+{
+    QSqlQuery q = runBound(db,
+                           QStringLiteral("SELECT d.dossierid, d.naam, u.level, d.owner = '' OR lower(d.owner) = "
+                                          "lower(u.loginname), d.pwreq, d.pwhash FROM dossiers d JOIN users u ON "
+                                          "u.klantid = d.klantid AND u.loginname = ? WHERE d.klantid = ? AND "
+                                          "(? < 0 OR d.dossierid = ?) AND upper(d.naam) LIKE upper(?) ORDER BY d.naam"),
+                           {login, klantId, dossierId, dossierId, namePattern}, "reading the dossiers");
+    std::vector<DossierAccess> out;
+    while (q.next())
+        out.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toInt(), q.value(3).toInt() != 0,
+                       q.value(4).toString(), q.value(5).toString()});
+    return out;
+}
+
 int sessionLevel(Call &c)
 {
     if (!c.session || c.session->dossierId <= 0)
         return 0;
-    QSqlQuery q = runBound(c.server.storage().db(),
-                           QStringLiteral("SELECT level FROM users WHERE klantid = ? AND loginname = ?"),
-                           {c.session->klantId, c.session->login}, "user level");
-    return q.next() ? q.value(0).toInt() : 0;
+    const auto open = accessibleDossiers(c.server.storage().db(), c.session->klantId, c.session->login,
+                                         QStringLiteral("%"), c.session->dossierId);
+    return open.empty() ? 0 : open.front().level;
 }
 
 bool needsLevel(Call &c, int minimum)
@@ -53,6 +68,15 @@ void execOrThrow(QSqlQuery &q, const char *what)
 {
     if (!q.exec())
         throw std::runtime_error(std::string(what) + ": " + q.lastError().text().toStdString());
+}
+
+void runSchema(QSqlDatabase db, std::initializer_list<const char *> statements, const char *what)
+{
+    for (const char *sql : statements) {
+        QSqlQuery q(db);
+        q.prepare(QString::fromLatin1(sql));
+        execOrThrow(q, what);
+    }
 }
 
 QSqlQuery runBound(QSqlDatabase db, const QString &sql, const QVariantList &values, const char *what)

@@ -10,7 +10,9 @@
 #include <QString>
 #include <QVariantList>
 
+#include <initializer_list>
 #include <memory>
+#include <vector>
 
 namespace ksb::standin {
 
@@ -35,7 +37,26 @@ bool needsDossier(Call &c);
 // Rights levels of the bookkeeping module as the client knows them.
 enum Level { LevelViewer = 1, LevelUser = 2, LevelAdmin = 3, LevelSysAdmin = 4 };
 
-// The session user's bookkeeping level in the open dossier (0 without one).
+// The one access rule for dossiers, serving both the dossier list (S_Open_Dossiers) and
+// opening one (B_OpenSession): a user may open every dossier of the user's own customer,
+// at the user's bookkeeping level. Ownership grants nothing more: it is shown in the list
+// ("IsOwner": the user owns the dossier, or it has none), and the level alone decides
+// what the user may change.
+struct DossierAccess {
+    int dossierId = 0;
+    QString naam;
+    int level = 0;
+    bool isOwner = false;
+    QString pwreq;  // "J", "B", "C" or "N"
+    QString pwhash; // the dossier password's hash
+};
+// The dossiers the user may open whose name matches the LIKE pattern (any case), by
+// name; only `dossierId` when it is 0 or more.
+std::vector<DossierAccess> accessibleDossiers(QSqlDatabase db, int klantId, const QString &login,
+                                              const QString &namePattern = QStringLiteral("%"), int dossierId = -1);
+
+// The session user's bookkeeping level in the open dossier by the access rule above (0
+// without one, or when the user may not open it).
 int sessionLevel(Call &c);
 
 // The one check of every write: a dossier is open and the session user's level in it is
@@ -50,5 +71,14 @@ void execOrThrow(QSqlQuery &q, const char *what);
 // Prepares `sql`, binds `values` in order and runs it; throws std::runtime_error naming
 // `what` with the database's text when it fails.
 QSqlQuery runBound(QSqlDatabase db, const QString &sql, const QVariantList &values, const char *what);
+
+// Runs each statement of a family's schema in order; throws as execOrThrow.
+void runSchema(QSqlDatabase db, std::initializer_list<const char *> statements, const char *what);
+template <std::size_t N>
+void runSchema(QSqlDatabase db, const char *const (&statements)[N], const char *what)
+{
+    for (const char *sql : statements)
+        runSchema(db, {sql}, what);
+}
 
 } // namespace ksb::standin

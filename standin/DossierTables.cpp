@@ -1,5 +1,6 @@
 #include "DossierTables.h"
 #include "Answers.h"
+#include "Ledger.h"
 
 #include "StandinServer.h"
 #include "TableRead.h"
@@ -30,17 +31,24 @@ const char *const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS dospm1 (dossierid INTEGER NOT NULL, nr INTEGER NOT NULL, oms TEXT NOT NULL DEFAULT '', "
     "par1 TEXT NOT NULL DEFAULT '', PRIMARY KEY (dossierid, nr))",
     "CREATE TABLE IF NOT EXISTS dossa (dossierid INTEGER NOT NULL, afk TEXT NOT NULL, oms TEXT NOT NULL DEFAULT '', "
-    "scolor INTEGER NOT NULL DEFAULT 0, aans TEXT NOT NULL DEFAULT '', profnr TEXT NOT NULL DEFAULT '')",
+    "scolor INTEGER NOT NULL DEFAULT 0, aans TEXT NOT NULL DEFAULT '', profnr TEXT NOT NULL DEFAULT '', "
+    "bijkoms1 TEXT NOT NULL DEFAULT '', bijkoms2 TEXT NOT NULL DEFAULT '', bijkoms3 TEXT NOT NULL DEFAULT '', "
+    "bijkoms4 TEXT NOT NULL DEFAULT '', bijkoms5 TEXT NOT NULL DEFAULT '')",
     "CREATE TABLE IF NOT EXISTS dosaans (dossierid INTEGER NOT NULL, nr INTEGER NOT NULL, oms TEXT NOT NULL DEFAULT '')",
     "CREATE TABLE IF NOT EXISTS dosbv (dossierid INTEGER NOT NULL, nr INTEGER NOT NULL, oms TEXT NOT NULL DEFAULT '', "
     "mf TEXT NOT NULL DEFAULT '', dagen INTEGER NOT NULL DEFAULT 0)",
     "CREATE TABLE IF NOT EXISTS dosmu (dossierid INTEGER NOT NULL, afk TEXT NOT NULL, symbool TEXT NOT NULL DEFAULT '', "
     "muntdec INTEGER NOT NULL DEFAULT 2, koers REAL NOT NULL DEFAULT 1, munt TEXT NOT NULL DEFAULT '')",
     "CREATE TABLE IF NOT EXISTS doslanden (dossierid INTEGER NOT NULL, isoafk TEXT NOT NULL, land TEXT NOT NULL "
-    "DEFAULT '', eu TEXT NOT NULL DEFAULT 'N')",
+    "DEFAULT '', eu TEXT NOT NULL DEFAULT 'N', land2 TEXT NOT NULL DEFAULT '', land3 TEXT NOT NULL DEFAULT '', "
+    "land4 TEXT NOT NULL DEFAULT '', land5 TEXT NOT NULL DEFAULT '', land6 TEXT NOT NULL DEFAULT '', "
+    "land7 TEXT NOT NULL DEFAULT '', land8 TEXT NOT NULL DEFAULT '', land9 TEXT NOT NULL DEFAULT '', "
+    "land10 TEXT NOT NULL DEFAULT '')",
     "CREATE TABLE IF NOT EXISTS dosadrfcat (dossierid INTEGER NOT NULL, volgnr INTEGER NOT NULL, oms TEXT NOT NULL "
     "DEFAULT '')",
-    "CREATE TABLE IF NOT EXISTS dosadrtag (dossierid INTEGER NOT NULL, tag TEXT NOT NULL)",
+    // The tags of a relation's contact persons; the tag cache reads the distinct tags.
+    "CREATE TABLE IF NOT EXISTS dosadrtag (dossierid INTEGER NOT NULL, tag TEXT NOT NULL, kl TEXT NOT NULL DEFAULT '', "
+    "klnr TEXT NOT NULL DEFAULT '', contactid INTEGER NOT NULL DEFAULT 0)",
     "CREATE TABLE IF NOT EXISTS dosbmp (dossierid INTEGER NOT NULL, volgnr INTEGER NOT NULL, naam TEXT NOT NULL "
     "DEFAULT '', btype INTEGER NOT NULL DEFAULT 0, bwidth INTEGER NOT NULL DEFAULT 0, bheight INTEGER NOT NULL DEFAULT 0)",
     "CREATE TABLE IF NOT EXISTS ksbteksten (dossierid INTEGER NOT NULL, titel TEXT NOT NULL, tekst TEXT NOT NULL "
@@ -58,8 +66,6 @@ const char *const kSchema[] = {
     "oms TEXT NOT NULL DEFAULT '', par1 TEXT NOT NULL DEFAULT '', par2 TEXT NOT NULL DEFAULT '', "
     "getal1 REAL NOT NULL DEFAULT 0, getal2 REAL NOT NULL DEFAULT 0, datum1 REAL NOT NULL DEFAULT 0, "
     "datum2 REAL NOT NULL DEFAULT 0, PRIMARY KEY (dossierid, bjnr, nr))",
-    "CREATE TABLE IF NOT EXISTS bjar (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, brs TEXT NOT NULL, "
-    "oms TEXT NOT NULL DEFAULT '')",
     "CREATE TABLE IF NOT EXISTS afsgroepen (dossierid INTEGER NOT NULL, niv1 TEXT NOT NULL, niv2 TEXT NOT NULL "
     "DEFAULT '', oms TEXT NOT NULL DEFAULT '')",
     "CREATE TABLE IF NOT EXISTS userpars (klantid INTEGER NOT NULL, loginname TEXT NOT NULL, app TEXT NOT NULL, "
@@ -89,13 +95,13 @@ QVector<KnownTable> tables()
     };
     return {
         dossierTable(QStringLiteral("DOSPM1"), QStringLiteral("dospm1"), s({"nr", "oms", "par1"})),
-        dossierTable(QStringLiteral("DOSSA"), QStringLiteral("dossa"), s({"afk", "oms", "scolor", "aans", "profnr"})),
+        dossierTable(QStringLiteral("DOSSA"), QStringLiteral("dossa"), s({"afk", "oms", "scolor", "aans", "profnr", "bijkoms1", "bijkoms2", "bijkoms3", "bijkoms4", "bijkoms5"})),
         dossierTable(QStringLiteral("DOSAANS"), QStringLiteral("dosaans"), s({"nr", "oms"})),
         dossierTable(QStringLiteral("DOSBV"), QStringLiteral("dosbv"), s({"nr", "oms", "mf", "dagen"})),
         dossierTable(QStringLiteral("DOSMU"), QStringLiteral("dosmu"), s({"afk", "symbool", "muntdec", "koers", "munt"})),
-        dossierTable(QStringLiteral("DOSlanden"), QStringLiteral("doslanden"), s({"isoafk", "land", "eu"})),
+        dossierTable(QStringLiteral("DOSlanden"), QStringLiteral("doslanden"), s({"isoafk", "land", "eu", "land2", "land3", "land4", "land5", "land6", "land7", "land8", "land9", "land10"})),
         dossierTable(QStringLiteral("DOSADRFCAT"), QStringLiteral("dosadrfcat"), s({"volgnr", "oms"})),
-        dossierTable(QStringLiteral("DOSADRTAG"), QStringLiteral("dosadrtag"), s({"tag"})),
+        dossierTable(QStringLiteral("DOSADRTAG"), QStringLiteral("dosadrtag"), s({"tag", "kl", "klnr", "contactid"})),
         dossierTable(QStringLiteral("DOSBMP"), QStringLiteral("dosbmp"), s({"volgnr", "naam", "btype", "bwidth", "bheight"})),
         dossierTable(QStringLiteral("KSBTeksten"), QStringLiteral("ksbteksten"), s({"titel", "tekst"})),
         dossierTable(QStringLiteral("KSBARGROEPEN"), QStringLiteral("ksbargroepen"), s({"groepid", "oms"})),
@@ -107,7 +113,6 @@ QVector<KnownTable> tables()
         dossierTable(QStringLiteral("bvrst"), QStringLiteral("bjbvrst"), s({"soortdoc", "fc", "bvrst", "oms"}), true),
         dossierTable(QStringLiteral("pm1"), QStringLiteral("bjpm1"),
                      s({"nr", "oms", "par1", "par2", "getal1", "getal2", "datum1", "datum2"}), true),
-        dossierTable(QStringLiteral("ar"), QStringLiteral("bjar"), s({"brs", "oms"}), true),
         // The fixed-asset groups.
         dossierTable(QStringLiteral("AFSgroepen"), QStringLiteral("afsgroepen"), s({"niv1", "niv2", "oms"})),
         {QStringLiteral("cl_resourcestrings"), QStringLiteral("resourcestrings"),
@@ -249,8 +254,10 @@ void seedDemo(QSqlDatabase db)
             {103, QStringLiteral("Duits")}};
         for (const auto &[nr, oms] : rows)
             insert(db, pm, {id, nr, oms});
-        insert(db, QStringLiteral("INSERT INTO dossa (dossierid, afk, oms) VALUES (?, 'K', 'Klanten'), (?, 'L', "
-                                  "'Leveranciers')"),
+        // Colours as stored ($00BBGGRR): customers green, suppliers red.
+        insert(db, QStringLiteral("INSERT INTO dossa (dossierid, afk, oms, scolor, aans, bijkoms1, bijkoms2) VALUES "
+                                  "(?, 'K', 'Klanten', 3381555, 'J', 'Sector', 'Regio'), "
+                                  "(?, 'L', 'Leveranciers', 3355596, 'N', '', '')"),
                {id, id});
         insert(db, QStringLiteral("INSERT INTO dosaans (dossierid, nr, oms) VALUES (?, 1, 'De heer'), (?, 2, 'Mevrouw')"),
                {id, id});
@@ -260,12 +267,19 @@ void seedDemo(QSqlDatabase db)
         insert(db, QStringLiteral("INSERT INTO dosmu (dossierid, afk, symbool, muntdec, koers, munt) VALUES "
                                   "(?, 'EUR', ?, 2, 1, 'Euro'), (?, 'USD', '$', 2, 1.08, 'Dollar')"),
                {id, QStringLiteral("€"), id});
-        insert(db, QStringLiteral("INSERT INTO doslanden (dossierid, isoafk, land, eu) VALUES (?, 'BE', ?, 'J'), "
-                                  "(?, 'NL', 'Nederland', 'J'), (?, 'FR', 'Frankrijk', 'J'), (?, 'US', ?, 'N')"),
+        // Names per language: land (Dutch), land2 (French), land3 (English).
+        insert(db, QStringLiteral("INSERT INTO doslanden (dossierid, isoafk, land, eu, land2, land3) VALUES "
+                                  "(?, 'BE', ?, 'J', 'Belgique', 'Belgium'), (?, 'NL', 'Nederland', 'J', 'Pays-Bas', "
+                                  "'Netherlands'), (?, 'FR', 'Frankrijk', 'J', 'France', 'France'), "
+                                  "(?, 'US', ?, 'N', 'Etats-Unis', 'United States')"),
                {id, QStringLiteral("België"), id, id, id, QStringLiteral("Verenigde Staten")});
         insert(db, QStringLiteral("INSERT INTO dosadrfcat (dossierid, volgnr, oms) VALUES (?, 1, 'Contracten')"), {id});
-        insert(db, QStringLiteral("INSERT INTO dosadrtag (dossierid, tag) VALUES (?, 'VIP'), (?, 'VIP'), (?, 'Bouw')"),
-               {id, id, id});
+        // Tags of the contacts of the demo relations (customers 1 and 3, supplier 15).
+        insert(db, QStringLiteral("INSERT INTO dosadrtag (dossierid, tag, kl, klnr, contactid) VALUES "
+                                  "(?, 'vip', 'K', '000001/000', 0), (?, 'vip', 'K', '000003/000', 0), "
+                                  "(?, 'bouw', 'L', '000015/000', 0), (?, 'bouw', 'K', '000001/000', 0), "
+                                  "(?, 'bouw', 'K', '000003/000', 1)"),
+               {id, id, id, id, id});
         insert(db, QStringLiteral("INSERT INTO ksbteksten (dossierid, titel, tekst) VALUES (?, 'Betaling', "
                                   "'Gelieve te betalen binnen 30 dagen.')"),
                {id});
@@ -291,12 +305,6 @@ void seedDemo(QSqlDatabase db)
         insert(db, QStringLiteral("INSERT INTO bjbvrst (dossierid, bjnr, soortdoc, fc, bvrst, oms) VALUES "
                                   "(?, 1, 'A', 'F', 'HUUR', 'Huur kantoor')"),
                {id});
-        insert(db, QStringLiteral("INSERT INTO bjpm1 (dossierid, bjnr, nr, oms, par1) VALUES (?, 1, 1, 'Klanten', "
-                                  "'400000'), (?, 1, 21, 'Leveranciers', '440000'), (?, 1, 41, 'Bank', '550000')"),
-               {id, id, id});
-        insert(db, QStringLiteral("INSERT INTO bjar (dossierid, bjnr, brs, oms) VALUES (?, 1, '400000', 'Klanten'), "
-                                  "(?, 1, '440000', 'Leveranciers'), (?, 1, '550000', 'Bank')"),
-               {id, id, id});
     }
     insert(db, QStringLiteral("INSERT OR REPLACE INTO resourcestrings (module, id, oms1, oms2, oms3, oms4) VALUES "
                               "('KSB', 0, 'Quarnel 5 ', 'Quarnel 5 ', 'Quarnel 5 ', 'Quarnel 5 '), "
@@ -315,17 +323,14 @@ void seedDemo(QSqlDatabase db)
 void installDossierTables(StandinServer &server)
 {
     QSqlDatabase db = server.storage().db();
-    for (const char *sql : kSchema) {
-        QSqlQuery q(db);
-        q.prepare(QString::fromLatin1(sql));
-        execOrThrow(q, "creating the dossier tables");
-    }
+    runSchema(db, kSchema, "creating the dossier tables");
     registerKnownTables(tables());
     if (server.options().demo)
         seedDemo(db);
     server.addHandler(QStringLiteral("D_OpenTabellen"), openTabellen);
     server.addHandler(QStringLiteral("D_UserPars_Load"), loadUserPars);
     server.addHandler(QStringLiteral("D_UserPars_Update"), updateUserPar);
+    installLedger(server);
 }
 
 } // namespace ksb::standin

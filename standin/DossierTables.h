@@ -9,8 +9,9 @@
 //   session's own user (an argument never names another user).
 // - The resource strings are kept per module and id with one text per language.
 // With demo data, the demo dossiers get their parameter rows, languages, currencies,
-// countries, salutations, VAT rates and codes, booking proposals and centralisation
-// accounts, and the demo user a parameter.
+// countries, salutations, VAT rates and codes and booking proposals, and the demo user a
+// parameter. The ledger's tables (chart of accounts, units, centralisation accounts) are
+// installed with these.
 
 namespace ksb::standin {
 

@@ -2,6 +2,7 @@
 // dossier opening, the generic table reads, fiscal years and document attachments.
 #include "StandinServer.h"
 #include "Answers.h"
+#include "Ledger.h"
 #include "LoginContract.h"
 #include "TableRead.h"
 
@@ -111,32 +112,7 @@ void StandinServer::registerBuiltInHandlers()
         c.setRecord(c.resultOrdinal(), *r);
     });
 
-    addHandler(QStringLiteral("B_OpenSession"), [](Call &c) {
-        QSqlQuery q(c.server.storage().db());
-        q.prepare(QStringLiteral("SELECT owner, pwreq, pwhash FROM dossiers WHERE dossierid = ? AND klantid = ?"));
-        q.addBindValue(c.inInt(0));
-        q.addBindValue(c.session->klantId);
-        if (!q.exec() || !q.next()) {
-            c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Dossier bestaat niet.")));
-            return;
-        }
-        const QString owner = q.value(0).toString();
-        const QString pwreq = q.value(1).toString().left(1).toUpper();
-        if (owner != c.session->login && !c.session->isAdmin) {
-            c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Geen toegang tot dit dossier.")));
-            return;
-        }
-        if ((pwreq == QLatin1String("J") || pwreq == QLatin1String("B"))
-            && c.inString(1).compare(q.value(2).toString(), Qt::CaseInsensitive) != 0) {
-            c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Paswoord is niet correct.")));
-            return;
-        }
-        Session s = *c.session;
-        s.dossierId = c.inInt(0);
-        c.server.saveSessionDossier(s);
-        c.session->dossierId = s.dossierId;
-        c.setRecord(c.resultOrdinal(), *okResult());
-    });
+    addHandler(QStringLiteral("B_OpenSession"), answerOpenSession);
 
     addHandler(QStringLiteral("S_CloseSessions"), [](Call &c) {
         bool ok = false;
@@ -240,6 +216,12 @@ void StandinServer::registerBuiltInHandlers()
             r->xErr = 1;
             r->ExtMss = QStringLiteral("Dit boekjaar is afgesloten, er kan niet meer in geboekt worden.");
         }
+        q.finish(); // the read ends before the session is written
+        const QString missing = missingCentralisation(c.server.storage().db(), c.session->dossierId, c.inInt(0));
+        if (r->xErr <= 0 && !missing.isEmpty()) {
+            r->xErr = 1;
+            r->ExtMss = missing;
+        }
         c.session->fiscalYear = c.inInt(0);
         c.server.saveSessionDossier(*c.session);
         c.setRecord(c.resultOrdinal(), *r);
@@ -247,7 +229,7 @@ void StandinServer::registerBuiltInHandlers()
 
     // ---- attachments ----
     addHandler(QStringLiteral("B_UploadFile"), [](Call &c) {
-        if (!needsDossier(c))
+        if (!needsLevel(c, LevelUser))
             return;
         const DocKey k = docKey(c);
         const QByteArray content = c.inBytes(5);
@@ -256,20 +238,20 @@ void StandinServer::registerBuiltInHandlers()
                                                     QStringLiteral("The size does not match the content.")));
             return;
         }
-        const int nr = nextFileNr(c, k);
-        QSqlQuery q(c.server.storage().db());
-        q.prepare(QStringLiteral("INSERT INTO docfiles (dossierid, bjnr, soortdoc, dagb, volgnr, filenr, type, "
-                                 "filename, ext, oms, content) VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?)"));
-        bindKey(q, c, k);
-        q.addBindValue(nr);
-        q.addBindValue(c.inString(7));
-        q.addBindValue(c.inString(6));
-        q.addBindValue(c.inString(7));
-        q.addBindValue(content);
-        if (!q.exec()) {
-            c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("FOUT : Uploaden bestand."), q.lastError().text()));
-            return;
-        }
+        int nr = 0;
+        c.server.storage().writeTransaction([&](QSqlDatabase db) {
+            nr = nextFileNr(c, k);
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("INSERT INTO docfiles (dossierid, bjnr, soortdoc, dagb, volgnr, filenr, type, "
+                                     "filename, ext, oms, content) VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?)"));
+            bindKey(q, c, k);
+            q.addBindValue(nr);
+            q.addBindValue(c.inString(7));
+            q.addBindValue(c.inString(6));
+            q.addBindValue(c.inString(7));
+            q.addBindValue(content);
+            execOrThrow(q, "storing the file");
+        });
         auto r = okResult();
         r->xGood = nr;
         r->DPar1 = nr;
@@ -307,20 +289,24 @@ void StandinServer::registerBuiltInHandlers()
     });
 
     addHandler(QStringLiteral("B_DOCF_Insert"), [](Call &c) {
-        if (!needsDossier(c))
+        if (!needsLevel(c, LevelUser))
             return;
         const DocKey k = docKey(c);
-        const int nr = nextFileNr(c, k);
-        QSqlQuery q(c.server.storage().db());
-        q.prepare(QStringLiteral("INSERT INTO docfiles (dossierid, bjnr, soortdoc, dagb, volgnr, filenr, type, "
-                                 "filename, ext, oms) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        bindKey(q, c, k);
-        q.addBindValue(nr);
-        q.addBindValue(c.inInt(4));
-        q.addBindValue(c.inString(5));
-        q.addBindValue(c.inString(6));
-        q.addBindValue(c.inString(7));
-        auto r = q.exec() ? okResult() : failure(QStringLiteral("Bestand kon niet gelinkt worden."), q.lastError().text());
+        int nr = 0;
+        c.server.storage().writeTransaction([&](QSqlDatabase db) {
+            nr = nextFileNr(c, k);
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("INSERT INTO docfiles (dossierid, bjnr, soortdoc, dagb, volgnr, filenr, type, "
+                                     "filename, ext, oms) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            bindKey(q, c, k);
+            q.addBindValue(nr);
+            q.addBindValue(c.inInt(4));
+            q.addBindValue(c.inString(5));
+            q.addBindValue(c.inString(6));
+            q.addBindValue(c.inString(7));
+            execOrThrow(q, "linking the file");
+        });
+        auto r = okResult();
         r->xGood = nr;
         c.setRecord(c.resultOrdinal(), *r);
     });
@@ -334,7 +320,7 @@ void StandinServer::registerBuiltInHandlers()
     });
 
     addHandler(QStringLiteral("B_DOCF_Update"), [](Call &c) {
-        if (!needsDossier(c))
+        if (!needsLevel(c, LevelUser))
             return;
         QSqlQuery q(c.server.storage().db());
         q.prepare(QStringLiteral("UPDATE docfiles SET oms = ? WHERE ") + kKeyCondition + QStringLiteral(" AND filenr = ?"));
@@ -346,7 +332,7 @@ void StandinServer::registerBuiltInHandlers()
     });
 
     addHandler(QStringLiteral("B_DOCF_Delete"), [](Call &c) {
-        if (!needsDossier(c))
+        if (!needsLevel(c, LevelUser))
             return;
         QSqlQuery q(c.server.storage().db());
         q.prepare(QStringLiteral("DELETE FROM docfiles WHERE ") + kKeyCondition + QStringLiteral(" AND filenr = ?"));

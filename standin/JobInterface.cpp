@@ -341,7 +341,7 @@ void getReportFile(Call &c)
 
 void archiveReport(Call &c)
 {
-    if (!needsDossier(c))
+    if (!needsLevel(c, LevelUser))
         return;
     if (!reportOf(c, c.inInt(0), c.inString(1))) {
         c.setRecord(c.resultOrdinal(), *failure(kNoReport));
@@ -356,7 +356,7 @@ void archiveReport(Call &c)
 
 void deleteReport(Call &c)
 {
-    if (!needsDossier(c))
+    if (!needsLevel(c, LevelUser))
         return;
     if (!reportOf(c, c.inInt(0), c.inString(1))) {
         c.setRecord(c.resultOrdinal(), *failure(kNoReport));
@@ -433,32 +433,59 @@ QByteArray smallPdf(const QString &text)
 
 int runPendingJobs(QSqlDatabase db)
 {
-    QSqlQuery q = runJobs(db, QStringLiteral("SELECT agsmid, klantid, dossierid, gebruiker, module, soort, params FROM agsm "
-                                         "WHERE status IN (0, 1) ORDER BY agsmid"),
-                      {});
+    struct Pending {
+        int agsmid;
+        QVariant klantid, dossierid, gebruiker, module;
+        int soort;
+        QString params;
+    };
+    // The waiting jobs are read to the end before anything is written.
+    std::vector<Pending> pending;
+    {
+        QSqlQuery q = runJobs(db, QStringLiteral("SELECT agsmid, klantid, dossierid, gebruiker, module, soort, params "
+                                                 "FROM agsm WHERE status IN (0, 1) ORDER BY agsmid"),
+                              {});
+        while (q.next())
+            pending.push_back({q.value(0).toInt(), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5).toInt(),
+                               q.value(6).toString()});
+    }
     int done = 0;
-    while (q.next()) {
-        const int agsmid = q.value(0).toInt();
+    for (const Pending &job : pending) {
         std::unique_ptr<TRPars> pars;
         try {
-            pars = ksb::datasnap::fromJson<TRPars>(q.value(6).toString().toUtf8());
+            pars = ksb::datasnap::fromJson<TRPars>(job.params.toUtf8());
         } catch (const std::exception &) {
         }
         auto result = okResult();
         const TDateTime stamp = now();
-        if (q.value(5).toInt() == 0 && pars) {
-            const QString name = pars->RNaam.trimmed().isEmpty() ? QStringLiteral("Rapport %1").arg(pars->RNr)
-                                                                 : pars->RNaam.trimmed();
-            const QString fname = QStringLiteral("Rapporten/%1_%2.pdf").arg(q.value(3).toString()).arg(agsmid);
-            runJobs(db,
-                QStringLiteral("INSERT INTO rapporten (klantid, dossierid, ts, rnr, rtype, rnaam, gebruiker, status, "
-                               "rsoort, module, fname, content) VALUES (?, ?, ?, ?, 0, ?, ?, 0, ?, ?, ?, ?)"),
-                {q.value(1), q.value(2), stamp, pars->RNr, name, q.value(3), pars->RSoort, q.value(4), fname,
-                 smallPdf(name)});
+        runJobs(db, QStringLiteral("BEGIN IMMEDIATE"), {});
+        try {
+            // Another caller may have completed it meanwhile.
+            QSqlQuery still = runJobs(db, QStringLiteral("SELECT 1 FROM agsm WHERE agsmid = ? AND status IN (0, 1)"),
+                                      {job.agsmid});
+            const bool waiting = still.next();
+            still.finish();
+            if (waiting && job.soort == 0 && pars) {
+                const QString name = pars->RNaam.trimmed().isEmpty() ? QStringLiteral("Rapport %1").arg(pars->RNr)
+                                                                     : pars->RNaam.trimmed();
+                const QString fname = QStringLiteral("Rapporten/%1_%2.pdf").arg(job.gebruiker.toString()).arg(job.agsmid);
+                runJobs(db,
+                        QStringLiteral("INSERT INTO rapporten (klantid, dossierid, ts, rnr, rtype, rnaam, gebruiker, "
+                                       "status, rsoort, module, fname, content) VALUES (?, ?, ?, ?, 0, ?, ?, 0, ?, ?, ?, "
+                                       "?)"),
+                        {job.klantid, job.dossierid, stamp, pars->RNr, name, job.gebruiker, pars->RSoort, job.module,
+                         fname, smallPdf(name)});
+            }
+            if (waiting) {
+                runJobs(db, QStringLiteral("UPDATE agsm SET status = 3, start = ?, stop = ?, resultaat = ? WHERE agsmid = ?"),
+                        {stamp, stamp, QString::fromUtf8(ksb::datasnap::toJson(*result)), job.agsmid});
+                ++done;
+            }
+            runJobs(db, QStringLiteral("COMMIT"), {});
+        } catch (...) {
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            throw;
         }
-        runJobs(db, QStringLiteral("UPDATE agsm SET status = 3, start = ?, stop = ?, resultaat = ? WHERE agsmid = ?"),
-            {stamp, stamp, QString::fromUtf8(ksb::datasnap::toJson(*result)), agsmid});
-        ++done;
     }
     return done;
 }
@@ -509,22 +536,31 @@ QString param(const httplib::Request &req, const char *key)
     return QString::fromStdString(req.get_param_value(key));
 }
 
-// The session of "Pragma: dssession=<token>", when the query's identity values match it.
-const Session *identify(StandinServer &server, const httplib::Request &req, bool withCustomer)
+// The session of "Pragma: dssession=<token>" with a dossier open.
+std::optional<Session> sessionOf(StandinServer &server, const httplib::Request &req)
 {
     QString token = QString::fromStdString(req.get_header_value("Pragma")).trimmed();
     if (token.startsWith(QLatin1String("dssession="), Qt::CaseInsensitive))
         token = token.mid(10).section(u',', 0, 0).trimmed();
-    Session *s = token.isEmpty() ? nullptr : server.findSession(token);
+    std::optional<Session> s = server.findSession(token);
     if (!s || s->dossierId <= 0)
-        return nullptr;
+        return std::nullopt;
+    return s;
+}
+
+// The session of the request, when the query's identity values match it.
+std::optional<Session> identify(StandinServer &server, const httplib::Request &req, bool withCustomer)
+{
+    std::optional<Session> s = sessionOf(server, req);
+    if (!s)
+        return std::nullopt;
     bool ok = true;
     if (param(req, "dossierid").toInt(&ok) != s->dossierId || !ok)
-        return nullptr;
+        return std::nullopt;
     if (!sameLogin(param(req, "Username"), s->login))
-        return nullptr;
+        return std::nullopt;
     if (withCustomer && (param(req, "Clid").toInt(&ok) != s->klantId || !ok))
-        return nullptr;
+        return std::nullopt;
     return s;
 }
 
@@ -535,7 +571,7 @@ HttpAnswer answerJobs(StandinServer &server, const JobHttpOptions &options, cons
         return refused(401, "Unknown access key.");
     QSqlDatabase db = server.storage().db();
     if (method == QLatin1String("SYS_AGS_Count")) {
-        const Session *s = identify(server, req, true);
+        const std::optional<Session> s = identify(server, req, true);
         if (!s)
             return refused(403, "Session and query do not match.");
         runPendingJobs(db);
@@ -551,7 +587,7 @@ HttpAnswer answerJobs(StandinServer &server, const JobHttpOptions &options, cons
         return {200, "{\"AGSCount\":\"" + QByteArray::number(count) + "\"}"};
     }
     if (method == QLatin1String("SYS_AGS_Get")) {
-        const Session *s = identify(server, req, false);
+        const std::optional<Session> s = identify(server, req, false);
         if (!s)
             return refused(403, "Session and query do not match.");
         runPendingJobs(db);
@@ -563,17 +599,14 @@ HttpAnswer answerJobs(StandinServer &server, const JobHttpOptions &options, cons
         return {200, jobTable(q)->SaveToBytes(ksb::memtable::TFDStorageFormat::sfJSON)};
     }
     if (method == QLatin1String("SYS_AGS_Reset")) {
-        QString token = QString::fromStdString(req.get_header_value("Pragma")).trimmed();
-        if (token.startsWith(QLatin1String("dssession="), Qt::CaseInsensitive))
-            token = token.mid(10).section(u',', 0, 0).trimmed();
-        Session *s = token.isEmpty() ? nullptr : server.findSession(token);
+        const std::optional<Session> s = sessionOf(server, req);
         bool ok = false;
         const int agsmid = param(req, "Agsmid").toInt(&ok);
         const QString status = param(req, "status");
         if (!ok || (status != QLatin1String("4") && status != QLatin1String("100")))
             return refused(400, "Bad job id or status.");
         // Only a finished job of this user and dossier is acknowledged.
-        if (!s || s->dossierId <= 0)
+        if (!s)
             return refused(403, "No session.");
         QSqlQuery q = runJobs(db,
                           QStringLiteral("UPDATE agsm SET status = ? WHERE agsmid = ? AND klantid = ? AND dossierid = ? "
@@ -593,6 +626,7 @@ void JobHttpServer::start()
     ListenerOptions listen;
     listen.bind = m_options.bind;
     listen.port = m_options.port;
+    listen.maxBody = 64u * 1024u; // its requests carry their values in the query
     m_listener.start(listen, [this](httplib::Server &http) {
         http.Get(R"re(.*/(SYS_AGS_[A-Za-z]+))re", [this](const httplib::Request &req, httplib::Response &res) {
             HttpAnswer a{500, "{\"error\":\"Internal error of the stand-in.\"}"};

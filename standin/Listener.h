@@ -1,14 +1,28 @@
 #pragma once
 
 // One HTTP(S) listener of the stand-in: an httplib server bound to an address and port
-// and serving on a thread of its own until stop(). The servers of the stand-in (the
-// authentication server, the update server, the job interface) each own one and add
-// their routes when it starts.
+// and serving on threads of its own until stop(). Every server of the stand-in (the
+// application server, the authentication server, the update server, the job interface)
+// owns one and adds its routes when it starts.
+//
+// What a message may cost is bounded here, before any route runs:
+// - a body larger than `maxBody` is refused with 413 from its announced length, before
+//   it is read (a body sent in chunks is cut off at the same size);
+// - with `acceptCredentials` set, a request whose "Authorization" header it refuses gets
+//   401 before its body is read;
+// - connections are served by a pool of workers that grows with the number of open
+//   connections up to `maxWorkers` and shrinks when they go idle; a kept-alive connection
+//   is let go after `keepAliveSeconds` of idleness or `keepAliveRequests` requests, so a
+//   few busy clients never hold every worker while others wait.
 
 #include <QString>
 
+#include <cstddef>
+#include <deque>
 #include <functional>
+#include <mutex>
 #include <memory>
+#include <string>
 #include <thread>
 
 namespace httplib {
@@ -23,6 +37,43 @@ struct ListenerOptions {
     // Both set: serve https with this certificate and key (PEM files); else plain http.
     QString tlsCertFile;
     QString tlsKeyFile;
+    std::size_t maxBody = 1u << 20;
+    std::function<bool(const std::string &authorization)> acceptCredentials; // unset: any
+    int maxWorkers = 64;
+    int keepAliveSeconds = 1;
+    int keepAliveRequests = 100;
+};
+
+// Turns at a limited number of places, given in the order they were asked for: requests
+// of many clients are served in turn, so a client whose next request always arrives
+// first cannot take more than its share. Thread-safe.
+class FairTurns {
+public:
+    explicit FairTurns(int places);
+    FairTurns(const FairTurns &) = delete;
+    FairTurns &operator=(const FairTurns &) = delete;
+
+    // Holds a place from construction to destruction.
+    class Turn {
+    public:
+        explicit Turn(FairTurns &turns) : m_turns(turns) { m_turns.enter(); }
+        ~Turn() { m_turns.leave(); }
+        Turn(const Turn &) = delete;
+        Turn &operator=(const Turn &) = delete;
+
+    private:
+        FairTurns &m_turns;
+    };
+
+private:
+    struct Waiter;
+    void enter();
+    void leave();
+
+    const int m_places;
+    int m_taken = 0;
+    std::mutex m_mutex;
+    std::deque<Waiter *> m_waiting;
 };
 
 class Listener {
@@ -36,7 +87,7 @@ public:
     // Returns when the server accepts requests. Throws std::runtime_error when the port
     // cannot be bound or the certificate and key cannot be loaded.
     void start(const ListenerOptions &options, const std::function<void(httplib::Server &)> &setUp);
-    // Stops serving and waits for the serving thread; nothing when not started.
+    // Stops serving and waits for the serving threads; nothing when not started.
     void stop();
     // The bound port, kept after stop(); 0 before the first start.
     int port() const { return m_port; }

@@ -74,17 +74,17 @@ void closeSessions(Call &c)
     q.addBindValue(c.session->klantId);
     q.addBindValue(c.session->login);
     q.addBindValue(c.session->token);
-    if (!isNumber || !q.exec() || !q.next() || !c.server.closeSession(id, *c.session)) {
+    const bool found = isNumber && q.exec() && q.next();
+    const int replacedDossier = found ? q.value(0).toInt() : -1;
+    q.finish(); // the read ends before anything is written
+    if (!found || !c.server.closeSession(id, *c.session)) {
         c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Sessie kon niet gesloten worden.")));
         return;
     }
-    QSqlQuery r(c.server.storage().db());
-    r.prepare(QStringLiteral("INSERT OR REPLACE INTO session_replacements (token, replaced_sessionid, replaced_dossierid) "
-                             "VALUES (?, ?, ?)"));
-    r.addBindValue(c.session->token);
-    r.addBindValue(id);
-    r.addBindValue(q.value(0).toInt());
-    r.exec();
+    runBound(c.server.storage().db(),
+             QStringLiteral("INSERT OR REPLACE INTO session_replacements (token, replaced_sessionid, "
+                            "replaced_dossierid) VALUES (?, ?, ?)"),
+             {c.session->token, id, replacedDossier}, "noting the replaced session");
     c.setRecord(c.resultOrdinal(), *okResult());
 }
 
@@ -97,25 +97,29 @@ int inheritedDossier(Call &c)
     return q.exec() && q.next() ? q.value(0).toInt() : -1;
 }
 
-void openSession(Call &c)
+} // namespace
+
+void answerOpenSession(Call &c)
 {
     const int dossier = c.inInt(0);
     const QString password = c.inString(1);
-    QSqlQuery q(c.server.storage().db());
-    q.prepare(QStringLiteral("SELECT owner, pwreq, pwhash FROM dossiers WHERE dossierid = ? AND klantid = ?"));
-    q.addBindValue(dossier);
-    q.addBindValue(c.session->klantId);
-    if (!q.exec() || !q.next()) {
+    QSqlQuery exists = runBound(c.server.storage().db(),
+                                QStringLiteral("SELECT 1 FROM dossiers WHERE dossierid = ? AND klantid = ?"),
+                                {dossier, c.session->klantId}, "finding the dossier");
+    if (!exists.next()) {
         c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Dossier bestaat niet.")));
         return;
     }
-    if (q.value(0).toString() != c.session->login && !c.session->isAdmin) {
+    exists.finish();
+    const auto open = accessibleDossiers(c.server.storage().db(), c.session->klantId, c.session->login,
+                                         QStringLiteral("%"), dossier);
+    if (open.empty()) {
         c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Geen toegang tot dit dossier.")));
         return;
     }
-    const QString pwreq = q.value(1).toString().left(1).toUpper();
+    const QString pwreq = open.front().pwreq.left(1).toUpper();
     const bool needsPassword = pwreq == QLatin1String("J") || pwreq == QLatin1String("B");
-    const bool passwordOk = password.compare(q.value(2).toString(), Qt::CaseInsensitive) == 0
+    const bool passwordOk = password.compare(open.front().pwhash, Qt::CaseInsensitive) == 0
                             || (password.isEmpty() && inheritedDossier(c) == dossier);
     if (needsPassword && !passwordOk) {
         c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Paswoord is niet correct.")));
@@ -127,6 +131,8 @@ void openSession(Call &c)
     c.session->dossierId = dossier;
     c.setRecord(c.resultOrdinal(), *okResult());
 }
+
+namespace {
 
 void usersGet2(Call &c)
 {
@@ -160,7 +166,9 @@ void changePass(Call &c)
     q.prepare(QStringLiteral("SELECT passhash FROM users WHERE klantid = ? AND loginname = ?"));
     q.addBindValue(c.session->klantId);
     q.addBindValue(c.session->login);
-    if (!q.exec() || !q.next() || q.value(0).toString().compare(c.inString(0), Qt::CaseInsensitive) != 0) {
+    const bool matches = q.exec() && q.next() && q.value(0).toString().compare(c.inString(0), Qt::CaseInsensitive) == 0;
+    q.finish(); // the read ends before the password is written
+    if (!matches) {
         c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Het huidige wachtwoord is niet correct.")));
         return;
     }
@@ -204,32 +212,38 @@ void answerLogin(Call &c)
     auto r = makeRecord<TLoginResult>();
     const int klantId = c.inInt(0);
     const QString login = c.inString(1).trimmed();
-    QSqlQuery q(c.server.storage().db());
-    q.prepare(QStringLiteral("SELECT passhash, userfullname, isadmin, level, schaal FROM users WHERE klantid = ? AND loginname = ?"));
-    q.addBindValue(klantId);
-    q.addBindValue(login);
-    if (!q.exec() || !q.next()) {
-        r->IsSuccess = false;
-        r->xCrErr = 1;
-        r->ExtMss = QStringLiteral("Gebruiker is niet gekend.");
-        c.setRecord(c.resultOrdinal(), *r);
-        return;
-    }
-    if (!wirePasswordMatches(c.inString(2), q.value(0).toString())) {
+    // One answer for an unknown user and a wrong password: a refusal tells nothing about
+    // which users exist.
+    auto refuse = [&](const QString &text) {
         r->IsSuccess = false;
         r->xCrErr = 2;
-        r->ExtMss = QStringLiteral("Wachtwoord is niet correct.");
+        r->ExtMss = text;
         c.setRecord(c.resultOrdinal(), *r);
-        return;
+    };
+    LoginBrake &brake = c.server.loginBrake();
+    const double now = SessionStore::now();
+    if (!brake.mayTry(klantId, login, now))
+        return refuse(QStringLiteral("Te veel mislukte aanmeldingen voor deze gebruiker. Probeer het over een minuut "
+                                     "opnieuw."));
+    QSqlQuery q = runBound(c.server.storage().db(),
+                           QStringLiteral("SELECT passhash, userfullname, isadmin, level, schaal FROM users WHERE "
+                                          "klantid = ? AND loginname = ?"),
+                           {klantId, login}, "reading the user");
+    const bool known = q.next();
+    if (!known || !wirePasswordMatches(c.inString(2), q.value(0).toString())) {
+        brake.failed(klantId, login, now);
+        return refuse(QStringLiteral("Gebruiker of wachtwoord is niet correct."));
     }
+    brake.succeeded(klantId, login);
     const bool isAdmin = q.value(2).toInt() != 0;
     static const char *levels[] = {"", "viewer", "user", "admin", "sysadmin"};
     const int level = std::clamp(q.value(3).toInt(), 0, 4);
+    r->UserFullName = q.value(1).toString();
+    r->Schaal = q.value(4).toInt();
+    q.finish(); // the read ends before the session is written
     const Session s = c.server.createSession(klantId, login, isAdmin);
     r->IsSuccess = true;
     r->SessionID = s.sessionId;
-    r->UserFullName = q.value(1).toString();
-    r->Schaal = q.value(4).toInt();
     fillMailSettings(c, login, *r);
     // Without a level the user has no rights in the bookkeeping.
     r->UserRoles = level == 0 ? QString() : QStringLiteral("ksb_%1\ncom_%1").arg(QLatin1String(levels[level]));
@@ -258,7 +272,7 @@ void installLoginContract(StandinServer &server)
     };
     server.addHandler(QStringLiteral("QV_Login"), answerLogin);
     server.addHandler(QStringLiteral("S_CloseSessions"), closeSessions);
-    server.addHandler(QStringLiteral("B_OpenSession"), openSession);
+    server.addHandler(QStringLiteral("B_OpenSession"), answerOpenSession);
     server.addHandler(QStringLiteral("S_Users_Get2"), usersGet2);
     server.addHandler(QStringLiteral("S_ChangePass"), changePass);
     server.addHandler(QStringLiteral("B_PAR_Werkdatum"), [](Call &c) { c.setBool(c.resultOrdinal(), true); });
@@ -275,14 +289,19 @@ AuthServer::~AuthServer()
     stop();
 }
 
-AuthServer::Reply AuthServer::handle(const QString &serverClass, const QString &methodName, const QByteArray &body,
-                                     const QString &authorization)
+bool AuthServer::authorized(const QString &authorization) const
 {
     const auto [user, password] = basicCredentials(authorization);
     bool dayOk = false;
     for (const QDate &d : acceptedDays())
         dayOk = dayOk || password == authDayPassword(d, m_options.dayConstant);
-    if (user != QLatin1String("Quarnel 5") || !dayOk)
+    return user == QLatin1String("Quarnel 5") && dayOk;
+}
+
+AuthServer::Reply AuthServer::handle(const QString &serverClass, const QString &methodName, const QByteArray &body,
+                                     const QString &authorization)
+{
+    if (!authorized(authorization))
         return {401, errorJson(QStringLiteral("Unauthorized"))};
 
     const QJsonDocument doc = QJsonDocument::fromJson(body);
@@ -335,8 +354,12 @@ void AuthServer::start()
     listen.port = m_options.authPort;
     listen.tlsCertFile = m_options.tlsCertFile;
     listen.tlsKeyFile = m_options.tlsKeyFile;
+    // Its requests are small; no body is read before the credentials pass.
+    listen.maxBody = 64u * 1024u;
+    listen.acceptCredentials = [this](const std::string &authorization) {
+        return authorized(QString::fromStdString(authorization));
+    };
     m_listener.start(listen, [this](httplib::Server &http) {
-        http.set_keep_alive_timeout(1);
         http.Post(R"re(/datasnap/rest/([^/]+)/"?([^/"]+)"?/?)re", [this](const httplib::Request &req, httplib::Response &res) {
             const Reply r = handle(QString::fromStdString(req.matches[1].str()), QString::fromStdString(req.matches[2].str()),
                                    QByteArray::fromStdString(req.body),

@@ -12,8 +12,9 @@
 //
 // Application server: only user "KSB" with an empty password gets in (else 401).
 // QV_Login checks the inner hash MD5Hex(customer, password) stored per user against
-// MD5Hex(D, inner) for D of the server's yesterday, today or tomorrow; refusals carry
-// xCrErr 1 (unknown user) or 2 (wrong password). S_CloseSessions closes only a session of
+// MD5Hex(D, inner) for D of the server's yesterday, today or tomorrow; an unknown user and
+// a wrong password get the same refusal (xCrErr 2), and a name with five failures within a
+// minute is refused for a minute (LoginBrake). S_CloseSessions closes only a session of
 // the caller's own customer and user and records that the caller replaces it;
 // B_OpenSession then accepts an empty dossier password for the dossier that replaced
 // session had bound. S_Users_Get2, S_ChangePass and B_PAR_Werkdatum as the login needs.
@@ -51,6 +52,9 @@ void installLoginContract(StandinServer &server);
 // of its stored password; answers the session, roles, scale, mail settings and the job
 // interface's address. Every stand-in serves it (installed with the built-in methods).
 void answerLogin(Call &c);
+// "B_OpenSession": binds the session to a dossier the user may open (accessibleDossiers),
+// with the dossier password when it asks one.
+void answerOpenSession(Call &c);
 
 class AuthServer {
 public:
@@ -74,6 +78,8 @@ public:
                  const QString &authorization);
 
 private:
+    bool authorized(const QString &authorization) const;
+
     LoginContractOptions m_options;
     StandinServer &m_app; // not owned
     Listener m_listener;

@@ -37,39 +37,36 @@ void writeRow(Call &c, int fiscalYear, int nr, const Row &sent)
     const QString table = perYear ? QStringLiteral("bjpm1") : QStringLiteral("ksbpm1");
     const QString key = perYear ? QStringLiteral("dossierid = ? AND bjnr = ? AND nr = ?")
                                 : QStringLiteral("dossierid = ? AND nr = ?");
-    QSqlDatabase db = c.server.storage().db();
-    QSqlQuery read(db);
-    read.prepare(QStringLiteral("SELECT oms, par1, par2, getal1, getal2, datum1, datum2 FROM %1 WHERE %2").arg(table, key));
-    read.addBindValue(c.session->dossierId);
+    QVariantList keyValues{c.session->dossierId};
     if (perYear)
-        read.addBindValue(fiscalYear);
-    read.addBindValue(nr);
-    execOrThrow(read, "reading the parameter row");
-    const bool exists = read.next();
-
-    // An update of the row found, else a new row: the table may have been made without a key.
-    QSqlQuery write(db);
-    if (exists)
-        write.prepare(QStringLiteral("UPDATE %1 SET oms = ?, par1 = ?, par2 = ?, getal1 = ?, getal2 = ?, datum1 = ?, "
-                                     "datum2 = ? WHERE %2")
-                          .arg(table, key));
-    else
-        write.prepare(QStringLiteral("INSERT INTO %1 (oms, par1, par2, getal1, getal2, datum1, datum2, dossierid, %2nr) "
-                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, %3?)")
-                          .arg(table, perYear ? QStringLiteral("bjnr, ") : QString(),
-                               perYear ? QStringLiteral("?, ") : QString()));
-    for (int i = 0; i < 3; ++i) {
-        const QString text = sent.texts[i] == kKeepText ? (exists ? read.value(i).toString() : QString()) : sent.texts[i];
-        write.addBindValue(text.isNull() ? QStringLiteral("") : text); // a null text would bind as NULL
-    }
-    for (int i = 0; i < 4; ++i)
-        write.addBindValue(sent.numbers[i] == kKeepNumber ? (exists ? read.value(3 + i).toDouble() : 0.0)
-                                                           : sent.numbers[i]);
-    write.addBindValue(c.session->dossierId);
-    if (perYear)
-        write.addBindValue(fiscalYear);
-    write.addBindValue(nr);
-    execOrThrow(write, "storing the parameter row");
+        keyValues << fiscalYear;
+    keyValues << nr;
+    // The row is read and written under one write lock: a kept field is the stored one
+    // even when another session writes the row at the same time.
+    c.server.storage().writeTransaction([&](QSqlDatabase db) {
+        QSqlQuery read = runBound(db,
+                                  QStringLiteral("SELECT oms, par1, par2, getal1, getal2, datum1, datum2 FROM %1 WHERE %2")
+                                      .arg(table, key),
+                                  keyValues, "reading the parameter row");
+        const bool exists = read.next();
+        QVariantList values;
+        for (int i = 0; i < 3; ++i) {
+            const QString text = sent.texts[i] == kKeepText ? (exists ? read.value(i).toString() : QString()) : sent.texts[i];
+            values << (text.isNull() ? QStringLiteral("") : text); // a null text would bind as NULL
+        }
+        for (int i = 0; i < 4; ++i)
+            values << (sent.numbers[i] == kKeepNumber ? (exists ? read.value(3 + i).toDouble() : 0.0) : sent.numbers[i]);
+        read.finish();
+        // An update of the row found, else a new row: the table may have been made without a key.
+        const QString sql = exists
+            ? QStringLiteral("UPDATE %1 SET oms = ?, par1 = ?, par2 = ?, getal1 = ?, getal2 = ?, datum1 = ?, datum2 = ? "
+                             "WHERE %2")
+                  .arg(table, key)
+            : QStringLiteral("INSERT INTO %1 (oms, par1, par2, getal1, getal2, datum1, datum2, dossierid, %2nr) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, %3?)")
+                  .arg(table, perYear ? QStringLiteral("bjnr, ") : QString(), perYear ? QStringLiteral("?, ") : QString());
+        runBound(db, sql, values + keyValues, "storing the parameter row");
+    });
 }
 
 Row rowOf(const Call &c)
@@ -123,9 +120,9 @@ void updateKsbPm1(Call &c)
 }
 
 // B_PAR_BJpm1_Update, the same arguments, on the fiscal year the session has open: Boolean.
-// A viewer's write is refused (false).
 void updateBjPm1(Call &c)
 {
+    // Its answer has no room for a reason: a refusal is false.
     const bool open = c.session && c.session->dossierId > 0 && c.session->fiscalYear > 0
                       && sessionLevel(c) >= LevelUser;
     if (open)
@@ -137,23 +134,25 @@ void updateBjPm1(Call &c)
 // each item's account in par1 and its description in oms of the row of its number.
 void updateCentralisation(Call &c)
 {
-    if (!needsLevel(c, LevelUser))
-        return;
-    if (c.session->fiscalYear <= 0) {
+    if (!c.session || c.session->dossierId <= 0 || c.session->fiscalYear <= 0) {
         c.setRecord(c.resultOrdinal(), *resultOf(false, QStringLiteral("Er is geen boekjaar geopend.")));
         return;
     }
+    if (!needsLevel(c, LevelUser))
+        return;
     const auto record = c.inRecord(0);
     const auto *cent = dynamic_cast<const TParCent *>(record.get());
     if (!cent || !cent->CentList) {
         c.setRecord(c.resultOrdinal(), *resultOf(false, QStringLiteral("Geen centralisatierekeningen ontvangen.")));
         return;
     }
-    for (int i = 0; i < cent->CentList->Count(); ++i) {
-        const TCentRek *item = (*cent->CentList)[i];
-        writeRow(c, c.session->fiscalYear, item->nr,
-                 {{item->Oms, item->Brs, kKeepText}, {kKeepNumber, kKeepNumber, kKeepNumber, kKeepNumber}});
-    }
+    c.server.storage().writeTransaction([&](QSqlDatabase) {
+        for (int i = 0; i < cent->CentList->Count(); ++i) {
+            const TCentRek *item = (*cent->CentList)[i];
+            writeRow(c, c.session->fiscalYear, item->nr,
+                     {{item->Oms, item->Brs, kKeepText}, {kKeepNumber, kKeepNumber, kKeepNumber, kKeepNumber}});
+        }
+    });
     c.setRecord(c.resultOrdinal(), *resultOf(true));
 }
 
@@ -200,18 +199,6 @@ void openDossiers(Call &c)
     QString pattern = c.inString(1).trimmed();
     if (pattern.isEmpty())
         pattern = QStringLiteral("%");
-    QSqlQuery q(c.server.storage().db());
-    q.prepare(QStringLiteral("SELECT d.dossierid, d.naam, d.klantid, u.level, u.level, d.pwreq, "
-                             "CASE WHEN d.owner = '' OR lower(d.owner) = lower(?) THEN 'J' ELSE 'N' END, 0, 'Eigen dossiers', "
-                             "CASE WHEN d.dossierid = ? THEN 'J' ELSE 'N' END "
-                             "FROM dossiers d JOIN users u ON u.klantid = d.klantid AND u.loginname = ? "
-                             "WHERE d.klantid = ? AND upper(d.naam) LIKE upper(?) ORDER BY d.naam"));
-    q.addBindValue(c.session->login);
-    q.addBindValue(c.inInt(3));
-    q.addBindValue(c.session->login);
-    q.addBindValue(c.session->klantId);
-    q.addBindValue(pattern);
-    execOrThrow(q, "reading the dossiers");
     using FT = ksb::memtable::FieldType;
     const QStringList names = {QStringLiteral("DOSSIERID"), QStringLiteral("NAAM"),    QStringLiteral("CLID"),
                                QStringLiteral("KSBLEVEL"),  QStringLiteral("COMLEVEL"), QStringLiteral("PWREQ"),
@@ -224,10 +211,15 @@ void openDossiers(Call &c)
         table->AddField(names[i], types[i], 0);
     table->Open();
     int rows = 0;
-    while (q.next()) {
+    for (const DossierAccess &d : accessibleDossiers(c.server.storage().db(), c.session->klantId, c.session->login,
+                                                     pattern)) {
+        const QVariantList values = {d.dossierId, d.naam, c.session->klantId, d.level, d.level, d.pwreq,
+                                     d.isOwner ? QStringLiteral("J") : QStringLiteral("N"), 0,
+                                     QStringLiteral("Eigen dossiers"),
+                                     d.dossierId == c.inInt(3) ? QStringLiteral("J") : QStringLiteral("N")};
         table->Append();
         for (int i = 0; i < names.size(); ++i)
-            table->Fields(i).SetAsVariant(q.value(i));
+            table->Fields(i).SetAsVariant(values[i]);
         table->Post();
         ++rows;
     }

@@ -198,7 +198,9 @@ void installShellMethods(StandinServer &server)
         QSqlQuery known(c.server.storage().db());
         known.prepare(QStringLiteral("SELECT 1 FROM cl_emailservers WHERE ms_serverid = ?"));
         known.addBindValue(c.inInt(1));
-        if (!known.exec() || !known.next()) {
+        const bool providerKnown = known.exec() && known.next();
+        known.finish(); // the read ends before the settings are written
+        if (!providerKnown) {
             c.setRecord(c.resultOrdinal(), *resultOf(false, QStringLiteral("Onbekende e-mail provider.")));
             return;
         }

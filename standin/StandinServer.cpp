@@ -25,11 +25,6 @@ using ksb::remote::CatalogueMethod;
 
 namespace {
 
-double nowSeconds()
-{
-    return static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
-}
-
 QByteArray errorBody(const char *member, const QString &text)
 {
     QByteArray b = QByteArrayLiteral("{\"") + member + "\":";
@@ -268,6 +263,7 @@ StandinServer::StandinServer(Options options) : m_options(std::move(options))
     if (m_options.publicHost.isEmpty())
         m_options.publicHost = m_options.bind;
     m_storage = std::make_unique<Storage>(m_options.dataFile);
+    m_sessions = std::make_unique<SessionStore>(*m_storage, m_options.sessionIdleSeconds, m_options.sessionPurgeSeconds);
     if (m_options.demo && m_storage->isEmpty())
         seedDemo();
     registerBuiltInHandlers();
@@ -288,62 +284,48 @@ QString StandinServer::jobEndpoint() const
 
 void StandinServer::start()
 {
-    if (!m_options.tlsCertFile.isEmpty() && !m_options.tlsKeyFile.isEmpty())
-        m_http = std::make_unique<httplib::SSLServer>(m_options.tlsCertFile.toLocal8Bit().constData(),
-                                                      m_options.tlsKeyFile.toLocal8Bit().constData());
-    else
-        m_http = std::make_unique<httplib::Server>();
-    m_http->set_payload_max_length(256u * 1024u * 1024u);
-    m_http->set_keep_alive_max_count(100000);
-    m_http->set_tcp_nodelay(true);
-    // An idle kept-alive connection is let go after a second, so that stopping never
-    // waits long for it; clients reconnect transparently.
-    m_http->set_keep_alive_timeout(1);
-    m_http->Post(R"re(/datasnap/rest/([^/]+)/"?([^/"]+)"?/?)re",
-                 [this](const httplib::Request &req, httplib::Response &res) {
-                     if (acceptCredentials && !acceptCredentials(QString::fromStdString(req.get_header_value("Authorization")))) {
-                         res.status = 401;
-                         res.set_content(errorBody("error", QStringLiteral("Unauthorized")).toStdString(), "application/json");
-                         return;
-                     }
-                     const Reply r = handle(QString::fromStdString(req.matches[1].str()),
-                                            QString::fromStdString(req.matches[2].str()),
-                                            QByteArray::fromStdString(req.body),
-                                            QString::fromStdString(req.get_header_value("Pragma")));
-                     res.status = r.status;
-                     for (const auto &[k, v] : r.headers)
-                         res.set_header(k.toStdString(), v.toStdString());
-                     res.set_content(r.body.constData(), static_cast<size_t>(r.body.size()), "application/json");
-                 });
-    m_http->set_error_handler([](const httplib::Request &, httplib::Response &res) {
-        if (res.body.empty())
-            res.set_content(errorBody("error", QStringLiteral("No such resource.")).toStdString(), "application/json");
+    ListenerOptions listen;
+    listen.bind = m_options.bind;
+    listen.port = m_options.appPort;
+    listen.tlsCertFile = m_options.tlsCertFile;
+    listen.tlsKeyFile = m_options.tlsKeyFile;
+    // Attachments travel in the body as base64 text.
+    listen.maxBody = 256u * 1024u * 1024u;
+    // Every kept-alive client gets a worker of its own, up to this many at once.
+    listen.maxWorkers = 256;
+    listen.acceptCredentials = [this](const std::string &authorization) {
+        return !acceptCredentials || acceptCredentials(QString::fromStdString(authorization));
+    };
+    m_listener.start(listen, [this](httplib::Server &http) {
+        http.Post(R"re(/datasnap/rest/([^/]+)/"?([^/"]+)"?/?)re",
+                  [this](const httplib::Request &req, httplib::Response &res) {
+                      const FairTurns::Turn turn(m_turns);
+                      const Reply r = handle(QString::fromStdString(req.matches[1].str()),
+                                             QString::fromStdString(req.matches[2].str()),
+                                             QByteArray::fromStdString(req.body),
+                                             QString::fromStdString(req.get_header_value("Pragma")));
+                      res.status = r.status;
+                      for (const auto &[k, v] : r.headers)
+                          res.set_header(k.toStdString(), v.toStdString());
+                      res.set_content(r.body.constData(), static_cast<size_t>(r.body.size()), "application/json");
+                  });
+        http.set_error_handler([](const httplib::Request &, httplib::Response &res) {
+            if (res.body.empty())
+                res.set_content(errorBody("error", QStringLiteral("No such resource.")).toStdString(),
+                                "application/json");
+        });
+        http.set_exception_handler([](const httplib::Request &, httplib::Response &res, std::exception_ptr) {
+            res.status = 500;
+            res.set_content(errorBody("error", QStringLiteral("Internal error of the stand-in.")).toStdString(),
+                            "application/json");
+        });
     });
-    m_http->set_exception_handler([](const httplib::Request &, httplib::Response &res, std::exception_ptr) {
-        res.status = 500;
-        res.set_content(errorBody("error", QStringLiteral("Internal error of the stand-in.")).toStdString(),
-                        "application/json");
-    });
-    const std::string host = m_options.bind.toStdString();
-    if (m_options.appPort == 0)
-        m_appPort = m_http->bind_to_any_port(host);
-    else
-        m_appPort = m_http->bind_to_port(host, m_options.appPort) ? m_options.appPort : -1;
-    if (m_appPort <= 0)
-        throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(m_options.appPort));
-    m_thread = std::thread([this] { m_http->listen_after_bind(); });
-    while (!m_http->is_running())
-        std::this_thread::yield();
+    m_appPort = m_listener.port();
 }
 
 void StandinServer::stop()
 {
-    if (m_http) {
-        m_http->stop();
-        if (m_thread.joinable())
-            m_thread.join();
-        m_http.reset();
-    }
+    m_listener.stop();
 }
 
 void StandinServer::addHandler(const QString &method, Handler handler)
@@ -415,9 +397,7 @@ StandinServer::Reply StandinServer::handle(const QString &serverClass, const QSt
     Session session;
     const bool needsSession = methodName != QLatin1String("QV_Login");
     if (needsSession) {
-        const QString token = tokenFromPragma(pragma);
-        std::lock_guard lock(m_sessionMutex);
-        Session *s = token.isEmpty() ? nullptr : findSession(token);
+        const std::optional<Session> s = findSession(tokenFromPragma(pragma));
         if (!s) {
             reply.status = 403;
             reply.body = errorBody("SessionExpired", QStringLiteral("Session has expired or is not valid."));
@@ -443,7 +423,9 @@ StandinServer::Reply StandinServer::handle(const QString &serverClass, const QSt
     } catch (const ksb::datasnap::MarshalError &e) {
         return refuse(400, QStringLiteral("A record of %1 cannot be read: %2").arg(methodName, QString::fromUtf8(e.what())));
     } catch (const std::exception &e) {
-        return refuse(500, QStringLiteral("%1 failed in the stand-in: %2").arg(methodName, QString::fromUtf8(e.what())));
+        const QString reason = QStringLiteral("%1 failed in the stand-in: %2").arg(methodName, QString::fromUtf8(e.what()));
+        if (!answerFailure(call, reason))
+            return refuse(500, reason);
     }
 
     reply.body = QByteArrayLiteral("{\"result\":[");
@@ -459,6 +441,37 @@ StandinServer::Reply StandinServer::handle(const QString &serverClass, const QSt
     reply.body.append("]}");
     reply.headers = call.headers;
     return reply;
+}
+
+bool StandinServer::answerFailure(Call &call, const QString &reason)
+{
+    // The method's result record, or the record "pResult" beside a dataset container.
+    const CatalogueMethod &m = call.method;
+    int at = -1;
+    for (int i = 0; i < m.spec.count && at < 0; ++i) {
+        const auto &p = m.spec.params[i];
+        if (p.type != DSType::Object || (p.dir != DSParamDir::Result && p.dir != DSParamDir::Out))
+            continue;
+        auto rec = ksb::datasnap::RecordRegistry::instance().create(QLatin1String(p.className));
+        if (dynamic_cast<TResult *>(rec.get()))
+            at = i;
+    }
+    if (at < 0)
+        return false;
+    std::fill(call.out.begin(), call.out.end(), QByteArray());
+    call.headers.clear();
+    auto r = ksb::datasnap::RecordRegistry::instance().create(QLatin1String(m.spec.params[at].className));
+    auto *result = dynamic_cast<TResult *>(r.get());
+    result->IsSuccess = false;
+    result->xErr = 1;
+    result->ExtMss = QStringLiteral("De server kon de opdracht niet uitvoeren. Probeer het opnieuw.");
+    result->IntMss = reason;
+    call.setRecord(at, *r);
+    for (int i = 0; i < m.spec.count; ++i)
+        if (m.spec.params[i].type == DSType::DataSets && m.spec.params[i].dir != DSParamDir::In)
+            call.setDataSets(i, ksb::datasnap::TFDJSONDataSets());
+    answerByDefault(call);
+    return true;
 }
 
 void StandinServer::answerByDefault(Call &call)
@@ -517,113 +530,27 @@ void StandinServer::answerByDefault(Call &call)
 
 Session StandinServer::createSession(int klantId, const QString &login, bool isAdmin)
 {
-    Session s;
-    QByteArray raw(24, Qt::Uninitialized);
-    QRandomGenerator::system()->generate(reinterpret_cast<quint32 *>(raw.data()),
-                                         reinterpret_cast<quint32 *>(raw.data() + raw.size()));
-    s.token = QString::fromLatin1(raw.toHex().toUpper());
-    s.klantId = klantId;
-    s.login = login;
-    s.isAdmin = isAdmin;
-    s.lastUsed = nowSeconds();
-    std::lock_guard lock(m_sessionMutex);
-    QSqlQuery q(m_storage->db());
-    q.exec(QStringLiteral("SELECT COALESCE(MAX(sessionid), 0) + 1 FROM sessions"));
-    s.sessionId = q.next() ? q.value(0).toInt() : 1;
-    q.prepare(QStringLiteral("INSERT INTO sessions (token, sessionid, klantid, loginname, dossierid, created, lastused) "
-                             "VALUES (?, ?, ?, ?, -1, ?, ?)"));
-    q.addBindValue(s.token);
-    q.addBindValue(s.sessionId);
-    q.addBindValue(klantId);
-    q.addBindValue(login);
-    q.addBindValue(s.lastUsed);
-    q.addBindValue(s.lastUsed);
-    if (!q.exec())
-        throw std::runtime_error("cannot store the session");
-    m_sessions[s.token] = std::make_unique<Session>(s);
-    return s;
+    return m_sessions->create(klantId, login, isAdmin);
 }
 
-Session *StandinServer::findSession(const QString &token)
+std::optional<Session> StandinServer::findSession(const QString &token)
 {
-    // Called with m_sessionMutex held.
-    const double now = nowSeconds();
-    auto it = m_sessions.find(token);
-    if (it == m_sessions.end()) {
-        QSqlQuery q(m_storage->db());
-        q.prepare(QStringLiteral("SELECT s.sessionid, s.klantid, s.loginname, s.dossierid, s.lastused, u.isadmin "
-                                 "FROM sessions s JOIN users u ON u.klantid = s.klantid AND u.loginname = s.loginname "
-                                 "WHERE s.token = ? AND s.closed = 0"));
-        q.addBindValue(token);
-        if (!q.exec() || !q.next())
-            return nullptr;
-        auto s = std::make_unique<Session>();
-        s->token = token;
-        s->sessionId = q.value(0).toInt();
-        s->klantId = q.value(1).toInt();
-        s->login = q.value(2).toString();
-        s->dossierId = q.value(3).toInt();
-        s->lastUsed = q.value(4).toDouble();
-        s->isAdmin = q.value(5).toInt() != 0;
-        it = m_sessions.emplace(token, std::move(s)).first;
-    }
-    Session *s = it->second.get();
-    if (now - s->lastUsed > m_options.sessionIdleSeconds) {
-        QSqlQuery q(m_storage->db());
-        q.prepare(QStringLiteral("UPDATE sessions SET closed = 1 WHERE token = ?"));
-        q.addBindValue(token);
-        q.exec();
-        m_sessions.erase(it);
-        return nullptr;
-    }
-    // The last use is written through at most once a minute.
-    if (now - s->lastUsed > 60) {
-        QSqlQuery q(m_storage->db());
-        q.prepare(QStringLiteral("UPDATE sessions SET lastused = ? WHERE token = ?"));
-        q.addBindValue(now);
-        q.addBindValue(token);
-        q.exec();
-    }
-    s->lastUsed = now;
-    return s;
+    return m_sessions->find(token);
 }
 
 void StandinServer::saveSessionDossier(const Session &s)
 {
-    std::lock_guard lock(m_sessionMutex);
-    auto it = m_sessions.find(s.token);
-    if (it != m_sessions.end()) {
-        // Another dossier has none of the fiscal years of the one before.
-        it->second->fiscalYear = it->second->dossierId == s.dossierId ? s.fiscalYear : 0;
-        it->second->dossierId = s.dossierId;
-    }
-    QSqlQuery q(m_storage->db());
-    q.prepare(QStringLiteral("UPDATE sessions SET dossierid = ? WHERE token = ?"));
-    q.addBindValue(s.dossierId);
-    q.addBindValue(s.token);
-    q.exec();
+    m_sessions->saveDossier(s);
 }
 
 bool StandinServer::closeSession(int sessionId, const Session &by)
 {
-    std::lock_guard lock(m_sessionMutex);
-    QSqlQuery q(m_storage->db());
-    // A user closes his own sessions; an administrator any session of the customer.
-    q.prepare(QStringLiteral("SELECT token FROM sessions WHERE sessionid = ? AND klantid = ? AND closed = 0 "
-                             "AND (loginname = ? OR ? = 1)"));
-    q.addBindValue(sessionId);
-    q.addBindValue(by.klantId);
-    q.addBindValue(by.login);
-    q.addBindValue(by.isAdmin ? 1 : 0);
-    if (!q.exec() || !q.next())
-        return false;
-    const QString token = q.value(0).toString();
-    QSqlQuery u(m_storage->db());
-    u.prepare(QStringLiteral("UPDATE sessions SET closed = 1 WHERE token = ?"));
-    u.addBindValue(token);
-    u.exec();
-    m_sessions.erase(token);
-    return true;
+    return m_sessions->close(sessionId, by);
+}
+
+int StandinServer::purgeExpiredSessions()
+{
+    return m_sessions->purge();
 }
 
 } // namespace ksb::standin

@@ -17,23 +17,29 @@
 //   addHandler(); the built-in ones live in Handlers*.cpp.
 // - Bad requests (empty body, no JSON, no "_parameters", a wrong number or type of
 //   parameters, an unknown class or method) get a non-200 status and {"error":...}; a
-//   missing, unknown, closed or expired session gets 403 {"SessionExpired":...}; a
-//   handler that throws gets 500 {"error":...}. The server keeps serving.
+//   missing, unknown, closed or expired session gets 403 {"SessionExpired":...}. A
+//   handler that throws (a write the data file cannot take) answers its result record
+//   with IsSuccess false and the reason when the method has one, else 500 {"error":...}.
+//   The server keeps serving.
 // - Sessions live in the data file, so a stand-in restarted on the same file resumes
 //   them; a successful QV_Login hands out a random token in "Pragma: dssession=".
 
+#include "Listener.h"
 #include "RemoteCatalogue.h"
+#include "Sessions.h"
 #include "Storage.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 #include <vector>
@@ -57,20 +63,10 @@ struct Options {
     int httpPort = 0;                          // HTTP job interface handed out at login; 0: appPort
     QString publicHost;                        // addresses handed out; default: bind
     int sessionIdleSeconds = 8 * 3600;         // a session unused this long has expired
+    int sessionPurgeSeconds = 12 * 3600;       // the row of a session unused this long is removed
     QString tlsCertFile;                       // with tlsKeyFile: serve https (PEM files)
     QString tlsKeyFile;
     QString demoPassword = QStringLiteral("demo1234"); // of the demo users and the protected demo dossier
-};
-
-struct Session {
-    QString token;
-    int sessionId = 0;
-    int klantId = 0;
-    QString login;
-    int dossierId = -1;
-    int fiscalYear = 0; // the fiscal year opened last in this session (B_BJ_Openen)
-    bool isAdmin = false;
-    double lastUsed = 0; // seconds since the epoch
 };
 
 class StandinServer;
@@ -142,18 +138,27 @@ public:
     // The HTTP Basic credentials a request must carry ("Authorization" header); unset: any.
     std::function<bool(const QString &authorization)> acceptCredentials;
 
-    // Sessions: create one for a user (login), find one by token, persist changes.
+    // Sessions (see SessionStore): create one for a user (login), find one by token,
+    // persist changes. Every listener goes through these.
     Session createSession(int klantId, const QString &login, bool isAdmin);
-    // The live session of that token, or nullptr when missing, closed or expired.
-    Session *findSession(const QString &token);
+    // A copy of the live session of that token; nothing when missing, closed or expired.
+    std::optional<Session> findSession(const QString &token);
     void saveSessionDossier(const Session &s); // and the fiscal year opened in it
     bool closeSession(int sessionId, const Session &by);
+    // Removes closed sessions and those unused for sessionPurgeSeconds (logins also do
+    // this, at most once a minute); answers how many went.
+    int purgeExpiredSessions();
+    // The brake on password guessing of the application login.
+    LoginBrake &loginBrake() { return m_loginBrake; }
 
     // Seeds the demo data of the stand-in into an empty file.
     void seedDemo();
 
     // Answer for a method without a handler of its own.
     void answerByDefault(Call &call);
+    // Answers a call whose handler failed with its result record (IsSuccess false, the
+    // reason in IntMss) and empty datasets; false when the method has no result record.
+    bool answerFailure(Call &call, const QString &reason);
 
     // The HTTP status and JSON body for one request (public for the benchmark's own
     // in-process checks and for tests).
@@ -171,14 +176,15 @@ private:
 
     Options m_options;
     std::unique_ptr<Storage> m_storage;
-    std::unique_ptr<httplib::Server> m_http;
-    std::thread m_thread;
+    Listener m_listener;
+    // Requests are handled in the order they came, a few at a time.
+    FairTurns m_turns{static_cast<int>(std::max(2u, std::thread::hardware_concurrency()))};
     int m_appPort = 0;
     std::atomic<int> m_jobPort{0};
     std::map<QString, Handler> m_handlers;
 
-    std::mutex m_sessionMutex;
-    std::map<QString, std::unique_ptr<Session>> m_sessions; // by token
+    std::unique_ptr<SessionStore> m_sessions;
+    LoginBrake m_loginBrake;
     std::mutex m_logMutex;
     std::set<QString> m_logged;
 };

@@ -5,15 +5,29 @@
 #include <QSqlQuery>
 
 #include <atomic>
+#include <chrono>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace ksb::standin {
 
 namespace {
 
 std::atomic<int> g_instances{0};
+
+// The connections a thread made; a worker thread that ends closes its own (a thread that
+// comes later may have the same id and opens a fresh one).
+struct ThreadConnections {
+    std::vector<QString> names;
+    ~ThreadConnections()
+    {
+        for (const QString &name : names)
+            QSqlDatabase::removeDatabase(name);
+    }
+};
+thread_local ThreadConnections t_connections;
 
 const char *const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS customers (klantid INTEGER PRIMARY KEY, naam TEXT NOT NULL DEFAULT '')",
@@ -68,10 +82,17 @@ Storage::Storage(const QString &path) : m_path(path)
         f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     createSchema();
+    m_copier = std::thread([this] { copyJournal(); });
 }
 
 Storage::~Storage()
 {
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_stopCopying.notify_all();
+    m_copier.join();
     std::lock_guard lock(m_mutex);
     for (const QString &name : m_connections)
         QSqlDatabase::removeDatabase(name);
@@ -82,21 +103,38 @@ QSqlDatabase Storage::db()
     std::ostringstream id;
     id << std::this_thread::get_id();
     const QString name = m_prefix + QString::fromStdString(id.str());
+    if (QSqlDatabase::contains(name))
+        return QSqlDatabase::database(name, false);
     {
         std::lock_guard lock(m_mutex);
-        if (m_connections.count(name))
-            return QSqlDatabase::database(name, false);
         m_connections.insert(name);
     }
+    t_connections.names.push_back(name);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(m_path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     if (!db.open())
         throw std::runtime_error("cannot open the data file: " + db.lastError().text().toStdString());
     QSqlQuery q(db);
     q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    // A commit reaches the journal before it is answered, so a killed stand-in loses
+    // nothing it confirmed; only the journal's copy into the file waits for a checkpoint.
+    q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     q.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+    // The journal is copied by copyJournal(), not by whichever writer fills it.
+    q.exec(QStringLiteral("PRAGMA wal_autocheckpoint=0"));
     return db;
+}
+
+void Storage::copyJournal()
+{
+    std::unique_lock lock(m_mutex);
+    while (!m_stopCopying.wait_for(lock, std::chrono::seconds(1), [this] { return m_stopping; })) {
+        lock.unlock();
+        // Copies what no reader still needs; writers go on meanwhile.
+        QSqlQuery(db()).exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+        lock.lock();
+    }
 }
 
 void Storage::createSchema()
@@ -106,6 +144,38 @@ void Storage::createSchema()
         QSqlQuery q(d);
         if (!q.exec(QLatin1String(stmt)))
             throw std::runtime_error("cannot create the schema: " + q.lastError().text().toStdString());
+    }
+}
+
+void Storage::writeTransaction(const std::function<void(QSqlDatabase)> &work)
+{
+    thread_local int depth = 0;
+    QSqlDatabase d = db();
+    if (depth > 0) {
+        work(d);
+        return;
+    }
+    // Writers of this stand-in queue here, woken as soon as the one before is done; the
+    // database's busy time-out (which polls with growing pauses) is left for writers of
+    // other processes.
+    std::lock_guard writers(m_writeMutex);
+    QSqlQuery begin(d);
+    if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        throw std::runtime_error("the data file is busy: " + begin.lastError().text().toStdString());
+    ++depth;
+    try {
+        work(d);
+    } catch (...) {
+        --depth;
+        QSqlQuery(d).exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+    --depth;
+    QSqlQuery commit(d);
+    if (!commit.exec(QStringLiteral("COMMIT"))) {
+        const std::string reason = commit.lastError().text().toStdString();
+        QSqlQuery(d).exec(QStringLiteral("ROLLBACK"));
+        throw std::runtime_error("the change cannot be stored: " + reason);
     }
 }
 

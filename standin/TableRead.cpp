@@ -3,6 +3,8 @@
 #include "MemTable.h"
 
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -173,6 +175,9 @@ bool tokenize(const QString &s, QVector<Token> &out, QString *error)
     return true;
 }
 
+// Lists longer than this are bound as one value instead of one value per element.
+constexpr qsizetype kBoundListValues = 64;
+
 class ConditionParser {
 public:
     ConditionParser(const QVector<Token> &tokens, const KnownTable &table, const QVariant &scope)
@@ -279,15 +284,14 @@ private:
             if (!isSymbol("("))
                 return fail(QStringLiteral("IN needs a list in parentheses."));
             ++m_pos;
-            QStringList marks;
+            QVariantList values;
             for (;;) {
                 QVariant v;
                 if (!value(v))
                     return false;
                 if (scoped && !negate && v.toString() != m_scope.toString())
                     return fail(QStringLiteral("Access to another %1 is refused.").arg(column));
-                marks << QStringLiteral("?");
-                b << v;
+                values << v;
                 if (isSymbol(",")) {
                     ++m_pos;
                     continue;
@@ -298,8 +302,15 @@ private:
                 }
                 return fail(QStringLiteral("IN needs a list in parentheses."));
             }
-            sql += quoted + (negate ? QStringLiteral(" NOT IN (") : QStringLiteral(" IN (")) + marks.join(QLatin1Char(','))
-                + QLatin1Char(')');
+            sql += quoted + (negate ? QStringLiteral(" NOT IN ") : QStringLiteral(" IN "));
+            if (values.size() <= kBoundListValues) {
+                sql += QLatin1Char('(') + QStringLiteral("?,").repeated(values.size()).chopped(1) + QLatin1Char(')');
+                b += values;
+            } else {
+                // A long list travels as one JSON array, in time linear in its length.
+                sql += QStringLiteral("(SELECT value FROM json_each(?))");
+                b << QString::fromUtf8(QJsonDocument(QJsonArray::fromVariantList(values)).toJson(QJsonDocument::Compact));
+            }
             return true;
         }
         if (negate)
@@ -399,6 +410,10 @@ std::optional<TableQuery> buildTableQuery(const QString &table, const QString &f
     if (t->perYear) {
         conditions << QStringLiteral("\"bjnr\" = ?");
         q.bindings << fiscalYearOfTable(table);
+    }
+    if (where.size() > kMaxConditionLength) {
+        *error = QStringLiteral("The condition is longer than %1 characters.").arg(kMaxConditionLength);
+        return std::nullopt;
     }
     if (!where.trimmed().isEmpty()) {
         QVector<Token> tokens;

@@ -17,7 +17,8 @@
 //   field     := column [AS alias] | DISTINCT "(" column ")" [AS alias]   (DISTINCT first only)
 //
 // Rows are always limited to the session's scope (its dossier or customer), and a
-// condition that names another dossier or customer is refused.
+// condition that names another dossier or customer is refused. A condition is parsed in
+// time linear in its length; one longer than kMaxConditionLength characters is refused.
 
 #include <QString>
 #include <QStringList>
@@ -34,6 +35,8 @@ class TFDMemTable;
 }
 
 namespace ksb::standin {
+
+constexpr qsizetype kMaxConditionLength = 1 << 20;
 
 struct KnownTable {
     QString name;         // as the client names it

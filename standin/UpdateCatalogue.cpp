@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <stdexcept>
@@ -78,6 +79,32 @@ std::vector<int> numberedFolders(const QString &folder)
             out.push_back(n);
     }
     return out;
+}
+
+} // namespace
+
+namespace {
+
+// Makes `folder` (inside `root`) and every missing folder on the way, the root included,
+// readable by its owner only: the builds are the publisher's, not every local user's.
+bool makeOwnerOnlyPath(const QString &root, const QString &folder)
+{
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    QString path = root;
+    QStringList steps{QString()};
+    steps += folder.mid(root.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString &step : steps) {
+        path += step.isEmpty() ? QString() : step + QLatin1Char('/');
+        const QString clean = QDir::cleanPath(path);
+        if (QFileInfo(clean).isDir())
+            continue;
+        // The folder holding the root is the caller's (the data file's folder).
+        if (step.isEmpty() && !QDir().mkpath(QFileInfo(clean).path()))
+            return false;
+        if (!QDir().mkdir(clean, ownerOnly) && !QFileInfo(clean).isDir())
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -179,7 +206,7 @@ void UpdateCatalogue::upload(const TQVVersion &build, const QByteArray &content)
     const QString name = namePart(line);
     if (!isPlainName(name))
         refuse(QStringLiteral("Ongeldige bestandsnaam: %1").arg(build.FileNames));
-    if (!QDir().mkpath(folder))
+    if (!makeOwnerOnlyPath(m_root, folder))
         refuse(QStringLiteral("De versie kan niet aangemaakt worden"));
     QSaveFile out(folder + name);
     if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size() || !out.commit())

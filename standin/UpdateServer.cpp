@@ -87,8 +87,15 @@ void UpdateServer::start()
     ListenerOptions listen;
     listen.bind = m_options.bind;
     listen.port = m_options.port;
+    // A build file travels in the body of an upload; only a caller with the updaters' or
+    // the publisher's credentials gets its body read.
+    listen.maxBody = 512u * 1024u * 1024u;
+    listen.acceptCredentials = [this](const std::string &authorization) {
+        const auto [user, password] = basicCredentials(QString::fromStdString(authorization));
+        return updaterMayRead(m_options.credentials, user, password, QDateTime::currentDateTimeUtc().date())
+            || updaterMayUpload(m_options.credentials, user, password);
+    };
     m_listener.start(listen, [this](httplib::Server &http) {
-        http.set_payload_max_length(512u * 1024u * 1024u);
         http.Post(R"re(/datasnap/rest/([^/]+)/"?([^/"]+)"?/?)re",
             [this](const httplib::Request &req, httplib::Response &res) {
                 const Reply r = handle(QString::fromStdString(req.matches[1].str()),

@@ -4,11 +4,14 @@
 //             [--update-folder DIR] [--tls-cert PEM --tls-key PEM]
 // The update server's keys come from the environment: QVSTANDIN_UPDATE_KEY (the updaters'
 // shared key, default the updater's documented default), QVSTANDIN_UPLOAD_USER and
-// QVSTANDIN_UPLOAD_PASSWORD (the publisher; without them uploads are refused).
+// QVSTANDIN_UPLOAD_PASSWORD (the publisher; without them uploads are refused). The demo
+// password may come from QVSTANDIN_DEMO_PASSWORD instead of --demo-password; the rows of
+// sessions unused for QVSTANDIN_SESSION_PURGE_HOURS (default 12) are removed.
 #include "BookkeepingSettings.h"
 #include "DossierTables.h"
 #include "LoginContract.h"
 #include "ParameterRows.h"
+#include "Relations.h"
 #include "ShellMethods.h"
 #include "JobInterface.h"
 #include "StandinServer.h"
@@ -50,6 +53,11 @@ int main(int argc, char **argv)
 
     ksb::standin::Options options;
     options.dataFile = QStringLiteral("qvstandin.db");
+    // From the environment rather than the command line, which every local user can read.
+    options.demoPassword = qEnvironmentVariable("QVSTANDIN_DEMO_PASSWORD", options.demoPassword);
+    // Hours after which the row of an unused session is removed.
+    if (const int hours = qEnvironmentVariableIntValue("QVSTANDIN_SESSION_PURGE_HOURS"); hours > 0)
+        options.sessionPurgeSeconds = hours * 3600;
     options.appPort = 61351;
     ksb::standin::UpdateServerOptions update;
     ksb::standin::LoginContractOptions login;
@@ -103,6 +111,7 @@ int main(int argc, char **argv)
         ksb::standin::registerParameterRowHandlers(server);
         ksb::standin::installShellMethods(server);
         ksb::standin::installDossierTables(server);
+        ksb::standin::installRelations(server);
         ksb::standin::installBookkeepingSettings(server);
         server.start();
         // The suite's HTTP job interface; its access key is a setting.

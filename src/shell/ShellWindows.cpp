@@ -7,9 +7,11 @@
 #include "DOS2600.h"
 #include "Dossier.h"
 #include "Exceptions.h"
+#include "LedgerWindows.h"
 #include "MemTable.h"
 #include "SettingsWindows.h"
 #include "USER1000.h"
+#include "RelationsWindows.h"
 
 using ksb::session::registerOpener;
 
@@ -41,6 +43,7 @@ void InstallSessionServices(TDMForm *dm)
 void RegisterShellWindows(TDMForm *dm)
 {
     InstallSessionServices(dm);
+    RegisterLedgerWindows(dm);
     RegisterSettingsWindows(dm);
     registerOpener(QStringLiteral("TDOS2600Form"),
                    {[dm](QWidget *owner) { return new TDOS2600Form(dm, owner); },
@@ -50,4 +53,5 @@ void RegisterShellWindows(TDMForm *dm)
                         return true;
                     }});
     registerOpener(QStringLiteral("TUSER1000Form"), {[dm](QWidget *owner) { return new TUSER1000Form(dm, owner); }, {}});
+    RegisterRelationsWindows(dm);
 }

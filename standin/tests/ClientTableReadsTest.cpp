@@ -125,9 +125,11 @@ TEST_F(ClientTableReads, EveryReadOfTheDossierYearArchiveAndMailPasses)
         {"VAT codes", Via::Tabellen, "BJ0001btwc", "*", "", "", 2},
         {"VAT rates", Via::Tabellen, "BJ0001btwt", "*", "", "nr", 4},
         {"booking proposals", Via::Tabellen, "BJ0001bvrst", "*", "", "soortdoc,fc,bvrst", 1},
-        {"centralisation accounts", Via::Tabellen, "BJ0001pm1", "*", "", "nr", 4},
+        {"centralisation accounts", Via::Tabellen, "BJ0001pm1", "*", "", "nr", 21},
         // Single reads.
         {"account of a fixed asset", Via::Dossier, "BJ0001ar", "brs,oms", "brs = '400000'", "brs", 1},
+        {"units of an account", Via::Dossier, "BJ0001Hoev", "*", "BRS='612000'", "", 2},
+        {"units of the year", Via::Dossier, "BJ0001hoev", "DISTINCT(hoev) AS hoev", "", "hoev", 2},
         {"fixed-asset groups", Via::Dossier, "AFSgroepen", "*", "", "niv1,niv2", -1},
         {"default fiscal year", Via::Dossier, "KSBpm1", "getal1", "nr=19", "", 1},
         {"archive's default folder", Via::Dossier, "DOSpm1", "oms", "nr=64", "nr", 0},

@@ -156,7 +156,8 @@ TEST_F(LoginContract, LoginAcceptsTheHashOfYesterdayTodayAndTomorrow)
         {"tomorrow", QStringLiteral("demo"), wire(today.addDays(1), QStringLiteral("demo1234")), true, 0},
         {"two days ahead", QStringLiteral("demo"), wire(today.addDays(2), QStringLiteral("demo1234")), false, 2},
         {"wrong password", QStringLiteral("demo"), wire(today, QStringLiteral("demo")), false, 2},
-        {"unknown user", QStringLiteral("niemand"), wire(today, QStringLiteral("demo1234")), false, 1},
+        // The same refusal as a wrong password: it tells nothing about which users exist.
+        {"unknown user", QStringLiteral("niemand"), wire(today, QStringLiteral("demo1234")), false, 2},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,6 +167,8 @@ TEST_F(LoginContract, LoginAcceptsTheHashOfYesterdayTodayAndTomorrow)
         EXPECT_EQ(r->IsSuccess, c.ok);
         EXPECT_EQ(r->xCrErr, c.reason);
         EXPECT_EQ(connection.sessionId().isEmpty(), !c.ok);
+        if (!c.ok)
+            EXPECT_EQ(r->ExtMss, QStringLiteral("Gebruiker of wachtwoord is niet correct."));
         if (c.ok) {
             EXPECT_EQ(r->UserRoles, QStringLiteral("ksb_admin\ncom_admin"));
             EXPECT_TRUE(r->DefaultAPIEndpoint.endsWith(QLatin1Char('/')));

@@ -134,13 +134,13 @@ TEST_F(Standin, OpenSessionChecksTheDossierPassword)
     EXPECT_TRUE(proxy.B_OpenSession(2, MD5Hex(QStringLiteral("1000"), QStringLiteral("demo1234")))->IsSuccess);
     EXPECT_FALSE(proxy.B_OpenSession(99, QString())->IsSuccess);
 
-    // A viewer may not open a dossier of another owner.
+    // A viewer opens a dossier of another owner too; the level decides what it may change.
     TDSConnection viewerConnection;
     viewerConnection.setHostName(QStringLiteral("127.0.0.1"));
     viewerConnection.setPort(server->appPort());
     TKSBServerMethodsClient viewer(&viewerConnection, false);
     ASSERT_TRUE(viewer.QV_Login(1000, QStringLiteral("kijker"), wirePassword(QStringLiteral("demo1234")))->IsSuccess);
-    EXPECT_FALSE(viewer.B_OpenSession(1, QString())->IsSuccess);
+    EXPECT_TRUE(viewer.B_OpenSession(1, QString())->IsSuccess);
 }
 
 TEST_F(Standin, TableReadsAnswerKnownTablesAndRefuseTheRest)

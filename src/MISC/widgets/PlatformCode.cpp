@@ -119,6 +119,9 @@ bool ShellOpenAllowed(const QString &pFile)
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
         return url.isValid() && !url.host().isEmpty();
+    // A mail link to an address only: no query, so it cannot add headers, a body or files.
+    if (scheme == QLatin1String("mailto"))
+        return url.isValid() && !url.path().isEmpty() && !url.hasQuery() && !url.hasFragment();
     static const QStringList documents { "pdf", "xml", "html", "txt", "csv", "xlsx", "docx", "png",
         "jpg" };
     const QFileInfo info(pFile);
@@ -141,7 +144,8 @@ bool ShellOpen(const QString &pFile, const QString &)
         return false;
     const QUrl url(pFile, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
-    const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https");
+    const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https")
+        || scheme == QLatin1String("mailto");
     return QDesktopServices::openUrl(web ? url : QUrl::fromLocalFile(pFile));
 }
 

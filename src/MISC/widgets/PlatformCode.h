@@ -10,7 +10,8 @@
 // clipboard and the default font. The only place where the client reaches the desktop
 // directly for these things.
 
-// Opens a web address (http or https) or a document with the desktop's program for it.
+// Opens a web address (http or https), a mail link to an address ("mailto:" without a
+// query) or a document with the desktop's program for it.
 // Documents must lie in one of the client's own folders (program, data root and its
 // sub-folders) and carry an extension of the document list (pdf, xml, html, txt, csv,
 // xlsx, docx, png, jpg); anything else (a file that could run, no extension, a path

@@ -25,6 +25,7 @@ namespace {
 
 const char *const kEnterAsTab = "ksbEnterAsTab";
 const char *const kKeyUpPreview = "ksbKeyUpPreview";
+const char *const kKeepsEnter = "ksbKeepsEnter";
 
 bool inEnterAsTabWindow(const QWidget *w)
 {
@@ -32,12 +33,12 @@ bool inEnterAsTabWindow(const QWidget *w)
     return win && win->property(kEnterAsTab).toBool();
 }
 
-// Keeps its own Enter: memos, push buttons and item views.
+// Keeps its own Enter: memos, push buttons, item views and fields marked to keep it.
 bool keepsEnter(const QWidget *w)
 {
     for (const QWidget *p = w; p && !p->isWindow(); p = p->parentWidget()) {
         if (qobject_cast<const QPlainTextEdit *>(p) || qobject_cast<const QTextEdit *>(p)
-            || qobject_cast<const QAbstractItemView *>(p))
+            || qobject_cast<const QAbstractItemView *>(p) || p->property(kKeepsEnter).toBool())
             return true;
     }
     // Check boxes and radio buttons are fields: Enter moves on from them too.
@@ -200,6 +201,11 @@ void installEnterAsTab(QWidget *window)
     window->setProperty(kEnterAsTab, true);
     for (QPushButton *b : window->findChildren<QPushButton *>())
         makePlainButton(b);
+}
+
+void keepEnter(QWidget *field)
+{
+    field->setProperty(kKeepsEnter, true);
 }
 
 void setDesignGeometry(QWidget *w, const QRect &design, int percent)

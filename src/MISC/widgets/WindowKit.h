@@ -16,6 +16,9 @@ namespace ksb::ui {
 // It also clears default and auto-default on every push button of the window (now and
 // when buttons are added later), so Enter never confirms a dialog early.
 void installEnterAsTab(QWidget *window);
+// A field whose Enter does its own work (a search field that searches on Enter) and is
+// not turned into Tab.
+void keepEnter(QWidget *field);
 
 // Key-up preview: every key released in any field of the window reaches the window's
 // own keyReleaseEvent, once, before the field (edits keep their releases otherwise), so

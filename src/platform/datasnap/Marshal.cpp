@@ -85,6 +85,7 @@ void readJsonInto(QByteArrayView json, ObjectSlot &slot)
 {
     simdjson::dom::element root = parseReusingBuffers(json);
     Unmarshaller u;
+    u.limitToMessage(static_cast<std::size_t>(json.size()));
     u.readInto(root, slot);
 }
 

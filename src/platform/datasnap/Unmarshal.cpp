@@ -2,6 +2,7 @@
 
 #include "RecordRegistry.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -76,6 +77,21 @@ element parseReusingBuffers(QByteArrayView json)
     if (error)
         throw MarshalError(std::string("the text is not valid JSON (") + simdjson::error_message(error) + ")");
     return root;
+}
+
+void Unmarshaller::limitToMessage(std::size_t bytes)
+{
+    m_messageBytes = bytes;
+    m_costLimit = std::max(kMinimumCost, bytes * kCostPerByte);
+}
+
+// Roughly the memory a value takes once read: a record, a text in UTF-16, a list slot.
+void Unmarshaller::charge(std::size_t cost)
+{
+    m_cost += cost;
+    if (m_cost > m_costLimit)
+        fail("the message would take more than " + std::to_string(kCostPerByte) + " times its size of "
+             + std::to_string(m_messageBytes) + " bytes to read (references to large objects?); it is refused");
 }
 
 void Unmarshaller::startTopLevel(element e)
@@ -199,6 +215,7 @@ void Unmarshaller::value(QString &v)
     std::string_view s;
     if (m_cur.get_string().get(s))
         wrongType("a string");
+    charge(16 + 2 * s.size());
     v = QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
@@ -219,6 +236,7 @@ void Unmarshaller::value(ArraySlot &slot)
     if (m_cur.get_array().get(arr))
         wrongType("an array");
     const std::size_t n = arr.size();
+    charge(16 + 16 * n);
     if (n > static_cast<std::size_t>(std::numeric_limits<int>::max()) || !slot.resize(static_cast<int>(n)))
         fail("expected " + std::to_string(slot.size()) + " elements, found " + std::to_string(n));
     int i = 0;
@@ -290,6 +308,9 @@ void Unmarshaller::readObject(element e, ObjectSlot &slot, int refHops)
         fail("too many copies of referenced objects in one message");
     if (m_scopes.size() > static_cast<std::size_t>(kMaxRecordDepth))
         fail("records nested too deeply");
+
+    simdjson::dom::object fieldsSeen;
+    charge(128 + 32 * (obj["fields"].get_object().get(fieldsSeen) ? 0 : fieldsSeen.size()));
 
     const QString typeName = QString::fromUtf8(type.data(), static_cast<qsizetype>(type.size()));
     const QString declared = slot.declaredClassName();

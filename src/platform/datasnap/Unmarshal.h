@@ -35,9 +35,21 @@ simdjson::dom::element parseReusingBuffers(QByteArrayView json);
 // Reads the values of one message. References ({"type":...,"ref":n}) resolve to a copy of
 // the object with that id read earlier by the same Unmarshaller, since fields own their
 // records. Only the expected class or a registered descendant of it is ever created.
+//
+// What a message may cost is bounded: the values read (records, texts, list elements,
+// references copies included) may take at most kCostPerByte times the message's size
+// (at least kMinimumCost), so a small message of references to a large object cannot
+// exhaust the memory of the side that reads it. Past that the message is refused with a
+// MarshalError saying so.
 class Unmarshaller final : public FieldVisitor {
 public:
+    static constexpr std::size_t kCostPerByte = 32;
+    static constexpr std::size_t kMinimumCost = 4u << 20;
+
     Unmarshaller() = default;
+    // Bounds the cost of the values read to that of a message of `bytes` bytes; without
+    // it the bound is that of a 64 MB message.
+    void limitToMessage(std::size_t bytes);
 
     // Reads one value of any field type (int, QString, std::unique_ptr<T> of a record,
     // vector, map, plain record, ...) from the element.
@@ -99,7 +111,12 @@ private:
     std::vector<Scope> m_scopes;
     std::vector<PathStep> m_path;
     std::unordered_map<std::int64_t, simdjson::dom::element> m_objectsById;
+    void charge(std::size_t cost);
+
     std::size_t m_objectCount = 0;
+    std::size_t m_cost = 0;
+    std::size_t m_costLimit = kCostPerByte * (std::size_t(64) << 20);
+    std::size_t m_messageBytes = std::size_t(64) << 20;
     std::size_t m_referenceCopies = 0;
     int m_insideReference = 0;
 };

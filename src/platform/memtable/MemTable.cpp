@@ -1111,9 +1111,13 @@ void TFDMemTable::AppendData(const TFDMemTable &source)
     const int n = source.Active() ? s.visibleCount() : 0;
     const size_t base = d.rowCount;
     std::vector<size_t> textBefore;
-    for (Column &c : d.cols) {
+    for (size_t i = 0; i < d.cols.size(); ++i) {
+        Column &c = d.cols[i];
         c.reserve(base + size_t(n));
         textBefore.push_back(c.text.size());
+        // The texts of a whole source column fit at once: no growing copy by copy.
+        if (map[i] >= 0 && c.type == FieldType::String && s.cols[size_t(map[i])].type == FieldType::String)
+            c.text.reserve(c.text.size() + s.cols[size_t(map[i])].text.size());
     }
     try {
         appendRows(source, map);

@@ -59,8 +59,6 @@ void JobsFixture::loginAs(const QString &login, bool admin, int dossierId)
     session = server->createSession(1000, login, admin);
     session.dossierId = dossierId;
     server->saveSessionDossier(session);
-    if (ksb::standin::Session *live = server->findSession(session.token))
-        live->dossierId = dossierId;
     connection->setSessionId(session.token);
     ClientVar::UserLoginName = login;
     ClientVar::DossierID = dossierId;

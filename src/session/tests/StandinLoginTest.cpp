@@ -136,7 +136,7 @@ TEST_F(StandinLogin, WrongPasswordShowsTheServersReason)
 {
     loginAs(QStringLiteral("demo"), QStringLiteral("fout"));
     EXPECT_EQ(loginEvents, 0);
-    EXPECT_EQ(dm->LoginMainForm->LBLtekst->text(), QStringLiteral("Login Mislukt!\n\nWachtwoord is niet correct."));
+    EXPECT_EQ(dm->LoginMainForm->LBLtekst->text(), QStringLiteral("Login Mislukt!\n\nGebruiker of wachtwoord is niet correct."));
     EXPECT_EQ(dm->LoginMainForm->LoginError, 2);
 }
 

@@ -9,6 +9,7 @@
 #include "ShellServices.h"
 #include "ShellWindows.h"
 #include "USER1000.h"
+#include "KSB2000.h"
 
 #include "ClientVar.h"
 #include "DMForm.h"
@@ -45,11 +46,15 @@ using namespace ClientVar;
 using ksb::ui::Presenter;
 
 // Stand-ins for module windows of later issues, registered under their class names.
-class TKSB2000Form : public QWidget {
+// The ledger window that records its entry calls and fetches nothing when shown.
+class LedgerStub : public TKSB2000Form {
     Q_OBJECT
 public:
-    using QWidget::QWidget;
+    using TKSB2000Form::TKSB2000Form;
     QStringList calls;
+
+protected:
+    void showEvent(QShowEvent *event) override { QDialog::showEvent(event); }
 };
 class TKSB0000Form : public QWidget {
     Q_OBJECT
@@ -71,7 +76,7 @@ void registerTestWindows(TDMForm *dm)
 {
     auto record = [](QWidget *w, const QString &entry, const QVariantList &args) {
         QStringList *calls = nullptr;
-        if (auto *l = qobject_cast<TKSB2000Form *>(w))
+        if (auto *l = qobject_cast<LedgerStub *>(w))
             calls = &l->calls;
         if (auto *j = qobject_cast<TKSB0000Form *>(w))
             calls = &j->calls;
@@ -80,7 +85,7 @@ void registerTestWindows(TDMForm *dm)
         return true;
     };
     ksb::session::registerOpener(QStringLiteral("TKSB2000Form"),
-                               {[](QWidget *owner) { return new TKSB2000Form(owner); }, record});
+                               {[dm](QWidget *owner) { return new LedgerStub(dm, owner); }, record});
     ksb::session::registerOpener(QStringLiteral("TKSB0000Form"),
                                {[](QWidget *owner) { return new TKSB0000Form(owner); }, record});
     ksb::session::registerOpener(QStringLiteral("TUSER1000Form"),
@@ -251,7 +256,7 @@ TEST_F(MainFormFixture, AdministratorOpensDemoDossierWithItsFiscalYear)
     EXPECT_FALSE(ledger->isVisible());
     QTest::mouseClick(button("BTNbrs"), Qt::LeftButton);
     EXPECT_TRUE(ledger->isVisible());
-    EXPECT_EQ(qobject_cast<TKSB2000Form *>(ledger.data())->calls, QStringList{QStringLiteral("StelIn MAIN")});
+    EXPECT_EQ(qobject_cast<LedgerStub *>(ledger.data())->calls, QStringList{QStringLiteral("StelIn MAIN")});
     EXPECT_EQ(form->findChildren<TKSB2000Form *>().size(), 1);
 
     // Every click on a journal button opens a journal window of its own.

@@ -33,7 +33,7 @@ protected:
     void SetUp() override
     {
         ClientVar::TempFolder = temp.path() + "/";
-        for (const char *scheme : { "http", "https", "file" })
+        for (const char *scheme : { "http", "https", "file", "mailto" })
             QDesktopServices::setUrlHandler(scheme, &catcher, "open");
         ksb::ui::setProgramLauncher([this](const QString &program, const QStringList &args) {
             started << program;
@@ -44,7 +44,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const char *scheme : { "http", "https", "file" })
+        for (const char *scheme : { "http", "https", "file", "mailto" })
             QDesktopServices::unsetUrlHandler(scheme);
         ksb::ui::setProgramLauncher(nullptr);
         ClientVar::TempFolder.clear();
@@ -78,6 +78,9 @@ TEST_F(PlatformCodeTest, ShellOpenOnlyForWebAddressesAndOwnDocuments)
         { "http address", "http://example.org", true },
         { "ftp address", "ftp://example.org/x.pdf", false },
         { "javascript", "javascript:alert(1)", false },
+        { "mail link to an address", "mailto:jan@voorbeeld.be", true },
+        { "mail link adding a copy", "mailto:jan@voorbeeld.be?bcc=x@y.be", false },
+        { "mail link without address", "mailto:", false },
         { "file URL", QUrl::fromLocalFile(temp.filePath("rapport.pdf")).toString(), false },
         { "own pdf", temp.filePath("rapport.pdf"), true },
         { "extension in capitals", temp.filePath("lijst.CSV"), true },

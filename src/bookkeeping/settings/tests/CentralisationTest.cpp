@@ -24,11 +24,12 @@ protected:
         SettingsFixture::SetUp();
         setChart({{"400000", "Klanten"}, {"440000", "Leveranciers"}, {"451000", "Te betalen BTW"},
                   {"411000", "Terug te vorderen BTW"}, {"550000", "Bank"}, {"570000", "Kas"},
-                  {"654000", "Wisselkoersverschillen"}, {"499000", "Wachtrekening"}, {"499000", "Wachtrekening (2)"}});
+                  {"654000", "Wisselkoersverschillen"}, {"489000", "Omrekeningsverschillen"},
+                  {"499000", "Wachtrekening"}, {"499000", "Wachtrekening (2)"}});
         // The fiscal year's rows: every required account, customer 2 empty, row 80 absent.
         const QList<std::pair<int, const char *>> rows = {
             {1, "400000"},  {21, "440000"}, {41, "550000"}, {42, "570000"}, {43, "550000"}, {44, "550000"},
-            {45, "550000"}, {46, "550000"}, {47, "550000"}, {48, "550000"}, {49, "654000"}, {61, "451000"},
+            {45, "550000"}, {46, "550000"}, {47, "550000"}, {48, "550000"}, {49, "489000"}, {61, "451000"},
             {62, "451000"}, {63, "451000"}, {64, "451000"}, {65, "451000"}, {66, "451000"}, {71, "411000"},
             {72, "411000"}, {76, "411000"}};
         for (const auto &[nr, brs] : rows)
@@ -115,7 +116,7 @@ TEST_F(CentralisationWindow, EnterLooksTheAccountUpAndTheCheckedAccountsAreSaved
     QTest::mouseClick(w->BTNControle, Qt::LeftButton);
     ASSERT_TRUE(w->BTNsave->isEnabled()) << w->MEMOctrl->toPlainText().toStdString();
     QTest::mouseClick(w->BTNsave, Qt::LeftButton);
-    EXPECT_TRUE(takeMessages().isEmpty());
+    EXPECT_EQ(takeMessages(), QStringList());
     EXPECT_FALSE(w->isVisible());
 
     EXPECT_EQ(row(1, QStringLiteral("bjpm1")), QStringLiteral("Klanten|400000|P2|4242|0|0|0"))

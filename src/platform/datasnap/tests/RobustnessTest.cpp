@@ -72,6 +72,38 @@ TEST(RobustnessTest, HostileNestingAndReferenceChainsAreBounded)
         fromJson<TNode>(QByteArrayView(json.data(), qsizetype(json.size())));
         ADD_FAILURE() << "expected a refusal";
     } catch (const MarshalError &e) {
-        EXPECT_NE(std::string(e.what()).find("too many copies"), std::string::npos) << e.what();
+        const std::string why = e.what();
+        EXPECT_TRUE(why.find("too many copies") != std::string::npos || why.find("times its size") != std::string::npos)
+            << why;
     }
+}
+
+TEST(RobustnessTest, ReferencesToALargeObjectCannotMultiplyTheMessage)
+{
+    registerTestRecords();
+    // One record with a long name, then references to it filling about 1 MB: read as
+    // copies they would take gigabytes; the reader refuses once the message would cost
+    // more than a fixed multiple of its size.
+    const std::string list = "System.Generics.Collections.TObjectList<TestUnit.TInner>";
+    std::string json = R"({"type":")" + list + R"(","id":1,"fields":{"FItems":[{"type":"TestUnit.TInner","id":2,)"
+        + R"("fields":{"Naam":")" + std::string(200000, 'x') + R"(","Bedrag":0}})";
+    while (json.size() < 1'000'000)
+        json += R"(,{"type":"TestUnit.TInner","ref":2})";
+    json += R"(],"FCount":1}})";
+    try {
+        fromJson<TObjectList<TInner>>(QByteArrayView(json.data(), qsizetype(json.size())));
+        ADD_FAILURE() << "expected a refusal";
+    } catch (const MarshalError &e) {
+        EXPECT_NE(std::string(e.what()).find("times its size"), std::string::npos) << e.what();
+    }
+
+    // A few references to a small record stay well within the bound.
+    std::string fine = R"({"type":")" + list + R"(","id":1,"fields":{"FItems":[{"type":"TestUnit.TInner","id":2,)"
+        + R"("fields":{"Naam":"a","Bedrag":1}})";
+    for (int i = 0; i < 3; ++i)
+        fine += R"(,{"type":"TestUnit.TInner","ref":2})";
+    fine += R"(],"FCount":4}})";
+    const auto read = fromJson<TObjectList<TInner>>(QByteArrayView(fine.data(), qsizetype(fine.size())));
+    ASSERT_EQ(read->Count(), 4);
+    EXPECT_EQ((*read)[3]->Naam, QStringLiteral("a"));
 }

@@ -1,0 +1,57 @@
+#include "LedgerWindows.h"
+#include "KSB2000.h"
+
+#include "Pickers.h"
+#include "Presenter.h"
+#include "WindowRegistry.h"
+
+namespace {
+
+ksb::session::PickedAccount pickedFrom(const ksb::memtable::TFDMemTable &t)
+{
+    const auto text = [&t](const char *field) { return t.FieldByName(QLatin1String(field)).AsString().trimmed(); };
+    ksb::session::PickedAccount a;
+    a.brs = text("brs");
+    a.oms = text("oms");
+    a.anal = text("anal");
+    a.afpunt = text("afpunt");
+    a.btwca = text("btwca");
+    a.btwcv = text("btwcv");
+    a.aftrekp = t.FieldByName(QStringLiteral("aftrekp")).AsFloat();
+    a.btwt = text("btwt");
+    return a;
+}
+
+bool hasRow(const ksb::memtable::TFDMemTable &t)
+{
+    return t.Active() && !t.IsEmpty() && t.RecNo() > 0;
+}
+
+} // namespace
+
+void RegisterLedgerWindows(TDMForm *dm)
+{
+    ksb::session::registerOpener(QStringLiteral("TKSB2000Form"),
+                                 {[dm](QWidget *owner) { return new TKSB2000Form(dm, owner); },
+                                  [](QWidget *w, const QString &entry, const QVariantList &args) {
+                                      if (entry == QLatin1String("StelIn"))
+                                          static_cast<TKSB2000Form *>(w)->StelIn(args.value(0).toString());
+                                      return true;
+                                  }});
+    auto &lookup = ksb::session::accountLookup();
+    lookup.ZoekRekening = [dm](QWidget *owner, const QString &text,
+                               int mode) -> std::optional<ksb::session::PickedAccount> {
+        TKSB2000Form picker(dm, owner);
+        const int found = picker.ZoekRekening(text, mode);
+        if (found == 1 && hasRow(picker.CDSgrootboek))
+            return pickedFrom(picker.CDSgrootboek);
+        if (ksb::ui::Presenter::instance().exec(&picker) == QDialog::Accepted && hasRow(picker.CDSgrootboek))
+            return pickedFrom(picker.CDSgrootboek);
+        return std::nullopt;
+    };
+    lookup.Browse = [dm](QWidget *owner, const QString &text) {
+        TKSB2000Form picker(dm, owner);
+        picker.ZoekRekening(text, 0);
+        ksb::ui::Presenter::instance().exec(&picker);
+    };
+}

@@ -1,0 +1,95 @@
+#include "RelationText.h"
+
+#include "MiscFunctions.h"
+
+#include <QUrl>
+
+namespace ksb::relations {
+
+QString RelationNumberForm(const QString &pNumber)
+{
+    if (pNumber.size() == 10)
+        return pNumber;
+    const int slash = pNumber.indexOf(u'/');
+    if (slash < 0)
+        return PadZeros(pNumber, 6) + QStringLiteral("/000");
+    return PadZeros(pNumber.left(slash), 6) + u'/' + PadZeros(pNumber.mid(slash + 1), 3);
+}
+
+QString ListName(const QString &pAans, const QString &pVoornaam, const QString &pNaam1, const QString &pGem,
+                 bool pWithGem)
+{
+    // salutation " " first name " " name, trimmed as a whole; built in one buffer, as
+    // the list may hold tens of thousands of rows.
+    const QStringView voornaam = QStringView(pVoornaam).trimmed();
+    const QStringView naam = QStringView(pNaam1).trimmed();
+    const bool gem = pWithGem && !QStringView(pGem).trimmed().isEmpty();
+    QString name;
+    name.reserve(pAans.size() + voornaam.size() + naam.size() + 2 + (gem ? pGem.size() + 2 : 0));
+    if (!pAans.isEmpty()) {
+        name += pAans;
+        name += u' ';
+    }
+    name += voornaam;
+    name += u' ';
+    name += naam;
+    qsizetype from = 0, to = name.size();
+    while (from < to && name.at(from).isSpace())
+        ++from;
+    while (to > from && name.at(to - 1).isSpace())
+        --to;
+    if (from > 0 || to < name.size())
+        name = name.mid(from, to - from);
+    if (gem) {
+        name += QStringLiteral(", ");
+        name += pGem;
+    }
+    return name;
+}
+
+QString CountryColumn(int pTaal)
+{
+    if (pTaal >= 101 && pTaal <= 109)
+        return QStringLiteral("LAND%1").arg(pTaal - 99);
+    return QStringLiteral("LAND");
+}
+
+QString SelectionPar2(const SelectionFlags &pFlags)
+{
+    const auto jn = [](bool b) { return b ? u'J' : u'N'; };
+    QString groep = pFlags.groep.trimmed();
+    if (groep.isEmpty() || groep == QLatin1String("KL"))
+        groep = QStringLiteral("X");
+    return groep.left(1) + pFlags.persoon + jn(pFlags.saldo) + jn(pFlags.dosLocked) + jn(pFlags.comLocked)
+           + jn(pFlags.ksbLocked) + jn(pFlags.contactp);
+}
+
+SelectionFlags ParseSelectionPar2(const QString &pPar2)
+{
+    SelectionFlags f;
+    const auto at = [&pPar2](int i) { return i < pPar2.size() ? pPar2.at(i) : QChar(); };
+    if (!at(0).isNull())
+        f.groep = QString(at(0));
+    if (at(1) == u'R' || at(1) == u'N' || at(1) == u'B')
+        f.persoon = at(1);
+    f.saldo = at(2) == u'J';
+    f.dosLocked = at(3) == u'J';
+    f.comLocked = at(4) == u'J';
+    f.ksbLocked = at(5) == u'J';
+    f.contactp = at(6) == u'J';
+    return f;
+}
+
+QString MailtoUrl(const QString &pAddress)
+{
+    return QStringLiteral("mailto:")
+           + QString::fromLatin1(QUrl::toPercentEncoding(pAddress.trimmed(), QByteArrayLiteral("@")));
+}
+
+QString LabelText(const QString &pText)
+{
+    QString t = pText;
+    return t.replace(u'&', QStringLiteral("&&"));
+}
+
+} // namespace ksb::relations

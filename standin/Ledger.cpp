@@ -1,0 +1,578 @@
+#include "Ledger.h"
+#include "Answers.h"
+
+#include "StandinServer.h"
+#include "TableRead.h"
+
+#include "BASE500Objects.h"
+#include "DateTime.h"
+#include "KSB500Objects.h"
+#include "MemTable.h"
+#include "TFDJSONDataSets.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace ksb::standin {
+
+namespace {
+
+using ksb::memtable::FieldType;
+
+// The account fields in the order of the account list, with their stored kind.
+struct AccountField {
+    const char *name;
+    FieldType type;
+    int size;
+};
+const AccountField kAccountFields[] = {
+    {"brs", FieldType::String, 6},        {"groep", FieldType::Integer, 0},   {"islocked", FieldType::String, 1},
+    {"oms", FieldType::String, 40},       {"btwca", FieldType::String, 10},   {"btwcv", FieldType::String, 10},
+    {"btwcf", FieldType::String, 10},     {"btwcd", FieldType::String, 10},   {"ca", FieldType::String, 1},
+    {"cv", FieldType::String, 1},         {"cf", FieldType::String, 1},       {"cd", FieldType::String, 1},
+    {"zoek", FieldType::String, 20},      {"aftrekp", FieldType::Float, 0},   {"btwt", FieldType::Integer, 0},
+    {"hoev", FieldType::String, 1},       {"anal", FieldType::String, 1},     {"f28150", FieldType::String, 1},
+    {"afpunt", FieldType::String, 1},     {"soort", FieldType::Integer, 0},   {"oms2", FieldType::String, 40},
+    {"oms3", FieldType::String, 40},      {"oms4", FieldType::String, 40},    {"fpprive", FieldType::Float, 0},
+    {"fbprive", FieldType::Float, 0},     {"fpverworpen", FieldType::Float, 0}, {"fbverworpen", FieldType::Float, 0},
+    {"fbmanueel", FieldType::Float, 0},
+};
+
+// The centralisation rows a fiscal year cannot be booked in without.
+const int kRequiredCentralisation[] = {1, 21, 41, 42, 43, 44, 45, 46, 47, 48, 49, 61, 62, 63, 64, 65, 66, 71, 72, 76};
+
+QSqlQuery run(QSqlDatabase db, const QString &sql, const QVariantList &values = {})
+{
+    return runBound(db, sql, values, "ledger");
+}
+
+QStringList accountColumns()
+{
+    QStringList names;
+    for (const auto &f : kAccountFields)
+        names << QLatin1String(f.name);
+    return names;
+}
+
+bool isAccountNumber(const QString &brs)
+{
+    if (brs.size() != 6)
+        return false;
+    for (QChar ch : brs)
+        if (!ch.isDigit())
+            return false;
+    return true;
+}
+
+void createTables(QSqlDatabase db)
+{
+    run(db, QStringLiteral("CREATE TABLE IF NOT EXISTS bjar (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, "
+                           "brs TEXT NOT NULL, oms TEXT NOT NULL DEFAULT '')"));
+    // A data file of before the full account store gets the other fields.
+    QStringList have;
+    QSqlQuery info = run(db, QStringLiteral("SELECT name FROM pragma_table_info('bjar')"));
+    while (info.next())
+        have << info.value(0).toString().toLower();
+    for (const auto &f : kAccountFields) {
+        const QString name = QLatin1String(f.name);
+        if (have.contains(name))
+            continue;
+        const QString type = f.type == FieldType::String ? QStringLiteral("TEXT NOT NULL DEFAULT ''")
+                             : f.type == FieldType::Float ? QStringLiteral("REAL NOT NULL DEFAULT 0")
+                                                          : QStringLiteral("INTEGER NOT NULL DEFAULT 0");
+        run(db, QStringLiteral("ALTER TABLE bjar ADD COLUMN %1 %2").arg(name, type));
+    }
+    run(db, QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS bjar_key ON bjar (dossierid, bjnr, brs)"));
+    run(db, QStringLiteral("CREATE TABLE IF NOT EXISTS bjhoev (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, "
+                           "brs TEXT NOT NULL, hoev TEXT NOT NULL, dformaat TEXT NOT NULL DEFAULT '', "
+                           "PRIMARY KEY (dossierid, bjnr, brs, hoev))"));
+    run(db, QStringLiteral("CREATE TABLE IF NOT EXISTS silverfin_syncs (klantid INTEGER NOT NULL, dossierid INTEGER "
+                           "NOT NULL, bjnr INTEGER NOT NULL, gebruiker TEXT NOT NULL, ts REAL NOT NULL)"));
+}
+
+// The open fiscal year of the session; answers the call's result and gives 0 without one.
+int openYear(Call &c)
+{
+    if (!needsDossier(c))
+        return 0;
+    if (c.session->fiscalYear <= 0) {
+        c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Er is geen boekjaar geopend.")));
+        return 0;
+    }
+    return c.session->fiscalYear;
+}
+
+// Year and dossier of a write, after the rights check; 0 when the call was answered.
+int writableYear(Call &c)
+{
+    if (!needsLevel(c, LevelUser))
+        return 0;
+    return openYear(c);
+}
+
+bool accountExists(Call &c, int bjnr, const QString &brs)
+{
+    QSqlQuery q = run(c.server.storage().db(),
+                      QStringLiteral("SELECT 1 FROM bjar WHERE dossierid = ? AND bjnr = ? AND brs = ?"),
+                      {c.session->dossierId, bjnr, brs});
+    return q.next();
+}
+
+QVariantList accountValues(const TAr &a)
+{
+    return {a.Brs.trimmed(), a.Groep,      a.Islocked,    a.Oms.left(40),   a.BtwCa,      a.BtwCv,   a.BtwCf,
+            a.BtwCd,         a.Ca,         a.Cv,          a.Cf,             a.Cd,         a.Zoek.left(20), a.AftrekP,
+            a.Btwt,          a.Hoev,       a.Anal,        a.F28150,         a.AfPunt,     a.Soort,   a.Oms2.left(40),
+            a.Oms3.left(40), a.Oms4.left(40), a.FPPrive,  a.FBPrive,        a.FPVerworpen, a.FBVerworpen, a.FBManueel};
+}
+
+// Null texts bind as NULL; the store keeps empty texts.
+QVariantList withoutNulls(QVariantList values)
+{
+    for (QVariant &v : values)
+        if (v.typeId() == QMetaType::QString && v.toString().isNull())
+            v = QStringLiteral("");
+    return values;
+}
+
+void storeAccount(Call &c, bool insert)
+{
+    const int bjnr = writableYear(c);
+    if (bjnr <= 0)
+        return;
+    const auto record = c.inRecord(0);
+    const auto *ar = dynamic_cast<const TAr *>(record.get());
+    if (!ar) {
+        c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Geen rekening ontvangen.")));
+        return;
+    }
+    const QString brs = ar->Brs.trimmed();
+    if (!isAccountNumber(brs)) {
+        c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Het rekeningnummer moet uit 6 cijfers bestaan.")));
+        return;
+    }
+    if (ar->Oms.trimmed().isEmpty()) {
+        c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Geen omschrijving ingevuld.")));
+        return;
+    }
+    const bool exists = accountExists(c, bjnr, brs);
+    if (insert && exists) {
+        c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Rekening %1 bestaat al.").arg(brs)));
+        return;
+    }
+    if (!insert && !exists) {
+        c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Rekening %1 bestaat niet.").arg(brs)));
+        return;
+    }
+    QSqlDatabase db = c.server.storage().db();
+    const QStringList columns = accountColumns();
+    QVariantList values = withoutNulls(accountValues(*ar));
+    if (insert) {
+        run(db,
+            QStringLiteral("INSERT INTO bjar (dossierid, bjnr, %1) VALUES (?, ?%2)")
+                .arg(columns.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(columns.size())),
+            QVariantList{c.session->dossierId, bjnr} + values);
+    } else {
+        QStringList sets;
+        for (const QString &col : columns.mid(1))
+            sets << col + QStringLiteral(" = ?");
+        values.removeFirst();
+        run(db, QStringLiteral("UPDATE bjar SET %1 WHERE dossierid = ? AND bjnr = ? AND brs = ?").arg(sets.join(", ")),
+            values + QVariantList{c.session->dossierId, bjnr, brs});
+    }
+    c.setRecord(c.resultOrdinal(), *okResult());
+}
+
+void copyAccount(Call &c)
+{
+    const int bjnr = writableYear(c);
+    if (bjnr <= 0)
+        return;
+    const QString from = c.inString(0).trimmed();
+    const QString to = c.inString(1).trimmed();
+    if (!isAccountNumber(to)) {
+        c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Het rekeningnummer moet uit 6 cijfers bestaan.")));
+        return;
+    }
+    if (!accountExists(c, bjnr, from)) {
+        c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Rekening %1 bestaat niet.").arg(from)));
+        return;
+    }
+    if (accountExists(c, bjnr, to)) {
+        c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Rekening %1 bestaat al.").arg(to)));
+        return;
+    }
+    const QStringList rest = accountColumns().mid(1);
+    QStringList copied = rest;
+    copied.replace(copied.indexOf(QStringLiteral("oms")), QStringLiteral("?"));
+    run(c.server.storage().db(),
+        QStringLiteral("INSERT INTO bjar (dossierid, bjnr, brs, %1) SELECT dossierid, bjnr, ?, %2 FROM bjar "
+                       "WHERE dossierid = ? AND bjnr = ? AND brs = ?")
+            .arg(rest.join(QStringLiteral(", ")), copied.join(QStringLiteral(", "))),
+        {to, c.inString(2).left(40), c.session->dossierId, bjnr, from});
+    c.setRecord(c.resultOrdinal(), *okResult());
+}
+
+// Why an account may not go: it has journal lines or is a centralisation account.
+QString deletionBlocker(Call &c, int bjnr, const QString &brs)
+{
+    QSqlDatabase db = c.server.storage().db();
+    QSqlQuery lines(db); // no journal lines table: nothing booked
+    lines.prepare(QStringLiteral("SELECT COUNT(*) FROM doc_lines WHERE dossierid = ? AND trim(brs) = ?"));
+    lines.addBindValue(c.session->dossierId);
+    lines.addBindValue(brs);
+    if (lines.exec() && lines.next() && lines.value(0).toInt() > 0)
+        return QStringLiteral("Er zijn boekingen op rekening %1.").arg(brs);
+    QSqlQuery cent = run(db, QStringLiteral("SELECT nr FROM bjpm1 WHERE dossierid = ? AND bjnr = ? AND trim(par1) = ? "
+                                            "AND nr < 100 ORDER BY nr"),
+                         {c.session->dossierId, bjnr, brs});
+    if (cent.next())
+        return QStringLiteral("Rekening %1 is centralisatierekening %2.").arg(brs).arg(cent.value(0).toInt());
+    return QString();
+}
+
+void deleteAccount(Call &c)
+{
+    const int bjnr = writableYear(c);
+    if (bjnr <= 0)
+        return;
+    const QString brs = c.inString(0).trimmed();
+    if (!accountExists(c, bjnr, brs)) {
+        c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Rekening %1 bestaat niet.").arg(brs)));
+        return;
+    }
+    auto r = okResult();
+    const QString blocker = deletionBlocker(c, bjnr, brs);
+    if (!blocker.isEmpty()) {
+        r->xErr = 1;
+        r->ExtMss = blocker;
+    } else {
+        QSqlDatabase db = c.server.storage().db();
+        run(db, QStringLiteral("DELETE FROM bjhoev WHERE dossierid = ? AND bjnr = ? AND brs = ?"),
+            {c.session->dossierId, bjnr, brs});
+        run(db, QStringLiteral("DELETE FROM bjar WHERE dossierid = ? AND bjnr = ? AND brs = ?"),
+            {c.session->dossierId, bjnr, brs});
+    }
+    c.setRecord(c.resultOrdinal(), *r);
+}
+
+// The condition of a search mode on the pattern; binds go to `values`.
+QString searchCondition(int mode, const QString &pattern, QVariantList &values)
+{
+    switch (mode) {
+    case 1:
+        values << pattern;
+        return QStringLiteral("a.brs LIKE ?");
+    case 2:
+        values << pattern;
+        return QStringLiteral("a.oms LIKE ?");
+    case 3:
+        values << pattern;
+        return QStringLiteral("a.zoek LIKE ?");
+    case 4: {
+        // "van-tot": the accounts from the first number to the second; one number is the start.
+        QString text = pattern;
+        text.remove(QLatin1Char('%'));
+        const QString from = text.section(QLatin1Char('-'), 0, 0).trimmed();
+        const QString to = text.contains(QLatin1Char('-')) ? text.section(QLatin1Char('-'), 1).trimmed() : QString();
+        values << from << (to.isEmpty() ? QStringLiteral("999999") : to);
+        return QStringLiteral("a.brs BETWEEN ? AND ?");
+    }
+    default:
+        values << pattern << pattern;
+        return QStringLiteral("(a.brs LIKE ? OR a.oms LIKE ?)");
+    }
+}
+
+// B_AR_Get(pSel, pSelOp, pSort, pOokIsLocked, pShowWP, pShowBJ, pAlleenSaldo, pFrom, pTo).
+// The balance sums the lines of booked documents (provisionally or definitively); the
+// active period is the calendar month of today within the fiscal year.
+void getAccounts(Call &c)
+{
+    const int bjnr = openYear(c);
+    if (bjnr <= 0) {
+        c.setRecord(c.ordinalOf("pResult"), *failure(QStringLiteral("Er is geen boekjaar geopend.")));
+        c.setDataSets(c.resultOrdinal(), ksb::datasnap::TFDJSONDataSets());
+        return;
+    }
+    const QString pattern = c.inString(0).trimmed().isEmpty() ? QStringLiteral("%") : c.inString(0);
+    const bool withLocked = c.inBool(3), periodBalance = c.inBool(4), onlyWithBalance = c.inBool(6);
+    const int from = c.inInt(7), to = c.inInt(8);
+    double van = -1e9, tot = 1e9;
+    if (periodBalance) {
+        const QDate today = QDate::currentDate();
+        van = ksb::rtl::dateToDateTime(QDate(today.year(), today.month(), 1));
+        tot = ksb::rtl::dateToDateTime(QDate(today.year(), today.month(), today.daysInMonth()));
+    }
+    const bool showBalance = periodBalance || c.inBool(5);
+
+    QVariantList values{van, tot, c.session->dossierId, bjnr};
+    QString where = QStringLiteral("a.dossierid = ? AND a.bjnr = ? AND ") + searchCondition(c.inInt(1), pattern, values);
+    if (!withLocked)
+        where += QStringLiteral(" AND a.islocked <> 'J'");
+    static const char *const orders[] = {"brs", "oms COLLATE NOCASE, brs", "saldo DESC, brs", "saldo ASC, brs"};
+    const int sort = c.inInt(2);
+    QString sql = QStringLiteral(
+                      "SELECT * FROM (SELECT a.*, COALESCE((SELECT SUM(l.db - l.cr) FROM doc_lines l JOIN doc_headers h "
+                      "ON h.dossierid = l.dossierid AND h.bjnr = l.bjnr AND h.soortdoc = l.soortdoc AND h.dagb = l.dagb "
+                      "AND h.volgnr = l.volgnr WHERE l.dossierid = a.dossierid AND l.bjnr = a.bjnr AND trim(l.brs) = "
+                      "a.brs AND h.status >= 1 AND l.datum BETWEEN ? AND ?), 0) AS saldo FROM bjar a WHERE %1) ")
+                      .arg(where);
+    if (onlyWithBalance)
+        sql += QStringLiteral("WHERE round(saldo, 2) <> 0 ");
+    sql += QStringLiteral("ORDER BY ") + QLatin1String(orders[sort >= 0 && sort < 4 ? sort : 0]);
+    if (from > 0 && to >= from) {
+        sql += QStringLiteral(" LIMIT ? OFFSET ?");
+        values << (to - from + 1) << (from - 1);
+    }
+    QSqlQuery q = run(c.server.storage().db(), sql, values);
+
+    auto t = std::make_unique<ksb::memtable::TFDMemTable>();
+    for (const auto &f : kAccountFields)
+        t->AddField(QLatin1String(f.name), f.type, f.size);
+    t->AddField(QStringLiteral("Saldo"), FieldType::Float, 0);
+    t->Open();
+    while (q.next()) {
+        t->Append();
+        for (const auto &f : kAccountFields)
+            t->FieldByName(QLatin1String(f.name)).SetAsVariant(q.value(QLatin1String(f.name)));
+        t->FieldByName(QStringLiteral("Saldo")).SetAsFloat(showBalance ? q.value(QStringLiteral("saldo")).toDouble() : 0);
+        t->Post();
+    }
+    ksb::datasnap::TFDJSONDataSets sets;
+    sets.Add(QStringLiteral("QRY"), std::move(t));
+    c.setRecord(c.ordinalOf("pResult"), *okResult());
+    c.setDataSets(c.resultOrdinal(), sets);
+}
+
+// B_HOEV_Insert/_Update/_Delete(pBRS, pHoev[, pDFormat]).
+void changeUnit(Call &c, char what)
+{
+    const int bjnr = writableYear(c);
+    if (bjnr <= 0)
+        return;
+    const QString brs = c.inString(0).trimmed();
+    const QString hoev = c.inString(1).trimmed();
+    QSqlDatabase db = c.server.storage().db();
+    if (hoev.isEmpty() || hoev.size() > 10) {
+        c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Geen geldige eenheid.")));
+        return;
+    }
+    QSqlQuery known = run(db, QStringLiteral("SELECT 1 FROM bjhoev WHERE dossierid = ? AND bjnr = ? AND brs = ? AND "
+                                             "hoev = ?"),
+                          {c.session->dossierId, bjnr, brs, hoev});
+    const bool exists = known.next();
+    if (what == 'I' && (exists || !accountExists(c, bjnr, brs))) {
+        c.setRecord(c.resultOrdinal(), *failure(exists ? QStringLiteral("De eenheid %1 bestaat al.").arg(hoev)
+                                                       : QStringLiteral("Rekening %1 bestaat niet.").arg(brs)));
+        return;
+    }
+    if (what != 'I' && !exists) {
+        c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("De eenheid %1 bestaat niet.").arg(hoev)));
+        return;
+    }
+    const QVariantList key{c.session->dossierId, bjnr, brs, hoev};
+    if (what == 'I')
+        run(db, QStringLiteral("INSERT INTO bjhoev (dossierid, bjnr, brs, hoev, dformaat) VALUES (?, ?, ?, ?, ?)"),
+            key + QVariantList{c.inString(2).left(15)});
+    else if (what == 'U')
+        run(db, QStringLiteral("UPDATE bjhoev SET dformaat = ? WHERE dossierid = ? AND bjnr = ? AND brs = ? AND hoev = ?"),
+            QVariantList{c.inString(2).left(15)} + key);
+    else
+        run(db, QStringLiteral("DELETE FROM bjhoev WHERE dossierid = ? AND bjnr = ? AND brs = ? AND hoev = ?"), key);
+    c.setRecord(c.resultOrdinal(), *okResult());
+}
+
+void checkCentralisation(Call &c)
+{
+    if (!needsDossier(c))
+        return;
+    const QString missing = missingCentralisation(c.server.storage().db(), c.session->dossierId, c.inInt(0));
+    c.setRecord(c.resultOrdinal(), missing.isEmpty() ? *okResult() : *failure(missing));
+}
+
+void syncSilverfin(Call &c)
+{
+    if (!needsLevel(c, LevelUser))
+        return;
+    run(c.server.storage().db(),
+        QStringLiteral("INSERT INTO silverfin_syncs (klantid, dossierid, bjnr, gebruiker, ts) VALUES (?, ?, ?, ?, ?)"),
+        {c.session->klantId, c.session->dossierId, c.session->fiscalYear, c.session->login,
+         double(QDateTime::currentSecsSinceEpoch())});
+    c.setRecord(c.resultOrdinal(), *okResult());
+}
+
+struct DemoAccount {
+    const char *brs, *oms;
+    int soort;
+    const char *flags; // letters: A afpunt, H hoev, N anal, F f28150, L locked
+    const char *btwca, *btwcv;
+    double aftrekp;
+    int btwt;
+};
+
+const DemoAccount kDemoChart[] = {
+    {"100000", "Geplaatst kapitaal", 1, "", "", "", 0, 0},
+    {"130000", "Beschikbare reserves", 1, "", "", "", 0, 0},
+    {"140000", "Overgedragen winst", 1, "", "", "", 0, 0},
+    {"160000", "Voorzieningen voor risico's en kosten", 1, "", "", "", 0, 0},
+    {"173000", "Kredietinstellingen op meer dan een jaar", 1, "", "", "", 0, 0},
+    {"200000", "Oprichtingskosten", 0, "", "", "", 0, 0},
+    {"210000", "Immateriële vaste activa", 0, "", "A83", "", 100, 4},
+    {"220000", "Terreinen", 0, "", "", "", 0, 0},
+    {"221000", "Gebouwen", 0, "", "A83", "", 100, 4},
+    {"230000", "Installaties, machines en uitrusting", 0, "", "A83", "", 100, 4},
+    {"240000", "Meubilair en kantoormateriaal", 0, "", "A83", "", 100, 4},
+    {"241000", "Rollend materieel", 0, "", "A83", "", 50, 4},
+    {"280000", "Financiële vaste activa", 0, "", "", "", 0, 0},
+    {"300000", "Voorraad grondstoffen", 0, "", "", "", 0, 0},
+    {"340000", "Voorraad handelsgoederen", 0, "", "", "", 0, 0},
+    {"400000", "Klanten", 0, "A", "", "", 0, 0},
+    {"401000", "Te innen wissels", 0, "", "", "", 0, 0},
+    {"404000", "Te innen opbrengsten", 0, "", "", "", 0, 0},
+    {"409000", "Dubieuze debiteuren", 0, "", "", "", 0, 0},
+    {"411000", "Terug te vorderen BTW", 0, "", "", "", 0, 0},
+    {"416000", "Diverse vorderingen", 0, "A", "", "", 0, 0},
+    {"440000", "Leveranciers", 1, "A", "", "", 0, 0},
+    {"441000", "Te betalen wissels", 1, "", "", "", 0, 0},
+    {"444000", "Te ontvangen facturen", 1, "", "", "", 0, 0},
+    {"451000", "Te betalen BTW", 1, "", "", "", 0, 0},
+    {"453000", "Ingehouden voorheffingen", 1, "", "", "", 0, 0},
+    {"454000", "Rijksdienst voor Sociale Zekerheid", 1, "", "", "", 0, 0},
+    {"455000", "Bezoldigingen", 1, "", "", "", 0, 0},
+    {"456000", "Vakantiegeld", 1, "", "", "", 0, 0},
+    {"489000", "Diverse schulden", 1, "A", "", "", 0, 0},
+    {"490000", "Over te dragen kosten", 0, "", "", "", 0, 0},
+    {"492000", "Toe te rekenen kosten", 1, "", "", "", 0, 0},
+    {"499000", "Wachtrekening", 2, "A", "", "", 0, 0},
+    {"510000", "Aandelen", 0, "", "", "", 0, 0},
+    {"550000", "Bank", 0, "", "", "", 0, 0},
+    {"551000", "Bank spaarrekening", 0, "", "", "", 0, 0},
+    {"570000", "Kas", 0, "", "", "", 0, 0},
+    {"580000", "Interne overboekingen", 2, "A", "", "", 0, 0},
+    {"600000", "Aankopen grondstoffen", 3, "", "A81", "", 100, 4},
+    {"604000", "Aankopen handelsgoederen", 3, "", "A81", "", 100, 4},
+    {"609000", "Voorraadwijziging", 3, "", "", "", 0, 0},
+    {"609900", "Oude voorraadrekening", 3, "L", "", "", 0, 0},
+    {"610000", "Huur en huurlasten", 3, "", "A82", "", 100, 4},
+    {"611000", "Onderhoud en herstellingen", 3, "", "A82", "", 100, 4},
+    {"612000", "Brandstof", 3, "H", "A82", "", 50, 4},
+    {"613000", "Erelonen", 3, "NF", "A82", "", 100, 4},
+    {"614000", "Publiciteit", 3, "N", "A82", "", 100, 4},
+    {"615000", "Telefoon en internet", 3, "", "A82", "", 75, 4},
+    {"616000", "Verzekeringen", 3, "", "", "", 0, 0},
+    {"617000", "Uitzendkrachten", 3, "", "A82", "", 100, 4},
+    {"618000", "Bezoldigingen bestuurders", 3, "", "", "", 0, 0},
+    {"620000", "Bezoldigingen", 3, "", "", "", 0, 0},
+    {"621000", "Werkgeversbijdragen sociale zekerheid", 3, "", "", "", 0, 0},
+    {"630000", "Afschrijvingen", 3, "", "", "", 0, 0},
+    {"640000", "Bedrijfsbelastingen", 3, "", "", "", 0, 0},
+    {"650000", "Intrestlasten", 3, "", "", "", 0, 0},
+    {"657000", "Bankkosten", 3, "", "", "", 0, 0},
+    {"660000", "Uitzonderlijke kosten", 3, "", "", "", 0, 0},
+    {"670000", "Belastingen op het resultaat", 3, "", "", "", 0, 0},
+    {"700000", "Verkopen handelsgoederen", 3, "", "", "V21", 0, 4},
+    {"705000", "Dienstprestaties", 3, "", "", "V21", 0, 4},
+    {"740000", "Werkingssubsidies", 3, "", "", "", 0, 0},
+    {"743000", "Diverse bedrijfsopbrengsten", 3, "", "", "V21", 0, 4},
+    {"751000", "Intrestopbrengsten", 3, "", "", "", 0, 0},
+    {"760000", "Uitzonderlijke opbrengsten", 3, "", "", "", 0, 0},
+};
+
+// The required centralisation rows of the demo years and the account each names.
+const struct {
+    int nr;
+    const char *brs;
+} kDemoCentralisation[] = {{1, "400000"},  {21, "440000"}, {41, "550000"}, {42, "551000"}, {43, "570000"},
+                           {44, "580000"}, {45, "499000"}, {46, "140000"}, {47, "490000"}, {48, "492000"},
+                           {49, "489000"}, {61, "451000"}, {62, "451000"}, {63, "451000"}, {64, "451000"},
+                           {65, "451000"}, {66, "451000"}, {71, "411000"}, {72, "411000"}, {76, "411000"}};
+
+void seedDemo(QSqlDatabase db)
+{
+    QSqlQuery any = run(db, QStringLiteral("SELECT COUNT(*) FROM bjar"));
+    if (!any.next() || any.value(0).toInt() > 0)
+        return;
+    db.transaction();
+    for (int dossier : {1, 2}) {
+        for (const DemoAccount &a : kDemoChart) {
+            const QString flags = QLatin1String(a.flags);
+            const auto jn = [&flags](char f) { return flags.contains(QLatin1Char(f)) ? QStringLiteral("J") : QStringLiteral("N"); };
+            run(db,
+                QStringLiteral("INSERT INTO bjar (dossierid, bjnr, brs, oms, soort, islocked, afpunt, hoev, anal, f28150, "
+                               "btwca, btwcv, aftrekp, btwt, ca, cv, cf, cd, groep) VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, ?, "
+                               "?, ?, ?, ?, 'N', 'N', 'N', 'N', ?)"),
+                {dossier, QLatin1String(a.brs), QString::fromUtf8(a.oms), a.soort, jn('L'), jn('A'), jn('H'), jn('N'),
+                 jn('F'), QLatin1String(a.btwca), QLatin1String(a.btwcv), a.aftrekp, a.btwt,
+                 a.brs[0] == '6' ? 1 : a.brs[0] == '7' ? 2 : 0});
+        }
+        run(db, QStringLiteral("UPDATE bjar SET zoek = CASE brs WHEN '550000' THEN 'KBC ZICHT' ELSE 'CASH' END WHERE "
+                               "dossierid = ? AND bjnr = 1 AND brs IN ('550000', '570000')"),
+            {dossier});
+        run(db, QStringLiteral("INSERT INTO bjhoev (dossierid, bjnr, brs, hoev, dformaat) VALUES (?, 1, '612000', "
+                               "'LITER', '#,##0.00'), (?, 1, '612000', 'KM', '#,##0')"),
+            {dossier, dossier});
+        for (const auto &cent : kDemoCentralisation) {
+            QSqlQuery name = run(db, QStringLiteral("SELECT oms FROM bjar WHERE dossierid = ? AND bjnr = 1 AND brs = ?"),
+                                 {dossier, QLatin1String(cent.brs)});
+            const QString oms = name.next() ? name.value(0).toString() : QString();
+            run(db, QStringLiteral("DELETE FROM bjpm1 WHERE dossierid = ? AND bjnr = 1 AND nr = ?"), {dossier, cent.nr});
+            run(db, QStringLiteral("INSERT INTO bjpm1 (dossierid, bjnr, nr, oms, par1) VALUES (?, 1, ?, ?, ?)"),
+                {dossier, cent.nr, oms, QLatin1String(cent.brs)});
+        }
+    }
+    db.commit();
+}
+
+} // namespace
+
+QString missingCentralisation(QSqlDatabase db, int dossierId, int bjnr)
+{
+    QStringList missing;
+    for (int nr : kRequiredCentralisation) {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT 1 FROM bjpm1 p JOIN bjar a ON a.dossierid = p.dossierid AND a.bjnr = p.bjnr "
+                                 "AND a.brs = trim(p.par1) WHERE p.dossierid = ? AND p.bjnr = ? AND p.nr = ?"));
+        q.addBindValue(dossierId);
+        q.addBindValue(bjnr);
+        q.addBindValue(nr);
+        if (!q.exec())
+            return QString(); // no chart kept here: nothing to check
+        if (!q.next())
+            missing << QString::number(nr);
+    }
+    if (missing.isEmpty())
+        return QString();
+    return QStringLiteral("Centralisatierekeningen ontbreken of bestaan niet : %1").arg(missing.join(QStringLiteral(", ")));
+}
+
+void installLedger(StandinServer &server)
+{
+    QSqlDatabase db = server.storage().db();
+    createTables(db);
+    registerKnownTables(
+        {{QStringLiteral("ar"), QStringLiteral("bjar"),
+          QStringList{QStringLiteral("dossierid"), QStringLiteral("bjnr")} + accountColumns(), QStringLiteral("dossierid"),
+          true},
+         {QStringLiteral("Hoev"), QStringLiteral("bjhoev"),
+          {QStringLiteral("dossierid"), QStringLiteral("bjnr"), QStringLiteral("brs"), QStringLiteral("hoev"),
+           QStringLiteral("dformaat")},
+          QStringLiteral("dossierid"),
+          true}});
+    if (server.options().demo)
+        seedDemo(db);
+    server.addHandler(QStringLiteral("B_AR_Get"), getAccounts);
+    server.addHandler(QStringLiteral("B_AR_Insert"), [](Call &c) { storeAccount(c, true); });
+    server.addHandler(QStringLiteral("B_AR_Update"), [](Call &c) { storeAccount(c, false); });
+    server.addHandler(QStringLiteral("B_AR_Copy"), copyAccount);
+    server.addHandler(QStringLiteral("B_AR_Delete"), deleteAccount);
+    server.addHandler(QStringLiteral("B_HOEV_Insert"), [](Call &c) { changeUnit(c, 'I'); });
+    server.addHandler(QStringLiteral("B_HOEV_Update"), [](Call &c) { changeUnit(c, 'U'); });
+    server.addHandler(QStringLiteral("B_HOEV_Delete"), [](Call &c) { changeUnit(c, 'D'); });
+    server.addHandler(QStringLiteral("B_BJ_CheckCentralisatieRekeningen"), checkCentralisation);
+    server.addHandler(QStringLiteral("B_SilverFinSync"), syncSilverfin);
+}
+
+} // namespace ksb::standin

@@ -1,0 +1,31 @@
+#pragma once
+
+// The chart of accounts of a dossier's fiscal years and their units of quantity:
+// - B_AR_Get: one page of accounts with their balance (of the fiscal year or of the
+//   active period, summed from the booked journal lines), B_AR_Insert/_Update/_Copy/
+//   _Delete; an account with bookings or named as a centralisation account is kept and
+//   the deletion answers success with xErr 1 and the reason.
+// - B_HOEV_Insert/_Update/_Delete on the units of an account ("BJnnnnHoev").
+// - B_BJ_CheckCentralisatieRekeningen: the required centralisation rows of a fiscal year
+//   must each name an account of its chart.
+// - B_SilverFinSync: recorded for the session's dossier; no outside service is reached.
+// Every write needs the bookkeeping level of a user. With demo data, both demo dossiers
+// get a Belgian chart and the required centralisation rows of their fiscal year 1.
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace ksb::standin {
+
+class StandinServer;
+
+// Creates the tables when missing (completing an older account table), registers them
+// for the table reads, seeds the demo chart into a demo file and adds the handlers.
+void installLedger(StandinServer &server);
+
+// The reason why fiscal year `bjnr` of `dossierId` cannot be booked in: the required
+// centralisation rows that are empty or name no account of its chart. Empty when all
+// are there (or the tables are missing).
+QString missingCentralisation(QSqlDatabase db, int dossierId, int bjnr);
+
+} // namespace ksb::standin

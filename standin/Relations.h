@@ -1,0 +1,18 @@
+#pragma once
+
+// The stand-in's relations of a dossier: the relations (DOSADR), their contact persons
+// (DOSCONTACTS), their bookkeeping parameters as customer or supplier (DOSADRKSB) and the
+// saved extended selections (DOSSQL), known to the generic table read; the relation list
+// D_GetDSAdr2 built from the fields of the selection with every value bound; the reads
+// D_ADR_Read, D_ADR_ReadAll and D_CONTACT_SELECT. Relation numbers are stored in their
+// 10-character form ("000123/000"). With demo data, the demo dossier gets its relations.
+
+namespace ksb::standin {
+
+class StandinServer;
+
+// Creates the tables when missing, seeds the demo relations into an empty demo file and
+// adds the handlers.
+void installRelations(StandinServer &server);
+
+} // namespace ksb::standin

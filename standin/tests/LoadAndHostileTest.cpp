@@ -1,0 +1,372 @@
+// The stand-in under concurrent clients and hostile messages: logins and writes from many
+// threads at once, writes of a viewer, bodies and conditions that would cost without
+// bound, password guessing and sessions left behind.
+#include "JobInterface.h"
+#include "LoginContract.h"
+#include "ParameterRows.h"
+#include "StandinServer.h"
+#include "TableRead.h"
+#include "UpdateCatalogue.h"
+
+#include "KSB500Objects.h"
+#include "Marshal.h"
+#include "MemTable.h"
+#include "MiscFunctions.h"
+#include "RemoteCatalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <httplib.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
+using ksb::standin::Options;
+using ksb::standin::StandinServer;
+
+namespace {
+
+QString wirePassword(const QString &password)
+{
+    const QDate d = QDate::currentDate();
+    return MD5Hex(QString::number(d.year() + d.month() + d.day()), MD5Hex(QStringLiteral("1000"), password));
+}
+
+QString classOf(const char *method)
+{
+    for (const auto &m : ksb::remote::catalogueMethods())
+        if (qstrcmp(m.spec.name, method) == 0)
+            return QLatin1String(m.serverClass);
+    return {};
+}
+
+// One client of the application server over HTTP, as the client's connection talks.
+struct Client {
+    explicit Client(int port) : http("127.0.0.1", port)
+    {
+        http.set_basic_auth("KSB", "");
+        http.set_keep_alive(true);
+    }
+    // The JSON answer of a call, or an empty text with the status when it fails.
+    QByteArray call(const char *method, const QByteArray &params, int *status = nullptr)
+    {
+        httplib::Headers headers;
+        if (!token.isEmpty())
+            headers.emplace("Pragma", "dssession=" + token.toStdString());
+        const std::string path = "/datasnap/rest/" + classOf(method).toStdString() + "/" + method;
+        const auto res = http.Post(path, headers, "{\"_parameters\":[" + params.toStdString() + "]}", "application/json");
+        if (status)
+            *status = res ? res->status : -1;
+        if (!res || res->status != 200)
+            return {};
+        if (method == std::string("QV_Login")) {
+            const QString pragma = QString::fromStdString(res->get_header_value("Pragma"));
+            token = pragma.section(QLatin1Char('='), 1).section(QLatin1Char(','), 0, 0);
+        }
+        return QByteArray::fromStdString(res->body);
+    }
+    bool login(const QString &user, const QString &password = QStringLiteral("demo1234"))
+    {
+        return call("QV_Login", "1000,\"" + user.toUtf8() + "\",\"" + wirePassword(password).toUtf8() + "\"")
+            .contains("\"IsSuccess\":true");
+    }
+    httplib::Client http;
+    QString token;
+};
+
+class StandinLoad : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        Options o;
+        o.dataFile = dir.filePath(QStringLiteral("standin.db"));
+        o.demo = true;
+        o.appPort = 0;
+        server = std::make_unique<StandinServer>(o);
+        ksb::standin::installLoginContract(*server);
+        ksb::standin::registerJobHandlers(*server);
+        ksb::standin::registerParameterRowHandlers(*server);
+        server->start();
+    }
+    QSqlQuery query(const QString &sql)
+    {
+        QSqlQuery q(server->storage().db());
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
+        return q;
+    }
+    int count(const QString &sql)
+    {
+        QSqlQuery q = query(sql);
+        return q.next() ? q.value(0).toInt() : -1;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<StandinServer> server;
+};
+
+} // namespace
+
+TEST_F(StandinLoad, ConcurrentLoginsAndParameterWritesAllSucceed)
+{
+    // Eight threads log in 200 times together.
+    std::atomic<int> refused{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&] {
+            Client c(server->appPort());
+            for (int i = 0; i < 25; ++i)
+                if (!c.login(QStringLiteral("demo")))
+                    ++refused;
+        });
+    for (auto &t : threads)
+        t.join();
+    threads.clear();
+    EXPECT_EQ(refused.load(), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT sessionid) FROM sessions")), 200);
+
+    // 32 sessions write parameter rows at the same time: each write succeeds and stays.
+    std::atomic<int> failed{0};
+    for (int t = 0; t < 32; ++t)
+        threads.emplace_back([&, t] {
+            Client c(server->appPort());
+            if (!c.login(QStringLiteral("demo")) || !c.call("B_OpenSession", "1,\"\"").contains("\"IsSuccess\":true")) {
+                ++failed;
+                return;
+            }
+            for (int i = 0; i < 4; ++i) {
+                const QByteArray nr = QByteArray::number(1000 + t * 10 + i);
+                if (!c.call("B_PAR_KSBPM1_UPDATE", nr + ",\"rij " + nr + "\",\"a\",\"b\",1,2,3,4")
+                         .contains("\"IsSuccess\":true"))
+                    ++failed;
+            }
+        });
+    for (auto &t : threads)
+        t.join();
+    EXPECT_EQ(failed.load(), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ksbpm1 WHERE dossierid = 1 AND nr >= 1000 AND oms = "
+                                   "'rij ' || nr")),
+              128);
+}
+
+TEST_F(StandinLoad, AViewerOwningTheDossierIsRefusedEveryWrite)
+{
+    query(QStringLiteral("UPDATE dossiers SET owner = 'kijker' WHERE dossierid = 1"));
+    query(QStringLiteral("INSERT INTO docfiles (dossierid, bjnr, soortdoc, dagb, volgnr, filenr, filename) "
+                         "VALUES (1, 1, 'A', 'AANK', 1, 1, 'f.txt')"));
+    query(QStringLiteral("INSERT INTO rapporten (klantid, dossierid, ts, rnr, rtype, rnaam, gebruiker, status, rsoort, "
+                         "module, fname) VALUES (1000, 1, 0, 1, 0, 'Rapport', 'kijker', 0, 0, 'KSB', 'r.pdf')"));
+    Client viewer(server->appPort());
+    ASSERT_TRUE(viewer.login(QStringLiteral("kijker")));
+    // The viewer opens both demo dossiers, as the dossier list offers them.
+    EXPECT_TRUE(viewer.call("B_OpenSession", "2,\"" + MD5Hex(QStringLiteral("1000"), QStringLiteral("demo1234")).toUtf8()
+                                                 + "\"")
+                    .contains("\"IsSuccess\":true"));
+    ASSERT_TRUE(viewer.call("B_OpenSession", "1,\"\"").contains("\"IsSuccess\":true"));
+    ASSERT_TRUE(viewer.call("B_BJ_Openen", "1").contains("\"IsSuccess\":true"));
+
+    auto cent = ksb::datasnap::makeRecord<TParCent>();
+    cent->CentList->Add(std::make_unique<TCentRek>(1, QStringLiteral("400000"), QStringLiteral("Klanten")));
+    const struct {
+        const char *method;
+        QByteArray params;
+    } writes[] = {
+        {"B_PAR_KSBPM1_UPDATE", "1,\"x\",\"a\",\"b\",1,2,3,4"},
+        {"B_PAR_BJpm1_Update", "1,\"x\",\"a\",\"b\",1,2,3,4"},
+        {"B_PAR_BJpm1_UpdateCent", ksb::datasnap::toJson(*cent)},
+        {"B_UploadFile", "1,\"A\",\"AANK\",1,3,\"YWJj\",\"txt\",\"oms\""},
+        {"B_DOCF_Insert", "1,\"A\",\"AANK\",1,0,\"g.txt\",\"txt\",\"oms\""},
+        {"B_DOCF_Update", "1,\"A\",\"AANK\",1,1,\"nieuw\""},
+        {"B_DOCF_Delete", "1,\"A\",\"AANK\",1,1"},
+        {"D_Rapporten_Archiveer", "1,\"kijker\""},
+        {"D_Rapporten_Delete", "1,\"kijker\""},
+    };
+    for (const auto &w : writes) {
+        SCOPED_TRACE(w.method);
+        const QByteArray answer = viewer.call(w.method, w.params);
+        if (qstrcmp(w.method, "B_PAR_BJpm1_Update") == 0)
+            EXPECT_EQ(answer, QByteArray("{\"result\":[false]}"));
+        else
+            EXPECT_TRUE(answer.contains("U heeft onvoldoende rechten voor deze actie.")) << answer.toStdString();
+    }
+    // Nothing changed.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ksbpm1 WHERE dossierid = 1 AND oms = 'x'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM bjpm1 WHERE oms IN ('x', 'Klanten') AND par1 = 'a'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM docfiles WHERE dossierid = 1 AND oms = ''")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM rapporten WHERE status = 0")), 1);
+}
+
+TEST_F(StandinLoad, ReferencesToALargeObjectAreRefusedInBoundedMemory)
+{
+    // One centralisation account with a long description, then references to it filling
+    // a body of about 1 MB: read as copies, it would take gigabytes.
+    auto cent = ksb::datasnap::makeRecord<TParCent>();
+    cent->CentList->Add(std::make_unique<TCentRek>(1, QStringLiteral("400000"), QString(200000, QLatin1Char('x'))));
+    QByteArray json = ksb::datasnap::toJson(*cent);
+    const qsizetype item = json.indexOf("{\"type\":\"KSB500Objects.TCentRek\"");
+    ASSERT_GT(item, 0);
+    const QString head = QString::fromUtf8(json.mid(item, 80));
+    const QByteArray id = head.section(QLatin1Char(','), 1, 1).section(QLatin1Char(':'), 1).toUtf8();
+    const qsizetype end = json.indexOf(']', item);
+    QByteArray refs;
+    while (refs.size() < 800000)
+        refs += ",{\"type\":\"KSB500Objects.TCentRek\",\"ref\":" + id + "}";
+    json.insert(end, refs);
+    ASSERT_GT(json.size(), 1000000);
+
+    Client c(server->appPort());
+    ASSERT_TRUE(c.login(QStringLiteral("demo")));
+    int status = 0;
+    c.call("B_PAR_BJpm1_UpdateCent", json, &status);
+    EXPECT_EQ(status, 400);
+    const ksb::standin::Session s = server->createSession(1000, QStringLiteral("demo"), true);
+    const auto reply = server->handle(classOf("B_PAR_BJpm1_UpdateCent"), QStringLiteral("B_PAR_BJpm1_UpdateCent"),
+                                      "{\"_parameters\":[" + json + "]}", QStringLiteral("dssession=") + s.token);
+    EXPECT_EQ(reply.status, 400);
+    EXPECT_TRUE(reply.body.contains("times its size")) << reply.body.left(300).toStdString();
+}
+
+TEST_F(StandinLoad, ALongInListIsAnsweredInLinearTimeAndAnOverlongConditionRefused)
+{
+    auto seconds = [&](int values) {
+        QString where = QStringLiteral("nr IN (");
+        for (int i = 0; i < values; ++i)
+            where += QString::number(i) + QLatin1Char(',');
+        where.back() = QLatin1Char(')');
+        QElapsedTimer timer;
+        timer.start();
+        QString error;
+        const auto q = ksb::standin::buildTableQuery(QStringLiteral("KSBpm1"), QStringLiteral("*"), where, QString(), 0,
+                                                     0, 1, &error);
+        EXPECT_TRUE(q) << error.toStdString();
+        const auto rows = q ? ksb::standin::answerTableQuery(server->storage().db(),
+                                                             *ksb::standin::findKnownTable(QStringLiteral("KSBpm1")),
+                                                             *q, &error)
+                            : nullptr;
+        EXPECT_TRUE(rows) << error.toStdString();
+        return std::max<qint64>(timer.nsecsElapsed(), 1000000);
+    };
+    const qint64 small = seconds(10000);
+    const qint64 large = seconds(100000);
+    EXPECT_LE(large, 15 * small) << small << " ns for 10,000 values, " << large << " ns for 100,000";
+
+    QString error;
+    const QString overlong = QStringLiteral("oms = '") + QString(ksb::standin::kMaxConditionLength, QLatin1Char('x'))
+                             + QLatin1Char('\'');
+    EXPECT_FALSE(ksb::standin::buildTableQuery(QStringLiteral("KSBpm1"), QStringLiteral("*"), overlong, QString(), 0, 0,
+                                               1, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("longer than"))) << error.toStdString();
+}
+
+TEST_F(StandinLoad, TheAuthenticationPortRefusesAHugeBodyBeforeReadingIt)
+{
+    ksb::standin::LoginContractOptions lo;
+    lo.authPort = 0;
+    ksb::standin::AuthServer auth(lo, *server);
+    auth.start();
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(auth.port()));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
+    // A listener that waits for the whole body never answers: the test fails, not hangs.
+    timeval wait{20, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    // 300 MB announced with valid credentials; only the first bytes are ever sent.
+    const std::string credentials =
+        QByteArray("Quarnel 5:" + ksb::standin::authDayPassword(QDate::currentDate(), lo.dayConstant).toUtf8())
+            .toBase64()
+            .toStdString();
+    const std::string head = "POST /datasnap/rest/TQVAuthMethods/QV_GetServerInfo HTTP/1.1\r\nHost: x\r\n"
+                             "Authorization: Basic " + credentials + "\r\nContent-Length: 314572800\r\n\r\n{\"_para";
+    ASSERT_EQ(::send(fd, head.data(), head.size(), 0), static_cast<ssize_t>(head.size()));
+    std::string answer;
+    char buf[4096];
+    for (ssize_t n; (n = ::recv(fd, buf, sizeof buf, 0)) > 0;)
+        answer.append(buf, static_cast<std::size_t>(n));
+    ::close(fd);
+    EXPECT_EQ(answer.rfind("HTTP/1.1 413", 0), 0u) << answer;
+    auth.stop();
+}
+
+TEST_F(StandinLoad, FailedPasswordsBrakeTheUserForAMinuteAndASuccessResetsThem)
+{
+    Client c(server->appPort());
+    // Four failures, then the right password: the count starts again.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(c.login(QStringLiteral("demo"), QStringLiteral("fout")));
+    EXPECT_TRUE(c.login(QStringLiteral("demo")));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(c.login(QStringLiteral("demo"), QStringLiteral("fout")));
+    EXPECT_TRUE(c.login(QStringLiteral("demo")));
+    // Five failures within the minute: even the right password is refused, with the reason.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(c.login(QStringLiteral("demo"), QStringLiteral("fout")));
+    const QByteArray braked = c.call("QV_Login", "1000,\"demo\",\"" + wirePassword(QStringLiteral("demo1234")).toUtf8() + "\"");
+    EXPECT_TRUE(braked.contains("Te veel mislukte aanmeldingen")) << braked.toStdString();
+    // Another user is not braked.
+    EXPECT_TRUE(c.login(QStringLiteral("kijker")));
+
+    // The brake lets go after the minute.
+    ksb::standin::LoginBrake brake;
+    for (int i = 0; i < 5; ++i)
+        brake.failed(1000, QStringLiteral("demo"), 100.0 + i);
+    EXPECT_FALSE(brake.mayTry(1000, QStringLiteral("DEMO"), 150));
+    EXPECT_TRUE(brake.mayTry(1000, QStringLiteral("demo"), 165));
+}
+
+TEST_F(StandinLoad, ExpiredAndClosedSessionsArePurged)
+{
+    const auto old = server->createSession(1000, QStringLiteral("demo"), true);
+    const auto closed = server->createSession(1000, QStringLiteral("demo"), true);
+    const auto live = server->createSession(1000, QStringLiteral("demo"), true);
+    ASSERT_TRUE(server->closeSession(closed.sessionId, live));
+    query(QStringLiteral("UPDATE sessions SET lastused = lastused - 13 * 3600 WHERE token = '%1'").arg(old.token));
+    // A stand-in started again on the file knows only what the file holds.
+    server->stop();
+    Options o = server->options();
+    server.reset();
+    server = std::make_unique<StandinServer>(o);
+    EXPECT_EQ(server->purgeExpiredSessions(), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sessions")), 1);
+    EXPECT_FALSE(server->findSession(old.token));
+    EXPECT_TRUE(server->findSession(live.token));
+}
+
+TEST(UpdateFolder, IsCreatedReadableByItsOwnerOnly)
+{
+    QTemporaryDir dir;
+    const QString root = dir.filePath(QStringLiteral("updates"));
+    ksb::standin::UpdateCatalogue::seedDemo(root);
+    const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    EXPECT_EQ(QFileInfo(root).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), ownerOnly);
+    EXPECT_EQ(QFileInfo(root + QStringLiteral("/Win64")).permissions()
+                  & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+              ownerOnly);
+}
+
+TEST_F(StandinLoad, AWriteTheDataFileCannotTakeAnswersItsResultWithTheReason)
+{
+    Client c(server->appPort());
+    ASSERT_TRUE(c.login(QStringLiteral("demo")));
+    ASSERT_TRUE(c.call("B_OpenSession", "1,\"\"").contains("\"IsSuccess\":true"));
+    query(QStringLiteral("DROP TABLE ksbpm1"));
+    int status = 0;
+    const QByteArray answer = c.call("B_PAR_KSBPM1_UPDATE", "7,\"x\",\"a\",\"b\",1,2,3,4", &status);
+    EXPECT_EQ(status, 200);
+    EXPECT_TRUE(answer.contains("\"IsSuccess\":false")) << answer.toStdString();
+    EXPECT_TRUE(answer.contains("B_PAR_KSBPM1_UPDATE failed in the stand-in")) << answer.toStdString();
+}
