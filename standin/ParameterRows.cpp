@@ -76,12 +76,47 @@ Row rowOf(const Call &c)
             {c.inDouble(4), c.inDouble(5), c.inDouble(6), c.inDouble(7)}};
 }
 
+// Whether a write of row `nr` changes a slot that only an administrator may change: the
+// CODA and SODA rows 5 and 6, and the scanning switch (row 4 getal1). A slot sent as its
+// marker, or with the value it holds, changes nothing.
+bool changesAdminSlot(Call &c, int nr, const Row &sent)
+{
+    if (nr != 4 && nr != 5 && nr != 6)
+        return false;
+    QSqlQuery q = runBound(c.server.storage().db(),
+                           QStringLiteral("SELECT oms, par1, par2, getal1, getal2, datum1, datum2 FROM ksbpm1 "
+                                          "WHERE dossierid = ? AND nr = ?"),
+                           {c.session->dossierId, nr}, "reading the parameter row");
+    const bool exists = q.next();
+    const auto textChanged = [&](int i) {
+        return sent.texts[i] != kKeepText && (!exists || sent.texts[i] != q.value(i).toString());
+    };
+    const auto numberChanged = [&](int i) {
+        return sent.numbers[i] != kKeepNumber && (!exists || sent.numbers[i] != q.value(3 + i).toDouble());
+    };
+    if (nr == 4)
+        return numberChanged(0);
+    for (int i = 0; i < 3; ++i)
+        if (textChanged(i))
+            return true;
+    for (int i = 0; i < 4; ++i)
+        if (numberChanged(i))
+            return true;
+    return false;
+}
+
 // B_PAR_KSBPM1_UPDATE(pNr, pOms, pPar1, pPar2, pGetal1, pGetal2, pDatum1, pDatum2): TResult.
 void updateKsbPm1(Call &c)
 {
     if (!needsLevel(c, LevelUser))
         return;
-    writeRow(c, 0, c.inInt(0), rowOf(c));
+    const Row sent = rowOf(c);
+    if (sessionLevel(c) < LevelAdmin && changesAdminSlot(c, c.inInt(0), sent)) {
+        c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Enkel een beheerder kan parameter %1 wijzigen.")
+                                                    .arg(c.inInt(0))));
+        return;
+    }
+    writeRow(c, 0, c.inInt(0), sent);
     c.setRecord(c.resultOrdinal(), *resultOf(true));
 }
 

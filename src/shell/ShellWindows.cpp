@@ -10,6 +10,7 @@
 #include "Exceptions.h"
 #include "LedgerWindows.h"
 #include "MemTable.h"
+#include "SettingsWindows.h"
 #include "USER1000.h"
 #include "RelationsWindows.h"
 
@@ -44,6 +45,7 @@ void RegisterShellWindows(TDMForm *dm)
 {
     InstallSessionServices(dm);
     RegisterLedgerWindows(dm);
+    RegisterSettingsWindows(dm);
     registerOpener(QStringLiteral("TDOS2600Form"),
                    {[dm](QWidget *owner) { return new TDOS2600Form(dm, owner); },
                     [](QWidget *w, const QString &entry, const QVariantList &args) {
