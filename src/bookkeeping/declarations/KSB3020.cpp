@@ -209,6 +209,7 @@ void TKSB3020Form::buildAangifteTab()
     LBL91message->setObjectName(QStringLiteral("LBL91message"));
     BTN91 = new QPushButton(QStringLiteral("Ingave voorschot"));
     BTN91->setObjectName(QStringLiteral("BTN91"));
+    BTN91->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     static_cast<QFormLayout *>(advance->layout())->addRow(LBL91message);
     static_cast<QFormLayout *>(advance->layout())->addRow(BTN91);
     connect(BTN91, &QPushButton::clicked, this,
@@ -319,6 +320,9 @@ void TKSB3020Form::buildOverzichtTab()
     GRIDrooster->setSelectionMode(QAbstractItemView::SingleSelection);
     GRIDrooster->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StyleGrid(GRIDrooster);
+    GRIDrooster->setColumnWidth(0, 90);
+    GRIDrooster->setColumnWidth(1, 110);
+    GRIDrooster->setColumnWidth(2, 120);
     connect(GRIDrooster->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
                 if (current.isValid() && CDSh.Active())
@@ -375,6 +379,9 @@ void TKSB3020Form::buildLogTab()
     GRIDlog->setSelectionMode(QAbstractItemView::SingleSelection);
     GRIDlog->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StyleGrid(GRIDlog);
+    GRIDlog->setColumnWidth(0, 150);
+    GRIDlog->setColumnWidth(1, 120);
+    GRIDlog->setColumnWidth(2, 400);
     MEMOlog = new QPlainTextEdit;
     MEMOlog->setObjectName(QStringLiteral("MEMOlog"));
     MEMOlog->setReadOnly(true);

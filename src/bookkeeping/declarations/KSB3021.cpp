@@ -195,6 +195,7 @@ void TKSB3021Form::Zoek()
                 CDSh.AppendData(*rows);
                 CDSh.First();
                 Totalen();
+                GRIDh->resizeColumnsToContents();
                 return;
             }
             if (last)

@@ -40,6 +40,7 @@ void ReturnFixture::SetUp()
     KlantID = 1000;
     DossierID = 1;
     UserSchaal = 100;
+    GridRowHeight = 24;
     ParFolder = dir.filePath(QStringLiteral("Par")) + u'/';
     DownloadFolder = dir.filePath(QStringLiteral("Download")) + u'/';
     QDir().mkpath(ParFolder);
