@@ -43,6 +43,7 @@ void ReturnFixture::SetUp()
     GridRowHeight = 24;
     ParFolder = dir.filePath(QStringLiteral("Par")) + u'/';
     DownloadFolder = dir.filePath(QStringLiteral("Download")) + u'/';
+    TempFolder = dir.filePath(QStringLiteral("Temp")) + u'/';
     QDir().mkpath(ParFolder);
     RegisterDeclarationsWindows(nullptr);
     TQVBasisDM::LoadQVResource(QStringLiteral("CONTROLEBTW"), ParFolder + QStringLiteral("ControleBTWA2.txt"));
