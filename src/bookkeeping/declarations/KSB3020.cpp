@@ -859,7 +859,7 @@ QString TKSB3020Form::CreateXML()
     dialog.SetBounds(750, 130, 5);
     dialog.CreateGroup(QStringLiteral("xml"), QString());
     dialog.AddFilename(QStringLiteral("xml"), QStringLiteral("fname"), QStringLiteral("Bestand :"), 500, folder,
-                       QStringLiteral("XML-bestand (*.xml)|*.xml"), QDir(folder).filePath(name), false);
+                       QStringLiteral("XML-bestand (*.xml)|*.xml"), name, false);
     const int answer = ksb::ui::Presenter::instance().exec(&dialog);
     raise();
     activateWindow();

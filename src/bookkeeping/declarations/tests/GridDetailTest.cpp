@@ -32,6 +32,10 @@ TEST_F(ReturnFixture, GridDetailTotalsAndReport)
     EXPECT_EQ(pars->Par4D, -999999.0);
     EXPECT_EQ(pars->Par1S, QStringLiteral("03"));
 
+    detail.Zoek();
+    EXPECT_EQ(detail.CDSh.FieldByName(QStringLiteral("doc")).AsString(), QStringLiteral("26000101"))
+        << "largest grid amount first";
+
     detail.CHBbedrag->setChecked(true);
     detail.EDafwijking->setText(QStringLiteral("1"));
     detail.Zoek();

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -208,6 +209,9 @@ TEST_F(ReturnFixture, CreateXmlWritesAValidReturn)
     exec(QStringLiteral("DELETE FROM btwad WHERE volgnr = 2 AND rooster IN ('72', '54', '59', '03', '81')"));
     exec(QStringLiteral("INSERT INTO btwad (dossierid, volgnr, rooster, bbasis) VALUES (1, 2, '91', 0), "
                         "(1, 2, '00', 1000)"));
+    // The title and the dossier's name make one file name, never a path.
+    exec(QStringLiteral("UPDATE btwah SET oms = 'Q4/../2026' WHERE volgnr = 2"));
+    ClientVar::MapBTWAangifte = dir.filePath(QStringLiteral("Aangiften"));
     auto form = openReturn(2);
     form->MemoComm->setPlainText(QStringLiteral("A & B"));
     const QString path = dir.filePath(QStringLiteral("uit/aangifte"));
@@ -219,9 +223,8 @@ TEST_F(ReturnFixture, CreateXmlWritesAValidReturn)
     });
     const QString written = form->CreateXML();
     EXPECT_EQ(written, path + QStringLiteral(".xml"));
-    EXPECT_TRUE(proposed.endsWith(QStringLiteral("BTW-Aangifte 4de kwartaal %1 - Demo BV.xml")
-                                      .arg(QDate::currentDate().year())))
-        << proposed.toStdString();
+    EXPECT_EQ(QFileInfo(proposed).fileName(), QStringLiteral("Q4_.._2026 - Demo BV.xml"));
+    EXPECT_EQ(QFileInfo(proposed).absolutePath(), ClientVar::MapBTWAangifte) << "the folder of the setting";
     QFile file(written);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
