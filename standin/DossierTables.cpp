@@ -2,6 +2,7 @@
 #include "Answers.h"
 #include "BalanceStructures.h"
 #include "Ledger.h"
+#include "Vat.h"
 
 #include "StandinServer.h"
 #include "TableRead.h"
@@ -242,14 +243,14 @@ void seedDemo(QSqlDatabase db)
     const struct {
         int id;
         const char *naam, *adres, *pc, *gem, *btw;
-    } dossiers[] = {{1, "Demo BV", "Kerkstraat 1", "9000", "Gent", "BE0123.456.789"},
-                    {2, "Voorbeeld NV", "Marktplein 7", "2000", "Antwerpen", "BE0987.654.321"}};
+    } dossiers[] = {{1, "Demo BV", "Kerkstraat 1", "9000", "Gent", "BE0123.456.749"},
+                    {2, "Voorbeeld NV", "Marktplein 7", "2000", "Antwerpen", "BE0987.654.394"}};
     const QString pm = QStringLiteral("INSERT INTO dospm1 (dossierid, nr, oms) VALUES (?, ?, ?)");
     for (const auto &d : dossiers) {
         const int id = d.id;
         const QList<std::pair<int, QString>> rows = {
             {1, QString::fromUtf8(d.naam)}, {2, QString::fromUtf8(d.adres)}, {3, QString::fromUtf8(d.pc)},
-            {4, QString::fromUtf8(d.gem)},  {7, QStringLiteral("info@demo.be")}, {8, QString::fromUtf8(d.btw)},
+            {4, QString::fromUtf8(d.gem)},  {5, QStringLiteral("09/123.45.67")}, {7, QStringLiteral("info@demo.be")}, {8, QString::fromUtf8(d.btw)},
             {13, QStringLiteral("BE68539007547034")}, {14, QStringLiteral("GEBABEBB")}, {18, QStringLiteral("EUR")},
             {19, QStringLiteral("2")}, {21, QStringLiteral("50")}, {23, QStringLiteral("")},
             {100, QStringLiteral("Nederlands")}, {101, QStringLiteral("Frans")}, {102, QStringLiteral("Engels")},
@@ -295,6 +296,8 @@ void seedDemo(QSqlDatabase db)
                                            "getal2, datum1, datum2) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0)");
         insert(db, ksb, {id, 1, QString(), QString(), QString(), 0, 50});
         insert(db, ksb, {id, 6, QStringLiteral("CODA"), QString(), QStringLiteral("N"), 0, 0});
+        // Row 15: dossier 1 is a mixed taxable person (its VAT returns carry a deduction ratio).
+        insert(db, ksb, {id, 15, QString(), QString(), QString(), id == 1 ? 1 : 0, 0});
         insert(db, ksb, {id, 19, QString(), QStringLiteral("N"), QString(), 1, 0});
         insert(db, ksb, {id, 21, QString(), QString(), QString(), 0.05, 1.0});
         insert(db, ksb, {id, 22, QStringLiteral("Demo Boekhouder"), QString(), QString(), 0, 0});
@@ -349,6 +352,7 @@ void installDossierTables(StandinServer &server)
     server.addHandler(QStringLiteral("D_UserPars_Update"), updateUserPar);
     installLedger(server);
     installBalanceStructures(server);
+    installVatReturns(server);
 }
 
 } // namespace ksb::standin

@@ -6,6 +6,7 @@
 #include "DMForm.h"
 #include "DocumentWindows.h"
 #include "DOS2600.h"
+#include "DeclarationsWindows.h"
 #include "Dossier.h"
 #include "Exceptions.h"
 #include "LedgerWindows.h"
@@ -46,6 +47,7 @@ void RegisterShellWindows(TDMForm *dm)
     InstallSessionServices(dm);
     RegisterLedgerWindows(dm);
     RegisterSettingsWindows(dm);
+    RegisterDeclarationsWindows(dm);
     registerOpener(QStringLiteral("TDOS2600Form"),
                    {[dm](QWidget *owner) { return new TDOS2600Form(dm, owner); },
                     [](QWidget *w, const QString &entry, const QVariantList &args) {

@@ -162,7 +162,7 @@ TEST_F(DossierFixture, OwnDossierOpensWithoutPasswordAndTheDossierAndYearLoad)
     sql(QStringLiteral("INSERT INTO dospm1 (dossierid, nr, oms) VALUES (1, 99, 'Spaans'), (1, 110, 'Italiaans')"));
     ASSERT_TRUE(dm->OpenKSBDossier()) << shownTexts().join(u'|').toStdString();
     EXPECT_EQ(DossierNaam, QStringLiteral("Demo BV"));
-    EXPECT_EQ(DossierBTWnrZonder, QStringLiteral("0123456789"));
+    EXPECT_EQ(DossierBTWnrZonder, QStringLiteral("0123456749"));
     EXPECT_EQ(DossierCountryCode, QStringLiteral("BE"));
     EXPECT_EQ(AdrStandaardGroep, QStringLiteral("KL"));
     EXPECT_EQ(AdrAantal, 50);

@@ -275,7 +275,7 @@ TEST_F(ParametersWindow, EachRowWriteSendsItsValuesAndMarkers)
         {3, X, "411000", "451000", M, M, M, M},
         {4, X, "JNNN", X, 0, M, M, M},
         {7, X, "N", "J", M, M, M, M},
-        {15, X, X, X, 0, M, M, M},
+        {15, X, X, X, 1, M, M, M}, // the demo dossier is partly VAT-exempt
         {28, "", "", "", 0, 0, 0, 0},
         {50, X, X, X, 0, M, M, M},
         {51, X, X, X, 4, M, 46023, 46112},

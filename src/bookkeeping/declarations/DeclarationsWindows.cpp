@@ -1,0 +1,8 @@
+#include "DeclarationsWindows.h"
+
+#include <QtGlobal>
+
+void RegisterDeclarationsWindows(TDMForm *)
+{
+    Q_INIT_RESOURCE(declarations);
+}

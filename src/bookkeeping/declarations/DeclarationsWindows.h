@@ -1,0 +1,8 @@
+#pragma once
+
+class TDMForm;
+
+// Installs what the VAT declarations bring at program start: the check texts of the VAT
+// return (resource "CONTROLEBTW", which the data module writes to the Par folder when a
+// dossier opens) and the icons of their windows.
+void RegisterDeclarationsWindows(TDMForm *dm);
