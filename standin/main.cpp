@@ -11,6 +11,7 @@
 #include "LoginContract.h"
 #include "ParameterRows.h"
 #include "Relations.h"
+#include "RelationWrites.h"
 #include "ShellMethods.h"
 #include "JobInterface.h"
 #include "StandinServer.h"
@@ -111,6 +112,7 @@ int main(int argc, char **argv)
         ksb::standin::installShellMethods(server);
         ksb::standin::installDossierTables(server);
         ksb::standin::installRelations(server);
+        ksb::standin::installRelationWrites(server);
         server.start();
         // The suite's HTTP job interface; its access key is a setting.
         ksb::standin::JobHttpServer jobServer(
