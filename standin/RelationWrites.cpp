@@ -505,17 +505,17 @@ void seedDemo(QSqlDatabase db)
                            "VALUES (1, 'P', '000001/000', 0, 'Sjabloon prospect', 'J', 'E')"),
             {});
     }
-    // The PEPPOL network: two demo customers receive invoices and credit notes, one is
-    // registered without document types.
+    // The PEPPOL network: demo customers 4 and 5 receive invoices, customer 6 is registered
+    // without document types.
     const char *const participants[][2] = {
-        {"0208:0403141870", "Factuur (UBL BIS Billing 3.0)\rCreditnota (UBL BIS Billing 3.0)"},
-        {"0208:0403246599", "Factuur (UBL BIS Billing 3.0)"},
-        {"0208:0403351328", ""}};
+        {"0208:0403456057", "Factuur (UBL BIS Billing 3.0)\rCreditnota (UBL BIS Billing 3.0)"},
+        {"0208:0403560786", "Factuur (UBL BIS Billing 3.0)"},
+        {"0208:0403665515", ""}};
     for (const auto &p : participants)
         run(QStringLiteral("INSERT OR IGNORE INTO peppolparticipants (participant, doctypes) VALUES (?, ?)"),
             {QLatin1String(p[0]), QString::fromUtf8(p[1])});
     run(QStringLiteral("UPDATE dosadr SET peppolid = '0208:' || substr(btwnr, 3) WHERE dossierid = 1 AND kl = 'K' "
-                       "AND klnr IN ('000001/000', '000002/000')"),
+                       "AND klnr IN ('000004/000', '000005/000')"),
         {});
     db.commit();
 }

@@ -147,24 +147,24 @@ TEST_F(StandinRelationWrites, TagsOncePerContactWithoutRegardToCase)
 TEST_F(StandinRelationWrites, DuplicateVatNumbersOfOtherRelations)
 {
     auto p = proxy();
-    // Customer 1 holds BE0403141870; a new relation with it in dotted form sees one.
-    auto r = p.D_ADR_ControleDubbeleBTW(QStringLiteral("K"), QString(), QStringLiteral("BE0403.141.870"));
+    // Customer 4 holds BE0403456057; a new relation with it in dotted form sees one.
+    auto r = p.D_ADR_ControleDubbeleBTW(QStringLiteral("K"), QString(), QStringLiteral("BE0403.456.057"));
     ASSERT_TRUE(r->IsSuccess);
     EXPECT_EQ(r->xWarn, 1);
-    EXPECT_TRUE(r->Par1.contains(QStringLiteral("Bakkerij Vermeulen"))) << r->Par1.toStdString();
+    EXPECT_TRUE(r->Par1.contains(QStringLiteral("Apotheek Baert"))) << r->Par1.toStdString();
     // The relation itself is no duplicate of itself.
-    EXPECT_EQ(p.D_ADR_ControleDubbeleBTW(QStringLiteral("K"), QStringLiteral("000001"), QStringLiteral("BE0403141870"))->xWarn, 0);
+    EXPECT_EQ(p.D_ADR_ControleDubbeleBTW(QStringLiteral("K"), QStringLiteral("000004"), QStringLiteral("BE0403456057"))->xWarn, 0);
     EXPECT_EQ(p.D_ADR_ControleDubbeleBTW(QStringLiteral("K"), QString(), QStringLiteral("BE0999999999"))->xWarn, 0);
 }
 
 TEST_F(StandinRelationWrites, PeppolIdsRegisteredWithAndWithoutDocumentTypes)
 {
     auto p = proxy();
-    auto with = p.D_PEPPOL_IDLookup(0, QStringLiteral("0208:0403141870"));
+    auto with = p.D_PEPPOL_IDLookup(0, QStringLiteral("0208:0403456057"));
     EXPECT_TRUE(with->IsSuccess);
     EXPECT_EQ(with->xErr, 0);
     EXPECT_TRUE(with->Par1.contains(QStringLiteral("Creditnota")));
-    auto without = p.D_PEPPOL_IDLookup(0, QStringLiteral("0208:0403351328"));
+    auto without = p.D_PEPPOL_IDLookup(0, QStringLiteral("0208:0403665515"));
     EXPECT_TRUE(without->IsSuccess);
     EXPECT_EQ(without->xErr, 1);
     EXPECT_FALSE(p.D_PEPPOL_IDLookup(0, QStringLiteral("0208:0123456789"))->IsSuccess);
@@ -221,17 +221,26 @@ TEST_F(StandinRelationWrites, CountriesAndPostcodes)
 
 TEST_F(StandinRelationWrites, ViewersWriteNothing)
 {
-    QSqlQuery q(server->storage().db());
-    ASSERT_TRUE(q.exec(QStringLiteral("UPDATE userdossiers SET level = 1")) || q.exec(QStringLiteral("UPDATE users SET level = 1")))
-        << q.lastError().text().toStdString();
-    auto p = proxy();
+    TDSConnection viewer;
+    viewer.setHostName(QStringLiteral("127.0.0.1"));
+    viewer.setPort(server->appPort());
+    viewer.setUserName(QStringLiteral("KSB"));
+    const QDate d = QDate::currentDate();
+    TKSBServerMethodsClient p(&viewer, false);
+    ASSERT_TRUE(p.QV_Login(1000, QStringLiteral("kijker"),
+                           MD5Hex(QString::number(d.year() + d.month() + d.day()),
+                                  MD5Hex(QStringLiteral("1000"), QStringLiteral("demo1234"))))
+                    ->IsSuccess);
+    ASSERT_TRUE(p.B_OpenSession(1, QString())->IsSuccess);
     auto a = adr(QStringLiteral("K"), QString(), QStringLiteral("Kijker"));
-    EXPECT_FALSE(save(QStringLiteral("I"), *a)->IsSuccess);
+    auto contact = makeRecord<TADRContact>();
+    EXPECT_FALSE(p.D_ADR_InsertUpdate(QStringLiteral("I"), a.get(), contact.get())->IsSuccess);
     EXPECT_FALSE(p.D_ADR_TAG_Insert(QStringLiteral("K"), QStringLiteral("000002/000"), 0, QStringLiteral("x"))->IsSuccess);
     EXPECT_FALSE(p.D_Landen_Delete(QStringLiteral("US"))->IsSuccess);
     EXPECT_FALSE(p.D_Zipcodes_InsertDelete(QStringLiteral("D"), QStringLiteral("BE"), QStringLiteral("9000"),
                                            QStringLiteral("Gent"))->IsSuccess);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM doszipcodes WHERE pc = '9000'")), QStringLiteral("1"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM doszipcodes WHERE dossierid = 1 AND pc = '9000'")), QStringLiteral("1"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM dosadr WHERE naam1 = 'Kijker'")), QStringLiteral("0"));
 }
 
 } // namespace
