@@ -508,12 +508,19 @@ void seedDemo(QSqlDatabase db)
     // The PEPPOL network: demo customers 4 and 5 receive invoices, customer 6 is registered
     // without document types.
     const char *const participants[][2] = {
-        {"0208:0403456057", "Factuur (UBL BIS Billing 3.0)\rCreditnota (UBL BIS Billing 3.0)"},
-        {"0208:0403560786", "Factuur (UBL BIS Billing 3.0)"},
-        {"0208:0403665515", ""}};
+        {"0208:0477123402", "Factuur (UBL BIS Billing 3.0)\rCreditnota (UBL BIS Billing 3.0)"},
+        {"0208:0888001247", "Factuur (UBL BIS Billing 3.0)"},
+        {"0208:0410987614", ""}};
     for (const auto &p : participants)
         run(QStringLiteral("INSERT OR IGNORE INTO peppolparticipants (participant, doctypes) VALUES (?, ?)"),
             {QLatin1String(p[0]), QString::fromUtf8(p[1])});
+    // Customers 4 to 6 carry VAT numbers with a valid check number (the first is known
+    // to the VIES stand-in).
+    const char *const vat[][2] = {{"000004/000", "BE0477123402"}, {"000005/000", "BE0888001247"},
+                                  {"000006/000", "BE0410987614"}};
+    for (const auto &v : vat)
+        run(QStringLiteral("UPDATE dosadr SET btwnr = ? WHERE dossierid = 1 AND kl = 'K' AND klnr = ?"),
+            {QLatin1String(v[1]), QLatin1String(v[0])});
     run(QStringLiteral("UPDATE dosadr SET peppolid = '0208:' || substr(btwnr, 3) WHERE dossierid = 1 AND kl = 'K' "
                        "AND klnr IN ('000004/000', '000005/000')"),
         {});

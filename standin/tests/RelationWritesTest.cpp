@@ -147,24 +147,24 @@ TEST_F(StandinRelationWrites, TagsOncePerContactWithoutRegardToCase)
 TEST_F(StandinRelationWrites, DuplicateVatNumbersOfOtherRelations)
 {
     auto p = proxy();
-    // Customer 4 holds BE0403456057; a new relation with it in dotted form sees one.
-    auto r = p.D_ADR_ControleDubbeleBTW(QStringLiteral("K"), QString(), QStringLiteral("BE0403.456.057"));
+    // Customer 4 holds BE0477123402; a new relation with it in dotted form sees one.
+    auto r = p.D_ADR_ControleDubbeleBTW(QStringLiteral("K"), QString(), QStringLiteral("BE0477.123.402"));
     ASSERT_TRUE(r->IsSuccess);
     EXPECT_EQ(r->xWarn, 1);
     EXPECT_TRUE(r->Par1.contains(QStringLiteral("Apotheek Baert"))) << r->Par1.toStdString();
     // The relation itself is no duplicate of itself.
-    EXPECT_EQ(p.D_ADR_ControleDubbeleBTW(QStringLiteral("K"), QStringLiteral("000004"), QStringLiteral("BE0403456057"))->xWarn, 0);
+    EXPECT_EQ(p.D_ADR_ControleDubbeleBTW(QStringLiteral("K"), QStringLiteral("000004"), QStringLiteral("BE0477123402"))->xWarn, 0);
     EXPECT_EQ(p.D_ADR_ControleDubbeleBTW(QStringLiteral("K"), QString(), QStringLiteral("BE0999999999"))->xWarn, 0);
 }
 
 TEST_F(StandinRelationWrites, PeppolIdsRegisteredWithAndWithoutDocumentTypes)
 {
     auto p = proxy();
-    auto with = p.D_PEPPOL_IDLookup(0, QStringLiteral("0208:0403456057"));
+    auto with = p.D_PEPPOL_IDLookup(0, QStringLiteral("0208:0477123402"));
     EXPECT_TRUE(with->IsSuccess);
     EXPECT_EQ(with->xErr, 0);
     EXPECT_TRUE(with->Par1.contains(QStringLiteral("Creditnota")));
-    auto without = p.D_PEPPOL_IDLookup(0, QStringLiteral("0208:0403665515"));
+    auto without = p.D_PEPPOL_IDLookup(0, QStringLiteral("0208:0410987614"));
     EXPECT_TRUE(without->IsSuccess);
     EXPECT_EQ(without->xErr, 1);
     EXPECT_FALSE(p.D_PEPPOL_IDLookup(0, QStringLiteral("0208:0123456789"))->IsSuccess);
