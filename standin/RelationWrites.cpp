@@ -516,12 +516,12 @@ void seedDemo(QSqlDatabase db)
             {QLatin1String(p[0]), QString::fromUtf8(p[1])});
     // Customers 4 to 6 carry VAT numbers with a valid check number (the first is known
     // to the VIES stand-in).
-    const char *const vat[][2] = {{"000004/000", "BE0477123402"}, {"000005/000", "BE0888001247"},
-                                  {"000006/000", "BE0410987614"}};
+    const char *const vat[][2] = {{"000004/000", "BE0477.123.402"}, {"000005/000", "BE0888.001.247"},
+                                  {"000006/000", "BE0410.987.614"}};
     for (const auto &v : vat)
         run(QStringLiteral("UPDATE dosadr SET btwnr = ? WHERE dossierid = 1 AND kl = 'K' AND klnr = ?"),
             {QLatin1String(v[1]), QLatin1String(v[0])});
-    run(QStringLiteral("UPDATE dosadr SET peppolid = '0208:' || substr(btwnr, 3) WHERE dossierid = 1 AND kl = 'K' "
+    run(QStringLiteral("UPDATE dosadr SET peppolid = '0208:' || replace(substr(btwnr, 3), '.', '') WHERE dossierid = 1 AND kl = 'K' "
                        "AND klnr IN ('000004/000', '000005/000')"),
         {});
     db.commit();

@@ -1071,6 +1071,11 @@ void TDOS1001Form::VulVIESGegevens(const checkVatApproxResponse &answer)
 
 void TDOS1001Form::BTWnrNaarPeppolId(bool pGevraagd)
 {
+    // Unasked (while the number is typed) only a complete Belgian number is converted, so
+    // the first characters typed do not leave a partial id behind.
+    static const QRegularExpression tenDigits(QStringLiteral("^\\d{10}$"));
+    if (!pGevraagd && !tenDigits.match(StripVatPrefix(EDbtwnr->text())).hasMatch())
+        return;
     if (EDpeppolid->text().isEmpty() && EDbtwnr->text().startsWith(QLatin1String("BE"))) {
         EDpeppolid->setText(QStringLiteral("0208:") + StripVatPrefix(EDbtwnr->text()));
         if (pGevraagd)

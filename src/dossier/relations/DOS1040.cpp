@@ -181,6 +181,10 @@ TDOS1040Form::TDOS1040Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
 
     resize(760, 520);
     StelIn(QStringLiteral("S"));
+    for (QAction *a : {MNlandWijzigen, MNlandVerwijderen})
+        a->setEnabled(false);
+    BTNland_wijzigen->setEnabled(false);
+    BTNland_verwijderen->setEnabled(false);
     VulLandenBoom();
     RowChanged();
     OpstartOrClosing = false;

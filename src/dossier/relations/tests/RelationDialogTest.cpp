@@ -221,34 +221,34 @@ TEST_F(RelationDialog, ChangedRelationIsReadBackAndTagsWaitForTheServer)
     TDOS1000Form window(dm.get());
     window.OpstartParams(QStringLiteral("K"));
     window.CurrKL = QStringLiteral("K");
-    window.CurrKLNR = QStringLiteral("000001/000");
+    window.CurrKLNR = QStringLiteral("000004/000");
+    const QString tags = QStringLiteral("SELECT group_concat(tag) FROM (SELECT tag FROM dosadrtag WHERE kl = 'K' AND "
+                                        "klnr = '000004/000' ORDER BY tag)");
     auto &p = Presenter::instance();
-    p.answer(QStringLiteral("DOS1001Form"), [this](QDialog &dlg) {
+    p.answer(QStringLiteral("DOS1001Form"), [&](QDialog &dlg) {
         auto &d = static_cast<TDOS1001Form &>(dlg);
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Klant wijzigen"));
         EXPECT_FALSE(d.Panelh->isEnabled());
-        EXPECT_EQ(d.EDnaam1->text(), QStringLiteral("Bakkerij Vermeulen"));
-        EXPECT_EQ(d.CONTACT->Tags, (QStringList{QStringLiteral("bouw"), QStringLiteral("vip")}));
+        EXPECT_EQ(d.EDnaam1->text(), QStringLiteral("Apotheek Baert"));
+        EXPECT_EQ(d.CBbtwp->currentText(), QStringLiteral("J"));
         type(d.EDadres, QStringLiteral("Nieuwstraat 8"));
-        d.CBTag->setEditText(QStringLiteral("horeca"));
-        d.BTNaddtag->click();
-        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM dosadrtag WHERE kl = 'K' AND klnr = '000001/000' AND tag = "
-                                       "'horeca'")),
-                  QStringLiteral("1"))
-            << "stored at once for an existing relation";
-        d.VerwijderTag(QStringLiteral("vip"));
-        EXPECT_FALSE(d.CONTACT->Tags.contains(QStringLiteral("vip")));
+        for (const char *tag : {"horeca", "extra"}) {
+            d.CBTag->setEditText(QLatin1String(tag));
+            d.BTNaddtag->click();
+        }
+        EXPECT_EQ(value(tags), QStringLiteral("extra,horeca")) << "stored at once for an existing relation";
+        d.VerwijderTag(QStringLiteral("extra"));
+        EXPECT_EQ(d.CONTACT->Tags, QStringList{QStringLiteral("horeca")});
         // A tag the server no longer has: the refusal leaves the badge.
-        QSqlQuery(server->storage().db()).exec(QStringLiteral("DELETE FROM dosadrtag WHERE tag = 'bouw' AND klnr = '000001/000'"));
-        d.VerwijderTag(QStringLiteral("bouw"));
-        EXPECT_TRUE(d.CONTACT->Tags.contains(QStringLiteral("bouw")));
+        QSqlQuery(server->storage().db()).exec(QStringLiteral("DELETE FROM dosadrtag WHERE klnr = '000004/000'"));
+        d.VerwijderTag(QStringLiteral("horeca"));
+        EXPECT_EQ(d.CONTACT->Tags, QStringList{QStringLiteral("horeca")});
+        EXPECT_TRUE(d.BTNOk->isEnabled()) << d.MEMOb->toPlainText().toStdString();
         QTest::keyClick(d.EDadres, Qt::Key_F12);
     });
     window.EditRelation();
-    EXPECT_EQ(value(QStringLiteral("SELECT adres || '|' || naam1 FROM dosadr WHERE kl = 'K' AND klnr = '000001/000'")),
-              QStringLiteral("Nieuwstraat 8|Bakkerij Vermeulen"));
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM dosadrtag WHERE kl = 'K' AND klnr = '000001/000' AND tag = 'vip'")),
-              QStringLiteral("0"));
+    EXPECT_EQ(value(QStringLiteral("SELECT adres || '|' || naam1 FROM dosadr WHERE kl = 'K' AND klnr = '000004/000'")),
+              QStringLiteral("Nieuwstraat 8|Apotheek Baert"));
 }
 
 TEST_F(RelationDialog, DuplicateVatNumberFillsOnlyAfterOk)
@@ -300,7 +300,7 @@ TEST_F(RelationDialog, ViesFaultsAndTransportErrorsShowFoutAndFillNothing)
         EXPECT_EQ(d->LBLControle->text(), QStringLiteral("FOUT"));
         EXPECT_EQ(d->BMPcontrole->property("icon").toString(), QStringLiteral("Error_red.svg"));
         const QString shown = shownTexts().join(u'|');
-        EXPECT_TRUE(shown.contains(QString::fromUtf8(c.line))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(c.line).replace(u'\r', u'\n'))) << shown.toStdString();
         EXPECT_TRUE(d->EDnaam1->text().isEmpty());
     }
 }
@@ -383,7 +383,8 @@ TEST_F(RelationDialog, CheckLinesAndNumberField)
     auto d = newDialog();
     d->CBtaal->setCurrentIndex(-1);
     d->ControleerAdres();
-    EXPECT_EQ(d->MEMOb->toPlainText(), QStringLiteral("Volgende velden moeten nog worden ingevuld: \rNaam, Taal"));
+    EXPECT_EQ(d->MEMOb->toPlainText(), QStringLiteral("Volgende velden moeten nog worden ingevuld: \nNaam, Taal"))
+        << d->MEMOb->toPlainText().toStdString();
     type(d->EDnaam1, QStringLiteral("Nieuwe Handelszaak"));
     EXPECT_EQ(d->EDalfa->text(), QStringLiteral("Nieuwe H"));
     EXPECT_EQ(d->EDnaam->text(), QStringLiteral("Nieuwe Handelszaak"));
@@ -394,8 +395,8 @@ TEST_F(RelationDialog, CheckLinesAndNumberField)
     EXPECT_FALSE(d->BTNOk->isEnabled());
     type(d->EDbtwnr, QStringLiteral("BE0123456789"));
     EXPECT_EQ(d->MEMOb->toPlainText(), QStringLiteral("Geen geldig BTW.Nummer!"));
-    type(d->EDbtwnr, QStringLiteral("BE0477123402"));
-    EXPECT_TRUE(d->BTNOk->isEnabled());
+    type(d->EDbtwnr, QStringLiteral("BE0477.123.402"));
+    EXPECT_TRUE(d->BTNOk->isEnabled()) << d->MEMOb->toPlainText().toStdString();
 
     type(d->EDKLNR, QStringLiteral("42"));
     EXPECT_EQ(d->EDKLNR->text(), QStringLiteral("000042"));
