@@ -104,6 +104,7 @@ TDOS1040Form::TDOS1040Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     auto *search = new QHBoxLayout;
     search->addWidget(named(new QLabel(QStringLiteral("Zoek :")), "LBLsel"));
     EDsel = named(new QLineEdit, "EDsel");
+    EDsel->setMinimumWidth(160);
     BTNsetsql = button("BTNsetsql", QStringLiteral("Zoek (F5)"));
     BTNpc_toevoegen = button("BTNpc_toevoegen", QStringLiteral("Toevoegen"));
     BTNpc_delete = button("BTNpc_delete", QStringLiteral("Verwijderen"));
