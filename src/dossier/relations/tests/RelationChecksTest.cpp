@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <cstring>
 
@@ -116,4 +118,21 @@ TEST(RelationChecks, ViesMessages)
     } catch (const ViesFault &f) {
         EXPECT_EQ(f.faultstring, QStringLiteral("MS_UNAVAILABLE"));
     }
+}
+
+TEST(RelationChecks, ViesAddressFromTheServiceDescription)
+{
+    QTemporaryDir dir;
+    QFile wsdl(dir.filePath(QStringLiteral("checkVatService.wsdl")));
+    ASSERT_TRUE(wsdl.open(QIODevice::WriteOnly));
+    wsdl.write("<wsdl:definitions xmlns:wsdl=\"http://schemas.xmlsoap.org/wsdl/\" "
+               "xmlns:soap=\"http://schemas.xmlsoap.org/wsdl/soap/\">"
+               "<wsdl:service name=\"otherService\"><wsdl:port name=\"checkVatPort\">"
+               "<soap:address location=\"http://wrong.example/\"/></wsdl:port></wsdl:service>"
+               "<wsdl:service name=\"checkVatService\"><wsdl:port name=\"checkVatPort\">"
+               "<soap:address location=\"https://vies.example/checkVatService\"/></wsdl:port></wsdl:service>"
+               "</wsdl:definitions>");
+    wsdl.close();
+    EXPECT_EQ(viesEndpointFromWsdl(wsdl.fileName()), QStringLiteral("https://vies.example/checkVatService"));
+    EXPECT_TRUE(viesEndpointFromWsdl(dir.filePath(QStringLiteral("missing.wsdl"))).isEmpty());
 }

@@ -9,6 +9,7 @@
 #include "DMForm.h"
 #include "Pickers.h"
 #include "SessionSettings.h"
+#include "WindowRegistry.h"
 
 #include "ClientVar.h"
 #include "DOS500Objects.h"
@@ -269,6 +270,22 @@ TEST_F(RelationDialog, DuplicateVatNumberFillsOnlyAfterOk)
     }
 }
 
+TEST_F(RelationDialog, LongViesNameAndSeparateStreetPostcodeAndCity)
+{
+    AdrHoofdletters = QStringLiteral("J");
+    auto d = newDialog();
+    type(d->EDbtwnr, QStringLiteral("455667792"));
+    d->BTNcontrole->click();
+    EXPECT_TRUE(d->EDnaam1->text().isEmpty()) << "the check button fills nothing";
+    EXPECT_EQ(d->EDbtwnr->text(), QStringLiteral("BE0455.667.792"));
+    d->BTNzoeken->click();
+    EXPECT_EQ(d->EDnaam1->text(), QStringLiteral("INTERNATIONALE TRANSPORT- EN LOGISTIEKE "));
+    EXPECT_EQ(d->EDnaam2->text(), QStringLiteral("DIENSTVERLENING")) << "55 characters: 40 and 15";
+    EXPECT_EQ(d->EDadres->text(), QStringLiteral("INDUSTRIEWEG 5 BUS 2")) << "the street given apart, in capitals";
+    EXPECT_EQ(d->EDpc->text(), QStringLiteral("3500"));
+    EXPECT_EQ(d->EDgem->text(), QStringLiteral("HASSELT"));
+}
+
 TEST_F(RelationDialog, ViesFaultsAndTransportErrorsShowFoutAndFillNothing)
 {
     ksb::session::sessionSettings().readTimeoutMs = 800;
@@ -474,8 +491,10 @@ TEST_F(RelationDialog, CardReading)
 
 TEST_F(RelationDialog, CountriesWindowShowsAndMaintainsCountriesAndPostcodes)
 {
+    const auto *opener = ksb::session::findOpener(QStringLiteral("TDOS1040Form"));
+    ASSERT_TRUE(opener) << "the main menu's button finds the window";
     TDOS1040Form w(dm.get());
-    w.StelIn(QStringLiteral("N"));
+    ASSERT_TRUE(opener->entry(&w, QStringLiteral("StelIn"), {QStringLiteral("N")}));
     EXPECT_FALSE(w.PANELpcsel->isVisibleTo(&w));
     QTreeWidgetItem *root = w.TVlanden->topLevelItem(0);
     ASSERT_TRUE(root);
