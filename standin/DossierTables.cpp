@@ -1,5 +1,6 @@
 #include "DossierTables.h"
 #include "Answers.h"
+#include "BalanceStructures.h"
 #include "Ledger.h"
 
 #include "StandinServer.h"
@@ -55,7 +56,8 @@ const char *const kSchema[] = {
     "DEFAULT '')",
     "CREATE TABLE IF NOT EXISTS ksbargroepen (dossierid INTEGER NOT NULL, groepid INTEGER NOT NULL, oms TEXT NOT NULL "
     "DEFAULT '')",
-    "CREATE TABLE IF NOT EXISTS ksbbw (dossierid INTEGER NOT NULL, nr INTEGER NOT NULL, oms TEXT NOT NULL DEFAULT '')",
+    "CREATE TABLE IF NOT EXISTS ksbbw (dossierid INTEGER NOT NULL, nr INTEGER NOT NULL, oms TEXT NOT NULL DEFAULT '', "
+    "isvoldaan INTEGER NOT NULL DEFAULT 0)",
     "CREATE TABLE IF NOT EXISTS bjbtwc (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, btwc TEXT NOT NULL, "
     "oms TEXT NOT NULL DEFAULT '', r1db TEXT NOT NULL DEFAULT '', r1cr TEXT NOT NULL DEFAULT '')",
     "CREATE TABLE IF NOT EXISTS bjbtwt (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, nr INTEGER NOT NULL, "
@@ -63,7 +65,9 @@ const char *const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS bjbvrst (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, soortdoc TEXT NOT NULL, "
     "fc TEXT NOT NULL DEFAULT '', bvrst TEXT NOT NULL, oms TEXT NOT NULL DEFAULT '')",
     "CREATE TABLE IF NOT EXISTS bjpm1 (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, nr INTEGER NOT NULL, "
-    "oms TEXT NOT NULL DEFAULT '', par1 TEXT NOT NULL DEFAULT '')",
+    "oms TEXT NOT NULL DEFAULT '', par1 TEXT NOT NULL DEFAULT '', par2 TEXT NOT NULL DEFAULT '', "
+    "getal1 REAL NOT NULL DEFAULT 0, getal2 REAL NOT NULL DEFAULT 0, datum1 REAL NOT NULL DEFAULT 0, "
+    "datum2 REAL NOT NULL DEFAULT 0, PRIMARY KEY (dossierid, bjnr, nr))",
     "CREATE TABLE IF NOT EXISTS afsgroepen (dossierid INTEGER NOT NULL, niv1 TEXT NOT NULL, niv2 TEXT NOT NULL "
     "DEFAULT '', oms TEXT NOT NULL DEFAULT '')",
     "CREATE TABLE IF NOT EXISTS userpars (klantid INTEGER NOT NULL, loginname TEXT NOT NULL, app TEXT NOT NULL, "
@@ -105,11 +109,12 @@ QVector<KnownTable> tables()
         dossierTable(QStringLiteral("KSBARGROEPEN"), QStringLiteral("ksbargroepen"), s({"groepid", "oms"})),
         dossierTable(QStringLiteral("KSBBJ"), QStringLiteral("boekjaren"),
                      s({"nr", "kode", "oms", "van", "tot", "afgesloten", "soort"})),
-        dossierTable(QStringLiteral("KSBBW"), QStringLiteral("ksbbw"), s({"nr", "oms"})),
+        dossierTable(QStringLiteral("KSBBW"), QStringLiteral("ksbbw"), s({"nr", "oms", "isvoldaan"})),
         dossierTable(QStringLiteral("btwc"), QStringLiteral("bjbtwc"), s({"btwc", "oms", "r1db", "r1cr"}), true),
         dossierTable(QStringLiteral("btwt"), QStringLiteral("bjbtwt"), s({"nr", "tarief"}), true),
         dossierTable(QStringLiteral("bvrst"), QStringLiteral("bjbvrst"), s({"soortdoc", "fc", "bvrst", "oms"}), true),
-        dossierTable(QStringLiteral("pm1"), QStringLiteral("bjpm1"), s({"nr", "oms", "par1"}), true),
+        dossierTable(QStringLiteral("pm1"), QStringLiteral("bjpm1"),
+                     s({"nr", "oms", "par1", "par2", "getal1", "getal2", "datum1", "datum2"}), true),
         // The fixed-asset groups.
         dossierTable(QStringLiteral("AFSgroepen"), QStringLiteral("afsgroepen"), s({"niv1", "niv2", "oms"})),
         {QStringLiteral("cl_resourcestrings"), QStringLiteral("resourcestrings"),
@@ -132,10 +137,11 @@ std::unique_ptr<ksb::memtable::TFDMemTable> readRequest(Call &c, const TTableDef
         scope = c.session->dossierId;
     else if (known && known->scopeColumn == QLatin1String("klantid"))
         scope = c.session->klantId;
-    const auto query = buildTableQuery(def.TName, def.FieldList, def.WhereClause, def.OrderBy, def.RecordsFrom,
-                                       def.RecordsTo, scope, error);
+    auto query = buildTableQuery(def.TName, def.FieldList, def.WhereClause, def.OrderBy, def.RecordsFrom,
+                                 def.RecordsTo, scope, error);
     if (!query)
         return nullptr;
+    query->hideAdminCells = sessionLevel(c) < LevelAdmin;
     return answerTableQuery(c.server.storage().db(), *known, *query, error);
 }
 
@@ -282,6 +288,9 @@ void seedDemo(QSqlDatabase db)
         insert(db, QStringLiteral("INSERT INTO ksbargroepen (dossierid, groepid, oms) VALUES (?, 1, 'Kosten'), "
                                   "(?, 2, 'Opbrengsten')"),
                {id, id});
+        insert(db, QStringLiteral("INSERT INTO ksbbw (dossierid, nr, oms, isvoldaan) VALUES (?, 1, 'Overschrijving', 0), "
+                                  "(?, 2, ?, 1), (?, 3, 'Contant', 1)"),
+               {id, id, QStringLiteral("Domiciliëring"), id});
         const QString ksb = QStringLiteral("INSERT OR REPLACE INTO ksbpm1 (dossierid, nr, oms, par1, par2, getal1, "
                                            "getal2, datum1, datum2) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0)");
         insert(db, ksb, {id, 1, QString(), QString(), QString(), 0, 50});
@@ -306,6 +315,18 @@ void seedDemo(QSqlDatabase db)
                               "('KSB', 0, 'Quarnel 5 ', 'Quarnel 5 ', 'Quarnel 5 ', 'Quarnel 5 '), "
                               "('KSB', 1, 'Quarnel 5 Fout !', 'Quarnel 5 Erreur !', 'Quarnel 5 Error !', "
                               "'Quarnel 5 Fehler !'), ('KSB', 2, 'Ok! ', 'Ok! ', 'Ok! ', 'Ok! '), "
+                              "('KSB', 5, 'Bent u zeker ?', 'Êtes-vous sûr ?', 'Are you sure ?', 'Sind Sie sicher ?'), "
+                              "('KSB', 7, 'Opgelet !', 'Attention !', 'Attention !', 'Achtung !'), "
+                              "('KSB', 8, 'Het document bevat fouten of waarschuwingen. Toch definitief boeken ?', "
+                              "'Le document contient des erreurs ou des avertissements. Comptabiliser quand même ?', "
+                              "'The document has errors or warnings. Book it anyway ?', "
+                              "'Das Dokument enthält Fehler oder Warnungen. Trotzdem buchen ?'), "
+                              "('KSB', 9, 'Document verwijderen', 'Supprimer le document', 'Delete document', "
+                              "'Dokument löschen'), "
+                              "('KSB', 29, 'Alle documenten verwijderen', 'Supprimer tous les documents', "
+                              "'Delete all documents', 'Alle Dokumente löschen'), "
+                              "('KSB', 33, 'Alle documenten definitief boeken', 'Comptabiliser tous les documents', "
+                              "'Book all documents', 'Alle Dokumente buchen'), "
                               "('KSB', 100, 'Boekhouding', 'Comptabilité', 'Accounting', 'Buchhaltung')"),
            {});
     insert(db, QStringLiteral("INSERT OR REPLACE INTO userpars (klantid, loginname, app, id, nr, oms, getal1) VALUES "
@@ -327,6 +348,7 @@ void installDossierTables(StandinServer &server)
     server.addHandler(QStringLiteral("D_UserPars_Load"), loadUserPars);
     server.addHandler(QStringLiteral("D_UserPars_Update"), updateUserPar);
     installLedger(server);
+    installBalanceStructures(server);
 }
 
 } // namespace ksb::standin

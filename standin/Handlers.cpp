@@ -53,8 +53,10 @@ std::unique_ptr<TResult> readTable(Call &c, std::unique_ptr<ksb::memtable::TFDMe
     else if (known && known->scopeColumn == QLatin1String("klantid"))
         scope = c.session->klantId;
     QString error;
-    const auto query = buildTableQuery(c.inString(0), c.inString(1), c.inString(2), c.inString(3), c.inInt(4),
-                                       c.inInt(5), scope, &error);
+    auto query = buildTableQuery(c.inString(0), c.inString(1), c.inString(2), c.inString(3), c.inInt(4),
+                                 c.inInt(5), scope, &error);
+    if (query)
+        query->hideAdminCells = sessionLevel(c) < LevelAdmin;
     auto rows = query ? answerTableQuery(c.server.storage().db(), *known, *query, &error) : nullptr;
     if (!rows)
         return failure(QStringLiteral("De tabel kon niet gelezen worden."), error);

@@ -1,9 +1,11 @@
 #include "JobInterface.h"
+#include "Documents.h"
 #include "Answers.h"
 
 #include "StandinServer.h"
 
 #include "BASE500Objects.h"
+#include "KSB500Objects.h"
 #include "DateTime.h"
 #include "Marshal.h"
 #include "MISC500Objects.h"
@@ -465,7 +467,10 @@ int runPendingJobs(QSqlDatabase db)
                                       {job.agsmid});
             const bool waiting = still.next();
             still.finish();
-            if (waiting && job.soort == 0 && pars) {
+            if (auto *booking = dynamic_cast<TDefBoekenPars *>(pars.get()); waiting && booking && booking->DOCSel) {
+                // Book all: the job's outcome is what was booked and what was left.
+                result = bookDocuments(db, job.dossierid.toInt(), *booking->DOCSel);
+            } else if (waiting && job.soort == 0 && pars) {
                 const QString name = pars->RNaam.trimmed().isEmpty() ? QStringLiteral("Rapport %1").arg(pars->RNr)
                                                                      : pars->RNaam.trimmed();
                 const QString fname = QStringLiteral("Rapporten/%1_%2.pdf").arg(job.gebruiker.toString()).arg(job.agsmid);

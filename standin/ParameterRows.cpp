@@ -1,5 +1,6 @@
 #include "ParameterRows.h"
 #include "Answers.h"
+#include "BalanceStructures.h"
 
 #include "StandinServer.h"
 
@@ -75,12 +76,47 @@ Row rowOf(const Call &c)
             {c.inDouble(4), c.inDouble(5), c.inDouble(6), c.inDouble(7)}};
 }
 
+// Whether a write of row `nr` changes a slot that only an administrator may change: the
+// CODA and SODA rows 5 and 6, and the scanning switch (row 4 getal1). A slot sent as its
+// marker, or with the value it holds, changes nothing.
+bool changesAdminSlot(Call &c, int nr, const Row &sent)
+{
+    if (nr != 4 && nr != 5 && nr != 6)
+        return false;
+    QSqlQuery q = runBound(c.server.storage().db(),
+                           QStringLiteral("SELECT oms, par1, par2, getal1, getal2, datum1, datum2 FROM ksbpm1 "
+                                          "WHERE dossierid = ? AND nr = ?"),
+                           {c.session->dossierId, nr}, "reading the parameter row");
+    const bool exists = q.next();
+    const auto textChanged = [&](int i) {
+        return sent.texts[i] != kKeepText && (!exists || sent.texts[i] != q.value(i).toString());
+    };
+    const auto numberChanged = [&](int i) {
+        return sent.numbers[i] != kKeepNumber && (!exists || sent.numbers[i] != q.value(3 + i).toDouble());
+    };
+    if (nr == 4)
+        return numberChanged(0);
+    for (int i = 0; i < 3; ++i)
+        if (textChanged(i))
+            return true;
+    for (int i = 0; i < 4; ++i)
+        if (numberChanged(i))
+            return true;
+    return false;
+}
+
 // B_PAR_KSBPM1_UPDATE(pNr, pOms, pPar1, pPar2, pGetal1, pGetal2, pDatum1, pDatum2): TResult.
 void updateKsbPm1(Call &c)
 {
     if (!needsLevel(c, LevelUser))
         return;
-    writeRow(c, 0, c.inInt(0), rowOf(c));
+    const Row sent = rowOf(c);
+    if (sessionLevel(c) < LevelAdmin && changesAdminSlot(c, c.inInt(0), sent)) {
+        c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Enkel een beheerder kan parameter %1 wijzigen.")
+                                                    .arg(c.inInt(0))));
+        return;
+    }
+    writeRow(c, 0, c.inInt(0), sent);
     c.setRecord(c.resultOrdinal(), *resultOf(true));
 }
 
@@ -206,8 +242,10 @@ void listJournals(Call &c)
         return;
     }
     QSqlQuery q(c.server.storage().db());
-    q.prepare(QStringLiteral("SELECT soortdoc, dagb, oms FROM dagboeken WHERE dossierid = ? AND bjnr = ? "
-                             "AND (? = '' OR soortdoc = ?) AND (? = '' OR dagb = ?) ORDER BY soortdoc, dagb"));
+    // Grouped by kind in the order purchases, sales, financial, miscellaneous.
+    q.prepare(QStringLiteral("SELECT soortdoc, dagb, oms, brs, munt, muntdec, isdefault, scandagb, dtype, dsoort, params "
+                             "FROM dagboeken WHERE dossierid = ? AND bjnr = ? AND (? = '' OR soortdoc = ?) AND "
+                             "(? = '' OR dagb = ?) ORDER BY instr('AVFD', soortdoc), dagb"));
     q.addBindValue(c.session->dossierId);
     q.addBindValue(c.inInt(1));
     for (int i : {2, 2, 3, 3})
@@ -227,11 +265,8 @@ void listJournals(Call &c)
     table->Open();
     while (q.next()) {
         table->Append();
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < fields.size(); ++i)
             table->Fields(i).SetAsVariant(q.value(i));
-        table->FieldByName(QStringLiteral("munt")).SetAsString(QStringLiteral("EUR"));
-        table->FieldByName(QStringLiteral("muntdec")).SetAsInteger(2);
-        table->FieldByName(QStringLiteral("isdefault")).SetAsString(QStringLiteral("N"));
         table->Post();
     }
     c.setRecord(c.ordinalOf("pResult"), *resultOf(true));
@@ -268,9 +303,10 @@ bool exists(Call &c, const QString &sql, const QVariantList &values)
 // dossier, a dossier or user of its customer. The check runs before the method's answer.
 enum class IdKind { Customer, OpenDossier, CustomerDossier, CustomerUser };
 
-Handler checkedId(int ordinal, IdKind kind)
+// `then` answers once the check passed; without one the method's default answer.
+Handler checkedId(int ordinal, IdKind kind, Handler then = {})
 {
-    return [ordinal, kind](Call &c) {
+    return [ordinal, kind, then](Call &c) {
         bool ok = c.session != nullptr;
         if (ok) {
             switch (kind) {
@@ -295,7 +331,10 @@ Handler checkedId(int ordinal, IdKind kind)
             refuse(c, QStringLiteral("Geen toegang."));
             return;
         }
-        c.server.answerByDefault(c);
+        if (then)
+            then(c);
+        else
+            c.server.answerByDefault(c);
     };
 }
 
@@ -347,8 +386,8 @@ void registerParameterRowHandlers(StandinServer &server)
     server.addHandler(QStringLiteral("S_PEPPOL_ReadReceiverPar"), checkedId(0, IdKind::OpenDossier));
     server.addHandler(QStringLiteral("D_Exports_Get"), checkedId(0, IdKind::Customer));
     server.addHandler(QStringLiteral("S_ARGROEPEN_CopyToKlantId"), checkedId(0, IdKind::Customer));
-    server.addHandler(QStringLiteral("B_BALSH_Ext_Lijst"), checkedId(0, IdKind::CustomerDossier));
-    server.addHandler(QStringLiteral("B_BALSH_Ext_Import"), checkedId(0, IdKind::CustomerDossier));
+    server.addHandler(QStringLiteral("B_BALSH_Ext_Lijst"), checkedId(0, IdKind::CustomerDossier, answerExternalStructures));
+    server.addHandler(QStringLiteral("B_BALSH_Ext_Import"), checkedId(0, IdKind::CustomerDossier, importExternalStructure));
     server.addHandler(QStringLiteral("S_Beheer_Toevoegen"), checkedId(1, IdKind::OpenDossier));
     server.addHandler(QStringLiteral("S_Beheer_Wijzigen"), checkedId(1, IdKind::OpenDossier));
     server.addHandler(QStringLiteral("D_CRM_Select"), checkedId(3, IdKind::CustomerUser));

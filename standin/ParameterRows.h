@@ -9,6 +9,10 @@
 // - B_PAR_BJpm1_Update does the same on the parameter rows of the fiscal year the session
 //   opened last ("bjpm1", read as "BJ" + number + "PM1"); B_PAR_BJpm1_UpdateCent writes
 //   the centralisation accounts there (account in par1, description in oms).
+// - Rights: each of the three writes needs a user's level in the open dossier (a viewer's
+//   B_PAR_BJpm1_Update answers false). Below the administrator level rows 5 and 6 and
+//   the scanning switch (row 4 getal1) cannot be changed; the stored values written back
+//   pass.
 // - S_CL_Users_SendTestMail contacts no mail server: it records the request (without the
 //   password) in "testmails" and answers success.
 // - B_PARdagb_Get lists the journals of a fiscal year of the open dossier ("DAGB").

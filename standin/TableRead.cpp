@@ -49,7 +49,9 @@ QVector<KnownTable> &tableList()
         // The journals of one fiscal year.
         {QStringLiteral("dagb"), QStringLiteral("dagboeken"),
          {QStringLiteral("dossierid"), QStringLiteral("bjnr"), QStringLiteral("dagb"), QStringLiteral("soortdoc"),
-          QStringLiteral("oms")},
+          QStringLiteral("oms"), QStringLiteral("brs"), QStringLiteral("munt"), QStringLiteral("muntdec"),
+          QStringLiteral("isdefault"), QStringLiteral("scandagb"), QStringLiteral("dtype"), QStringLiteral("dsoort"),
+          QStringLiteral("params")},
          QStringLiteral("dossierid"), true},
         {QStringLiteral("cl_dossiers"), QStringLiteral("dossiers"),
          {QStringLiteral("dossierid"), QStringLiteral("klantid"), QStringLiteral("naam"), QStringLiteral("owner"),
@@ -452,6 +454,29 @@ std::optional<TableQuery> buildTableQuery(const QString &table, const QString &f
     return q;
 }
 
+namespace {
+
+// Whether selected column i of the current row is a cell only administrators read.
+bool isAdminCell(const KnownTable &table, const TableQuery &query, const QSqlQuery &q, int i)
+{
+    for (const KnownTable::AdminCells &cells : table.adminOnly) {
+        if (query.sourceColumns.value(i).compare(cells.column, Qt::CaseInsensitive) != 0)
+            continue;
+        int key = -1;
+        for (int j = 0; j < query.sourceColumns.size() && key < 0; ++j)
+            if (query.sourceColumns[j].compare(cells.keyColumn, Qt::CaseInsensitive) == 0)
+                key = j;
+        if (key < 0)
+            return true;
+        for (const QVariant &k : cells.keys)
+            if (q.value(key).toString() == k.toString())
+                return true;
+    }
+    return false;
+}
+
+} // namespace
+
 std::unique_ptr<ksb::memtable::TFDMemTable> answerTableQuery(QSqlDatabase db, const KnownTable &table,
                                                              const TableQuery &query, QString *error)
 {
@@ -484,7 +509,7 @@ std::unique_ptr<ksb::memtable::TFDMemTable> answerTableQuery(QSqlDatabase db, co
     while (q.next()) {
         t->Append();
         for (int i = 0; i < query.columns.size(); ++i)
-            if (!q.value(i).isNull())
+            if (!q.value(i).isNull() && !(query.hideAdminCells && isAdminCell(table, query, q, i)))
                 t->Fields(i).SetAsVariant(q.value(i));
         t->Post();
     }

@@ -46,6 +46,14 @@ struct KnownTable {
     // A table per fiscal year: named "BJ" + the fiscal-year number in four digits + name
     // ("BJ0003dagb"), stored with that number in the column "bjnr".
     bool perYear = false;
+    // Cells that only administrators read: `column` of the rows whose `keyColumn` holds
+    // one of `keys` (secrets kept in a general table).
+    struct AdminCells {
+        QString keyColumn;
+        QVariantList keys;
+        QString column;
+    };
+    QVector<AdminCells> adminOnly;
 };
 
 // The tables the generic reads may name.
@@ -62,6 +70,9 @@ struct TableQuery {
     QVariantList bindings;
     QStringList columns;       // selected columns as the answer names them (the alias where one is given), in order
     QStringList sourceColumns; // the stored column each selected column reads
+    // The reader is no administrator: the table's admin-only cells come back empty (all
+    // of the column's cells when the key column is not selected).
+    bool hideAdminCells = false;
 };
 
 // Builds the query or returns the reason it is refused in *error.

@@ -7,7 +7,9 @@
 // QVSTANDIN_UPLOAD_PASSWORD (the publisher; without them uploads are refused). The demo
 // password may come from QVSTANDIN_DEMO_PASSWORD instead of --demo-password; the rows of
 // sessions unused for QVSTANDIN_SESSION_PURGE_HOURS (default 12) are removed.
+#include "BookkeepingSettings.h"
 #include "DossierTables.h"
+#include "Documents.h"
 #include "LoginContract.h"
 #include "ParameterRows.h"
 #include "Relations.h"
@@ -115,8 +117,10 @@ int main(int argc, char **argv)
         ksb::standin::registerParameterRowHandlers(server);
         ksb::standin::installShellMethods(server);
         ksb::standin::installDossierTables(server);
+        ksb::standin::installDocuments(server);
         ksb::standin::installRelations(server);
         ksb::standin::installRelationWrites(server);
+        ksb::standin::installBookkeepingSettings(server);
         server.start();
         // The suite's HTTP job interface; its access key is a setting.
         ksb::standin::JobHttpServer jobServer(

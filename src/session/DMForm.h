@@ -171,6 +171,15 @@ public:
         std::function<bool(QObject *owner, int bjnr, const QString &soortdoc, const QString &dagb, const QString &doc,
                            int volgnr)>
             OpenAcceptHistoriek;
+        // The entry window a journals browser binds to its list: created into `window` when
+        // it is null (owned by owner), then bound to pDS's current row and shown. With
+        // pBrowseAndAdd it steps through the list and adds next documents through
+        // pCreateNext.
+        std::function<void(QWidget *&window, QWidget *owner, ksb::memtable::TFDMemTable &pDS, bool pBrowseAndAdd,
+                           std::function<void()> pCreateNext)>
+            BrowseAankoopVerkoop, BrowseFinancieelDivers;
+        // The file viewer of a list's documents, shown modally.
+        std::function<void(QWidget *owner, ksb::memtable::TFDMemTable &pDS)> DocumentViewer;
         // The periods window, shown modally; the chosen period or nullptr.
         std::function<std::unique_ptr<TPeriode>(QWidget *owner)> KiesPeriode;
     };

@@ -1,6 +1,7 @@
 // Opening of a dossier and a fiscal year: the parameter caches of the data module and the
 // client state they fill.
 #include "DMForm.h"
+#include "KSBParameterRows.h"
 
 #include "DosServerMethods.h"
 #include "Exceptions.h"
@@ -144,14 +145,16 @@ void applyBookkeepingRow(const TFDMemTable &t)
         MaxBTWVerschilAangifte = num(t, "getal2");
         break;
     case 22: MandatarisNaam = oms; break;
-    case 27:
-        Vvd1 = toIntOr(oms.mid(0, 4), 30);
-        Vvd2 = toIntOr(oms.mid(5, 4), 60);
-        Vvd3 = toIntOr(oms.mid(10, 4), 90);
+    case 27: {
+        const auto limits = ksb::objects::pm1::parseDueLimits(oms);
+        Vvd1 = limits.first;
+        Vvd2 = limits.second;
+        Vvd3 = limits.third;
         SoortAktPer = intOf(t, "getal1");
         TDMForm::BerekenActievePeriode(SoortAktPer, WerkDatum, dateOf(t, "datum1"), dateOf(t, "datum2"),
                                        AktPerVanDatum, AktPerTotDatum, ActPerRefDatum);
         break;
+    }
     case 40: MapBTWAangifte = oms; break;
     case 41: MapICListing = oms; break;
     case 42: MapBTWListing = oms; break;

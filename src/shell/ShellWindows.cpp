@@ -4,11 +4,13 @@
 #include "ShellServices.h"
 
 #include "DMForm.h"
+#include "DocumentWindows.h"
 #include "DOS2600.h"
 #include "Dossier.h"
 #include "Exceptions.h"
 #include "LedgerWindows.h"
 #include "MemTable.h"
+#include "SettingsWindows.h"
 #include "USER1000.h"
 #include "RelationsWindows.h"
 
@@ -43,6 +45,7 @@ void RegisterShellWindows(TDMForm *dm)
 {
     InstallSessionServices(dm);
     RegisterLedgerWindows(dm);
+    RegisterSettingsWindows(dm);
     registerOpener(QStringLiteral("TDOS2600Form"),
                    {[dm](QWidget *owner) { return new TDOS2600Form(dm, owner); },
                     [](QWidget *w, const QString &entry, const QVariantList &args) {
@@ -51,5 +54,6 @@ void RegisterShellWindows(TDMForm *dm)
                         return true;
                     }});
     registerOpener(QStringLiteral("TUSER1000Form"), {[dm](QWidget *owner) { return new TUSER1000Form(dm, owner); }, {}});
+    RegisterDocumentWindows(dm);
     RegisterRelationsWindows(dm);
 }

@@ -4,6 +4,7 @@
 // order, a field list or a table name with something slipped in is refused or stays one
 // literal value.
 #include "DemoLogin.h"
+#include "BookkeepingSettings.h"
 #include "DossierTables.h"
 #include "StandinServer.h"
 
@@ -46,6 +47,7 @@ protected:
         o.appPort = 0;
         server = std::make_unique<StandinServer>(o);
         ksb::standin::installDossierTables(*server);
+        ksb::standin::installBookkeepingSettings(*server);
         server->start();
         ASSERT_TRUE(loginDemoUser(connection, *server));
         TKSBServerMethodsClient proxy(&connection, false);
@@ -119,11 +121,11 @@ TEST_F(ClientTableReads, EveryReadOfTheDossierYearArchiveAndMailPasses)
         {"fiscal years", Via::Tabellen, "KSBBJ", "*", "", "nr", 1},
         {"BW rows", Via::Tabellen, "KSBBW", "*", "", "nr", -1},
         // The tables of fiscal year 1.
-        {"journals", Via::Tabellen, "BJ0001dagb", "*", "", "", 4},
+        {"journals", Via::Tabellen, "BJ0001dagb", "*", "", "", 7},
         {"VAT codes", Via::Tabellen, "BJ0001btwc", "*", "", "", 2},
         {"VAT rates", Via::Tabellen, "BJ0001btwt", "*", "", "nr", 4},
         {"booking proposals", Via::Tabellen, "BJ0001bvrst", "*", "", "soortdoc,fc,bvrst", 1},
-        {"centralisation accounts", Via::Tabellen, "BJ0001pm1", "*", "", "nr", 20},
+        {"centralisation accounts", Via::Tabellen, "BJ0001pm1", "*", "", "nr", 21},
         // Single reads.
         {"account of a fixed asset", Via::Dossier, "BJ0001ar", "brs,oms", "brs = '400000'", "brs", 1},
         {"units of an account", Via::Dossier, "BJ0001Hoev", "*", "BRS='612000'", "", 2},
@@ -133,6 +135,17 @@ TEST_F(ClientTableReads, EveryReadOfTheDossierYearArchiveAndMailPasses)
         {"archive's default folder", Via::Dossier, "DOSpm1", "oms", "nr=64", "nr", 0},
         {"mail texts", Via::Dossier, "KSBTEKSTEN", "Titel,Tekst", "", "", 1},
         {"resource strings", Via::System, "cl_resourcestrings", "*", "", "id", -1},
+        // The bookkeeping settings windows.
+        {"reminder costs", Via::Dossier, "KSBRAPPM", "*", "", "niv", 4},
+        {"fiche models", Via::Dossier, "KSB28150H", "*", "islocked='N'", "model", 3},
+        {"fiche model of the year", Via::Dossier, "BJ0001PM1", "*", "nr=50", "nr", 1},
+        {"centralisation rows", Via::Dossier, "BJ0001pm1", "nr,par1,getal1", "nr>=1 AND nr<=80", "nr", -1},
+        {"OSS rows", Via::Dossier, "KSBPM1", "*", "nr in (70,71,72)", "nr", 3},
+        {"payment-file rows", Via::Dossier, "KSBpm1", "nr,oms,par1", "nr>=30 and nr<=35", "nr", 5},
+        {"debtor accounts", Via::Dossier, "BETDBTR", "*", "", "dbtrid", 2},
+        {"debtor accounts of the kind dialog", Via::Dossier, "BETDBTR", "dbtrid,iban,nm", "", "dbtrid", 2},
+        {"payment kinds", Via::Dossier, "BETPMT", "*", "", "pmtid", 2},
+        {"financial journals", Via::Dossier, "BJ0001dagb", "dagb", "soortdoc='F'", "dagb", 2},
     };
     for (const Read &r : reads) {
         SCOPED_TRACE(r.name);

@@ -1,5 +1,6 @@
 #include "LedgerWindows.h"
 #include "KSB2000.h"
+#include "KSB9140.h"
 
 #include "Pickers.h"
 #include "Presenter.h"
@@ -38,6 +39,8 @@ void RegisterLedgerWindows(TDMForm *dm)
                                           static_cast<TKSB2000Form *>(w)->StelIn(args.value(0).toString());
                                       return true;
                                   }});
+    ksb::session::registerOpener(QStringLiteral("TKSB9140Form"),
+                                 {[dm](QWidget *owner) { return new TKSB9140Form(dm, owner); }, {}});
     auto &lookup = ksb::session::accountLookup();
     lookup.ZoekRekening = [dm](QWidget *owner, const QString &text,
                                int mode) -> std::optional<ksb::session::PickedAccount> {

@@ -45,7 +45,7 @@
 using namespace ClientVar;
 using ksb::ui::Presenter;
 
-// Stand-ins for module windows of later issues, registered under their class names.
+// Stand-ins for module windows registered under their class names.
 // The ledger window that records its entry calls and fetches nothing when shown.
 class LedgerStub : public TKSB2000Form {
     Q_OBJECT
@@ -56,7 +56,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override { QDialog::showEvent(event); }
 };
-class TKSB0000Form : public QWidget {
+class FakeJournalsWindow : public QWidget {
     Q_OBJECT
 public:
     using QWidget::QWidget;
@@ -78,7 +78,7 @@ void registerTestWindows(TDMForm *dm)
         QStringList *calls = nullptr;
         if (auto *l = qobject_cast<LedgerStub *>(w))
             calls = &l->calls;
-        if (auto *j = qobject_cast<TKSB0000Form *>(w))
+        if (auto *j = qobject_cast<FakeJournalsWindow *>(w))
             calls = &j->calls;
         if (calls)
             calls->append(entry + QLatin1Char(' ') + (args.isEmpty() ? QString() : args.first().toString()));
@@ -87,7 +87,7 @@ void registerTestWindows(TDMForm *dm)
     ksb::session::registerOpener(QStringLiteral("TKSB2000Form"),
                                {[dm](QWidget *owner) { return new LedgerStub(dm, owner); }, record});
     ksb::session::registerOpener(QStringLiteral("TKSB0000Form"),
-                               {[](QWidget *owner) { return new TKSB0000Form(owner); }, record});
+                               {[](QWidget *owner) { return new FakeJournalsWindow(owner); }, record});
     ksb::session::registerOpener(QStringLiteral("TUSER1000Form"),
                                {[dm](QWidget *owner) { return new TUSER1000Form(dm, owner); }, {}});
 }
@@ -262,7 +262,7 @@ TEST_F(MainFormFixture, AdministratorOpensDemoDossierWithItsFiscalYear)
     // Every click on a journal button opens a journal window of its own.
     QTest::mouseClick(button("BTNaan"), Qt::LeftButton);
     QTest::mouseClick(button("BTNaan"), Qt::LeftButton);
-    const auto journals = form->findChildren<TKSB0000Form *>();
+    const auto journals = form->findChildren<FakeJournalsWindow *>();
     ASSERT_EQ(journals.size(), 2);
     for (auto *j : journals)
         EXPECT_EQ(j->calls, QStringList{QStringLiteral("Opstarten A")});
@@ -433,7 +433,7 @@ TEST_F(MainFormFixture, DossierSwitchFreesModuleWindowsButKeepsPreferences)
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Wil je overschakelen naar een ander Dossier?")});
     EXPECT_TRUE(prefs);
     EXPECT_FALSE(ledger);
-    EXPECT_TRUE(form->findChildren<TKSB0000Form *>().isEmpty());
+    EXPECT_TRUE(form->findChildren<FakeJournalsWindow *>().isEmpty());
     EXPECT_EQ(DossierID, 2);
     EXPECT_EQ(form->BTNdossier->text(), QStringLiteral(" Voorbeeld NV"));
     EXPECT_TRUE(LedgerWindow); // a new one for the new dossier
@@ -479,7 +479,7 @@ TEST_F(MainFormFixture, ClosingWhileTheJobPollerStopsWaitsForIt)
         chooseDossier(0);
         loginAs(QStringLiteral("demo"), ulAdmin);
         QTest::mouseClick(button("BTNaan"), Qt::LeftButton);
-        QPointer<QWidget> journal = form->findChild<TKSB0000Form *>();
+        QPointer<QWidget> journal = form->findChild<FakeJournalsWindow *>();
         ASSERT_TRUE(journal);
         bool journalAliveWhileStopping = false;
         int stops = 0;
@@ -564,7 +564,7 @@ TEST_F(MainFormFixture, ResetWindowsMovesOwnedWindowsAndForgetsStoredPositions)
     const QString forms = ParFolder + QStringLiteral("demo_0_Forms.ini");
     ksb::rtl::writeTextFileLines(forms, {QStringLiteral("[KSB0000]"), QStringLiteral("Left=300")});
     QTest::mouseClick(button("BTNaan"), Qt::LeftButton);
-    auto *journal = form->findChild<TKSB0000Form *>();
+    auto *journal = form->findChild<FakeJournalsWindow *>();
     ASSERT_NE(journal, nullptr);
     journal->move(300, 200);
     QTest::mouseClick(button("BTNrealignforms"), Qt::LeftButton);

@@ -1,0 +1,223 @@
+// The journals browser reading and showing 20,000 purchase documents (three journal lines
+// each) with "Alle Documenten", against the stand-in in this process, compared with
+// decoding the same answer's dataset container alone.
+//
+// Input: one journal of 20,000 documents; the list read returns them in one answer
+// (about 25 MB of JSON).
+// Measured: BM_ReadAndShow = the window's read (the call, the stand-in's query, the
+// decoding, the list table with its calculated columns, the counts, the row heights and
+// one paint of the grid). BM_ServerCall = the proxy call alone (the stand-in's query,
+// transfer and decoding). BM_DecodeDataset = TFDJSONDataSets::fromJson of that answer's
+// container: the reference.
+// Goal: reading and showing at most 3 times the decoding. The stand-in's SQLite query
+// runs in this process on other threads and dominates the wall time, so the client's
+// share is read from the CPU time of the benchmark thread: BM_ReadAndShow's CPU time
+// against BM_DecodeDataset's.
+#include "KSB0000.h"
+
+#include "BASE500Objects.h"
+#include "ClientVar.h"
+#include "DMForm.h"
+#include "DateTime.h"
+#include "Documents.h"
+#include "DossierTables.h"
+#include "JobInterface.h"
+#include "KSB500Objects.h"
+#include "LoginContract.h"
+#include "ParameterRows.h"
+#include "Presenter.h"
+#include "QuarnelMethods.h"
+#include "RegisterRecordClasses.h"
+#include "SessionSettings.h"
+#include "ShellMethods.h"
+#include "StandinServer.h"
+#include "TFDJSONDataSets.h"
+#include "TextFile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDate>
+#include <QDir>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTemporaryDir>
+
+using namespace ClientVar;
+
+namespace {
+
+constexpr int kDocuments = 20'000;
+
+struct Fixture {
+    QTemporaryDir dir;
+    std::unique_ptr<ksb::standin::StandinServer> server;
+    std::unique_ptr<TDMForm> dm;
+    std::unique_ptr<TKSB0000Form> form;
+    QByteArray answer; // the container of one list read
+
+    Fixture()
+    {
+        QDir(dir.path()).mkpath(QStringLiteral("prog"));
+        QDir::setCurrent(dir.filePath(QStringLiteral("prog")));
+        ksb::rtl::writeTextFileLines(QStringLiteral("Local.Par"), {dir.filePath(QStringLiteral("data"))});
+        ksb::standin::Options o;
+        o.dataFile = dir.filePath(QStringLiteral("bench.db"));
+        o.demo = true;
+        o.appPort = 0;
+        server = std::make_unique<ksb::standin::StandinServer>(o);
+        ksb::standin::installLoginContract(*server);
+        ksb::standin::registerJobHandlers(*server);
+        ksb::standin::registerParameterRowHandlers(*server);
+        ksb::standin::installShellMethods(*server);
+        ksb::standin::installDossierTables(*server);
+        ksb::standin::installDocuments(*server);
+        seed();
+        server->start();
+
+        ServerClassName = QStringLiteral("TKSBServerMethods");
+        ApplicationName = QStringLiteral("KSB");
+        KlantID = 1000;
+        UserLoginName = QStringLiteral("demo");
+        KSBLevel = LoginKSBLevel = ulAdmin;
+        UserSchaal = 100;
+        WerkDatum = ksb::rtl::dateToDateTime(QDate::currentDate());
+        ConnMaxCount = ConnMaxSeconds = -1;
+        ksb::ui::Presenter::instance().setScripted(true);
+        dm = std::make_unique<TDMForm>();
+        dm->Install();
+        auto *c = dm->DSConnection();
+        c->setHostName(QStringLiteral("127.0.0.1"));
+        c->setPort(server->appPort());
+        c->setUserName(QStringLiteral("KSB"));
+        c->Open();
+        UserPassHash = ksb::session::InnerPassHash(1000, QStringLiteral("demo1234"));
+        TQuarnelMethodsClient login(c, false);
+        if (!login.QV_Login(1000, QStringLiteral("demo"), ksb::session::WirePassword(QDate::currentDate(), UserPassHash))
+                 ->IsSuccess)
+            throw std::runtime_error("login on the stand-in failed");
+        TKSBServerMethodsClient proxy(c, false);
+        proxy.B_OpenSession(1, QString());
+        DossierID = 1;
+        if (!dm->OpenKSBDossier())
+            throw std::runtime_error("the demo dossier did not open");
+        dm->OpenBoekjaar(1);
+        dm->StopJobPoller();
+        AktPerVanDatum = BJVanDatum;
+        AktPerTotDatum = BJTotDatum;
+
+        form = std::make_unique<TKSB0000Form>(dm.get());
+        form->resize(1431, 661);
+        form->show();
+        form->Opstarten(QStringLiteral("A"));
+        form->CHBgetall->setChecked(true);
+
+        auto sel = ksb::datasnap::makeRecord<TDOCSel>();
+        form->FillDocSel(*sel);
+        sel->QRYnr = 0;
+        sel->RecordsFrom = sel->RecordsTo = -1;
+        std::unique_ptr<TResult> result;
+        auto sets = proxy.B_DOC_Get(sel.get(), result);
+        answer = sets->toJson();
+    }
+
+    // 20,000 provisional purchases in the demo's purchase journal, spread over the year.
+    void seed()
+    {
+        QSqlDatabase db = server->storage().db();
+        db.transaction();
+        QSqlQuery h(db), l(db);
+        h.prepare(QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, status, doc, bdatum, "
+                                 "fdatum, vdatum, ldatum, klnr, ref, totaal, btw, comm) VALUES (1, 1, 'A', 'AANK', ?, 1, "
+                                 "?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        l.prepare(QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, brs, kl, klnr, "
+                                 "oms, db, cr) VALUES (1, 1, 'A', 'AANK', ?, ?, ?, ?, ?, ?, ?, ?)"));
+        const double start = ksb::rtl::dateToDateTime(QDate(QDate::currentDate().year(), 1, 1));
+        for (int i = 1; i <= kDocuments; ++i) {
+            const int volgnr = 100 + i;
+            const double date = start + i % 360;
+            const double netto = 100 + i % 900, btw = netto * 0.21;
+            const QString klnr = QStringLiteral("%1/000").arg(1 + i % 10, 6, 10, QLatin1Char('0'));
+            for (const QVariant &v : QVariantList{volgnr, QStringLiteral("%1").arg(volgnr, 8, 10, QLatin1Char('0')), date,
+                                                  date, date + 30, date, klnr, QStringLiteral("REF-%1").arg(i),
+                                                  netto + btw, btw, QStringLiteral("Factuur %1\rLevering").arg(i)})
+                h.addBindValue(v);
+            h.exec();
+            const struct {
+                const char *brs, *kl;
+                QString oms;
+                double db, cr;
+            } lines[] = {{"440000", "L", QStringLiteral("Leverancier %1").arg(1 + i % 10), 0, netto + btw},
+                         {"604000", "", QStringLiteral("Aankoop"), netto, 0},
+                         {"411000", "", QStringLiteral("Btw"), btw, 0}};
+            int lynnr = 0;
+            for (const auto &line : lines) {
+                for (const QVariant &v : QVariantList{volgnr, ++lynnr, QLatin1String(line.brs), QLatin1String(line.kl),
+                                                      *line.kl ? klnr : QString(""), line.oms, line.db, line.cr})
+                    l.addBindValue(v);
+                l.exec();
+            }
+        }
+        db.commit();
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void BM_ReadAndShow(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        f.form->ReadDocuments(-1, true);
+        f.form->GRIDh->viewport()->repaint();
+    }
+    state.counters["rows"] = f.form->CDSh.RecordCount();
+}
+BENCHMARK(BM_ReadAndShow)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->UseRealTime();
+
+void BM_ServerCall(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        auto sel = ksb::datasnap::makeRecord<TDOCSel>();
+        f.form->FillDocSel(*sel);
+        sel->QRYnr = 0;
+        std::unique_ptr<TResult> result;
+        TKSBServerMethodsClient proxy(f.dm->DSConnection(), false);
+        auto sets = proxy.B_DOC_Get(sel.get(), result);
+        benchmark::DoNotOptimize(sets);
+    }
+}
+BENCHMARK(BM_ServerCall)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->UseRealTime();
+
+void BM_DecodeDataset(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(f.answer);
+        benchmark::DoNotOptimize(sets);
+    }
+    state.counters["bytes"] = double(f.answer.size());
+}
+BENCHMARK(BM_DecodeDataset)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    RegisterRecordClasses();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    fixture().form.reset();
+    fixture().dm.reset();
+    fixture().server->stop();
+    benchmark::Shutdown();
+    return 0;
+}

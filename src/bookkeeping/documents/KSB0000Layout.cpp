@@ -1,0 +1,347 @@
+// The controls of the journals browser: the selection tabs, the command tabs and the
+// row of icon buttons below the list, with the commands wired to their buttons.
+#include "KSB0000.h"
+
+#include "ClientVar.h"
+#include "QVCalendar.h"
+#include "ReportFailure.h"
+#include "WindowKit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QComboBox *combo(QWidget *parent, const char *name, const QStringList &entries)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(QLatin1String(name));
+    c->addItems(entries);
+    c->setCurrentIndex(0);
+    return c;
+}
+
+QLineEdit *edit(QWidget *parent, const char *name)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    return e;
+}
+
+QPushButton *textButton(QWidget *parent, const char *name, const QString &text)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    ksb::ui::makePlainButton(b);
+    return b;
+}
+
+QRadioButton *radio(QWidget *parent, const char *name, const QString &text)
+{
+    auto *r = new QRadioButton(text, parent);
+    r->setObjectName(QLatin1String(name));
+    return r;
+}
+
+QLabel *label(QWidget *parent, const char *name, const QString &text = QString())
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+QWidget *page(const char *name)
+{
+    auto *w = new QWidget;
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+} // namespace
+
+void TKSB0000Form::BuildSelectionTabs()
+{
+    TABstandaard = page("TABstandaard");
+    auto *grid = new QGridLayout(TABstandaard);
+
+    auto *docs = new QGroupBox(QStringLiteral("Documenten"), TABstandaard);
+    auto *docsLayout = new QGridLayout(docs);
+    EDdocnr = edit(docs, "EDdocnr");
+    CBsorted = combo(docs, "CBsorted",
+                     {QStringLiteral("Boekingsdatum"), QStringLiteral("Boekingsdatum (oplopend)"),
+                      QStringLiteral("Documentnummer"), QStringLiteral("Documentnummer (oplopend)"),
+                      QStringLiteral("Bedrag"), QStringLiteral("Bedrag (oplopend)"), QStringLiteral("Naam"),
+                      QStringLiteral("Documentdatum"), QStringLiteral("Documentdatum (oplopend)")});
+    CBfc = combo(docs, "CBfc",
+                 {QStringLiteral("(Allemaal)"), QStringLiteral("Enkel Facturen"), QStringLiteral("Enkel Creditnota's")});
+    docsLayout->addWidget(new QLabel(QStringLiteral("Doc.nr : "), docs), 0, 0);
+    docsLayout->addWidget(EDdocnr, 0, 1);
+    docsLayout->addWidget(new QLabel(QStringLiteral("Gesorteerd op : "), docs), 1, 0);
+    docsLayout->addWidget(CBsorted, 1, 1);
+    docsLayout->addWidget(new QLabel(QStringLiteral("Fac/Cn : "), docs), 2, 0);
+    docsLayout->addWidget(CBfc, 2, 1);
+    grid->addWidget(docs, 0, 0, 2, 1);
+
+    auto *dates = new QGroupBox(QStringLiteral("Van/Tot Datum"), TABstandaard);
+    auto *datesLayout = new QGridLayout(dates);
+    CBselsoortdatum = combo(dates, "CBselsoortdatum",
+                            {QStringLiteral("Boekingsdatum"), QStringLiteral("Documentdatum"), QStringLiteral("Vervaldag")});
+    EDvandatum = new TQVCalendar(dates);
+    EDvandatum->setObjectName(QStringLiteral("EDvandatum"));
+    EDtotdatum = new TQVCalendar(dates);
+    EDtotdatum->setObjectName(QStringLiteral("EDtotdatum"));
+    for (TQVCalendar *c : {EDvandatum, EDtotdatum})
+        c->setFixedSize(110, 24);
+    BTNperiode = textButton(dates, "BTNperiode", QStringLiteral("Selecteer Periode"));
+    datesLayout->addWidget(CBselsoortdatum, 0, 0, 1, 2);
+    datesLayout->addWidget(EDvandatum, 1, 0);
+    datesLayout->addWidget(EDtotdatum, 1, 1);
+    datesLayout->addWidget(BTNperiode, 2, 0, 1, 2);
+    grid->addWidget(dates, 0, 1, 2, 1);
+
+    auto *paging = new QGroupBox(QStringLiteral("# Op te halen Documenten"), TABstandaard);
+    auto *pagingLayout = new QGridLayout(paging);
+    BTNprev = textButton(paging, "BTNprev", QStringLiteral("<"));
+    BTNnext = textButton(paging, "BTNnext", QStringLiteral(">"));
+    EDrecordstoshow = edit(paging, "EDrecordstoshow");
+    EDrecordstoshow->setValidator(new QIntValidator(1, 1000000, EDrecordstoshow));
+    CHBgetall = new QCheckBox(QStringLiteral("Alle Documenten"), paging);
+    CHBgetall->setObjectName(QStringLiteral("CHBgetall"));
+    pagingLayout->addWidget(BTNprev, 0, 0);
+    pagingLayout->addWidget(EDrecordstoshow, 0, 1);
+    pagingLayout->addWidget(BTNnext, 0, 2);
+    pagingLayout->addWidget(CHBgetall, 1, 0, 1, 3);
+    grid->addWidget(paging, 0, 2);
+
+    auto *relation = new QGroupBox(QStringLiteral("Selectie op Klant/Leverancier"), TABstandaard);
+    auto *relationLayout = new QGridLayout(relation);
+    BTNselklnr = textButton(relation, "BTNselklnr", QStringLiteral("Selecteer"));
+    BTNwisklnr = textButton(relation, "BTNwisklnr", QStringLiteral("Wis Selectie"));
+    LBLklnaam = label(relation, "LBLklnaam");
+    LBLklgem = label(relation, "LBLklgem");
+    relationLayout->addWidget(BTNselklnr, 0, 0);
+    relationLayout->addWidget(BTNwisklnr, 0, 1);
+    relationLayout->addWidget(LBLklnaam, 1, 0, 1, 2);
+    relationLayout->addWidget(LBLklgem, 2, 0, 1, 2);
+    grid->addWidget(relation, 1, 2);
+
+    auto *status = new QGroupBox(QStringLiteral("Status Documenten"), TABstandaard);
+    auto *statusLayout = new QVBoxLayout(status);
+    RBstatus_all = radio(status, "RBstatus_all", QStringLiteral("Alle Documenten"));
+    RBstatus_0 = radio(status, "RBstatus_0", QStringLiteral("Nieuwe "));
+    RBstatus_1 = radio(status, "RBstatus_1", QStringLiteral("Voorlopig geboekte"));
+    RBstatus_2 = radio(status, "RBstatus_2", QStringLiteral("Definitief geboekte "));
+    for (QRadioButton *r : {RBstatus_all, RBstatus_0, RBstatus_1, RBstatus_2})
+        statusLayout->addWidget(r);
+    RBstatus_all->setChecked(true);
+    grid->addWidget(status, 0, 3, 2, 1);
+
+    auto *scan = new QGroupBox(QStringLiteral("Doc zonder doc.nr"), TABstandaard);
+    auto *scanLayout = new QVBoxLayout(scan);
+    RBscan0 = radio(scan, "RBscan0", QStringLiteral("Geen weergave"));
+    RBscan1 = radio(scan, "RBscan1", QStringLiteral("Wel weergave"));
+    RBscan2 = radio(scan, "RBscan2", QStringLiteral("Enkel zonder nummer"));
+    for (QRadioButton *r : {RBscan0, RBscan1, RBscan2})
+        scanLayout->addWidget(r);
+    RBscan1->setChecked(true);
+    grid->addWidget(scan, 0, 4, 2, 1);
+    TCselectie->addTab(TABstandaard, QStringLiteral("Standaard Selecties"));
+
+    TABuitgebreid = page("TABuitgebreid");
+    auto *ext = new QGridLayout(TABuitgebreid);
+    auto *search = new QGroupBox(QStringLiteral("Uitgebreid zoeken"), TABuitgebreid);
+    auto *searchLayout = new QGridLayout(search);
+    EDselbedrag = new QDoubleSpinBox(search);
+    EDselbedrag->setObjectName(QStringLiteral("EDselbedrag"));
+    EDselAfwijking = new QDoubleSpinBox(search);
+    EDselAfwijking->setObjectName(QStringLiteral("EDselAfwijking"));
+    for (QDoubleSpinBox *s : {EDselbedrag, EDselAfwijking}) {
+        s->setDecimals(2);
+        s->setRange(-999999999.99, 999999999.99);
+        s->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    }
+    EDextrazoekstring = edit(search, "EDextrazoekstring");
+    CBbetwijze = combo(search, "CBbetwijze", {});
+    searchLayout->addWidget(new QLabel(QStringLiteral("Bedrag/Afwijking : "), search), 0, 0);
+    searchLayout->addWidget(EDselbedrag, 0, 1);
+    searchLayout->addWidget(EDselAfwijking, 0, 2);
+    searchLayout->addWidget(new QLabel(QStringLiteral("Zoek Tekst/Ref/Comm : "), search), 1, 0);
+    searchLayout->addWidget(EDextrazoekstring, 1, 1, 1, 2);
+    searchLayout->addWidget(new QLabel(QStringLiteral("Betalingswijze : "), search), 2, 0);
+    searchLayout->addWidget(CBbetwijze, 2, 1, 1, 2);
+    ext->addWidget(search, 0, 0, 2, 1);
+    auto *refgm = new QGroupBox(QStringLiteral("Referentie/GM"), TABuitgebreid);
+    auto *refLayout = new QGridLayout(refgm);
+    EDselRef = edit(refgm, "EDselRef");
+    EDselgm = edit(refgm, "EDselgm");
+    refLayout->addWidget(new QLabel(QStringLiteral("Ref : "), refgm), 0, 0);
+    refLayout->addWidget(EDselRef, 0, 1);
+    refLayout->addWidget(new QLabel(QStringLiteral("GM : "), refgm), 1, 0);
+    refLayout->addWidget(EDselgm, 1, 1);
+    ext->addWidget(refgm, 0, 1);
+    auto *lock = new QGroupBox(QStringLiteral("Blokkeren/Accepteren"), TABuitgebreid);
+    auto *lockLayout = new QVBoxLayout(lock);
+    CBlockstatus = combo(lock, "CBlockstatus",
+                         {QStringLiteral("(Allemaal)"), QStringLiteral("Enkel de geblokkeerde documenten"),
+                          QStringLiteral("Enkel de niet-geblokkeerde documenten")});
+    CBaccstatus = combo(lock, "CBaccstatus",
+                        {QStringLiteral("(Allemaal)"), QStringLiteral("Enkel de geweigerde documenten"),
+                         QStringLiteral("Enkel de geaccepteerde documenten")});
+    lockLayout->addWidget(CBlockstatus);
+    lockLayout->addWidget(CBaccstatus);
+    ext->addWidget(lock, 1, 1);
+    auto *account = new QGroupBox(QStringLiteral("Selecteer op Rekening"), TABuitgebreid);
+    auto *accountLayout = new QGridLayout(account);
+    BTNselbrs = textButton(account, "BTNselbrs", QStringLiteral("Selecteer"));
+    BTNwisbrs = textButton(account, "BTNwisbrs", QStringLiteral("Wis Selectie"));
+    LBLselbrsoms = label(account, "LBLselbrsoms");
+    accountLayout->addWidget(BTNselbrs, 0, 0);
+    accountLayout->addWidget(BTNwisbrs, 0, 1);
+    accountLayout->addWidget(LBLselbrsoms, 1, 0, 1, 2);
+    ext->addWidget(account, 0, 2);
+    auto *range = new QGroupBox(QStringLiteral("Van/Tot document"), TABuitgebreid);
+    auto *rangeLayout = new QGridLayout(range);
+    EDvandocnr = edit(range, "EDvandocnr");
+    EDtotdocnr = edit(range, "EDtotdocnr");
+    for (QLineEdit *e : {EDvandocnr, EDtotdocnr}) {
+        e->setMaxLength(8);
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,8}")), e));
+    }
+    rangeLayout->addWidget(new QLabel(QStringLiteral("Van Doc.Nr : "), range), 0, 0);
+    rangeLayout->addWidget(EDvandocnr, 0, 1);
+    rangeLayout->addWidget(new QLabel(QStringLiteral("Tot Doc.Nr : "), range), 1, 0);
+    rangeLayout->addWidget(EDtotdocnr, 1, 1);
+    ext->addWidget(range, 1, 2);
+    TCselectie->addTab(TABuitgebreid, QStringLiteral("Uitgebreide Selecties"));
+}
+
+QWidget *TKSB0000Form::BuildListButtons()
+{
+    auto *panel = new QWidget;
+    panel->setObjectName(QStringLiteral("PANELviewlevel"));
+    auto *row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 0, 0, 0);
+    BTNchangeviewlevel = textButton(panel, "BTNchangeviewlevel", QStringLiteral("(Overzichtmodus)"));
+    row->addWidget(BTNchangeviewlevel);
+    const struct {
+        const char *name, *icon, *hint;
+    } icons[] = {{"BTN2toevoegen", "add.svg", "Document toevoegen"},
+                 {"BTN2openen", "open.svg", "Document openen"},
+                 {"BTN2boeken", "ok.svg", "Document definitief boeken"},
+                 {"BTN2boekenall", "ok_green.svg", "Alle document definitief boeken"},
+                 {"BTN2controleren", "checked.svg", "Dagboek controleren"},
+                 {"BTN2afdrukken", "print.svg", "Dagboek afdrukken"}};
+    for (const auto &i : icons) {
+        auto *b = textButton(panel, i.name, QString());
+        b->setIcon(QIcon(QStringLiteral(":/ksb/icons/") + QLatin1String(i.icon)));
+        b->setIconSize(QSize(24, 24));
+        b->setToolTip(QString::fromUtf8(i.hint));
+        Commands.insert(QLatin1String(i.name), b);
+        row->addWidget(b);
+    }
+    AniIndicator = new QProgressBar(panel);
+    AniIndicator->setObjectName(QStringLiteral("AniIndicator"));
+    AniIndicator->setRange(0, 0);
+    AniIndicator->setFixedWidth(80);
+    AniIndicator->setVisible(false);
+    AniIndicator->setEnabled(false);
+    row->addWidget(AniIndicator);
+    BTNresetselectie = textButton(panel, "BTNresetselectie", QStringLiteral("Reset Selectie"));
+    row->addWidget(BTNresetselectie);
+    LBLisereenselectieactief = label(panel, "LBLisereenselectieactief", QStringLiteral("OPGELET : Er is een selectie actief !"));
+    LBLisereenselectieactief->setStyleSheet(QStringLiteral("color: #FF7F50; font-weight: bold;"));
+    row->addWidget(LBLisereenselectieactief);
+    row->addStretch(1);
+    LBLcount = label(panel, "LBLcount");
+    row->addWidget(LBLcount);
+    return panel;
+}
+
+void TKSB0000Form::BuildCommandTabs()
+{
+    const auto addPage = [this](QWidget *&page, const char *name, const QString &title,
+                                std::initializer_list<std::pair<const char *, const char *>> buttons) {
+        page = ::page(name);
+        auto *row = new QGridLayout(page);
+        int i = 0;
+        for (const auto &[n, text] : buttons) {
+            auto *b = textButton(page, n, QString::fromUtf8(text));
+            Commands.insert(QLatin1String(n), b);
+            row->addWidget(b, i % 2, i / 2);
+            ++i;
+        }
+        row->setColumnStretch(i / 2 + 1, 1);
+        row->setRowStretch(2, 1);
+        TCselectie->addTab(page, title);
+    };
+    addPage(TABbasis, "TABbasis", QStringLiteral("Basisfuncties"),
+            {{"BTNtoevoegen", "Nieuw Document Toevoegen"},
+             {"BTNopenen", "Document Openen"},
+             {"BTNboeken", "Document Definitief Boeken"},
+             {"BTNboekenAll", "Alle Documenten Definitief Boeken (Achtergrond)"},
+             {"BTNControleren", "Dagboek Controleren"},
+             {"BTNAfdrukken", "Dagboek Afdrukken"},
+             {"BTNimporteren", "Documenten Importeren"},
+             {"BTNimportother", "Importeren uit andere toepassingen"}});
+    addPage(TABextra, "TABextra", QStringLiteral("Extra Functies"),
+            {{"BTNterugopenen", "Definitief Boeken ongedaan maken"},
+             {"BTNverwijderen", "Document Verwijderen"},
+             {"BTNverwijderenAll", "Alle Documenten Verwijderen"},
+             {"BTNedith", "Basisgegevens Wijzigen"},
+             {"BTNcopydoc", "Document Kopiëren/Tegenboeken"},
+             {"BTNverplaatsen", "Documenten Verplaatsen"},
+             {"BTNdeleteafpunting", "Afpunting Verwijderen"}});
+    addPage(TABlock, "TABlock", QStringLiteral("Blokkeren/Accepteren"),
+            {{"BTNlockstatus", "Document Blokkeren"},
+             {"BTNaccept", "Document Accepteren"},
+             {"BTNreject", "Document Weigeren"},
+             {"BTNsnelreject", "Snel Weigeren"},
+             {"BTNacceptdata", "Historiek Accepteren"}});
+    addPage(TABscan, "TABscan", QStringLiteral("SCAN/PEPPOL/UPLOAD Functies"),
+            {{"BTNscan_verplaats", "SCAN-documenten verplaatsen"},
+             {"BTNscan_GeefDefNummer", "Documentnummers toekennen"},
+             {"BTNscan_setmarkeronpdf", "Documentnummer op PDF plaatsen"},
+             {"BTNuploaddocumenten", "Documenten Opladen"},
+             {"BTNdospeppol", "PEPPOL documenten"}});
+    addPage(TABfindiv, "TABfindiv", QStringLiteral("Functies voor Financiële en Diverse Verrrichtingen"),
+            {{"BTNcoda", "Beheer CODA-Bestanden"},
+             {"BTNcoda_uploadwatchfolder", "CODA bestanden inlezen"},
+             {"BTNsoda", "Beheer SODA-Bestanden"},
+             {"BTNbetxml", "Beheer Betalingsopdrachten XML"}});
+    addPage(TABrapporten, "TABrapporten", QStringLiteral("Rapporten"), {{"BTNrapport_wg", "Rapport Verhoudingsgetal"}});
+
+    const auto wire = [this](const char *name, std::function<void()> action) {
+        connect(command(QLatin1String(name)), &QPushButton::clicked, this,
+                [this, action] { ksb::session::runReportingFailure(action, this); });
+    };
+    for (const char *n : {"BTNtoevoegen", "BTN2toevoegen"})
+        wire(n, [this] { AddDocument(); });
+    for (const char *n : {"BTNopenen", "BTN2openen"})
+        wire(n, [this] { OpenDocument(CurrBrowseAndAddDoc); });
+    for (const char *n : {"BTNboeken", "BTN2boeken"})
+        wire(n, [this] { BookDocument(); });
+    for (const char *n : {"BTNboekenAll", "BTN2boekenall"})
+        wire(n, [this] { BookAllDocuments(); });
+    for (const char *n : {"BTNControleren", "BTN2controleren"})
+        wire(n, [this] { CheckJournal(); });
+    for (const char *n : {"BTNAfdrukken", "BTN2afdrukken"})
+        wire(n, [this] { PrintJournal(); });
+    wire("BTNterugopenen", [this] { ReopenDocument(); });
+    wire("BTNverwijderen", [this] { DeleteDocument(); });
+    wire("BTNverwijderenAll", [this] { DeleteAllDocuments(); });
+}
+

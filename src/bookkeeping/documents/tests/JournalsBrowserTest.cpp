@@ -1,0 +1,584 @@
+// The journals browser driven as a user would, against the stand-in with the demo
+// dossier: the tree and its counts, paging, filters and sorting, adding through the
+// number dialog, booking one and all, deleting, the journal check and print, and what a
+// viewer is offered.
+#include "DocumentWindows.h"
+#include "KSB0000.h"
+#include "KSB0002.h"
+#include "KSB1101.h"
+
+#include "AGSMThread.h"
+#include "BASE500Objects.h"
+#include "ClientVar.h"
+#include "DMForm.h"
+#include "DateTime.h"
+#include "Format.h"
+#include "WindowRegistry.h"
+#include "KSB500Objects.h"
+#include "Marshal.h"
+#include "Pickers.h"
+#include "Presenter.h"
+#include "QV5Controls.h"
+#include "QVCalendar.h"
+#include "QuarnelMethods.h"
+#include "SessionSettings.h"
+#include "TextFile.h"
+
+#include "Documents.h"
+#include "DossierTables.h"
+#include "JobInterface.h"
+#include "LoginContract.h"
+#include "ParameterRows.h"
+#include "ShellMethods.h"
+#include "StandinServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTreeWidget>
+
+using namespace ClientVar;
+using ksb::ui::Presenter;
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+namespace {
+
+const QString kAccessKey = QStringLiteral("Demo$Sleutel.0123456789abcdefghijklmnopq");
+
+bool waitFor(const std::function<bool()> &condition, int ms = 5000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!condition()) {
+        if (t.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+class JournalsBrowser : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        Presenter::instance().reset();
+        Presenter::instance().setScripted(true);
+        oldCurrent = QDir::currentPath();
+        QDir(tmp.path()).mkpath(QStringLiteral("prog"));
+        QDir(tmp.path()).mkpath(QStringLiteral("data/Par"));
+        QDir::setCurrent(tmp.filePath(QStringLiteral("prog")));
+        ASSERT_TRUE(ksb::rtl::writeTextFileLines(QStringLiteral("Local.Par"), {tmp.filePath(QStringLiteral("data"))}));
+        ASSERT_TRUE(ksb::rtl::writeTextFileLines(tmp.filePath(QStringLiteral("data/Par/Session.ini")),
+                                                 {QStringLiteral("[Jobs]"), QStringLiteral("AccessKey=") + kAccessKey}));
+
+        ksb::standin::Options options;
+        options.dataFile = tmp.filePath(QStringLiteral("standin.db"));
+        options.demo = true;
+        options.appPort = 0;
+        server = std::make_unique<ksb::standin::StandinServer>(options);
+        ksb::standin::installLoginContract(*server);
+        ksb::standin::registerJobHandlers(*server);
+        ksb::standin::registerParameterRowHandlers(*server);
+        ksb::standin::installShellMethods(*server);
+        ksb::standin::installDossierTables(*server);
+        ksb::standin::installDocuments(*server);
+        server->start();
+        ksb::standin::JobHttpOptions jobOptions;
+        jobOptions.accessKey = kAccessKey;
+        jobs = std::make_unique<ksb::standin::JobHttpServer>(*server, jobOptions);
+        jobs->start();
+
+        ResetLoginVars();
+        ResetDossierVars();
+        ResetBoekjaarVars();
+        ServerClassName = QStringLiteral("TKSBServerMethods");
+        ApplicationName = QStringLiteral("KSB");
+        KlantID = 1000;
+        UserLoginName = QStringLiteral("demo");
+        LoginKSBLevel = ulAdmin;
+        KSBLevel = ulAdmin;
+        UserSchaal = 100;
+        WerkDatum = ksb::rtl::dateToDateTime(QDate::currentDate());
+        ConnMaxCount = -1;
+        ConnMaxSeconds = -1;
+        dm = std::make_unique<TDMForm>();
+        dm->Install();
+        dm->BGJobs->FirstPauseMs = 50;
+        dm->BGJobs->PauseMs = 30;
+        auto *c = dm->DSConnection();
+        c->setHostName(QStringLiteral("127.0.0.1"));
+        c->setPort(server->appPort());
+        c->setUserName(QStringLiteral("KSB"));
+        c->Open();
+        UserPassHash = ksb::session::InnerPassHash(1000, QStringLiteral("demo1234"));
+        TQuarnelMethodsClient login(c, false);
+        const auto result = login.QV_Login(1000, QStringLiteral("demo"),
+                                           ksb::session::WirePassword(QDate::currentDate(), UserPassHash));
+        ASSERT_TRUE(result && result->IsSuccess);
+        SessionID = result->SessionID;
+        DefaultAPIEndpoint = QStringLiteral("http://127.0.0.1:%1/").arg(jobs->port());
+        TKSBServerMethodsClient proxy(c, false);
+        ASSERT_TRUE(proxy.B_OpenSession(1, QString())->IsSuccess);
+        DossierID = 1;
+        ASSERT_TRUE(dm->OpenKSBDossier());
+        dm->OpenBoekjaar(1);
+        Presenter::instance().takeHistory();
+        TDMForm::DocumentWindows().BrowseAankoopVerkoop = [this](QWidget *&window, QWidget *owner,
+                                                                 ksb::memtable::TFDMemTable &ds, bool, std::function<void()>) {
+            if (!window)
+                window = new QWidget(owner);
+            opened << ds.FieldByName(QStringLiteral("dagb")).AsString() + u'/'
+                          + ds.FieldByName(QStringLiteral("doc")).AsString();
+        };
+    }
+    void TearDown() override
+    {
+        form.reset();
+        TDMForm::DocumentWindows().BrowseAankoopVerkoop = nullptr;
+        if (dm)
+            dm->StopJobPoller();
+        dm.reset();
+        if (jobs)
+            jobs->stop();
+        if (server)
+            server->stop();
+        QDir::setCurrent(oldCurrent);
+        Presenter::instance().reset();
+    }
+
+    TKSB0000Form &open(const char *kind)
+    {
+        form = std::make_unique<TKSB0000Form>(dm.get());
+        form->show();
+        form->Opstarten(QLatin1String(kind));
+        return *form;
+    }
+    void sql(const QString &statement)
+    {
+        QSqlQuery q(server->storage().db());
+        ASSERT_TRUE(q.exec(statement)) << statement.toStdString();
+    }
+    QVariant value(const QString &query)
+    {
+        QSqlQuery q(server->storage().db());
+        return q.exec(query) && q.next() ? q.value(0) : QVariant();
+    }
+    // The list as "doc/status" texts.
+    QStringList rows()
+    {
+        QStringList out;
+        auto &t = form->CDSh;
+        if (!t.Active())
+            return out;
+        const int at = t.RecNo();
+        for (t.First(); !t.Eof(); t.Next())
+            out << t.FieldByName(QStringLiteral("doc")).AsString() + u'/' + t.FieldByName(QStringLiteral("status")).AsString();
+        t.SetRecNo(at);
+        return out;
+    }
+    void selectJournal(const QString &dagb)
+    {
+        for (QTreeWidgetItemIterator it(form->TVdagboeken); *it; ++it)
+            if (auto *item = dynamic_cast<TKSBDagboekTVI *>(*it); item && item->Dagb == dagb)
+                form->TVdagboeken->setCurrentItem(item);
+        ASSERT_EQ(form->SelDagb, dagb);
+    }
+    void selectRow(const QString &doc)
+    {
+        ASSERT_TRUE(form->CDSh.Locate(QStringLiteral("doc"), doc));
+        form->GRIDh->setCurrentIndex(form->GRIDh->model()->index(form->CDSh.RecNo() - 1, 4));
+    }
+    void press(const char *name)
+    {
+        QPushButton *b = form->command(QLatin1String(name));
+        if (!b)
+            b = form->findChild<QPushButton *>(QLatin1String(name));
+        ASSERT_NE(b, nullptr) << name;
+        ASSERT_TRUE(b->isEnabled()) << name;
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    static QStringList messages()
+    {
+        QStringList texts;
+        for (const auto &shown : Presenter::instance().takeHistory())
+            if (shown.name.startsWith(QLatin1String("MessageBoxForm")))
+                texts << shown.text;
+        return texts;
+    }
+    static void answerYes()
+    {
+        Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNja")));
+    }
+
+    QTemporaryDir tmp;
+    QString oldCurrent;
+    std::unique_ptr<ksb::standin::StandinServer> server;
+    std::unique_ptr<ksb::standin::JobHttpServer> jobs;
+    std::unique_ptr<TDMForm> dm;
+    std::unique_ptr<TKSB0000Form> form;
+    QStringList opened;
+};
+
+} // namespace
+
+TEST_F(JournalsBrowser, OpensOnTheDefaultJournalWithCountsPanelsAndLayout)
+{
+    open("A");
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(form->SelDagb, QStringLiteral("AANK"));
+    EXPECT_EQ(form->CBsorted->currentIndex(), 2) << "the journal's SORTED=2";
+    EXPECT_EQ(form->CBbetwijze->count(), 4) << "all, and the dossier's payment methods";
+    EXPECT_EQ(form->SLbetwijze, (QList<int>{-1, 1, 2, 3}));
+    EXPECT_EQ(rows(), (QStringList{"00000006/0", "00000005/1", "00000004/1", "00000003/1", "00000002/2", "00000001/2",
+                                   "*SCAN*/0"}));
+    EXPECT_EQ(form->LBLcount->text(), QStringLiteral("(7 Document(en) geselecteerd)"));
+    EXPECT_EQ(form->LBLstatus0->text(), QStringLiteral("2/7"));
+    EXPECT_EQ(form->LBLstatus1->text(), QStringLiteral("3/7"));
+    EXPECT_EQ(form->LBLstatus2->text(), QStringLiteral("2/7"));
+    EXPECT_TRUE(form->LBLstatus2->styleSheet().contains(QStringLiteral("ff0000")));
+    EXPECT_EQ(form->LBLstatusScan->text(), QStringLiteral("1"));
+    EXPECT_EQ(form->LBLstatuspeppol->text(), QStringLiteral("0/0"));
+    EXPECT_EQ(form->TVdagboeken->currentItem()->text(0), QStringLiteral("Aankopen (5)"));
+    EXPECT_EQ(form->RootNode->text(0), QStringLiteral("Dagboeken (10)"));
+
+    // The foreign purchase paid from the cash journal: reference, cash statement, total.
+    ASSERT_TRUE(form->CDSh.Locate(QStringLiteral("doc"), QStringLiteral("00000004")));
+    EXPECT_EQ(form->CDSh.FieldByName(QStringLiteral("CFcomm")).AsString(),
+              QStringLiteral("INV-7781\rKasstaat : KAS-00000002\rTotaal : 484.00 USD, Koers ")
+                  + ksb::rtl::FormatFloat(FormatKoers, 1.08));
+    EXPECT_EQ(form->CDSh.FieldByName(QStringLiteral("CFdoc")).AsString(), QStringLiteral("F-00000004"));
+    const int row = form->CDSh.RecNo() - 1;
+    EXPECT_EQ(form->GRIDh->verticalHeader()->sectionSize(row), 3 * GridRowHeight);
+    EXPECT_EQ(form->GRIDh->model()->index(row, 11).data().toString().count(u'\n'), 2) << "one comment line per text line";
+    ASSERT_TRUE(form->CDSh.Locate(QStringLiteral("doc"), QStringLiteral("*SCAN*")));
+    EXPECT_EQ(form->CDSh.FieldByName(QStringLiteral("CFdoc")).AsString(), QStringLiteral("F-(geen)"));
+    EXPECT_EQ(form->CDSh.FieldByName(QStringLiteral("CFcodanr")).AsString(), QStringLiteral("(Geen)"));
+    EXPECT_FALSE(form->GRIDh->isColumnHidden(14));
+    EXPECT_TRUE(form->GRIDh->isColumnHidden(9));
+
+    // A kind item: its own counts, no scan count; the bank journal's layout.
+    form->TVdagboeken->setCurrentItem(form->TVdagboeken->currentItem()->parent());
+    EXPECT_EQ(form->LBLstatusScan->text(), QStringLiteral("0"));
+    EXPECT_EQ(form->CBsorted->currentIndex(), 0);
+    selectJournal(QStringLiteral("BANK"));
+    EXPECT_EQ(rows(), QStringList{"00000001/1"});
+    EXPECT_FALSE(form->GRIDh->isColumnHidden(6));
+    EXPECT_EQ(form->GRIDh->horizontalHeader()->sectionSize(15), 100);
+    EXPECT_FALSE(form->command(QStringLiteral("BTNtoevoegen"))->isEnabled()) << "financial add dialog not linked";
+}
+
+TEST_F(JournalsBrowser, PagingFiltersAndAllDocuments)
+{
+    open("A");
+    form->EDrecordstoshow->setText(QStringLiteral("3"));
+    press("BTNzoek");
+    EXPECT_EQ(rows(), (QStringList{"00000006/0", "00000005/1", "00000004/1"}));
+    press("BTNnext");
+    EXPECT_EQ(rows(), (QStringList{"00000003/1", "00000002/2", "00000001/2"}));
+    EXPECT_EQ(form->CurrPage, 2);
+    press("BTNprev");
+    EXPECT_EQ(rows().first(), QStringLiteral("00000006/0"));
+    form->CHBgetall->setChecked(true);
+    press("BTNzoek");
+    EXPECT_EQ(rows().size(), 7);
+    EXPECT_EQ(form->CurrFrom, -1);
+    EXPECT_FALSE(form->BTNnext->isEnabled());
+    EXPECT_FALSE(form->BTNprev->isEnabled());
+
+    // Only the pattern "%" is no selection; a number is.
+    EXPECT_FALSE(form->LBLisereenselectieactief->isVisibleTo(form.get()));
+    form->EDdocnr->setText(QStringLiteral("%"));
+    press("BTNzoek");
+    EXPECT_FALSE(form->LBLisereenselectieactief->isVisibleTo(form.get()));
+    form->EDdocnr->setText(QStringLiteral("00000003"));
+    press("BTNzoek");
+    EXPECT_EQ(form->EDdocnr->text(), QStringLiteral("00000003%"));
+    EXPECT_EQ(rows(), QStringList{"00000003/1"});
+    EXPECT_TRUE(form->LBLisereenselectieactief->isVisibleTo(form.get()));
+    form->CBsorted->setCurrentIndex(3);
+    form->EDdocnr->clear();
+    form->RBscan0->setChecked(true);
+    press("BTNzoek");
+    EXPECT_EQ(rows().first(), QStringLiteral("00000001/2")) << "ascending number";
+    EXPECT_EQ(rows().size(), 6);
+
+    // A double click on the provisional panel resets the selection and filters.
+    QTest::mouseDClick(form->LBLstatus1, Qt::LeftButton);
+    EXPECT_TRUE(form->RBstatus_1->isChecked());
+    EXPECT_EQ(rows(), (QStringList{"00000005/1", "00000004/1", "00000003/1"}));
+    press("BTNresetselectie");
+    EXPECT_EQ(rows().size(), 7);
+
+    // Search mode: a row per journal line over every year, until switched back.
+    form->EDdocnr->setText(QStringLiteral("00000003"));
+    press("BTNchangeviewlevel");
+    EXPECT_EQ(form->BTNchangeviewlevel->text(), QStringLiteral("(Zoekmodus)"));
+    EXPECT_FALSE(form->CurrBrowseAndAddDoc);
+    EXPECT_EQ(rows(), (QStringList{"00000003/1", "00000003/1", "00000003/1"}));
+    EXPECT_FALSE(form->command(QStringLiteral("BTNtoevoegen"))->isEnabled());
+    press("BTNchangeviewlevel");
+    EXPECT_EQ(form->BTNchangeviewlevel->text(), QStringLiteral("(Overzichtmodus)"));
+    EXPECT_EQ(rows().size(), 1);
+
+    // Keys: F8 and F7 step through the list, F5 re-reads on the same row.
+    form->EDdocnr->clear();
+    press("BTNzoek");
+    selectRow(QStringLiteral("00000005"));
+    QTest::keyClick(form->GRIDh, Qt::Key_F8);
+    EXPECT_EQ(form->CDSh.FieldByName(QStringLiteral("doc")).AsString(), QStringLiteral("00000004"));
+    QTest::keyClick(form->GRIDh, Qt::Key_F7);
+    QTest::keyClick(form->GRIDh, Qt::Key_F7);
+    EXPECT_EQ(form->CDSh.FieldByName(QStringLiteral("doc")).AsString(), QStringLiteral("00000006"));
+    sql(QStringLiteral("UPDATE doc_headers SET status = 1 WHERE dagb = 'AANK' AND volgnr = 6"));
+    QTest::keyClick(form->GRIDh, Qt::Key_F5);
+    EXPECT_EQ(form->CDSh.FieldByName(QStringLiteral("status")).AsInteger(), 1);
+    EXPECT_EQ(form->CDSh.FieldByName(QStringLiteral("doc")).AsString(), QStringLiteral("00000006"));
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(JournalsBrowser, AddingThroughTheNumberDialog)
+{
+    sql(QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, status, doc, bdatum) VALUES "
+                       "(1, 1, 'A', 'AANKCN', 1, 2, '00000041', %1)")
+            .arg(WerkDatum));
+    open("A");
+    selectJournal(QStringLiteral("AANKCN"));
+    QString proposed;
+    bool okEnabled = false;
+    Presenter::instance().answer(QStringLiteral("KSB1101Form"), [&](QDialog &d) {
+        proposed = d.findChild<QLineEdit *>(QStringLiteral("EDdocnr"))->text();
+        okEnabled = d.findChild<QPushButton *>(QStringLiteral("BTNok"))->isEnabled();
+        Presenter::click(d, QStringLiteral("BTNok"));
+    });
+    press("BTNtoevoegen");
+    EXPECT_EQ(proposed, QStringLiteral("00000042"));
+    EXPECT_TRUE(okEnabled);
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(value(QStringLiteral("SELECT fc FROM doc_headers WHERE dagb = 'AANKCN' AND doc = '00000042'")).toString(),
+              QStringLiteral("C"))
+        << "a credit-note journal makes credit notes";
+    EXPECT_EQ(opened, QStringList{"AANKCN/00000042"}) << "the new document opens in its entry window";
+    EXPECT_EQ(rows(), (QStringList{"00000042/0", "00000041/2"}));
+
+    // The same number again: the server's refusal, nothing added.
+    Presenter::instance().answer(QStringLiteral("KSB1101Form"), [](QDialog &d) {
+        Presenter::setText(d, QStringLiteral("EDdocnr"), QStringLiteral("00000042"));
+        Presenter::click(d, QStringLiteral("BTNok"));
+    });
+    press("BTNtoevoegen");
+    QStringList shown = messages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().contains(QStringLiteral("Documentnummer 00000042 bestaat al in dagboek AANKCN.")))
+        << shown.first().toStdString();
+
+    // A booking date after the fiscal year (the period reaches beyond it).
+    const QDate nextYear(QDate::currentDate().year() + 1, 1, 2);
+    AktPerTotDatum = ksb::rtl::dateToDateTime(nextYear);
+    LaatsteBoekDatum = AktPerTotDatum;
+    Presenter::instance().answer(QStringLiteral("KSB1101Form"), Presenter::pressButton(QStringLiteral("BTNok")));
+    press("BTNtoevoegen");
+    shown = messages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().contains(QStringLiteral("valt niet binnen het boekjaar"))) << shown.first().toStdString();
+
+    // A document the selection hides cannot be opened after adding.
+    AktPerTotDatum = BJTotDatum;
+    form->RBstatus_2->setChecked(true);
+    Presenter::instance().answer(QStringLiteral("KSB1101Form"), Presenter::pressButton(QStringLiteral("BTNok")));
+    press("BTNtoevoegen");
+    shown = messages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().contains(QStringLiteral("valt niet binnen de selectie"))) << shown.first().toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM doc_headers WHERE dagb = 'AANKCN'")).toInt(), 3);
+
+    // A journal holding only documents without number proposes the first number.
+    sql(QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, status, doc, bdatum) VALUES "
+                       "(1, 1, 'V', 'VERK2', 1, 0, '*SCAN*', %1)")
+            .arg(WerkDatum));
+    TKSB1101Form dialog(dm.get());
+    dialog.ZoekLaatste(QStringLiteral("V"), QStringLiteral("VERK2"));
+    EXPECT_EQ(dialog.EDdocnr->text(), QStringLiteral("00000001"));
+    EXPECT_EQ(dialog.EDdocnr->selectedText(), QStringLiteral("00000001"));
+    dialog.EDdocnr->end(false);
+    QTest::keyClick(dialog.EDdocnr, Qt::Key_Backspace);
+    EXPECT_FALSE(dialog.BTNok->isEnabled()) << "seven digits";
+    QTest::keyClick(dialog.EDdocnr, Qt::Key_7);
+    EXPECT_TRUE(dialog.BTNok->isEnabled());
+}
+
+TEST_F(JournalsBrowser, BookOneDeleteAndBookAll)
+{
+    open("A");
+    selectRow(QStringLiteral("00000003"));
+    press("BTNboeken");
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(value(QStringLiteral("SELECT status FROM doc_headers WHERE dagb = 'AANK' AND volgnr = 3")).toInt(), 2);
+    EXPECT_TRUE(rows().contains(QStringLiteral("00000003/2")));
+    EXPECT_EQ(form->CDSh.FieldByName(QStringLiteral("doc")).AsString(), QStringLiteral("00000003"))
+        << "the re-read keeps the row";
+
+    // A new document without lines cannot be booked: the check's reasons are shown.
+    selectRow(QStringLiteral("00000006"));
+    press("BTNboeken");
+    QStringList shown = messages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().startsWith(QStringLiteral("FOUT : Dit Document kan NIET Definitief geboekt worden")));
+
+    answerYes();
+    press("BTNverwijderen");
+    EXPECT_FALSE(rows().contains(QStringLiteral("00000006/0")));
+    EXPECT_FALSE(value(QStringLiteral("SELECT 1 FROM doc_headers WHERE dagb = 'AANK' AND volgnr = 6")).isValid());
+    EXPECT_EQ(messages().size(), 1) << "the question only";
+
+    // A document that passes the check but that the server will not book: its refusal is
+    // shown with the server's reasons.
+    sql(QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, brs, kl, klnr, oms, db, "
+                       "cr) VALUES (1, 1, 'V', 'VERK', 4, 1, '400000', 'K', '000009/000', 'Klant', 10, 0), "
+                       "(1, 1, 'V', 'VERK', 4, 2, '700000', '', '', 'Verkoop', 0, 10)"));
+    selectJournal(QStringLiteral("VERK"));
+    selectRow(QStringLiteral("00000004"));
+    press("BTNboeken");
+    shown = messages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().startsWith(QStringLiteral("FOUT : Dit Document kan NIET Definitief geboekt worden")));
+    EXPECT_TRUE(shown.first().contains(QStringLiteral("eerst voorlopig geboekt"))) << shown.first().toStdString();
+
+    // Book all as a job; the callback re-reads the list.
+    selectRow(QStringLiteral("00000002"));
+    answerYes();
+    press("BTNboekenAll");
+    EXPECT_TRUE(form->AniIndicator->isVisibleTo(form.get()));
+    EXPECT_FALSE(form->command(QStringLiteral("BTNboeken"))->isEnabled());
+    ASSERT_TRUE(waitFor([this] { return !form->AniIndicator->isVisibleTo(form.get()); }));
+    EXPECT_EQ(rows(), (QStringList{"00000004/0", "00000003/2", "00000002/2", "00000001/2"}));
+    EXPECT_EQ(form->LBLstatus2->text(), QStringLiteral("3/4"));
+}
+
+TEST_F(JournalsBrowser, JournalCheckAndPrintRunAsJobsWithTheJournal)
+{
+    open("A");
+    Presenter::instance().answer(QStringLiteral("KSB1103Form"), [](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Controleren Documenten"));
+        Presenter::click(d, QStringLiteral("BTNok"));
+    });
+    press("BTNControleren");
+    Presenter::instance().answer(QStringLiteral("KSB0001Form"), [](QDialog &d) {
+        auto *grouped = d.findChild<QCheckBox *>(QStringLiteral("CHBgroupD2"));
+        auto *analytic = d.findChild<QCheckBox *>(QStringLiteral("CHBdruk_anal"));
+        EXPECT_FALSE(analytic->isEnabled());
+        grouped->setChecked(false);
+        EXPECT_TRUE(analytic->isEnabled());
+        EXPECT_FALSE(analytic->isChecked());
+        analytic->setChecked(true);
+        Presenter::click(d, QStringLiteral("BTNok"));
+    });
+    press("BTNAfdrukken");
+    EXPECT_EQ(messages().size(), 2);
+    QSqlQuery q(server->storage().db());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT params FROM agsm ORDER BY agsmid")));
+    std::vector<std::unique_ptr<TAfdrDagbPars>> sent;
+    while (q.next()) {
+        auto pars = ksb::datasnap::fromJson<TRPars>(q.value(0).toString().toUtf8());
+        auto *p = dynamic_cast<TAfdrDagbPars *>(pars.get());
+        ASSERT_NE(p, nullptr);
+        pars.release();
+        sent.emplace_back(p);
+    }
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0]->RNaam, QStringLiteral("Controle Aankopen"));
+    EXPECT_EQ(sent[0]->Dagboek, QStringLiteral("AANK"));
+    EXPECT_EQ(sent[0]->RNr, 1);
+    EXPECT_EQ(sent[1]->Dagboek, QStringLiteral("AANK"));
+    EXPECT_EQ(sent[1]->RSoort, 5);
+    EXPECT_TRUE(sent[1]->Druk_Anl);
+    EXPECT_FALSE(sent[1]->GroupD2);
+}
+
+TEST_F(JournalsBrowser, ViewerSeesCommandsDisabledAndTheServerRefusesWrites)
+{
+    KSBLevel = ulViewer;
+    sql(QStringLiteral("UPDATE users SET level = 1 WHERE loginname = 'demo'"));
+    open("A");
+    EXPECT_FALSE(form->TCselectie->isTabVisible(form->TCselectie->indexOf(form->TABlock)));
+    selectRow(QStringLiteral("00000006")); // new: the viewer may open it
+    EXPECT_TRUE(form->command(QStringLiteral("BTNopenen"))->isEnabled());
+    for (const char *name : {"BTNtoevoegen", "BTNboeken", "BTNverwijderen", "BTNverwijderenAll", "BTNboekenAll",
+                             "BTNControleren", "BTNimporteren"})
+        EXPECT_FALSE(form->command(QLatin1String(name))->isEnabled()) << name;
+    selectRow(QStringLiteral("00000005")); // provisional: not even opened
+    EXPECT_FALSE(form->command(QStringLiteral("BTNopenen"))->isEnabled());
+    QTest::keyClick(form->GRIDh, Qt::Key_Insert);
+    EXPECT_TRUE(Presenter::instance().history().isEmpty());
+
+    auto proxy = dm->GetKSBServerMethodsClient(false);
+    ASSERT_TRUE(proxy);
+    const auto refused = proxy->B_DOC_H_Delete(1, QStringLiteral("A"), QStringLiteral("AANK"), 6, true);
+    EXPECT_FALSE(refused->IsSuccess);
+    EXPECT_EQ(refused->ExtMss, QStringLiteral("U heeft onvoldoende rechten voor deze actie."));
+}
+
+TEST_F(JournalsBrowser, RegisteredForTheMenu)
+{
+    RegisterDocumentWindows(dm.get());
+    const auto *opener = ksb::session::findOpener(QStringLiteral("TKSB0000Form"));
+    ASSERT_NE(opener, nullptr);
+    QWidget owner;
+    QWidget *w = opener->create(&owner);
+    ASSERT_TRUE(opener->entry(w, QStringLiteral("Opstarten"), {QStringLiteral("V")}));
+    EXPECT_EQ(static_cast<TKSB0000Form *>(w)->SelDagb, QStringLiteral("VERK"));
+    ksb::session::unregisterOpener(QStringLiteral("TKSB0000Form"));
+}
+
+TEST_F(JournalsBrowser, MoveDialogOffersOtherOpenYearsAndJournals)
+{
+    const int year = QDate::currentDate().year() + 1;
+    sql(QStringLiteral("INSERT INTO boekjaren (dossierid, nr, kode, oms, van, tot, afgesloten, soort) VALUES "
+                       "(1, 2, '%1', 'Boekjaar %1', 0, 0, 'N', 500), (1, 3, 'X', 'Afgesloten', 0, 0, 'J', 500)")
+            .arg(year));
+    sql(QStringLiteral("INSERT INTO dagboeken (dossierid, bjnr, dagb, soortdoc, oms) VALUES (1, 2, 'AANK2', 'A', "
+                       "'Aankopen volgend jaar')"));
+    ASSERT_TRUE(dm->LeesKSBPar(false, false, false, true, false));
+
+    TKSB0002Form dialog(dm.get());
+    EXPECT_EQ(dialog.CBnaarbj->count(), 2) << "open years only";
+    EXPECT_FALSE(dialog.EDbdatum->isEnabled());
+    EXPECT_EQ(dialog.EDbdatum->Date(), WerkDatum);
+    dialog.StelIn(1, 1, QStringLiteral("A"), QStringLiteral("AANK"), false);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Geslecteerde documenten verplaatsen"));
+    EXPECT_EQ(dialog.SLdagb, (QStringList{QStringLiteral("AANK"), QStringLiteral("AANKCN")}));
+    EXPECT_EQ(dialog.SelDagb, QStringLiteral("AANK"));
+    EXPECT_FALSE(dialog.BTNok->isEnabled()) << "the source journal itself";
+    EXPECT_FALSE(dialog.CBnaarsoortdoc->isEnabled());
+    dialog.CBnaardagb->setCurrentIndex(1);
+    EXPECT_TRUE(dialog.BTNok->isEnabled());
+    dialog.CBnaarbj->setCurrentIndex(1);
+    EXPECT_EQ(dialog.SelBjnr, 2);
+    EXPECT_EQ(dialog.SLdagb, QStringList{QStringLiteral("AANK2")});
+    EXPECT_EQ(dialog.SelDagb, QStringLiteral("AANK2"));
+    EXPECT_TRUE(dialog.BTNok->isEnabled());
+    dialog.CBbdatum->setCurrentIndex(2);
+    EXPECT_TRUE(dialog.EDbdatum->isEnabled());
+}

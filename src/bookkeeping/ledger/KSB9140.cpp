@@ -1,0 +1,426 @@
+#include "KSB9140.h"
+#include "KSB9141.h"
+#include "KSB9143.h"
+#include "KSB9149.h"
+
+#include "BalanceKit.h"
+
+#include "BASE500Objects.h"
+#include "ClientVar.h"
+#include "DMForm.h"
+#include "EditParams.h"
+#include "MessageBox.h"
+#include "MiscFunctions.h"
+#include "Presenter.h"
+#include "ReportFailure.h"
+#include "WindowKit.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace ksb::balance;
+
+namespace {
+
+const QString kToSelfMade = QStringLiteral("Omzetten naar een Zelfgemaakte Structuur");
+const QString kToInternal = QStringLiteral("Omzetten naar een Interne Structuur");
+
+} // namespace
+
+TKSB9140Form::TKSB9140Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::Window), m_dm(dm)
+{
+    setObjectName(QStringLiteral("KSB9140Form"));
+    setWindowTitle(QStringLiteral("Beheer Balansstructuren"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    PANELscale = new QWidget(this);
+    PANELscale->setObjectName(QStringLiteral("PANELscale"));
+    outer->addWidget(PANELscale);
+    auto *main = new QVBoxLayout(PANELscale);
+
+    m_model = new DisplayModel(&CDSsbalh,
+                               {{QStringLiteral("TITEL"), QStringLiteral("Titel"), Qt::AlignLeft | Qt::AlignVCenter, {}},
+                                {QStringLiteral("OMS"), QStringLiteral("Omschrijving"), Qt::AlignLeft | Qt::AlignVCenter, {}},
+                                {QStringLiteral("BTYPE"), QStringLiteral("Balanstype"), Qt::AlignLeft | Qt::AlignVCenter, {}},
+                                {QStringLiteral("SOORT"), QStringLiteral("Structuur"), Qt::AlignLeft | Qt::AlignVCenter, {}}},
+                               this);
+    m_model->setText(2, [](const ksb::memtable::TFDMemTable &t, int row) {
+        return balanceTypeText(cell(t, row, QStringLiteral("BTYPE")).toString());
+    });
+    m_model->setText(3, [](const ksb::memtable::TFDMemTable &t, int row) {
+        return structureKindText(cell(t, row, QStringLiteral("SOORT")).toString());
+    });
+    GRIDh = grid("GRIDh", m_model);
+    main->addWidget(GRIDh, 1);
+    auto *description = new QGroupBox(QStringLiteral("Beschrijving Structuur"));
+    Memo1 = new QPlainTextEdit;
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Memo1->setMaximumHeight(70);
+    (new QVBoxLayout(description))->addWidget(Memo1);
+    main->addWidget(description);
+
+    EDsel = new QLineEdit;
+    EDsel->setObjectName(QStringLiteral("EDsel"));
+    CBsort = new QComboBox;
+    CBsort->setObjectName(QStringLiteral("CBsort"));
+    CBtype = new QComboBox;
+    CBtype->setObjectName(QStringLiteral("CBtype"));
+    CBtype->addItems({QStringLiteral("Alle Balansen"), QStringLiteral("Boekhoudbalansen")});
+    BTNsel = textButton("BTNsel", QStringLiteral("Zoek (F5)"));
+    auto *selection = new QWidget;
+    auto *sel = new QGridLayout(selection);
+    sel->addWidget(new QLabel(QStringLiteral("Zoek :")), 0, 0);
+    sel->addWidget(EDsel, 0, 1);
+    sel->addWidget(new QLabel(QStringLiteral("Sorteer op :")), 0, 2);
+    sel->addWidget(CBsort, 0, 3);
+    sel->addWidget(new QLabel(QStringLiteral("Type : ")), 1, 0);
+    sel->addWidget(CBtype, 1, 1);
+    sel->addWidget(BTNsel, 0, 4, 2, 1);
+
+    BTNdef = textButton("BTNdef", QStringLiteral("Balans Definiëren"));
+    BTNtoevoegen = textButton("BTNtoevoegen", QStringLiteral("Toevoegen"));
+    BTNwijzigen = textButton("BTNwijzigen", QStringLiteral("Wijzigen"));
+    BTNverwijderen = textButton("BTNverwijderen", QStringLiteral("Verwijderen"));
+    BTNomzettten = textButton("BTNomzettten", kToInternal);
+    BTNImport = textButton("BTNImport", QStringLiteral("Importeren van Dossier"));
+    BTNsub = textButton("BTNsub", QStringLiteral("Beheer Subtotalen"));
+    auto *basic = new QWidget;
+    auto *basicGrid = new QGridLayout(basic);
+    basicGrid->addWidget(BTNdef, 0, 0);
+    basicGrid->addWidget(BTNtoevoegen, 0, 1);
+    basicGrid->addWidget(BTNwijzigen, 0, 2);
+    basicGrid->addWidget(BTNverwijderen, 0, 3);
+    basicGrid->addWidget(BTNomzettten, 1, 0, 1, 2);
+    basicGrid->addWidget(BTNImport, 1, 2);
+    basicGrid->addWidget(BTNsub, 1, 3);
+
+    TABcontrol = new QTabWidget;
+    TABcontrol->setObjectName(QStringLiteral("TABcontrol"));
+    TABcontrol->setTabPosition(QTabWidget::South);
+    TABcontrol->addTab(selection, QStringLiteral("Selecties"));
+    TABcontrol->addTab(basic, QStringLiteral("Basisfuncties"));
+    main->addWidget(TABcontrol);
+
+    PopupMenu = new QMenu(this);
+    pm_toevoegen = PopupMenu->addAction(QStringLiteral("Toevoegen"));
+    pm_toevoegen->setShortcut(Qt::Key_Insert);
+    pm_Wijzigen = PopupMenu->addAction(QStringLiteral("Wijzigen"));
+    pm_Wijzigen->setShortcut(Qt::Key_F2);
+    pm_Verwijderen = PopupMenu->addAction(QStringLiteral("Verwijderen"));
+    pm_Verwijderen->setShortcut(Qt::Key_Delete);
+    pm_Omzetten = PopupMenu->addAction(kToInternal);
+    PopupMenu->addSeparator();
+    pm_definieren = PopupMenu->addAction(QStringLiteral("Definiëren"));
+    pm_definieren->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    PopupMenu->addSeparator();
+    pm_SubTotalen = PopupMenu->addAction(QStringLiteral("Beheer Subtotalen"));
+    for (QAction *a : PopupMenu->actions())
+        a->setShortcutContext(Qt::WidgetShortcut); // the keys are handled by the window
+    GRIDh->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(GRIDh, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { PopupMenu->popup(GRIDh->viewport()->mapToGlobal(pos)); });
+
+    const auto reporting = [this](std::function<void()> routine) {
+        return [this, routine] { ksb::session::runReportingFailure(routine, this); };
+    };
+    connect(BTNsel, &QPushButton::clicked, this, reporting([this] { ZoekStructuren(-1); }));
+    for (auto [button, action, routine] :
+         {std::tuple{BTNtoevoegen, pm_toevoegen, &TKSB9140Form::ToevoegenStructuur},
+          std::tuple{BTNwijzigen, pm_Wijzigen, &TKSB9140Form::WijzigenStructuur},
+          std::tuple{BTNverwijderen, pm_Verwijderen, &TKSB9140Form::VerwijderenStructuur},
+          std::tuple{BTNdef, pm_definieren, &TKSB9140Form::DefinierenStructuur},
+          std::tuple{BTNomzettten, pm_Omzetten, &TKSB9140Form::OmzettenStructuur},
+          std::tuple{BTNsub, pm_SubTotalen, &TKSB9140Form::BeheerSubtotalen}}) {
+        const auto run = reporting([this, routine = routine] { (this->*routine)(); });
+        connect(button, &QPushButton::clicked, this, run);
+        connect(action, &QAction::triggered, this, run);
+    }
+    connect(GRIDh, &QTableView::doubleClicked, this, reporting([this] { DefinierenStructuur(); }));
+    connect(BTNImport, &QPushButton::clicked, this, reporting([this] { ImporterenVanDossier(); }));
+    followGrid(GRIDh, CDSsbalh, [this] { RowChanged(); });
+
+    sizeAndCentre(this, 760, 560);
+    pm_Omzetten->setVisible(ClientVar::KSBLevel >= ulAdmin);
+    CBsort->addItems({QStringLiteral("Soort"), QStringLiteral("Omschrijving")});
+    CBsort->setCurrentIndex(0);
+    GRIDh->setColumnWidth(0, 210);
+    GRIDh->setColumnWidth(1, 190);
+    GRIDh->setColumnWidth(2, 130);
+    GRIDh->horizontalHeader()->setStretchLastSection(true);
+    CBtype->addItem(QStringLiteral("Analytisch Balansen"));
+    CBtype->setCurrentIndex(0);
+    TABcontrol->setCurrentIndex(0);
+    ksb::ui::installEnterAsTab(this);
+    ksb::ui::installKeyUpPreview(this);
+    RowChanged();
+    ZoekStructuren(-1);
+}
+
+TKSB9140Form::~TKSB9140Form() = default;
+
+QString TKSB9140Form::CurrentSoort() const
+{
+    return hasRow(CDSsbalh) ? CDSsbalh.FieldByName(QStringLiteral("SOORT")).AsString().trimmed() : QString();
+}
+
+void TKSB9140Form::RowChanged()
+{
+    const QList<QAction *> actions{pm_toevoegen, pm_Wijzigen, pm_Verwijderen, pm_definieren, pm_Omzetten, pm_SubTotalen};
+    const QList<QPushButton *> buttons{BTNtoevoegen, BTNwijzigen, BTNverwijderen, BTNdef, BTNomzettten, BTNsub};
+    for (QAction *a : actions)
+        a->setEnabled(false);
+    for (QPushButton *b : buttons)
+        b->setEnabled(false);
+    Memo1->clear();
+    if (!CDSsbalh.Active())
+        return;
+    const bool change = mayChange();
+    pm_toevoegen->setEnabled(change);
+    BTNtoevoegen->setEnabled(change);
+    pm_SubTotalen->setEnabled(true);
+    BTNsub->setEnabled(true);
+    if (!hasRow(CDSsbalh))
+        return;
+    for (QAction *a : actions)
+        a->setEnabled(true);
+    for (QPushButton *b : buttons)
+        b->setEnabled(true);
+    const bool internal = CurrentSoort() == QLatin1String("I");
+    pm_Omzetten->setText(internal ? kToSelfMade : kToInternal);
+    BTNomzettten->setText(pm_Omzetten->text());
+    const bool editable = change && !internal;
+    for (QAction *a : {pm_toevoegen, pm_Wijzigen, pm_Verwijderen})
+        a->setEnabled(a == pm_toevoegen ? change : editable);
+    for (QPushButton *b : {BTNtoevoegen, BTNwijzigen, BTNverwijderen})
+        b->setEnabled(b == BTNtoevoegen ? change : editable);
+}
+
+void TKSB9140Form::ZoekStructuren(int pRecNo)
+{
+    EDsel->setText(MakeSearchPattern(EDsel->text(), false));
+    CDSsbalh.Close();
+    RowChanged();
+    auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr;
+    if (proxy) {
+        std::unique_ptr<TResult> result;
+        auto sets = proxy->B_BALSH_GET(EDsel->text(), CBsort->currentIndex(), 0, CBtype->currentIndex(), true, result);
+        ksb::memtable::TFDMemTable *rows = sets ? sets->GetDataSet(QStringLiteral("QRY")) : nullptr;
+        if (result && result->IsSuccess && rows) {
+            CDSsbalh.AppendData(*rows);
+            CDSsbalh.First();
+            if (pRecNo > 0 && !CDSsbalh.SetRecNo(pRecNo))
+                CDSsbalh.First();
+            showCurrent(GRIDh, CDSsbalh);
+        } else {
+            MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon de Structuren niet inlezen."), result.get(), this);
+        }
+    }
+    RowChanged();
+    if (CDSsbalh.Active() && !CDSsbalh.IsEmpty())
+        GRIDh->setFocus();
+    else
+        EDsel->setFocus();
+}
+
+bool TKSB9140Form::HeaderDialog(const QString &title, const QString &omsLabel, Header &h)
+{
+    TEditParamsForm dialog(this, title);
+    dialog.ChangeStyleLookupGroup(QStringLiteral("groupboxnotitlestyle"));
+    dialog.SetBounds(520, 150, 10);
+    const QString g = QStringLiteral("basis");
+    dialog.CreateGroup(g, QString());
+    dialog.AddComboboxParam(g, QStringLiteral("btype"), QStringLiteral("Type :"), 200, h.btype,
+                            {QStringLiteral("Boekhouding"), QStringLiteral("Analytisch")});
+    dialog.AddStringParam(g, QStringLiteral("titel"), QStringLiteral("Titel :"), 340, h.titel, 80);
+    dialog.AddStringParam(g, QStringLiteral("oms"), omsLabel, 340, h.oms, 80);
+    dialog.AddComboboxParam(g, QStringLiteral("witruimte"), QStringLiteral("Witruimte :"), 200, h.witruimte,
+                            {QStringLiteral("Voor en na de Totalen"), QStringLiteral("Voor de Totalen"),
+                             QStringLiteral("Na de Totalen"), QStringLiteral("Geen")});
+    dialog.AddCheckBoxParam(g, QStringLiteral("islocked"), QStringLiteral("Geblokkeerd"), 200, h.islocked);
+    dialog.AddMemoParam(g, QStringLiteral("comm"), QStringLiteral("Beschrijving :"), 340, &h.comm, 100);
+    dialog.OnCheckOkButton = [g](TEditParamsForm *sender) {
+        return !sender->GetValue(g, QStringLiteral("oms")).AsString().trimmed().isEmpty();
+    };
+    if (ksb::ui::Presenter::instance().exec(&dialog) != 1)
+        return false;
+    h.btype = dialog.GetValue(g, QStringLiteral("btype")).AsInteger();
+    h.titel = dialog.GetValue(g, QStringLiteral("titel")).AsString();
+    h.oms = dialog.GetValue(g, QStringLiteral("oms")).AsString();
+    h.witruimte = dialog.GetValue(g, QStringLiteral("witruimte")).AsInteger();
+    h.islocked = dialog.GetValue(g, QStringLiteral("islocked")).AsBoolean();
+    h.comm = dialog.GetValue(g, QStringLiteral("comm")).AsString().split(QLatin1Char('\n'));
+    return true;
+}
+
+void TKSB9140Form::ToevoegenStructuur()
+{
+    if (!CDSsbalh.Active() || !mayChange())
+        return;
+    Header h;
+    if (hasRow(CDSsbalh))
+        h.witruimte = CDSsbalh.FieldByName(QStringLiteral("witruimte")).AsInteger();
+    if (!HeaderDialog(QStringLiteral("Toevoegen Balansstructuur"), QStringLiteral("Omschrijving/Versie :"), h))
+        return;
+    if (auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr) {
+        // New structures are always self-made.
+        auto result = proxy->B_BALSH_Insert(QStringLiteral("M"), h.titel, h.oms, BooleanToJN(h.islocked),
+                                            h.btype == 0 ? QStringLiteral("B") : QStringLiteral("A"),
+                                            h.comm.join(QLatin1Char('\n')), h.witruimte);
+        if (!result || !result->IsSuccess)
+            MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon de structuur niet toevoegen."), result.get(), this);
+    }
+    ZoekStructuren(-1);
+}
+
+void TKSB9140Form::WijzigenStructuur()
+{
+    if (!hasRow(CDSsbalh) || !mayChange() || CurrentSoort() == QLatin1String("I"))
+        return;
+    const auto text = [this](const char *name) { return CDSsbalh.FieldByName(QLatin1String(name)).AsString().trimmed(); };
+    const int recNo = CDSsbalh.RecNo();
+    const QString soort = CDSsbalh.FieldByName(QStringLiteral("SOORT")).AsString();
+    const int nr = CDSsbalh.FieldByName(QStringLiteral("NR")).AsInteger();
+    Header h;
+    h.btype = text("BTYPE") == QLatin1String("B") ? 0 : 1;
+    h.titel = text("TITEL");
+    h.oms = text("OMS");
+    h.witruimte = CDSsbalh.FieldByName(QStringLiteral("witruimte")).AsInteger();
+    h.islocked = JNToBoolean(text("ISLOCKED"));
+    h.comm = CDSsbalh.FieldByName(QStringLiteral("COMM")).AsString().split(QLatin1Char('\n'));
+    if (!HeaderDialog(QStringLiteral("Wijzigen Balansstructuur"), QStringLiteral("Omschrijving :"), h))
+        return;
+    if (auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr) {
+        auto result = proxy->B_BALSH_Update(soort, nr, h.titel, h.oms, BooleanToJN(h.islocked),
+                                            h.btype == 0 ? QStringLiteral("B") : QStringLiteral("A"),
+                                            h.comm.join(QLatin1Char('\n')), h.witruimte);
+        if (!result || !result->IsSuccess)
+            MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon de Structuur niet wijzigen."), result.get(), this);
+    }
+    ZoekStructuren(recNo);
+}
+
+void TKSB9140Form::VerwijderenStructuur()
+{
+    if (!hasRow(CDSsbalh) || !mayChange() || CurrentSoort() == QLatin1String("I"))
+        return;
+    if (MsgQuestion(0, {}, QStringLiteral("Weet U het zeker"), this) != mrYes)
+        return;
+    try {
+        if (auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr) {
+            auto result = proxy->B_BALSH_Delete(CurrentSoort(), CDSsbalh.FieldByName(QStringLiteral("NR")).AsInteger());
+            if (!result || !result->IsSuccess)
+                MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon de structuur niet verwijderen."), result.get(), this);
+        }
+    } catch (const std::exception &e) {
+        MsgError(0, {}, QString::fromUtf8(e.what()), this);
+    }
+    ZoekStructuren(-1);
+}
+
+void TKSB9140Form::DefinierenStructuur()
+{
+    if (!hasRow(CDSsbalh))
+        return;
+    TKSB9141Form lines(m_dm, this);
+    lines.Opstarten(CurrentSoort(), CDSsbalh.FieldByName(QStringLiteral("OMS")).AsString().trimmed(),
+                    CDSsbalh.FieldByName(QStringLiteral("NR")).AsInteger());
+    ksb::ui::Presenter::instance().exec(&lines);
+}
+
+void TKSB9140Form::OmzettenStructuur()
+{
+    if (ClientVar::KSBLevel < ulAdmin || !hasRow(CDSsbalh))
+        return;
+    const QString question =
+        CurrentSoort() == QLatin1String("I")
+            ? QStringLiteral("Dit zet de Strucuur om naar een Zelfgemaakte Structuur, deze kan je dan aanpassen.\r\r"
+                             "Verder gaan?")
+            : QStringLiteral("Dit zet de Strucuur definitief om naar een Interne Structuur, controleer eerst de "
+                             "details.\r\rVerder gaan?");
+    if (MsgQuestion(0, {}, question, this) != mrYes)
+        return;
+    auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr;
+    if (!proxy)
+        return;
+    auto result = proxy->B_BALSH_Omzetten_Intern(CDSsbalh.FieldByName(QStringLiteral("SOORT")).AsString(),
+                                                 CDSsbalh.FieldByName(QStringLiteral("NR")).AsInteger());
+    if (!result || !result->IsSuccess) {
+        MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon de Structuur niet omzetten."), result.get(), this);
+        return;
+    }
+    try {
+        ZoekStructuren(-1);
+    } catch (const std::exception &e) {
+        MsgError(0, {}, QString::fromUtf8(e.what()), this);
+    }
+}
+
+void TKSB9140Form::BeheerSubtotalen()
+{
+    TKSB9143Form subtotals(m_dm, this);
+    ksb::ui::Presenter::instance().exec(&subtotals);
+}
+
+void TKSB9140Form::ImporterenVanDossier()
+{
+    TKSB9149Form import(m_dm, this);
+    ksb::ui::Presenter::instance().exec(&import);
+}
+
+void TKSB9140Form::keyReleaseEvent(QKeyEvent *event)
+{
+    ksb::session::runReportingFailure(
+        [&] {
+            const bool ctrl = event->modifiers() & Qt::ControlModifier;
+            const bool onGrid = focusWidget() == GRIDh;
+            switch (event->key()) {
+            case Qt::Key_F5:
+                ZoekStructuren(-1);
+                break;
+            case Qt::Key_F3:
+                TABcontrol->setCurrentIndex(0);
+                EDsel->setFocus();
+                break;
+            case Qt::Key_Insert:
+                if (pm_toevoegen->isEnabled())
+                    ToevoegenStructuur();
+                break;
+            case Qt::Key_F2:
+                if (pm_Wijzigen->isEnabled())
+                    WijzigenStructuur();
+                break;
+            case Qt::Key_Delete:
+                if (onGrid && pm_Verwijderen->isEnabled())
+                    VerwijderenStructuur();
+                break;
+            case Qt::Key_D:
+                if (ctrl && pm_definieren->isEnabled())
+                    DefinierenStructuur();
+                break;
+            default:
+                break;
+            }
+        },
+        this);
+    QDialog::keyReleaseEvent(event);
+}
+
+void TKSB9140Form::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    ksb::ui::applyUserScale(PANELscale, ClientVar::UserSchaal);
+}

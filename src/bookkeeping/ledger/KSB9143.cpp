@@ -1,0 +1,339 @@
+#include "KSB9143.h"
+#include "KSB9144.h"
+
+#include "BalanceKit.h"
+
+#include "BASE500Objects.h"
+#include "ClientVar.h"
+#include "DMForm.h"
+#include "EditParams.h"
+#include "MessageBox.h"
+#include "MiscFunctions.h"
+#include "Presenter.h"
+#include "ReportFailure.h"
+#include "WindowKit.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace ksb::balance;
+
+TKSB9143Form::TKSB9143Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm(dm)
+{
+    setObjectName(QStringLiteral("KSB9143Form"));
+    setWindowTitle(QStringLiteral("Beheer Subtotalen"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    PANELscale = new QWidget(this);
+    PANELscale->setObjectName(QStringLiteral("PANELscale"));
+    outer->addWidget(PANELscale);
+    auto *main = new QVBoxLayout(PANELscale);
+
+    m_model = new DisplayModel(&CDSbalsh,
+                               {{QStringLiteral("Dossier"), QStringLiteral("Int/Ext"), Qt::AlignCenter, {}},
+                                {QStringLiteral("OMS"), QStringLiteral("Omschrijving"), Qt::AlignLeft | Qt::AlignVCenter, {}},
+                                {QStringLiteral("SOORT"), QStringLiteral("Soort"), Qt::AlignLeft | Qt::AlignVCenter, {}},
+                                {QStringLiteral("Codes"), QStringLiteral("Codes"), Qt::AlignLeft | Qt::AlignVCenter, {}},
+                                {QStringLiteral("Toelichting"), QStringLiteral("Toelichting"),
+                                 Qt::AlignLeft | Qt::AlignVCenter, {}},
+                                {QStringLiteral("VAN"), QStringLiteral("Van"), Qt::AlignCenter, {}},
+                                {QStringLiteral("TOT"), QStringLiteral("Tot"), Qt::AlignCenter, {}}},
+                               this);
+    m_model->setText(0, [](const ksb::memtable::TFDMemTable &t, int row) {
+        return cell(t, row, QStringLiteral("Dossier")).toInt() == ClientVar::DossierID ? QStringLiteral("Intern")
+                                                                                         : QStringLiteral("Extern");
+    });
+    m_model->setText(2, [](const ksb::memtable::TFDMemTable &t, int row) {
+        const QVariant v = cell(t, row, QStringLiteral("SOORT"));
+        const int kind = v.isNull() ? -1 : v.toInt();
+        return kind >= 0 && kind < sectionTexts().size() ? sectionTexts()[kind] : QString();
+    });
+    GRIDsbalsh = grid("GRIDsbalsh", m_model);
+    main->addWidget(GRIDsbalsh, 1);
+
+    EDsel = new QLineEdit;
+    EDsel->setObjectName(QStringLiteral("EDsel"));
+    CBsoort = new QComboBox;
+    CBsoort->setObjectName(QStringLiteral("CBsoort"));
+    CBsoort->addItems({QStringLiteral("Alle Soorten"), QStringLiteral("Actief"), QStringLiteral("Passief"),
+                       QStringLiteral("Actief/Passief"), QStringLiteral("Resultaat")});
+    CBSort = new QComboBox;
+    CBSort->setObjectName(QStringLiteral("CBSort"));
+    CBSort->addItems({QStringLiteral("Omschrijving"), QStringLiteral("Intern / Extern"), QStringLiteral("Van Rekening"),
+                      QStringLiteral("Tot Rekening")});
+    CHOngebruikte = new QCheckBox(QStringLiteral("Ongebruikte Subtotalen"));
+    CHOngebruikte->setObjectName(QStringLiteral("CHOngebruikte"));
+    BTNzoek = textButton("BTNzoek", QStringLiteral("Zoek (F5)"));
+    auto *selection = new QWidget;
+    auto *sel = new QGridLayout(selection);
+    sel->addWidget(new QLabel(QStringLiteral("Zoek :")), 0, 0);
+    sel->addWidget(EDsel, 0, 1);
+    sel->addWidget(new QLabel(QStringLiteral("Soort : ")), 0, 2);
+    sel->addWidget(CBsoort, 0, 3);
+    sel->addWidget(new QLabel(QStringLiteral("Sorteer :")), 1, 0);
+    sel->addWidget(CBSort, 1, 1);
+    sel->addWidget(CHOngebruikte, 1, 2, 1, 2);
+    sel->addWidget(BTNzoek, 0, 4, 2, 1);
+
+    BTNtoevoegen = textButton("BTNtoevoegen", QStringLiteral("Toevoegen"));
+    BTNwijzigen = textButton("BTNwijzigen", QStringLiteral("Wijzigen"));
+    BTNverwijderen = textButton("BTNverwijderen", QStringLiteral("Verwijderen"));
+    BTNdef = textButton("BTNdef", QStringLiteral("Definiëren"));
+    auto *basic = new QWidget;
+    auto *basicBar = new QHBoxLayout(basic);
+    for (QPushButton *b : {BTNtoevoegen, BTNwijzigen, BTNverwijderen, BTNdef})
+        basicBar->addWidget(b);
+    basicBar->addStretch();
+    BTNVerwijderLege = textButton("BTNVerwijderLege", QStringLiteral("Verwijder lege detail lijnen"));
+    auto *extra = new QWidget;
+    auto *extraBar = new QHBoxLayout(extra);
+    extraBar->addWidget(BTNVerwijderLege);
+    extraBar->addStretch();
+
+    TABcontrol = new QTabWidget;
+    TABcontrol->setObjectName(QStringLiteral("TABcontrol"));
+    TABcontrol->setTabPosition(QTabWidget::South);
+    TABcontrol->addTab(selection, QStringLiteral("Selecties"));
+    TABcontrol->addTab(basic, QStringLiteral("Basisfuncties"));
+    TABcontrol->addTab(extra, QStringLiteral("Extra Functies"));
+    main->addWidget(TABcontrol);
+
+    PopupMenu = new QMenu(this);
+    PM_toevoegen = PopupMenu->addAction(QStringLiteral("Toevoegen"));
+    PM_toevoegen->setShortcut(Qt::Key_Insert);
+    PM_Wijzigen = PopupMenu->addAction(QStringLiteral("Wijzigen"));
+    PM_Wijzigen->setShortcut(Qt::Key_F2);
+    PM_verwijderen = PopupMenu->addAction(QStringLiteral("Verwijderen"));
+    PM_verwijderen->setShortcut(Qt::Key_Delete);
+    PopupMenu->addSeparator();
+    pm_def = PopupMenu->addAction(QStringLiteral("Definiëren"));
+    pm_def->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    for (QAction *a : PopupMenu->actions())
+        a->setShortcutContext(Qt::WidgetShortcut); // the keys are handled by the window
+    GRIDsbalsh->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(GRIDsbalsh, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { PopupMenu->popup(GRIDsbalsh->viewport()->mapToGlobal(pos)); });
+
+    const auto reporting = [this](std::function<void()> routine) {
+        return [this, routine] { ksb::session::runReportingFailure(routine, this); };
+    };
+    connect(BTNzoek, &QPushButton::clicked, this, reporting([this] { SETSQLH(-1); }));
+    connect(BTNtoevoegen, &QPushButton::clicked, this, reporting([this] { ToevoegenSubtotaal(); }));
+    connect(PM_toevoegen, &QAction::triggered, this, reporting([this] { ToevoegenSubtotaal(); }));
+    connect(BTNwijzigen, &QPushButton::clicked, this, reporting([this] { WijzigenSubtotaal(); }));
+    connect(PM_Wijzigen, &QAction::triggered, this, reporting([this] { WijzigenSubtotaal(); }));
+    connect(BTNverwijderen, &QPushButton::clicked, this, reporting([this] { VerwijderenSubtotaal(); }));
+    connect(PM_verwijderen, &QAction::triggered, this, reporting([this] { VerwijderenSubtotaal(); }));
+    connect(BTNdef, &QPushButton::clicked, this, reporting([this] { DefinierenSubtotaal(); }));
+    connect(pm_def, &QAction::triggered, this, reporting([this] { DefinierenSubtotaal(); }));
+    connect(GRIDsbalsh, &QTableView::doubleClicked, this, reporting([this] { DefinierenSubtotaal(); }));
+    connect(BTNVerwijderLege, &QPushButton::clicked, this, reporting([this] { VerwijderLegeLijnen(); }));
+    followGrid(GRIDsbalsh, CDSbalsh, [this] { RowChanged(); });
+
+    sizeAndCentre(this, 760, 480);
+    for (const auto &[col, width] : {std::pair{0, 60}, std::pair{1, 220}, std::pair{2, 110}, std::pair{3, 80},
+                                     std::pair{4, 100}, std::pair{5, 65}, std::pair{6, 65}})
+        GRIDsbalsh->setColumnWidth(col, width);
+    TABcontrol->setCurrentIndex(0);
+    ksb::ui::installEnterAsTab(this);
+    ksb::ui::installKeyUpPreview(this);
+    RowChanged();
+    SETSQLH(-1);
+}
+
+TKSB9143Form::~TKSB9143Form() = default;
+
+void TKSB9143Form::RowChanged()
+{
+    const bool open = CDSbalsh.Active();
+    const bool row = open && hasRow(CDSbalsh);
+    const bool change = mayChange();
+    BTNtoevoegen->setEnabled(open && change);
+    PM_toevoegen->setEnabled(open && change);
+    for (QPushButton *b : {BTNwijzigen, BTNverwijderen})
+        b->setEnabled(row && change);
+    PM_Wijzigen->setEnabled(row && change);
+    PM_verwijderen->setEnabled(row && change);
+    BTNdef->setEnabled(row);
+    pm_def->setEnabled(row);
+}
+
+void TKSB9143Form::SETSQLH(int pRecNo)
+{
+    EDsel->setText(MakeSearchPattern(EDsel->text(), false));
+    CDSbalsh.Close();
+    RowChanged();
+    auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr;
+    if (!proxy)
+        return;
+    std::unique_ptr<TResult> result;
+    auto sets = CHOngebruikte->isChecked()
+                    ? proxy->B_BALSUBH_Ongebruikte(EDsel->text(), CBsoort->currentIndex(), CBSort->currentIndex(), result)
+                    : proxy->B_BALSUBH_Get(EDsel->text(), CBsoort->currentIndex(), CBSort->currentIndex(), result);
+    ksb::memtable::TFDMemTable *rows = sets ? sets->GetDataSet(QStringLiteral("QRY")) : nullptr;
+    if (!result || !result->IsSuccess || !rows) {
+        MsgErrorEx(0, {}, QStringLiteral("FOUT : "), result.get(), this);
+        return;
+    }
+    CDSbalsh.AppendData(*rows);
+    CDSbalsh.First();
+    if (pRecNo > 0 && !CDSbalsh.SetRecNo(pRecNo))
+        CDSbalsh.First();
+    showCurrent(GRIDsbalsh, CDSbalsh);
+    GRIDsbalsh->setFocus();
+    RowChanged();
+}
+
+bool TKSB9143Form::SubtotalDialog(const QString &title, QString &oms, int &soort, QString &toel, QString &code)
+{
+    TEditParamsForm dialog(this, title);
+    dialog.ChangeStyleLookupGroup(QStringLiteral("groupboxnotitlestyle"));
+    dialog.SetBounds(420, 100, 10);
+    const QString g = QStringLiteral("sub");
+    dialog.CreateGroup(g, QString());
+    dialog.AddStringParam(g, QStringLiteral("oms"), QStringLiteral("Omschrijving :"), 300, oms, 80);
+    dialog.AddComboboxParam(g, QStringLiteral("soort"), QStringLiteral("Soort"), 200, soort, sectionTexts());
+    dialog.AddStringParam(g, QStringLiteral("toel"), QStringLiteral("Toelichting :"), 150, toel, 10);
+    dialog.AddStringParam(g, QStringLiteral("code"), QStringLiteral("Codes :"), 150, code, 10);
+    if (ksb::ui::Presenter::instance().exec(&dialog) != 1)
+        return false;
+    oms = dialog.GetValue(g, QStringLiteral("oms")).AsString();
+    soort = dialog.GetValue(g, QStringLiteral("soort")).AsInteger();
+    toel = dialog.GetValue(g, QStringLiteral("toel")).AsString();
+    code = dialog.GetValue(g, QStringLiteral("code")).AsString();
+    return true;
+}
+
+void TKSB9143Form::ToevoegenSubtotaal()
+{
+    if (!CDSbalsh.Active() || !mayChange())
+        return;
+    QString oms, toel, code;
+    int soort = 0;
+    if (!SubtotalDialog(QStringLiteral("Toevoegen"), oms, soort, toel, code))
+        return;
+    if (auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr) {
+        auto result = proxy->B_BALSUBH_Insert(oms, toel, code, soort);
+        if (!result || !result->IsSuccess)
+            MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon het Subtotaal niet toevoegen."), result.get(), this);
+    }
+    SETSQLH(-1);
+}
+
+void TKSB9143Form::WijzigenSubtotaal()
+{
+    if (!hasRow(CDSbalsh) || !mayChange())
+        return;
+    const int recNo = CDSbalsh.RecNo();
+    const auto field = [this](const char *name) -> ksb::memtable::TField & {
+        return CDSbalsh.FieldByName(QLatin1String(name));
+    };
+    const int dossier = field("Dossier").AsInteger(), volgnr = field("VOLGNR").AsInteger();
+    QString oms = field("OMS").AsString().trimmed(), toel = field("Toelichting").AsString(),
+            code = field("Codes").AsString();
+    int soort = field("SOORT").AsInteger();
+    if (!SubtotalDialog(QStringLiteral("Wijzigen"), oms, soort, toel, code))
+        return;
+    if (auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr) {
+        auto result = proxy->B_BALSUBH_Update(dossier, volgnr, oms, toel, code, soort);
+        if (!result || !result->IsSuccess)
+            MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon het Subtotaal niet wijzigen."), result.get(), this);
+    }
+    SETSQLH(recNo);
+}
+
+void TKSB9143Form::VerwijderenSubtotaal()
+{
+    if (!hasRow(CDSbalsh) || !mayChange())
+        return;
+    if (MsgQuestion(0, {}, QStringLiteral("Weet U het zeker"), this) != mrYes)
+        return;
+    const int recNo = CDSbalsh.RecNo();
+    try {
+        auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr;
+        if (proxy) {
+            auto result = proxy->B_BALSUBH_Delete(CDSbalsh.FieldByName(QStringLiteral("Dossier")).AsInteger(),
+                                                  CDSbalsh.FieldByName(QStringLiteral("VOLGNR")).AsInteger());
+            if (!result || !result->IsSuccess)
+                MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon het Subtotaal niet verwijderen."), result.get(), this);
+        }
+    } catch (const std::exception &e) {
+        MsgError(0, {}, QString::fromUtf8(e.what()), this);
+    }
+    SETSQLH(recNo);
+}
+
+void TKSB9143Form::DefinierenSubtotaal()
+{
+    if (!hasRow(CDSbalsh))
+        return;
+    TKSB9144Form ranges(m_dm, this);
+    ranges.SetSubtot(CDSbalsh.FieldByName(QStringLiteral("Dossier")).AsInteger(),
+                     CDSbalsh.FieldByName(QStringLiteral("VOLGNR")).AsInteger(),
+                     CDSbalsh.FieldByName(QStringLiteral("OMS")).AsString());
+    ksb::ui::Presenter::instance().exec(&ranges);
+}
+
+void TKSB9143Form::VerwijderLegeLijnen()
+{
+    auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr;
+    if (!proxy)
+        return;
+    auto result = proxy->B_BALSUBD_DeleteEmptyRows();
+    if (!result || !result->IsSuccess)
+        MsgErrorEx(0, {}, QStringLiteral("FOUT : "), result.get(), this);
+}
+
+void TKSB9143Form::keyReleaseEvent(QKeyEvent *event)
+{
+    ksb::session::runReportingFailure(
+        [&] {
+            const bool ctrl = event->modifiers() & Qt::ControlModifier;
+            switch (event->key()) {
+            case Qt::Key_F5:
+                SETSQLH(CDSbalsh.Active() ? CDSbalsh.RecNo() : -1);
+                break;
+            case Qt::Key_F3:
+                TABcontrol->setCurrentIndex(0);
+                EDsel->setFocus();
+                break;
+            case Qt::Key_Insert:
+                if (PM_toevoegen->isEnabled())
+                    ToevoegenSubtotaal();
+                break;
+            case Qt::Key_F2:
+                if (PM_Wijzigen->isEnabled())
+                    WijzigenSubtotaal();
+                break;
+            case Qt::Key_Delete:
+                if (PM_verwijderen->isEnabled() && focusWidget() == GRIDsbalsh)
+                    VerwijderenSubtotaal();
+                break;
+            case Qt::Key_D:
+                if (ctrl && pm_def->isEnabled())
+                    DefinierenSubtotaal();
+                break;
+            default:
+                break;
+            }
+        },
+        this);
+    QDialog::keyReleaseEvent(event);
+}
+
+void TKSB9143Form::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    ksb::ui::applyUserScale(PANELscale, ClientVar::UserSchaal);
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+// "Beheer Subtotalen": the subtotal headers the open dossier sees, its own ("Intern") and
+// those of other dossiers that its structures print ("Extern"), with adding, changing and
+// deleting, the door to a subtotal's ranges and the server's clean-up of empty ranges.
+// Every change is one remote call after which the list is read again.
+
+#include "MemTable.h"
+
+#include <QDialog>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+class TDMForm;
+
+namespace ksb::balance {
+class DisplayModel;
+}
+
+class TKSB9143Form : public QDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TKSB9143Form)
+public:
+    explicit TKSB9143Form(TDMForm *dm, QWidget *parent = nullptr);
+    ~TKSB9143Form() override;
+
+    // Reads the headers; pRecNo the record to return to, -1 the first row.
+    void SETSQLH(int pRecNo);
+    void ToevoegenSubtotaal();
+    void WijzigenSubtotaal();
+    void VerwijderenSubtotaal();
+    void DefinierenSubtotaal();
+    void VerwijderLegeLijnen();
+    void RowChanged();
+
+    ksb::memtable::TFDMemTable CDSbalsh;
+    QTabWidget *TABcontrol;
+    QLineEdit *EDsel;
+    QComboBox *CBsoort, *CBSort;
+    QCheckBox *CHOngebruikte;
+    QPushButton *BTNzoek, *BTNtoevoegen, *BTNwijzigen, *BTNverwijderen, *BTNdef, *BTNVerwijderLege;
+    QTableView *GRIDsbalsh;
+    QMenu *PopupMenu;
+    QAction *PM_toevoegen, *PM_Wijzigen, *PM_verwijderen, *pm_def;
+
+protected:
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // The header dialog; false when cancelled.
+    bool SubtotalDialog(const QString &title, QString &oms, int &soort, QString &toel, QString &code);
+
+    TDMForm *m_dm; // not owned
+    QWidget *PANELscale;
+    ksb::balance::DisplayModel *m_model;
+};

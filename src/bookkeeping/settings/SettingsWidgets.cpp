@@ -1,0 +1,113 @@
+#include "SettingsWidgets.h"
+
+#include "GridStyle.h"
+#include "QV5Controls.h"
+#include "WindowKit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QTableView>
+
+namespace ksb::settings {
+
+QGroupBox *group(QWidget *parent, const char *name, const QString &title)
+{
+    auto *g = named<QGroupBox>(parent, name);
+    g->setTitle(title);
+    return g;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &text)
+{
+    auto *b = named<QPushButton>(parent, name);
+    b->setText(text);
+    ksb::ui::makePlainButton(b);
+    return b;
+}
+
+QRadioButton *radio(QWidget *parent, const char *name, const QString &text)
+{
+    auto *r = named<QRadioButton>(parent, name);
+    r->setText(text);
+    return r;
+}
+
+QCheckBox *check(QWidget *parent, const char *name, const QString &text)
+{
+    auto *c = named<QCheckBox>(parent, name);
+    c->setText(text);
+    return c;
+}
+
+QComboBox *combo(QWidget *parent, const char *name, const QStringList &items)
+{
+    QComboBox *c = named<TCombobox>(parent, name);
+    c->addItems(items);
+    return c;
+}
+
+TTMSFNCEdit *textEdit(QWidget *parent, const char *name)
+{
+    return named<TTMSFNCEdit>(parent, name);
+}
+
+TTMSFNCEdit *numberEdit(QWidget *parent, const char *name, int decimals)
+{
+    auto *e = named<TTMSFNCEdit>(parent, name);
+    e->SetEditType(decimals > 0 ? etSignedFloat : etNumeric);
+    e->SetPrecision(decimals);
+    e->setAlignment(Qt::AlignRight);
+    e->setMaximumWidth(120);
+    return e;
+}
+
+TTMSFNCEdit *accountEdit(QWidget *parent, const char *name)
+{
+    auto *e = named<TTMSFNCEdit>(parent, name);
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), e));
+    e->setMaxLength(6);
+    e->setMaximumWidth(120);
+    return e;
+}
+
+QTableView *grid(QWidget *parent, const char *name, ksb::memtable::TFDMemTable *table,
+                 const QList<ksb::memtable::TableColumn> &columns)
+{
+    auto *view = named<QTableView>(parent, name);
+    auto *model = new ksb::memtable::TableModel(table, columns, view);
+    view->setModel(model);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StyleGrid(view);
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, view,
+                     [table](const QModelIndex &current) {
+                         if (current.isValid() && table->Active() && current.row() + 1 != table->RecNo())
+                             table->SetRecNo(current.row() + 1);
+                     });
+    return view;
+}
+
+void placeCursor(QTableView *grid, ksb::memtable::TFDMemTable &table, int position)
+{
+    if (!table.Active())
+        return;
+    if (position == -9999)
+        table.Last();
+    else if (position == -1 || !table.SetRecNo(position))
+        table.First();
+    grid->resizeColumnsToContents();
+    showCursor(grid, table);
+}
+
+void showCursor(QTableView *grid, const ksb::memtable::TFDMemTable &table)
+{
+    if (table.Active() && table.RecordCount() > 0)
+        grid->setCurrentIndex(grid->model()->index(table.RecNo() - 1, 0));
+}
+
+} // namespace ksb::settings

@@ -1,0 +1,27 @@
+#include "SettingsWindows.h"
+
+#include "KSB9000.h"
+#include "KSB9130.h"
+#include "KSB9170.h"
+#include "KSB9210.h"
+#include "KSB9240.h"
+#include "KSB9270.h"
+#include "WindowRegistry.h"
+
+using ksb::session::registerOpener;
+
+void RegisterSettingsWindows(TDMForm *dm)
+{
+    registerOpener(QStringLiteral("TKSB9000Form"), {[dm](QWidget *owner) { return new TKSB9000Form(dm, owner); }, {}});
+    registerOpener(QStringLiteral("TKSB9130Form"),
+                   {[dm](QWidget *owner) { return new TKSB9130Form(dm, owner); },
+                    [](QWidget *w, const QString &entry, const QVariantList &) {
+                        if (entry == QLatin1String("ReadPar"))
+                            static_cast<TKSB9130Form *>(w)->ReadPar();
+                        return true;
+                    }});
+    registerOpener(QStringLiteral("TKSB9170Form"), {[dm](QWidget *owner) { return new TKSB9170Form(dm, owner); }, {}});
+    registerOpener(QStringLiteral("TKSB9270Form"), {[dm](QWidget *owner) { return new TKSB9270Form(dm, owner); }, {}});
+    registerOpener(QStringLiteral("TKSB9210Form"), {[dm](QWidget *owner) { return new TKSB9210Form(dm, owner); }, {}});
+    registerOpener(QStringLiteral("TKSB9240Form"), {[dm](QWidget *owner) { return new TKSB9240Form(dm, owner); }, {}});
+}
