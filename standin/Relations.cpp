@@ -549,6 +549,14 @@ void installRelations(StandinServer &server)
     });
     server.addHandler(QStringLiteral("D_ADR_ReadAll"), readAll);
     server.addHandler(QStringLiteral("D_CONTACT_SELECT"), contactSelect);
+    // D_CONTACT_Read(pKL, pKLNR, pCONTACTID): the contact with its tags (empty without a dossier).
+    server.addHandler(QStringLiteral("D_CONTACT_Read"), [](Call &c) {
+        if (!c.session || c.session->dossierId <= 0) {
+            c.setRecord(c.resultOrdinal(), *ksb::datasnap::makeRecord<TADRContact>());
+            return;
+        }
+        c.setRecord(c.resultOrdinal(), *readContact(c, c.inString(0), c.inString(1), c.inInt(2)));
+    });
 }
 
 } // namespace ksb::standin

@@ -1,6 +1,6 @@
 // qvstandin: the stand-in for the application server on loopback.
 //   qvstandin [--data FILE] [--demo] [--bind ADDR] [--public-host HOST] [--app-port N]
-//             [--auth-port N] [--update-port N] [--http-port N] [--demo-password TEXT]
+//             [--auth-port N] [--update-port N] [--http-port N] [--vies-port N] [--demo-password TEXT]
 //             [--update-folder DIR] [--tls-cert PEM --tls-key PEM]
 // The update server's keys come from the environment: QVSTANDIN_UPDATE_KEY (the updaters'
 // shared key, default the updater's documented default), QVSTANDIN_UPLOAD_USER and
@@ -13,6 +13,8 @@
 #include "LoginContract.h"
 #include "ParameterRows.h"
 #include "Relations.h"
+#include "RelationWrites.h"
+#include "ViesStandin.h"
 #include "ShellMethods.h"
 #include "JobInterface.h"
 #include "StandinServer.h"
@@ -34,7 +36,7 @@ void usage()
 {
     std::fprintf(stderr,
                  "usage: qvstandin [--data FILE] [--demo] [--bind ADDR] [--public-host HOST] [--app-port N]\n"
-                 "                 [--auth-port N] [--update-port N] [--http-port N] [--demo-password TEXT]\n"
+                 "                 [--auth-port N] [--update-port N] [--http-port N] [--vies-port N] [--demo-password TEXT]\n"
                  "                 [--update-folder DIR] [--tls-cert PEM --tls-key PEM]\n");
 }
 
@@ -64,6 +66,7 @@ int main(int argc, char **argv)
     ksb::standin::LoginContractOptions login;
     update.port = 8002;
     options.httpPort = 61352;
+    int viesPort = -1; // the VIES stand-in only when a port is given
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString a = args[i];
@@ -94,6 +97,8 @@ int main(int argc, char **argv)
             options.tlsKeyFile = next(&ok);
         } else if (a == QLatin1String("--auth-port")) {
             login.authPort = next(&ok).toInt(&ok);
+        } else if (a == QLatin1String("--vies-port")) {
+            viesPort = next(&ok).toInt(&ok);
         } else if (a == QLatin1String("--http-port")) {
             options.httpPort = next(&ok).toInt(&ok);
         } else {
@@ -114,6 +119,7 @@ int main(int argc, char **argv)
         ksb::standin::installDossierTables(server);
         ksb::standin::installDocuments(server);
         ksb::standin::installRelations(server);
+        ksb::standin::installRelationWrites(server);
         ksb::standin::installBookkeepingSettings(server);
         server.start();
         // The suite's HTTP job interface; its access key is a setting.
@@ -146,9 +152,16 @@ int main(int argc, char **argv)
         ksb::standin::UpdateServer updateServer(update);
         updateServer.start();
         std::printf("listening update %s:%d\n", qPrintable(update.bind), updateServer.port());
+        // The VIES VAT-number service on loopback, when asked for.
+        ksb::standin::ViesStandin vies(viesPort < 0 ? 0 : viesPort);
+        if (viesPort >= 0) {
+            vies.start();
+            std::printf("listening vies 127.0.0.1:%d\n", vies.port());
+        }
         std::fflush(stdout);
         int sig = 0;
         sigwait(&stopSignals, &sig);
+        vies.stop();
         updateServer.stop();
         jobServer.stop();
         authServer.stop();

@@ -285,6 +285,10 @@ void TDOS1000Form::BuildLayout()
     connect(TBsel, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { PMsel->popup(TBsel->mapToGlobal(p)); });
 
+    for (QPushButton *b : {BTNaddAdres, BTNtoevoegen})
+        connect(b, &QPushButton::clicked, this, [this] { ksb::session::runReportingFailure([this] { AddRelation(); }, this); });
+    for (QPushButton *b : {BTNwijzigadres, BTNwijzigen})
+        connect(b, &QPushButton::clicked, this, [this] { ksb::session::runReportingFailure([this] { EditRelation(); }, this); });
     // Actions of other parts of the window: not available yet.
     for (QPushButton *b : {BTNaddAdres, BTNwijzigadres, BTNcontacts, BTNparkl, BTNtoonmap, BTNtoevoegen, BTNwijzigen,
                            BTNverwijderen, BTNConverteerNaarKlant, BTNcontactbeheer, BTNopmerkingen, BTNemailselectie,
@@ -723,6 +727,11 @@ void TDOS1000Form::SetButtonStates()
     // Adding, editing, deleting, contacts and parameters are not available here yet;
     // their buttons follow the rights once they are, and stay disabled until then.
     BTNemail->setEnabled(filled && CurrContact && CheckEmailAddresses(CurrContact->EmailAdres, false));
+    // Adding and changing relations: users who may edit.
+    for (QPushButton *b : {BTNaddAdres, BTNtoevoegen})
+        b->setEnabled(user);
+    for (QPushButton *b : {BTNwijzigadres, BTNwijzigen})
+        b->setEnabled(user && filled);
 }
 
 void TDOS1000Form::SetPersoon(int pPersoon)

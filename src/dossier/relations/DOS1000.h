@@ -95,6 +95,9 @@ public:
     void ShowContact();
     void ShowContactTags();
 
+    // ---- adding and changing a relation (the relation dialog) ----
+    void AddRelation();
+    void EditRelation();
     // ---- the pickers ----
     // Prepares the picker and loads the list without showing it; the records found.
     int ZoekAdres(const QString &pOpstartParam, const QString &pSel, int pSelop, int pPersoon);

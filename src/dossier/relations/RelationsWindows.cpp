@@ -1,6 +1,7 @@
 #include "RelationsWindows.h"
 
 #include "DOS1000.h"
+#include "DOS1040.h"
 
 #include "DMForm.h"
 #include "DOS2601.h"
@@ -74,6 +75,14 @@ void RegisterRelationsWindows(TDMForm *dm)
                                   [](QWidget *w, const QString &entry, const QVariantList &args) {
                                       if (entry == QLatin1String("OpstartParams"))
                                           static_cast<TDOS1000Form *>(w)->OpstartParams(args.value(0).toString());
+                                      return true;
+                                  }});
+    // "Landen, Postcodes en Gemeenten" from the main menu, for maintenance.
+    ksb::session::registerOpener(QStringLiteral("TDOS1040Form"),
+                                 {[dm](QWidget *owner) { return new TDOS1040Form(dm, owner); },
+                                  [](QWidget *w, const QString &entry, const QVariantList &args) {
+                                      if (entry == QLatin1String("StelIn"))
+                                          static_cast<TDOS1040Form *>(w)->StelIn(args.value(0).toString());
                                       return true;
                                   }});
     auto &pickers = ksb::session::relationPickers();
