@@ -23,19 +23,16 @@
 // median ratios. Run on a quiet machine:
 //   ksb_bench_datasnap [--benchmark_repetitions=N]
 
+#include "MemTable.h"
 #include "TFDJSONDataSets.h"
 
-#include "MemTable.h"
-
-#include <benchmark/benchmark.h>
-#include <simdjson.h>
-
-#include <sys/resource.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
+#include <simdjson.h>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -63,7 +60,8 @@ public:
     {
         s_.json += '{';
     }
-    void beginDataset(const std::string &name, const std::vector<std::pair<std::string, int>> &columns)
+    void beginDataset(
+        const std::string &name, const std::vector<std::pair<std::string, int>> &columns)
     {
         if (datasets_++)
             s_.json += ',';
@@ -157,7 +155,8 @@ const Sample &wideSample()
         w.values("VOLGNR", rows, [](int r) { return std::to_string(r + 1); });
         w.values("BJNR", rows, [](int r) { return std::to_string(2020 + r % 7); });
         w.values("LYNNR", rows, [](int r) { return std::to_string(r % 40); });
-        w.values("BEDRAG", rows, [](int r) { return format("%.2f", (r * 37 % 100000) / 100.0 - 250); });
+        w.values(
+            "BEDRAG", rows, [](int r) { return format("%.2f", (r * 37 % 100000) / 100.0 - 250); });
         w.values("BTW", rows, [](int r) { return format("%.2f", (r * 13 % 20000) / 100.0); });
         w.values("KOERS", rows, [](int r) { return std::string(r % 10 ? "1" : "1.0825"); });
         w.values("DATUM", rows, dateTime);
@@ -181,7 +180,8 @@ const Sample &textSample()
         const char *const names[] = { "Brasserie Ré", "Café De Zwaan", "Drukkerij Hélène",
             "Garage Peeters & Zonen", "Bakkerij Janssens" };
         w.texts("ONDERWERP", rows, [&](int r) {
-            return plain(std::string("Aanmaning ") + names[r % 5] + " — factuur " + std::to_string(r));
+            return plain(
+                std::string("Aanmaning ") + names[r % 5] + " — factuur " + std::to_string(r));
         });
         w.texts("TEKST", rows, [](int r) {
             const std::string t = "Geachte klant, volgens onze boeken staat een bedrag van € "
@@ -194,14 +194,16 @@ const Sample &textSample()
         w.texts("ADRES", rows, [](int r) {
             return plain("Grote Markt " + std::to_string(1 + r % 120) + ", 9000 Gent, België");
         });
-        w.texts("OPMERKING", rows,
-            [](int r) { return plain(r % 3 ? "Geen opmerkingen." : "Betaling in twee schijven afgesproken."); });
+        w.texts("OPMERKING", rows, [](int r) {
+            return plain(r % 3 ? "Geen opmerkingen." : "Betaling in twee schijven afgesproken.");
+        });
         w.texts("CONTACT", rows, [&](int r) {
             return plain(std::string(names[(r + 2) % 5]) + " <boekhouding" + std::to_string(r % 97)
                 + "@voorbeeld.be>");
         });
         w.texts("MEMO", rows, [](int r) {
-            return plain("Dossier " + std::to_string(r) + ": zie bijlage, €/maand volgens contract.");
+            return plain(
+                "Dossier " + std::to_string(r) + ": zie bijlage, €/maand volgens contract.");
         });
         w.endDataset();
         w.finish();
@@ -278,7 +280,8 @@ size_t touchDataset(simdjson::ondemand::object dataset)
                 sum += value.get_string().value().size();
                 break;
             case simdjson::ondemand::json_type::number:
-                sum += value.get_number_type().value() == simdjson::ondemand::number_type::floating_point_number
+                sum += value.get_number_type().value()
+                        == simdjson::ondemand::number_type::floating_point_number
                     ? size_t(value.get_double().value())
                     : size_t(value.get_int64().value());
                 break;
@@ -310,7 +313,7 @@ void BM_OnDemand(benchmark::State &state)
             break;
         }
     }
-    state.SetLabel(std::string(kSampleNames[state.range(0)]) + " " + simdjson::builtin_implementation()->name());
+    state.SetLabel(kSampleNames[state.range(0)]);
 }
 
 double peakResidentMiB()
@@ -362,6 +365,9 @@ BENCHMARK(BM_DomDecode) SAMPLES;
 // Keeps the console output and collects the medians for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    RatioReporter()
+        : ConsoleReporter(OO_Tabular)
+    { }
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
@@ -409,8 +415,7 @@ int main(int argc, char **argv)
     std::string reps = "--benchmark_repetitions=15";
     std::string interleave = "--benchmark_enable_random_interleaving=true";
     std::string aggregates = "--benchmark_report_aggregates_only=true";
-    std::string plainText = "--benchmark_color=false";
-    args.insert(args.begin() + 1, { reps.data(), interleave.data(), aggregates.data(), plainText.data() });
+    args.insert(args.begin() + 1, { reps.data(), interleave.data(), aggregates.data() });
     int n = int(args.size());
     benchmark::Initialize(&n, args.data());
     if (benchmark::ReportUnrecognizedArguments(n, args.data()))
