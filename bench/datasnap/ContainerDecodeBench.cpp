@@ -149,8 +149,10 @@ const Sample &wideSample()
         });
         w.texts("REKENING", rows,
             [](int r) { return plain(std::to_string(400000 + r % 977) + " Handelsdebiteuren"); });
-        w.texts("KLNR", rows,
-            [](int r) { return plain("K" + std::to_string(10000 + r % 5003) + " Klant bv"); });
+        w.texts("KLNR", rows, [](int r) {
+            return plain(
+                std::string("K").append(std::to_string(10000 + r % 5003)).append(" Klant bv"));
+        });
         w.texts("DAGB", rows, [](int r) { return plain(r % 2 ? "V1" : "A1"); });
         w.values("VOLGNR", rows, [](int r) { return std::to_string(r + 1); });
         w.values("BJNR", rows, [](int r) { return std::to_string(2020 + r % 7); });
@@ -222,7 +224,8 @@ const Sample &smallSample()
             w.beginDataset("PAR" + std::to_string(d),
                 { { "KODE", 26 }, { "OMS", 26 }, { "NR", 6 }, { "BEDRAG", 7 }, { "ACTIEF", 4 },
                     { "GEWIJZIGD", 11 } });
-            w.texts("KODE", rows, [&](int r) { return plain("K" + std::to_string(d * 100 + r)); });
+            w.texts("KODE", rows,
+                [&](int r) { return plain(std::string("K").append(std::to_string(d * 100 + r))); });
             w.texts("OMS", rows, [&](int r) {
                 return plain("Parameter " + std::to_string(r) + " van tabel " + std::to_string(d));
             });
