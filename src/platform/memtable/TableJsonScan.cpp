@@ -248,104 +248,101 @@ bool doubleOf(const char *p, const char *e, double &out)
     return r.ec == std::errc() && r.ptr == e;
 }
 
+// Writes the character of the escape or multi-byte sequence at p[i] (UTF-8 already
+// checked) and moves past it; false for an escape left to the DOM reader (surrogates)
+// or one that is not JSON.
+inline bool decodeSpecial(const unsigned char *p, size_t n, size_t &i, char16_t *out, size_t &o)
+{
+    const unsigned c = p[i];
+    if (c == '\\') {
+        if (i + 1 >= n)
+            return false;
+        static constexpr char kNamed[] = "\"\\/bfnrt";
+        static constexpr char16_t kMeant[] = u"\"\\/\b\f\n\r\t";
+        const char *named = p[i + 1] ? std::strchr(kNamed, p[i + 1]) : nullptr;
+        if (named) {
+            out[o++] = kMeant[named - kNamed];
+            i += 2;
+            return true;
+        }
+        // \uXXXX; surrogates (pairs or lone) are left to the DOM reader.
+        if (p[i + 1] != 'u' || i + 6 > n)
+            return false;
+        unsigned cp = 0;
+        for (size_t k = i + 2; k < i + 6; ++k) {
+            const unsigned h = p[k];
+            unsigned d;
+            if (h >= '0' && h <= '9')
+                d = h - '0';
+            else if ((h | 0x20) >= 'a' && (h | 0x20) <= 'f')
+                d = (h | 0x20) - 'a' + 10;
+            else
+                return false;
+            cp = cp << 4 | d;
+        }
+        if (cp >= 0xD800 && cp <= 0xDFFF)
+            return false;
+        out[o++] = char16_t(cp);
+        i += 6;
+    } else if (c < 0x80) {
+        out[o++] = char16_t(c);
+        i += 1;
+    } else if (c < 0xE0) {
+        if (i + 2 > n)
+            return false;
+        out[o++] = char16_t(((c & 0x1F) << 6) | (p[i + 1] & 0x3F));
+        i += 2;
+    } else if (c < 0xF0) {
+        if (i + 3 > n)
+            return false;
+        out[o++] = char16_t(((c & 0x0F) << 12) | ((p[i + 1] & 0x3F) << 6) | (p[i + 2] & 0x3F));
+        i += 3;
+    } else {
+        if (i + 4 > n)
+            return false;
+        const unsigned cp = (((c & 0x07) << 18) | ((p[i + 1] & 0x3F) << 12)
+                                | ((p[i + 2] & 0x3F) << 6) | (p[i + 3] & 0x3F))
+            - 0x10000;
+        out[o++] = char16_t(0xD800 + (cp >> 10));
+        out[o++] = char16_t(0xDC00 + (cp & 0x3FF));
+        i += 4;
+    }
+    return true;
+}
+
 // Decodes the content of a JSON string (UTF-8 already checked, escapes unresolved) into
-// UTF-16. `out` has room for n + 16 units; the bytes up to `limit` (the end of the whole
-// text) may be read. Returns the units written, or -1 for an escape left to the DOM
-// reader (surrogates) or one that is not JSON.
-ptrdiff_t jsonTextToUtf16(
-    const unsigned char *p, size_t n, const unsigned char *limit, char16_t *out)
+// UTF-16. `out` has room for n + kTextSlack units; the bytes up to `limit` (the end of
+// the whole text) may be read. Returns the units written, or -1 for an escape left to
+// the DOM reader (surrogates) or one that is not JSON.
+//
+// Plain ASCII goes a block at a time, widened to UTF-16 and stored whole; the units past
+// the first byte that is not plain ASCII (or a backslash) are written again after it.
+constexpr size_t kTextSlack = 16;
+
+ptrdiff_t textToUtf16(const unsigned char *p, size_t n, const unsigned char *limit, char16_t *out)
 {
     size_t i = 0, o = 0;
 #if defined(__SSE2__)
     const __m128i backslash = _mm_set1_epi8('\\');
     const __m128i zero = _mm_setzero_si128();
-#endif
-    while (i < n) {
-#if defined(__SSE2__)
-        if (limit - (p + i) < 16) {
-            if (p[i] < 0x80 && p[i] != '\\') {
-                out[o++] = char16_t(p[i++]);
-                continue;
-            }
-        } else {
-            // Sixteen bytes at a time, widened by interleaving with zeros; the units past the
-            // first non-ASCII byte or backslash are written again below.
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + o), _mm_unpacklo_epi8(v, zero));
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + o + 8), _mm_unpackhi_epi8(v, zero));
-            unsigned special = unsigned(_mm_movemask_epi8(v))
-                | unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, backslash)));
-            if (n - i < 16)
-                special |= 1u << (n - i);
-            if (special == 0) {
-                i += 16;
-                o += 16;
-                continue;
-            }
-            const unsigned plain = unsigned(__builtin_ctz(special));
-            i += plain;
-            o += plain;
-            if (i >= n)
-                break;
-        }
-#else
-        if (p[i] < 0x80 && p[i] != '\\') {
-            out[o++] = char16_t(p[i++]);
-            continue;
-        }
-#endif
-        const unsigned c = p[i];
-        if (c == '\\') {
-            if (i + 1 >= n)
-                return -1;
-            static constexpr char kNamed[] = "\"\\/bfnrt";
-            static constexpr char16_t kMeant[] = u"\"\\/\b\f\n\r\t";
-            const char *named = p[i + 1] ? std::strchr(kNamed, p[i + 1]) : nullptr;
-            if (named) {
-                out[o++] = kMeant[named - kNamed];
-                i += 2;
-                continue;
-            }
-            // \uXXXX; surrogates (pairs or lone) are left to the DOM reader.
-            if (p[i + 1] != 'u' || i + 6 > n)
-                return -1;
-            unsigned cp = 0;
-            for (size_t k = i + 2; k < i + 6; ++k) {
-                const unsigned h = p[k];
-                unsigned d;
-                if (h >= '0' && h <= '9')
-                    d = h - '0';
-                else if ((h | 0x20) >= 'a' && (h | 0x20) <= 'f')
-                    d = (h | 0x20) - 'a' + 10;
-                else
-                    return -1;
-                cp = cp << 4 | d;
-            }
-            if (cp >= 0xD800 && cp <= 0xDFFF)
-                return -1;
-            out[o++] = char16_t(cp);
-            i += 6;
-        } else if (c < 0xE0) {
-            if (i + 2 > n)
-                return -1;
-            out[o++] = char16_t(((c & 0x1F) << 6) | (p[i + 1] & 0x3F));
-            i += 2;
-        } else if (c < 0xF0) {
-            if (i + 3 > n)
-                return -1;
-            out[o++] = char16_t(((c & 0x0F) << 12) | ((p[i + 1] & 0x3F) << 6) | (p[i + 2] & 0x3F));
-            i += 3;
-        } else {
-            if (i + 4 > n)
-                return -1;
-            const unsigned cp = (((c & 0x07) << 18) | ((p[i + 1] & 0x3F) << 12)
-                                    | ((p[i + 2] & 0x3F) << 6) | (p[i + 3] & 0x3F))
-                - 0x10000;
-            out[o++] = char16_t(0xD800 + (cp >> 10));
-            out[o++] = char16_t(0xDC00 + (cp & 0x3FF));
-            i += 4;
-        }
+    while (i < n && limit - (p + i) >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + o), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + o + 8), _mm_unpackhi_epi8(v, zero));
+        unsigned special = unsigned(_mm_movemask_epi8(v))
+            | unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, backslash)));
+        if (n - i < 16)
+            special |= 1u << (n - i);
+        const unsigned plain = special ? unsigned(__builtin_ctz(special)) : 16u;
+        i += plain;
+        o += plain;
+        if (i < n && plain < 16 && !decodeSpecial(p, n, i, out, o))
+            return -1;
     }
+#endif
+    while (i < n)
+        if (!decodeSpecial(p, n, i, out, o))
+            return -1;
     return ptrdiff_t(o);
 }
 
@@ -546,12 +543,8 @@ void Scanner::readDataset(TFDMemTable &t)
 // checked.
 template <typename Put> void Scanner::eachValue(size_t rows, Put put)
 {
-    const uint32_t prefetchLimit = k_ + uint32_t(2 * rows);
     for (size_t r = 0; r < rows; ++r) {
         const uint32_t k = k_ + uint32_t(2 * r);
-        // The values are read once, in order, but through their positions: fetch ahead.
-        if (k + 64 < prefetchLimit)
-            __builtin_prefetch(text_ + ix_[k + 64]);
         if (r + 1 < rows && text_[ix_[k + 1]] != ',')
             throw GiveUp();
         const char *p = text_ + ix_[k];
@@ -675,14 +668,14 @@ void Scanner::readColumn(Column &c, std::ptrdiff_t &rowsSoFar)
         const size_t bound = ix_[last] - ix_[k_] - 3 * rows + 1;
         if (bound > std::numeric_limits<quint32>::max())
             throw GiveUp();
-        c.text.reserve(bound + 16);
+        c.text.reserve(bound + kTextSlack);
         c.refs.resize(rows);
         eachValue(rows, [&](size_t r, const char *p, const char *e) {
             if (*p == '"' && e - p >= 2 && e[-1] == '"') {
                 const size_t bytes = size_t(e - p - 2);
-                const ptrdiff_t units = jsonTextToUtf16(
-                    reinterpret_cast<const unsigned char *>(p + 1), bytes,
-                    reinterpret_cast<const unsigned char *>(text_ + len_), c.text.tail(bytes + 16));
+                const ptrdiff_t units = textToUtf16(reinterpret_cast<const unsigned char *>(p + 1),
+                    bytes, reinterpret_cast<const unsigned char *>(text_ + len_),
+                    c.text.tail(bytes + kTextSlack));
                 if (units < 0)
                     throw GiveUp();
                 c.refs[r] = TextRef { quint32(c.text.size()), quint32(units) };
