@@ -13,6 +13,7 @@
 // On a shared machine compare medians of interleaved runs (the default here):
 //   ksb_bench_memtable [--benchmark_repetitions=N]
 
+#include "ClientVar.h"
 #include "GridStyle.h"
 #include "TableJson.h"
 #include "TableModel.h"
@@ -164,10 +165,26 @@ struct Grid {
     QTableView view;
     Grid()
     {
+        // The colours and row height the client uses without a style file of its own.
+        using namespace ClientVar;
+        GridFontColor = GridBandFontColor = GridFixedFontColor = 0xFF000000;
+        GridFillColor = 0xFFF0F5FB;
+        GridBandFillColor = 0xFFE8ECF2;
+        GridSelectedFontColor = 0xFFFFFFFF;
+        GridSelectedFillColor = 0xFF69B4FF;
+        GridFixedFillColor = 0xFFD8E1EA;
+        GridRowHeight = 26;
         view.setModel(&model);
         StyleDataGrid(&view, 0);
         view.resize(1280, 800);
         view.show();
+    }
+    // Lets the grid lay out what the model announced (as the event loop would before
+    // painting) and paints it.
+    QPixmap firstScreen()
+    {
+        QCoreApplication::processEvents();
+        return view.grab();
     }
 };
 
@@ -180,7 +197,7 @@ void BM_OpenInGrid(benchmark::State &state)
     Grid grid;
     for (auto _ : state) {
         readTableJson(json, grid.table);
-        QPixmap screen = grid.view.grab();
+        QPixmap screen = grid.firstScreen();
         benchmark::DoNotOptimize(screen);
     }
     state.counters["rows"] = grid.model.rowCount();
@@ -194,10 +211,13 @@ void BM_PaintScreen(benchmark::State &state)
     const std::string &j = sample().json;
     Grid grid;
     readTableJson(QByteArrayView(j.data(), qsizetype(j.size())), grid.table);
+    grid.firstScreen();
     for (auto _ : state) {
         QPixmap screen = grid.view.grab();
         benchmark::DoNotOptimize(screen);
     }
+    if (const QByteArray out = qgetenv("KSB_BENCH_GRID_PNG"); !out.isEmpty())
+        grid.view.grab().save(QString::fromLocal8Bit(out)); // to look at what was painted
 }
 BENCHMARK(BM_PaintScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -42,6 +42,7 @@ void readTableJson(simdjson::dom::element value, TFDMemTable &into);
 // columns when the text is in the plain form writers produce (see scanTableJson), else
 // through the DOM parser.
 void readTableJson(QByteArrayView json, TFDMemTable &into);
+std::unique_ptr<TFDMemTable> tableFromJson(QByteArrayView json);
 
 // The one-pass readers. They take the plain form: "table" first, then one member per
 // column in the order of the descriptions, every value a scalar of its column's kind,
@@ -53,7 +54,6 @@ using NamedTable = std::pair<QString, std::unique_ptr<TFDMemTable>>;
 bool scanTableJson(QByteArrayView json, TFDMemTable &into);
 // A container: an object whose members are datasets, decoded in member order.
 bool scanTableMembersJson(QByteArrayView json, std::vector<NamedTable> &out);
-std::unique_ptr<TFDMemTable> tableFromJson(QByteArrayView json);
 
 // Appends the "table" JSON object of `table` to `out`: its columns and the records the
 // cursor would visit (filter and order applied). A pending edit is not included.
