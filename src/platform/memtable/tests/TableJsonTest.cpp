@@ -262,8 +262,8 @@ bool scansLikeTheDomReader(const QByteArray &json)
 
 QByteArray oneColumn(int dbxType, const QByteArray &values)
 {
-    return R"({"table":[["c",)" + QByteArray::number(dbxType) + R"(,0,0,0,9,0,0,true,false,0,false,false]],"c":[)"
-        + values + "]}";
+    return R"({"table":[["c",)" + QByteArray::number(dbxType)
+        + R"(,0,0,0,9,0,0,true,false,0,false,false]],"c":[)" + values + "]}";
 }
 
 } // namespace
@@ -283,11 +283,15 @@ TEST(TableJson, OnePassReaderMatchesTheDomReader)
         { "32-bit overflow", oneColumn(6, "2147483648"), false },
         { "whole double in an integer column", oneColumn(6, "1.0,2e1"), false },
         { "leading zero", oneColumn(6, "01"), false },
-        { "large integers", oneColumn(18, "9223372036854775807,-9223372036854775808,123456789012345678"), true },
+        { "large integers",
+            oneColumn(18, "9223372036854775807,-9223372036854775808,123456789012345678"), true },
         { "beyond 64 bits", oneColumn(18, "9223372036854775808"), false },
-        { "doubles", oneColumn(7, "0.1,-0.0,1,-1,0,123.45,1e5,1E-5,2.5e+3,0.000001,9007199254740993,"
-                                  "1.7976931348623157e308,5e-324,4.9406564584124654e-324,"
-                                  "3.141592653589793238462643383279,123456789012345678901.5"), true },
+        { "doubles",
+            oneColumn(7,
+                "0.1,-0.0,1,-1,0,123.45,1e5,1E-5,2.5e+3,0.000001,9007199254740993,"
+                "1.7976931348623157e308,5e-324,4.9406564584124654e-324,"
+                "3.141592653589793238462643383279,123456789012345678901.5"),
+            true },
         { "minus zero integer in a double column", oneColumn(7, "-0"), false },
         { "integer of 20 digits in a double column", oneColumn(7, "12345678901234567890"), false },
         { "double out of range", oneColumn(7, "1e400"), false },
@@ -299,17 +303,20 @@ TEST(TableJson, OnePassReaderMatchesTheDomReader)
         { "Booleans", oneColumn(4, "true,false,null"), true },
         { "bad atom", oneColumn(4, "tru"), false },
         { "bad atom", oneColumn(4, "nulls"), false },
-        { "texts with escapes", oneColumn(26, R"("a\"b\\c\/d\b\f\n\r\t","\u00e9\u20ac\u0000","","é€😀")"), true },
+        { "texts with escapes",
+            oneColumn(26, R"("a\"b\\c\/d\b\f\n\r\t","\u00e9\u20ac\u0000","","é€😀")"), true },
         { "surrogate escape", oneColumn(26, R"("\ud83d\ude00")"), false },
         { "bad escape", oneColumn(26, R"("\x")"), false },
         { "short unicode escape", oneColumn(26, R"("\u12")"), false },
         { "number in a text column", oneColumn(26, "1"), false },
-        { "dates", oneColumn(11, R"("2024-02-29 23:59:59.999","1899-12-30","1600-01-01 00:00")"), true },
+        { "dates", oneColumn(11, R"("2024-02-29 23:59:59.999","1899-12-30","1600-01-01 00:00")"),
+            true },
         { "impossible date", oneColumn(2, R"("2023-02-29")"), false },
         { "escaped date", oneColumn(2, R"("2023\u002d01-01")"), false },
         { "blobs", oneColumn(33, R"("AAEC/w==","",null)"), true },
         { "escaped slash in a blob", oneColumn(33, R"("AAEC\/w==")"), false },
-        { "white space everywhere", " { \"table\" : [ [ \"c\" , 6 ] ] , \"c\" : [ 1 , null , 3 ] } \n", true },
+        { "white space everywhere",
+            " { \"table\" : [ [ \"c\" , 6 ] ] , \"c\" : [ 1 , null , 3 ] } \n", true },
         { "no rows, no columns", R"({"table":[]})", true },
         { "no rows", R"({"table":[["a",6],["b",26]],"a":[],"b":[]})", true },
         { "columns in another order", R"({"table":[["a",6],["b",6]],"b":[1],"a":[2]})", false },
@@ -338,19 +345,40 @@ TEST(TableJson, OnePassReaderMatchesTheDomReader)
     }
 }
 
-// simdjson may read a little past the text; where that would cross into the next memory
-// page the reader copies the text first. Here the next page cannot be read at all.
-TEST(TableJson, ReadsATextThatEndsAtAPageEnd)
+// simdjson may read a little past the text. Where that stays inside the text's memory
+// page the text is read where it lies, and the bytes after it change nothing; where it
+// would cross into the next page (here one that cannot be read at all) the reader
+// copies the text first.
+TEST(TableJson, BytesAfterTheTextChangeNothing)
 {
     const long page = sysconf(_SC_PAGESIZE);
-    void *mem = mmap(nullptr, size_t(2 * page), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void *mem = mmap(
+        nullptr, size_t(2 * page), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(mem, MAP_FAILED);
-    ASSERT_EQ(mprotect(static_cast<char *>(mem) + page, size_t(page), PROT_NONE), 0);
-    const QByteArray json = oneColumn(26, R"("een tekst die tot het einde van de pagina loopt")");
-    char *text = static_cast<char *>(mem) + page - json.size();
-    std::memcpy(text, json.constData(), size_t(json.size()));
-    TFDMemTable t;
-    EXPECT_TRUE(scanTableJson(QByteArrayView(text, json.size()), t));
-    EXPECT_EQ(t.cellText(0, 0), QStringLiteral("een tekst die tot het einde van de pagina loopt"));
+    char *const first = static_cast<char *>(mem);
+    ASSERT_EQ(mprotect(first + page, size_t(page), PROT_NONE), 0);
+    const QString text = QStringLiteral("een tekst met 30 tekens of meer, tot het einde");
+    const QByteArray json = oneColumn(26, '"' + text.toUtf8() + "\",null");
+    std::memset(first, 0, size_t(page));
+    struct Case {
+        const char *name;
+        char *at;
+    };
+    const Case cases[] = {
+        { "followed by JSON-like bytes", first },
+        { "ending at the page end", first + page - json.size() },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::memset(first, 0, size_t(page));
+        std::memcpy(c.at, json.constData(), size_t(json.size()));
+        if (c.at == first)
+            std::memcpy(first + json.size(), "\"]}{[,\"\\:1", 10);
+        TFDMemTable t;
+        ASSERT_TRUE(scanTableJson(QByteArrayView(c.at, json.size()), t));
+        ASSERT_EQ(t.RecordCount(), 2);
+        EXPECT_EQ(t.cellText(0, 0), text);
+        EXPECT_TRUE(t.cellIsNull(1, 0));
+    }
     munmap(mem, size_t(2 * page));
 }
