@@ -717,12 +717,12 @@ template <typename Read> bool scan(QByteArrayView json, Read read)
     thread_local Stage1Buffers kept;
     Stage1Buffers own;
     Stage1Buffers &b = size_t(json.size()) <= kKeptSize ? kept : own;
-    const char *text = findStructure(json, b);
-    if (!text)
-        return false;
-    Scanner s(text, size_t(json.size()), b.structure->structural_indexes.get(),
-        b.structure->n_structural_indexes);
     try {
+        const char *text = findStructure(json, b);
+        if (!text)
+            return false;
+        Scanner s(text, size_t(json.size()), b.structure->structural_indexes.get(),
+            b.structure->n_structural_indexes);
         read(s);
         return true;
     } catch (const GiveUp &) {
