@@ -3,8 +3,10 @@
 // Grid opening: a 100,000-row answer (12 columns: 4 texts, 3 integers, 3 doubles, a
 // date-time, a Boolean; about 18 MB of JSON) decoded into the table a grid shows, the
 // model reset and the first screen painted offscreen, against the decode alone into the
-// same table (goal: median at most 1.2 times the decode). Both run interleaved; the
-// program prints the ratio of the medians.
+// same table (goal: median at most 1.2 times the decode), and the painting of one screen
+// alone. The grid is a QTableView styled as the windows style theirs, 1280 x 800. All
+// run interleaved; the program prints the ratio of the medians. To look at the screen
+// painted, set KSB_BENCH_GRID_PNG to a file name.
 //
 // Grid read: the table model read as a grid reads it, 40 consecutive rows x 12 columns
 // of display text at a random scroll position, on 1,000 and on 1,000,000 rows (goal: the
