@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -257,8 +259,14 @@ TEST_F(StandinLoad, ALongInListIsAnsweredInLinearTimeAndAnOverlongConditionRefus
         EXPECT_TRUE(rows) << error.toStdString();
         return std::max<qint64>(timer.nsecsElapsed(), 1000000);
     };
-    const qint64 small = seconds(10000);
-    const qint64 large = seconds(100000);
+    // The best of three interleaved runs of each size, so a busy machine's pauses do not
+    // decide; a quadratic parse would still be a hundred times slower.
+    qint64 small = std::numeric_limits<qint64>::max();
+    qint64 large = small;
+    for (int run = 0; run < 3; ++run) {
+        small = std::min(small, seconds(10000));
+        large = std::min(large, seconds(100000));
+    }
     EXPECT_LE(large, 15 * small) << small << " ns for 10,000 values, " << large << " ns for 100,000";
 
     QString error;
