@@ -1,6 +1,6 @@
 // qvstandin: the stand-in for the application server on loopback.
 //   qvstandin [--data FILE] [--demo] [--bind ADDR] [--public-host HOST] [--app-port N]
-//             [--auth-port N] [--update-port N] [--http-port N] [--demo-password TEXT]
+//             [--auth-port N] [--update-port N] [--http-port N] [--smtp-port N] [--demo-password TEXT]
 //             [--update-folder DIR] [--tls-cert PEM --tls-key PEM]
 // The update server's keys come from the environment: QVSTANDIN_UPDATE_KEY (the updaters'
 // shared key, default the updater's documented default), QVSTANDIN_UPLOAD_USER and
@@ -11,6 +11,8 @@
 #include "LoginContract.h"
 #include "ParameterRows.h"
 #include "Relations.h"
+#include "RelationMailing.h"
+#include "SmtpStandin.h"
 #include "ShellMethods.h"
 #include "JobInterface.h"
 #include "StandinServer.h"
@@ -32,7 +34,7 @@ void usage()
 {
     std::fprintf(stderr,
                  "usage: qvstandin [--data FILE] [--demo] [--bind ADDR] [--public-host HOST] [--app-port N]\n"
-                 "                 [--auth-port N] [--update-port N] [--http-port N] [--demo-password TEXT]\n"
+                 "                 [--auth-port N] [--update-port N] [--http-port N] [--smtp-port N] [--demo-password TEXT]\n"
                  "                 [--update-folder DIR] [--tls-cert PEM --tls-key PEM]\n");
 }
 
@@ -61,6 +63,8 @@ int main(int argc, char **argv)
     ksb::standin::UpdateServerOptions update;
     ksb::standin::LoginContractOptions login;
     update.port = 8002;
+    // The loopback mail server runs only when its port is given.
+    ksb::standin::SmtpOptions smtp;
     options.httpPort = 61352;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
@@ -94,6 +98,8 @@ int main(int argc, char **argv)
             login.authPort = next(&ok).toInt(&ok);
         } else if (a == QLatin1String("--http-port")) {
             options.httpPort = next(&ok).toInt(&ok);
+        } else if (a == QLatin1String("--smtp-port")) {
+            smtp.port = next(&ok).toInt(&ok);
         } else {
             ok = false;
         }
@@ -111,7 +117,14 @@ int main(int argc, char **argv)
         ksb::standin::installShellMethods(server);
         ksb::standin::installDossierTables(server);
         ksb::standin::installRelations(server);
+        ksb::standin::installRelationMailing(server, smtp.port > 0 ? smtp.port : 25);
         server.start();
+        smtp.bind = options.bind;
+        ksb::standin::SmtpStandin smtpServer(smtp);
+        if (smtp.port > 0) {
+            smtpServer.start();
+            std::printf("listening mail %s:%d\n", qPrintable(smtp.bind), smtpServer.port());
+        }
         // The suite's HTTP job interface; its access key is a setting.
         ksb::standin::JobHttpServer jobServer(
             server, {options.bind, options.httpPort, qEnvironmentVariable("QVSTANDIN_AGS_KEY")});
@@ -148,6 +161,7 @@ int main(int argc, char **argv)
         updateServer.stop();
         jobServer.stop();
         authServer.stop();
+        smtpServer.stop();
         server.stop();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "qvstandin: %s\n", e.what());
