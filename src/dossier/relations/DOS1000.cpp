@@ -290,6 +290,7 @@ void TDOS1000Form::BuildLayout()
                            BTNverwijderen, BTNConverteerNaarKlant, BTNcontactbeheer, BTNopmerkingen, BTNemailselectie,
                            BTNparKSB, BTNparis, BTNparbv})
         b->setEnabled(false);
+    WireMailing();
     resize(1280, 760);
 }
 

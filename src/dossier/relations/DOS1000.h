@@ -185,6 +185,9 @@ protected:
 
 private:
     void BuildLayout();
+    // Mailings to the selection (bulk e-mail, address list, labels).
+    void WireMailing();
+    void MailSelection();
     QWidget *BuildSelectionTab();
     QWidget *BuildExtraTab();
     QWidget *BuildBasisTab();
