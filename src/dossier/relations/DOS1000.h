@@ -188,6 +188,8 @@ private:
     // Mailings to the selection (bulk e-mail, address list, labels).
     void WireMailing();
     void MailSelection();
+    void PrintAddressList();
+    void PrintLabels();
     QWidget *BuildSelectionTab();
     QWidget *BuildExtraTab();
     QWidget *BuildBasisTab();

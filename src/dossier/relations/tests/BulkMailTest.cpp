@@ -2,6 +2,7 @@
 // mail server: addresses from the selection and from a text file, a design, attachments
 // and an image, a test mail, then a run paced by its timer in batches.
 #include "DOS1060.h"
+#include "MailingFixture.h"
 
 #include "DMForm.h"
 #include "RelationsWindows.h"
@@ -47,76 +48,8 @@ using ksb::ui::Presenter;
 
 namespace {
 
-class BulkMail : public ::testing::Test {
+class BulkMail : public MailingFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(tmp.isValid());
-        Presenter::instance().reset();
-        Presenter::instance().setScripted(true);
-        smtp.start();
-        ksb::standin::Options options;
-        options.dataFile = tmp.filePath(QStringLiteral("standin.db"));
-        options.demo = true;
-        options.appPort = 0;
-        server = std::make_unique<ksb::standin::StandinServer>(options);
-        ksb::standin::installLoginContract(*server);
-        ksb::standin::registerJobHandlers(*server);
-        ksb::standin::registerParameterRowHandlers(*server);
-        ksb::standin::installShellMethods(*server);
-        ksb::standin::installDossierTables(*server);
-        ksb::standin::installRelations(*server);
-        ksb::standin::installRelationMailing(*server, smtp.port());
-        server->start();
-        openDemoDossier();
-        TempFolder = tmp.path() + QStringLiteral("/Temp/");
-        QDir().mkpath(TempFolder);
-    }
-    void TearDown() override
-    {
-        dm.reset();
-        server.reset();
-        smtp.stop();
-        Presenter::instance().reset();
-    }
-
-    void openDemoDossier()
-    {
-        ResetLoginVars();
-        ResetDossierVars();
-        ResetBoekjaarVars();
-        ServerClassName = QStringLiteral("TKSBServerMethods");
-        ApplicationName = QStringLiteral("KSB");
-        KlantID = 1000;
-        UserLoginName = QStringLiteral("demo");
-        UserFullName = QStringLiteral("Demo Boekhouder");
-        UserEmailAddress = QStringLiteral("demo@kantoor.be");
-        LoginKSBLevel = ulAdmin;
-        KSBLevel = ulAdmin;
-        UserSchaal = 100;
-        WerkDatum = ksb::rtl::dateToDateTime(QDate::currentDate());
-        ConnMaxCount = -1;
-        ConnMaxSeconds = -1;
-        dm = std::make_unique<TDMForm>();
-        dm->BGJobs->FirstPauseMs = 600000;
-        auto &c = *dm->FDSconnection;
-        c.setHostName(QStringLiteral("127.0.0.1"));
-        c.setPort(server->appPort());
-        c.setUserName(QStringLiteral("KSB"));
-        c.Open();
-        UserPassHash = ksb::session::InnerPassHash(1000, QStringLiteral("demo1234"));
-        TQuarnelMethodsClient login(&c, false);
-        const auto result =
-            login.QV_Login(1000, QStringLiteral("demo"), ksb::session::WirePassword(QDate::currentDate(), UserPassHash));
-        ASSERT_TRUE(result && result->IsSuccess);
-        SessionID = result->SessionID;
-        TKSBServerMethodsClient proxy(&c, false);
-        ASSERT_TRUE(proxy.B_OpenSession(1, QString())->IsSuccess);
-        DossierID = 1;
-        UserParID = 1;
-        ASSERT_TRUE(dm->OpenKSBDossier());
-    }
-
     QString file(const QString &name, const QByteArray &content)
     {
         QFile f(tmp.filePath(name));
@@ -178,10 +111,6 @@ protected:
         EXPECT_EQ(w.CurrDelay, 1);
     }
 
-    QTemporaryDir tmp;
-    ksb::standin::SmtpStandin smtp;
-    std::unique_ptr<ksb::standin::StandinServer> server;
-    std::unique_ptr<TDMForm> dm;
 };
 
 TEST_F(BulkMail, ReadsTheSelectionsAddressesAndRejectsMissingAndInvalidOnes)
