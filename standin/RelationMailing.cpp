@@ -114,6 +114,64 @@ QString checkAddressJob(Call &c, const TRPars &pars)
     return QString();
 }
 
+// D_ADR_Converteer(pKL, pKLNR, pNewKL, pNewKLNR): a relation of another group becomes a
+// customer or supplier, with its contacts and tags; an empty new number takes the next
+// free one of that kind.
+void convert(Call &c)
+{
+    if (!needsLevel(c, LevelUser))
+        return;
+    const QString kl = c.inString(0).trimmed();
+    const QString klnr = c.inString(1).trimmed();
+    const QString newKl = c.inString(2).trimmed();
+    QString newKlnr = c.inString(3).trimmed();
+    const auto refuse = [&c](const QString &text) { c.setRecord(c.resultOrdinal(), *failure(text)); };
+    if (newKl != QLatin1String("K") && newKl != QLatin1String("L"))
+        return refuse(QStringLiteral("Een adres kan enkel naar een klant of leverancier geconverteerd worden."));
+    if (kl == QLatin1String("K") || kl == QLatin1String("L"))
+        return refuse(QStringLiteral("Enkel adressen van een andere groep kunnen geconverteerd worden."));
+    const int dossier = c.session->dossierId;
+    QString refusal;
+    c.server.storage().writeTransaction([&](QSqlDatabase db) {
+        QSqlQuery found = runBound(db, QStringLiteral("SELECT 1 FROM dosadr WHERE dossierid = ? AND kl = ? AND klnr = ?"),
+                                   {dossier, kl, klnr}, "reading the relation");
+        if (!found.next()) {
+            refusal = QStringLiteral("Adres %1 %2 niet gevonden.").arg(kl, klnr);
+            return;
+        }
+        found.finish();
+        if (newKlnr.isEmpty()) {
+            QSqlQuery last = runBound(db,
+                                      QStringLiteral("SELECT COALESCE(MAX(CAST(substr(klnr, 1, 6) AS INTEGER)), 0) "
+                                                     "FROM dosadr WHERE dossierid = ? AND kl = ?"),
+                                      {dossier, newKl}, "numbering the relation");
+            const int next = last.next() ? last.value(0).toInt() + 1 : 1;
+            newKlnr = QStringLiteral("%1/000").arg(next, 6, 10, QLatin1Char('0'));
+        } else {
+            QSqlQuery taken = runBound(db, QStringLiteral("SELECT 1 FROM dosadr WHERE dossierid = ? AND kl = ? AND klnr = ?"),
+                                       {dossier, newKl, newKlnr}, "numbering the relation");
+            if (taken.next()) {
+                refusal = QStringLiteral("Nummer %1 %2 bestaat al.").arg(newKl, newKlnr);
+                return;
+            }
+        }
+        for (const char *table : {"dosadr", "doscontacts", "dosadrtag"})
+            runBound(db,
+                     QStringLiteral("UPDATE %1 SET kl = ?, klnr = ? WHERE dossierid = ? AND kl = ? AND klnr = ?")
+                         .arg(QLatin1String(table)),
+                     {newKl, newKlnr, dossier, kl, klnr}, "converting the relation");
+        runBound(db, QStringLiteral("DELETE FROM dosadrksb WHERE dossierid = ? AND kl = ? AND klnr = ?"),
+                 {dossier, kl, klnr}, "converting the relation");
+        runBound(db, QStringLiteral("INSERT OR IGNORE INTO dosadrksb (dossierid, kl, klnr) VALUES (?, ?, ?)"),
+                 {dossier, newKl, newKlnr}, "converting the relation");
+    });
+    if (!refusal.isEmpty())
+        return refuse(refusal);
+    auto r = okResult();
+    r->Par1 = newKlnr;
+    c.setRecord(c.resultOrdinal(), *r);
+}
+
 void seedDemo(QSqlDatabase db, int smtpPort)
 {
     QSqlQuery any = runBound(db, QStringLiteral("SELECT COUNT(*) FROM dosalh"), {}, "checking the label layouts");
@@ -128,6 +186,17 @@ void seedDemo(QSqlDatabase db, int smtpPort)
     // The demo dossier mails through the loopback mail server.
     runBound(db, QStringLiteral("INSERT OR REPLACE INTO dospm1 (dossierid, nr, oms) VALUES (1, 12, ?)"),
              {QStringLiteral("127.0.0.1:%1").arg(smtpPort)}, "seeding the mail server");
+    // A group of prospects with one relation that can become a customer or supplier.
+    runBound(db, QStringLiteral("INSERT OR IGNORE INTO dossa (dossierid, afk, oms, scolor, aans) VALUES "
+                                "(1, 'P', 'Prospecten', 16744448, 'N')"),
+             {}, "seeding the prospects");
+    runBound(db, QStringLiteral("INSERT OR IGNORE INTO dosadr (dossierid, kl, klnr, naam1, adres, pc, gem, isoland, munt) "
+                                "VALUES (1, 'P', '000001/000', 'Nieuwbouw Desmet', 'Veldstraat 12', '9000', 'Gent', "
+                                "'BE', 'EUR')"),
+             {}, "seeding the prospects");
+    runBound(db, QStringLiteral("INSERT OR IGNORE INTO doscontacts (dossierid, kl, klnr, contactid, naam, emailadres) "
+                                "VALUES (1, 'P', '000001/000', 0, 'Nieuwbouw Desmet', 'info@nieuwbouwdesmet.be')"),
+             {}, "seeding the prospects");
     // One customer without and one with an invalid e-mail address.
     runBound(db, QStringLiteral("UPDATE doscontacts SET emailadres = '' WHERE dossierid = 1 AND kl = 'K' "
                                 "AND klnr = '000004/000' AND contactid = 0"),
@@ -152,6 +221,7 @@ void installRelationMailing(StandinServer &server, int demoSmtpPort)
     if (server.options().demo)
         seedDemo(db, demoSmtpPort);
     server.addHandler(QStringLiteral("D_ADR_GetEmail"), getEmail);
+    server.addHandler(QStringLiteral("D_ADR_Converteer"), convert);
     addJobCheck(server, checkAddressJob);
 }
 

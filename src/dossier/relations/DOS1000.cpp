@@ -724,6 +724,7 @@ void TDOS1000Form::SetButtonStates()
     // Adding, editing, deleting, contacts and parameters are not available here yet;
     // their buttons follow the rights once they are, and stay disabled until then.
     BTNemail->setEnabled(filled && CurrContact && CheckEmailAddresses(CurrContact->EmailAdres, false));
+    SetActionStates();
 }
 
 void TDOS1000Form::SetPersoon(int pPersoon)

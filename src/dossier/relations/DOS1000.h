@@ -190,6 +190,8 @@ private:
     void MailSelection();
     void PrintAddressList();
     void PrintLabels();
+    void SetActionStates();
+    void ConvertRelation();
     QWidget *BuildSelectionTab();
     QWidget *BuildExtraTab();
     QWidget *BuildBasisTab();

@@ -42,13 +42,6 @@ protected:
             out.push_back(ksb::datasnap::fromJson<TRPars>(q.value(0).toString().toUtf8()));
         return out;
     }
-    static QStringList shownTexts()
-    {
-        QStringList texts;
-        for (const auto &s : Presenter::instance().history())
-            texts << s.text;
-        return texts;
-    }
 };
 
 TEST_F(AddressList, CodesOfTheTickedItemsInItemOrderPerListKind)

@@ -64,13 +64,6 @@ protected:
             out << list->item(i)->text();
         return out;
     }
-    static QStringList shownTexts()
-    {
-        QStringList texts;
-        for (const auto &s : Presenter::instance().history())
-            texts << s.text;
-        return texts;
-    }
     static QStringList recipients(const std::vector<ksb::standin::SmtpMessage> &messages)
     {
         QStringList to;

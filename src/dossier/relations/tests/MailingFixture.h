@@ -99,6 +99,14 @@ protected:
         ASSERT_TRUE(dm->OpenKSBDossier());
     }
 
+    // The texts of the dialogs shown so far.
+    static QStringList shownTexts()
+    {
+        QStringList texts;
+        for (const auto &s : ksb::ui::Presenter::instance().history())
+            texts << s.text;
+        return texts;
+    }
     void sql(const QString &statement)
     {
         QSqlQuery q(server->storage().db());

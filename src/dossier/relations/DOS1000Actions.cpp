@@ -1,6 +1,8 @@
-// The relations window's mailings to the current selection: bulk e-mail, the general
-// address list and the address labels (background reports of module "DOS").
+// Actions of the relations window: mailings to the current selection (bulk e-mail, the
+// general address list and the address labels as background reports of module "DOS") and
+// the conversion of a relation of another group into a customer or supplier.
 #include "DOS1000.h"
+#include "DOS1010.h"
 #include "DOS1060.h"
 #include "DOS1100.h"
 #include "DOS1101.h"
@@ -9,13 +11,17 @@
 #include "DMForm.h"
 #include "ReportFailure.h"
 
+#include "ClientVar.h"
 #include "DOS500Objects.h"
+#include "ServerMethods.h"
+#include "MessageBox.h"
 #include "Presenter.h"
 #include "Record.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -37,6 +43,8 @@ void TDOS1000Form::WireMailing()
         reports->addWidget(b);
     }
     reports->addStretch();
+    connect(BTNConverteerNaarKlant, &QPushButton::clicked, this,
+            [this] { ksb::session::runReportingFailure([this] { ConvertRelation(); }, this); });
     connect(list, &QPushButton::clicked, this,
             [this] { ksb::session::runReportingFailure([this] { PrintAddressList(); }, this); });
     connect(labels, &QPushButton::clicked, this,
@@ -100,4 +108,33 @@ void TDOS1000Form::PrintLabels()
     pars->Par4D = dialog.CBlandafdruk->currentIndex();
     if (m_dm && m_dm->BGJobs)
         m_dm->BGJobs->AddBGMethod2(pars.get(), {});
+}
+
+void TDOS1000Form::SetActionStates()
+{
+    const bool filled = CDSadr.Active() && !CDSadr.IsEmpty();
+    BTNConverteerNaarKlant->setEnabled(filled && ClientVar::KSBLevel >= ulAdmin && !CurrKL.isEmpty()
+                                       && CurrKL != QLatin1String("K") && CurrKL != QLatin1String("L"));
+}
+
+void TDOS1000Form::ConvertRelation()
+{
+    std::unique_ptr<TDOS1010Form> dialog(new TDOS1010Form(this));
+    dialog->Startup(MEMOAdres->toPlainText(), QString());
+    const int answer = ksb::ui::Presenter::instance().exec(dialog.get());
+    raise();
+    activateWindow();
+    if (answer != QDialog::Accepted)
+        return;
+    const QString newKl = dialog->GetKL();
+    try {
+        auto proxy = m_dm->GetKSBServerMethodsClient(false);
+        if (!proxy)
+            return;
+        const auto result = proxy->D_ADR_Converteer(CurrKL, CurrKLNR, newKl, QString());
+        if (!result || !result->IsSuccess)
+            MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon het Adres niet converteren"), result.get(), this);
+    } catch (const std::exception &e) {
+        MsgError(2, {}, ksb::session::failureText(e), this);
+    }
 }
