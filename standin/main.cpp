@@ -1,6 +1,6 @@
 // qvstandin: the stand-in for the application server on loopback.
 //   qvstandin [--data FILE] [--demo] [--bind ADDR] [--public-host HOST] [--app-port N]
-//             [--auth-port N] [--update-port N] [--http-port N] [--smtp-port N] [--demo-password TEXT]
+//             [--auth-port N] [--update-port N] [--http-port N] [--smtp-port N] [--map-port N] [--demo-password TEXT]
 //             [--update-folder DIR] [--tls-cert PEM --tls-key PEM]
 // The update server's keys come from the environment: QVSTANDIN_UPDATE_KEY (the updaters'
 // shared key, default the updater's documented default), QVSTANDIN_UPLOAD_USER and
@@ -13,6 +13,7 @@
 #include "Relations.h"
 #include "RelationMailing.h"
 #include "SmtpStandin.h"
+#include "MapStandin.h"
 #include "ShellMethods.h"
 #include "JobInterface.h"
 #include "StandinServer.h"
@@ -34,7 +35,7 @@ void usage()
 {
     std::fprintf(stderr,
                  "usage: qvstandin [--data FILE] [--demo] [--bind ADDR] [--public-host HOST] [--app-port N]\n"
-                 "                 [--auth-port N] [--update-port N] [--http-port N] [--smtp-port N] [--demo-password TEXT]\n"
+                 "                 [--auth-port N] [--update-port N] [--http-port N] [--smtp-port N] [--map-port N] [--demo-password TEXT]\n"
                  "                 [--update-folder DIR] [--tls-cert PEM --tls-key PEM]\n");
 }
 
@@ -65,6 +66,9 @@ int main(int argc, char **argv)
     update.port = 8002;
     // The loopback mail server runs only when its port is given.
     ksb::standin::SmtpOptions smtp;
+    // So do the tile source and geocoder of the relations map; their key is a setting.
+    ksb::standin::MapOptions map;
+    map.key = qEnvironmentVariable("QVSTANDIN_MAP_KEY");
     options.httpPort = 61352;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
@@ -100,6 +104,8 @@ int main(int argc, char **argv)
             options.httpPort = next(&ok).toInt(&ok);
         } else if (a == QLatin1String("--smtp-port")) {
             smtp.port = next(&ok).toInt(&ok);
+        } else if (a == QLatin1String("--map-port")) {
+            map.port = next(&ok).toInt(&ok);
         } else {
             ok = false;
         }
@@ -124,6 +130,12 @@ int main(int argc, char **argv)
         if (smtp.port > 0) {
             smtpServer.start();
             std::printf("listening mail %s:%d\n", qPrintable(smtp.bind), smtpServer.port());
+        }
+        map.bind = options.bind;
+        ksb::standin::MapStandin mapServer(map);
+        if (map.port > 0) {
+            mapServer.start();
+            std::printf("listening map %s:%d\n", qPrintable(map.bind), mapServer.port());
         }
         // The suite's HTTP job interface; its access key is a setting.
         ksb::standin::JobHttpServer jobServer(
@@ -161,6 +173,7 @@ int main(int argc, char **argv)
         updateServer.stop();
         jobServer.stop();
         authServer.stop();
+        mapServer.stop();
         smtpServer.stop();
         server.stop();
     } catch (const std::exception &e) {

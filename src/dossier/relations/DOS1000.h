@@ -192,6 +192,7 @@ private:
     void PrintLabels();
     void SetActionStates();
     void ConvertRelation();
+    void ShowOnMap();
     QWidget *BuildSelectionTab();
     QWidget *BuildExtraTab();
     QWidget *BuildBasisTab();

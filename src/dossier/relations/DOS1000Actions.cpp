@@ -6,6 +6,7 @@
 #include "DOS1060.h"
 #include "DOS1100.h"
 #include "DOS1101.h"
+#include "DOSMAP.h"
 
 #include "BackgroundJobs.h"
 #include "DMForm.h"
@@ -43,6 +44,8 @@ void TDOS1000Form::WireMailing()
         reports->addWidget(b);
     }
     reports->addStretch();
+    connect(BTNtoonmap, &QPushButton::clicked, this,
+            [this] { ksb::session::runReportingFailure([this] { ShowOnMap(); }, this); });
     connect(BTNConverteerNaarKlant, &QPushButton::clicked, this,
             [this] { ksb::session::runReportingFailure([this] { ConvertRelation(); }, this); });
     connect(list, &QPushButton::clicked, this,
@@ -113,6 +116,7 @@ void TDOS1000Form::PrintLabels()
 void TDOS1000Form::SetActionStates()
 {
     const bool filled = CDSadr.Active() && !CDSadr.IsEmpty();
+    BTNtoonmap->setEnabled(filled && CurrADR);
     BTNConverteerNaarKlant->setEnabled(filled && ClientVar::KSBLevel >= ulAdmin && !CurrKL.isEmpty()
                                        && CurrKL != QLatin1String("K") && CurrKL != QLatin1String("L"));
 }
@@ -137,4 +141,16 @@ void TDOS1000Form::ConvertRelation()
     } catch (const std::exception &e) {
         MsgError(2, {}, ksb::session::failureText(e), this);
     }
+}
+
+void TDOS1000Form::ShowOnMap()
+{
+    if (!CurrADR)
+        return;
+    auto *map = new TDOSMAPForm(this);
+    map->ToonAdres(CurrADR->Naam1, CurrADR->Adres + u' ' + CurrADR->ISOLand + u' ' + CurrADR->GEM);
+    ksb::ui::Presenter::instance().exec(map);
+    activateWindow();
+    raise();
+    delete map;
 }
