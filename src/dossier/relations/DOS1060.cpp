@@ -287,8 +287,11 @@ void TDOS1060Form::CheckSteps()
 void TDOS1060Form::RefreshLists()
 {
     LBemail->clear();
+    QStringList shown;
+    shown.reserve(SLemail.size());
     for (auto it = SLemail.crbegin(); it != SLemail.crend(); ++it)
-        LBemail->addItem(*it);
+        shown << *it;
+    LBemail->addItems(shown);
     MEMOEmailsVerkeerd->setPlainText(SLmislukt.join(u'\n'));
     LBLaantal->setText(QStringLiteral("Emailadressen: %1.").arg(SLemail.size()));
     LBLverkeerd->setText(QStringLiteral("Ongeldige emailadressen: %1.").arg(SLmislukt.size()));
@@ -339,16 +342,22 @@ void TDOS1060Form::ReadSelection()
         MsgError(2, {}, ksb::session::failureText(e), this);
         return;
     }
+    FileReadAddresses();
+}
+
+void TDOS1060Form::FileReadAddresses()
+{
     if (CDSemail.IsEmpty()) {
         MsgError(2, {}, QStringLiteral("Geen adressen geselecteerd"), this);
     } else {
         SLmislukt.clear();
         SLemail.clear();
         m_filed.clear();
+        const auto &email = CDSemail.FieldByName(QStringLiteral("emailadres"));
+        const auto &naam = CDSemail.FieldByName(QStringLiteral("naam1"));
+        const auto &klnr = CDSemail.FieldByName(QStringLiteral("KLNR"));
         for (CDSemail.First(); !CDSemail.Eof(); CDSemail.Next())
-            AddEmail(CDSemail.FieldByName(QStringLiteral("emailadres")).AsString().trimmed(),
-                     CDSemail.FieldByName(QStringLiteral("naam1")).AsString().trimmed(),
-                     CDSemail.FieldByName(QStringLiteral("KLNR")).AsString().trimmed(), true);
+            AddEmail(email.AsString().trimmed(), naam.AsString().trimmed(), klnr.AsString().trimmed(), true);
     }
     RefreshLists();
     CheckSteps();

@@ -46,6 +46,8 @@ public:
     void InlezenSelectie(TADRSel *pSelectie);
     // Files one address (see the address step).
     void AddEmail(const QString &pEmail, const QString &pNaam, const QString &pKlNR, bool pFromCDS);
+    // Files the rows of CDSemail (the server's list) as the addresses to mail.
+    void FileReadAddresses();
 
     QStringList SLemail, SLmislukt, SLbijlagen, SLbody, SLsend;
     QString CurrMailserver;

@@ -73,8 +73,11 @@ TDOSMAPForm::TDOSMAPForm(QWidget *parent) : QDialog(parent)
     MAP->setObjectName(QStringLiteral("MAP"));
     rl->addWidget(MAP, 1);
     split->addWidget(right);
+    split->setChildrenCollapsible(false);
+    left->setMinimumWidth(260);
     split->setStretchFactor(0, 2);
     split->setStretchFactor(1, 5);
+    split->setSizes({340, 760});
     main->addWidget(split, 1);
 
     MAP->setCentre(51.049, 3.7421056);
