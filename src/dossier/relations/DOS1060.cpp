@@ -23,7 +23,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
+#include <QStringListModel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -106,7 +108,11 @@ void TDOS1060Form::BuildLayout()
     auto *lists = new QHBoxLayout;
     auto *good = new QVBoxLayout;
     LBLaantal = named(new QLabel, "LBLaantal");
-    LBemail = named(new QListWidget, "LBemail");
+    LBemail = named(new QListView, "LBemail");
+    LBemail->setUniformItemSizes(true);
+    LBemail->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_shown = new QStringListModel(this);
+    LBemail->setModel(m_shown);
     auto *edit = new QHBoxLayout;
     BTNinsert = button("BTNinsert", QStringLiteral("Toevoegen"));
     BTNdelete = button("BTNdelete", QStringLiteral("Verwijderen"));
@@ -248,6 +254,16 @@ void TDOS1060Form::BuildLayout()
     resize(ksb::ui::scaled(900, 100), ksb::ui::scaled(620, 100));
 }
 
+QString TDOS1060Form::FirstShown() const
+{
+    return m_shown->index(0).data().toString();
+}
+
+QStringList TDOS1060Form::ShownAddresses() const
+{
+    return m_shown->stringList();
+}
+
 void TDOS1060Form::InlezenSelectie(TADRSel *pSelectie)
 {
     MySel = pSelectie;
@@ -262,15 +278,31 @@ void TDOS1060Form::AddEmail(const QString &pEmail, const QString &pNaam, const Q
             SLmislukt << who + QStringLiteral(": GEEN emailadres: ");
         return;
     }
-    if (CheckEmailAddresses(pEmail, false)) {
-        if (!m_filed.contains(pEmail)) {
-            m_filed.insert(pEmail);
-            SLemail << pEmail;
-        }
+    if (FileValidAddress(pEmail))
         return;
-    }
     SLmislukt << (pFromCDS ? who + QStringLiteral(": ONGELDIG emailadres: ") + pEmail
                            : who + QStringLiteral(": ONGELDIG emailadres"));
+}
+
+bool TDOS1060Form::FileValidAddress(const QString &pEmail)
+{
+    if (pEmail.isEmpty() || !CheckEmailAddresses(pEmail, false))
+        return false;
+    if (m_filed.insert(pEmail).second)
+        SLemail << pEmail;
+    return true;
+}
+
+std::size_t TDOS1060Form::AddressHash::operator()(const QString &s) const noexcept
+{
+    // FNV-1a over the UTF-16 code units: addresses are short, and this is the hot path
+    // of filing a large selection.
+    std::size_t h = 14695981039346656037ull;
+    for (const QChar c : s) {
+        h ^= c.unicode();
+        h *= 1099511628211ull;
+    }
+    return h;
 }
 
 void TDOS1060Form::CheckSteps()
@@ -286,12 +318,11 @@ void TDOS1060Form::CheckSteps()
 
 void TDOS1060Form::RefreshLists()
 {
-    LBemail->clear();
     QStringList shown;
     shown.reserve(SLemail.size());
     for (auto it = SLemail.crbegin(); it != SLemail.crend(); ++it)
         shown << *it;
-    LBemail->addItems(shown);
+    m_shown->setStringList(shown);
     MEMOEmailsVerkeerd->setPlainText(SLmislukt.join(u'\n'));
     LBLaantal->setText(QStringLiteral("Emailadressen: %1.").arg(SLemail.size()));
     LBLverkeerd->setText(QStringLiteral("Ongeldige emailadressen: %1.").arg(SLmislukt.size()));
@@ -353,11 +384,17 @@ void TDOS1060Form::FileReadAddresses()
         SLmislukt.clear();
         SLemail.clear();
         m_filed.clear();
+        SLemail.reserve(CDSemail.RecordCount());
+        m_filed.reserve(CDSemail.RecordCount());
         const auto &email = CDSemail.FieldByName(QStringLiteral("emailadres"));
         const auto &naam = CDSemail.FieldByName(QStringLiteral("naam1"));
         const auto &klnr = CDSemail.FieldByName(QStringLiteral("KLNR"));
-        for (CDSemail.First(); !CDSemail.Eof(); CDSemail.Next())
-            AddEmail(email.AsString().trimmed(), naam.AsString().trimmed(), klnr.AsString().trimmed(), true);
+        for (CDSemail.First(); !CDSemail.Eof(); CDSemail.Next()) {
+            const QString address = email.AsString().trimmed();
+            // Most rows are valid addresses: name and number are only read for the others.
+            if (!FileValidAddress(address))
+                AddEmail(address, naam.AsString().trimmed(), klnr.AsString().trimmed(), true);
+        }
     }
     RefreshLists();
     CheckSteps();
@@ -387,8 +424,7 @@ void TDOS1060Form::SaveTextFile()
     if (file.isEmpty())
         return;
     QStringList lines;
-    for (int i = 0; i < LBemail->count(); ++i)
-        lines << LBemail->item(i)->text();
+    lines = m_shown->stringList();
     if (!ksb::rtl::writeTextFileLines(file, lines))
         MsgError(2, {}, QStringLiteral("Bestand kon niet worden opgeslagen: %1").arg(file), this);
 }
@@ -411,14 +447,14 @@ void TDOS1060Form::InsertAddress()
 
 void TDOS1060Form::DeleteAddress()
 {
-    QListWidgetItem *item = LBemail->currentItem();
-    if (!item)
+    const QModelIndex current = LBemail->currentIndex();
+    if (!current.isValid())
         return;
     // The list box shows the addresses last first.
-    const int row = LBemail->row(item);
+    const int row = current.row();
     SLemail.removeAt(SLemail.size() - 1 - row);
-    m_filed = QSet<QString>(SLemail.cbegin(), SLemail.cend());
-    delete item;
+    m_filed = {SLemail.cbegin(), SLemail.cend()};
+    m_shown->removeRows(row, 1);
     LBLaantal->setText(QStringLiteral("Emailadressen: %1.").arg(SLemail.size()));
     LBLverkeerd->setText(QStringLiteral("Ongeldige emailadressen: %1.").arg(SLmislukt.size()));
     CheckSteps();
@@ -575,7 +611,7 @@ void TDOS1060Form::TimerTick()
 void TDOS1060Form::RunBatch()
 {
     Timer1->setInterval(CurrDelay * 1000 + 1000);
-    if (LBemail->count() == 0) {
+    if (m_shown->rowCount() == 0) {
         FullSend = true;
         return;
     }
@@ -583,7 +619,7 @@ void TDOS1060Form::RunBatch()
         m_smtp.setHost(CurrMailserver);
         m_smtp.connect();
     } catch (const SmtpError &e) {
-        Log(QStringLiteral("FOUT : E-mailbericht naar ") + LBemail->item(0)->text()
+        Log(QStringLiteral("FOUT : E-mailbericht naar ") + FirstShown()
             + QStringLiteral(" kon niet worden verzonden") + QStringLiteral("\r") + QString::fromStdString(e.what()));
         Log(QStringLiteral("Stoppen met verzenden batch."));
         return;
@@ -591,7 +627,7 @@ void TDOS1060Form::RunBatch()
     const int perBatch = std::max(1, CurrBerPerCon);
     int sent = 0;
     while (sent < perBatch) {
-        const QString address = LBemail->item(0)->text();
+        const QString address = FirstShown();
         if (!SLsend.contains(address)) {
             Log(QStringLiteral("Versturen e-mail adres ") + address);
             try {
@@ -604,8 +640,8 @@ void TDOS1060Form::RunBatch()
         } else {
             Log(QStringLiteral("e-mail adres ") + address + QStringLiteral(" reeds in lijst verzonden Items"));
         }
-        delete LBemail->takeItem(0);
-        if (LBemail->count() == 0) {
+        m_shown->removeRows(0, 1);
+        if (m_shown->rowCount() == 0) {
             FullSend = true;
             break;
         }

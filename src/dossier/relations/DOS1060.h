@@ -18,15 +18,17 @@
 #include "SmtpSender.h"
 
 #include <QDialog>
-#include <QSet>
 #include <QStringList>
 
 #include <memory>
+#include <unordered_set>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListView;
 class QListWidget;
+class QStringListModel;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
@@ -48,6 +50,10 @@ public:
     void AddEmail(const QString &pEmail, const QString &pNaam, const QString &pKlNR, bool pFromCDS);
     // Files the rows of CDSemail (the server's list) as the addresses to mail.
     void FileReadAddresses();
+    // Shows SLemail and SLmislukt again, with their counts.
+    void RefreshLists();
+    // The addresses of the list box, in its order (what a run still has to send).
+    QStringList ShownAddresses() const;
 
     QStringList SLemail, SLmislukt, SLbijlagen, SLbody, SLsend;
     QString CurrMailserver;
@@ -62,7 +68,7 @@ public:
     QPushButton *BTNstap[5];
     // Step 1.
     QPushButton *BTNlaad, *BTNladentekst, *BTNopslaan, *BTNinsert, *BTNdelete;
-    QListWidget *LBemail;
+    QListView *LBemail; // SLemail, last address read first
     QPlainTextEdit *MEMOEmailsVerkeerd;
     QLabel *LBLaantal, *LBLverkeerd;
     // Step 2.
@@ -95,7 +101,9 @@ protected:
 private:
     void BuildLayout();
     void CheckSteps();
-    void RefreshLists();
+    QString FirstShown() const;
+    // Files a valid address once; false (nothing filed) for an empty or invalid one.
+    bool FileValidAddress(const QString &pEmail);
     void ChangeStep(int pStep);
     void ReadSelection();
     void ReadTextFile();
@@ -119,7 +127,11 @@ private:
     TADRSel *MySel = nullptr; // not owned
     ksb::relations::SmtpSender m_smtp;
     std::unique_ptr<ksb::relations::PreparedMail> m_mail;
-    QSet<QString> m_filed; // the addresses of SLemail, for the duplicate test of reading
+    QStringListModel *m_shown;
+    struct AddressHash {
+        std::size_t operator()(const QString &s) const noexcept;
+    };
+    std::unordered_set<QString, AddressHash> m_filed; // the addresses of SLemail, for the duplicate test of reading
     int m_step = 0;
     bool m_running = false;
 };

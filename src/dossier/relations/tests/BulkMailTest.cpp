@@ -57,13 +57,6 @@ protected:
         f.write(content);
         return f.fileName();
     }
-    static QStringList listed(QListWidget *list)
-    {
-        QStringList out;
-        for (int i = 0; i < list->count(); ++i)
-            out << list->item(i)->text();
-        return out;
-    }
     static QStringList recipients(const std::vector<ksb::standin::SmtpMessage> &messages)
     {
         QStringList to;
@@ -122,7 +115,7 @@ TEST_F(BulkMail, ReadsTheSelectionsAddressesAndRejectsMissingAndInvalidOnes)
                              "Kapsalon Lotte-000005/000: ONGELDIG emailadres: kapsalon.lotte(at)telenet"));
     EXPECT_TRUE(w.SLemail.contains(QStringLiteral("jan@bakkerijvermeulen.be"))) << "a second contact's address";
     EXPECT_EQ(w.SLemail.first(), QStringLiteral("info@bakkerijvermeulen.be"));
-    EXPECT_EQ(listed(w.LBemail).first(), w.SLemail.last()) << "the list shows the last address read first";
+    EXPECT_EQ(w.ShownAddresses().first(), w.SLemail.last()) << "the list shows the last address read first";
     EXPECT_EQ(w.LBLaantal->text(), QStringLiteral("Emailadressen: %1.").arg(w.SLemail.size()));
     EXPECT_EQ(w.LBLverkeerd->text(), QStringLiteral("Ongeldige emailadressen: 2."));
     EXPECT_EQ(QSet<QString>(w.SLemail.cbegin(), w.SLemail.cend()).size(), w.SLemail.size()) << "no address twice";
@@ -151,7 +144,7 @@ TEST_F(BulkMail, RunsInBatchesFromATextFileAndLogsEveryAddress)
     w.InlezenSelectie(nullptr);
     p.answer(QStringLiteral("OpenDialog"), Presenter::chooseFile(list));
     QTest::mouseClick(w.BTNladentekst, Qt::LeftButton);
-    EXPECT_EQ(listed(w.LBemail), (QStringList{"vijf@voorbeeld.be", "vier@voorbeeld.be", "drie@voorbeeld.be",
+    EXPECT_EQ(w.ShownAddresses(), (QStringList{"vijf@voorbeeld.be", "vier@voorbeeld.be", "drie@voorbeeld.be",
                                               "twee@voorbeeld.be", "een@voorbeeld.be"}));
     EXPECT_EQ(w.SLmislukt, QStringList{QStringLiteral("-: ONGELDIG emailadres")}) << "nothing for the empty line";
 
@@ -217,7 +210,7 @@ TEST_F(BulkMail, RunsInBatchesFromATextFileAndLogsEveryAddress)
 
     // A second run in the same window skips what was sent and keeps the first log.
     w.SLemail = {QStringLiteral("een@voorbeeld.be")};
-    w.LBemail->addItem(QStringLiteral("een@voorbeeld.be"));
+    w.RefreshLists();
     p.answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNja")));
     QTest::mouseClick(w.BTNstap[4], Qt::LeftButton);
     EXPECT_NE(w.fname, log);
@@ -237,8 +230,7 @@ TEST_F(BulkMail, AnUnreadableAttachmentStopsTheRunAndClosingARunWritesItsLog)
     w.InlezenSelectie(nullptr);
     for (const char *a : {"een@voorbeeld.be", "twee@voorbeeld.be", "drie@voorbeeld.be"})
         w.AddEmail(QLatin1String(a), QString(), QString(), false);
-    for (const QString &a : w.SLemail)
-        w.LBemail->insertItem(0, a);
+    w.RefreshLists();
     prepare(w, design, {pdf});
     EXPECT_EQ(w.CBSoort->currentText(), QStringLiteral("Normale tekst"));
 
