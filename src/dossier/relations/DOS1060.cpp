@@ -349,7 +349,9 @@ void TDOS1060Form::ChangeStep(int pStep)
     case 2: EDmailserver->setFocus(); break;
     case 3: EDtestmail->setFocus(); break;
     default:
-        StartRun();
+        // Entering the step again during a run shows its log; it does not start another.
+        if (!m_running)
+            StartRun();
         MemoWrong->setFocus();
         break;
     }
