@@ -1,5 +1,8 @@
 #include "SmtpStandin.h"
 
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -15,9 +18,33 @@ namespace ksb::standin {
 namespace {
 
 // Lines of one connection, read with a time-out so that a stop is never held up.
+// One connection, plain or (after STARTTLS) over TLS.
+struct Channel {
+    int socket = -1;
+    SSL *ssl = nullptr;
+    ~Channel()
+    {
+        if (ssl) {
+            SSL_shutdown(ssl);
+            SSL_free(ssl);
+        }
+    }
+    ssize_t read(char *buffer, size_t size)
+    {
+        return ssl ? SSL_read(ssl, buffer, static_cast<int>(size)) : ::recv(socket, buffer, size, 0);
+    }
+    void write(const std::string &data)
+    {
+        if (ssl)
+            SSL_write(ssl, data.data(), static_cast<int>(data.size()));
+        else
+            (void)::send(socket, data.data(), data.size(), MSG_NOSIGNAL);
+    }
+};
+
 class LineReader {
 public:
-    LineReader(int socket, const std::atomic<bool> &stopping) : m_socket(socket), m_stopping(stopping) {}
+    LineReader(Channel &channel, const std::atomic<bool> &stopping) : m_channel(channel), m_stopping(stopping) {}
     // False when the peer closed, the server stops or a line grows unreasonably long.
     bool next(QByteArray &line)
     {
@@ -30,30 +57,34 @@ public:
             }
             if (m_buffer.size() > (1 << 20) || m_stopping.load())
                 return false;
-            pollfd p{m_socket, POLLIN, 0};
-            const int ready = ::poll(&p, 1, 200);
-            if (ready < 0)
-                return false;
-            if (ready == 0)
-                continue;
+            if (!m_channel.ssl || SSL_pending(m_channel.ssl) == 0) {
+                pollfd p{m_channel.socket, POLLIN, 0};
+                const int ready = ::poll(&p, 1, 200);
+                if (ready < 0)
+                    return false;
+                if (ready == 0)
+                    continue;
+            }
             char chunk[4096];
-            const ssize_t n = ::recv(m_socket, chunk, sizeof chunk, 0);
+            const ssize_t n = m_channel.read(chunk, sizeof chunk);
             if (n <= 0)
                 return false;
             m_buffer.append(chunk, n);
         }
     }
 
+    // Lines sent before STARTTLS must not be read as if they came over TLS.
+    bool empty() const { return m_buffer.isEmpty(); }
+
 private:
-    int m_socket;
+    Channel &m_channel;
     const std::atomic<bool> &m_stopping;
     QByteArray m_buffer;
 };
 
-void reply(int socket, const char *text)
+void reply(Channel &channel, const char *text)
 {
-    const std::string line = std::string(text) + "\r\n";
-    (void)::send(socket, line.data(), line.size(), MSG_NOSIGNAL);
+    channel.write(std::string(text) + "\r\n");
 }
 
 // The address between angle brackets of "MAIL FROM:<a>" / "RCPT TO:<a>".
@@ -73,10 +104,22 @@ SmtpStandin::SmtpStandin(SmtpOptions options) : m_options(std::move(options)) {}
 SmtpStandin::~SmtpStandin()
 {
     stop();
+    if (m_tls)
+        SSL_CTX_free(static_cast<SSL_CTX *>(m_tls));
 }
 
 void SmtpStandin::start()
 {
+    if (!m_options.tlsCertFile.isEmpty() && !m_options.tlsKeyFile.isEmpty() && !m_tls) {
+        SSL_CTX *ctx = SSL_CTX_new(TLS_server_method());
+        if (!ctx || SSL_CTX_use_certificate_chain_file(ctx, m_options.tlsCertFile.toLocal8Bit().constData()) != 1
+            || SSL_CTX_use_PrivateKey_file(ctx, m_options.tlsKeyFile.toLocal8Bit().constData(), SSL_FILETYPE_PEM) != 1) {
+            if (ctx)
+                SSL_CTX_free(ctx);
+            throw std::runtime_error("mail server: cannot load the certificate and key");
+        }
+        m_tls = ctx;
+    }
     m_listenSocket = ::socket(AF_INET, SOCK_STREAM, 0);
     if (m_listenSocket < 0)
         throw std::runtime_error("mail server: no socket");
@@ -150,26 +193,30 @@ void SmtpStandin::serve()
 
 void SmtpStandin::converse(int socket)
 {
-    LineReader in(socket, m_stopping);
-    reply(socket, "220 localhost stand-in mail server");
+    Channel channel;
+    channel.socket = socket;
+    LineReader in(channel, m_stopping);
+    reply(channel, "220 localhost stand-in mail server");
     SmtpMessage current;
     bool haveFrom = false;
     QByteArray line;
     while (in.next(line)) {
         const QByteArray verb = line.left(4).toUpper();
         if (verb == "EHLO") {
-            reply(socket, "250-localhost");
-            reply(socket, "250-8BITMIME");
-            reply(socket, "250 SIZE 52428800");
+            reply(channel, "250-localhost");
+            if (m_tls && !channel.ssl)
+                reply(channel, "250-STARTTLS");
+            reply(channel, "250-8BITMIME");
+            reply(channel, "250 SIZE 52428800");
         } else if (verb == "HELO") {
-            reply(socket, "250 localhost");
+            reply(channel, "250 localhost");
         } else if (verb == "MAIL") {
-            current = SmtpMessage{pathOf(line), {}, {}};
+            current = SmtpMessage{pathOf(line), {}, {}, channel.ssl != nullptr};
             haveFrom = true;
-            reply(socket, "250 OK");
+            reply(channel, "250 OK");
         } else if (verb == "RCPT") {
             if (!haveFrom) {
-                reply(socket, "503 MAIL first");
+                reply(channel, "503 MAIL first");
                 continue;
             }
             const QString to = pathOf(line);
@@ -179,17 +226,17 @@ void SmtpStandin::converse(int socket)
                 refused = m_refused.count(to.toLower()) > 0;
             }
             if (refused) {
-                reply(socket, "550 Mailbox unavailable");
+                reply(channel, "550 Mailbox unavailable");
             } else {
                 current.to << to;
-                reply(socket, "250 OK");
+                reply(channel, "250 OK");
             }
         } else if (verb == "DATA") {
             if (!haveFrom || current.to.isEmpty()) {
-                reply(socket, "554 No valid recipients");
+                reply(channel, "554 No valid recipients");
                 continue;
             }
-            reply(socket, "354 End data with <CR><LF>.<CR><LF>");
+            reply(channel, "354 End data with <CR><LF>.<CR><LF>");
             bool complete = false;
             while (in.next(line)) {
                 if (line == ".") {
@@ -207,17 +254,30 @@ void SmtpStandin::converse(int socket)
                 m_messages.push_back(current);
             }
             haveFrom = false;
-            reply(socket, "250 OK queued");
+            reply(channel, "250 OK queued");
+        } else if (line.toUpper() == "STARTTLS" && m_tls && !channel.ssl) {
+            if (!in.empty()) {
+                reply(channel, "501 Nothing may follow STARTTLS");
+                return;
+            }
+            reply(channel, "220 Ready to start TLS");
+            channel.ssl = SSL_new(static_cast<SSL_CTX *>(m_tls));
+            SSL_set_fd(channel.ssl, socket);
+            if (SSL_accept(channel.ssl) != 1) {
+                ERR_clear_error();
+                return;
+            }
+            haveFrom = false;
         } else if (verb == "RSET") {
             haveFrom = false;
-            reply(socket, "250 OK");
+            reply(channel, "250 OK");
         } else if (verb == "NOOP") {
-            reply(socket, "250 OK");
+            reply(channel, "250 OK");
         } else if (verb == "QUIT") {
-            reply(socket, "221 Bye");
+            reply(channel, "221 Bye");
             return;
         } else {
-            reply(socket, "502 Command not implemented");
+            reply(channel, "502 Command not implemented");
         }
     }
 }

@@ -3,8 +3,9 @@
 // A mail server on loopback for the client's bulk e-mail: it speaks enough SMTP (EHLO,
 // HELO, MAIL, RCPT, DATA, RSET, NOOP, QUIT) to take messages, and records every envelope
 // and message it accepted. For tests it can refuse chosen recipients (550) and drop the
-// next connections right after accepting them. Connections are served one at a time on a
-// thread of its own. It does not offer STARTTLS.
+// next connections right after accepting them. With a certificate and key it offers
+// STARTTLS and records which messages came over TLS. Connections are served one at a
+// time on a thread of its own.
 
 #include <QByteArray>
 #include <QString>
@@ -22,11 +23,15 @@ struct SmtpMessage {
     QString from;
     QStringList to;
     QByteArray data; // as received, dot-stuffing undone, ending with CR LF
+    bool overTls = false;
 };
 
 struct SmtpOptions {
     QString bind = QStringLiteral("127.0.0.1");
     int port = 0; // 0: any free port
+    // Both set: STARTTLS is offered with this certificate and key (PEM files).
+    QString tlsCertFile;
+    QString tlsKeyFile;
 };
 
 class SmtpStandin {
@@ -53,6 +58,7 @@ private:
     void serve();
     void converse(int socket);
 
+    void *m_tls = nullptr; // SSL_CTX*, with a certificate
     SmtpOptions m_options;
     int m_listenSocket = -1;
     int m_port = 0;

@@ -126,6 +126,8 @@ int main(int argc, char **argv)
         ksb::standin::installRelationMailing(server, smtp.port > 0 ? smtp.port : 25);
         server.start();
         smtp.bind = options.bind;
+        smtp.tlsCertFile = options.tlsCertFile;
+        smtp.tlsKeyFile = options.tlsKeyFile;
         ksb::standin::SmtpStandin smtpServer(smtp);
         if (smtp.port > 0) {
             smtpServer.start();

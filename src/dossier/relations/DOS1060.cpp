@@ -2,6 +2,7 @@
 
 #include "DMForm.h"
 #include "ReportFailure.h"
+#include "SessionSettings.h"
 
 #include "ClientVar.h"
 #include "DOS500Objects.h"
@@ -70,6 +71,7 @@ TDOS1060Form::TDOS1060Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     EDmailserver->setText(CurrMailserver);
     EDpercon->setValue(0);
     EDdelay->setValue(0);
+    m_smtp.setCaFile(ksb::session::sessionSettings().caFile);
     ksb::ui::installEnterAsTab(this);
     ChangeStep(0);
     CheckSteps();

@@ -70,7 +70,10 @@ void SmtpSender::connect()
         throw SmtpError("De mailverbinding kan niet worden aangemaakt.");
     CURL *c = handle(m_curl);
     curl_easy_setopt(c, CURLOPT_URL, m_url.constData());
+    // STARTTLS whenever the server offers it, with the certificate checked.
     curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    if (!m_caFile.isEmpty())
+        curl_easy_setopt(c, CURLOPT_CAINFO, m_caFile.constData());
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 15L);
     curl_easy_setopt(c, CURLOPT_TIMEOUT, 120L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);

@@ -27,6 +27,8 @@ public:
 
     // Throws SmtpError for a text that is not a host name with an optional port.
     void setHost(const QString &mailServer);
+    // Certificates trusted besides the system's (a PEM file; empty: none).
+    void setCaFile(const QString &path) { m_caFile = path.toLocal8Bit(); }
     // Throws SmtpError when the server cannot be reached or refuses the session.
     void connect();
     // Throws SmtpError when the server refuses the sender, the recipient or the message.
@@ -36,6 +38,7 @@ public:
 private:
     void *m_curl = nullptr; // CURL*
     QByteArray m_url;
+    QByteArray m_caFile;
 };
 
 } // namespace ksb::relations

@@ -2,6 +2,7 @@
 // mail server: addresses from the selection and from a text file, a design, attachments
 // and an image, a test mail, then a run paced by its timer in batches.
 #include "DOS1060.h"
+#include "SmtpSender.h"
 #include "MailingFixture.h"
 
 #include "DMForm.h"
@@ -38,6 +39,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -255,6 +257,53 @@ TEST_F(BulkMail, AnUnreadableAttachmentStopsTheRunAndClosingARunWritesItsLog)
     QStringList lines;
     ASSERT_TRUE(ksb::rtl::readTextFileLines(w.fname, lines));
     EXPECT_EQ(lines.filter(QStringLiteral("Versturen e-mail adres")).size(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// A mail server that offers STARTTLS gets the message over TLS, with its certificate
+// checked: one the workstation does not trust is refused, never sent in plain.
+TEST(BulkMailTls, StartTlsWheneverTheServerOffersIt)
+{
+    QTemporaryDir dir;
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+                   QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                   QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
+                   QStringLiteral("-keyout"), dir.filePath(QStringLiteral("key.pem")), QStringLiteral("-out"),
+                   dir.filePath(QStringLiteral("cert.pem"))});
+    if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
+        GTEST_SKIP() << "no openssl to make a test certificate";
+    ksb::standin::SmtpOptions options;
+    options.tlsCertFile = dir.filePath(QStringLiteral("cert.pem"));
+    options.tlsKeyFile = dir.filePath(QStringLiteral("key.pem"));
+    ksb::standin::SmtpStandin smtp(options);
+    smtp.start();
+    const QByteArray message = "Subject: test\r\n\r\nBeste\r\n.punt aan het begin\r\n";
+
+    ksb::relations::SmtpSender untrusted;
+    untrusted.setHost(QStringLiteral("127.0.0.1:%1").arg(smtp.port()));
+    EXPECT_THROW(untrusted.connect(), ksb::relations::SmtpError);
+    EXPECT_TRUE(smtp.messages().empty());
+
+    ksb::relations::SmtpSender sender;
+    sender.setCaFile(options.tlsCertFile);
+    sender.setHost(QStringLiteral("127.0.0.1:%1").arg(smtp.port()));
+    sender.connect();
+    sender.send(QStringLiteral("demo@kantoor.be"), QStringLiteral("klant@voorbeeld.be"), message);
+    sender.disconnect();
+    const auto received = smtp.messages();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_TRUE(received[0].overTls);
+    EXPECT_EQ(received[0].to, QStringList{QStringLiteral("klant@voorbeeld.be")});
+    EXPECT_EQ(received[0].data, message) << "a line starting with a dot arrives as sent";
+
+    // A mail-server text that is not a host with a port is refused before anything is sent.
+    for (const char *bad : {"127.0.0.1:99999", "smtp://x", "host/../x", "a b", "user@host"})
+        EXPECT_THROW(sender.setHost(QLatin1String(bad)), ksb::relations::SmtpError) << bad;
 }
 
 } // namespace
