@@ -176,7 +176,7 @@ ListQuery buildListQuery(const TADRSel &s, int dossierId, QString *error)
     }
     const bool withSaldo = s.Saldo || s.EnkelSaldo || s.Sorted == 5 || s.Sorted == 6;
     QString sql = QStringLiteral(
-        "SELECT a.kl, a.klnr, a.naam1, a.voornaam, a.aans1, COALESCE(c.contactid, 0), a.doslocked, %1, "
+        "SELECT a.kl, a.klnr, a.naam1, a.voornaam, a.aans1, COALESCE(c.contactid, 0) AS contactid, a.doslocked, %1, "
         "COALESCE(k.kverz, 'N'), COALESCE(k.limiet, 0), a.gem FROM dosadr a "
         "LEFT JOIN doscontacts c ON c.dossierid = a.dossierid AND c.kl = a.kl AND c.klnr = a.klnr%2 "
         "LEFT JOIN dosadrksb k ON k.dossierid = a.dossierid AND k.kl = a.kl AND k.klnr = a.klnr ")
@@ -527,6 +527,12 @@ void seedDemo(QSqlDatabase db)
 }
 
 } // namespace
+
+RelationListSql relationListSql(const TADRSel &selection, int dossierId, QString *error)
+{
+    const ListQuery q = buildListQuery(selection, dossierId, error);
+    return {q.sql, q.values};
+}
 
 void installRelations(StandinServer &server)
 {
