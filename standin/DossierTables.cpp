@@ -314,11 +314,12 @@ void seedDemo(QSqlDatabase db)
                                   "(?, 1, 'A82', 'Diensten en diverse goederen', 'A', '82', '85'), "
                                   "(?, 1, 'A83', 'Bedrijfsmiddelen', 'A', '83', '85'), "
                                   "(?, 1, 'A86', 'Intracommunautaire aankopen', 'A', '86', '84'), "
+                                  "(?, 1, 'A21', 'Aankopen 21%', 'A', '82', '85'), "
                                   "(?, 1, 'V00', 'Verkopen 0%', 'V', '49', '00'), "
                                   "(?, 1, 'V06', 'Verkopen 6%', 'V', '49', '01'), "
                                   "(?, 1, 'V12', 'Verkopen 12%', 'V', '49', '02'), "
                                   "(?, 1, 'V21', 'Verkopen 21%', 'V', '49', '03')"),
-               {id, id, id, id, id, id, id, id});
+               {id, id, id, id, id, id, id, id, id});
         // Active proposals of each kind for invoices and credit notes: ordinary VAT, none
         // and intra-community; the relations name them as their defaults.
         for (const char *soortdoc : {"A", "V"})
