@@ -3,6 +3,7 @@
 #include "BASE500Objects.h"
 #include "ClientVar.h"
 #include "DMForm.h"
+#include "DocumentRules.h"
 #include "DOS500Objects.h"
 #include "DateTime.h"
 #include "Format.h"
@@ -443,6 +444,18 @@ void TKSB0100Form::BuildLayout()
         if (KLOkay)
             VulBoekingsvoorstellen();
     });
+    connect(EDfdatum, &TQVCalendar::OnExit, this, [this] {
+        if (CurrDOCh.Status != 0 || m_updating)
+            return;
+        // The booking date follows the document date within the fiscal year.
+        const double d = std::floor(EDfdatum->Date());
+        EDbdatum->SetDate(BJVanDatum > 0 && d < BJVanDatum ? BJVanDatum : BJTotDatum > 0 && d > BJTotDatum ? BJTotDatum : d);
+        StartWerkDatum = d;
+        BerekenVervaldatum();
+    });
+    connect(EDgm, &QLineEdit::editingFinished, this, [this] { EDgm->setText(ksb::documents::FormatGM(EDgm->text())); });
+    connect(CBmu, &QComboBox::activated, this,
+            [this] { ksb::session::runReportingFailure([this] { HaalKoers(); }, this); });
     connect(CHBanal, &QCheckBox::toggled, this, [this] { LeesDoc(false, false, true, false, false, false); });
     connect(CHBd2en3detailed, &QCheckBox::toggled, this, [this] { LeesDoc(false, false, true, true, false, false); });
     connect(GRIDd2->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &idx) {
@@ -788,12 +801,10 @@ void TKSB0100Form::ToonDoc()
     const int bw = SLbw.indexOf(int(std::round(CurrDOCh.Bs)));
     CBbw->setCurrentIndex(std::max(bw, 0));
     EDklnr->setText(CurrDOCh.Klnr.trimmed());
-    m_updating = false;
     // The stored relation, looked up without taking its defaults.
     KLOkay = false;
     if (!CurrDOCh.Klnr.trimmed().isEmpty())
         ZoekRelatie();
-    m_updating = true;
     const int p = SLBvrst.indexOf(CurrDOCh.Bvrst);
     CBbvrst->setCurrentIndex(std::max(p, 0));
     m_updating = false;
@@ -836,9 +847,12 @@ void TKSB0100Form::ZoekRelatie()
         const int bw = SLbw.indexOf(credit ? ksb->BwC : ksb->BwF);
         if (CBbw->count() > 1)
             CBbw->setCurrentIndex(std::max(bw, 0));
+        BerekenVervaldatum();
         const int mu = CBmu->findText(adr->Munt.trimmed());
-        if (mu >= 0)
+        if (mu >= 0 && mu != CBmu->currentIndex()) {
             CBmu->setCurrentIndex(mu);
+            HaalKoers();
+        }
         m_headerDirty = true;
     }
     m_updating = showing;
@@ -868,6 +882,46 @@ void TKSB0100Form::VulBoekingsvoorstellen()
         SLBvrst << t.FieldByName(QStringLiteral("volgnr")).AsInteger();
     }
     t.Close();
+}
+
+void TKSB0100Form::BerekenVervaldatum()
+{
+    if (KLbv == -1 || CurrDOCh.Status == 2 || !m_dm)
+        return;
+    auto &bv = m_dm->CDSbv;
+    bv.SetFiltered(false);
+    if (!bv.Active() || !bv.Locate(QStringLiteral("nr"), KLbv)) {
+        MsgError(1, {},
+                 QStringLiteral("FOUT : Vervaldagcode \"%1\" niet gevonden van %2 !!!")
+                     .arg(KLbv)
+                     .arg(CurrKL == QLatin1String("L") ? QStringLiteral("Leverancier") : QStringLiteral("Klant")),
+                 this);
+        EDvdatum->SetDate(EDfdatum->Date());
+        return;
+    }
+    EDvdatum->SetDate(ksb::documents::DueDate(EDfdatum->Date(), bv.FieldByName(QStringLiteral("dagen")).AsInteger(),
+                                              bv.FieldByName(QStringLiteral("mf")).AsString()));
+}
+
+void TKSB0100Form::HaalKoers()
+{
+    if (CurrDOCh.Status == 2 || CBmu->currentIndex() < 0)
+        return;
+    const QString code = CBmu->currentText().trimmed();
+    const bool foreign = !DefaultMunt.isEmpty() && code != DefaultMunt;
+    if (foreign) {
+        auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr;
+        if (!proxy)
+            return;
+        const auto r = proxy->B_LeesKoers(code, EDbdatum->Date());
+        if (r)
+            EDkoers->setText(QString::number(r->DPar1, 'f', 8));
+    } else {
+        EDkoers->setText(QString::number(1.0, 'f', 8));
+    }
+    CurrDocMuntDec = SLmuntdec.value(CBmu->currentIndex(), 2);
+    EDkoers->setVisible(foreign);
+    EDkoers->setEnabled(foreign);
 }
 
 void TKSB0100Form::LeesDagboekPar()

@@ -76,6 +76,8 @@ public:
     void ZoekRelatie();
     bool HeaderGewijzigd() const;
     void OpslaanEnJPmaken();
+    void BerekenVervaldatum();
+    void HaalKoers();
     void EditHeader();
     // Booking lines.
     void D1Toevoegen();
