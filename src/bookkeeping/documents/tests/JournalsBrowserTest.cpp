@@ -779,4 +779,17 @@ TEST_F(JournalsBrowser, EntryWindowRefusalsQuestionsAndTheCompletion)
     EXPECT_TRUE(shown.first().contains(QStringLiteral("actief boekingsvoorstel"))) << shown.first().toStdString();
     EXPECT_EQ(w->TCbottom->currentWidget(), w->TIinsertedit);
     EXPECT_EQ(w->EDd1_crdoc->text(), QStringLiteral("5"));
+    click(w->BTNd1_cancel);
+
+    // A refused header save says why and keeps the header as typed.
+    click(w->BTNedith);
+    ASSERT_TRUE(w->PANELh->isEnabled());
+    typeInto(w->EDref, QStringLiteral("Nieuwe referentie"));
+    sql(QStringLiteral("UPDATE users SET level = 1 WHERE loginname = 'demo'"));
+    click(w->BTNOpslaanEnJPmaken);
+    const QStringList refused = messages();
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_TRUE(refused.first().contains(QStringLiteral("onvoldoende rechten"))) << refused.first().toStdString();
+    EXPECT_TRUE(w->PANELh->isEnabled());
+    EXPECT_EQ(w->EDref->text(), QStringLiteral("Nieuwe referentie"));
 }
