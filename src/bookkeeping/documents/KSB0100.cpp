@@ -22,6 +22,8 @@
 #include <QCheckBox>
 #include <QHash>
 #include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
@@ -79,6 +81,20 @@ QPushButton *button(const char *name, const QString &text, QWidget *parent)
     b->setAutoDefault(false);
     return b;
 }
+
+// The amount cell of the completion grid accepts only the signs of an amount.
+class AmountCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *edit = qobject_cast<QLineEdit *>(editor))
+            edit->setValidator(
+                new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9,.=]*")), edit));
+        return editor;
+    }
+};
 
 template <typename W>
 W *named(const char *name, W *w)
@@ -417,15 +433,21 @@ void TKSB0100Form::BuildLayout()
         connect(edit, &QLineEdit::textChanged, this, [this] { D1Controle(); });
     for (QComboBox *combo : {CBd1_bvrst, CBd1_btwc, CBd1_btwt})
         connect(combo, &QComboBox::currentIndexChanged, this, [this] { D1Controle(); });
+    GRIDd1->setItemDelegateForColumn(5, new AmountCellDelegate(GRIDd1));
     connect(GRIDd1, &QTableWidget::cellChanged, this, [this](int r, int c) {
         if (m_updating || c != 5)
             return;
-        double v = 0;
-        if (!parseAmount(GRIDd1->item(r, c)->text(), v)) {
-            m_updating = true;
-            GRIDd1->item(r, c)->setText(QStringLiteral("0"));
-            m_updating = false;
-        }
+        // An amount is typed with "." as decimal point; anything else is refused and the
+        // cell keeps its previous amount.
+        QTableWidgetItem *item = GRIDd1->item(r, c);
+        bool ok = false;
+        item->text().trimmed().toDouble(&ok);
+        m_updating = true;
+        if (ok)
+            item->setData(Qt::UserRole, item->text());
+        else
+            item->setText(item->data(Qt::UserRole).toString());
+        m_updating = false;
         D1Totalen();
     });
     // Header edits make the header dirty; reading a document in does not.
@@ -1323,6 +1345,7 @@ void TKSB0100Form::OpenVervolledigen()
                     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
                 item->setTextAlignment(c < 2 ? Qt::AlignCenter
                                              : c == 2 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+                item->setData(Qt::UserRole, cells.at(c));
                 GRIDd1->setItem(r, c, item);
             }
         }

@@ -744,6 +744,10 @@ TEST_F(JournalsBrowser, EntryWindowRefusalsQuestionsAndTheCompletion)
     ASSERT_EQ(w->TCmain->currentWidget(), w->TImain_d1) << "the completion page";
     ASSERT_EQ(w->GRIDd1->rowCount(), 2);
     EXPECT_EQ(w->EDd1_afteboeken->text(), QStringLiteral("120.00"));
+    w->GRIDd1->item(1, 5)->setText(QStringLiteral("12,5"));
+    EXPECT_EQ(w->GRIDd1->item(1, 5)->text(), QStringLiteral("0.00")) << "the decimal point is \".\"";
+    w->GRIDd1->item(1, 5)->setText(QStringLiteral("12.5"));
+    EXPECT_EQ(w->EDd1_totaal->text(), QStringLiteral("12.50"));
     w->GRIDd1->item(1, 5)->setText(QStringLiteral("120"));
     EXPECT_EQ(w->EDd1_saldo->text(), QStringLiteral("0.00"));
     click(w->BTNd1_klaar);
