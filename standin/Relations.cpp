@@ -472,11 +472,11 @@ void seedDemo(QSqlDatabase db)
         QVariantHash params = {{"dossierid", 1}, {"kl", kl}, {"klnr", klnr}, {"btwt", foreign ? 1 : 4}};
         if (kl == QLatin1String("L")) {
             // Purchases: the rent proposal of the demo year, a cost account.
-            params.insert({{"bvrstf", nr == 1 ? "HUUR" : ""}, {"bvrstc", ""}, {"brs1", "604000"}, {"bwf", 1}, {"bwc", 1},
+            params.insert({{"bvrstf", nr == 1 ? "HUUR" : "NORMAAL"}, {"bvrstc", "NORMAAL"}, {"brs1", "604000"}, {"bwf", 1}, {"bwc", 1},
                         {"reff", "Factuur leverancier"}, {"refc", "Creditnota leverancier"},
                         {"iban", QStringLiteral("BE%1").arg(71096123456700LL + index)}, {"betdagen", 30}});
         } else {
-            params.insert({{"brs1", "700000"}, {"bwf", 1}, {"bwc", 1}, {"reff", "Uw bestelling"}, {"refc", "Creditering"},
+            params.insert({{"bvrstf", "NORMAAL"}, {"bvrstc", "NORMAAL"}, {"brs1", "700000"}, {"bwf", 1}, {"bwc", 1}, {"reff", "Uw bestelling"}, {"refc", "Creditering"},
                         {"limiet", 2500.0 * (1 + index % 4)}, {"kverz", index % 5 == 0 ? "J" : "N"}});
         }
         insertRow(db, QStringLiteral("dosadrksb"), params);
