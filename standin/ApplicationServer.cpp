@@ -1,0 +1,29 @@
+#include "ApplicationServer.h"
+
+#include "BookkeepingSettings.h"
+#include "Documents.h"
+#include "DossierTables.h"
+#include "JobInterface.h"
+#include "LoginContract.h"
+#include "ParameterRows.h"
+#include "RelationWrites.h"
+#include "Relations.h"
+#include "ShellMethods.h"
+#include "StandinServer.h"
+
+namespace ksb::standin {
+
+void installApplicationServer(StandinServer &server)
+{
+    installLoginContract(server);
+    registerJobHandlers(server);
+    registerParameterRowHandlers(server);
+    installShellMethods(server);
+    installDossierTables(server);
+    installDocuments(server);
+    installRelations(server);
+    installRelationWrites(server);
+    installBookkeepingSettings(server);
+}
+
+} // namespace ksb::standin
