@@ -8,20 +8,13 @@
 // QVSTANDIN_UPLOAD_PASSWORD (the publisher; without them uploads are refused). The demo
 // password may come from QVSTANDIN_DEMO_PASSWORD instead of --demo-password; the rows of
 // sessions unused for QVSTANDIN_SESSION_PURGE_HOURS (default 12) are removed.
-#include "BookkeepingSettings.h"
-#include "DossierTables.h"
-#include "Documents.h"
-#include "LoginContract.h"
-#include "ParameterRows.h"
-#include "Relations.h"
-#include "RelationWrites.h"
-#include "ViesStandin.h"
-#include "RelationMailing.h"
-#include "SmtpStandin.h"
-#include "MapStandin.h"
-#include "ShellMethods.h"
+#include "ApplicationServer.h"
 #include "JobInterface.h"
+#include "LoginContract.h"
+#include "MapStandin.h"
+#include "SmtpStandin.h"
 #include "StandinServer.h"
+#include "ViesStandin.h"
 #include "UpdateServer.h"
 #include "UpdateVersions.h"
 
@@ -126,16 +119,7 @@ int main(int argc, char **argv)
 
     try {
         ksb::standin::StandinServer server(options);
-        ksb::standin::installLoginContract(server);
-        ksb::standin::registerJobHandlers(server);
-        ksb::standin::registerParameterRowHandlers(server);
-        ksb::standin::installShellMethods(server);
-        ksb::standin::installDossierTables(server);
-        ksb::standin::installDocuments(server);
-        ksb::standin::installRelations(server);
-        ksb::standin::installRelationWrites(server);
-        ksb::standin::installBookkeepingSettings(server);
-        ksb::standin::installRelationMailing(server, smtp.port > 0 ? smtp.port : 25);
+        ksb::standin::installApplicationServer(server, smtp.port > 0 ? smtp.port : 25);
         server.start();
         smtp.bind = options.bind;
         smtp.tlsCertFile = options.tlsCertFile;
