@@ -1,13 +1,23 @@
 // The stand-in under concurrent clients and hostile messages: logins and writes from many
 // threads at once, writes of a viewer, bodies and conditions that would cost without
 // bound, password guessing and sessions left behind.
+#include "BookkeepingSettings.h"
+#include "DemoLogin.h"
+#include "Documents.h"
+#include "DossierTables.h"
 #include "JobInterface.h"
 #include "LoginContract.h"
 #include "ParameterRows.h"
+#include "RelationMailing.h"
+#include "RelationWrites.h"
+#include "Relations.h"
+#include "ShellMethods.h"
 #include "StandinServer.h"
 #include "TableRead.h"
 #include "UpdateCatalogue.h"
 
+#include "ClientVar.h"
+#include "DOS500Objects.h"
 #include "KSB500Objects.h"
 #include "Marshal.h"
 #include "MemTable.h"
@@ -22,6 +32,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <httplib.h>
@@ -32,6 +43,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 using ksb::standin::Options;
@@ -377,4 +389,96 @@ TEST_F(StandinLoad, AWriteTheDataFileCannotTakeAnswersItsResultWithTheReason)
     EXPECT_EQ(status, 200);
     EXPECT_TRUE(answer.contains("\"IsSuccess\":false")) << answer.toStdString();
     EXPECT_TRUE(answer.contains("B_PAR_KSBPM1_UPDATE failed in the stand-in")) << answer.toStdString();
+}
+
+namespace {
+
+// Every family of the stand-in on the demo data, as qvstandin serves it, with the client's
+// connection and proxy.
+class StandinWrites : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        Options o;
+        o.dataFile = dir.filePath(QStringLiteral("standin.db"));
+        o.demo = true;
+        o.appPort = 0;
+        server = std::make_unique<StandinServer>(o);
+        ksb::standin::installLoginContract(*server);
+        ksb::standin::registerJobHandlers(*server);
+        ksb::standin::registerParameterRowHandlers(*server);
+        ksb::standin::installShellMethods(*server);
+        ksb::standin::installDossierTables(*server);
+        ksb::standin::installDocuments(*server);
+        ksb::standin::installRelations(*server);
+        ksb::standin::installRelationWrites(*server);
+        ksb::standin::installBookkeepingSettings(*server);
+        ksb::standin::installRelationMailing(*server, 25);
+        server->start();
+        ClientVar::ServerClassName = QStringLiteral("TKSBServerMethods");
+    }
+    void TearDown() override { ClientVar::ServerClassName.clear(); }
+
+    TKSBServerMethodsClient proxy() { return TKSBServerMethodsClient(&connection, false); }
+
+    // Logs `user` of customer 1000 in through the proxy, as the client's login sends it.
+    bool login(const QString &user)
+    {
+        connection.setHostName(QStringLiteral("127.0.0.1"));
+        connection.setPort(server->appPort());
+        connection.setUserName(QStringLiteral("KSB"));
+        const auto r = proxy().QV_Login(1000, user, wirePassword(QStringLiteral("demo1234")));
+        return r && r->IsSuccess;
+    }
+
+    int count(const QString &sql)
+    {
+        QSqlQuery q(server->storage().db());
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
+        return q.next() ? q.value(0).toInt() : -1;
+    }
+
+    // Every stored value of the data file but the sessions and logins, table by table.
+    QString contents()
+    {
+        QSqlDatabase db = server->storage().db();
+        QSqlQuery tables(db);
+        EXPECT_TRUE(tables.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT "
+                                               "LIKE '%session%' AND name NOT LIKE '%login%' ORDER BY name")));
+        QString all;
+        while (tables.next()) {
+            const QString table = tables.value(0).toString();
+            QSqlQuery rows(db);
+            EXPECT_TRUE(rows.exec(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table))) << table.toStdString();
+            all += table + QLatin1Char('\n');
+            while (rows.next()) {
+                for (int i = 0; i < rows.record().count(); ++i)
+                    all += rows.value(i).toString() + QLatin1Char('|');
+                all += QLatin1Char('\n');
+            }
+        }
+        return all;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<StandinServer> server;
+    ksb::datasnap::TDSConnection connection;
+};
+
+} // namespace
+
+TEST_F(StandinWrites, AGridChangeThatFailsHalfwayLeavesTheReturnAsItWas)
+{
+    ASSERT_TRUE(login(QStringLiteral("demo")));
+    ASSERT_TRUE(proxy().B_OpenSession(1, QString())->IsSuccess);
+    // The change log refuses the line of grid 99, after the grid itself was written.
+    QSqlQuery(server->storage().db())
+        .exec(QStringLiteral("CREATE TRIGGER log_refuses BEFORE INSERT ON doslog WHEN NEW.oms LIKE 'Rooster 99 %' "
+                             "BEGIN SELECT RAISE(ABORT, 'log refused'); END"));
+    EXPECT_FALSE(proxy().B_BTWAD_Update(QStringLiteral("I"), 1, QStringLiteral("99"), 10)->IsSuccess);
+    EXPECT_TRUE(proxy().B_BTWAD_Update(QStringLiteral("I"), 1, QStringLiteral("88"), 20)->IsSuccess);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM btwad WHERE dossierid = 1 AND volgnr = 1 AND rooster = '99'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM btwad WHERE dossierid = 1 AND volgnr = 1 AND rooster = '88'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM doslog WHERE dossierid = 1 AND volgnr = 1")), 1);
 }
