@@ -482,3 +482,24 @@ TEST_F(StandinWrites, AGridChangeThatFailsHalfwayLeavesTheReturnAsItWas)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM btwad WHERE dossierid = 1 AND volgnr = 1 AND rooster = '88'")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM doslog WHERE dossierid = 1 AND volgnr = 1")), 1);
 }
+
+TEST_F(StandinWrites, SubtotalsAddedAtOnceAllSucceedUnderNumbersOfTheirOwn)
+{
+    std::atomic<int> failed{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 16; ++t)
+        threads.emplace_back([&] {
+            Client c(server->appPort());
+            if (!c.login(QStringLiteral("demo")) || !c.call("B_OpenSession", "1,\"\"").contains("\"IsSuccess\":true")) {
+                ++failed;
+                return;
+            }
+            for (int i = 0; i < 10; ++i)
+                if (!c.call("B_BALSUBH_Insert", "\"Samen\",\"\",\"\",0").contains("\"IsSuccess\":true"))
+                    ++failed;
+        });
+    for (auto &t : threads)
+        t.join();
+    EXPECT_EQ(failed.load(), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT volgnr) FROM balsubh WHERE dossier = 1 AND oms = 'Samen'")), 160);
+}
