@@ -468,6 +468,87 @@ protected:
 
 } // namespace
 
+TEST_F(StandinWrites, AViewerOwningTheDossierIsRefusedEveryWriteOfTheLedgerReturnsStructuresRelationsAndSettings)
+{
+    QSqlQuery(server->storage().db()).exec(QStringLiteral("UPDATE dossiers SET owner = 'kijker' WHERE dossierid = 1"));
+    ASSERT_TRUE(login(QStringLiteral("kijker")));
+    ASSERT_TRUE(proxy().B_OpenSession(1, QString())->IsSuccess);
+    ASSERT_TRUE(proxy().B_BJ_Openen(1)->IsSuccess);
+    const QString before = contents();
+
+    auto account = ksb::datasnap::makeRecord<TAr>();
+    account->Brs = QStringLiteral("123456");
+    account->Oms = QStringLiteral("Nieuw");
+    auto existing = ksb::datasnap::makeRecord<TAr>();
+    existing->Brs = QStringLiteral("400000");
+    existing->Oms = QStringLiteral("Klanten gewijzigd");
+    auto ratio = ksb::datasnap::makeRecord<TBTWWerkelijkGebruik>();
+    ratio->Volgnr = 2;
+    auto adr = ksb::datasnap::makeRecord<TADR>();
+    adr->KL = QStringLiteral("K");
+    adr->Naam1 = QStringLiteral("Nieuwe klant");
+    auto contact = ksb::datasnap::makeRecord<TADRContact>();
+    contact->Naam = adr->Naam1;
+
+    using Write = std::function<std::unique_ptr<TResult>(TKSBServerMethodsClient &)>;
+    const QString k = QStringLiteral("K"), nr = QStringLiteral("000002/000"), m = QStringLiteral("M");
+    const struct {
+        const char *method;
+        Write write;
+    } writes[] = {
+        {"B_AR_Insert", [&](auto &p) { return p.B_AR_Insert(account.get()); }},
+        {"B_AR_Update", [&](auto &p) { return p.B_AR_Update(existing.get()); }},
+        {"B_AR_Copy", [&](auto &p) { return p.B_AR_Copy(QStringLiteral("400000"), QStringLiteral("400100"), QStringLiteral("x")); }},
+        {"B_AR_Delete", [&](auto &p) { return p.B_AR_Delete(QStringLiteral("609900")); }},
+        {"B_HOEV_Insert", [&](auto &p) { return p.B_HOEV_Insert(QStringLiteral("612000"), QStringLiteral("KG"), QStringLiteral("#")); }},
+        {"B_HOEV_Update", [&](auto &p) { return p.B_HOEV_Update(QStringLiteral("612000"), QStringLiteral("KM"), QStringLiteral("#")); }},
+        {"B_HOEV_Delete", [&](auto &p) { return p.B_HOEV_Delete(QStringLiteral("612000"), QStringLiteral("KM")); }},
+        {"B_SilverFinSync", [&](auto &p) { return p.B_SilverFinSync(); }},
+        {"B_BTWAD_Update", [&](auto &p) { return p.B_BTWAD_Update(QStringLiteral("I"), 1, QStringLiteral("00"), 5); }},
+        {"B_BTWA_UpdateDetails", [&](auto &p) { return p.B_BTWA_UpdateDetails(1, true, false, false, QStringLiteral("c"), QStringLiteral("o")); }},
+        {"B_BTWA_WG_IUD", [&](auto &p) { return p.B_BTWA_WG_IUD(QStringLiteral("D"), ratio.get()); }},
+        {"B_BALSH_Insert", [&](auto &p) { return p.B_BALSH_Insert(m, QStringLiteral("t"), QStringLiteral("o"), QStringLiteral("N"), QStringLiteral("B"), QString(), 0); }},
+        {"B_BALSH_Update", [&](auto &p) { return p.B_BALSH_Update(m, 1, QStringLiteral("t"), QStringLiteral("o"), QStringLiteral("N"), QStringLiteral("B"), QString(), 0); }},
+        {"B_BALSH_Delete", [&](auto &p) { return p.B_BALSH_Delete(m, 1); }},
+        {"B_BALSH_Omzetten_Intern", [&](auto &p) { return p.B_BALSH_Omzetten_Intern(m, 1); }},
+        {"B_BALSH_Ext_Import", [&](auto &p) { return p.B_BALSH_Ext_Import(2, m, 1, true); }},
+        {"B_BALSD_Insert", [&](auto &p) { return p.B_BALSD_Insert(m, 1, 9990, 0, QStringLiteral("p"), QStringLiteral("100000"), QStringLiteral("199999"), 0, 0, 1, 0); }},
+        {"B_BALSD_Update", [&](auto &p) { return p.B_BALSD_Update(m, 1, 100, 0, QStringLiteral("p"), QStringLiteral("100000"), QStringLiteral("199999"), 0, 0, 1, 0); }},
+        {"B_BALSD_Delete", [&](auto &p) { return p.B_BALSD_Delete(m, 1, 100); }},
+        {"B_BALSD_OmzettenNaarSubtot2", [&](auto &p) { return p.B_BALSD_OmzettenNaarSubtot2(m, QStringLiteral("o"), 1, 100000, 199999, 9991, 1); }},
+        {"B_BALSUBH_Insert", [&](auto &p) { return p.B_BALSUBH_Insert(QStringLiteral("o"), QStringLiteral("t"), QStringLiteral("c"), 0); }},
+        {"B_BALSUBH_Update", [&](auto &p) { return p.B_BALSUBH_Update(1, 1, QStringLiteral("o"), QStringLiteral("t"), QStringLiteral("c"), 0); }},
+        {"B_BALSUBH_Delete", [&](auto &p) { return p.B_BALSUBH_Delete(1, 1); }},
+        {"B_BALSUBD_Insert", [&](auto &p) { return p.B_BALSUBD_Insert(1, 1, QStringLiteral("100000"), QStringLiteral("199999")); }},
+        {"B_BALSUBD_Update", [&](auto &p) { return p.B_BALSUBD_Update(1, 1, 1, QStringLiteral("1"), QStringLiteral("2")); }},
+        {"B_BALSUBD_Delete", [&](auto &p) { return p.B_BALSUBD_Delete(1, 1, 1); }},
+        {"B_BALSUBD_DeleteEmptyRows", [&](auto &p) { return p.B_BALSUBD_DeleteEmptyRows(); }},
+        {"D_ADR_InsertUpdate", [&](auto &p) { return p.D_ADR_InsertUpdate(QStringLiteral("I"), adr.get(), contact.get()); }},
+        {"D_ADR_TAG_Insert", [&](auto &p) { return p.D_ADR_TAG_Insert(k, nr, 0, QStringLiteral("nieuw")); }},
+        {"D_ADR_TAG_Delete", [&](auto &p) { return p.D_ADR_TAG_Delete(k, nr, 0, QStringLiteral("nieuw")); }},
+        {"D_ADR_Converteer", [&](auto &p) { return p.D_ADR_Converteer(QStringLiteral("P"), QStringLiteral("000001/000"), k, QString()); }},
+        {"D_Zipcodes_InsertDelete", [&](auto &p) { return p.D_Zipcodes_InsertDelete(QStringLiteral("I"), QStringLiteral("BE"), QStringLiteral("9999"), QStringLiteral("Nergens")); }},
+        {"D_Landen_InsertUpdate", [&](auto &p) { return p.D_Landen_InsertUpdate(QStringLiteral("I"), QStringLiteral("XQ"), QStringLiteral("Xland"), {}, {}, {}, {}, {}, {}, {}, {}, {}, QStringLiteral("N")); }},
+        {"D_Landen_Delete", [&](auto &p) { return p.D_Landen_Delete(QStringLiteral("BE")); }},
+        {"B_Rappels_Par_InsertUpate", [&](auto &p) { return p.B_Rappels_Par_InsertUpate(1, 1, 1, 1, 1, 1, 1, 0, 0, 0); }},
+        {"B_PAR_CODA_UpdateCodaBoxFolder", [&](auto &p) { return p.B_PAR_CODA_UpdateCodaBoxFolder(QStringLiteral("x")); }},
+        {"B_PAR_UseSilverFin", [&](auto &p) { return p.B_PAR_UseSilverFin(QStringLiteral("x")); }},
+        {"B_PAR_BW_InsertUpdateDelete", [&](auto &p) { return p.B_PAR_BW_InsertUpdateDelete(QStringLiteral("I"), 9, QStringLiteral("x"), true); }},
+        {"B_OSSpar_IUD", [&](auto &p) { return p.B_OSSpar_IUD(QStringLiteral("I"), QStringLiteral("DE"), QStringLiteral("01"), QStringLiteral("GOODS"), QStringLiteral("STANDARD"), 19); }},
+        {"B_BET_DBTR_Delete", [&](auto &p) { return p.B_BET_DBTR_Delete(1); }},
+        {"B_BET_PMT_Delete", [&](auto &p) { return p.B_BET_PMT_Delete(1); }},
+    };
+    for (const auto &w : writes) {
+        SCOPED_TRACE(w.method);
+        auto p = proxy();
+        const auto r = w.write(p);
+        ASSERT_TRUE(r);
+        EXPECT_FALSE(r->IsSuccess);
+        EXPECT_EQ(r->ExtMss, QStringLiteral("U heeft onvoldoende rechten voor deze actie."));
+    }
+    EXPECT_EQ(contents(), before);
+}
+
 TEST_F(StandinWrites, AGridChangeThatFailsHalfwayLeavesTheReturnAsItWas)
 {
     ASSERT_TRUE(login(QStringLiteral("demo")));
