@@ -4,8 +4,10 @@
 
 #include <QHeaderView>
 #include <QListView>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTextLayout>
 #include <QTreeView>
 #include <QWheelEvent>
 
@@ -123,6 +125,129 @@ void GridStyleDelegate::initStyleOption(
         option->palette.setColor(QPalette::Text, m_bandFont);
         option->backgroundBrush = m_bandFill;
     }
+}
+
+void GridStyleDelegate::paint(
+    QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    // The style's own option without the band colours in its palette: copying the
+    // palette for every banded cell costs more than painting it.
+    QStyleOptionViewItem opt = option;
+    QStyledItemDelegate::initStyleOption(&opt, index);
+    opt.state &= ~QStyle::State_HasFocus;
+    const QWidget *widget = opt.widget;
+    QStyle *style = widget ? widget->style() : nullptr;
+    constexpr auto kStyled = QStyleOptionViewItem::HasCheckIndicator
+        | QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasDisplay;
+    // Only cells the style would paint as plain text on one line (the row too low for a
+    // second line) are painted here; a style sheet may restyle items, so it paints them.
+    const QFontMetrics &fm = opt.fontMetrics;
+    if (!style || (opt.features & kStyled) != QStyleOptionViewItem::HasDisplay
+        || style->inherits("QStyleSheetStyle") || 2 * fm.height() <= opt.rect.height()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
+        : (opt.state & QStyle::State_Active)                                ? QPalette::Normal
+                                                                            : QPalette::Inactive;
+    const bool selected = opt.state & QStyle::State_Selected;
+    const bool band = index.row() % 2 == 1 && !selected;
+    if (band)
+        opt.backgroundBrush = m_bandFill;
+    // The layers the style paints (alternate base, cell background, selection), from the
+    // top down to the first opaque one.
+    const QBrush *layers[3];
+    int count = 0;
+    if (selected)
+        layers[count++] = &opt.palette.brush(group, QPalette::Highlight);
+    if (opt.backgroundBrush.style() != Qt::NoBrush)
+        layers[count++] = &opt.backgroundBrush;
+    if (opt.features & QStyleOptionViewItem::Alternate)
+        layers[count++] = &opt.palette.brush(group, QPalette::AlternateBase);
+    int bottom = 0;
+    while (bottom < count - 1 && !layers[bottom]->isOpaque())
+        ++bottom;
+    if (count == 0)
+        bottom = -1;
+    for (int i = bottom; i >= 0; --i)
+        painter->fillRect(opt.rect, *layers[i]);
+    if (opt.text.isEmpty())
+        return;
+
+    // The text inside the style's margins, aligned as the style aligns it.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
+    if (textRect.width() <= 0)
+        return;
+    if (opt.font != m_textFont || m_texts.size() > 4096) {
+        m_texts.clear();
+        m_textFont = opt.font;
+    }
+    const QStaticText &text = shownText(opt, textRect.width());
+    const QSize size = text.size().toSize();
+    const Qt::Alignment align = QStyle::visualAlignment(opt.direction, opt.displayAlignment);
+    // Horizontally the line's natural width places it, as the style's text layout does.
+    const qreal natural = text.size().width();
+    qreal x = textRect.left();
+    if (align & Qt::AlignRight)
+        x += textRect.width() - natural;
+    else if (align & Qt::AlignHCenter)
+        x += (textRect.width() - natural) / 2;
+    const QRect lineRect = QStyle::alignedRect(
+        Qt::LayoutDirectionAuto, opt.displayAlignment & Qt::AlignVertical_Mask, size, textRect);
+    painter->save();
+    painter->setFont(opt.font);
+    painter->setPen(band
+            ? m_bandFont
+            : opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->setClipRect(opt.rect, Qt::IntersectClip);
+    painter->drawStaticText(QPointF(x, lineRect.top()), text);
+    painter->restore();
+}
+
+const QStaticText &GridStyleDelegate::shownText(const QStyleOptionViewItem &option, int width) const
+{
+    const bool wrap = option.features & QStyleOptionViewItem::WrapText;
+    QString key = option.text;
+    key += QChar(0);
+    key += QString::number(width);
+    key += QChar(wrap ? u'w' : u'-');
+    key += QChar(u'0' + int(option.textElideMode));
+    auto found = m_texts.constFind(key);
+    if (found != m_texts.constEnd())
+        return *found;
+
+    QString shown = option.text;
+    const QFontMetricsF fm(option.font);
+    if (shown.contains(QChar::LineSeparator) || fm.horizontalAdvance(shown) > width) {
+        // Cut as the style does: the first line as laid out in the width (at a word
+        // boundary when wrapping), an ellipsis after it when more text follows, and elided
+        // when still too wide.
+        QTextLayout layout(option.text, option.font);
+        QTextOption textOption;
+        textOption.setWrapMode(wrap ? QTextOption::WordWrap : QTextOption::ManualWrap);
+        textOption.setTextDirection(option.direction);
+        layout.setTextOption(textOption);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(width);
+        const bool more = layout.createLine().isValid();
+        layout.endLayout();
+        shown = option.text.mid(line.textStart(), line.textLength());
+        const bool tooWide = line.naturalTextWidth() > width;
+        if (more) {
+            if (shown.endsWith(QChar::LineSeparator))
+                shown.chop(1);
+            shown += QChar(0x2026);
+        }
+        if (more || tooWide)
+            shown = option.fontMetrics.elidedText(shown, option.textElideMode, width);
+    }
+    QStaticText text(shown);
+    text.setTextFormat(Qt::PlainText);
+    text.setPerformanceHint(QStaticText::AggressiveCaching);
+    text.prepare(QTransform(), option.font);
+    return *m_texts.insert(key, text);
 }
 
 } // namespace ksb::ui

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 
 class QListView;
@@ -25,16 +28,29 @@ void StyleTableView(QListView *pView);
 namespace ksb::ui {
 
 // Paints the cells of a styled grid: banded rows get the band colours, no cell shows a
-// focus rectangle.
+// focus rectangle. A cell of plain text on one line is painted directly (background
+// fills and text laid out once, kept for the next paint) with the same look the style
+// gives it; a cell with a check box or an icon, a row high enough for several lines or a
+// view under a style sheet is painted by the style.
 class GridStyleDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     GridStyleDelegate(const QColor &bandFont, const QColor &bandFill, QObject *parent);
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+        const QModelIndex &index) const override;
 
 private:
+    // The text shown for a cell's text in a width: the whole text when it fits, else cut
+    // as the style cuts it (at the last whole word with wrapping, then elided).
+    const QStaticText &shownText(const QStyleOptionViewItem &option, int width) const;
+
     QColor m_bandFont;
     QColor m_bandFill;
+    // Laid-out texts by text and width, for the font in m_textFont; a screen's worth and
+    // more, cleared when full or when the font changes.
+    mutable QHash<QString, QStaticText> m_texts;
+    mutable QFont m_textFont;
 };
 
 } // namespace ksb::ui

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QListView>
+#include <QPainter>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -79,6 +82,56 @@ TEST_F(GridStyleTest, GridGetsTheUsersSchemeAndRowHeight)
     StyleGrid(&grid); // styling again keeps one delegate
     EXPECT_EQ(grid.findChildren<ksb::ui::GridStyleDelegate *>().size(), 1);
     EXPECT_EQ(grid.viewport()->findChildren<QObject *>("ksbOneRowWheel").size(), 1);
+}
+
+// The grid delegate as the style paints every cell, for comparing screens.
+class StylePaintedDelegate : public ksb::ui::GridStyleDelegate {
+public:
+    using GridStyleDelegate::GridStyleDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+        const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+};
+
+TEST_F(GridStyleTest, CellsLookAsTheStylePaintsThem)
+{
+    // Texts that fit, texts cut at a word and elided, a word too long for its column,
+    // right-aligned numbers, banded and selected rows.
+    TFDMemTable wide;
+    wide.AddField("oms", FieldType::String, 80);
+    wide.AddField("naam", FieldType::String, 40);
+    wide.AddField("bedrag", FieldType::Float, 0);
+    wide.Open();
+    for (int i = 0; i < 40; ++i) {
+        wide.Append();
+        wide.FieldByName("oms").SetAsString(
+            i % 3 ? QString("Factuur %1 levering en plaatsing").arg(2024000 + i) : QString("Kort"));
+        wide.FieldByName("naam").SetAsString(
+            i % 4 ? QString("Brouwerij%1HetAnkerMechelen").arg(i) : QString("Smet"));
+        wide.FieldByName("bedrag").SetAsFloat(i * 12.5 - 100);
+        wide.Post();
+    }
+    TableModel wideModel(&wide,
+        { { "oms", {}, Qt::AlignLeft | Qt::AlignVCenter, {} },
+            { "naam", {}, Qt::AlignLeft | Qt::AlignVCenter, {} },
+            { "bedrag", {}, Qt::AlignRight | Qt::AlignVCenter, "#,##0.00" } });
+    ClientVar::GridRowHeight = 22; // one line of text per row
+    QTableView light, styled;
+    for (QTableView *view : { &light, &styled }) {
+        view->setModel(&wideModel);
+        StyleDataGrid(view, -1);
+        view->setColumnWidth(0, 150);
+        view->setColumnWidth(1, 90);
+        view->resize(400, 300);
+        view->selectRow(3);
+    }
+    styled.setItemDelegate(
+        new StylePaintedDelegate(QColor(0x20, 0x20, 0x20), QColor(0xE8, 0xEC, 0xF2), &styled));
+    const QImage a = light.grab().toImage();
+    const QImage b = styled.grab().toImage();
+    EXPECT_TRUE(a == b);
 }
 
 TEST_F(GridStyleTest, OneRowPerWheelStep)
