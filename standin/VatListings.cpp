@@ -720,7 +720,7 @@ void seedDemo(QSqlDatabase db)
         double omzet, btw;
     } lines[] = {
         {1, "Bakkerij Vermeulen", "BE0123.456.749", 12500, 2625},
-        {2, "Slagerij Wuyts", "BE0400.000.084", 8200, 1722},
+        {2, "Slagerij Wuyts", "BE0400.000.086", 8200, 1722},
         {3, "Restaurant De Kroon", "BE0412.345.614", 4300.5, 903.11},
         // the same number as the first customer: a duplicate
         {4, "Apotheek Baert", "BE0123.456.749", 950, 199.5},

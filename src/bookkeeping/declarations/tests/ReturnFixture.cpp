@@ -29,6 +29,7 @@ void ReturnFixture::SetUp()
     ksb::standin::registerParameterRowHandlers(*server);
     ksb::standin::installShellMethods(*server);
     ksb::standin::installDossierTables(*server);
+    installMore();
     server->start();
 
     using namespace ClientVar;

@@ -22,6 +22,8 @@ class ReturnFixture : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // More stand-in families a test needs, installed before the server starts.
+    virtual void installMore() {}
 
     // A session of `login` ("demo" administrator or "kijker" viewer) in dossier 1.
     void loginAs(const QString &login);
