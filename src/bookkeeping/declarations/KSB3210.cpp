@@ -140,8 +140,8 @@ TKSB3210Form::TKSB3210Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     const QString amounts = amountFormat();
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     m_model = new ListingModel(&CDSbtwld,
-                               {{QStringLiteral("NAAM"), QStringLiteral("Naam"), {}, {}},
-                                {QStringLiteral("BTWNR"), QStringLiteral("BTW nr"), {}, {}},
+                               {{QStringLiteral("NAAM"), QStringLiteral("Naam"), Qt::AlignLeft | Qt::AlignVCenter, {}},
+                                {QStringLiteral("BTWNR"), QStringLiteral("BTW nr"), Qt::AlignLeft | Qt::AlignVCenter, {}},
                                 {QStringLiteral("OMZET"), QStringLiteral("Omzet"), right, amounts},
                                 {QStringLiteral("BTW"), QStringLiteral("BTW"), right, amounts},
                                 {QStringLiteral("MANMOD"), QStringLiteral("Manueel aangepast"), Qt::AlignCenter, {}}},
@@ -157,7 +157,7 @@ TKSB3210Form::TKSB3210Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     GRID->setColumnWidth(1, 140);
     GRID->setColumnWidth(2, 120);
     GRID->setColumnWidth(3, 110);
-    GRID->setColumnWidth(4, 130);
+    GRID->setColumnWidth(4, 150);
     connect(GRID->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
                 if (current.isValid() && CDSbtwld.Active() && current.row() < CDSbtwld.RecordCount())

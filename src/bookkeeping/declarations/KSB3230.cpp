@@ -68,9 +68,9 @@ TKSB3230Form::TKSB3230Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     const QString amounts = FormatB.isEmpty() ? QStringLiteral("#,##0.00") : FormatB;
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     m_dupsModel = new ksb::memtable::TableModel(&CDSdups,
-                                                {{QStringLiteral("KLNR"), QStringLiteral("Nr"), {}, {}},
-                                                 {QStringLiteral("NAAM"), QStringLiteral("Naam"), {}, {}},
-                                                 {QStringLiteral("BTWNR"), QStringLiteral("BTW Nr"), {}, {}},
+                                                {{QStringLiteral("KLNR"), QStringLiteral("Nr"), Qt::AlignLeft | Qt::AlignVCenter, {}},
+                                                 {QStringLiteral("NAAM"), QStringLiteral("Naam"), Qt::AlignLeft | Qt::AlignVCenter, {}},
+                                                 {QStringLiteral("BTWNR"), QStringLiteral("BTW Nr"), Qt::AlignLeft | Qt::AlignVCenter, {}},
                                                  {QStringLiteral("OMZET"), QStringLiteral("Omzet"), right, amounts},
                                                  {QStringLiteral("BTW"), QStringLiteral("BTW"), right, amounts}},
                                                 this);
@@ -84,9 +84,9 @@ TKSB3230Form::TKSB3230Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     CDSverkeerd.Open();
     CDSverkeerd.SetIndexFieldNames(QStringLiteral("jaar;klnr;btwnr"));
     m_verkeerdModel = new ksb::memtable::TableModel(&CDSverkeerd,
-                                                    {{QStringLiteral("klnr"), QStringLiteral("Nr"), {}, {}},
-                                                     {QStringLiteral("naam"), QStringLiteral("Naam"), {}, {}},
-                                                     {QStringLiteral("btwnr"), QStringLiteral("BTW nr"), {}, {}},
+                                                    {{QStringLiteral("klnr"), QStringLiteral("Nr"), Qt::AlignLeft | Qt::AlignVCenter, {}},
+                                                     {QStringLiteral("naam"), QStringLiteral("Naam"), Qt::AlignLeft | Qt::AlignVCenter, {}},
+                                                     {QStringLiteral("btwnr"), QStringLiteral("BTW nr"), Qt::AlignLeft | Qt::AlignVCenter, {}},
                                                      {QStringLiteral("omzet"), QStringLiteral("Omzet"), right, amounts},
                                                      {QStringLiteral("btw"), QStringLiteral("BTW"), right, amounts}},
                                                     this);

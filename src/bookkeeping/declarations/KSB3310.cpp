@@ -101,11 +101,11 @@ TKSB3310Form::TKSB3310Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     };
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     auto *model = new IcLinesModel(&CDSicld,
-                                   {{QStringLiteral("NAAM1"), QStringLiteral("Naam"), {}, {}},
-                                    {QStringLiteral("BTWNR"), QStringLiteral("BTW nr"), {}, {}},
+                                   {{QStringLiteral("NAAM1"), QStringLiteral("Naam"), Qt::AlignLeft | Qt::AlignVCenter, {}},
+                                    {QStringLiteral("BTWNR"), QStringLiteral("BTW nr"), Qt::AlignLeft | Qt::AlignVCenter, {}},
                                     {QStringLiteral("ICCODE"), QStringLiteral("Code"), Qt::AlignCenter, {}},
                                     {QStringLiteral("BEDRAG"), QStringLiteral("Bedrag"), right, amountFormat()},
-                                    {QStringLiteral("KW"), QStringLiteral("Correctie"), {}, {}},
+                                    {QStringLiteral("KW"), QStringLiteral("Correctie"), Qt::AlignLeft | Qt::AlignVCenter, {}},
                                     {QStringLiteral("MANMOD"), QStringLiteral("Manueel aangepast"), Qt::AlignCenter, {}},
                                     {QStringLiteral("VOLGNRDOC"), QStringLiteral("Document"), Qt::AlignCenter, {}},
                                     {QStringLiteral("JAAR"), {}, {}, {}},
@@ -129,7 +129,7 @@ TKSB3310Form::TKSB3310Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     GRID->setColumnWidth(2, 50);
     GRID->setColumnWidth(3, 110);
     GRID->setColumnWidth(4, 140);
-    GRID->setColumnWidth(5, 130);
+    GRID->setColumnWidth(5, 150);
     GRID->setColumnWidth(6, 80);
     connect(GRID->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {

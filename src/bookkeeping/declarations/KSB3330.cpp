@@ -28,9 +28,9 @@ TKSB3330Form::TKSB3330Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     setWindowTitle(QStringLiteral("Controle IC-Listing op BTW-Nrs"));
     m_model = new ksb::memtable::TableModel(
         &CDSverkeerd,
-        {{QStringLiteral("klnr"), QStringLiteral("Klnr"), {}, {}},
-         {QStringLiteral("naam1"), QStringLiteral("Naam"), {}, {}},
-         {QStringLiteral("btwnr"), QStringLiteral("BTW nummer"), {}, {}},
+        {{QStringLiteral("klnr"), QStringLiteral("Klnr"), Qt::AlignLeft | Qt::AlignVCenter, {}},
+         {QStringLiteral("naam1"), QStringLiteral("Naam"), Qt::AlignLeft | Qt::AlignVCenter, {}},
+         {QStringLiteral("btwnr"), QStringLiteral("BTW nummer"), Qt::AlignLeft | Qt::AlignVCenter, {}},
          {QStringLiteral("bedrag"), QStringLiteral("Bedrag"), Qt::AlignRight | Qt::AlignVCenter,
           FormatB.isEmpty() ? QStringLiteral("#,##0.00") : FormatB}},
         this);

@@ -245,6 +245,17 @@ TEST_F(IcListing, ExportSumsPerPeriodCodeAndNumber)
         EXPECT_EQ(ksb::declarations::test::verdict(bytes, QStringLiteral("intervat/NewICO-in_v0_9.xsd")), QString());
 }
 
+TEST_F(IcListing, ExportStopsWhenTheLinesCannotBeRead)
+{
+    auto form = open();
+    form->VolgNr = 99;
+    EXPECT_TRUE(form->ExportToXML().isEmpty());
+    const QStringList shown = messages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().startsWith(QStringLiteral("FOUT : IC-Listing laden")));
+    EXPECT_EQ(Presenter::instance().pendingScripts(), 0);
+}
+
 TEST_F(IcListing, ListingOfNothingButZeroWritesNoFile)
 {
     exec(QStringLiteral("DELETE FROM icld"));

@@ -247,6 +247,19 @@ TEST_F(ListingEditor, FailedDuplicateReadIsNotReportedAsClean)
     EXPECT_TRUE(shown.first().startsWith(QStringLiteral("FOUT : Dubbele Selecteren")));
 }
 
+TEST_F(ListingEditor, ExportStopsWhenTheLinesCannotBeRead)
+{
+    auto form = open();
+    form->vJaar = year + 7; // the stored lines are gone from the server's view
+    const QString path = dir.filePath(QStringLiteral("stale.xml"));
+    Presenter::instance().answer(QStringLiteral("SaveDialog"), Presenter::chooseFile(path));
+    EXPECT_TRUE(form->ExportToXML().isEmpty());
+    EXPECT_FALSE(QFile::exists(path)) << "no file from stale lines";
+    const QStringList shown = messages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().startsWith(QStringLiteral("FOUT : Tijdens laden van BTW-Listing")));
+}
+
 TEST_F(ListingEditor, NilListingRefusesLinesAndFile)
 {
     exec(QStringLiteral("DELETE FROM btwld"));
