@@ -102,27 +102,22 @@ void TKSB3231Form::LeesListingLijnen()
 
 void TKSB3231Form::ExporteerNaarExcel()
 {
-    ExportFile.clear();
-    QList<ksb::office::CellValue> cells;
-    try {
-        int row = ksb::declarations::StartRow(EDStartRow->text());
-        const QChar btwnr = ksb::declarations::ColumnLetter(EDbtwnr->text());
-        const QChar omzet = ksb::declarations::ColumnLetter(EDOmzet->text());
-        const QChar btw = ksb::declarations::ColumnLetter(EDbtw->text());
-        if (CDSe.Active()) {
-            for (CDSe.First(); !CDSe.Eof(); CDSe.Next(), ++row) {
-                cells.append({ksb::office::cellRef(btwnr, row), CDSe.FieldByName(QStringLiteral("BTWNR")).AsString()});
-                cells.append({ksb::office::cellRef(omzet, row), CDSe.FieldByName(QStringLiteral("OMZET")).AsFloat()});
-                cells.append({ksb::office::cellRef(btw, row), CDSe.FieldByName(QStringLiteral("BTW")).AsFloat()});
-            }
-        }
-    } catch (const std::exception &e) {
-        ksb::declarations::PlainMessage(this, QStringLiteral("FOUT : bij exporteren naar Excel.\r\n\r\n")
-                                                  + QString::fromUtf8(e.what()));
-        return;
-    }
-    ExportFile = ksb::declarations::WriteExportWorkbook(
-        this, EDfname->text(), QStringLiteral("BTW-Listing%1_%2 - %3.xlsx").arg(vKL).arg(vJaar).arg(DossierNaam), cells);
+    ExportFile = ksb::declarations::ExportCells(
+        this, EDfname->text(), QStringLiteral("BTW-Listing%1_%2 - %3.xlsx").arg(vKL).arg(vJaar).arg(DossierNaam), [this] {
+            QList<ksb::office::CellValue> cells;
+            int row = ksb::declarations::StartRow(EDStartRow->text());
+            const QChar btwnr = ksb::declarations::ColumnLetter(EDbtwnr->text());
+            const QChar omzet = ksb::declarations::ColumnLetter(EDOmzet->text());
+            const QChar btw = ksb::declarations::ColumnLetter(EDbtw->text());
+            if (CDSe.Active())
+                for (CDSe.First(); !CDSe.Eof(); CDSe.Next(), ++row) {
+                    const auto field = [this](const char *name) -> ksb::memtable::TField & { return CDSe.FieldByName(QLatin1String(name)); };
+                    cells.append({ksb::office::cellRef(btwnr, row), field("BTWNR").AsString()});
+                    cells.append({ksb::office::cellRef(omzet, row), field("OMZET").AsFloat()});
+                    cells.append({ksb::office::cellRef(btw, row), field("BTW").AsFloat()});
+                }
+            return cells;
+        });
 }
 
 void TKSB3231Form::keyPressEvent(QKeyEvent *event)

@@ -103,36 +103,30 @@ void TKSB3340Form::OpstartParams(int pVolgnr, int pJaar, int pKw)
 
 void TKSB3340Form::Exporteer()
 {
-    ExportFile.clear();
-    QList<ksb::office::CellValue> cells;
-    try {
-        int row = ksb::declarations::StartRow(EDStartRow->text());
-        const QChar btwnr = ksb::declarations::ColumnLetter(EDbtwnr->text());
-        const QChar code = ksb::declarations::ColumnLetter(EDcode->text());
-        const QChar bedrag = ksb::declarations::ColumnLetter(EDbedrag->text());
-        const QChar correctie = ksb::declarations::ColumnLetter(EDcorrectie->text());
-        const QChar kw = ksb::declarations::ColumnLetter(EDkw->text());
-        if (CDSe.Active()) {
-            for (CDSe.First(); !CDSe.Eof(); CDSe.Next(), ++row) {
-                cells.append({ksb::office::cellRef(btwnr, row), CDSe.FieldByName(QStringLiteral("BTWNR")).AsString()});
-                cells.append({ksb::office::cellRef(code, row), CDSe.FieldByName(QStringLiteral("ICCODE")).AsString()});
-                cells.append({ksb::office::cellRef(bedrag, row), CDSe.FieldByName(QStringLiteral("BEDRAG")).AsFloat()});
-                const int jaar = CDSe.FieldByName(QStringLiteral("JAAR")).AsInteger();
-                if (jaar != 0) {
-                    cells.append({ksb::office::cellRef(correctie, row), QStringLiteral("%1").arg(jaar, 4, 10, QLatin1Char('0'))});
-                    cells.append({ksb::office::cellRef(kw, row),
-                                  QStringLiteral("%1").arg(CDSe.FieldByName(QStringLiteral("KW")).AsInteger(), 2, 10,
-                                                           QLatin1Char('0'))});
+    ExportFile = ksb::declarations::ExportCells(
+        this, EDfname->text(), QStringLiteral("IC-Listing %1 - %2.xlsx").arg(VolgNr).arg(DossierNaam), [this] {
+            QList<ksb::office::CellValue> cells;
+            int row = ksb::declarations::StartRow(EDStartRow->text());
+            const QChar btwnr = ksb::declarations::ColumnLetter(EDbtwnr->text());
+            const QChar code = ksb::declarations::ColumnLetter(EDcode->text());
+            const QChar bedrag = ksb::declarations::ColumnLetter(EDbedrag->text());
+            const QChar correctie = ksb::declarations::ColumnLetter(EDcorrectie->text());
+            const QChar kw = ksb::declarations::ColumnLetter(EDkw->text());
+            const auto twoOrFour = [](int n, int width) { return QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')); };
+            if (CDSe.Active())
+                for (CDSe.First(); !CDSe.Eof(); CDSe.Next(), ++row) {
+                    const auto field = [this](const char *name) -> ksb::memtable::TField & { return CDSe.FieldByName(QLatin1String(name)); };
+                    cells.append({ksb::office::cellRef(btwnr, row), field("BTWNR").AsString()});
+                    cells.append({ksb::office::cellRef(code, row), field("ICCODE").AsString()});
+                    cells.append({ksb::office::cellRef(bedrag, row), field("BEDRAG").AsFloat()});
+                    // Only a correction line has a year and period.
+                    if (const int jaar = field("JAAR").AsInteger(); jaar != 0) {
+                        cells.append({ksb::office::cellRef(correctie, row), twoOrFour(jaar, 4)});
+                        cells.append({ksb::office::cellRef(kw, row), twoOrFour(field("KW").AsInteger(), 2)});
+                    }
                 }
-            }
-        }
-    } catch (const std::exception &e) {
-        ksb::declarations::PlainMessage(this, QStringLiteral("FOUT : bij exporteren naar Excel.\r\n\r\n")
-                                                  + QString::fromUtf8(e.what()));
-        return;
-    }
-    ExportFile = ksb::declarations::WriteExportWorkbook(
-        this, EDfname->text(), QStringLiteral("IC-Listing %1 - %2.xlsx").arg(VolgNr).arg(DossierNaam), cells);
+            return cells;
+        });
 }
 
 void TKSB3340Form::keyPressEvent(QKeyEvent *event)

@@ -75,4 +75,17 @@ QString WriteExportWorkbook(QWidget *owner, const QString &profile, const QStrin
     return path;
 }
 
+QString ExportCells(QWidget *owner, const QString &profile, const QString &name,
+                    const std::function<QList<ksb::office::CellValue>()> &cells)
+{
+    QList<ksb::office::CellValue> made;
+    try {
+        made = cells();
+    } catch (const std::exception &e) {
+        PlainMessage(owner, QStringLiteral("FOUT : bij exporteren naar Excel.") + kTwoBreaks + QString::fromUtf8(e.what()));
+        return QString();
+    }
+    return WriteExportWorkbook(owner, profile, name, made);
+}
+
 } // namespace ksb::declarations

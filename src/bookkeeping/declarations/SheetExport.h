@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace ksb::declarations {
@@ -28,5 +30,11 @@ void PlainMessage(QWidget *owner, const QString &text);
 // "FOUT : bij exporteren naar Excel." for a file that cannot be written).
 QString WriteExportWorkbook(QWidget *owner, const QString &profile, const QString &name,
                             const QList<ksb::office::CellValue> &cells);
+
+// As WriteExportWorkbook with the cells that `cells` makes; an error while making them
+// (an empty column field, a start row that is no number) is shown as
+// "FOUT : bij exporteren naar Excel." with the reason, and nothing is written.
+QString ExportCells(QWidget *owner, const QString &profile, const QString &name,
+                    const std::function<QList<ksb::office::CellValue>()> &cells);
 
 } // namespace ksb::declarations
