@@ -1,21 +1,16 @@
 #include "KSB3031.h"
 #include "SheetExport.h"
 
-#include "NewWorkbook.h"
-#include "ProfileWorkbook.h"
 
 #include "BASE500Objects.h"
 #include "ClientVar.h"
 #include "DMForm.h"
 #include "KSB500Objects.h"
-#include "PlatformCode.h"
 #include "Presenter.h"
 #include "ReportFailure.h"
-#include "SafePath.h"
 #include "WindowKit.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QDoubleValidator>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -25,7 +20,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
