@@ -67,7 +67,8 @@ int dossierOf(const Call &c)
     return c.session ? c.session->dossierId : -1;
 }
 
-// A statement group that is rolled back unless committed.
+// The demo seed's statements as one group, rolled back unless committed. Handlers use the
+// storage's write transaction instead.
 class Transaction {
 public:
     explicit Transaction(QSqlDatabase db) : m_db(db) { m_db.transaction(); }
@@ -254,13 +255,11 @@ void insertStructure(Call &c)
         return;
     }
     QSqlDatabase db = dbOf(c);
-    Transaction t(db);
     const int nr = nextStructureNumber(db, dossierOf(c), QStringLiteral("M"));
     run(db,
         QStringLiteral("INSERT INTO balsh (dossierid, soort, nr, titel, oms, islocked, btype, comm, witruimte) "
                        "VALUES (?, 'M', ?, ?, ?, ?, ?, ?, ?)"),
         {dossierOf(c), nr, c.inString(1), c.inString(2), c.inString(3), c.inString(4), c.inString(5), c.inInt(6)});
-    t.commit();
     answer(c, okResult());
 }
 
@@ -283,11 +282,9 @@ void deleteStructure(Call &c)
     if (!needsLevel(c) || !linesMayChange(c, c.inString(0), c.inInt(1)))
         return;
     QSqlDatabase db = dbOf(c);
-    Transaction t(db);
     const QVariantList key{dossierOf(c), c.inString(0).trimmed(), c.inInt(1)};
     run(db, QStringLiteral("DELETE FROM balsd WHERE dossierid = ? AND soort = ? AND nr = ?"), key);
     run(db, QStringLiteral("DELETE FROM balsh WHERE dossierid = ? AND soort = ? AND nr = ?"), key);
-    t.commit();
     answer(c, okResult());
 }
 
@@ -304,13 +301,11 @@ void convertStructure(Call &c)
         return;
     }
     const QString to = from == QLatin1String("I") ? QStringLiteral("M") : QStringLiteral("I");
-    Transaction t(db);
     const int nr = nextStructureNumber(db, dossierOf(c), to);
     for (const char *table : {"balsh", "balsd"})
         run(db, QStringLiteral("UPDATE %1 SET soort = ?, nr = ? WHERE dossierid = ? AND soort = ? AND nr = ?")
                     .arg(QLatin1String(table)),
             {to, nr, dossierOf(c), from, c.inInt(1)});
-    t.commit();
     answer(c, okResult());
 }
 
@@ -368,11 +363,9 @@ void storeLineCall(Call &c, bool insert)
         answer(c, failure(QStringLiteral("Lijn %1 : %2.").arg(line.Lynnr).arg(fault)));
         return;
     }
-    Transaction t(db);
     run(db, QStringLiteral("DELETE FROM balsd WHERE dossierid = ? AND soort = ? AND nr = ? AND lynnr = ?"),
         {dossierOf(c), line.Soort, line.Nr, line.Lynnr});
     storeLine(db, dossierOf(c), line);
-    t.commit();
     answer(c, okResult());
 }
 
@@ -435,7 +428,6 @@ void totalToSubtotal(Call &c)
                            {dossier, soort, nr, lynnr});
     if (before.next())
         section = before.value(0).toInt();
-    Transaction t(db);
     const int volgnr =
         nextNumber(db, QStringLiteral("SELECT COALESCE(MAX(volgnr), 0) FROM balsubh WHERE dossier = ?"), {dossier});
     run(db, QStringLiteral("INSERT INTO balsubh (dossier, volgnr, oms, soort) VALUES (?, ?, ?, ?)"),
@@ -454,7 +446,6 @@ void totalToSubtotal(Call &c)
     line.dossier = dossier;
     line.subtot = volgnr;
     storeLine(db, dossier, line);
-    t.commit();
     answer(c, okResult());
 }
 
@@ -499,7 +490,6 @@ void importLines(Call &c)
         }
         seen.insert(l.Lynnr);
     }
-    Transaction t(db);
     run(db, QStringLiteral("DELETE FROM balsd WHERE dossierid = ? AND soort = ? AND nr = ?"), {dossierOf(c), soort, nr});
     for (int i = 0; i < list->Count(); ++i) {
         TBALSd l = *(*list)[i];
@@ -507,7 +497,6 @@ void importLines(Call &c)
         l.Nr = nr;
         storeLine(db, dossierOf(c), l);
     }
-    t.commit();
     answer(c, okResult());
 }
 
@@ -581,12 +570,10 @@ void insertSubtotal(Call &c)
     if (!needsLevel(c))
         return;
     QSqlDatabase db = dbOf(c);
-    Transaction t(db);
     const int volgnr =
         nextNumber(db, QStringLiteral("SELECT COALESCE(MAX(volgnr), 0) FROM balsubh WHERE dossier = ?"), {dossierOf(c)});
     run(db, QStringLiteral("INSERT INTO balsubh (dossier, volgnr, oms, toelichting, codes, soort) VALUES (?, ?, ?, ?, ?, ?)"),
         {dossierOf(c), volgnr, c.inString(0), c.inString(1), c.inString(2), qBound(0, c.inInt(3), 3)});
-    t.commit();
     answer(c, okResult());
 }
 
@@ -613,10 +600,8 @@ void deleteSubtotal(Call &c)
         answer(c, failure(QStringLiteral("Het subtotaal wordt gebruikt in een balansstructuur.")));
         return;
     }
-    Transaction t(db);
     run(db, QStringLiteral("DELETE FROM balsubd WHERE dossier = ? AND volgnr = ?"), {c.inInt(0), c.inInt(1)});
     run(db, QStringLiteral("DELETE FROM balsubh WHERE dossier = ? AND volgnr = ?"), {c.inInt(0), c.inInt(1)});
-    t.commit();
     answer(c, okResult());
 }
 
@@ -666,12 +651,10 @@ void insertRange(Call &c)
     if (!needsLevel(c) || !ownSubtotal(c, c.inInt(0), c.inInt(1)) || !rangeFits(c, c.inString(2), c.inString(3)))
         return;
     QSqlDatabase db = dbOf(c);
-    Transaction t(db);
     const int nr = nextNumber(db, QStringLiteral("SELECT COALESCE(MAX(nr), 0) FROM balsubd WHERE dossier = ? AND volgnr = ?"),
                               {c.inInt(0), c.inInt(1)});
     run(db, QStringLiteral("INSERT INTO balsubd (dossier, volgnr, nr, van, tot) VALUES (?, ?, ?, ?, ?)"),
         {c.inInt(0), c.inInt(1), nr, c.inString(2), c.inString(3)});
-    t.commit();
     answer(c, okResult());
 }
 
@@ -829,12 +812,10 @@ void answerExternalStructures(Call &c)
     answer(c, okResult());
 }
 
-void importExternalStructure(Call &c)
+// The structure (kind, nr) of another dossier of the customer, with its lines, becomes a
+// self-made structure of the open dossier.
+static void importExternalInto(Call &c, QSqlDatabase db)
 {
-    if (!needsLevel(c))
-        return;
-    QSqlDatabase db = dbOf(c);
-    createTables(db);
     const int from = c.inInt(0), target = dossierOf(c);
     const QString soort = c.inString(1).trimmed();
     const int nr = c.inInt(2);
@@ -842,7 +823,6 @@ void importExternalStructure(Call &c)
         answer(c, failure(QStringLiteral("De structuur bestaat niet in dat dossier.")));
         return;
     }
-    Transaction t(db);
     const int newNr = nextStructureNumber(db, target, QStringLiteral("M"));
     run(db,
         QStringLiteral("INSERT INTO balsh (dossierid, soort, nr, oms, islocked, comm, btype, witruimte, titel) "
@@ -881,8 +861,16 @@ void importExternalStructure(Call &c)
                 {target, copy, target, newNr, from, old});
         }
     }
-    t.commit();
     answer(c, okResult());
+}
+
+void importExternalStructure(Call &c)
+{
+    if (!needsLevel(c))
+        return;
+    createTables(dbOf(c));
+    // The other dossier's structure and the next free number stay so until the copy is stored.
+    c.server.storage().writeTransaction([&c](QSqlDatabase db) { importExternalInto(c, db); });
 }
 
 void installBalanceStructures(StandinServer &server)
@@ -897,27 +885,32 @@ void installBalanceStructures(StandinServer &server)
                           false}});
     if (server.options().demo)
         seedDemo(db);
+    // Each write runs in one write transaction: the structure or subtotal it checks, and the
+    // next free number it takes, stay so until its change is stored.
+    const auto writing = [](Handler write) {
+        return [write](Call &c) { c.server.storage().writeTransaction([&](QSqlDatabase) { write(c); }); };
+    };
     server.addHandler(QStringLiteral("B_BALSH_GET"), getStructures);
-    server.addHandler(QStringLiteral("B_BALSH_Insert"), insertStructure);
-    server.addHandler(QStringLiteral("B_BALSH_Update"), updateStructure);
-    server.addHandler(QStringLiteral("B_BALSH_Delete"), deleteStructure);
-    server.addHandler(QStringLiteral("B_BALSH_Omzetten_Intern"), convertStructure);
+    server.addHandler(QStringLiteral("B_BALSH_Insert"), writing(insertStructure));
+    server.addHandler(QStringLiteral("B_BALSH_Update"), writing(updateStructure));
+    server.addHandler(QStringLiteral("B_BALSH_Delete"), writing(deleteStructure));
+    server.addHandler(QStringLiteral("B_BALSH_Omzetten_Intern"), writing(convertStructure));
     server.addHandler(QStringLiteral("B_BALSD_GET"), getLines);
-    server.addHandler(QStringLiteral("B_BALSD_Insert"), [](Call &c) { storeLineCall(c, true); });
-    server.addHandler(QStringLiteral("B_BALSD_Update"), [](Call &c) { storeLineCall(c, false); });
-    server.addHandler(QStringLiteral("B_BALSD_Delete"), deleteLine);
-    server.addHandler(QStringLiteral("B_BALSD_OmzettenNaarSubtot2"), totalToSubtotal);
-    server.addHandler(QStringLiteral("B_BALSD_Import"), importLines);
+    server.addHandler(QStringLiteral("B_BALSD_Insert"), writing([](Call &c) { storeLineCall(c, true); }));
+    server.addHandler(QStringLiteral("B_BALSD_Update"), writing([](Call &c) { storeLineCall(c, false); }));
+    server.addHandler(QStringLiteral("B_BALSD_Delete"), writing(deleteLine));
+    server.addHandler(QStringLiteral("B_BALSD_OmzettenNaarSubtot2"), writing(totalToSubtotal));
+    server.addHandler(QStringLiteral("B_BALSD_Import"), writing(importLines));
     server.addHandler(QStringLiteral("B_BALSUBH_Get"), [](Call &c) { getSubtotals(c, false); });
     server.addHandler(QStringLiteral("B_BALSUBH_Ongebruikte"), [](Call &c) { getSubtotals(c, true); });
-    server.addHandler(QStringLiteral("B_BALSUBH_Insert"), insertSubtotal);
-    server.addHandler(QStringLiteral("B_BALSUBH_Update"), updateSubtotal);
-    server.addHandler(QStringLiteral("B_BALSUBH_Delete"), deleteSubtotal);
+    server.addHandler(QStringLiteral("B_BALSUBH_Insert"), writing(insertSubtotal));
+    server.addHandler(QStringLiteral("B_BALSUBH_Update"), writing(updateSubtotal));
+    server.addHandler(QStringLiteral("B_BALSUBH_Delete"), writing(deleteSubtotal));
     server.addHandler(QStringLiteral("B_BALSUBD_Get"), getRanges);
-    server.addHandler(QStringLiteral("B_BALSUBD_Insert"), insertRange);
-    server.addHandler(QStringLiteral("B_BALSUBD_Update"), updateRange);
-    server.addHandler(QStringLiteral("B_BALSUBD_Delete"), deleteRange);
-    server.addHandler(QStringLiteral("B_BALSUBD_DeleteEmptyRows"), deleteEmptyRanges);
+    server.addHandler(QStringLiteral("B_BALSUBD_Insert"), writing(insertRange));
+    server.addHandler(QStringLiteral("B_BALSUBD_Update"), writing(updateRange));
+    server.addHandler(QStringLiteral("B_BALSUBD_Delete"), writing(deleteRange));
+    server.addHandler(QStringLiteral("B_BALSUBD_DeleteEmptyRows"), writing(deleteEmptyRanges));
 }
 
 } // namespace ksb::standin

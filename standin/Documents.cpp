@@ -1,5 +1,6 @@
 #include "Documents.h"
 #include "Answers.h"
+#include "DocumentEntry.h"
 
 #include "StandinServer.h"
 
@@ -69,6 +70,7 @@ void prepareTables(QSqlDatabase db)
                      QStringLiteral("ALTER TABLE doc_headers ADD COLUMN %1 %2")
                          .arg(QLatin1String(col.name), QLatin1String(col.decl)),
                      {}, "extending the document headers");
+    prepareEntryTables(db);
 }
 
 // A text for a NOT NULL column: a null string is stored as empty.
@@ -77,23 +79,11 @@ QString nn(const QString &s)
     return s.isNull() ? QStringLiteral("") : s;
 }
 
-struct DocKey {
-    int bjnr = 0;
-    QString soortdoc, dagb;
-    int volgnr = 0;
-};
-
 DocKey keyOf(const Call &c, int first = 0)
 {
     return {c.inInt(first), c.inString(first + 1).trimmed(), c.inString(first + 2).trimmed(), c.inInt(first + 3)};
 }
 
-const char *const kKeyWhere = "dossierid = ? AND bjnr = ? AND soortdoc = ? AND dagb = ? AND volgnr = ?";
-
-QVariantList keyValues(int dossier, const DocKey &k)
-{
-    return {dossier, k.bjnr, k.soortdoc, k.dagb, k.volgnr};
-}
 
 // The fiscal year's state for writes: empty when documents may be written in it, else the
 // reason. `closedOnly` tells the caller that the year exists but is closed.
@@ -116,36 +106,29 @@ QString yearRefusal(QSqlDatabase db, int dossier, int bjnr, bool *closed = nullp
     return QString();
 }
 
-// The header's status, or -1 when the document does not exist.
-int statusOf(QSqlDatabase db, int dossier, const DocKey &k)
-{
-    QSqlQuery q = runBound(db, QStringLiteral("SELECT status FROM doc_headers WHERE %1").arg(QLatin1String(kKeyWhere)),
-                           keyValues(dossier, k), "reading a document");
-    return q.next() ? q.value(0).toInt() : -1;
-}
 
-// The critical faults that keep a document from being booked: no lines, lines out of
-// balance, and for purchases and sales no relation line.
-QStringList criticalFaults(QSqlDatabase db, int dossier, const DocKey &k)
+// The one check of a document: its journal lines must balance; purchase and sales
+// documents are further checked on their header, booking lines and VAT grids, the other
+// kinds need journal lines.
+CheckFindings checkOf(QSqlDatabase db, int dossier, const DocKey &k)
 {
+    CheckFindings f;
+    const bool av = k.soortdoc == QLatin1String("A") || k.soortdoc == QLatin1String("V");
+    if (av)
+        entryFindings(db, dossier, k, f);
     QSqlQuery q = runBound(db,
-                           QStringLiteral("SELECT COUNT(*), COALESCE(SUM(db), 0), COALESCE(SUM(cr), 0), "
-                                          "COALESCE(SUM(CASE WHEN kl <> '' AND klnr <> '' THEN 1 ELSE 0 END), 0) "
+                           QStringLiteral("SELECT COUNT(*), COALESCE(SUM(db), 0), COALESCE(SUM(cr), 0) "
                                           "FROM doc_lines WHERE %1")
                                .arg(QLatin1String(kKeyWhere)),
                            keyValues(dossier, k), "checking a document");
     q.next();
-    QStringList faults;
-    const bool av = k.soortdoc == QLatin1String("A") || k.soortdoc == QLatin1String("V");
-    if (av && q.value(3).toInt() == 0)
-        faults << QStringLiteral("Geen klant/leverancier ingegeven.");
-    if (q.value(0).toInt() == 0)
-        faults << QStringLiteral("Het document heeft geen boekingslijnen.");
+    if (q.value(0).toInt() == 0 && !av)
+        f.critical << QStringLiteral("Het document heeft geen boekingslijnen.");
     else if (std::abs(q.value(1).toDouble() - q.value(2).toDouble()) > 0.005)
-        faults << QStringLiteral("Het document is niet in evenwicht (debet %1, credit %2).")
-                      .arg(q.value(1).toDouble(), 0, 'f', 2)
-                      .arg(q.value(2).toDouble(), 0, 'f', 2);
-    return faults;
+        f.critical << QStringLiteral("Het document is niet in evenwicht (debet %1, credit %2).")
+                          .arg(q.value(1).toDouble(), 0, 'f', 2)
+                          .arg(q.value(2).toDouble(), 0, 'f', 2);
+    return f;
 }
 
 // The conditions of a document selection as SQL over doc_headers h, with bound values.
@@ -247,12 +230,6 @@ QString orderBy(int sorted)
     }
 }
 
-struct OutColumn {
-    const char *name;
-    FieldType type;
-    int size;
-};
-
 // The columns of "DOCH", in the order of the catalogue.
 const OutColumn kDocColumns[] = {
     {"bjnr", FieldType::Integer, 0},      {"soortdoc", FieldType::String, 1},   {"dagb", FieldType::String, 6},
@@ -273,26 +250,6 @@ const OutColumn kDocColumns[] = {
     {"lbtwdoc", FieldType::Currency, 0},  {"lomzbasis", FieldType::Currency, 0}, {"lbtwbasis", FieldType::Currency, 0},
     {"btwrman", FieldType::String, 1},
 };
-
-std::unique_ptr<TFDMemTable> tableFrom(QSqlQuery &q, const OutColumn *cols, int count)
-{
-    auto t = std::make_unique<TFDMemTable>();
-    for (int i = 0; i < count; ++i)
-        t->AddField(QLatin1String(cols[i].name), cols[i].type, cols[i].size);
-    t->Open();
-    const QSqlRecord rec = q.record();
-    std::vector<int> at(count);
-    for (int i = 0; i < count; ++i)
-        at[i] = rec.indexOf(QLatin1String(cols[i].name));
-    while (q.next()) {
-        t->Append();
-        for (int i = 0; i < count; ++i)
-            if (at[i] >= 0 && !q.isNull(at[i]))
-                t->Fields(i).SetAsVariant(q.value(at[i]));
-        t->Post();
-    }
-    return t;
-}
 
 // The document rows of a selection. Overview and whole-selection reads give one row per
 // document with its relation's line (the first line on a customer or supplier; for
@@ -388,18 +345,6 @@ void getDocuments(Call &c)
     sets.Add(QStringLiteral("PEPPOLCOUNT"), std::move(peppol));
     c.setRecord(resultAt, *okResult());
     c.setDataSets(c.resultOrdinal(), sets);
-}
-
-// The write rules of a fiscal year for the session: open and bookable, or for deletes
-// closed years too when the user is a system administrator. Answers the refusal itself.
-bool mayWriteIn(Call &c, int bjnr, bool isDelete)
-{
-    bool closed = false;
-    const QString refusal = yearRefusal(c.server.storage().db(), c.session->dossierId, bjnr, &closed);
-    if (refusal.isEmpty() || (isDelete && closed && sessionLevel(c) >= LevelSysAdmin))
-        return true;
-    c.setRecord(c.resultOrdinal(), *failure(refusal));
-    return false;
 }
 
 bool journalExists(QSqlDatabase db, int dossier, int bjnr, const QString &soortdoc, const QString &dagb)
@@ -604,10 +549,8 @@ void checkDocument(Call &c)
         c.setRecord(c.resultOrdinal(), *failure(kNotFound));
         return;
     }
-    const QStringList faults = criticalFaults(db, c.session->dossierId, k);
     auto r = okResult();
-    r->xCrErr = int(faults.size());
-    r->ExtMss = faults.join(u'\r');
+    checkOf(db, c.session->dossierId, k).putInto(*r);
     c.setRecord(c.resultOrdinal(), *r);
 }
 
@@ -693,6 +636,18 @@ void addDemoDocument(QSqlDatabase db, int dossier, const char *soortdoc, const c
              {dossier, QLatin1String(soortdoc), QLatin1String(dagb), volgnr, status, QLatin1String(doc), bdatum, bdatum,
               bdatum + 30, bdatum, nn(klnr), ref, munt, koers, totaal, btw, bs, es, comm, lock},
              "demo documents");
+    // Purchases and sales carry the booking lines their cost or revenue lines came from.
+    const bool entry = *soortdoc == 'A' || *soortdoc == 'V';
+    int d1 = 0;
+    for (const DemoLine &l : lines)
+        if (entry && (l.brs[0] == '6' || l.brs[0] == '7'))
+            runBound(db,
+                     QStringLiteral("INSERT INTO doc_d1 (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, brs, oms, bbasis, "
+                                    "aftrekp, btwc, btwt, bvrst) VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, 100, ?, 4, 'NORMAAL')"),
+                     {dossier, QLatin1String(soortdoc), QLatin1String(dagb), volgnr, ++d1, QLatin1String(l.brs),
+                      QString::fromUtf8(l.oms), *soortdoc == 'A' ? l.db - l.cr : l.cr - l.db,
+                      *soortdoc == 'A' ? QStringLiteral("A81") : QStringLiteral("V21")},
+                     "demo booking lines");
     int lynnr = 0;
     for (const DemoLine &l : lines)
         runBound(db,
@@ -755,6 +710,56 @@ void seedDemoDocuments(QSqlDatabase db)
 
 } // namespace
 
+std::unique_ptr<TFDMemTable> tableFrom(QSqlQuery &q, const OutColumn *cols, int count)
+{
+    auto t = std::make_unique<TFDMemTable>();
+    for (int i = 0; i < count; ++i)
+        t->AddField(QLatin1String(cols[i].name), cols[i].type, cols[i].size);
+    t->Open();
+    const QSqlRecord rec = q.record();
+    std::vector<int> at(count);
+    for (int i = 0; i < count; ++i)
+        at[i] = rec.indexOf(QLatin1String(cols[i].name));
+    while (q.next()) {
+        t->Append();
+        for (int i = 0; i < count; ++i)
+            if (at[i] >= 0 && !q.isNull(at[i]))
+                t->Fields(i).SetAsVariant(q.value(at[i]));
+        t->Post();
+    }
+    return t;
+}
+
+int statusOf(QSqlDatabase db, int dossier, const DocKey &k)
+{
+    QSqlQuery q = runBound(db, QStringLiteral("SELECT status FROM doc_headers WHERE %1").arg(QLatin1String(kKeyWhere)),
+                           keyValues(dossier, k), "reading a document");
+    return q.next() ? q.value(0).toInt() : -1;
+}
+
+// The write rules of a fiscal year for the session: open and bookable, or for deletes
+// closed years too when the user is a system administrator. Answers the refusal itself.
+bool mayWriteIn(Call &c, int bjnr, bool isDelete)
+{
+    bool closed = false;
+    const QString refusal = yearRefusal(c.server.storage().db(), c.session->dossierId, bjnr, &closed);
+    if (refusal.isEmpty() || (isDelete && closed && sessionLevel(c) >= LevelSysAdmin))
+        return true;
+    c.setRecord(c.resultOrdinal(), *failure(refusal));
+    return false;
+}
+
+std::unique_ptr<TFDMemTable> documentHeaderRow(QSqlDatabase db, int dossier, const DocKey &k)
+{
+    auto sel = ksb::datasnap::makeRecord<TDOCSel>();
+    sel->QRYnr = 3;
+    sel->Bjnr = k.bjnr;
+    sel->SoortDoc = k.soortdoc;
+    sel->Dagb = k.dagb;
+    sel->Volgnr = k.volgnr;
+    return documentRows(db, dossier, *sel);
+}
+
 std::unique_ptr<TResult> bookDocuments(QSqlDatabase db, int dossier, const TDOCSel &sel)
 {
     auto r = okResult();
@@ -770,10 +775,11 @@ std::unique_ptr<TResult> bookDocuments(QSqlDatabase db, int dossier, const TDOCS
             }
             continue;
         }
-        const QStringList faults = criticalFaults(db, dossier, k);
-        if (!faults.isEmpty()) {
+        const CheckFindings found = checkOf(db, dossier, k);
+        if (found.crErr() > 0) {
             ++r->xErr;
-            reasons << QStringLiteral("%1-%2 volgnr %3 : ").arg(k.soortdoc, k.dagb).arg(k.volgnr) + faults.join(u' ');
+            reasons << QStringLiteral("%1-%2 volgnr %3 : ").arg(k.soortdoc, k.dagb).arg(k.volgnr)
+                           + (found.critical + found.criticalCodes).join(u' ');
             continue;
         }
         runBound(db, QStringLiteral("UPDATE doc_headers SET status = 2 WHERE %1").arg(QLatin1String(kKeyWhere)),
@@ -804,6 +810,7 @@ void installDocuments(StandinServer &server)
     server.addHandler(QStringLiteral("B_DOC_AV_CheckDocument"), checkDocument);
     server.addHandler(QStringLiteral("B_DOC_FD_CheckDocument"), checkDocument);
     server.addHandler(QStringLiteral("B_DOC_H_DefBoeken"), defBoeken);
+    installDocumentEntry(server);
 }
 
 } // namespace ksb::standin

@@ -7,13 +7,60 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariantList>
+
+#include <memory>
 
 class TDOCSel;
 class TResult;
 
+#include "MemTable.h"
+
+#include <initializer_list>
+
+class QSqlQuery;
+
 namespace ksb::standin {
 
+class Call;
 class StandinServer;
+
+// The key of one document.
+struct DocKey {
+    int bjnr = 0;
+    QString soortdoc, dagb;
+    int volgnr = 0;
+};
+
+inline constexpr const char *kKeyWhere = "dossierid = ? AND bjnr = ? AND soortdoc = ? AND dagb = ? AND volgnr = ?";
+inline QVariantList keyValues(int dossier, const DocKey &k)
+{
+    return {dossier, k.bjnr, k.soortdoc, k.dagb, k.volgnr};
+}
+
+// The header's status, or -1 when the document does not exist.
+int statusOf(QSqlDatabase db, int dossier, const DocKey &k);
+
+// The write rules of a fiscal year for the session: open and bookable, or for deletes
+// closed years too when the user is a system administrator. Answers the refusal itself.
+bool mayWriteIn(Call &c, int bjnr, bool isDelete);
+
+// A column of an answer's dataset.
+struct OutColumn {
+    const char *name;
+    ksb::memtable::FieldType type;
+    int size;
+};
+// A dataset of these columns filled from the rows of a run query (columns it lacks stay
+// empty).
+std::unique_ptr<ksb::memtable::TFDMemTable> tableFrom(QSqlQuery &q, const OutColumn *cols, int count);
+inline std::unique_ptr<ksb::memtable::TFDMemTable> tableFrom(QSqlQuery &q, std::initializer_list<OutColumn> cols)
+{
+    return tableFrom(q, cols.begin(), int(cols.size()));
+}
+
+// The one header row of a document with the list's columns (every column a header reads).
+std::unique_ptr<ksb::memtable::TFDMemTable> documentHeaderRow(QSqlDatabase db, int dossier, const DocKey &k);
 
 // Creates or extends the two tables, seeds the demo documents (with --demo) and registers
 // the document handlers.

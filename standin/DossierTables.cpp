@@ -60,12 +60,19 @@ const char *const kSchema[] = {
     "DEFAULT '')",
     "CREATE TABLE IF NOT EXISTS ksbbw (dossierid INTEGER NOT NULL, nr INTEGER NOT NULL, oms TEXT NOT NULL DEFAULT '', "
     "isvoldaan INTEGER NOT NULL DEFAULT 0)",
+    // A VAT code: the grids its base goes into on the debit (rNdb) and the credit side (rNcr).
     "CREATE TABLE IF NOT EXISTS bjbtwc (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, btwc TEXT NOT NULL, "
-    "oms TEXT NOT NULL DEFAULT '', r1db TEXT NOT NULL DEFAULT '', r1cr TEXT NOT NULL DEFAULT '')",
+    "oms TEXT NOT NULL DEFAULT '', r1db TEXT NOT NULL DEFAULT '', r1cr TEXT NOT NULL DEFAULT '', "
+    "soortdoc TEXT NOT NULL DEFAULT '', r2db TEXT NOT NULL DEFAULT '', r2cr TEXT NOT NULL DEFAULT '', "
+    "r3db TEXT NOT NULL DEFAULT '', r3cr TEXT NOT NULL DEFAULT '', brs TEXT NOT NULL DEFAULT '')",
     "CREATE TABLE IF NOT EXISTS bjbtwt (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, nr INTEGER NOT NULL, "
     "tarief REAL NOT NULL DEFAULT 0)",
+    // A booking proposal of purchases or sales with its VAT handling flags.
     "CREATE TABLE IF NOT EXISTS bjbvrst (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, soortdoc TEXT NOT NULL, "
-    "fc TEXT NOT NULL DEFAULT '', bvrst TEXT NOT NULL, oms TEXT NOT NULL DEFAULT '')",
+    "fc TEXT NOT NULL DEFAULT '', bvrst TEXT NOT NULL, oms TEXT NOT NULL DEFAULT '', "
+    "handbtw TEXT NOT NULL DEFAULT 'N', handmc TEXT NOT NULL DEFAULT 'N', handic TEXT NOT NULL DEFAULT 'N', "
+    "handverl TEXT NOT NULL DEFAULT 'N', handuitv TEXT NOT NULL DEFAULT 'N', handprive TEXT NOT NULL DEFAULT 'N', "
+    "isints TEXT NOT NULL DEFAULT 'N', iclcode TEXT NOT NULL DEFAULT '', isactief TEXT NOT NULL DEFAULT 'J')",
     "CREATE TABLE IF NOT EXISTS bjpm1 (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, nr INTEGER NOT NULL, "
     "oms TEXT NOT NULL DEFAULT '', par1 TEXT NOT NULL DEFAULT '', par2 TEXT NOT NULL DEFAULT '', "
     "getal1 REAL NOT NULL DEFAULT 0, getal2 REAL NOT NULL DEFAULT 0, datum1 REAL NOT NULL DEFAULT 0, "
@@ -112,9 +119,10 @@ QVector<KnownTable> tables()
         dossierTable(QStringLiteral("KSBBJ"), QStringLiteral("boekjaren"),
                      s({"nr", "kode", "oms", "van", "tot", "afgesloten", "soort"})),
         dossierTable(QStringLiteral("KSBBW"), QStringLiteral("ksbbw"), s({"nr", "oms", "isvoldaan"})),
-        dossierTable(QStringLiteral("btwc"), QStringLiteral("bjbtwc"), s({"btwc", "oms", "r1db", "r1cr"}), true),
+        dossierTable(QStringLiteral("btwc"), QStringLiteral("bjbtwc"), s({"btwc", "oms", "soortdoc", "r1db", "r1cr", "r2db", "r2cr", "r3db", "r3cr", "brs"}), true),
         dossierTable(QStringLiteral("btwt"), QStringLiteral("bjbtwt"), s({"nr", "tarief"}), true),
-        dossierTable(QStringLiteral("bvrst"), QStringLiteral("bjbvrst"), s({"soortdoc", "fc", "bvrst", "oms"}), true),
+        dossierTable(QStringLiteral("bvrst"), QStringLiteral("bjbvrst"), s({"soortdoc", "fc", "bvrst", "oms", "handbtw", "handmc", "handic", "handverl", "handuitv",
+                                                                 "handprive", "isints", "iclcode", "isactief"}), true),
         dossierTable(QStringLiteral("pm1"), QStringLiteral("bjpm1"),
                      s({"nr", "oms", "par1", "par2", "getal1", "getal2", "datum1", "datum2"}), true),
         // The fixed-asset groups.
@@ -308,11 +316,31 @@ void seedDemo(QSqlDatabase db)
         insert(db, QStringLiteral("INSERT INTO bjbtwt (dossierid, bjnr, nr, tarief) VALUES (?, 1, 1, 0), (?, 1, 2, 6), "
                                   "(?, 1, 3, 12), (?, 1, 4, 21)"),
                {id, id, id, id});
-        insert(db, QStringLiteral("INSERT INTO bjbtwc (dossierid, bjnr, btwc, oms, r1db, r1cr) VALUES "
-                                  "(?, 1, 'A21', 'Aankopen 21%', '82', '59'), (?, 1, 'V21', 'Verkopen 21%', '', '03')"),
-               {id, id});
-        insert(db, QStringLiteral("INSERT INTO bjbvrst (dossierid, bjnr, soortdoc, fc, bvrst, oms) VALUES "
-                                  "(?, 1, 'A', 'F', 'HUUR', 'Huur kantoor')"),
+        // VAT codes: purchases with the base in 81-83 (credit notes 85) or intra-community
+        // in 86 (84); sales with the base in 00-03 (credit notes 49).
+        insert(db, QStringLiteral("INSERT INTO bjbtwc (dossierid, bjnr, btwc, oms, soortdoc, r1db, r1cr) VALUES "
+                                  "(?, 1, 'A81', 'Handelsgoederen', 'A', '81', '85'), "
+                                  "(?, 1, 'A82', 'Diensten en diverse goederen', 'A', '82', '85'), "
+                                  "(?, 1, 'A83', 'Bedrijfsmiddelen', 'A', '83', '85'), "
+                                  "(?, 1, 'A86', 'Intracommunautaire aankopen', 'A', '86', '84'), "
+                                  "(?, 1, 'A21', 'Aankopen 21%', 'A', '82', '85'), "
+                                  "(?, 1, 'V00', 'Verkopen 0%', 'V', '49', '00'), "
+                                  "(?, 1, 'V06', 'Verkopen 6%', 'V', '49', '01'), "
+                                  "(?, 1, 'V12', 'Verkopen 12%', 'V', '49', '02'), "
+                                  "(?, 1, 'V21', 'Verkopen 21%', 'V', '49', '03')"),
+               {id, id, id, id, id, id, id, id, id});
+        // Active proposals of each kind for invoices and credit notes: ordinary VAT, none
+        // and intra-community; the relations name them as their defaults.
+        for (const char *soortdoc : {"A", "V"})
+            for (const char *fc : {"F", "C"})
+                insert(db, QStringLiteral("INSERT INTO bjbvrst (dossierid, bjnr, soortdoc, fc, bvrst, oms, handbtw, "
+                                          "handic, iclcode) VALUES (?, 1, ?, ?, 'NORMAAL', 'Normale BTW', 'J', 'N', ''), "
+                                          "(?, 1, ?, ?, 'GEEN', 'Geen BTW', 'N', 'N', ''), "
+                                          "(?, 1, ?, ?, 'IC', 'Intracommunautair', 'N', 'J', ?)"),
+                       {id, QLatin1String(soortdoc), QLatin1String(fc), id, QLatin1String(soortdoc), QLatin1String(fc), id,
+                        QLatin1String(soortdoc), QLatin1String(fc), *soortdoc == 'V' ? QStringLiteral("L") : QStringLiteral("")});
+        insert(db, QStringLiteral("INSERT INTO bjbvrst (dossierid, bjnr, soortdoc, fc, bvrst, oms, handbtw) VALUES "
+                                  "(?, 1, 'A', 'F', 'HUUR', 'Huur kantoor', 'J')"),
                {id});
     }
     insert(db, QStringLiteral("INSERT OR REPLACE INTO resourcestrings (module, id, oms1, oms2, oms3, oms4) VALUES "

@@ -21,6 +21,9 @@
 
 #include <httplib.h>
 
+#include <map>
+#include <mutex>
+
 namespace ksb::standin {
 
 using ksb::memtable::FieldType;
@@ -134,6 +137,10 @@ bool jobOfSession(QSqlDatabase db, const Session &s, int agsmid)
     return q.next() && (s.isAdmin || sameLogin(q.value(0).toString(), s.login));
 }
 
+// The job checks of each server.
+std::mutex g_checksMutex;
+std::map<const StandinServer *, std::vector<JobCheck>> g_checks;
+
 void addJob(Call &c)
 {
     if (!needsDossier(c))
@@ -143,6 +150,18 @@ void addJob(Call &c)
     if (!pars) {
         c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("FOUT : Geen parameters voor de achtergrondopdracht.")));
         return;
+    }
+    std::vector<JobCheck> checks;
+    {
+        std::lock_guard lock(g_checksMutex);
+        checks = g_checks[&c.server];
+    }
+    for (const JobCheck &check : checks) {
+        const QString refusal = check(c, *pars);
+        if (!refusal.isEmpty()) {
+            c.setRecord(c.resultOrdinal(), *failure(refusal));
+            return;
+        }
     }
     const Session &s = *c.session;
     QSqlDatabase db = c.server.storage().db();
@@ -433,6 +452,12 @@ QByteArray smallPdf(const QString &text)
     return pdf;
 }
 
+void addJobCheck(StandinServer &server, JobCheck check)
+{
+    std::lock_guard lock(g_checksMutex);
+    g_checks[&server].push_back(std::move(check));
+}
+
 int runPendingJobs(QSqlDatabase db)
 {
     struct Pending {
@@ -497,6 +522,11 @@ int runPendingJobs(QSqlDatabase db)
 
 void registerJobHandlers(StandinServer &server)
 {
+    {
+        // A new server at the address of an earlier one starts without its checks.
+        std::lock_guard lock(g_checksMutex);
+        g_checks.erase(&server);
+    }
     QSqlDatabase db = server.storage().db();
     for (const char *sql : kSchema)
         runJobs(db, QLatin1String(sql), {});

@@ -19,16 +19,25 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QSqlDatabase;
+class TRPars;
 
 namespace ksb::standin {
 
+class Call;
 class StandinServer;
 
 // Registers the job and report-archive handlers and creates their tables.
 void registerJobHandlers(StandinServer &server);
+
+// A check of a submitted job's parameters before it is queued: an empty text accepts it,
+// any other refuses it with that text. Checks are added while setting the server up,
+// after registerJobHandlers.
+using JobCheck = std::function<QString(Call &call, const TRPars &pars)>;
+void addJobCheck(StandinServer &server, JobCheck check);
 
 // Completes every job waiting in the queue (status 0 or 1): a report job gets its PDF in
 // the archive; every job ends with status 3 and a successful result. Returns how many

@@ -563,16 +563,21 @@ void installLedger(StandinServer &server)
           true}});
     if (server.options().demo)
         seedDemo(db);
+    // Each write runs in one write transaction: the account or unit it finds (or finds
+    // missing, or free of bookings) stays so until its change is stored.
+    const auto writing = [](Handler write) {
+        return [write](Call &c) { c.server.storage().writeTransaction([&](QSqlDatabase) { write(c); }); };
+    };
     server.addHandler(QStringLiteral("B_AR_Get"), getAccounts);
-    server.addHandler(QStringLiteral("B_AR_Insert"), [](Call &c) { storeAccount(c, true); });
-    server.addHandler(QStringLiteral("B_AR_Update"), [](Call &c) { storeAccount(c, false); });
-    server.addHandler(QStringLiteral("B_AR_Copy"), copyAccount);
-    server.addHandler(QStringLiteral("B_AR_Delete"), deleteAccount);
-    server.addHandler(QStringLiteral("B_HOEV_Insert"), [](Call &c) { changeUnit(c, 'I'); });
-    server.addHandler(QStringLiteral("B_HOEV_Update"), [](Call &c) { changeUnit(c, 'U'); });
-    server.addHandler(QStringLiteral("B_HOEV_Delete"), [](Call &c) { changeUnit(c, 'D'); });
+    server.addHandler(QStringLiteral("B_AR_Insert"), writing([](Call &c) { storeAccount(c, true); }));
+    server.addHandler(QStringLiteral("B_AR_Update"), writing([](Call &c) { storeAccount(c, false); }));
+    server.addHandler(QStringLiteral("B_AR_Copy"), writing(copyAccount));
+    server.addHandler(QStringLiteral("B_AR_Delete"), writing(deleteAccount));
+    server.addHandler(QStringLiteral("B_HOEV_Insert"), writing([](Call &c) { changeUnit(c, 'I'); }));
+    server.addHandler(QStringLiteral("B_HOEV_Update"), writing([](Call &c) { changeUnit(c, 'U'); }));
+    server.addHandler(QStringLiteral("B_HOEV_Delete"), writing([](Call &c) { changeUnit(c, 'D'); }));
     server.addHandler(QStringLiteral("B_BJ_CheckCentralisatieRekeningen"), checkCentralisation);
-    server.addHandler(QStringLiteral("B_SilverFinSync"), syncSilverfin);
+    server.addHandler(QStringLiteral("B_SilverFinSync"), writing(syncSilverfin));
 }
 
 } // namespace ksb::standin

@@ -176,7 +176,7 @@ ListQuery buildListQuery(const TADRSel &s, int dossierId, QString *error)
     }
     const bool withSaldo = s.Saldo || s.EnkelSaldo || s.Sorted == 5 || s.Sorted == 6;
     QString sql = QStringLiteral(
-        "SELECT a.kl, a.klnr, a.naam1, a.voornaam, a.aans1, COALESCE(c.contactid, 0), a.doslocked, %1, "
+        "SELECT a.kl, a.klnr, a.naam1, a.voornaam, a.aans1, COALESCE(c.contactid, 0) AS contactid, a.doslocked, %1, "
         "COALESCE(k.kverz, 'N'), COALESCE(k.limiet, 0), a.gem FROM dosadr a "
         "LEFT JOIN doscontacts c ON c.dossierid = a.dossierid AND c.kl = a.kl AND c.klnr = a.klnr%2 "
         "LEFT JOIN dosadrksb k ON k.dossierid = a.dossierid AND k.kl = a.kl AND k.klnr = a.klnr ")
@@ -472,11 +472,11 @@ void seedDemo(QSqlDatabase db)
         QVariantHash params = {{"dossierid", 1}, {"kl", kl}, {"klnr", klnr}, {"btwt", foreign ? 1 : 4}};
         if (kl == QLatin1String("L")) {
             // Purchases: the rent proposal of the demo year, a cost account.
-            params.insert({{"bvrstf", nr == 1 ? "HUUR" : ""}, {"bvrstc", ""}, {"brs1", "604000"}, {"bwf", 1}, {"bwc", 1},
+            params.insert({{"bvrstf", nr == 1 ? "HUUR" : "NORMAAL"}, {"bvrstc", "NORMAAL"}, {"brs1", "604000"}, {"bwf", 1}, {"bwc", 1},
                         {"reff", "Factuur leverancier"}, {"refc", "Creditnota leverancier"},
                         {"iban", QStringLiteral("BE%1").arg(71096123456700LL + index)}, {"betdagen", 30}});
         } else {
-            params.insert({{"brs1", "700000"}, {"bwf", 1}, {"bwc", 1}, {"reff", "Uw bestelling"}, {"refc", "Creditering"},
+            params.insert({{"bvrstf", "NORMAAL"}, {"bvrstc", "NORMAAL"}, {"brs1", "700000"}, {"bwf", 1}, {"bwc", 1}, {"reff", "Uw bestelling"}, {"refc", "Creditering"},
                         {"limiet", 2500.0 * (1 + index % 4)}, {"kverz", index % 5 == 0 ? "J" : "N"}});
         }
         insertRow(db, QStringLiteral("dosadrksb"), params);
@@ -527,6 +527,12 @@ void seedDemo(QSqlDatabase db)
 }
 
 } // namespace
+
+RelationListSql relationListSql(const TADRSel &selection, int dossierId, QString *error)
+{
+    const ListQuery q = buildListQuery(selection, dossierId, error);
+    return {q.sql, q.values};
+}
 
 void installRelations(StandinServer &server)
 {

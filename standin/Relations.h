@@ -7,9 +7,22 @@
 // D_ADR_Read, D_ADR_ReadAll and D_CONTACT_SELECT. Relation numbers are stored in their
 // 10-character form ("000123/000"). With demo data, the demo dossier gets its relations.
 
+#include <QString>
+#include <QVariantList>
+
+class TADRSel;
+
 namespace ksb::standin {
 
 class StandinServer;
+
+// The relation list of a selection as one SELECT (columns kl, klnr, naam1, ..., contactid)
+// with its bound values; empty sql and the reason in *error when it cannot be served.
+struct RelationListSql {
+    QString sql;
+    QVariantList values;
+};
+RelationListSql relationListSql(const TADRSel &selection, int dossierId, QString *error);
 
 // Creates the tables when missing, seeds the demo relations into an empty demo file and
 // adds the handlers.

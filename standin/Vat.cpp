@@ -139,7 +139,6 @@ void updateGrid(Call &c)
         c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Rooster %1 staat niet op de aangifte.").arg(rooster)));
         return;
     }
-    db.transaction();
     QString oms;
     if (mode == QLatin1String("D")) {
         run(db, QStringLiteral("DELETE FROM btwad WHERE dossierid = ? AND volgnr = ? AND rooster = ?"), key);
@@ -156,7 +155,6 @@ void updateGrid(Call &c)
     log(c, r.bjnr, volgnr, oms,
         QStringLiteral("Rooster %1 : %2 -> %3").arg(rooster, exists ? amount(before) : QStringLiteral("-"),
                                                     mode == QLatin1String("D") ? QStringLiteral("-") : amount(bbasis)));
-    db.commit();
     c.setRecord(c.resultOrdinal(), *okResult());
 }
 
@@ -381,9 +379,14 @@ void installVatReturns(StandinServer &server)
           QStringLiteral("dossierid")}});
     if (server.options().demo)
         seedDemo(db);
-    server.addHandler(QStringLiteral("B_BTWAD_Update"), updateGrid);
-    server.addHandler(QStringLiteral("B_BTWA_UpdateDetails"), updateDetails);
-    server.addHandler(QStringLiteral("B_BTWA_WG_IUD"), changeRatio);
+    // Each write runs in one write transaction: the return's state it checks stays so until
+    // its change and the log line are stored, and a failure halfway stores nothing.
+    const auto writing = [](Handler write) {
+        return [write](Call &c) { c.server.storage().writeTransaction([&](QSqlDatabase) { write(c); }); };
+    };
+    server.addHandler(QStringLiteral("B_BTWAD_Update"), writing(updateGrid));
+    server.addHandler(QStringLiteral("B_BTWA_UpdateDetails"), writing(updateDetails));
+    server.addHandler(QStringLiteral("B_BTWA_WG_IUD"), writing(changeRatio));
     server.addHandler(QStringLiteral("D_DOSLOG_Read"), readLog);
     server.addHandler(QStringLiteral("B_BTWA_DetailsRooster"), gridDetails);
 }

@@ -1,23 +1,20 @@
 // qvstandin: the stand-in for the application server on loopback.
 //   qvstandin [--data FILE] [--demo] [--bind ADDR] [--public-host HOST] [--app-port N]
-//             [--auth-port N] [--update-port N] [--http-port N] [--vies-port N] [--demo-password TEXT]
+//             [--auth-port N] [--update-port N] [--http-port N] [--vies-port N] [--smtp-port N] [--map-port N]
+//             [--demo-password TEXT]
 //             [--update-folder DIR] [--tls-cert PEM --tls-key PEM]
 // The update server's keys come from the environment: QVSTANDIN_UPDATE_KEY (the updaters'
 // shared key, default the updater's documented default), QVSTANDIN_UPLOAD_USER and
 // QVSTANDIN_UPLOAD_PASSWORD (the publisher; without them uploads are refused). The demo
 // password may come from QVSTANDIN_DEMO_PASSWORD instead of --demo-password; the rows of
 // sessions unused for QVSTANDIN_SESSION_PURGE_HOURS (default 12) are removed.
-#include "BookkeepingSettings.h"
-#include "DossierTables.h"
-#include "Documents.h"
-#include "LoginContract.h"
-#include "ParameterRows.h"
-#include "Relations.h"
-#include "RelationWrites.h"
-#include "ViesStandin.h"
-#include "ShellMethods.h"
+#include "ApplicationServer.h"
 #include "JobInterface.h"
+#include "LoginContract.h"
+#include "MapStandin.h"
+#include "SmtpStandin.h"
 #include "StandinServer.h"
+#include "ViesStandin.h"
 #include "UpdateServer.h"
 #include "UpdateVersions.h"
 
@@ -36,7 +33,8 @@ void usage()
 {
     std::fprintf(stderr,
                  "usage: qvstandin [--data FILE] [--demo] [--bind ADDR] [--public-host HOST] [--app-port N]\n"
-                 "                 [--auth-port N] [--update-port N] [--http-port N] [--vies-port N] [--demo-password TEXT]\n"
+                 "                 [--auth-port N] [--update-port N] [--http-port N] [--vies-port N] [--smtp-port N] [--map-port N]\n"
+                 "                 [--demo-password TEXT]\n"
                  "                 [--update-folder DIR] [--tls-cert PEM --tls-key PEM]\n");
 }
 
@@ -65,6 +63,11 @@ int main(int argc, char **argv)
     ksb::standin::UpdateServerOptions update;
     ksb::standin::LoginContractOptions login;
     update.port = 8002;
+    // The loopback mail server runs only when its port is given.
+    ksb::standin::SmtpOptions smtp;
+    // So do the tile source and geocoder of the relations map; their key is a setting.
+    ksb::standin::MapOptions map;
+    map.key = qEnvironmentVariable("QVSTANDIN_MAP_KEY");
     options.httpPort = 61352;
     int viesPort = -1; // the VIES stand-in only when a port is given
     const QStringList args = app.arguments();
@@ -101,6 +104,10 @@ int main(int argc, char **argv)
             viesPort = next(&ok).toInt(&ok);
         } else if (a == QLatin1String("--http-port")) {
             options.httpPort = next(&ok).toInt(&ok);
+        } else if (a == QLatin1String("--smtp-port")) {
+            smtp.port = next(&ok).toInt(&ok);
+        } else if (a == QLatin1String("--map-port")) {
+            map.port = next(&ok).toInt(&ok);
         } else {
             ok = false;
         }
@@ -112,16 +119,22 @@ int main(int argc, char **argv)
 
     try {
         ksb::standin::StandinServer server(options);
-        ksb::standin::installLoginContract(server);
-        ksb::standin::registerJobHandlers(server);
-        ksb::standin::registerParameterRowHandlers(server);
-        ksb::standin::installShellMethods(server);
-        ksb::standin::installDossierTables(server);
-        ksb::standin::installDocuments(server);
-        ksb::standin::installRelations(server);
-        ksb::standin::installRelationWrites(server);
-        ksb::standin::installBookkeepingSettings(server);
+        ksb::standin::installApplicationServer(server, smtp.port > 0 ? smtp.port : 25);
         server.start();
+        smtp.bind = options.bind;
+        smtp.tlsCertFile = options.tlsCertFile;
+        smtp.tlsKeyFile = options.tlsKeyFile;
+        ksb::standin::SmtpStandin smtpServer(smtp);
+        if (smtp.port > 0) {
+            smtpServer.start();
+            std::printf("listening mail %s:%d\n", qPrintable(smtp.bind), smtpServer.port());
+        }
+        map.bind = options.bind;
+        ksb::standin::MapStandin mapServer(map);
+        if (map.port > 0) {
+            mapServer.start();
+            std::printf("listening map %s:%d\n", qPrintable(map.bind), mapServer.port());
+        }
         // The suite's HTTP job interface; its access key is a setting.
         ksb::standin::JobHttpServer jobServer(
             server, {options.bind, options.httpPort, qEnvironmentVariable("QVSTANDIN_AGS_KEY")});
@@ -165,6 +178,8 @@ int main(int argc, char **argv)
         updateServer.stop();
         jobServer.stop();
         authServer.stop();
+        mapServer.stop();
+        smtpServer.stop();
         server.stop();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "qvstandin: %s\n", e.what());

@@ -1,31 +1,33 @@
-// In-memory table benchmarks.
+// In-memory table benchmarks. (Decoding against simdjson's parsers: bench/datasnap.)
 //
-// Decode: a container with one dataset of 100,000 rows x 12 columns (4 texts, 3
-// integers, 3 doubles, a date-time, a Boolean; about 18 MB of JSON) decoded into a
-// table. Reference: simdjson's DOM parser parsing the same bytes (goal: median decode
-// time at most 2.5 times the reference); Qt's JSON parser for comparison.
-// Counters of the decode: the bytes the table's buffers hold against the data held as
-// UTF-16 text plus 8-byte numbers (goal: at most 1.5), and the process's peak resident
-// memory.
+// Grid opening: a 100,000-row answer (12 columns: 4 texts, 3 integers, 3 doubles, a
+// date-time, a Boolean; about 18 MB of JSON) decoded into the table a grid shows, the
+// model reset and the first screen painted offscreen, against the decode alone into the
+// same table (goal: median at most 1.2 times the decode), and the painting of one screen
+// alone. The grid is a QTableView styled as the windows style theirs, 1280 x 800. All
+// run interleaved; the program prints the ratio of the medians. To look at the screen
+// painted, set KSB_BENCH_GRID_PNG to a file name.
 //
 // Grid read: the table model read as a grid reads it, 40 consecutive rows x 12 columns
 // of display text at a random scroll position, on 1,000 and on 1,000,000 rows (goal: the
 // same median cost within 20%).
 //
-// On a shared machine compare medians of interleaved runs:
-//   ksb_bench_memtable --benchmark_repetitions=20 --benchmark_enable_random_interleaving=true
-//       --benchmark_report_aggregates_only=true
+// On a shared machine compare medians of interleaved runs (the default here):
+//   ksb_bench_memtable [--benchmark_repetitions=N]
 
+#include "ClientVar.h"
+#include "GridStyle.h"
 #include "TableJson.h"
 #include "TableModel.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <QJsonDocument>
+#include <map>
+#include <QApplication>
+#include <QPixmap>
+#include <QTableView>
 #include <random>
-#include <simdjson.h>
 #include <string>
-#include <sys/resource.h>
 
 using namespace ksb::memtable;
 
@@ -61,18 +63,8 @@ std::string text(int col, int r)
 }
 
 struct Sample {
-    std::string json;
-    double dataBytes = 0; // texts as UTF-16 plus 8 bytes per other value
+    std::string json; // one dataset in the wire "table" form
 };
-
-// Counts the UTF-16 units of a UTF-8 text.
-size_t utf16Units(const std::string &s)
-{
-    size_t n = 0;
-    for (unsigned char c : s)
-        n += (c & 0xC0) != 0x80 ? ((c >= 0xF0) ? 2 : 1) : 0;
-    return n;
-}
 
 const Sample &sample()
 {
@@ -80,7 +72,7 @@ const Sample &sample()
         Sample out;
         std::string &j = out.json;
         j.reserve(20u << 20);
-        j += R"({"BOEKINGEN":{"table":[)";
+        j += R"({"table":[)";
         for (int c = 0; c < 12; ++c) {
             j += c ? ",[\"" : "[\"";
             j += kColumns[c].name;
@@ -99,10 +91,8 @@ const Sample &sample()
                 if (c < 4) {
                     const std::string t = text(c, r);
                     j += '"' + t + '"';
-                    out.dataBytes += 2.0 * double(utf16Units(t));
                     continue;
                 }
-                out.dataBytes += 8;
                 switch (c) {
                 case 4:
                     j += std::to_string(r + 1);
@@ -136,75 +126,102 @@ const Sample &sample()
             }
             j += ']';
         }
-        j += "}}";
+        j += "}";
         return out;
     }();
     return s;
 }
 
-double peakResidentMB()
+QList<TableColumn> gridColumns()
 {
-    rusage u {};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0;
+    QList<TableColumn> cols;
+    for (int c = 0; c < 12; ++c) {
+        TableColumn col;
+        col.field = kColumns[c].name;
+        if (c >= 7 && c <= 9)
+            col.format = QStringLiteral("#,##0.00");
+        else if (c == 10)
+            col.format = QStringLiteral("dd/mm/yyyy hh:nn");
+        cols.append(col);
+    }
+    return cols;
 }
 
-void BM_SimdjsonDomParse(benchmark::State &state)
+void BM_DecodeAlone(benchmark::State &state)
 {
     const std::string &j = sample().json;
-    simdjson::dom::parser parser;
+    const QByteArrayView json(j.data(), qsizetype(j.size()));
+    TFDMemTable table;
     for (auto _ : state) {
-        simdjson::dom::element root;
-        if (parser.parse(j).get(root))
-            state.SkipWithError("parse failed");
-        benchmark::DoNotOptimize(root);
+        readTableJson(json, table);
+        benchmark::DoNotOptimize(table.RecordCount());
     }
-    state.SetBytesProcessed(qint64(state.iterations()) * qint64(j.size()));
-    state.counters["json_MB"] = double(j.size()) / 1e6;
+    state.counters["rows"] = table.RecordCount();
 }
-BENCHMARK(BM_SimdjsonDomParse)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_QtJsonParse(benchmark::State &state)
-{
-    const QByteArray j = QByteArray::fromStdString(sample().json);
-    for (auto _ : state) {
-        QJsonDocument d = QJsonDocument::fromJson(j);
-        benchmark::DoNotOptimize(d);
+// The grid of a window showing a table, as the windows style it.
+struct Grid {
+    TFDMemTable table;
+    TableModel model { &table, gridColumns() };
+    QTableView view;
+    Grid()
+    {
+        // The colours and row height the client uses without a style file of its own.
+        using namespace ClientVar;
+        GridFontColor = GridBandFontColor = GridFixedFontColor = 0xFF000000;
+        GridFillColor = 0xFFF0F5FB;
+        GridBandFillColor = 0xFFE8ECF2;
+        GridSelectedFontColor = 0xFFFFFFFF;
+        GridSelectedFillColor = 0xFF69B4FF;
+        GridFixedFillColor = 0xFFD8E1EA;
+        GridRowHeight = 26;
+        view.setModel(&model);
+        StyleDataGrid(&view, 0);
+        view.resize(1280, 800);
+        view.show();
     }
-}
-BENCHMARK(BM_QtJsonParse)->Unit(benchmark::kMillisecond)->UseRealTime();
+    // Lets the grid lay out what the model announced (as the event loop would before
+    // painting) and paints it.
+    QPixmap firstScreen()
+    {
+        QCoreApplication::processEvents();
+        return view.grab();
+    }
+};
 
-// The container walk as the dataset container codec does it: parse once, then one
-// table per named member.
-void BM_DecodeContainer(benchmark::State &state)
+// The answer arrives, the table loads it, the model resets and the grid paints its
+// first screen.
+void BM_OpenInGrid(benchmark::State &state)
 {
     const std::string &j = sample().json;
-    simdjson::dom::parser parser;
-    qint64 held = 0;
-    int rows = 0;
+    const QByteArrayView json(j.data(), qsizetype(j.size()));
+    Grid grid;
     for (auto _ : state) {
-        simdjson::dom::element root;
-        simdjson::dom::object container;
-        if (parser.parse(j).get(root) || root.get_object().get(container)) {
-            state.SkipWithError("parse failed");
-            break;
-        }
-        for (auto member : container) {
-            TFDMemTable table;
-            readTableJson(member.value, table);
-            held = table.bytesHeld();
-            rows = table.RecordCount();
-            benchmark::DoNotOptimize(table);
-        }
+        readTableJson(json, grid.table);
+        QPixmap screen = grid.firstScreen();
+        benchmark::DoNotOptimize(screen);
     }
-    state.SetBytesProcessed(qint64(state.iterations()) * qint64(j.size()));
-    state.counters["rows"] = rows;
-    state.counters["table_MB"] = double(held) / 1e6;
-    state.counters["data_MB"] = sample().dataBytes / 1e6;
-    state.counters["held_per_data"] = double(held) / sample().dataBytes;
-    state.counters["peak_rss_MB"] = peakResidentMB();
+    state.counters["rows"] = grid.model.rowCount();
 }
-BENCHMARK(BM_DecodeContainer)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenInGrid)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Painting one screen of the loaded grid alone: the part of the opening that is the
+// grid's own, whatever the answer's size.
+void BM_PaintScreen(benchmark::State &state)
+{
+    const std::string &j = sample().json;
+    Grid grid;
+    readTableJson(QByteArrayView(j.data(), qsizetype(j.size())), grid.table);
+    grid.firstScreen();
+    for (auto _ : state) {
+        QPixmap screen = grid.view.grab();
+        benchmark::DoNotOptimize(screen);
+    }
+    if (const QByteArray out = qgetenv("KSB_BENCH_GRID_PNG"); !out.isEmpty())
+        grid.view.grab().save(QString::fromLocal8Bit(out)); // to look at what was painted
+}
+BENCHMARK(BM_PaintScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A table of n rows with the 12 columns of the decode sample, filled through the bulk
 // interface.
@@ -238,16 +255,7 @@ void BM_GridRead(benchmark::State &state)
 {
     const int n = int(state.range(0));
     auto table = gridTable(n);
-    QList<TableColumn> cols;
-    for (int c = 0; c < 12; ++c) {
-        TableColumn col;
-        col.field = kColumns[c].name;
-        if (c >= 7 && c <= 9)
-            col.format = QStringLiteral("#,##0.00");
-        else if (c == 10)
-            col.format = QStringLiteral("dd/mm/yyyy hh:nn");
-        cols.append(col);
-    }
+    const QList<TableColumn> cols = gridColumns();
     TableModel model(table.get(), cols);
     std::mt19937 rng(42);
     for (auto _ : state) {
@@ -262,6 +270,53 @@ void BM_GridRead(benchmark::State &state)
 }
 BENCHMARK(BM_GridRead)->Arg(1000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 
+// Keeps the console output and prints the ratio of the grid opening to the decode.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter()
+        : ConsoleReporter(OO_Tabular)
+    { }
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &r : runs)
+            if (r.aggregate_name == "median")
+                medians[r.run_name.function_name] = r.GetAdjustedRealTime();
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const double decode = medians["BM_DecodeAlone"];
+        const double open = medians["BM_OpenInGrid"];
+        if (decode > 0 && open > 0)
+            std::printf(
+                "\nMedians of interleaved repetitions: grid opening %.2f ms / decode %.2f ms = %.2f"
+                " (painting one screen alone: %.2f ms)\n",
+                open, decode, open / decode, medians["BM_PaintScreen"]);
+    }
+    std::map<std::string, double> medians;
+};
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // Interleaved repetitions by default; the command line may override them.
+    std::vector<char *> args(argv, argv + argc);
+    std::string reps = "--benchmark_repetitions=15";
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    std::string aggregates = "--benchmark_report_aggregates_only=true";
+    args.insert(args.begin() + 1, { reps.data(), interleave.data(), aggregates.data() });
+    int n = int(args.size());
+    benchmark::Initialize(&n, args.data());
+    if (benchmark::ReportUnrecognizedArguments(n, args.data()))
+        return 1;
+    sample(); // built before any timing
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

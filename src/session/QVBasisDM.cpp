@@ -174,8 +174,19 @@ void TQVBasisDM::Install()
     }
 }
 
+// The program's own texts that the data module writes out (the VAT check texts).
+static void initProgramTexts()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(checks);
+        return true;
+    }();
+    (void)done;
+}
+
 void TQVBasisDM::LoadQVResource(const QString &pResName, const QString &pFileDest)
 {
+    initProgramTexts();
     QFile source(QStringLiteral(":/") + pResName);
     if (!source.open(QIODevice::ReadOnly))
         return;

@@ -2,11 +2,12 @@
 // a selection's texts as bound patterns, adding with its number and date rules, checking,
 // booking one and all (also as a job), undoing, deleting, and the rights and year rules
 // of every write.
-#include "DemoLogin.h"
+#include "DocumentServer.h"
 #include "Documents.h"
 #include "DossierTables.h"
 #include "JobInterface.h"
 #include "ParameterRows.h"
+#include "Relations.h"
 #include "StandinServer.h"
 
 #include "BASE500Objects.h"
@@ -29,33 +30,8 @@ using ksb::standin::StandinServer;
 
 namespace {
 
-class DocumentStore : public ::testing::Test {
+class DocumentStore : public DocumentServer {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        Options o;
-        o.dataFile = dir.filePath(QStringLiteral("standin.db"));
-        o.demo = true;
-        o.appPort = 0;
-        server = std::make_unique<StandinServer>(o);
-        ksb::standin::registerJobHandlers(*server);
-        ksb::standin::registerParameterRowHandlers(*server);
-        ksb::standin::installDossierTables(*server);
-        ksb::standin::installDocuments(*server);
-        server->start();
-        ClientVar::ServerClassName = QStringLiteral("TKSBServerMethods");
-        ASSERT_TRUE(loginDemoUser(connection, *server));
-        ASSERT_TRUE(proxy().B_OpenSession(1, QString())->IsSuccess);
-    }
-    void TearDown() override { ClientVar::ServerClassName.clear(); }
-
-    TKSBServerMethodsClient proxy() { return TKSBServerMethodsClient(&connection, false); }
-    void sql(const QString &statement)
-    {
-        QSqlQuery q(server->storage().db());
-        ASSERT_TRUE(q.exec(statement)) << statement.toStdString();
-    }
     static std::unique_ptr<TDOCSel> selection(const char *soortdoc, const char *dagb, int qry = 0)
     {
         auto s = makeRecord<TDOCSel>();
@@ -98,10 +74,6 @@ protected:
                    .arg(volgnr));
         return q.next() ? q.value(0).toInt() : -1;
     }
-
-    QTemporaryDir dir;
-    std::unique_ptr<StandinServer> server;
-    TDSConnection connection;
 };
 
 } // namespace

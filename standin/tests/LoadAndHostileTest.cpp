@@ -1,13 +1,23 @@
 // The stand-in under concurrent clients and hostile messages: logins and writes from many
 // threads at once, writes of a viewer, bodies and conditions that would cost without
 // bound, password guessing and sessions left behind.
+#include "BookkeepingSettings.h"
+#include "DemoLogin.h"
+#include "Documents.h"
+#include "DossierTables.h"
 #include "JobInterface.h"
 #include "LoginContract.h"
 #include "ParameterRows.h"
+#include "RelationMailing.h"
+#include "RelationWrites.h"
+#include "Relations.h"
+#include "ShellMethods.h"
 #include "StandinServer.h"
 #include "TableRead.h"
 #include "UpdateCatalogue.h"
 
+#include "ClientVar.h"
+#include "DOS500Objects.h"
 #include "KSB500Objects.h"
 #include "Marshal.h"
 #include "MemTable.h"
@@ -16,10 +26,13 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <httplib.h>
@@ -30,6 +43,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 using ksb::standin::Options;
@@ -257,8 +271,14 @@ TEST_F(StandinLoad, ALongInListIsAnsweredInLinearTimeAndAnOverlongConditionRefus
         EXPECT_TRUE(rows) << error.toStdString();
         return std::max<qint64>(timer.nsecsElapsed(), 1000000);
     };
-    const qint64 small = seconds(10000);
-    const qint64 large = seconds(100000);
+    // The best of three interleaved runs of each size, so a busy machine's pauses do not
+    // decide; a quadratic parse would still be a hundred times slower.
+    qint64 small = std::numeric_limits<qint64>::max();
+    qint64 large = small;
+    for (int run = 0; run < 3; ++run) {
+        small = std::min(small, seconds(10000));
+        large = std::min(large, seconds(100000));
+    }
     EXPECT_LE(large, 15 * small) << small << " ns for 10,000 values, " << large << " ns for 100,000";
 
     QString error;
@@ -369,4 +389,198 @@ TEST_F(StandinLoad, AWriteTheDataFileCannotTakeAnswersItsResultWithTheReason)
     EXPECT_EQ(status, 200);
     EXPECT_TRUE(answer.contains("\"IsSuccess\":false")) << answer.toStdString();
     EXPECT_TRUE(answer.contains("B_PAR_KSBPM1_UPDATE failed in the stand-in")) << answer.toStdString();
+}
+
+namespace {
+
+// Every family of the stand-in on the demo data, as qvstandin serves it, with the client's
+// connection and proxy.
+class StandinWrites : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        Options o;
+        o.dataFile = dir.filePath(QStringLiteral("standin.db"));
+        o.demo = true;
+        o.appPort = 0;
+        server = std::make_unique<StandinServer>(o);
+        ksb::standin::installLoginContract(*server);
+        ksb::standin::registerJobHandlers(*server);
+        ksb::standin::registerParameterRowHandlers(*server);
+        ksb::standin::installShellMethods(*server);
+        ksb::standin::installDossierTables(*server);
+        ksb::standin::installDocuments(*server);
+        ksb::standin::installRelations(*server);
+        ksb::standin::installRelationWrites(*server);
+        ksb::standin::installBookkeepingSettings(*server);
+        ksb::standin::installRelationMailing(*server, 25);
+        server->start();
+        ClientVar::ServerClassName = QStringLiteral("TKSBServerMethods");
+    }
+    void TearDown() override { ClientVar::ServerClassName.clear(); }
+
+    TKSBServerMethodsClient proxy() { return TKSBServerMethodsClient(&connection, false); }
+
+    // Logs `user` of customer 1000 in through the proxy, as the client's login sends it.
+    bool login(const QString &user)
+    {
+        connection.setHostName(QStringLiteral("127.0.0.1"));
+        connection.setPort(server->appPort());
+        connection.setUserName(QStringLiteral("KSB"));
+        const auto r = proxy().QV_Login(1000, user, wirePassword(QStringLiteral("demo1234")));
+        return r && r->IsSuccess;
+    }
+
+    int count(const QString &sql)
+    {
+        QSqlQuery q(server->storage().db());
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
+        return q.next() ? q.value(0).toInt() : -1;
+    }
+
+    // Every stored value of the data file but the sessions and logins, table by table.
+    QString contents()
+    {
+        QSqlDatabase db = server->storage().db();
+        QSqlQuery tables(db);
+        EXPECT_TRUE(tables.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT "
+                                               "LIKE '%session%' AND name NOT LIKE '%login%' ORDER BY name")));
+        QString all;
+        while (tables.next()) {
+            const QString table = tables.value(0).toString();
+            QSqlQuery rows(db);
+            EXPECT_TRUE(rows.exec(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table))) << table.toStdString();
+            all += table + QLatin1Char('\n');
+            while (rows.next()) {
+                for (int i = 0; i < rows.record().count(); ++i)
+                    all += rows.value(i).toString() + QLatin1Char('|');
+                all += QLatin1Char('\n');
+            }
+        }
+        return all;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<StandinServer> server;
+    ksb::datasnap::TDSConnection connection;
+};
+
+} // namespace
+
+TEST_F(StandinWrites, AViewerOwningTheDossierIsRefusedEveryWriteOfTheLedgerReturnsStructuresRelationsAndSettings)
+{
+    QSqlQuery(server->storage().db()).exec(QStringLiteral("UPDATE dossiers SET owner = 'kijker' WHERE dossierid = 1"));
+    ASSERT_TRUE(login(QStringLiteral("kijker")));
+    ASSERT_TRUE(proxy().B_OpenSession(1, QString())->IsSuccess);
+    ASSERT_TRUE(proxy().B_BJ_Openen(1)->IsSuccess);
+    const QString before = contents();
+
+    auto account = ksb::datasnap::makeRecord<TAr>();
+    account->Brs = QStringLiteral("123456");
+    account->Oms = QStringLiteral("Nieuw");
+    auto existing = ksb::datasnap::makeRecord<TAr>();
+    existing->Brs = QStringLiteral("400000");
+    existing->Oms = QStringLiteral("Klanten gewijzigd");
+    auto ratio = ksb::datasnap::makeRecord<TBTWWerkelijkGebruik>();
+    ratio->Volgnr = 2;
+    auto adr = ksb::datasnap::makeRecord<TADR>();
+    adr->KL = QStringLiteral("K");
+    adr->Naam1 = QStringLiteral("Nieuwe klant");
+    auto contact = ksb::datasnap::makeRecord<TADRContact>();
+    contact->Naam = adr->Naam1;
+
+    using Write = std::function<std::unique_ptr<TResult>(TKSBServerMethodsClient &)>;
+    const QString k = QStringLiteral("K"), nr = QStringLiteral("000002/000"), m = QStringLiteral("M");
+    const struct {
+        const char *method;
+        Write write;
+    } writes[] = {
+        {"B_AR_Insert", [&](auto &p) { return p.B_AR_Insert(account.get()); }},
+        {"B_AR_Update", [&](auto &p) { return p.B_AR_Update(existing.get()); }},
+        {"B_AR_Copy", [&](auto &p) { return p.B_AR_Copy(QStringLiteral("400000"), QStringLiteral("400100"), QStringLiteral("x")); }},
+        {"B_AR_Delete", [&](auto &p) { return p.B_AR_Delete(QStringLiteral("609900")); }},
+        {"B_HOEV_Insert", [&](auto &p) { return p.B_HOEV_Insert(QStringLiteral("612000"), QStringLiteral("KG"), QStringLiteral("#")); }},
+        {"B_HOEV_Update", [&](auto &p) { return p.B_HOEV_Update(QStringLiteral("612000"), QStringLiteral("KM"), QStringLiteral("#")); }},
+        {"B_HOEV_Delete", [&](auto &p) { return p.B_HOEV_Delete(QStringLiteral("612000"), QStringLiteral("KM")); }},
+        {"B_SilverFinSync", [&](auto &p) { return p.B_SilverFinSync(); }},
+        {"B_BTWAD_Update", [&](auto &p) { return p.B_BTWAD_Update(QStringLiteral("I"), 1, QStringLiteral("00"), 5); }},
+        {"B_BTWA_UpdateDetails", [&](auto &p) { return p.B_BTWA_UpdateDetails(1, true, false, false, QStringLiteral("c"), QStringLiteral("o")); }},
+        {"B_BTWA_WG_IUD", [&](auto &p) { return p.B_BTWA_WG_IUD(QStringLiteral("D"), ratio.get()); }},
+        {"B_BALSH_Insert", [&](auto &p) { return p.B_BALSH_Insert(m, QStringLiteral("t"), QStringLiteral("o"), QStringLiteral("N"), QStringLiteral("B"), QString(), 0); }},
+        {"B_BALSH_Update", [&](auto &p) { return p.B_BALSH_Update(m, 1, QStringLiteral("t"), QStringLiteral("o"), QStringLiteral("N"), QStringLiteral("B"), QString(), 0); }},
+        {"B_BALSH_Delete", [&](auto &p) { return p.B_BALSH_Delete(m, 1); }},
+        {"B_BALSH_Omzetten_Intern", [&](auto &p) { return p.B_BALSH_Omzetten_Intern(m, 1); }},
+        {"B_BALSH_Ext_Import", [&](auto &p) { return p.B_BALSH_Ext_Import(2, m, 1, true); }},
+        {"B_BALSD_Insert", [&](auto &p) { return p.B_BALSD_Insert(m, 1, 9990, 0, QStringLiteral("p"), QStringLiteral("100000"), QStringLiteral("199999"), 0, 0, 1, 0); }},
+        {"B_BALSD_Update", [&](auto &p) { return p.B_BALSD_Update(m, 1, 100, 0, QStringLiteral("p"), QStringLiteral("100000"), QStringLiteral("199999"), 0, 0, 1, 0); }},
+        {"B_BALSD_Delete", [&](auto &p) { return p.B_BALSD_Delete(m, 1, 100); }},
+        {"B_BALSD_OmzettenNaarSubtot2", [&](auto &p) { return p.B_BALSD_OmzettenNaarSubtot2(m, QStringLiteral("o"), 1, 100000, 199999, 9991, 1); }},
+        {"B_BALSUBH_Insert", [&](auto &p) { return p.B_BALSUBH_Insert(QStringLiteral("o"), QStringLiteral("t"), QStringLiteral("c"), 0); }},
+        {"B_BALSUBH_Update", [&](auto &p) { return p.B_BALSUBH_Update(1, 1, QStringLiteral("o"), QStringLiteral("t"), QStringLiteral("c"), 0); }},
+        {"B_BALSUBH_Delete", [&](auto &p) { return p.B_BALSUBH_Delete(1, 1); }},
+        {"B_BALSUBD_Insert", [&](auto &p) { return p.B_BALSUBD_Insert(1, 1, QStringLiteral("100000"), QStringLiteral("199999")); }},
+        {"B_BALSUBD_Update", [&](auto &p) { return p.B_BALSUBD_Update(1, 1, 1, QStringLiteral("1"), QStringLiteral("2")); }},
+        {"B_BALSUBD_Delete", [&](auto &p) { return p.B_BALSUBD_Delete(1, 1, 1); }},
+        {"B_BALSUBD_DeleteEmptyRows", [&](auto &p) { return p.B_BALSUBD_DeleteEmptyRows(); }},
+        {"D_ADR_InsertUpdate", [&](auto &p) { return p.D_ADR_InsertUpdate(QStringLiteral("I"), adr.get(), contact.get()); }},
+        {"D_ADR_TAG_Insert", [&](auto &p) { return p.D_ADR_TAG_Insert(k, nr, 0, QStringLiteral("nieuw")); }},
+        {"D_ADR_TAG_Delete", [&](auto &p) { return p.D_ADR_TAG_Delete(k, nr, 0, QStringLiteral("nieuw")); }},
+        {"D_ADR_Converteer", [&](auto &p) { return p.D_ADR_Converteer(QStringLiteral("P"), QStringLiteral("000001/000"), k, QString()); }},
+        {"D_Zipcodes_InsertDelete", [&](auto &p) { return p.D_Zipcodes_InsertDelete(QStringLiteral("I"), QStringLiteral("BE"), QStringLiteral("9999"), QStringLiteral("Nergens")); }},
+        {"D_Landen_InsertUpdate", [&](auto &p) { return p.D_Landen_InsertUpdate(QStringLiteral("I"), QStringLiteral("XQ"), QStringLiteral("Xland"), {}, {}, {}, {}, {}, {}, {}, {}, {}, QStringLiteral("N")); }},
+        {"D_Landen_Delete", [&](auto &p) { return p.D_Landen_Delete(QStringLiteral("BE")); }},
+        {"B_Rappels_Par_InsertUpate", [&](auto &p) { return p.B_Rappels_Par_InsertUpate(1, 1, 1, 1, 1, 1, 1, 0, 0, 0); }},
+        {"B_PAR_CODA_UpdateCodaBoxFolder", [&](auto &p) { return p.B_PAR_CODA_UpdateCodaBoxFolder(QStringLiteral("x")); }},
+        {"B_PAR_UseSilverFin", [&](auto &p) { return p.B_PAR_UseSilverFin(QStringLiteral("x")); }},
+        {"B_PAR_BW_InsertUpdateDelete", [&](auto &p) { return p.B_PAR_BW_InsertUpdateDelete(QStringLiteral("I"), 9, QStringLiteral("x"), true); }},
+        {"B_OSSpar_IUD", [&](auto &p) { return p.B_OSSpar_IUD(QStringLiteral("I"), QStringLiteral("DE"), QStringLiteral("01"), QStringLiteral("GOODS"), QStringLiteral("STANDARD"), 19); }},
+        {"B_BET_DBTR_Delete", [&](auto &p) { return p.B_BET_DBTR_Delete(1); }},
+        {"B_BET_PMT_Delete", [&](auto &p) { return p.B_BET_PMT_Delete(1); }},
+    };
+    for (const auto &w : writes) {
+        SCOPED_TRACE(w.method);
+        auto p = proxy();
+        const auto r = w.write(p);
+        ASSERT_TRUE(r);
+        EXPECT_FALSE(r->IsSuccess);
+        EXPECT_EQ(r->ExtMss, QStringLiteral("U heeft onvoldoende rechten voor deze actie."));
+    }
+    EXPECT_EQ(contents(), before);
+}
+
+TEST_F(StandinWrites, AGridChangeThatFailsHalfwayLeavesTheReturnAsItWas)
+{
+    ASSERT_TRUE(login(QStringLiteral("demo")));
+    ASSERT_TRUE(proxy().B_OpenSession(1, QString())->IsSuccess);
+    // The change log refuses the line of grid 99, after the grid itself was written.
+    QSqlQuery(server->storage().db())
+        .exec(QStringLiteral("CREATE TRIGGER log_refuses BEFORE INSERT ON doslog WHEN NEW.oms LIKE 'Rooster 99 %' "
+                             "BEGIN SELECT RAISE(ABORT, 'log refused'); END"));
+    EXPECT_FALSE(proxy().B_BTWAD_Update(QStringLiteral("I"), 1, QStringLiteral("99"), 10)->IsSuccess);
+    EXPECT_TRUE(proxy().B_BTWAD_Update(QStringLiteral("I"), 1, QStringLiteral("88"), 20)->IsSuccess);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM btwad WHERE dossierid = 1 AND volgnr = 1 AND rooster = '99'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM btwad WHERE dossierid = 1 AND volgnr = 1 AND rooster = '88'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM doslog WHERE dossierid = 1 AND volgnr = 1")), 1);
+}
+
+TEST_F(StandinWrites, SubtotalsAddedAtOnceAllSucceedUnderNumbersOfTheirOwn)
+{
+    std::atomic<int> failed{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 16; ++t)
+        threads.emplace_back([&] {
+            Client c(server->appPort());
+            if (!c.login(QStringLiteral("demo")) || !c.call("B_OpenSession", "1,\"\"").contains("\"IsSuccess\":true")) {
+                ++failed;
+                return;
+            }
+            for (int i = 0; i < 10; ++i)
+                if (!c.call("B_BALSUBH_Insert", "\"Samen\",\"\",\"\",0").contains("\"IsSuccess\":true"))
+                    ++failed;
+        });
+    for (auto &t : threads)
+        t.join();
+    EXPECT_EQ(failed.load(), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT volgnr) FROM balsubh WHERE dossier = 1 AND oms = 'Samen'")), 160);
 }

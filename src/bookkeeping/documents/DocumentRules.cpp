@@ -1,5 +1,11 @@
 #include "DocumentRules.h"
 
+#include "DateTime.h"
+
+#include <QDate>
+
+#include <cmath>
+
 #include "Format.h"
 
 namespace ksb::documents {
@@ -209,6 +215,23 @@ TCommandStates CommandStates(const TCommandInput &in)
     for (const QString &h : s.hidden)
         s.enabled.remove(h);
     return s;
+}
+
+double DueDate(double documentDate, int days, const QString &mf)
+{
+    const QDate d = ksb::rtl::toQDate(std::floor(documentDate));
+    if (mf.trimmed().toUpper() == QLatin1String("F"))
+        return ksb::rtl::dateToDateTime(d.addDays(days));
+    const QDate firstOfNext = QDate(d.year(), d.month(), 1).addMonths(1);
+    return ksb::rtl::dateToDateTime(firstOfNext.addDays(days));
+}
+
+QString FormatGM(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.size() != 12)
+        return text;
+    return QStringLiteral("+++") + t.left(3) + u'/' + t.mid(3, 4) + u'/' + t.mid(7, 5) + QStringLiteral("+++");
 }
 
 } // namespace ksb::documents

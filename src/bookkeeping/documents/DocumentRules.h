@@ -73,4 +73,13 @@ const QStringList &CommandTabs();
 
 TCommandStates CommandStates(const TCommandInput &in);
 
+// The due date of a purchase or sales document from its document date (a day number) and
+// the relation's payment term: "dagen" days after the document date when "mf" is "F",
+// else after the first day of the next month.
+double DueDate(double documentDate, int days, const QString &mf);
+
+// A structured communication of exactly 12 characters as "+++123/4567/89012+++"; any
+// other text as it was typed.
+QString FormatGM(const QString &text);
+
 } // namespace ksb::documents

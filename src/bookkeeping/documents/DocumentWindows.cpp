@@ -1,6 +1,8 @@
 #include "DocumentWindows.h"
 
 #include "KSB0000.h"
+#include "KSB0100.h"
+#include "DMForm.h"
 #include "WindowRegistry.h"
 
 #include <QVariantList>
@@ -23,4 +25,28 @@ void RegisterDocumentWindows(TDMForm *dm)
              form->Opstarten(args.value(0).toString());
              return true;
          }});
+    auto &windows = TDMForm::DocumentWindows();
+    // The browser's one entry window, bound to its list and reused for every document.
+    windows.BrowseAankoopVerkoop = [dm](QWidget *&window, QWidget *owner, ksb::memtable::TFDMemTable &ds,
+                                        bool browseAndAdd, std::function<void()> createNext) {
+        auto *form = qobject_cast<TKSB0100Form *>(window);
+        if (!form) {
+            form = new TKSB0100Form(dm, owner);
+            window = form;
+        }
+        form->StelInDoCreateNextDoc(std::move(createNext));
+        form->StartDSRBinding(browseAndAdd, &ds);
+        form->show();
+        form->raise();
+        form->activateWindow();
+    };
+    // A document opened from another window: a window of its own, loaded at once.
+    windows.OpenAankoopVerkoop = [dm](QWidget *owner, ksb::memtable::TFDMemTable &ds, int bjnr, const QString &soortdoc,
+                                      const QString &dagb, int volgnr, int lynnr, int lynnr2) {
+        auto *form = new TKSB0100Form(dm, owner);
+        form->setAttribute(Qt::WA_DeleteOnClose, owner == nullptr);
+        form->StartDSRBinding(false, &ds);
+        form->OpenDoc(bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2);
+        form->show();
+    };
 }

@@ -1,6 +1,7 @@
 // The commands of the journals browser that carry a document through its life, and the
 // rules that enable them.
 #include "KSB0000.h"
+#include "KSB0100.h"
 
 #include "AGSMThread.h"
 #include "BASE500Objects.h"
@@ -228,16 +229,7 @@ void TKSB0000Form::BookDocument()
         return;
     const auto check = isAV(kind) ? proxy->B_DOC_AV_CheckDocument(bjnr, kind, dagb, volgnr, true, true)
                                   : proxy->B_DOC_FD_CheckDocument(bjnr, kind, dagb, volgnr);
-    if (!check || !check->IsSuccess) {
-        MsgErrorEx(0, {}, QStringLiteral("SERVER ERROR : Dit Document kan NIET Definitief geboekt worden "), check.get(),
-                   this);
-        return;
-    }
-    if (check->xCrErr > 0) {
-        MsgErrorEx(0, {}, QStringLiteral("FOUT : Dit Document kan NIET Definitief geboekt worden "), check.get(), this);
-        return;
-    }
-    if (check->xErr + check->xWarn > 0 && MsgQuestion(7, {8}, QString(), this) != kYes)
+    if (!MayBookAfterCheck(check.get(), this))
         return;
     auto sel = ksb::datasnap::makeRecord<TDOCSel>();
     FillDocSel(*sel);

@@ -294,6 +294,7 @@ void TDOS1000Form::BuildLayout()
                            BTNverwijderen, BTNConverteerNaarKlant, BTNcontactbeheer, BTNopmerkingen, BTNemailselectie,
                            BTNparKSB, BTNparis, BTNparbv})
         b->setEnabled(false);
+    WireMailing();
     resize(1280, 760);
 }
 
@@ -732,6 +733,7 @@ void TDOS1000Form::SetButtonStates()
         b->setEnabled(user);
     for (QPushButton *b : {BTNwijzigadres, BTNwijzigen})
         b->setEnabled(user && filled);
+    SetActionStates();
 }
 
 void TDOS1000Form::SetPersoon(int pPersoon)

@@ -188,6 +188,14 @@ protected:
 
 private:
     void BuildLayout();
+    // Mailings to the selection (bulk e-mail, address list, labels).
+    void WireMailing();
+    void MailSelection();
+    void PrintAddressList();
+    void PrintLabels();
+    void SetActionStates();
+    void ConvertRelation();
+    void ShowOnMap();
     QWidget *BuildSelectionTab();
     QWidget *BuildExtraTab();
     QWidget *BuildBasisTab();

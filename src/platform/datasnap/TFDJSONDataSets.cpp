@@ -85,6 +85,14 @@ QByteArray TFDJSONDataSets::toJson() const
 
 std::unique_ptr<TFDJSONDataSets> TFDJSONDataSets::fromJson(QByteArrayView json)
 {
+    // One pass straight into the tables for the plain form; the DOM reader for the rest,
+    // which also words every refusal.
+    std::vector<ksb::memtable::NamedTable> tables;
+    if (ksb::memtable::scanTableMembersJson(json, tables)) {
+        auto sets = std::make_unique<TFDJSONDataSets>();
+        sets->m_sets = std::move(tables);
+        return sets;
+    }
     return fromValue(parseReusingBuffers(json));
 }
 

@@ -2,6 +2,7 @@
 
 #include "JsonParser.h"
 #include "MemTableImpl.h"
+#include "TableJsonImpl.h"
 #include "TextCodec.h"
 
 #include <charconv>
@@ -276,6 +277,29 @@ void decodeColumn(Column &c, simdjson::dom::array arr, size_t n)
     }
 }
 
+} // namespace
+
+void addDescribedColumn(
+    TFDMemTable &t, int index, std::string_view name, const int64_t *code, int64_t size)
+{
+    const QString qname = qs(name);
+    if (qname.isEmpty())
+        throw ETableJsonError(QStringLiteral("Column description %1 has no name").arg(index));
+    if (!code)
+        throw ETableJsonError(QStringLiteral("Column '%1' has no type code").arg(qname));
+    FieldType ft;
+    if (*code < INT32_MIN || *code > INT32_MAX || !fieldTypeFromDbx(int(*code), ft))
+        throw ETableJsonError(
+            QStringLiteral("Column '%1' has the unknown type code %2").arg(qname).arg(*code));
+    if (size < 0 || size > INT32_MAX)
+        size = 0;
+    if (t.FindField(qname))
+        throw ETableJsonError(QStringLiteral("Column '%1' is described twice").arg(qname));
+    t.addDataField(qname, ft, int(size));
+}
+
+namespace {
+
 void decode(element root, TFDMemTable &t)
 {
     simdjson::dom::object obj;
@@ -294,24 +318,14 @@ void decode(element root, TFDMemTable &t)
         ++idx;
         simdjson::dom::array a;
         std::string_view name;
-        int64_t code = 0;
         if (cd.get_array().get(a) || a.at(0).get_string().get(name))
             throw ETableJsonError(QStringLiteral("Column description %1 has no name").arg(idx));
-        const QString qname = qs(name);
-        if (qname.isEmpty())
-            throw ETableJsonError(QStringLiteral("Column description %1 has no name").arg(idx));
-        if (a.at(1).get_int64().get(code))
-            throw ETableJsonError(QStringLiteral("Column '%1' has no type code").arg(qname));
-        FieldType ft;
-        if (code < INT32_MIN || code > INT32_MAX || !fieldTypeFromDbx(int(code), ft))
-            throw ETableJsonError(
-                QStringLiteral("Column '%1' has the unknown type code %2").arg(qname).arg(code));
+        int64_t code = 0;
         int64_t size = 0;
-        if (a.at(5).get_int64().get(size) || size < 0 || size > INT32_MAX)
+        const bool hasCode = !a.at(1).get_int64().get(code);
+        if (a.at(5).get_int64().get(size))
             size = 0;
-        if (t.FindField(qname))
-            throw ETableJsonError(QStringLiteral("Column '%1' is described twice").arg(qname));
-        t.addDataField(qname, ft, int(size));
+        addDescribedColumn(t, idx, name, hasCode ? &code : nullptr, size);
     }
     TFDMemTable::Impl &d = t.impl();
     size_t rows = 0;
@@ -337,7 +351,7 @@ void decode(element root, TFDMemTable &t)
                                       .arg(n)
                                       .arg(rows));
         }
-        if (n > std::numeric_limits<quint32>::max() / 2)
+        if (n > kMaxTableJsonRows)
             throw ETableJsonError(QStringLiteral("The dataset has too many rows"));
         decodeColumn(c, arr, n);
     }
@@ -368,6 +382,8 @@ void readTableJson(simdjson::dom::element value, TFDMemTable &into)
 
 void readTableJson(QByteArrayView json, TFDMemTable &into)
 {
+    if (scanTableJson(json, into))
+        return;
     JsonParser parser(size_t(json.size()));
     element root;
     const auto err = parser.get().parse(json.data(), size_t(json.size())).get(root);

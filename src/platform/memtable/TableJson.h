@@ -15,6 +15,8 @@
 #include "MemTable.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 #include <QByteArray>
 #include <QByteArrayView>
 #include <simdjson.h>
@@ -33,14 +35,25 @@ bool fieldTypeFromDbx(int code, FieldType &out);
 // Decodes one dataset from an element of a parsed document (the value of the dataset's
 // member in a container). `into` loses its fields and rows, takes the dataset's columns
 // as its fields (fields from data, dropped again by Close) and is opened on the first
-// row. The DOM parser is used, not the on-demand one: the on-demand code is compiled for
-// the build's baseline CPU (its portable kernel), whereas the DOM parser picks the
-// fastest kernel of the running CPU.
+// row.
 void readTableJson(simdjson::dom::element value, TFDMemTable &into);
 
-// Decodes one dataset from the bytes of its JSON object.
+// Decodes one dataset from the bytes of its JSON object: in one pass straight into the
+// columns when the text is in the plain form writers produce (see scanTableJson), else
+// through the DOM parser.
 void readTableJson(QByteArrayView json, TFDMemTable &into);
 std::unique_ptr<TFDMemTable> tableFromJson(QByteArrayView json);
+
+// The one-pass readers. They take the plain form: "table" first, then one member per
+// column in the order of the descriptions, every value a scalar of its column's kind,
+// texts without surrogate escapes. For such a text they give what the DOM reader gives;
+// for any other text, including every text the DOM reader refuses, they return false and
+// leave nothing behind (`into` closed with no fields, `out` empty), so the caller decodes
+// it with the DOM reader for the tables or the error text.
+using NamedTable = std::pair<QString, std::unique_ptr<TFDMemTable>>;
+bool scanTableJson(QByteArrayView json, TFDMemTable &into);
+// A container: an object whose members are datasets, decoded in member order.
+bool scanTableMembersJson(QByteArrayView json, std::vector<NamedTable> &out);
 
 // Appends the "table" JSON object of `table` to `out`: its columns and the records the
 // cursor would visit (filter and order applied). A pending edit is not included.

@@ -4,8 +4,6 @@
 #include "ReturnFixture.h"
 
 #include "DocumentCounters.h"
-#include "BookkeepingSettings.h"
-#include "Documents.h"
 #include "KSB3220.h"
 #include "KSB3301.h"
 
@@ -26,11 +24,6 @@ namespace {
 
 class CreationDialogs : public ReturnFixture {
 protected:
-    void installMore() override
-    {
-        ksb::standin::installBookkeepingSettings(*server);
-        ksb::standin::installDocuments(*server);
-    }
     void SetUp() override
     {
         ReturnFixture::SetUp();

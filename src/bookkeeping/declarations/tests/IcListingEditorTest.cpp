@@ -7,7 +7,6 @@
 #include "KSB3310.h"
 #include "KSB3311.h"
 #include "KSB3330.h"
-#include "Relations.h"
 
 #include "ClientVar.h"
 #include "Presenter.h"
@@ -29,7 +28,6 @@ namespace {
 
 class IcListing : public ReturnFixture {
 protected:
-    void installMore() override { ksb::standin::installRelations(*server); }
     void SetUp() override
     {
         ReturnFixture::SetUp();

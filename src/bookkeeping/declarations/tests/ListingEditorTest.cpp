@@ -6,7 +6,6 @@
 #include "KSB3210.h"
 #include "KSB3211.h"
 #include "KSB3230.h"
-#include "Relations.h"
 
 #include "ClientVar.h"
 #include "DOS500Objects.h"
@@ -50,7 +49,6 @@ public:
 
 class ListingEditor : public ReturnFixture {
 protected:
-    void installMore() override { ksb::standin::installRelations(*server); }
     void SetUp() override
     {
         ReturnFixture::SetUp();

@@ -4,7 +4,6 @@
 
 #include "KSB3231.h"
 #include "KSB3340.h"
-#include "Relations.h"
 #include "WorkbookCells.h"
 
 #include "ClientVar.h"
@@ -24,7 +23,6 @@ const QString kSheet1 = QStringLiteral("xl/worksheets/sheet1.xml");
 
 class ListingSheets : public ReturnFixture {
 protected:
-    void installMore() override { ksb::standin::installRelations(*server); }
     QString cell(const QString &file, const char *ref) { return readCell(file, kSheet1, QLatin1String(ref)).value; }
     bool has(const QString &file, const char *ref) { return readCell(file, kSheet1, QLatin1String(ref)).found; }
     QStringList plainMessages()

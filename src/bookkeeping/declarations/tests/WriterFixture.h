@@ -1,16 +1,11 @@
 #pragma once
 
 #include "BTWGenerator.h"
+#include "QStringPrinting.h"
 
 #include <QByteArray>
 #include <QString>
 #include <functional>
-#include <ostream>
-
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace ksb::declarations::test {
 

@@ -2,7 +2,11 @@
 // a row, and which commands a state of tree, list, rights and fiscal year offers.
 #include "DocumentRules.h"
 
+#include "DateTime.h"
+
 #include <gtest/gtest.h>
+
+#include <QDate>
 
 using namespace ksb::documents;
 
@@ -184,4 +188,32 @@ TEST(DocumentRules, TabsPanelsAndLockText)
     s = CommandStates(scanJournal);
     EXPECT_TRUE(s.hidden.contains(QStringLiteral("BTNuploaddocumenten")));
     EXPECT_FALSE(s.enabled.contains(QStringLiteral("BTNuploaddocumenten")));
+}
+
+TEST(DocumentRules, DueDateFromThePaymentTerm)
+{
+    using ksb::rtl::dateToDateTime;
+    struct Case {
+        QDate document;
+        int days;
+        const char *mf;
+        QDate expected;
+    } cases[] = {
+        {QDate(2027, 1, 31), 30, "", QDate(2027, 3, 3)},   // 1 February + 30 days
+        {QDate(2027, 1, 31), 30, "F", QDate(2027, 3, 2)},  // the document date + 30 days
+        {QDate(2027, 3, 15), 30, "M", QDate(2027, 5, 1)},  // 1 April + 30 days
+        {QDate(2026, 12, 10), 0, "", QDate(2027, 1, 1)},   // the month after December
+        {QDate(2028, 1, 31), 30, "F", QDate(2028, 3, 1)},  // a leap year
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ksb::rtl::toQDate(DueDate(dateToDateTime(c.document), c.days, QLatin1String(c.mf))), c.expected)
+            << c.document.toString(Qt::ISODate).toStdString() << " " << c.mf;
+}
+
+TEST(DocumentRules, StructuredCommunicationOfTwelveCharacters)
+{
+    EXPECT_EQ(FormatGM(QStringLiteral("123456789012")), QStringLiteral("+++123/4567/89012+++"));
+    EXPECT_EQ(FormatGM(QStringLiteral(" abcdefghijkl ")), QStringLiteral("+++abc/defg/hijkl+++"));
+    EXPECT_EQ(FormatGM(QStringLiteral("12345678901")), QStringLiteral("12345678901"));
+    EXPECT_EQ(FormatGM(QStringLiteral("1234567890123")), QStringLiteral("1234567890123"));
 }

@@ -5,6 +5,9 @@
 #include "DocumentWindows.h"
 #include "KSB0000.h"
 #include "KSB0002.h"
+#include "KSB0100.h"
+#include "LedgerWindows.h"
+#include "RelationsWindows.h"
 #include "KSB1101.h"
 
 #include "AGSMThread.h"
@@ -29,6 +32,7 @@
 #include "JobInterface.h"
 #include "LoginContract.h"
 #include "ParameterRows.h"
+#include "Relations.h"
 #include "ShellMethods.h"
 #include "StandinServer.h"
 
@@ -37,6 +41,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTableWidget>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -105,6 +112,7 @@ protected:
         ksb::standin::installShellMethods(*server);
         ksb::standin::installDossierTables(*server);
         ksb::standin::installDocuments(*server);
+        ksb::standin::installRelations(*server);
         server->start();
         ksb::standin::JobHttpOptions jobOptions;
         jobOptions.accessKey = kAccessKey;
@@ -158,6 +166,9 @@ protected:
     {
         form.reset();
         TDMForm::DocumentWindows().BrowseAankoopVerkoop = nullptr;
+        TDMForm::DocumentWindows().OpenAankoopVerkoop = nullptr;
+        ksb::session::accountLookup() = {};
+        ksb::session::relationPickers() = {};
         if (dm)
             dm->StopJobPoller();
         dm.reset();
@@ -167,6 +178,31 @@ protected:
             server->stop();
         QDir::setCurrent(oldCurrent);
         Presenter::instance().reset();
+    }
+
+    // The real entry window, relation pickers and account lookup in place of the fake.
+    TKSB0100Form *entryWindow()
+    {
+        return qobject_cast<TKSB0100Form *>(form->KSB0100Form);
+    }
+    void useEntryWindow()
+    {
+        RegisterRelationsWindows(dm.get());
+        RegisterLedgerWindows(dm.get());
+        RegisterDocumentWindows(dm.get());
+    }
+    static void typeInto(QWidget *field, const QString &text)
+    {
+        if (auto *edit = qobject_cast<QLineEdit *>(field))
+            edit->selectAll();
+        QTest::keyClicks(field, text);
+    }
+    static void click(QWidget *w)
+    {
+        auto *b = qobject_cast<QPushButton *>(w);
+        ASSERT_NE(b, nullptr);
+        ASSERT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+        QTest::mouseClick(b, Qt::LeftButton);
     }
 
     TKSB0000Form &open(const char *kind)
@@ -458,6 +494,9 @@ TEST_F(JournalsBrowser, BookOneDeleteAndBookAll)
     sql(QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, brs, kl, klnr, oms, db, "
                        "cr) VALUES (1, 1, 'V', 'VERK', 4, 1, '400000', 'K', '000009/000', 'Klant', 10, 0), "
                        "(1, 1, 'V', 'VERK', 4, 2, '700000', '', '', 'Verkoop', 0, 10)"));
+    sql(QStringLiteral("UPDATE doc_headers SET klnr = '000009/000', totaal = 10 WHERE dagb = 'VERK' AND volgnr = 4"));
+    sql(QStringLiteral("INSERT INTO doc_d1 (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, brs, bbasis, btwc, btwt, "
+                       "bvrst) VALUES (1, 1, 'V', 'VERK', 4, 1, '700000', 10, 'V00', 1, 'NORMAAL')"));
     selectJournal(QStringLiteral("VERK"));
     selectRow(QStringLiteral("00000004"));
     press("BTNboeken");
@@ -581,4 +620,180 @@ TEST_F(JournalsBrowser, MoveDialogOffersOtherOpenYearsAndJournals)
     EXPECT_TRUE(dialog.BTNok->isEnabled());
     dialog.CBbdatum->setCurrentIndex(2);
     EXPECT_TRUE(dialog.EDbdatum->isEnabled());
+}
+
+TEST_F(JournalsBrowser, EntryWindowEntersChecksAndBooksAPurchaseInvoice)
+{
+    useEntryWindow();
+    open("A");
+    Presenter::instance().answer(QStringLiteral("KSB1101Form"), Presenter::pressButton(QStringLiteral("BTNok")));
+    press("BTNtoevoegen");
+    ASSERT_TRUE(messages().isEmpty());
+    TKSB0100Form *w = entryWindow();
+    ASSERT_NE(w, nullptr);
+    const int volgnr = value(QStringLiteral("SELECT MAX(volgnr) FROM doc_headers WHERE dagb = 'AANK'")).toInt();
+    ASSERT_TRUE(waitFor([&] { return w->CurrDOCh.Volgnr == volgnr && w->LBLstatus->text() == "Nieuw Document"; }));
+    EXPECT_TRUE(w->PANELh->isEnabled());
+    EXPECT_FALSE(w->BTNmain_defboeken->isEnabled());
+
+    // The header: a supplier without booking proposals of its own, 1,135.00 with 135.00 VAT.
+    typeInto(w->EDklnr, QStringLiteral("000003/000"));
+    QTest::keyClick(w->EDklnr, Qt::Key_Return);
+    EXPECT_TRUE(w->KLOkay);
+    EXPECT_FALSE(w->LBLklnaamgem->text().isEmpty());
+    EXPECT_EQ(w->CBbvrst->count(), 1) << "only (Geen Boekingsvoorstel)";
+    typeInto(w->EDtotaal, QStringLiteral("1135.00"));
+    typeInto(w->EDbtw, QStringLiteral("135.00"));
+    click(w->BTNOpslaanEnJPmaken);
+    ASSERT_TRUE(messages().isEmpty());
+    EXPECT_EQ(w->LBLstatus->text(), QStringLiteral("Voorlopig Geboekt"));
+    EXPECT_EQ(w->CurrEditingLevel, TDocEditingLevel::elD2);
+    EXPECT_DOUBLE_EQ(w->CurrD1Saldo, 1000);
+
+    // Two lines on accounts from the lookup: 500.00 at 21% and 500.00 at 6%.
+    const auto addLine = [&](const char *brs, const char *amount, int rateIndex) {
+        click(w->BTNtoevoegen);
+        ASSERT_EQ(w->TCbottom->currentWidget(), w->TIinsertedit);
+        typeInto(w->EDd1_brs, QLatin1String(brs));
+        QTest::keyClick(w->EDd1_brs, Qt::Key_Return);
+        EXPECT_FALSE(w->EDd1_oms->text().isEmpty());
+        typeInto(w->EDd1_dbdoc, QLatin1String(amount));
+        if (rateIndex >= 0)
+            w->CBd1_btwt->setCurrentIndex(rateIndex);
+        click(w->BTNd1_ok);
+        EXPECT_EQ(w->TCbottom->currentWidget(), w->TIbasis);
+    };
+    EXPECT_EQ(w->EDd1_dbdoc->text(), QString()) << "the pane is not open yet";
+    click(w->BTNtoevoegen);
+    EXPECT_EQ(w->EDd1_dbdoc->text(), QStringLiteral("1000.00")) << "the uncovered amount on the debit side";
+    EXPECT_FALSE(w->BTNd1_ok->isEnabled()) << "no account yet";
+    QTest::keyClick(w->EDd1_brs, Qt::Key_Escape);
+    ASSERT_EQ(w->TCbottom->currentWidget(), w->TIbasis);
+    addLine("604000", "500", -1);
+    EXPECT_TRUE(w->MEMOctrl->toPlainText().startsWith(QStringLiteral("1 Kritieke Fout(en)")))
+        << w->MEMOctrl->toPlainText().toStdString();
+    EXPECT_FALSE(w->BTNmain_defboeken->isEnabled());
+    addLine("610000", "500", 1);
+    ASSERT_TRUE(messages().isEmpty());
+
+    click(w->BTNmain_checkdocument);
+    EXPECT_EQ(w->MEMOctrl->toPlainText(), QStringLiteral("Document OK !"));
+    EXPECT_EQ(w->MEMOctrl->property("memoStyle").toString(), QStringLiteral("memogreenstyle"));
+    EXPECT_EQ(w->LBLtotdb->text(), w->LBLtotcr->text());
+    click(w->BTNmain_defboeken);
+    ASSERT_TRUE(messages().isEmpty());
+    EXPECT_EQ(w->LBLstatus->text(), QStringLiteral("Definitief Geboekt"));
+    EXPECT_FALSE(w->BTNtoevoegen->isEnabled());
+
+    QSqlQuery q(server->storage().db());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT brs, db, cr FROM doc_lines WHERE dagb = 'AANK' AND volgnr = %1 ORDER BY "
+                                      "lynnr")
+                           .arg(volgnr)));
+    QStringList lines;
+    while (q.next())
+        lines << QStringLiteral("%1 %2/%3").arg(q.value(0).toString()).arg(q.value(1).toDouble()).arg(q.value(2).toDouble());
+    EXPECT_EQ(lines, (QStringList{"440000 0/1135", "604000 500/0", "610000 500/0", "411000 135/0"}));
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT SUM(bdoc) FROM doc_grids WHERE dagb = 'AANK' AND volgnr = %1 AND "
+                                          "rooster IN ('81', '82', '83')")
+                               .arg(volgnr))
+                         .toDouble(),
+                     1000);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT SUM(bdoc) FROM doc_grids WHERE dagb = 'AANK' AND volgnr = %1 AND "
+                                          "rooster = '59'")
+                               .arg(volgnr))
+                         .toDouble(),
+                     135);
+
+    // The list shows it booked; opening it again shows it so.
+    form->RereadDocuments();
+    EXPECT_EQ(form->CDSh.FieldByName(QStringLiteral("status")).AsInteger(), 2);
+    click(w->BTNrefresh);
+    EXPECT_EQ(w->LBLstatus->text(), QStringLiteral("Definitief Geboekt"));
+    EXPECT_EQ(w->CDSd1.RecordCount(), 2);
+}
+
+TEST_F(JournalsBrowser, EntryWindowRefusalsQuestionsAndTheCompletion)
+{
+    useEntryWindow();
+    open("V");
+    Presenter::instance().answer(QStringLiteral("KSB1101Form"), Presenter::pressButton(QStringLiteral("BTNok")));
+    press("BTNtoevoegen");
+    TKSB0100Form *w = entryWindow();
+    ASSERT_NE(w, nullptr);
+    const int volgnr = value(QStringLiteral("SELECT MAX(volgnr) FROM doc_headers WHERE dagb = 'VERK'")).toInt();
+    ASSERT_TRUE(waitFor([&] { return w->CurrDOCh.Volgnr == volgnr && w->LBLstatus->text() == "Nieuw Document"; }));
+
+    // A sales credit note of customer 1, whose proposal asks for its amounts.
+    w->CBfc->setCurrentIndex(1);
+    typeInto(w->EDklnr, QStringLiteral("000001/000"));
+    QTest::keyClick(w->EDklnr, Qt::Key_Return);
+    ASSERT_EQ(w->CBbvrst->count(), 2);
+    EXPECT_EQ(w->CBbvrst->currentIndex(), 1) << "the relation's first proposal";
+    // Unsaved header input: the list's row change asks first; No keeps the input.
+    Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNnee")));
+    selectRow(QStringLiteral("00000002"));
+    QTest::qWait(0);
+    ASSERT_TRUE(waitFor([&] { return !w->LoadDocTimer.isActive(); }, 3000));
+    EXPECT_EQ(messages().size(), 1);
+    EXPECT_EQ(w->CurrDOCh.Volgnr, volgnr);
+    EXPECT_EQ(w->EDklnr->text(), QStringLiteral("000001/000"));
+
+    typeInto(w->EDtotaal, QStringLiteral("127.20"));
+    typeInto(w->EDbtw, QStringLiteral("7.20"));
+    click(w->BTNOpslaanEnJPmaken);
+    ASSERT_EQ(w->TCmain->currentWidget(), w->TImain_d1) << "the completion page";
+    ASSERT_EQ(w->GRIDd1->rowCount(), 2);
+    EXPECT_EQ(w->EDd1_afteboeken->text(), QStringLiteral("120.00"));
+    w->GRIDd1->item(1, 5)->setText(QStringLiteral("12,5"));
+    EXPECT_EQ(w->GRIDd1->item(1, 5)->text(), QStringLiteral("0.00")) << "the decimal point is \".\"";
+    w->GRIDd1->item(1, 5)->setText(QStringLiteral("12.5"));
+    EXPECT_EQ(w->EDd1_totaal->text(), QStringLiteral("12.50"));
+    w->GRIDd1->item(1, 5)->setText(QStringLiteral("120"));
+    EXPECT_EQ(w->EDd1_saldo->text(), QStringLiteral("0.00"));
+    click(w->BTNd1_klaar);
+    ASSERT_TRUE(messages().isEmpty());
+    EXPECT_EQ(w->LBLstatus->text(), QStringLiteral("Voorlopig Geboekt"));
+    EXPECT_EQ(w->MEMOctrl->toPlainText(), QStringLiteral("Document OK !"));
+    click(w->BTNmain_defboeken);
+    EXPECT_EQ(w->LBLstatus->text(), QStringLiteral("Definitief Geboekt"));
+
+    // VAT off by more than the tolerance asks before booking; No books nothing.
+    selectRow(QStringLiteral("00000002"));
+    ASSERT_TRUE(waitFor([&] { return w->CurrDOCh.Volgnr == 2 && w->LBLstatus->text() == "Voorlopig Geboekt"; }));
+    sql(QStringLiteral("UPDATE doc_headers SET btw = btw + 1, totaal = totaal + 1 WHERE dagb = 'VERK' AND volgnr = 2"));
+    click(w->BTNrefresh);
+    EXPECT_TRUE(w->MEMOctrl->toPlainText().startsWith(QStringLiteral("1 Fout(en)")))
+        << w->MEMOctrl->toPlainText().toStdString();
+    EXPECT_EQ(w->MEMOctrl->property("memoStyle").toString(), QStringLiteral("memoredstyle"));
+    EXPECT_TRUE(w->MEMOctrl->toPlainText().contains(QStringLiteral("Rooster 54 mag niet meer dan 0.05 EUR")));
+    Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNnee")));
+    click(w->BTNmain_defboeken);
+    EXPECT_EQ(messages().size(), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT status FROM doc_headers WHERE dagb = 'VERK' AND volgnr = 2")).toInt(), 1);
+
+    // A refused line keeps the pane open with the input and says why.
+    click(w->BTNtoevoegen);
+    typeInto(w->EDd1_brs, QStringLiteral("700000"));
+    QTest::keyClick(w->EDd1_brs, Qt::Key_Return);
+    typeInto(w->EDd1_crdoc, QStringLiteral("5"));
+    sql(QStringLiteral("UPDATE bjbvrst SET isactief = 'N' WHERE dossierid = 1"));
+    click(w->BTNd1_ok);
+    const QStringList shown = messages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().contains(QStringLiteral("actief boekingsvoorstel"))) << shown.first().toStdString();
+    EXPECT_EQ(w->TCbottom->currentWidget(), w->TIinsertedit);
+    EXPECT_EQ(w->EDd1_crdoc->text(), QStringLiteral("5"));
+    click(w->BTNd1_cancel);
+
+    // A refused header save says why and keeps the header as typed.
+    click(w->BTNedith);
+    ASSERT_TRUE(w->PANELh->isEnabled());
+    typeInto(w->EDref, QStringLiteral("Nieuwe referentie"));
+    sql(QStringLiteral("UPDATE users SET level = 1 WHERE loginname = 'demo'"));
+    click(w->BTNOpslaanEnJPmaken);
+    const QStringList refused = messages();
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_TRUE(refused.first().contains(QStringLiteral("onvoldoende rechten"))) << refused.first().toStdString();
+    EXPECT_TRUE(w->PANELh->isEnabled());
+    EXPECT_EQ(w->EDref->text(), QStringLiteral("Nieuwe referentie"));
 }

@@ -172,7 +172,8 @@ TEST_F(LedgerWindowTest, EditsAndCopiesTheCurrentAccount)
     Presenter::instance().answer(QStringLiteral("KSB2001Form"), [](QDialog &d) {
         EXPECT_EQ(d.findChild<QLineEdit *>(QStringLiteral("EDbrs"))->text(), QStringLiteral("613000"));
         EXPECT_TRUE(d.findChild<QCheckBox *>(QStringLiteral("CHKanal"))->isChecked());
-        EXPECT_EQ(d.findChild<QComboBox *>(QStringLiteral("CBca"))->currentIndex(), -1); // "A82" is not a code of the year
+        EXPECT_EQ(d.findChild<QComboBox *>(QStringLiteral("CBca"))->currentText(),
+                  QStringLiteral("Diensten en diverse goederen")); // the account's "A82"
         Presenter::setText(d, QStringLiteral("EDoms"), QStringLiteral("Erelonen advocaten"));
         Presenter::click(d, QStringLiteral("BTNok"));
     });

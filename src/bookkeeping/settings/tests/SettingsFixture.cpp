@@ -1,12 +1,8 @@
 #include "SettingsFixture.h"
 
-#include "BookkeepingSettings.h"
 #include "ClientVar.h"
 #include "DateTime.h"
-#include "DossierTables.h"
-#include "LoginContract.h"
 #include "MemTable.h"
-#include "ParameterRows.h"
 #include "Presenter.h"
 #include "QuarnelMethods.h"
 #include "ServerMethods.h"
@@ -20,24 +16,10 @@
 using namespace ClientVar;
 using ksb::ui::Presenter;
 
-void SettingsFixture::SetUp()
+void SettingsFixture::prepareServer()
 {
-    ASSERT_TRUE(tmp.isValid());
-    Presenter::instance().reset();
-    Presenter::instance().setScripted(true);
-    Presenter::instance().answerAlways(QStringLiteral("MessageBoxForm"), [](QDialog &d) { d.done(1); });
-    ParFolder = tmp.path() + QStringLiteral("/Par/");
-    QDir().mkpath(ParFolder);
-
-    ksb::standin::Options options;
-    options.dataFile = tmp.filePath(QStringLiteral("standin.db"));
-    options.demo = true;
-    options.appPort = 0;
-    server = std::make_unique<ksb::standin::StandinServer>(options);
-    ksb::standin::installLoginContract(*server);
-    ksb::standin::registerParameterRowHandlers(*server);
-    ksb::standin::installDossierTables(*server);
-    ksb::standin::installBookkeepingSettings(*server);
+    // The country lists of the OSS and payment windows are checked against a short list.
+    sql(QStringLiteral("DELETE FROM doslanden WHERE dossierid = 1 AND isoafk NOT IN ('BE', 'NL', 'FR', 'US')"));
     server->addHandler(QStringLiteral("B_AR_Get"), [this](ksb::standin::Call &c) {
         using FT = ksb::memtable::FieldType;
         auto t = std::make_unique<ksb::memtable::TFDMemTable>();
@@ -58,27 +40,22 @@ void SettingsFixture::SetUp()
         sets.Add(QStringLiteral("QRY"), std::move(t));
         c.setDataSets(c.resultOrdinal(), sets);
     });
-    server->start();
+}
 
-    ResetLoginVars();
-    ResetDossierVars();
-    ResetBoekjaarVars();
-    ServerClassName = QStringLiteral("TKSBServerMethods");
-    ApplicationName = QStringLiteral("KSB");
-    KlantID = 1000;
+// The dossier and its year are left to the data module, which opens them in openDossier().
+void SettingsFixture::setClientState()
+{
+    Presenter::instance().answerAlways(QStringLiteral("MessageBoxForm"), [](QDialog &d) { d.done(1); });
+    ParFolder = tmp.path() + QStringLiteral("/Par/");
+    QDir().mkpath(ParFolder);
     UserLoginName = QStringLiteral("demo");
-    UserSchaal = 100;
     WerkDatum = ksb::rtl::dateToDateTime(QDate::currentDate());
-    ConnMaxCount = -1;
-    ConnMaxSeconds = -1;
+}
 
-    dm = std::make_unique<TDMForm>();
+void SettingsFixture::openDossier()
+{
     dm->BGJobs->FirstPauseMs = 600000;
     auto *connection = dm->DSConnection();
-    connection->setHostName(QStringLiteral("127.0.0.1"));
-    connection->setPort(server->appPort());
-    connection->setUserName(QStringLiteral("KSB"));
-    connection->Open();
     UserPassHash = ksb::session::InnerPassHash(1000, QStringLiteral("demo1234"));
     TQuarnelMethodsClient login(connection, false);
     const auto answer = login.QV_Login(1000, UserLoginName, ksb::session::WirePassword(QDate::currentDate(), UserPassHash));
@@ -95,13 +72,6 @@ void SettingsFixture::SetUp()
     dm->OpenBoekjaar(1);
     ASSERT_EQ(BJnr, 1);
     takeMessages();
-}
-
-void SettingsFixture::TearDown()
-{
-    dm.reset();
-    server.reset();
-    Presenter::instance().reset();
 }
 
 QSqlQuery SettingsFixture::sql(const QString &statement)
@@ -130,15 +100,6 @@ void SettingsFixture::setLevel(int level)
 {
     sql(QStringLiteral("UPDATE users SET level = %1 WHERE loginname = 'demo'").arg(level));
     KSBLevel = static_cast<TUserLevel>(level);
-}
-
-QStringList SettingsFixture::takeMessages()
-{
-    QStringList texts;
-    for (const auto &shown : Presenter::instance().takeHistory())
-        if (shown.name.startsWith(QLatin1String("MessageBoxForm")))
-            texts << shown.text;
-    return texts;
 }
 
 void SettingsFixture::setChart(const QList<std::pair<QString, QString>> &accounts)

@@ -1,30 +1,22 @@
 #pragma once
 
-// The stand-in with its demo data, the demo user logged in with "Demo BV" and its fiscal
-// year open, as the settings windows find them when the main menu opens them.
+// The demo dossier of DemoDossierFixture opened the way the main menu opens it: the demo
+// user logged in with the password, "Demo BV" and its fiscal year opened by the data
+// module, as the settings windows find them. The dossier knows four countries: Belgium,
+// the Netherlands and France in the EU, and the United States. Message dialogs are
+// answered with their first button.
 
-#include "DMForm.h"
-#include "StandinServer.h"
-
-#include <gtest/gtest.h>
+#include "DemoDossierFixture.h"
 
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
-#include <memory>
 #include <mutex>
-#include <ostream>
 
-// Texts in test failures as text.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
-class SettingsFixture : public ::testing::Test {
+class SettingsFixture : public DemoDossierFixture {
 protected:
-    void SetUp() override;
-    void TearDown() override;
+    void prepareServer() override;
+    void setClientState() override;
+    void openDossier() override;
 
     // Runs a statement on the stand-in's data file.
     QSqlQuery sql(const QString &statement);
@@ -34,14 +26,13 @@ protected:
     // The demo user's level in the dossier, on the server and in the client.
     void setLevel(int level);
     // The texts of the messages shown since the last call (other dialogs are left out).
-    QStringList takeMessages();
+    QStringList takeMessages() { return messages(); }
 
     // The chart of accounts that B_AR_Get answers: account and description.
     void setChart(const QList<std::pair<QString, QString>> &accounts);
 
-    QTemporaryDir tmp;
-    std::unique_ptr<ksb::standin::StandinServer> server;
-    std::unique_ptr<TDMForm> dm;
+    // The fixture's temporary folder (the Par folder lives in it).
+    QTemporaryDir &tmp = dir;
 
 private:
     std::mutex m_chartLock;

@@ -3,8 +3,11 @@
 #include "Unmarshal.h"
 
 #include "MemTable.h"
+#include "TableJson.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using ksb::datasnap::MarshalError;
 using ksb::datasnap::TFDJSONDataSets;
@@ -145,4 +148,54 @@ TEST(DataSetsTest, DamagedContainerTextsFailCleanly)
         }
     }
     EXPECT_GT(refused, 0);
+}
+
+namespace {
+
+// A container's JSON after decoding, or the error text.
+std::string outcome(const std::function<std::unique_ptr<TFDJSONDataSets>()> &decode)
+{
+    try {
+        auto sets = decode();
+        return sets ? sets->toJson().toStdString() : "(null)";
+    } catch (const MarshalError &e) {
+        return std::string("error: ") + e.what();
+    }
+}
+
+} // namespace
+
+// Containers are decoded in one pass where they have the plain form and through the
+// parsed document otherwise; either way the tables, names and error texts are those of
+// the decoder over the parsed document.
+TEST(DataSetsTest, DecodesAsThroughTheParsedDocument)
+{
+    // Every column type in the plain form, so that damage lands in each kind of value.
+    const std::string plainContainer
+        = R"({"A":{"table":[["K",26,0,0,0,9],["N",6,1],["G",18,2],["F",7,3],["B",4,4],["D",11,5],)"
+          R"(["DT",2,6],["X",33,7]],"K":["abc","Caf\u00e9 \"x\"",null,"é"],"N":[1,-20,null,300],)"
+          R"("G":[9007199254740993,-1,0,null],"F":[1.5,-0.25,null,1e3],"B":[true,false,null,true],)"
+          R"("D":["2024-01-31 10:00:00.000",null,"2024-02-29","1999-12-31 23:59"],)"
+          R"("DT":["2024-01-31",null,"2000-02-29","1999-12-31"],"X":["AAEC/w==","",null,"AA=="]},)"
+          R"("A":{"table":[]},"B":{"table":[["D",11]],"D":[null]}})";
+    std::vector<std::string> texts = fuzzinputs::damagedVariants(kContainer, 777u, 1500);
+    const auto plainVariants = fuzzinputs::damagedVariants(plainContainer, 778u, 4000);
+    texts.insert(texts.end(), plainVariants.begin(), plainVariants.end());
+    texts.push_back(plainContainer);
+    texts.push_back("null");
+    texts.push_back("{}");
+    simdjson::dom::parser parser;
+    for (const std::string &s : texts) {
+        const QByteArrayView json(s.data(), qsizetype(s.size()));
+        const std::string direct = outcome([&] { return TFDJSONDataSets::fromJson(json); });
+        const std::string viaDocument = outcome(
+            [&] { return TFDJSONDataSets::fromValue(ksb::datasnap::parseJson(parser, json)); });
+        EXPECT_EQ(direct, viaDocument) << s;
+    }
+    std::vector<ksb::memtable::NamedTable> tables;
+    EXPECT_TRUE(ksb::memtable::scanTableMembersJson(plainContainer, tables)); // in one pass
+    auto sets = TFDJSONDataSets::fromJson(plainContainer);
+    ASSERT_TRUE(sets);
+    EXPECT_EQ(sets->Names(), (QStringList { "A", "A", "B" }));
+    EXPECT_EQ(sets->GetDataSet(0)->cellText(1, 0), QString::fromUtf8("Café \"x\""));
 }

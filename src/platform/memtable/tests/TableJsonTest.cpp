@@ -1,7 +1,10 @@
 #include "TableJson.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 #include <random>
+#include <sys/mman.h>
+#include <unistd.h>
 
 using namespace ksb::memtable;
 
@@ -221,4 +224,161 @@ TEST(TableJson, LongFirstTextsDoNotInflateTheTextBuffer)
     ASSERT_EQ(t->RecordCount(), 256 + 2'000'000);
     EXPECT_EQ(t->cellText(0, 0), QString::fromLatin1(longText));
     EXPECT_EQ(t->cellText(256, 0), QString());
+}
+
+namespace {
+
+// What the DOM reader makes of a text: the table's JSON, or the error text.
+QByteArray domOutcome(const QByteArray &json)
+{
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    if (parser.parse(json.constData(), size_t(json.size())).get(root))
+        return "bad JSON";
+    TFDMemTable t;
+    try {
+        readTableJson(root, t);
+        return tableToJson(t);
+    } catch (const ETableJsonError &e) {
+        return "error: " + e.message().toUtf8();
+    }
+}
+
+// Checks the one-pass reader against the DOM reader on one text: when it reads the text,
+// the DOM reader must give the very same table; when it does not, it leaves nothing.
+// Returns whether the one-pass reader read it.
+bool scansLikeTheDomReader(const QByteArray &json)
+{
+    TFDMemTable t;
+    t.AddField("old", FieldType::Integer);
+    if (!scanTableJson(json, t)) {
+        EXPECT_EQ(t.FieldCount(), 0) << json.toStdString();
+        EXPECT_FALSE(t.Active()) << json.toStdString();
+        return false;
+    }
+    EXPECT_EQ(tableToJson(t).toStdString(), domOutcome(json).toStdString()) << json.toStdString();
+    return true;
+}
+
+QByteArray oneColumn(int dbxType, const QByteArray &values)
+{
+    return R"({"table":[["c",)" + QByteArray::number(dbxType)
+        + R"(,0,0,0,9,0,0,true,false,0,false,false]],"c":[)" + values + "]}";
+}
+
+} // namespace
+
+// The one-pass reader reads the plain form as the DOM reader does, down to the last bit
+// of a double and the sign of zero, and leaves every other text to it.
+TEST(TableJson, OnePassReaderMatchesTheDomReader)
+{
+    struct Case {
+        const char *name;
+        QByteArray json;
+        bool read; // by the one-pass reader
+    };
+    const Case cases[] = {
+        { "every type and null", kAllTypes, false }, // surrogate escapes go to the DOM reader
+        { "integers", oneColumn(6, "0,-0,7,-2147483648,2147483647,null"), true },
+        { "32-bit overflow", oneColumn(6, "2147483648"), false },
+        { "whole double in an integer column", oneColumn(6, "1.0,2e1"), false },
+        { "leading zero", oneColumn(6, "01"), false },
+        { "large integers",
+            oneColumn(18, "9223372036854775807,-9223372036854775808,123456789012345678"), true },
+        { "beyond 64 bits", oneColumn(18, "9223372036854775808"), false },
+        { "doubles",
+            oneColumn(7,
+                "0.1,-0.0,1,-1,0,123.45,1e5,1E-5,2.5e+3,0.000001,9007199254740993,"
+                "1.7976931348623157e308,5e-324,4.9406564584124654e-324,"
+                "3.141592653589793238462643383279,123456789012345678901.5"),
+            true },
+        { "minus zero integer in a double column", oneColumn(7, "-0"), false },
+        { "integer of 20 digits in a double column", oneColumn(7, "12345678901234567890"), false },
+        { "double out of range", oneColumn(7, "1e400"), false },
+        { "bad numbers", oneColumn(7, "1."), false },
+        { "bad numbers", oneColumn(7, ".5"), false },
+        { "bad numbers", oneColumn(7, "+1"), false },
+        { "bad numbers", oneColumn(7, "1e"), false },
+        { "bad numbers", oneColumn(7, "0x10"), false },
+        { "Booleans", oneColumn(4, "true,false,null"), true },
+        { "bad atom", oneColumn(4, "tru"), false },
+        { "bad atom", oneColumn(4, "nulls"), false },
+        { "texts with escapes",
+            oneColumn(26, R"("a\"b\\c\/d\b\f\n\r\t","\u00e9\u20ac\u0000","","é€😀")"), true },
+        { "surrogate escape", oneColumn(26, R"("\ud83d\ude00")"), false },
+        { "bad escape", oneColumn(26, R"("\x")"), false },
+        { "short unicode escape", oneColumn(26, R"("\u12")"), false },
+        { "number in a text column", oneColumn(26, "1"), false },
+        { "dates", oneColumn(11, R"("2024-02-29 23:59:59.999","1899-12-30","1600-01-01 00:00")"),
+            true },
+        { "impossible date", oneColumn(2, R"("2023-02-29")"), false },
+        { "escaped date", oneColumn(2, R"("2023\u002d01-01")"), false },
+        { "blobs", oneColumn(33, R"("AAEC/w==","",null)"), true },
+        { "escaped slash in a blob", oneColumn(33, R"("AAEC\/w==")"), false },
+        { "white space everywhere",
+            " { \"table\" : [ [ \"c\" , 6 ] ] , \"c\" : [ 1 , null , 3 ] } \n", true },
+        { "no rows, no columns", R"({"table":[]})", true },
+        { "no rows", R"({"table":[["a",6],["b",26]],"a":[],"b":[]})", true },
+        { "columns in another order", R"({"table":[["a",6],["b",6]],"b":[1],"a":[2]})", false },
+        { "member name in another case", R"({"table":[["a",6]],"A":[1]})", false },
+        { "extra member", R"({"table":[["a",6]],"a":[1],"x":[2]})", false },
+        { "table not first", R"({"a":[1],"table":[["a",6]]})", false },
+        { "a column named table", R"({"table":[["table",6]],"table":[1]})", false },
+        { "unequal columns", R"({"table":[["a",6],["b",6]],"a":[1,2],"b":[1]})", false },
+        { "nested value", oneColumn(6, "[1]"), false },
+        { "missing comma", oneColumn(6, "1 2"), false },
+        { "colon for a comma", oneColumn(6, "1:2"), false },
+        { "trailing comma", oneColumn(6, "1,"), false },
+        { "text after the dataset", R"({"table":[["a",6]],"a":[1]} x)", false },
+        { "unknown type code", R"({"table":[["a",99]],"a":[1]})", false },
+        { "duplicate column", R"({"table":[["a",6],["A",6]],"a":[1],"A":[2]})", false },
+        { "description with nested parts", R"({"table":[["a",6,[0]]],"a":[1]})", false },
+        { "size as a double", R"({"table":[["a",26,0,0,0,4.0]],"a":["x"]})", true },
+        { "number out of range in a description", R"({"table":[["a",6,1e999]],"a":[1]})", false },
+        { "invalid UTF-8", oneColumn(26, "\"\xff\""), false },
+        { "raw control character", oneColumn(26, "\"a\x01\""), false },
+        { "unterminated text", R"({"table":[["a",26]],"a":["x])", false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(scansLikeTheDomReader(c.json), c.read) << c.json.toStdString();
+    }
+}
+
+// simdjson may read a little past the text. Where that stays inside the text's memory
+// page the text is read where it lies, and the bytes after it change nothing; where it
+// would cross into the next page (here one that cannot be read at all) the reader
+// copies the text first.
+TEST(TableJson, BytesAfterTheTextChangeNothing)
+{
+    const long page = sysconf(_SC_PAGESIZE);
+    void *mem = mmap(
+        nullptr, size_t(2 * page), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mem, MAP_FAILED);
+    char *const first = static_cast<char *>(mem);
+    ASSERT_EQ(mprotect(first + page, size_t(page), PROT_NONE), 0);
+    const QString text = QStringLiteral("een tekst met 30 tekens of meer, tot het einde");
+    const QByteArray json = oneColumn(26, '"' + text.toUtf8() + "\",null");
+    std::memset(first, 0, size_t(page));
+    struct Case {
+        const char *name;
+        char *at;
+    };
+    const Case cases[] = {
+        { "followed by JSON-like bytes", first },
+        { "ending at the page end", first + page - json.size() },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::memset(first, 0, size_t(page));
+        std::memcpy(c.at, json.constData(), size_t(json.size()));
+        if (c.at == first)
+            std::memcpy(first + json.size(), "\"]}{[,\"\\:1", 10);
+        TFDMemTable t;
+        ASSERT_TRUE(scanTableJson(QByteArrayView(c.at, json.size()), t));
+        ASSERT_EQ(t.RecordCount(), 2);
+        EXPECT_EQ(t.cellText(0, 0), text);
+        EXPECT_TRUE(t.cellIsNull(1, 0));
+    }
+    munmap(mem, size_t(2 * page));
 }

@@ -1,0 +1,90 @@
+// Bulk e-mail over 20,000 relations: the server's answer (the dataset "EMAIL" in its
+// wire form) decoded, against decoded and filed as addresses to mail by the window
+// (validity, duplicates, rejected lines, both lists shown). The goal is filing in at most
+// 2 times the decode alone.
+
+#include "DOS1060.h"
+
+#include "MemTable.h"
+#include "TFDJSONDataSets.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <string>
+
+namespace {
+
+constexpr int kRows = 20'000;
+
+const std::string &answer()
+{
+    static const std::string json = [] {
+        std::string j = R"({"EMAIL":{"table":[["KLNR",26,0,0,0,10,0,0,true,false,0,false,false],)"
+                        R"(["naam1",26,1,0,0,60,0,0,true,false,0,false,false],)"
+                        R"(["emailadres",26,2,0,0,255,0,0,true,false,0,false,false]])";
+        const auto column = [&j](const char *name, auto value) {
+            j += std::string(",\"") + name + "\":[";
+            for (int r = 0; r < kRows; ++r) {
+                if (r)
+                    j += ',';
+                j += '"' + value(r) + '"';
+            }
+            j += ']';
+        };
+        column("KLNR", [](int r) {
+            char buf[16];
+            std::snprintf(buf, sizeof buf, "%06d/000", r + 1);
+            return std::string(buf);
+        });
+        column("naam1", [](int r) { return "Handelszaak nummer " + std::to_string(r) + " bv"; });
+        // Most valid, some missing, some invalid, some twice.
+        column("emailadres", [](int r) {
+            if (r % 97 == 0)
+                return std::string();
+            if (r % 89 == 0)
+                return "info(at)zaak" + std::to_string(r);
+            return "info@zaak" + std::to_string(r % 19'000) + ".be";
+        });
+        j += "}}";
+        return j;
+    }();
+    return json;
+}
+
+void BM_DecodeEmailList(benchmark::State &state)
+{
+    const std::string &json = answer();
+    for (auto _ : state) {
+        auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(QByteArrayView(json.data(), qsizetype(json.size())));
+        benchmark::DoNotOptimize(sets->GetDataSet(0)->RecordCount());
+    }
+}
+BENCHMARK(BM_DecodeEmailList)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
+void BM_DecodeAndFileEmailList(benchmark::State &state)
+{
+    const std::string &json = answer();
+    TDOS1060Form window(nullptr);
+    for (auto _ : state) {
+        auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(QByteArrayView(json.data(), qsizetype(json.size())));
+        window.CDSemail.Close();
+        window.CDSemail.AppendData(*sets->GetDataSet(QStringLiteral("EMAIL")));
+        window.FileReadAddresses();
+        benchmark::DoNotOptimize(window.SLemail.size());
+    }
+}
+BENCHMARK(BM_DecodeAndFileEmailList)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

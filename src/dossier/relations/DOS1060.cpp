@@ -1,0 +1,772 @@
+#include "DOS1060.h"
+
+#include "DMForm.h"
+#include "ReportFailure.h"
+#include "SessionSettings.h"
+
+#include "ClientVar.h"
+#include "DOS500Objects.h"
+#include "DosServerMethods.h"
+#include "EditParams.h"
+#include "MessageBox.h"
+#include "MiscFunctions.h"
+#include "Presenter.h"
+#include "TFDJSONDataSets.h"
+#include "TextFile.h"
+#include "WindowKit.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QStringListModel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTime>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace ClientVar;
+using ksb::relations::MailBuildError;
+using ksb::relations::SmtpError;
+
+namespace {
+
+template <class T>
+T *named(T *w, const char *name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+QString now()
+{
+    return QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+}
+
+const char *const kStepTexts[] = {"1. Emailadressen", "2. Ontwerp", "3. Verbinding", "4. Testmail", "5. Verzenden"};
+
+} // namespace
+
+TDOS1060Form::TDOS1060Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm(dm)
+{
+    setObjectName(QStringLiteral("DOS1060Form"));
+    setWindowTitle(QStringLiteral("Emails Verzenden (Windows)"));
+    CDSemail.AddField(QStringLiteral("emailadres"), ksb::memtable::FieldType::String, 255);
+    CDSemail.AddField(QStringLiteral("naam1"), ksb::memtable::FieldType::String, 60);
+    CDSemail.AddField(QStringLiteral("KLNR"), ksb::memtable::FieldType::String, 10);
+    BuildLayout();
+    CurrMailserver = DossierMailServer;
+    EDtestmail->setText(UserEmailAddress);
+    EDmailserver->setText(CurrMailserver);
+    EDpercon->setValue(0);
+    EDdelay->setValue(0);
+    m_smtp.setCaFile(ksb::session::sessionSettings().caFile);
+    ksb::ui::installEnterAsTab(this);
+    ChangeStep(0);
+    CheckSteps();
+}
+
+TDOS1060Form::~TDOS1060Form() = default;
+
+void TDOS1060Form::BuildLayout()
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    PanelScale = named(new QWidget(this), "PanelScale");
+    outer->addWidget(PanelScale);
+    auto *main = new QVBoxLayout(PanelScale);
+    TCMain = named(new QTabWidget, "TCMain");
+    TCMain->tabBar()->hide();
+    main->addWidget(TCMain, 1);
+
+    const auto button = [this](const char *name, const QString &text) {
+        auto *b = named(new QPushButton(text), name);
+        ksb::ui::makePlainButton(b);
+        return b;
+    };
+
+    // Step 1: the addresses.
+    auto *step1 = named(new QWidget, "TIemail");
+    auto *l1 = new QVBoxLayout(step1);
+    auto *actions1 = new QHBoxLayout;
+    BTNlaad = button("BTNlaad", QStringLiteral("Geselecteerde adressen inlezen"));
+    BTNladentekst = button("BTNladentekst", QStringLiteral("Tekstbestand met emailadressen inlezen"));
+    BTNopslaan = button("BTNopslaan", QStringLiteral("Emailadressen Opslaan als tekstbestand"));
+    for (QPushButton *b : {BTNlaad, BTNladentekst, BTNopslaan})
+        actions1->addWidget(b);
+    actions1->addStretch();
+    l1->addLayout(actions1);
+    auto *lists = new QHBoxLayout;
+    auto *good = new QVBoxLayout;
+    LBLaantal = named(new QLabel, "LBLaantal");
+    LBemail = named(new QListView, "LBemail");
+    LBemail->setUniformItemSizes(true);
+    LBemail->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_shown = new QStringListModel(this);
+    LBemail->setModel(m_shown);
+    auto *edit = new QHBoxLayout;
+    BTNinsert = button("BTNinsert", QStringLiteral("Toevoegen"));
+    BTNdelete = button("BTNdelete", QStringLiteral("Verwijderen"));
+    edit->addWidget(BTNinsert);
+    edit->addWidget(BTNdelete);
+    edit->addStretch();
+    good->addWidget(LBLaantal);
+    good->addWidget(LBemail, 1);
+    good->addLayout(edit);
+    auto *bad = new QVBoxLayout;
+    LBLverkeerd = named(new QLabel, "LBLverkeerd");
+    MEMOEmailsVerkeerd = named(new QPlainTextEdit, "MEMOEmailsVerkeerd");
+    MEMOEmailsVerkeerd->setReadOnly(true);
+    bad->addWidget(LBLverkeerd);
+    bad->addWidget(MEMOEmailsVerkeerd, 1);
+    lists->addLayout(good, 1);
+    lists->addLayout(bad, 1);
+    l1->addLayout(lists, 1);
+    LBemail->installEventFilter(this);
+
+    // Step 2: the design.
+    auto *step2 = named(new QWidget, "TIontwerp");
+    auto *l2 = new QVBoxLayout(step2);
+    auto *form2 = new QFormLayout;
+    EDonderwerp = named(new QLineEdit, "EDonderwerp");
+    CBSoort = named(new QComboBox, "CBSoort");
+    CBSoort->addItems({QStringLiteral("Normale tekst"), QStringLiteral("HTML ontwerp")});
+    form2->addRow(QStringLiteral("Onderwerp : "), EDonderwerp);
+    form2->addRow(QStringLiteral("Soort : "), CBSoort);
+    auto *attach = new QHBoxLayout;
+    LBLbijlagen = named(new QLabel(QStringLiteral("0")), "LBLbijlagen");
+    EDbijlagen = named(new QLineEdit, "EDbijlagen");
+    EDbijlagen->setReadOnly(true);
+    attach->addWidget(EDbijlagen, 1);
+    attach->addWidget(LBLbijlagen);
+    form2->addRow(QStringLiteral("Bijlagen : "), attach);
+    l2->addLayout(form2);
+    auto *actions2 = new QHBoxLayout;
+    BTNontwerp = button("BTNontwerp", QStringLiteral("Open email ontwerp"));
+    BTNbijlagen = button("BTNbijlagen", QStringLiteral("Bijlagen"));
+    BTNafbeelding = button("BTNafbeelding", QStringLiteral("Afbeelding"));
+    for (QPushButton *b : {BTNontwerp, BTNbijlagen, BTNafbeelding})
+        actions2->addWidget(b);
+    actions2->addStretch();
+    l2->addLayout(actions2);
+    MemoBody = named(new QPlainTextEdit, "MemoBody");
+    l2->addWidget(MemoBody, 1);
+
+    // Step 3: the connection.
+    auto *step3 = named(new QWidget, "TIverbinding");
+    auto *l3 = new QVBoxLayout(step3);
+    auto *explain = named(new QLabel(QStringLiteral(
+                              "De emails worden lokaal verzonden vie je eigen SMTP - Server.  Deze berichten worden "
+                              "verdeeld in verschillende batches zodat deze niet als SPAM aanzien worden. Per batch "
+                              "wordt er een delay ingelast.")),
+                          "LBLuitleg");
+    explain->setWordWrap(true);
+    l3->addWidget(explain);
+    auto *form3 = new QFormLayout;
+    EDmailserver = named(new QLineEdit, "EDmailserver");
+    EDpercon = named(new QSpinBox, "EDpercon");
+    EDpercon->setRange(0, 100000);
+    EDdelay = named(new QSpinBox, "EDdelay");
+    EDdelay->setRange(0, 86400);
+    form3->addRow(QStringLiteral("Mailserver : "), EDmailserver);
+    form3->addRow(QStringLiteral("Berichten per batch : "), EDpercon);
+    form3->addRow(QStringLiteral("Delay tussen batches (seconden) : "), EDdelay);
+    l3->addLayout(form3);
+    l3->addStretch();
+
+    // Step 4: the test mail.
+    auto *step4 = named(new QWidget, "TItestmail");
+    auto *l4 = new QVBoxLayout(step4);
+    auto *form4 = new QFormLayout;
+    EDtestmail = named(new QLineEdit, "EDtestmail");
+    form4->addRow(QStringLiteral("Testmail naar : "), EDtestmail);
+    l4->addLayout(form4);
+    BTNtestmail = button("BTNtestmail", QStringLiteral("Verstuur Testmail"));
+    auto *row4 = new QHBoxLayout;
+    row4->addWidget(BTNtestmail);
+    row4->addStretch();
+    l4->addLayout(row4);
+    l4->addStretch();
+
+    // Step 5: the send log.
+    auto *step5 = named(new QWidget, "TIverzenden");
+    auto *l5 = new QVBoxLayout(step5);
+    MemoWrong = named(new QPlainTextEdit, "MemoWrong");
+    MemoWrong->setReadOnly(true);
+    l5->addWidget(MemoWrong);
+
+    for (QWidget *w : {step1, step2, step3, step4, step5})
+        TCMain->addTab(w, QString());
+    // Steps 1 to 4 share the test mail's log area with step 5 only through MemoWrong.
+
+    auto *bar = new QHBoxLayout;
+    for (int i = 0; i < 5; ++i) {
+        BTNstap[i] = new QPushButton(QString::fromUtf8(kStepTexts[i]));
+        BTNstap[i]->setObjectName(QStringLiteral("BTNstap%1").arg(i + 1));
+        BTNstap[i]->setCheckable(true);
+        ksb::ui::makePlainButton(BTNstap[i]);
+        bar->addWidget(BTNstap[i]);
+        connect(BTNstap[i], &QPushButton::clicked, this, [this, i] {
+            BTNstap[i]->setChecked(m_step == i);
+            ksb::session::runReportingFailure(
+                [this, i] {
+                    if (i == 4 && MsgQuestion(0, {}, QStringLiteral("Email verzenden naar geselecteerde adressen?"),
+                                              this) != 6)
+                        return;
+                    ChangeStep(i);
+                },
+                this);
+        });
+    }
+    main->addLayout(bar);
+
+    Timer1 = named(new QTimer(this), "Timer1");
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, [this] { TimerTick(); });
+
+    const auto guarded = [this](QPushButton *b, void (TDOS1060Form::*action)()) {
+        connect(b, &QPushButton::clicked, this,
+                [this, action] { ksb::session::runReportingFailure([this, action] { (this->*action)(); }, this); });
+    };
+    guarded(BTNlaad, &TDOS1060Form::ReadSelection);
+    guarded(BTNladentekst, &TDOS1060Form::ReadTextFile);
+    guarded(BTNopslaan, &TDOS1060Form::SaveTextFile);
+    guarded(BTNinsert, &TDOS1060Form::InsertAddress);
+    guarded(BTNdelete, &TDOS1060Form::DeleteAddress);
+    guarded(BTNontwerp, &TDOS1060Form::OpenDesign);
+    guarded(BTNbijlagen, &TDOS1060Form::EditAttachments);
+    guarded(BTNafbeelding, &TDOS1060Form::InsertImage);
+    guarded(BTNtestmail, &TDOS1060Form::SendTestMail);
+    for (QLineEdit *e : {EDonderwerp, EDmailserver, EDtestmail})
+        connect(e, &QLineEdit::textChanged, this, [this] { CheckSteps(); });
+    connect(MemoBody, &QPlainTextEdit::textChanged, this, [this] { CheckSteps(); });
+    for (QSpinBox *s : {EDpercon, EDdelay})
+        connect(s, &QSpinBox::valueChanged, this, [this] { CheckSteps(); });
+    resize(ksb::ui::scaled(900, 100), ksb::ui::scaled(620, 100));
+}
+
+QString TDOS1060Form::FirstShown() const
+{
+    return m_shown->index(0).data().toString();
+}
+
+QStringList TDOS1060Form::ShownAddresses() const
+{
+    return m_shown->stringList();
+}
+
+void TDOS1060Form::InlezenSelectie(TADRSel *pSelectie)
+{
+    MySel = pSelectie;
+    ChangeStep(0);
+}
+
+void TDOS1060Form::AddEmail(const QString &pEmail, const QString &pNaam, const QString &pKlNR, bool pFromCDS)
+{
+    const QString who = pNaam + QStringLiteral("-") + pKlNR;
+    if (pEmail.isEmpty()) {
+        if (pFromCDS)
+            SLmislukt << who + QStringLiteral(": GEEN emailadres: ");
+        return;
+    }
+    if (FileValidAddress(pEmail))
+        return;
+    SLmislukt << (pFromCDS ? who + QStringLiteral(": ONGELDIG emailadres: ") + pEmail
+                           : who + QStringLiteral(": ONGELDIG emailadres"));
+}
+
+bool TDOS1060Form::FileValidAddress(const QString &pEmail)
+{
+    if (pEmail.isEmpty() || !CheckEmailAddresses(pEmail, false))
+        return false;
+    if (m_filed.insert(pEmail).second)
+        SLemail << pEmail;
+    return true;
+}
+
+std::size_t TDOS1060Form::AddressHash::operator()(const QString &s) const noexcept
+{
+    // FNV-1a over the UTF-16 code units: addresses are short, and this is the hot path
+    // of filing a large selection.
+    std::size_t h = 14695981039346656037ull;
+    for (const QChar c : s) {
+        h ^= c.unicode();
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+void TDOS1060Form::CheckSteps()
+{
+    // Only enables: a step once reachable stays reachable.
+    if (!SLemail.isEmpty())
+        BTNstap[1]->setEnabled(true);
+    if (!MemoBody->toPlainText().trimmed().isEmpty() && !EDonderwerp->text().isEmpty())
+        BTNstap[2]->setEnabled(true);
+    if (!EDmailserver->text().isEmpty() && EDdelay->value() > 0 && EDpercon->value() > 0)
+        BTNstap[3]->setEnabled(true);
+}
+
+void TDOS1060Form::RefreshLists()
+{
+    QStringList shown;
+    shown.reserve(SLemail.size());
+    for (auto it = SLemail.crbegin(); it != SLemail.crend(); ++it)
+        shown << *it;
+    m_shown->setStringList(shown);
+    MEMOEmailsVerkeerd->setPlainText(SLmislukt.join(u'\n'));
+    LBLaantal->setText(QStringLiteral("Emailadressen: %1.").arg(SLemail.size()));
+    LBLverkeerd->setText(QStringLiteral("Ongeldige emailadressen: %1.").arg(SLmislukt.size()));
+    BTNstap[1]->setEnabled(!SLemail.isEmpty());
+}
+
+void TDOS1060Form::ChangeStep(int pStep)
+{
+    if (m_step == 0 && pStep != 0)
+        BTNstap[0]->setText(QStringLiteral("1. Emailadressen (%1)").arg(SLemail.size()));
+    if (m_step == 2 && pStep != 2) {
+        CurrMailserver = EDmailserver->text();
+        CurrBerPerCon = EDpercon->value();
+        CurrDelay = EDdelay->value();
+    }
+    for (QPushButton *b : BTNstap)
+        b->setChecked(false);
+    m_step = pStep;
+    TCMain->setCurrentIndex(pStep);
+    BTNstap[pStep]->setChecked(true);
+    switch (pStep) {
+    case 0: BTNlaad->setFocus(); break;
+    case 1: EDonderwerp->setFocus(); break;
+    case 2: EDmailserver->setFocus(); break;
+    case 3: EDtestmail->setFocus(); break;
+    default:
+        // Entering the step again during a run shows its log; it does not start another.
+        if (!m_running)
+            StartRun();
+        MemoWrong->setFocus();
+        break;
+    }
+}
+
+void TDOS1060Form::ReadSelection()
+{
+    CDSemail.Close();
+    try {
+        TDOSServerMethodsClient proxy(m_dm ? m_dm->DSConnection() : nullptr, false);
+        std::unique_ptr<TResult> result;
+        const auto sets = proxy.D_ADR_GetEmail(MySel, result);
+        const auto *rows = sets ? sets->GetDataSet(QStringLiteral("EMAIL")) : nullptr;
+        if (!result || !result->IsSuccess || !rows) {
+            MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon de Email-lijst van de geselecteerde adressen niet opvragen"),
+                       result.get(), this);
+            return;
+        }
+        CDSemail.AppendData(*rows);
+    } catch (const std::exception &e) {
+        MsgError(2, {}, ksb::session::failureText(e), this);
+        return;
+    }
+    FileReadAddresses();
+}
+
+void TDOS1060Form::FileReadAddresses()
+{
+    if (CDSemail.IsEmpty()) {
+        MsgError(2, {}, QStringLiteral("Geen adressen geselecteerd"), this);
+    } else {
+        SLmislukt.clear();
+        SLemail.clear();
+        m_filed.clear();
+        SLemail.reserve(CDSemail.RecordCount());
+        m_filed.reserve(CDSemail.RecordCount());
+        const auto &email = CDSemail.FieldByName(QStringLiteral("emailadres"));
+        const auto &naam = CDSemail.FieldByName(QStringLiteral("naam1"));
+        const auto &klnr = CDSemail.FieldByName(QStringLiteral("KLNR"));
+        for (CDSemail.First(); !CDSemail.Eof(); CDSemail.Next()) {
+            const QString address = email.AsString().trimmed();
+            // Most rows are valid addresses: name and number are only read for the others.
+            if (!FileValidAddress(address))
+                AddEmail(address, naam.AsString().trimmed(), klnr.AsString().trimmed(), true);
+        }
+    }
+    RefreshLists();
+    CheckSteps();
+}
+
+void TDOS1060Form::ReadTextFile()
+{
+    SLemail.clear();
+    SLmislukt.clear();
+    m_filed.clear();
+    const QString file =
+        ksb::ui::Presenter::instance().openFileName(this, TempFolder, QStringLiteral("Tekstbestand (*.txt)"));
+    if (!file.isEmpty()) {
+        QStringList lines;
+        if (!ksb::rtl::readTextFileLines(file, lines))
+            MsgError(2, {}, QStringLiteral("Bestand kon niet wordein ingelezen!\r%1").arg(file), this);
+        for (const QString &line : lines)
+            AddEmail(line.trimmed(), QString(), QString(), false);
+    }
+    RefreshLists();
+}
+
+void TDOS1060Form::SaveTextFile()
+{
+    const QString file =
+        ksb::ui::Presenter::instance().saveFileName(this, TempFolder, QStringLiteral("Adressenbestand (*.txt)"));
+    if (file.isEmpty())
+        return;
+    QStringList lines;
+    lines = m_shown->stringList();
+    if (!ksb::rtl::writeTextFileLines(file, lines))
+        MsgError(2, {}, QStringLiteral("Bestand kon niet worden opgeslagen: %1").arg(file), this);
+}
+
+void TDOS1060Form::InsertAddress()
+{
+    TEditParamsForm dialog(this, QStringLiteral("Emailadres"));
+    dialog.CreateGroup(QStringLiteral("G"), QString());
+    dialog.AddStringParam(QStringLiteral("G"), QStringLiteral("email"), QStringLiteral("Emailadres :"), 300, QString(),
+                          255);
+    if (ksb::ui::Presenter::instance().exec(&dialog) != 1)
+        return;
+    const QString address = dialog.GetValue(QStringLiteral("G"), QStringLiteral("email")).AsString();
+    if (CheckEmailAddresses(address, false)) {
+        SLemail << address;
+        m_filed.insert(address);
+    }
+    RefreshLists();
+}
+
+void TDOS1060Form::DeleteAddress()
+{
+    const QModelIndex current = LBemail->currentIndex();
+    if (!current.isValid())
+        return;
+    // The list box shows the addresses last first.
+    const int row = current.row();
+    SLemail.removeAt(SLemail.size() - 1 - row);
+    m_filed = {SLemail.cbegin(), SLemail.cend()};
+    m_shown->removeRows(row, 1);
+    LBLaantal->setText(QStringLiteral("Emailadressen: %1.").arg(SLemail.size()));
+    LBLverkeerd->setText(QStringLiteral("Ongeldige emailadressen: %1.").arg(SLmislukt.size()));
+    CheckSteps();
+}
+
+void TDOS1060Form::OpenDesign()
+{
+    const QString file = ksb::ui::Presenter::instance().openFileName(
+        this, TempFolder, QStringLiteral("Tekstbestanden (*.txt);;HTML-bestanden (*.HTML *.htm *.html)"));
+    if (file.isEmpty())
+        return;
+    const QString ext = QFileInfo(file).suffix().toLower();
+    CBSoort->setCurrentIndex(ext == QLatin1String("html") || ext == QLatin1String("htm") ? 1 : 0);
+    QStringList lines;
+    if (!ksb::rtl::readTextFileLines(file, lines))
+        MsgError(2, {}, QStringLiteral("Bestand kon niet wordein ingelezen!\rHet bestand %1 kan niet gelezen worden.")
+                            .arg(file),
+                 this);
+    for (const QString &line : lines)
+        MemoBody->appendPlainText(line);
+    CheckSteps();
+}
+
+void TDOS1060Form::ShowAttachments(bool pWithCount)
+{
+    if (pWithCount)
+        LBLbijlagen->setText(QString::number(SLbijlagen.size()));
+    QString names;
+    for (const QString &path : SLbijlagen)
+        names += QFileInfo(path).fileName() + QStringLiteral("; ");
+    EDbijlagen->setText(names);
+}
+
+void TDOS1060Form::EditAttachments()
+{
+    TDOS1062Form dialog(this);
+    dialog.SetFiles(SLbijlagen);
+    if (ksb::ui::Presenter::instance().exec(&dialog) == QDialog::Accepted) {
+        SLbijlagen = dialog.Files();
+        ShowAttachments(true);
+    }
+    CheckSteps();
+}
+
+void TDOS1060Form::InsertImage()
+{
+    const QString file =
+        ksb::ui::Presenter::instance().openFileName(this, TempFolder, QStringLiteral("Alle afbeeldingen (*)"));
+    if (file.isEmpty())
+        return;
+    SLbijlagen << file;
+    ShowAttachments(false);
+    MemoBody->insertPlainText(QStringLiteral("<img src=\"cid:%1\">").arg(QFileInfo(file).fileName()));
+}
+
+ksb::relations::MailContent TDOS1060Form::Content() const
+{
+    ksb::relations::MailContent content;
+    content.from = {UserFullName, UserEmailAddress};
+    content.replyTo = UserEmailAddress;
+    content.subject = EDonderwerp->text();
+    content.bodyLines = ksb::rtl::splitTextLines(MemoBody->toPlainText());
+    content.html = CBSoort->currentIndex() == 1;
+    content.attachments = SLbijlagen;
+    return content;
+}
+
+void TDOS1060Form::Log(const QString &pLine)
+{
+    MemoWrong->appendPlainText(pLine);
+}
+
+void TDOS1060Form::LogSendFailure(const QString &pAddress, const QString &pMessage)
+{
+    Log(QStringLiteral("FOUT : bij versturen e-mail naar : ") + pAddress + QStringLiteral("\r") + pMessage);
+    Log(QStringLiteral("NIET verstuurd : ") + pAddress);
+}
+
+void TDOS1060Form::SendTestMail()
+{
+    std::unique_ptr<ksb::relations::PreparedMail> mail;
+    try {
+        mail = std::make_unique<ksb::relations::PreparedMail>(Content());
+    } catch (const MailBuildError &e) {
+        BTNstap[4]->setEnabled(false);
+        MsgError(2, {}, QStringLiteral("Testbericht kon niet worden verzonden\r") + QString::fromStdString(e.what()),
+                 this);
+        return;
+    }
+    const QString to = EDtestmail->text().trimmed();
+    try {
+        m_smtp.setHost(CurrMailserver);
+        m_smtp.connect();
+    } catch (const SmtpError &e) {
+        MsgError(2, {}, QStringLiteral("Testbericht kon niet worden verzonden\r") + QString::fromStdString(e.what()),
+                 this);
+        return;
+    }
+    try {
+        m_smtp.send(mail->fromAddress(), to, mail->renderFor(to));
+        BTNstap[4]->setEnabled(true);
+    } catch (const std::exception &e) {
+        LogSendFailure(to, QString::fromStdString(e.what()));
+        BTNstap[4]->setEnabled(false);
+    }
+    m_smtp.disconnect();
+}
+
+QString TDOS1060Form::LogFileName(const QString &folder, const QDate &day)
+{
+    const QString base = QStringLiteral("Verzonden Emails") + day.toString(QStringLiteral("ddMMyyyy"));
+    QString name = JoinPath(QString(), folder, base);
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = JoinPath(QString(), folder, base + QStringLiteral(" (%1)").arg(n));
+    return name;
+}
+
+void TDOS1060Form::StartRun()
+{
+    fname = LogFileName(TempFolder, QDate::currentDate());
+    MemoWrong->clear();
+    Log(QStringLiteral("Start : ") + now());
+    FullSend = false;
+    try {
+        m_mail = std::make_unique<ksb::relations::PreparedMail>(Content());
+    } catch (const MailBuildError &e) {
+        // Nothing is sent of a message that cannot be built.
+        m_mail.reset();
+        Log(QStringLiteral("FOUT : ") + QString::fromStdString(e.what()));
+        MsgError(2, {}, QStringLiteral("Het bericht kon niet worden opgemaakt\r") + QString::fromStdString(e.what()),
+                 this);
+        return;
+    }
+    m_running = true;
+    Timer1->setInterval(1000);
+    Timer1->start();
+}
+
+void TDOS1060Form::TimerTick()
+{
+    Log(QStringLiteral("Start verzenden batch ") + now());
+    Timer1->stop();
+    RunBatch();
+    if (!m_running)
+        return;
+    if (FullSend) {
+        FinishRun(false);
+        return;
+    }
+    Log(QStringLiteral("Inlassen Delay..."));
+    Timer1->start();
+}
+
+void TDOS1060Form::RunBatch()
+{
+    Timer1->setInterval(CurrDelay * 1000 + 1000);
+    if (m_shown->rowCount() == 0) {
+        FullSend = true;
+        return;
+    }
+    try {
+        m_smtp.setHost(CurrMailserver);
+        m_smtp.connect();
+    } catch (const SmtpError &e) {
+        Log(QStringLiteral("FOUT : E-mailbericht naar ") + FirstShown()
+            + QStringLiteral(" kon niet worden verzonden") + QStringLiteral("\r") + QString::fromStdString(e.what()));
+        Log(QStringLiteral("Stoppen met verzenden batch."));
+        return;
+    }
+    const int perBatch = std::max(1, CurrBerPerCon);
+    int sent = 0;
+    while (sent < perBatch) {
+        const QString address = FirstShown();
+        if (!SLsend.contains(address)) {
+            Log(QStringLiteral("Versturen e-mail adres ") + address);
+            try {
+                m_smtp.send(m_mail->fromAddress(), address.trimmed(), m_mail->renderFor(address.trimmed()));
+                SLsend << address;
+                ++sent;
+            } catch (const std::exception &e) {
+                LogSendFailure(address, QString::fromStdString(e.what()));
+            }
+        } else {
+            Log(QStringLiteral("e-mail adres ") + address + QStringLiteral(" reeds in lijst verzonden Items"));
+        }
+        m_shown->removeRows(0, 1);
+        if (m_shown->rowCount() == 0) {
+            FullSend = true;
+            break;
+        }
+    }
+    m_smtp.disconnect();
+}
+
+void TDOS1060Form::FinishRun(bool pStopped)
+{
+    Timer1->stop();
+    m_running = false;
+    if (!pStopped)
+        Log(QStringLiteral("Einde : ") + now());
+    const QStringList lines = ksb::rtl::splitTextLines(MemoWrong->toPlainText());
+    if (!ksb::rtl::writeTextFileLines(fname, lines)) {
+        MsgError(2, {}, QStringLiteral("Het logbestand %1 kon niet worden opgeslagen.").arg(fname), this);
+        return;
+    }
+    if (!pStopped)
+        MsgSuccess(0, {}, QStringLiteral("E-mailberichten verzonden, resultaten opgeslagen in ") + fname, this);
+}
+
+void TDOS1060Form::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        reject();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TDOS1060Form::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    if (UserSchaal > 0)
+        ksb::ui::applyUserScale(PanelScale, UserSchaal);
+}
+
+void TDOS1060Form::done(int r)
+{
+    // Closing during a run stops it; the log of what was sent is still written.
+    if (m_running)
+        FinishRun(true);
+    QDialog::done(r);
+}
+
+bool TDOS1060Form::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == LBemail && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Insert || key == Qt::Key_Delete) {
+            ksb::session::runReportingFailure(
+                [this, key] {
+                    if (key == Qt::Key_Insert)
+                        InsertAddress();
+                    else
+                        DeleteAddress();
+                },
+                this);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---- the attachments ----
+
+TDOS1062Form::TDOS1062Form(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("DOS1062Form"));
+    setWindowTitle(QStringLiteral("Bijlages"));
+    auto *main = new QVBoxLayout(this);
+    LBbijlagen = named(new QListWidget, "LBbijlagen");
+    main->addWidget(LBbijlagen, 1);
+    auto *row = new QHBoxLayout;
+    BTNinsert = named(new QPushButton(QStringLiteral("Toevoegen")), "BTNinsert");
+    BTNdelete = named(new QPushButton(QStringLiteral("Verwijderen")), "BTNdelete");
+    BTNok = named(new QPushButton(QStringLiteral("Ok")), "BTNok");
+    BTNannuleren = named(new QPushButton(QStringLiteral("Annuleren")), "BTNannuleren");
+    row->addWidget(BTNinsert);
+    row->addWidget(BTNdelete);
+    row->addStretch();
+    row->addWidget(BTNok);
+    row->addWidget(BTNannuleren);
+    main->addLayout(row);
+    for (QPushButton *b : {BTNinsert, BTNdelete, BTNok, BTNannuleren})
+        ksb::ui::makePlainButton(b);
+    connect(BTNinsert, &QPushButton::clicked, this, [this] {
+        QFileDialog dialog(this, QString(), TempFolder, QStringLiteral("Alle bestanden (*)"));
+        dialog.setObjectName(QStringLiteral("OpenDialog"));
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+        if (ksb::ui::Presenter::instance().exec(&dialog) == QDialog::Accepted)
+            LBbijlagen->addItems(dialog.selectedFiles());
+    });
+    connect(BTNdelete, &QPushButton::clicked, this, [this] { delete LBbijlagen->currentItem(); });
+    connect(BTNok, &QPushButton::clicked, this, &QDialog::accept);
+    // Annuleren closes without taking the list over, as Escape does.
+    connect(BTNannuleren, &QPushButton::clicked, this, &QDialog::reject);
+    ksb::ui::installEnterAsTab(this);
+    resize(520, 320);
+}
+
+QStringList TDOS1062Form::Files() const
+{
+    QStringList files;
+    for (int i = 0; i < LBbijlagen->count(); ++i)
+        files << LBbijlagen->item(i)->text();
+    return files;
+}
+
+void TDOS1062Form::SetFiles(const QStringList &pFiles)
+{
+    LBbijlagen->clear();
+    LBbijlagen->addItems(pFiles);
+}
+
+void TDOS1062Form::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F12) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,136 @@
+#include "SmtpSender.h"
+
+#include <QRegularExpression>
+
+#include <curl/curl.h>
+
+#include <cstring>
+
+namespace ksb::relations {
+
+namespace {
+
+size_t discard(char *, size_t size, size_t count, void *)
+{
+    return size * count;
+}
+
+struct Upload {
+    const QByteArray *data;
+    qsizetype at = 0;
+};
+
+size_t readUpload(char *buffer, size_t size, size_t count, void *user)
+{
+    auto *u = static_cast<Upload *>(user);
+    const size_t n = std::min(size * count, static_cast<size_t>(u->data->size() - u->at));
+    std::memcpy(buffer, u->data->constData() + u->at, n);
+    u->at += static_cast<qsizetype>(n);
+    return n;
+}
+
+CURL *handle(void *h)
+{
+    return static_cast<CURL *>(h);
+}
+
+} // namespace
+
+SmtpSender::SmtpSender()
+{
+    static const bool initialised = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
+    (void)initialised;
+}
+
+SmtpSender::~SmtpSender()
+{
+    disconnect();
+}
+
+void SmtpSender::setHost(const QString &mailServer)
+{
+    static const QRegularExpression form(QStringLiteral("^([A-Za-z0-9](?:[A-Za-z0-9.-]*[A-Za-z0-9])?)(?::(\\d{1,5}))?$"));
+    const auto m = form.match(mailServer.trimmed());
+    const int port = m.hasMatch() && !m.captured(2).isEmpty() ? m.captured(2).toInt() : 25;
+    if (!m.hasMatch() || port < 1 || port > 65535)
+        throw SmtpError(QStringLiteral("Ongeldige mailserver: %1").arg(mailServer.simplified()).toStdString());
+    const QByteArray url = "smtp://" + m.captured(1).toLatin1() + ":" + QByteArray::number(port);
+    if (url != m_url)
+        disconnect();
+    m_url = url;
+}
+
+void SmtpSender::connect()
+{
+    if (m_url.isEmpty())
+        throw SmtpError("Geen mailserver opgegeven.");
+    disconnect();
+    m_curl = curl_easy_init();
+    if (!m_curl)
+        throw SmtpError("De mailverbinding kan niet worden aangemaakt.");
+    CURL *c = handle(m_curl);
+    curl_easy_setopt(c, CURLOPT_URL, m_url.constData());
+    // STARTTLS whenever the server offers it, with the certificate checked.
+    curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    if (!m_caFile.isEmpty())
+        curl_easy_setopt(c, CURLOPT_CAINFO, m_caFile.constData());
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 15L);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, 120L);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, discard);
+    // Opening the session: greeting, EHLO (and STARTTLS when offered), then NOOP.
+    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "NOOP");
+    char error[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
+    const CURLcode rc = curl_easy_perform(c);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
+    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, nullptr);
+    if (rc != CURLE_OK) {
+        const std::string text = *error ? error : curl_easy_strerror(rc);
+        disconnect();
+        throw SmtpError(text);
+    }
+}
+
+void SmtpSender::send(const QString &from, const QString &to, const QByteArray &message)
+{
+    if (!m_curl)
+        connect();
+    CURL *c = handle(m_curl);
+    const QByteArray mailFrom = "<" + from.trimmed().toUtf8() + ">";
+    const QByteArray rcpt = "<" + to.trimmed().toUtf8() + ">";
+    curl_slist *recipients = curl_slist_append(nullptr, rcpt.constData());
+    Upload upload{&message};
+    curl_easy_setopt(c, CURLOPT_MAIL_FROM, mailFrom.constData());
+    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients);
+    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(c, CURLOPT_READFUNCTION, readUpload);
+    curl_easy_setopt(c, CURLOPT_READDATA, &upload);
+    curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(message.size()));
+    char error[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
+    const CURLcode rc = curl_easy_perform(c);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
+    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, nullptr);
+    curl_easy_setopt(c, CURLOPT_UPLOAD, 0L);
+    curl_easy_setopt(c, CURLOPT_READDATA, nullptr);
+    curl_slist_free_all(recipients);
+    if (rc != CURLE_OK) {
+        long code = 0;
+        curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &code);
+        std::string text = *error ? error : curl_easy_strerror(rc);
+        if (code > 0)
+            text += " (" + std::to_string(code) + ")";
+        throw SmtpError(text);
+    }
+}
+
+void SmtpSender::disconnect()
+{
+    if (m_curl) {
+        curl_easy_cleanup(handle(m_curl));
+        m_curl = nullptr;
+    }
+}
+
+} // namespace ksb::relations

@@ -1,0 +1,309 @@
+// The bulk e-mail window driven as a user would, against the stand-in and its loopback
+// mail server: addresses from the selection and from a text file, a design, attachments
+// and an image, a test mail, then a run paced by its timer in batches.
+#include "DOS1060.h"
+#include "SmtpSender.h"
+#include "MailingFixture.h"
+
+#include "DMForm.h"
+#include "RelationsWindows.h"
+#include "SessionSettings.h"
+
+#include "ClientVar.h"
+#include "DOS500Objects.h"
+#include "Presenter.h"
+#include "QuarnelMethods.h"
+#include "Record.h"
+#include "ServerMethods.h"
+#include "TextFile.h"
+
+#include "DossierTables.h"
+#include "JobInterface.h"
+#include "LoginContract.h"
+#include "ParameterRows.h"
+#include "RelationMailing.h"
+#include "Relations.h"
+#include "ShellMethods.h"
+#include "SmtpStandin.h"
+#include "StandinServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ClientVar;
+using ksb::ui::Presenter;
+
+namespace {
+
+class BulkMail : public MailingFixture {
+protected:
+    QString file(const QString &name, const QByteArray &content)
+    {
+        QFile f(tmp.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        return f.fileName();
+    }
+    static QStringList recipients(const std::vector<ksb::standin::SmtpMessage> &messages)
+    {
+        QStringList to;
+        for (const auto &m : messages)
+            to << m.to;
+        return to;
+    }
+    // Fills the design and connection steps and sends the test mail.
+    void prepare(TDOS1060Form &w, const QString &design, const QStringList &attachments)
+    {
+        auto &p = Presenter::instance();
+        QTest::mouseClick(w.BTNstap[1], Qt::LeftButton);
+        QTest::keyClicks(w.EDonderwerp, QStringLiteral("Nieuwjaarsgroet"));
+        p.answer(QStringLiteral("OpenDialog"), Presenter::chooseFile(design));
+        QTest::mouseClick(w.BTNontwerp, Qt::LeftButton);
+        p.answer(QStringLiteral("DOS1062Form"), [attachments](QDialog &d) {
+            Presenter::instance().answer(QStringLiteral("OpenDialog"), [attachments](QDialog &fd) {
+                QStringList quoted;
+                for (const QString &a : attachments)
+                    quoted << u'"' + QFileInfo(a).fileName() + u'"';
+                if (QWidget *focus = QApplication::focusWidget())
+                    focus->clearFocus();
+                static_cast<QFileDialog &>(fd).setDirectory(QFileInfo(attachments.first()).absolutePath());
+                static_cast<QFileDialog &>(fd).selectFile(quoted.join(u' '));
+                fd.accept();
+            });
+            Presenter::click(d, QStringLiteral("BTNinsert"));
+            Presenter::click(d, QStringLiteral("BTNok"));
+        });
+        QTest::mouseClick(w.BTNbijlagen, Qt::LeftButton);
+        QTest::mouseClick(w.BTNstap[2], Qt::LeftButton);
+        w.EDmailserver->setText(QStringLiteral("127.0.0.1:%1").arg(smtp.port()));
+        w.EDpercon->setValue(2);
+        w.EDdelay->setValue(1);
+        QTest::mouseClick(w.BTNstap[3], Qt::LeftButton);
+        EXPECT_EQ(w.CurrMailserver, QStringLiteral("127.0.0.1:%1").arg(smtp.port()));
+        EXPECT_EQ(w.CurrBerPerCon, 2);
+        EXPECT_EQ(w.CurrDelay, 1);
+    }
+
+};
+
+TEST_F(BulkMail, ReadsTheSelectionsAddressesAndRejectsMissingAndInvalidOnes)
+{
+    auto sel = ksb::datasnap::makeRecord<TADRSel>();
+    sel->Kl = QStringLiteral("K");
+    sel->Sel = QStringLiteral("%");
+    sel->Cp = true;
+    TDOS1060Form w(dm.get());
+    EXPECT_EQ(w.EDmailserver->text(), QStringLiteral("127.0.0.1:%1").arg(smtp.port())) << "the dossier's mail server";
+    EXPECT_EQ(w.EDtestmail->text(), QStringLiteral("demo@kantoor.be"));
+    w.InlezenSelectie(sel.get());
+    QTest::mouseClick(w.BTNlaad, Qt::LeftButton);
+    EXPECT_EQ(w.MEMOEmailsVerkeerd->toPlainText(),
+              QStringLiteral("Apotheek Baert-000004/000: GEEN emailadres: \n"
+                             "Kapsalon Lotte-000005/000: ONGELDIG emailadres: kapsalon.lotte(at)telenet"));
+    EXPECT_TRUE(w.SLemail.contains(QStringLiteral("jan@bakkerijvermeulen.be"))) << "a second contact's address";
+    EXPECT_EQ(w.SLemail.first(), QStringLiteral("info@bakkerijvermeulen.be"));
+    EXPECT_EQ(w.ShownAddresses().first(), w.SLemail.last()) << "the list shows the last address read first";
+    EXPECT_EQ(w.LBLaantal->text(), QStringLiteral("Emailadressen: %1.").arg(w.SLemail.size()));
+    EXPECT_EQ(w.LBLverkeerd->text(), QStringLiteral("Ongeldige emailadressen: 2."));
+    EXPECT_EQ(QSet<QString>(w.SLemail.cbegin(), w.SLemail.cend()).size(), w.SLemail.size()) << "no address twice";
+
+    // A selection without relations keeps the lists.
+    const int before = w.SLemail.size();
+    sel->Sel = QStringLiteral("bestaat niet%");
+    QTest::mouseClick(w.BTNlaad, Qt::LeftButton);
+    EXPECT_TRUE(shownTexts().contains(QStringLiteral("Geen adressen geselecteerd")));
+    EXPECT_EQ(w.SLemail.size(), before);
+}
+
+TEST_F(BulkMail, RunsInBatchesFromATextFileAndLogsEveryAddress)
+{
+    const QString list = file(QStringLiteral("adressen.txt"),
+                              "een@voorbeeld.be\r\n\r\ngeen adres\r\ntwee@voorbeeld.be\r\ndrie@voorbeeld.be\r\n"
+                              "vier@voorbeeld.be\r\nvijf@voorbeeld.be\r\neen@voorbeeld.be\r\n");
+    // Upper-case ".HTM" is an HTML design too.
+    const QString design = file(QStringLiteral("groet.HTM"), "<p>Beste relatie,</p>\r\n<p>Gelukkig nieuwjaar!</p>\r\n");
+    const QString pdf = file(QStringLiteral("brochure.pdf"), "%PDF-1.4 brochure");
+    const QString txt = file(QStringLiteral("voorwaarden.txt"), "Voorwaarden");
+    const QString logo = file(QStringLiteral("logo.png"), QByteArray("\x89PNG\r\n\x1a\n", 8) + "logo");
+    auto &p = Presenter::instance();
+
+    TDOS1060Form w(dm.get());
+    w.InlezenSelectie(nullptr);
+    p.answer(QStringLiteral("OpenDialog"), Presenter::chooseFile(list));
+    QTest::mouseClick(w.BTNladentekst, Qt::LeftButton);
+    EXPECT_EQ(w.ShownAddresses(), (QStringList{"vijf@voorbeeld.be", "vier@voorbeeld.be", "drie@voorbeeld.be",
+                                              "twee@voorbeeld.be", "een@voorbeeld.be"}));
+    EXPECT_EQ(w.SLmislukt, QStringList{QStringLiteral("-: ONGELDIG emailadres")}) << "nothing for the empty line";
+
+    prepare(w, design, {pdf, txt});
+    EXPECT_EQ(w.CBSoort->currentText(), QStringLiteral("HTML ontwerp"));
+    EXPECT_EQ(w.SLbijlagen, (QStringList{pdf, txt}));
+    EXPECT_EQ(w.LBLbijlagen->text(), QStringLiteral("2"));
+    QTest::mouseClick(w.BTNstap[1], Qt::LeftButton);
+    p.answer(QStringLiteral("OpenDialog"), Presenter::chooseFile(logo));
+    QTest::mouseClick(w.BTNafbeelding, Qt::LeftButton);
+    EXPECT_TRUE(w.MemoBody->toPlainText().contains(QStringLiteral("<img src=\"cid:logo.png\">")));
+    EXPECT_EQ(w.EDbijlagen->text(), QStringLiteral("brochure.pdf; voorwaarden.txt; logo.png; "));
+    QTest::mouseClick(w.BTNstap[3], Qt::LeftButton);
+
+    // A refused test mail closes the send step; an accepted one opens it.
+    smtp.refuseRecipient(QStringLiteral("demo@kantoor.be"));
+    QTest::mouseClick(w.BTNtestmail, Qt::LeftButton);
+    EXPECT_FALSE(w.BTNstap[4]->isEnabled());
+    EXPECT_TRUE(w.MemoWrong->toPlainText().contains(QStringLiteral("NIET verstuurd : demo@kantoor.be")));
+    w.EDtestmail->setText(QStringLiteral("test@kantoor.be"));
+    QTest::mouseClick(w.BTNtestmail, Qt::LeftButton);
+    ASSERT_TRUE(w.BTNstap[4]->isEnabled());
+    ASSERT_EQ(recipients(smtp.messages()), QStringList{QStringLiteral("test@kantoor.be")});
+
+    // The run: the first connection dropped, one recipient refused, two per batch.
+    smtp.dropNextConnections(1);
+    smtp.refuseRecipient(QStringLiteral("drie@voorbeeld.be"));
+    const QString log = TDOS1060Form::LogFileName(TempFolder, QDate::currentDate());
+    p.answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNja")));
+    QTest::mouseClick(w.BTNstap[4], Qt::LeftButton);
+    EXPECT_EQ(w.fname, log);
+    EXPECT_EQ(log, TempFolder + QStringLiteral("Verzonden Emails") + QDate::currentDate().toString(QStringLiteral("ddMMyyyy")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.Running(); }, 20000));
+    EXPECT_TRUE(shownTexts().contains(QStringLiteral("E-mailberichten verzonden, resultaten opgeslagen in ") + log));
+
+    const auto messages = smtp.messages();
+    EXPECT_EQ(recipients(messages), (QStringList{"test@kantoor.be", "vijf@voorbeeld.be", "vier@voorbeeld.be",
+                                                 "twee@voorbeeld.be", "een@voorbeeld.be"}))
+        << "each message once, the refused one not";
+    for (const auto &m : messages) {
+        EXPECT_EQ(m.from, QStringLiteral("demo@kantoor.be"));
+        EXPECT_TRUE(m.data.contains("Content-Type: text/html; charset=\"UTF-8\""));
+        EXPECT_TRUE(m.data.contains("Content-ID: <logo.png>"));
+        EXPECT_TRUE(m.data.contains("filename=\"brochure.pdf\""));
+        EXPECT_TRUE(m.data.contains("To: " + m.to.first().toUtf8() + "\r\n"));
+    }
+
+    QStringList lines;
+    ASSERT_TRUE(ksb::rtl::readTextFileLines(log, lines));
+    const QString text = lines.join(u'\n');
+    const auto count = [&](const QString &what) { return text.count(what); };
+    // The dropped connection costs a batch; then two sends per batch.
+    EXPECT_EQ(count(QStringLiteral("Start verzenden batch ")), 3) << text.toStdString();
+    EXPECT_EQ(count(QStringLiteral("Inlassen Delay...")), 2);
+    EXPECT_EQ(count(QStringLiteral("FOUT : E-mailbericht naar vijf@voorbeeld.be kon niet worden verzonden\n")), 1);
+    EXPECT_EQ(count(QStringLiteral("Stoppen met verzenden batch.")), 1);
+    EXPECT_EQ(count(QStringLiteral("FOUT : bij versturen e-mail naar : drie@voorbeeld.be\nRCPT failed: 550")), 1);
+    EXPECT_EQ(count(QStringLiteral("NIET verstuurd : drie@voorbeeld.be")), 1);
+    for (const char *a : {"vijf", "vier", "drie", "twee", "een"})
+        EXPECT_EQ(count(QStringLiteral("Versturen e-mail adres %1@voorbeeld.be").arg(QLatin1String(a))), 1) << a;
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("Start : ")));
+    EXPECT_TRUE(lines.last().startsWith(QStringLiteral("Einde : ")));
+
+    // A second run in the same window skips what was sent and keeps the first log.
+    w.SLemail = {QStringLiteral("een@voorbeeld.be")};
+    w.RefreshLists();
+    p.answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNja")));
+    QTest::mouseClick(w.BTNstap[4], Qt::LeftButton);
+    EXPECT_NE(w.fname, log);
+    EXPECT_TRUE(w.fname.endsWith(QStringLiteral(" (2)")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.Running(); }, 10000));
+    EXPECT_TRUE(w.MemoWrong->toPlainText().contains(QStringLiteral("e-mail adres een@voorbeeld.be reeds in lijst verzonden Items")));
+    EXPECT_EQ(smtp.messages().size(), messages.size());
+    EXPECT_TRUE(QFile::exists(log));
+}
+
+TEST_F(BulkMail, AnUnreadableAttachmentStopsTheRunAndClosingARunWritesItsLog)
+{
+    const QString design = file(QStringLiteral("groet.txt"), "Beste relatie\r\n");
+    const QString pdf = file(QStringLiteral("brochure.pdf"), "%PDF-1.4");
+    auto &p = Presenter::instance();
+    TDOS1060Form w(dm.get());
+    w.InlezenSelectie(nullptr);
+    for (const char *a : {"een@voorbeeld.be", "twee@voorbeeld.be", "drie@voorbeeld.be"})
+        w.AddEmail(QLatin1String(a), QString(), QString(), false);
+    w.RefreshLists();
+    prepare(w, design, {pdf});
+    EXPECT_EQ(w.CBSoort->currentText(), QStringLiteral("Normale tekst"));
+
+    QFile::remove(pdf);
+    p.answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNja")));
+    QTest::mouseClick(w.BTNstap[4], Qt::LeftButton);
+    EXPECT_FALSE(w.Running());
+    EXPECT_TRUE(shownTexts().last().startsWith(QStringLiteral("Het bericht kon niet worden opgemaakt")));
+    EXPECT_TRUE(smtp.messages().empty()) << "nothing sent";
+
+    // With the attachment back, the window is closed after the first batch.
+    file(QStringLiteral("brochure.pdf"), "%PDF-1.4");
+    w.EDdelay->setValue(30);
+    QTest::mouseClick(w.BTNstap[2], Qt::LeftButton);
+    p.answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNja")));
+    QTest::mouseClick(w.BTNstap[4], Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return smtp.messages().size() == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.MemoWrong->toPlainText().contains(QStringLiteral("Inlassen Delay")); },
+                                10000));
+    w.reject();
+    EXPECT_FALSE(w.Running());
+    QStringList lines;
+    ASSERT_TRUE(ksb::rtl::readTextFileLines(w.fname, lines));
+    EXPECT_EQ(lines.filter(QStringLiteral("Versturen e-mail adres")).size(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// A mail server that offers STARTTLS gets the message over TLS, with its certificate
+// checked: one the workstation does not trust is refused, never sent in plain.
+TEST(BulkMailTls, StartTlsWheneverTheServerOffersIt)
+{
+    QTemporaryDir dir;
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+                   QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                   QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
+                   QStringLiteral("-keyout"), dir.filePath(QStringLiteral("key.pem")), QStringLiteral("-out"),
+                   dir.filePath(QStringLiteral("cert.pem"))});
+    if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
+        GTEST_SKIP() << "no openssl to make a test certificate";
+    ksb::standin::SmtpOptions options;
+    options.tlsCertFile = dir.filePath(QStringLiteral("cert.pem"));
+    options.tlsKeyFile = dir.filePath(QStringLiteral("key.pem"));
+    ksb::standin::SmtpStandin smtp(options);
+    smtp.start();
+    const QByteArray message = "Subject: test\r\n\r\nBeste\r\n.punt aan het begin\r\n";
+
+    ksb::relations::SmtpSender untrusted;
+    untrusted.setHost(QStringLiteral("127.0.0.1:%1").arg(smtp.port()));
+    EXPECT_THROW(untrusted.connect(), ksb::relations::SmtpError);
+    EXPECT_TRUE(smtp.messages().empty());
+
+    ksb::relations::SmtpSender sender;
+    sender.setCaFile(options.tlsCertFile);
+    sender.setHost(QStringLiteral("127.0.0.1:%1").arg(smtp.port()));
+    sender.connect();
+    sender.send(QStringLiteral("demo@kantoor.be"), QStringLiteral("klant@voorbeeld.be"), message);
+    sender.disconnect();
+    const auto received = smtp.messages();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_TRUE(received[0].overTls);
+    EXPECT_EQ(received[0].to, QStringList{QStringLiteral("klant@voorbeeld.be")});
+    EXPECT_EQ(received[0].data, message) << "a line starting with a dot arrives as sent";
+
+    // A mail-server text that is not a host with a port is refused before anything is sent.
+    for (const char *bad : {"127.0.0.1:99999", "smtp://x", "host/../x", "a b", "user@host"})
+        EXPECT_THROW(sender.setHost(QLatin1String(bad)), ksb::relations::SmtpError) << bad;
+}
+
+} // namespace

@@ -1,0 +1,31 @@
+#include "ApplicationServer.h"
+
+#include "BookkeepingSettings.h"
+#include "Documents.h"
+#include "DossierTables.h"
+#include "JobInterface.h"
+#include "LoginContract.h"
+#include "ParameterRows.h"
+#include "RelationMailing.h"
+#include "RelationWrites.h"
+#include "Relations.h"
+#include "ShellMethods.h"
+#include "StandinServer.h"
+
+namespace ksb::standin {
+
+void installApplicationServer(StandinServer &server, int demoSmtpPort)
+{
+    installLoginContract(server);
+    registerJobHandlers(server);
+    registerParameterRowHandlers(server);
+    installShellMethods(server);
+    installDossierTables(server);
+    installDocuments(server);
+    installRelations(server);
+    installRelationWrites(server);
+    installBookkeepingSettings(server);
+    installRelationMailing(server, demoSmtpPort);
+}
+
+} // namespace ksb::standin

@@ -1,0 +1,54 @@
+#pragma once
+
+// Entering purchase and sales documents in the stand-in: the booking lines with VAT of a
+// document, the journal lines and VAT grids derived from them after every change, the
+// header save with the relation's booking proposal, the completion of a proposal's
+// amounts, exchange rates, and the findings of the document check for these kinds.
+
+#include "Documents.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+class TResult;
+
+namespace ksb::standin {
+
+class StandinServer;
+
+// What the check of one document found: texts for the user and check codes per weight.
+// Critical findings keep a document from being booked.
+struct CheckFindings {
+    QStringList critical, errors, warnings;             // texts
+    QStringList criticalCodes, errorCodes, warningCodes; // check codes, one per finding
+    int crErr() const { return int(critical.size() + criticalCodes.size()); }
+    int err() const { return int(errors.size() + errorCodes.size()); }
+    int warn() const { return int(warnings.size() + warningCodes.size()); }
+    // Counts into xCrErr/xErr/xWarn, codes into Par1/Par2/Par3 (one per line), texts
+    // into ExtMss. The result keeps its success: the check ran.
+    void putInto(TResult &r) const;
+};
+
+// Creates (or extends) the tables of booking lines, VAT grids, relation proposals and the
+// VAT tables' entry columns.
+void prepareEntryTables(QSqlDatabase db);
+
+// The findings of a purchase or sales document, from its header and booking lines.
+void entryFindings(QSqlDatabase db, int dossier, const DocKey &k, CheckFindings &f);
+
+// The amount of a document not yet covered by its booking lines, signed so that a line
+// pane proposing it (reversed for a credit note, debit when above 0) takes the
+// document's own side: purchase invoice debit, purchase credit note credit, sales invoice
+// credit, sales credit note debit. `sumBBasis` is the sum of the lines' signed bases
+// (purchases debit - credit, sales credit - debit).
+double uncoveredAmount(const QString &soortdoc, const QString &fc, double totaal, double btw, double sumBBasis);
+
+// Derives the journal lines and VAT grids of a purchase or sales document from its booking
+// lines again; the caller holds the write transaction.
+void deriveDocument(QSqlDatabase db, int dossier, const DocKey &k);
+
+// Registers the entry handlers; installDocuments calls it.
+void installDocumentEntry(StandinServer &server);
+
+} // namespace ksb::standin
