@@ -3,6 +3,7 @@
 #include "BalanceStructures.h"
 #include "Ledger.h"
 #include "Vat.h"
+#include "VatListings.h"
 
 #include "StandinServer.h"
 #include "TableRead.h"
@@ -381,6 +382,7 @@ void installDossierTables(StandinServer &server)
     installLedger(server);
     installBalanceStructures(server);
     installVatReturns(server);
+    installVatListings(server);
 }
 
 } // namespace ksb::standin

@@ -1,20 +1,16 @@
 #include "KSB3031.h"
+#include "SheetExport.h"
 
-#include "NewWorkbook.h"
-#include "ProfileWorkbook.h"
 
 #include "BASE500Objects.h"
 #include "ClientVar.h"
 #include "DMForm.h"
 #include "KSB500Objects.h"
-#include "PlatformCode.h"
 #include "Presenter.h"
 #include "ReportFailure.h"
-#include "SafePath.h"
 #include "WindowKit.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QDoubleValidator>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -24,7 +20,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
@@ -128,10 +123,7 @@ TKSB3031Form::~TKSB3031Form() = default;
 
 void TKSB3031Form::plainMessage(const QString &text)
 {
-    QMessageBox box(QMessageBox::NoIcon, windowTitle(), text, QMessageBox::Ok, this);
-    box.setObjectName(QStringLiteral("PlainMessage"));
-    box.setProperty("presentedText", text);
-    ksb::ui::Presenter::instance().exec(&box);
+    ksb::declarations::PlainMessage(this, text);
 }
 
 void TKSB3031Form::OpstartParams(int pVolgnr)
@@ -210,32 +202,11 @@ void TKSB3031Form::Exporteer()
         return;
     }
 
-    const QString folder = TempFolder.isEmpty() ? QDir::tempPath() + u'/' : TempFolder;
-    QDir().mkpath(folder);
-    if (useProfile) {
-        // The user's profile stays as it is: its copy in the Temp folder takes the values.
-        const QString name = ksb::misc::safePathComponent(
-            QFileInfo(profile).completeBaseName() + QStringLiteral(" - BTW-Aangifte %1.xlsx").arg(vVolgnr));
-        try {
-            ksb::office::FillProfileWorkbook(profile, folder + name, cells);
-        } catch (const ksb::office::WorkbookError &e) {
-            plainMessage(QStringLiteral("Fout bij Openen Microsoft Excel.") + kTwoBreaks + e.message());
-            return;
-        }
-        ExportFile = folder + name;
-    } else {
-        const QString name = ksb::misc::safePathComponent(
-            QStringLiteral("BTW-Aangifte %1 - %2.xlsx").arg(vVolgnr).arg(DossierNaam));
-        try {
-            ksb::office::WriteNewWorkbook(folder + name, cells);
-        } catch (const ksb::office::WorkbookError &e) {
-            plainMessage(QStringLiteral("FOUT : bij exporteren naar Excel.") + kTwoBreaks + e.message());
-            return;
-        }
-        ExportFile = folder + name;
-    }
-    plainMessage(QStringLiteral("Exporteren Succesvol"));
-    ShellOpen(ExportFile);
+    ExportFile = ksb::declarations::WriteExportWorkbook(
+        this, useProfile ? profile : QString(),
+        useProfile ? QStringLiteral("BTW-Aangifte %1.xlsx").arg(vVolgnr)
+                   : QStringLiteral("BTW-Aangifte %1 - %2.xlsx").arg(vVolgnr).arg(DossierNaam),
+        cells);
 }
 
 void TKSB3031Form::keyReleaseEvent(QKeyEvent *event)

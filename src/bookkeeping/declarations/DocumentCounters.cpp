@@ -1,0 +1,77 @@
+#include "DocumentCounters.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+
+TDocumentCounters::TDocumentCounters(QWidget *parent) : QGroupBox(parent)
+{
+    Q_INIT_RESOURCE(declarations);
+    setObjectName(QStringLiteral("GRBcontrole"));
+    auto *form = new QFormLayout(this);
+    const auto row = [&](const char *editName, const char *iconName, const QString &label, QLineEdit *&e, QLabel *&i) {
+        e = new QLineEdit(QStringLiteral("0"));
+        e->setObjectName(QLatin1String(editName));
+        e->setReadOnly(true);
+        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        e->setMaximumWidth(60);
+        i = new QLabel;
+        i->setObjectName(QLatin1String(iconName));
+        i->setFixedSize(20, 20);
+        auto *line = new QHBoxLayout;
+        line->addWidget(e);
+        line->addWidget(i);
+        line->addStretch();
+        form->addRow(label, line);
+    };
+    row("EDonafgewerkt", "BMPafgewerkt", QStringLiteral("Voorlopig geboekte en/of SCAN documenten : "), EDonafgewerkt,
+        BMPafgewerkt);
+    row("EDaank", "BMPaank", QStringLiteral("Aankoop :"), EDaank, BMPaank);
+    row("EDverk", "BMPverk", QStringLiteral("Verkoop :"), EDverk, BMPverk);
+    row("EDfin", "BMPfin", QStringLiteral("Financieel :"), EDfin, BMPfin);
+    row("EDdiv", "BMPdiv", QStringLiteral("Divers :"), EDdiv, BMPdiv);
+}
+
+QLineEdit *TDocumentCounters::edit(Kind kind) const
+{
+    QLineEdit *const edits[] = {EDonafgewerkt, EDaank, EDverk, EDfin, EDdiv};
+    return edits[kind];
+}
+
+QLabel *TDocumentCounters::icon(Kind kind) const
+{
+    QLabel *const icons[] = {BMPafgewerkt, BMPaank, BMPverk, BMPfin, BMPdiv};
+    return icons[kind];
+}
+
+void TDocumentCounters::SetCount(Kind kind, int count)
+{
+    edit(kind)->setText(QString::number(count));
+}
+
+int TDocumentCounters::Count(Kind kind) const
+{
+    return edit(kind)->text().toInt();
+}
+
+void TDocumentCounters::SetIcon(Kind kind, const QString &name)
+{
+    QLabel *l = icon(kind);
+    l->setProperty("icon", name);
+    l->setPixmap(name.isEmpty() ? QPixmap() : QIcon(QStringLiteral(":/declarations/icons/") + name).pixmap(18, 18));
+}
+
+QString TDocumentCounters::Icon(Kind kind) const
+{
+    return icon(kind)->property("icon").toString();
+}
+
+void TDocumentCounters::Wis()
+{
+    for (Kind k : {Totaal, Aankoop, Verkoop, Financieel, Divers}) {
+        SetCount(k, 0);
+        SetIcon(k, QString());
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+// The counters of unfinished documents that the creation dialogs of the listings show
+// after their pre-check: the total and one per kind of journal, each with an icon
+// ("Error_red.svg", "warning_red.svg", "ok_green.svg" or none). The icon's name is kept
+// in the label's property "icon".
+
+#include <QGroupBox>
+
+class QLabel;
+class QLineEdit;
+
+class TDocumentCounters : public QGroupBox {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TDocumentCounters)
+public:
+    explicit TDocumentCounters(QWidget *parent = nullptr);
+
+    enum Kind { Totaal, Aankoop, Verkoop, Financieel, Divers };
+    void SetCount(Kind kind, int count);
+    int Count(Kind kind) const;
+    void SetIcon(Kind kind, const QString &name); // empty: no icon
+    QString Icon(Kind kind) const;
+    // Every counter 0, without icon.
+    void Wis();
+
+    QLineEdit *EDonafgewerkt, *EDaank, *EDverk, *EDfin, *EDdiv;
+    QLabel *BMPafgewerkt, *BMPaank, *BMPverk, *BMPfin, *BMPdiv;
+
+private:
+    QLineEdit *edit(Kind kind) const;
+    QLabel *icon(Kind kind) const;
+};

@@ -1,0 +1,174 @@
+#include "KSB3301.h"
+#include "DocumentCounters.h"
+#include "ICPeriods.h"
+
+#include "BASE500Objects.h"
+#include "ClientVar.h"
+#include "DMForm.h"
+#include "DateTime.h"
+#include "KSB500Objects.h"
+#include "MessageBox.h"
+#include "ReportFailure.h"
+#include "Wait.h"
+#include "WindowKit.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+using namespace ClientVar;
+
+TKSB3301Form::TKSB3301Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm(dm)
+{
+    setObjectName(QStringLiteral("KSB3301Form"));
+    setWindowTitle(QStringLiteral("IC-Listing Opmaken"));
+    CBkw = new QComboBox;
+    CBkw->setObjectName(QStringLiteral("CBkw"));
+    CBkw->addItems(ksb::declarations::CorrectionPeriodNames().mid(0, 16));
+    EDjaar = new QSpinBox;
+    EDjaar->setObjectName(QStringLiteral("EDjaar"));
+    EDjaar->setRange(1950, 2050);
+    EDjaar->setValue(QDate::currentDate().year() - 1);
+    CBstatus = new QComboBox;
+    CBstatus->setObjectName(QStringLiteral("CBstatus"));
+    CBstatus->addItems({QStringLiteral("Definitief Geboekte Documenten"), QStringLiteral("Alle Documenten")});
+    Tellers = new TDocumentCounters;
+    BTNcontrole = new QPushButton(QStringLiteral("Voorafgaande Controle"));
+    BTNcontrole->setObjectName(QStringLiteral("BTNcontrole"));
+    BTNok = new QPushButton(QStringLiteral("Ok "));
+    BTNok->setObjectName(QStringLiteral("BTNok"));
+    BTNannuleren = new QPushButton(QStringLiteral("Annuleren"));
+    BTNannuleren->setObjectName(QStringLiteral("BTNannuleren"));
+    connect(BTNcontrole, &QPushButton::clicked, this,
+            [this] { ksb::session::runReportingFailure([this] { Controle(); }, this); });
+    connect(BTNok, &QPushButton::clicked, this, [this] { ksb::session::runReportingFailure([this] { Opmaken(); }, this); });
+    connect(BTNannuleren, &QPushButton::clicked, this, [this] { done(2); });
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("Maand / Kwartaal :"), CBkw);
+    form->addRow(QStringLiteral("Kalenderjaar :"), EDjaar);
+    form->addRow(QStringLiteral("Status Documenten :"), CBstatus);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(BTNcontrole);
+    buttons->addStretch();
+    buttons->addWidget(BTNok);
+    buttons->addWidget(BTNannuleren);
+    auto *outer = new QVBoxLayout(this);
+    outer->addLayout(form);
+    outer->addWidget(Tellers);
+    outer->addLayout(buttons);
+
+    // The counts belong to the period they were made for.
+    connect(CBkw, &QComboBox::currentIndexChanged, this, [this] { wisTellers(); });
+    connect(EDjaar, &QSpinBox::valueChanged, this, [this] { wisTellers(); });
+    connect(CBstatus, &QComboBox::currentIndexChanged, this, [this] { wisTellers(); });
+    ksb::ui::installEnterAsTab(this);
+    const int scale = UserSchaal > 0 ? UserSchaal : 100;
+    setFixedSize(ksb::ui::scaled(480, scale), ksb::ui::scaled(360, scale));
+    wisTellers();
+}
+
+void TKSB3301Form::OpstartParam(int pMode, int pJaar, int pKw)
+{
+    Mode = pMode;
+    EDjaar->setEnabled(pMode != 1);
+    CBkw->setEnabled(pMode != 1);
+    setWindowTitle(QStringLiteral("IC-Listing Opmaken"));
+    CBkw->setCurrentIndex(pKw >= 1 && pKw <= 12 ? pKw - 1 : pKw >= 31 && pKw <= 34 ? pKw - 31 + 12 : 0);
+    EDjaar->setValue(pJaar < 1950 ? QDate::currentDate().year() - 1 : pJaar);
+    wisTellers();
+}
+
+void TKSB3301Form::wisTellers()
+{
+    CurrXTotal = 0;
+    CurrWTotal = 0;
+    Tellers->Wis();
+    BTNok->setEnabled(false);
+}
+
+std::pair<QDate, QDate> TKSB3301Form::PeriodeDatums() const
+{
+    const int y = EDjaar->value(), i = CBkw->currentIndex();
+    const int first = i <= 11 ? i + 1 : 3 * (i - 11) - 2;
+    const int last = i <= 11 ? i + 1 : 3 * (i - 11);
+    const QDate end(y, last, 1);
+    return {QDate(y, first, 1), end.addDays(end.daysInMonth() - 1)};
+}
+
+void TKSB3301Form::Controle()
+{
+    if (WaitForm) {
+        WaitForm->Stelin(QStringLiteral("Controle Documenten"),
+                         QStringLiteral("Controle van de documenten in de boekhouding."), false);
+        WaitForm->show();
+    }
+    const auto closeWait = qScopeGuard([] {
+        if (WaitForm)
+            WaitForm->hide();
+    });
+    CurrXTotal = 0;
+    CurrWTotal = 0;
+    auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr;
+    if (!proxy)
+        return;
+    const auto [van, tot] = PeriodeDatums();
+    auto r = proxy->B_ICL_Check(ksb::rtl::dateToDateTime(van), ksb::rtl::dateToDateTime(tot));
+    if (!r || !r->IsSuccess)
+        MsgErrorEx(0, {}, QStringLiteral("FOUT : Tijdens controle."), r.get(), this);
+    if (!r)
+        return;
+    const std::pair<TDocumentCounters::Kind, int> counts[] = {{TDocumentCounters::Aankoop, r->xAANKerr},
+                                                              {TDocumentCounters::Verkoop, r->xVERKerr},
+                                                              {TDocumentCounters::Financieel, r->xFINerr},
+                                                              {TDocumentCounters::Divers, r->xDIVerr}};
+    for (const auto &[kind, n] : counts) {
+        Tellers->SetCount(kind, n);
+        Tellers->SetIcon(kind, n != 0 ? QStringLiteral("warning_red.svg") : QString());
+    }
+    CurrXTotal = r->xAANKerr + r->xVERKerr;
+    CurrWTotal = r->xFINerr + r->xDIVerr;
+    Tellers->SetCount(TDocumentCounters::Totaal, CurrXTotal + CurrWTotal);
+    Tellers->SetIcon(TDocumentCounters::Totaal, CurrXTotal > 0   ? QStringLiteral("Error_red.svg")
+                                                : CurrWTotal > 0 ? QStringLiteral("warning_red.svg")
+                                                                 : QStringLiteral("ok_green.svg"));
+    BTNok->setEnabled(true);
+}
+
+void TKSB3301Form::Opmaken()
+{
+    if (!BTNok->isEnabled())
+        return;
+    const QChar cr(13);
+    if (CurrXTotal > 0) {
+        if (MsgQuestion(0, {},
+                        QStringLiteral("Er zijn nog %1 fout(en) en %2 waarschuwing(en).").arg(CurrXTotal).arg(CurrWTotal)
+                            + cr + QStringLiteral("Een voorlopige IC-Listing opmaken? "),
+                        this)
+            == mrYes)
+            done(1);
+    } else if (CurrWTotal > 0) {
+        if (MsgQuestion(0, {},
+                        QStringLiteral("Er zijn nog %1 waarschuwing(en).").arg(CurrWTotal) + cr
+                            + QStringLiteral("IC-Listing toch opmaken? "),
+                        this)
+            == mrYes)
+            done(1);
+    } else {
+        done(1);
+    }
+}
+
+void TKSB3301Form::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        done(2);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

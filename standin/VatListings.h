@@ -1,0 +1,27 @@
+#pragma once
+
+// The annual client listing and the intra-community listing of a dossier:
+// - client listing (tables btwlh, btwld): the lines (B_BTWLD_Select with four sorts and
+//   the hand-changed lines first on request), add, change and remove a line (each marks
+//   it "MANMOD" "J"), the lines that share a VAT number and their merge, the header
+//   (turnover of a small business, farmer and nil flags, comment, remarks), the status
+//   with the written file, the pre-check of unfinished documents of the year and the
+//   turnover and VAT of one relation in a year (B_GetOmzetBtw_Adres, from btwl_omzet);
+// - IC listing (tables iclh, icld): the lines (four sorts, a bound LIKE on the name or
+//   the document), add, change, remove, the comment and the status, the pre-check of
+//   unfinished documents of a period, the check of the VAT numbers (counters and an XML
+//   dataset stream of the wrong lines), the correction of one number or of every line
+//   with a number, and D_ADR_UpdateBTWNr for the customer's relation record.
+// Every write needs a user's level. Lines change only while the listing's status is
+// below 2; the header (comment, remarks, flags, status) at any status.
+// With demo data, dossier 1 gets last year's customer listing (a duplicate number, one
+// without points, one failing its check number) and last quarter's IC listing (French,
+// Dutch and German customers, a correction line and one wrong number).
+
+namespace ksb::standin {
+
+class StandinServer;
+
+void installVatListings(StandinServer &server);
+
+} // namespace ksb::standin
