@@ -260,37 +260,72 @@ bool CheckPhoneNumber(const QString &phone)
 
 namespace {
 
-bool isValidAddress(const QString &a)
+bool isAddressChar(QChar c)
 {
-    if (a.count(QLatin1Char('@')) != 1)
+    if (isAsciiLetter(c) || isDigit(c))
+        return true;
+    switch (c.unicode()) {
+    case u'!': case u'#': case u'$': case u'&': case u'\'': case u'*': case u'+': case u'-':
+    case u'.': case u'?': case u'_': case u'{': case u'}': case u'@':
+        return true;
+    default:
         return false;
-    const qsizetype at = a.indexOf(QLatin1Char('@'));
-    if (a.indexOf(QLatin1Char('.'), at + 1) < 0 || a.endsWith(QLatin1Char('.')))
-        return false;
-    if (a.startsWith(QLatin1Char('\'')) || a.endsWith(QLatin1Char('\'')))
-        return false;
-    static const QString allowed = QStringLiteral("!#$&'*+-.?_{}@");
-    for (const QChar c : a)
-        if (!isAsciiLetter(c) && !isDigit(c) && !allowed.contains(c))
+    }
+}
+
+// One address: a single '@', a dot somewhere after it, not ending in a dot, not quoted,
+// and only the characters mail servers take unquoted. One pass over the text.
+bool isValidAddress(QStringView a)
+{
+    qsizetype at = -1;
+    bool dotAfterAt = false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const QChar c = a[i];
+        if (!isAddressChar(c))
             return false;
-    return true;
+        if (c == QLatin1Char('@')) {
+            if (at >= 0)
+                return false;
+            at = i;
+        } else if (c == QLatin1Char('.') && at >= 0) {
+            dotAfterAt = true;
+        }
+    }
+    if (at < 0 || !dotAfterAt || a.endsWith(QLatin1Char('.')))
+        return false;
+    return !a.startsWith(QLatin1Char('\'')) && !a.endsWith(QLatin1Char('\''));
+}
+
+QStringView trimmedView(QStringView s)
+{
+    qsizetype b = 0;
+    qsizetype e = s.size();
+    while (b < e && isBlankChar(s[b]))
+        ++b;
+    while (e > b && isBlankChar(s[e - 1]))
+        --e;
+    return s.sliced(b, e - b);
 }
 
 } // namespace
 
 bool CheckEmailAddresses(const QString &addresses, bool emptyAllowed)
 {
-    const QString t = Trim(addresses);
+    const QStringView t = trimmedView(addresses);
     if (t.isEmpty())
         return emptyAllowed;
-    if (!t.contains(QLatin1Char(';')))
-        return isValidAddress(t);
-    const QStringList pieces = t.split(QLatin1Char(';'));
-    for (qsizetype i = 0; i + 1 < pieces.size(); ++i)
-        if (!isValidAddress(pieces.at(i)))
+    // Several addresses separated by ';' (a trailing empty piece is allowed).
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype semi = t.indexOf(QLatin1Char(';'), from);
+        if (semi < 0) {
+            const QStringView last = t.sliced(from);
+            return (from > 0 && trimmedView(last).isEmpty()) || isValidAddress(last);
+        }
+        if (!isValidAddress(t.sliced(from, semi - from)))
             return false;
-    const QString &last = pieces.last();
-    return Trim(last).isEmpty() || isValidAddress(last);
+        from = semi + 1;
+    }
 }
 
 QString StripVatPrefix(const QString &number)

@@ -176,6 +176,7 @@ private:
         F soortdoc, doc, revisie, dagb, vdatum, codanr, kode, naam1, oms, klafp, brsafp, fc, comm, comm_d, ref, munt,
             totaal, koers;
         F CFdoc, CFdagb, CFvdatum, CFcodanr, CFnaamOfOms, CFafp, CFcomm;
+        QString text; // reused while composing a row's texts
     };
     std::unique_ptr<CalcFieldRefs> m_calc;
 };

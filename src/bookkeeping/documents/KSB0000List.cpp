@@ -216,39 +216,67 @@ void TKSB0000Form::CalcFields(ksb::memtable::TFDMemTable &t)
 {
     if (!m_calc)
         m_calc = std::make_unique<CalcFieldRefs>(t);
-    const CalcFieldRefs &r = *m_calc;
+    CalcFieldRefs &r = *m_calc;
+    // The composed texts are built in one reused buffer: the columns copy what they get.
+    QString &text = r.text;
     const QString soortdoc = r.soortdoc->AsString();
     const QString doc = r.doc->AsString();
     const QString revisie = r.revisie->AsString();
-    r.CFdagb->SetAsString(soortdoc + u'-' + r.dagb->AsString());
+    text.resize(0);
+    text += soortdoc;
+    text += u'-';
+    text += r.dagb->AsString();
+    r.CFdagb->SetAsString(text);
     const double vdatum = r.vdatum->AsDateTime();
     r.CFvdatum->SetAsString(vdatum == 0 ? QString() : ShortDate(vdatum));
     const int codanr = r.codanr->AsInteger();
-    r.CFcodanr->SetAsString(codanr == -1 ? QStringLiteral("(Geen)") : QStringLiteral("Nr. ") + QString::number(codanr));
+    if (codanr == -1) {
+        r.CFcodanr->SetAsString(QStringLiteral("(Geen)"));
+    } else {
+        text.resize(0);
+        text += QLatin1String("Nr. ");
+        text += QString::number(codanr);
+        r.CFcodanr->SetAsString(text);
+    }
     const QString kode = r.kode->AsString();
     const bool relationRow = kode != QLatin1String("R");
     r.CFnaamOfOms->SetAsString(relationRow ? r.naam1->AsString() : r.oms->AsString());
     const bool av = soortdoc == QLatin1String("A") || soortdoc == QLatin1String("V");
+    text.resize(0);
     if (av) {
         r.CFafp->SetAsString(r.klafp->AsString());
-        r.CFdoc->SetAsString(r.fc->AsString().trimmed() + u'-'
-                             + (doc == QLatin1String("*SCAN*") ? QStringLiteral("(geen)") : doc.trimmed() + revisie));
+        text += QStringView(r.fc->AsString()).trimmed();
+        text += u'-';
+        if (doc == QLatin1String("*SCAN*")) {
+            text += QLatin1String("(geen)");
+        } else {
+            text += QStringView(doc).trimmed();
+            text += revisie;
+        }
     } else {
-        r.CFdoc->SetAsString(doc + revisie);
+        text += doc;
+        text += revisie;
         r.CFafp->SetAsString(relationRow ? r.klafp->AsString() : r.brsafp->AsString());
     }
+    r.CFdoc->SetAsString(text);
     QString comm;
     try {
         ksb::documents::TCommentInput in;
         in.soortdoc = soortdoc;
         in.overview = CurrViewLevel == TViewLevel::vlOverview;
-        in.comm = r.comm->AsString();
-        in.comm_d = r.comm_d->AsString();
-        in.ref = r.ref->AsString();
+        // Only what the comment shows is read: the header or the line comment, and the
+        // reference and amount for purchases and sales.
+        if (in.overview)
+            in.comm = r.comm->AsString();
+        else
+            in.comm_d = r.comm_d->AsString();
         in.kode = kode;
-        in.munt = r.munt->AsString();
-        in.totaal = r.totaal->AsFloat();
-        in.koers = r.koers->AsFloat();
+        if (av) {
+            in.ref = r.ref->AsString();
+            in.munt = r.munt->AsString();
+            in.totaal = r.totaal->AsFloat();
+            in.koers = r.koers->AsFloat();
+        }
         in.defaultMunt = DefaultMunt;
         in.formatKoers = FormatKoers.isEmpty() ? QStringLiteral("0.000000") : FormatKoers;
         comm = ksb::documents::CommentText(in, nullptr);

@@ -206,6 +206,20 @@ QVariant TField::AsVariant() const
 
 void TField::SetAsString(const QString &v)
 {
+    // A text field keeps the text as given: no conversion copy.
+    if (type_ == FieldType::String) {
+        TFDMemTable::Impl &d = table_->impl();
+        if (d.calcRow >= 0 && d.cols[size_t(index_)].calculated) {
+            // A calculated text of the row being computed goes straight into its column.
+            Column &c = d.cols[size_t(index_)];
+            c.putText(size_t(d.calcRow), v);
+            c.setNull(size_t(d.calcRow), false);
+            return;
+        }
+        const QVariant text(v);
+        store(text.isNull() ? QVariant() : text);
+        return;
+    }
     store(toStored(type_, QVariant(v), name_));
 }
 void TField::SetAsInteger(int v)
@@ -1133,11 +1147,168 @@ void TFDMemTable::AppendData(const TFDMemTable &source)
     endBulkLoad();
 }
 
+namespace {
+
+// Appends the n visible rows of the source column `sc` to `c` (same type), one column
+// at a time: typed values in one pass, the texts in one copy of the source's buffer
+// when every unit of it belongs to a row.
+void appendColumn(Column &c, const Column &sc, const TFDMemTable::Impl &s, size_t n)
+{
+    const size_t base = c.rows();
+    const bool whole = !s.viewActive;
+    const auto physOf = [&s, whole](size_t pos) { return whole ? pos : size_t(s.view[pos]); };
+    const auto copyValues = [&](auto &dst, const auto &src) {
+        if (whole) {
+            dst.insert(dst.end(), src.begin(), src.begin() + qsizetype(n));
+        } else {
+            dst.resize(base + n);
+            for (size_t pos = 0; pos < n; ++pos)
+                dst[base + pos] = src[physOf(pos)];
+        }
+    };
+    switch (c.type) {
+    case FieldType::Integer:
+        copyValues(c.i32, sc.i32);
+        break;
+    case FieldType::LargeInt:
+        copyValues(c.i64, sc.i64);
+        break;
+    case FieldType::Float:
+    case FieldType::Currency:
+    case FieldType::DateTime:
+    case FieldType::Date:
+        copyValues(c.f64, sc.f64);
+        break;
+    case FieldType::Boolean:
+        copyValues(c.b8, sc.b8);
+        break;
+    case FieldType::String:
+        if (whole && sc.garbage == 0) {
+            const size_t units = sc.text.size();
+            const size_t offset = c.text.size();
+            if (offset + units > std::numeric_limits<quint32>::max())
+                throw EMemTableError(QStringLiteral("Text column '%1' is too large").arg(c.name));
+            char16_t *dst = c.text.tail(units);
+            if (units > 0)
+                std::memcpy(dst, sc.text.data(), units * sizeof(char16_t));
+            c.text.commit(units);
+            c.refs.resize(base + n);
+            for (size_t pos = 0; pos < n; ++pos) {
+                const TextRef t = sc.refs[pos];
+                c.refs[base + pos] = TextRef { quint32(offset + t.start), t.length };
+            }
+        } else {
+            c.refs.resize(base + n);
+            for (size_t pos = 0; pos < n; ++pos)
+                c.refs[base + pos] = c.pushText(sc.textAt(physOf(pos)));
+        }
+        break;
+    case FieldType::Blob:
+        copyValues(c.blobs, sc.blobs);
+        break;
+    }
+    // Nulls: a null source cell gives a null, empty cell, as a row-by-row copy would.
+    if (sc.nulls.empty()) {
+        if (!c.nulls.empty())
+            c.nulls.resize(base + n, 0);
+        return;
+    }
+    for (size_t pos = 0; pos < n; ++pos) {
+        if (!sc.nulls[physOf(pos)])
+            continue;
+        const size_t r = base + pos;
+        if (c.nulls.size() < base + n)
+            c.nulls.resize(base + n, 0);
+        c.nulls[r] = 1;
+        switch (c.type) {
+        case FieldType::Integer:
+            c.i32[r] = 0;
+            break;
+        case FieldType::LargeInt:
+            c.i64[r] = 0;
+            break;
+        case FieldType::Float:
+        case FieldType::Currency:
+        case FieldType::DateTime:
+        case FieldType::Date:
+            c.f64[r] = 0;
+            break;
+        case FieldType::Boolean:
+            c.b8[r] = 0;
+            break;
+        case FieldType::String:
+            c.garbage += c.refs[r].length; // copied along, belongs to no cell
+            c.refs[r].length = 0;
+            break;
+        case FieldType::Blob:
+            c.blobs[r] = QByteArray();
+            break;
+        }
+    }
+    if (!c.nulls.empty() && c.nulls.size() < base + n)
+        c.nulls.resize(base + n, 0);
+}
+
+// Appends n null cells to a column that has no source.
+void appendNulls(Column &c, size_t n)
+{
+    const size_t base = c.rows();
+    switch (c.type) {
+    case FieldType::Integer:
+        c.i32.resize(base + n, 0);
+        break;
+    case FieldType::LargeInt:
+        c.i64.resize(base + n, 0);
+        break;
+    case FieldType::Float:
+    case FieldType::Currency:
+    case FieldType::DateTime:
+    case FieldType::Date:
+        c.f64.resize(base + n, 0);
+        break;
+    case FieldType::Boolean:
+        c.b8.resize(base + n, 0);
+        break;
+    case FieldType::String:
+        c.refs.resize(base + n, TextRef { quint32(c.text.size()), 0 });
+        break;
+    case FieldType::Blob:
+        c.blobs.resize(base + n);
+        break;
+    }
+    if (n == 0)
+        return;
+    if (c.nulls.empty())
+        c.nulls.assign(base, 0);
+    c.nulls.resize(base + n, 1);
+}
+
+} // namespace
+
 void TFDMemTable::appendRows(const TFDMemTable &source, const std::vector<int> &map)
 {
     Impl &d = *d_;
     const Impl &s = *source.d_;
     const int n = source.Active() ? s.visibleCount() : 0;
+    // Columns of the same type on both sides (or with no source) copy as whole columns;
+    // a conversion goes row by row, so the first value that does not convert stops it.
+    const bool sameTypes = std::all_of(map.begin(), map.end(), [&, i = size_t(0)](int m) mutable {
+        const size_t ours = i++;
+        return m < 0 || s.cols[size_t(m)].type == d.cols[ours].type;
+    });
+    if (sameTypes) {
+        for (size_t i = 0; i < d.cols.size(); ++i) {
+            if (map[i] < 0)
+                appendNulls(d.cols[i], size_t(n));
+            else
+                appendColumn(d.cols[i], s.cols[size_t(map[i])], s, size_t(n));
+        }
+        for (int k = 0; k < n; ++k) {
+            ++d.rowCount;
+            d.addRowId();
+        }
+        return;
+    }
     for (int pos = 0; pos < n; ++pos) {
         const quint32 sp = s.physOf(pos);
         for (size_t i = 0; i < d.cols.size(); ++i) {

@@ -430,6 +430,56 @@ TEST(MemTable, AppendDataCopyDataSetAndClose)
     EXPECT_EQ(src.FieldByName("oms").AsString(), "Aankopen buitenland"); // a real copy
 }
 
+TEST(MemTable, AppendDataKeepsNullsAndEditedTexts)
+{
+    // A source with null cells and a text edited to a longer one (its old text left behind).
+    TFDMemTable src;
+    src.AddField("dagb", FieldType::String, 6);
+    src.AddField("aantal", FieldType::Integer);
+    src.AddField("saldo", FieldType::Currency);
+    src.Open();
+    const struct {
+        const char *dagb;
+        QVariant aantal;
+    } rows[] = { { "AK1", 3 }, { nullptr, QVariant() }, { "FIN", 7 } };
+    for (const auto &r : rows) {
+        src.Append();
+        if (r.dagb)
+            src.FieldByName("dagb").SetAsString(r.dagb);
+        src.FieldByName("aantal").SetAsVariant(r.aantal);
+        src.Post();
+    }
+    src.First();
+    src.Edit();
+    src.FieldByName("dagb").SetAsString("AANK01");
+    src.Post();
+
+    TFDMemTable list;
+    list.AddField("dagb", FieldType::String, 6);
+    list.AddField("aantal", FieldType::Integer);
+    list.AddField("ontbreekt", FieldType::String);
+    list.AppendData(src);
+    list.AppendData(src);
+    ASSERT_EQ(list.RecordCount(), 6);
+    EXPECT_EQ(column(list, "dagb"), (QStringList { "AANK01", "", "FIN", "AANK01", "", "FIN" }));
+    EXPECT_EQ(column(list, "aantal"), (QStringList { "3", "", "7", "3", "", "7" }));
+    for (int recNo = 1; recNo <= 6; ++recNo) {
+        list.SetRecNo(recNo);
+        const bool nullRow = recNo % 3 == 2;
+        EXPECT_EQ(list.FieldByName("dagb").IsNull(), nullRow);
+        EXPECT_EQ(list.FieldByName("aantal").IsNull(), nullRow);
+        EXPECT_TRUE(list.FieldByName("ontbreekt").IsNull());
+    }
+
+    // Only the visible records of a filtered source come along.
+    src.SetFilter([](const TFDMemTable &t) { return !t.FieldByName("dagb").IsNull(); });
+    src.SetFiltered(true);
+    TFDMemTable shown;
+    shown.AppendData(src);
+    EXPECT_EQ(column(shown, "dagb"), (QStringList { "AANK01", "FIN" }));
+    EXPECT_EQ(column(shown, "aantal"), (QStringList { "3", "7" }));
+}
+
 TEST(MemTable, CalculatedFieldsFollowTheData)
 {
     TFDMemTable src;
