@@ -1,4 +1,5 @@
 #include "DocumentEntry.h"
+#include "FinancialDocuments.h"
 #include "Answers.h"
 
 #include "StandinServer.h"
@@ -640,6 +641,12 @@ void answerParts(Call &c, QSqlDatabase db, const TDOCInfo &info, TResult &r, ksb
         sets.Add(QStringLiteral("KSBDOCD3"), gridRows(db, dossier, k, info.D3Grouped));
     if (info.DF)
         sets.Add(QStringLiteral("KSBDOCF"), emptyFiles());
+    if (isFinancialKind(k.soortdoc)) {
+        r.DPar1 = journalAccountBalance(db, dossier, k.bjnr, k.dagb);
+        if (info.CheckH || info.CheckD)
+            checkInto(db, dossier, k, r);
+        return;
+    }
     if (!isEntryKind(k.soortdoc))
         return;
     if (info.CalcD1Saldo || info.CheckH || info.CheckD) {
