@@ -986,11 +986,12 @@ void readRate(Call &c)
     if (munt == QLatin1String("EUR") || munt.isEmpty()) {
         auto r = okResult();
         r->DPar1 = 1;
+        r->DPar2 = 2;
         c.setRecord(c.resultOrdinal(), *r);
         return;
     }
     QSqlQuery q = runBound(c.server.storage().db(),
-                           QStringLiteral("SELECT koers FROM dosmu WHERE dossierid = ? AND upper(afk) = ?"),
+                           QStringLiteral("SELECT koers, muntdec FROM dosmu WHERE dossierid = ? AND upper(afk) = ?"),
                            {c.session->dossierId, munt}, "reading the exchange rate");
     if (!q.next()) {
         c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Geen koers gekend voor %1.").arg(munt)));
@@ -998,6 +999,7 @@ void readRate(Call &c)
     }
     auto r = okResult();
     r->DPar1 = q.value(0).toDouble();
+    r->DPar2 = q.value(1).toInt(); // the currency's decimals
     c.setRecord(c.resultOrdinal(), *r);
 }
 

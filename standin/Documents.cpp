@@ -401,44 +401,92 @@ void insertHeader(Call &c)
                                  .arg(ksb::rtl::toQDate(h->BDatum).toString(QStringLiteral("dd/MM/yyyy")))));
         return;
     }
-    QString doc = h->Doc.trimmed().toUpper();
-    if (doc.isEmpty()) {
-        // No number asked: the next one of the journal.
-        const QString last = lastNumber(db, dossier, h->Bjnr, soortdoc, dagb);
-        bool ok = false;
-        const qint64 n = last.toLongLong(&ok);
-        doc = QString::number(ok ? n + 1 : 1).rightJustified(8, u'0');
-    }
-    if (doc != kScan) {
-        QSqlQuery dup = runBound(db,
-                                 QStringLiteral("SELECT 1 FROM doc_headers WHERE dossierid = ? AND bjnr = ? AND "
-                                                "soortdoc = ? AND dagb = ? AND doc = ?"),
-                                 {dossier, h->Bjnr, soortdoc, dagb, doc}, "checking the number");
-        if (dup.next()) {
-            c.setRecord(c.resultOrdinal(),
-                        *failure(QStringLiteral("Documentnummer %1 bestaat al in dagboek %2.").arg(doc, dagb)));
+    // The lines of an entry made with the header: every account must exist.
+    auto jpRecord = c.inRecord(1);
+    const auto *jp = dynamic_cast<const TJournaalpost *>(jpRecord.get());
+    const int lineCount = jp && jp->Lijnen ? jp->Lijnen->Count() : 0;
+    for (int i = 0; i < lineCount; ++i) {
+        const TJournaalpostLijn *l = (*jp->Lijnen)[i];
+        const QString brs = l ? l->brs.trimmed() : QString();
+        QSqlQuery acc = runBound(db, QStringLiteral("SELECT 1 FROM bjar WHERE dossierid = ? AND bjnr = ? AND brs = ?"),
+                                 {dossier, h->Bjnr, brs}, "reading the account");
+        if (!acc.next()) {
+            c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Rekening %1 bestaat niet.").arg(brs)));
             return;
         }
     }
-    QSqlQuery next = runBound(db,
-                              QStringLiteral("SELECT COALESCE(MAX(volgnr), 0) + 1 FROM doc_headers WHERE dossierid = ? "
-                                             "AND bjnr = ? AND soortdoc = ? AND dagb = ?"),
-                              {dossier, h->Bjnr, soortdoc, dagb}, "numbering the document");
-    next.next();
-    const int volgnr = next.value(0).toInt();
-    runBound(db,
-             QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, status, doc, revisie, "
-                            "bdatum, fdatum, vdatum, ldatum, fc, klnr, ref, gm, munt, koers, totaal, btw, bs, es, comm, "
-                            "betwijze, btwsoort, bvrst, btwt, btwrman) VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, "
-                            "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-             {dossier, h->Bjnr, soortdoc, dagb, volgnr, doc, nn(h->Revisie.trimmed()), std::floor(h->BDatum),
-              std::floor(h->FDatum), std::floor(h->VDatum), std::floor(h->LDatum), nn(h->FC.trimmed()),
-              nn(h->Klnr.trimmed()), nn(h->Ref), nn(h->GM), nn(h->Munt.trimmed()), h->Koers, h->Totaal, h->Btw, h->Bs,
-              h->Es, nn(h->Comm), h->BetWijze, nn(h->BTWSoort), h->Bvrst, h->Btwt, nn(h->BtwrMan)},
-             "adding the document");
+    const bool bookNow = c.inBool(2) && lineCount > 0;
+    QString doc = h->Doc.trimmed().toUpper();
+    QString refusal;
+    int volgnr = 0;
+    std::unique_ptr<TResult> booked;
+    c.server.storage().writeTransaction([&](QSqlDatabase tx) {
+        if (doc.isEmpty()) {
+            // No number asked: the next one of the journal.
+            const QString last = lastNumber(tx, dossier, h->Bjnr, soortdoc, dagb);
+            bool ok = false;
+            const qint64 n = last.toLongLong(&ok);
+            doc = QString::number(ok ? n + 1 : 1).rightJustified(8, u'0');
+        }
+        if (doc != kScan) {
+            QSqlQuery dup = runBound(tx,
+                                     QStringLiteral("SELECT 1 FROM doc_headers WHERE dossierid = ? AND bjnr = ? AND "
+                                                    "soortdoc = ? AND dagb = ? AND doc = ?"),
+                                     {dossier, h->Bjnr, soortdoc, dagb, doc}, "checking the number");
+            if (dup.next()) {
+                refusal = QStringLiteral("Documentnummer %1 bestaat al in dagboek %2.").arg(doc, dagb);
+                return;
+            }
+        }
+        QSqlQuery next = runBound(tx,
+                                  QStringLiteral("SELECT COALESCE(MAX(volgnr), 0) + 1 FROM doc_headers WHERE dossierid = "
+                                                 "? AND bjnr = ? AND soortdoc = ? AND dagb = ?"),
+                                  {dossier, h->Bjnr, soortdoc, dagb}, "numbering the document");
+        next.next();
+        volgnr = next.value(0).toInt();
+        runBound(tx,
+                 QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, status, doc, revisie, "
+                                "bdatum, fdatum, vdatum, ldatum, fc, klnr, ref, gm, munt, koers, totaal, btw, bs, es, comm, "
+                                "betwijze, btwsoort, bvrst, btwt, btwrman) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {dossier, h->Bjnr, soortdoc, dagb, volgnr, lineCount > 0 ? 1 : 0, doc, nn(h->Revisie.trimmed()),
+                  std::floor(h->BDatum), std::floor(h->FDatum), std::floor(h->VDatum), std::floor(h->LDatum),
+                  nn(h->FC.trimmed()), nn(h->Klnr.trimmed()), nn(h->Ref), nn(h->GM), nn(h->Munt.trimmed()), h->Koers,
+                  h->Totaal, h->Btw, h->Bs, h->Es, nn(h->Comm), h->BetWijze, nn(h->BTWSoort), h->Bvrst, h->Btwt,
+                  nn(h->BtwrMan)},
+                 "adding the document");
+        // The entry's lines: one entry, a sub-line each.
+        for (int i = 0; i < lineCount; ++i) {
+            const TJournaalpostLijn &l = *(*jp->Lijnen)[i];
+            runBound(tx,
+                     QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, brs, "
+                                    "datum, oms, db, cr) VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?)"),
+                     {dossier, h->Bjnr, soortdoc, dagb, volgnr, i, l.brs.trimmed(), std::floor(h->BDatum), nn(l.oms),
+                      std::round(l.db * 100) / 100, std::round(l.cr * 100) / 100},
+                     "adding the entry's lines");
+        }
+        if (bookNow) {
+            auto sel = ksb::datasnap::makeRecord<TDOCSel>();
+            sel->QRYnr = 3;
+            sel->Bjnr = h->Bjnr;
+            sel->SoortDoc = soortdoc;
+            sel->Dagb = dagb;
+            sel->Volgnr = volgnr;
+            booked = bookDocuments(tx, dossier, *sel);
+        }
+    });
+    if (!refusal.isEmpty()) {
+        c.setRecord(c.resultOrdinal(), *failure(refusal));
+        return;
+    }
     auto r = okResult();
     r->DPar1 = volgnr;
     r->Par1 = doc;
+    if (booked && booked->xErr > 0) {
+        // Created, but left provisional: the check's reasons go with it.
+        r->xErr = booked->xErr;
+        r->ExtMss = booked->ExtMss;
+    }
     c.setRecord(c.resultOrdinal(), *r);
 }
 

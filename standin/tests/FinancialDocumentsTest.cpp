@@ -4,9 +4,12 @@
 #include "DocumentServer.h"
 
 #include "BASE500Objects.h"
+#include "DateTime.h"
 #include "KSB500Objects.h"
 #include "MemTable.h"
 #include "TFDJSONDataSets.h"
+
+#include <QDate>
 
 using namespace ksb::datasnap;
 
@@ -125,6 +128,48 @@ TEST_F(StatementStore, LineBalanceAndRateWritesKeepTheRules)
     auto closed = proxy().B_DOC_F_ChangeBsEs(1, QStringLiteral("F"), QStringLiteral("BANK"), 3, 1, 2);
     EXPECT_FALSE(closed->IsSuccess);
     EXPECT_TRUE(closed->ExtMss.contains(QStringLiteral("afgesloten")));
+}
+
+TEST_F(StatementStore, AnEntryMadeWithItsLinesIsBookedWhenAsked)
+{
+    const auto entry = [this](std::initializer_list<std::tuple<const char *, double, double>> lines, bool book) {
+        auto h = makeRecord<TDOCh>();
+        h->Bjnr = 1;
+        h->SoortDoc = QStringLiteral("D");
+        h->Dagb = QStringLiteral("DIV");
+        h->BDatum = h->FDatum = h->VDatum = h->LDatum = ksb::rtl::dateToDateTime(QDate::currentDate());
+        auto jp = makeRecord<TJournaalpost>();
+        for (const auto &[brs, db, cr] : lines) {
+            auto l = makeRecord<TJournaalpostLijn>();
+            l->brs = QLatin1String(brs);
+            l->oms = QStringLiteral("Herklassering");
+            l->db = db;
+            l->cr = cr;
+            jp->Lijnen->Add(std::move(l));
+        }
+        return proxy().B_DOC_H_Insert(h.get(), jp.get(), book);
+    };
+    const auto status = [this](int volgnr) {
+        QSqlQuery q(server->storage().db());
+        q.exec(QStringLiteral("SELECT status FROM doc_headers WHERE dossierid = 1 AND dagb = 'DIV' AND volgnr = %1").arg(volgnr));
+        return q.next() ? q.value(0).toInt() : -1;
+    };
+    auto booked = entry({{"604000", 100, 0}, {"440000", 0, 100}}, true);
+    ASSERT_TRUE(booked->IsSuccess) << booked->ExtMss.toStdString();
+    EXPECT_EQ(booked->xErr, 0);
+    EXPECT_EQ(status(int(booked->DPar1)), 2);
+    auto provisional = entry({{"604000", 100, 0}, {"440000", 0, 100}}, false);
+    EXPECT_EQ(status(int(provisional->DPar1)), 1);
+    // An unbalanced entry is created but left provisional, with the reason.
+    auto unbalanced = entry({{"604000", 100, 0}, {"440000", 0, 90}}, true);
+    ASSERT_TRUE(unbalanced->IsSuccess);
+    EXPECT_EQ(unbalanced->xErr, 0) << "an error, not critical: booked after the user's consent";
+    EXPECT_EQ(check("D", "DIV", int(unbalanced->DPar1))->xErr, 1);
+    // An account that does not exist creates nothing.
+    auto unknown = entry({{"999999", 100, 0}, {"440000", 0, 100}}, true);
+    EXPECT_FALSE(unknown->IsSuccess);
+    EXPECT_EQ(unknown->ExtMss, QStringLiteral("Rekening 999999 bestaat niet."));
+    EXPECT_EQ(status(int(unbalanced->DPar1) + 1), -1);
 }
 
 } // namespace
