@@ -416,6 +416,7 @@ void insertHeader(Call &c)
         }
     }
     const bool bookNow = c.inBool(2) && lineCount > 0;
+    const double koers = h->Koers > 0 ? h->Koers : 1;
     QString doc = h->Doc.trimmed().toUpper();
     QString refusal;
     int volgnr = 0;
@@ -460,9 +461,11 @@ void insertHeader(Call &c)
             const TJournaalpostLijn &l = *(*jp->Lijnen)[i];
             runBound(tx,
                      QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, brs, "
-                                    "datum, oms, db, cr) VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?)"),
+                                    "datum, oms, db, cr, dbbasis, crbasis, comm) VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, "
+                                    "?, ?, ?, ?)"),
                      {dossier, h->Bjnr, soortdoc, dagb, volgnr, i, l.brs.trimmed(), std::floor(h->BDatum), nn(l.oms),
-                      std::round(l.db * 100) / 100, std::round(l.cr * 100) / 100},
+                      std::round(l.db * 100) / 100, std::round(l.cr * 100) / 100, std::round(l.db * koers * 100) / 100,
+                      std::round(l.cr * koers * 100) / 100, nn(l.comm)},
                      "adding the entry's lines");
         }
         if (bookNow) {

@@ -4,6 +4,9 @@
 #include "StandinServer.h"
 
 #include "BASE500Objects.h"
+#include "KSB500Objects.h"
+#include "MemTable.h"
+#include "TFDJSONDataSets.h"
 
 #include <QSqlQuery>
 
@@ -124,6 +127,126 @@ void changeRate(Call &c)
     c.setRecord(c.resultOrdinal(), refusal.isEmpty() ? *okResult() : *failure(refusal));
 }
 
+// One line's journal lines (or all with lynnr <= 0) as the list "DOCD2".
+void getLines(Call &c)
+{
+    ksb::datasnap::TFDJSONDataSets sets;
+    const int resultAt = c.ordinalOf("pResult");
+    if (!c.session || c.session->dossierId <= 0) {
+        c.setRecord(resultAt, *failure(QStringLiteral("Er is geen dossier geopend.")));
+        c.setDataSets(c.resultOrdinal(), sets);
+        return;
+    }
+    const DocKey k = keyOf(c);
+    sets.Add(QStringLiteral("DOCD2"),
+             journalLineRows(c.server.storage().db(), c.session->dossierId, k, c.inInt(4), c.inInt(5)));
+    c.setRecord(resultAt, *okResult());
+    c.setDataSets(c.resultOrdinal(), sets);
+}
+
+// Changes the amounts and comment of one line. The amounts of a line on a settled
+// account stay as they are: its settlement was made on them.
+void updateLine(Call &c)
+{
+    auto record = c.inRecord(1);
+    const auto *line = dynamic_cast<const TDOCd2 *>(record.get());
+    if (!line) {
+        c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Geen boekingslijn ontvangen.")));
+        return;
+    }
+    const DocKey k{line->Bjnr, line->SoortDoc.trimmed(), line->Dagb.trimmed(), line->Volgnr};
+    if (!mayChange(c, k))
+        return;
+    const int dossier = c.session->dossierId;
+    const double db = std::round(line->DBDoc * 100) / 100, cr = std::round(line->CRDoc * 100) / 100;
+    QString refusal;
+    c.server.storage().writeTransaction([&](QSqlDatabase tx) {
+        const QVariantList where = keyValues(dossier, k) + QVariantList{line->Lynnr, line->Lynnr2};
+        QSqlQuery q = runBound(tx,
+                               QStringLiteral("SELECT l.db, l.cr, COALESCE(a.afpunt, 'N'), h.koers FROM doc_lines l "
+                                              "JOIN doc_headers h ON h.dossierid = l.dossierid AND h.bjnr = l.bjnr AND "
+                                              "h.soortdoc = l.soortdoc AND h.dagb = l.dagb AND h.volgnr = l.volgnr "
+                                              "LEFT JOIN bjar a ON a.dossierid = l.dossierid AND a.bjnr = l.bjnr AND "
+                                              "a.brs = l.brs WHERE l.dossierid = ? AND l.bjnr = ? AND l.soortdoc = ? AND "
+                                              "l.dagb = ? AND l.volgnr = ? AND l.lynnr = ? AND l.lynnr2 = ?"),
+                               where, "reading the line");
+        if (!q.next()) {
+            refusal = QStringLiteral("Lijn %1 bestaat niet.").arg(line->Lynnr);
+            return;
+        }
+        const bool amountsChange = std::abs(q.value(0).toDouble() - db) > 0.005 || std::abs(q.value(1).toDouble() - cr) > 0.005;
+        if (amountsChange && q.value(2).toString().trimmed() == QLatin1String("J")) {
+            refusal = QStringLiteral("Het bedrag van een afgepunte lijn kan niet gewijzigd worden.");
+            return;
+        }
+        const double koers = q.value(3).toDouble() > 0 ? q.value(3).toDouble() : 1;
+        runBound(tx,
+                 QStringLiteral("UPDATE doc_lines SET db = ?, cr = ?, dbbasis = ?, crbasis = ?, comm = ? WHERE %1 AND "
+                                "lynnr = ? AND lynnr2 = ?")
+                     .arg(QLatin1String(kKeyWhere)),
+                 QVariantList{db, cr, std::round(db * koers * 100) / 100, std::round(cr * koers * 100) / 100,
+                              line->Comm.isNull() ? QStringLiteral("") : line->Comm}
+                     + where,
+                 "changing the line");
+    });
+    c.setRecord(c.resultOrdinal(), refusal.isEmpty() ? *okResult() : *failure(refusal));
+}
+
+// Adds ("I") or changes ("U") the amount of one VAT grid of a line.
+void gridInsertUpdate(Call &c)
+{
+    const QString mode = c.inString(0).trimmed().toUpper();
+    const DocKey k{c.inInt(1), c.inString(2).trimmed(), c.inString(3).trimmed(), c.inInt(4)};
+    const int lynnr = c.inInt(5), lynnr2 = c.inInt(6);
+    const QString rooster = c.inString(7).trimmed();
+    const double bedrag = std::round(c.inDouble(8) * 100) / 100;
+    const double koers = c.inDouble(9) > 0 ? c.inDouble(9) : 1;
+    if (!mayChange(c, k))
+        return;
+    if ((mode != QLatin1String("I") && mode != QLatin1String("U")) || rooster.isEmpty()) {
+        c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Geef een BTW-rooster op.")));
+        return;
+    }
+    QString refusal;
+    c.server.storage().writeTransaction([&](QSqlDatabase tx) {
+        const QVariantList where = keyValues(c.session->dossierId, k) + QVariantList{lynnr, lynnr2, rooster};
+        const QString whereSql = QLatin1String(kKeyWhere) + QStringLiteral(" AND lynnr = ? AND lynnr2 = ? AND rooster = ?");
+        QSqlQuery q = runBound(tx, QStringLiteral("SELECT 1 FROM doc_grids WHERE %1").arg(whereSql), where, "reading the grid");
+        const bool exists = q.next();
+        if (mode == QLatin1String("I") && exists) {
+            refusal = QStringLiteral("BTW-rooster %1 bestaat al voor deze lijn.").arg(rooster);
+            return;
+        }
+        if (mode == QLatin1String("U") && !exists) {
+            refusal = QStringLiteral("BTW-rooster %1 bestaat niet voor deze lijn.").arg(rooster);
+            return;
+        }
+        const QVariantList amounts{bedrag, std::round(bedrag * koers * 100) / 100};
+        if (exists)
+            runBound(tx, QStringLiteral("UPDATE doc_grids SET bdoc = ?, bbasis = ? WHERE %1").arg(whereSql), amounts + where,
+                     "changing the grid");
+        else
+            runBound(tx,
+                     QStringLiteral("INSERT INTO doc_grids (bdoc, bbasis, dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, "
+                                    "lynnr2, rooster) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     amounts + where, "adding the grid");
+    });
+    c.setRecord(c.resultOrdinal(), refusal.isEmpty() ? *okResult() : *failure(refusal));
+}
+
+void gridDelete(Call &c)
+{
+    const DocKey k = keyOf(c);
+    if (!mayChange(c, k))
+        return;
+    runBound(c.server.storage().db(),
+             QStringLiteral("DELETE FROM doc_grids WHERE %1 AND lynnr = ? AND lynnr2 = ? AND rooster = ?")
+                 .arg(QLatin1String(kKeyWhere)),
+             keyValues(c.session->dossierId, k) + QVariantList{c.inInt(4), c.inInt(5), c.inString(6).trimmed()},
+             "deleting the grid");
+    c.setRecord(c.resultOrdinal(), *okResult());
+}
+
 } // namespace
 
 JournalInfo journalInfo(QSqlDatabase db, int dossier, int bjnr, const QString &dagb)
@@ -190,6 +313,10 @@ void installFinancialDocuments(StandinServer &server)
     server.addHandler(QStringLiteral("B_DOC_FD_Delete"), deleteLines);
     server.addHandler(QStringLiteral("B_DOC_F_ChangeBsEs"), changeBalances);
     server.addHandler(QStringLiteral("B_DOC_FD_ChangeKoers"), changeRate);
+    server.addHandler(QStringLiteral("B_DOC_D2_Get"), getLines);
+    server.addHandler(QStringLiteral("B_DOC_D2_Update"), updateLine);
+    server.addHandler(QStringLiteral("B_DOC_D3_InsertUpdate"), gridInsertUpdate);
+    server.addHandler(QStringLiteral("B_DOC_D3_Delete"), gridDelete);
 }
 
 } // namespace ksb::standin

@@ -130,6 +130,65 @@ TEST_F(StatementStore, LineBalanceAndRateWritesKeepTheRules)
     EXPECT_TRUE(closed->ExtMss.contains(QStringLiteral("afgesloten")));
 }
 
+TEST_F(StatementStore, OneLineIsReadAndChangedButASettledLineKeepsItsAmounts)
+{
+    std::unique_ptr<TResult> r;
+    auto sets = proxy().B_DOC_D2_Get(1, QStringLiteral("F"), QStringLiteral("BANK"), 2, 2, 0, QStringLiteral("B"), 0, -1,
+                                     -1, false, r);
+    ASSERT_TRUE(r->IsSuccess);
+    auto *d2 = sets->GetDataSet(QStringLiteral("DOCD2"));
+    ASSERT_EQ(d2->RecordCount(), 1);
+    EXPECT_EQ(d2->FieldByName(QStringLiteral("brs")).AsString(), QStringLiteral("550000"));
+    EXPECT_EQ(d2->FieldByName(QStringLiteral("brsafp")).AsString(), QStringLiteral("N"));
+
+    const auto update = [this](int lynnr, double db, double cr, const char *comm) {
+        auto line = makeRecord<TDOCd2>();
+        line->Bjnr = 1;
+        line->SoortDoc = QStringLiteral("F");
+        line->Dagb = QStringLiteral("BANK");
+        line->Volgnr = 2;
+        line->Lynnr = lynnr;
+        line->DBDoc = db;
+        line->CRDoc = cr;
+        line->Bedrag = cr - db;
+        line->Comm = QLatin1String(comm);
+        return proxy().B_DOC_D2_Update(1, line.get());
+    };
+    ASSERT_TRUE(update(2, 0, 300, "Bankkosten afgetrokken")->IsSuccess);
+    sets = proxy().B_DOC_D2_Get(1, QStringLiteral("F"), QStringLiteral("BANK"), 2, 2, 0, QStringLiteral("B"), 0, -1, -1,
+                                false, r);
+    d2 = sets->GetDataSet(QStringLiteral("DOCD2"));
+    EXPECT_DOUBLE_EQ(d2->FieldByName(QStringLiteral("crdoc")).AsCurrency(), 300);
+    EXPECT_EQ(d2->FieldByName(QStringLiteral("comm")).AsString(), QStringLiteral("Bankkosten afgetrokken"));
+
+    // The supplier's line on a settled account: its comment changes, its amounts do not.
+    sql(QStringLiteral("UPDATE bjar SET afpunt = 'J' WHERE dossierid = 1 AND brs = '440000'"));
+    EXPECT_TRUE(update(1, 302.5, 0, "Factuur 2")->IsSuccess);
+    auto refused = update(1, 300, 0, "Factuur 2");
+    EXPECT_FALSE(refused->IsSuccess);
+    EXPECT_EQ(refused->ExtMss, QStringLiteral("Het bedrag van een afgepunte lijn kan niet gewijzigd worden."));
+    EXPECT_FALSE(update(7, 1, 0, "")->IsSuccess);
+
+    // VAT grids of a line: add once, change, delete.
+    const auto grid = [this](const char *mode, double bedrag) {
+        return proxy().B_DOC_D3_InsertUpdate(QLatin1String(mode), 1, QStringLiteral("F"), QStringLiteral("BANK"), 2, 1, 0,
+                                             QStringLiteral("81"), bedrag, 1);
+    };
+    EXPECT_FALSE(grid("U", 10)->IsSuccess);
+    ASSERT_TRUE(grid("I", 10)->IsSuccess);
+    EXPECT_FALSE(grid("I", 10)->IsSuccess);
+    ASSERT_TRUE(grid("U", 12.345)->IsSuccess);
+    TDOCInfo info(1, QStringLiteral("F"), QStringLiteral("BANK"), 2);
+    info.D3 = true;
+    sets = proxy().B_DOC_GetD(&info, r);
+    auto *d3 = sets->GetDataSet(QStringLiteral("KSBDOCD3"));
+    ASSERT_EQ(d3->RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(d3->FieldByName(QStringLiteral("bdoc")).AsCurrency(), 12.35);
+    ASSERT_TRUE(proxy().B_DOC_D3_Delete(1, QStringLiteral("F"), QStringLiteral("BANK"), 2, 1, 0, QStringLiteral("81"))->IsSuccess);
+    sets = proxy().B_DOC_GetD(&info, r);
+    EXPECT_EQ(sets->GetDataSet(QStringLiteral("KSBDOCD3"))->RecordCount(), 0);
+}
+
 TEST_F(StatementStore, AnEntryMadeWithItsLinesIsBookedWhenAsked)
 {
     const auto entry = [this](std::initializer_list<std::tuple<const char *, double, double>> lines, bool book) {
