@@ -779,6 +779,16 @@ void seedDemoDocuments(QSqlDatabase db)
                     {{"440000", "L", "000006/000", "Tools Inc.", 588.06, 0}, {"570000", "", "", "Kas", 0, 588.06}},
                     {QString(), QString(), QStringLiteral("EUR"), 1.0, 0, 2000.0, 1411.94});
     addDemoDocument(db, 1, "D", "DIV", 1, "00000001", 0, day(16), {}, {QString(), QStringLiteral("Correctieboeking")});
+    // Two miscellaneous entries: a booked reclassification and a provisional accrual of two
+    // entries (line numbers).
+    addDemoDocument(db, 1, "D", "DIV", 2, "00000002", 2, day(17),
+                    {{"611000", "", "", "Herklassering onderhoud", 0, 240}, {"612000", "", "", "Herklassering brandstof", 240, 0}},
+                    {QString(), QStringLiteral("Herklassering")});
+    addDemoDocument(db, 1, "D", "DIV", 3, "00000003", 1, day(18),
+                    {{"610000", "", "", "Huur december", 900, 0}, {"492000", "", "", "Toe te rekenen huur", 0, 900}},
+                    {QString(), QStringLiteral("Toe te rekenen kosten")});
+    runBound(db, QStringLiteral("UPDATE doc_lines SET lynnr = 1, lynnr2 = lynnr - 1 WHERE dossierid = 1 AND dagb = 'DIV'"),
+             {}, "demo entries");
     db.commit();
 }
 

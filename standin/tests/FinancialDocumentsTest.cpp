@@ -88,6 +88,9 @@ TEST_F(StatementStore, CheckFindsUncoveredBalancesAndUnbalancedEntries)
     sql(QStringLiteral("UPDATE doc_lines SET db = 300 WHERE dossierid = 1 AND dagb = 'BANK' AND volgnr = 2 AND lynnr = 1"));
     EXPECT_EQ(check("F", "BANK", 2)->xErr, 2);
 
+    // The demo's provisional entry is clean.
+    auto demo = check("D", "DIV", 3);
+    EXPECT_EQ(demo->xCrErr + demo->xErr + demo->xWarn, 0) << demo->ExtMss.toStdString();
     // Entries: each line number balances on its own, even when the whole entry balances.
     addEntryLine(1, 1, 0, "604000", 100, 0);
     addEntryLine(1, 1, 1, "440000", 0, 100);

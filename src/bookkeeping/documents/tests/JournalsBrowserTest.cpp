@@ -298,7 +298,7 @@ TEST_F(JournalsBrowser, OpensOnTheDefaultJournalWithCountsPanelsAndLayout)
     EXPECT_EQ(form->LBLstatusScan->text(), QStringLiteral("1"));
     EXPECT_EQ(form->LBLstatuspeppol->text(), QStringLiteral("0/0"));
     EXPECT_EQ(form->TVdagboeken->currentItem()->text(0), QStringLiteral("Aankopen (5)"));
-    EXPECT_EQ(form->RootNode->text(0), QStringLiteral("Dagboeken (11)"));
+    EXPECT_EQ(form->RootNode->text(0), QStringLiteral("Dagboeken (12)"));
 
     // The foreign purchase paid from the cash journal: reference, cash statement, total.
     ASSERT_TRUE(form->CDSh.Locate(QStringLiteral("doc"), QStringLiteral("00000004")));
