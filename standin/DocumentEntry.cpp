@@ -1,4 +1,5 @@
 #include "DocumentEntry.h"
+#include "FinancialDocuments.h"
 #include "Answers.h"
 
 #include "StandinServer.h"
@@ -72,6 +73,7 @@ const struct {
     {"doc_lines", "lynnr_d1", "INTEGER NOT NULL DEFAULT 0"},
     {"doc_lines", "dbbasis", "REAL NOT NULL DEFAULT 0"},
     {"doc_lines", "crbasis", "REAL NOT NULL DEFAULT 0"},
+    {"doc_lines", "comm", "TEXT NOT NULL DEFAULT ''"},
     {"bjbtwc", "soortdoc", "TEXT NOT NULL DEFAULT ''"},
     {"bjbtwc", "r2db", "TEXT NOT NULL DEFAULT ''"},
     {"bjbtwc", "r2cr", "TEXT NOT NULL DEFAULT ''"},
@@ -553,8 +555,20 @@ std::unique_ptr<TFDMemTable> bookingLineRows(QSqlDatabase db, int dossier, const
                        {"btwt", FieldType::Integer, 0},  {"comm", FieldType::String, 0}});
 }
 
-std::unique_ptr<TFDMemTable> journalLineRows(QSqlDatabase db, int dossier, const DocKey &k)
+} // namespace
+
+std::unique_ptr<TFDMemTable> journalLineRows(QSqlDatabase db, int dossier, const DocKey &k, int lynnr, int lynnr2)
 {
+    QVariantList values = keyValues(dossier, k);
+    QString only;
+    if (lynnr > 0) {
+        only += QStringLiteral(" AND l.lynnr = ?");
+        values << lynnr;
+    }
+    if (lynnr2 >= 0) {
+        only += QStringLiteral(" AND l.lynnr2 = ?");
+        values << lynnr2;
+    }
     QSqlQuery q = runBound(
         db,
         QStringLiteral("SELECT l.bjnr, l.soortdoc, l.dagb, l.volgnr, l.lynnr, l.lynnr2, 0 AS volgnr2, 'B' AS soortlyn, "
@@ -563,11 +577,11 @@ std::unique_ptr<TFDMemTable> journalLineRows(QSqlDatabase db, int dossier, const
                        "COALESCE(a.hoev, 'N') AS hoev, COALESCE(a.anal, 'N') AS anal, 'N' AS ints, "
                        "CASE WHEN COALESCE(a.f28150, 'N') = 'J' THEN '281.50' ELSE '' END AS f28150, 'N' AS isicl, "
                        "'' AS iclcode, 0 AS iclbedrag, COALESCE(a.afpunt, 'N') AS brsafp, 'N' AS klafp, "
-                       "'' AS klafpcode, '' AS brsafpcode, 0 AS afpstatus, l.lynnr_d1, '' AS comm FROM doc_lines l "
+                       "'' AS klafpcode, '' AS brsafpcode, 0 AS afpstatus, l.lynnr_d1, l.comm FROM doc_lines l "
                        "LEFT JOIN bjar a ON a.dossierid = l.dossierid AND a.bjnr = l.bjnr AND a.brs = l.brs "
-                       "WHERE l.dossierid = ? AND l.bjnr = ? AND l.soortdoc = ? AND l.dagb = ? AND l.volgnr = ? "
-                       "ORDER BY l.lynnr, l.lynnr2"),
-        keyValues(dossier, k), "reading the journal lines");
+                       "WHERE l.dossierid = ? AND l.bjnr = ? AND l.soortdoc = ? AND l.dagb = ? AND l.volgnr = ?%1 "
+                       "ORDER BY l.lynnr, l.lynnr2").arg(only),
+        values, "reading the journal lines");
     return tableFrom(q, {{"bjnr", FieldType::Integer, 0},       {"soortdoc", FieldType::String, 1},
                        {"dagb", FieldType::String, 6},        {"volgnr", FieldType::Integer, 0},
                        {"lynnr", FieldType::Integer, 0},      {"lynnr2", FieldType::Integer, 0},
@@ -586,6 +600,8 @@ std::unique_ptr<TFDMemTable> journalLineRows(QSqlDatabase db, int dossier, const
                        {"afpstatus", FieldType::Integer, 0},  {"lynnr_d1", FieldType::Integer, 0},
                        {"comm", FieldType::String, 0}});
 }
+
+namespace {
 
 std::unique_ptr<TFDMemTable> gridRows(QSqlDatabase db, int dossier, const DocKey &k, bool grouped)
 {
@@ -635,11 +651,17 @@ void answerParts(Call &c, QSqlDatabase db, const TDOCInfo &info, TResult &r, ksb
     if (info.D1)
         sets.Add(QStringLiteral("KSBDOCD1"), bookingLineRows(db, dossier, k, info.D1lynnr));
     if (info.D2)
-        sets.Add(QStringLiteral("KSBDOCD2"), journalLineRows(db, dossier, k));
+        sets.Add(QStringLiteral("KSBDOCD2"), journalLineRows(db, dossier, k, info.D2lynnr, info.D2lynnr2));
     if (info.D3)
         sets.Add(QStringLiteral("KSBDOCD3"), gridRows(db, dossier, k, info.D3Grouped));
     if (info.DF)
         sets.Add(QStringLiteral("KSBDOCF"), emptyFiles());
+    if (isFinancialKind(k.soortdoc)) {
+        r.DPar1 = journalAccountBalance(db, dossier, k.bjnr, k.dagb);
+        if (info.CheckH || info.CheckD)
+            checkInto(db, dossier, k, r);
+        return;
+    }
     if (!isEntryKind(k.soortdoc))
         return;
     if (info.CalcD1Saldo || info.CheckH || info.CheckD) {
@@ -979,11 +1001,12 @@ void readRate(Call &c)
     if (munt == QLatin1String("EUR") || munt.isEmpty()) {
         auto r = okResult();
         r->DPar1 = 1;
+        r->DPar2 = 2;
         c.setRecord(c.resultOrdinal(), *r);
         return;
     }
     QSqlQuery q = runBound(c.server.storage().db(),
-                           QStringLiteral("SELECT koers FROM dosmu WHERE dossierid = ? AND upper(afk) = ?"),
+                           QStringLiteral("SELECT koers, muntdec FROM dosmu WHERE dossierid = ? AND upper(afk) = ?"),
                            {c.session->dossierId, munt}, "reading the exchange rate");
     if (!q.next()) {
         c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Geen koers gekend voor %1.").arg(munt)));
@@ -991,6 +1014,7 @@ void readRate(Call &c)
     }
     auto r = okResult();
     r->DPar1 = q.value(0).toDouble();
+    r->DPar2 = q.value(1).toInt(); // the currency's decimals
     c.setRecord(c.resultOrdinal(), *r);
 }
 

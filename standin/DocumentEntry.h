@@ -48,6 +48,11 @@ double uncoveredAmount(const QString &soortdoc, const QString &fc, double totaal
 // lines again; the caller holds the write transaction.
 void deriveDocument(QSqlDatabase db, int dossier, const DocKey &k);
 
+// The journal lines of a document as the list "KSBDOCD2" (one line number with
+// lynnr > 0, one sub-line with lynnr2 >= 0 too).
+std::unique_ptr<ksb::memtable::TFDMemTable> journalLineRows(QSqlDatabase db, int dossier, const DocKey &k,
+                                                            int lynnr = -1, int lynnr2 = -1);
+
 // Registers the entry handlers; installDocuments calls it.
 void installDocumentEntry(StandinServer &server);
 

@@ -1,6 +1,7 @@
 #include "Documents.h"
 #include "Answers.h"
 #include "DocumentEntry.h"
+#include "FinancialDocuments.h"
 
 #include "StandinServer.h"
 
@@ -109,7 +110,8 @@ QString yearRefusal(QSqlDatabase db, int dossier, int bjnr, bool *closed = nullp
 
 // The one check of a document: its journal lines must balance; purchase and sales
 // documents are further checked on their header, booking lines and VAT grids, the other
-// kinds need journal lines.
+// kinds need journal lines; statements and entries are checked on their balances and
+// entries, which the user may still book after a warning.
 CheckFindings checkOf(QSqlDatabase db, int dossier, const DocKey &k)
 {
     CheckFindings f;
@@ -124,6 +126,8 @@ CheckFindings checkOf(QSqlDatabase db, int dossier, const DocKey &k)
     q.next();
     if (q.value(0).toInt() == 0 && !av)
         f.critical << QStringLiteral("Het document heeft geen boekingslijnen.");
+    else if (isFinancialKind(k.soortdoc))
+        financialFindings(db, dossier, k, f);
     else if (std::abs(q.value(1).toDouble() - q.value(2).toDouble()) > 0.005)
         f.critical << QStringLiteral("Het document is niet in evenwicht (debet %1, credit %2).")
                           .arg(q.value(1).toDouble(), 0, 'f', 2)
@@ -397,44 +401,95 @@ void insertHeader(Call &c)
                                  .arg(ksb::rtl::toQDate(h->BDatum).toString(QStringLiteral("dd/MM/yyyy")))));
         return;
     }
-    QString doc = h->Doc.trimmed().toUpper();
-    if (doc.isEmpty()) {
-        // No number asked: the next one of the journal.
-        const QString last = lastNumber(db, dossier, h->Bjnr, soortdoc, dagb);
-        bool ok = false;
-        const qint64 n = last.toLongLong(&ok);
-        doc = QString::number(ok ? n + 1 : 1).rightJustified(8, u'0');
-    }
-    if (doc != kScan) {
-        QSqlQuery dup = runBound(db,
-                                 QStringLiteral("SELECT 1 FROM doc_headers WHERE dossierid = ? AND bjnr = ? AND "
-                                                "soortdoc = ? AND dagb = ? AND doc = ?"),
-                                 {dossier, h->Bjnr, soortdoc, dagb, doc}, "checking the number");
-        if (dup.next()) {
-            c.setRecord(c.resultOrdinal(),
-                        *failure(QStringLiteral("Documentnummer %1 bestaat al in dagboek %2.").arg(doc, dagb)));
+    // The lines of an entry made with the header: every account must exist.
+    auto jpRecord = c.inRecord(1);
+    const auto *jp = dynamic_cast<const TJournaalpost *>(jpRecord.get());
+    const int lineCount = jp && jp->Lijnen ? jp->Lijnen->Count() : 0;
+    for (int i = 0; i < lineCount; ++i) {
+        const TJournaalpostLijn *l = (*jp->Lijnen)[i];
+        const QString brs = l ? l->brs.trimmed() : QString();
+        QSqlQuery acc = runBound(db, QStringLiteral("SELECT 1 FROM bjar WHERE dossierid = ? AND bjnr = ? AND brs = ?"),
+                                 {dossier, h->Bjnr, brs}, "reading the account");
+        if (!acc.next()) {
+            c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Rekening %1 bestaat niet.").arg(brs)));
             return;
         }
     }
-    QSqlQuery next = runBound(db,
-                              QStringLiteral("SELECT COALESCE(MAX(volgnr), 0) + 1 FROM doc_headers WHERE dossierid = ? "
-                                             "AND bjnr = ? AND soortdoc = ? AND dagb = ?"),
-                              {dossier, h->Bjnr, soortdoc, dagb}, "numbering the document");
-    next.next();
-    const int volgnr = next.value(0).toInt();
-    runBound(db,
-             QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, status, doc, revisie, "
-                            "bdatum, fdatum, vdatum, ldatum, fc, klnr, ref, gm, munt, koers, totaal, btw, bs, es, comm, "
-                            "betwijze, btwsoort, bvrst, btwt, btwrman) VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, "
-                            "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-             {dossier, h->Bjnr, soortdoc, dagb, volgnr, doc, nn(h->Revisie.trimmed()), std::floor(h->BDatum),
-              std::floor(h->FDatum), std::floor(h->VDatum), std::floor(h->LDatum), nn(h->FC.trimmed()),
-              nn(h->Klnr.trimmed()), nn(h->Ref), nn(h->GM), nn(h->Munt.trimmed()), h->Koers, h->Totaal, h->Btw, h->Bs,
-              h->Es, nn(h->Comm), h->BetWijze, nn(h->BTWSoort), h->Bvrst, h->Btwt, nn(h->BtwrMan)},
-             "adding the document");
+    const bool bookNow = c.inBool(2) && lineCount > 0;
+    const double koers = h->Koers > 0 ? h->Koers : 1;
+    QString doc = h->Doc.trimmed().toUpper();
+    QString refusal;
+    int volgnr = 0;
+    std::unique_ptr<TResult> booked;
+    c.server.storage().writeTransaction([&](QSqlDatabase tx) {
+        if (doc.isEmpty()) {
+            // No number asked: the next one of the journal.
+            const QString last = lastNumber(tx, dossier, h->Bjnr, soortdoc, dagb);
+            bool ok = false;
+            const qint64 n = last.toLongLong(&ok);
+            doc = QString::number(ok ? n + 1 : 1).rightJustified(8, u'0');
+        }
+        if (doc != kScan) {
+            QSqlQuery dup = runBound(tx,
+                                     QStringLiteral("SELECT 1 FROM doc_headers WHERE dossierid = ? AND bjnr = ? AND "
+                                                    "soortdoc = ? AND dagb = ? AND doc = ?"),
+                                     {dossier, h->Bjnr, soortdoc, dagb, doc}, "checking the number");
+            if (dup.next()) {
+                refusal = QStringLiteral("Documentnummer %1 bestaat al in dagboek %2.").arg(doc, dagb);
+                return;
+            }
+        }
+        QSqlQuery next = runBound(tx,
+                                  QStringLiteral("SELECT COALESCE(MAX(volgnr), 0) + 1 FROM doc_headers WHERE dossierid = "
+                                                 "? AND bjnr = ? AND soortdoc = ? AND dagb = ?"),
+                                  {dossier, h->Bjnr, soortdoc, dagb}, "numbering the document");
+        next.next();
+        volgnr = next.value(0).toInt();
+        runBound(tx,
+                 QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, status, doc, revisie, "
+                                "bdatum, fdatum, vdatum, ldatum, fc, klnr, ref, gm, munt, koers, totaal, btw, bs, es, comm, "
+                                "betwijze, btwsoort, bvrst, btwt, btwrman) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {dossier, h->Bjnr, soortdoc, dagb, volgnr, lineCount > 0 ? 1 : 0, doc, nn(h->Revisie.trimmed()),
+                  std::floor(h->BDatum), std::floor(h->FDatum), std::floor(h->VDatum), std::floor(h->LDatum),
+                  nn(h->FC.trimmed()), nn(h->Klnr.trimmed()), nn(h->Ref), nn(h->GM), nn(h->Munt.trimmed()), h->Koers,
+                  h->Totaal, h->Btw, h->Bs, h->Es, nn(h->Comm), h->BetWijze, nn(h->BTWSoort), h->Bvrst, h->Btwt,
+                  nn(h->BtwrMan)},
+                 "adding the document");
+        // The entry's lines: one entry, a sub-line each.
+        for (int i = 0; i < lineCount; ++i) {
+            const TJournaalpostLijn &l = *(*jp->Lijnen)[i];
+            runBound(tx,
+                     QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, brs, "
+                                    "datum, oms, db, cr, dbbasis, crbasis, comm) VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, "
+                                    "?, ?, ?, ?)"),
+                     {dossier, h->Bjnr, soortdoc, dagb, volgnr, i, l.brs.trimmed(), std::floor(h->BDatum), nn(l.oms),
+                      std::round(l.db * 100) / 100, std::round(l.cr * 100) / 100, std::round(l.db * koers * 100) / 100,
+                      std::round(l.cr * koers * 100) / 100, nn(l.comm)},
+                     "adding the entry's lines");
+        }
+        if (bookNow) {
+            auto sel = ksb::datasnap::makeRecord<TDOCSel>();
+            sel->QRYnr = 3;
+            sel->Bjnr = h->Bjnr;
+            sel->SoortDoc = soortdoc;
+            sel->Dagb = dagb;
+            sel->Volgnr = volgnr;
+            booked = bookDocuments(tx, dossier, *sel);
+        }
+    });
+    if (!refusal.isEmpty()) {
+        c.setRecord(c.resultOrdinal(), *failure(refusal));
+        return;
+    }
     auto r = okResult();
     r->DPar1 = volgnr;
     r->Par1 = doc;
+    if (booked && booked->xErr > 0) {
+        // Created, but left provisional: the check's reasons go with it.
+        r->xErr = booked->xErr;
+        r->ExtMss = booked->ExtMss;
+    }
     c.setRecord(c.resultOrdinal(), *r);
 }
 
@@ -442,9 +497,20 @@ void getLastNumber(Call &c)
 {
     if (!needsDossier(c))
         return;
+    QSqlDatabase db = c.server.storage().db();
+    const int dossier = c.session->dossierId, bjnr = c.inInt(0);
+    const QString soortdoc = c.inString(1).trimmed(), dagb = c.inString(2).trimmed();
     auto r = okResult();
-    r->Par1 = lastNumber(c.server.storage().db(), c.session->dossierId, c.inInt(0), c.inString(1).trimmed(),
-                         c.inString(2).trimmed());
+    r->Par1 = lastNumber(db, dossier, bjnr, soortdoc, dagb);
+    if (soortdoc == QLatin1String("F")) {
+        // The next statement begins with the end balance of the last one.
+        QSqlQuery q = runBound(db,
+                               QStringLiteral("SELECT es FROM doc_headers WHERE dossierid = ? AND bjnr = ? AND soortdoc = "
+                                              "'F' AND dagb = ? AND doc <> '*SCAN*' ORDER BY doc DESC, volgnr DESC LIMIT 1"),
+                               {dossier, bjnr, dagb}, "reading the last statement");
+        r->DPar1 = q.next() ? q.value(0).toDouble() : 0;
+        r->DPar2 = journalAccountBalance(db, dossier, bjnr, dagb);
+    }
     c.setRecord(c.resultOrdinal(), *r);
 }
 
@@ -697,14 +763,32 @@ void seedDemoDocuments(QSqlDatabase db)
     addDemoDocument(db, 1, "V", "VERK", 2, "00000002", 1, day(10), sale("000005/000", "Slagerij Maes", 320));
     addDemoDocument(db, 1, "V", "VERK", 3, "00000003", 1, day(11), sale("000008/000", "Cafe De Hoek", 75));
     addDemoDocument(db, 1, "V", "VERK", 4, "00000004", 0, day(15), {});
-    addDemoDocument(db, 1, "F", "BANK", 1, "00000001", 1, day(6),
+    // The bank journal: a booked, a provisional and a new statement, each beginning with
+    // the end balance of the one before.
+    addDemoDocument(db, 1, "F", "BANK", 1, "00000001", 2, day(6),
                     {{"550000", "", "", "Ontvangst Bakkerij Wouters", 1815, 0},
                      {"400000", "K", "000004/000", "Bakkerij Wouters", 0, 1815}},
                     {QString(), QString(), QStringLiteral("EUR"), 1.0, 0, 12500.0, 14315.0});
+    addDemoDocument(db, 1, "F", "BANK", 2, "00000002", 1, day(7),
+                    {{"440000", "L", "000002/000", "Drukkerij Janssens", 302.5, 0},
+                     {"550000", "", "", "Betaling Drukkerij Janssens", 0, 302.5}},
+                    {QString(), QString(), QStringLiteral("EUR"), 1.0, 0, 14315.0, 14012.5});
+    addDemoDocument(db, 1, "F", "BANK", 3, "00000003", 0, day(13), {},
+                    {QString(), QString(), QStringLiteral("EUR"), 1.0, 0, 14012.5, 14012.5});
     addDemoDocument(db, 1, "F", "KAS", 1, "00000001", 2, day(8),
                     {{"440000", "L", "000006/000", "Tools Inc.", 588.06, 0}, {"570000", "", "", "Kas", 0, 588.06}},
                     {QString(), QString(), QStringLiteral("EUR"), 1.0, 0, 2000.0, 1411.94});
     addDemoDocument(db, 1, "D", "DIV", 1, "00000001", 0, day(16), {}, {QString(), QStringLiteral("Correctieboeking")});
+    // Two miscellaneous entries: a booked reclassification and a provisional accrual of two
+    // entries (line numbers).
+    addDemoDocument(db, 1, "D", "DIV", 2, "00000002", 2, day(17),
+                    {{"611000", "", "", "Herklassering onderhoud", 0, 240}, {"612000", "", "", "Herklassering brandstof", 240, 0}},
+                    {QString(), QStringLiteral("Herklassering")});
+    addDemoDocument(db, 1, "D", "DIV", 3, "00000003", 1, day(18),
+                    {{"610000", "", "", "Huur december", 900, 0}, {"492000", "", "", "Toe te rekenen huur", 0, 900}},
+                    {QString(), QStringLiteral("Toe te rekenen kosten")});
+    runBound(db, QStringLiteral("UPDATE doc_lines SET lynnr = 1, lynnr2 = lynnr - 1 WHERE dossierid = 1 AND dagb = 'DIV'"),
+             {}, "demo entries");
     db.commit();
 }
 
@@ -757,7 +841,28 @@ std::unique_ptr<TFDMemTable> documentHeaderRow(QSqlDatabase db, int dossier, con
     sel->SoortDoc = k.soortdoc;
     sel->Dagb = k.dagb;
     sel->Volgnr = k.volgnr;
-    return documentRows(db, dossier, *sel);
+    auto row = documentRows(db, dossier, *sel);
+    // The header row also names its journal's description and type.
+    auto out = std::make_unique<TFDMemTable>();
+    out->CopyStructure(*row);
+    out->AddField(QStringLiteral("dagb_oms"), FieldType::String, 40);
+    out->AddField(QStringLiteral("dagb_type"), FieldType::Integer);
+    out->Open();
+    const JournalInfo j = journalInfo(db, dossier, k.bjnr, k.dagb);
+    for (row->First(); !row->Eof(); row->Next()) {
+        out->Append();
+        for (int i = 0; i < row->FieldCount(); ++i)
+            out->Fields(i).SetAsVariant(row->Fields(i).AsVariant());
+        out->FieldByName(QStringLiteral("dagb_oms")).SetAsString(j.oms);
+        out->FieldByName(QStringLiteral("dagb_type")).SetAsInteger(j.dtype);
+        out->Post();
+    }
+    return out;
+}
+
+void checkInto(QSqlDatabase db, int dossier, const DocKey &k, TResult &r)
+{
+    checkOf(db, dossier, k).putInto(r);
 }
 
 std::unique_ptr<TResult> bookDocuments(QSqlDatabase db, int dossier, const TDOCSel &sel)
@@ -811,6 +916,7 @@ void installDocuments(StandinServer &server)
     server.addHandler(QStringLiteral("B_DOC_FD_CheckDocument"), checkDocument);
     server.addHandler(QStringLiteral("B_DOC_H_DefBoeken"), defBoeken);
     installDocumentEntry(server);
+    installFinancialDocuments(server);
 }
 
 } // namespace ksb::standin

@@ -62,6 +62,9 @@ inline std::unique_ptr<ksb::memtable::TFDMemTable> tableFrom(QSqlQuery &q, std::
 // The one header row of a document with the list's columns (every column a header reads).
 std::unique_ptr<ksb::memtable::TFDMemTable> documentHeaderRow(QSqlDatabase db, int dossier, const DocKey &k);
 
+// The one check of a document, its counts and texts put into `r`.
+void checkInto(QSqlDatabase db, int dossier, const DocKey &k, TResult &r);
+
 // Creates or extends the two tables, seeds the demo documents (with --demo) and registers
 // the document handlers.
 void installDocuments(StandinServer &server);

@@ -350,6 +350,8 @@ TEST_F(DocumentEntry, ExchangeRates)
     sql(QStringLiteral("INSERT INTO dosmu (dossierid, afk, symbool, muntdec, koers, munt) VALUES (1, 'GBP', 'L', 2, "
                        "0.86, 'Pond')"));
     EXPECT_DOUBLE_EQ(proxy().B_LeesKoers(QStringLiteral("EUR"), 0)->DPar1, 1);
-    EXPECT_DOUBLE_EQ(proxy().B_LeesKoers(QStringLiteral("GBP"), 0)->DPar1, 0.86);
+    auto gbp = proxy().B_LeesKoers(QStringLiteral("GBP"), 0);
+    EXPECT_DOUBLE_EQ(gbp->DPar1, 0.86);
+    EXPECT_DOUBLE_EQ(gbp->DPar2, 2) << "the currency's decimals";
     EXPECT_FALSE(proxy().B_LeesKoers(QStringLiteral("XYZ"), 0)->IsSuccess);
 }
