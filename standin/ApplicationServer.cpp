@@ -6,6 +6,7 @@
 #include "JobInterface.h"
 #include "LoginContract.h"
 #include "ParameterRows.h"
+#include "Periods.h"
 #include "RelationMailing.h"
 #include "RelationWrites.h"
 #include "Relations.h"
@@ -25,6 +26,7 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installRelations(server);
     installRelationWrites(server);
     installBookkeepingSettings(server);
+    installPeriods(server);
     installRelationMailing(server, demoSmtpPort);
 }
 
