@@ -3,6 +3,7 @@
 #include "BookkeepingSettings.h"
 #include "Documents.h"
 #include "DossierTables.h"
+#include "FiscalYears.h"
 #include "JobInterface.h"
 #include "LoginContract.h"
 #include "ParameterRows.h"
@@ -27,6 +28,7 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installRelationWrites(server);
     installBookkeepingSettings(server);
     installPeriods(server);
+    installFiscalYears(server);
     installRelationMailing(server, demoSmtpPort);
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
-// A stand-in in process with the demo dossiers, their tables, relations and documents,
-// periods, and the demo user logged in with "Demo BV" open: the fixture of the document tests.
+// A stand-in in process with the demo dossiers, their tables, relations, documents,
+// periods and fiscal years, and the demo user logged in with "Demo BV" open: the fixture
+// of the document tests.
 
 #include "DemoLogin.h"
 #include "Documents.h"
 #include "DossierTables.h"
+#include "FiscalYears.h"
 #include "JobInterface.h"
 #include "ParameterRows.h"
 #include "Periods.h"
@@ -36,6 +38,7 @@ protected:
         ksb::standin::installDocuments(*server);
         ksb::standin::installRelations(*server);
         ksb::standin::installPeriods(*server);
+        ksb::standin::installFiscalYears(*server);
         server->start();
         ClientVar::ServerClassName = QStringLiteral("TKSBServerMethods");
         ASSERT_TRUE(loginDemoUser(connection, *server));
