@@ -1,12 +1,13 @@
 #include "LedgerWindows.h"
-
-#include "DateTime.h"
-#include "DMForm.h"
-#include "DOS2600.h"
 #include "KSB2000.h"
-#include "KSB500Objects.h"
 #include "KSB9140.h"
 #include "KSB9150.h"
+
+#include "DMForm.h"
+#include "DOS2600.h"
+#include "DateTime.h"
+#include "KSB500Objects.h"
+
 #include "Pickers.h"
 #include "Presenter.h"
 #include "WindowRegistry.h"
@@ -15,9 +16,7 @@ namespace {
 
 ksb::session::PickedAccount pickedFrom(const ksb::memtable::TFDMemTable &t)
 {
-    const auto text = [&t](const char *field) {
-        return t.FieldByName(QLatin1String(field)).AsString().trimmed();
-    };
+    const auto text = [&t](const char *field) { return t.FieldByName(QLatin1String(field)).AsString().trimmed(); };
     ksb::session::PickedAccount a;
     a.brs = text("brs");
     a.oms = text("oms");
@@ -40,22 +39,21 @@ bool hasRow(const ksb::memtable::TFDMemTable &t)
 void RegisterLedgerWindows(TDMForm *dm)
 {
     ksb::session::registerOpener(QStringLiteral("TKSB2000Form"),
-        { [dm](QWidget *owner) { return new TKSB2000Form(dm, owner); },
-            [](QWidget *w, const QString &entry, const QVariantList &args) {
-                if (entry == QLatin1String("StelIn"))
-                    static_cast<TKSB2000Form *>(w)->StelIn(args.value(0).toString());
-                return true;
-            } });
+                                 {[dm](QWidget *owner) { return new TKSB2000Form(dm, owner); },
+                                  [](QWidget *w, const QString &entry, const QVariantList &args) {
+                                      if (entry == QLatin1String("StelIn"))
+                                          static_cast<TKSB2000Form *>(w)->StelIn(args.value(0).toString());
+                                      return true;
+                                  }});
     ksb::session::registerOpener(QStringLiteral("TKSB9140Form"),
-        { [dm](QWidget *owner) { return new TKSB9140Form(dm, owner); }, {} });
+                                 {[dm](QWidget *owner) { return new TKSB9140Form(dm, owner); }, {}});
     ksb::session::registerOpener(QStringLiteral("TKSB9150Form"),
-        { [dm](QWidget *owner) { return new TKSB9150Form(dm, owner); }, {} });
+                                 {[dm](QWidget *owner) { return new TKSB9150Form(dm, owner); }, {}});
     // The period chooser: the periods window run modally; a copy of the chosen period is
     // taken before the window is freed.
     const auto choosePeriod = [dm](QWidget *owner) -> std::unique_ptr<TPeriode> {
         TKSB9150Form chooser(dm, owner);
-        if (ksb::ui::Presenter::instance().exec(&chooser) != QDialog::Accepted
-            || !chooser.Periode())
+        if (ksb::ui::Presenter::instance().exec(&chooser) != QDialog::Accepted || !chooser.Periode())
             return nullptr;
         auto copy = ksb::datasnap::makeRecord<TPeriode>();
         copy->Assign(*chooser.Periode());
@@ -67,18 +65,16 @@ void RegisterLedgerWindows(TDMForm *dm)
         const auto periode = choosePeriod(nullptr);
         if (!periode)
             return std::nullopt;
-        return std::pair { ksb::rtl::toQDate(periode->BeginDat),
-            ksb::rtl::toQDate(periode->EindDat) };
+        return std::pair{ksb::rtl::toQDate(periode->BeginDat), ksb::rtl::toQDate(periode->EindDat)};
     };
     auto &lookup = ksb::session::accountLookup();
     lookup.ZoekRekening = [dm](QWidget *owner, const QString &text,
-                              int mode) -> std::optional<ksb::session::PickedAccount> {
+                               int mode) -> std::optional<ksb::session::PickedAccount> {
         TKSB2000Form picker(dm, owner);
         const int found = picker.ZoekRekening(text, mode);
         if (found == 1 && hasRow(picker.CDSgrootboek))
             return pickedFrom(picker.CDSgrootboek);
-        if (ksb::ui::Presenter::instance().exec(&picker) == QDialog::Accepted
-            && hasRow(picker.CDSgrootboek))
+        if (ksb::ui::Presenter::instance().exec(&picker) == QDialog::Accepted && hasRow(picker.CDSgrootboek))
             return pickedFrom(picker.CDSgrootboek);
         return std::nullopt;
     };
