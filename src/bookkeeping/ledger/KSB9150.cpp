@@ -1,4 +1,5 @@
 #include "KSB9150.h"
+#include "KSB9151.h"
 
 #include "BalanceKit.h"
 #include "BASE500Objects.h"
@@ -7,7 +8,9 @@
 #include "KSB500Objects.h"
 #include "MessageBox.h"
 #include "MiscFunctions.h"
+#include "Presenter.h"
 #include "QV5Controls.h"
+#include "QVCalendar.h"
 #include "ReportFailure.h"
 #include "TFDJSONDataSets.h"
 
@@ -63,16 +66,16 @@ TKSB9150Form::TKSB9150Form(TDMForm *dm, QWidget *parent)
     TABcontrol->addTab(basic, QStringLiteral("Basisfuncties"));
     main->addWidget(TABcontrol);
 
-    // Adding, generating and changing periods have no dialogs yet.
-    for (QPushButton *b : { BTNtoevoegen, BTNtoevoegen2, BTNwijzigen })
-        b->setEnabled(false);
+    // Generating periods has no dialog yet.
+    BTNtoevoegen2->setEnabled(false);
 
     const auto reporting = [this](std::function<void()> routine) {
         return [this, routine] { ksb::session::runReportingFailure(routine, this); };
     };
     connect(BTNZoek, &QPushButton::clicked, this, reporting([this] { LeesPeriodes(); }));
-    connect(
-        BTNverwijderen, &QPushButton::clicked, this, reporting([this] { PeriodeVerwijderen(); }));
+    connect(BTNtoevoegen, &QPushButton::clicked, this, reporting([this] { PeriodeToevoegen(); }));
+    connect(BTNwijzigen, &QPushButton::clicked, this, reporting([this] { PeriodeWijzigen(); }));
+    connect(BTNverwijderen, &QPushButton::clicked, this, reporting([this] { PeriodeVerwijderen(); }));
     connect(BTNblokkeren, &QPushButton::clicked, this, reporting([this] { PeriodeBlokkeren(); }));
     connect(TVperiodes, &QTreeWidget::currentItemChanged, this, [this] { selectionChanged(); });
     connect(TVperiodes, &QTreeWidget::itemDoubleClicked, this, [this] {
@@ -151,18 +154,59 @@ void TKSB9150Form::selectionChanged()
     auto *item = dynamic_cast<TTVIPeriode *>(TVperiodes->currentItem());
     FPeriode = item ? item->Periode.get() : nullptr;
     CurrNR = FPeriode ? FPeriode->Nr : -1;
-    if (FPeriode)
-        CurrBJ = FPeriode->BJ;
-    BTNverwijderen->setEnabled(FPeriode && FPeriode->Nr != -1);
-    BTNblokkeren->setEnabled(FPeriode);
+    CurrBJ = FPeriode ? FPeriode->BJ : -1;
+    BTNwijzigen->setEnabled(CurrNR != -1);
+    BTNverwijderen->setEnabled(CurrNR != -1);
+}
+
+void TKSB9150Form::PeriodeToevoegen()
+{
+    TKSB9151Form dialog(m_dm, this);
+    dialog.SetBJ(ClientVar::BJnr);
+    const bool ok = ksb::ui::Presenter::instance().exec(&dialog) == QDialog::Accepted;
+    activateWindow();
+    raise();
+    if (!ok)
+        return;
+    auto proxy = m_dm->GetKSBServerMethodsClient(false);
+    const auto r = proxy->B_Periodes_Insert(dialog.Van(), dialog.Tot(), dialog.EDoms->text(), dialog.MyBJ);
+    if (!r || !r->IsSuccess) {
+        MsgErrorEx(1, {}, QStringLiteral("FOUT : Kon de periode niet toevoegen"), r.get(), this);
+        return;
+    }
+    CurrBJ = dialog.MyBJ;
+    CurrNR = int(r->DPar1);
+    LeesPeriodes();
+}
+
+void TKSB9150Form::PeriodeWijzigen()
+{
+    if (!FPeriode || FPeriode->Nr == -1)
+        return;
+    const TPeriode periode = *FPeriode; // the tree is rebuilt below
+    TKSB9151Form dialog(m_dm, this);
+    dialog.SetBJ(periode.BJ);
+    dialog.CBbj->setEnabled(false); // a period stays in its fiscal year
+    dialog.EDoms->setText(periode.Titel);
+    dialog.EDvan->SetDate(periode.BeginDat);
+    dialog.EDtot->SetDate(periode.EindDat);
+    if (ksb::ui::Presenter::instance().exec(&dialog) != QDialog::Accepted)
+        return;
+    auto proxy = m_dm->GetKSBServerMethodsClient(false);
+    const auto r = proxy->B_Periodes_Update(periode.Nr, dialog.Van(), dialog.Tot(), dialog.EDoms->text(), periode.BJ);
+    if (!r || !r->IsSuccess) {
+        MsgErrorEx(1, {}, QStringLiteral("FOUT : Kon de periode niet wijzigen"), r.get(), this);
+        return;
+    }
+    CurrNR = periode.Nr;
+    CurrBJ = periode.BJ;
+    LeesPeriodes();
 }
 
 void TKSB9150Form::PeriodeVerwijderen()
 {
-    if (!FPeriode || FPeriode->Nr == -1)
-        return;
-    if (MsgQuestion(1, {}, QStringLiteral("Wenst U deze periode te verwijderen ?"), this)
-        == mrYes) {
+    if (MsgQuestion(1, {}, QStringLiteral("Weet u het zeker dat u deze Periode wenst te verwijderen ? "), this) == mrYes
+        && CurrNR != -1) {
         auto proxy = m_dm->GetKSBServerMethodsClient(false);
         const auto r = proxy->B_Periodes_Delete(CurrNR);
         if (!r || !r->IsSuccess)

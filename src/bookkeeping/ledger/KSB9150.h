@@ -26,6 +26,8 @@ public:
 
     void LeesPeriodes();
     void BouwBoom();
+    void PeriodeToevoegen();
+    void PeriodeWijzigen();
     void PeriodeVerwijderen();
     void PeriodeBlokkeren();
     // The period of the selected period or fiscal-year item, or nullptr; valid until the

@@ -4,12 +4,15 @@
 #include "DMForm.h"
 #include "KSB500Objects.h"
 #include "KSB9150.h"
+#include "KSB9151.h"
 #include "LedgerFixture.h"
 #include "LedgerWindows.h"
 #include "MISC500Objects.h"
 #include "Presenter.h"
 #include "QV5Controls.h"
+#include "QVCalendar.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -100,6 +103,40 @@ TEST_F(PeriodsWindowTest, BlockTwiceAndDeleteWhereNoStillRereads)
     EXPECT_TRUE(
         column(QStringLiteral("SELECT nr FROM periodes WHERE dossierid = 1 AND oms = ?"), { title })
             .isEmpty());
+}
+
+TEST_F(PeriodsWindowTest, AddNeedsATitleAndAChangeKeepsTheFiscalYear)
+{
+    TKSB9150Form w(dm.get());
+    Presenter::instance().answer(QStringLiteral("KSB9151Form"), [this](QDialog &d) {
+        auto &dialog = static_cast<TKSB9151Form &>(d);
+        EXPECT_EQ(dialog.CBbj->itemText(0), QStringLiteral("Diverse Periodes"));
+        QTest::keyClick(&dialog, Qt::Key_F12); // no title: F12 does not confirm
+        EXPECT_TRUE(dialog.isVisible());
+        dialog.CBbj->setCurrentIndex(0);
+        dialog.EDoms->setText(QStringLiteral("Inventaris"));
+        dialog.EDvan->SetDate(ksb::rtl::dateToDateTime(QDate(year, 12, 1)));
+        dialog.EDtot->SetDate(ksb::rtl::dateToDateTime(QDate(year, 12, 31)));
+        QTest::keyClick(&dialog, Qt::Key_F12);
+    });
+    QTest::mouseClick(w.BTNtoevoegen, Qt::LeftButton);
+    EXPECT_TRUE(children(w.TVperiodes->topLevelItem(0)).contains(QStringLiteral("Inventaris")));
+    EXPECT_EQ(column(QStringLiteral("SELECT bj FROM periodes WHERE dossierid = 1 AND oms = 'Inventaris'")),
+              QStringList{QStringLiteral("-1")});
+
+    w.TVperiodes->setCurrentItem(periodItem(w, QStringLiteral("Inventaris")));
+    Presenter::instance().answer(QStringLiteral("KSB9151Form"), [](QDialog &d) {
+        auto &dialog = static_cast<TKSB9151Form &>(d);
+        EXPECT_FALSE(dialog.CBbj->isEnabled());
+        EXPECT_EQ(dialog.CBbj->currentIndex(), 0);
+        dialog.EDoms->setText(QStringLiteral("Inventaris bis"));
+        QTest::mouseClick(dialog.BTNok, Qt::LeftButton);
+    });
+    QTest::mouseClick(w.BTNwijzigen, Qt::LeftButton);
+    ASSERT_TRUE(w.Periode());
+    EXPECT_EQ(w.Periode()->Titel, QStringLiteral("Inventaris bis")); // selected again
+    EXPECT_EQ(column(QStringLiteral("SELECT bj FROM periodes WHERE dossierid = 1 AND oms = 'Inventaris bis'")),
+              QStringList{QStringLiteral("-1")});
 }
 
 TEST_F(PeriodsWindowTest, ChooserReturnsAFiscalYearsDatesAndTheRootNothing)
