@@ -1,5 +1,6 @@
 #include "KSB9150.h"
 #include "KSB9151.h"
+#include "KSB9152.h"
 
 #include "BalanceKit.h"
 #include "BASE500Objects.h"
@@ -14,11 +15,13 @@
 #include "ReportFailure.h"
 #include "TFDJSONDataSets.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -66,14 +69,13 @@ TKSB9150Form::TKSB9150Form(TDMForm *dm, QWidget *parent)
     TABcontrol->addTab(basic, QStringLiteral("Basisfuncties"));
     main->addWidget(TABcontrol);
 
-    // Generating periods has no dialog yet.
-    BTNtoevoegen2->setEnabled(false);
 
     const auto reporting = [this](std::function<void()> routine) {
         return [this, routine] { ksb::session::runReportingFailure(routine, this); };
     };
     connect(BTNZoek, &QPushButton::clicked, this, reporting([this] { LeesPeriodes(); }));
     connect(BTNtoevoegen, &QPushButton::clicked, this, reporting([this] { PeriodeToevoegen(); }));
+    connect(BTNtoevoegen2, &QPushButton::clicked, this, reporting([this] { PeriodesGenereren(); }));
     connect(BTNwijzigen, &QPushButton::clicked, this, reporting([this] { PeriodeWijzigen(); }));
     connect(BTNverwijderen, &QPushButton::clicked, this, reporting([this] { PeriodeVerwijderen(); }));
     connect(BTNblokkeren, &QPushButton::clicked, this, reporting([this] { PeriodeBlokkeren(); }));
@@ -200,6 +202,39 @@ void TKSB9150Form::PeriodeWijzigen()
     }
     CurrNR = periode.Nr;
     CurrBJ = periode.BJ;
+    LeesPeriodes();
+}
+
+void TKSB9150Form::PeriodesGenereren()
+{
+    TKSB9152Form dialog(m_dm, this);
+    dialog.SetBJ(CurrBJ);
+    const bool ok = ksb::ui::Presenter::instance().exec(&dialog) == QDialog::Accepted;
+    raise();
+    activateWindow();
+    if (!ok)
+        return;
+    // The chosen fiscal year's dates from the data module's cache, found without moving it.
+    TDateTime van = 0, tot = 0;
+    auto &years = m_dm->CDSbj;
+    const int keep = years.RecNo();
+    if (years.Locate(QStringLiteral("nr"), QVariant(dialog.MyBJ))) {
+        van = years.FieldByName(QStringLiteral("van")).AsDateTime();
+        tot = years.FieldByName(QStringLiteral("tot")).AsDateTime();
+    }
+    if (keep > 0)
+        years.SetRecNo(keep);
+    int kind = 0;
+    QString text;
+    if (dialog.RBjaar->isChecked())
+        kind = 1;
+    else if (dialog.RBandere->isChecked())
+        text = QStringLiteral(" ") + dialog.EDanex->text().trimmed();
+    auto proxy = m_dm->GetKSBServerMethodsClient(false);
+    const auto r = proxy->B_Periodes_InsertAutomatisch(dialog.MyBJ, van, tot, kind, text, dialog.CHmaanden->isChecked(),
+                                                       dialog.CHkwartalen->isChecked());
+    if (!r || !r->IsSuccess)
+        MsgErrorEx(1, {}, QStringLiteral("FOUT : Kon de periodes niet toevoegen"), r.get(), this);
     LeesPeriodes();
 }
 

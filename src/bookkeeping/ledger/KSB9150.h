@@ -28,6 +28,7 @@ public:
     void BouwBoom();
     void PeriodeToevoegen();
     void PeriodeWijzigen();
+    void PeriodesGenereren();
     void PeriodeVerwijderen();
     void PeriodeBlokkeren();
     // The period of the selected period or fiscal-year item, or nullptr; valid until the

@@ -5,6 +5,7 @@
 #include "KSB500Objects.h"
 #include "KSB9150.h"
 #include "KSB9151.h"
+#include "KSB9152.h"
 #include "LedgerFixture.h"
 #include "LedgerWindows.h"
 #include "MISC500Objects.h"
@@ -12,9 +13,12 @@
 #include "QV5Controls.h"
 #include "QVCalendar.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -137,6 +141,28 @@ TEST_F(PeriodsWindowTest, AddNeedsATitleAndAChangeKeepsTheFiscalYear)
     EXPECT_EQ(w.Periode()->Titel, QStringLiteral("Inventaris bis")); // selected again
     EXPECT_EQ(column(QStringLiteral("SELECT bj FROM periodes WHERE dossierid = 1 AND oms = 'Inventaris bis'")),
               QStringList{QStringLiteral("-1")});
+}
+
+TEST_F(PeriodsWindowTest, GenerateQuartersWithAnAdditionOfTheUsers)
+{
+    ASSERT_TRUE(QSqlQuery(db()).exec(QStringLiteral("DELETE FROM periodes WHERE dossierid = 1 AND bj = 1")));
+    ASSERT_TRUE(dm->LeesKSBPar(false, false, false, true, false)); // the fiscal-year cache
+    TKSB9150Form w(dm.get());
+    Presenter::instance().answer(QStringLiteral("KSB9152Form"), [this](QDialog &d) {
+        auto &dialog = static_cast<TKSB9152Form &>(d);
+        EXPECT_EQ(dialog.MyBJ, -1); // the root was selected: no fiscal year yet
+        dialog.CBbj->setCurrentIndex(dialog.CBbj->findText(QStringLiteral("Boekjaar %1").arg(year)));
+        EXPECT_EQ(dialog.MyBJ, 1);
+        dialog.CHmaanden->setChecked(false);
+        dialog.CHkwartalen->setChecked(true);
+        dialog.RBandere->setChecked(true);
+        dialog.EDanex->setText(QStringLiteral("  proef "));
+        QTest::mouseClick(dialog.BTNok, Qt::LeftButton);
+    });
+    QTest::mouseClick(w.BTNtoevoegen2, Qt::LeftButton);
+    ASSERT_TRUE(yearItem(w));
+    EXPECT_EQ(children(yearItem(w)), (QStringList{QStringLiteral("Kwartaal 1 proef"), QStringLiteral("Kwartaal 2 proef"),
+                                                  QStringLiteral("Kwartaal 3 proef"), QStringLiteral("Kwartaal 4 proef")}));
 }
 
 TEST_F(PeriodsWindowTest, ChooserReturnsAFiscalYearsDatesAndTheRootNothing)
