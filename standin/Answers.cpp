@@ -3,6 +3,7 @@
 #include "StandinServer.h"
 
 #include "Marshal.h"
+#include "MemTable.h"
 
 #include <QSqlError>
 
@@ -87,6 +88,25 @@ QSqlQuery runBound(QSqlDatabase db, const QString &sql, const QVariantList &valu
         q.addBindValue(v);
     execOrThrow(q, what);
     return q;
+}
+
+std::unique_ptr<ksb::memtable::TFDMemTable> tableFromQuery(QSqlQuery &q, const QStringList &columns,
+                                                           const QList<ksb::memtable::FieldType> &types)
+{
+    auto t = std::make_unique<ksb::memtable::TFDMemTable>();
+    for (int i = 0; i < columns.size(); ++i)
+        t->AddField(columns[i], types.value(i, ksb::memtable::FieldType::String), 0);
+    t->Open();
+    while (q.next()) {
+        t->Append();
+        for (int i = 0; i < columns.size(); ++i) {
+            const QVariant v = q.value(i);
+            if (!v.isNull())
+                t->Fields(i).SetAsVariant(v);
+        }
+        t->Post();
+    }
+    return t;
 }
 
 } // namespace ksb::standin

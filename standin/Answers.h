@@ -10,9 +10,16 @@
 #include <QString>
 #include <QVariantList>
 
+#include <QList>
+
 #include <initializer_list>
 #include <memory>
 #include <vector>
+
+namespace ksb::memtable {
+class TFDMemTable;
+enum class FieldType;
+} // namespace ksb::memtable
 
 namespace ksb::standin {
 
@@ -80,5 +87,10 @@ void runSchema(QSqlDatabase db, const char *const (&statements)[N], const char *
     for (const char *sql : statements)
         runSchema(db, {sql}, what);
 }
+
+// The rows of a query as a table with the given column names and types (String where a
+// type is missing); a NULL leaves its cell empty.
+std::unique_ptr<ksb::memtable::TFDMemTable> tableFromQuery(QSqlQuery &q, const QStringList &columns,
+                                                           const QList<ksb::memtable::FieldType> &types);
 
 } // namespace ksb::standin

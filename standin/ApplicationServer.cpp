@@ -3,9 +3,11 @@
 #include "BookkeepingSettings.h"
 #include "Documents.h"
 #include "DossierTables.h"
+#include "FiscalYears.h"
 #include "JobInterface.h"
 #include "LoginContract.h"
 #include "ParameterRows.h"
+#include "Periods.h"
 #include "RelationMailing.h"
 #include "RelationWrites.h"
 #include "Relations.h"
@@ -25,6 +27,8 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installRelations(server);
     installRelationWrites(server);
     installBookkeepingSettings(server);
+    installPeriods(server);
+    installFiscalYears(server);
     installRelationMailing(server, demoSmtpPort);
 }
 

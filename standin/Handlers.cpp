@@ -21,28 +21,6 @@ namespace ksb::standin {
 
 namespace {
 
-
-
-// Fills a table from a query, with column types from the values of the SQLite columns.
-std::unique_ptr<ksb::memtable::TFDMemTable> tableFromQuery(QSqlQuery &q, const QStringList &columns,
-                                                           const QList<ksb::memtable::FieldType> &types)
-{
-    auto t = std::make_unique<ksb::memtable::TFDMemTable>();
-    for (int i = 0; i < columns.size(); ++i)
-        t->AddField(columns[i], types.value(i, ksb::memtable::FieldType::String), 0);
-    t->Open();
-    while (q.next()) {
-        t->Append();
-        for (int i = 0; i < columns.size(); ++i) {
-            const QVariant v = q.value(i);
-            if (!v.isNull())
-                t->Fields(i).SetAsVariant(v);
-        }
-        t->Post();
-    }
-    return t;
-}
-
 // The generic table read of S_Open_aTBL and S_Open_aDS: rows in *table, or a failure.
 std::unique_ptr<TResult> readTable(Call &c, std::unique_ptr<ksb::memtable::TFDMemTable> *table)
 {

@@ -1,13 +1,16 @@
 #pragma once
 
-// A stand-in in process with the demo dossiers, their tables, relations and documents,
-// and the demo user logged in with "Demo BV" open: the fixture of the document tests.
+// A stand-in in process with the demo dossiers, their tables, relations, documents,
+// periods and fiscal years, and the demo user logged in with "Demo BV" open: the fixture
+// of the document tests.
 
 #include "DemoLogin.h"
 #include "Documents.h"
 #include "DossierTables.h"
+#include "FiscalYears.h"
 #include "JobInterface.h"
 #include "ParameterRows.h"
+#include "Periods.h"
 #include "Relations.h"
 #include "StandinServer.h"
 
@@ -34,6 +37,8 @@ protected:
         ksb::standin::installDossierTables(*server);
         ksb::standin::installDocuments(*server);
         ksb::standin::installRelations(*server);
+        ksb::standin::installPeriods(*server);
+        ksb::standin::installFiscalYears(*server);
         server->start();
         ClientVar::ServerClassName = QStringLiteral("TKSBServerMethods");
         ASSERT_TRUE(loginDemoUser(connection, *server));

@@ -1,6 +1,12 @@
 #include "LedgerWindows.h"
 #include "KSB2000.h"
 #include "KSB9140.h"
+#include "KSB9150.h"
+
+#include "DMForm.h"
+#include "DOS2600.h"
+#include "DateTime.h"
+#include "KSB500Objects.h"
 
 #include "Pickers.h"
 #include "Presenter.h"
@@ -41,6 +47,26 @@ void RegisterLedgerWindows(TDMForm *dm)
                                   }});
     ksb::session::registerOpener(QStringLiteral("TKSB9140Form"),
                                  {[dm](QWidget *owner) { return new TKSB9140Form(dm, owner); }, {}});
+    ksb::session::registerOpener(QStringLiteral("TKSB9150Form"),
+                                 {[dm](QWidget *owner) { return new TKSB9150Form(dm, owner); }, {}});
+    // The period chooser: the periods window run modally; a copy of the chosen period is
+    // taken before the window is freed.
+    const auto choosePeriod = [dm](QWidget *owner) -> std::unique_ptr<TPeriode> {
+        TKSB9150Form chooser(dm, owner);
+        if (ksb::ui::Presenter::instance().exec(&chooser) != QDialog::Accepted || !chooser.Periode())
+            return nullptr;
+        auto copy = ksb::datasnap::makeRecord<TPeriode>();
+        copy->Assign(*chooser.Periode());
+        copy->Geblokkeerd = chooser.Periode()->Geblokkeerd;
+        return copy;
+    };
+    TDMForm::DocumentWindows().KiesPeriode = choosePeriod;
+    TDOS2600Form::KiesPeriode = [choosePeriod]() -> std::optional<std::pair<QDate, QDate>> {
+        const auto periode = choosePeriod(nullptr);
+        if (!periode)
+            return std::nullopt;
+        return std::pair{ksb::rtl::toQDate(periode->BeginDat), ksb::rtl::toQDate(periode->EindDat)};
+    };
     auto &lookup = ksb::session::accountLookup();
     lookup.ZoekRekening = [dm](QWidget *owner, const QString &text,
                                int mode) -> std::optional<ksb::session::PickedAccount> {

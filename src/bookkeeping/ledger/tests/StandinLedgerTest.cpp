@@ -145,7 +145,7 @@ TEST_F(StandinLedgerTest, WritesKeepTheChartSound)
         ASSERT_TRUE(ok(r));
         EXPECT_EQ(r->xErr, 1);
         EXPECT_FALSE(r->ExtMss.isEmpty());
-        EXPECT_EQ(column(QStringLiteral("SELECT brs FROM bjar WHERE dossierid = 1 AND brs = ?"), {QLatin1String(kept)}).size(), 1);
+        EXPECT_EQ(column(QStringLiteral("SELECT brs FROM bjar WHERE dossierid = 1 AND bjnr = 1 AND brs = ?"), {QLatin1String(kept)}).size(), 1);
     }
     auto gone = call([](auto &p) { return p.B_AR_Delete(QStringLiteral("650100")); });
     ASSERT_TRUE(ok(gone));
@@ -174,7 +174,7 @@ TEST_F(StandinLedgerTest, AViewerChangesNothing)
         EXPECT_FALSE(r->IsSuccess);
         EXPECT_EQ(r->ExtMss, QStringLiteral("U heeft onvoldoende rechten voor deze actie."));
     }
-    EXPECT_EQ(column(QStringLiteral("SELECT oms FROM bjar WHERE dossierid = 1 AND brs = '570000'")), QStringList{"Kas"});
+    EXPECT_EQ(column(QStringLiteral("SELECT oms FROM bjar WHERE dossierid = 1 AND bjnr = 1 AND brs = '570000'")), QStringList{"Kas"});
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM bjhoev WHERE brs = '612000' AND dossierid = 1")), QStringList{"2"});
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM silverfin_syncs")), QStringList{"0"});
 }

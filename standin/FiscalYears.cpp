@@ -1,0 +1,643 @@
+#include "FiscalYears.h"
+
+#include "Answers.h"
+#include "BASE500Objects.h"
+#include "DateTime.h"
+#include "StandinServer.h"
+
+#include <cmath>
+#include <QDate>
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace ksb::standin {
+
+namespace {
+
+using ksb::rtl::dateToDateTime;
+using ksb::rtl::toQDate;
+
+// The tables of a fiscal year that a new year takes over from the previous one.
+const char *const kYearTables[] = { "dagboeken", "bjar", "bjbtwc", "bjbtwt", "bjbvrst", "bjpm1" };
+
+// The journals of the balance carried over: the definitive opening entry and the
+// provisional one. The document's number is the number of the year it comes from.
+const QString kOpeningJournal = QStringLiteral("*OPEN*");
+const QString kTemporaryJournal = QStringLiteral("*TEMP*");
+// Where the year's result goes in the opening entry.
+const QString kResultAccount = QStringLiteral("140000");
+
+QSqlQuery run(Call &c, const QString &sql, const QVariantList &values, const char *what)
+{
+    return runBound(c.server.storage().db(), sql, values, what);
+}
+
+void answer(Call &c, std::unique_ptr<TResult> r)
+{
+    c.setRecord(c.resultOrdinal(), *r);
+}
+
+bool refuse(Call &c, const QString &text)
+{
+    answer(c, failure(text));
+    return false;
+}
+
+struct Year {
+    int nr = -1;
+    QString kode, oms;
+    double van = 0, tot = 0;
+    bool closed = false;
+};
+
+std::optional<Year> yearOf(Call &c, int nr)
+{
+    QSqlQuery q = run(c,
+        QStringLiteral(
+            "SELECT nr, kode, oms, van, tot, afgesloten FROM boekjaren WHERE dossierid = ? AND "
+            "nr = ?"),
+        { c.session->dossierId, nr }, "reading the fiscal year");
+    if (!q.next())
+        return std::nullopt;
+    return Year { q.value(0).toInt(), q.value(1).toString().trimmed(),
+        q.value(2).toString().trimmed(), q.value(3).toDouble(), q.value(4).toDouble(),
+        q.value(5).toString().trimmed() == QLatin1String("J") };
+}
+
+// The year the call names, existing and open; answers the refusal otherwise.
+bool openYear(Call &c, int nr, Year &y)
+{
+    const auto found = yearOf(c, nr);
+    if (!found)
+        return refuse(c, QStringLiteral("Boekjaar bestaat niet."));
+    if (found->closed)
+        return refuse(
+            c, QStringLiteral("Dit boekjaar is afgesloten, er kan niet meer in gewijzigd worden."));
+    y = *found;
+    return true;
+}
+
+// The dates of a year: valid, the first strictly before the last, and overlapping no
+// other year of the dossier (`except` is the year itself on a change).
+bool validDates(Call &c, double van, double tot, int except)
+{
+    if (!toQDate(van).isValid() || !toQDate(tot).isValid() || std::floor(van) >= std::floor(tot))
+        return refuse(
+            c, QStringLiteral("De begindatum van het boekjaar moet voor de einddatum liggen."));
+    QSqlQuery q = run(c,
+        QStringLiteral(
+            "SELECT kode FROM boekjaren WHERE dossierid = ? AND nr <> ? AND van <= ? AND tot >= ? "
+            "ORDER BY van"),
+        { c.session->dossierId, except, tot, van }, "checking the fiscal years");
+    if (q.next())
+        return refuse(c,
+            QStringLiteral("Het boekjaar overlapt met boekjaar %1.")
+                .arg(q.value(0).toString().trimmed()));
+    return true;
+}
+
+// Documents of the year dated outside [van, tot].
+int documentsOutside(Call &c, int nr, double van, double tot)
+{
+    QSqlQuery q = run(c,
+        QStringLiteral("SELECT COUNT(*) FROM doc_headers WHERE dossierid = ? AND bjnr = ? AND "
+                       "(bdatum < ? OR bdatum >= ?)"),
+        { c.session->dossierId, nr, std::floor(van), std::floor(tot) + 1 },
+        "counting the documents");
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+bool tableExists(QSqlDatabase db, const char *table)
+{
+    return runBound(db,
+        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"),
+        { QLatin1String(table) }, "reading the schema")
+        .next();
+}
+
+// Copies the rows of one year's tables to another.
+void copyYear(QSqlDatabase db, int dossier, int from, int to)
+{
+    for (const char *table : kYearTables) {
+        if (!tableExists(db, table))
+            continue;
+        QSqlQuery info
+            = runBound(db, QStringLiteral("PRAGMA table_info(%1)").arg(QLatin1String(table)), {},
+                "reading the table's columns");
+        QStringList columns, values;
+        while (info.next()) {
+            const QString name = info.value(1).toString();
+            columns << name;
+            values << (name.compare(QLatin1String("bjnr"), Qt::CaseInsensitive) == 0
+                    ? QStringLiteral("?")
+                    : name);
+        }
+        runBound(db,
+            QStringLiteral(
+                "INSERT OR IGNORE INTO %1 (%2) SELECT %3 FROM %1 WHERE dossierid = ? AND bjnr = ?")
+                .arg(QLatin1String(table), columns.join(QLatin1Char(',')),
+                    values.join(QLatin1Char(','))),
+            { to, dossier, from }, "copying the previous fiscal year");
+    }
+}
+
+void setParameterNumber(QSqlDatabase db, int dossier, int row, const char *column, int value)
+{
+    runBound(db, QStringLiteral("INSERT OR IGNORE INTO ksbpm1 (dossierid, nr) VALUES (?, ?)"),
+        { dossier, row }, "storing a parameter row");
+    runBound(db,
+        QStringLiteral("UPDATE ksbpm1 SET %1 = ? WHERE dossierid = ? AND nr = ?")
+            .arg(QLatin1String(column)),
+        { value, dossier, row }, "storing a parameter row");
+}
+
+// B_BJ_Insert(pKode, pOms, pVan, pTot, pSetAsDefault, pSetAsScan, pOverbrengen).
+void insertYear(Call &c)
+{
+    if (!needsLevel(c, LevelUser))
+        return;
+    const QString kode = c.inString(0).trimmed(), oms = c.inString(1).trimmed();
+    const double van = std::floor(c.inDouble(2)), tot = std::floor(c.inDouble(3));
+    if (kode.isEmpty() || kode.size() > 4 || oms.isEmpty()) {
+        refuse(c,
+            QStringLiteral(
+                "Gelieve een afkorting (maximum 4 tekens) en een omschrijving in te geven."));
+        return;
+    }
+    if (c.inInt(6) != 0 && c.inInt(6) != 1) {
+        refuse(c, QStringLiteral("Onbekende manier van overbrengen."));
+        return;
+    }
+    if (!validDates(c, van, tot, -1))
+        return;
+    QSqlDatabase db = c.server.storage().db();
+    const int dossier = c.session->dossierId;
+    QSqlQuery next = run(c,
+        QStringLiteral("SELECT COALESCE(MAX(nr), 0) + 1 FROM boekjaren WHERE dossierid = ?"),
+        { dossier }, "numbering the fiscal year");
+    const int nr = next.next() ? next.value(0).toInt() : 1;
+    run(c,
+        QStringLiteral("INSERT INTO boekjaren (dossierid, nr, kode, oms, van, tot, afgesloten, "
+                       "soort) VALUES (?, ?, ?, ?, "
+                       "?, ?, 'N', 500)"),
+        { dossier, nr, kode, oms, van, tot }, "storing the fiscal year");
+    if (c.inInt(6) == 0) {
+        QSqlQuery previous = run(c,
+            QStringLiteral("SELECT nr FROM boekjaren WHERE dossierid = ? AND van < ? AND nr <> ? "
+                           "ORDER BY van DESC LIMIT 1"),
+            { dossier, van, nr }, "finding the previous fiscal year");
+        if (previous.next())
+            copyYear(db, dossier, previous.value(0).toInt(), nr);
+    }
+    if (c.inBool(4))
+        setParameterNumber(db, dossier, 19, "getal1", nr);
+    if (c.inBool(5))
+        setParameterNumber(db, dossier, 4, "getal2", nr);
+    auto r = okResult();
+    r->DPar1 = nr;
+    answer(c, std::move(r));
+}
+
+// B_BJ_Update(pNr, pkode, pOms, pVan, pTot).
+void updateYear(Call &c)
+{
+    if (!needsLevel(c, LevelAdmin))
+        return;
+    Year y;
+    if (!openYear(c, c.inInt(0), y))
+        return;
+    const QString kode = c.inString(1).trimmed(), oms = c.inString(2).trimmed();
+    const double van = std::floor(c.inDouble(3)), tot = std::floor(c.inDouble(4));
+    if (kode.isEmpty() || kode.size() > 4 || oms.isEmpty()) {
+        refuse(c,
+            QStringLiteral(
+                "Gelieve een afkorting (maximum 4 tekens) en een omschrijving in te geven."));
+        return;
+    }
+    if (!validDates(c, van, tot, y.nr))
+        return;
+    if (documentsOutside(c, y.nr, van, tot) > 0) {
+        refuse(c, QStringLiteral("Er zijn documenten buiten de nieuwe periode van het boekjaar."));
+        return;
+    }
+    run(c,
+        QStringLiteral("UPDATE boekjaren SET kode = ?, oms = ?, van = ?, tot = ? WHERE dossierid = "
+                       "? AND nr = ?"),
+        { kode, oms, van, tot, c.session->dossierId, y.nr }, "changing the fiscal year");
+    answer(c, okResult());
+}
+
+// B_BJ_VerkortenVerlengen(pNr, pActie, pNewDatum): the new last day.
+void shortenOrExtend(Call &c)
+{
+    if (!needsLevel(c, LevelAdmin))
+        return;
+    Year y;
+    if (!openYear(c, c.inInt(0), y))
+        return;
+    const QString action = c.inString(1).trimmed().toUpper();
+    const double tot = std::floor(c.inDouble(2));
+    if (action == QLatin1String("K")) {
+        if (tot >= std::floor(y.tot) || tot <= std::floor(y.van)) {
+            refuse(c, QStringLiteral("De nieuwe einddatum moet binnen het boekjaar liggen."));
+            return;
+        }
+        if (documentsOutside(c, y.nr, y.van, tot) > 0) {
+            refuse(c,
+                QStringLiteral("Er zijn documenten na de nieuwe einddatum, het boekjaar kan niet "
+                               "verkort worden."));
+            return;
+        }
+    } else if (action == QLatin1String("L")) {
+        if (tot <= std::floor(y.tot)) {
+            refuse(c,
+                QStringLiteral("De nieuwe einddatum moet na het einde van het boekjaar liggen."));
+            return;
+        }
+        if (!validDates(c, y.van, tot, y.nr))
+            return;
+    } else {
+        refuse(c, QStringLiteral("Onbekende actie."));
+        return;
+    }
+    run(c, QStringLiteral("UPDATE boekjaren SET tot = ? WHERE dossierid = ? AND nr = ?"),
+        { tot, c.session->dossierId, y.nr }, "changing the fiscal year");
+    answer(c, okResult());
+}
+
+// B_BJ_Delete(pNr): a year without documents, with its own rows and periods.
+void deleteYear(Call &c)
+{
+    if (!needsLevel(c, LevelAdmin))
+        return;
+    Year y;
+    if (!openYear(c, c.inInt(0), y))
+        return;
+    const int dossier = c.session->dossierId;
+    QSqlQuery docs = run(c,
+        QStringLiteral("SELECT COUNT(*) FROM doc_headers WHERE dossierid = ? AND bjnr = ?"),
+        { dossier, y.nr }, "counting the documents");
+    if (docs.next() && docs.value(0).toInt() > 0) {
+        refuse(c,
+            QStringLiteral(
+                "Er zijn nog documenten in dit boekjaar, het kan niet verwijderd worden."));
+        return;
+    }
+    QSqlDatabase db = c.server.storage().db();
+    for (const char *table : kYearTables)
+        if (tableExists(db, table))
+            run(c,
+                QStringLiteral("DELETE FROM %1 WHERE dossierid = ? AND bjnr = ?")
+                    .arg(QLatin1String(table)),
+                { dossier, y.nr }, "deleting the fiscal year");
+    if (tableExists(db, "periodes"))
+        run(c, QStringLiteral("DELETE FROM periodes WHERE dossierid = ? AND bj = ?"),
+            { dossier, y.nr }, "deleting the fiscal year's periods");
+    run(c, QStringLiteral("DELETE FROM boekjaren WHERE dossierid = ? AND nr = ?"),
+        { dossier, y.nr }, "deleting the fiscal year");
+    answer(c, okResult());
+}
+
+// ---- closing and carrying over ----
+
+// The check before closing: the report lines, errors (new or provisional documents) and
+// critical errors (no target year for the transfer).
+struct Check {
+    QStringList lines;
+    int errors = 0, critical = 0;
+};
+
+std::optional<Year> targetYear(Call &c, const Year &from, int naarBj, QString *why)
+{
+    const auto to = yearOf(c, naarBj);
+    if (!to)
+        *why = QStringLiteral("Het nieuwe boekjaar bestaat niet.");
+    else if (to->closed)
+        *why = QStringLiteral("Het nieuwe boekjaar %1 is afgesloten.").arg(to->kode);
+    else if (to->van <= from.van)
+        *why = QStringLiteral("Het nieuwe boekjaar %1 volgt niet op boekjaar %2.")
+                   .arg(to->kode, from.kode);
+    else
+        return to;
+    return std::nullopt;
+}
+
+Check checkClosing(Call &c, const Year &y, bool transfer, int naarBj)
+{
+    Check k;
+    k.lines << QStringLiteral("Controle boekjaar %1 - %2").arg(y.kode, y.oms);
+    QSqlQuery q = run(c,
+        QStringLiteral(
+            "SELECT status, COUNT(*) FROM doc_headers WHERE dossierid = ? AND bjnr = ? AND "
+            "status < 2 GROUP BY status ORDER BY status"),
+        { c.session->dossierId, y.nr }, "checking the documents");
+    while (q.next()) {
+        const int n = q.value(1).toInt();
+        k.errors += n;
+        k.lines << (q.value(0).toInt() == 0
+                ? QStringLiteral("FOUT : %1 nieuwe document(en) in het boekjaar.")
+                : QStringLiteral("FOUT : %1 voorlopig geboekte document(en) in het boekjaar."))
+                       .arg(n);
+    }
+    if (transfer) {
+        QString why;
+        if (!targetYear(c, y, naarBj, &why)) {
+            ++k.critical;
+            k.lines << QStringLiteral("KRITIEK : ") + why;
+        }
+    }
+    k.lines << (k.errors + k.critical == 0
+            ? QStringLiteral("Controle OK, het boekjaar kan afgesloten worden.")
+            : QStringLiteral("Het boekjaar kan niet afgesloten worden."));
+    return k;
+}
+
+// B_BJ_ControleAfsluiten(pNr, pOverbrengen, pNaarBj).
+void checkYear(Call &c)
+{
+    if (!needsLevel(c, LevelAdmin))
+        return;
+    Year y;
+    if (!openYear(c, c.inInt(0), y))
+        return;
+    const Check k = checkClosing(c, y, c.inBool(1), c.inInt(2));
+    auto r = okResult();
+    r->xErr = k.errors;
+    r->xCrErr = k.critical;
+    r->ExtMss = k.lines.join(QLatin1Char('\n'));
+    answer(c, std::move(r));
+}
+
+void removeTransfer(Call &c, const QString &journal, int from)
+{
+    for (const char *table : { "doc_lines", "doc_headers" })
+        run(c,
+            QStringLiteral(
+                "DELETE FROM %1 WHERE dossierid = ? AND soortdoc = 'D' AND dagb = ? AND volgnr = ?")
+                .arg(QLatin1String(table)),
+            { c.session->dossierId, journal, from }, "removing the transfer");
+}
+
+// Books the balance accounts' totals of the definitive documents of `from` into `to` on
+// `datum` in `journal`, the year's result on the carried-forward account; returns the
+// number of lines and the result.
+std::pair<int, double> bookTransfer(Call &c, const Year &from, const Year &to,
+    const QString &journal, double datum, bool definitive)
+{
+    const int dossier = c.session->dossierId;
+    removeTransfer(c, journal, from.nr);
+    run(c,
+        QStringLiteral("INSERT OR IGNORE INTO dagboeken (dossierid, bjnr, dagb, soortdoc, oms, "
+                       "brs, isdefault, dtype, "
+                       "params) VALUES (?, ?, ?, 'D', ?, '', 'N', 0, '')"),
+        { dossier, to.nr, journal,
+            definitive ? QStringLiteral("Openingsbalans")
+                       : QStringLiteral("Voorlopige overdracht") },
+        "adding the transfer journal");
+    const QString oms = (definitive ? QStringLiteral("Overdracht boekjaar %1")
+                                    : QStringLiteral("Voorlopige overdracht %1"))
+                            .arg(from.kode);
+    run(c,
+        QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, status, "
+                       "doc, bdatum, fdatum) "
+                       "VALUES (?, ?, 'D', ?, ?, 2, ?, ?, ?)"),
+        { dossier, to.nr, journal, from.nr, oms, datum, datum }, "booking the transfer");
+    QSqlQuery sums = run(c,
+        QStringLiteral(
+            "SELECT l.brs, SUM(l.db) - SUM(l.cr) FROM doc_lines l JOIN doc_headers h ON "
+            "h.dossierid = l.dossierid AND h.bjnr = l.bjnr AND h.soortdoc = l.soortdoc AND "
+            "h.dagb = l.dagb AND h.volgnr = l.volgnr WHERE l.dossierid = ? AND l.bjnr = ? "
+            "AND h.status = 2 GROUP BY l.brs ORDER BY l.brs"),
+        { dossier, from.nr }, "totalling the accounts");
+    QList<std::pair<QString, double>> lines;
+    double result = 0;
+    while (sums.next()) {
+        const QString brs = sums.value(0).toString().trimmed();
+        const double saldo = std::round(sums.value(1).toDouble() * 100) / 100;
+        if (brs.isEmpty() || brs[0] < QLatin1Char('1') || brs[0] > QLatin1Char('5')) {
+            result -= saldo; // costs are debit, revenue credit: the result is what they leave
+            continue;
+        }
+        if (std::abs(saldo) >= 0.005)
+            lines.append({ brs, saldo });
+    }
+    result = std::round(result * 100) / 100;
+    if (std::abs(result) >= 0.005)
+        lines.append({ kResultAccount, -result });
+    int lynnr = 0;
+    for (const auto &[brs, saldo] : lines)
+        run(c,
+            QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, "
+                           "lynnr2, brs, datum, oms, "
+                           "db, cr) VALUES (?, ?, 'D', ?, ?, ?, 0, ?, ?, ?, ?, ?)"),
+            { dossier, to.nr, journal, from.nr, ++lynnr, brs, datum, oms, saldo > 0 ? saldo : 0.0,
+                saldo < 0 ? -saldo : 0.0 },
+            "booking the transfer");
+    return { lynnr, result };
+}
+
+// A transfer's target year and date; answers the refusal otherwise.
+std::optional<Year> transferTarget(Call &c, const Year &from, int naarBj, double datum)
+{
+    QString why;
+    const auto to = targetYear(c, from, naarBj, &why);
+    if (!to) {
+        refuse(c, why);
+        return std::nullopt;
+    }
+    if (std::floor(datum) < std::floor(to->van) || std::floor(datum) > std::floor(to->tot)) {
+        refuse(c,
+            QStringLiteral("De datum van de overdracht moet in boekjaar %1 liggen.").arg(to->kode));
+        return std::nullopt;
+    }
+    return to;
+}
+
+// B_BJ_Afsluiten(pNr, pOverbrengen, pNaarBj, pDatum): a closed year is never closed twice.
+void closeYear(Call &c)
+{
+    if (!needsLevel(c, LevelAdmin))
+        return;
+    const auto found = yearOf(c, c.inInt(0));
+    if (!found) {
+        refuse(c, QStringLiteral("Boekjaar bestaat niet."));
+        return;
+    }
+    if (found->closed) {
+        refuse(c, QStringLiteral("Dit boekjaar is reeds afgesloten."));
+        return;
+    }
+    const Year &y = *found;
+    const bool transfer = c.inBool(1);
+    const Check k = checkClosing(c, y, transfer, c.inInt(2));
+    if (k.errors + k.critical > 0) {
+        refuse(c, k.lines.join(QLatin1Char('\n')));
+        return;
+    }
+    auto r = okResult();
+    if (transfer) {
+        const auto to = transferTarget(c, y, c.inInt(2), c.inDouble(3));
+        if (!to)
+            return;
+        // The definitive entry takes the place of a provisional one.
+        removeTransfer(c, kTemporaryJournal, y.nr);
+        const auto [count, result]
+            = bookTransfer(c, y, *to, kOpeningJournal, std::floor(c.inDouble(3)), true);
+        if (std::abs(result) >= 0.005) {
+            r->xWarn = 1;
+            r->ExtMss = QStringLiteral(
+                "Het resultaat van het boekjaar (%1) werd op rekening %2 overgedragen.")
+                            .arg(result, 0, 'f', 2)
+                            .arg(kResultAccount);
+        }
+        r->xGood = count;
+    }
+    run(c, QStringLiteral("UPDATE boekjaren SET afgesloten = 'J' WHERE dossierid = ? AND nr = ?"),
+        { c.session->dossierId, y.nr }, "closing the fiscal year");
+    answer(c, std::move(r));
+}
+
+// B_BJ_TijdOverdracht(pNr, pNaarBj, pDatum): replaces an earlier provisional transfer.
+void provisionalTransfer(Call &c)
+{
+    if (!needsLevel(c, LevelAdmin))
+        return;
+    Year y;
+    if (!openYear(c, c.inInt(0), y))
+        return;
+    const auto to = transferTarget(c, y, c.inInt(1), c.inDouble(2));
+    if (!to)
+        return;
+    const auto [count, result]
+        = bookTransfer(c, y, *to, kTemporaryJournal, std::floor(c.inDouble(2)), false);
+    auto r = okResult();
+    r->ExtMss = QStringLiteral("%1 boekingslijn(en) in dagboek %2 van boekjaar %3.")
+                    .arg(count)
+                    .arg(kTemporaryJournal, to->kode);
+    answer(c, std::move(r));
+}
+
+// B_BJ_TijdOverdrachtDelete(pNr).
+void removeProvisionalTransfer(Call &c)
+{
+    if (!needsLevel(c, LevelAdmin))
+        return;
+    QSqlQuery q = run(c,
+        QStringLiteral(
+            "SELECT h.bjnr FROM doc_headers h WHERE h.dossierid = ? AND h.soortdoc = 'D' AND "
+            "h.dagb = ? AND h.volgnr = ?"),
+        { c.session->dossierId, kTemporaryJournal, c.inInt(0) }, "finding the transfer");
+    if (!q.next()) {
+        refuse(c, QStringLiteral("Er is geen voorlopige overdracht van dit boekjaar."));
+        return;
+    }
+    Year target;
+    if (!openYear(c, q.value(0).toInt(), target))
+        return;
+    removeTransfer(c, kTemporaryJournal, c.inInt(0));
+    answer(c, okResult());
+}
+
+// B_BJ_TerugOpenen(pNr).
+void reopenYear(Call &c)
+{
+    if (!needsLevel(c, LevelSysAdmin))
+        return;
+    const auto y = yearOf(c, c.inInt(0));
+    if (!y) {
+        refuse(c, QStringLiteral("Boekjaar bestaat niet."));
+        return;
+    }
+    if (!y->closed) {
+        refuse(c, QStringLiteral("Dit boekjaar is niet afgesloten."));
+        return;
+    }
+    run(c, QStringLiteral("UPDATE boekjaren SET afgesloten = 'N' WHERE dossierid = ? AND nr = ?"),
+        { c.session->dossierId, y->nr }, "reopening the fiscal year");
+    answer(c, okResult());
+}
+
+// The demo dossier's previous calendar year (number 2), closed: the journals of the open
+// year and a few booked documents.
+void seedDemo(QSqlDatabase db)
+{
+    QSqlQuery any
+        = runBound(db, QStringLiteral("SELECT COUNT(*) FROM boekjaren WHERE dossierid = 1"), {},
+            "checking the demo fiscal years");
+    if (!any.next() || any.value(0).toInt() != 1)
+        return;
+    const int year = QDate::currentDate().year() - 1;
+    db.transaction();
+    runBound(db,
+        QStringLiteral("INSERT INTO boekjaren (dossierid, nr, kode, oms, van, tot, afgesloten, "
+                       "soort) VALUES (1, 2, ?, "
+                       "?, ?, ?, 'J', 500)"),
+        { QString::number(year), QStringLiteral("Boekjaar %1").arg(year),
+            dateToDateTime(QDate(year, 1, 1)), dateToDateTime(QDate(year, 12, 31)) },
+        "demo fiscal year");
+    copyYear(db, 1, 1, 2);
+    const struct {
+        const char *dagb, *soortdoc;
+        int volgnr, month;
+        const char *doc;
+        struct {
+            const char *brs;
+            double db, cr;
+        } lines[2];
+    } docs[] = {
+        { "BANK", "F", 1, 1, "Inbreng kapitaal",
+            { { "550000", 18600, 0 }, { "100000", 0, 18600 } } },
+        { "VERK", "V", 1, 3, "Verkoop diensten",
+            { { "400000", 12100, 0 }, { "700000", 0, 12100 } } },
+        { "AANK", "A", 1, 6, "Kantoormateriaal", { { "611000", 2420, 0 }, { "440000", 0, 2420 } } },
+        { "BANK", "F", 2, 9, "Ontvangst klant",
+            { { "550000", 12100, 0 }, { "400000", 0, 12100 } } },
+    };
+    for (const auto &d : docs) {
+        const double datum = dateToDateTime(QDate(year, d.month, 15));
+        runBound(db,
+            QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, "
+                           "status, doc, bdatum, "
+                           "fdatum) VALUES (1, 2, ?, ?, ?, 2, ?, ?, ?)"),
+            { QLatin1String(d.soortdoc), QLatin1String(d.dagb), d.volgnr, QLatin1String(d.doc),
+                datum, datum },
+            "demo documents");
+        int lynnr = 0;
+        for (const auto &l : d.lines)
+            runBound(db,
+                QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, "
+                               "lynnr, lynnr2, brs, "
+                               "datum, oms, db, cr) VALUES (1, 2, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?)"),
+                { QLatin1String(d.soortdoc), QLatin1String(d.dagb), d.volgnr, ++lynnr,
+                    QLatin1String(l.brs), datum, QLatin1String(d.doc), l.db, l.cr },
+                "demo journal lines");
+    }
+    db.commit();
+}
+
+} // namespace
+
+void installFiscalYears(StandinServer &server)
+{
+    if (server.options().demo)
+        seedDemo(server.storage().db());
+
+    // Each write runs in one write transaction: what it checks stays true until it is stored.
+    const auto writing = [](Handler write) {
+        return [write](Call &c) {
+            c.server.storage().writeTransaction([&](QSqlDatabase) { write(c); });
+        };
+    };
+    server.addHandler(QStringLiteral("B_BJ_Insert"), writing(insertYear));
+    server.addHandler(QStringLiteral("B_BJ_Update"), writing(updateYear));
+    server.addHandler(QStringLiteral("B_BJ_Delete"), writing(deleteYear));
+    server.addHandler(QStringLiteral("B_BJ_VerkortenVerlengen"), writing(shortenOrExtend));
+    server.addHandler(QStringLiteral("B_BJ_ControleAfsluiten"), writing(checkYear));
+    server.addHandler(QStringLiteral("B_BJ_Afsluiten"), writing(closeYear));
+    server.addHandler(QStringLiteral("B_BJ_TijdOverdracht"), writing(provisionalTransfer));
+    server.addHandler(
+        QStringLiteral("B_BJ_TijdOverdrachtDelete"), writing(removeProvisionalTransfer));
+    server.addHandler(QStringLiteral("B_BJ_TerugOpenen"), writing(reopenYear));
+}
+
+} // namespace ksb::standin
