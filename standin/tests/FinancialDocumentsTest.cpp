@@ -26,7 +26,7 @@ protected:
     int lineCount(int volgnr)
     {
         QSqlQuery q(server->storage().db());
-        q.exec(QStringLiteral("SELECT COUNT(*) FROM doc_lines WHERE dossierid = 1 AND dagb = 'BANK' AND volgnr = %1")
+        q.exec(QStringLiteral("SELECT COUNT(*) FROM doc_lines WHERE dossierid = 1 AND bjnr = 1 AND dagb = 'BANK' AND volgnr = %1")
                    .arg(volgnr));
         q.next();
         return q.value(0).toInt();
