@@ -642,12 +642,17 @@ void canReopen(Call &c)
 void reopen(Call &c)
 {
     const DocKey k = keyOf(c);
-    if (!mayReopen(c, k))
-        return;
-    runBound(c.server.storage().db(),
-             QStringLiteral("UPDATE doc_headers SET status = 1 WHERE %1").arg(QLatin1String(kKeyWhere)),
-             keyValues(c.session->dossierId, k), "reopening the document");
-    c.setRecord(c.resultOrdinal(), *okResult());
+    // The status read by the check stays true until the document is reopened.
+    bool reopened = false;
+    c.server.storage().writeTransaction([&](QSqlDatabase db) {
+        if (!mayReopen(c, k))
+            return;
+        runBound(db, QStringLiteral("UPDATE doc_headers SET status = 1 WHERE %1").arg(QLatin1String(kKeyWhere)),
+                 keyValues(c.session->dossierId, k), "reopening the document");
+        reopened = true;
+    });
+    if (reopened)
+        c.setRecord(c.resultOrdinal(), *okResult());
 }
 
 void defBoeken(Call &c)
