@@ -177,6 +177,7 @@ private:
             totaal, koers;
         F CFdoc, CFdagb, CFvdatum, CFcodanr, CFnaamOfOms, CFafp, CFcomm;
         QString text; // reused while composing a row's texts
+        ksb::documents::TCommentInput comment; // reused for every row's comment
     };
     std::unique_ptr<CalcFieldRefs> m_calc;
 };

@@ -212,20 +212,32 @@ TKSB0000Form::~TKSB0000Form()
     delete m_model;
 }
 
+namespace {
+
+// Puts a cell's text in a reused string: no allocation once the string has grown.
+void setText(QString &to, QStringView text)
+{
+    to.resize(0);
+    to += text;
+}
+
+} // namespace
+
 void TKSB0000Form::CalcFields(ksb::memtable::TFDMemTable &t)
 {
     if (!m_calc)
         m_calc = std::make_unique<CalcFieldRefs>(t);
     CalcFieldRefs &r = *m_calc;
-    // The composed texts are built in one reused buffer: the columns copy what they get.
+    // The cells are read as views into the table and the composed texts are built in one
+    // reused buffer: the columns copy what they get.
     QString &text = r.text;
-    const QString soortdoc = r.soortdoc->AsString();
-    const QString doc = r.doc->AsString();
-    const QString revisie = r.revisie->AsString();
+    const QStringView soortdoc = r.soortdoc->AsStringView();
+    const QStringView doc = r.doc->AsStringView();
+    const QStringView revisie = r.revisie->AsStringView();
     text.resize(0);
     text += soortdoc;
     text += u'-';
-    text += r.dagb->AsString();
+    text += r.dagb->AsStringView();
     r.CFdagb->SetAsString(text);
     const double vdatum = r.vdatum->AsDateTime();
     r.CFvdatum->SetAsString(vdatum == 0 ? QString() : ShortDate(vdatum));
@@ -238,19 +250,19 @@ void TKSB0000Form::CalcFields(ksb::memtable::TFDMemTable &t)
         text += QString::number(codanr);
         r.CFcodanr->SetAsString(text);
     }
-    const QString kode = r.kode->AsString();
+    const QStringView kode = r.kode->AsStringView();
     const bool relationRow = kode != QLatin1String("R");
     r.CFnaamOfOms->SetAsString(relationRow ? r.naam1->AsString() : r.oms->AsString());
     const bool av = soortdoc == QLatin1String("A") || soortdoc == QLatin1String("V");
     text.resize(0);
     if (av) {
         r.CFafp->SetAsString(r.klafp->AsString());
-        text += QStringView(r.fc->AsString()).trimmed();
+        text += r.fc->AsStringView().trimmed();
         text += u'-';
         if (doc == QLatin1String("*SCAN*")) {
             text += QLatin1String("(geen)");
         } else {
-            text += QStringView(doc).trimmed();
+            text += doc.trimmed();
             text += revisie;
         }
     } else {
@@ -261,22 +273,18 @@ void TKSB0000Form::CalcFields(ksb::memtable::TFDMemTable &t)
     r.CFdoc->SetAsString(text);
     QString comm;
     try {
-        ksb::documents::TCommentInput in;
-        in.soortdoc = soortdoc;
+        ksb::documents::TCommentInput &in = r.comment;
+        setText(in.soortdoc, soortdoc);
         in.overview = CurrViewLevel == TViewLevel::vlOverview;
         // Only what the comment shows is read: the header or the line comment, and the
         // reference and amount for purchases and sales.
-        if (in.overview)
-            in.comm = r.comm->AsString();
-        else
-            in.comm_d = r.comm_d->AsString();
-        in.kode = kode;
-        if (av) {
-            in.ref = r.ref->AsString();
-            in.munt = r.munt->AsString();
-            in.totaal = r.totaal->AsFloat();
-            in.koers = r.koers->AsFloat();
-        }
+        setText(in.comm, in.overview ? r.comm->AsStringView() : QStringView());
+        setText(in.comm_d, in.overview ? QStringView() : r.comm_d->AsStringView());
+        setText(in.kode, kode);
+        setText(in.ref, av ? r.ref->AsStringView() : QStringView());
+        setText(in.munt, av ? r.munt->AsStringView() : QStringView());
+        in.totaal = av ? r.totaal->AsFloat() : 0;
+        in.koers = av ? r.koers->AsFloat() : 0;
         in.defaultMunt = DefaultMunt;
         in.formatKoers = FormatKoers.isEmpty() ? QStringLiteral("0.000000") : FormatKoers;
         comm = ksb::documents::CommentText(in, nullptr);

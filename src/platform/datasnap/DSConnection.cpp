@@ -8,6 +8,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace ksb::datasnap {
@@ -32,9 +33,25 @@ void globalInit()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// Where the answer's body goes. The body is reserved once from the announced length, so
+// that a large answer (a list of many thousands of rows) is not copied on every growth.
+struct BodySink {
+    CURL *curl = nullptr;
+    QByteArray *body = nullptr;
+};
+
 size_t appendBody(char *data, size_t size, size_t n, void *user)
 {
-    static_cast<QByteArray *>(user)->append(data, static_cast<qsizetype>(size * n));
+    auto *sink = static_cast<BodySink *>(user);
+    if (sink->body->isEmpty()) {
+        // An announced length is only a hint: a larger one than is sensible for an answer
+        // is not taken on trust, and a body that turns out longer still grows as usual.
+        constexpr curl_off_t kLargestReserve = curl_off_t(1) << 28;
+        curl_off_t announced = -1;
+        if (curl_easy_getinfo(sink->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK && announced > 0)
+            sink->body->reserve(static_cast<qsizetype>(std::min(announced, kLargestReserve)));
+    }
+    sink->body->append(data, static_cast<qsizetype>(size * n));
     return size * n;
 }
 
@@ -318,7 +335,8 @@ QByteArray TDSConnection::perform(const QByteArray &url, const QByteArray &body,
     curl_easy_setopt(c, CURLOPT_CAINFO, caFile.isEmpty() ? nullptr : caFile.constData());
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, h.errorBuffer);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &appendBody);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &answer);
+    BodySink sink{c, &answer};
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &readHeader);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, &newSession);
     CallWatch watch;

@@ -1,6 +1,12 @@
 #include "DSJsonText.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cmath>
 
 namespace ksb::datasnap::jsontext {
@@ -59,11 +65,36 @@ void skipSpace(QByteArrayView t, qsizetype &i)
 
 namespace {
 
+// True when one of the eight bytes in `w` is a quote, a backslash or a control character:
+// the only bytes that end the plain run of a string.
+inline bool hasStringStop(quint64 w)
+{
+    constexpr quint64 ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    const quint64 quote = w ^ (ones * '"');
+    const quint64 slash = w ^ (ones * '\\');
+    const quint64 zeroQuote = (quote - ones) & ~quote;
+    const quint64 zeroSlash = (slash - ones) & ~slash;
+    const quint64 control = (w - ones * 0x20) & ~w;
+    return ((zeroQuote | zeroSlash | control) & highs) != 0;
+}
+
 bool skipString(QByteArrayView t, qsizetype &i)
 {
     ++i; // opening quote
+    // Long texts (a dataset container's strings) are passed eight bytes at a time; the
+    // bytes that need a look are then handled one by one below.
+    const char *data = t.data();
     while (i < t.size()) {
-        const char c = t[i];
+        while (t.size() - i >= 8) {
+            quint64 w;
+            std::memcpy(&w, data + i, 8);
+            if (hasStringStop(w))
+                break;
+            i += 8;
+        }
+        if (i >= t.size())
+            break;
+        const char c = data[i];
         if (c == '"') {
             ++i;
             return true;
@@ -191,7 +222,127 @@ bool skipValue(QByteArrayView t, qsizetype &i)
     }
 }
 
-std::optional<std::vector<QByteArrayView>> memberArrayElements(QByteArrayView t, QByteArrayView name)
+namespace {
+
+// Where skipContainer stands between two bytes.
+struct ContainerState {
+    std::vector<char> closers; // the brackets still open, innermost last
+    bool inString = false;
+    bool escaped = false; // the previous byte was a backslash inside a string
+};
+
+enum class Step { More, Closed, Broken };
+
+Step containerByte(ContainerState &st, char c)
+{
+    if (st.inString) {
+        if (st.escaped)
+            st.escaped = false;
+        else if (c == '\\')
+            st.escaped = true;
+        else if (c == '"')
+            st.inString = false;
+        return Step::More;
+    }
+    switch (c) {
+    case '"': st.inString = true; return Step::More;
+    case '{': st.closers.push_back('}'); return Step::More;
+    case '[': st.closers.push_back(']'); return Step::More;
+    case '}':
+    case ']':
+        if (st.closers.empty() || st.closers.back() != c)
+            return Step::Broken;
+        st.closers.pop_back();
+        return st.closers.empty() ? Step::Closed : Step::More;
+    case '\\': return Step::Broken; // a backslash outside a string
+    default: return Step::More;
+    }
+}
+
+#if defined(__SSE2__)
+// One bit per byte of a 64-byte block: the bytes equal to c.
+quint64 bytesEqual(const __m128i (&b)[4], char c)
+{
+    const __m128i m = _mm_set1_epi8(c);
+    quint64 out = 0;
+    for (int k = 0; k < 4; ++k)
+        out |= quint64(quint32(_mm_movemask_epi8(_mm_cmpeq_epi8(b[k], m)))) << (16 * k);
+    return out;
+}
+
+// Bit k set when an odd number of bits up to and including k are set in x: with x the
+// quotes of a block, the bytes from an opening quote up to its closing one.
+quint64 prefixXor(quint64 x)
+{
+    x ^= x << 1;
+    x ^= x << 2;
+    x ^= x << 4;
+    x ^= x << 8;
+    x ^= x << 16;
+    x ^= x << 32;
+    return x;
+}
+#endif
+
+} // namespace
+
+bool skipContainer(QByteArrayView t, qsizetype &i)
+{
+    skipSpace(t, i);
+    if (i >= t.size() || (t[i] != '{' && t[i] != '['))
+        return false;
+    const char *data = t.data();
+    const qsizetype end = t.size();
+    ContainerState st;
+    qsizetype p = i;
+    while (p < end) {
+#if defined(__SSE2__)
+        // A block of 64 bytes without backslashes is read whole: its quotes tell which
+        // bytes are inside strings, and only the brackets outside them are looked at.
+        if (end - p >= 64 && !st.escaped) {
+            __m128i b[4];
+            for (int k = 0; k < 4; ++k)
+                b[k] = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + p + 16 * k));
+            if (bytesEqual(b, '\\') == 0) {
+                quint64 inside = prefixXor(bytesEqual(b, '"'));
+                if (st.inString)
+                    inside = ~inside;
+                quint64 brackets =
+                    (bytesEqual(b, '{') | bytesEqual(b, '}') | bytesEqual(b, '[') | bytesEqual(b, ']')) & ~inside;
+                st.inString = false; // the brackets left are all outside strings
+                while (brackets != 0) {
+                    const int at = __builtin_ctzll(brackets);
+                    brackets &= brackets - 1;
+                    const Step step = containerByte(st, data[p + at]);
+                    if (step == Step::Broken)
+                        return false;
+                    if (step == Step::Closed) {
+                        i = p + at + 1;
+                        return true;
+                    }
+                }
+                st.inString = (inside >> 63) != 0;
+                p += 64;
+                continue;
+            }
+        }
+#endif
+        const qsizetype blockEnd = std::min(end, p + 64);
+        for (; p < blockEnd; ++p) {
+            const Step step = containerByte(st, data[p]);
+            if (step == Step::Broken)
+                return false;
+            if (step == Step::Closed) {
+                i = p + 1;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+std::optional<std::vector<QByteArrayView>> memberArrayElements(QByteArrayView t, QByteArrayView name,
+                                                               const std::vector<bool> &checkedByReader)
 {
     qsizetype i = 0;
     skipSpace(t, i);
@@ -222,7 +373,9 @@ std::optional<std::vector<QByteArrayView>> memberArrayElements(QByteArrayView t,
             for (;;) {
                 skipSpace(t, i);
                 const qsizetype start = i;
-                if (!skipValue(t, i))
+                const bool byBrackets = out.size() < checkedByReader.size() && checkedByReader[out.size()]
+                                        && i < t.size() && (t[i] == '{' || t[i] == '[');
+                if (!(byBrackets ? skipContainer(t, i) : skipValue(t, i)))
                     return std::nullopt;
                 out.push_back(t.sliced(start, i - start));
                 skipSpace(t, i);

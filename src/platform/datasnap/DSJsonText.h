@@ -24,10 +24,19 @@ QByteArray quoted(QStringView s);
 bool skipValue(QByteArrayView text, qsizetype &i);
 void skipSpace(QByteArrayView text, qsizetype &i);
 
+// Skips one object or array starting at text[i] by its brackets alone: strings are
+// passed over whole and the brackets must match, but the grammar inside is not checked.
+// For a value whose own reader checks all of it (a dataset container), so that a large
+// answer is not read twice. Returns false when the brackets do not close.
+bool skipContainer(QByteArrayView text, qsizetype &i);
+
 // Cuts the elements of the array that is the member `name` of the top-level object.
 // Returns nothing when the text is not such an object or the member is missing or no
-// array; an element is a view into `text`.
-std::optional<std::vector<QByteArrayView>> memberArrayElements(QByteArrayView text, QByteArrayView name);
+// array; an element is a view into `text`. An element for which `checkedByReader` says
+// true, when it is an object or array, is only cut by its brackets (skipContainer): its
+// reader refuses it when it is malformed.
+std::optional<std::vector<QByteArrayView>> memberArrayElements(QByteArrayView text, QByteArrayView name,
+                                                               const std::vector<bool> &checkedByReader = {});
 
 // Readers of one raw value; nothing when the value has another JSON type.
 std::optional<QString> readString(QByteArrayView raw);

@@ -108,7 +108,13 @@ void ServerMethodCommand::ExecuteUpdate(const DSCallOptions &options)
         v = {};
     m_answer = m_connection.post(m_serverClass, QLatin1String(m_spec.name), body, options);
 
-    const auto values = jt::memberArrayElements(m_answer, "result");
+    // A dataset container's reader checks all of its text: the answer only needs its extent.
+    std::vector<bool> checkedByReader;
+    for (int i = 0; i < m_spec.count; ++i) {
+        if (m_spec.params[i].dir != DSParamDir::In)
+            checkedByReader.push_back(m_spec.params[i].type == DSType::DataSets);
+    }
+    const auto values = jt::memberArrayElements(m_answer, "result", checkedByReader);
     if (!values)
         throw EServerError(200, QStringLiteral("The server's answer to %1 is no valid result.").arg(text()));
     std::size_t k = 0;

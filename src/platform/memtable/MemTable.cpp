@@ -171,6 +171,13 @@ QString TField::AsString() const
 {
     return cellAsString(cell());
 }
+QStringView TField::AsStringView() const
+{
+    if (type_ != FieldType::String)
+        throw EMemTableError(QStringLiteral("Field '%1' is no text field and has no text to view").arg(name_));
+    const CellValue v = cell();
+    return v.null ? QStringView() : v.s;
+}
 int TField::AsInteger() const
 {
     return cellAsInteger(cell(), name_);

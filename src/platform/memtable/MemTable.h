@@ -76,6 +76,10 @@ public:
 
     bool IsNull() const;
     QString AsString() const;
+    // The text of a String field without a copy (empty for null): a view into the column
+    // or the edit buffer, valid until the table or the field changes. Other field types
+    // have no stored text and throw.
+    QStringView AsStringView() const;
     int AsInteger() const;
     qint64 AsLargeInt() const;
     double AsFloat() const;

@@ -205,3 +205,49 @@ TEST(DSJsonText, ScalarsRoundTripAndMalformedTextIsRefused)
     ASSERT_TRUE(jt::skipValue(nested, i));
     EXPECT_EQ(nested.mid(i), " tail");
 }
+
+TEST(DSJsonText, ContainerExtentByBrackets)
+{
+    namespace jt = jsontext;
+    // Brackets and escaped quotes inside strings, on both sides of 64-byte blocks.
+    QByteArray big = R"({"table":[["naam",26]],"naam":[)";
+    for (int k = 0; k < 200; ++k) {
+        if (k > 0)
+            big += ',';
+        big += k % 7 == 0 ? R"("a]\"}[{b\\")" : k % 5 == 0 ? R"("{[x]}")" : R"("Leverancier")";
+    }
+    big += "]}";
+    for (const QByteArray &text : {QByteArray(R"({"a":[1,{"b":"x]"}],"c":{}})"), QByteArray(R"(["a\"]",1])"), big}) {
+        SCOPED_TRACE(text.left(40).constData());
+        const QByteArray padded = "  " + text + R"(,"x]}"] tail)";
+        qsizetype i = 0, j = 0;
+        ASSERT_TRUE(jt::skipContainer(padded, i));
+        ASSERT_TRUE(jt::skipValue(padded, j));
+        EXPECT_EQ(i, j);
+        EXPECT_EQ(padded.sliced(2, i - 2), text);
+    }
+    for (const char *bad : {"[1,{]", "{\"a\":[}", "[\"open]", "[[[", "1", "[\\]"}) {
+        SCOPED_TRACE(bad);
+        qsizetype i = 0;
+        EXPECT_FALSE(jt::skipContainer(bad, i));
+    }
+    QByteArray unclosed = "[" + big;
+    qsizetype i = 0;
+    EXPECT_FALSE(jt::skipContainer(unclosed, i));
+}
+
+TEST(DSJsonText, ElementsCutByBracketsForTheirReader)
+{
+    namespace jt = jsontext;
+    const QByteArray answer = R"({"result":[{"IsSuccess":true},{"set":{"table":[],"x":[1 2]}},[3]]})";
+    // Checked through: the malformed container is refused here.
+    EXPECT_FALSE(jt::memberArrayElements(answer, "result"));
+    // Left to its reader: only its extent is taken.
+    const auto values = jt::memberArrayElements(answer, "result", {false, true, false});
+    ASSERT_TRUE(values);
+    ASSERT_EQ(values->size(), 3u);
+    EXPECT_EQ((*values)[1].toByteArray(), R"({"set":{"table":[],"x":[1 2]}})");
+    EXPECT_EQ((*values)[2].toByteArray(), "[3]");
+    // Its brackets must still close.
+    EXPECT_FALSE(jt::memberArrayElements(R"({"result":[{"IsSuccess":true},{"set":[}]})", "result", {false, true}));
+}

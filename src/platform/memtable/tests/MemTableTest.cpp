@@ -107,6 +107,23 @@ TEST(MemTable, UnknownFieldIsNamedInTheError)
     EXPECT_THROW(t.AddField("DAGB", FieldType::String), EMemTableError); // rows present
 }
 
+TEST(MemTable, TextIsViewedWithoutACopy)
+{
+    TFDMemTable t;
+    fillJournals(t);
+    t.SetRecNo(2);
+    EXPECT_EQ(t.FieldByName("oms").AsStringView(), u"Aankopen");
+    EXPECT_EQ(t.FieldByName("oms").AsStringView(), t.FieldByName("oms").AsString());
+    t.Edit(); // while editing the view shows the edit buffer, as AsString does
+    t.FieldByName("oms").SetAsString("Aankopen binnenland");
+    EXPECT_EQ(t.FieldByName("oms").AsStringView(), u"Aankopen binnenland");
+    t.FieldByName("oms").Clear();
+    EXPECT_TRUE(t.FieldByName("oms").AsStringView().isEmpty()); // null reads as empty
+    t.Cancel();
+    EXPECT_EQ(t.FieldByName("oms").AsStringView(), u"Aankopen");
+    EXPECT_THROW(t.FieldByName("aantal").AsStringView(), EMemTableError); // no stored text
+}
+
 TEST(MemTable, EditsPostAndCancel)
 {
     TFDMemTable t;
