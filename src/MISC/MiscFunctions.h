@@ -79,6 +79,7 @@ QString FormatStructuredMessage(const QString &text, int mode);
 bool CheckPhoneNumber(const QString &phone);
 // Every address of a ";"-separated list well formed; an empty list gives emptyAllowed.
 bool CheckEmailAddresses(const QString &addresses, bool emptyAllowed);
+bool CheckEmailAddresses(QStringView addresses, bool emptyAllowed);
 // The number without blanks and without its two-letter country code (and without the dots
 // of a Belgian number).
 QString StripVatPrefix(const QString &number);

@@ -311,6 +311,11 @@ QStringView trimmedView(QStringView s)
 
 bool CheckEmailAddresses(const QString &addresses, bool emptyAllowed)
 {
+    return CheckEmailAddresses(QStringView(addresses), emptyAllowed);
+}
+
+bool CheckEmailAddresses(QStringView addresses, bool emptyAllowed)
+{
     const QStringView t = trimmedView(addresses);
     if (t.isEmpty())
         return emptyAllowed;

@@ -15,6 +15,8 @@
 #include "TextFile.h"
 #include "WindowKit.h"
 
+#include <cstring>
+
 #include <QComboBox>
 #include <QDate>
 #include <QFileDialog>
@@ -37,6 +39,7 @@
 #include <QVBoxLayout>
 
 using namespace ClientVar;
+using ksb::relations::FiledAddresses;
 using ksb::relations::MailBuildError;
 using ksb::relations::SmtpError;
 
@@ -288,23 +291,114 @@ void TDOS1060Form::AddEmail(const QString &pEmail, const QString &pNaam, const Q
 
 bool TDOS1060Form::FileValidAddress(const QString &pEmail)
 {
+    return FileValidAddress(QStringView(pEmail));
+}
+
+bool TDOS1060Form::FileValidAddress(QStringView pEmail)
+{
     if (pEmail.isEmpty() || !CheckEmailAddresses(pEmail, false))
         return false;
-    if (m_filed.insert(pEmail).second)
-        SLemail << pEmail;
+    if (!m_filed.contains(SLemail, pEmail)) {
+        SLemail << pEmail.toString();
+        m_filed.add(SLemail, SLemail.size() - 1);
+    }
     return true;
 }
 
-std::size_t TDOS1060Form::AddressHash::operator()(const QString &s) const noexcept
+void FiledAddresses::clear()
 {
-    // FNV-1a over the UTF-16 code units: addresses are short, and this is the hot path
-    // of filing a large selection.
-    std::size_t h = 14695981039346656037ull;
-    for (const QChar c : s) {
-        h ^= c.unicode();
-        h *= 1099511628211ull;
+    // Keeps the table's size: reading the next selection usually needs the same.
+    std::fill(m_slots.begin(), m_slots.end(), Slot{0, -1});
+    m_count = 0;
+}
+
+quint32 FiledAddresses::hashOf(QStringView address)
+{
+    // Four UTF-16 units per step, multiplied in: addresses are short and this runs once per
+    // row of a large selection.
+    const auto *p = reinterpret_cast<const unsigned char *>(address.utf16());
+    size_t n = size_t(address.size()) * 2;
+    quint64 h = 0x9E3779B97F4A7C15ull ^ n;
+    for (; n >= 8; n -= 8, p += 8) {
+        quint64 k;
+        std::memcpy(&k, p, 8);
+        h = (h ^ k) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 29;
     }
-    return h;
+    if (n) {
+        quint64 k = 0;
+        std::memcpy(&k, p, n);
+        h = (h ^ k) * 0xFF51AFD7ED558CCDull;
+    }
+    h ^= h >> 32;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    return quint32(h >> 32);
+}
+
+void FiledAddresses::reserve(qsizetype n)
+{
+    // At most half full: short probe runs.
+    size_t want = 16;
+    while (want < size_t(n) * 2)
+        want *= 2;
+    if (want > m_slots.size())
+        grow(want);
+}
+
+qsizetype FiledAddresses::find(const QStringList &list, QStringView address, quint32 hash) const
+{
+    if (m_slots.empty())
+        return -1;
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot &s = m_slots[i];
+        if (s.pos < 0)
+            return qsizetype(i);
+        if (s.hash == hash && QStringView(list.at(s.pos)) == address)
+            return qsizetype(i);
+    }
+}
+
+bool FiledAddresses::contains(const QStringList &list, QStringView address) const
+{
+    const qsizetype i = find(list, address, hashOf(address));
+    return i >= 0 && m_slots[size_t(i)].pos >= 0;
+}
+
+void FiledAddresses::add(const QStringList &list, qsizetype pos)
+{
+    if (size_t(m_count + 1) * 2 > m_slots.size())
+        grow(std::max<size_t>(16, m_slots.size() * 2));
+    const QStringView address = list.at(pos);
+    const quint32 hash = hashOf(address);
+    Slot &s = m_slots[size_t(find(list, address, hash))];
+    if (s.pos >= 0)
+        return;
+    s = {hash, qint32(pos)};
+    ++m_count;
+}
+
+void FiledAddresses::rebuild(const QStringList &list)
+{
+    clear();
+    reserve(list.size());
+    for (qsizetype i = 0; i < list.size(); ++i)
+        add(list, i);
+}
+
+void FiledAddresses::grow(size_t slotCount)
+{
+    std::vector<Slot> old(slotCount, Slot{0, -1});
+    old.swap(m_slots);
+    const size_t mask = m_slots.size() - 1;
+    for (const Slot &s : old) {
+        if (s.pos < 0)
+            continue;
+        size_t i = s.hash & mask;
+        while (m_slots[i].pos >= 0)
+            i = (i + 1) & mask;
+        m_slots[i] = s;
+    }
 }
 
 void TDOS1060Form::CheckSteps()
@@ -390,15 +484,21 @@ void TDOS1060Form::FileReadAddresses()
         m_filed.clear();
         SLemail.reserve(CDSemail.RecordCount());
         m_filed.reserve(CDSemail.RecordCount());
-        const auto &email = CDSemail.FieldByName(QStringLiteral("emailadres"));
-        const auto &naam = CDSemail.FieldByName(QStringLiteral("naam1"));
-        const auto &klnr = CDSemail.FieldByName(QStringLiteral("KLNR"));
-        for (CDSemail.First(); !CDSemail.Eof(); CDSemail.Next()) {
-            const QString address = email.AsString().trimmed();
-            // Most rows are valid addresses: name and number are only read for the others.
+        const int email = CDSemail.FieldByName(QStringLiteral("emailadres")).Index();
+        const int naam = CDSemail.FieldByName(QStringLiteral("naam1")).Index();
+        const int klnr = CDSemail.FieldByName(QStringLiteral("KLNR")).Index();
+        // Read on the stored text: a valid address is copied once, into SLemail; name and
+        // number are only read for the rows that are rejected.
+        const int rows = CDSemail.RecordCount();
+        for (int row = 0; row < rows; ++row) {
+            const QStringView address = CDSemail.utf16View(row, email).trimmed();
             if (!FileValidAddress(address))
-                AddEmail(address, naam.AsString().trimmed(), klnr.AsString().trimmed(), true);
+                AddEmail(address.toString(), CDSemail.utf16View(row, naam).trimmed().toString(),
+                         CDSemail.utf16View(row, klnr).trimmed().toString(), true);
         }
+        // The cursor ends past the last record, as after reading them one by one.
+        CDSemail.Last();
+        CDSemail.Next();
     }
     RefreshLists();
     CheckSteps();
@@ -443,8 +543,10 @@ void TDOS1060Form::InsertAddress()
         return;
     const QString address = dialog.GetValue(QStringLiteral("G"), QStringLiteral("email")).AsString();
     if (CheckEmailAddresses(address, false)) {
+        const bool known = m_filed.contains(SLemail, address);
         SLemail << address;
-        m_filed.insert(address);
+        if (!known)
+            m_filed.add(SLemail, SLemail.size() - 1);
     }
     RefreshLists();
 }
@@ -457,7 +559,7 @@ void TDOS1060Form::DeleteAddress()
     // The list box shows the addresses last first.
     const int row = current.row();
     SLemail.removeAt(SLemail.size() - 1 - row);
-    m_filed = {SLemail.cbegin(), SLemail.cend()};
+    m_filed.rebuild(SLemail);
     m_shown->removeRows(row, 1);
     LBLaantal->setText(QStringLiteral("Emailadressen: %1.").arg(SLemail.size()));
     LBLverkeerd->setText(QStringLiteral("Ongeldige emailadressen: %1.").arg(SLmislukt.size()));

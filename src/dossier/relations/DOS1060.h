@@ -21,7 +21,7 @@
 #include <QStringList>
 
 #include <memory>
-#include <unordered_set>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -36,6 +36,35 @@ class QTabWidget;
 class QTimer;
 class TADRSel;
 class TDMForm;
+
+namespace ksb::relations {
+
+// A set of the texts of a string list: an open-addressing table of positions in the list
+// with their hashes, so filing a large selection allocates nothing per address. The list
+// is passed in on each call; it may only grow at the end between calls (rebuild after
+// any other change).
+class FiledAddresses {
+public:
+    void clear();
+    void reserve(qsizetype n);
+    bool contains(const QStringList &list, QStringView address) const;
+    // Takes list[pos] in (unless that text is already in).
+    void add(const QStringList &list, qsizetype pos);
+    void rebuild(const QStringList &list);
+
+private:
+    struct Slot {
+        quint32 hash;
+        qint32 pos; // -1: free
+    };
+    static quint32 hashOf(QStringView address);
+    qsizetype find(const QStringList &list, QStringView address, quint32 hash) const;
+    void grow(size_t slotCount);
+    std::vector<Slot> m_slots;
+    qsizetype m_count = 0;
+};
+
+} // namespace ksb::relations
 
 class TDOS1060Form : public QDialog {
     Q_OBJECT
@@ -104,6 +133,7 @@ private:
     QString FirstShown() const;
     // Files a valid address once; false (nothing filed) for an empty or invalid one.
     bool FileValidAddress(const QString &pEmail);
+    bool FileValidAddress(QStringView pEmail);
     void ChangeStep(int pStep);
     void ReadSelection();
     void ReadTextFile();
@@ -128,10 +158,8 @@ private:
     ksb::relations::SmtpSender m_smtp;
     std::unique_ptr<ksb::relations::PreparedMail> m_mail;
     QStringListModel *m_shown;
-    struct AddressHash {
-        std::size_t operator()(const QString &s) const noexcept;
-    };
-    std::unordered_set<QString, AddressHash> m_filed; // the addresses of SLemail, for the duplicate test of reading
+    // The addresses of SLemail, for the duplicate test of reading.
+    ksb::relations::FiledAddresses m_filed;
     int m_step = 0;
     bool m_running = false;
 };

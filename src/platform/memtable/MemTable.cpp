@@ -1383,6 +1383,15 @@ QString TFDMemTable::cellText(int row, int field) const
     return cellAsString(CellValue::fromColumn(d_->cols[size_t(field)], d_->physOf(row)));
 }
 
+QStringView TFDMemTable::utf16View(int row, int field) const
+{
+    const Column &c = d_->cols[size_t(field)];
+    const size_t r = d_->physOf(row);
+    if (c.type != FieldType::String || c.isNull(r))
+        return {};
+    return c.textAt(r);
+}
+
 qint64 TFDMemTable::bytesHeld() const
 {
     qint64 n = qint64(d_->rowIds.capacity()) * 4 + qint64(d_->view.capacity()) * 4;

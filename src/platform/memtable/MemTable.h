@@ -278,6 +278,9 @@ public:
     bool cellIsNull(int row, int field) const;
     QVariant cellValue(int row, int field) const;
     QString cellText(int row, int field) const;
+    // The stored text of a String field without a copy (empty for null and for fields of
+    // other types); valid until the table changes.
+    QStringView utf16View(int row, int field) const;
     // Bytes held by the column buffers and indexes (capacities, not sizes).
     qint64 bytesHeld() const;
 

@@ -306,4 +306,44 @@ TEST(BulkMailTls, StartTlsWheneverTheServerOffersIt)
         EXPECT_THROW(sender.setHost(QLatin1String(bad)), ksb::relations::SmtpError) << bad;
 }
 
+TEST(BulkMailFiling, FilesEachValidAddressOnceInTheOrderFirstRead)
+{
+    // Enough rows for the duplicate test's table to grow while filing one at a time.
+    TDOS1060Form w(nullptr);
+    QStringList expected;
+    for (int i = 0; i < 3000; ++i) {
+        const QString address = QStringLiteral("info@zaak%1.be").arg(i % 1200);
+        if (i < 1200)
+            expected << address;
+        w.AddEmail(address, QString(), QString(), false);
+    }
+    w.AddEmail(QStringLiteral("info(at)zaak.be"), QString(), QString(), false);
+    w.RefreshLists();
+    EXPECT_EQ(w.SLemail, expected);
+    EXPECT_EQ(w.SLmislukt, QStringList{QStringLiteral("-: ONGELDIG emailadres")});
+
+    // From the selection's rows: blanks around an address do not make it another one.
+    w.CDSemail.Open();
+    for (int i = 0; i < 2500; ++i) {
+        w.CDSemail.Append();
+        w.CDSemail.FieldByName(QStringLiteral("emailadres"))
+            .SetAsString(i % 500 == 7 ? QString() : QStringLiteral(" jan@zaak%1.be").arg(i % 900));
+        w.CDSemail.FieldByName(QStringLiteral("naam1")).SetAsString(QStringLiteral("Zaak %1 ").arg(i));
+        w.CDSemail.FieldByName(QStringLiteral("KLNR")).SetAsString(QStringLiteral("%1/000").arg(i));
+        w.CDSemail.Post();
+    }
+    w.FileReadAddresses();
+    expected.clear();
+    for (int i = 0; i < 2500; ++i) {
+        const QString address = QStringLiteral("jan@zaak%1.be").arg(i % 900);
+        if (i % 500 != 7 && !expected.contains(address))
+            expected << address;
+    }
+    EXPECT_EQ(w.SLemail, expected);
+    EXPECT_EQ(w.SLmislukt.size(), 5);
+    EXPECT_EQ(w.SLmislukt.first(), QStringLiteral("Zaak 7-7/000: GEEN emailadres: "));
+    EXPECT_EQ(w.ShownAddresses().first(), expected.last());
+    EXPECT_TRUE(w.CDSemail.Eof()) << "the cursor past the last record, as after reading them one by one";
+}
+
 } // namespace
