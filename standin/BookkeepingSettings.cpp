@@ -541,14 +541,14 @@ struct DemoRow {
     double getal1, getal2;
 };
 
-// Every row of the catalogue that a demo dossier lacks; rows seeded elsewhere stay.
+// The bookkeeping parameter rows of a demo dossier; rows it already has stay.
 const DemoRow kDemoRows[] = {
     {1, "", "", "", 0, 50}, {2, "", "", "", 0, 0}, {3, "", "411000", "451000", 0, 0},
-    {4, "", "NNNN", "", 0, 1}, {5, "", "657000", "", 5, 0}, {6, "CODA", "cod", "N", 5, 0},
+    {4, "", "NNNN", "", 0, 1}, {5, "", "657000", "", 5, 0}, {6, "CODA", "", "N", 0, 0},
     {7, "", "J", "N", 0, 0}, {8, "", "", "", 0, 0}, {15, "", "", "", 0, 0},
     {19, "", "N", "", 1, 0}, {21, "", "", "", 0.05, 1.0}, {22, "Demo Boekhouder", "", "", 0, 0},
     {23, "", "", "", 0, 250}, {24, "Herinnering openstaande facturen", "", "", 15, 0},
-    {25, "Betaling", "", "", 0, 0}, {27, "0030,0060,0090", "", "", 0, 0}, {28, "", "", "", 0, 0},
+    {25, "Betaling", "", "", 0, 0}, {27, "0030 0060 0090", "", "", 0, 0}, {28, "", "", "", 0, 0},
     {30, "", "", "", 0, 0}, {31, "", "", "", 0, 0}, {32, "", "", "", 0, 0}, {33, "", "", "", 0, 0},
     {34, "", "657000", "", 0, 0}, {40, "BTW", "", "", 0, 0}, {41, "", "", "", 0, 0},
     {42, "", "", "", 0, 0}, {43, "", "", "", 0, 0}, {44, "", "", "", 0, 0},
@@ -569,6 +569,24 @@ const DemoRow kDemoRows[] = {
     {171, "", "", "", 0, 0},
 };
 
+} // namespace
+
+void seedDemoParameterRows(QSqlDatabase db, int dossier)
+{
+    for (const DemoRow &r : kDemoRows) {
+        // Row 15: dossier 1 is a mixed taxable person (its VAT returns carry a deduction ratio).
+        const double getal1 = r.nr == 15 ? (dossier == 1 ? 1 : 0) : r.getal1;
+        runBound(db,
+                 QStringLiteral("INSERT OR IGNORE INTO ksbpm1 (dossierid, nr, oms, par1, par2, getal1, getal2, datum1, "
+                                "datum2) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0)"),
+                 {dossier, r.nr, QString::fromUtf8(r.oms), QString::fromUtf8(r.par1), QString::fromUtf8(r.par2), getal1,
+                  r.getal2},
+                 "seeding the bookkeeping parameter rows");
+    }
+}
+
+namespace {
+
 void seedDemo(QSqlDatabase db)
 {
     QSqlQuery any = runBound(db, QStringLiteral("SELECT COUNT(*) FROM ksbrappm"), {}, "checking the demo settings");
@@ -579,11 +597,7 @@ void seedDemo(QSqlDatabase db)
     };
     db.transaction();
     for (int id : {1, 2}) {
-        for (const DemoRow &r : kDemoRows)
-            insert(QStringLiteral("INSERT OR IGNORE INTO ksbpm1 (dossierid, nr, oms, par1, par2, getal1, getal2, datum1, "
-                                  "datum2) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0)"),
-                   {id, r.nr, QString::fromUtf8(r.oms), QString::fromUtf8(r.par1), QString::fromUtf8(r.par2), r.getal1,
-                    r.getal2});
+        seedDemoParameterRows(db, id);
         const QString rappm = QStringLiteral("INSERT INTO ksbrappm (dossierid, niv, intrtype, intr, intrmin, aktype, ak, "
                                              "akmin, svtype, sv, svmin) VALUES (?, ?, 1, ?, ?, 0, ?, ?, 0, ?, ?)");
         for (int niv = 1; niv <= 4; ++niv)

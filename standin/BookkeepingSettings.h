@@ -15,9 +15,15 @@
 // Every write needs at least a user's level in the open dossier. With demo data every
 // demo dossier gets every catalogue row it lacks and a set of each of the above.
 
+class QSqlDatabase;
+
 namespace ksb::standin {
 
 class StandinServer;
+
+// Seeds the bookkeeping parameter rows (KSBPM1) a demo dossier lacks. The dossier tables'
+// demo seed calls it too, so a demo file with only the dossier tables has the same rows.
+void seedDemoParameterRows(QSqlDatabase db, int dossier);
 
 // Creates the tables, makes them known to the generic reads, seeds the demo rows into a
 // demo file and adds the handlers. Call after installDossierTables.

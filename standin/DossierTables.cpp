@@ -1,6 +1,7 @@
 #include "DossierTables.h"
 #include "Answers.h"
 #include "BalanceStructures.h"
+#include "BookkeepingSettings.h"
 #include "Ledger.h"
 #include "Vat.h"
 #include "VatListings.h"
@@ -301,17 +302,7 @@ void seedDemo(QSqlDatabase db)
         insert(db, QStringLiteral("INSERT INTO ksbbw (dossierid, nr, oms, isvoldaan) VALUES (?, 1, 'Overschrijving', 0), "
                                   "(?, 2, ?, 1), (?, 3, 'Contant', 1)"),
                {id, id, QStringLiteral("Domiciliëring"), id});
-        const QString ksb = QStringLiteral("INSERT OR REPLACE INTO ksbpm1 (dossierid, nr, oms, par1, par2, getal1, "
-                                           "getal2, datum1, datum2) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0)");
-        insert(db, ksb, {id, 1, QString(), QString(), QString(), 0, 50});
-        insert(db, ksb, {id, 6, QStringLiteral("CODA"), QString(), QStringLiteral("N"), 0, 0});
-        // Row 15: dossier 1 is a mixed taxable person (its VAT returns carry a deduction ratio).
-        insert(db, ksb, {id, 15, QString(), QString(), QString(), id == 1 ? 1 : 0, 0});
-        insert(db, ksb, {id, 19, QString(), QStringLiteral("N"), QString(), 1, 0});
-        insert(db, ksb, {id, 21, QString(), QString(), QString(), 0.05, 1.0});
-        insert(db, ksb, {id, 22, QStringLiteral("Demo Boekhouder"), QString(), QString(), 0, 0});
-        insert(db, ksb, {id, 27, QStringLiteral("0030 0060 0090"), QString(), QString(), 0, 0});
-        insert(db, ksb, {id, 40, QStringLiteral("BTW"), QString(), QString(), 0, 0});
+        seedDemoParameterRows(db, id);
         // The fiscal year of the demo seed is number 1.
         insert(db, QStringLiteral("INSERT INTO bjbtwt (dossierid, bjnr, nr, tarief) VALUES (?, 1, 1, 0), (?, 1, 2, 6), "
                                   "(?, 1, 3, 12), (?, 1, 4, 21)"),

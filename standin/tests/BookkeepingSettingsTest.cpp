@@ -183,3 +183,72 @@ TEST_F(BookkeepingSettings, AUserKeepsTheAdministratorsSettingsAndNeverReadsToke
 }
 
 } // namespace
+
+namespace {
+
+// One parameter row of the seeded data file, as "oms|par1|par2|getal1|getal2".
+QString parameterRow(StandinServer &server, int dossier, int nr)
+{
+    QSqlQuery q(server.storage().db());
+    q.prepare(QStringLiteral("SELECT oms, par1, par2, getal1, getal2 FROM ksbpm1 WHERE dossierid = ? AND nr = ?"));
+    q.addBindValue(dossier);
+    q.addBindValue(nr);
+    if (!q.exec() || !q.next())
+        return QStringLiteral("<missing>");
+    QStringList cells;
+    for (int i = 0; i < 5; ++i)
+        cells << q.value(i).toString();
+    return cells.join(u'|');
+}
+
+} // namespace
+
+// The bookkeeping settings seed every demo parameter row themselves, with the values the
+// demo dossiers have always had, without the dossier tables being installed.
+TEST(BookkeepingSettingsSeed, TheDemoParameterRowsAreSeededInOnePlace)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ksb::standin::Options o;
+    o.dataFile = dir.filePath(QStringLiteral("standin.db"));
+    o.demo = true;
+    o.appPort = 0;
+    StandinServer server(o);
+    ksb::standin::registerParameterRowHandlers(server);
+    ksb::standin::installBookkeepingSettings(server);
+
+    for (int dossier : {1, 2}) {
+        SCOPED_TRACE(dossier);
+        EXPECT_EQ(parameterRow(server, dossier, 1), QStringLiteral("|||0|50"));
+        EXPECT_EQ(parameterRow(server, dossier, 6), QStringLiteral("CODA||N|0|0"));
+        EXPECT_EQ(parameterRow(server, dossier, 19), QStringLiteral("|N||1|0"));
+        EXPECT_EQ(parameterRow(server, dossier, 21), QStringLiteral("|||0.05|1"));
+        EXPECT_EQ(parameterRow(server, dossier, 22), QStringLiteral("Demo Boekhouder|||0|0"));
+        EXPECT_EQ(parameterRow(server, dossier, 27), QStringLiteral("0030 0060 0090|||0|0"));
+        EXPECT_EQ(parameterRow(server, dossier, 40), QStringLiteral("BTW|||0|0"));
+    }
+    // Only dossier 1 is a mixed taxable person.
+    EXPECT_EQ(parameterRow(server, 1, 15), QStringLiteral("|||1|0"));
+    EXPECT_EQ(parameterRow(server, 2, 15), QStringLiteral("|||0|0"));
+}
+
+// A demo file with the dossier tables alone has the same parameter rows.
+TEST(BookkeepingSettingsSeed, TheDossierTablesSeedTheSameParameterRows)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ksb::standin::Options o;
+    o.dataFile = dir.filePath(QStringLiteral("standin.db"));
+    o.demo = true;
+    o.appPort = 0;
+    StandinServer server(o);
+    ksb::standin::registerParameterRowHandlers(server);
+    ksb::standin::installDossierTables(server);
+
+    EXPECT_EQ(parameterRow(server, 1, 6), QStringLiteral("CODA||N|0|0"));
+    EXPECT_EQ(parameterRow(server, 1, 15), QStringLiteral("|||1|0"));
+    EXPECT_EQ(parameterRow(server, 2, 15), QStringLiteral("|||0|0"));
+    EXPECT_EQ(parameterRow(server, 2, 22), QStringLiteral("Demo Boekhouder|||0|0"));
+    EXPECT_EQ(parameterRow(server, 2, 27), QStringLiteral("0030 0060 0090|||0|0"));
+    EXPECT_EQ(parameterRow(server, 1, 24), QStringLiteral("Herinnering openstaande facturen|||15|0"));
+}
