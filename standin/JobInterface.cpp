@@ -364,27 +364,34 @@ void archiveReport(Call &c)
 {
     if (!needsLevel(c, LevelUser))
         return;
-    if (!reportOf(c, c.inInt(0), c.inString(1))) {
-        c.setRecord(c.resultOrdinal(), *failure(kNoReport));
-        return;
-    }
-    // Archiving toggles: an archived report goes back to the active list.
-    runJobs(c.server.storage().db(),
-        QStringLiteral("UPDATE rapporten SET status = CASE status WHEN 1 THEN 0 ELSE 1 END WHERE volgnr = ?"),
-        {c.inInt(0)});
-    c.setRecord(c.resultOrdinal(), *okResult());
+    // The report is looked up and toggled under the write lock, so a report deleted
+    // meanwhile is not archived.
+    bool found = false;
+    c.server.storage().writeTransaction([&](QSqlDatabase tx) {
+        if (!reportOf(c, c.inInt(0), c.inString(1)))
+            return;
+        // Archiving toggles: an archived report goes back to the active list.
+        runJobs(tx, QStringLiteral("UPDATE rapporten SET status = CASE status WHEN 1 THEN 0 ELSE 1 END WHERE volgnr = ?"),
+            {c.inInt(0)});
+        found = true;
+    });
+    c.setRecord(c.resultOrdinal(), found ? *okResult() : *failure(kNoReport));
 }
 
 void deleteReport(Call &c)
 {
     if (!needsLevel(c, LevelUser))
         return;
-    if (!reportOf(c, c.inInt(0), c.inString(1))) {
-        c.setRecord(c.resultOrdinal(), *failure(kNoReport));
-        return;
-    }
-    runJobs(c.server.storage().db(), QStringLiteral("DELETE FROM rapporten WHERE volgnr = ?"), {c.inInt(0)});
-    c.setRecord(c.resultOrdinal(), *okResult());
+    // Looked up and deleted under the write lock: a report deleted meanwhile is answered
+    // as missing, not as deleted twice.
+    bool found = false;
+    c.server.storage().writeTransaction([&](QSqlDatabase tx) {
+        if (!reportOf(c, c.inInt(0), c.inString(1)))
+            return;
+        runJobs(tx, QStringLiteral("DELETE FROM rapporten WHERE volgnr = ?"), {c.inInt(0)});
+        found = true;
+    });
+    c.setRecord(c.resultOrdinal(), found ? *okResult() : *failure(kNoReport));
 }
 
 // The e-mail address the session user keeps in their mail settings; empty when none.
