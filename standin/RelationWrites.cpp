@@ -537,8 +537,11 @@ void installRelationWrites(StandinServer &server)
         seedDemo(db);
     server.addHandler(QStringLiteral("D_ADR_InsertUpdate"), insertUpdate);
     server.addHandler(QStringLiteral("D_BerekenNieuwKLNR"), [](Call &c) {
-        if (!c.session || c.session->dossierId <= 0)
-            throw std::runtime_error("no dossier is open");
+        // Without an open dossier there is no next number: the answer is empty.
+        if (!c.session || c.session->dossierId <= 0) {
+            c.setString(c.resultOrdinal(), QString());
+            return;
+        }
         c.setString(c.resultOrdinal(), nextNumber(c.server.storage().db(), c.session->dossierId, c.inString(0).trimmed()));
     });
     server.addHandler(QStringLiteral("D_ADR_TAG_Insert"), [](Call &c) { changeTag(c, true); });

@@ -117,6 +117,18 @@ TEST_F(StandinRelationWrites, NewRelationsAreNumberedAndRefusedTwice)
     EXPECT_EQ(proxy().D_BerekenNieuwKLNR(QStringLiteral("K")), QStringLiteral("000501"));
 }
 
+TEST_F(StandinRelationWrites, WithoutAnOpenDossierTheNextNumberIsEmpty)
+{
+    // A second session of the demo user that opened no dossier.
+    TDSConnection other;
+    ASSERT_TRUE(loginDemoUser(other, *server));
+    QString next = QStringLiteral("<not answered>");
+    EXPECT_NO_THROW(next = TKSBServerMethodsClient(&other, false).D_BerekenNieuwKLNR(QStringLiteral("K")));
+    EXPECT_EQ(next, QString());
+    // The session with its dossier open still gets its number.
+    EXPECT_EQ(proxy().D_BerekenNieuwKLNR(QStringLiteral("K")), QStringLiteral("000037"));
+}
+
 TEST_F(StandinRelationWrites, ChangeOnlyAnExistingRelationKeepingItsCreationDate)
 {
     const QString created = scalar(QStringLiteral("SELECT createdate FROM dosadr WHERE kl = 'K' AND klnr = '000002/000'"));
