@@ -27,9 +27,13 @@ void DemoDossierFixture::SetUp()
     if (HasFatalFailure())
         return;
     server->start();
-    jobs = std::make_unique<ksb::standin::JobHttpServer>(*server, ksb::standin::JobHttpOptions{});
+    jobs = std::make_unique<ksb::standin::JobHttpServer>(*server, jobOptions());
     jobs->start();
+    startClient();
+}
 
+void DemoDossierFixture::startClient()
+{
     using namespace ClientVar;
     ResetLoginVars();
     ResetDossierVars();

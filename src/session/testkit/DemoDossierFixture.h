@@ -31,6 +31,8 @@ protected:
     // are installed (with their demo data) and before the stand-in starts. A handler with
     // the same method name replaces the server's.
     virtual void prepareServer() {}
+    // The options of the job interface the stand-in serves; by default without an access key.
+    virtual ksb::standin::JobHttpOptions jobOptions() const { return {}; }
     // The client state as after opening dossier 1 with fiscal year 1 (dossier, year and
     // its dates); the login variables are already reset and the customer and endpoints set.
     virtual void setClientState();
@@ -41,6 +43,10 @@ protected:
     // dossier's parameter rows and the year's two VAT tables (btwc and btwt).
     virtual void readParameters();
 
+    // The client side of SetUp: the login variables reset, the client state set and a new
+    // data module connected and brought into the dossier, as after a new start of the
+    // application. The previous data module, if any, must be gone.
+    void startClient();
     // A new session of `login` in dossier 1 and fiscal year 1 on the connection; the level
     // as the demo users have it ("demo" administrator, others viewer).
     void loginAs(const QString &login);

@@ -2,6 +2,7 @@
 // dossier: the tree and its counts, paging, filters and sorting, adding through the
 // number dialog, booking one and all, deleting, the journal check and print, and what a
 // viewer is offered.
+#include "DemoDossierFixture.h"
 #include "DocumentWindows.h"
 #include "KSB0000.h"
 #include "KSB0002.h"
@@ -27,13 +28,7 @@
 #include "SessionSettings.h"
 #include "TextFile.h"
 
-#include "Documents.h"
-#include "DossierTables.h"
 #include "JobInterface.h"
-#include "LoginContract.h"
-#include "ParameterRows.h"
-#include "Relations.h"
-#include "ShellMethods.h"
 #include "StandinServer.h"
 
 #include <gtest/gtest.h>
@@ -62,37 +57,29 @@
 using namespace ClientVar;
 using ksb::ui::Presenter;
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
-
 namespace {
 
 const QString kAccessKey = QStringLiteral("Demo$Sleutel.0123456789abcdefghijklmnopq");
 
-bool waitFor(const std::function<bool()> &condition, int ms = 5000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condition()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
-    return true;
-}
-
-class JournalsBrowser : public ::testing::Test {
+class JournalsBrowser : public DemoDossierFixture {
 protected:
-    void SetUp() override
+    // Fiscal year 1 is the dossier's only year: the tests add the others they need.
+    void prepareServer() override
     {
-        ASSERT_TRUE(tmp.isValid());
-        Presenter::instance().reset();
-        Presenter::instance().setScripted(true);
+        QSqlQuery q(db());
+        ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM dagboeken WHERE dossierid = 1 AND bjnr <> 1")));
+        ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM boekjaren WHERE dossierid = 1 AND nr <> 1")));
+    }
+    ksb::standin::JobHttpOptions jobOptions() const override
+    {
+        ksb::standin::JobHttpOptions options;
+        options.accessKey = kAccessKey;
+        return options;
+    }
+    // An installation folder with its Local.Par and the job interface's access key; the
+    // dossier and its year are left to the data module, which opens them in openDossier().
+    void setClientState() override
+    {
         oldCurrent = QDir::currentPath();
         QDir(tmp.path()).mkpath(QStringLiteral("prog"));
         QDir(tmp.path()).mkpath(QStringLiteral("data/Par"));
@@ -100,54 +87,23 @@ protected:
         ASSERT_TRUE(ksb::rtl::writeTextFileLines(QStringLiteral("Local.Par"), {tmp.filePath(QStringLiteral("data"))}));
         ASSERT_TRUE(ksb::rtl::writeTextFileLines(tmp.filePath(QStringLiteral("data/Par/Session.ini")),
                                                  {QStringLiteral("[Jobs]"), QStringLiteral("AccessKey=") + kAccessKey}));
-
-        ksb::standin::Options options;
-        options.dataFile = tmp.filePath(QStringLiteral("standin.db"));
-        options.demo = true;
-        options.appPort = 0;
-        server = std::make_unique<ksb::standin::StandinServer>(options);
-        ksb::standin::installLoginContract(*server);
-        ksb::standin::registerJobHandlers(*server);
-        ksb::standin::registerParameterRowHandlers(*server);
-        ksb::standin::installShellMethods(*server);
-        ksb::standin::installDossierTables(*server);
-        ksb::standin::installDocuments(*server);
-        ksb::standin::installRelations(*server);
-        server->start();
-        ksb::standin::JobHttpOptions jobOptions;
-        jobOptions.accessKey = kAccessKey;
-        jobs = std::make_unique<ksb::standin::JobHttpServer>(*server, jobOptions);
-        jobs->start();
-
-        ResetLoginVars();
-        ResetDossierVars();
-        ResetBoekjaarVars();
-        ServerClassName = QStringLiteral("TKSBServerMethods");
-        ApplicationName = QStringLiteral("KSB");
-        KlantID = 1000;
         UserLoginName = QStringLiteral("demo");
         LoginKSBLevel = ulAdmin;
         KSBLevel = ulAdmin;
-        UserSchaal = 100;
         WerkDatum = ksb::rtl::dateToDateTime(QDate::currentDate());
-        ConnMaxCount = -1;
-        ConnMaxSeconds = -1;
-        dm = std::make_unique<TDMForm>();
+    }
+    void openDossier() override
+    {
         dm->Install();
         dm->BGJobs->FirstPauseMs = 50;
         dm->BGJobs->PauseMs = 30;
         auto *c = dm->DSConnection();
-        c->setHostName(QStringLiteral("127.0.0.1"));
-        c->setPort(server->appPort());
-        c->setUserName(QStringLiteral("KSB"));
-        c->Open();
         UserPassHash = ksb::session::InnerPassHash(1000, QStringLiteral("demo1234"));
         TQuarnelMethodsClient login(c, false);
         const auto result = login.QV_Login(1000, QStringLiteral("demo"),
                                            ksb::session::WirePassword(QDate::currentDate(), UserPassHash));
         ASSERT_TRUE(result && result->IsSuccess);
         SessionID = result->SessionID;
-        DefaultAPIEndpoint = QStringLiteral("http://127.0.0.1:%1/").arg(jobs->port());
         TKSBServerMethodsClient proxy(c, false);
         ASSERT_TRUE(proxy.B_OpenSession(1, QString())->IsSuccess);
         DossierID = 1;
@@ -169,15 +125,9 @@ protected:
         TDMForm::DocumentWindows().OpenAankoopVerkoop = nullptr;
         ksb::session::accountLookup() = {};
         ksb::session::relationPickers() = {};
-        if (dm)
-            dm->StopJobPoller();
-        dm.reset();
-        if (jobs)
-            jobs->stop();
-        if (server)
-            server->stop();
-        QDir::setCurrent(oldCurrent);
-        Presenter::instance().reset();
+        DemoDossierFixture::TearDown();
+        if (!oldCurrent.isEmpty())
+            QDir::setCurrent(oldCurrent);
     }
 
     // The real entry window, relation pickers and account lookup in place of the fake.
@@ -256,24 +206,13 @@ protected:
         ASSERT_TRUE(b->isEnabled()) << name;
         QTest::mouseClick(b, Qt::LeftButton);
     }
-    static QStringList messages()
-    {
-        QStringList texts;
-        for (const auto &shown : Presenter::instance().takeHistory())
-            if (shown.name.startsWith(QLatin1String("MessageBoxForm")))
-                texts << shown.text;
-        return texts;
-    }
     static void answerYes()
     {
         Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNja")));
     }
 
-    QTemporaryDir tmp;
+    QTemporaryDir &tmp = dir;
     QString oldCurrent;
-    std::unique_ptr<ksb::standin::StandinServer> server;
-    std::unique_ptr<ksb::standin::JobHttpServer> jobs;
-    std::unique_ptr<TDMForm> dm;
     std::unique_ptr<TKSB0000Form> form;
     QStringList opened;
 };

@@ -4,6 +4,7 @@
 #include "DOS1000.h"
 #include "DOS1001.h"
 #include "DOS1040.h"
+#include "RelationsFixture.h"
 #include "RelationsWindows.h"
 
 #include "DMForm.h"
@@ -18,14 +19,6 @@
 #include "QuarnelMethods.h"
 #include "ServerMethods.h"
 
-#include "DossierTables.h"
-#include "JobInterface.h"
-#include "LoginContract.h"
-#include "ParameterRows.h"
-#include "RelationWrites.h"
-#include "Relations.h"
-#include "ShellMethods.h"
-#include "StandinServer.h"
 #include "ViesStandin.h"
 
 #include <gtest/gtest.h>
@@ -52,42 +45,32 @@ using ksb::ui::Presenter;
 
 namespace {
 
-class RelationDialog : public ::testing::Test {
+class RelationDialog : public RelationsFixture {
 protected:
-    void SetUp() override
+    // The VIES stand-in and the session settings that point to it, before the dossier opens.
+    void setClientState() override
     {
-        ASSERT_TRUE(tmp.isValid());
-        Presenter::instance().reset();
-        Presenter::instance().setScripted(true);
+        RelationsFixture::setClientState();
         ParFolder = tmp.path() + QStringLiteral("/Par/");
         QDir().mkpath(ParFolder);
-        ksb::standin::Options options;
-        options.dataFile = tmp.filePath(QStringLiteral("standin.db"));
-        options.demo = true;
-        options.appPort = 0;
-        server = std::make_unique<ksb::standin::StandinServer>(options);
-        ksb::standin::installLoginContract(*server);
-        ksb::standin::registerJobHandlers(*server);
-        ksb::standin::registerParameterRowHandlers(*server);
-        ksb::standin::installShellMethods(*server);
-        ksb::standin::installDossierTables(*server);
-        ksb::standin::installRelations(*server);
-        ksb::standin::installRelationWrites(*server);
-        server->start();
         vies = std::make_unique<ksb::standin::ViesStandin>(0, 3000);
         vies->start();
         writeSettings(vies->endpoint(), QString());
         savedTimeout = ksb::session::sessionSettings().readTimeoutMs;
-        openDemoDossier();
+    }
+    void openDossier() override
+    {
+        RelationsFixture::openDossier();
+        if (HasFatalFailure())
+            return;
+        RegisterRelationsWindows(dm.get());
     }
     void TearDown() override
     {
         ksb::session::sessionSettings().readTimeoutMs = savedTimeout;
         ksb::session::relationPickers() = {};
-        dm.reset();
+        DemoDossierFixture::TearDown();
         vies.reset();
-        server.reset();
-        Presenter::instance().reset();
         AdrHoofdletters.clear();
     }
 
@@ -97,42 +80,6 @@ protected:
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ini.write("[Relaties]\nViesEndpoint=" + endpoint.toUtf8() + "\nEidLibrary=" + library.toUtf8()
                   + "\nEidDownload=https://eid.example/download\n");
-    }
-
-    void openDemoDossier()
-    {
-        ResetLoginVars();
-        ResetDossierVars();
-        ResetBoekjaarVars();
-        ServerClassName = QStringLiteral("TKSBServerMethods");
-        ApplicationName = QStringLiteral("KSB");
-        KlantID = 1000;
-        UserLoginName = QStringLiteral("demo");
-        LoginKSBLevel = ulAdmin;
-        KSBLevel = ulAdmin;
-        UserSchaal = 100;
-        WerkDatum = ksb::rtl::dateToDateTime(QDate::currentDate());
-        ConnMaxCount = -1;
-        ConnMaxSeconds = -1;
-        dm = std::make_unique<TDMForm>();
-        dm->BGJobs->FirstPauseMs = 600000;
-        auto &c = *dm->FDSconnection;
-        c.setHostName(QStringLiteral("127.0.0.1"));
-        c.setPort(server->appPort());
-        c.setUserName(QStringLiteral("KSB"));
-        c.Open();
-        UserPassHash = ksb::session::InnerPassHash(1000, QStringLiteral("demo1234"));
-        TQuarnelMethodsClient login(&c, false);
-        const auto result =
-            login.QV_Login(1000, QStringLiteral("demo"), ksb::session::WirePassword(QDate::currentDate(), UserPassHash));
-        ASSERT_TRUE(result && result->IsSuccess);
-        SessionID = result->SessionID;
-        TKSBServerMethodsClient proxy(&c, false);
-        ASSERT_TRUE(proxy.B_OpenSession(1, QString())->IsSuccess);
-        DossierID = 1;
-        UserParID = 1;
-        ASSERT_TRUE(dm->OpenKSBDossier());
-        RegisterRelationsWindows(dm.get());
     }
 
     // A new relation of the kind, as the relations window opens it.
@@ -165,10 +112,7 @@ protected:
         emit e->editingFinished();
     }
 
-    QTemporaryDir tmp;
-    std::unique_ptr<ksb::standin::StandinServer> server;
     std::unique_ptr<ksb::standin::ViesStandin> vies;
-    std::unique_ptr<TDMForm> dm;
     int savedTimeout = 0;
 };
 

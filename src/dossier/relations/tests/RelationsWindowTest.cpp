@@ -1,6 +1,7 @@
 // The relations window driven as a user and as a picking window would drive it, against
 // the stand-in with the demo relations of "Demo BV".
 #include "DOS1000.h"
+#include "RelationsFixture.h"
 #include "RelationsWindows.h"
 
 #include "DMForm.h"
@@ -15,13 +16,6 @@
 #include "ServerMethods.h"
 #include "SessionSettings.h"
 
-#include "DossierTables.h"
-#include "JobInterface.h"
-#include "LoginContract.h"
-#include "ParameterRows.h"
-#include "Relations.h"
-#include "ShellMethods.h"
-#include "StandinServer.h"
 
 #include <gtest/gtest.h>
 
@@ -61,79 +55,35 @@ public slots:
     void open(const QUrl &url) { opened << url; }
 };
 
-class RelationsWindow : public ::testing::Test {
+class RelationsWindow : public RelationsFixture {
 protected:
-    void SetUp() override
+    // Without the prospects: the window's groups are the customers and suppliers alone.
+    void prepareServer() override
     {
-        ASSERT_TRUE(tmp.isValid());
-        Presenter::instance().reset();
-        Presenter::instance().setScripted(true);
+        sql(QStringLiteral("DELETE FROM doscontacts WHERE dossierid = 1 AND kl = 'P'"));
+        sql(QStringLiteral("DELETE FROM dosadrksb WHERE dossierid = 1 AND kl = 'P'"));
+        sql(QStringLiteral("DELETE FROM dosadr WHERE dossierid = 1 AND kl = 'P'"));
+        sql(QStringLiteral("DELETE FROM dossa WHERE dossierid = 1 AND afk = 'P'"));
+    }
+    void setClientState() override
+    {
+        RelationsFixture::setClientState();
         ParFolder = tmp.path() + QStringLiteral("/Par/");
         QDir().mkpath(ParFolder);
-        ksb::standin::Options options;
-        options.dataFile = tmp.filePath(QStringLiteral("standin.db"));
-        options.demo = true;
-        options.appPort = 0;
-        server = std::make_unique<ksb::standin::StandinServer>(options);
-        ksb::standin::installLoginContract(*server);
-        ksb::standin::registerJobHandlers(*server);
-        ksb::standin::registerParameterRowHandlers(*server);
-        ksb::standin::installShellMethods(*server);
-        ksb::standin::installDossierTables(*server);
-        ksb::standin::installRelations(*server);
-        server->start();
-        openDemoDossier();
+    }
+    void openDossier() override
+    {
+        RelationsFixture::openDossier();
+        if (HasFatalFailure())
+            return;
+        RegisterRelationsWindows(dm.get());
     }
     void TearDown() override
     {
         ksb::session::relationPickers() = {};
-        dm.reset();
-        server.reset();
-        Presenter::instance().reset();
+        DemoDossierFixture::TearDown();
     }
 
-    // The demo user in "Demo BV" with the dossier's caches loaded, as after the chooser.
-    void openDemoDossier()
-    {
-        ResetLoginVars();
-        ResetDossierVars();
-        ResetBoekjaarVars();
-        ServerClassName = QStringLiteral("TKSBServerMethods");
-        ApplicationName = QStringLiteral("KSB");
-        KlantID = 1000;
-        UserLoginName = QStringLiteral("demo");
-        LoginKSBLevel = ulAdmin;
-        KSBLevel = ulAdmin;
-        UserSchaal = 100;
-        WerkDatum = ksb::rtl::dateToDateTime(QDate::currentDate());
-        ConnMaxCount = -1;
-        ConnMaxSeconds = -1;
-        dm = std::make_unique<TDMForm>();
-        dm->BGJobs->FirstPauseMs = 600000;
-        auto &c = *dm->FDSconnection;
-        c.setHostName(QStringLiteral("127.0.0.1"));
-        c.setPort(server->appPort());
-        c.setUserName(QStringLiteral("KSB"));
-        c.Open();
-        UserPassHash = ksb::session::InnerPassHash(1000, QStringLiteral("demo1234"));
-        TQuarnelMethodsClient login(&c, false);
-        const auto result =
-            login.QV_Login(1000, QStringLiteral("demo"), ksb::session::WirePassword(QDate::currentDate(), UserPassHash));
-        ASSERT_TRUE(result && result->IsSuccess);
-        SessionID = result->SessionID;
-        TKSBServerMethodsClient proxy(&c, false);
-        ASSERT_TRUE(proxy.B_OpenSession(1, QString())->IsSuccess);
-        DossierID = 1;
-        UserParID = 1;
-        ASSERT_TRUE(dm->OpenKSBDossier());
-        RegisterRelationsWindows(dm.get());
-    }
-
-    void sql(const QString &statement)
-    {
-        QSqlQuery q(server->storage().db());
-        ASSERT_TRUE(q.exec(statement)) << statement.toStdString();
-    }
     static QStringList shownNames()
     {
         QStringList names;
@@ -152,10 +102,6 @@ protected:
         EXPECT_TRUE(c) << name;
         return c;
     }
-
-    QTemporaryDir tmp;
-    std::unique_ptr<ksb::standin::StandinServer> server;
-    std::unique_ptr<TDMForm> dm;
 };
 
 TEST_F(RelationsWindow, PickerOfTheCallerTakesASingleMatchWithoutShowingTheWindow)
@@ -401,7 +347,7 @@ TEST_F(RelationsWindow, SavedSelectionReturnsAfterARestart)
     }
     // A new start of the dossier reads the user parameters from the server again.
     dm.reset();
-    openDemoDossier();
+    startClient();
     TDOS1000Form w(dm.get());
     EXPECT_EQ(w.EDsel->text(), QStringLiteral("bak"));
     EXPECT_EQ(w.CBsel->currentIndex(), 5);
