@@ -65,6 +65,13 @@ bool needsLevel(Call &c, int minimum)
     return false;
 }
 
+Handler underWriteLock(Handler write)
+{
+    return [write = std::move(write)](Call &c) {
+        c.server.storage().writeTransaction([&](QSqlDatabase) { write(c); });
+    };
+}
+
 void execOrThrow(QSqlQuery &q, const char *what)
 {
     if (!q.exec())

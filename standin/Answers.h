@@ -4,6 +4,7 @@
 // an open dossier, and statements run with bound values.
 
 #include "BASE500Objects.h"
+#include "StandinServer.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -70,6 +71,11 @@ int sessionLevel(Call &c);
 // at least `minimum`. Otherwise answers the call's result with the reason (no dossier, or
 // "U heeft onvoldoende rechten voor deze actie.") and returns false.
 bool needsLevel(Call &c, int minimum = LevelUser);
+
+// A write handler run whole in one write transaction: what it checks before writing (a
+// status, a free number, a row that must or must not exist) stays so until its change is
+// stored. Writes it makes through storage().writeTransaction join that transaction.
+Handler underWriteLock(Handler write);
 
 // Runs a prepared statement; throws std::runtime_error naming `what` with the database's
 // text when it fails.

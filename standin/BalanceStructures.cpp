@@ -885,32 +885,29 @@ void installBalanceStructures(StandinServer &server)
                           false}});
     if (server.options().demo)
         seedDemo(db);
-    // Each write runs in one write transaction: the structure or subtotal it checks, and the
+    // Each write runs whole in one write transaction: the structure or subtotal it checks, and the
     // next free number it takes, stay so until its change is stored.
-    const auto writing = [](Handler write) {
-        return [write](Call &c) { c.server.storage().writeTransaction([&](QSqlDatabase) { write(c); }); };
-    };
     server.addHandler(QStringLiteral("B_BALSH_GET"), getStructures);
-    server.addHandler(QStringLiteral("B_BALSH_Insert"), writing(insertStructure));
-    server.addHandler(QStringLiteral("B_BALSH_Update"), writing(updateStructure));
-    server.addHandler(QStringLiteral("B_BALSH_Delete"), writing(deleteStructure));
-    server.addHandler(QStringLiteral("B_BALSH_Omzetten_Intern"), writing(convertStructure));
+    server.addHandler(QStringLiteral("B_BALSH_Insert"), underWriteLock(insertStructure));
+    server.addHandler(QStringLiteral("B_BALSH_Update"), underWriteLock(updateStructure));
+    server.addHandler(QStringLiteral("B_BALSH_Delete"), underWriteLock(deleteStructure));
+    server.addHandler(QStringLiteral("B_BALSH_Omzetten_Intern"), underWriteLock(convertStructure));
     server.addHandler(QStringLiteral("B_BALSD_GET"), getLines);
-    server.addHandler(QStringLiteral("B_BALSD_Insert"), writing([](Call &c) { storeLineCall(c, true); }));
-    server.addHandler(QStringLiteral("B_BALSD_Update"), writing([](Call &c) { storeLineCall(c, false); }));
-    server.addHandler(QStringLiteral("B_BALSD_Delete"), writing(deleteLine));
-    server.addHandler(QStringLiteral("B_BALSD_OmzettenNaarSubtot2"), writing(totalToSubtotal));
-    server.addHandler(QStringLiteral("B_BALSD_Import"), writing(importLines));
+    server.addHandler(QStringLiteral("B_BALSD_Insert"), underWriteLock([](Call &c) { storeLineCall(c, true); }));
+    server.addHandler(QStringLiteral("B_BALSD_Update"), underWriteLock([](Call &c) { storeLineCall(c, false); }));
+    server.addHandler(QStringLiteral("B_BALSD_Delete"), underWriteLock(deleteLine));
+    server.addHandler(QStringLiteral("B_BALSD_OmzettenNaarSubtot2"), underWriteLock(totalToSubtotal));
+    server.addHandler(QStringLiteral("B_BALSD_Import"), underWriteLock(importLines));
     server.addHandler(QStringLiteral("B_BALSUBH_Get"), [](Call &c) { getSubtotals(c, false); });
     server.addHandler(QStringLiteral("B_BALSUBH_Ongebruikte"), [](Call &c) { getSubtotals(c, true); });
-    server.addHandler(QStringLiteral("B_BALSUBH_Insert"), writing(insertSubtotal));
-    server.addHandler(QStringLiteral("B_BALSUBH_Update"), writing(updateSubtotal));
-    server.addHandler(QStringLiteral("B_BALSUBH_Delete"), writing(deleteSubtotal));
+    server.addHandler(QStringLiteral("B_BALSUBH_Insert"), underWriteLock(insertSubtotal));
+    server.addHandler(QStringLiteral("B_BALSUBH_Update"), underWriteLock(updateSubtotal));
+    server.addHandler(QStringLiteral("B_BALSUBH_Delete"), underWriteLock(deleteSubtotal));
     server.addHandler(QStringLiteral("B_BALSUBD_Get"), getRanges);
-    server.addHandler(QStringLiteral("B_BALSUBD_Insert"), writing(insertRange));
-    server.addHandler(QStringLiteral("B_BALSUBD_Update"), writing(updateRange));
-    server.addHandler(QStringLiteral("B_BALSUBD_Delete"), writing(deleteRange));
-    server.addHandler(QStringLiteral("B_BALSUBD_DeleteEmptyRows"), writing(deleteEmptyRanges));
+    server.addHandler(QStringLiteral("B_BALSUBD_Insert"), underWriteLock(insertRange));
+    server.addHandler(QStringLiteral("B_BALSUBD_Update"), underWriteLock(updateRange));
+    server.addHandler(QStringLiteral("B_BALSUBD_Delete"), underWriteLock(deleteRange));
+    server.addHandler(QStringLiteral("B_BALSUBD_DeleteEmptyRows"), underWriteLock(deleteEmptyRanges));
 }
 
 } // namespace ksb::standin

@@ -310,13 +310,15 @@ void financialFindings(QSqlDatabase db, int dossier, const DocKey &k, CheckFindi
 
 void installFinancialDocuments(StandinServer &server)
 {
-    server.addHandler(QStringLiteral("B_DOC_FD_Delete"), deleteLines);
-    server.addHandler(QStringLiteral("B_DOC_F_ChangeBsEs"), changeBalances);
-    server.addHandler(QStringLiteral("B_DOC_FD_ChangeKoers"), changeRate);
+    // Each write runs whole in one write transaction: the document's status read by the
+    // check stays so until the change is stored.
+    server.addHandler(QStringLiteral("B_DOC_FD_Delete"), underWriteLock(deleteLines));
+    server.addHandler(QStringLiteral("B_DOC_F_ChangeBsEs"), underWriteLock(changeBalances));
+    server.addHandler(QStringLiteral("B_DOC_FD_ChangeKoers"), underWriteLock(changeRate));
     server.addHandler(QStringLiteral("B_DOC_D2_Get"), getLines);
-    server.addHandler(QStringLiteral("B_DOC_D2_Update"), updateLine);
-    server.addHandler(QStringLiteral("B_DOC_D3_InsertUpdate"), gridInsertUpdate);
-    server.addHandler(QStringLiteral("B_DOC_D3_Delete"), gridDelete);
+    server.addHandler(QStringLiteral("B_DOC_D2_Update"), underWriteLock(updateLine));
+    server.addHandler(QStringLiteral("B_DOC_D3_InsertUpdate"), underWriteLock(gridInsertUpdate));
+    server.addHandler(QStringLiteral("B_DOC_D3_Delete"), underWriteLock(gridDelete));
 }
 
 } // namespace ksb::standin

@@ -563,21 +563,18 @@ void installLedger(StandinServer &server)
           true}});
     if (server.options().demo)
         seedDemo(db);
-    // Each write runs in one write transaction: the account or unit it finds (or finds
+    // Each write runs whole in one write transaction: the account or unit it finds (or finds
     // missing, or free of bookings) stays so until its change is stored.
-    const auto writing = [](Handler write) {
-        return [write](Call &c) { c.server.storage().writeTransaction([&](QSqlDatabase) { write(c); }); };
-    };
     server.addHandler(QStringLiteral("B_AR_Get"), getAccounts);
-    server.addHandler(QStringLiteral("B_AR_Insert"), writing([](Call &c) { storeAccount(c, true); }));
-    server.addHandler(QStringLiteral("B_AR_Update"), writing([](Call &c) { storeAccount(c, false); }));
-    server.addHandler(QStringLiteral("B_AR_Copy"), writing(copyAccount));
-    server.addHandler(QStringLiteral("B_AR_Delete"), writing(deleteAccount));
-    server.addHandler(QStringLiteral("B_HOEV_Insert"), writing([](Call &c) { changeUnit(c, 'I'); }));
-    server.addHandler(QStringLiteral("B_HOEV_Update"), writing([](Call &c) { changeUnit(c, 'U'); }));
-    server.addHandler(QStringLiteral("B_HOEV_Delete"), writing([](Call &c) { changeUnit(c, 'D'); }));
+    server.addHandler(QStringLiteral("B_AR_Insert"), underWriteLock([](Call &c) { storeAccount(c, true); }));
+    server.addHandler(QStringLiteral("B_AR_Update"), underWriteLock([](Call &c) { storeAccount(c, false); }));
+    server.addHandler(QStringLiteral("B_AR_Copy"), underWriteLock(copyAccount));
+    server.addHandler(QStringLiteral("B_AR_Delete"), underWriteLock(deleteAccount));
+    server.addHandler(QStringLiteral("B_HOEV_Insert"), underWriteLock([](Call &c) { changeUnit(c, 'I'); }));
+    server.addHandler(QStringLiteral("B_HOEV_Update"), underWriteLock([](Call &c) { changeUnit(c, 'U'); }));
+    server.addHandler(QStringLiteral("B_HOEV_Delete"), underWriteLock([](Call &c) { changeUnit(c, 'D'); }));
     server.addHandler(QStringLiteral("B_BJ_CheckCentralisatieRekeningen"), checkCentralisation);
-    server.addHandler(QStringLiteral("B_SilverFinSync"), writing(syncSilverfin));
+    server.addHandler(QStringLiteral("B_SilverFinSync"), underWriteLock(syncSilverfin));
 }
 
 } // namespace ksb::standin
