@@ -33,4 +33,10 @@ bool hasOpener(const QString &className)
     return findOpener(className) != nullptr;
 }
 
+MainWindowCalls &mainWindowCalls()
+{
+    static MainWindowCalls calls;
+    return calls;
+}
+
 } // namespace ksb::session

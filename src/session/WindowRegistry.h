@@ -32,4 +32,16 @@ void unregisterOpener(const QString &className);
 const ModuleOpener *findOpener(const QString &className);
 bool hasOpener(const QString &className);
 
+// Calls of the main window that module windows make (the main window sits above the
+// module libraries). The main window installs them while it exists; a call that is not
+// installed is skipped.
+struct MainWindowCalls {
+    // Closes the module windows the main window owns (with pBoekjaar: every one but the
+    // fiscal-years window), before another fiscal year is opened.
+    std::function<void(bool pBoekjaar)> CloseAllForms;
+    // Shows the opened fiscal year, work date and active period on the start button.
+    std::function<void()> UpdateStartButtonText;
+};
+MainWindowCalls &mainWindowCalls();
+
 } // namespace ksb::session

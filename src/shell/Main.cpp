@@ -173,6 +173,9 @@ TMainForm::TMainForm(TDMForm *dm, QWidget *parent) : QWidget(parent), m_dm(dm)
 
     RDWebStart = IsRDWebStart(QCoreApplication::arguments());
     TLoginMainForm::MainFormRescale = [this] { ApplyScale(); };
+    auto &calls = ksb::session::mainWindowCalls();
+    calls.CloseAllForms = [this](bool pBoekjaar) { CloseAllForms(pBoekjaar); };
+    calls.UpdateStartButtonText = [this] { UpdateStartButtonText(); };
     Opgestart = false;
     LoggedIN = false;
     UserSchaal = 100;
@@ -210,6 +213,7 @@ bool IsRDWebStart(const QStringList &arguments)
 TMainForm::~TMainForm()
 {
     TLoginMainForm::MainFormRescale = nullptr;
+    ksb::session::mainWindowCalls() = {};
     if (MainForm == this)
         MainForm = nullptr;
 }
