@@ -153,11 +153,12 @@ void StandinServer::registerBuiltInHandlers()
     addHandler(QStringLiteral("S_Users_Get"), users);
     addHandler(QStringLiteral("S_Users_Get2"), users);
 
+    // The fiscal years, the newest first (a new year is proposed after the first one).
     addHandler(QStringLiteral("B_BJ_Get"), [](Call &c) {
         ksb::datasnap::TFDJSONDataSets sets;
         QSqlQuery q(c.server.storage().db());
         q.prepare(QStringLiteral("SELECT nr, kode, oms, van, tot, afgesloten, soort FROM boekjaren WHERE dossierid = ? "
-                                 "AND (? = -1 OR nr = ?) AND (? = -1 OR soort >= ?) ORDER BY van"));
+                                 "AND (? = -1 OR nr = ?) AND (? = -1 OR soort >= ?) ORDER BY van DESC"));
         q.addBindValue(c.session->dossierId);
         for (int v : {c.inInt(0), c.inInt(0), c.inInt(1), c.inInt(1)})
             q.addBindValue(v);
