@@ -2,13 +2,18 @@
 
 #include "BASE500Objects.h"
 #include "ClientVar.h"
+#include "DateTime.h"
 #include "GridStyle.h"
+#include "QVCalendar.h"
 #include "WindowKit.h"
 
+#include <QDate>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTableView>
 #include <QWidget>
@@ -128,6 +133,25 @@ void showCurrent(QTableView *grid, const ksb::memtable::TFDMemTable &table)
 {
     if (hasRow(table))
         grid->setCurrentIndex(grid->model()->index(table.RecNo() - 1, 0));
+}
+
+std::pair<int, QString> periodAddition(const QRadioButton *jaar, const QRadioButton *andere, const QLineEdit *text)
+{
+    if (jaar->isChecked())
+        return {1, QString()};
+    if (andere->isChecked())
+        return {0, QStringLiteral(" ") + text->text().trimmed()};
+    return {0, QString()};
+}
+
+TQVCalendar *dateField(const char *name)
+{
+    auto *date = new TQVCalendar;
+    date->setObjectName(QLatin1String(name));
+    const int scale = ksb::ui::userScale();
+    date->setFixedSize(ksb::ui::scaled(110, scale), ksb::ui::scaled(24, scale));
+    date->SetDate(ksb::rtl::dateToDateTime(QDate::currentDate()));
+    return date;
 }
 
 void sizeAndCentre(QWidget *window, int width, int height)

@@ -12,8 +12,12 @@
 
 #include <functional>
 #include <map>
+#include <utility>
 
 class QDialog;
+class QLineEdit;
+class QRadioButton;
+class TQVCalendar;
 class QPushButton;
 class QTableView;
 class QWidget;
@@ -55,6 +59,14 @@ QTableView *grid(const char *name, ksb::memtable::TableModel *model);
 // Puts the table's cursor on the grid's current row and back.
 void followGrid(QTableView *grid, ksb::memtable::TFDMemTable &table, std::function<void()> rowChanged);
 void showCurrent(QTableView *grid, const ksb::memtable::TFDMemTable &table);
+
+// The addition that generated periods get, as the period generation takes it: "Jaar "
+// gives kind 1 (the year), "Andere :" kind 0 with a blank and the trimmed text, "Geen"
+// kind 0 and no text.
+std::pair<int, QString> periodAddition(const QRadioButton *jaar, const QRadioButton *andere, const QLineEdit *text);
+
+// A date field of the usual size (scaled), showing today.
+TQVCalendar *dateField(const char *name);
 
 // Sizes the window to the design size times the user scale and centres it on the screen.
 void sizeAndCentre(QWidget *window, int width, int height);

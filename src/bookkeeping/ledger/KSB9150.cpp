@@ -224,12 +224,7 @@ void TKSB9150Form::PeriodesGenereren()
     }
     if (keep > 0)
         years.SetRecNo(keep);
-    int kind = 0;
-    QString text;
-    if (dialog.RBjaar->isChecked())
-        kind = 1;
-    else if (dialog.RBandere->isChecked())
-        text = QStringLiteral(" ") + dialog.EDanex->text().trimmed();
+    const auto [kind, text] = periodAddition(dialog.RBjaar, dialog.RBandere, dialog.EDanex);
     auto proxy = m_dm->GetKSBServerMethodsClient(false);
     const auto r = proxy->B_Periodes_InsertAutomatisch(dialog.MyBJ, van, tot, kind, text, dialog.CHmaanden->isChecked(),
                                                        dialog.CHkwartalen->isChecked());

@@ -1,4 +1,5 @@
 #include "LedgerWindows.h"
+#include "KSB1000.h"
 #include "KSB2000.h"
 #include "KSB9140.h"
 #include "KSB9150.h"
@@ -47,6 +48,8 @@ void RegisterLedgerWindows(TDMForm *dm)
                                   }});
     ksb::session::registerOpener(QStringLiteral("TKSB9140Form"),
                                  {[dm](QWidget *owner) { return new TKSB9140Form(dm, owner); }, {}});
+    ksb::session::registerOpener(QStringLiteral("TKSB1000Form"),
+                                 {[dm](QWidget *owner) { return new TKSB1000Form(dm, owner); }, {}});
     ksb::session::registerOpener(QStringLiteral("TKSB9150Form"),
                                  {[dm](QWidget *owner) { return new TKSB9150Form(dm, owner); }, {}});
     // The period chooser: the periods window run modally; a copy of the chosen period is
