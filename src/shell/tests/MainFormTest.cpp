@@ -268,6 +268,27 @@ TEST_F(MainFormFixture, AdministratorOpensDemoDossierWithItsFiscalYear)
         EXPECT_EQ(j->calls, QStringList{QStringLiteral("Opstarten A")});
 }
 
+// A module window (the fiscal-years window opening another year) closes the other module
+// windows and refreshes the start button through the calls the main window offers while
+// it exists.
+TEST_F(MainFormFixture, ModuleWindowsReachTheMainWindowsCalls)
+{
+    offerFiscalYear(1);
+    chooseDossier(0);
+    loginAs(QStringLiteral("demo"), ulAdmin);
+    QTest::mouseClick(button("BTNbrs"), Qt::LeftButton);
+    ASSERT_TRUE(LedgerWindow && LedgerWindow->isVisible());
+    auto &calls = ksb::session::mainWindowCalls();
+    ASSERT_TRUE(calls.CloseAllForms && calls.UpdateStartButtonText);
+    calls.CloseAllForms(true);
+    EXPECT_FALSE(LedgerWindow->isVisible());
+    BJOms = QStringLiteral("Boekjaar vorig");
+    calls.UpdateStartButtonText();
+    EXPECT_TRUE(form->BTNstart->text().startsWith(QStringLiteral("Boekjaar vorig\nWerkdatum : ")));
+    form.reset();
+    EXPECT_FALSE(calls.CloseAllForms || calls.UpdateStartButtonText);
+}
+
 TEST_F(MainFormFixture, DossierStartWithTheDataModulesServices)
 {
     InstallSessionServices(dm.get());
