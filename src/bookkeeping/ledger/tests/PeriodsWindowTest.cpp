@@ -1,7 +1,9 @@
 // The periods window driven as a user would against the demo stand-in: the tree grouped
 // by fiscal year, the search pattern, blocking and deleting, and the period chooser.
+#include "DOS2600.h"
 #include "DateTime.h"
 #include "DMForm.h"
+#include "KSB2050.h"
 #include "KSB500Objects.h"
 #include "KSB9150.h"
 #include "KSB9151.h"
@@ -15,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -185,6 +188,32 @@ TEST_F(PeriodsWindowTest, ChooserReturnsAFiscalYearsDatesAndTheRootNothing)
         QTest::keyClick(&w, Qt::Key_F12);
     });
     EXPECT_FALSE(dm->KiesPeriode(nullptr));
+}
+
+TEST_F(PeriodsWindowTest, AReportDialogAndTheReportArchiveTakeTheChosenPeriodsDates)
+{
+    RegisterLedgerWindows(dm.get());
+    const auto choose = [](const QString &title) {
+        Presenter::instance().answer(QStringLiteral("KSB9150Form"), [title](QDialog &d) {
+            auto &w = static_cast<TKSB9150Form &>(d);
+            const auto found = w.TVperiodes->findItems(title, Qt::MatchExactly | Qt::MatchRecursive);
+            ASSERT_FALSE(found.isEmpty());
+            w.TVperiodes->setCurrentItem(found.first());
+            QTest::keyClick(&w, Qt::Key_F12);
+        });
+    };
+    TKSB2050Form report(dm.get(), nullptr);
+    choose(QStringLiteral("Maart %1").arg(year));
+    QTest::mouseClick(report.BTNperiode, Qt::LeftButton);
+    EXPECT_EQ(ksb::rtl::toQDate(report.DTvan->Date()), QDate(year, 3, 1));
+    EXPECT_EQ(ksb::rtl::toQDate(report.DTtot->Date()), QDate(year, 3, 31));
+
+    TDOS2600Form archive(dm.get());
+    choose(QStringLiteral("Kwartaal 2 %1").arg(year));
+    QTest::mouseClick(archive.BTNperiode, Qt::LeftButton);
+    EXPECT_EQ(archive.DTvan->date(), QDate(year, 4, 1));
+    EXPECT_EQ(archive.DTtot->date(), QDate(year, 6, 30));
+    EXPECT_EQ(Presenter::instance().pendingScripts(), 0);
 }
 
 } // namespace
