@@ -1,10 +1,29 @@
 # Small helpers so every folder declares its library and tests the same way.
 
-# Qt headers that nearly every translation unit includes; precompiled once per target.
+# Qt headers that nearly every translation unit includes. They are precompiled twice for
+# the whole build (once without and once with the widget headers) and every library and
+# test reuses one of the two: a precompiled header per target would cost some 130 MB of
+# disk and a compile of its own for each of them.
 set(KSB_PCH_CORE <QString> <QStringList> <QVector> <QList> <QMap> <QHash> <QByteArray>
     <QVariant> <QDateTime> <memory> <vector> <string> <functional>)
 set(KSB_PCH_GUI ${KSB_PCH_CORE} <QWidget> <QDialog> <QLabel> <QPushButton> <QLineEdit>
     <QVBoxLayout> <QHBoxLayout> <QGridLayout> <QTableView>)
+
+add_library(ksb_pch_core STATIC ${CMAKE_CURRENT_LIST_DIR}/pch_anchor.cpp)
+target_link_libraries(ksb_pch_core PRIVATE Qt6::Core)
+target_precompile_headers(ksb_pch_core PRIVATE ${KSB_PCH_CORE})
+add_library(ksb_pch_gui STATIC ${CMAKE_CURRENT_LIST_DIR}/pch_anchor.cpp)
+target_link_libraries(ksb_pch_gui PRIVATE Qt6::Widgets)
+target_precompile_headers(ksb_pch_gui PRIVATE ${KSB_PCH_GUI})
+
+# ksb_use_pch(<target> [GUI]): the target compiles against one of the shared headers.
+function(ksb_use_pch target)
+  if("GUI" IN_LIST ARGN)
+    target_precompile_headers(${target} REUSE_FROM ksb_pch_gui)
+  else()
+    target_precompile_headers(${target} REUSE_FROM ksb_pch_core)
+  endif()
+endfunction()
 
 # ksb_library(<target> [GUI] SOURCES ... [DEPS ...])
 #   One static library per source folder; GUI selects the widget precompiled header.
@@ -14,9 +33,9 @@ function(ksb_library target)
   target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
   if(ARG_GUI)
-    target_precompile_headers(${target} PRIVATE ${KSB_PCH_GUI})
+    ksb_use_pch(${target} GUI)
   else()
-    target_precompile_headers(${target} PRIVATE ${KSB_PCH_CORE})
+    ksb_use_pch(${target})
   endif()
 endfunction()
 
@@ -38,9 +57,9 @@ function(ksb_test target)
   endif()
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} ${main} GTest::gtest GTest::gmock)
   if(ARG_GUI)
-    target_precompile_headers(${target} PRIVATE ${KSB_PCH_GUI})
+    ksb_use_pch(${target} GUI)
   else()
-    target_precompile_headers(${target} PRIVATE ${KSB_PCH_CORE})
+    ksb_use_pch(${target})
   endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST

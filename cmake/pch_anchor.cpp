@@ -1,0 +1,1 @@
+// The shared precompiled headers are built with this translation unit; it defines nothing.
