@@ -2,6 +2,7 @@
 
 #include "BASE500Objects.h"
 #include "DMForm.h"
+#include "DocumentRules.h"
 #include "KSB500Objects.h"
 #include "Marshal.h"
 #include "MessageBox.h"
@@ -128,8 +129,8 @@ QWidget *TKSB0111Frame::FirstField() const
 void TKSB0111Frame::ControleBedragen()
 {
     double db = 0, cr = 0;
-    const bool numbers = ksb::documents::parseTypedAmount(EDdbdoc->text(), db)
-                         && ksb::documents::parseTypedAmount(EDcrdoc->text(), cr);
+    const bool numbers = ksb::documents::ParseTypedAmount(EDdbdoc->text(), db)
+                         && ksb::documents::ParseTypedAmount(EDcrdoc->text(), cr);
     BTNok->setEnabled(LijnGelezen && numbers && ((db == 0) != (cr == 0)));
 }
 

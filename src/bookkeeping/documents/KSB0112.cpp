@@ -2,6 +2,7 @@
 
 #include "BASE500Objects.h"
 #include "DMForm.h"
+#include "DocumentRules.h"
 #include "KSB500Objects.h"
 #include "MessageBox.h"
 #include "MiscFunctions.h"
@@ -61,7 +62,7 @@ QWidget *TKSB0112Frame::FirstField() const
 bool TKSB0112Frame::BewaarSaldi()
 {
     double bs = 0, es = 0;
-    if (!ksb::documents::parseTypedAmount(EDbs->text(), bs) || !ksb::documents::parseTypedAmount(EDes->text(), es)) {
+    if (!ksb::documents::ParseTypedAmount(EDbs->text(), bs) || !ksb::documents::ParseTypedAmount(EDes->text(), es)) {
         MsgError(1, {}, QStringLiteral("FOUT : niet alle gegevens zijn correct ingevuld !"), this);
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "BASE500Objects.h"
 #include "DMForm.h"
+#include "DocumentRules.h"
 #include "KSB500Objects.h"
 #include "MessageBox.h"
 #include "ServerMethods.h"
@@ -49,7 +50,7 @@ QWidget *TKSB0113Frame::FirstField() const
 bool TKSB0113Frame::BewaarKoers()
 {
     double koers = 0;
-    if (!ksb::documents::parseTypedAmount(EDkoers->text(), koers)) {
+    if (!ksb::documents::ParseTypedAmount(EDkoers->text(), koers)) {
         MsgError(1, {}, QStringLiteral("FOUT : niet alle gegevens zijn correct ingevuld !"), this);
         return false;
     }

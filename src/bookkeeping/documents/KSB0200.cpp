@@ -6,6 +6,7 @@
 #include "KSB0113.h"
 
 #include "BASE500Objects.h"
+#include "CheckPane.h"
 #include "ClientVar.h"
 #include "DMForm.h"
 #include "DateTime.h"
@@ -26,7 +27,6 @@
 #include <QColor>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -844,10 +844,14 @@ void TKSB0200Form::ZetKnoppen()
     if (BJAfgesloten)
         for (QPushButton *x : {BTNmain_btw, BTNmain_hoev, BTNmain_f28150, BTNmain_anal})
             x->setEnabled(false);
-    // Quantities, fiche 281.50, analytic lines and periodic bookings open windows of
-    // the purchase and sales side that this window does not have yet: offered nothing.
-    for (QPushButton *x : {BTNmain_hoev, BTNmain_f28150, BTNmain_anal, BTNmain_perjp})
+    // What opens a window this one does not have yet is not offered: the quantities,
+    // fiche 281.50 and analytic frames, periodic bookings, the change of account of a
+    // booked line, and the booking panels.
+    for (QPushButton *x : {BTNmain_hoev, BTNmain_f28150, BTNmain_anal, BTNmain_perjp, BTNmain_klant,
+                           BTNmain_leverancier, BTNmain_rekening, BTNmain_journaalpost, BTNmain_betalingen})
         x->setEnabled(false);
+    if (CurrDOCh.Status > 1)
+        BTNmain_edit->setEnabled(false);
     if (FCurrFrame) {
         PANELmain_body->setEnabled(false);
         PANELmain_body_buttonsright->setEnabled(false);
@@ -874,38 +878,12 @@ void TKSB0200Form::ToonControle(const TResult &pResult)
     CurrCrErr = pResult.xCrErr;
     CurrErr = pResult.xErr;
     CurrWarn = pResult.xWarn;
-    QStringList parts;
-    if (CurrCrErr > 0)
-        parts << QString::number(CurrCrErr) + QStringLiteral(" Kritieke Fout(en)");
-    if (CurrErr > 0)
-        parts << QString::number(CurrErr) + QStringLiteral(" Fout(en)");
-    if (CurrWarn > 0)
-        parts << QString::number(CurrWarn) + QStringLiteral(" Waarschuwing(en)");
-    QStringList lines;
-    lines << (parts.isEmpty() ? QStringLiteral("Document OK !") : parts.join(QStringLiteral(", ")));
+    QStringList texts;
     if (!pResult.ExtMss.trimmed().isEmpty())
-        lines << pResult.ExtMss.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-    for (QString &l : lines)
-        l = l.trimmed();
-    MEMOctrl->setPlainText(lines.join(u'\n'));
-    QString style;
-    if (CurrCrErr > 0) {
-        style = QStringLiteral("memoredstyle");
-        BTNmain_defboeken->setEnabled(false);
-    } else {
-        BTNmain_defboeken->setEnabled(true);
-        style = CurrErr > 0 ? QStringLiteral("memoredstyle")
-                : CurrWarn > 0 ? QStringLiteral("memoorangestyle")
-                               : QStringLiteral("memogreenstyle");
-    }
-    MEMOctrl->setProperty("memoStyle", style);
-    static const QHash<QString, QString> colours = {{QStringLiteral("memoredstyle"), QStringLiteral("#F4C7C3")},
-                                                    {QStringLiteral("memoorangestyle"), QStringLiteral("#FCE1B6")},
-                                                    {QStringLiteral("memogreenstyle"), QStringLiteral("#CDEBC9")}};
-    MEMOctrl->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; }").arg(colours.value(style)));
-    // The booking button also follows the editing level.
-    if (CurrEditLevel != TDocEditLevel::elD2)
-        BTNmain_defboeken->setEnabled(false);
+        texts = pResult.ExtMss.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    ksb::documents::ShowCheckPane(MEMOctrl, CurrCrErr, CurrErr, CurrWarn, texts);
+    // Critical errors keep the booking off; otherwise the editing level decides.
+    BTNmain_defboeken->setEnabled(CurrCrErr == 0 && CurrEditLevel == TDocEditLevel::elD2);
 }
 
 void TKSB0200Form::DefinitiefBoeken()

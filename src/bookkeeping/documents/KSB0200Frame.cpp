@@ -1,5 +1,6 @@
 #include "KSB0200Frame.h"
 
+#include "DocumentRules.h"
 #include "ReportFailure.h"
 
 #include <QKeyEvent>
@@ -7,20 +8,6 @@
 #include <QPushButton>
 
 namespace ksb::documents {
-
-bool parseTypedAmount(const QString &text, double &value)
-{
-    QString t = text.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    t.remove(QLatin1Char(' '));
-    if (t.isEmpty()) {
-        value = 0;
-        return true;
-    }
-    bool ok = false;
-    value = t.toDouble(&ok);
-    return ok;
-}
 
 TKSBDocFrame::TKSBDocFrame(TDMForm *dm, QWidget *owner) : QFrame(owner), m_dm(dm)
 {
@@ -71,7 +58,7 @@ bool TKSBDocFrame::FrameKey(QKeyEvent *event)
 double TKSBDocFrame::amountOf(const QLineEdit *edit)
 {
     double v = 0;
-    return parseTypedAmount(edit->text(), v) ? v : 0.0;
+    return ParseTypedAmount(edit->text(), v) ? v : 0.0;
 }
 
 } // namespace ksb::documents

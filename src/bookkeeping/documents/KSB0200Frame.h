@@ -14,10 +14,6 @@ class TResult;
 
 namespace ksb::documents {
 
-// A number as the user typed it: "," and "." both as decimal point, spaces ignored, an
-// empty field 0; false when it is not a number.
-bool parseTypedAmount(const QString &text, double &value);
-
 class TKSBDocFrame : public QFrame {
     Q_OBJECT
 public:

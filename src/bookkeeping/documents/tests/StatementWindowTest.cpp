@@ -206,7 +206,7 @@ TEST_F(StatementWindow, StepsThroughTheBankJournalLoadingOnlyTheRowItStopsOn)
     EXPECT_EQ(w->CurrEditLevel, TDocEditLevel::elDefGeboekt);
     EXPECT_FALSE(w->PANELmain_body_buttonsright->isVisibleTo(w));
     EXPECT_FALSE(w->BTNmain_defboeken->isEnabled());
-    EXPECT_TRUE(w->BTNmain_edit->isEnabled());
+    EXPECT_TRUE(w->BTNmain_btw->isEnabled());
     EXPECT_TRUE(w->BTNmain_insertnew->isEnabled());
 
     // Two steps before the timer fires load the row it stops on, once.
@@ -531,7 +531,6 @@ TEST_F(StatementWindow, AClosedYearAndATypeTwoJournalLimitWhatIsOffered)
     EXPECT_EQ(limited.CurrEditLevel, TDocEditLevel::elLimited);
     EXPECT_TRUE(limited.BTNmain_checkdocument->isEnabled());
     EXPECT_FALSE(limited.BTNmain_defboeken->isEnabled());
-    EXPECT_FALSE(limited.BTNmain_rekening->isEnabled());
     EXPECT_FALSE(limited.BTNmain_delete->isEnabled());
     ASSERT_TRUE(limited.BTNmain_forced->isVisibleTo(&limited));
     click(limited.BTNmain_forced);
