@@ -312,6 +312,21 @@ TEST_F(StatementWindow, AnEntryShowsItsBalanceAndLosesOneLineThenAll)
     EXPECT_EQ(w.CDSd2.RecNo(), 1);
     EXPECT_TRUE(w.MEMOctrl->toPlainText().startsWith(QStringLiteral("1 Fout(en)"))) << w.MEMOctrl->toPlainText().toStdString();
 
+    // A line someone else removed meanwhile: the refusal is shown and the lines are read again.
+    sql(QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, brs, db, cr) "
+                       "VALUES (1, 1, 'D', 'DIV', 3, 2, 0, '492000', 0, 900)"));
+    QTest::keyClick(w.GRIDd2, Qt::Key_F5);
+    ASSERT_EQ(w.CDSd2.RecordCount(), 2);
+    selectLine(1);
+    sql(QStringLiteral("DELETE FROM doc_lines WHERE dossierid = 1 AND bjnr = 1 AND dagb = 'DIV' AND volgnr = 3 AND lynnr = 2"));
+    messages();
+    QTest::keyClick(w.GRIDd2, Qt::Key_Delete);
+    const QStringList shown = messages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.at(0).contains(QStringLiteral("Lijn kon niet verwijderd worden")));
+    EXPECT_TRUE(shown.at(0).contains(QStringLiteral("Lijn 2 bestaat niet."))) << shown.at(0).toStdString();
+    EXPECT_EQ(w.CDSd2.RecordCount(), 1);
+
     // All lines, after the question.
     answer("BTNnee");
     click(w.BTNmain_deleteall);
@@ -389,6 +404,17 @@ TEST_F(StatementWindow, TheLineFrameNetsSavesOnlyAPassingLineAndKeepsASettledLin
     EXPECT_EQ(w.FCurrFrame, nullptr);
     EXPECT_EQ(value("SELECT comm FROM doc_lines WHERE dossierid = 1 AND bjnr = 1 AND dagb = 'BANK' AND volgnr = 2 AND lynnr = 1"), QStringLiteral("Factuur 2"));
     EXPECT_TRUE(messages().isEmpty());
+
+    // A save the server refuses keeps the frame open with the input.
+    sql(QStringLiteral("UPDATE boekjaren SET afgesloten = 'J' WHERE dossierid = 1 AND nr = 1"));
+    click(w.BTNmain_edit);
+    f->MEMOcomm->setPlainText(QStringLiteral("Factuur 2 en 3"));
+    QTest::keyClick(f->MEMOcomm, Qt::Key_F12);
+    EXPECT_EQ(w.FCurrFrame, f);
+    EXPECT_EQ(f->MEMOcomm->toPlainText(), QStringLiteral("Factuur 2 en 3"));
+    const QStringList shown = messages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.at(0).contains(QStringLiteral("Boekingslijn kon niet worden gewijzigd")));
 }
 
 TEST_F(StatementWindow, TheBalanceFrameProposesTheBalancingEndBalance)
