@@ -31,7 +31,7 @@ TKSB0110Frame::TKSB0110Frame(TDMForm *dm, QWidget *owner) : TKSBDocFrame(dm, own
     GRIDd3 = new QTableView(this);
     GRIDd3->setObjectName(QStringLiteral("GRIDd3"));
     GRIDd3->setModel(new TableModel(&CDSd3,
-                                    {{QStringLiteral("rooster"), QStringLiteral("Rooster"), Qt::AlignCenter},
+                                    {{QStringLiteral("rooster"), QStringLiteral("Rooster"), Qt::AlignCenter, {}},
                                      {QStringLiteral("bdoc"), QStringLiteral("Bedrag"), Qt::AlignRight | Qt::AlignVCenter,
                                       QStringLiteral("#,##0.00")}},
                                     this));

@@ -230,12 +230,12 @@ void TKSB0200Form::BuildLayout()
     const Qt::Alignment centre = Qt::AlignCenter;
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     m_d2Model = new TableModel(&CDSd2,
-                               {{QStringLiteral("CFlijn"), QStringLiteral("Lijn"), centre},
-                                {QStringLiteral("kode"), QStringLiteral("K/L"), centre},
-                                {QStringLiteral("klnr"), QStringLiteral("K/L nr"), centre},
-                                {QStringLiteral("brs"), QStringLiteral("Rek.nr"), centre},
-                                {QStringLiteral("CFcomm"), QStringLiteral("Omschrijving")},
-                                {QStringLiteral("arek"), QStringLiteral("A.rek"), centre},
+                               {{QStringLiteral("CFlijn"), QStringLiteral("Lijn"), centre, {}},
+                                {QStringLiteral("kode"), QStringLiteral("K/L"), centre, {}},
+                                {QStringLiteral("klnr"), QStringLiteral("K/L nr"), centre, {}},
+                                {QStringLiteral("brs"), QStringLiteral("Rek.nr"), centre, {}},
+                                {QStringLiteral("CFcomm"), QStringLiteral("Omschrijving"), Qt::AlignLeft | Qt::AlignVCenter, {}},
+                                {QStringLiteral("arek"), QStringLiteral("A.rek"), centre, {}},
                                 {QStringLiteral("dbdoc"), QStringLiteral("Debet"), right, CurrDocFormat},
                                 {QStringLiteral("crdoc"), QStringLiteral("Credit"), right, CurrDocFormat},
                                 {QStringLiteral("bedrag"), QStringLiteral("Bedrag"), right, CurrDocFormat}},
