@@ -171,6 +171,8 @@ void TKSB0200Form::BuildLayout()
     EDfin_koers = readOnly("EDfin_koers", TIh_fin, Qt::AlignRight | Qt::AlignVCenter);
     LBLfin_mu1 = named("LBLfin_mu1", new QLabel(TIh_fin));
     LBLfin_mu2 = named("LBLfin_mu2", new QLabel(TIh_fin));
+    for (QLabel *l : {LBLfin_mudefault, LBLfin_mu1, LBLfin_mu2})
+        l->setMinimumWidth(40);
     BTNmain_koers_f = button("BTNmain_koers_f", QStringLiteral("..."), TIh_fin);
     BTNmain_koers_f->setToolTip(QStringLiteral("Wijzig koers van uittreksel"));
     const auto finRow = [fin, this](int r, int c, const QString &label, QWidget *w, QWidget *extra = nullptr) {
@@ -247,8 +249,10 @@ void TKSB0200Form::BuildLayout()
     auto *totals = new QHBoxLayout;
     CHBanal = named("CHBanal", new QCheckBox(QStringLiteral("Analytische boekingslijnen ook weergeven"), PANELmain_body));
     CHBcomm = named("CHBcomm", new QCheckBox(QStringLiteral("Commentaar lijnen ook weergeven"), PANELmain_body));
-    totals->addWidget(CHBanal);
-    totals->addWidget(CHBcomm);
+    auto *options = new QHBoxLayout;
+    options->addWidget(CHBanal);
+    options->addWidget(CHBcomm);
+    options->addStretch();
     totals->addStretch();
     LBLtotdb = named("LBLtotdb", new QLabel(PANELmain_body));
     LBLtotcr = named("LBLtotcr", new QLabel(PANELmain_body));
@@ -256,13 +260,14 @@ void TKSB0200Form::BuildLayout()
     LBLsaldoCR = named("LBLsaldoCR", new QLabel(PANELmain_body));
     LBLmain_mu3 = named("LBLmain_mu3", new QLabel(PANELmain_body));
     for (QLabel *l : {LBLtotdb, LBLtotcr, LBLsaldoDB, LBLsaldoCR}) {
-        l->setMinimumWidth(100);
+        l->setMinimumWidth(90);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         l->setStyleSheet(QStringLiteral("font-weight: bold;"));
         totals->addWidget(l);
     }
     totals->addWidget(LBLmain_mu3);
     body->addLayout(totals);
+    body->addLayout(options);
     bodyRow->addWidget(PANELmain_body, 1);
 
     PANELmain_body_buttonsright = named("PANELmain_body_buttonsright", new QWidget(m_scalePanel));
