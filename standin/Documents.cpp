@@ -771,8 +771,8 @@ void seedDemoDocuments(QSqlDatabase db)
     // The bank journal: a booked, a provisional and a new statement, each beginning with
     // the end balance of the one before.
     addDemoDocument(db, 1, "F", "BANK", 1, "00000001", 2, day(6),
-                    {{"550000", "", "", "Ontvangst Bakkerij Wouters", 1815, 0},
-                     {"400000", "K", "000004/000", "Bakkerij Wouters", 0, 1815}},
+                    {{"400000", "K", "000004/000", "Bakkerij Wouters", 0, 1815},
+                     {"550000", "", "", "Ontvangst Bakkerij Wouters", 1815, 0}},
                     {QString(), QString(), QStringLiteral("EUR"), 1.0, 0, 12500.0, 14315.0});
     addDemoDocument(db, 1, "F", "BANK", 2, "00000002", 1, day(7),
                     {{"440000", "L", "000002/000", "Drukkerij Janssens", 302.5, 0},
@@ -794,6 +794,13 @@ void seedDemoDocuments(QSqlDatabase db)
                     {QString(), QStringLiteral("Toe te rekenen kosten")});
     runBound(db, QStringLiteral("UPDATE doc_lines SET lynnr = 1, lynnr2 = lynnr - 1 WHERE dossierid = 1 AND dagb = 'DIV'"),
              {}, "demo entries");
+    // A statement's line on its journal's own account is its movement, numbered after
+    // every booking line.
+    runBound(db,
+             QStringLiteral("UPDATE doc_lines SET lynnr = 999999, lynnr2 = 0 WHERE dossierid = 1 AND soortdoc = 'F' AND "
+                            "brs = (SELECT d.brs FROM dagboeken d WHERE d.dossierid = doc_lines.dossierid AND "
+                            "d.bjnr = doc_lines.bjnr AND d.dagb = doc_lines.dagb)"),
+             {}, "demo statements");
     db.commit();
 }
 

@@ -333,6 +333,12 @@ void StandinServer::addHandler(const QString &method, Handler handler)
     m_handlers[method] = std::move(handler);
 }
 
+Handler StandinServer::handler(const QString &method) const
+{
+    const auto it = m_handlers.find(method);
+    return it == m_handlers.end() ? Handler() : it->second;
+}
+
 void StandinServer::noteNotImplemented(const char *method)
 {
     std::lock_guard lock(m_logMutex);

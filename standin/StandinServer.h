@@ -135,6 +135,8 @@ public:
     Storage &storage() { return *m_storage; }
 
     void addHandler(const QString &method, Handler handler);
+    // The handler registered for a method (empty when none), so a wrapper can add to it.
+    Handler handler(const QString &method) const;
     // The HTTP Basic credentials a request must carry ("Authorization" header); unset: any.
     std::function<bool(const QString &authorization)> acceptCredentials;
 

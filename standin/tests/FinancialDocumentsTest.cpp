@@ -136,7 +136,7 @@ TEST_F(StatementStore, LineBalanceAndRateWritesKeepTheRules)
 TEST_F(StatementStore, OneLineIsReadAndChangedButASettledLineKeepsItsAmounts)
 {
     std::unique_ptr<TResult> r;
-    auto sets = proxy().B_DOC_D2_Get(1, QStringLiteral("F"), QStringLiteral("BANK"), 2, 2, 0, QStringLiteral("B"), 0, -1,
+    auto sets = proxy().B_DOC_D2_Get(1, QStringLiteral("F"), QStringLiteral("BANK"), 2, 999999, 0, QStringLiteral("B"), 0, -1,
                                      -1, false, r);
     ASSERT_TRUE(r->IsSuccess);
     auto *d2 = sets->GetDataSet(QStringLiteral("DOCD2"));
@@ -157,8 +157,8 @@ TEST_F(StatementStore, OneLineIsReadAndChangedButASettledLineKeepsItsAmounts)
         line->Comm = QLatin1String(comm);
         return proxy().B_DOC_D2_Update(1, line.get());
     };
-    ASSERT_TRUE(update(2, 0, 300, "Bankkosten afgetrokken")->IsSuccess);
-    sets = proxy().B_DOC_D2_Get(1, QStringLiteral("F"), QStringLiteral("BANK"), 2, 2, 0, QStringLiteral("B"), 0, -1, -1,
+    ASSERT_TRUE(update(999999, 0, 300, "Bankkosten afgetrokken")->IsSuccess);
+    sets = proxy().B_DOC_D2_Get(1, QStringLiteral("F"), QStringLiteral("BANK"), 2, 999999, 0, QStringLiteral("B"), 0, -1, -1,
                                 false, r);
     d2 = sets->GetDataSet(QStringLiteral("DOCD2"));
     EXPECT_DOUBLE_EQ(d2->FieldByName(QStringLiteral("crdoc")).AsCurrency(), 300);

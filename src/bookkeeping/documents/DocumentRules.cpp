@@ -234,4 +234,18 @@ QString FormatGM(const QString &text)
     return QStringLiteral("+++") + t.left(3) + u'/' + t.mid(3, 4) + u'/' + t.mid(7, 5) + QStringLiteral("+++");
 }
 
+bool ParseTypedAmount(const QString &text, double &value)
+{
+    QString t = text.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    t.remove(QLatin1Char(' '));
+    if (t.isEmpty()) {
+        value = 0;
+        return true;
+    }
+    bool ok = false;
+    value = t.toDouble(&ok);
+    return ok;
+}
+
 } // namespace ksb::documents

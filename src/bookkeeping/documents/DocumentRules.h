@@ -82,4 +82,8 @@ double DueDate(double documentDate, int days, const QString &mf);
 // other text as it was typed.
 QString FormatGM(const QString &text);
 
+// A number as the user typed it: "," and "." both as decimal point, spaces ignored, an
+// empty field 0; false when it is not a number.
+bool ParseTypedAmount(const QString &text, double &value);
+
 } // namespace ksb::documents

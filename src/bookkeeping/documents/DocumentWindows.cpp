@@ -2,6 +2,7 @@
 
 #include "KSB0000.h"
 #include "KSB0100.h"
+#include "KSB0200.h"
 #include "DMForm.h"
 #include "WindowRegistry.h"
 
@@ -10,6 +11,33 @@
 void initDocumentIcons()
 {
     Q_INIT_RESOURCE(documents);
+}
+
+// The statement and entry window: one per journals browser, bound to its list, and one of
+// its own for a document opened from another window.
+static void RegisterFinancialDocumentWindows(TDMForm *dm)
+{
+    auto &windows = TDMForm::DocumentWindows();
+    windows.BrowseFinancieelDivers = [dm](QWidget *&window, QWidget *owner, ksb::memtable::TFDMemTable &ds,
+                                          bool browseAndAdd, std::function<void()> createNext) {
+        auto *form = qobject_cast<TKSB0200Form *>(window);
+        if (!form) {
+            form = new TKSB0200Form(dm, owner);
+            window = form;
+        }
+        form->StelInDoCreateNextDoc(std::move(createNext));
+        form->StartDSRBinding(browseAndAdd, &ds);
+        form->show();
+        form->raise();
+        form->activateWindow();
+    };
+    windows.OpenFinancieelDivers = [dm](QWidget *owner, ksb::memtable::TFDMemTable &, int bjnr, const QString &soortdoc,
+                                        const QString &dagb, int volgnr, int lynnr, int lynnr2) {
+        auto *form = new TKSB0200Form(dm, owner);
+        form->setAttribute(Qt::WA_DeleteOnClose, owner == nullptr);
+        form->OpenDoc(bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2);
+        form->show();
+    };
 }
 
 void RegisterDocumentWindows(TDMForm *dm)
@@ -49,4 +77,5 @@ void RegisterDocumentWindows(TDMForm *dm)
         form->OpenDoc(bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2);
         form->show();
     };
+    RegisterFinancialDocumentWindows(dm);
 }

@@ -1,6 +1,7 @@
 #include "KSB0100.h"
 
 #include "BASE500Objects.h"
+#include "CheckPane.h"
 #include "ClientVar.h"
 #include "DMForm.h"
 #include "DocumentRules.h"
@@ -58,20 +59,9 @@ QString amountText(double v, int decimals)
     return QString::number(RoundDec(v, decimals), 'f', decimals);
 }
 
-// A number as the user typed it: "," and "." both as decimal point; false when it is not
-// a number.
 bool parseAmount(const QString &text, double &value)
 {
-    QString t = text.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    t.remove(QLatin1Char(' '));
-    if (t.isEmpty()) {
-        value = 0;
-        return true;
-    }
-    bool ok = false;
-    value = t.toDouble(&ok);
-    return ok;
+    return ksb::documents::ParseTypedAmount(text, value);
 }
 
 QPushButton *button(const char *name, const QString &text, QWidget *parent)
@@ -1441,45 +1431,22 @@ void TKSB0100Form::ToonControle(const TResult &pResult)
     const bool ran = pResult.IsSuccess;
     if (!ran && CurrCrErr == 0)
         CurrCrErr = 1;
-    QStringList parts;
-    if (CurrCrErr > 0)
-        parts << QString::number(CurrCrErr) + QStringLiteral(" Kritieke Fout(en)");
-    if (CurrErr > 0)
-        parts << QString::number(CurrErr) + QStringLiteral(" Fout(en)");
-    if (CurrWarn > 0)
-        parts << QString::number(CurrWarn) + QStringLiteral(" Waarschuwing(en)");
-    QStringList lines;
-    lines << (parts.isEmpty() ? QStringLiteral("Document OK !") : parts.join(QStringLiteral(", ")));
+    QStringList texts;
     if (!pResult.ExtMss.trimmed().isEmpty())
-        lines << pResult.ExtMss.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+        texts << pResult.ExtMss.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
     if (!pResult.Par1.isEmpty() || !pResult.Par2.isEmpty() || !pResult.Par3.isEmpty()) {
         const QString file = ParFolder + QStringLiteral("ControleBTWA2.txt");
         const QStringList codes = (pResult.Par1 + u'\n' + pResult.Par2 + u'\n' + pResult.Par3)
                                       .split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
         for (const QString &code : codes)
             if (!code.trimmed().isEmpty())
-                lines << GetControleTekst(code.trimmed(), file, MaxBTWVerschilDoc)
+                texts << GetControleTekst(code.trimmed(), file, MaxBTWVerschilDoc)
                              .split(u'\r', Qt::SkipEmptyParts)
                              .join(u' ');
     }
-    for (QString &l : lines)
-        l = l.trimmed();
-    MEMOctrl->setPlainText(lines.join(u'\n'));
-    QString style;
-    if (CurrCrErr != 0) {
-        BTNmain_defboeken->setEnabled(false);
-        style = QStringLiteral("memoredstyle");
-    } else {
-        BTNmain_defboeken->setEnabled(CurrEditingLevel == TDocEditingLevel::elD2 || CurrDOCh.Status == 1);
-        style = CurrErr > 0 ? QStringLiteral("memoredstyle")
-                : CurrWarn > 0 ? QStringLiteral("memoorangestyle")
-                               : QStringLiteral("memogreenstyle");
-    }
-    MEMOctrl->setProperty("memoStyle", style);
-    static const QHash<QString, QString> colours = {{QStringLiteral("memoredstyle"), QStringLiteral("#F4C7C3")},
-                                                    {QStringLiteral("memoorangestyle"), QStringLiteral("#FCE1B6")},
-                                                    {QStringLiteral("memogreenstyle"), QStringLiteral("#CDEBC9")}};
-    MEMOctrl->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; }").arg(colours.value(style)));
+    ksb::documents::ShowCheckPane(MEMOctrl, CurrCrErr, CurrErr, CurrWarn, texts);
+    BTNmain_defboeken->setEnabled(CurrCrErr == 0
+                                  && (CurrEditingLevel == TDocEditingLevel::elD2 || CurrDOCh.Status == 1));
 }
 
 void TKSB0100Form::DefinitiefBoeken()
