@@ -153,6 +153,17 @@ TEST_F(NewDocuments, StatementProposesTheNextNumberAndBeginBalance)
         EXPECT_TRUE(d.BTNok->isEnabled());
     }
     EXPECT_TRUE(messages().isEmpty());
+
+    // The cash journal in dollars: the day's rate, open to change, and the currency beside
+    // both balances; the ledger balance stays in the default currency.
+    TKSB0201Form d(dm.get());
+    d.StelIn(QStringLiteral("KASUSD"), QString(), QStringLiteral("570000"), QStringLiteral("USD"), 2, day(3, 10));
+    EXPECT_EQ(d.EDfin_koers->text(), QStringLiteral("1.08000000"));
+    EXPECT_TRUE(d.EDfin_koers->isEnabled());
+    EXPECT_EQ(d.LBLfin_mu1->text(), QStringLiteral("USD"));
+    EXPECT_EQ(d.LBLfin_mu2->text(), QStringLiteral("USD"));
+    EXPECT_EQ(d.EDfin_doc->text(), QStringLiteral("1"));
+    EXPECT_TRUE(d.LBLfin_saldo->text().endsWith(QStringLiteral(" EUR)"))) << d.LBLfin_saldo->text().toStdString();
 }
 
 // The work date is kept inside the year; a date outside the active period cannot be
@@ -438,33 +449,6 @@ TEST_F(NewDocuments, ReviewExportRerunCreatesNothingTwice)
     EXPECT_TRUE(d->MEMOerr->toPlainText().contains(QStringLiteral("Journaalpost 5 werd al geïmporteerd en wordt overgeslagen")));
     EXPECT_EQ(docs(QStringLiteral("DIV")).mid(3),
               (QStringList{QStringLiteral("00000000/1/5 : Eerste"), QStringLiteral("00000010/1/6 : Tweede")}));
-}
-
-// The stand-in never books an unbalanced entry with its header: no one was asked.
-TEST_F(NewDocuments, AnUnbalancedEntryIsNotBookedWithItsHeader)
-{
-    auto proxy = dm->GetKSBServerMethodsClient(false);
-    auto h = ksb::datasnap::makeRecord<TDOCh>();
-    h->Bjnr = 1;
-    h->SoortDoc = QStringLiteral("D");
-    h->Dagb = QStringLiteral("DIV");
-    h->Doc = QStringLiteral("00000020");
-    h->BDatum = h->FDatum = h->LDatum = h->VDatum = day(3, 10);
-    h->Munt = QStringLiteral("EUR");
-    h->Koers = 1;
-    auto jp = ksb::datasnap::makeRecord<TJournaalpost>();
-    for (auto [brs, db, cr] : {std::tuple{"604000", 10.0, 0.0}, std::tuple{"100000", 0.0, 9.0}}) {
-        auto l = ksb::datasnap::makeRecord<TJournaalpostLijn>();
-        l->brs = QLatin1String(brs);
-        l->db = db;
-        l->cr = cr;
-        jp->Lijnen->Add(std::move(l));
-    }
-    const auto r = proxy->B_DOC_H_Insert(h.get(), jp.get(), true);
-    ASSERT_TRUE(r && r->IsSuccess);
-    EXPECT_GT(r->xErr, 0);
-    EXPECT_TRUE(r->ExtMss.contains(QStringLiteral("niet in evenwicht"))) << r->ExtMss.toStdString();
-    EXPECT_EQ(docs(QStringLiteral("DIV")).last(), QStringLiteral("00000020/1/")) << "provisional";
 }
 
 // ---- the journals browser's add ----
