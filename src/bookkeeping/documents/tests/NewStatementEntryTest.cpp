@@ -179,6 +179,12 @@ TEST_F(NewDocuments, StatementDateChecks)
         EXPECT_EQ(d.LBLerr->text(), QStringLiteral("FOUT : Datum valt buiten de Aktieve periode !"));
         EXPECT_FALSE(d.BTNok->isEnabled());
         EXPECT_EQ(run(d, [&d] { QTest::keyClick(d.EDfin_bs, Qt::Key_F12); }), 99) << "F12 does nothing";
+
+        TKSB0202Form e(dm.get());
+        e.StelIn(QStringLiteral("DIV"), QString(), QString(), QStringLiteral("EUR"), 2, BJTotDatum + 3);
+        EXPECT_EQ(e.EDbdatum->Date(), BJTotDatum) << "clamped to the last day of the year";
+        EXPECT_EQ(e.MEMOerr->toPlainText(), QStringLiteral("FOUT : Datum valt buiten de Aktieve periode !"));
+        EXPECT_FALSE(e.BTNboeken->isEnabled());
     }
     TKSB0201Form d(dm.get());
     d.StelIn(QStringLiteral("BANK"), QString(), QStringLiteral("550000"), QStringLiteral("EUR"), 2, day(3, 10));
