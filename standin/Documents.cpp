@@ -469,6 +469,15 @@ void insertHeader(Call &c)
                      "adding the entry's lines");
         }
         if (bookNow) {
+            // Booked with the header only when the check finds nothing at all: no user is
+            // asked here, so an entry whose debits differ from its credits stays provisional.
+            const CheckFindings found = checkOf(tx, dossier, {h->Bjnr, soortdoc, dagb, volgnr});
+            if (found.err() > 0) {
+                booked = okResult();
+                booked->xErr = found.err();
+                booked->ExtMss = (found.errors + found.errorCodes).join(u'\r');
+                return;
+            }
             auto sel = ksb::datasnap::makeRecord<TDOCSel>();
             sel->QRYnr = 3;
             sel->Bjnr = h->Bjnr;

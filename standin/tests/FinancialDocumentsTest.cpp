@@ -222,10 +222,13 @@ TEST_F(StatementStore, AnEntryMadeWithItsLinesIsBookedWhenAsked)
     EXPECT_EQ(status(int(booked->DPar1)), 2);
     auto provisional = entry({{"604000", 100, 0}, {"440000", 0, 100}}, false);
     EXPECT_EQ(status(int(provisional->DPar1)), 1);
-    // An unbalanced entry is created but left provisional, with the reason.
+    // An unbalanced entry is created but left provisional, with the reason: booking with
+    // errors needs the user's consent, which only the booking command asks for.
     auto unbalanced = entry({{"604000", 100, 0}, {"440000", 0, 90}}, true);
     ASSERT_TRUE(unbalanced->IsSuccess);
-    EXPECT_EQ(unbalanced->xErr, 0) << "an error, not critical: booked after the user's consent";
+    EXPECT_EQ(unbalanced->xErr, 1);
+    EXPECT_TRUE(unbalanced->ExtMss.contains(QStringLiteral("niet in evenwicht"))) << unbalanced->ExtMss.toStdString();
+    EXPECT_EQ(status(int(unbalanced->DPar1)), 1);
     EXPECT_EQ(check("D", "DIV", int(unbalanced->DPar1))->xErr, 1);
     // An account that does not exist creates nothing.
     auto unknown = entry({{"999999", 100, 0}, {"440000", 0, 100}}, true);

@@ -29,6 +29,7 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 class QTreeWidget;
+class TDOCh;
 class QTreeWidgetItem;
 class TDMForm;
 class TDOCSel;
@@ -84,6 +85,12 @@ public:
     void AddDocument();
     void CreateNextDocument();
     void AddPurchaseSalesDocument(bool pAskNumber);
+    void AddFinancialDocument();
+    void AddMiscDocument();
+    // Inserts a new document without lines; its sequence number, or 0 after the refusal was shown.
+    int InsertDocument(TDOCh &header);
+    // After a new document: open it when the list holds it, else say why it cannot be.
+    void OpenAddedDocument(int pBjnr, const QString &pSoortDoc, const QString &pDagb, int pVolgnr);
     void OpenDocument(bool pBrowseAndAddDoc);
     void BookDocument();
     void BookAllDocuments();

@@ -2,6 +2,8 @@
 // rules that enable them.
 #include "KSB0000.h"
 #include "KSB0100.h"
+#include "KSB0201.h"
+#include "KSB0202.h"
 
 #include "AGSMThread.h"
 #include "BASE500Objects.h"
@@ -21,6 +23,7 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -93,7 +96,7 @@ ksb::documents::TCommandInput TKSB0000Form::CommandInput() const
     in.canOpenAV = bool(windows.BrowseAankoopVerkoop);
     in.canOpenFD = bool(windows.BrowseFinancieelDivers);
     in.canViewScan = bool(windows.DocumentViewer);
-    in.canAddFD = false; // the financial module's add dialogs are not linked in
+    in.canAddFD = true; // the new statement and entry dialogs are part of this library
     return in;
 }
 
@@ -128,12 +131,20 @@ void TKSB0000Form::AddDocument()
         return;
     if (isAV(SelSoortdoc))
         AddPurchaseSalesDocument(true);
+    else if (SelSoortdoc == QLatin1String("F"))
+        AddFinancialDocument();
+    else if (SelSoortdoc == QLatin1String("D"))
+        AddMiscDocument();
 }
 
 void TKSB0000Form::CreateNextDocument()
 {
     if (isAV(SelSoortdoc))
         AddPurchaseSalesDocument(false);
+    else if (SelSoortdoc == QLatin1String("F"))
+        AddFinancialDocument();
+    else if (SelSoortdoc == QLatin1String("D"))
+        AddMiscDocument();
 }
 
 void TKSB0000Form::AddPurchaseSalesDocument(bool pAskNumber)
@@ -161,27 +172,38 @@ void TKSB0000Form::AddPurchaseSalesDocument(bool pAskNumber)
     header->Munt = DefaultMunt.isEmpty() ? QStringLiteral("EUR") : DefaultMunt;
     header->Koers = 1;
     header->FC = SelDType == 2 ? QStringLiteral("C") : QStringLiteral("F");
+    const int volgnr = InsertDocument(*header);
+    if (volgnr == 0)
+        return;
+    RereadDocuments();
+    OpenAddedDocument(BJnr, SelSoortdoc, SelDagb, volgnr);
+}
+
+int TKSB0000Form::InsertDocument(TDOCh &header)
+{
     auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr;
     if (!proxy)
-        return;
+        return 0;
     const QString refusal = QStringLiteral("Document kon niet worden toegevoegd ");
-    int volgnr = 0;
     try {
-        const auto result = proxy->B_DOC_H_Insert(header.get(), nullptr, false);
+        const auto result = proxy->B_DOC_H_Insert(&header, nullptr, false);
         if (!result || !result->IsSuccess) {
             MsgErrorEx(1, {}, refusal, result.get(), this);
-            return;
+            return 0;
         }
-        volgnr = int(std::lround(result->DPar1));
+        return int(std::lround(result->DPar1));
     } catch (const std::exception &e) {
         MsgErrorEx(1, {}, refusal, QString::fromUtf8(e.what()), QString(), this);
-        return;
+        return 0;
     }
-    RereadDocuments();
-    const bool current = HasCurrentRow() && RowBjnr() == BJnr && RowSoortdoc() == SelSoortdoc
-                         && RowDagb() == SelDagb && RowVolgnr() == volgnr;
+}
+
+void TKSB0000Form::OpenAddedDocument(int pBjnr, const QString &pSoortDoc, const QString &pDagb, int pVolgnr)
+{
+    const bool current = HasCurrentRow() && RowBjnr() == pBjnr && RowSoortdoc() == pSoortDoc && RowDagb() == pDagb
+                         && RowVolgnr() == pVolgnr;
     if (current || (CDSh.Active()
-                    && CDSh.Locate(QStringLiteral("bjnr;soortdoc;dagb;volgnr"), {BJnr, SelSoortdoc, SelDagb, volgnr}))) {
+                    && CDSh.Locate(QStringLiteral("bjnr;soortdoc;dagb;volgnr"), {pBjnr, pSoortDoc, pDagb, pVolgnr}))) {
         GRIDh->setCurrentIndex(GRIDh->model()->index(CDSh.RecNo() - 1, 3));
         OpenDocument(CurrBrowseAndAddDoc);
     } else {
@@ -190,6 +212,49 @@ void TKSB0000Form::AddPurchaseSalesDocument(bool pAskNumber)
                                 "geopend worden !"),
                  this);
     }
+}
+
+void TKSB0000Form::AddFinancialDocument()
+{
+    TKSB0201Form dialog(m_dm, this);
+    dialog.StelIn(SelDagb, SelDOms, SelDBrs, SelDMunt, SelDMuntDec, LaatsteBoekDatum);
+    const int answer = Presenter::instance().exec(&dialog);
+    Reactivate();
+    if (answer != 1)
+        return;
+    const TDateTime bdatum = dialog.EDfin_bdatum->Date();
+    LaatsteBoekDatum = bdatum;
+    auto header = ksb::datasnap::makeRecord<TDOCh>();
+    header->Bjnr = BJnr;
+    header->SoortDoc = SelSoortdoc;
+    header->Dagb = SelDagb;
+    header->Doc = QString::number(qint64(std::llround(dialog.EDfin_doc->FloatValue()))).rightJustified(8, u'0');
+    header->Revisie = dialog.EDfin_revisie->text();
+    header->BDatum = header->FDatum = header->LDatum = header->VDatum = bdatum;
+    header->Bs = dialog.EDfin_bs->FloatValue();
+    header->Es = dialog.EDfin_es->FloatValue();
+    header->Munt = SelDMunt;
+    header->Koers = dialog.EDfin_koers->FloatValue();
+    header->Comm = dialog.MEMOcomm->toPlainText();
+    if (LaatsteBoekDatum < AktPerVanDatum || LaatsteBoekDatum > AktPerTotDatum)
+        LaatsteBoekDatum = WerkDatum;
+    const int volgnr = InsertDocument(*header);
+    if (volgnr == 0)
+        return;
+    ReadDocuments(-1, false);
+    OpenAddedDocument(BJnr, QStringLiteral("F"), SelDagb, volgnr);
+}
+
+void TKSB0000Form::AddMiscDocument()
+{
+    TKSB0202Form dialog(m_dm, this);
+    dialog.StelIn(SelDagb, SelDOms, SelDBrs, SelDMunt, SelDMuntDec, LaatsteBoekDatum);
+    const int answer = Presenter::instance().exec(&dialog);
+    Reactivate();
+    if (answer != 1)
+        return;
+    ReadDocuments(-1, false);
+    OpenAddedDocument(dialog.NewBjnr, QStringLiteral("D"), dialog.NewDagb, dialog.NewVolgnr);
 }
 
 void TKSB0000Form::OpenDocument(bool pBrowseAndAddDoc)

@@ -262,7 +262,7 @@ TEST_F(JournalsBrowser, OpensOnTheDefaultJournalWithCountsPanelsAndLayout)
     EXPECT_EQ(rows(), (QStringList{"00000003/0", "00000002/1", "00000001/2"}));
     EXPECT_FALSE(form->GRIDh->isColumnHidden(6));
     EXPECT_EQ(form->GRIDh->horizontalHeader()->sectionSize(15), 100);
-    EXPECT_FALSE(form->command(QStringLiteral("BTNtoevoegen"))->isEnabled()) << "financial add dialog not linked";
+    EXPECT_TRUE(form->command(QStringLiteral("BTNtoevoegen"))->isEnabled()) << "the new statement dialog";
 }
 
 TEST_F(JournalsBrowser, PagingFiltersAndAllDocuments)
