@@ -6,6 +6,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -102,6 +104,20 @@ void placeCursor(QTableView *grid, ksb::memtable::TFDMemTable &table, int positi
         table.First();
     grid->resizeColumnsToContents();
     showCursor(grid, table);
+}
+
+bool dialogKey(QDialog *dialog, const QKeyEvent *event, const std::function<bool()> &check)
+{
+    if (event->key() == Qt::Key_Escape) {
+        dialog->reject();
+        return true;
+    }
+    if (event->key() == Qt::Key_F12) {
+        if (check())
+            dialog->accept();
+        return true;
+    }
+    return false;
 }
 
 void showCursor(QTableView *grid, const ksb::memtable::TFDMemTable &table)

@@ -8,8 +8,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
+class QDialog;
+class QKeyEvent;
 class QGroupBox;
 class QPushButton;
 class QRadioButton;
@@ -45,6 +49,9 @@ QTableView *grid(QWidget *parent, const char *name, ksb::memtable::TFDMemTable *
 // Puts the cursor of a freshly read list where the window asks: -9999 the last row, -1
 // the first, else that record number (the first when it cannot be reached), and shows it.
 void placeCursor(QTableView *grid, ksb::memtable::TFDMemTable &table, int position);
+// The keys of a record dialog released anywhere in it: Escape cancels, F12 runs the
+// check and confirms when it passes. True when the key was one of them.
+bool dialogKey(QDialog *dialog, const QKeyEvent *event, const std::function<bool()> &check);
 // Shows the table's current record as the grid's current row.
 void showCursor(QTableView *grid, const ksb::memtable::TFDMemTable &table);
 

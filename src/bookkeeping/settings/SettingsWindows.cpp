@@ -1,7 +1,10 @@
 #include "SettingsWindows.h"
 
 #include "KSB9000.h"
+#include "KSB9110.h"
+#include "KSB9120.h"
 #include "KSB9130.h"
+#include "KSB9160.h"
 #include "KSB9170.h"
 #include "KSB9210.h"
 #include "KSB9240.h"
@@ -18,6 +21,21 @@ void RegisterSettingsWindows(TDMForm *dm)
                     [](QWidget *w, const QString &entry, const QVariantList &) {
                         if (entry == QLatin1String("ReadPar"))
                             static_cast<TKSB9130Form *>(w)->ReadPar();
+                        return true;
+                    }});
+    registerOpener(QStringLiteral("TKSB9110Form"), {[dm](QWidget *owner) { return new TKSB9110Form(dm, owner); }, {}});
+    registerOpener(QStringLiteral("TKSB9120Form"),
+                   {[dm](QWidget *owner) { return new TKSB9120Form(dm, owner); },
+                    [](QWidget *w, const QString &entry, const QVariantList &) {
+                        if (entry == QLatin1String("LeesTarieven"))
+                            static_cast<TKSB9120Form *>(w)->LeesTarieven();
+                        return true;
+                    }});
+    registerOpener(QStringLiteral("TKSB9160Form"),
+                   {[dm](QWidget *owner) { return new TKSB9160Form(dm, owner); },
+                    [](QWidget *w, const QString &entry, const QVariantList &) {
+                        if (entry == QLatin1String("LeesDagb"))
+                            static_cast<TKSB9160Form *>(w)->LeesDagb();
                         return true;
                     }});
     registerOpener(QStringLiteral("TKSB9170Form"), {[dm](QWidget *owner) { return new TKSB9170Form(dm, owner); }, {}});
