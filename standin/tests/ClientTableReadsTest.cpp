@@ -121,7 +121,7 @@ TEST_F(ClientTableReads, EveryReadOfTheDossierYearArchiveAndMailPasses)
         {"fiscal years", Via::Tabellen, "KSBBJ", "*", "", "nr", 1},
         {"BW rows", Via::Tabellen, "KSBBW", "*", "", "nr", -1},
         // The tables of fiscal year 1.
-        {"journals", Via::Tabellen, "BJ0001dagb", "*", "", "", 7},
+        {"journals", Via::Tabellen, "BJ0001dagb", "*", "", "", 9},
         {"VAT codes", Via::Tabellen, "BJ0001btwc", "*", "", "", 9},
         {"VAT rates", Via::Tabellen, "BJ0001btwt", "*", "", "nr", 4},
         {"booking proposals", Via::Tabellen, "BJ0001bvrst", "*", "", "soortdoc,fc,bvrst", 13},
@@ -145,7 +145,7 @@ TEST_F(ClientTableReads, EveryReadOfTheDossierYearArchiveAndMailPasses)
         {"debtor accounts", Via::Dossier, "BETDBTR", "*", "", "dbtrid", 2},
         {"debtor accounts of the kind dialog", Via::Dossier, "BETDBTR", "dbtrid,iban,nm", "", "dbtrid", 2},
         {"payment kinds", Via::Dossier, "BETPMT", "*", "", "pmtid", 2},
-        {"financial journals", Via::Dossier, "BJ0001dagb", "dagb", "soortdoc='F'", "dagb", 2},
+        {"financial journals", Via::Dossier, "BJ0001dagb", "dagb", "soortdoc='F'", "dagb", 3},
     };
     for (const Read &r : reads) {
         SCOPED_TRACE(r.name);

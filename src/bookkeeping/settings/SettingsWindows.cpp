@@ -1,6 +1,7 @@
 #include "SettingsWindows.h"
 
 #include "KSB9000.h"
+#include "KSB9100.h"
 #include "KSB9110.h"
 #include "KSB9120.h"
 #include "KSB9130.h"
@@ -21,6 +22,13 @@ void RegisterSettingsWindows(TDMForm *dm)
                     [](QWidget *w, const QString &entry, const QVariantList &) {
                         if (entry == QLatin1String("ReadPar"))
                             static_cast<TKSB9130Form *>(w)->ReadPar();
+                        return true;
+                    }});
+    registerOpener(QStringLiteral("TKSB9100Form"),
+                   {[dm](QWidget *owner) { return new TKSB9100Form(dm, owner); },
+                    [](QWidget *w, const QString &entry, const QVariantList &) {
+                        if (entry == QLatin1String("OpenJP"))
+                            static_cast<TKSB9100Form *>(w)->OpenJP();
                         return true;
                     }});
     registerOpener(QStringLiteral("TKSB9110Form"), {[dm](QWidget *owner) { return new TKSB9110Form(dm, owner); }, {}});
