@@ -547,6 +547,13 @@ void deleteText(Call &c)
 
 // ---- Miscellaneous entry templates ------------------------------------------------------
 
+// The template list shows the server's internal text of a refusal: it carries the reason too.
+bool refuseTemplate(Call &c, const QString &text)
+{
+    answer(c, failure(text, text));
+    return false;
+}
+
 // B_PAR_JDH_InsertUpdate(pMode, pVolgnr, pOms): "I" with -1 adds a template numbered by
 // the server, "U" renames one.
 void writeTemplate(Call &c)
@@ -557,7 +564,7 @@ void writeTemplate(Call &c)
     const QString mode = c.inString(0).trimmed().toUpper();
     const QString oms = c.inString(2).trimmed();
     if (oms.isEmpty())
-        return void(refuse(c, QStringLiteral("Nog geen omschrijving ingegeven.")));
+        return void(refuseTemplate(c, QStringLiteral("Nog geen omschrijving ingegeven.")));
     const int dossier = c.session->dossierId;
     if (mode == QLatin1String("I")) {
         QSqlQuery next = run(c, QStringLiteral("SELECT COALESCE(MAX(volgnr), 0) + 1 FROM bjjdh WHERE dossierid = ? AND "
@@ -568,7 +575,7 @@ void writeTemplate(Call &c)
         next.finish();
         if (any(c, QStringLiteral("SELECT 1 FROM bjjdh WHERE dossierid = ? AND bjnr = ? AND volgnr = ?"),
                 {dossier, year, volgnr}))
-            return void(refuse(c, QStringLiteral("Sjabloon %1 bestaat reeds.").arg(volgnr)));
+            return void(refuseTemplate(c, QStringLiteral("Sjabloon %1 bestaat reeds.").arg(volgnr)));
         run(c, QStringLiteral("INSERT INTO bjjdh (dossierid, bjnr, volgnr, oms) VALUES (?, ?, ?, ?)"),
             {dossier, year, volgnr, oms}, "adding the template");
         auto r = okResult();
@@ -576,10 +583,10 @@ void writeTemplate(Call &c)
         return answer(c, std::move(r));
     }
     if (mode != QLatin1String("U"))
-        return void(refuse(c, QStringLiteral("Onbekende bewerking.")));
+        return void(refuseTemplate(c, QStringLiteral("Onbekende bewerking.")));
     const QVariantList key = {dossier, year, c.inInt(1)};
     if (!any(c, QStringLiteral("SELECT 1 FROM bjjdh WHERE dossierid = ? AND bjnr = ? AND volgnr = ?"), key))
-        return void(refuse(c, QStringLiteral("Sjabloon %1 bestaat niet.").arg(c.inInt(1))));
+        return void(refuseTemplate(c, QStringLiteral("Sjabloon %1 bestaat niet.").arg(c.inInt(1))));
     run(c, QStringLiteral("UPDATE bjjdh SET oms = ? WHERE dossierid = ? AND bjnr = ? AND volgnr = ?"),
         QVariantList{oms} + key, "renaming the template");
     answer(c, okResult());
@@ -593,7 +600,7 @@ void deleteTemplate(Call &c)
         return;
     const QVariantList key = {c.session->dossierId, year, c.inInt(0)};
     if (!any(c, QStringLiteral("SELECT 1 FROM bjjdh WHERE dossierid = ? AND bjnr = ? AND volgnr = ?"), key))
-        return void(refuse(c, QStringLiteral("Sjabloon %1 bestaat niet.").arg(c.inInt(0))));
+        return void(refuseTemplate(c, QStringLiteral("Sjabloon %1 bestaat niet.").arg(c.inInt(0))));
     run(c, QStringLiteral("DELETE FROM bjjdh WHERE dossierid = ? AND bjnr = ? AND volgnr = ?"), key,
         "deleting the template");
     answer(c, okResult());

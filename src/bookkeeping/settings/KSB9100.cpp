@@ -58,30 +58,16 @@ TKSB9100Form::TKSB9100Form(TDMForm *dm, QWidget *owner) : QWidget(owner, Qt::Win
     buttons->addStretch(1);
     v->addLayout(buttons);
 
-    GRIDh->setContextMenuPolicy(Qt::ActionsContextMenu);
-    const auto command = [this](QPushButton *b, const char *name, const QString &text, QKeySequence key,
-                                void (TKSB9100Form::*run)()) {
-        const auto go = [this, run] { ksb::session::runReportingFailure([this, run] { (this->*run)(); }, this); };
-        auto *a = new QAction(text, GRIDh);
-        a->setObjectName(QString::fromLatin1(name));
-        if (!key.isEmpty()) {
-            a->setShortcut(key);
-            a->setShortcutContext(Qt::WindowShortcut);
-        }
-        GRIDh->addAction(a);
-        connect(a, &QAction::triggered, this, go);
-        connect(b, &QPushButton::clicked, this, go);
-        return a;
-    };
-    command(BTNtoevoegen, "PMtoevoegen", QStringLiteral("Toevoegen"), QKeySequence(Qt::Key_Insert), &TKSB9100Form::Toevoegen);
-    m_rowActions << command(BTNwijzigen, "PMwijzigen", QStringLiteral("Wijzigen"), QKeySequence(Qt::Key_F2),
-                            &TKSB9100Form::Wijzigen)
-                 << command(BTNverwijderen, "PMverwijderen", QStringLiteral("Verwijderen"),
-                            QKeySequence(Qt::Key_Delete), &TKSB9100Form::Verwijderen);
+    listCommand(GRIDh, BTNtoevoegen, "PMtoevoegen", QStringLiteral("Toevoegen"), Qt::Key_Insert, [this] { Toevoegen(); });
+    m_rowActions << listCommand(GRIDh, BTNwijzigen, "PMwijzigen", QStringLiteral("Wijzigen"), Qt::Key_F2,
+                                [this] { Wijzigen(); })
+                 << listCommand(GRIDh, BTNverwijderen, "PMverwijderen", QStringLiteral("Verwijderen"), Qt::Key_Delete,
+                                [this] { Verwijderen(); });
     auto *separator = new QAction(GRIDh);
     separator->setSeparator(true);
     GRIDh->addAction(separator);
-    m_rowActions << command(BTNroosters, "PMroosters", QStringLiteral("Beheer BTW-roosters"), {}, &TKSB9100Form::Roosters);
+    m_rowActions << listCommand(GRIDh, BTNroosters, "PMroosters", QStringLiteral("Beheer BTW-roosters"), {},
+                                [this] { Roosters(); });
     // The standard booking of a proposal has no window in this client yet.
     BTNstandaard->setEnabled(false);
     BTNstandaard->setToolTip(QStringLiteral("Nog niet beschikbaar"));
@@ -213,16 +199,9 @@ void TKSB9100Form::closeEvent(QCloseEvent *event)
 
 void TKSB9100Form::keyReleaseEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    if (event->key() == Qt::Key_F5) {
-        const int position = CDSh.Active() ? CDSh.RecNo() : -1;
-        ksb::session::runReportingFailure([this, position] { Lezen(position); }, this);
-        return;
-    }
-    QWidget::keyReleaseEvent(event);
+    const int position = CDSh.Active() ? CDSh.RecNo() : -1;
+    if (!listWindowKey(this, event, [this, position] { Lezen(position); }))
+        QWidget::keyReleaseEvent(event);
 }
 
 void TKSB9100Form::resizeEvent(QResizeEvent *event)

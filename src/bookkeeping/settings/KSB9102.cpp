@@ -46,22 +46,12 @@ TKSB9102Form::TKSB9102Form(TDMForm *dm, QWidget *owner) : QDialog(owner), m_dm(d
     BTNtoevoegen = button(this, "BTNtoevoegen", QStringLiteral("Toevoegen"));
     BTNwijzigen = button(this, "BTNwijzigen", QStringLiteral("Wijzigen"));
     BTNverwijderen = button(this, "BTNverwijderen", QStringLiteral("Verwijderen"));
-    GRIDh->setContextMenuPolicy(Qt::ActionsContextMenu);
-    const std::tuple<QPushButton *, const char *, const char *, QKeySequence, void (TKSB9102Form::*)()> commands[] = {
-        {BTNtoevoegen, "PMtoevoegen", "Toevoegen", QKeySequence(Qt::Key_Insert), &TKSB9102Form::Toevoegen},
-        {BTNwijzigen, "PMwijzigen", "Wijzigen", QKeySequence(Qt::Key_F2), &TKSB9102Form::Wijzigen},
-        {BTNverwijderen, "PMverwijderen", "Verwijderen", QKeySequence(Qt::Key_Delete), &TKSB9102Form::Verwijderen}};
-    for (const auto &[b, name, text, key, run] : commands) {
+    for (QPushButton *b : {BTNtoevoegen, BTNwijzigen, BTNverwijderen})
         buttons->addWidget(b);
-        const auto go = [this, run = run] { ksb::session::runReportingFailure([this, run] { (this->*run)(); }, this); };
-        auto *a = new QAction(QLatin1String(text), GRIDh);
-        a->setObjectName(QLatin1String(name));
-        a->setShortcut(key);
-        a->setShortcutContext(Qt::WindowShortcut);
-        GRIDh->addAction(a);
-        connect(a, &QAction::triggered, this, go);
-        connect(b, &QPushButton::clicked, this, go);
-    }
+    listCommand(GRIDh, BTNtoevoegen, "PMtoevoegen", QStringLiteral("Toevoegen"), Qt::Key_Insert, [this] { Toevoegen(); });
+    listCommand(GRIDh, BTNwijzigen, "PMwijzigen", QStringLiteral("Wijzigen"), Qt::Key_F2, [this] { Wijzigen(); });
+    listCommand(GRIDh, BTNverwijderen, "PMverwijderen", QStringLiteral("Verwijderen"), Qt::Key_Delete,
+                [this] { Verwijderen(); });
     buttons->addStretch(1);
     v->addLayout(buttons);
     connect(GRIDh->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TKSB9102Form::ZetKnoppen);

@@ -88,23 +88,10 @@ TKSB9110Form::TKSB9110Form(TDMForm *dm, QWidget *owner) : QWidget(owner, Qt::Win
     buttons->addStretch(1);
     v->addLayout(buttons);
 
-    // The pop-up menu of the list with its keys.
-    GRIDh->setContextMenuPolicy(Qt::ActionsContextMenu);
-    const auto action = [this](const char *name, const QString &text, QKeySequence key, void (TKSB9110Form::*run)()) {
-        auto *a = new QAction(text, GRIDh);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setShortcut(key);
-        a->setShortcutContext(Qt::WindowShortcut);
-        GRIDh->addAction(a);
-        connect(a, &QAction::triggered, this, [this, run] { ksb::session::runReportingFailure([this, run] { (this->*run)(); }, this); });
-        return a;
-    };
-    action("PMtoevoegen", QStringLiteral("Toevoegen"), QKeySequence(Qt::Key_Insert), &TKSB9110Form::Toevoegen);
-    action("PMwijzigen", QStringLiteral("Wijzigen"), QKeySequence(Qt::Key_F2), &TKSB9110Form::Wijzigen);
-    action("PMverwijderen", QStringLiteral("Verwijderen"), QKeySequence(Qt::Key_Delete), &TKSB9110Form::Verwijderen);
-    connect(BTNtoevoegen, &QPushButton::clicked, this, [this] { ksb::session::runReportingFailure([this] { Toevoegen(); }, this); });
-    connect(BTNwijzigen, &QPushButton::clicked, this, [this] { ksb::session::runReportingFailure([this] { Wijzigen(); }, this); });
-    connect(BTNverwijderen, &QPushButton::clicked, this, [this] { ksb::session::runReportingFailure([this] { Verwijderen(); }, this); });
+    listCommand(GRIDh, BTNtoevoegen, "PMtoevoegen", QStringLiteral("Toevoegen"), Qt::Key_Insert, [this] { Toevoegen(); });
+    listCommand(GRIDh, BTNwijzigen, "PMwijzigen", QStringLiteral("Wijzigen"), Qt::Key_F2, [this] { Wijzigen(); });
+    listCommand(GRIDh, BTNverwijderen, "PMverwijderen", QStringLiteral("Verwijderen"), Qt::Key_Delete,
+                [this] { Verwijderen(); });
     connect(BTNzoeken, &QPushButton::clicked, this, [this] { ksb::session::runReportingFailure([this] { Zoeken(-1); }, this); });
     connect(GRIDh->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TKSB9110Form::ZetKnoppen);
 
@@ -200,15 +187,8 @@ void TKSB9110Form::closeEvent(QCloseEvent *event)
 
 void TKSB9110Form::keyReleaseEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    if (event->key() == Qt::Key_F5) {
-        ksb::session::runReportingFailure([this] { Zoeken(-1); }, this);
-        return;
-    }
-    QWidget::keyReleaseEvent(event);
+    if (!listWindowKey(this, event, [this] { Zoeken(-1); }))
+        QWidget::keyReleaseEvent(event);
 }
 
 void TKSB9110Form::resizeEvent(QResizeEvent *event)

@@ -44,15 +44,7 @@ TKSB9120Form::TKSB9120Form(TDMForm *dm, QWidget *owner) : QWidget(owner, Qt::Win
     v->addWidget(GRIDh, 1);
     BTNwijzigen = button(PANELscale, "BTNwijzigen", QStringLiteral("BTW tarief Instellen/Wijzigen"));
     v->addWidget(BTNwijzigen, 0, Qt::AlignLeft);
-    GRIDh->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto *change = new QAction(QStringLiteral("Wijzigen"), GRIDh);
-    change->setObjectName(QStringLiteral("PMwijzigen"));
-    change->setShortcut(QKeySequence(Qt::Key_F2));
-    change->setShortcutContext(Qt::WindowShortcut);
-    GRIDh->addAction(change);
-    const auto change_ = [this] { ksb::session::runReportingFailure([this] { Wijzigen(); }, this); };
-    connect(BTNwijzigen, &QPushButton::clicked, this, change_);
-    connect(change, &QAction::triggered, this, change_);
+    listCommand(GRIDh, BTNwijzigen, "PMwijzigen", QStringLiteral("Wijzigen"), Qt::Key_F2, [this] { Wijzigen(); });
     ksb::ui::installEnterAsTab(this);
     ksb::ui::installKeyUpPreview(this);
     resize(ksb::ui::scaled(420, UserSchaal), ksb::ui::scaled(420, UserSchaal));
@@ -111,15 +103,8 @@ void TKSB9120Form::closeEvent(QCloseEvent *event)
 
 void TKSB9120Form::keyReleaseEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    if (event->key() == Qt::Key_F5) {
-        ksb::session::runReportingFailure([this] { Lezen(-1); }, this);
-        return;
-    }
-    QWidget::keyReleaseEvent(event);
+    if (!listWindowKey(this, event, [this] { Lezen(-1); }))
+        QWidget::keyReleaseEvent(event);
 }
 
 void TKSB9120Form::resizeEvent(QResizeEvent *event)

@@ -1,12 +1,14 @@
 #include "SettingsWindows.h"
 
 #include "KSB9000.h"
+#include "KSB9055.h"
 #include "KSB9100.h"
 #include "KSB9110.h"
 #include "KSB9120.h"
 #include "KSB9130.h"
 #include "KSB9160.h"
 #include "KSB9170.h"
+#include "KSB9190.h"
 #include "KSB9210.h"
 #include "KSB9240.h"
 #include "KSB9270.h"
@@ -24,6 +26,8 @@ void RegisterSettingsWindows(TDMForm *dm)
                             static_cast<TKSB9130Form *>(w)->ReadPar();
                         return true;
                     }});
+    registerOpener(QStringLiteral("TKSB9055Form"), {[dm](QWidget *owner) { return new TKSB9055Form(dm, owner); }, {}});
+    registerOpener(QStringLiteral("TKSB9190Form"), {[dm](QWidget *owner) { return new TKSB9190Form(dm, owner); }, {}});
     registerOpener(QStringLiteral("TKSB9100Form"),
                    {[dm](QWidget *owner) { return new TKSB9100Form(dm, owner); },
                     [](QWidget *w, const QString &entry, const QVariantList &) {
