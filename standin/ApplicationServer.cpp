@@ -1,4 +1,5 @@
 #include "ApplicationServer.h"
+#include "YearSetup.h"
 
 #include "BookkeepingSettings.h"
 #include "Documents.h"
@@ -30,6 +31,7 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installPeriods(server);
     installFiscalYears(server);
     installRelationMailing(server, demoSmtpPort);
+    installYearSetup(server);
 }
 
 } // namespace ksb::standin

@@ -53,26 +53,27 @@ void StandinServer::seedDemo()
                                 "VALUES (?, 1, ?, ?, ?, ?, 'N', 500)"),
              {dossier, QString::number(year), QStringLiteral("Boekjaar %1").arg(year), van, tot});
         // Journals of each kind, grouped by kind, with a default one per kind, a purchase
-        // journal for credit notes only, a cash journal kept in dollars and the depreciation
-        // journal.
+        // journal for credit notes only, the depreciation journal, a bank journal with its
+        // account number, a dollar account and the journal of the opening entry.
         const struct {
             const char *dagb, *soort, *oms, *brs, *isdefault;
             int dtype;
-            const char *params;
-            const char *munt = "EUR";
-        } journals[] = {{"AANK", "A", "Aankopen", "440000", "J", 0, "SORTED=2"},
-                        {"AANKCN", "A", "Aankopen creditnota's", "440000", "N", 2, ""},
-                        {"VERK", "V", "Verkopen", "400000", "J", 0, "SORTED=2"},
-                        {"BANK", "F", "Bank", "550000", "J", 0, ""},
-                        {"KAS", "F", "Kas", "570000", "N", 0, ""},
-                        {"KASUSD", "F", "Kas USD", "570000", "N", 0, "", "USD"},
-                        {"DIV", "D", "Diverse", "", "J", 0, ""},
-                        {"AFSCHR", "D", "Afschrijvingen", "", "N", 2, ""}};
+            const char *params, *munt, *iban, *bic;
+        } journals[] = {{"AANK", "A", "Aankopen", "440000", "J", 0, "SORTED=2\nUPLOAD_MOVEFILESAFTERUPLOAD:TRUE", "EUR", "", ""},
+                        {"AANKCN", "A", "Aankopen creditnota's", "440000", "N", 2, "", "EUR", "", ""},
+                        {"VERK", "V", "Verkopen", "400000", "J", 0, "SORTED=2", "EUR", "", ""},
+                        {"BANK", "F", "Bank", "550000", "J", 0, "", "EUR", "BE68539007547034", "GEBABEBB"},
+                        {"KAS", "F", "Kas", "570000", "N", 0, "", "EUR", "", ""},
+                        {"USD", "F", "Bank dollar", "551000", "N", 0, "", "USD", "", ""},
+                        {"DIV", "D", "Diverse", "", "J", 0, "", "EUR", "", ""},
+                        {"AFSCHR", "D", "Afschrijvingen", "", "N", 2, "", "EUR", "", ""},
+                        {"*OPEN*", "D", "Openingsbalans", "", "N", 3, "", "EUR", "", ""}};
         for (const auto &j : journals)
             exec(db, QStringLiteral("INSERT INTO dagboeken (dossierid, bjnr, dagb, soortdoc, oms, brs, isdefault, dtype, "
-                                    "params, munt) VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                    "params, munt, iban, bic) VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                  {dossier, QLatin1String(j.dagb), QLatin1String(j.soort), QString::fromUtf8(j.oms), QLatin1String(j.brs),
-                  QLatin1String(j.isdefault), j.dtype, QLatin1String(j.params), QLatin1String(j.munt)});
+                  QLatin1String(j.isdefault), j.dtype, QLatin1String(j.params), QLatin1String(j.munt),
+                  QLatin1String(j.iban), QLatin1String(j.bic)});
     }
     exec(db, QStringLiteral("INSERT INTO cl_dos_btw (dossierid, volgnr, van, tot, btwa, icl, btwl, fiches) "
                             "VALUES (1, 1, ?, ?, 2, 2, 1, 1)"),

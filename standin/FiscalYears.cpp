@@ -18,7 +18,7 @@ using ksb::rtl::dateToDateTime;
 using ksb::rtl::toQDate;
 
 // The tables of a fiscal year that a new year takes over from the previous one.
-const char *const kYearTables[] = { "dagboeken", "bjar", "bjbtwc", "bjbtwt", "bjbvrst", "bjpm1" };
+const char *const kYearTables[] = { "dagboeken", "bjar", "bjbtwc", "bjbtwt", "bjbvrst", "bjbvrst2", "bjpm1", "bjjdh" };
 
 // The journals of the balance carried over: the definitive opening entry and the
 // provisional one. The document's number is the number of the year it comes from.

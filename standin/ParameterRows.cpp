@@ -243,7 +243,8 @@ void listJournals(Call &c)
     }
     QSqlQuery q(c.server.storage().db());
     // Grouped by kind in the order purchases, sales, financial, miscellaneous.
-    q.prepare(QStringLiteral("SELECT soortdoc, dagb, oms, brs, munt, muntdec, isdefault, scandagb, dtype, dsoort, params "
+    q.prepare(QStringLiteral("SELECT soortdoc, dagb, oms, brs, munt, muntdec, isdefault, scandagb, dtype, dsoort, params, "
+                             "iban, bic, lcent "
                              "FROM dagboeken WHERE dossierid = ? AND bjnr = ? AND (? = '' OR soortdoc = ?) AND "
                              "(? = '' OR dagb = ?) ORDER BY instr('AVFD', soortdoc), dagb"));
     q.addBindValue(c.session->dossierId);
@@ -258,7 +259,8 @@ void listJournals(Call &c)
         {QStringLiteral("munt"), FT::String},     {QStringLiteral("muntdec"), FT::Integer},
         {QStringLiteral("isdefault"), FT::String}, {QStringLiteral("scandagb"), FT::String},
         {QStringLiteral("dtype"), FT::Integer},   {QStringLiteral("dsoort"), FT::Integer},
-        {QStringLiteral("params"), FT::String}};
+        {QStringLiteral("params"), FT::String},   {QStringLiteral("iban"), FT::String},
+        {QStringLiteral("bic"), FT::String},      {QStringLiteral("lcent"), FT::String}};
     auto table = std::make_unique<ksb::memtable::TFDMemTable>();
     for (const auto &[name, type] : fields)
         table->AddField(name, type, 0);

@@ -44,12 +44,13 @@ const char *const kSchema[] = {
     "INTEGER NOT NULL DEFAULT 500, PRIMARY KEY (dossierid, nr))",
     // The journals of a fiscal year: dtype for purchases and sales 0 invoices and credit
     // notes, 1 invoices only, 2 credit notes only; for miscellaneous 2 the depreciation
-    // journal. params holds "NAME=value" lines.
+    // journal. params holds "NAME=value" lines. A code is unique within its kind.
     "CREATE TABLE IF NOT EXISTS dagboeken (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, dagb TEXT NOT NULL, "
     "soortdoc TEXT NOT NULL, oms TEXT NOT NULL DEFAULT '', brs TEXT NOT NULL DEFAULT '', munt TEXT NOT NULL DEFAULT "
     "'EUR', muntdec INTEGER NOT NULL DEFAULT 2, isdefault TEXT NOT NULL DEFAULT 'N', scandagb TEXT NOT NULL DEFAULT '', "
     "dtype INTEGER NOT NULL DEFAULT 0, dsoort INTEGER NOT NULL DEFAULT 0, params TEXT NOT NULL DEFAULT '', "
-    "PRIMARY KEY (dossierid, bjnr, dagb))",
+    "iban TEXT NOT NULL DEFAULT '', bic TEXT NOT NULL DEFAULT '', lcent TEXT NOT NULL DEFAULT 'J', "
+    "PRIMARY KEY (dossierid, bjnr, soortdoc, dagb))",
     "CREATE TABLE IF NOT EXISTS docfiles (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, soortdoc TEXT NOT NULL, "
     "dagb TEXT NOT NULL, volgnr INTEGER NOT NULL, filenr INTEGER NOT NULL, type INTEGER NOT NULL DEFAULT 0, filename "
     "TEXT NOT NULL DEFAULT '', ext TEXT NOT NULL DEFAULT '', oms TEXT NOT NULL DEFAULT '', content BLOB, PRIMARY KEY "

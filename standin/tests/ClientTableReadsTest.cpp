@@ -121,7 +121,7 @@ TEST_F(ClientTableReads, EveryReadOfTheDossierYearArchiveAndMailPasses)
         {"fiscal years", Via::Tabellen, "KSBBJ", "*", "", "nr", 1},
         {"BW rows", Via::Tabellen, "KSBBW", "*", "", "nr", -1},
         // The tables of fiscal year 1.
-        {"journals", Via::Tabellen, "BJ0001dagb", "*", "", "", 8},
+        {"journals", Via::Tabellen, "BJ0001dagb", "*", "", "", 9},
         {"VAT codes", Via::Tabellen, "BJ0001btwc", "*", "", "", 9},
         {"VAT rates", Via::Tabellen, "BJ0001btwt", "*", "", "nr", 4},
         {"booking proposals", Via::Tabellen, "BJ0001bvrst", "*", "", "soortdoc,fc,bvrst", 13},

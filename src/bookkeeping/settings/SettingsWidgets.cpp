@@ -1,11 +1,15 @@
 #include "SettingsWidgets.h"
 
 #include "GridStyle.h"
+#include "ReportFailure.h"
 #include "QV5Controls.h"
 #include "WindowKit.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -102,6 +106,52 @@ void placeCursor(QTableView *grid, ksb::memtable::TFDMemTable &table, int positi
         table.First();
     grid->resizeColumnsToContents();
     showCursor(grid, table);
+}
+
+bool dialogKey(QDialog *dialog, const QKeyEvent *event, const std::function<bool()> &check)
+{
+    if (event->key() == Qt::Key_Escape) {
+        dialog->reject();
+        return true;
+    }
+    if (event->key() == Qt::Key_F12) {
+        if (check())
+            dialog->accept();
+        return true;
+    }
+    return false;
+}
+
+QAction *listCommand(QTableView *grid, QPushButton *button, const char *name, const QString &text,
+                     const QKeySequence &key, const std::function<void()> &run)
+{
+    QWidget *window = grid->window();
+    const auto go = [window, run] { ksb::session::runReportingFailure(run, window); };
+    auto *action = new QAction(text, grid);
+    action->setObjectName(QString::fromLatin1(name));
+    if (!key.isEmpty()) {
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+    }
+    grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    grid->addAction(action);
+    QObject::connect(action, &QAction::triggered, grid, go);
+    if (button)
+        QObject::connect(button, &QPushButton::clicked, grid, go);
+    return action;
+}
+
+bool listWindowKey(QWidget *window, const QKeyEvent *event, const std::function<void()> &refresh)
+{
+    if (event->key() == Qt::Key_Escape) {
+        window->close();
+        return true;
+    }
+    if (event->key() == Qt::Key_F5) {
+        ksb::session::runReportingFailure(refresh, window);
+        return true;
+    }
+    return false;
 }
 
 void showCursor(QTableView *grid, const ksb::memtable::TFDMemTable &table)

@@ -8,8 +8,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QAction;
 class QCheckBox;
+class QKeySequence;
 class QComboBox;
+class QDialog;
+class QKeyEvent;
 class QGroupBox;
 class QPushButton;
 class QRadioButton;
@@ -45,6 +51,15 @@ QTableView *grid(QWidget *parent, const char *name, ksb::memtable::TFDMemTable *
 // Puts the cursor of a freshly read list where the window asks: -9999 the last row, -1
 // the first, else that record number (the first when it cannot be reached), and shows it.
 void placeCursor(QTableView *grid, ksb::memtable::TFDMemTable &table, int position);
+// The keys of a record dialog released anywhere in it: Escape cancels, F12 runs the
+// check and confirms when it passes. True when the key was one of them.
+bool dialogKey(QDialog *dialog, const QKeyEvent *event, const std::function<bool()> &check);
+// A command of a list: an item of the grid's pop-up menu with its key, and the button
+// that runs the same (none: the menu item alone). A failure is reported on the window.
+QAction *listCommand(QTableView *grid, QPushButton *button, const char *name, const QString &text,
+                     const QKeySequence &key, const std::function<void()> &run);
+// The keys of a list window: Escape closes it, F5 runs `refresh`. True when handled.
+bool listWindowKey(QWidget *window, const QKeyEvent *event, const std::function<void()> &refresh);
 // Shows the table's current record as the grid's current row.
 void showCursor(QTableView *grid, const ksb::memtable::TFDMemTable &table);
 

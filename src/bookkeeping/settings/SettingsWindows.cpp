@@ -1,8 +1,14 @@
 #include "SettingsWindows.h"
 
 #include "KSB9000.h"
+#include "KSB9055.h"
+#include "KSB9100.h"
+#include "KSB9110.h"
+#include "KSB9120.h"
 #include "KSB9130.h"
+#include "KSB9160.h"
 #include "KSB9170.h"
+#include "KSB9190.h"
 #include "KSB9210.h"
 #include "KSB9240.h"
 #include "KSB9270.h"
@@ -18,6 +24,30 @@ void RegisterSettingsWindows(TDMForm *dm)
                     [](QWidget *w, const QString &entry, const QVariantList &) {
                         if (entry == QLatin1String("ReadPar"))
                             static_cast<TKSB9130Form *>(w)->ReadPar();
+                        return true;
+                    }});
+    registerOpener(QStringLiteral("TKSB9055Form"), {[dm](QWidget *owner) { return new TKSB9055Form(dm, owner); }, {}});
+    registerOpener(QStringLiteral("TKSB9190Form"), {[dm](QWidget *owner) { return new TKSB9190Form(dm, owner); }, {}});
+    registerOpener(QStringLiteral("TKSB9100Form"),
+                   {[dm](QWidget *owner) { return new TKSB9100Form(dm, owner); },
+                    [](QWidget *w, const QString &entry, const QVariantList &) {
+                        if (entry == QLatin1String("OpenJP"))
+                            static_cast<TKSB9100Form *>(w)->OpenJP();
+                        return true;
+                    }});
+    registerOpener(QStringLiteral("TKSB9110Form"), {[dm](QWidget *owner) { return new TKSB9110Form(dm, owner); }, {}});
+    registerOpener(QStringLiteral("TKSB9120Form"),
+                   {[dm](QWidget *owner) { return new TKSB9120Form(dm, owner); },
+                    [](QWidget *w, const QString &entry, const QVariantList &) {
+                        if (entry == QLatin1String("LeesTarieven"))
+                            static_cast<TKSB9120Form *>(w)->LeesTarieven();
+                        return true;
+                    }});
+    registerOpener(QStringLiteral("TKSB9160Form"),
+                   {[dm](QWidget *owner) { return new TKSB9160Form(dm, owner); },
+                    [](QWidget *w, const QString &entry, const QVariantList &) {
+                        if (entry == QLatin1String("LeesDagb"))
+                            static_cast<TKSB9160Form *>(w)->LeesDagb();
                         return true;
                     }});
     registerOpener(QStringLiteral("TKSB9170Form"), {[dm](QWidget *owner) { return new TKSB9170Form(dm, owner); }, {}});

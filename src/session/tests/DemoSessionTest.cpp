@@ -188,7 +188,7 @@ TEST_F(DemoSession, BothDossiersOpenAndASubmittedReportArrivesInTheArchive)
     EXPECT_EQ(dm->SLtaal.size(), 4);
     EXPECT_EQ(dm->CDSlanden.RecordCount(), 4);
     EXPECT_EQ(dm->CDSbj.RecordCount(), 1);
-    EXPECT_EQ(dm->CDSdagb.RecordCount(), 8);
+    EXPECT_EQ(dm->CDSdagb.RecordCount(), 9);
     EXPECT_DOUBLE_EQ(BtwTarieven[4], 21.0);
     EXPECT_EQ(CentRekKlanten[0], QStringLiteral("400000"));
     EXPECT_DOUBLE_EQ(dm->GetUserPar(QStringLiteral("KSB"), 1)->getal1, 1.0);

@@ -192,7 +192,7 @@ TEST_F(DossierFixture, OwnDossierOpensWithoutPasswordAndTheDossierAndYearLoad)
     EXPECT_EQ(BJOms, QStringLiteral("Boekjaar %1").arg(QDate::currentDate().year()));
     EXPECT_EQ(ksb::rtl::toQDate(BJVanDatum), QDate(QDate::currentDate().year(), 1, 1));
     EXPECT_TRUE(BJKanErGeboektWorden);
-    EXPECT_EQ(dm->CDSdagb.RecordCount(), 8);
+    EXPECT_EQ(dm->CDSdagb.RecordCount(), 9);
     EXPECT_EQ(dm->CDSbtwc.RecordCount(), 9);
     EXPECT_EQ(dm->CDSbvrst.RecordCount(), 13);
     ASSERT_GT(BtwTarieven.size(), 4u);
@@ -235,7 +235,7 @@ TEST_F(DossierFixture, ReconnectReloadsTheOpenDossierAndYear)
     ASSERT_TRUE(proxy) << shownTexts().join(u'|').toStdString();
     EXPECT_EQ(DossierNaam, QStringLiteral("Voorbeeld NV (nieuw)"));
     EXPECT_EQ(BJnr, 1);
-    EXPECT_EQ(dm->CDSdagb.RecordCount(), 8);
+    EXPECT_EQ(dm->CDSdagb.RecordCount(), 9);
     EXPECT_TRUE(dm->BGJobs->MyAGSMThread) << "a new poller for the new session";
 }
 
@@ -304,7 +304,7 @@ TEST_F(DossierFixture, FiscalYearRefusalsLeaveTheOpenYear)
         }
         EXPECT_EQ(BJnr, 1);
         EXPECT_EQ(BJOms, openOms);
-        EXPECT_EQ(dm->CDSdagb.RecordCount(), 8);
+        EXPECT_EQ(dm->CDSdagb.RecordCount(), 9);
     }
 }
 

@@ -154,10 +154,10 @@ TEST_F(NewDocuments, StatementProposesTheNextNumberAndBeginBalance)
     }
     EXPECT_TRUE(messages().isEmpty());
 
-    // The cash journal in dollars: the day's rate, open to change, and the currency beside
+    // The bank journal in dollars: the day's rate, open to change, and the currency beside
     // both balances; the ledger balance stays in the default currency.
     TKSB0201Form d(dm.get());
-    d.StelIn(QStringLiteral("KASUSD"), QString(), QStringLiteral("570000"), QStringLiteral("USD"), 2, day(3, 10));
+    d.StelIn(QStringLiteral("USD"), QString(), QStringLiteral("551000"), QStringLiteral("USD"), 2, day(3, 10));
     EXPECT_EQ(d.EDfin_koers->text(), QStringLiteral("1.08000000"));
     EXPECT_TRUE(d.EDfin_koers->isEnabled());
     EXPECT_EQ(d.LBLfin_mu1->text(), QStringLiteral("USD"));
