@@ -1,6 +1,7 @@
 #include "ApplicationServer.h"
 
 #include "BookkeepingSettings.h"
+#include "Consultations.h"
 #include "Documents.h"
 #include "DossierTables.h"
 #include "FiscalYears.h"
@@ -30,6 +31,7 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installPeriods(server);
     installFiscalYears(server);
     installRelationMailing(server, demoSmtpPort);
+    installConsultations(server);
 }
 
 } // namespace ksb::standin
