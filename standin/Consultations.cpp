@@ -724,6 +724,20 @@ void seedDemo(QSqlDatabase db)
 
 } // namespace
 
+void removeDemoConsultations(QSqlDatabase db)
+{
+    // The consultations' demo relations and their bank journal carry nothing else.
+    const QString mine = QStringLiteral("h.dossierid = 1 AND (h.dagb = 'KBC' OR (h.dagb IN ('VERK', 'AANK') AND "
+                                        "h.klnr IN ('000010/000', '000011/000')))");
+    for (const char *table : {"doc_lines", "doc_d1", "doc_matches", "doc_payorders"})
+        run(db, QStringLiteral("DELETE FROM %1 AS x WHERE EXISTS (SELECT 1 FROM doc_headers h WHERE h.dossierid = "
+                               "x.dossierid AND h.bjnr = x.bjnr AND h.soortdoc = x.soortdoc AND h.dagb = x.dagb AND "
+                               "h.volgnr = x.volgnr AND %2)")
+                    .arg(QLatin1String(table), mine));
+    run(db, QStringLiteral("DELETE FROM doc_headers AS h WHERE %1").arg(mine));
+    run(db, QStringLiteral("DELETE FROM dagboeken WHERE dossierid = 1 AND dagb = 'KBC'"));
+}
+
 void installConsultations(StandinServer &server)
 {
     QSqlDatabase db = server.storage().db();

@@ -13,10 +13,16 @@
 // a line in doc_payorders. Every write needs the bookkeeping level of a user. With demo
 // data, a few demo relations get booked documents over the last fourteen months.
 
+#include <QSqlDatabase>
+
 namespace ksb::standin {
 
 class StandinServer;
 
 void installConsultations(StandinServer &server);
+
+// Takes the consultations' demo documents, matchings, payment orders and bank journal out
+// of the demo dossier again, for tests that count the other demo documents.
+void removeDemoConsultations(QSqlDatabase db);
 
 } // namespace ksb::standin

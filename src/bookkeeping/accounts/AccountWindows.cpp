@@ -1,5 +1,6 @@
 #include "AccountWindows.h"
 #include "KSB2100.h"
+#include "KSB2110.h"
 #include "KSB2111.h"
 #include "KSB2112.h"
 
@@ -27,6 +28,19 @@ void RegisterAccountWindows(TDMForm *dm)
                                       if (entry != QLatin1String("StelIn") || !list)
                                           return false;
                                       static_cast<TKSB2100Form *>(w)->StelIn(list, args.value(1, true).toBool());
+                                      return true;
+                                  }});
+    ksb::session::registerOpener(QStringLiteral("TKSB2110Form"),
+                                 {[dm](QWidget *owner) { return new TKSB2110Form(dm, owner); },
+                                  [](QWidget *w, const QString &entry, const QVariantList &args) {
+                                      const auto *sel = pointerArg<TADRSel>(args);
+                                      auto *list = reinterpret_cast<ksb::memtable::TFDMemTable *>(
+                                          args.value(1).value<quintptr>());
+                                      if (entry != QLatin1String("SetPar") || !sel || !list)
+                                          return false;
+                                      auto copy = ksb::datasnap::makeRecord<TADRSel>();
+                                      copy->Assign(*sel);
+                                      static_cast<TKSB2110Form *>(w)->SetPar(std::move(copy), list);
                                       return true;
                                   }});
     ksb::session::registerOpener(QStringLiteral("TKSB2111Form"),

@@ -540,7 +540,11 @@ void TKSB2100Form::LeesHistoriek(int pRecNo)
     auto sets = proxy->B_HT1_Get(HT1Sel.get(), result);
     if (!result || !result->IsSuccess)
         return;
-    TFDMemTable *rows = sets ? sets->GetDataSet(QStringLiteral("QRY")) : nullptr;
+    ToonHistoriek(sets ? sets->GetDataSet(QStringLiteral("QRY")) : nullptr, pRecNo);
+}
+
+void TKSB2100Form::ToonHistoriek(TFDMemTable *rows, int pRecNo)
+{
     if (rows)
         CDSh.AppendData(*rows);
     else

@@ -51,6 +51,8 @@ public:
     // Reads the page CurrFrom..CurrTo; pRecNo the record to return to (-1 the first,
     // -9999 the last).
     void LeesHistoriek(int pRecNo);
+    // Lists the lines the server sent (none: an empty list) and shows their totals.
+    void ToonHistoriek(ksb::memtable::TFDMemTable *rows, int pRecNo);
     void ToonTotalen();
     void ToonLijnGegevens();
     void ZetAfpuntKnoppen();

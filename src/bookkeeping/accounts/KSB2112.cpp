@@ -328,25 +328,28 @@ void TKSB2112Form::LeesOuderdom(int pRecNo)
             return;
         std::unique_ptr<TResult> result;
         auto sets = proxy->B_OUD_KL_Get(CurrADRSel.get(), m_calcDate, status, CBsorted->currentIndex(), result);
-        if (result && result->IsSuccess) {
-            TFDMemTable *rows = sets ? sets->GetDataSet(QStringLiteral("QRY")) : nullptr;
-            if (rows)
-                CDSh.AppendData(*rows);
-            else
-                CDSh.Open();
-            FilterToepassen();
-            ToonOuderdomTotalen();
-            CDSh.RestoreRecNo(pRecNo);
-            if (CDSh.RecNo() > 0)
-                GRIDh->selectionModel()->setCurrentIndex(m_model->index(CDSh.RecNo() - 1, 2),
-                                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-            GRIDh->setFocus();
-        }
+        if (result && result->IsSuccess)
+            ToonOuderdom(sets ? sets->GetDataSet(QStringLiteral("QRY")) : nullptr, pRecNo);
     } catch (const std::exception &e) {
         MsgErrorEx(0, {}, QStringLiteral("FOUT : Bij openen ouderdomsbalans"), QString::fromUtf8(e.what()), QString(),
                    this);
     }
     CurrentRowChanged();
+}
+
+void TKSB2112Form::ToonOuderdom(TFDMemTable *rows, int pRecNo)
+{
+    if (rows)
+        CDSh.AppendData(*rows);
+    else
+        CDSh.Open();
+    FilterToepassen();
+    ToonOuderdomTotalen();
+    CDSh.RestoreRecNo(pRecNo);
+    if (CDSh.RecNo() > 0)
+        GRIDh->selectionModel()->setCurrentIndex(m_model->index(CDSh.RecNo() - 1, 2),
+                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    GRIDh->setFocus();
 }
 
 void TKSB2112Form::ToonOuderdomTotalen()

@@ -48,6 +48,8 @@ public:
     // pADRSel is copied; pBetnr -1: no payment file. pRefresh reads at once.
     void SetPar(const TADRSel &pADRSel, int pBetnr, int pPayId, bool pRefresh, bool pBetalen);
     void LeesOuderdom(int pRecNo);
+    // Lists the open lines the server sent (none: an empty list), filtered, with totals.
+    void ToonOuderdom(ksb::memtable::TFDMemTable *rows, int pRecNo);
     void ToonOuderdomTotalen();
     void FilterToepassen();
     // Switches "only this relation" on or off.
