@@ -1,6 +1,7 @@
 #include "AccountDisplay.h"
 
 #include "ClientVar.h"
+#include "DateTime.h"
 #include "Format.h"
 #include "MiscFunctions.h"
 #include "TableFields.h"
@@ -21,7 +22,6 @@ namespace ksb::accounts {
 
 using ksb::session::fieldDate;
 using ksb::session::fieldInt;
-using ksb::session::fieldNumber;
 using ksb::session::fieldText;
 
 QString DocumentNumber(const QString &doc, const QString &revisie)
@@ -30,6 +30,12 @@ QString DocumentNumber(const QString &doc, const QString &revisie)
     if (trimmed == QLatin1String("*SCAN*"))
         return QStringLiteral("(geen)");
     return trimmed + revisie;
+}
+
+QString MatchCode(const QString &klafpcode)
+{
+    const QString code = klafpcode.trimmed();
+    return code.isEmpty() ? code : FormatAfpuntCode(code);
 }
 
 QIcon NamedIcon(const QString &name)
@@ -102,7 +108,19 @@ QString ShortDateOrEmpty(TDateTime v)
 {
     if (v == 0)
         return QString();
-    return ksb::rtl::FormatDateTime(QStringLiteral("ddddd"), v);
+    // dd/mm/yyyy, the client's short date, built by hand: lists format one per row.
+    const QDate d = ksb::rtl::toQDate(v);
+    if (!d.isValid())
+        return QString();
+    QString out(10, u'/');
+    const auto put = [&out](int at, int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            out[at + i] = QChar(u'0' + value % 10);
+    };
+    put(0, d.day(), 2);
+    put(3, d.month(), 2);
+    put(6, d.year(), 4);
+    return out;
 }
 
 QString PaymentOrderText(int betnr, TDateTime betdatum, const QString &klafp)
@@ -150,11 +168,15 @@ LineTotals SumLines(ksb::memtable::TFDMemTable &t)
     LineTotals totals;
     if (!t.Active())
         return totals;
+    const ksb::memtable::TField *db = t.FindField(QStringLiteral("dbbasis"));
+    const ksb::memtable::TField *cr = t.FindField(QStringLiteral("crbasis"));
+    if (!db || !cr)
+        return totals;
     const int at = t.RecNo();
     t.DisableControls();
     for (t.First(); !t.Eof(); t.Next()) {
-        totals.debit += fieldNumber(t, "dbbasis");
-        totals.credit += fieldNumber(t, "crbasis");
+        totals.debit += db->AsFloat();
+        totals.credit += cr->AsFloat();
     }
     if (at > 0)
         t.SetRecNo(at);

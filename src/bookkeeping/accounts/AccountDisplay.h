@@ -22,6 +22,9 @@ namespace ksb::accounts {
 // followed by the revision letter.
 QString DocumentNumber(const QString &doc, const QString &revisie);
 
+// A matching code as shown: empty for a line without one.
+QString MatchCode(const QString &klafpcode);
+
 // The icon columns of a booking line.
 enum class IconKind { None, Status, Lock, Accept, Match };
 // The icon for a value of such a column; a null icon when the value shows none.

@@ -133,7 +133,6 @@ TKSB2100Form::TKSB2100Form(TDMForm *dm, QWidget *parent)
                                 this);
     GRIDh->setModel(m_model);
     GRIDh->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GRIDh->setSelectionMode(QAbstractItemView::ExtendedSelection);
     GRIDh->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GRIDh->verticalHeader()->hide();
     GRIDh->setIconSize(QSize(18, 18));
@@ -176,8 +175,12 @@ TKSB2100Form::TKSB2100Form(TDMForm *dm, QWidget *parent)
 
     resize(ksb::ui::scaled(1100, ksb::ui::userScale()), ksb::ui::scaled(720, ksb::ui::userScale()));
     StyleDataGrid(GRIDh, 10);
-    for (int col : {0, 1, 2, 14})
-        GRIDh->setColumnWidth(col, 24);
+    // Lines to match are picked together, also apart from each other (Ctrl+click).
+    GRIDh->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    const int widths[] = {24, 24, 24, 28, 70, 82, 82, 82, 80, 36, 0, 150, 95, 95, 24, 110};
+    for (int col = 0; col < 16; ++col)
+        if (widths[col])
+            GRIDh->setColumnWidth(col, widths[col]);
     ConnectActions();
     ResetSelecties();
     ZetAfpuntKnoppen();
@@ -214,14 +217,16 @@ void TKSB2100Form::DeclareFields()
     CDSh.AddCalcField(QStringLiteral("CFdoc"), FieldType::String, 9);
     CDSh.AddCalcField(QStringLiteral("CFklafpcode"), FieldType::String, 30);
     CDSh.AddCalcField(QStringLiteral("CFvdatum"), FieldType::String, 10);
+    const auto f = [this](const char *name) { return &CDSh.FieldByName(QLatin1String(name)); };
+    m_f = {f("doc"), f("revisie"), f("klafpcode"), f("vdatum"), f("CFdoc"), f("CFklafpcode"), f("CFvdatum")};
     CDSh.SetOnCalcFields([this](TFDMemTable &t) { CalcFields(t); });
 }
 
-void TKSB2100Form::CalcFields(TFDMemTable &t)
+void TKSB2100Form::CalcFields(TFDMemTable &)
 {
-    t.FieldByName(QStringLiteral("CFdoc")).SetAsString(DocumentNumber(fieldText(t, "doc"), fieldText(t, "revisie")));
-    t.FieldByName(QStringLiteral("CFklafpcode")).SetAsString(FormatAfpuntCode(fieldText(t, "klafpcode").trimmed()));
-    t.FieldByName(QStringLiteral("CFvdatum")).SetAsString(ShortDateOrEmpty(fieldDate(t, "vdatum")));
+    m_f.CFdoc->SetAsString(DocumentNumber(m_f.doc->AsString(), m_f.revisie->AsString()));
+    m_f.CFklafpcode->SetAsString(MatchCode(m_f.klafpcode->AsString()));
+    m_f.CFvdatum->SetAsString(ShortDateOrEmpty(m_f.vdatum->IsNull() ? 0 : m_f.vdatum->AsDateTime()));
 }
 
 QWidget *TKSB2100Form::BuildTotalsPanel()
@@ -584,7 +589,7 @@ void TKSB2100Form::ToonLijnGegevens()
                                                   fieldNumber(CDSh, "dbdoc") + fieldNumber(CDSh, "crdoc")) +
                             u' ' + fieldText(CDSh, "munt"));
         EDkoers->setText(ksb::rtl::FormatFloat(ClientVar::FormatKoers, fieldNumber(CDSh, "koers")));
-        EDklafpcode->setText(FormatAfpuntCode(fieldText(CDSh, "klafpcode").trimmed()));
+        EDklafpcode->setText(MatchCode(fieldText(CDSh, "klafpcode")));
         ShowPaymentOrder(CDSh, GRBbeto, LBLbeto);
     }
     ZetAfpuntKnoppen();

@@ -124,5 +124,9 @@ private:
 
     TDMForm *m_dm;
     ksb::memtable::TFDMemTable *m_relations = nullptr; // the relations window's list, not owned
+    // The fields the calculation reads and writes, looked up once: it runs for every line.
+    struct Fields {
+        ksb::memtable::TField *doc, *revisie, *klafpcode, *vdatum, *CFdoc, *CFklafpcode, *CFvdatum;
+    } m_f{};
     ksb::accounts::LineGridModel *m_model;
 };

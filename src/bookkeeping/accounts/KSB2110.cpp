@@ -182,6 +182,7 @@ TKSB2110Form::TKSB2110Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
     split->addWidget(left);
     split->addWidget(ChartView);
     split->setStretchFactor(1, 1);
+    split->setSizes({520, 630});
     auto *outer = new QVBoxLayout(this);
     outer->addWidget(PC);
     outer->addWidget(split, 1);
@@ -347,9 +348,9 @@ void TKSB2110Form::BouwGrafiek()
     CDSh.EnableControls();
     const int slotCount = stacked ? int(kinds.size()) : 1;
     QStringList categories;
-    for (const QString &p : periods)
-        for (int s = 0; s < slotCount; ++s)
-            categories << p + QString(s, QChar(0x200B)); // the same text, yet a category of its own
+    for (int p = 0; p < periods.size(); ++p)
+        for (int s = 0; s < slotCount; ++s) // the period under its first stack; the others unnamed, yet each its own
+            categories << (s == 0 ? periods[p] : QString(p + 1, QChar(0x200B)));
     if (periods.size() == 1)
         categories << QString(); // a single period does not fill the chart
 
@@ -397,6 +398,7 @@ void TKSB2110Form::BouwGrafiek()
     auto *x = new QBarCategoryAxis;
     x->append(categories);
     x->setLabelsAngle(categories.size() > 12 ? -90 : 0);
+    x->setTruncateLabels(false);
     Chart->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
     auto *y = new QValueAxis;

@@ -247,8 +247,10 @@ TKSB2111Form::TKSB2111Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
 
     resize(ksb::ui::scaled(1100, ksb::ui::userScale()), ksb::ui::scaled(680, ksb::ui::userScale()));
     StyleDataGrid(GRIDh, 10);
-    for (int col : {0, 1, 2})
-        GRIDh->setColumnWidth(col, 24);
+    const int widths[] = {24, 24, 24, 28, 70, 82, 82, 82, 80, 36, 0, 150, 95, 95};
+    for (int col = 0; col < 14; ++col)
+        if (widths[col])
+            GRIDh->setColumnWidth(col, widths[col]);
     PC->setCurrentIndex(0);
     CurrentRowChanged();
     if (m_dm)

@@ -99,7 +99,7 @@ TKSB2112Form::TKSB2112Form(TDMForm *dm, QWidget *parent)
          c(QStringLiteral("CFdoc"), QStringLiteral("Doc.nr"), Qt::AlignHCenter),
          c(QStringLiteral("fc"), QStringLiteral("F/C"), Qt::AlignHCenter),
          c(QStringLiteral("bdatum"), QStringLiteral("B.datum"), Qt::AlignHCenter, QStringLiteral("dd/mm/yyyy")),
-         c(QStringLiteral("vdatum"), QStringLiteral("V.datum"), Qt::AlignHCenter, QStringLiteral("dd/mm/yyyy")),
+         c(QStringLiteral("CFvdatum"), QStringLiteral("V.datum"), Qt::AlignHCenter),
          c(QStringLiteral("CFtotaal"), QStringLiteral("Totaal"), Qt::AlignRight, fb),
          c(QStringLiteral("CFniet"), QStringLiteral("Niet"), Qt::AlignRight, fb),
          c(QStringLiteral("CF30"), QStringLiteral("< ") + v1, Qt::AlignRight, fb),
@@ -228,7 +228,10 @@ TKSB2112Form::TKSB2112Form(TDMForm *dm, QWidget *parent)
 
     resize(ksb::ui::scaled(1150, ksb::ui::userScale()), ksb::ui::scaled(680, ksb::ui::userScale()));
     StyleDataGrid(GRIDh, 2);
-    GRIDh->setColumnWidth(0, 24);
+    const int widths[] = {24, 36, 0, 60, 80, 36, 82, 82, 90, 90, 90, 90, 90, 90};
+    for (int col = 0; col < 14; ++col)
+        if (widths[col])
+            GRIDh->setColumnWidth(col, widths[col]);
     TC->setCurrentIndex(0);
     CurrentRowChanged();
     ToonOuderdomTotalen();
@@ -260,31 +263,38 @@ void TKSB2112Form::DeclareFields()
         CDSh.AddField(QLatin1String(f.name), f.type, f.size);
     CDSh.AddCalcField(QStringLiteral("CFdoc"), FieldType::String, 10);
     CDSh.AddCalcField(QStringLiteral("CFnaamgem"), FieldType::String, 70);
+    // The due date as shown: empty for a line without one.
+    CDSh.AddCalcField(QStringLiteral("CFvdatum"), FieldType::String, 10);
     CDSh.AddCalcField(QStringLiteral("CFtotaal"), FieldType::Float);
     for (const char *name : kAmounts)
         CDSh.AddCalcField(QLatin1String(name), FieldType::Float);
+    const auto f = [this](const char *name) { return &CDSh.FieldByName(QLatin1String(name)); };
+    m_f = {f("doc"),   f("revisie"), f("naam1"),    f("gem"),      f("dbbasis"),  f("crbasis"), f("kl"),
+           f("soortdoc"), f("vdatum"), f("CFdoc"), f("CFnaamgem"), f("CFvdatum"), f("CFtotaal"), {}};
+    for (int i = 0; i < 5; ++i)
+        m_f.amounts[i] = f(kAmounts[i]);
     CDSh.SetOnCalcFields([this](TFDMemTable &t) { CalcFields(t); });
 }
 
-void TKSB2112Form::CalcFields(TFDMemTable &t)
+void TKSB2112Form::CalcFields(TFDMemTable &)
 {
-    t.FieldByName(QStringLiteral("CFdoc")).SetAsString(DocumentNumber(fieldText(t, "doc"), fieldText(t, "revisie")));
-    QString naam = fieldText(t, "naam1").trimmed();
-    const QString gem = fieldText(t, "gem").trimmed();
+    m_f.CFdoc->SetAsString(DocumentNumber(m_f.doc->AsString(), m_f.revisie->AsString()));
+    QString naam = m_f.naam1->AsString().trimmed();
+    const QString gem = m_f.gem->AsString().trimmed();
     if (!gem.isEmpty())
         naam += u',' + gem;
-    t.FieldByName(QStringLiteral("CFnaamgem")).SetAsString(naam);
+    m_f.CFnaamgem->SetAsString(naam);
+    const TDateTime vdatum = m_f.vdatum->IsNull() ? 0 : m_f.vdatum->AsDateTime();
+    m_f.CFvdatum->SetAsString(ShortDateOrEmpty(vdatum));
 
-    const double db = fieldNumber(t, "dbbasis"), cr = fieldNumber(t, "crbasis");
-    const double open = fieldText(t, "kl") == QLatin1String("K") ? db - cr : cr - db;
-    const QString kind = fieldText(t, "soortdoc");
-    const double days = kind == QLatin1String("V") || kind == QLatin1String("A")
-                            ? std::nearbyint(m_calcDate - fieldDate(t, "vdatum"))
-                            : -1;
-    t.FieldByName(QStringLiteral("CFtotaal")).SetAsFloat(open);
+    const double db = m_f.dbbasis->AsFloat(), cr = m_f.crbasis->AsFloat();
+    const double open = m_f.kl->AsStringView() == u"K" ? db - cr : cr - db;
+    const QStringView kind = m_f.soortdoc->AsStringView();
+    const double days = kind == u"V" || kind == u"A" ? std::nearbyint(m_calcDate - vdatum) : -1;
+    m_f.CFtotaal->SetAsFloat(open);
     const int bucket = AgeingBucket(open, days, ClientVar::Vvd1, ClientVar::Vvd2, ClientVar::Vvd3);
     for (int i = 0; i < 5; ++i)
-        t.FieldByName(QLatin1String(kAmounts[i])).SetAsFloat(i == bucket ? open : 0);
+        m_f.amounts[i]->SetAsFloat(i == bucket ? open : 0);
 }
 
 void TKSB2112Form::Recalculate()
@@ -360,9 +370,9 @@ void TKSB2112Form::ToonOuderdomTotalen()
         const int at = CDSh.RecNo();
         CDSh.DisableControls();
         for (CDSh.First(); !CDSh.Eof(); CDSh.Next()) {
-            Totaal += fieldNumber(CDSh, "CFtotaal");
+            Totaal += m_f.CFtotaal->AsFloat();
             for (int i = 0; i < 5; ++i)
-                *buckets[i] += fieldNumber(CDSh, kAmounts[i]);
+                *buckets[i] += m_f.amounts[i]->AsFloat();
         }
         if (at > 0)
             CDSh.SetRecNo(at);

@@ -88,4 +88,9 @@ private:
     TDMForm *m_dm;
     ksb::accounts::LineGridModel *m_model;
     TDateTime m_calcDate = 0;
+    // The fields the calculation reads and writes, looked up once: it runs for every row.
+    struct Fields {
+        ksb::memtable::TField *doc, *revisie, *naam1, *gem, *dbbasis, *crbasis, *kl, *soortdoc, *vdatum;
+        ksb::memtable::TField *CFdoc, *CFnaamgem, *CFvdatum, *CFtotaal, *amounts[5];
+    } m_f{};
 };

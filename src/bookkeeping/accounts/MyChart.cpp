@@ -93,13 +93,16 @@ void TMyChartForm::UpdatePie()
         s->setLabel(QStringLiteral("%1 %").arg(s->percentage() * 100, 0, 'f', 1));
         s->setLabelVisible(m_showMarks && s->value() > 0);
         s->setLabelPosition(m_marksInPie ? QPieSlice::LabelInsideHorizontal : QPieSlice::LabelOutside);
+        s->setLabelColor(m_marksInPie ? Qt::white : Qt::black);
         s->setExploded(s == biggest && m_explode > 0 && s->value() > 0);
         s->setExplodeDistanceFactor(m_explode / 100.0);
     }
     const auto markers = m_chart->legend()->markers(series);
     for (int i = 0; i < markers.size() && i < series->count(); ++i) {
         QPieSlice *s = series->slices().at(i);
-        markers[i]->setLabel(QStringLiteral("%1 (%2)").arg(s->property("category").toString()).arg(s->value()));
+        // Legend texts are rich text: "< 30 dagen" must not start a tag.
+        markers[i]->setLabel(
+            QStringLiteral("%1 (%2)").arg(s->property("category").toString().toHtmlEscaped()).arg(s->value()));
     }
 }
 

@@ -41,21 +41,28 @@ protected:
     }
     void open(const QString &klnr, const QString &naam)
     {
-        relations({{QStringLiteral("K"), klnr, naam}, {QStringLiteral("K"), kHotel, QStringLiteral("Hotel Zeezicht")}});
+        relations({{QStringLiteral("K"), klnr, naam}, {QStringLiteral("L"), kHotel, QStringLiteral("Transport Janssens")}});
         window = std::make_unique<TKSB2100Form>(dm.get());
         window->StelIn(&relationList, true);
         window->show();
     }
     int rows() { return window->CDSh.Active() ? window->CDSh.RecordCount() : -1; }
-    // Selects grid rows (1-based records) as a user does with Ctrl+click.
+    // Selects grid rows (1-based records) as a user does: a click on the first, Ctrl+click on
+    // the others; the first stays the current row.
     void select(std::initializer_list<int> records)
     {
-        auto *sel = window->GRIDh->selectionModel();
-        sel->clearSelection();
-        for (int r : records)
-            sel->select(window->GRIDh->model()->index(r - 1, 3),
-                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        sel->setCurrentIndex(window->GRIDh->model()->index(*records.begin() - 1, 3), QItemSelectionModel::NoUpdate);
+        QTableView *grid = window->GRIDh;
+        const auto click = [grid](int record, Qt::KeyboardModifiers mods) {
+            const QModelIndex cell = grid->model()->index(record - 1, 4);
+            grid->scrollTo(cell);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, mods, grid->visualRect(cell).center());
+        };
+        for (auto it = std::rbegin(records); it != std::rend(records); ++it)
+            click(*it, it == std::rbegin(records) ? Qt::KeyboardModifiers() : Qt::ControlModifier);
+        if (records.size() > 1) { // the first again, so that it is current and still selected
+            click(*records.begin(), Qt::ControlModifier);
+            click(*records.begin(), Qt::ControlModifier);
+        }
     }
     double sum(const char *field)
     {
@@ -122,10 +129,12 @@ TEST_F(HistoryWindowTest, PagesThroughACustomersHistoryWithTotalsOfTheListedLine
                           .toInt());
     totalsShown();
 
-    // F8 moves the relation list on and the window follows.
+    // F8 moves the relation list on and the window follows: supplier 10's own lines.
     QTest::keyClick(window->GRIDh, Qt::Key_F8);
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Historiek Klant : Hotel Zeezicht"));
-    EXPECT_EQ(window->CDSh.FieldByName(QStringLiteral("klnr")).AsString(), kHotel);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Historiek Leverancier : Transport Janssens"));
+    ASSERT_GT(rows(), 0);
+    EXPECT_EQ(window->CDSh.FieldByName(QStringLiteral("kode")).AsString(), QStringLiteral("L"));
+    totalsShown();
 }
 
 TEST_F(HistoryWindowTest, MatchesTwoBalancingLinesAndRemovesTheMatching)
