@@ -108,19 +108,7 @@ QString ShortDateOrEmpty(TDateTime v)
 {
     if (v == 0)
         return QString();
-    // dd/mm/yyyy, the client's short date, built by hand: lists format one per row.
-    const QDate d = ksb::rtl::toQDate(v);
-    if (!d.isValid())
-        return QString();
-    QString out(10, u'/');
-    const auto put = [&out](int at, int value, int digits) {
-        for (int i = digits - 1; i >= 0; --i, value /= 10)
-            out[at + i] = QChar(u'0' + value % 10);
-    };
-    put(0, d.day(), 2);
-    put(3, d.month(), 2);
-    put(6, d.year(), 4);
-    return out;
+    return ksb::rtl::ShortDateText(v);
 }
 
 QString PaymentOrderText(int betnr, TDateTime betdatum, const QString &klafp)
