@@ -10,6 +10,7 @@
 #include "Dossier.h"
 #include "Exceptions.h"
 #include "LedgerWindows.h"
+#include "AccountWindows.h"
 #include "MemTable.h"
 #include "SettingsWindows.h"
 #include "USER1000.h"
@@ -46,6 +47,7 @@ void RegisterShellWindows(TDMForm *dm)
 {
     InstallSessionServices(dm);
     RegisterLedgerWindows(dm);
+    RegisterAccountWindows(dm);
     RegisterSettingsWindows(dm);
     RegisterDeclarationsWindows(dm);
     registerOpener(QStringLiteral("TDOS2600Form"),

@@ -119,24 +119,6 @@ QList<TableColumn> gridColumns(const QString &muntFormat)
             c("CFcodanr", QStringLiteral("Coda.nr"), centre)};
 }
 
-// A date as dd/mm/yyyy, the short date of the client's settings; built by hand because
-// the list formats one per row.
-QString ShortDate(TDateTime v)
-{
-    const QDate d = ksb::rtl::toQDate(v);
-    if (!d.isValid())
-        return QString();
-    QString out(10, u'/');
-    const auto put = [&out](int at, int value, int digits) {
-        for (int i = digits - 1; i >= 0; --i, value /= 10)
-            out[at + i] = QChar(u'0' + value % 10);
-    };
-    put(0, d.day(), 2);
-    put(3, d.month(), 2);
-    put(6, d.year(), 4);
-    return out;
-}
-
 QString statusStyle(QRgb colour)
 {
     return QStringLiteral("color: #%1; font-weight: bold;").arg(colour & 0xFFFFFF, 6, 16, QLatin1Char('0'));
@@ -240,7 +222,7 @@ void TKSB0000Form::CalcFields(ksb::memtable::TFDMemTable &t)
     text += r.dagb->AsStringView();
     r.CFdagb->SetAsString(text);
     const double vdatum = r.vdatum->AsDateTime();
-    r.CFvdatum->SetAsString(vdatum == 0 ? QString() : ShortDate(vdatum));
+    r.CFvdatum->SetAsString(vdatum == 0 ? QString() : ksb::rtl::ShortDateText(vdatum));
     const int codanr = r.codanr->AsInteger();
     if (codanr == -1) {
         r.CFcodanr->SetAsString(QStringLiteral("(Geen)"));

@@ -239,6 +239,16 @@ void TField::SetAsLargeInt(qint64 v)
 }
 void TField::SetAsFloat(double v)
 {
+    if (type_ == FieldType::Float) {
+        TFDMemTable::Impl &d = table_->impl();
+        if (d.calcRow >= 0 && d.cols[size_t(index_)].calculated) {
+            // A calculated number of the row being computed goes straight into its column.
+            Column &c = d.cols[size_t(index_)];
+            c.f64[size_t(d.calcRow)] = v;
+            c.setNull(size_t(d.calcRow), false);
+            return;
+        }
+    }
     store(toStored(type_, QVariant(v), name_));
 }
 void TField::SetAsCurrency(double v)

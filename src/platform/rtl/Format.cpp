@@ -471,6 +471,22 @@ void appendDateTime(QString &out, const QString &f, const QDate &date, const QTi
 
 } // namespace
 
+QString ShortDateText(TDateTime value)
+{
+    const QDate d = toQDate(value);
+    if (!d.isValid())
+        return QString();
+    QString out(10, u'/');
+    const auto put = [&out](int at, int v, int digits) {
+        for (int i = digits - 1; i >= 0; --i, v /= 10)
+            out[at + i] = QChar(u'0' + v % 10);
+    };
+    put(0, d.day(), 2);
+    put(3, d.month(), 2);
+    put(6, d.year(), 4);
+    return out;
+}
+
 QString FormatDateTime(const QString &format, TDateTime value, const TFormatSettings &fs)
 {
     const QDate date = toQDate(value);

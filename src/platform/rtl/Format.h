@@ -39,4 +39,8 @@ QString FloatToStr(double value, const TFormatSettings &fs = formatSettings());
 QString FormatDateTime(const QString &format, TDateTime value,
     const TFormatSettings &fs = formatSettings());
 
+// A date as dd/mm/yyyy, the client's short date, built by hand for lists that format one
+// per row; empty for a value outside the calendar.
+QString ShortDateText(TDateTime value);
+
 } // namespace ksb::rtl

@@ -2,6 +2,7 @@
 // dossier: the tree and its counts, paging, filters and sorting, adding through the
 // number dialog, booking one and all, deleting, the journal check and print, and what a
 // viewer is offered.
+#include "Consultations.h"
 #include "DemoDossierFixture.h"
 #include "DocumentWindows.h"
 #include "KSB0000.h"
@@ -63,9 +64,11 @@ const QString kAccessKey = QStringLiteral("Demo$Sleutel.0123456789abcdefghijklmn
 
 class JournalsBrowser : public DemoDossierFixture {
 protected:
-    // Fiscal year 1 is the dossier's only year: the tests add the others they need.
+    // Fiscal year 1 is the dossier's only year: the tests add the others they need. The
+    // account consultations' demo documents are left out: the tests count the others.
     void prepareServer() override
     {
+        ksb::standin::removeDemoConsultations(db());
         QSqlQuery q(db());
         ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM dagboeken WHERE dossierid = 1 AND bjnr <> 1")));
         ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM boekjaren WHERE dossierid = 1 AND nr <> 1")));

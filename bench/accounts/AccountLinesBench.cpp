@@ -1,0 +1,161 @@
+// The account history with "Alle ophalen" and the ageing balance over 50,000 booking
+// lines: the server's answer (the dataset "QRY" in its wire form) decoded, against decoded
+// and listed by the window (the lines appended with their calculated columns, the totals,
+// for the ageing each line's bucket and the shares). The goal is a window that opens in at
+// most 3 times the decode alone.
+
+#include "KSB2100.h"
+#include "KSB2112.h"
+
+#include "ClientVar.h"
+#include "MemTable.h"
+#include "TFDJSONDataSets.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCheckBox>
+
+namespace {
+
+using ksb::memtable::FieldType;
+using ksb::memtable::TFDMemTable;
+
+constexpr int kRows = 50'000;
+
+// Lines of 400 customers and suppliers over two years, a third of them matched.
+QByteArray answer()
+{
+    auto t = std::make_unique<TFDMemTable>();
+    const struct {
+        const char *name;
+        FieldType type;
+        int size;
+    } fields[] = {{"bjnr", FieldType::Integer, 0},     {"soortdoc", FieldType::String, 1}, {"dagb", FieldType::String, 6},
+                  {"volgnr", FieldType::Integer, 0},   {"lynnr", FieldType::Integer, 0},   {"lynnr2", FieldType::Integer, 0},
+                  {"volgnr2", FieldType::Integer, 0},  {"kode", FieldType::String, 1},     {"kl", FieldType::String, 1},
+                  {"klnr", FieldType::String, 10},     {"naam1", FieldType::String, 40},   {"gem", FieldType::String, 30},
+                  {"doc", FieldType::String, 8},       {"revisie", FieldType::String, 1},  {"bdatum", FieldType::Date, 0},
+                  {"fdatum", FieldType::Date, 0},      {"vdatum", FieldType::Date, 0},     {"fc", FieldType::String, 1},
+                  {"ref", FieldType::String, 30},      {"gm", FieldType::String, 20},      {"dbbasis", FieldType::Currency, 0},
+                  {"crbasis", FieldType::Currency, 0}, {"dbdoc", FieldType::Currency, 0},  {"crdoc", FieldType::Currency, 0},
+                  {"munt", FieldType::String, 3},      {"koers", FieldType::Float, 0},     {"klafp", FieldType::String, 1},
+                  {"klafpcode", FieldType::String, 35}, {"comm", FieldType::String, 0},    {"status", FieldType::Integer, 0},
+                  {"lockstatus", FieldType::Integer, 0}, {"accstatus", FieldType::Integer, 0},
+                  {"betnr", FieldType::Integer, 0},    {"betdatum", FieldType::Date, 0},   {"beto", FieldType::String, 1}};
+    for (const auto &f : fields)
+        t->AddField(QLatin1String(f.name), f.type, f.size);
+    t->Open();
+    const double today = 46'000;
+    for (int r = 0; r < kRows; ++r) {
+        const bool customer = r % 2 == 0, invoice = r % 3 != 0;
+        const double amount = 100 + (r % 977) * 1.37;
+        const auto set = [&t](const char *f, const QVariant &v) { t->FieldByName(QLatin1String(f)).SetAsVariant(v); };
+        t->Append();
+        set("bjnr", 1 + r % 2);
+        set("soortdoc", invoice ? (customer ? "V" : "A") : "F");
+        set("dagb", invoice ? (customer ? "VERK" : "AANK") : "BANK");
+        set("volgnr", r / 2 + 1);
+        set("lynnr", 1);
+        set("lynnr2", 0);
+        set("volgnr2", 0);
+        set("kode", customer ? "K" : "L");
+        set("kl", customer ? "K" : "L");
+        set("klnr", QStringLiteral("%1/000").arg(r % 400 + 1, 6, 10, QLatin1Char('0')));
+        set("naam1", QStringLiteral("Handelszaak %1 bv").arg(r % 400));
+        set("gem", r % 2 ? QStringLiteral("Gent") : QStringLiteral("Antwerpen"));
+        set("doc", QStringLiteral("%1").arg(r + 1, 8, 10, QLatin1Char('0')));
+        set("revisie", "");
+        set("bdatum", today - r % 700);
+        set("fdatum", today - r % 700);
+        set("vdatum", invoice ? today - r % 700 + 30 : 0.0);
+        set("fc", r % 17 ? "F" : "C");
+        set("ref", QStringLiteral("Factuur %1").arg(r));
+        set("gm", QStringLiteral("+++123/4567/%1+++").arg(r % 100000, 5, 10, QLatin1Char('0')));
+        set("dbbasis", invoice == customer ? amount : 0.0);
+        set("crbasis", invoice == customer ? 0.0 : amount);
+        set("dbdoc", invoice == customer ? amount : 0.0);
+        set("crdoc", invoice == customer ? 0.0 : amount);
+        set("munt", "EUR");
+        set("koers", 1.0);
+        set("klafp", r % 3 == 1 ? "J" : "N");
+        set("klafpcode", r % 3 == 1 ? QStringLiteral("M%1").arg(r, 9, 10, QLatin1Char('0')) : QString());
+        set("comm", r % 11 ? QString() : QStringLiteral("Klant belt terug"));
+        set("status", 2);
+        set("lockstatus", r % 13 == 0 ? 1 : 0);
+        set("accstatus", r % 7 == 0 ? 1 : 0);
+        set("betnr", -1);
+        set("betdatum", 0.0);
+        set("beto", "N");
+        t->Post();
+    }
+    ksb::datasnap::TFDJSONDataSets sets;
+    sets.Add(QStringLiteral("QRY"), std::move(t));
+    return sets.toJson();
+}
+
+// The history and the ageing carry the same line columns (the ageing with the relation's
+// name and town); one answer serves both.
+const QByteArray &lines()
+{
+    static const QByteArray json = answer();
+    return json;
+}
+
+void decode(benchmark::State &state, const QByteArray &json)
+{
+    for (auto _ : state) {
+        auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(json);
+        benchmark::DoNotOptimize(sets->GetDataSet(0)->RecordCount());
+    }
+}
+
+void BM_DecodeHistory(benchmark::State &state)
+{
+    decode(state, lines());
+}
+BENCHMARK(BM_DecodeHistory)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_DecodeAndListHistory(benchmark::State &state)
+{
+    TKSB2100Form window(nullptr);
+    window.CHBgetall->setChecked(true);
+    for (auto _ : state) {
+        auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(lines());
+        window.CDSh.Close();
+        window.ToonHistoriek(sets->GetDataSet(QStringLiteral("QRY")), -1);
+        benchmark::DoNotOptimize(window.CurrTotDB);
+    }
+}
+BENCHMARK(BM_DecodeAndListHistory)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_DecodeAgeing(benchmark::State &state)
+{
+    decode(state, lines());
+}
+BENCHMARK(BM_DecodeAgeing)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_DecodeAndListAgeing(benchmark::State &state)
+{
+    TKSB2112Form window(nullptr);
+    for (auto _ : state) {
+        auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(lines());
+        window.CDSh.Close();
+        window.ToonOuderdom(sets->GetDataSet(QStringLiteral("QRY")), -1);
+        benchmark::DoNotOptimize(window.Totaal);
+    }
+}
+BENCHMARK(BM_DecodeAndListAgeing)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ClientVar::FormatB = QStringLiteral("#,##0.00");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

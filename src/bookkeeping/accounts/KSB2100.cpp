@@ -1,0 +1,956 @@
+#include "KSB2100.h"
+#include "AccountDisplay.h"
+
+#include "BASE500Objects.h"
+#include "ClientVar.h"
+#include "DMForm.h"
+#include "DateTime.h"
+#include "EditParams.h"
+#include "Format.h"
+#include "GridStyle.h"
+#include "KSB500Objects.h"
+#include "MessageBox.h"
+#include "MiscFunctions.h"
+#include "Presenter.h"
+#include "ReportFailure.h"
+#include "ServerMethods.h"
+#include "TFDJSONDataSets.h"
+#include "TableFields.h"
+#include "WindowKit.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIntValidator>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace ksb::accounts;
+using ksb::memtable::FieldType;
+using ksb::memtable::TableColumn;
+using ksb::memtable::TFDMemTable;
+using ksb::session::fieldDate;
+using ksb::session::fieldInt;
+using ksb::session::fieldNumber;
+using ksb::session::fieldText;
+
+namespace {
+
+QString amount(double v)
+{
+    return ksb::rtl::FormatFloat(ClientVar::FormatB, v);
+}
+
+bool levelUser()
+{
+    return ClientVar::KSBLevel >= ulUser;
+}
+
+QLineEdit *edit(const char *name, bool readOnly = true)
+{
+    auto *e = new QLineEdit;
+    e->setObjectName(QLatin1String(name));
+    e->setReadOnly(readOnly);
+    return e;
+}
+
+QDateEdit *dateEdit(const char *name, TDateTime v)
+{
+    auto *d = new QDateEdit;
+    d->setObjectName(QLatin1String(name));
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    d->setCalendarPopup(true);
+    d->setDate(ksb::rtl::toQDate(v));
+    return d;
+}
+
+TDateTime dateOf(const QDateEdit *d)
+{
+    return ksb::rtl::dateToDateTime(d->date());
+}
+
+QComboBox *combo(const char *name, const QStringList &items)
+{
+    auto *c = new QComboBox;
+    c->setObjectName(QLatin1String(name));
+    c->addItems(items);
+    return c;
+}
+
+QCheckBox *check(const char *name, const QString &text)
+{
+    auto *c = new QCheckBox(text);
+    c->setObjectName(QLatin1String(name));
+    return c;
+}
+
+} // namespace
+
+TKSB2100Form::TKSB2100Form(TDMForm *dm, QWidget *parent)
+    : QDialog(parent, Qt::Window), HT1Sel(ksb::datasnap::makeRecord<THT1Sel>()), m_dm(dm)
+{
+    setObjectName(QStringLiteral("KSB2100Form"));
+    setWindowTitle(QStringLiteral("Raadplegen Historiek"));
+    DeclareFields();
+
+    auto *outer = new QVBoxLayout(this);
+    GRIDh = new QTableView;
+    GRIDh->setObjectName(QStringLiteral("GRIDh"));
+    const QString nbsp(QChar(0xA0));
+    const QString amountFormat = QStringLiteral("#,##0.00");
+    const auto c = [](const char *f, const QString &h, Qt::Alignment a, const QString &fmt = QString()) {
+        return TableColumn{QLatin1String(f), h, a | Qt::AlignVCenter, fmt};
+    };
+    m_model = new LineGridModel(&CDSh,
+                                {c("status", nbsp, Qt::AlignHCenter), c("lockstatus", nbsp, Qt::AlignHCenter),
+                                 c("accstatus", nbsp, Qt::AlignHCenter), c("soortdoc", QStringLiteral("S"), Qt::AlignHCenter),
+                                 c("dagb", QStringLiteral("Dagboek"), Qt::AlignLeft),
+                                 c("bdatum", QStringLiteral("B.Datum"), Qt::AlignLeft, QStringLiteral("dd/mm/yyyy")),
+                                 c("fdatum", QStringLiteral("F.Datum"), Qt::AlignLeft, QStringLiteral("dd/mm/yyyy")),
+                                 c("CFvdatum", QStringLiteral("Vervaldag"), Qt::AlignLeft),
+                                 c("CFdoc", QStringLiteral("Doc.nr"), Qt::AlignHCenter),
+                                 c("fc", QStringLiteral("F/C"), Qt::AlignHCenter),
+                                 c("ref", QStringLiteral("Referentie"), Qt::AlignLeft),
+                                 c("gm", QStringLiteral("GM"), Qt::AlignLeft),
+                                 c("dbbasis", QStringLiteral("Debet"), Qt::AlignRight, amountFormat),
+                                 c("crbasis", QStringLiteral("Credit"), Qt::AlignRight, amountFormat),
+                                 c("klafp", nbsp, Qt::AlignHCenter),
+                                 c("CFklafpcode", QStringLiteral("Afpuntcode"), Qt::AlignLeft)},
+                                {{0, IconKind::Status}, {1, IconKind::Lock}, {2, IconKind::Accept}, {14, IconKind::Match}},
+                                this);
+    GRIDh->setModel(m_model);
+    GRIDh->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GRIDh->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GRIDh->verticalHeader()->hide();
+    GRIDh->setIconSize(QSize(18, 18));
+
+    outer->addWidget(BuildTotalsPanel());
+    PC = new QTabWidget;
+    PC->setObjectName(QStringLiteral("PC"));
+    PC->addTab(BuildSelectionTab(), QStringLiteral("Selecties"));
+    EDzoekafpcode = edit("EDzoekafpcode", false);
+    auto *extra = new QWidget;
+    auto *afpGroup = new QGroupBox(QStringLiteral("Afpuntcode"));
+    (new QHBoxLayout(afpGroup))->addWidget(EDzoekafpcode);
+    auto *extraLayout = new QVBoxLayout(extra);
+    extraLayout->addWidget(afpGroup);
+    extraLayout->addStretch();
+    PC->addTab(extra, QStringLiteral("Extra Selecties"));
+
+    BTNlocked = Button("BTNlocked", QStringLiteral("Blokkeren"));
+    BTNaccept = Button("BTNaccept", QStringLiteral("Document Snel-Accepteren"));
+    BTNrejectsnel = Button("BTNrejectsnel", QStringLiteral("Document Snel Weigeren"));
+    BTNreject = Button("BTNreject", QStringLiteral("Document Weigeren"));
+    BTNaccdata = Button("BTNaccdata", QStringLiteral("Bekijk Historiek"));
+    auto *lockPage = new QWidget;
+    auto *lockGroup = new QGroupBox(QStringLiteral("Blokkeren"));
+    (new QVBoxLayout(lockGroup))->addWidget(BTNlocked);
+    auto *accGroup = new QGroupBox(QStringLiteral("Accepteren/Weigeren"));
+    auto *accLayout = new QGridLayout(accGroup);
+    accLayout->addWidget(BTNaccept, 0, 0);
+    accLayout->addWidget(BTNrejectsnel, 0, 1);
+    accLayout->addWidget(BTNreject, 1, 0);
+    accLayout->addWidget(BTNaccdata, 1, 1);
+    auto *lockLayout = new QHBoxLayout(lockPage);
+    lockLayout->addWidget(lockGroup);
+    lockLayout->addWidget(accGroup);
+    lockLayout->addStretch();
+    PC->addTab(lockPage, QStringLiteral("Blokkeren/Accepteren"));
+    outer->addWidget(PC);
+    outer->addWidget(GRIDh, 1);
+    outer->addWidget(BuildBottomBar());
+
+    resize(ksb::ui::scaled(1100, ksb::ui::userScale()), ksb::ui::scaled(720, ksb::ui::userScale()));
+    StyleDataGrid(GRIDh, 10);
+    // Lines to match are picked together, also apart from each other (Ctrl+click).
+    GRIDh->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    const int widths[] = {24, 24, 24, 28, 70, 82, 82, 82, 80, 36, 0, 150, 95, 95, 24, 110};
+    for (int col = 0; col < 16; ++col)
+        if (widths[col])
+            GRIDh->setColumnWidth(col, widths[col]);
+    ConnectActions();
+    ResetSelecties();
+    ZetAfpuntKnoppen();
+    ToonLijnGegevens();
+    if (m_dm)
+        m_dm->LoadPosition(QStringLiteral("KSB2100"), this);
+    ksb::ui::installKeyUpPreview(this);
+}
+
+TKSB2100Form::~TKSB2100Form()
+{
+    DSRadr.SetDataSet(nullptr);
+}
+
+void TKSB2100Form::DeclareFields()
+{
+    const struct {
+        const char *name;
+        FieldType type;
+        int size;
+    } fields[] = {{"bjnr", FieldType::Integer, 0},      {"soortdoc", FieldType::String, 1}, {"dagb", FieldType::String, 6},
+                  {"volgnr", FieldType::Integer, 0},    {"lynnr", FieldType::Integer, 0},   {"lynnr2", FieldType::Integer, 0},
+                  {"volgnr2", FieldType::Integer, 0},   {"kode", FieldType::String, 1},     {"klnr", FieldType::String, 10},
+                  {"doc", FieldType::String, 8},        {"revisie", FieldType::String, 1},  {"bdatum", FieldType::Date, 0},
+                  {"fdatum", FieldType::Date, 0},       {"vdatum", FieldType::Date, 0},     {"fc", FieldType::String, 1},
+                  {"ref", FieldType::String, 30},       {"gm", FieldType::String, 20},      {"dbbasis", FieldType::Currency, 0},
+                  {"crbasis", FieldType::Currency, 0},  {"dbdoc", FieldType::Currency, 0},  {"crdoc", FieldType::Currency, 0},
+                  {"munt", FieldType::String, 3},       {"koers", FieldType::Float, 0},     {"klafp", FieldType::String, 1},
+                  {"klafpcode", FieldType::String, 35}, {"comm", FieldType::String, 0},     {"status", FieldType::Integer, 0},
+                  {"lockstatus", FieldType::Integer, 0}, {"accstatus", FieldType::Integer, 0},
+                  {"betnr", FieldType::Integer, 0},     {"betdatum", FieldType::Date, 0}};
+    for (const auto &f : fields)
+        CDSh.AddField(QLatin1String(f.name), f.type, f.size);
+    CDSh.AddCalcField(QStringLiteral("CFdoc"), FieldType::String, 9);
+    CDSh.AddCalcField(QStringLiteral("CFklafpcode"), FieldType::String, 30);
+    CDSh.AddCalcField(QStringLiteral("CFvdatum"), FieldType::String, 10);
+    const auto f = [this](const char *name) { return &CDSh.FieldByName(QLatin1String(name)); };
+    m_f = {f("doc"), f("revisie"), f("klafpcode"), f("vdatum"), f("CFdoc"), f("CFklafpcode"), f("CFvdatum")};
+    CDSh.SetOnCalcFields([this](TFDMemTable &t) { CalcFields(t); });
+}
+
+void TKSB2100Form::CalcFields(TFDMemTable &)
+{
+    m_f.CFdoc->SetAsString(DocumentNumber(m_f.doc->AsString(), m_f.revisie->AsString()));
+    m_f.CFklafpcode->SetAsString(MatchCode(m_f.klafpcode->AsString()));
+    m_f.CFvdatum->SetAsString(ShortDateOrEmpty(m_f.vdatum->IsNull() ? 0 : m_f.vdatum->AsDateTime()));
+}
+
+QWidget *TKSB2100Form::BuildTotalsPanel()
+{
+    auto *panel = new QWidget;
+    auto *grid = new QGridLayout(panel);
+    grid->setContentsMargins(4, 4, 4, 0);
+    EDtotdb = AmountEdit("EDtotdb");
+    EDtotcr = AmountEdit("EDtotcr");
+    EDsaldb = AmountEdit("EDsaldb");
+    EDsalcr = AmountEdit("EDsalcr");
+    LBLmu1 = new QLabel(ClientVar::DefaultMuntSymbool);
+    LBLmu1->setObjectName(QStringLiteral("LBLmu1"));
+    LBLmu2 = new QLabel(ClientVar::DefaultMuntSymbool);
+    LBLmu2->setObjectName(QStringLiteral("LBLmu2"));
+    grid->addWidget(new QLabel(QStringLiteral("Totaal :")), 0, 0);
+    grid->addWidget(EDtotdb, 0, 1);
+    grid->addWidget(EDtotcr, 0, 2);
+    grid->addWidget(LBLmu1, 0, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Saldo :")), 1, 0);
+    grid->addWidget(EDsaldb, 1, 1);
+    grid->addWidget(EDsalcr, 1, 2);
+    grid->addWidget(LBLmu2, 1, 3);
+
+    EDbedragvm = edit("EDbedragvm");
+    EDkoers = edit("EDkoers");
+    EDklafpcode = edit("EDklafpcode");
+    MEMOcomm = new QPlainTextEdit;
+    MEMOcomm->setObjectName(QStringLiteral("MEMOcomm"));
+    MEMOcomm->setReadOnly(true);
+    MEMOcomm->setMaximumHeight(52);
+    grid->addWidget(new QLabel(QStringLiteral("Geboekt Bedrag : ")), 0, 4);
+    grid->addWidget(EDbedragvm, 0, 5);
+    grid->addWidget(new QLabel(QStringLiteral("Aan een Koers van :")), 1, 4);
+    grid->addWidget(EDkoers, 1, 5);
+    grid->addWidget(new QLabel(QStringLiteral("Afpuntcode : ")), 0, 6);
+    grid->addWidget(EDklafpcode, 0, 7);
+    grid->addWidget(new QLabel(QStringLiteral("Commentaar : ")), 1, 6);
+    grid->addWidget(MEMOcomm, 1, 7, 2, 1);
+    GRBbeto = new QGroupBox(QStringLiteral("Betalingsopdracht"));
+    GRBbeto->setObjectName(QStringLiteral("GRBbeto"));
+    LBLbeto = new QLabel;
+    LBLbeto->setObjectName(QStringLiteral("LBLbeto"));
+    LBLbeto->setWordWrap(true);
+    (new QVBoxLayout(GRBbeto))->addWidget(LBLbeto);
+    grid->addWidget(GRBbeto, 0, 8, 2, 1);
+    grid->setColumnStretch(7, 1);
+    grid->setColumnStretch(8, 1);
+    return panel;
+}
+
+QWidget *TKSB2100Form::BuildSelectionTab()
+{
+    CBafp = combo("CBafp", {QStringLiteral("Alle Boekingen"), QStringLiteral("Enkel de Niet-Afgepunte Boekingen"),
+                            QStringLiteral("Enkel de Afgepunte Boekingen")});
+    CBsorted = combo("CBsorted", {QStringLiteral("Boekingsdatum"), QStringLiteral("Documentdatum"),
+                                  QStringLiteral("Vervaldag"), QStringLiteral("Documentnummer"),
+                                  QStringLiteral("Afpuntcode")});
+    CBstatus = combo("CBstatus", {QStringLiteral("Enkel de Defintief Geboekte Documenten"),
+                                  QStringLiteral("Alle Documenten")});
+    CHBa = check("CHBa", QStringLiteral("AAN"));
+    CHBv = check("CHBv", QStringLiteral("VER"));
+    CHBf = check("CHBf", QStringLiteral("FIN"));
+    CHBd = check("CHBd", QStringLiteral("DIV"));
+    auto *kinds = new QGroupBox(QStringLiteral("Dagboeken"));
+    auto *kindsLayout = new QHBoxLayout(kinds);
+    for (QCheckBox *b : {CHBa, CHBv, CHBf, CHBd})
+        kindsLayout->addWidget(b);
+
+    CHBvan = check("CHBvan", QStringLiteral("Van : "));
+    CHBtot = check("CHBtot", QStringLiteral("Tot : "));
+    EDvan = dateEdit("EDvan", ClientVar::BJVanDatum);
+    EDtot = dateEdit("EDtot", ClientVar::BJTotDatum);
+    BTNper = Button("BTNper", QStringLiteral("Selecteer Periode"));
+
+    auto *paging = new QGroupBox(QStringLiteral("# op te halen"));
+    EDaantaloptehalen = edit("EDaantaloptehalen", false);
+    EDaantaloptehalen->setValidator(new QIntValidator(1, 999999, EDaantaloptehalen));
+    EDaantaloptehalen->setMaximumWidth(70);
+    BTNprior = Button("BTNprior", QStringLiteral("<"));
+    BTNnext = Button("BTNnext", QStringLiteral(">"));
+    CHBgetall = check("CHBgetall", QStringLiteral("Alle ophalen"));
+    auto *pagingLayout = new QGridLayout(paging);
+    pagingLayout->addWidget(EDaantaloptehalen, 0, 0);
+    pagingLayout->addWidget(BTNprior, 0, 1);
+    pagingLayout->addWidget(BTNnext, 0, 2);
+    pagingLayout->addWidget(CHBgetall, 1, 0, 1, 3);
+
+    BTNzoek = Button("BTNzoek", QStringLiteral("Zoek (F5)"));
+    BTNreset = Button("BTNreset", QStringLiteral("Reset Selecties"));
+
+    auto *page = new QWidget;
+    auto *grid = new QGridLayout(page);
+    grid->addWidget(new QLabel(QStringLiteral("Afpuntingen : ")), 0, 0);
+    grid->addWidget(CBafp, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Gesorteerd : ")), 1, 0);
+    grid->addWidget(CBsorted, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Boekingen : ")), 2, 0);
+    grid->addWidget(CBstatus, 2, 1);
+    grid->addWidget(kinds, 0, 2, 1, 3);
+    grid->addWidget(CHBvan, 1, 2);
+    grid->addWidget(EDvan, 1, 3);
+    grid->addWidget(CHBtot, 2, 2);
+    grid->addWidget(EDtot, 2, 3);
+    grid->addWidget(BTNper, 1, 4);
+    grid->addWidget(paging, 0, 5, 3, 1);
+    grid->addWidget(BTNzoek, 0, 6);
+    grid->addWidget(BTNreset, 1, 6);
+    grid->setColumnStretch(1, 1);
+    return page;
+}
+
+QWidget *TKSB2100Form::BuildBottomBar()
+{
+    auto *bar = new QWidget;
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(4, 0, 4, 4);
+    row->addWidget(new QLabel(QStringLiteral("Manueel Afpunten :")));
+    BTNopenen = Button("BTNopenen", QStringLiteral("Document openen"), "open.svg");
+    BTNtoonscans = Button("BTNtoonscans", QStringLiteral("Scans tonen"), "pdf.svg");
+    BTNrappels = Button("BTNrappels", QStringLiteral("Rappels Weergeven"));
+    BTNzoekafpcode = Button("BTNzoekafpcode", QStringLiteral("Alle lijnen met deze afpuntcode"), "search.svg");
+    BTNwijzigcomm = Button("BTNwijzigcomm", QStringLiteral("Commentaar wijzigen"), "edit.svg");
+    BTNaanduiden = Button("BTNaanduiden", QStringLiteral("Aanduiden om af te punten"), "add.svg");
+    BTNRemoveFromAfpunting = Button("BTNRemoveFromAfpunting", QStringLiteral("Aanduiding wissen"), "minus.svg");
+    BTNafpunten = Button("BTNafpunten", QStringLiteral("Aangeduide lijnen afpunten"), "ok.svg");
+    BTNAfpuntingVerwijderen = Button("BTNAfpuntingVerwijderen", QStringLiteral("Afpunting verwijderen"), "delete.svg");
+    BTNallesafpunten = Button("BTNallesafpunten", QStringLiteral("Alle openstaande lijnen afpunten"), "ok_green.svg");
+    LTafpunten = new QWidget;
+    LTafpunten->setObjectName(QStringLiteral("LTafpunten"));
+    auto *marks = new QHBoxLayout(LTafpunten);
+    marks->setContentsMargins(0, 0, 0, 0);
+    for (QPushButton *b : {BTNaanduiden, BTNRemoveFromAfpunting, BTNafpunten})
+        marks->addWidget(b);
+    for (QWidget *w : std::initializer_list<QWidget *>{BTNopenen, BTNtoonscans, BTNzoekafpcode, BTNwijzigcomm, LTafpunten,
+                                                       BTNAfpuntingVerwijderen, BTNallesafpunten, BTNrappels})
+        row->addWidget(w);
+    row->addStretch();
+    EDAfpuntDebet = AmountEdit("EDAfpuntDebet");
+    EDAfpuntCredit = AmountEdit("EDAfpuntCredit");
+    LBLafpverschil = new QLabel;
+    LBLafpverschil->setObjectName(QStringLiteral("LBLafpverschil"));
+    LBLafpverschil->setStyleSheet(QStringLiteral("color: #c62828; font-weight: bold;"));
+    row->addWidget(new QLabel(QStringLiteral("Afpunttotaal :")));
+    row->addWidget(EDAfpuntDebet);
+    row->addWidget(EDAfpuntCredit);
+    row->addWidget(LBLafpverschil);
+    return bar;
+}
+
+void TKSB2100Form::ConnectActions()
+{
+    const auto guarded = [this](auto action) {
+        return [this, action] { ksb::session::runReportingFailure([&] { action(); }, this); };
+    };
+    connect(BTNzoek, &QPushButton::clicked, this, guarded([this] { Zoek(); }));
+    connect(BTNnext, &QPushButton::clicked, this, guarded([this] { VolgendePagina(); }));
+    connect(BTNprior, &QPushButton::clicked, this, guarded([this] { VorigePagina(); }));
+    connect(BTNreset, &QPushButton::clicked, this, guarded([this] {
+                ResetSelecties();
+                Zoek();
+            }));
+    connect(BTNper, &QPushButton::clicked, this, guarded([this] { KiesPeriode(); }));
+    connect(CHBgetall, &QCheckBox::toggled, this, [this](bool all) {
+        for (QWidget *w : std::initializer_list<QWidget *>{EDaantaloptehalen, BTNprior, BTNnext})
+            w->setVisible(!all);
+    });
+    connect(CHBvan, &QCheckBox::toggled, EDvan, &QWidget::setEnabled);
+    connect(CHBtot, &QCheckBox::toggled, EDtot, &QWidget::setEnabled);
+    for (QComboBox *c : {CBafp, CBsorted, CBstatus})
+        connect(c, &QComboBox::currentIndexChanged, this, [this] { ZetAfpuntKnoppen(); });
+    connect(BTNzoekafpcode, &QPushButton::clicked, this, guarded([this] { ZoekAfpuntCode(); }));
+    connect(BTNwijzigcomm, &QPushButton::clicked, this, guarded([this] { WijzigCommentaar(); }));
+    connect(BTNaanduiden, &QPushButton::clicked, this, guarded([this] { Aanduiden(); }));
+    connect(BTNRemoveFromAfpunting, &QPushButton::clicked, this, guarded([this] { RemoveFromAfpunting(); }));
+    connect(BTNafpunten, &QPushButton::clicked, this, guarded([this] { LijnenAfpunten(); }));
+    connect(BTNAfpuntingVerwijderen, &QPushButton::clicked, this, guarded([this] { AfpuntingVerwijderen(); }));
+    connect(BTNallesafpunten, &QPushButton::clicked, this, guarded([this] { AllesAfpunten(); }));
+    connect(BTNopenen, &QPushButton::clicked, this, guarded([this] { OpenDocument(); }));
+    connect(GRIDh, &QTableView::doubleClicked, this, guarded([this] { OpenDocument(); }));
+    connect(BTNlocked, &QPushButton::clicked, this, guarded([this] { Blokkeren(); }));
+    connect(BTNaccept, &QPushButton::clicked, this, guarded([this] { Accepteren(1); }));
+    connect(BTNrejectsnel, &QPushButton::clicked, this, guarded([this] { Accepteren(-1); }));
+    connect(BTNreject, &QPushButton::clicked, this, guarded([this] { Weigeren(); }));
+    connect(BTNaccdata, &QPushButton::clicked, this, guarded([this] { BekijkAcceptHistoriek(); }));
+    connect(&DSRadr, &ksb::memtable::TDataSource::dataChanged, this,
+            guarded([this] { RelationChanged(); }));
+    connect(GRIDh->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
+        if (current.isValid() && CDSh.Active() && CDSh.RecNo() != current.row() + 1)
+            CDSh.SetRecNo(current.row() + 1);
+        ToonLijnGegevens();
+    });
+}
+
+void TKSB2100Form::StelIn(TFDMemTable *pDS, bool pCanOpendoc)
+{
+    CanOpendoc = pCanOpendoc;
+    m_relations = pDS;
+    DSRadr.SetDataSet(pDS);
+    RelationChanged();
+}
+
+void TKSB2100Form::RelationChanged()
+{
+    setWindowTitle(QString());
+    CDSh.Close();
+    ToonLijnGegevens();
+    if (m_relations && m_relations->Active() && m_relations->RecNo() > 0) {
+        ZetTitel();
+        LeesHistoriek(-1);
+    }
+}
+
+void TKSB2100Form::ZetTitel()
+{
+    if (!m_relations)
+        return;
+    const QString prefix = fieldText(*m_relations, "kl").trimmed() == QLatin1String("K")
+                               ? QStringLiteral("Historiek Klant : ")
+                               : QStringLiteral("Historiek Leverancier : ");
+    setWindowTitle(prefix + fieldText(*m_relations, "naam1").trimmed());
+}
+
+int TKSB2100Form::PageSize() const
+{
+    return EDaantaloptehalen->text().toInt();
+}
+
+bool TKSB2100Form::OnLine() const
+{
+    return CDSh.Active() && CDSh.RecNo() > 0;
+}
+
+QString TKSB2100Form::CheckedKinds() const
+{
+    QString kinds;
+    if (CHBa->isChecked())
+        kinds += u'A';
+    if (CHBv->isChecked())
+        kinds += u'V';
+    if (CHBf->isChecked())
+        kinds += u'F';
+    if (CHBd->isChecked())
+        kinds += u'D';
+    return kinds;
+}
+
+void TKSB2100Form::ResetSelecties()
+{
+    CHBgetall->setChecked(false);
+    EDaantaloptehalen->setText(QString::number(ClientVar::AantalRecords));
+    CurrFrom = 1;
+    CurrTo = ClientVar::AantalRecords;
+    CurrPage = 1;
+    PC->setCurrentIndex(0);
+    CHBvan->setChecked(false);
+    CHBtot->setChecked(true);
+    EDvan->setEnabled(false);
+    EDtot->setEnabled(true);
+    EDvan->setDate(ksb::rtl::toQDate(ClientVar::BJVanDatum));
+    EDtot->setDate(ksb::rtl::toQDate(ClientVar::BJTotDatum));
+    for (QCheckBox *b : {CHBa, CHBv, CHBf, CHBd})
+        b->setChecked(true);
+    CBafp->setCurrentIndex(1);
+    CBstatus->setCurrentIndex(0);
+    CBsorted->setCurrentIndex(0);
+    EDzoekafpcode->clear();
+}
+
+void TKSB2100Form::AfpuntSelectieWissen()
+{
+    GRIDh->clearSelection();
+    MarkedDebet = MarkedCredit = 0;
+    SelRecordList.clear();
+    ShowMarkedSums();
+}
+
+void TKSB2100Form::ShowMarkedSums()
+{
+    EDAfpuntDebet->setText(ksb::rtl::FormatFloat(QStringLiteral("0.00"), MarkedDebet));
+    EDAfpuntCredit->setText(ksb::rtl::FormatFloat(QStringLiteral("0.00"), MarkedCredit));
+    const double diff = RoundDec(MarkedDebet - MarkedCredit, ClientVar::DefaultDec);
+    LBLafpverschil->setText(diff != 0 ? QStringLiteral("(") + amount(diff) + QStringLiteral(")") : QString());
+}
+
+void TKSB2100Form::LeesHistoriek(int pRecNo)
+{
+    AfpuntSelectieWissen();
+    CDSh.Close();
+    ToonLijnGegevens();
+    if (!m_relations || !m_relations->Active() || m_relations->RecNo() <= 0 || !m_dm)
+        return;
+    THT1Sel &s = *HT1Sel;
+    s.Soort = 0;
+    s.KL = fieldText(*m_relations, "kl").trimmed();
+    s.KLNR = fieldText(*m_relations, "klnr").trimmed();
+    s.KLnaam.clear();
+    s.SoortDoc = CheckedKinds();
+    s.VanDatum = CHBvan->isChecked() ? dateOf(EDvan) : -1;
+    s.TotDatum = CHBtot->isChecked() ? dateOf(EDtot) : -1;
+    s.Sorted = CBsorted->currentIndex();
+    s.Bedrag = 0;
+    s.Afwijking = 0;
+    s.Status = CBstatus->currentIndex() == 0 ? 2 : -1;
+    s.AfpStatus = -1;
+    s.Afp = CBafp->currentIndex() == 1 ? QStringLiteral("N") : CBafp->currentIndex() == 2 ? QStringLiteral("J") : QString();
+    s.AfpCode = EDzoekafpcode->text().trimmed();
+    s.Zoek.clear();
+    s.FromRecords = CurrFrom;
+    s.ToRecords = CurrTo;
+
+    auto proxy = m_dm->GetKSBServerMethodsClient(false);
+    if (!proxy)
+        return;
+    std::unique_ptr<TResult> result;
+    auto sets = proxy->B_HT1_Get(HT1Sel.get(), result);
+    if (!result || !result->IsSuccess)
+        return;
+    ToonHistoriek(sets ? sets->GetDataSet(QStringLiteral("QRY")) : nullptr, pRecNo);
+}
+
+void TKSB2100Form::ToonHistoriek(TFDMemTable *rows, int pRecNo)
+{
+    if (rows)
+        CDSh.AppendData(*rows);
+    else
+        CDSh.Open();
+    const int read = CDSh.RecordCount();
+    BTNprior->setEnabled(CurrPage != 1);
+    BTNnext->setEnabled(read >= PageSize());
+    ToonTotalen();
+    CDSh.RestoreRecNo(pRecNo);
+    if (CDSh.RecNo() > 0)
+        GRIDh->selectionModel()->setCurrentIndex(m_model->index(CDSh.RecNo() - 1, 3),
+                                                 QItemSelectionModel::NoUpdate);
+    GRIDh->setFocus();
+    ToonLijnGegevens();
+}
+
+void TKSB2100Form::ToonTotalen()
+{
+    // Summed anew from the listed lines at every read: a new page, relation or F5 never
+    // adds onto the totals of the lines listed before.
+    const LineTotals totals = SumLines(CDSh);
+    CurrTotDB = totals.debit;
+    CurrTotCR = totals.credit;
+    ShowTotals(totals, EDtotdb, EDtotcr, EDsaldb, EDsalcr);
+}
+
+void TKSB2100Form::ToonLijnGegevens()
+{
+    EDbedragvm->clear();
+    EDkoers->clear();
+    EDklafpcode->clear();
+    MEMOcomm->clear();
+    GRBbeto->hide();
+    if (OnLine()) {
+        MEMOcomm->setPlainText(fieldText(CDSh, "comm").replace(u'\r', u'\n'));
+        EDbedragvm->setText(ksb::rtl::FormatFloat(QStringLiteral("#,##0.00"),
+                                                  fieldNumber(CDSh, "dbdoc") + fieldNumber(CDSh, "crdoc")) +
+                            u' ' + fieldText(CDSh, "munt"));
+        EDkoers->setText(ksb::rtl::FormatFloat(ClientVar::FormatKoers, fieldNumber(CDSh, "koers")));
+        EDklafpcode->setText(MatchCode(fieldText(CDSh, "klafpcode")));
+        ShowPaymentOrder(CDSh, GRBbeto, LBLbeto);
+    }
+    ZetAfpuntKnoppen();
+}
+
+void TKSB2100Form::ZetAfpuntKnoppen()
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{LTafpunten, BTNopenen, BTNAfpuntingVerwijderen, BTNzoekafpcode,
+                                                       BTNwijzigcomm, BTNallesafpunten, BTNtoonscans})
+        w->setEnabled(false);
+    // The scan viewer and the reminders window are not part of this client yet.
+    BTNrappels->setEnabled(false);
+    const bool user = levelUser();
+    for (QPushButton *b : {BTNlocked, BTNaccept, BTNrejectsnel, BTNreject})
+        b->setEnabled(user && OnLine());
+    BTNaccdata->setEnabled(OnLine());
+    if (!OnLine())
+        return;
+    BTNopenen->setEnabled(CanOpendoc);
+    const bool matchingMode = CBafp->currentIndex() == 1 && CBstatus->currentIndex() == 0;
+    if (matchingMode && user) {
+        LTafpunten->setEnabled(true);
+        BTNallesafpunten->setEnabled(true);
+        const bool marked = SelRecordList.contains(CDSh.RecNo());
+        BTNaanduiden->setEnabled(!marked);
+        BTNRemoveFromAfpunting->setEnabled(marked);
+        // Compared as the difference label shows them: rounded to the dossier's decimals.
+        BTNafpunten->setEnabled(RoundDec(MarkedDebet - MarkedCredit, ClientVar::DefaultDec) == 0);
+    }
+    BTNAfpuntingVerwijderen->setEnabled(user && fieldText(CDSh, "klafp").trimmed() == QLatin1String("J"));
+    BTNzoekafpcode->setEnabled(true);
+    BTNwijzigcomm->setEnabled(user);
+}
+
+void TKSB2100Form::Zoek()
+{
+    CurrPage = 1;
+    if (CHBgetall->isChecked()) {
+        CurrFrom = -1;
+        CurrTo = -1;
+    } else {
+        CurrFrom = 1;
+        CurrTo = PageSize();
+    }
+    CurrTotDB = CurrTotCR = 0;
+    CDSh.Close();
+    LeesHistoriek(-1);
+}
+
+void TKSB2100Form::VolgendePagina()
+{
+    CurrFrom += PageSize();
+    CurrTo += PageSize();
+    ++CurrPage;
+    LeesHistoriek(-1);
+}
+
+void TKSB2100Form::VorigePagina()
+{
+    if (CurrPage == 1)
+        return;
+    CurrFrom -= PageSize();
+    CurrTo -= PageSize();
+    --CurrPage;
+    LeesHistoriek(-1);
+}
+
+void TKSB2100Form::KiesPeriode()
+{
+    if (m_dm) {
+        if (const auto period = m_dm->KiesPeriode(this)) {
+            EDvan->setDate(ksb::rtl::toQDate(period->VanDatum));
+            EDtot->setDate(ksb::rtl::toQDate(period->TotDatum));
+        }
+    }
+    CHBvan->setChecked(true);
+    CHBtot->setChecked(true);
+}
+
+void TKSB2100Form::ZoekAfpuntCode()
+{
+    if (!OnLine())
+        return;
+    EDzoekafpcode->setText(fieldText(CDSh, "klafpcode").trimmed());
+    CBstatus->setCurrentIndex(1);
+    CBafp->setCurrentIndex(0);
+    Zoek();
+}
+
+QList<int> TKSB2100Form::SelectedRecords() const
+{
+    QList<int> records;
+    for (const QModelIndex &i : GRIDh->selectionModel()->selectedRows())
+        records << i.row() + 1;
+    std::sort(records.begin(), records.end());
+    return records;
+}
+
+void TKSB2100Form::Aanduiden()
+{
+    if (!OnLine())
+        return;
+    if (SelRecordList.isEmpty())
+        MarkedDebet = MarkedCredit = 0;
+    const int at = CDSh.RecNo();
+    for (int rec : SelectedRecords()) {
+        if (SelRecordList.contains(rec) || !CDSh.SetRecNo(rec))
+            continue;
+        SelRecordList << rec;
+        MarkedDebet += fieldNumber(CDSh, "dbbasis");
+        MarkedCredit += fieldNumber(CDSh, "crbasis");
+        CDSh.Edit();
+        CDSh.FieldByName(QStringLiteral("klafp")).SetAsString(QStringLiteral("T"));
+        CDSh.Post();
+    }
+    CDSh.SetRecNo(at);
+    ShowMarkedSums();
+    ZetAfpuntKnoppen();
+}
+
+void TKSB2100Form::RemoveFromAfpunting()
+{
+    if (!OnLine())
+        return;
+    const int at = CDSh.RecNo();
+    CDSh.DisableControls();
+    for (int rec : SelectedRecords()) {
+        if (!SelRecordList.contains(rec) || !CDSh.SetRecNo(rec))
+            continue;
+        SelRecordList.removeAll(rec);
+        MarkedDebet -= fieldNumber(CDSh, "dbbasis");
+        MarkedCredit -= fieldNumber(CDSh, "crbasis");
+        CDSh.Edit();
+        CDSh.FieldByName(QStringLiteral("klafp")).SetAsString(QStringLiteral("N"));
+        CDSh.Post();
+    }
+    CDSh.SetRecNo(at);
+    CDSh.EnableControls();
+    ShowMarkedSums();
+    ZetAfpuntKnoppen();
+}
+
+void TKSB2100Form::LijnenAfpunten()
+{
+    if (!CDSh.Active())
+        return;
+    if (SelRecordList.isEmpty())
+        SelRecordList = SelectedRecords();
+    TFDMemTable lines;
+    double debit = 0, credit = 0;
+    try {
+        lines.AddField(QStringLiteral("kl"), FieldType::String, 1);
+        lines.AddField(QStringLiteral("klnr"), FieldType::String, 10);
+        lines.AddField(QStringLiteral("bjnr"), FieldType::Integer);
+        lines.AddField(QStringLiteral("soortdoc"), FieldType::String, 1);
+        lines.AddField(QStringLiteral("dagb"), FieldType::String, 6);
+        for (const char *n : {"volgnr", "lynnr", "lynnr2"})
+            lines.AddField(QLatin1String(n), FieldType::Integer);
+        lines.Open();
+        const int at = CDSh.RecNo();
+        for (int rec : std::as_const(SelRecordList)) {
+            if (!CDSh.SetRecNo(rec))
+                continue;
+            debit += fieldNumber(CDSh, "dbbasis");
+            credit += fieldNumber(CDSh, "crbasis");
+            lines.Append();
+            lines.FieldByName(QStringLiteral("kl")).SetAsString(fieldText(CDSh, "kode"));
+            for (const char *n : {"klnr", "soortdoc", "dagb"})
+                lines.FieldByName(QLatin1String(n)).SetAsString(fieldText(CDSh, n));
+            for (const char *n : {"bjnr", "volgnr", "lynnr", "lynnr2"})
+                lines.FieldByName(QLatin1String(n)).SetAsInteger(fieldInt(CDSh, n));
+            lines.Post();
+        }
+        if (at > 0)
+            CDSh.SetRecNo(at);
+    } catch (const std::exception &e) {
+        MsgErrorEx(0, {}, QStringLiteral("FOUT : Bij aanmaken tijdelijk bestand"), QString(),
+                   QString::fromUtf8(e.what()), this);
+        return;
+    }
+    debit = RoundDec(debit, ClientVar::DefaultDec);
+    credit = RoundDec(credit, ClientVar::DefaultDec);
+    if (debit != credit) {
+        MsgError(0, {},
+                 QStringLiteral("FOUT : Manueel afpunten niet mogelijk, DEBET<>CREDIT\rTotaal DB : %1\rTotaal CR : %2\r"
+                                "Verschil : %3")
+                     .arg(amount(debit), amount(credit), amount(debit - credit)),
+                 this);
+        AfpuntSelectieWissen();
+        return;
+    }
+    if (MsgQuestion(1, {}, QStringLiteral("Weet u zeker dat u deze lijnen manueel wenst af te punten ? "), this) != mrYes)
+        return;
+    try {
+        auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr;
+        if (proxy) {
+            QBuffer stream;
+            stream.open(QIODevice::ReadWrite);
+            lines.SaveToStream(stream, ksb::memtable::TFDStorageFormat::sfXML);
+            stream.seek(0);
+            const auto result = proxy->B_ManueelAfpunten(true, &stream);
+            if (result && result->IsSuccess) {
+                MsgSuccess(0, {}, QStringLiteral("Geselecteerde documenten werden succesvol afgepunt !"), this);
+                AfpuntSelectieWissen();
+            } else {
+                MsgErrorEx(0, {}, QStringLiteral("FOUT : Manueel Afpunten niet mogelijk"), result.get(), this);
+            }
+        }
+    } catch (const std::exception &e) {
+        MsgError(0, {}, QStringLiteral("FOUT : Manueel afpunten niet mogelijk\r\r") + QString::fromUtf8(e.what()), this);
+    }
+    LeesHistoriek(-1);
+}
+
+void TKSB2100Form::AllesAfpunten()
+{
+    if (!m_relations || MsgQuestion(0, {}, QStringLiteral("Weet u zeker dat u alle openstaande verrichtingen manueel wil "
+                                                          "afpunten ? "),
+                                    this) != mrYes)
+        return;
+    auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr;
+    if (!proxy)
+        return;
+    const auto result = proxy->B_ManueelAllesAfpunten(
+        fieldText(*m_relations, "kl").trimmed(), fieldText(*m_relations, "klnr").trimmed(), CheckedKinds(),
+        CHBvan->isChecked() ? dateOf(EDvan) : -1, CHBtot->isChecked() ? dateOf(EDtot) : -1);
+    if (!result || !result->IsSuccess)
+        MsgErrorEx(0, {}, QStringLiteral("Alle openstaande verrichtingen konden niet worden afgepunt ! "), result.get(),
+                   this);
+    LeesHistoriek(-1);
+}
+
+void TKSB2100Form::AfpuntingVerwijderen()
+{
+    if (!OnLine() ||
+        MsgQuestion(0, {}, QStringLiteral("Weet u het zeker dat u deze afpunting wenst te verwijderen ? "), this) != mrYes)
+        return;
+    const int at = CDSh.RecNo();
+    try {
+        auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr;
+        if (proxy) {
+            const auto result = proxy->B_DOC_D2_DeleteAfpunting(
+                fieldInt(CDSh, "bjnr"), fieldText(CDSh, "soortdoc"), fieldText(CDSh, "dagb"), fieldInt(CDSh, "volgnr"),
+                fieldInt(CDSh, "lynnr"), fieldInt(CDSh, "lynnr2"), fieldInt(CDSh, "volgnr2"), QStringLiteral("K"), nullptr);
+            if (!result || !result->IsSuccess)
+                MsgErrorEx(0, {}, QStringLiteral("FOUT : Manueel Afpunten niet mogelijk"), result.get(), this);
+        }
+    } catch (const std::exception &e) {
+        MsgError(0, {}, QStringLiteral("FOUT : Afpunting verwijderen niet mogelijk !\r\r") + QString::fromUtf8(e.what()),
+                 this);
+    }
+    LeesHistoriek(at);
+}
+
+void TKSB2100Form::WijzigCommentaar()
+{
+    if (!OnLine())
+        return;
+    TEditParamsForm dialog(this, QStringLiteral("Wijzigen Commentaar boekingslijn"));
+    dialog.ChangeStyleLookupGroup(QStringLiteral("groupboxnotitlestyle"));
+    dialog.SetBounds(520, 100, 5);
+    const QString g = QStringLiteral("comm");
+    dialog.CreateGroup(g, QString());
+    const QStringList lines = fieldText(CDSh, "comm").split(u'\r');
+    dialog.AddMemoParam(g, QStringLiteral("comm"), QStringLiteral("Commentaar :"), 350, &lines, 150);
+    if (ksb::ui::Presenter::instance().exec(&dialog) != 1)
+        return;
+    const QString text = dialog.GetValue(g, QStringLiteral("comm")).AsString().split(u'\n').join(u'\r');
+    const int at = CDSh.RecNo();
+    auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr;
+    if (proxy)
+        proxy->B_DOC_FD2_UpdateComm(fieldInt(CDSh, "bjnr"), fieldText(CDSh, "soortdoc"), fieldText(CDSh, "dagb"),
+                                    fieldInt(CDSh, "volgnr"), fieldInt(CDSh, "lynnr"), fieldInt(CDSh, "lynnr2"),
+                                    fieldInt(CDSh, "volgnr2"), text);
+    LeesHistoriek(at);
+}
+
+void TKSB2100Form::Blokkeren()
+{
+    if (!OnLine() || !levelUser() || !m_dm)
+        return;
+    const int at = CDSh.RecNo();
+    m_dm->DocBlokkeren(fieldInt(CDSh, "bjnr"), fieldText(CDSh, "soortdoc"), fieldText(CDSh, "dagb"),
+                       fieldInt(CDSh, "volgnr"), fieldInt(CDSh, "lockstatus") == 0 ? 1 : 0);
+    LeesHistoriek(at);
+}
+
+void TKSB2100Form::Accepteren(int pStatus)
+{
+    if (!OnLine() || !levelUser() || !m_dm)
+        return;
+    const int at = CDSh.RecNo();
+    m_dm->DocAccepteren(fieldInt(CDSh, "bjnr"), fieldText(CDSh, "soortdoc"), fieldText(CDSh, "dagb"),
+                        fieldInt(CDSh, "volgnr"), pStatus, QString());
+    LeesHistoriek(at);
+}
+
+void TKSB2100Form::Weigeren()
+{
+    if (!OnLine() || !levelUser() || !m_dm)
+        return;
+    TEditParamsForm dialog(this, QStringLiteral("Document Weigeren"));
+    dialog.ChangeStyleLookupGroup(QStringLiteral("groupboxnotitlestyle"));
+    dialog.SetBounds(520, 100, 5);
+    const QString g = QStringLiteral("comm");
+    dialog.CreateGroup(g, QString());
+    const QStringList empty;
+    dialog.AddMemoParam(g, QStringLiteral("reden"), QStringLiteral("Reden :"), 350, &empty, 150);
+    if (ksb::ui::Presenter::instance().exec(&dialog) != 1)
+        return;
+    const int at = CDSh.RecNo();
+    m_dm->DocAccepteren(fieldInt(CDSh, "bjnr"), fieldText(CDSh, "soortdoc"), fieldText(CDSh, "dagb"),
+                        fieldInt(CDSh, "volgnr"), -1,
+                        dialog.GetValue(g, QStringLiteral("reden")).AsString().split(u'\n').join(u'\r'));
+    LeesHistoriek(at);
+}
+
+void TKSB2100Form::BekijkAcceptHistoriek()
+{
+    if (!OnLine() || !m_dm)
+        return;
+    m_dm->DocAcceptData(fieldInt(CDSh, "bjnr"), fieldText(CDSh, "soortdoc"), fieldText(CDSh, "dagb"),
+                        fieldText(CDSh, "doc") + fieldText(CDSh, "revisie"), fieldInt(CDSh, "volgnr"));
+}
+
+void TKSB2100Form::OpenDocument()
+{
+    if (OnLine() && CanOpendoc && m_dm)
+        m_dm->OpenenDoc(CDSh, this);
+}
+
+void TKSB2100Form::MoveRelation(bool next)
+{
+    if (!m_relations || !m_relations->Active())
+        return;
+    CDSh.Close();
+    if (next)
+        m_relations->Next();
+    else
+        m_relations->Prior();
+}
+
+void TKSB2100Form::keyReleaseEvent(QKeyEvent *event)
+{
+    ksb::session::runReportingFailure(
+        [&] {
+            switch (event->key()) {
+            case Qt::Key_Escape: close(); break;
+            case Qt::Key_F5: LeesHistoriek(CDSh.Active() ? CDSh.RecNo() : -1); break;
+            case Qt::Key_F7: MoveRelation(false); break;
+            case Qt::Key_F8: MoveRelation(true); break;
+            default: break;
+            }
+        },
+        this);
+    QDialog::keyReleaseEvent(event);
+}
+
+void TKSB2100Form::closeEvent(QCloseEvent *event)
+{
+    if (m_dm && !isMinimized())
+        m_dm->SavePosition(QStringLiteral("KSB2100"), this);
+    QDialog::closeEvent(event);
+}

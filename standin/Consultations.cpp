@@ -1,0 +1,757 @@
+#include "Consultations.h"
+#include "Answers.h"
+#include "Documents.h"
+#include "Relations.h"
+
+#include "StandinServer.h"
+
+#include "BASE500Objects.h"
+#include "DOS500Objects.h"
+#include "DateTime.h"
+#include "KSB500Objects.h"
+#include "MemTable.h"
+#include "TFDJSONDataSets.h"
+
+#include <QBuffer>
+#include <QDate>
+#include <QSqlQuery>
+
+#include <cmath>
+
+namespace ksb::standin {
+
+namespace {
+
+using ksb::memtable::FieldType;
+using ksb::memtable::TFDMemTable;
+
+const char *const kSchema[] = {
+    // One row per matched line of a relation account: lines with the same code balance.
+    "CREATE TABLE IF NOT EXISTS doc_matches (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, soortdoc TEXT NOT NULL, "
+    "dagb TEXT NOT NULL, volgnr INTEGER NOT NULL, lynnr INTEGER NOT NULL, lynnr2 INTEGER NOT NULL, "
+    "klafpcode TEXT NOT NULL, PRIMARY KEY (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2))",
+    "CREATE INDEX IF NOT EXISTS doc_matches_code ON doc_matches (dossierid, klafpcode)",
+    // The payment order (number and payment date) that holds a line.
+    "CREATE TABLE IF NOT EXISTS doc_payorders (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, soortdoc TEXT NOT NULL, "
+    "dagb TEXT NOT NULL, volgnr INTEGER NOT NULL, lynnr INTEGER NOT NULL, lynnr2 INTEGER NOT NULL, "
+    "betnr INTEGER NOT NULL, betdatum REAL NOT NULL, PRIMARY KEY (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2))",
+};
+
+QSqlQuery run(QSqlDatabase db, const QString &sql, const QVariantList &values = {})
+{
+    return runBound(db, sql, values, "consultations");
+}
+
+// The amounts in the dossier currency: lines stored before the base amounts were kept
+// carry them only in the document currency.
+const char *const kDbBasis = "CASE WHEN l.dbbasis = 0 AND l.crbasis = 0 THEN ROUND(l.db * h.koers, 2) ELSE l.dbbasis END";
+const char *const kCrBasis = "CASE WHEN l.dbbasis = 0 AND l.crbasis = 0 THEN ROUND(l.cr * h.koers, 2) ELSE l.crbasis END";
+
+// The joins of a relation line with its header, matching and payment order.
+const char *const kLineJoins =
+    "FROM doc_lines l JOIN doc_headers h ON h.dossierid = l.dossierid AND h.bjnr = l.bjnr AND h.soortdoc = l.soortdoc "
+    "AND h.dagb = l.dagb AND h.volgnr = l.volgnr "
+    "LEFT JOIN doc_matches m ON m.dossierid = l.dossierid AND m.bjnr = l.bjnr AND m.soortdoc = l.soortdoc "
+    "AND m.dagb = l.dagb AND m.volgnr = l.volgnr AND m.lynnr = l.lynnr AND m.lynnr2 = l.lynnr2 "
+    "LEFT JOIN doc_payorders p ON p.dossierid = l.dossierid AND p.bjnr = l.bjnr AND p.soortdoc = l.soortdoc "
+    "AND p.dagb = l.dagb AND p.volgnr = l.volgnr AND p.lynnr = l.lynnr AND p.lynnr2 = l.lynnr2 ";
+
+// The columns of a relation line as the consultations list them.
+QString lineColumns()
+{
+    return QStringLiteral(
+               "l.bjnr, l.soortdoc, l.dagb, l.volgnr, l.lynnr, l.lynnr2, 0 AS volgnr2, 'B' AS soortlyn, l.kl AS kode, "
+               "l.klnr, l.brs, l.oms, l.db AS dbdoc, l.cr AS crdoc, %1 AS dbbasis, %2 AS crbasis, l.db - l.cr AS bedrag, "
+               "CASE WHEN m.klafpcode IS NULL THEN 'N' ELSE 'J' END AS klafp, COALESCE(m.klafpcode, '') AS klafpcode, "
+               "l.comm, h.doc, h.revisie, h.bdatum, h.fdatum, h.vdatum, h.ldatum, h.fc, h.ref, h.gm, h.munt, h.koers, "
+               "h.totaal, h.btw, h.status, h.lockstatus, h.accstatus, h.btwsoort, h.btwop, h.comm AS comm_1, "
+               "COALESCE(p.betnr, -1) AS betnr, COALESCE(p.betdatum, 0) AS betdatum ")
+        .arg(QLatin1String(kDbBasis), QLatin1String(kCrBasis));
+}
+
+const OutColumn kLineOut[] = {
+    {"bjnr", FieldType::Integer, 0},      {"soortdoc", FieldType::String, 1},   {"dagb", FieldType::String, 6},
+    {"volgnr", FieldType::Integer, 0},    {"lynnr", FieldType::Integer, 0},     {"lynnr2", FieldType::Integer, 0},
+    {"volgnr2", FieldType::Integer, 0},   {"soortlyn", FieldType::String, 1},   {"kode", FieldType::String, 1},
+    {"klnr", FieldType::String, 10},      {"brs", FieldType::String, 6},        {"oms", FieldType::String, 40},
+    {"doc", FieldType::String, 8},        {"revisie", FieldType::String, 1},    {"bdatum", FieldType::Date, 0},
+    {"fdatum", FieldType::Date, 0},       {"vdatum", FieldType::Date, 0},       {"ldatum", FieldType::Date, 0},
+    {"fc", FieldType::String, 1},         {"ref", FieldType::String, 30},       {"gm", FieldType::String, 20},
+    {"dbdoc", FieldType::Currency, 0},    {"crdoc", FieldType::Currency, 0},    {"dbbasis", FieldType::Currency, 0},
+    {"crbasis", FieldType::Currency, 0},  {"bedrag", FieldType::Currency, 0},   {"munt", FieldType::String, 3},
+    {"koers", FieldType::Float, 0},       {"klafp", FieldType::String, 1},      {"klafpcode", FieldType::String, 35},
+    {"comm", FieldType::String, 0},         {"status", FieldType::Integer, 0},    {"lockstatus", FieldType::Integer, 0},
+    {"accstatus", FieldType::Integer, 0}, {"betnr", FieldType::Integer, 0},     {"betdatum", FieldType::Date, 0},
+    {"totaal", FieldType::Currency, 0},   {"btw", FieldType::Currency, 0},      {"btwsoort", FieldType::String, 1},
+    {"btwop", FieldType::Currency, 0},    {"comm_1", FieldType::String, 0},
+};
+
+std::unique_ptr<TFDMemTable> linesFrom(QSqlQuery &q, std::initializer_list<OutColumn> extra = {})
+{
+    std::vector<OutColumn> cols(std::begin(kLineOut), std::end(kLineOut));
+    cols.insert(cols.end(), extra.begin(), extra.end());
+    return tableFrom(q, cols.data(), int(cols.size()));
+}
+
+// Answers a dataset method: the result into pResult, the sets into the return value.
+void answerSets(Call &c, std::unique_ptr<TResult> r, const ksb::datasnap::TFDJSONDataSets &sets)
+{
+    c.setRecord(c.ordinalOf("pResult"), *r);
+    c.setDataSets(c.resultOrdinal(), sets);
+}
+
+void answer(Call &c, std::unique_ptr<TResult> r)
+{
+    c.setRecord(c.resultOrdinal(), *r);
+}
+
+// The journal kinds of a selection ("AVFD" letters) as a condition on l.soortdoc.
+void addKinds(const QString &kinds, QString &where, QVariantList &values)
+{
+    QStringList marks;
+    for (const QChar ch : kinds.trimmed().toUpper())
+        if (QStringLiteral("AVFD").contains(ch)) {
+            marks << QStringLiteral("?");
+            values << QString(ch);
+        }
+    // No kind checked lists nothing, as no journal of those kinds is asked for.
+    where += marks.isEmpty() ? QStringLiteral(" AND 0") : QStringLiteral(" AND l.soortdoc IN (%1)").arg(marks.join(u','));
+}
+
+// The relations a selection covers, as a condition on the line's kind and number.
+bool addRelations(const TADRSel &sel, int dossier, QString &where, QVariantList &values, QString *error)
+{
+    const RelationListSql list = relationListSql(sel, dossier, error);
+    if (list.sql.isEmpty())
+        return false;
+    where += QStringLiteral(" AND (l.kl, l.klnr) IN (SELECT kl, klnr FROM (%1))").arg(list.sql);
+    values += list.values;
+    return true;
+}
+
+// ---- the history of one relation ----
+
+void historyGet(Call &c)
+{
+    ksb::datasnap::TFDJSONDataSets sets;
+    if (!c.session || c.session->dossierId <= 0)
+        return answerSets(c, failure(QStringLiteral("Er is geen dossier geopend.")), sets);
+    const auto record = c.inRecord(0);
+    const auto *s = dynamic_cast<const THT1Sel *>(record.get());
+    if (!s)
+        return answerSets(c, failure(QStringLiteral("Geen selectie ontvangen.")), sets);
+    QString where = QStringLiteral("WHERE l.dossierid = ? AND l.kl = ? AND l.klnr = ?");
+    QVariantList values{c.session->dossierId, s->KL.trimmed(), s->KLNR.trimmed()};
+    addKinds(s->SoortDoc, where, values);
+    if (s->VanDatum > 0) {
+        where += QStringLiteral(" AND h.bdatum >= ?");
+        values << std::floor(s->VanDatum);
+    }
+    if (s->TotDatum > 0) {
+        where += QStringLiteral(" AND h.bdatum < ?");
+        values << std::floor(s->TotDatum) + 1;
+    }
+    if (s->Status >= 0) {
+        where += QStringLiteral(" AND h.status = ?");
+        values << s->Status;
+    }
+    const QString afp = s->Afp.trimmed().toUpper();
+    if (afp == QLatin1String("N") || s->AfpStatus == 0)
+        where += QStringLiteral(" AND m.klafpcode IS NULL");
+    else if (afp == QLatin1String("J") || s->AfpStatus == 1)
+        where += QStringLiteral(" AND m.klafpcode IS NOT NULL");
+    if (!s->AfpCode.trimmed().isEmpty()) {
+        where += QStringLiteral(" AND m.klafpcode = ?");
+        values << s->AfpCode.trimmed();
+    }
+    if (!s->Zoek.trimmed().isEmpty()) {
+        where += QStringLiteral(" AND (lower(h.ref) LIKE lower(?) OR lower(h.doc) LIKE lower(?) OR lower(l.comm) LIKE "
+                                "lower(?) OR lower(h.gm) LIKE lower(?))");
+        const QString pattern = QLatin1Char('%') + s->Zoek.trimmed() + QLatin1Char('%');
+        values << pattern << pattern << pattern << pattern;
+    }
+    if (s->Bedrag != 0) {
+        where += QStringLiteral(" AND abs(l.db + l.cr - ?) <= ?");
+        values << std::abs(s->Bedrag) << std::abs(s->Afwijking) + 0.005;
+    }
+    if (s->BetWijze >= 0) {
+        where += QStringLiteral(" AND h.betwijze = ?");
+        values << s->BetWijze;
+    }
+    static const char *const kSorts[] = {"h.bdatum", "h.fdatum", "h.vdatum", "h.doc", "COALESCE(m.klafpcode, '')"};
+    const int sort = s->Sorted >= 0 && s->Sorted < 5 ? s->Sorted : 0;
+    QString sql = QStringLiteral("SELECT %1 %2 %3 ORDER BY %4, l.bjnr, l.soortdoc, l.dagb, l.volgnr, l.lynnr, l.lynnr2")
+                      .arg(lineColumns(), QLatin1String(kLineJoins), where, QLatin1String(kSorts[sort]));
+    if (s->FromRecords > 0 && s->ToRecords >= s->FromRecords) {
+        // Records FromRecords to ToRecords, counted from 1, both included.
+        sql += QStringLiteral(" LIMIT ? OFFSET ?");
+        values << (s->ToRecords - s->FromRecords + 1) << (s->FromRecords - 1);
+    }
+    QSqlQuery q = run(c.server.storage().db(), sql, values);
+    sets.Add(QStringLiteral("QRY"), linesFrom(q));
+    answerSets(c, okResult(), sets);
+}
+
+// ---- matching ----
+
+struct LineKey {
+    int bjnr = 0;
+    QString soortdoc, dagb;
+    int volgnr = 0, lynnr = 0, lynnr2 = 0;
+};
+
+QVariantList valuesOf(int dossier, const LineKey &k)
+{
+    return {dossier, k.bjnr, k.soortdoc, k.dagb, k.volgnr, k.lynnr, k.lynnr2};
+}
+
+const char *const kLineWhere = "l.dossierid = ? AND l.bjnr = ? AND l.soortdoc = ? AND l.dagb = ? AND l.volgnr = ? "
+                               "AND l.lynnr = ? AND l.lynnr2 = ?";
+
+// A new manual matching code of the dossier: "M" and a running number.
+QString nextCode(QSqlDatabase db, int dossier)
+{
+    QSqlQuery q = run(db,
+                      QStringLiteral("SELECT COALESCE(MAX(CAST(substr(klafpcode, 2) AS INTEGER)), 0) FROM doc_matches "
+                                     "WHERE dossierid = ? AND klafpcode LIKE 'M%'"),
+                      {dossier});
+    q.next();
+    return QStringLiteral("M%1").arg(q.value(0).toLongLong() + 1, 9, 10, QLatin1Char('0'));
+}
+
+void storeMatch(QSqlDatabase db, int dossier, const LineKey &k, const QString &code)
+{
+    run(db,
+        QStringLiteral("INSERT INTO doc_matches (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, klafpcode) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+        valuesOf(dossier, k) << code);
+}
+
+// A text for a NOT NULL column: a null string is stored as empty.
+QString nn(const QString &s)
+{
+    return s.isNull() ? QStringLiteral("") : s;
+}
+
+QString money(double v)
+{
+    return QString::number(v, 'f', 2);
+}
+
+// The lines of the stream, read from the store: all of one relation, definitively
+// booked, not yet matched and balancing. Empty when they may be matched, else the reason.
+QString matchRefusal(QSqlDatabase db, int dossier, const std::vector<LineKey> &keys)
+{
+    if (keys.empty())
+        return QStringLiteral("Er zijn geen lijnen geselecteerd om af te punten.");
+    QString kl, klnr;
+    double debit = 0, credit = 0;
+    for (const LineKey &k : keys) {
+        QSqlQuery q = run(db,
+                          QStringLiteral("SELECT l.kl, l.klnr, h.status, m.klafpcode, %1, %2 %3 WHERE %4")
+                              .arg(QLatin1String(kDbBasis), QLatin1String(kCrBasis), QLatin1String(kLineJoins),
+                                   QLatin1String(kLineWhere)),
+                          valuesOf(dossier, k));
+        if (!q.next())
+            return QStringLiteral("Boekingslijn %1 %2 %3 lijn %4 bestaat niet.").arg(k.soortdoc, k.dagb).arg(k.volgnr).arg(k.lynnr);
+        if (q.value(0).toString().isEmpty())
+            return QStringLiteral("Boekingslijn %1 %2 %3 lijn %4 staat niet op een klant of leverancier.")
+                .arg(k.soortdoc, k.dagb).arg(k.volgnr).arg(k.lynnr);
+        if (kl.isNull()) {
+            kl = q.value(0).toString();
+            klnr = q.value(1).toString();
+        } else if (kl != q.value(0).toString() || klnr != q.value(1).toString())
+            return QStringLiteral("De lijnen horen niet bij dezelfde klant of leverancier.");
+        if (q.value(2).toInt() != 2)
+            return QStringLiteral("Document %1 %2 %3 is niet definitief geboekt.").arg(k.soortdoc, k.dagb).arg(k.volgnr);
+        if (!q.value(3).isNull())
+            return QStringLiteral("Boekingslijn %1 %2 %3 lijn %4 is al afgepunt (%5).")
+                .arg(k.soortdoc, k.dagb).arg(k.volgnr).arg(k.lynnr).arg(q.value(3).toString());
+        debit += q.value(4).toDouble();
+        credit += q.value(5).toDouble();
+    }
+    if (std::llround(debit * 100) != std::llround(credit * 100))
+        return QStringLiteral("Manueel afpunten niet mogelijk, DEBET<>CREDIT\rTotaal DB : %1\rTotaal CR : %2")
+            .arg(money(debit), money(credit));
+    return QString();
+}
+
+// B_ManueelAfpunten(pAfpunten, pStream): the lines of the XML table stream get one new
+// matching code (pAfpunten true) or lose their matching (false).
+void matchLines(Call &c)
+{
+    if (!needsLevel(c, LevelUser))
+        return;
+    const int dossier = c.session->dossierId;
+    QByteArray bytes = c.inBytes(1);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    TFDMemTable lines;
+    try {
+        lines.LoadFromStream(buffer);
+    } catch (const std::exception &e) {
+        return answer(c, failure(QStringLiteral("De lijnen konden niet gelezen worden."), QString::fromUtf8(e.what())));
+    }
+    std::vector<LineKey> keys;
+    for (lines.First(); !lines.Eof(); lines.Next())
+        keys.push_back({lines.FieldByName("bjnr").AsInteger(), lines.FieldByName("soortdoc").AsString().trimmed(),
+                        lines.FieldByName("dagb").AsString().trimmed(), lines.FieldByName("volgnr").AsInteger(),
+                        lines.FieldByName("lynnr").AsInteger(), lines.FieldByName("lynnr2").AsInteger()});
+    QSqlDatabase db = c.server.storage().db();
+    if (!c.inBool(0)) {
+        for (const LineKey &k : keys)
+            run(db,
+                QStringLiteral("DELETE FROM doc_matches WHERE dossierid = ? AND bjnr = ? AND soortdoc = ? AND dagb = ? "
+                               "AND volgnr = ? AND lynnr = ? AND lynnr2 = ?"),
+                valuesOf(dossier, k));
+        return answer(c, okResult());
+    }
+    const QString refusal = matchRefusal(db, dossier, keys);
+    if (!refusal.isEmpty())
+        return answer(c, failure(refusal));
+    const QString code = nextCode(db, dossier);
+    for (const LineKey &k : keys)
+        storeMatch(db, dossier, k, code);
+    auto r = okResult();
+    r->Par1 = code;
+    answer(c, std::move(r));
+}
+
+// B_ManueelAllesAfpunten(pKL, pKLNR, pSoortDoc, pVanDatum, pTotDatum): the relation's open
+// definitively booked lines within the kinds and dates get one code when they balance.
+void matchAllOpen(Call &c)
+{
+    if (!needsLevel(c, LevelUser))
+        return;
+    const int dossier = c.session->dossierId;
+    QString where = QStringLiteral("WHERE l.dossierid = ? AND l.kl = ? AND l.klnr = ? AND h.status = 2 AND "
+                                   "m.klafpcode IS NULL");
+    QVariantList values{dossier, c.inString(0).trimmed(), c.inString(1).trimmed()};
+    addKinds(c.inString(2), where, values);
+    if (c.inDouble(3) > 0) {
+        where += QStringLiteral(" AND h.bdatum >= ?");
+        values << std::floor(c.inDouble(3));
+    }
+    if (c.inDouble(4) > 0) {
+        where += QStringLiteral(" AND h.bdatum < ?");
+        values << std::floor(c.inDouble(4)) + 1;
+    }
+    QSqlDatabase db = c.server.storage().db();
+    QSqlQuery q = run(db,
+                      QStringLiteral("SELECT l.bjnr, l.soortdoc, l.dagb, l.volgnr, l.lynnr, l.lynnr2, %1, %2 %3 %4")
+                          .arg(QLatin1String(kDbBasis), QLatin1String(kCrBasis), QLatin1String(kLineJoins), where),
+                      values);
+    std::vector<LineKey> keys;
+    qint64 balance = 0;
+    while (q.next()) {
+        keys.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toInt(),
+                        q.value(4).toInt(), q.value(5).toInt()});
+        balance += std::llround(q.value(6).toDouble() * 100) - std::llround(q.value(7).toDouble() * 100);
+    }
+    if (keys.empty())
+        return answer(c, failure(QStringLiteral("Er zijn geen openstaande verrichtingen.")));
+    if (balance != 0)
+        return answer(c, failure(QStringLiteral("De openstaande verrichtingen zijn niet in evenwicht (saldo %1).")
+                                     .arg(money(balance / 100.0))));
+    const QString code = nextCode(db, dossier);
+    for (const LineKey &k : keys)
+        storeMatch(db, dossier, k, code);
+    auto r = okResult();
+    r->Par1 = code;
+    answer(c, std::move(r));
+}
+
+// B_DOC_D2_DeleteAfpunting(key of a line, pKLofBrs, pTR): the whole matching of the line
+// on the relation account ("K").
+void removeMatching(Call &c)
+{
+    if (!needsLevel(c, LevelUser))
+        return;
+    if (c.inString(7).trimmed().toUpper() != QLatin1String("K"))
+        return answer(c, failure(QStringLiteral("Enkel afpuntingen op klanten en leveranciers worden hier verwijderd.")));
+    const int dossier = c.session->dossierId;
+    const LineKey k{c.inInt(0), c.inString(1).trimmed(), c.inString(2).trimmed(), c.inInt(3), c.inInt(4), c.inInt(5)};
+    QSqlDatabase db = c.server.storage().db();
+    QSqlQuery q = run(db,
+                      QStringLiteral("SELECT klafpcode FROM doc_matches l WHERE %1").arg(QLatin1String(kLineWhere)),
+                      valuesOf(dossier, k));
+    if (!q.next())
+        return answer(c, failure(QStringLiteral("Deze boekingslijn is niet afgepunt.")));
+    run(db, QStringLiteral("DELETE FROM doc_matches WHERE dossierid = ? AND klafpcode = ?"), {dossier, q.value(0)});
+    answer(c, okResult());
+}
+
+// B_DOC_FD2_UpdateComm(key of a line, pComm).
+void updateComment(Call &c)
+{
+    if (!needsLevel(c, LevelUser))
+        return;
+    const int dossier = c.session->dossierId;
+    const LineKey k{c.inInt(0), c.inString(1).trimmed(), c.inString(2).trimmed(), c.inInt(3), c.inInt(4), c.inInt(5)};
+    QSqlDatabase db = c.server.storage().db();
+    QSqlQuery q = run(db, QStringLiteral("UPDATE doc_lines AS l SET comm = ? WHERE %1").arg(QLatin1String(kLineWhere)),
+                      QVariantList{c.inString(7).isNull() ? QStringLiteral("") : c.inString(7)} + valuesOf(dossier, k));
+    if (q.numRowsAffected() < 1)
+        return answer(c, failure(QStringLiteral("Boekingslijn bestaat niet.")));
+    answer(c, okResult());
+}
+
+// ---- open lines ----
+
+// The open (unmatched) relation lines of a selection; `extraWhere` with its values added.
+QString openLinesWhere(bool definitiveOnly)
+{
+    return QStringLiteral("WHERE l.dossierid = ? AND l.kl IN ('K', 'L') AND m.klafpcode IS NULL%1")
+        .arg(definitiveOnly ? QStringLiteral(" AND h.status = 2") : QString());
+}
+
+// B_OV_KL2(pSel, pFV, pBerekenDatum, pFVanDatum, pFTotDatum, pVvd1..3, pStatus, pOrder):
+// days past due counted from the due date ("V"; the document date without one) or from
+// the document date ("F") to the calculation date, both as dates.
+void openItems(Call &c)
+{
+    ksb::datasnap::TFDJSONDataSets sets;
+    if (!c.session || c.session->dossierId <= 0)
+        return answerSets(c, failure(QStringLiteral("Er is geen dossier geopend.")), sets);
+    const auto record = c.inRecord(0);
+    const auto *sel = dynamic_cast<const TADRSel *>(record.get());
+    if (!sel)
+        return answerSets(c, failure(QStringLiteral("Geen selectie ontvangen.")), sets);
+    const int dossier = c.session->dossierId;
+    QString where = openLinesWhere(c.inInt(8) == 2);
+    QVariantList values{dossier};
+    QString error;
+    if (!addRelations(*sel, dossier, where, values, &error))
+        return answerSets(c, failure(QStringLiteral("De selectie kan niet uitgevoerd worden."), error), sets);
+    if (c.inDouble(3) > 0) {
+        where += QStringLiteral(" AND h.fdatum >= ?");
+        values << std::floor(c.inDouble(3));
+    }
+    if (c.inDouble(4) > 0) {
+        where += QStringLiteral(" AND h.fdatum < ?");
+        values << std::floor(c.inDouble(4)) + 1;
+    }
+    const bool fromDue = c.inString(1).trimmed().toUpper() != QLatin1String("F");
+    const QString since = fromDue ? QStringLiteral("CASE WHEN h.vdatum > 0 THEN h.vdatum ELSE h.fdatum END")
+                                  : QStringLiteral("h.fdatum");
+    const QString order = c.inInt(9) == 1 ? QStringLiteral("h.fdatum DESC") : QStringLiteral("h.fdatum");
+    QVariantList all{std::floor(c.inDouble(2))};
+    all += values;
+    QSqlQuery q = run(c.server.storage().db(),
+                      QStringLiteral("SELECT %1, l.klnr AS klnr_1, l.bjnr AS bjnr_1, l.volgnr AS volgnr_1, "
+                                     "l.soortdoc AS soortdoc_1, l.dagb AS dagb_1, 1 AS isvisible, "
+                                     "CAST(? - CAST(%2 AS INTEGER) AS INTEGER) AS aDagenvv, 0 AS aRappels %3 %4 "
+                                     "ORDER BY %5, l.bjnr, l.soortdoc, l.dagb, l.volgnr, l.lynnr")
+                          .arg(lineColumns(), since, QLatin1String(kLineJoins), where, order),
+                      all);
+    sets.Add(QStringLiteral("QRY"), linesFrom(q, {{"klnr_1", FieldType::String, 10},
+                                                  {"bjnr_1", FieldType::Integer, 0},
+                                                  {"volgnr_1", FieldType::Integer, 0},
+                                                  {"soortdoc_1", FieldType::String, 1},
+                                                  {"dagb_1", FieldType::String, 6},
+                                                  {"isvisible", FieldType::Boolean, 0},
+                                                  {"aDagenvv", FieldType::Integer, 0},
+                                                  {"aRappels", FieldType::Integer, 0}}));
+    answerSets(c, okResult(), sets);
+}
+
+// B_OUD_KL_Get(pAdrSel, pTotDatum, pStatus, pHTSorted): the open lines booked up to the
+// calculation date of the relations of a selection, with the relation's name and bank.
+void ageingLines(Call &c)
+{
+    ksb::datasnap::TFDJSONDataSets sets;
+    if (!c.session || c.session->dossierId <= 0)
+        return answerSets(c, failure(QStringLiteral("Er is geen dossier geopend.")), sets);
+    const auto record = c.inRecord(0);
+    const auto *sel = dynamic_cast<const TADRSel *>(record.get());
+    if (!sel)
+        return answerSets(c, failure(QStringLiteral("Geen selectie ontvangen.")), sets);
+    const int dossier = c.session->dossierId;
+    QString where = openLinesWhere(c.inInt(2) == 2) + QStringLiteral(" AND h.bdatum < ?");
+    QVariantList values{dossier, std::floor(c.inDouble(1)) + 1};
+    QString error;
+    if (!addRelations(*sel, dossier, where, values, &error))
+        return answerSets(c, failure(QStringLiteral("De selectie kan niet uitgevoerd worden."), error), sets);
+    static const char *const kSorts[] = {"h.vdatum", "h.fdatum", "h.bdatum"};
+    const int sort = c.inInt(3) >= 0 && c.inInt(3) < 3 ? c.inInt(3) : 0;
+    QSqlQuery q = run(c.server.storage().db(),
+                      QStringLiteral("SELECT %1, l.kl, a.naam1, a.gem, COALESCE(k.iban, '') AS iban, "
+                                     "COALESCE(k.bic, '') AS bic, COALESCE(k.beto, 'N') AS beto, "
+                                     "COALESCE(k.betderde, 'N') AS betderde, COALESCE(k.ibanderde, '') AS ibanderde, "
+                                     "COALESCE(k.bicderde, '') AS bicderde %2 "
+                                     "LEFT JOIN dosadr a ON a.dossierid = l.dossierid AND a.kl = l.kl AND a.klnr = l.klnr "
+                                     "LEFT JOIN dosadrksb k ON k.dossierid = l.dossierid AND k.kl = l.kl AND k.klnr = l.klnr "
+                                     "%3 ORDER BY %4, a.naam1, l.bjnr, l.soortdoc, l.dagb, l.volgnr, l.lynnr")
+                          .arg(lineColumns(), QLatin1String(kLineJoins), where, QLatin1String(kSorts[sort])),
+                      values);
+    sets.Add(QStringLiteral("QRY"), linesFrom(q, {{"kl", FieldType::String, 1},
+                                                  {"naam1", FieldType::String, 40},
+                                                  {"gem", FieldType::String, 30},
+                                                  {"iban", FieldType::String, 35},
+                                                  {"bic", FieldType::String, 11},
+                                                  {"beto", FieldType::String, 1},
+                                                  {"betderde", FieldType::String, 1},
+                                                  {"ibanderde", FieldType::String, 35},
+                                                  {"bicderde", FieldType::String, 11}}));
+    answerSets(c, okResult(), sets);
+}
+
+// B_GetOmzet_Periode(pADRSel, pGroup, pFrom, pTo): the booked purchase and sales documents
+// of the selection's relations per month (per year with pGroup, month 0), in the dossier
+// currency: turnover with VAT included and the VAT, credit notes subtracted.
+void turnover(Call &c)
+{
+    ksb::datasnap::TFDJSONDataSets sets;
+    if (!c.session || c.session->dossierId <= 0)
+        return answerSets(c, failure(QStringLiteral("Er is geen dossier geopend.")), sets);
+    const auto record = c.inRecord(0);
+    const auto *sel = dynamic_cast<const TADRSel *>(record.get());
+    if (!sel)
+        return answerSets(c, failure(QStringLiteral("Geen selectie ontvangen.")), sets);
+    const int dossier = c.session->dossierId;
+    // The document's relation is on its relation line; the header gives the amounts.
+    QString where = QStringLiteral("WHERE l.dossierid = ? AND h.status = 2 AND l.soortdoc IN ('A', 'V') AND "
+                                   "l.kl IN ('K', 'L') AND l.lynnr = (SELECT MIN(x.lynnr) FROM doc_lines x WHERE "
+                                   "x.dossierid = l.dossierid AND x.bjnr = l.bjnr AND x.soortdoc = l.soortdoc AND "
+                                   "x.dagb = l.dagb AND x.volgnr = l.volgnr AND x.kl IN ('K', 'L'))");
+    QVariantList values{dossier};
+    QString error;
+    if (!addRelations(*sel, dossier, where, values, &error))
+        return answerSets(c, failure(QStringLiteral("De selectie kan niet uitgevoerd worden."), error), sets);
+    if (c.inDouble(2) > 0) {
+        where += QStringLiteral(" AND h.bdatum >= ?");
+        values << std::floor(c.inDouble(2));
+    }
+    if (c.inDouble(3) > 0) {
+        where += QStringLiteral(" AND h.bdatum < ?");
+        values << std::floor(c.inDouble(3)) + 1;
+    }
+    // Day numbers count from 30 December 1899, SQLite's julian days from noon 4714 BC.
+    const QString date = QStringLiteral("date(h.bdatum + 2415018.5)");
+    const QString month = c.inBool(1) ? QStringLiteral("0") : QStringLiteral("CAST(strftime('%m', %1) AS INTEGER)").arg(date);
+    const QString sign = QStringLiteral("(CASE WHEN h.fc = 'C' THEN -1 ELSE 1 END) * h.koers");
+    QSqlQuery q = run(c.server.storage().db(),
+                      QStringLiteral("SELECT CAST(strftime('%Y', %1) AS INTEGER) AS jaar, %2 AS maand, "
+                                     "ROUND(SUM(CASE WHEN l.kl = 'K' THEN h.totaal * %3 ELSE 0 END), 2) AS omzetK, "
+                                     "ROUND(SUM(CASE WHEN l.kl = 'K' THEN h.btw * %3 ELSE 0 END), 2) AS btwK, "
+                                     "ROUND(SUM(CASE WHEN l.kl = 'L' THEN h.totaal * %3 ELSE 0 END), 2) AS omzetl, "
+                                     "ROUND(SUM(CASE WHEN l.kl = 'L' THEN h.btw * %3 ELSE 0 END), 2) AS btwl "
+                                     "FROM doc_lines l JOIN doc_headers h ON h.dossierid = l.dossierid AND "
+                                     "h.bjnr = l.bjnr AND h.soortdoc = l.soortdoc AND h.dagb = l.dagb AND "
+                                     "h.volgnr = l.volgnr %4 GROUP BY jaar, maand ORDER BY jaar, maand")
+                          .arg(date, month, sign, where),
+                      values);
+    sets.Add(QStringLiteral("QRY"), tableFrom(q, {{"jaar", FieldType::Integer, 0},
+                                                  {"maand", FieldType::Integer, 0},
+                                                  {"omzetK", FieldType::Currency, 0},
+                                                  {"btwK", FieldType::Currency, 0},
+                                                  {"omzetl", FieldType::Currency, 0},
+                                                  {"btwl", FieldType::Currency, 0}}));
+    answerSets(c, okResult(), sets);
+}
+
+// ---- demo data ----
+
+struct DemoSeed {
+    QSqlDatabase db;
+    QDate today = QDate::currentDate();
+    int matches = 0;
+
+    // The demo fiscal year of a date: 1 the current calendar year, 2 the one before.
+    int yearOf(const QDate &d) const
+    {
+        if (d.year() == today.year())
+            return 1;
+        return d.year() == today.year() - 1 ? 2 : 0;
+    }
+
+    int nextVolgnr(int bjnr, const QString &dagb)
+    {
+        QSqlQuery q = run(db, QStringLiteral("SELECT COALESCE(MAX(volgnr), 0) + 1 FROM doc_headers WHERE dossierid = 1 "
+                                             "AND bjnr = ? AND dagb = ?"),
+                          {bjnr, dagb});
+        q.next();
+        return q.value(0).toInt();
+    }
+
+    struct Line {
+        QString brs, kl, klnr, oms;
+        double db, cr;
+    };
+
+    // A booked document; returns its key (bjnr 0 when its date lies before the demo years).
+    LineKey add(const QString &soortdoc, const QString &dagb, const QDate &bdatum, const QDate &vdatum,
+                const QString &fc, const QString &ref, const std::vector<Line> &lines, int status = 2)
+    {
+        const int bjnr = yearOf(bdatum);
+        if (!bjnr)
+            return {};
+        const int volgnr = nextVolgnr(bjnr, dagb);
+        double totaal = 0, btw = 0;
+        QString klnr;
+        for (const Line &l : lines) {
+            if (!l.kl.isEmpty()) {
+                totaal = l.db + l.cr;
+                klnr = l.klnr;
+            }
+            if (l.brs.startsWith(QLatin1String("41")) || l.brs.startsWith(QLatin1String("45")))
+                btw += l.db + l.cr;
+        }
+        const double b = rtl::dateToDateTime(bdatum);
+        run(db,
+            QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, status, doc, bdatum, fdatum, "
+                           "vdatum, ldatum, fc, klnr, ref, gm, totaal, btw) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                           "?, ?, ?, ?)"),
+            {bjnr, soortdoc, dagb, volgnr, status, QStringLiteral("%1").arg(volgnr, 8, 10, QLatin1Char('0')), b, b,
+             vdatum.isValid() ? rtl::dateToDateTime(vdatum) : 0.0, b, fc, nn(klnr), nn(ref),
+             soortdoc == QLatin1String("V") ? QStringLiteral("+++%1/%2/%3+++")
+                                                  .arg(100 + volgnr % 900)
+                                                  .arg(1000 + bjnr * 100 + volgnr % 100, 4, 10, QLatin1Char('0'))
+                                                  .arg(10000 + volgnr, 5, 10, QLatin1Char('0'))
+                                            : QStringLiteral(""),
+             totaal, btw});
+        int lynnr = 0, d1 = 0;
+        for (const Line &l : lines) {
+            run(db,
+                QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, brs, kl, klnr, "
+                               "datum, oms, db, cr, dbbasis, crbasis) VALUES (1, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {bjnr, soortdoc, dagb, volgnr, ++lynnr, l.brs, nn(l.kl), nn(l.klnr), b, l.oms, l.db, l.cr, l.db, l.cr});
+            if ((soortdoc == QLatin1String("A") || soortdoc == QLatin1String("V")) &&
+                (l.brs.startsWith(QLatin1Char('6')) || l.brs.startsWith(QLatin1Char('7'))))
+                run(db,
+                    QStringLiteral("INSERT INTO doc_d1 (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, brs, oms, bbasis, "
+                                   "aftrekp, btwc, btwt, bvrst) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, 100, ?, 4, 'NORMAAL')"),
+                    {bjnr, soortdoc, dagb, volgnr, ++d1, l.brs, l.oms,
+                     soortdoc == QLatin1String("A") ? l.db - l.cr : l.cr - l.db,
+                     soortdoc == QLatin1String("A") ? QStringLiteral("A81") : QStringLiteral("V21")});
+        }
+        return LineKey{bjnr, soortdoc, dagb, volgnr, 1, 0};
+    }
+
+    LineKey sale(const QString &klnr, const QString &naam, const QDate &d, int dueDays, double netto,
+                 const QString &fc = QStringLiteral("F"), int status = 2)
+    {
+        const double btw = std::round(netto * 21) / 100, total = netto + btw;
+        const bool credit = fc == QLatin1String("C");
+        return add(QStringLiteral("V"), QStringLiteral("VERK"), d, dueDays < 0 ? QDate() : d.addDays(dueDays), fc,
+                   QStringLiteral("Factuur %1").arg(d.toString(QStringLiteral("MM/yyyy"))),
+                   {{QStringLiteral("400000"), QStringLiteral("K"), klnr, naam, credit ? 0 : total, credit ? total : 0},
+                    {QStringLiteral("700000"), {}, {}, QStringLiteral("Verkoop diensten"), credit ? netto : 0, credit ? 0 : netto},
+                    {QStringLiteral("451000"), {}, {}, QStringLiteral("Te betalen btw"), credit ? btw : 0, credit ? 0 : btw}},
+                   status);
+    }
+
+    LineKey purchase(const QString &klnr, const QString &naam, const QDate &d, int dueDays, double netto)
+    {
+        const double btw = std::round(netto * 21) / 100;
+        return add(QStringLiteral("A"), QStringLiteral("AANK"), d, d.addDays(dueDays), QStringLiteral("F"),
+                   QStringLiteral("Inkoop %1").arg(d.toString(QStringLiteral("MM/yyyy"))),
+                   {{QStringLiteral("440000"), QStringLiteral("L"), klnr, naam, 0, netto + btw},
+                    {QStringLiteral("613000"), {}, {}, QStringLiteral("Transportkosten"), netto, 0},
+                    {QStringLiteral("411000"), {}, {}, QStringLiteral("Terug te vorderen btw"), btw, 0}});
+    }
+
+    // A payment on the demo's consultation bank journal matched with the invoice line.
+    void payment(const LineKey &invoice, const QString &kl, const QString &klnr, const QString &naam, const QDate &d,
+                 double amount)
+    {
+        if (!invoice.bjnr)
+            return;
+        const bool customer = kl == QLatin1String("K");
+        const LineKey pay = add(QStringLiteral("F"), QStringLiteral("KBC"), d, QDate(), QStringLiteral("F"), QString(),
+                                {{customer ? QStringLiteral("400000") : QStringLiteral("440000"), kl, klnr, naam,
+                                  customer ? 0 : amount, customer ? amount : 0},
+                                 {QStringLiteral("551000"), {}, {}, QStringLiteral("KBC %1").arg(naam),
+                                  customer ? amount : 0, customer ? 0 : amount}});
+        if (!pay.bjnr)
+            return;
+        const QString code = QStringLiteral("M%1").arg(++matches, 9, 10, QLatin1Char('0'));
+        storeMatch(db, 1, invoice, code);
+        storeMatch(db, 1, pay, code);
+    }
+};
+
+// A customer and a supplier with a document every month of the last fourteen months, the
+// older ones paid and matched, the recent ones open in every ageing bucket, a credit note,
+// a provisional invoice, an invoice without due date and one line on a payment order.
+void seedDemo(QSqlDatabase db)
+{
+    QSqlQuery any = run(db, QStringLiteral("SELECT COUNT(*) FROM doc_matches WHERE dossierid = 1"));
+    QSqlQuery docs = run(db, QStringLiteral("SELECT COUNT(*) FROM doc_headers WHERE dossierid = 1"));
+    if (!any.next() || any.value(0).toInt() > 0 || !docs.next() || docs.value(0).toInt() == 0)
+        return;
+    db.transaction();
+    for (int bjnr : {1, 2})
+        run(db,
+            QStringLiteral("INSERT INTO dagboeken (dossierid, bjnr, dagb, soortdoc, oms, brs, isdefault, dtype, params) "
+                           "SELECT 1, ?, 'KBC', 'F', 'Bank KBC', '551000', 'N', 0, '' WHERE EXISTS (SELECT 1 FROM "
+                           "boekjaren WHERE dossierid = 1 AND nr = ?)"),
+            {bjnr, bjnr});
+    DemoSeed s{db};
+    const QString hotel = QStringLiteral("000010/000"), architect = QStringLiteral("000011/000"),
+                  transport = QStringLiteral("000010/000");
+    const QDate today = s.today;
+    // An invoice every thirty days, due twenty days later: counted from today the open
+    // ones are 10 days before due and 20, 50, 80 and 110 days past due.
+    for (int k = 13; k >= 0; --k) {
+        const QDate d = today.addDays(-30 * k - 10);
+        const LineKey inv = s.sale(hotel, QStringLiteral("Hotel Zeezicht"), d, 20, 1000 + 50 * k);
+        if (k >= 5)
+            s.payment(inv, QStringLiteral("K"), hotel, QStringLiteral("Hotel Zeezicht"), d.addDays(18),
+                      1000 + 50 * k + std::round((1000 + 50 * k) * 21) / 100);
+        const LineKey buy = s.purchase(transport, QStringLiteral("Transport Janssens"), d.addDays(2), 30, 400 + 10 * k);
+        if (k >= 3)
+            s.payment(buy, QStringLiteral("L"), transport, QStringLiteral("Transport Janssens"), d.addDays(28),
+                      400 + 10 * k + std::round((400 + 10 * k) * 21) / 100);
+        if (k == 2 && buy.bjnr)
+            run(db,
+                QStringLiteral("INSERT INTO doc_payorders (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, betnr, "
+                               "betdatum) VALUES (1, ?, ?, ?, ?, ?, ?, 1, ?)"),
+                QVariantList{buy.bjnr, buy.soortdoc, buy.dagb, buy.volgnr, buy.lynnr, buy.lynnr2,
+                             rtl::dateToDateTime(today.addDays(3))});
+    }
+    s.sale(hotel, QStringLiteral("Hotel Zeezicht"), today.addDays(-35), 20, 100, QStringLiteral("C"));
+    s.sale(architect, QStringLiteral("Architect Coppens"), today.addDays(-100), 30, 2500);
+    s.sale(architect, QStringLiteral("Architect Coppens"), today.addDays(-25), -1, 800);
+    s.sale(architect, QStringLiteral("Architect Coppens"), today.addDays(-2), 30, 150, QStringLiteral("F"), 1);
+    // An advance on account, not yet matched with an invoice.
+    s.add(QStringLiteral("F"), QStringLiteral("KBC"), today.addDays(-50), QDate(), QStringLiteral("F"),
+          QString(),
+          {{QStringLiteral("400000"), QStringLiteral("K"), architect, QStringLiteral("Voorschot Architect Coppens"), 0, 500},
+           {QStringLiteral("551000"), {}, {}, QStringLiteral("KBC Architect Coppens"), 500, 0}});
+    db.commit();
+}
+
+} // namespace
+
+void removeDemoConsultations(QSqlDatabase db)
+{
+    // The consultations' demo relations and their bank journal carry nothing else.
+    const QString mine = QStringLiteral("h.dossierid = 1 AND (h.dagb = 'KBC' OR (h.dagb IN ('VERK', 'AANK') AND "
+                                        "h.klnr IN ('000010/000', '000011/000')))");
+    for (const char *table : {"doc_lines", "doc_d1", "doc_matches", "doc_payorders"})
+        run(db, QStringLiteral("DELETE FROM %1 AS x WHERE EXISTS (SELECT 1 FROM doc_headers h WHERE h.dossierid = "
+                               "x.dossierid AND h.bjnr = x.bjnr AND h.soortdoc = x.soortdoc AND h.dagb = x.dagb AND "
+                               "h.volgnr = x.volgnr AND %2)")
+                    .arg(QLatin1String(table), mine));
+    run(db, QStringLiteral("DELETE FROM doc_headers AS h WHERE %1").arg(mine));
+    run(db, QStringLiteral("DELETE FROM dagboeken WHERE dossierid = 1 AND dagb = 'KBC'"));
+}
+
+void installConsultations(StandinServer &server)
+{
+    QSqlDatabase db = server.storage().db();
+    runSchema(db, kSchema, "creating the matching tables");
+    if (server.options().demo)
+        seedDemo(db);
+    server.addHandler(QStringLiteral("B_HT1_Get"), historyGet);
+    server.addHandler(QStringLiteral("B_OV_KL2"), openItems);
+    server.addHandler(QStringLiteral("B_OUD_KL_Get"), ageingLines);
+    server.addHandler(QStringLiteral("B_GetOmzet_Periode"), turnover);
+    server.addHandler(QStringLiteral("B_ManueelAfpunten"), underWriteLock(matchLines));
+    server.addHandler(QStringLiteral("B_ManueelAllesAfpunten"), underWriteLock(matchAllOpen));
+    server.addHandler(QStringLiteral("B_DOC_D2_DeleteAfpunting"), underWriteLock(removeMatching));
+    server.addHandler(QStringLiteral("B_DOC_FD2_UpdateComm"), underWriteLock(updateComment));
+}
+
+} // namespace ksb::standin
