@@ -1,12 +1,14 @@
 #include "ApplicationServer.h"
 
 #include "BookkeepingSettings.h"
+#include "DocumentLineDetails.h"
 #include "Documents.h"
 #include "DossierTables.h"
 #include "FiscalYears.h"
 #include "JobInterface.h"
 #include "LoginContract.h"
 #include "ParameterRows.h"
+#include "PeriodicBookings.h"
 #include "Periods.h"
 #include "RelationMailing.h"
 #include "RelationWrites.h"
@@ -24,6 +26,8 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installShellMethods(server);
     installDossierTables(server);
     installDocuments(server);
+    installDocumentLineDetails(server);
+    installPeriodicBookings(server);
     installRelations(server);
     installRelationWrites(server);
     installBookkeepingSettings(server);

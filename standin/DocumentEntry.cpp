@@ -1,4 +1,5 @@
 #include "DocumentEntry.h"
+#include "DocumentLineDetails.h"
 #include "FinancialDocuments.h"
 #include "Answers.h"
 
@@ -64,6 +65,15 @@ const char *const kEntrySchema[] = {
     "bvrst TEXT NOT NULL DEFAULT '', brs TEXT NOT NULL DEFAULT '', bedrag REAL NOT NULL DEFAULT 0, "
     "aftrekp REAL NOT NULL DEFAULT 100, soort INTEGER NOT NULL DEFAULT 3, btwt INTEGER NOT NULL DEFAULT 0, "
     "PRIMARY KEY (dossierid, bjnr, kl, klnr, fc, volgnr, lynnr))",
+    // The numbers per unit of quantity of a journal line.
+    "CREATE TABLE IF NOT EXISTS doc_d5 (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, soortdoc TEXT NOT NULL, "
+    "dagb TEXT NOT NULL, volgnr INTEGER NOT NULL, lynnr INTEGER NOT NULL, lynnr2 INTEGER NOT NULL, hoev TEXT NOT NULL, "
+    "aantal REAL NOT NULL DEFAULT 0, PRIMARY KEY (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, hoev))",
+    // The intra-community listing code and amount set by hand on a sales line.
+    "CREATE TABLE IF NOT EXISTS doc_icl (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, soortdoc TEXT NOT NULL, "
+    "dagb TEXT NOT NULL, volgnr INTEGER NOT NULL, lynnr INTEGER NOT NULL, lynnr2 INTEGER NOT NULL, "
+    "iclcode TEXT NOT NULL, iclbedrag REAL NOT NULL DEFAULT 0, "
+    "PRIMARY KEY (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2))",
 };
 
 // Columns a data file of before document entry lacks.
@@ -74,6 +84,9 @@ const struct {
     {"doc_lines", "dbbasis", "REAL NOT NULL DEFAULT 0"},
     {"doc_lines", "crbasis", "REAL NOT NULL DEFAULT 0"},
     {"doc_lines", "comm", "TEXT NOT NULL DEFAULT ''"},
+    // The client listing's turnover and VAT when set by hand (NULL: from the totals).
+    {"doc_headers", "lomzman", "REAL"},
+    {"doc_headers", "lbtwman", "REAL"},
     {"bjbtwc", "soortdoc", "TEXT NOT NULL DEFAULT ''"},
     {"bjbtwc", "r2db", "TEXT NOT NULL DEFAULT ''"},
     {"bjbtwc", "r2cr", "TEXT NOT NULL DEFAULT ''"},
@@ -574,11 +587,27 @@ std::unique_ptr<TFDMemTable> journalLineRows(QSqlDatabase db, int dossier, const
         QStringLiteral("SELECT l.bjnr, l.soortdoc, l.dagb, l.volgnr, l.lynnr, l.lynnr2, 0 AS volgnr2, 'B' AS soortlyn, "
                        "CASE WHEN l.kl <> '' THEN l.kl ELSE 'R' END AS kode, l.klnr, l.brs, l.oms, '' AS plankode, "
                        "'' AS arek, l.db AS dbdoc, l.cr AS crdoc, l.dbbasis, l.crbasis, l.db - l.cr AS bedrag, "
-                       "COALESCE(a.hoev, 'N') AS hoev, COALESCE(a.anal, 'N') AS anal, 'N' AS ints, "
-                       "CASE WHEN COALESCE(a.f28150, 'N') = 'J' THEN '281.50' ELSE '' END AS f28150, 'N' AS isicl, "
-                       "'' AS iclcode, 0 AS iclbedrag, COALESCE(a.afpunt, 'N') AS brsafp, 'N' AS klafp, "
-                       "'' AS klafpcode, '' AS brsafpcode, 0 AS afpstatus, l.lynnr_d1, l.comm FROM doc_lines l "
+                       "COALESCE(a.hoev, 'N') AS hoev, COALESCE(a.anal, 'N') AS anal, "
+                       "CASE WHEN COALESCE(p.isints, 'N') = 'J' THEN 'J' ELSE 'N' END AS ints, "
+                       "CASE WHEN COALESCE(a.f28150, 'N') = 'J' THEN '281.50' ELSE '' END AS f28150, "
+                       "CASE WHEN l.soortdoc = 'V' AND trim(COALESCE(p.iclcode, '')) <> '' THEN 'J' ELSE 'N' END "
+                       "AS isicl, COALESCE(i.iclcode, trim(COALESCE(p.iclcode, ''))) AS iclcode, "
+                       "COALESCE(i.iclbedrag, l.cr - l.db) AS iclbedrag, COALESCE(a.afpunt, 'N') AS brsafp, "
+                       "'N' AS klafp, '' AS klafpcode, '' AS brsafpcode, 0 AS afpstatus, l.lynnr_d1, l.comm "
+                       "FROM doc_lines l "
                        "LEFT JOIN bjar a ON a.dossierid = l.dossierid AND a.bjnr = l.bjnr AND a.brs = l.brs "
+                       // The proposal of the booking line a journal line comes from gives its
+                       // Intrastat and listing flags.
+                       "LEFT JOIN doc_d1 d ON d.dossierid = l.dossierid AND d.bjnr = l.bjnr AND "
+                       "d.soortdoc = l.soortdoc AND d.dagb = l.dagb AND d.volgnr = l.volgnr AND d.lynnr = l.lynnr_d1 "
+                       "AND l.lynnr_d1 > 0 "
+                       "LEFT JOIN doc_headers h ON h.dossierid = l.dossierid AND h.bjnr = l.bjnr AND "
+                       "h.soortdoc = l.soortdoc AND h.dagb = l.dagb AND h.volgnr = l.volgnr "
+                       "LEFT JOIN bjbvrst p ON p.dossierid = l.dossierid AND p.bjnr = l.bjnr AND "
+                       "p.soortdoc = l.soortdoc AND p.fc = h.fc AND p.bvrst = d.bvrst "
+                       "LEFT JOIN doc_icl i ON i.dossierid = l.dossierid AND i.bjnr = l.bjnr AND "
+                       "i.soortdoc = l.soortdoc AND i.dagb = l.dagb AND i.volgnr = l.volgnr AND i.lynnr = l.lynnr AND "
+                       "i.lynnr2 = l.lynnr2 "
                        "WHERE l.dossierid = ? AND l.bjnr = ? AND l.soortdoc = ? AND l.dagb = ? AND l.volgnr = ?%1 "
                        "ORDER BY l.lynnr, l.lynnr2").arg(only),
         values, "reading the journal lines");
@@ -656,6 +685,7 @@ void answerParts(Call &c, QSqlDatabase db, const TDOCInfo &info, TResult &r, ksb
         sets.Add(QStringLiteral("KSBDOCD3"), gridRows(db, dossier, k, info.D3Grouped));
     if (info.DF)
         sets.Add(QStringLiteral("KSBDOCF"), emptyFiles());
+    addLineDetailParts(db, dossier, info, sets);
     if (isFinancialKind(k.soortdoc)) {
         r.DPar1 = journalAccountBalance(db, dossier, k.bjnr, k.dagb);
         if (info.CheckH || info.CheckD)

@@ -5,6 +5,8 @@
 // of the document tests.
 
 #include "DemoLogin.h"
+#include "DocumentLineDetails.h"
+#include "PeriodicBookings.h"
 #include "Documents.h"
 #include "DossierTables.h"
 #include "FiscalYears.h"
@@ -36,6 +38,8 @@ protected:
         ksb::standin::registerParameterRowHandlers(*server);
         ksb::standin::installDossierTables(*server);
         ksb::standin::installDocuments(*server);
+        ksb::standin::installDocumentLineDetails(*server);
+        ksb::standin::installPeriodicBookings(*server);
         ksb::standin::installRelations(*server);
         ksb::standin::installPeriods(*server);
         ksb::standin::installFiscalYears(*server);

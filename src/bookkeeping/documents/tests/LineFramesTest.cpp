@@ -1,0 +1,339 @@
+// The entry window's line frames driven as a user would against the stand-in: VAT grids
+// added, changed and deleted, quantities, the listing code of a sales line, the client
+// listing amounts, the actual use of a definitive purchase and the account of a
+// definitive line, and a viewer's writes refused.
+#include "DemoDossierFixture.h"
+#include "DocumentWindows.h"
+#include "KSB0100.h"
+#include "KSB0102.h"
+#include "KSB0103.h"
+#include "KSB0104.h"
+#include "KSB0105.h"
+#include "KSB0109.h"
+#include "KSB0114.h"
+#include "LedgerWindows.h"
+#include "RelationsWindows.h"
+
+#include "BASE500Objects.h"
+#include "ClientVar.h"
+#include "DMForm.h"
+#include "DateTime.h"
+#include "KSB500Objects.h"
+#include "Pickers.h"
+#include "Presenter.h"
+#include "ServerMethods.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTest>
+
+using namespace ClientVar;
+using ksb::datasnap::makeRecord;
+using ksb::ui::Presenter;
+
+namespace {
+
+class LineFrames : public DemoDossierFixture {
+protected:
+    void SetUp() override
+    {
+        DemoDossierFixture::SetUp();
+        RegisterRelationsWindows(dm.get());
+        RegisterLedgerWindows(dm.get());
+        RegisterDocumentWindows(dm.get());
+        KSBLevel = ulAdmin;
+        BJKanErGeboektWorden = true;
+        window = std::make_unique<TKSB0100Form>(dm.get());
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    void TearDown() override
+    {
+        window.reset();
+        ksb::session::accountLookup() = {};
+        ksb::session::relationPickers() = {};
+        BTWDossierSoort = 0;
+        DemoDossierFixture::TearDown();
+    }
+
+    static QString journalOf(const char *soortdoc)
+    {
+        return *soortdoc == 'A' ? QStringLiteral("AANK") : QStringLiteral("VERK");
+    }
+    // A provisional document of the relation with one booking line on `brs`, opened in the
+    // window on that account's journal line.
+    int open(const char *soortdoc, const char *klnr, const char *brs, double amount, const char *bvrst, const char *btwc)
+    {
+        auto proxy = dm->GetKSBServerMethodsClient(false);
+        auto h = makeRecord<TDOCh>();
+        h->Bjnr = 1;
+        h->SoortDoc = QLatin1String(soortdoc);
+        h->Dagb = journalOf(soortdoc);
+        h->BDatum = h->FDatum = h->VDatum = h->LDatum = ksb::rtl::dateToDateTime(QDate::currentDate());
+        h->Volgnr = int(proxy->B_DOC_H_Insert(h.get(), nullptr, false)->DPar1);
+        h->FC = QStringLiteral("F");
+        h->Klnr = QLatin1String(klnr);
+        h->Totaal = amount;
+        EXPECT_TRUE(proxy->B_DOC_H_Update(h.get(), false)->IsSuccess);
+        auto line = makeRecord<TDOCd1>();
+        line->Brs = QLatin1String(brs);
+        line->BBasis = amount;
+        line->AftrekP = 100;
+        line->BtwT = 1;
+        line->BtwC = QLatin1String(btwc);
+        line->Bvrst = QLatin1String(bvrst);
+        TDOCInfo info(1, QLatin1String(soortdoc), h->Dagb, h->Volgnr);
+        std::unique_ptr<TResult> r;
+        proxy->B_DOC_AV_D1_InsertUpdate(QStringLiteral("I"), line.get(), &info, r);
+        EXPECT_TRUE(r && r->IsSuccess);
+        reopen(soortdoc, h->Volgnr, brs);
+        return h->Volgnr;
+    }
+    void reopen(const char *soortdoc, int volgnr, const char *brs)
+    {
+        window->OpenDoc(1, QLatin1String(soortdoc), journalOf(soortdoc), volgnr, -1, -1);
+        ASSERT_TRUE(window->CDSd2.Locate(QStringLiteral("brs"), QLatin1String(brs)));
+        window->GRIDd2->setCurrentIndex(window->GRIDd2->model()->index(window->CDSd2.RecNo() - 1, 1));
+    }
+    void sql(const QString &statement)
+    {
+        QSqlQuery q(db());
+        ASSERT_TRUE(q.exec(statement)) << statement.toStdString();
+    }
+    QStringList rows(const QString &select) { return column(select); }
+    static void click(QPushButton *b)
+    {
+        ASSERT_NE(b, nullptr);
+        ASSERT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    // A key typed in a field the user is in.
+    static void key(QWidget *field, Qt::Key k)
+    {
+        field->setFocus();
+        QTest::keyClick(field, k);
+    }
+    static void typeInto(QLineEdit *edit, const QString &text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    bool frameShown(TLineFrame *f) const
+    {
+        return window->CurrFrame == f && window->TCbottom->currentWidget() == window->TIframe && f->isVisible()
+               && !window->PANELd->isEnabled();
+    }
+    bool frameClosed() const
+    {
+        return !window->CurrFrame && window->TCbottom->currentWidget() == window->TIbasis && window->PANELd->isEnabled();
+    }
+
+    std::unique_ptr<TKSB0100Form> window;
+};
+
+} // namespace
+
+TEST_F(LineFrames, VatGridsAreAddedChangedAndDeletedFromTheGridButtons)
+{
+    const int volgnr = open("A", "000003/000", "604000", 100, "NORMAAL", "A81");
+    const QString grids = QStringLiteral("SELECT rooster || '=' || printf('%g', bdoc) FROM doc_grids WHERE dagb = 'AANK' AND "
+                                         "volgnr = %1 ORDER BY rooster")
+                              .arg(volgnr);
+    const QStringList before = rows(grids);
+    EXPECT_TRUE(window->BTNRtoevoegen->isEnabled());
+    EXPECT_FALSE(window->BTNRwijzigen->isEnabled()) << "changing needs the detailed view";
+    EXPECT_FALSE(window->BTNRverwijderen->isEnabled());
+
+    click(window->BTNRtoevoegen);
+    TKSB0104Frame *f = window->KSB0104Frame.get();
+    ASSERT_TRUE(frameShown(f));
+    EXPECT_EQ(f->LBLtitel->text(), QStringLiteral("Toevoegen BTW-Rooster"));
+    EXPECT_TRUE(f->LBLremark->text().endsWith(QStringLiteral("604000 - Aankopen handelsgoederen")));
+    // F12 without a grid code sends nothing and keeps the frame.
+    key(f->EDrooster, Qt::Key_F12);
+    EXPECT_TRUE(frameShown(f));
+    EXPECT_FALSE(f->BTNok->isEnabled());
+    typeInto(f->EDrooster, QStringLiteral("88"));
+    typeInto(f->EDbedrag, QStringLiteral("-12,50"));
+    key(f->EDbedrag, Qt::Key_F12);
+    ASSERT_TRUE(messages().isEmpty());
+    EXPECT_TRUE(frameClosed());
+    EXPECT_EQ(rows(grids), before + QStringList{"88=-12.5"});
+    EXPECT_FALSE(window->MEMOctrl->toPlainText().isEmpty()) << "the document is checked again";
+
+    // The detailed view offers change and delete of the current grid row.
+    window->CHBd2en3detailed->setChecked(true);
+    ASSERT_TRUE(window->CDSd3.Locate(QStringLiteral("rooster"), QStringLiteral("88")));
+    window->GRIDd3->setCurrentIndex(window->GRIDd3->model()->index(window->CDSd3.RecNo() - 1, 1));
+    click(window->BTNRwijzigen);
+    ASSERT_TRUE(frameShown(f));
+    EXPECT_FALSE(f->EDrooster->isEnabled()) << "the grid code of a row stays";
+    typeInto(f->EDbedrag, QStringLiteral("20"));
+    click(f->BTNok);
+    EXPECT_TRUE(frameClosed());
+    EXPECT_EQ(rows(grids), before + QStringList{"88=20"});
+
+    ASSERT_TRUE(window->CDSd3.Locate(QStringLiteral("rooster"), QStringLiteral("88")));
+    window->GRIDd3->setCurrentIndex(window->GRIDd3->model()->index(window->CDSd3.RecNo() - 1, 1));
+    Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNnee")));
+    click(window->BTNRverwijderen);
+    EXPECT_EQ(rows(grids), before + QStringList{"88=20"}) << "No keeps the grid";
+    // A viewer's delete is refused with the server's reason; the grids are read again.
+    sql(QStringLiteral("UPDATE users SET level = 1 WHERE loginname = 'demo'"));
+    Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNja")));
+    click(window->BTNRverwijderen);
+    const QStringList shown = messages();
+    ASSERT_EQ(shown.size(), 3) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(shown.last().contains(QStringLiteral("Rooster kon niet worden verwijderd !")));
+    EXPECT_TRUE(shown.last().contains(QStringLiteral("onvoldoende rechten")));
+    sql(QStringLiteral("UPDATE users SET level = 3 WHERE loginname = 'demo'"));
+    ASSERT_TRUE(window->CDSd3.Locate(QStringLiteral("rooster"), QStringLiteral("88")));
+    window->GRIDd3->setCurrentIndex(window->GRIDd3->model()->index(window->CDSd3.RecNo() - 1, 1));
+    Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNja")));
+    click(window->BTNRverwijderen);
+    EXPECT_EQ(rows(grids), before);
+    EXPECT_EQ(window->CDSd3.Locate(QStringLiteral("rooster"), QStringLiteral("88")), false);
+}
+
+TEST_F(LineFrames, QuantitiesOfAFuelLineTypedTwo)
+{
+    const int volgnr = open("A", "000003/000", "612000", 80, "NORMAAL", "A82");
+    ASSERT_TRUE(window->BTNhoev->isEnabled());
+    key(window->GRIDd2, Qt::Key_2);
+    TKSB0102Frame *f = window->KSB0102Frame.get();
+    ASSERT_TRUE(frameShown(f));
+    EXPECT_EQ(f->LBLtitel->text(), QStringLiteral("Wijzigen Hoeveelheden van 612000 - Brandstof"));
+    ASSERT_EQ(f->CDSd5.RecordCount(), 2);
+    EXPECT_FALSE(f->GRBedit->isVisible());
+
+    click(f->BTNingeven);
+    ASSERT_TRUE(f->GRBedit->isVisible());
+    EXPECT_EQ(f->GRBedit->title(), QStringLiteral("KM"));
+    typeInto(f->EDhoevAantal, QStringLiteral("640"));
+    key(f->EDhoevAantal, Qt::Key_F12);
+    ASSERT_TRUE(messages().isEmpty());
+    EXPECT_FALSE(f->GRBedit->isVisible());
+    EXPECT_EQ(f->CDSd5.RecNo(), 1) << "the list is read again from its first row";
+    EXPECT_DOUBLE_EQ(f->CDSd5.FieldByName(QStringLiteral("aantal")).AsFloat(), 640);
+    EXPECT_EQ(rows(QStringLiteral("SELECT hoev || '=' || printf('%g', aantal) FROM doc_d5 WHERE volgnr = %1").arg(volgnr)),
+              QStringList{"KM=640"});
+    key(f->GRIDhoev, Qt::Key_F12);
+    EXPECT_TRUE(frameClosed());
+
+    // A line whose account keeps no quantities leaves the button off.
+    open("A", "000003/000", "604000", 10, "NORMAAL", "A81");
+    EXPECT_FALSE(window->BTNhoev->isEnabled());
+}
+
+TEST_F(LineFrames, ListingCodeOfAnIntraCommunitySale)
+{
+    const int volgnr = open("V", "000001/000", "700000", 300, "IC", "");
+    EXPECT_EQ(window->BTNfiche_of_ic->text(), QStringLiteral("4. IC Listing"));
+    key(window->GRIDd2, Qt::Key_4);
+    TKSB0105Frame *f = window->KSB0105Frame.get();
+    ASSERT_TRUE(frameShown(f));
+    EXPECT_EQ(f->CBiclcode->currentText(), QStringLiteral("L"));
+    EXPECT_EQ(f->EDiclbedrag->text(), QStringLiteral("300.00"));
+    f->CBiclcode->setCurrentIndex(1);
+    typeInto(f->EDiclbedrag, QStringLiteral("250"));
+    click(f->BTNok);
+    ASSERT_TRUE(messages().isEmpty());
+    EXPECT_TRUE(frameClosed());
+    EXPECT_EQ(window->CDSd2.FieldByName(QStringLiteral("iclcode")).AsString(), QStringLiteral("S"))
+        << "the journal lines are read again";
+    EXPECT_EQ(rows(QStringLiteral("SELECT iclcode || '=' || printf('%g', iclbedrag) FROM doc_icl WHERE volgnr = %1").arg(volgnr)),
+              QStringList{"S=250"});
+}
+
+TEST_F(LineFrames, ClientListingAmountsOfTheDocument)
+{
+    const int volgnr = open("A", "000003/000", "604000", 100, "NORMAAL", "A81");
+    click(window->BTNbtwl);
+    TKSB0103Frame *f = window->KSB0103Frame.get();
+    ASSERT_TRUE(frameShown(f));
+    EXPECT_EQ(f->EDbtwlomzet->text(), QStringLiteral("100.00"));
+    typeInto(f->EDbtwlomzet, QStringLiteral("90"));
+    key(f->EDbtwlomzet, Qt::Key_F12);
+    EXPECT_TRUE(frameClosed());
+    EXPECT_EQ(rows(QStringLiteral("SELECT printf('%g', lomzman) FROM doc_headers WHERE dagb = 'AANK' AND volgnr = %1").arg(volgnr)),
+              QStringList{"90"});
+}
+
+TEST_F(LineFrames, ActualUseIsTakenOverOnlyOnceStored)
+{
+    BTWDossierSoort = 1;
+    const int volgnr = open("A", "000003/000", "604000", 100, "NORMAAL", "A81");
+    EXPECT_FALSE(window->BTNwg->isVisibleTo(window.get())) << "only for a definitive purchase";
+    sql(QStringLiteral("UPDATE doc_headers SET status = 2 WHERE dagb = 'AANK' AND volgnr = %1").arg(volgnr));
+    reopen("A", volgnr, "604000");
+    ASSERT_TRUE(window->BTNwg->isVisibleTo(window.get()));
+    TKSB0114Frame *f = window->KSB0114Frame.get();
+
+    click(window->BTNwg);
+    ASSERT_TRUE(frameShown(f));
+    EXPECT_EQ(f->CBwerkelijkgebruik->currentIndex(), 0);
+    f->CBwerkelijkgebruik->setCurrentIndex(2);
+    click(f->BTNsave);
+    EXPECT_TRUE(frameClosed());
+    EXPECT_DOUBLE_EQ(window->CurrDOCh.Es, 2);
+
+    // Refused: the frame stays open with the choice; cancelled afterwards, the header keeps
+    // what was stored.
+    sql(QStringLiteral("UPDATE users SET level = 1 WHERE loginname = 'demo'"));
+    click(window->BTNwg);
+    EXPECT_EQ(f->CBwerkelijkgebruik->currentIndex(), 2);
+    f->CBwerkelijkgebruik->setCurrentIndex(1);
+    click(f->BTNsave);
+    const QStringList shown = messages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().contains(QStringLiteral("Aanpassen Werkgelijk gebruik niet mogelijk")));
+    EXPECT_TRUE(frameShown(f));
+    EXPECT_EQ(f->CBwerkelijkgebruik->currentIndex(), 1);
+    key(f->CBwerkelijkgebruik, Qt::Key_Escape);
+    EXPECT_TRUE(frameClosed());
+    EXPECT_DOUBLE_EQ(window->CurrDOCh.Es, 2);
+    EXPECT_EQ(rows(QStringLiteral("SELECT printf('%g', es) FROM doc_headers WHERE dagb = 'AANK' AND volgnr = %1").arg(volgnr)),
+              QStringList{"2"});
+}
+
+TEST_F(LineFrames, AccountOfADefinitiveLineOfAPlan)
+{
+    const int volgnr = open("A", "000003/000", "610000", 100, "NORMAAL", "A82");
+    sql(QStringLiteral("UPDATE doc_headers SET status = 2 WHERE dagb = 'AANK' AND volgnr = %1").arg(volgnr));
+    reopen("A", volgnr, "610000");
+    const int lynnr = window->CDSd2.FieldByName(QStringLiteral("lynnr")).AsInteger();
+    sql(QStringLiteral("INSERT INTO perjph (dossierid, soort, volgnr, brs, bjnr, soortdoc, dagb, docvolgnr, lynnr, lynnr2) "
+                       "VALUES (1, 0, 7, '610000', 1, 'A', 'AANK', %1, %2, 0)")
+            .arg(volgnr)
+            .arg(lynnr));
+    sql(QStringLiteral("INSERT INTO perjpp (dossierid, soort, volgnr, plannr, brs, geboekt) VALUES "
+                       "(1, 0, 7, 1, '610000', 'J'), (1, 0, 7, 2, '610000', 'N')"));
+    ASSERT_TRUE(window->BTNwijzigen->isEnabled());
+    key(window->GRIDd2, Qt::Key_F2);
+    TKSB0109Frame *f = window->KSB0109Frame.get();
+    ASSERT_TRUE(frameShown(f));
+    EXPECT_TRUE(f->LBLperjpmessage->isVisibleTo(f));
+    EXPECT_EQ(f->CBperjpactie->currentIndex(), 1) << "the plan follows by default";
+    EXPECT_FALSE(f->BTNok->isEnabled());
+    typeInto(f->EDnaarbrs, QStringLiteral("611000"));
+    key(f->EDnaarbrs, Qt::Key_Return);
+    EXPECT_EQ(f->LBLnaaroms->text(), QStringLiteral("Onderhoud en herstellingen")) << "one account: taken at once";
+    click(f->BTNok);
+    ASSERT_TRUE(messages().isEmpty());
+    EXPECT_TRUE(frameClosed());
+    EXPECT_TRUE(window->CDSd2.Locate(QStringLiteral("brs"), QStringLiteral("611000")));
+    EXPECT_EQ(rows(QStringLiteral("SELECT plannr || brs FROM perjpp WHERE volgnr = 7 ORDER BY plannr")),
+              (QStringList{"1610000", "2611000"}));
+}
