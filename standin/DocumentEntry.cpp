@@ -69,6 +69,11 @@ const char *const kEntrySchema[] = {
     "CREATE TABLE IF NOT EXISTS doc_d5 (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, soortdoc TEXT NOT NULL, "
     "dagb TEXT NOT NULL, volgnr INTEGER NOT NULL, lynnr INTEGER NOT NULL, lynnr2 INTEGER NOT NULL, hoev TEXT NOT NULL, "
     "aantal REAL NOT NULL DEFAULT 0, PRIMARY KEY (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, hoev))",
+    // The fiche 281.50 of a journal line: its beneficiary and an amount or text per zone.
+    "CREATE TABLE IF NOT EXISTS doc_d6 (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, soortdoc TEXT NOT NULL, "
+    "dagb TEXT NOT NULL, volgnr INTEGER NOT NULL, lynnr INTEGER NOT NULL, lynnr2 INTEGER NOT NULL, fzone TEXT NOT NULL, "
+    "kl TEXT NOT NULL DEFAULT '', klnr TEXT NOT NULL DEFAULT '', bdoc REAL NOT NULL DEFAULT 0, "
+    "oms TEXT NOT NULL DEFAULT '', PRIMARY KEY (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, fzone))",
     // The intra-community listing code and amount set by hand on a sales line.
     "CREATE TABLE IF NOT EXISTS doc_icl (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, soortdoc TEXT NOT NULL, "
     "dagb TEXT NOT NULL, volgnr INTEGER NOT NULL, lynnr INTEGER NOT NULL, lynnr2 INTEGER NOT NULL, "

@@ -310,13 +310,72 @@ void changeAccount(Call &c)
     c.setRecord(c.resultOrdinal(), *okResult());
 }
 
+// The fiche zones of one journal line; a purchase or sales line without any answers the
+// document's relation as beneficiary (one row without a zone), since the frame cannot
+// choose one there.
+std::unique_ptr<ksb::memtable::TFDMemTable> ficheRows(QSqlDatabase db, int dossier, const DocKey &k, int lynnr, int lynnr2)
+{
+    const QVariantList line = keyValues(dossier, k) + QVariantList{lynnr, lynnr2};
+    QSqlQuery q = runBound(db,
+                           QStringLiteral("SELECT kl, klnr, fzone, bdoc, oms FROM doc_d6 WHERE %1 AND lynnr = ? AND "
+                                          "lynnr2 = ? ORDER BY fzone")
+                               .arg(QLatin1String(kKeyWhere)),
+                           line, "reading the fiche");
+    const OutColumn cols[] = {{"kl", FieldType::String, 1},
+                              {"klnr", FieldType::String, 10},
+                              {"fzone", FieldType::String, 4},
+                              {"bdoc", FieldType::Currency, 0},
+                              {"oms", FieldType::String, 255}};
+    auto rows = tableFrom(q, cols, 5);
+    if (rows->RecordCount() == 0 && (k.soortdoc == QLatin1String("A") || k.soortdoc == QLatin1String("V"))) {
+        QSqlQuery h = runBound(db,
+                               QStringLiteral("SELECT CASE WHEN soortdoc = 'A' THEN 'L' ELSE 'K' END AS kl, klnr FROM "
+                                              "doc_headers WHERE %1")
+                                   .arg(QLatin1String(kKeyWhere)),
+                               keyValues(dossier, k), "reading the document's relation");
+        rows = tableFrom(h, cols, 5);
+    }
+    return rows;
+}
+
+// pDOCD6: replaces the fiche 281.50 zones of one journal line.
+void ficheUpdate(Call &c)
+{
+    auto record = c.inRecord(0);
+    const auto *d6 = dynamic_cast<const TDOCD6 *>(record.get());
+    if (!d6) {
+        if (needsLevel(c, LevelUser))
+            refuse(c, QStringLiteral("Geen fichegegevens ontvangen."));
+        return;
+    }
+    const auto t = writableDocument(c, {d6->Bjnr, d6->SoortDoc.trimmed(), d6->Dagb.trimmed(), d6->Volgnr}, true, "AVFD");
+    if (!t || !existingLine(c, *t, d6->Lynnr, d6->Lynnr2))
+        return;
+    QSqlDatabase db = c.server.storage().db();
+    const QVariantList line = keyValues(t->dossier, t->key) + QVariantList{d6->Lynnr, d6->Lynnr2};
+    runBound(db, QStringLiteral("DELETE FROM doc_d6 WHERE %1 AND lynnr = ? AND lynnr2 = ?").arg(QLatin1String(kKeyWhere)),
+             line, "replacing the fiche");
+    for (int i = 0; i < d6->ItemList->Count(); ++i) {
+        const TDOCD6Item &item = *(*d6->ItemList)[i];
+        runBound(db,
+                 QStringLiteral("INSERT OR REPLACE INTO doc_d6 (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, "
+                                "fzone, kl, klnr, bdoc, oms) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 line + QVariantList{item.FZone.trimmed(), item.KL.trimmed(), item.KLNR.trimmed(), round2(item.BDoc),
+                                     item.Oms.isNull() ? QStringLiteral("") : item.Oms},
+                 "storing a fiche zone");
+    }
+    c.setRecord(c.resultOrdinal(), *okResult());
+}
+
 } // namespace
 
 void addLineDetailParts(QSqlDatabase db, int dossier, const TDOCInfo &info, ksb::datasnap::TFDJSONDataSets &sets)
 {
+    const DocKey k{info.Bjnr, info.SoortDoc.trimmed(), info.Dagb.trimmed(), info.Volgnr};
+    if (info.D6)
+        sets.Add(QStringLiteral("KSBDOCD6"), ficheRows(db, dossier, k, info.D2lynnr, std::max(info.D2lynnr2, 0)));
     if (!info.D5)
         return;
-    const DocKey k{info.Bjnr, info.SoortDoc.trimmed(), info.Dagb.trimmed(), info.Volgnr};
     // Every unit of the line's account, with the number stored for the line (0 without).
     QSqlQuery q = runBound(
         db,
@@ -335,6 +394,7 @@ void installDocumentLineDetails(StandinServer &server)
     server.addHandler(QStringLiteral("B_DOC_D3_InsertUpdate"), underWriteLock(gridInsertUpdate));
     server.addHandler(QStringLiteral("B_DOC_D3_Delete"), underWriteLock(gridDelete));
     server.addHandler(QStringLiteral("B_DOC_D5_Update"), underWriteLock(quantityUpdate));
+    server.addHandler(QStringLiteral("B_DOC_D6_Update"), underWriteLock(ficheUpdate));
     server.addHandler(QStringLiteral("B_DOC_V_ICL_Update"), underWriteLock(listingUpdate));
     server.addHandler(QStringLiteral("B_DOC_AV_UpdateBTWL"), underWriteLock(clientListingUpdate));
     server.addHandler(QStringLiteral("B_DOC_A_UpdateWG"), underWriteLock(actualUseUpdate));

@@ -303,12 +303,21 @@ TEST_F(LineDetails, AViewerAndAClosedYearWriteNothing)
         out.push_back(p.B_DOC_D3_Delete(1, "V", "VERK", volgnr, lynnr, 0, "03"));
         out.push_back(p.B_DOC_D5_Update(1, "V", "VERK", volgnr, lynnr, 0, "KM", 1));
         out.push_back(p.B_DOC_V_ICL_Update(1, "V", "VERK", volgnr, lynnr, 0, 0, "S", 1));
+        auto d6 = makeRecord<TDOCD6>();
+        d6->Bjnr = 1;
+        d6->SoortDoc = QStringLiteral("V");
+        d6->Dagb = QStringLiteral("VERK");
+        d6->Volgnr = volgnr;
+        d6->Lynnr = lynnr;
+        d6->Lynnr2 = 0;
+        d6->ItemList->Add(makeRecord<TDOCD6Item>());
+        out.push_back(p.B_DOC_D6_Update(d6.get()));
         out.push_back(p.B_DOC_D2_ChangeBrs(1, "V", "VERK", volgnr, lynnr, 0, 0, "700000", "705000", QString(), 0));
         return out;
     };
     const auto detailRows = [&] {
         return value(QStringLiteral("SELECT (SELECT COUNT(*) FROM doc_grids) + (SELECT COUNT(*) FROM doc_icl) + "
-                                    "(SELECT COUNT(*) FROM doc_d5) + (SELECT COUNT(*) FROM doc_lines WHERE brs = '705000')"))
+                                    "(SELECT COUNT(*) FROM doc_d5) + (SELECT COUNT(*) FROM doc_d6) + (SELECT COUNT(*) FROM doc_lines WHERE brs = '705000')"))
             .toInt();
     };
     const int rows = detailRows();

@@ -38,6 +38,7 @@ class TKSB0102Frame;
 class TKSB0103Frame;
 class TKSB0104Frame;
 class TKSB0105Frame;
+class TKSB0107Frame;
 class TKSB0109Frame;
 class TKSB0114Frame;
 class TQVCalendar;
@@ -182,6 +183,7 @@ public:
     std::unique_ptr<TKSB0103Frame> KSB0103Frame;
     std::unique_ptr<TKSB0104Frame> KSB0104Frame;
     std::unique_ptr<TKSB0105Frame> KSB0105Frame;
+    std::unique_ptr<TKSB0107Frame> KSB0107Frame;
     std::unique_ptr<TKSB0109Frame> KSB0109Frame;
     std::unique_ptr<TKSB0114Frame> KSB0114Frame;
     QWidget *TIframe = nullptr;

@@ -7,6 +7,7 @@
 #include "KSB0103.h"
 #include "KSB0104.h"
 #include "KSB0105.h"
+#include "KSB0107.h"
 #include "KSB0109.h"
 #include "KSB0114.h"
 
@@ -112,10 +113,12 @@ void TKSB0100Form::BuildFrameHost()
     KSB0103Frame = std::make_unique<TKSB0103Frame>(m_dm);
     KSB0104Frame = std::make_unique<TKSB0104Frame>(m_dm);
     KSB0105Frame = std::make_unique<TKSB0105Frame>(m_dm);
+    KSB0107Frame = std::make_unique<TKSB0107Frame>(m_dm);
     KSB0109Frame = std::make_unique<TKSB0109Frame>(m_dm);
     KSB0114Frame = std::make_unique<TKSB0114Frame>(m_dm);
     for (TLineFrame *f : std::initializer_list<TLineFrame *>{KSB0102Frame.get(), KSB0103Frame.get(), KSB0104Frame.get(),
-                                                             KSB0105Frame.get(), KSB0109Frame.get(), KSB0114Frame.get()})
+                                                             KSB0105Frame.get(), KSB0107Frame.get(), KSB0109Frame.get(),
+                                                             KSB0114Frame.get()})
         f->OnClose = [this](TLineFrame *sender) {
             ksb::session::runReportingFailure([this, sender] { FrameGesloten(sender); }, this);
         };
@@ -145,7 +148,8 @@ void TKSB0100Form::ReleaseFrames()
 {
     // The frames are the window's own: a frame on the page must not go with the page.
     for (TLineFrame *f : std::initializer_list<TLineFrame *>{KSB0102Frame.get(), KSB0103Frame.get(), KSB0104Frame.get(),
-                                                             KSB0105Frame.get(), KSB0109Frame.get(), KSB0114Frame.get()})
+                                                             KSB0105Frame.get(), KSB0107Frame.get(), KSB0109Frame.get(),
+                                                             KSB0114Frame.get()})
         if (f) {
             f->OnClose = nullptr;
             f->setParent(nullptr);
@@ -161,7 +165,7 @@ void TKSB0100Form::ZetFrameKnoppen()
     for (QPushButton *b : {BTNbtwl, BTNhoev, BTNanal, BTNfiche_of_ic, BTNis, BTNganaarbrs, BTNganaarKL, BTNgaNaarParKL,
                            BTNGaNaarSPBvrst, BTNperjp, BTNdocdf_xml})
         b->setEnabled(false);
-    // Still to come with their own windows: the analytic, fiche 281.50 and Intrastat frames,
+    // Still to come with their own windows: the analytic and Intrastat frames,
     // the relation's parameters and proposals, periodic bookings and the linked files.
     BTNdocdf_visuals->setEnabled(false);
     const auto L = CurrEditingLevel;
@@ -172,7 +176,8 @@ void TKSB0100Form::ZetFrameKnoppen()
     if (line) {
         BTNganaarbrs->setEnabled(ksb::session::accountLookup().installed());
         BTNhoev->setEnabled(field(CDSd2, "hoev").trimmed() == QLatin1String("J"));
-        BTNfiche_of_ic->setEnabled(!purchase && field(CDSd2, "isicl").trimmed() == QLatin1String("J"));
+        BTNfiche_of_ic->setEnabled(purchase ? !field(CDSd2, "f28150").trimmed().isEmpty()
+                                            : field(CDSd2, "isicl").trimmed() == QLatin1String("J"));
         BTNganaarKL->setEnabled(!CurrDOCh.Klnr.trimmed().isEmpty() && ksb::session::relationPickers().installed());
         if (definitive)
             BTNwijzigen->setEnabled(field(CDSd2, "soortlyn").trimmed() == QLatin1String("B") && BJKanErGeboektWorden
@@ -360,8 +365,21 @@ void TKSB0100Form::OpenFicheOfIC()
 {
     if (!BTNfiche_of_ic->isEnabled() || !CDSd2.Active() || CDSd2.RecNo() < 1)
         return;
-    if (CurrDOCh.SoortDoc == QLatin1String("A"))
-        return; // the fiche 281.50 frame
+    if (CurrDOCh.SoortDoc == QLatin1String("A")) {
+        const int lynnr = CDSd2.FieldByName(QStringLiteral("lynnr")).AsInteger();
+        const int lynnr2 = CDSd2.FieldByName(QStringLiteral("lynnr2")).AsInteger();
+        const QString model = field(CDSd2, "f28150");
+        const double bedrag = CDSd2.FieldByName(QStringLiteral("dbdoc")).AsFloat()
+                              - CDSd2.FieldByName(QStringLiteral("crdoc")).AsFloat();
+        TKSB0107Frame *f = KSB0107Frame.get();
+        ToonFrame(f,
+                  [&] {
+                      f->StelIn(CurrDOCh.Bjnr, CurrDOCh.SoortDoc, CurrDOCh.Dagb, CurrDOCh.Volgnr, lynnr, lynnr2,
+                                CurrDOCh.Munt, model, bedrag, CurrDocMuntDec);
+                  },
+                  f->ED2060);
+        return;
+    }
     const int lynnr = CDSd2.FieldByName(QStringLiteral("lynnr")).AsInteger();
     const int lynnr2 = CDSd2.FieldByName(QStringLiteral("lynnr2")).AsInteger();
     const QString code = field(CDSd2, "iclcode");

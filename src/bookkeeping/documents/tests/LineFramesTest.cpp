@@ -9,6 +9,7 @@
 #include "KSB0103.h"
 #include "KSB0104.h"
 #include "KSB0105.h"
+#include "KSB0107.h"
 #include "KSB0109.h"
 #include "KSB0114.h"
 #include "LedgerWindows.h"
@@ -36,6 +37,7 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
+#include <QHeaderView>
 
 using namespace ClientVar;
 using ksb::datasnap::makeRecord;
@@ -336,4 +338,44 @@ TEST_F(LineFrames, AccountOfADefinitiveLineOfAPlan)
     EXPECT_TRUE(window->CDSd2.Locate(QStringLiteral("brs"), QStringLiteral("611000")));
     EXPECT_EQ(rows(QStringLiteral("SELECT plannr || brs FROM perjpp WHERE volgnr = 7 ORDER BY plannr")),
               (QStringList{"1610000", "2611000"}));
+}
+
+TEST_F(LineFrames, FicheOfAFeeLineSumsToTheLineAndKeepsWhatIsNotReported)
+{
+    const int volgnr = open("A", "000003/000", "613000", 100, "NORMAAL", "A82");
+    ASSERT_EQ(window->BTNfiche_of_ic->text(), QStringLiteral("4. Fiche 281.50"));
+    key(window->GRIDd2, Qt::Key_4);
+    TKSB0107Frame *f = window->KSB0107Frame.get();
+    ASSERT_TRUE(frameShown(f));
+    EXPECT_EQ(window->TCbottom->height(), 360);
+    EXPECT_FALSE(f->BTNklnr->isEnabled()) << "the beneficiary of a purchase is its supplier";
+    EXPECT_EQ(f->SelectedKLNR, QStringLiteral("000003/000"));
+    EXPECT_FALSE(f->LBLklnaamgem->text().isEmpty());
+    EXPECT_EQ(f->LBLtotaal->text(), QStringLiteral("Totaal (Totaalbedrag Document : 100.00 EUR)"));
+    EXPECT_EQ(f->MEMOctrl->toPlainText(), QStringLiteral("FOUT : Totaal Ingegeven bedrag niet gelijk aan Documentbedrag"));
+
+    typeInto(f->ED2060, QStringLiteral("60"));
+    typeInto(f->ED2061, QStringLiteral("30"));
+    typeInto(f->ED0000, QStringLiteral("10"));
+    typeInto(f->ED2065, QStringLiteral("5"));
+    typeInto(f->ED2099, QStringLiteral("Erelonen advocaat"));
+    EXPECT_EQ(f->ED2064->text(), QStringLiteral("100.00")) << "the parts of the sports zones do not count";
+    EXPECT_EQ(f->MEMOctrl->toPlainText(), QStringLiteral("Fiche 281.50 Ok !"));
+    key(f->ED2099, Qt::Key_F12);
+    ASSERT_TRUE(messages().isEmpty());
+    EXPECT_TRUE(frameClosed());
+    EXPECT_EQ(rows(QStringLiteral("SELECT fzone || '=' || printf('%g', bdoc) || oms FROM doc_d6 WHERE volgnr = %1 AND "
+                                  "(bdoc <> 0 OR oms <> '') ORDER BY fzone")
+                       .arg(volgnr)),
+              (QStringList{"0000=10", "2060=60", "2061=30", "2064=100", "2065=5", "2099=0Erelonen advocaat"}));
+
+    // Opened again the fiche shows what was stored, "Niet op te nemen" included.
+    key(window->GRIDd2, Qt::Key_4);
+    ASSERT_TRUE(frameShown(f));
+    EXPECT_EQ(f->ED0000->text(), QStringLiteral("10.00"));
+    EXPECT_EQ(f->ED2060->text(), QStringLiteral("60.00"));
+    EXPECT_EQ(f->ED2099->text(), QStringLiteral("Erelonen advocaat"));
+    EXPECT_EQ(f->MEMOctrl->toPlainText(), QStringLiteral("Fiche 281.50 Ok !"));
+    key(f->ED2060, Qt::Key_Escape);
+    EXPECT_TRUE(frameClosed());
 }
