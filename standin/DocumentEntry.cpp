@@ -69,6 +69,17 @@ const char *const kEntrySchema[] = {
     "CREATE TABLE IF NOT EXISTS doc_d5 (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, soortdoc TEXT NOT NULL, "
     "dagb TEXT NOT NULL, volgnr INTEGER NOT NULL, lynnr INTEGER NOT NULL, lynnr2 INTEGER NOT NULL, hoev TEXT NOT NULL, "
     "aantal REAL NOT NULL DEFAULT 0, PRIMARY KEY (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, hoev))",
+    // The analytic rows of a journal line: its amount spread over the accounts of plans.
+    "CREATE TABLE IF NOT EXISTS doc_anl (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, soortdoc TEXT NOT NULL, "
+    "dagb TEXT NOT NULL, volgnr INTEGER NOT NULL, lynnr INTEGER NOT NULL, lynnr2 INTEGER NOT NULL, "
+    "volgnr2 INTEGER NOT NULL, brs TEXT NOT NULL DEFAULT '', plankode TEXT NOT NULL, arek TEXT NOT NULL, "
+    "oms TEXT NOT NULL DEFAULT '', db REAL NOT NULL DEFAULT 0, cr REAL NOT NULL DEFAULT 0, "
+    "aantal REAL NOT NULL DEFAULT 0, comm TEXT NOT NULL DEFAULT '', "
+    "PRIMARY KEY (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, volgnr2))",
+    // Every journal line and analytic row of the documents, as the table reads name them.
+    "CREATE VIEW IF NOT EXISTS doc_d2_all AS SELECT dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, "
+    "0 AS volgnr2, 'B' AS soortlyn, brs, '' AS plankode, '' AS arek FROM doc_lines UNION ALL SELECT dossierid, bjnr, "
+    "soortdoc, dagb, volgnr, lynnr, lynnr2, volgnr2, 'A', brs, plankode, arek FROM doc_anl",
     // The fiche 281.50 of a journal line: its beneficiary and an amount or text per zone.
     "CREATE TABLE IF NOT EXISTS doc_d6 (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, soortdoc TEXT NOT NULL, "
     "dagb TEXT NOT NULL, volgnr INTEGER NOT NULL, lynnr INTEGER NOT NULL, lynnr2 INTEGER NOT NULL, fzone TEXT NOT NULL, "
@@ -573,23 +584,68 @@ std::unique_ptr<TFDMemTable> bookingLineRows(QSqlDatabase db, int dossier, const
                        {"btwt", FieldType::Integer, 0},  {"comm", FieldType::String, 0}});
 }
 
+// The columns of the list "KSBDOCD2".
+const OutColumn kJournalLineColumns[] = {{"bjnr", FieldType::Integer, 0},       {"soortdoc", FieldType::String, 1},
+                       {"dagb", FieldType::String, 6},        {"volgnr", FieldType::Integer, 0},
+                       {"lynnr", FieldType::Integer, 0},      {"lynnr2", FieldType::Integer, 0},
+                       {"volgnr2", FieldType::Integer, 0},    {"soortlyn", FieldType::String, 1},
+                       {"kode", FieldType::String, 1},        {"klnr", FieldType::String, 10},
+                       {"brs", FieldType::String, 6},         {"oms", FieldType::String, 40},
+                       {"plankode", FieldType::String, 6},    {"arek", FieldType::String, 6},
+                       {"dbdoc", FieldType::Currency, 0},     {"crdoc", FieldType::Currency, 0},
+                       {"dbbasis", FieldType::Currency, 0},   {"crbasis", FieldType::Currency, 0},
+                       {"bedrag", FieldType::Currency, 0},    {"hoev", FieldType::String, 1},
+                       {"anal", FieldType::String, 1},        {"ints", FieldType::String, 1},
+                       {"f28150", FieldType::String, 6},      {"isicl", FieldType::String, 1},
+                       {"iclcode", FieldType::String, 1},     {"iclbedrag", FieldType::Currency, 0},
+                       {"klafp", FieldType::String, 1},       {"klafpcode", FieldType::String, 35},
+                       {"brsafp", FieldType::String, 1},      {"brsafpcode", FieldType::String, 35},
+                       {"afpstatus", FieldType::Integer, 0},  {"lynnr_d1", FieldType::Integer, 0},
+                       {"comm", FieldType::String, 0}};
+
 } // namespace
 
-std::unique_ptr<TFDMemTable> journalLineRows(QSqlDatabase db, int dossier, const DocKey &k, int lynnr, int lynnr2)
+std::unique_ptr<TFDMemTable> journalLineRows(QSqlDatabase db, int dossier, const DocKey &k, int lynnr, int lynnr2,
+                                             const QString &soortlyn)
 {
-    QVariantList values = keyValues(dossier, k);
+    QVariantList line;
     QString only;
     if (lynnr > 0) {
         only += QStringLiteral(" AND l.lynnr = ?");
-        values << lynnr;
+        line << lynnr;
     }
     if (lynnr2 >= 0) {
         only += QStringLiteral(" AND l.lynnr2 = ?");
-        values << lynnr2;
+        line << lynnr2;
     }
+    // Booking lines ("B") and the analytic rows beside them ("A"); empty: both.
+    const bool booking = soortlyn.trimmed() != QLatin1String("A");
+    const bool analytic = soortlyn.trimmed() != QLatin1String("B");
+    QStringList parts;
+    QVariantList values;
+    if (analytic) {
+        parts << QStringLiteral(
+                     "SELECT l.bjnr, l.soortdoc, l.dagb, l.volgnr, l.lynnr, l.lynnr2, l.volgnr2, 'A' AS soortlyn, "
+                     "'A' AS kode, '' AS klnr, l.brs, l.oms, l.plankode, l.arek, l.db AS dbdoc, l.cr AS crdoc, "
+                     "ROUND(l.db * COALESCE(h.koers, 1), 2) AS dbbasis, ROUND(l.cr * COALESCE(h.koers, 1), 2) AS "
+                     "crbasis, l.db - l.cr AS bedrag, 'N' AS hoev, 'N' AS anal, 'N' AS ints, '' AS f28150, "
+                     "'N' AS isicl, '' AS iclcode, 0 AS iclbedrag, 'N' AS brsafp, 'N' AS klafp, '' AS klafpcode, "
+                     "'' AS brsafpcode, 0 AS afpstatus, 0 AS lynnr_d1, l.comm FROM doc_anl l "
+                     "LEFT JOIN doc_headers h ON h.dossierid = l.dossierid AND h.bjnr = l.bjnr AND "
+                     "h.soortdoc = l.soortdoc AND h.dagb = l.dagb AND h.volgnr = l.volgnr "
+                     "WHERE l.dossierid = ? AND l.bjnr = ? AND l.soortdoc = ? AND l.dagb = ? AND l.volgnr = ?")
+                     + only;
+        values << keyValues(dossier, k) << line;
+    }
+    if (!booking) {
+        QSqlQuery q = runBound(db, QStringLiteral("SELECT * FROM (%1) ORDER BY lynnr, lynnr2, volgnr2").arg(parts.join(QString())),
+                               values, "reading the analytic rows");
+        return tableFrom(q, kJournalLineColumns, int(std::size(kJournalLineColumns)));
+    }
+    values = keyValues(dossier, k) + line + values;
     QSqlQuery q = runBound(
         db,
-        QStringLiteral("SELECT l.bjnr, l.soortdoc, l.dagb, l.volgnr, l.lynnr, l.lynnr2, 0 AS volgnr2, 'B' AS soortlyn, "
+        QStringLiteral("SELECT * FROM (SELECT l.bjnr, l.soortdoc, l.dagb, l.volgnr, l.lynnr, l.lynnr2, 0 AS volgnr2, 'B' AS soortlyn, "
                        "CASE WHEN l.kl <> '' THEN l.kl ELSE 'R' END AS kode, l.klnr, l.brs, l.oms, '' AS plankode, "
                        "'' AS arek, l.db AS dbdoc, l.cr AS crdoc, l.dbbasis, l.crbasis, l.db - l.cr AS bedrag, "
                        "COALESCE(a.hoev, 'N') AS hoev, COALESCE(a.anal, 'N') AS anal, "
@@ -613,26 +669,11 @@ std::unique_ptr<TFDMemTable> journalLineRows(QSqlDatabase db, int dossier, const
                        "LEFT JOIN doc_icl i ON i.dossierid = l.dossierid AND i.bjnr = l.bjnr AND "
                        "i.soortdoc = l.soortdoc AND i.dagb = l.dagb AND i.volgnr = l.volgnr AND i.lynnr = l.lynnr AND "
                        "i.lynnr2 = l.lynnr2 "
-                       "WHERE l.dossierid = ? AND l.bjnr = ? AND l.soortdoc = ? AND l.dagb = ? AND l.volgnr = ?%1 "
-                       "ORDER BY l.lynnr, l.lynnr2").arg(only),
+                       "WHERE l.dossierid = ? AND l.bjnr = ? AND l.soortdoc = ? AND l.dagb = ? AND l.volgnr = ?%1%2) "
+                       "ORDER BY lynnr, lynnr2, soortlyn DESC, volgnr2")
+            .arg(only, parts.isEmpty() ? QString() : QStringLiteral(" UNION ALL ") + parts.join(QString())),
         values, "reading the journal lines");
-    return tableFrom(q, {{"bjnr", FieldType::Integer, 0},       {"soortdoc", FieldType::String, 1},
-                       {"dagb", FieldType::String, 6},        {"volgnr", FieldType::Integer, 0},
-                       {"lynnr", FieldType::Integer, 0},      {"lynnr2", FieldType::Integer, 0},
-                       {"volgnr2", FieldType::Integer, 0},    {"soortlyn", FieldType::String, 1},
-                       {"kode", FieldType::String, 1},        {"klnr", FieldType::String, 10},
-                       {"brs", FieldType::String, 6},         {"oms", FieldType::String, 40},
-                       {"plankode", FieldType::String, 6},    {"arek", FieldType::String, 6},
-                       {"dbdoc", FieldType::Currency, 0},     {"crdoc", FieldType::Currency, 0},
-                       {"dbbasis", FieldType::Currency, 0},   {"crbasis", FieldType::Currency, 0},
-                       {"bedrag", FieldType::Currency, 0},    {"hoev", FieldType::String, 1},
-                       {"anal", FieldType::String, 1},        {"ints", FieldType::String, 1},
-                       {"f28150", FieldType::String, 6},      {"isicl", FieldType::String, 1},
-                       {"iclcode", FieldType::String, 1},     {"iclbedrag", FieldType::Currency, 0},
-                       {"klafp", FieldType::String, 1},       {"klafpcode", FieldType::String, 35},
-                       {"brsafp", FieldType::String, 1},      {"brsafpcode", FieldType::String, 35},
-                       {"afpstatus", FieldType::Integer, 0},  {"lynnr_d1", FieldType::Integer, 0},
-                       {"comm", FieldType::String, 0}});
+    return tableFrom(q, kJournalLineColumns, int(std::size(kJournalLineColumns)));
 }
 
 namespace {
@@ -685,7 +726,8 @@ void answerParts(Call &c, QSqlDatabase db, const TDOCInfo &info, TResult &r, ksb
     if (info.D1)
         sets.Add(QStringLiteral("KSBDOCD1"), bookingLineRows(db, dossier, k, info.D1lynnr));
     if (info.D2)
-        sets.Add(QStringLiteral("KSBDOCD2"), journalLineRows(db, dossier, k, info.D2lynnr, info.D2lynnr2));
+        sets.Add(QStringLiteral("KSBDOCD2"),
+                 journalLineRows(db, dossier, k, info.D2lynnr, info.D2lynnr2, info.D2soortlyn));
     if (info.D3)
         sets.Add(QStringLiteral("KSBDOCD3"), gridRows(db, dossier, k, info.D3Grouped));
     if (info.DF)

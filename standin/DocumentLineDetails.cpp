@@ -5,6 +5,8 @@
 #include "FinancialDocuments.h"
 #include "PeriodicBookings.h"
 #include "StandinServer.h"
+#include "Storage.h"
+#include "TableRead.h"
 
 #include "BASE500Objects.h"
 #include "KSB500Objects.h"
@@ -310,6 +312,102 @@ void changeAccount(Call &c)
     c.setRecord(c.resultOrdinal(), *okResult());
 }
 
+// ---- analytic distribution ----
+
+const char *const kAnalyticSchema[] = {
+    // The analytic plans of a dossier and the accounts of each.
+    "CREATE TABLE IF NOT EXISTS anlplanh (dossierid INTEGER NOT NULL, plankode TEXT NOT NULL, "
+    "oms TEXT NOT NULL DEFAULT '', PRIMARY KEY (dossierid, plankode))",
+    "CREATE TABLE IF NOT EXISTS anlplanr (dossierid INTEGER NOT NULL, plankode TEXT NOT NULL, arek TEXT NOT NULL, "
+    "oms TEXT NOT NULL DEFAULT '', PRIMARY KEY (dossierid, plankode, arek))",
+};
+
+void seedDemoPlans(QSqlDatabase db)
+{
+    QSqlQuery any = runBound(db, QStringLiteral("SELECT COUNT(*) FROM anlplanh"), {}, "demo plans");
+    if (!any.next() || any.value(0).toInt() > 0)
+        return;
+    for (int dossier : {1, 2}) {
+        runBound(db,
+                 QStringLiteral("INSERT INTO anlplanh (dossierid, plankode, oms) VALUES (?, 'KOST', 'Kostenplaatsen'), "
+                                "(?, 'PROJ', 'Projecten')"),
+                 {dossier, dossier}, "demo plans");
+        runBound(db,
+                 QStringLiteral("INSERT INTO anlplanr (dossierid, plankode, arek, oms) VALUES "
+                                "(?, 'KOST', 'ADM', 'Administratie'), (?, 'KOST', 'VERK', 'Verkoop'), "
+                                "(?, 'PROJ', 'P001', 'Project Noord'), (?, 'PROJ', 'P002', 'Project Zuid')"),
+                 {dossier, dossier, dossier, dossier}, "demo plan accounts");
+    }
+}
+
+// The document key, pLynnr, pLynnr2: (re)creates the analytic rows of a line, one per
+// account of every plan, without amounts.
+void analyticInsert(Call &c)
+{
+    const auto t = writableDocument(c, keyAt(c, 0), true, "AVFD");
+    if (!t)
+        return;
+    const int lynnr = c.inInt(4), lynnr2 = c.inInt(5);
+    const auto line = existingLine(c, *t, lynnr, lynnr2);
+    if (!line)
+        return;
+    QSqlDatabase db = c.server.storage().db();
+    QSqlQuery anal = runBound(db, QStringLiteral("SELECT anal FROM bjar WHERE dossierid = ? AND bjnr = ? AND brs = ?"),
+                              {t->dossier, t->key.bjnr, line->brs}, "reading the account");
+    if (!anal.next() || anal.value(0).toString().trimmed().toUpper() != QLatin1String("J"))
+        return refuse(c, QStringLiteral("Rekening %1 wordt niet analytisch verdeeld.").arg(line->brs));
+    const QVariantList where = keyValues(t->dossier, t->key) + QVariantList{lynnr, lynnr2};
+    runBound(db, QStringLiteral("DELETE FROM doc_anl WHERE %1 AND lynnr = ? AND lynnr2 = ?").arg(QLatin1String(kKeyWhere)),
+             where, "replacing the analytic rows");
+    runBound(db,
+             QStringLiteral("INSERT INTO doc_anl (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, volgnr2, brs, "
+                            "plankode, arek, oms) SELECT ?, ?, ?, ?, ?, ?, ?, ROW_NUMBER() OVER (ORDER BY plankode, arek), "
+                            "?, plankode, arek, oms FROM anlplanr WHERE dossierid = ?"),
+             where + QVariantList{line->brs, t->dossier}, "making the analytic rows");
+    c.setRecord(c.resultOrdinal(), *okResult());
+}
+
+// The document key, pLynnr, pLynnr2, pVolgnr2, pDB, pCr, pAantal, pComm: the amounts of
+// one analytic row.
+void analyticUpdate(Call &c)
+{
+    const auto t = writableDocument(c, keyAt(c, 0), true, "AVFD");
+    if (!t)
+        return;
+    const QVariantList row = keyValues(t->dossier, t->key) + QVariantList{c.inInt(4), c.inInt(5), c.inInt(6)};
+    const QString where = QLatin1String(kKeyWhere) + QStringLiteral(" AND lynnr = ? AND lynnr2 = ? AND volgnr2 = ?");
+    QSqlDatabase db = c.server.storage().db();
+    QSqlQuery q = runBound(db, QStringLiteral("SELECT 1 FROM doc_anl WHERE %1").arg(where), row, "reading the analytic row");
+    if (!q.next())
+        return refuse(c, QStringLiteral("Analytische lijn bestaat niet."));
+    const QString comm = c.inString(10);
+    runBound(db, QStringLiteral("UPDATE doc_anl SET db = ?, cr = ?, aantal = ?, comm = ? WHERE %1").arg(where),
+             QVariantList{round2(c.inDouble(7)), round2(c.inDouble(8)), c.inDouble(9),
+                          comm.isNull() ? QStringLiteral("") : comm}
+                 + row,
+             "storing the analytic row");
+    c.setRecord(c.resultOrdinal(), *okResult());
+}
+
+// pBjnr, pSoortDoc, pDagb, pPLanKode, pArek, pVolgnr: removes a plan (one of its accounts
+// when pArek is given) from every line of the document.
+void analyticDelete(Call &c)
+{
+    const DocKey k{c.inInt(0), c.inString(1).trimmed(), c.inString(2).trimmed(), c.inInt(5)};
+    const auto t = writableDocument(c, k, true, "AVFD");
+    if (!t)
+        return;
+    const QString plan = c.inString(3).trimmed(), arek = c.inString(4).trimmed();
+    QString sql = QStringLiteral("DELETE FROM doc_anl WHERE %1 AND plankode = ?").arg(QLatin1String(kKeyWhere));
+    QVariantList values = keyValues(t->dossier, t->key) + QVariantList{plan};
+    if (!arek.isEmpty()) {
+        sql += QStringLiteral(" AND arek = ?");
+        values << arek;
+    }
+    runBound(c.server.storage().db(), sql, values, "deleting the analytic plan");
+    c.setRecord(c.resultOrdinal(), *okResult());
+}
+
 // The fiche zones of one journal line; a purchase or sales line without any answers the
 // document's relation as beneficiary (one row without a zone), since the frame cannot
 // choose one there.
@@ -391,6 +489,21 @@ void addLineDetailParts(QSqlDatabase db, int dossier, const TDOCInfo &info, ksb:
 
 void installDocumentLineDetails(StandinServer &server)
 {
+    QSqlDatabase db = server.storage().db();
+    runSchema(db, kAnalyticSchema, "creating the analytic plan tables");
+    if (server.options().demo)
+        server.storage().writeTransaction([](QSqlDatabase tx) { seedDemoPlans(tx); });
+    registerKnownTables({{QStringLiteral("ANLplanh"), QStringLiteral("anlplanh"), {"dossierid", "plankode", "oms"},
+                          QStringLiteral("dossierid")},
+                         {QStringLiteral("ANLplanr"), QStringLiteral("anlplanr"),
+                          {"dossierid", "plankode", "arek", "oms"}, QStringLiteral("dossierid")},
+                         {QStringLiteral("KSBDOCd2"), QStringLiteral("doc_d2_all"),
+                          {"dossierid", "bjnr", "soortdoc", "dagb", "volgnr", "lynnr", "lynnr2", "volgnr2", "soortlyn",
+                           "brs", "plankode", "arek"},
+                          QStringLiteral("dossierid")}});
+    server.addHandler(QStringLiteral("B_DOC_D2_ANL_Insert"), underWriteLock(analyticInsert));
+    server.addHandler(QStringLiteral("B_DOC_D2_ANL_Update"), underWriteLock(analyticUpdate));
+    server.addHandler(QStringLiteral("B_DOC_D2_ANL_Delete"), underWriteLock(analyticDelete));
     server.addHandler(QStringLiteral("B_DOC_D3_InsertUpdate"), underWriteLock(gridInsertUpdate));
     server.addHandler(QStringLiteral("B_DOC_D3_Delete"), underWriteLock(gridDelete));
     server.addHandler(QStringLiteral("B_DOC_D5_Update"), underWriteLock(quantityUpdate));

@@ -312,12 +312,14 @@ TEST_F(LineDetails, AViewerAndAClosedYearWriteNothing)
         d6->Lynnr2 = 0;
         d6->ItemList->Add(makeRecord<TDOCD6Item>());
         out.push_back(p.B_DOC_D6_Update(d6.get()));
+        out.push_back(p.B_DOC_D2_ANL_Insert(1, "V", "VERK", volgnr, lynnr, 0));
+        out.push_back(p.B_DOC_D2_ANL_Delete(1, "V", "VERK", "KOST", QString(), volgnr));
         out.push_back(p.B_DOC_D2_ChangeBrs(1, "V", "VERK", volgnr, lynnr, 0, 0, "700000", "705000", QString(), 0));
         return out;
     };
     const auto detailRows = [&] {
         return value(QStringLiteral("SELECT (SELECT COUNT(*) FROM doc_grids) + (SELECT COUNT(*) FROM doc_icl) + "
-                                    "(SELECT COUNT(*) FROM doc_d5) + (SELECT COUNT(*) FROM doc_d6) + (SELECT COUNT(*) FROM doc_lines WHERE brs = '705000')"))
+                                    "(SELECT COUNT(*) FROM doc_d5) + (SELECT COUNT(*) FROM doc_d6) + (SELECT COUNT(*) FROM doc_anl) + (SELECT COUNT(*) FROM doc_lines WHERE brs = '705000')"))
             .toInt();
     };
     const int rows = detailRows();

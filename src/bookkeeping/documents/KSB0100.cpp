@@ -4,6 +4,7 @@
 #include "KSB0104.h"
 #include "KSB0105.h"
 #include "KSB0107.h"
+#include "KSB0108.h"
 #include "KSB0109.h"
 #include "KSB0114.h"
 

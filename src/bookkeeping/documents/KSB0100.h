@@ -39,6 +39,7 @@ class TKSB0103Frame;
 class TKSB0104Frame;
 class TKSB0105Frame;
 class TKSB0107Frame;
+class TKSB0108Frame;
 class TKSB0109Frame;
 class TKSB0114Frame;
 class TQVCalendar;
@@ -171,6 +172,7 @@ public:
     void RoosterVerwijderen();
     void OpenBTWListing();
     void OpenHoeveelheden();
+    void OpenAnalytisch();
     void OpenFicheOfIC();
     void OpenWerkelijkGebruik();
     void OpenWijzigRekening();
@@ -184,6 +186,7 @@ public:
     std::unique_ptr<TKSB0104Frame> KSB0104Frame;
     std::unique_ptr<TKSB0105Frame> KSB0105Frame;
     std::unique_ptr<TKSB0107Frame> KSB0107Frame;
+    std::unique_ptr<TKSB0108Frame> KSB0108Frame;
     std::unique_ptr<TKSB0109Frame> KSB0109Frame;
     std::unique_ptr<TKSB0114Frame> KSB0114Frame;
     QWidget *TIframe = nullptr;

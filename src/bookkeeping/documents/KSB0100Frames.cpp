@@ -8,6 +8,7 @@
 #include "KSB0104.h"
 #include "KSB0105.h"
 #include "KSB0107.h"
+#include "KSB0108.h"
 #include "KSB0109.h"
 #include "KSB0114.h"
 
@@ -114,10 +115,12 @@ void TKSB0100Form::BuildFrameHost()
     KSB0104Frame = std::make_unique<TKSB0104Frame>(m_dm);
     KSB0105Frame = std::make_unique<TKSB0105Frame>(m_dm);
     KSB0107Frame = std::make_unique<TKSB0107Frame>(m_dm);
+    KSB0108Frame = std::make_unique<TKSB0108Frame>(m_dm);
     KSB0109Frame = std::make_unique<TKSB0109Frame>(m_dm);
     KSB0114Frame = std::make_unique<TKSB0114Frame>(m_dm);
     for (TLineFrame *f : std::initializer_list<TLineFrame *>{KSB0102Frame.get(), KSB0103Frame.get(), KSB0104Frame.get(),
-                                                             KSB0105Frame.get(), KSB0107Frame.get(), KSB0109Frame.get(),
+                                                             KSB0105Frame.get(), KSB0107Frame.get(), KSB0108Frame.get(),
+                                                             KSB0109Frame.get(),
                                                              KSB0114Frame.get()})
         f->OnClose = [this](TLineFrame *sender) {
             ksb::session::runReportingFailure([this, sender] { FrameGesloten(sender); }, this);
@@ -129,6 +132,7 @@ void TKSB0100Form::BuildFrameHost()
     };
     on(BTNbtwl, [this] { OpenBTWListing(); });
     on(BTNhoev, [this] { OpenHoeveelheden(); });
+    on(BTNanal, [this] { OpenAnalytisch(); });
     on(BTNfiche_of_ic, [this] { OpenFicheOfIC(); });
     on(BTNwg, [this] { OpenWerkelijkGebruik(); });
     on(BTNganaarbrs, [this] { GaNaarRekening(); });
@@ -148,7 +152,8 @@ void TKSB0100Form::ReleaseFrames()
 {
     // The frames are the window's own: a frame on the page must not go with the page.
     for (TLineFrame *f : std::initializer_list<TLineFrame *>{KSB0102Frame.get(), KSB0103Frame.get(), KSB0104Frame.get(),
-                                                             KSB0105Frame.get(), KSB0107Frame.get(), KSB0109Frame.get(),
+                                                             KSB0105Frame.get(), KSB0107Frame.get(), KSB0108Frame.get(),
+                                                             KSB0109Frame.get(),
                                                              KSB0114Frame.get()})
         if (f) {
             f->OnClose = nullptr;
@@ -165,7 +170,7 @@ void TKSB0100Form::ZetFrameKnoppen()
     for (QPushButton *b : {BTNbtwl, BTNhoev, BTNanal, BTNfiche_of_ic, BTNis, BTNganaarbrs, BTNganaarKL, BTNgaNaarParKL,
                            BTNGaNaarSPBvrst, BTNperjp, BTNdocdf_xml})
         b->setEnabled(false);
-    // Still to come with their own windows: the analytic and Intrastat frames,
+    // Still to come with their own windows: the Intrastat frame,
     // the relation's parameters and proposals, periodic bookings and the linked files.
     BTNdocdf_visuals->setEnabled(false);
     const auto L = CurrEditingLevel;
@@ -176,6 +181,7 @@ void TKSB0100Form::ZetFrameKnoppen()
     if (line) {
         BTNganaarbrs->setEnabled(ksb::session::accountLookup().installed());
         BTNhoev->setEnabled(field(CDSd2, "hoev").trimmed() == QLatin1String("J"));
+        BTNanal->setEnabled(field(CDSd2, "anal").trimmed() == QLatin1String("J"));
         BTNfiche_of_ic->setEnabled(purchase ? !field(CDSd2, "f28150").trimmed().isEmpty()
                                             : field(CDSd2, "isicl").trimmed() == QLatin1String("J"));
         BTNganaarKL->setEnabled(!CurrDOCh.Klnr.trimmed().isEmpty() && ksb::session::relationPickers().installed());
@@ -359,6 +365,24 @@ void TKSB0100Form::OpenHoeveelheden()
     ToonFrame(f,
               [&] { f->StelIn(CurrDOCh.Bjnr, CurrDOCh.SoortDoc, CurrDOCh.Dagb, CurrDOCh.Volgnr, lynnr, lynnr2, brs, oms); },
               f->GRIDhoev);
+}
+
+void TKSB0100Form::OpenAnalytisch()
+{
+    if (!BTNanal->isEnabled() || !CDSd2.Active() || CDSd2.RecNo() < 1)
+        return;
+    const int lynnr = CDSd2.FieldByName(QStringLiteral("lynnr")).AsInteger();
+    const int lynnr2 = CDSd2.FieldByName(QStringLiteral("lynnr2")).AsInteger();
+    const QString brs = field(CDSd2, "brs").trimmed(), oms = field(CDSd2, "oms").trimmed();
+    const double db = CDSd2.FieldByName(QStringLiteral("dbdoc")).AsFloat();
+    const double cr = CDSd2.FieldByName(QStringLiteral("crdoc")).AsFloat();
+    TKSB0108Frame *f = KSB0108Frame.get();
+    ToonFrame(f,
+              [&] {
+                  f->StelIn(CurrDOCh.Bjnr, CurrDOCh.SoortDoc, CurrDOCh.Dagb, CurrDOCh.Volgnr, lynnr, lynnr2,
+                            CurrDocMuntDec, CurrDOCh.FC, CurrDOCh.Munt, brs, oms, db, cr);
+              },
+              nullptr);
 }
 
 void TKSB0100Form::OpenFicheOfIC()

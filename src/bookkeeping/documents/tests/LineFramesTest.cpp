@@ -10,6 +10,7 @@
 #include "KSB0104.h"
 #include "KSB0105.h"
 #include "KSB0107.h"
+#include "KSB0108.h"
 #include "KSB0109.h"
 #include "KSB0114.h"
 #include "LedgerWindows.h"
@@ -37,6 +38,7 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTreeWidget>
 #include <QHeaderView>
 
 using namespace ClientVar;
@@ -120,15 +122,22 @@ protected:
         ASSERT_TRUE(b->isEnabled()) << b->objectName().toStdString();
         QTest::mouseClick(b, Qt::LeftButton);
     }
+    // The user back in the window (after a message box) and in the field.
+    static void enter(QWidget *field)
+    {
+        field->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(field->window()));
+        field->setFocus();
+    }
     // A key typed in a field the user is in.
     static void key(QWidget *field, Qt::Key k)
     {
-        field->setFocus();
+        enter(field);
         QTest::keyClick(field, k);
     }
     static void typeInto(QLineEdit *edit, const QString &text)
     {
-        edit->setFocus();
+        enter(edit);
         edit->selectAll();
         QTest::keyClicks(edit, text);
     }
@@ -377,5 +386,82 @@ TEST_F(LineFrames, FicheOfAFeeLineSumsToTheLineAndKeepsWhatIsNotReported)
     EXPECT_EQ(f->ED2099->text(), QStringLiteral("Erelonen advocaat"));
     EXPECT_EQ(f->MEMOctrl->toPlainText(), QStringLiteral("Fiche 281.50 Ok !"));
     key(f->ED2060, Qt::Key_Escape);
+    EXPECT_TRUE(frameClosed());
+}
+
+TEST_F(LineFrames, AnalyticDistributionFetchedSplitAndAPlanDeleted)
+{
+    const int volgnr = open("A", "000003/000", "614000", 200, "NORMAAL", "A82");
+    ASSERT_TRUE(window->BTNanal->isEnabled());
+    key(window->GRIDd2, Qt::Key_3);
+    TKSB0108Frame *f = window->KSB0108Frame.get();
+    ASSERT_TRUE(frameShown(f));
+    EXPECT_EQ(window->TCbottom->height(), 375);
+    EXPECT_EQ(f->TVanl->topLevelItem(0)->childCount(), 0) << "no plans on the line yet";
+    EXPECT_FALSE(f->BTNingeven->isEnabled());
+    EXPECT_TRUE(f->BTNalleophalen->isEnabled());
+    EXPECT_EQ(f->EDteverdelenDB->text(), QStringLiteral("200.00"));
+
+    // Declining the question fetches nothing; Yes makes a row per account of every plan.
+    Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNnee")));
+    click(f->BTNalleophalen);
+    EXPECT_EQ(f->TVanl->topLevelItem(0)->childCount(), 0);
+    Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNja")));
+    click(f->BTNalleophalen);
+    EXPECT_EQ(messages().size(), 2);
+    ASSERT_EQ(f->TVanl->topLevelItem(0)->childCount(), 2);
+    EXPECT_EQ(f->SelectedPlan, QStringLiteral("KOST"));
+    ASSERT_EQ(f->CDSanl.RecordCount(), 4);
+
+    // Half of the line by percentage on the first row, the remainder on the second.
+    typeInto(f->ED0108_perc, QStringLiteral("50"));
+    click(f->BTNperctoepassen);
+    EXPECT_EQ(f->EDsaldb->text(), QStringLiteral("100.00")) << "still to distribute, on the debit side";
+    f->GRIDh->setCurrentIndex(f->GRIDh->model()->index(1, 0));
+    click(f->BTNsaldoToewijzen);
+    EXPECT_EQ(f->EDtotdb->text(), QStringLiteral("200.00"));
+    EXPECT_EQ(f->EDsaldb->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(f->PANELtot->property("panelStyle").toString(), QStringLiteral("PANELgreenstyle"));
+
+    // A row with both sides: the excess shows on the other side, the remainder nets it away.
+    f->GRIDh->setCurrentIndex(f->GRIDh->model()->index(2, 0));
+    click(f->BTNingeven);
+    ASSERT_TRUE(f->PANELmanueel->isVisible());
+    typeInto(f->EDmanueelDB, QStringLiteral("50"));
+    typeInto(f->EDmanueelCR, QStringLiteral("20"));
+    key(f->EDmanueelCR, Qt::Key_F12);
+    EXPECT_FALSE(f->PANELmanueel->isVisible());
+    EXPECT_EQ(f->EDsalcr->text(), QStringLiteral("30.00"));
+    EXPECT_EQ(f->PANELtot->property("panelStyle").toString(), QStringLiteral("PANELredstyle"));
+    click(f->BTNsaldoToewijzen);
+    EXPECT_EQ(f->CDSanl.RecNo(), 3);
+    EXPECT_DOUBLE_EQ(f->CDSanl.FieldByName(QStringLiteral("dbdoc")).AsFloat(), 0);
+    EXPECT_DOUBLE_EQ(f->CDSanl.FieldByName(QStringLiteral("crdoc")).AsFloat(), 0);
+    ASSERT_TRUE(messages().isEmpty());
+    EXPECT_EQ(rows(QStringLiteral("SELECT arek || '=' || printf('%g', db) FROM doc_anl WHERE volgnr = %1 AND db <> 0 "
+                                  "ORDER BY arek")
+                       .arg(volgnr)),
+              (QStringList{"ADM=100", "VERK=100"}));
+
+    // Another line of the document holds the plan too: the question says it goes there as well.
+    auto proxy = dm->GetKSBServerMethodsClient(false);
+    const int own = f->CurrLynnr;
+    const int other = column(QStringLiteral("SELECT lynnr FROM doc_lines WHERE volgnr = %1 AND dagb = 'AANK' AND "
+                                            "brs = '440000'")
+                                 .arg(volgnr))
+                          .value(0)
+                          .toInt();
+    sql(QStringLiteral("UPDATE bjar SET anal = 'J' WHERE dossierid = 1 AND brs = '440000'"));
+    ASSERT_TRUE(proxy->B_DOC_D2_ANL_Insert(1, "A", "AANK", volgnr, other, 0)->IsSuccess);
+    Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNja")));
+    f->PlanVerwijderen();
+    const QStringList asked = messages();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.first().contains(QStringLiteral("andere boekingslijnen"))) << asked.first().toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT plankode FROM doc_anl WHERE volgnr = %1 ORDER BY 1").arg(volgnr)),
+              QStringList{"PROJ"});
+    EXPECT_EQ(f->TVanl->topLevelItem(0)->childCount(), 1);
+    EXPECT_NE(own, other);
+    key(f->GRIDh, Qt::Key_F12);
     EXPECT_TRUE(frameClosed());
 }
