@@ -336,3 +336,45 @@ TEST_F(LineDetails, AViewerAndAClosedYearWriteNothing)
     }
     EXPECT_EQ(detailRows(), rows);
 }
+
+TEST_F(LineDetails, AccrualsNeedAKnownGroupAnAccountAnAmountAndOneBooking)
+{
+    auto p = proxy();
+    std::unique_ptr<TResult> r;
+    auto groups = p.B_PERJP_GetGroepen(0, r);
+    ASSERT_TRUE(r && r->IsSuccess);
+    ASSERT_EQ(groups->GetDataSet(QStringLiteral("GROEPEN"))->RecordCount(), 2);
+    const auto plan = [](const char *groep, const char *brs, double bedrag, int aantal) {
+        auto jp = makeRecord<TPerJP>();
+        jp->Groep = QLatin1String(groep);
+        jp->VanBrs = QLatin1String(brs);
+        jp->Bedrag = bedrag;
+        jp->Aantal = aantal;
+        jp->StartDatum = jp->BDatum = ksb::rtl::dateToDateTime(QDate(2026, 1, 1));
+        jp->Berekeningswijze = 1;
+        return jp;
+    };
+    struct Refused {
+        const char *groep, *brs;
+        double bedrag;
+        int aantal;
+        const char *says;
+    };
+    const Refused refused[] = {{"NIEMAND", "610000", 100, 4, "Groep"},
+                               {"OVERL", "999999", 100, 4, "Rekening"},
+                               {"OVERL", "610000", 0, 4, "bedrag"},
+                               {"OVERL", "610000", 100, 0, "aantal"}};
+    for (const Refused &x : refused) {
+        auto answer = p.B_PERJP_Insert(plan(x.groep, x.brs, x.bedrag, x.aantal).get());
+        EXPECT_FALSE(answer->IsSuccess) << x.says;
+        EXPECT_TRUE(answer->ExtMss.contains(QLatin1String(x.says))) << answer->ExtMss.toStdString();
+    }
+    auto made = p.B_PERJP_Insert(plan("OVERL", "610000", 100, 4).get());
+    ASSERT_TRUE(made->IsSuccess) << made->ExtMss.toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) || '/' || SUM(bedrag) FROM perjpp WHERE volgnr = %1")
+                        .arg(int(made->DPar1)))
+                  .toString(),
+              QStringLiteral("4/100.0"));
+    sql(QStringLiteral("UPDATE users SET level = 1 WHERE loginname = 'demo'"));
+    EXPECT_FALSE(p.B_PERJP_Insert(plan("OVERL", "610000", 100, 4).get())->IsSuccess);
+}

@@ -180,6 +180,7 @@ public:
     void Wijzigen();
     void GaNaarRekening();
     void GaNaarRelatie();
+    void PeriodiekeBoeking();
     TLineFrame *CurrFrame = nullptr;
     std::unique_ptr<TKSB0102Frame> KSB0102Frame;
     std::unique_ptr<TKSB0103Frame> KSB0103Frame;

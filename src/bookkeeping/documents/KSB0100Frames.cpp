@@ -11,6 +11,7 @@
 #include "KSB0108.h"
 #include "KSB0109.h"
 #include "KSB0114.h"
+#include "KSB3710.h"
 
 #include "BASE500Objects.h"
 #include "ClientVar.h"
@@ -18,6 +19,7 @@
 #include "MessageBox.h"
 #include "MiscFunctions.h"
 #include "Pickers.h"
+#include "Presenter.h"
 #include "ReportFailure.h"
 #include "ServerMethods.h"
 #include "TFDJSONDataSets.h"
@@ -137,6 +139,7 @@ void TKSB0100Form::BuildFrameHost()
     on(BTNwg, [this] { OpenWerkelijkGebruik(); });
     on(BTNganaarbrs, [this] { GaNaarRekening(); });
     on(BTNganaarKL, [this] { GaNaarRelatie(); });
+    on(BTNperjp, [this] { PeriodiekeBoeking(); });
     on(BTNRtoevoegen, [this] { RoosterToevoegen(); });
     on(BTNRwijzigen, [this] { RoosterWijzigen(); });
     on(BTNRverwijderen, [this] { RoosterVerwijderen(); });
@@ -170,8 +173,8 @@ void TKSB0100Form::ZetFrameKnoppen()
     for (QPushButton *b : {BTNbtwl, BTNhoev, BTNanal, BTNfiche_of_ic, BTNis, BTNganaarbrs, BTNganaarKL, BTNgaNaarParKL,
                            BTNGaNaarSPBvrst, BTNperjp, BTNdocdf_xml})
         b->setEnabled(false);
-    // Still to come with their own windows: the Intrastat frame,
-    // the relation's parameters and proposals, periodic bookings and the linked files.
+    // Still to come with their own windows: the Intrastat frame, the relation's parameters
+    // and proposals and the linked files.
     BTNdocdf_visuals->setEnabled(false);
     const auto L = CurrEditingLevel;
     const bool d2 = L == TDocEditingLevel::elD2, definitive = L == TDocEditingLevel::elDefGeboekt;
@@ -185,6 +188,8 @@ void TKSB0100Form::ZetFrameKnoppen()
         BTNfiche_of_ic->setEnabled(purchase ? !field(CDSd2, "f28150").trimmed().isEmpty()
                                             : field(CDSd2, "isicl").trimmed() == QLatin1String("J"));
         BTNganaarKL->setEnabled(!CurrDOCh.Klnr.trimmed().isEmpty() && ksb::session::relationPickers().installed());
+        if (definitive)
+            BTNperjp->setEnabled(!BJAfgesloten);
         if (definitive)
             BTNwijzigen->setEnabled(field(CDSd2, "soortlyn").trimmed() == QLatin1String("B") && BJKanErGeboektWorden
                                     && KSBLevel > ulViewer);
@@ -465,5 +470,24 @@ void TKSB0100Form::GaNaarRelatie()
         return;
     if (picker->ZoekAdres(CurrKL, CurrDOCh.Klnr.trimmed(), 2, 0) > 0)
         picker->ShowModal();
+    activateWindow();
+}
+
+void TKSB0100Form::PeriodiekeBoeking()
+{
+    if (!BTNperjp->isEnabled() || !CDSd2.Active() || CDSd2.RecNo() < 1)
+        return;
+    const auto i = [this](const char *n) { return CDSd2.FieldByName(QLatin1String(n)).AsInteger(); };
+    const double basis = CDSd2.FieldByName(QStringLiteral("dbbasis")).AsFloat()
+                         - CDSd2.FieldByName(QStringLiteral("crbasis")).AsFloat();
+    const double bdatum = CDSh.Active() && CDSh.RecordCount() > 0
+                              ? CDSh.FieldByName(QStringLiteral("bdatum")).AsFloat()
+                              : CurrDOCh.BDatum;
+    auto dialog = std::make_unique<TKSB3710Form>(m_dm, this);
+    dialog->StelInBoeking(0, i("bjnr"), field(CDSd2, "soortdoc").trimmed(), field(CDSd2, "dagb").trimmed(), i("volgnr"),
+                          i("lynnr"), i("lynnr2"), i("volgnr2"), field(CDSd2, "brs").trimmed(), field(CDSd2, "oms"),
+                          field(CDSd2, "anal"), RoundDec(basis, DefaultDec), bdatum);
+    ksb::ui::Presenter::instance().exec(dialog.get());
+    dialog.reset();
     activateWindow();
 }

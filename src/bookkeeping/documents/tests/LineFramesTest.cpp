@@ -13,6 +13,7 @@
 #include "KSB0108.h"
 #include "KSB0109.h"
 #include "KSB0114.h"
+#include "KSB3710.h"
 #include "LedgerWindows.h"
 #include "RelationsWindows.h"
 
@@ -38,6 +39,7 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <QHeaderView>
 
@@ -464,4 +466,74 @@ TEST_F(LineFrames, AnalyticDistributionFetchedSplitAndAPlanDeleted)
     EXPECT_NE(own, other);
     key(f->GRIDh, Qt::Key_F12);
     EXPECT_TRUE(frameClosed());
+}
+
+TEST_F(LineFrames, AccrualFromADefinitiveLineIsStoredOnceWithItsAnalyticSplit)
+{
+    const int volgnr = open("A", "000003/000", "614000", 1200, "NORMAAL", "A82");
+    const int lynnr = window->CDSd2.FieldByName(QStringLiteral("lynnr")).AsInteger();
+    auto proxy = dm->GetKSBServerMethodsClient(false);
+    ASSERT_TRUE(proxy->B_DOC_D2_ANL_Insert(1, "A", "AANK", volgnr, lynnr, 0)->IsSuccess);
+    ASSERT_TRUE(proxy->B_DOC_D2_ANL_Update(1, "A", "AANK", volgnr, lynnr, 0, 1, 1200, 0, 0, "")->IsSuccess);
+    sql(QStringLiteral("UPDATE doc_headers SET status = 2 WHERE dagb = 'AANK' AND volgnr = %1").arg(volgnr));
+    reopen("A", volgnr, "614000");
+    ASSERT_TRUE(window->BTNperjp->isEnabled());
+
+    struct Seen {
+        int planRows = 0;
+        QString total, vanbrs;
+        bool accountFixed = false, okBefore = false, openAfterRefusal = false;
+        QStringList memo;
+    } seen;
+    const auto fill = [&seen](QDialog &d) {
+        auto &f = static_cast<TKSB3710Form &>(d);
+        seen.planRows = f.GRIDp->rowCount();
+        seen.total = f.LBLtotaal->text();
+        seen.vanbrs = f.EDvanbrs->text();
+        seen.accountFixed = !f.PANELvan->isEnabled();
+        seen.memo = f.MEMOctrl->toPlainText().split(u'\n');
+        seen.okBefore = f.BTNok->isEnabled();
+        Presenter::setText(d, QStringLiteral("EDoms"), QStringLiteral("Verzekering spreiden"));
+    };
+    Presenter::instance().answer(QStringLiteral("KSB3710Form"), [&](QDialog &d) {
+        fill(d);
+        Presenter::click(d, QStringLiteral("BTNok"));
+    });
+    click(window->BTNperjp);
+    // Twelve months on day basis from the document's booking date: a broken first month
+    // adds a booking unless the date is the first of the month.
+    EXPECT_EQ(seen.planRows, QDate::currentDate().day() == 1 ? 12 : 13);
+    EXPECT_EQ(seen.total, QStringLiteral("1200.00"));
+    EXPECT_EQ(seen.vanbrs, QStringLiteral("614000"));
+    EXPECT_TRUE(seen.accountFixed);
+    EXPECT_EQ(seen.memo, QStringList{"Geen omschrijving ingegeven"});
+    EXPECT_FALSE(seen.okBefore);
+    QStringList shown = messages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().contains(QStringLiteral("succesvol toegevoegd"))) << shown.first().toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT volgnr || ' ' || brs || ' ' || oms FROM perjph WHERE docvolgnr = %1 AND "
+                                  "lynnr = %2")
+                       .arg(volgnr)
+                       .arg(lynnr)),
+              QStringList{"1 614000 Verzekering spreiden"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) || '/' || printf('%g', SUM(bedrag)) FROM perjpp WHERE volgnr = 1")),
+              QStringList{QStringLiteral("%1/1200").arg(seen.planRows)});
+    EXPECT_EQ(rows(QStringLiteral("SELECT plankode || arek || '=' || printf('%g', bedrag) FROM perjpa WHERE volgnr = 1")),
+              QStringList{"KOSTADM=1200"});
+
+    // The same line again: the check says so, the insert is refused once and the dialog
+    // stays open with its input.
+    Presenter::instance().answer(QStringLiteral("KSB3710Form"), [&](QDialog &d) {
+        Presenter::setText(d, QStringLiteral("EDoms"), QStringLiteral("Nog eens"));
+        Presenter::click(d, QStringLiteral("BTNok"));
+        seen.openAfterRefusal = d.isVisible() && static_cast<TKSB3710Form &>(d).EDoms->text() == "Nog eens";
+        Presenter::click(d, QStringLiteral("BTNannuleren"));
+    });
+    click(window->BTNperjp);
+    EXPECT_TRUE(seen.openAfterRefusal);
+    shown = messages();
+    ASSERT_EQ(shown.size(), 2) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(shown.at(0).contains(QStringLiteral("periodieke boeking 1"))) << shown.at(0).toStdString();
+    EXPECT_TRUE(shown.at(1).contains(QStringLiteral("Periodieke boeking kon niet worden toegevoegd")));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM perjph")), QStringList{"1"});
 }
