@@ -26,9 +26,9 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installShellMethods(server);
     installDossierTables(server);
     installDocuments(server);
+    installRelations(server);
     installDocumentLineDetails(server);
     installPeriodicBookings(server);
-    installRelations(server);
     installRelationWrites(server);
     installBookkeepingSettings(server);
     installPeriods(server);

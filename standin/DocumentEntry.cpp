@@ -80,6 +80,15 @@ const char *const kEntrySchema[] = {
     "CREATE VIEW IF NOT EXISTS doc_d2_all AS SELECT dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, "
     "0 AS volgnr2, 'B' AS soortlyn, brs, '' AS plankode, '' AS arek FROM doc_lines UNION ALL SELECT dossierid, bjnr, "
     "soortdoc, dagb, volgnr, lynnr, lynnr2, volgnr2, 'A', brs, plankode, arek FROM doc_anl",
+    // The Intrastat lines of a journal line.
+    "CREATE TABLE IF NOT EXISTS doc_d4 (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, soortdoc TEXT NOT NULL, "
+    "dagb TEXT NOT NULL, volgnr INTEGER NOT NULL, lynnr INTEGER NOT NULL, lynnr2 INTEGER NOT NULL, "
+    "volgnr2 INTEGER NOT NULL, herkbest TEXT NOT NULL DEFAULT '', oorsprong TEXT NOT NULL DEFAULT '', "
+    "vervoer TEXT NOT NULL DEFAULT '', incoterm TEXT NOT NULL DEFAULT '', regio TEXT NOT NULL DEFAULT '', "
+    "aard TEXT NOT NULL DEFAULT '', btwnr TEXT NOT NULL DEFAULT '', gc TEXT NOT NULL DEFAULT '', "
+    "massa REAL NOT NULL DEFAULT 0, aanv REAL NOT NULL DEFAULT 0, aanve TEXT NOT NULL DEFAULT '', "
+    "wdoc REAL NOT NULL DEFAULT 0, wbasis REAL NOT NULL DEFAULT 0, "
+    "PRIMARY KEY (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, volgnr2))",
     // The fiche 281.50 of a journal line: its beneficiary and an amount or text per zone.
     "CREATE TABLE IF NOT EXISTS doc_d6 (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, soortdoc TEXT NOT NULL, "
     "dagb TEXT NOT NULL, volgnr INTEGER NOT NULL, lynnr INTEGER NOT NULL, lynnr2 INTEGER NOT NULL, fzone TEXT NOT NULL, "

@@ -408,6 +408,205 @@ void analyticDelete(Call &c)
     c.setRecord(c.resultOrdinal(), *okResult());
 }
 
+// ---- Intrastat ----
+
+const char *const kIntrastatSchema[] = {
+    // The system's Intrastat codes: transport modes, natures of transaction, delivery
+    // terms and regions.
+    "CREATE TABLE IF NOT EXISTS is001 (nr TEXT NOT NULL PRIMARY KEY, oms TEXT NOT NULL DEFAULT '')",
+    "CREATE TABLE IF NOT EXISTS is002 (nr TEXT NOT NULL PRIMARY KEY, oms TEXT NOT NULL DEFAULT '')",
+    "CREATE TABLE IF NOT EXISTS is003 (incoterm TEXT NOT NULL PRIMARY KEY, oms TEXT NOT NULL DEFAULT '')",
+    "CREATE TABLE IF NOT EXISTS is004 (regio TEXT NOT NULL PRIMARY KEY, oms TEXT NOT NULL DEFAULT '')",
+    // The dossier's goods codes, with their supplementary unit (empty: none).
+    "CREATE TABLE IF NOT EXISTS dosisgc (dossierid INTEGER NOT NULL, iscode TEXT NOT NULL, oms TEXT NOT NULL DEFAULT '', "
+    "aanv TEXT NOT NULL DEFAULT '', PRIMARY KEY (dossierid, iscode))",
+};
+
+// The Intrastat defaults of a relation, beside its other bookkeeping parameters.
+const char *const kIntrastatDefaults[] = {"isbh", "isvervoer", "isregio", "isinco", "isgc"};
+
+void seedDemoIntrastat(QSqlDatabase db)
+{
+    QSqlQuery any = runBound(db, QStringLiteral("SELECT COUNT(*) FROM is001"), {}, "demo Intrastat codes");
+    if (!any.next() || any.value(0).toInt() > 0)
+        return;
+    runBound(db,
+             QStringLiteral("INSERT INTO is001 (nr, oms) VALUES ('1', 'Zeevervoer'), ('2', 'Spoorvervoer'), "
+                            "('3', 'Wegvervoer'), ('4', 'Luchtvervoer')"),
+             {}, "demo transport modes");
+    runBound(db,
+             QStringLiteral("INSERT INTO is002 (nr, oms) VALUES ('1', 'Koop of verkoop'), ('2', 'Terugzending'), "
+                            "('3', 'Ruil')"),
+             {}, "demo transaction natures");
+    runBound(db,
+             QStringLiteral("INSERT INTO is003 (incoterm, oms) VALUES ('DAP', 'Franco ter plaatse'), "
+                            "('EXW', 'Af fabriek'), ('FCA', 'Vrachtvrij tot vervoerder')"),
+             {}, "demo delivery terms");
+    runBound(db,
+             QStringLiteral("INSERT INTO is004 (regio, oms) VALUES ('1', 'Vlaams Gewest'), ('2', 'Waals Gewest'), "
+                            "('3', 'Brussels Hoofdstedelijk Gewest')"),
+             {}, "demo regions");
+    for (int dossier : {1, 2})
+        runBound(db,
+                 QStringLiteral("INSERT INTO dosisgc (dossierid, iscode, oms, aanv) VALUES "
+                                "(?, '84713000', 'Draagbare computers', 'p/st'), "
+                                "(?, '84714100', 'Andere computers', ''), "
+                                "(?, '22042110', 'Wijn in flessen', 'l')"),
+                 {dossier, dossier, dossier}, "demo goods codes");
+    // The first Dutch supplier buys in with its Intrastat defaults; the intra-community
+    // proposals go to Intrastat.
+    runBound(db,
+             QStringLiteral("UPDATE dosadrksb SET isbh = 'NL', isvervoer = '3', isregio = '1', isinco = 'DAP', "
+                            "isgc = '84714100' WHERE dossierid = 1 AND kl = 'L' AND klnr = (SELECT MIN(klnr) FROM "
+                            "dosadr WHERE dossierid = 1 AND kl = 'L' AND isoland = 'NL')"),
+             {}, "demo Intrastat defaults");
+    runBound(db, QStringLiteral("UPDATE bjbvrst SET isints = 'J' WHERE bvrst = 'IC'"), {}, "demo Intrastat proposals");
+}
+
+bool codeKnown(QSqlDatabase db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q = runBound(db, sql, values, "reading an Intrastat code");
+    return q.next();
+}
+
+// pMode ("I", "U" or "D") and pDocD4: one Intrastat line of a journal line. Every code
+// must be known; a sales line also needs its country of origin and a VAT number.
+void intrastatWrite(Call &c)
+{
+    const QString mode = c.inString(0).trimmed().toUpper();
+    auto record = c.inRecord(1);
+    const auto *d4 = dynamic_cast<const TDocD4 *>(record.get());
+    if (!d4) {
+        if (needsLevel(c, LevelUser))
+            refuse(c, QStringLiteral("Geen Intrastat gegevens ontvangen."));
+        return;
+    }
+    const auto t = writableDocument(c, {d4->Bjnr, d4->SoortDoc.trimmed(), d4->Dagb.trimmed(), d4->Volgnr}, true);
+    if (!t || !existingLine(c, *t, d4->Lynnr, d4->Lynnr2))
+        return;
+    if (mode != QLatin1String("I") && mode != QLatin1String("U") && mode != QLatin1String("D"))
+        return refuse(c, QStringLiteral("Onbekende bewerking %1.").arg(mode));
+    QSqlDatabase db = c.server.storage().db();
+    const QVariantList line = keyValues(t->dossier, t->key) + QVariantList{d4->Lynnr, d4->Lynnr2};
+    const QString lineWhere = QLatin1String(kKeyWhere) + QStringLiteral(" AND lynnr = ? AND lynnr2 = ?");
+    if (mode != QLatin1String("I")
+        && !codeKnown(db, QStringLiteral("SELECT 1 FROM doc_d4 WHERE %1 AND volgnr2 = ?").arg(lineWhere),
+                      line + QVariantList{d4->Volgnr2}))
+        return refuse(c, QStringLiteral("Intrastat lijn %1 bestaat niet.").arg(d4->Volgnr2));
+    if (mode == QLatin1String("D")) {
+        runBound(db, QStringLiteral("DELETE FROM doc_d4 WHERE %1 AND volgnr2 = ?").arg(lineWhere),
+                 line + QVariantList{d4->Volgnr2}, "deleting the Intrastat line");
+        return c.setRecord(c.resultOrdinal(), *okResult());
+    }
+    const bool sale = t->key.soortdoc == QLatin1String("V");
+    const auto country = [&](const QString &iso) {
+        return codeKnown(db, QStringLiteral("SELECT 1 FROM doslanden WHERE dossierid = ? AND isoafk = ?"),
+                         {t->dossier, iso.trimmed()});
+    };
+    QString fault;
+    if (!country(d4->HerkBest))
+        fault = QStringLiteral("Onbekend land %1.").arg(d4->HerkBest.trimmed());
+    else if (!codeKnown(db, QStringLiteral("SELECT 1 FROM is001 WHERE nr = ?"), {d4->Vervoer.trimmed()}))
+        fault = QStringLiteral("Onbekende vervoerswijze %1.").arg(d4->Vervoer.trimmed());
+    else if (!codeKnown(db, QStringLiteral("SELECT 1 FROM is002 WHERE nr = ?"), {d4->Aard.trimmed()}))
+        fault = QStringLiteral("Onbekende aard van de transactie %1.").arg(d4->Aard.trimmed());
+    else if (!codeKnown(db, QStringLiteral("SELECT 1 FROM is003 WHERE incoterm = ?"), {d4->IncoTerm.trimmed()}))
+        fault = QStringLiteral("Onbekende leveringsvoorwaarden %1.").arg(d4->IncoTerm.trimmed());
+    else if (!codeKnown(db, QStringLiteral("SELECT 1 FROM is004 WHERE regio = ?"), {d4->Regio.trimmed()}))
+        fault = QStringLiteral("Onbekende regio %1.").arg(d4->Regio.trimmed());
+    else if (!codeKnown(db, QStringLiteral("SELECT 1 FROM dosisgc WHERE dossierid = ? AND iscode = ?"),
+                        {t->dossier, d4->Gc.trimmed()}))
+        fault = QStringLiteral("Onbekende goederencode %1.").arg(d4->Gc.trimmed());
+    else if (sale && !country(d4->Oorsprong))
+        fault = QStringLiteral("Geef het land van oorsprong.");
+    else if (sale && d4->BtwNr.trimmed().isEmpty())
+        fault = QStringLiteral("Geef het BTW nummer van de afnemer.");
+    if (!fault.isEmpty())
+        return refuse(c, fault);
+    int volgnr2 = d4->Volgnr2;
+    if (mode == QLatin1String("I")) {
+        QSqlQuery n = runBound(db, QStringLiteral("SELECT COALESCE(MAX(volgnr2), 0) + 1 FROM doc_d4 WHERE %1").arg(lineWhere),
+                               line, "numbering the Intrastat line");
+        n.next();
+        volgnr2 = n.value(0).toInt();
+    }
+    runBound(db,
+             QStringLiteral("INSERT OR REPLACE INTO doc_d4 (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, volgnr2, "
+                            "herkbest, oorsprong, vervoer, incoterm, regio, aard, btwnr, gc, massa, aanv, aanve, wdoc, "
+                            "wbasis) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             line + QVariantList{volgnr2, d4->HerkBest.trimmed(), sale ? d4->Oorsprong.trimmed() : QString(""),
+                                 d4->Vervoer.trimmed(), d4->IncoTerm.trimmed(), d4->Regio.trimmed(), d4->Aard.trimmed(),
+                                 sale ? d4->BtwNr.trimmed() : QString(""), d4->Gc.trimmed(), d4->Massa, d4->Aanv,
+                                 d4->AanvE.trimmed(), round2(d4->WDoc), round2(d4->WDoc * t->koers)},
+             "storing the Intrastat line");
+    c.setRecord(c.resultOrdinal(), *okResult());
+}
+
+// The document key, pLynnr, pLynnr2: one Intrastat line of the whole line amount from
+// the relation's Intrastat defaults, in place of the line's lines.
+void intrastatCompose(Call &c)
+{
+    const auto t = writableDocument(c, keyAt(c, 0), true);
+    if (!t)
+        return;
+    const int lynnr = c.inInt(4), lynnr2 = c.inInt(5);
+    if (!existingLine(c, *t, lynnr, lynnr2))
+        return;
+    QSqlDatabase db = c.server.storage().db();
+    QSqlQuery q = runBound(db,
+                           QStringLiteral("SELECT k.isbh, k.isvervoer, k.isregio, k.isinco, k.isgc, a.btwnr, h.fc, "
+                                          "ABS(l.db - l.cr), COALESCE(g.aanv, '') FROM doc_headers h JOIN doc_lines l ON "
+                                          "l.dossierid = h.dossierid AND l.bjnr = h.bjnr AND l.soortdoc = h.soortdoc AND "
+                                          "l.dagb = h.dagb AND l.volgnr = h.volgnr AND l.lynnr = ? AND l.lynnr2 = ? "
+                                          "LEFT JOIN dosadrksb k ON k.dossierid = h.dossierid AND k.kl = CASE WHEN "
+                                          "h.soortdoc = 'A' THEN 'L' ELSE 'K' END AND k.klnr = h.klnr LEFT JOIN dosadr a "
+                                          "ON a.dossierid = k.dossierid AND a.kl = k.kl AND a.klnr = k.klnr LEFT JOIN "
+                                          "dosisgc g ON g.dossierid = h.dossierid AND g.iscode = k.isgc WHERE "
+                                          "h.dossierid = ? AND h.bjnr = ? AND h.soortdoc = ? AND h.dagb = ? AND "
+                                          "h.volgnr = ?"),
+                           QVariantList{lynnr, lynnr2} + keyValues(t->dossier, t->key), "reading the relation's defaults");
+    if (!q.next() || q.value(0).toString().trimmed().isEmpty() || q.value(4).toString().trimmed().isEmpty())
+        return refuse(c, QStringLiteral("De relatie heeft geen Intrastat gegevens."));
+    const bool sale = t->key.soortdoc == QLatin1String("V");
+    const QString herkbest = q.value(0).toString().trimmed();
+    const double wdoc = round2(q.value(7).toDouble());
+    const QVariantList line = keyValues(t->dossier, t->key) + QVariantList{lynnr, lynnr2};
+    runBound(db, QStringLiteral("DELETE FROM doc_d4 WHERE %1 AND lynnr = ? AND lynnr2 = ?").arg(QLatin1String(kKeyWhere)),
+             line, "replacing the Intrastat lines");
+    runBound(db,
+             QStringLiteral("INSERT INTO doc_d4 (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, volgnr2, herkbest, "
+                            "oorsprong, vervoer, incoterm, regio, aard, btwnr, gc, aanve, wdoc, wbasis) VALUES (?, ?, ?, ?, "
+                            "?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             line + QVariantList{herkbest, sale ? herkbest : QString(""), q.value(1).toString().trimmed(),
+                                 q.value(3).toString().trimmed(), q.value(2).toString().trimmed(),
+                                 q.value(6).toString().trimmed() == QLatin1String("C") ? QStringLiteral("2")
+                                                                                      : QStringLiteral("1"),
+                                 sale ? q.value(5).toString().trimmed() : QString(""), q.value(4).toString().trimmed(),
+                                 q.value(8).toString().trimmed(), wdoc, round2(wdoc * t->koers)},
+             "composing the Intrastat line");
+    c.setRecord(c.resultOrdinal(), *okResult());
+}
+
+std::unique_ptr<ksb::memtable::TFDMemTable> intrastatRows(QSqlDatabase db, int dossier, const DocKey &k, int lynnr,
+                                                          int lynnr2)
+{
+    QSqlQuery q = runBound(db,
+                           QStringLiteral("SELECT * FROM doc_d4 WHERE %1 AND lynnr = ? AND lynnr2 = ? ORDER BY volgnr2")
+                               .arg(QLatin1String(kKeyWhere)),
+                           keyValues(dossier, k) + QVariantList{lynnr, lynnr2}, "reading the Intrastat lines");
+    const OutColumn cols[] = {{"bjnr", FieldType::Integer, 0},       {"soortdoc", FieldType::String, 1},
+                              {"dagb", FieldType::String, 6},        {"volgnr", FieldType::Integer, 0},
+                              {"lynnr", FieldType::Integer, 0},      {"lynnr2", FieldType::Integer, 0},
+                              {"volgnr2", FieldType::Integer, 0},    {"herkbest", FieldType::String, 2},
+                              {"vervoer", FieldType::String, 1},     {"incoterm", FieldType::String, 3},
+                              {"regio", FieldType::String, 1},       {"aard", FieldType::String, 2},
+                              {"gc", FieldType::String, 8},          {"massa", FieldType::Float, 0},
+                              {"aanv", FieldType::Float, 0},         {"aanve", FieldType::String, 10},
+                              {"wdoc", FieldType::Currency, 0},      {"wbasis", FieldType::Currency, 0},
+                              {"oorsprong", FieldType::String, 2},   {"btwnr", FieldType::String, 20}};
+    return tableFrom(q, cols, int(std::size(cols)));
+}
+
 // The fiche zones of one journal line; a purchase or sales line without any answers the
 // document's relation as beneficiary (one row without a zone), since the frame cannot
 // choose one there.
@@ -470,6 +669,8 @@ void ficheUpdate(Call &c)
 void addLineDetailParts(QSqlDatabase db, int dossier, const TDOCInfo &info, ksb::datasnap::TFDJSONDataSets &sets)
 {
     const DocKey k{info.Bjnr, info.SoortDoc.trimmed(), info.Dagb.trimmed(), info.Volgnr};
+    if (info.D4)
+        sets.Add(QStringLiteral("KSBDOCD4"), intrastatRows(db, dossier, k, info.D2lynnr, std::max(info.D2lynnr2, 0)));
     if (info.D6)
         sets.Add(QStringLiteral("KSBDOCD6"), ficheRows(db, dossier, k, info.D2lynnr, std::max(info.D2lynnr2, 0)));
     if (!info.D5)
@@ -491,12 +692,38 @@ void installDocumentLineDetails(StandinServer &server)
 {
     QSqlDatabase db = server.storage().db();
     runSchema(db, kAnalyticSchema, "creating the analytic plan tables");
+    runSchema(db, kIntrastatSchema, "creating the Intrastat tables");
+    QStringList have;
+    QSqlQuery info = runBound(db, QStringLiteral("SELECT name FROM pragma_table_info('dosadrksb')"), {}, "reading columns");
+    while (info.next())
+        have << info.value(0).toString().toLower();
+    for (const char *col : kIntrastatDefaults)
+        if (!have.isEmpty() && !have.contains(QLatin1String(col)))
+            runBound(db, QStringLiteral("ALTER TABLE dosadrksb ADD COLUMN %1 TEXT NOT NULL DEFAULT ''").arg(QLatin1String(col)),
+                     {}, "adding the Intrastat defaults");
     if (server.options().demo)
-        server.storage().writeTransaction([](QSqlDatabase tx) { seedDemoPlans(tx); });
+        server.storage().writeTransaction([](QSqlDatabase tx) {
+            seedDemoPlans(tx);
+            seedDemoIntrastat(tx);
+        });
+    // The relation's bookkeeping parameters are read with their Intrastat defaults.
+    if (const KnownTable *ksb = findKnownTable(QStringLiteral("DOSADRKSB"))) {
+        KnownTable withDefaults = *ksb;
+        for (const char *col : kIntrastatDefaults)
+            if (!withDefaults.columns.contains(QLatin1String(col)))
+                withDefaults.columns << QLatin1String(col);
+        registerKnownTables({withDefaults});
+    }
     registerKnownTables({{QStringLiteral("ANLplanh"), QStringLiteral("anlplanh"), {"dossierid", "plankode", "oms"},
                           QStringLiteral("dossierid")},
                          {QStringLiteral("ANLplanr"), QStringLiteral("anlplanr"),
                           {"dossierid", "plankode", "arek", "oms"}, QStringLiteral("dossierid")},
+                         {QStringLiteral("is001"), QStringLiteral("is001"), {"nr", "oms"}, QString()},
+                         {QStringLiteral("is002"), QStringLiteral("is002"), {"nr", "oms"}, QString()},
+                         {QStringLiteral("is003"), QStringLiteral("is003"), {"incoterm", "oms"}, QString()},
+                         {QStringLiteral("is004"), QStringLiteral("is004"), {"regio", "oms"}, QString()},
+                         {QStringLiteral("DOSisgc"), QStringLiteral("dosisgc"), {"dossierid", "iscode", "oms", "aanv"},
+                          QStringLiteral("dossierid")},
                          {QStringLiteral("KSBDOCd2"), QStringLiteral("doc_d2_all"),
                           {"dossierid", "bjnr", "soortdoc", "dagb", "volgnr", "lynnr", "lynnr2", "volgnr2", "soortlyn",
                            "brs", "plankode", "arek"},
@@ -508,6 +735,8 @@ void installDocumentLineDetails(StandinServer &server)
     server.addHandler(QStringLiteral("B_DOC_D3_Delete"), underWriteLock(gridDelete));
     server.addHandler(QStringLiteral("B_DOC_D5_Update"), underWriteLock(quantityUpdate));
     server.addHandler(QStringLiteral("B_DOC_D6_Update"), underWriteLock(ficheUpdate));
+    server.addHandler(QStringLiteral("B_DOC_D4_InsertUpdateDelete"), underWriteLock(intrastatWrite));
+    server.addHandler(QStringLiteral("B_DOC_D4_AutoOpmaak"), underWriteLock(intrastatCompose));
     server.addHandler(QStringLiteral("B_DOC_V_ICL_Update"), underWriteLock(listingUpdate));
     server.addHandler(QStringLiteral("B_DOC_AV_UpdateBTWL"), underWriteLock(clientListingUpdate));
     server.addHandler(QStringLiteral("B_DOC_A_UpdateWG"), underWriteLock(actualUseUpdate));

@@ -378,3 +378,78 @@ TEST_F(LineDetails, AccrualsNeedAKnownGroupAnAccountAnAmountAndOneBooking)
     sql(QStringLiteral("UPDATE users SET level = 1 WHERE loginname = 'demo'"));
     EXPECT_FALSE(p.B_PERJP_Insert(plan("OVERL", "610000", 100, 4).get())->IsSuccess);
 }
+
+TEST_F(LineDetails, IntrastatLinesComposedFromTheRelationAndCheckedOnTheirCodes)
+{
+    const QString supplier =
+        value(QStringLiteral("SELECT klnr FROM dosadrksb WHERE dossierid = 1 AND kl = 'L' AND isbh = 'NL'")).toString();
+    ASSERT_FALSE(supplier.isEmpty()) << "a Dutch supplier with Intrastat defaults";
+    const int volgnr = provisional("A", qPrintable(supplier), "604000", 500, "IC");
+    const int lynnr = lineOn("A", volgnr, "604000");
+    auto p = proxy();
+    const auto lines = [&] {
+        auto sets = read("A", volgnr, [&](TDOCInfo &i) {
+            i.D4 = true;
+            i.D2lynnr = lynnr;
+            i.D2lynnr2 = 0;
+        });
+        QStringList out;
+        auto *d4 = sets->GetDataSet(QStringLiteral("KSBDOCD4"));
+        for (d4->First(); !d4->Eof(); d4->Next()) {
+            const auto v = [d4](const char *n) { return d4->FieldByName(QLatin1String(n)).AsString().trimmed(); };
+            out << QStringList{v("volgnr2"), v("herkbest"), v("vervoer"), v("incoterm"), v("regio"), v("aard"), v("gc"),
+                               QString::number(d4->FieldByName(QStringLiteral("wdoc")).AsFloat())}
+                       .join(u' ');
+        }
+        return out;
+    };
+    ASSERT_TRUE(p.B_DOC_D4_AutoOpmaak(1, "A", "AANK", volgnr, lynnr, 0)->IsSuccess);
+    EXPECT_EQ(lines(), QStringList{"1 NL 3 DAP 1 1 84714100 500"});
+
+    auto d4 = makeRecord<TDocD4>();
+    d4->Bjnr = 1;
+    d4->SoortDoc = QStringLiteral("A");
+    d4->Dagb = QStringLiteral("AANK");
+    d4->Volgnr = volgnr;
+    d4->Lynnr = lynnr;
+    d4->HerkBest = QStringLiteral("FR");
+    d4->Vervoer = QStringLiteral("4");
+    d4->IncoTerm = QStringLiteral("EXW");
+    d4->Regio = QStringLiteral("2");
+    d4->Aard = QStringLiteral("1");
+    d4->Gc = QStringLiteral("22042110");
+    d4->WDoc = 20;
+    d4->Oorsprong = QStringLiteral("FR");
+    ASSERT_TRUE(p.B_DOC_D4_InsertUpdateDelete("I", d4.get())->IsSuccess);
+    EXPECT_EQ(lines().size(), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT oorsprong FROM doc_d4 WHERE volgnr2 = 2")).toString(), QString())
+        << "a purchase keeps no origin";
+    d4->Gc = QStringLiteral("99999999");
+    auto unknown = p.B_DOC_D4_InsertUpdateDelete("I", d4.get());
+    EXPECT_FALSE(unknown->IsSuccess);
+    EXPECT_TRUE(unknown->ExtMss.contains(QStringLiteral("goederencode"))) << unknown->ExtMss.toStdString();
+    d4->Volgnr2 = 2;
+    ASSERT_TRUE(p.B_DOC_D4_InsertUpdateDelete("D", d4.get())->IsSuccess);
+    EXPECT_EQ(lines().size(), 1);
+
+    // A sale needs the country of origin and the customer's VAT number.
+    const int sale = provisional("V", "000001/000", "700000", 300, "IC");
+    auto s4 = makeRecord<TDocD4>();
+    s4->Bjnr = 1;
+    s4->SoortDoc = QStringLiteral("V");
+    s4->Dagb = QStringLiteral("VERK");
+    s4->Volgnr = sale;
+    s4->Lynnr = lineOn("V", sale, "700000");
+    s4->HerkBest = QStringLiteral("NL");
+    s4->Vervoer = QStringLiteral("3");
+    s4->IncoTerm = QStringLiteral("DAP");
+    s4->Regio = QStringLiteral("1");
+    s4->Aard = QStringLiteral("1");
+    s4->Gc = QStringLiteral("84714100");
+    s4->BtwNr = QStringLiteral("NL123456789B01");
+    auto noOrigin = p.B_DOC_D4_InsertUpdateDelete("I", s4.get());
+    EXPECT_FALSE(noOrigin->IsSuccess);
+    EXPECT_TRUE(noOrigin->ExtMss.contains(QStringLiteral("oorsprong"))) << noOrigin->ExtMss.toStdString();
+    s4->Oorsprong = QStringLiteral("BE");
+    EXPECT_TRUE(p.B_DOC_D4_InsertUpdateDelete("I", s4.get())->IsSuccess);
+}

@@ -38,9 +38,9 @@ protected:
         ksb::standin::registerParameterRowHandlers(*server);
         ksb::standin::installDossierTables(*server);
         ksb::standin::installDocuments(*server);
+        ksb::standin::installRelations(*server);
         ksb::standin::installDocumentLineDetails(*server);
         ksb::standin::installPeriodicBookings(*server);
-        ksb::standin::installRelations(*server);
         ksb::standin::installPeriods(*server);
         ksb::standin::installFiscalYears(*server);
         server->start();
