@@ -3,6 +3,7 @@
 #include "KSB0103.h"
 #include "KSB0104.h"
 #include "KSB0105.h"
+#include "KSB0106.h"
 #include "KSB0107.h"
 #include "KSB0108.h"
 #include "KSB0109.h"

@@ -38,6 +38,7 @@ class TKSB0102Frame;
 class TKSB0103Frame;
 class TKSB0104Frame;
 class TKSB0105Frame;
+class TKSB0106Frame;
 class TKSB0107Frame;
 class TKSB0108Frame;
 class TKSB0109Frame;
@@ -173,6 +174,7 @@ public:
     void OpenBTWListing();
     void OpenHoeveelheden();
     void OpenAnalytisch();
+    void OpenIntrastat();
     void OpenFicheOfIC();
     void OpenWerkelijkGebruik();
     void OpenWijzigRekening();
@@ -186,6 +188,7 @@ public:
     std::unique_ptr<TKSB0103Frame> KSB0103Frame;
     std::unique_ptr<TKSB0104Frame> KSB0104Frame;
     std::unique_ptr<TKSB0105Frame> KSB0105Frame;
+    std::unique_ptr<TKSB0106Frame> KSB0106Frame;
     std::unique_ptr<TKSB0107Frame> KSB0107Frame;
     std::unique_ptr<TKSB0108Frame> KSB0108Frame;
     std::unique_ptr<TKSB0109Frame> KSB0109Frame;

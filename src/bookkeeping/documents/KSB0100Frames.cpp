@@ -7,6 +7,7 @@
 #include "KSB0103.h"
 #include "KSB0104.h"
 #include "KSB0105.h"
+#include "KSB0106.h"
 #include "KSB0107.h"
 #include "KSB0108.h"
 #include "KSB0109.h"
@@ -116,12 +117,13 @@ void TKSB0100Form::BuildFrameHost()
     KSB0103Frame = std::make_unique<TKSB0103Frame>(m_dm);
     KSB0104Frame = std::make_unique<TKSB0104Frame>(m_dm);
     KSB0105Frame = std::make_unique<TKSB0105Frame>(m_dm);
+    KSB0106Frame = std::make_unique<TKSB0106Frame>(m_dm);
     KSB0107Frame = std::make_unique<TKSB0107Frame>(m_dm);
     KSB0108Frame = std::make_unique<TKSB0108Frame>(m_dm);
     KSB0109Frame = std::make_unique<TKSB0109Frame>(m_dm);
     KSB0114Frame = std::make_unique<TKSB0114Frame>(m_dm);
     for (TLineFrame *f : std::initializer_list<TLineFrame *>{KSB0102Frame.get(), KSB0103Frame.get(), KSB0104Frame.get(),
-                                                             KSB0105Frame.get(), KSB0107Frame.get(), KSB0108Frame.get(),
+                                                             KSB0105Frame.get(), KSB0106Frame.get(), KSB0107Frame.get(), KSB0108Frame.get(),
                                                              KSB0109Frame.get(),
                                                              KSB0114Frame.get()})
         f->OnClose = [this](TLineFrame *sender) {
@@ -135,6 +137,7 @@ void TKSB0100Form::BuildFrameHost()
     on(BTNbtwl, [this] { OpenBTWListing(); });
     on(BTNhoev, [this] { OpenHoeveelheden(); });
     on(BTNanal, [this] { OpenAnalytisch(); });
+    on(BTNis, [this] { OpenIntrastat(); });
     on(BTNfiche_of_ic, [this] { OpenFicheOfIC(); });
     on(BTNwg, [this] { OpenWerkelijkGebruik(); });
     on(BTNganaarbrs, [this] { GaNaarRekening(); });
@@ -155,7 +158,7 @@ void TKSB0100Form::ReleaseFrames()
 {
     // The frames are the window's own: a frame on the page must not go with the page.
     for (TLineFrame *f : std::initializer_list<TLineFrame *>{KSB0102Frame.get(), KSB0103Frame.get(), KSB0104Frame.get(),
-                                                             KSB0105Frame.get(), KSB0107Frame.get(), KSB0108Frame.get(),
+                                                             KSB0105Frame.get(), KSB0106Frame.get(), KSB0107Frame.get(), KSB0108Frame.get(),
                                                              KSB0109Frame.get(),
                                                              KSB0114Frame.get()})
         if (f) {
@@ -173,8 +176,8 @@ void TKSB0100Form::ZetFrameKnoppen()
     for (QPushButton *b : {BTNbtwl, BTNhoev, BTNanal, BTNfiche_of_ic, BTNis, BTNganaarbrs, BTNganaarKL, BTNgaNaarParKL,
                            BTNGaNaarSPBvrst, BTNperjp, BTNdocdf_xml})
         b->setEnabled(false);
-    // Still to come with their own windows: the Intrastat frame, the relation's parameters
-    // and proposals and the linked files.
+    // Still to come with their own windows: the relation's parameters and proposals and
+    // the linked files.
     BTNdocdf_visuals->setEnabled(false);
     const auto L = CurrEditingLevel;
     const bool d2 = L == TDocEditingLevel::elD2, definitive = L == TDocEditingLevel::elDefGeboekt;
@@ -185,6 +188,7 @@ void TKSB0100Form::ZetFrameKnoppen()
         BTNganaarbrs->setEnabled(ksb::session::accountLookup().installed());
         BTNhoev->setEnabled(field(CDSd2, "hoev").trimmed() == QLatin1String("J"));
         BTNanal->setEnabled(field(CDSd2, "anal").trimmed() == QLatin1String("J"));
+        BTNis->setEnabled(field(CDSd2, "ints").trimmed() == QLatin1String("J"));
         BTNfiche_of_ic->setEnabled(purchase ? !field(CDSd2, "f28150").trimmed().isEmpty()
                                             : field(CDSd2, "isicl").trimmed() == QLatin1String("J"));
         BTNganaarKL->setEnabled(!CurrDOCh.Klnr.trimmed().isEmpty() && ksb::session::relationPickers().installed());
@@ -386,6 +390,22 @@ void TKSB0100Form::OpenAnalytisch()
               [&] {
                   f->StelIn(CurrDOCh.Bjnr, CurrDOCh.SoortDoc, CurrDOCh.Dagb, CurrDOCh.Volgnr, lynnr, lynnr2,
                             CurrDocMuntDec, CurrDOCh.FC, CurrDOCh.Munt, brs, oms, db, cr);
+              },
+              nullptr);
+}
+
+void TKSB0100Form::OpenIntrastat()
+{
+    if (!BTNis->isEnabled() || !CDSd2.Active() || CDSd2.RecNo() < 1)
+        return;
+    const int lynnr = CDSd2.FieldByName(QStringLiteral("lynnr")).AsInteger();
+    const int lynnr2 = CDSd2.FieldByName(QStringLiteral("lynnr2")).AsInteger();
+    const QString brs = field(CDSd2, "brs"), oms = field(CDSd2, "oms");
+    TKSB0106Frame *f = KSB0106Frame.get();
+    ToonFrame(f,
+              [&] {
+                  f->StelIn(CurrDOCh.Bjnr, CurrDOCh.SoortDoc, CurrDOCh.Dagb, CurrDOCh.Volgnr, lynnr, lynnr2, brs, oms,
+                            CurrDOCh.Munt, CurrKL, CurrDOCh.Klnr, CurrDOCh.FC, LBLklbtwnr->text(), CurrDocMuntDec);
               },
               nullptr);
 }

@@ -9,6 +9,7 @@
 #include "KSB0103.h"
 #include "KSB0104.h"
 #include "KSB0105.h"
+#include "KSB0106.h"
 #include "KSB0107.h"
 #include "KSB0108.h"
 #include "KSB0109.h"
@@ -536,4 +537,85 @@ TEST_F(LineFrames, AccrualFromADefinitiveLineIsStoredOnceWithItsAnalyticSplit)
     EXPECT_TRUE(shown.at(0).contains(QStringLiteral("periodieke boeking 1"))) << shown.at(0).toStdString();
     EXPECT_TRUE(shown.at(1).contains(QStringLiteral("Periodieke boeking kon niet worden toegevoegd")));
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM perjph")), QStringList{"1"});
+}
+
+TEST_F(LineFrames, IntrastatComposedAddedBySearchAndASaleNeedsItsOrigin)
+{
+    const QString supplier =
+        column(QStringLiteral("SELECT klnr FROM dosadrksb WHERE dossierid = 1 AND kl = 'L' AND isbh = 'NL'")).value(0);
+    ASSERT_FALSE(supplier.isEmpty());
+    const int volgnr = open("A", qPrintable(supplier), "604000", 500, "IC", "");
+    ASSERT_TRUE(window->BTNis->isEnabled());
+    key(window->GRIDd2, Qt::Key_5);
+    TKSB0106Frame *f = window->KSB0106Frame.get();
+    ASSERT_TRUE(frameShown(f));
+    EXPECT_EQ(window->TCbottom->height(), 308);
+    EXPECT_TRUE(f->BTNauto_opmaken->isEnabled());
+    EXPECT_TRUE(f->BTNtoevoegen->isEnabled());
+    EXPECT_FALSE(f->BTNwijzigen->isEnabled()) << "an empty list";
+
+    click(f->BTNauto_opmaken);
+    ASSERT_EQ(f->CDSis.RecordCount(), 1);
+    EXPECT_EQ(f->EDtotwaarde->text(), QStringLiteral("500.00 EUR"));
+
+    // A new line starts from the supplier's defaults; a search with several hits offers
+    // the list, one hit is taken at once.
+    click(f->BTNtoevoegen);
+    ASSERT_EQ(f->TCmain->currentWidget(), f->TId);
+    EXPECT_EQ(f->CBbh->currentText(), QStringLiteral("Nederland"));
+    EXPECT_EQ(f->CBinco->currentText(), QStringLiteral("Franco ter plaatse"));
+    EXPECT_EQ(f->EDgc->text(), QStringLiteral("84714100"));
+    EXPECT_FALSE(f->CBoorsprong->isVisibleTo(f)) << "a purchase has no origin";
+    typeInto(f->EDgc, QStringLiteral("8471"));
+    EXPECT_FALSE(f->BTNintrdok->isEnabled()) << "a typed code counts once confirmed";
+    key(f->EDgc, Qt::Key_F5);
+    ASSERT_EQ(f->TCmain->currentWidget(), f->TIgc);
+    ASSERT_EQ(f->CDSgc.RecordCount(), 2);
+    click(f->BTNgcok);
+    EXPECT_EQ(f->EDgc->text(), QStringLiteral("84713000"));
+    EXPECT_EQ(f->LBLaanve->text(), QStringLiteral("p/st"));
+    EXPECT_TRUE(f->EDaanve->isEnabled());
+    typeInto(f->EDgc, QStringLiteral("wijn"));
+    click(f->BTNzoek);
+    EXPECT_EQ(f->TCmain->currentWidget(), f->TId) << "one hit";
+    EXPECT_EQ(f->EDgc->text(), QStringLiteral("22042110"));
+    typeInto(f->EDmassa, QStringLiteral("12"));
+    typeInto(f->EDaanve, QStringLiteral("9"));
+    typeInto(f->EDwaarde, QStringLiteral("100"));
+    ASSERT_TRUE(f->BTNintrdok->isEnabled());
+    key(f->EDwaarde, Qt::Key_F12);
+    ASSERT_TRUE(messages().isEmpty());
+    EXPECT_EQ(f->TCmain->currentWidget(), f->TIh);
+    EXPECT_EQ(rows(QStringLiteral("SELECT gc || ' ' || printf('%g', massa) || ' ' || printf('%g', aanv) || aanve || ' ' "
+                                  "|| printf('%g', wdoc) FROM doc_d4 WHERE volgnr = %1 ORDER BY volgnr2")
+                       .arg(volgnr)),
+              (QStringList{"84714100 0 0 500", "22042110 12 9l 100"}));
+    key(f->GRIDis, Qt::Key_Escape);
+    EXPECT_TRUE(frameClosed());
+
+    // A sale: without a country of origin "Ok " stays off and F12 sends nothing.
+    const int sale = open("V", "000001/000", "700000", 300, "IC", "");
+    key(window->GRIDd2, Qt::Key_5);
+    ASSERT_TRUE(frameShown(f));
+    click(f->BTNtoevoegen);
+    EXPECT_TRUE(f->CBoorsprong->isVisibleTo(f));
+    f->CBbh->setCurrentIndex(f->SLbh.indexOf(QStringLiteral("FR")));
+    f->CBvervoer->setCurrentIndex(0);
+    f->CBinco->setCurrentIndex(0);
+    f->CBregio->setCurrentIndex(0);
+    typeInto(f->EDgc, QStringLiteral("wijn"));
+    key(f->EDgc, Qt::Key_F5);
+    EXPECT_FALSE(f->BTNintrdok->isEnabled());
+    key(f->EDmassa, Qt::Key_F12);
+    EXPECT_EQ(f->TCmain->currentWidget(), f->TId) << "nothing sent";
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM doc_d4 WHERE volgnr = %1 AND dagb = 'VERK'").arg(sale)),
+              QStringList{"0"});
+    f->CBoorsprong->setCurrentIndex(f->SLbh.indexOf(QStringLiteral("BE")));
+    if (f->EDisbtwnr->text().isEmpty())
+        click(f->BTNisbtwnr);
+    ASSERT_TRUE(f->BTNintrdok->isEnabled());
+    click(f->BTNintrdok);
+    ASSERT_TRUE(messages().isEmpty());
+    EXPECT_EQ(rows(QStringLiteral("SELECT oorsprong FROM doc_d4 WHERE volgnr = %1 AND dagb = 'VERK'").arg(sale)),
+              QStringList{"BE"});
 }
