@@ -99,24 +99,12 @@ void TKSB0102Frame::ZetKnoppen()
 
 void TKSB0102Frame::Lees()
 {
-    CDSd5.Close();
-    auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr;
-    if (proxy) {
-        auto info = ksb::datasnap::makeRecord<TDOCInfo>();
-        info->StelDocIn(CurrBjnr, CurrSoortDoc, CurrDagb, CurrVolgnr);
-        info->D5 = true;
-        info->D2lynnr = CurrLynnr;
-        info->D2lynnr2 = CurrLynnr2;
-        std::unique_ptr<TResult> result;
-        auto sets = proxy->B_DOC_GetD(info.get(), result);
-        if (result && result->IsSuccess && sets)
-            if (auto *d5 = sets->GetDataSet(QStringLiteral("KSBDOCD5")))
-                CDSd5.AppendData(*d5);
-    }
-    if (CDSd5.Active() && CDSd5.RecordCount() > 0) {
-        CDSd5.First();
-        GRIDhoev->setCurrentIndex(GRIDhoev->model()->index(0, 0));
-    }
+    TDOCInfo info(CurrBjnr, CurrSoortDoc, CurrDagb, CurrVolgnr);
+    info.D5 = true;
+    info.D2lynnr = CurrLynnr;
+    info.D2lynnr2 = CurrLynnr2;
+    LeesDeel(m_dm, info, QStringLiteral("KSBDOCD5"), CDSd5);
+    NaarRij(CDSd5, GRIDhoev, 1);
     ZetKnoppen();
     GRIDhoev->setFocus();
 }

@@ -104,13 +104,7 @@ void TKSB0104Frame::Bewaren()
 
 bool TKSB0104Frame::FrameKey(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_F12:
+    if (event->key() == Qt::Key_F12)
         Controle();
-        if (BTNok->isEnabled())
-            Bewaren();
-        return true;
-    case Qt::Key_Escape: FireClose(); return true;
-    default: return false;
-    }
+    return OkOfSluiten(event, BTNok, [this] { Bewaren(); });
 }

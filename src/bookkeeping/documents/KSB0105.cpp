@@ -83,12 +83,5 @@ void TKSB0105Frame::Bewaren()
 
 bool TKSB0105Frame::FrameKey(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_F12:
-        if (BTNok->isEnabled())
-            Bewaren();
-        return true;
-    case Qt::Key_Escape: FireClose(); return true;
-    default: return false;
-    }
+    return OkOfSluiten(event, BTNok, [this] { Bewaren(); });
 }

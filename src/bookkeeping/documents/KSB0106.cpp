@@ -337,25 +337,13 @@ bool TKSB0106Frame::StelIn(int pBjnr, const QString &pSoortDoc, const QString &p
 
 void TKSB0106Frame::LeesLijst(int pRecNo)
 {
-    CDSis.Close();
-    if (auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr) {
-        TDOCInfo info(CurrBjnr, CurrSoortDoc, CurrDagb, CurrVolgnr);
-        info.D4 = true;
-        info.D2lynnr = CurrLynnr;
-        info.D2lynnr2 = CurrLynnr2;
-        std::unique_ptr<TResult> result;
-        auto sets = proxy->B_DOC_GetD(&info, result);
-        if (result && result->IsSuccess && sets)
-            if (auto *d4 = sets->GetDataSet(QStringLiteral("KSBDOCD4"))) {
-                CDSis.AppendData(*d4);
-                Totalen();
-                if (CDSis.RecordCount() > 0) {
-                    if (pRecNo < 1 || pRecNo > CDSis.RecordCount())
-                        pRecNo = 1;
-                    CDSis.SetRecNo(pRecNo);
-                    GRIDis->setCurrentIndex(GRIDis->model()->index(pRecNo - 1, 0));
-                }
-            }
+    TDOCInfo info(CurrBjnr, CurrSoortDoc, CurrDagb, CurrVolgnr);
+    info.D4 = true;
+    info.D2lynnr = CurrLynnr;
+    info.D2lynnr2 = CurrLynnr2;
+    if (LeesDeel(m_dm, info, QStringLiteral("KSBDOCD4"), CDSis)) {
+        Totalen();
+        NaarRij(CDSis, GRIDis, pRecNo);
     }
     ZetKnoppen();
 }

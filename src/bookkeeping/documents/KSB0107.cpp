@@ -131,18 +131,11 @@ bool TKSB0107Frame::StelIn(int pBjnr, const QString &pSoortDoc, const QString &p
         Zones.value(QLatin1String(zone))->clear();
     SelectedKL.clear();
     SelectedKLNR.clear();
-    CDSfiche.Close();
-    if (auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr) {
-        TDOCInfo info(CurrBjnr, CurrSoortDoc, CurrDagb, Currvolgnr);
-        info.D6 = true;
-        info.D2lynnr = CurrLynnr;
-        info.D2lynnr2 = CurrLynnr2;
-        std::unique_ptr<TResult> result;
-        auto sets = proxy->B_DOC_GetD(&info, result);
-        if (result && result->IsSuccess && sets)
-            if (auto *d6 = sets->GetDataSet(QStringLiteral("KSBDOCD6")))
-                CDSfiche.AppendData(*d6);
-    }
+    TDOCInfo info(CurrBjnr, CurrSoortDoc, CurrDagb, Currvolgnr);
+    info.D6 = true;
+    info.D2lynnr = CurrLynnr;
+    info.D2lynnr2 = CurrLynnr2;
+    LeesDeel(m_dm, info, QStringLiteral("KSBDOCD6"), CDSfiche);
     if (CDSfiche.Active() && CDSfiche.RecordCount() > 0) {
         CDSfiche.First();
         SelectedKL = CDSfiche.FieldByName(QStringLiteral("kl")).AsString().trimmed();

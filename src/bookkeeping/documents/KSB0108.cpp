@@ -264,26 +264,14 @@ void TKSB0108Frame::KiesItem(QTreeWidgetItem *item)
 
 void TKSB0108Frame::LeesRijen(int pRecNo)
 {
-    CDSanl.Close();
-    if (auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr) {
-        TDOCInfo info(CurrBjnr, CurrSoortDoc, CurrDagb, CurrVolgnr);
-        info.D2 = true;
-        info.D2lynnr = CurrLynnr;
-        info.D2lynnr2 = CurrLynnr2;
-        info.D2soortlyn = QStringLiteral("A");
-        std::unique_ptr<TResult> result;
-        auto sets = proxy->B_DOC_GetD(&info, result);
-        if (result && result->IsSuccess && sets)
-            if (auto *rows = sets->GetDataSet(QStringLiteral("KSBDOCD2"))) {
-                CDSanl.AppendData(*rows);
-                Totalen();
-                if (CDSanl.RecordCount() > 0) {
-                    if (pRecNo < 1 || pRecNo > CDSanl.RecordCount())
-                        pRecNo = 1;
-                    CDSanl.SetRecNo(pRecNo);
-                    GRIDh->setCurrentIndex(GRIDh->model()->index(pRecNo - 1, 0));
-                }
-            }
+    TDOCInfo info(CurrBjnr, CurrSoortDoc, CurrDagb, CurrVolgnr);
+    info.D2 = true;
+    info.D2lynnr = CurrLynnr;
+    info.D2lynnr2 = CurrLynnr2;
+    info.D2soortlyn = QStringLiteral("A");
+    if (LeesDeel(m_dm, info, QStringLiteral("KSBDOCD2"), CDSanl)) {
+        Totalen();
+        NaarRij(CDSanl, GRIDh, pRecNo);
     }
     GRIDh->setFocus();
     ZetKnoppen();

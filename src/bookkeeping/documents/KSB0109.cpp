@@ -155,13 +155,9 @@ void TKSB0109Frame::Bewaren()
 
 bool TKSB0109Frame::FrameKey(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_F12:
-        if (BTNok->isEnabled())
-            Bewaren();
+    if (event->key() == Qt::Key_F3) {
+        EDnaarbrs->setFocus();
         return true;
-    case Qt::Key_Escape: FireClose(); return true;
-    case Qt::Key_F3: EDnaarbrs->setFocus(); return true;
-    default: return false;
     }
+    return OkOfSluiten(event, BTNok, [this] { Bewaren(); });
 }

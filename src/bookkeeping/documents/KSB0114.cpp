@@ -67,9 +67,5 @@ void TKSB0114Frame::Bewaren()
 
 bool TKSB0114Frame::FrameKey(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_F12: Bewaren(); return true;
-    case Qt::Key_Escape: FireClose(); return true;
-    default: return false;
-    }
+    return OkOfSluiten(event, nullptr, [this] { Bewaren(); });
 }

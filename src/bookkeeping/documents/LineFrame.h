@@ -10,6 +10,13 @@
 #include <functional>
 
 class QKeyEvent;
+class QTableView;
+class TDMForm;
+class TDOCInfo;
+
+namespace ksb::memtable {
+class TFDMemTable;
+}
 
 class TLineFrame : public QWidget {
     Q_OBJECT
@@ -30,4 +37,14 @@ protected:
         if (OnClose)
             OnClose(this);
     }
+    // Reads the list `list` of a document's parts (B_DOC_GetD with `info`) into `table`,
+    // which is closed first; false, leaving it closed, when the server reported no
+    // success or sent no such list.
+    static bool LeesDeel(TDMForm *dm, TDOCInfo &info, const QString &list, ksb::memtable::TFDMemTable &table);
+    // Puts the cursor of `table` and `grid` on record `recNo`, the first one when that
+    // record does not exist.
+    static void NaarRij(ksb::memtable::TFDMemTable &table, QTableView *grid, int recNo);
+    // The keys of a frame with one Ok: F12 runs `save` (only while `ok` is enabled when one
+    // is given), Escape closes the frame. True when the key was one of the two.
+    bool OkOfSluiten(QKeyEvent *event, const QWidget *ok, const std::function<void()> &save);
 };
