@@ -1,20 +1,22 @@
 #include "ApplicationServer.h"
-#include "YearSetup.h"
 
 #include "BookkeepingSettings.h"
 #include "Consultations.h"
+#include "DocumentLineDetails.h"
 #include "Documents.h"
 #include "DossierTables.h"
 #include "FiscalYears.h"
 #include "JobInterface.h"
 #include "LoginContract.h"
 #include "ParameterRows.h"
+#include "PeriodicBookings.h"
 #include "Periods.h"
 #include "RelationMailing.h"
 #include "RelationWrites.h"
 #include "Relations.h"
 #include "ShellMethods.h"
 #include "StandinServer.h"
+#include "YearSetup.h"
 
 namespace ksb::standin {
 
@@ -27,6 +29,8 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installDossierTables(server);
     installDocuments(server);
     installRelations(server);
+    installDocumentLineDetails(server);
+    installPeriodicBookings(server);
     installRelationWrites(server);
     installBookkeepingSettings(server);
     installPeriods(server);

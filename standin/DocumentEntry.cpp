@@ -1,4 +1,5 @@
 #include "DocumentEntry.h"
+#include "DocumentLineDetails.h"
 #include "FinancialDocuments.h"
 #include "Answers.h"
 
@@ -64,6 +65,40 @@ const char *const kEntrySchema[] = {
     "bvrst TEXT NOT NULL DEFAULT '', brs TEXT NOT NULL DEFAULT '', bedrag REAL NOT NULL DEFAULT 0, "
     "aftrekp REAL NOT NULL DEFAULT 100, soort INTEGER NOT NULL DEFAULT 3, btwt INTEGER NOT NULL DEFAULT 0, "
     "PRIMARY KEY (dossierid, bjnr, kl, klnr, fc, volgnr, lynnr))",
+    // The numbers per unit of quantity of a journal line.
+    "CREATE TABLE IF NOT EXISTS doc_d5 (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, soortdoc TEXT NOT NULL, "
+    "dagb TEXT NOT NULL, volgnr INTEGER NOT NULL, lynnr INTEGER NOT NULL, lynnr2 INTEGER NOT NULL, hoev TEXT NOT NULL, "
+    "aantal REAL NOT NULL DEFAULT 0, PRIMARY KEY (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, hoev))",
+    // The analytic rows of a journal line: its amount spread over the accounts of plans.
+    "CREATE TABLE IF NOT EXISTS doc_anl (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, soortdoc TEXT NOT NULL, "
+    "dagb TEXT NOT NULL, volgnr INTEGER NOT NULL, lynnr INTEGER NOT NULL, lynnr2 INTEGER NOT NULL, "
+    "volgnr2 INTEGER NOT NULL, brs TEXT NOT NULL DEFAULT '', plankode TEXT NOT NULL, arek TEXT NOT NULL, "
+    "oms TEXT NOT NULL DEFAULT '', db REAL NOT NULL DEFAULT 0, cr REAL NOT NULL DEFAULT 0, "
+    "aantal REAL NOT NULL DEFAULT 0, comm TEXT NOT NULL DEFAULT '', "
+    "PRIMARY KEY (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, volgnr2))",
+    // Every journal line and analytic row of the documents, as the table reads name them.
+    "CREATE VIEW IF NOT EXISTS doc_d2_all AS SELECT dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, "
+    "0 AS volgnr2, 'B' AS soortlyn, brs, '' AS plankode, '' AS arek FROM doc_lines UNION ALL SELECT dossierid, bjnr, "
+    "soortdoc, dagb, volgnr, lynnr, lynnr2, volgnr2, 'A', brs, plankode, arek FROM doc_anl",
+    // The Intrastat lines of a journal line.
+    "CREATE TABLE IF NOT EXISTS doc_d4 (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, soortdoc TEXT NOT NULL, "
+    "dagb TEXT NOT NULL, volgnr INTEGER NOT NULL, lynnr INTEGER NOT NULL, lynnr2 INTEGER NOT NULL, "
+    "volgnr2 INTEGER NOT NULL, herkbest TEXT NOT NULL DEFAULT '', oorsprong TEXT NOT NULL DEFAULT '', "
+    "vervoer TEXT NOT NULL DEFAULT '', incoterm TEXT NOT NULL DEFAULT '', regio TEXT NOT NULL DEFAULT '', "
+    "aard TEXT NOT NULL DEFAULT '', btwnr TEXT NOT NULL DEFAULT '', gc TEXT NOT NULL DEFAULT '', "
+    "massa REAL NOT NULL DEFAULT 0, aanv REAL NOT NULL DEFAULT 0, aanve TEXT NOT NULL DEFAULT '', "
+    "wdoc REAL NOT NULL DEFAULT 0, wbasis REAL NOT NULL DEFAULT 0, "
+    "PRIMARY KEY (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, volgnr2))",
+    // The fiche 281.50 of a journal line: its beneficiary and an amount or text per zone.
+    "CREATE TABLE IF NOT EXISTS doc_d6 (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, soortdoc TEXT NOT NULL, "
+    "dagb TEXT NOT NULL, volgnr INTEGER NOT NULL, lynnr INTEGER NOT NULL, lynnr2 INTEGER NOT NULL, fzone TEXT NOT NULL, "
+    "kl TEXT NOT NULL DEFAULT '', klnr TEXT NOT NULL DEFAULT '', bdoc REAL NOT NULL DEFAULT 0, "
+    "oms TEXT NOT NULL DEFAULT '', PRIMARY KEY (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, fzone))",
+    // The intra-community listing code and amount set by hand on a sales line.
+    "CREATE TABLE IF NOT EXISTS doc_icl (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, soortdoc TEXT NOT NULL, "
+    "dagb TEXT NOT NULL, volgnr INTEGER NOT NULL, lynnr INTEGER NOT NULL, lynnr2 INTEGER NOT NULL, "
+    "iclcode TEXT NOT NULL, iclbedrag REAL NOT NULL DEFAULT 0, "
+    "PRIMARY KEY (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2))",
 };
 
 // Columns a data file of before document entry lacks.
@@ -74,6 +109,9 @@ const struct {
     {"doc_lines", "dbbasis", "REAL NOT NULL DEFAULT 0"},
     {"doc_lines", "crbasis", "REAL NOT NULL DEFAULT 0"},
     {"doc_lines", "comm", "TEXT NOT NULL DEFAULT ''"},
+    // The client listing's turnover and VAT when set by hand (NULL: from the totals).
+    {"doc_headers", "lomzman", "REAL"},
+    {"doc_headers", "lbtwman", "REAL"},
     {"bjbtwc", "soortdoc", "TEXT NOT NULL DEFAULT ''"},
     {"bjbtwc", "r2db", "TEXT NOT NULL DEFAULT ''"},
     {"bjbtwc", "r2cr", "TEXT NOT NULL DEFAULT ''"},
@@ -555,34 +593,8 @@ std::unique_ptr<TFDMemTable> bookingLineRows(QSqlDatabase db, int dossier, const
                        {"btwt", FieldType::Integer, 0},  {"comm", FieldType::String, 0}});
 }
 
-} // namespace
-
-std::unique_ptr<TFDMemTable> journalLineRows(QSqlDatabase db, int dossier, const DocKey &k, int lynnr, int lynnr2)
-{
-    QVariantList values = keyValues(dossier, k);
-    QString only;
-    if (lynnr > 0) {
-        only += QStringLiteral(" AND l.lynnr = ?");
-        values << lynnr;
-    }
-    if (lynnr2 >= 0) {
-        only += QStringLiteral(" AND l.lynnr2 = ?");
-        values << lynnr2;
-    }
-    QSqlQuery q = runBound(
-        db,
-        QStringLiteral("SELECT l.bjnr, l.soortdoc, l.dagb, l.volgnr, l.lynnr, l.lynnr2, 0 AS volgnr2, 'B' AS soortlyn, "
-                       "CASE WHEN l.kl <> '' THEN l.kl ELSE 'R' END AS kode, l.klnr, l.brs, l.oms, '' AS plankode, "
-                       "'' AS arek, l.db AS dbdoc, l.cr AS crdoc, l.dbbasis, l.crbasis, l.db - l.cr AS bedrag, "
-                       "COALESCE(a.hoev, 'N') AS hoev, COALESCE(a.anal, 'N') AS anal, 'N' AS ints, "
-                       "CASE WHEN COALESCE(a.f28150, 'N') = 'J' THEN '281.50' ELSE '' END AS f28150, 'N' AS isicl, "
-                       "'' AS iclcode, 0 AS iclbedrag, COALESCE(a.afpunt, 'N') AS brsafp, 'N' AS klafp, "
-                       "'' AS klafpcode, '' AS brsafpcode, 0 AS afpstatus, l.lynnr_d1, l.comm FROM doc_lines l "
-                       "LEFT JOIN bjar a ON a.dossierid = l.dossierid AND a.bjnr = l.bjnr AND a.brs = l.brs "
-                       "WHERE l.dossierid = ? AND l.bjnr = ? AND l.soortdoc = ? AND l.dagb = ? AND l.volgnr = ?%1 "
-                       "ORDER BY l.lynnr, l.lynnr2").arg(only),
-        values, "reading the journal lines");
-    return tableFrom(q, {{"bjnr", FieldType::Integer, 0},       {"soortdoc", FieldType::String, 1},
+// The columns of the list "KSBDOCD2".
+const OutColumn kJournalLineColumns[] = {{"bjnr", FieldType::Integer, 0},       {"soortdoc", FieldType::String, 1},
                        {"dagb", FieldType::String, 6},        {"volgnr", FieldType::Integer, 0},
                        {"lynnr", FieldType::Integer, 0},      {"lynnr2", FieldType::Integer, 0},
                        {"volgnr2", FieldType::Integer, 0},    {"soortlyn", FieldType::String, 1},
@@ -598,7 +610,79 @@ std::unique_ptr<TFDMemTable> journalLineRows(QSqlDatabase db, int dossier, const
                        {"klafp", FieldType::String, 1},       {"klafpcode", FieldType::String, 35},
                        {"brsafp", FieldType::String, 1},      {"brsafpcode", FieldType::String, 35},
                        {"afpstatus", FieldType::Integer, 0},  {"lynnr_d1", FieldType::Integer, 0},
-                       {"comm", FieldType::String, 0}});
+                       {"comm", FieldType::String, 0}};
+
+} // namespace
+
+std::unique_ptr<TFDMemTable> journalLineRows(QSqlDatabase db, int dossier, const DocKey &k, int lynnr, int lynnr2,
+                                             const QString &soortlyn)
+{
+    QVariantList line;
+    QString only;
+    if (lynnr > 0) {
+        only += QStringLiteral(" AND l.lynnr = ?");
+        line << lynnr;
+    }
+    if (lynnr2 >= 0) {
+        only += QStringLiteral(" AND l.lynnr2 = ?");
+        line << lynnr2;
+    }
+    // Booking lines ("B") and the analytic rows beside them ("A"); empty: both.
+    const bool booking = soortlyn.trimmed() != QLatin1String("A");
+    const bool analytic = soortlyn.trimmed() != QLatin1String("B");
+    QStringList parts;
+    QVariantList values;
+    if (analytic) {
+        parts << QStringLiteral(
+                     "SELECT l.bjnr, l.soortdoc, l.dagb, l.volgnr, l.lynnr, l.lynnr2, l.volgnr2, 'A' AS soortlyn, "
+                     "'A' AS kode, '' AS klnr, l.brs, l.oms, l.plankode, l.arek, l.db AS dbdoc, l.cr AS crdoc, "
+                     "ROUND(l.db * COALESCE(h.koers, 1), 2) AS dbbasis, ROUND(l.cr * COALESCE(h.koers, 1), 2) AS "
+                     "crbasis, l.db - l.cr AS bedrag, 'N' AS hoev, 'N' AS anal, 'N' AS ints, '' AS f28150, "
+                     "'N' AS isicl, '' AS iclcode, 0 AS iclbedrag, 'N' AS brsafp, 'N' AS klafp, '' AS klafpcode, "
+                     "'' AS brsafpcode, 0 AS afpstatus, 0 AS lynnr_d1, l.comm FROM doc_anl l "
+                     "LEFT JOIN doc_headers h ON h.dossierid = l.dossierid AND h.bjnr = l.bjnr AND "
+                     "h.soortdoc = l.soortdoc AND h.dagb = l.dagb AND h.volgnr = l.volgnr "
+                     "WHERE l.dossierid = ? AND l.bjnr = ? AND l.soortdoc = ? AND l.dagb = ? AND l.volgnr = ?")
+                     + only;
+        values << keyValues(dossier, k) << line;
+    }
+    if (!booking) {
+        QSqlQuery q = runBound(db, QStringLiteral("SELECT * FROM (%1) ORDER BY lynnr, lynnr2, volgnr2").arg(parts.join(QString())),
+                               values, "reading the analytic rows");
+        return tableFrom(q, kJournalLineColumns, int(std::size(kJournalLineColumns)));
+    }
+    values = keyValues(dossier, k) + line + values;
+    QSqlQuery q = runBound(
+        db,
+        QStringLiteral("SELECT * FROM (SELECT l.bjnr, l.soortdoc, l.dagb, l.volgnr, l.lynnr, l.lynnr2, 0 AS volgnr2, 'B' AS soortlyn, "
+                       "CASE WHEN l.kl <> '' THEN l.kl ELSE 'R' END AS kode, l.klnr, l.brs, l.oms, '' AS plankode, "
+                       "'' AS arek, l.db AS dbdoc, l.cr AS crdoc, l.dbbasis, l.crbasis, l.db - l.cr AS bedrag, "
+                       "COALESCE(a.hoev, 'N') AS hoev, COALESCE(a.anal, 'N') AS anal, "
+                       "CASE WHEN COALESCE(p.isints, 'N') = 'J' THEN 'J' ELSE 'N' END AS ints, "
+                       "CASE WHEN COALESCE(a.f28150, 'N') = 'J' THEN '281.50' ELSE '' END AS f28150, "
+                       "CASE WHEN l.soortdoc = 'V' AND trim(COALESCE(p.iclcode, '')) <> '' THEN 'J' ELSE 'N' END "
+                       "AS isicl, COALESCE(i.iclcode, trim(COALESCE(p.iclcode, ''))) AS iclcode, "
+                       "COALESCE(i.iclbedrag, l.cr - l.db) AS iclbedrag, COALESCE(a.afpunt, 'N') AS brsafp, "
+                       "'N' AS klafp, '' AS klafpcode, '' AS brsafpcode, 0 AS afpstatus, l.lynnr_d1, l.comm "
+                       "FROM doc_lines l "
+                       "LEFT JOIN bjar a ON a.dossierid = l.dossierid AND a.bjnr = l.bjnr AND a.brs = l.brs "
+                       // The proposal of the booking line a journal line comes from gives its
+                       // Intrastat and listing flags.
+                       "LEFT JOIN doc_d1 d ON d.dossierid = l.dossierid AND d.bjnr = l.bjnr AND "
+                       "d.soortdoc = l.soortdoc AND d.dagb = l.dagb AND d.volgnr = l.volgnr AND d.lynnr = l.lynnr_d1 "
+                       "AND l.lynnr_d1 > 0 "
+                       "LEFT JOIN doc_headers h ON h.dossierid = l.dossierid AND h.bjnr = l.bjnr AND "
+                       "h.soortdoc = l.soortdoc AND h.dagb = l.dagb AND h.volgnr = l.volgnr "
+                       "LEFT JOIN bjbvrst p ON p.dossierid = l.dossierid AND p.bjnr = l.bjnr AND "
+                       "p.soortdoc = l.soortdoc AND p.fc = h.fc AND p.bvrst = d.bvrst "
+                       "LEFT JOIN doc_icl i ON i.dossierid = l.dossierid AND i.bjnr = l.bjnr AND "
+                       "i.soortdoc = l.soortdoc AND i.dagb = l.dagb AND i.volgnr = l.volgnr AND i.lynnr = l.lynnr AND "
+                       "i.lynnr2 = l.lynnr2 "
+                       "WHERE l.dossierid = ? AND l.bjnr = ? AND l.soortdoc = ? AND l.dagb = ? AND l.volgnr = ?%1%2) "
+                       "ORDER BY lynnr, lynnr2, soortlyn DESC, volgnr2")
+            .arg(only, parts.isEmpty() ? QString() : QStringLiteral(" UNION ALL ") + parts.join(QString())),
+        values, "reading the journal lines");
+    return tableFrom(q, kJournalLineColumns, int(std::size(kJournalLineColumns)));
 }
 
 namespace {
@@ -651,11 +735,13 @@ void answerParts(Call &c, QSqlDatabase db, const TDOCInfo &info, TResult &r, ksb
     if (info.D1)
         sets.Add(QStringLiteral("KSBDOCD1"), bookingLineRows(db, dossier, k, info.D1lynnr));
     if (info.D2)
-        sets.Add(QStringLiteral("KSBDOCD2"), journalLineRows(db, dossier, k, info.D2lynnr, info.D2lynnr2));
+        sets.Add(QStringLiteral("KSBDOCD2"),
+                 journalLineRows(db, dossier, k, info.D2lynnr, info.D2lynnr2, info.D2soortlyn));
     if (info.D3)
         sets.Add(QStringLiteral("KSBDOCD3"), gridRows(db, dossier, k, info.D3Grouped));
     if (info.DF)
         sets.Add(QStringLiteral("KSBDOCF"), emptyFiles());
+    addLineDetailParts(db, dossier, info, sets);
     if (isFinancialKind(k.soortdoc)) {
         r.DPar1 = journalAccountBalance(db, dossier, k.bjnr, k.dagb);
         if (info.CheckH || info.CheckD)

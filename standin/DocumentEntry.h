@@ -49,9 +49,11 @@ double uncoveredAmount(const QString &soortdoc, const QString &fc, double totaal
 void deriveDocument(QSqlDatabase db, int dossier, const DocKey &k);
 
 // The journal lines of a document as the list "KSBDOCD2" (one line number with
-// lynnr > 0, one sub-line with lynnr2 >= 0 too).
+// lynnr > 0, one sub-line with lynnr2 >= 0 too): booking lines ("B"), the analytic rows
+// beside them ("A"), or both (empty).
 std::unique_ptr<ksb::memtable::TFDMemTable> journalLineRows(QSqlDatabase db, int dossier, const DocKey &k,
-                                                            int lynnr = -1, int lynnr2 = -1);
+                                                            int lynnr = -1, int lynnr2 = -1,
+                                                            const QString &soortlyn = QStringLiteral("B"));
 
 // Registers the entry handlers; installDocuments calls it.
 void installDocumentEntry(StandinServer &server);

@@ -282,8 +282,9 @@ std::unique_ptr<TFDMemTable> documentRows(QSqlDatabase db, int dossier, const TD
                       "'' AS btwnr, COALESCE(l.lynnr, 0) AS lynnr, COALESCE(l.lynnr2, 0) AS lynnr2, "
                       "COALESCE(l.brs, '') AS brs, COALESCE(l.db, 0) AS dbbasis, COALESCE(l.cr, 0) AS crbasis, "
                       "'' AS klafpcode, '' AS brsafpcode, h.btwsoort, h.btwop, h.bvrst, h.btwt, "
-                      "h.totaal - h.btw AS lomzdoc, h.btw AS lbtwdoc, ROUND((h.totaal - h.btw) * h.koers, 2) AS "
-                      "lomzbasis, ROUND(h.btw * h.koers, 2) AS lbtwbasis, h.btwrman FROM doc_headers h %1 WHERE %2 "
+                      "COALESCE(h.lomzman, h.totaal - h.btw) AS lomzdoc, COALESCE(h.lbtwman, h.btw) AS lbtwdoc, "
+                      "ROUND(COALESCE(h.lomzman, h.totaal - h.btw) * h.koers, 2) AS lomzbasis, "
+                      "ROUND(COALESCE(h.lbtwman, h.btw) * h.koers, 2) AS lbtwbasis, h.btwrman FROM doc_headers h %1 WHERE %2 "
                       "ORDER BY %3")
                       .arg(lineJoin, w.sql(), orderBy(s.Sorted) + (perLine ? QStringLiteral(", lynnr, lynnr2")
                                                                           : QString()));

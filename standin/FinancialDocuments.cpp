@@ -317,8 +317,16 @@ void installFinancialDocuments(StandinServer &server)
     server.addHandler(QStringLiteral("B_DOC_FD_ChangeKoers"), underWriteLock(changeRate));
     server.addHandler(QStringLiteral("B_DOC_D2_Get"), getLines);
     server.addHandler(QStringLiteral("B_DOC_D2_Update"), underWriteLock(updateLine));
-    server.addHandler(QStringLiteral("B_DOC_D3_InsertUpdate"), underWriteLock(gridInsertUpdate));
-    server.addHandler(QStringLiteral("B_DOC_D3_Delete"), underWriteLock(gridDelete));
+}
+
+void statementGridInsertUpdate(Call &c)
+{
+    gridInsertUpdate(c);
+}
+
+void statementGridDelete(Call &c)
+{
+    gridDelete(c);
 }
 
 } // namespace ksb::standin

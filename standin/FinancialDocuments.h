@@ -37,4 +37,9 @@ JournalInfo journalInfo(QSqlDatabase db, int dossier, int bjnr, const QString &d
 // Registers the handlers of statement and entry lines; installDocuments calls it.
 void installFinancialDocuments(StandinServer &server);
 
+// The VAT-grid writes of a statement or entry (B_DOC_D3_InsertUpdate, B_DOC_D3_Delete);
+// the one handler of each, installed with the line details, passes these kinds on here.
+void statementGridInsertUpdate(Call &c);
+void statementGridDelete(Call &c);
+
 } // namespace ksb::standin

@@ -5,6 +5,8 @@
 // of the document tests.
 
 #include "DemoLogin.h"
+#include "DocumentLineDetails.h"
+#include "PeriodicBookings.h"
 #include "Documents.h"
 #include "DossierTables.h"
 #include "FiscalYears.h"
@@ -37,6 +39,8 @@ protected:
         ksb::standin::installDossierTables(*server);
         ksb::standin::installDocuments(*server);
         ksb::standin::installRelations(*server);
+        ksb::standin::installDocumentLineDetails(*server);
+        ksb::standin::installPeriodicBookings(*server);
         ksb::standin::installPeriods(*server);
         ksb::standin::installFiscalYears(*server);
         server->start();

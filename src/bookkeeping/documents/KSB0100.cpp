@@ -1,4 +1,13 @@
 #include "KSB0100.h"
+#include "KSB0102.h"
+#include "KSB0103.h"
+#include "KSB0104.h"
+#include "KSB0105.h"
+#include "KSB0106.h"
+#include "KSB0107.h"
+#include "KSB0108.h"
+#include "KSB0109.h"
+#include "KSB0114.h"
 
 #include "BASE500Objects.h"
 #include "CheckPane.h"
@@ -135,6 +144,7 @@ TKSB0100Form::TKSB0100Form(TDMForm *dm, QWidget *owner) : QWidget(owner, Qt::Win
 
 TKSB0100Form::~TKSB0100Form()
 {
+    ReleaseFrames();
     if (m_list && m_binding)
         m_list->removeObserver(m_binding.get());
 }
@@ -401,7 +411,7 @@ void TKSB0100Form::BuildLayout()
     on(BTNedith, [this] { EditHeader(); });
     on(BTNOpslaanEnJPmaken, [this] { OpslaanEnJPmaken(); });
     on(BTNtoevoegen, [this] { D1Toevoegen(); });
-    on(BTNwijzigen, [this] { D1Wijzigen(); });
+    on(BTNwijzigen, [this] { Wijzigen(); });
     on(BTNverwijderen, [this] { D1Verwijderen(); });
     on(BTNmain_checkdocument, [this] { ControleerDocument(true, true); });
     on(BTNmain_defboeken, [this] { DefinitiefBoeken(); });
@@ -475,6 +485,7 @@ void TKSB0100Form::BuildLayout()
             CDSd2.SetRecNo(idx.row() + 1);
         ZetKnoppen();
     });
+    BuildFrameHost();
     TCmain->setCurrentWidget(TImain_d23);
     TCbottom->setCurrentWidget(TIbasis);
 }
@@ -747,6 +758,7 @@ void TKSB0100Form::VulTabellen(const TDOCInfo &info, ksb::datasnap::TFDJSONDataS
     if (info.D3) {
         fill(CDSd3, "KSBDOCD3");
         GRIDd3->setColumnHidden(0, !CHBd2en3detailed->isChecked());
+        ZetRoosterKnoppen();
     }
     if (info.DF)
         fill(CDSdf, "KSBDOCF");
@@ -999,6 +1011,7 @@ void TKSB0100Form::ZetKnoppen()
             BTNwijzigen->setEnabled(fromLine);
         }
     }
+    ZetFrameKnoppen();
     PANELdocinfo->setEnabled(CurrViewLevel == TDocViewLevel::vlGrid);
     PANELd->setEnabled(CurrViewLevel == TDocViewLevel::vlGrid);
 }
@@ -1492,6 +1505,8 @@ bool TKSB0100Form::eventFilter(QObject *watched, QEvent *event)
             ksb::session::runReportingFailure([this] { DefinitiefBoeken(); }, this);
             return true;
         }
+        if (FrameTypedKey(k->text()))
+            return true;
         if (k->text() == QLatin1String("+") && CurrBrowseAndAddDoc && BTNmain_insertnew->isEnabled()) {
             ksb::session::runReportingFailure([this] { CreateNextDoc(); }, this);
             return true;
@@ -1502,6 +1517,16 @@ bool TKSB0100Form::eventFilter(QObject *watched, QEvent *event)
 
 void TKSB0100Form::keyReleaseEvent(QKeyEvent *event)
 {
+    // While a line frame is shown its own key handling has every key.
+    if (CurrFrame) {
+        bool handled = false;
+        ksb::session::runReportingFailure([&] { handled = CurrFrame->FrameKey(event); }, this);
+        if (handled)
+            event->accept();
+        else
+            QWidget::keyReleaseEvent(event);
+        return;
+    }
     const bool base = TCbottom->currentWidget() == TIbasis;
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     std::function<void()> action;
@@ -1512,7 +1537,7 @@ void TKSB0100Form::keyReleaseEvent(QKeyEvent *event)
         break;
     case Qt::Key_F2:
         if (BTNwijzigen->isEnabled() && base)
-            action = [this] { D1Wijzigen(); };
+            action = [this] { Wijzigen(); };
         break;
     case Qt::Key_F3:
         if (CurrEditingLevel == TDocEditingLevel::elH)

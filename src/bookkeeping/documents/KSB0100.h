@@ -33,6 +33,16 @@ class QStackedWidget;
 class QTableView;
 class QTableWidget;
 class TDMForm;
+class TLineFrame;
+class TKSB0102Frame;
+class TKSB0103Frame;
+class TKSB0104Frame;
+class TKSB0105Frame;
+class TKSB0106Frame;
+class TKSB0107Frame;
+class TKSB0108Frame;
+class TKSB0109Frame;
+class TKSB0114Frame;
 class TQVCalendar;
 class TResult;
 
@@ -152,6 +162,44 @@ public:
     QPlainTextEdit *MEMOd1_comm = nullptr;
     QPushButton *BTNd1_ok = nullptr, *BTNd1_cancel = nullptr;
 
+    // The line frames in the bottom pane and the linked windows (see KSB0100Frames.cpp).
+    void ToonFrame(TLineFrame *pFrame, const std::function<void()> &pStelIn, QWidget *pFocus);
+    void FrameGesloten(TLineFrame *pFrame);
+    void LeesD2();
+    void LeesD3();
+    void ZetRoosterKnoppen();
+    void RoosterToevoegen();
+    void RoosterWijzigen();
+    void RoosterVerwijderen();
+    void OpenBTWListing();
+    void OpenHoeveelheden();
+    void OpenAnalytisch();
+    void OpenIntrastat();
+    void OpenFicheOfIC();
+    void OpenWerkelijkGebruik();
+    void OpenWijzigRekening();
+    // "Wijzigen (F2)": the line pane, or on a definitive document the account of the line.
+    void Wijzigen();
+    void GaNaarRekening();
+    void GaNaarRelatie();
+    void PeriodiekeBoeking();
+    TLineFrame *CurrFrame = nullptr;
+    std::unique_ptr<TKSB0102Frame> KSB0102Frame;
+    std::unique_ptr<TKSB0103Frame> KSB0103Frame;
+    std::unique_ptr<TKSB0104Frame> KSB0104Frame;
+    std::unique_ptr<TKSB0105Frame> KSB0105Frame;
+    std::unique_ptr<TKSB0106Frame> KSB0106Frame;
+    std::unique_ptr<TKSB0107Frame> KSB0107Frame;
+    std::unique_ptr<TKSB0108Frame> KSB0108Frame;
+    std::unique_ptr<TKSB0109Frame> KSB0109Frame;
+    std::unique_ptr<TKSB0114Frame> KSB0114Frame;
+    QWidget *TIframe = nullptr;
+    QPushButton *BTNbtwl = nullptr, *BTNhoev = nullptr, *BTNanal = nullptr, *BTNfiche_of_ic = nullptr, *BTNis = nullptr,
+                *BTNwg = nullptr, *BTNganaarbrs = nullptr, *BTNganaarKL = nullptr, *BTNgaNaarParKL = nullptr,
+                *BTNGaNaarSPBvrst = nullptr, *BTNperjp = nullptr, *BTNdocdf_visuals = nullptr,
+                *BTNdocdf_xml = nullptr, *BTNRtoevoegen = nullptr, *BTNRwijzigen = nullptr,
+                *BTNRverwijderen = nullptr;
+
 protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -160,6 +208,10 @@ protected:
 private:
     class Binding;
     void BuildLayout();
+    void BuildFrameHost();
+    void ZetFrameKnoppen();
+    bool FrameTypedKey(const QString &pText);
+    void ReleaseFrames();
     void ResetDoc();
     void VulTabellen(const TDOCInfo &info, ksb::datasnap::TFDJSONDataSets &sets);
     void ToonD2Totalen();
