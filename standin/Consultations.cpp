@@ -661,7 +661,7 @@ struct DemoSeed {
         const LineKey pay = add(QStringLiteral("F"), QStringLiteral("KBC"), d, QDate(), QStringLiteral("F"), QString(),
                                 {{customer ? QStringLiteral("400000") : QStringLiteral("440000"), kl, klnr, naam,
                                   customer ? 0 : amount, customer ? amount : 0},
-                                 {QStringLiteral("551000"), {}, {}, QStringLiteral("KBC %1").arg(naam),
+                                 {QStringLiteral("552000"), {}, {}, QStringLiteral("KBC %1").arg(naam),
                                   customer ? amount : 0, customer ? 0 : amount}});
         if (!pay.bjnr)
             return;
@@ -684,7 +684,7 @@ void seedDemo(QSqlDatabase db)
     for (int bjnr : {1, 2})
         run(db,
             QStringLiteral("INSERT INTO dagboeken (dossierid, bjnr, dagb, soortdoc, oms, brs, isdefault, dtype, params) "
-                           "SELECT 1, ?, 'KBC', 'F', 'Bank KBC', '551000', 'N', 0, '' WHERE EXISTS (SELECT 1 FROM "
+                           "SELECT 1, ?, 'KBC', 'F', 'Bank KBC', '552000', 'N', 0, '' WHERE EXISTS (SELECT 1 FROM "
                            "boekjaren WHERE dossierid = 1 AND nr = ?)"),
             {bjnr, bjnr});
     DemoSeed s{db};
@@ -718,7 +718,7 @@ void seedDemo(QSqlDatabase db)
     s.add(QStringLiteral("F"), QStringLiteral("KBC"), today.addDays(-50), QDate(), QStringLiteral("F"),
           QString(),
           {{QStringLiteral("400000"), QStringLiteral("K"), architect, QStringLiteral("Voorschot Architect Coppens"), 0, 500},
-           {QStringLiteral("551000"), {}, {}, QStringLiteral("KBC Architect Coppens"), 500, 0}});
+           {QStringLiteral("552000"), {}, {}, QStringLiteral("KBC Architect Coppens"), 500, 0}});
     db.commit();
 }
 

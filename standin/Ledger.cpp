@@ -450,6 +450,7 @@ const DemoAccount kDemoChart[] = {
     {"510000", "Aandelen", 0, "", "", "", 0, 0},
     {"550000", "Bank", 0, "", "", "", 0, 0},
     {"551000", "Bank spaarrekening", 0, "", "", "", 0, 0},
+    {"552000", "Bank KBC", 0, "", "", "", 0, 0},
     {"570000", "Kas", 0, "", "", "", 0, 0},
     {"580000", "Interne overboekingen", 2, "A", "", "", 0, 0},
     {"600000", "Aankopen grondstoffen", 3, "", "A81", "", 100, 4},

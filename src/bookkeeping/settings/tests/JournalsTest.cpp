@@ -113,7 +113,7 @@ TEST_F(Journals, TheTreeShowsTheYearsJournalsUnderTheirKinds)
     EXPECT_EQ(w.ItemF->text(0), QStringLiteral("FINANCIËLE DAGBOEKEN"));
     EXPECT_EQ(texts(w.ItemA), QStringList({QStringLiteral("Aankopen (*)"), QStringLiteral("Aankopen creditnota's")}));
     EXPECT_EQ(texts(w.ItemF), QStringList({QStringLiteral("Bank - (BE68539007547034) (*)"), QStringLiteral("Kas"),
-                                           QStringLiteral("Bank dollar - (USD)")}));
+                                           QStringLiteral("Bank KBC"), QStringLiteral("Bank dollar - (USD)")}));
     // The opening entry's journal is not listed.
     EXPECT_EQ(texts(w.ItemD), QStringList({QStringLiteral("Afschrijvingen"), QStringLiteral("Diverse (*)")}));
     EXPECT_EQ(w.TV->currentItem(), w.ItemA);
