@@ -1,6 +1,7 @@
 #include "ApplicationServer.h"
 
 #include "BookkeepingSettings.h"
+#include "DocumentActions.h"
 #include "Documents.h"
 #include "DossierTables.h"
 #include "FiscalYears.h"
@@ -24,6 +25,7 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installShellMethods(server);
     installDossierTables(server);
     installDocuments(server);
+    installDocumentActions(server);
     installRelations(server);
     installRelationWrites(server);
     installBookkeepingSettings(server);
