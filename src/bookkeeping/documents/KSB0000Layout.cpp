@@ -343,5 +343,6 @@ void TKSB0000Form::BuildCommandTabs()
     wire("BTNterugopenen", [this] { ReopenDocument(); });
     wire("BTNverwijderen", [this] { DeleteDocument(); });
     wire("BTNverwijderenAll", [this] { DeleteAllDocuments(); });
+    WireDocumentActions();
 }
 
