@@ -10,10 +10,10 @@
 #include "MemTable.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDateTime>
 #include <QImage>
-#include <QPainter>
 #include <QSqlQuery>
 
 #include <cmath>
@@ -635,39 +635,6 @@ void editFinancialHeader(Call &c)
 
 // ---- demo attachments and history ----
 
-// A small PDF of `pages` pages, each with a line of text in a standard font, so that the
-// viewer has text to select.
-QByteArray demoPdf(const QString &title, int pages)
-{
-    QByteArray out = "%PDF-1.4\n";
-    QList<int> offsets;
-    const auto object = [&](const QByteArray &body) {
-        offsets << int(out.size());
-        out += QByteArray::number(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
-    };
-    QByteArray kids;
-    for (int i = 0; i < pages; ++i)
-        kids += QByteArray::number(4 + 2 * i) + " 0 R ";
-    object("<< /Type /Catalog /Pages 2 0 R >>");
-    object("<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + " >>");
-    object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-    for (int i = 0; i < pages; ++i) {
-        object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 3 0 R >> >> "
-               "/Contents "
-               + QByteArray::number(5 + 2 * i) + " 0 R >>");
-        const QByteArray text = "BT /F1 18 Tf 72 760 Td (" + title.toLatin1() + " BE0123.456.789 pagina "
-                                + QByteArray::number(i + 1) + ") Tj ET";
-        object("<< /Length " + QByteArray::number(text.size()) + " >>\nstream\n" + text + "\nendstream");
-    }
-    const int xref = int(out.size());
-    out += "xref\n0 " + QByteArray::number(offsets.size() + 1) + "\n0000000000 65535 f \n";
-    for (int off : offsets)
-        out += QByteArray::number(off).rightJustified(10, '0') + " 00000 n \n";
-    out += "trailer\n<< /Size " + QByteArray::number(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
-           + QByteArray::number(xref) + "\n%%EOF\n";
-    return out;
-}
-
 QByteArray demoPng()
 {
     QImage image(120, 80, QImage::Format_RGB32);
@@ -701,10 +668,10 @@ void seedDemo(QSqlDatabase db)
         const struct {
             const char *name, *ext;
             QByteArray content;
-        } demo[] = {{"Factuur F2211.pdf", "pdf", demoPdf(QStringLiteral("Factuur F2211"), 3)},
-                    {"Bijlage levering.pdf", "pdf", demoPdf(QStringLiteral("Bijlage levering"), 1)},
-                    {"Factuur F2211.xml", "xml", xml},
-                    {"Leveringsbon.png", "png", demoPng()}};
+        } demo[] = {{"Factuur F2211.pdf", ".pdf", demoPdf(QStringLiteral("Factuur F2211"), 3)},
+                    {"Bijlage levering.pdf", ".pdf", demoPdf(QStringLiteral("Bijlage levering"), 1)},
+                    {"Factuur F2211.xml", ".xml", xml},
+                    {"Leveringsbon.png", ".png", demoPng()}};
         int nr = 0;
         for (const auto &f : demo)
             runBound(db,
@@ -731,6 +698,99 @@ void seedDemo(QSqlDatabase db)
 }
 
 } // namespace
+
+namespace {
+
+// RC4 as the standard security handler of PDF uses it.
+QByteArray rc4(const QByteArray &key, const QByteArray &data)
+{
+    unsigned char state[256];
+    for (int i = 0; i < 256; ++i)
+        state[i] = static_cast<unsigned char>(i);
+    for (int i = 0, j = 0; i < 256; ++i) {
+        j = (j + state[i] + static_cast<unsigned char>(key[i % key.size()])) & 0xFF;
+        std::swap(state[i], state[j]);
+    }
+    QByteArray out(data.size(), Qt::Uninitialized);
+    for (int n = 0, i = 0, j = 0; n < data.size(); ++n) {
+        i = (i + 1) & 0xFF;
+        j = (j + state[i]) & 0xFF;
+        std::swap(state[i], state[j]);
+        out[n] = char(static_cast<unsigned char>(data[n]) ^ state[(state[i] + state[j]) & 0xFF]);
+    }
+    return out;
+}
+
+QByteArray md5(const QByteArray &data)
+{
+    return QCryptographicHash::hash(data, QCryptographicHash::Md5);
+}
+
+} // namespace
+
+QByteArray demoPdf(const QString &title, int pages, const QString &password)
+{
+    // The 40-bit standard security handler (revision 2): the owner and user password are
+    // the same, every permission granted.
+    static const QByteArray pad = QByteArray::fromHex("28BF4E5E4E758A4164004E56FFFA01082E2E00B6D0683E802F0CA9FE6453697A");
+    const bool encrypted = !password.isEmpty();
+    const QByteArray padded = (password.toLatin1() + pad).left(32);
+    const QByteArray id = md5(title.toUtf8());
+    QByteArray key, owner, user;
+    const qint32 permissions = -4;
+    if (encrypted) {
+        owner = rc4(md5(padded).left(5), padded);
+        QByteArray p(4, 0);
+        for (int i = 0; i < 4; ++i)
+            p[i] = char((permissions >> (8 * i)) & 0xFF);
+        key = md5(padded + owner + p + id).left(5);
+        user = rc4(key, pad);
+    }
+    QByteArray out = "%PDF-1.4\n";
+    QList<int> offsets;
+    const auto object = [&](const QByteArray &body) {
+        offsets << int(out.size());
+        out += QByteArray::number(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
+    };
+    const auto stream = [&](QByteArray text) {
+        const int nr = int(offsets.size()) + 1;
+        if (encrypted) {
+            QByteArray objectKey = key;
+            objectKey += char(nr & 0xFF);
+            objectKey += char((nr >> 8) & 0xFF);
+            objectKey += char((nr >> 16) & 0xFF);
+            objectKey += QByteArray(2, 0);
+            text = rc4(md5(objectKey).left(10), text);
+        }
+        object("<< /Length " + QByteArray::number(text.size()) + " >>\nstream\n" + text + "\nendstream");
+    };
+    QByteArray kids;
+    for (int i = 0; i < pages; ++i)
+        kids += QByteArray::number(4 + 2 * i) + " 0 R ";
+    object("<< /Type /Catalog /Pages 2 0 R >>");
+    object("<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + " >>");
+    object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    for (int i = 0; i < pages; ++i) {
+        object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 3 0 R >> >> "
+               "/Contents "
+               + QByteArray::number(5 + 2 * i) + " 0 R >>");
+        stream("BT /F1 18 Tf 72 760 Td (" + title.toLatin1() + " BE0123.456.789 pagina " + QByteArray::number(i + 1)
+               + ") Tj ET");
+    }
+    QByteArray trailerExtra;
+    if (encrypted) {
+        object("<< /Filter /Standard /V 1 /R 2 /O <" + owner.toHex() + "> /U <" + user.toHex() + "> /P "
+               + QByteArray::number(permissions) + " >>");
+        trailerExtra = " /Encrypt " + QByteArray::number(offsets.size()) + " 0 R";
+    }
+    const int xref = int(out.size());
+    out += "xref\n0 " + QByteArray::number(offsets.size() + 1) + "\n0000000000 65535 f \n";
+    for (int off : offsets)
+        out += QByteArray::number(off).rightJustified(10, '0') + " 00000 n \n";
+    out += "trailer\n<< /Size " + QByteArray::number(offsets.size() + 1) + " /Root 1 0 R /ID [<" + id.toHex() + "> <"
+           + id.toHex() + ">]" + trailerExtra + " >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return out;
+}
 
 bool needsDocumentArgs(Call &c)
 {

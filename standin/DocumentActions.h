@@ -9,6 +9,7 @@
 
 #include "Documents.h"
 
+#include <QByteArray>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -44,6 +45,11 @@ void prepareDocumentActionTables(QSqlDatabase db);
 // structured communication, comment and relation, the relation's journal line following a
 // new relation). Answers the call's result.
 void updateBasicData(Call &c, const TDOCh &in);
+
+// A small PDF of `pages` A4 pages, each with one line of text (the title, a VAT number
+// and the page number) in a standard font; encrypted with `password` (as the user and the
+// owner password) when one is given.
+QByteArray demoPdf(const QString &title, int pages, const QString &password = QString());
 
 // Creates the tables, seeds the demo attachments and history (with --demo) and registers
 // the handlers.

@@ -2,6 +2,7 @@
 
 #include "KSB0000.h"
 #include "KSB0100.h"
+#include "KSB0010.h"
 #include "KSB1161.h"
 #include "DMForm.h"
 #include "WindowRegistry.h"
@@ -40,6 +41,14 @@ void RegisterDocumentWindows(TDMForm *dm)
         form->show();
         form->raise();
         form->activateWindow();
+    };
+    // The file viewer of a list's documents, modal to its owner and freed when closed.
+    windows.DocumentViewer = [dm](QWidget *owner, ksb::memtable::TFDMemTable &ds) {
+        auto *viewer = new TKSB0010Form(dm, owner);
+        viewer->setAttribute(Qt::WA_DeleteOnClose);
+        viewer->setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+        viewer->StartDSRBinding(&ds);
+        viewer->show();
     };
     // The acceptance history of one document: a window of its own, freed when closed.
     windows.OpenAcceptHistoriek = [dm](QObject *, int bjnr, const QString &soortdoc, const QString &dagb,
