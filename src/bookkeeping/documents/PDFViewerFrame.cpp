@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QInputDialog>
@@ -329,6 +330,7 @@ TPDFViewerFrame::TPDFViewerFrame(TDMForm *dm, QWidget *owner, const QString &pLi
                                                                                   Qt::AlignLeft, {}}});
     GRIDscans->setModel(m_model);
     StyleGrid(GRIDscans);
+    GRIDscans->horizontalHeader()->setStretchLastSection(true);
     GRIDscans->setSelectionBehavior(QAbstractItemView::SelectRows);
     GRIDscans->setSelectionMode(QAbstractItemView::SingleSelection);
     left->addWidget(GRIDscans);

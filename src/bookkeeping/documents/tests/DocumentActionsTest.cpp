@@ -405,3 +405,23 @@ TEST_F(DocumentActions, LockAcceptRejectAndTheHistoryNewestFirst)
 }
 
 } // namespace
+
+namespace {
+TEST_F(DocumentActions, DISABLED_Screenshot)
+{
+    GridFontColor = 0xFF000000;
+    GridFillColor = GridSelectedFontColor = 0xFFFFFFFF;
+    GridBandFillColor = 0xFFF4F4F4;
+    GridSelectedFillColor = 0xFF3399FF;
+    open("A");
+    selectRow(QStringLiteral("00000003"));
+    press("BTNacceptdata");
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *h = qobject_cast<TKSB1161Form *>(w); h && h->isVisible()) {
+            QTest::qWait(100);
+            h->grab().save(QStringLiteral("/tmp/wt22-history.png"));
+        }
+    form->resize(1200, 700);
+    form->grab().save(QStringLiteral("/tmp/wt22-browser.png"));
+}
+} // namespace

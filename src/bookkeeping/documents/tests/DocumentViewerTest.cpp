@@ -306,3 +306,15 @@ TEST_F(DocumentViewer, UsersAddAndDeleteViewersDoNotAndACopyIsSavedWithItsExtens
 }
 
 } // namespace
+
+TEST_F(DocumentViewer, DISABLED_Screenshot)
+{
+    GridFontColor = 0xFF000000;
+    GridFillColor = GridSelectedFontColor = 0xFFFFFFFF;
+    GridBandFillColor = 0xFFF4F4F4;
+    GridSelectedFillColor = 0xFF3399FF;
+    window->resize(989, 739);
+    window->StartDSRBinding(&list);
+    QTest::qWait(200);
+    window->grab().save(QStringLiteral("/tmp/wt22-viewer.png"));
+}
