@@ -141,6 +141,7 @@ TKSB0100Form::TKSB0100Form(TDMForm *dm, QWidget *owner) : QWidget(owner, Qt::Win
     ksb::ui::keepEnter(EDklnr);
     ksb::ui::keepEnter(EDd1_brs);
     ksb::ui::installKeyUpPreview(this);
+    SetupScanPane();
 }
 
 TKSB0100Form::~TKSB0100Form()
@@ -537,6 +538,7 @@ void TKSB0100Form::StartDSRBinding(bool pBrowseAndAddDoc, TFDMemTable *pDS)
     BTNmain_prior->setVisible(pBrowseAndAddDoc);
     BTNmain_next->setVisible(pBrowseAndAddDoc);
     BTNmain_insertnew->setVisible(pBrowseAndAddDoc);
+    BindScanPane(pDS);
     // An open list counts as a change of its current row.
     if (m_list && m_list->Active())
         DSRhDataChange();
@@ -557,6 +559,7 @@ void TKSB0100Form::StopDSRBinding()
 {
     m_bindingEnabled = false;
     LoadDocTimer.stop();
+    UnbindScanPane();
 }
 
 void TKSB0100Form::DSRhDataChange()
@@ -1535,6 +1538,8 @@ bool TKSB0100Form::eventFilter(QObject *watched, QEvent *event)
 
 void TKSB0100Form::keyReleaseEvent(QKeyEvent *event)
 {
+    if (ScanPaneKey(event))
+        return;
     const bool base = TCbottom->currentWidget() == TIbasis;
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     std::function<void()> action;
@@ -1609,6 +1614,7 @@ void TKSB0100Form::closeEvent(QCloseEvent *event)
     if (m_dm && !isMinimized())
         m_dm->SavePosition(QStringLiteral("KSB0100"), this);
     StopDSRBinding();
+    SaveScanPaneWidth();
     CloseDoc();
     event->accept();
 }

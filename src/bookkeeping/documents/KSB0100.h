@@ -49,6 +49,9 @@ class TFDJSONDataSets;
 bool MayBookAfterCheck(const TResult *check, QWidget *owner);
 
 enum class TDocViewLevel { vlGrid, vlEditing };
+// Where the document's files are shown: not at all, in a pane of the window, in a window
+// of their own.
+enum class TScanFrameType { stNone, stEmbedded, stSeperated };
 enum class TDocEditingLevel { elViewer, elH, elD1, elD2, elFrame, elDefGeboekt };
 
 class TKSB0100Form : public QWidget {
@@ -152,6 +155,14 @@ public:
     QPlainTextEdit *MEMOd1_comm = nullptr;
     QPushButton *BTNd1_ok = nullptr, *BTNd1_cancel = nullptr;
 
+    // The document's files (KSB0100Scan.cpp): the pane or window chosen in the user's
+    // "_SFT.par", following the same list as this window.
+    TScanFrameType CurrScanFrameType = TScanFrameType::stNone;
+    class TPDFViewerFrame *CurrPDFFrame = nullptr; // the viewer in use, or none
+    class TKSB0010Form *KSB0010 = nullptr;         // the separate viewer, owned by this window
+    QWidget *LYscan = nullptr;                     // the scan pane
+    class QSplitter *Splitter1 = nullptr;
+
 protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -160,6 +171,12 @@ protected:
 private:
     class Binding;
     void BuildLayout();
+    void SetupScanPane();
+    void BindScanPane(ksb::memtable::TFDMemTable *pDS);
+    void UnbindScanPane();
+    void SaveScanPaneWidth();
+    // The viewer's Ctrl keys; true when the key was one of them.
+    bool ScanPaneKey(QKeyEvent *event);
     void ResetDoc();
     void VulTabellen(const TDOCInfo &info, ksb::datasnap::TFDJSONDataSets &sets);
     void ToonD2Totalen();

@@ -316,8 +316,21 @@ TPDFViewerFrame::TPDFViewerFrame(TDMForm *dm, QWidget *owner, const QString &pLi
     tools2->addWidget(group(this, QStringLiteral("Weergave"), {RBshow_visuals, RBshow_all}));
     tools2->addWidget(group(this, QStringLiteral("Vernieuwen"), {BTNrefresh}));
     tools2->addStretch(1);
-    root->addLayout(tools);
-    root->addLayout(tools2);
+    // The commands scroll sideways when the viewer is narrower than they are (a scan pane).
+    auto *toolArea = new QScrollArea(this);
+    toolArea->setObjectName(QStringLiteral("LYtools"));
+    toolArea->setFrameShape(QFrame::NoFrame);
+    toolArea->setWidgetResizable(true);
+    toolArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *toolPanel = new QWidget(toolArea);
+    auto *toolRows = new QVBoxLayout(toolPanel);
+    toolRows->setContentsMargins(0, 0, 0, 0);
+    toolRows->addLayout(tools);
+    toolRows->addLayout(tools2);
+    toolArea->setWidget(toolPanel);
+    toolArea->setMinimumHeight(toolPanel->sizeHint().height() + toolArea->horizontalScrollBar()->sizeHint().height());
+    toolArea->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    root->addWidget(toolArea);
 
     auto *body = new QHBoxLayout;
     LYleft = new QWidget(this);

@@ -4,6 +4,8 @@
 #include "DemoDossierFixture.h"
 #include "DocumentActions.h"
 #include "KSB0010.h"
+#include "KSB0100.h"
+#include "TextFile.h"
 #include "PDFViewerFrame.h"
 
 #include "ClientVar.h"
@@ -16,6 +18,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QScopeGuard>
 #include <QFile>
 #include <QInputDialog>
 #include <QLabel>
@@ -307,6 +311,56 @@ TEST_F(DocumentViewer, UsersAddAndDeleteViewersDoNotAndACopyIsSavedWithItsExtens
 
 } // namespace
 
+TEST_F(DocumentViewer, TheEntryWindowShowsTheFilesAsTheUserChose)
+{
+    const QString oldParFolder = ParFolder;
+    const auto restore = qScopeGuard([&] { ParFolder = oldParFolder; });
+    ParFolder = dir.filePath(QStringLiteral("par/"));
+    QDir().mkpath(ParFolder);
+    UserLoginName = QStringLiteral("demo");
+    const auto setting = [&](const char *suffix, const QString &line) {
+        ASSERT_TRUE(ksb::rtl::writeTextFileLines(ParFolder + QStringLiteral("demo") + QLatin1String(suffix), {line}));
+    };
+    {
+        TKSB0100Form none(dm.get());
+        EXPECT_EQ(none.CurrPDFFrame, nullptr) << "no setting, no viewer";
+    }
+    // A pane beside the entry, 320 wide, following the entry's list; Ctrl keys page and zoom.
+    setting("_SFT.par", QStringLiteral("1"));
+    setting("_1100.par", QStringLiteral("320"));
+    {
+        TKSB0100Form entry(dm.get());
+        entry.resize(1400, 720);
+        entry.show();
+        ASSERT_NE(entry.CurrPDFFrame, nullptr);
+        EXPECT_EQ(entry.LYscan->width(), 320);
+        entry.StartDSRBinding(false, &list);
+        TPDFViewerFrame *pane = entry.CurrPDFFrame;
+        EXPECT_EQ(pane->BTNPageNumber->text(), QStringLiteral("1 of 3"));
+        QTest::keyClick(&entry, Qt::Key_F12, Qt::ControlModifier);
+        EXPECT_EQ(pane->BTNPageNumber->text(), QStringLiteral("2 of 3"));
+        QTest::keyClick(&entry, Qt::Key_End, Qt::ControlModifier);
+        EXPECT_EQ(pane->CBzoom->currentIndex(), 11);
+        goTo(2);
+        EXPECT_EQ(pane->BTNPageNumber->text(), QStringLiteral("1 of 1"));
+        entry.StopDSRBinding();
+        entry.close();
+    }
+    QStringList width;
+    ASSERT_TRUE(ksb::rtl::readTextFileLines(ParFolder + QStringLiteral("demo_1100.par"), width));
+    EXPECT_EQ(width.value(0), QStringLiteral("320"));
+
+    // A window of its own, shown when the entry binds its list and closed when it stops.
+    setting("_SFT.par", QStringLiteral("2"));
+    TKSB0100Form entry(dm.get());
+    ASSERT_NE(entry.KSB0010, nullptr);
+    entry.StartDSRBinding(false, &list);
+    EXPECT_TRUE(entry.KSB0010->isVisible());
+    EXPECT_EQ(entry.CurrPDFFrame->CDSscans.RecordCount(), 1);
+    entry.StopDSRBinding();
+    EXPECT_FALSE(entry.KSB0010->isVisible());
+}
+
 TEST_F(DocumentViewer, DISABLED_Screenshot)
 {
     GridFontColor = 0xFF000000;
@@ -317,4 +371,18 @@ TEST_F(DocumentViewer, DISABLED_Screenshot)
     window->StartDSRBinding(&list);
     QTest::qWait(200);
     window->grab().save(QStringLiteral("/tmp/wt22-viewer.png"));
+    window->close();
+    ParFolder = dir.filePath(QStringLiteral("par/"));
+    QDir().mkpath(ParFolder);
+    UserLoginName = QStringLiteral("demo");
+    ASSERT_TRUE(ksb::rtl::writeTextFileLines(ParFolder + QStringLiteral("demo_SFT.par"), {QStringLiteral("1")}));
+    ASSERT_TRUE(ksb::rtl::writeTextFileLines(ParFolder + QStringLiteral("demo_1100.par"), {QStringLiteral("520")}));
+    TKSB0100Form entry(dm.get());
+    entry.resize(1600, 760);
+    entry.show();
+    entry.StartDSRBinding(false, &list);
+    QTest::qWait(1500);
+    entry.grab().save(QStringLiteral("/tmp/wt22-entry.png"));
+    entry.StopDSRBinding();
+    ParFolder.clear();
 }
