@@ -401,6 +401,15 @@ TEST_F(DocumentActions, LockAcceptRejectAndTheHistoryNewestFirst)
                        "(1, 1, 'A', 'O', 2, 46000.6, 1, 'demo')"));
     history->OpenHistoriek(1, QStringLiteral("A"), QStringLiteral("O'K"), QStringLiteral("00000002"), 2);
     EXPECT_EQ(history->CDSh.RecordCount(), 1);
+
+    // A viewer's delete is refused by the server, and the window says so.
+    loginAs(QStringLiteral("kijker"));
+    answerOk();
+    QTest::mouseClick(history->BTNdelete, Qt::LeftButton);
+    const QStringList refused = messages();
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_TRUE(refused[0].startsWith(QStringLiteral("Verwijderen historiek mislukt !"))) << refused[0].toStdString();
+    EXPECT_EQ(history->CDSh.RecordCount(), 1);
     history->close();
 }
 
