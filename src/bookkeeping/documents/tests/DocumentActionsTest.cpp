@@ -244,7 +244,14 @@ TEST_F(DocumentActions, BasicDataOfAPurchaseAreCheckedReformattedAndKeptOnARefus
     selectRow(QStringLiteral("00000002"));
     Presenter::instance().answer(QStringLiteral("KSB0021Form"), [&](QDialog &d) {
         EXPECT_EQ(child<QLabel>(d, "LBLkl")->text(), QStringLiteral("Klant : "));
-        EXPECT_TRUE(child<QLineEdit>(d, "EDklnr")->isEnabled());
+        auto *klnr = child<QLineEdit>(d, "EDklnr");
+        EXPECT_TRUE(klnr->isEnabled());
+        EXPECT_TRUE(child<QPushButton>(d, "BTNok")->isEnabled());
+        // A number typed but not confirmed by Enter: no Ok, and the name is cleared.
+        klnr->selectAll();
+        QTest::keyClicks(klnr, QStringLiteral("9"));
+        EXPECT_FALSE(child<QPushButton>(d, "BTNok")->isEnabled());
+        EXPECT_TRUE(child<QLabel>(d, "LBLklnaamgem")->text().isEmpty());
         Presenter::click(d, QStringLiteral("BTNcancel"));
     });
     press("BTNedith");
