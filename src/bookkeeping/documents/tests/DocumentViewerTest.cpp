@@ -311,6 +311,25 @@ TEST_F(DocumentViewer, UsersAddAndDeleteViewersDoNotAndACopyIsSavedWithItsExtens
 
 } // namespace
 
+TEST_F(DocumentViewer, AFileThatCouldRunIsNeitherOpenedNorPrinted)
+{
+    addFile(2, 1, QStringLiteral("setup.exe"), QByteArray("MZ\x90\x00", 4));
+    goTo(3);
+    window->StartDSRBinding(&list);
+    EXPECT_EQ(frame->TCmain->currentWidget(), frame->TIunknown);
+    for (QPushButton *b : {frame->BTNopen, frame->BTNprint, frame->BTNsave, frame->BTNdelete})
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    messages();
+    for (QPushButton *b : {frame->BTNopen, frame->BTNprint}) {
+        Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNok")));
+        click(b);
+    }
+    const QStringList told = messages();
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_TRUE(told[0].contains(QStringLiteral("kan niet vanuit Quarnel geopend worden"))) << told[0].toStdString();
+    EXPECT_TRUE(told[1].contains(QStringLiteral("uw eigen programma"))) << told[1].toStdString();
+}
+
 TEST_F(DocumentViewer, TheEntryWindowShowsTheFilesAsTheUserChose)
 {
     const QString oldParFolder = ParFolder;
