@@ -15,6 +15,8 @@
 #include "DMForm.h"
 #include "DateTime.h"
 #include "MemTable.h"
+#include "BASE500Objects.h"
+#include "Marshal.h"
 #include "Presenter.h"
 #include "QVCalendar.h"
 
@@ -164,6 +166,29 @@ TEST_F(DocumentActions, CopyProposesTheNextNumberOfTheChosenYearAndReverseTheSou
     const QStringList refused = messages();
     ASSERT_EQ(refused.size(), 1);
     EXPECT_TRUE(refused[0].contains(QStringLiteral("kopiëren/tegenboeken mislukt"))) << refused[0].toStdString();
+}
+
+TEST_F(DocumentActions, TheRatioReportIsAJobOverTheChosenPeriod)
+{
+    BTWDossierSoort = 1; // a mixed taxable person
+    open("A");
+    Presenter::instance().answer(QStringLiteral("KSB0007Form"), [](QDialog &d) {
+        auto &dialog = static_cast<TKSB0007Form &>(d);
+        dialog.EDvan->SetDate(BJVanDatum + 31);
+        Presenter::click(d, QStringLiteral("BTNok"));
+    });
+    press("BTNrapport_wg");
+    const QStringList sent = column(QStringLiteral("SELECT params FROM agsm ORDER BY agsmid"));
+    ASSERT_EQ(sent.size(), 1);
+    const auto pars = ksb::datasnap::fromJson<TRPars>(sent[0].toUtf8());
+    ASSERT_TRUE(pars);
+    EXPECT_EQ(pars->RNaam, QStringLiteral("Rapport_Verhoudingsgetal"));
+    EXPECT_EQ(pars->RNr, 7);
+    EXPECT_EQ(pars->RType, 1);
+    EXPECT_EQ(pars->Par2S, QStringLiteral("AANK"));
+    EXPECT_EQ(pars->Par1D, BJVanDatum + 31);
+    EXPECT_EQ(pars->Par2D, BJTotDatum);
+    BTWDossierSoort = 0;
 }
 
 TEST_F(DocumentActions, SmallDialogsStartOnTheirDefaults)
