@@ -72,6 +72,11 @@ int sessionLevel(Call &c);
 // "U heeft onvoldoende rechten voor deze actie.") and returns false.
 bool needsLevel(Call &c, int minimum = LevelUser);
 
+// The document named by the call's first four arguments (fiscal year, kind, journal,
+// sequence number) exists in the session's dossier; otherwise answers the call's result
+// with "Document niet gevonden." and returns false.
+bool needsDocumentArgs(Call &c);
+
 // A write handler run whole in one write transaction: what it checks before writing (a
 // status, a free number, a row that must or must not exist) stays so until its change is
 // stored. Writes it makes through storage().writeTransaction join that transaction.

@@ -2,6 +2,7 @@
 
 #include "BookkeepingSettings.h"
 #include "Consultations.h"
+#include "DocumentActions.h"
 #include "DocumentLineDetails.h"
 #include "Documents.h"
 #include "DossierTables.h"
@@ -28,6 +29,7 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installShellMethods(server);
     installDossierTables(server);
     installDocuments(server);
+    installDocumentActions(server);
     installRelations(server);
     installDocumentLineDetails(server);
     installPeriodicBookings(server);

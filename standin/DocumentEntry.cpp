@@ -1,5 +1,6 @@
 #include "DocumentEntry.h"
 #include "DocumentLineDetails.h"
+#include "DocumentActions.h"
 #include "FinancialDocuments.h"
 #include "Answers.h"
 
@@ -702,14 +703,6 @@ std::unique_ptr<TFDMemTable> gridRows(QSqlDatabase db, int dossier, const DocKey
                        {"bbasis", FieldType::Currency, 0}});
 }
 
-std::unique_ptr<TFDMemTable> emptyFiles()
-{
-    auto t = std::make_unique<TFDMemTable>();
-    t->AddField(QStringLiteral("fname"), FieldType::String, 255);
-    t->Open();
-    return t;
-}
-
 std::unique_ptr<TDOCInfo> infoArg(Call &c, int ordinal)
 {
     auto record = c.inRecord(ordinal);
@@ -740,7 +733,7 @@ void answerParts(Call &c, QSqlDatabase db, const TDOCInfo &info, TResult &r, ksb
     if (info.D3)
         sets.Add(QStringLiteral("KSBDOCD3"), gridRows(db, dossier, k, info.D3Grouped));
     if (info.DF)
-        sets.Add(QStringLiteral("KSBDOCF"), emptyFiles());
+        sets.Add(QStringLiteral("KSBDOCF"), documentFiles(db, dossier, k));
     addLineDetailParts(db, dossier, info, sets);
     if (isFinancialKind(k.soortdoc)) {
         r.DPar1 = journalAccountBalance(db, dossier, k.bjnr, k.dagb);
@@ -1015,6 +1008,10 @@ void updateHeader(Call &c)
     if (!mayWriteIn(c, k.bjnr, false))
         return;
     const Header old = readHeader(db, dossier, k);
+    if (old.found && isEntryKind(k.soortdoc) && old.status >= 2 && !make) {
+        updateBasicData(c, *in);
+        return;
+    }
     QString reason;
     if (!old.found || !isEntryKind(k.soortdoc))
         reason = QStringLiteral("Document niet gevonden.");
@@ -1028,6 +1025,8 @@ void updateHeader(Call &c)
         rel = readRelation(db, dossier, old.kl(), klnr);
         if (!klnr.isEmpty() && !rel.found)
             reason = QStringLiteral("Klant/leverancier %1 bestaat niet.").arg(klnr);
+        else if (klnr != old.klnr && listingLocksRelation(db, dossier, old.kl(), ksb::rtl::toQDate(old.bdatum).year()))
+            reason = relationLockedText(ksb::rtl::toQDate(old.bdatum).year());
     }
     if (reason.isEmpty() && munt != QLatin1String("EUR")) {
         QSqlQuery m = runBound(db, QStringLiteral("SELECT 1 FROM dosmu WHERE dossierid = ? AND upper(afk) = ?"),

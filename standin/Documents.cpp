@@ -1,5 +1,6 @@
 #include "Documents.h"
 #include "Answers.h"
+#include "DocumentActions.h"
 #include "DocumentEntry.h"
 #include "FinancialDocuments.h"
 
@@ -72,6 +73,7 @@ void prepareTables(QSqlDatabase db)
                          .arg(QLatin1String(col.name), QLatin1String(col.decl)),
                      {}, "extending the document headers");
     prepareEntryTables(db);
+    prepareDocumentActionTables(db);
 }
 
 // A text for a NOT NULL column: a null string is stored as empty.
@@ -352,14 +354,6 @@ void getDocuments(Call &c)
     c.setDataSets(c.resultOrdinal(), sets);
 }
 
-bool journalExists(QSqlDatabase db, int dossier, int bjnr, const QString &soortdoc, const QString &dagb)
-{
-    QSqlQuery q = runBound(db,
-                           QStringLiteral("SELECT 1 FROM dagboeken WHERE dossierid = ? AND bjnr = ? AND soortdoc = ? "
-                                          "AND dagb = ?"),
-                           {dossier, bjnr, soortdoc, dagb}, "reading the journal");
-    return q.next();
-}
 
 // The highest definitive number of a journal; "*SCAN*" when it holds only documents
 // without number; empty when it holds none.
@@ -564,19 +558,6 @@ void deleteDocument(Call &c)
     c.setRecord(c.resultOrdinal(), *okResult());
 }
 
-std::vector<DocKey> selectedKeys(QSqlDatabase db, int dossier, const TDOCSel &sel)
-{
-    const Condition w = selectionCondition(dossier, sel);
-    QSqlQuery q = runBound(db,
-                           QStringLiteral("SELECT h.bjnr, h.soortdoc, h.dagb, h.volgnr, h.status FROM doc_headers h "
-                                          "WHERE %1 ORDER BY h.bjnr, h.soortdoc, h.dagb, h.volgnr")
-                               .arg(w.sql()),
-                           w.values, "reading the selection");
-    std::vector<DocKey> keys;
-    while (q.next())
-        keys.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toInt()});
-    return keys;
-}
 
 void deleteAllDocuments(Call &c)
 {
@@ -815,6 +796,29 @@ void seedDemoDocuments(QSqlDatabase db)
 }
 
 } // namespace
+
+bool journalExists(QSqlDatabase db, int dossier, int bjnr, const QString &soortdoc, const QString &dagb)
+{
+    QSqlQuery q = runBound(db,
+                           QStringLiteral("SELECT 1 FROM dagboeken WHERE dossierid = ? AND bjnr = ? AND soortdoc = ? "
+                                          "AND dagb = ?"),
+                           {dossier, bjnr, soortdoc, dagb}, "reading the journal");
+    return q.next();
+}
+
+std::vector<DocKey> selectedKeys(QSqlDatabase db, int dossier, const TDOCSel &sel)
+{
+    const Condition w = selectionCondition(dossier, sel);
+    QSqlQuery q = runBound(db,
+                           QStringLiteral("SELECT h.bjnr, h.soortdoc, h.dagb, h.volgnr, h.status FROM doc_headers h "
+                                          "WHERE %1 ORDER BY h.bjnr, h.soortdoc, h.dagb, h.volgnr")
+                               .arg(w.sql()),
+                           w.values, "reading the selection");
+    std::vector<DocKey> keys;
+    while (q.next())
+        keys.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toInt()});
+    return keys;
+}
 
 std::unique_ptr<TFDMemTable> tableFrom(QSqlQuery &q, const OutColumn *cols, int count)
 {

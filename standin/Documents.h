@@ -10,6 +10,7 @@
 #include <QVariantList>
 
 #include <memory>
+#include <vector>
 
 class TDOCSel;
 class TResult;
@@ -58,6 +59,12 @@ inline std::unique_ptr<ksb::memtable::TFDMemTable> tableFrom(QSqlQuery &q, std::
 {
     return tableFrom(q, cols.begin(), int(cols.size()));
 }
+
+// Whether the fiscal year has a journal of that code and kind.
+bool journalExists(QSqlDatabase db, int dossier, int bjnr, const QString &soortdoc, const QString &dagb);
+
+// The documents of a selection in the dossier, whatever its row range, by key.
+std::vector<DocKey> selectedKeys(QSqlDatabase db, int dossier, const TDOCSel &sel);
 
 // The one header row of a document with the list's columns (every column a header reads).
 std::unique_ptr<ksb::memtable::TFDMemTable> documentHeaderRow(QSqlDatabase db, int dossier, const DocKey &k);

@@ -208,7 +208,7 @@ void StandinServer::registerBuiltInHandlers()
 
     // ---- attachments ----
     addHandler(QStringLiteral("B_UploadFile"), [](Call &c) {
-        if (!needsLevel(c, LevelUser))
+        if (!needsLevel(c, LevelUser) || !needsDocumentArgs(c))
             return;
         const DocKey k = docKey(c);
         const QByteArray content = c.inBytes(5);
@@ -268,7 +268,7 @@ void StandinServer::registerBuiltInHandlers()
     });
 
     addHandler(QStringLiteral("B_DOCF_Insert"), [](Call &c) {
-        if (!needsLevel(c, LevelUser))
+        if (!needsLevel(c, LevelUser) || !needsDocumentArgs(c))
             return;
         const DocKey k = docKey(c);
         int nr = 0;
@@ -299,7 +299,7 @@ void StandinServer::registerBuiltInHandlers()
     });
 
     addHandler(QStringLiteral("B_DOCF_Update"), [](Call &c) {
-        if (!needsLevel(c, LevelUser))
+        if (!needsLevel(c, LevelUser) || !needsDocumentArgs(c))
             return;
         QSqlQuery q(c.server.storage().db());
         q.prepare(QStringLiteral("UPDATE docfiles SET oms = ? WHERE ") + kKeyCondition + QStringLiteral(" AND filenr = ?"));
@@ -311,7 +311,7 @@ void StandinServer::registerBuiltInHandlers()
     });
 
     addHandler(QStringLiteral("B_DOCF_Delete"), [](Call &c) {
-        if (!needsLevel(c, LevelUser))
+        if (!needsLevel(c, LevelUser) || !needsDocumentArgs(c))
             return;
         QSqlQuery q(c.server.storage().db());
         q.prepare(QStringLiteral("DELETE FROM docfiles WHERE ") + kKeyCondition + QStringLiteral(" AND filenr = ?"));

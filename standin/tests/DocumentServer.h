@@ -43,12 +43,15 @@ protected:
         ksb::standin::installPeriodicBookings(*server);
         ksb::standin::installPeriods(*server);
         ksb::standin::installFiscalYears(*server);
+        installMore(*server);
         server->start();
         ClientVar::ServerClassName = QStringLiteral("TKSBServerMethods");
         ASSERT_TRUE(loginDemoUser(connection, *server));
         ASSERT_TRUE(proxy().B_OpenSession(1, QString())->IsSuccess);
     }
     void TearDown() override { ClientVar::ServerClassName.clear(); }
+    // Further handler families of a derived fixture, installed after the ones above.
+    virtual void installMore(ksb::standin::StandinServer &) {}
 
     TKSBServerMethodsClient proxy() { return TKSBServerMethodsClient(&connection, false); }
     void sql(const QString &statement)

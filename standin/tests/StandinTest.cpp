@@ -2,6 +2,7 @@
 // and the real connection.
 #include "StandinServer.h"
 
+#include "Documents.h"
 #include "JobInterface.h"
 #include "ShellMethods.h"
 
@@ -179,6 +180,7 @@ TEST_F(Standin, TableReadsAnswerKnownTablesAndRefuseTheRest)
 
 TEST_F(Standin, AttachmentsAreStoredAndReturned)
 {
+    start(ksb::standin::installDocuments); // files belong to a document of the dossier
     loginAndOpenDemo();
     TKSBServerMethodsClient proxy(&connection, false);
     const QString y = QStringLiteral("A"), j = QStringLiteral("AANK");

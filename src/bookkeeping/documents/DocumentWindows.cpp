@@ -3,6 +3,8 @@
 #include "KSB0000.h"
 #include "KSB0100.h"
 #include "KSB0200.h"
+#include "KSB0010.h"
+#include "KSB1161.h"
 #include "DMForm.h"
 #include "WindowRegistry.h"
 
@@ -67,6 +69,27 @@ void RegisterDocumentWindows(TDMForm *dm)
         form->show();
         form->raise();
         form->activateWindow();
+    };
+    // The file viewer of a list's documents, modal to its owner and freed when closed.
+    windows.DocumentViewer = [dm](QWidget *owner, ksb::memtable::TFDMemTable &ds) {
+        auto *viewer = new TKSB0010Form(dm, owner);
+        viewer->setAttribute(Qt::WA_DeleteOnClose);
+        viewer->setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+        viewer->StartDSRBinding(&ds);
+        viewer->show();
+    };
+    // The acceptance history of one document: a window of its own, freed when closed.
+    windows.OpenAcceptHistoriek = [dm](QObject *, int bjnr, const QString &soortdoc, const QString &dagb,
+                                       const QString &doc, int volgnr) {
+        auto *form = new TKSB1161Form(dm);
+        // Owned by the data module: freed with it when the user left it open.
+        QObject::connect(dm, &QObject::destroyed, form, [form] { delete form; });
+        if (!form->OpenHistoriek(bjnr, soortdoc, dagb, doc, volgnr)) {
+            form->close();
+            return false;
+        }
+        form->show();
+        return true;
     };
     // A document opened from another window: a window of its own, loaded at once.
     windows.OpenAankoopVerkoop = [dm](QWidget *owner, ksb::memtable::TFDMemTable &ds, int bjnr, const QString &soortdoc,

@@ -100,6 +100,23 @@ public:
     void DeleteAllDocuments();
     void CheckJournal();
     void PrintJournal();
+    // Copying, basic data, matching, moves, documents without number, lock and acceptance,
+    // the ratio report.
+    void WireDocumentActions();
+    void CopyOrReverseDocument();
+    void EditBasicData();
+    void DeleteMatching();
+    // pSoortCopy 1: the chosen documents; 0: only those without number.
+    void MoveDocuments(int pSoortCopy);
+    void GiveScanNumbers();
+    void SetMarkerOnPDF();
+    void ToggleLock();
+    void Accept(int pStatus, const QString &pReason);
+    void QuickAccept();
+    void QuickReject();
+    void RejectDocument();
+    void ShowAcceptHistory();
+    void RatioReport();
 
     // Window state.
     bool BezigMetOpstarten = false;

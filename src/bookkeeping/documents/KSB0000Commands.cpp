@@ -114,6 +114,12 @@ void TKSB0000Form::UpdateCommandStates()
     }
     if (!states.lockText.isEmpty())
         command(QStringLiteral("BTNlockstatus"))->setText(states.lockText);
+    // The windows of the financial, e-invoicing and import modules are not linked in:
+    // their buttons stay off rather than do nothing.
+    for (const char *name : {"BTNimporteren", "BTNimportother", "BTNuploaddocumenten", "BTNdospeppol", "BTN2dospeppol",
+                             "BTNbetxml", "BTNcoda", "BTNcoda_uploadwatchfolder", "BTNsoda"})
+        if (QPushButton *b = command(QLatin1String(name)))
+            b->setEnabled(false);
     for (QWidget *tab : {TABscan, TABrapporten}) {
         const int index = TCselectie->indexOf(tab);
         const bool hide = states.hiddenTabs.contains(tab->objectName());

@@ -301,20 +301,20 @@ void TKSB0000Form::BuildCommandTabs()
             {{"BTNterugopenen", "Definitief Boeken ongedaan maken"},
              {"BTNverwijderen", "Document Verwijderen"},
              {"BTNverwijderenAll", "Alle Documenten Verwijderen"},
-             {"BTNedith", "Basisgegevens Wijzigen"},
-             {"BTNcopydoc", "Document Kopiëren/Tegenboeken"},
-             {"BTNverplaatsen", "Documenten Verplaatsen"},
-             {"BTNdeleteafpunting", "Afpunting Verwijderen"}});
+             {"BTNedith", "Wijzigen Basisgegevens"},
+             {"BTNcopydoc", "Document Kopiëren of Tegenboeken"},
+             {"BTNverplaatsen", "Document(en) verplaatsen naar ander Boekjaar/Dagboek"},
+             {"BTNdeleteafpunting", "Verwijderen Afpunting"}});
     addPage(TABlock, "TABlock", QStringLiteral("Blokkeren/Accepteren"),
             {{"BTNlockstatus", "Document Blokkeren"},
-             {"BTNaccept", "Document Accepteren"},
+             {"BTNaccept", "Document Snel-Accepteren "},
              {"BTNreject", "Document Weigeren"},
-             {"BTNsnelreject", "Snel Weigeren"},
-             {"BTNacceptdata", "Historiek Accepteren"}});
+             {"BTNsnelreject", "Document Snel-Weigeren"},
+             {"BTNacceptdata", "Bekijk Historiek"}});
     addPage(TABscan, "TABscan", QStringLiteral("SCAN/PEPPOL/UPLOAD Functies"),
-            {{"BTNscan_verplaats", "SCAN-documenten verplaatsen"},
-             {"BTNscan_GeefDefNummer", "Documentnummers toekennen"},
-             {"BTNscan_setmarkeronpdf", "Documentnummer op PDF plaatsen"},
+            {{"BTNscan_verplaats", "Documenten zonder nummer  verplaatsen naar ander Boekjaar/Dagboek"},
+             {"BTNscan_GeefDefNummer", "Documenten zonder nummer een documentnummer toekennen"},
+             {"BTNscan_setmarkeronpdf", "Quarnel Documentnummer toevoegen op gekoppelde PDF's"},
              {"BTNuploaddocumenten", "Documenten Opladen"},
              {"BTNdospeppol", "PEPPOL documenten"}});
     addPage(TABfindiv, "TABfindiv", QStringLiteral("Functies voor Financiële en Diverse Verrrichtingen"),
@@ -343,5 +343,6 @@ void TKSB0000Form::BuildCommandTabs()
     wire("BTNterugopenen", [this] { ReopenDocument(); });
     wire("BTNverwijderen", [this] { DeleteDocument(); });
     wire("BTNverwijderenAll", [this] { DeleteAllDocuments(); });
+    WireDocumentActions();
 }
 

@@ -2,6 +2,7 @@
 
 #include "ClientVar.h"
 #include "DMForm.h"
+#include "DocumentDialogs.h"
 #include "QVCalendar.h"
 #include "WindowKit.h"
 
@@ -51,15 +52,7 @@ TKSB0002Form::TKSB0002Form(TDMForm *dm, QWidget *owner) : QDialog(owner), m_dm(d
     form->addRow(QStringLiteral("Boekingsdatum : "), CBbdatum);
     form->addRow(QStringLiteral("Specifieke Boekingsdatum : "), EDbdatum);
     layout->addLayout(form);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    BTNok = new QPushButton(QStringLiteral("Ok"), this);
-    BTNok->setObjectName(QStringLiteral("BTNok"));
-    BTNcancel = new QPushButton(QStringLiteral("Annuleren"), this);
-    BTNcancel->setObjectName(QStringLiteral("BTNcancel"));
-    buttons->addWidget(BTNok);
-    buttons->addWidget(BTNcancel);
-    layout->addLayout(buttons);
+    ksb::documents::addOkCancelRow(this, layout, BTNok, BTNcancel);
     const int scale = ksb::ui::userScale();
     resize(ksb::ui::scaled(520, scale), ksb::ui::scaled(260, scale));
 
@@ -67,30 +60,11 @@ TKSB0002Form::TKSB0002Form(TDMForm *dm, QWidget *owner) : QDialog(owner), m_dm(d
     EDbdatum->setEnabled(false);
     EDbdatum->SetDate(ClientVar::WerkDatum);
     // The open fiscal years of the suite, in the cache's order.
-    m_filling = true;
-    if (m_dm && m_dm->CDSbj.Active()) {
-        auto &bj = m_dm->CDSbj;
-        const int at = bj.RecNo();
-        for (bj.First(); !bj.Eof(); bj.Next()) {
-            if (bj.FieldByName(QStringLiteral("soort")).AsInteger() < 500
-                || bj.FieldByName(QStringLiteral("afgesloten")).AsString().trimmed() != QLatin1String("N"))
-                continue;
-            CBnaarbj->addItem(bj.FieldByName(QStringLiteral("oms")).AsString());
-            SLbjnr << bj.FieldByName(QStringLiteral("nr")).AsInteger();
-        }
-        bj.SetRecNo(at);
-    }
-    CBnaarbj->setCurrentIndex(SLbjnr.isEmpty() ? -1 : 0);
-    m_filling = false;
+    ksb::documents::fillOpenYears(m_dm, CBnaarbj, SLbjnr);
 
-    connect(CBnaarbj, &QComboBox::currentIndexChanged, this, [this] {
-        if (!m_filling)
-            YearChosen();
-    });
-    connect(CBnaardagb, &QComboBox::currentIndexChanged, this, [this] {
-        if (!m_filling)
-            JournalChosen();
-    });
+    // The lists are filled with their signals blocked: only the user's choices run these.
+    connect(CBnaarbj, &QComboBox::currentIndexChanged, this, [this] { YearChosen(); });
+    connect(CBnaardagb, &QComboBox::currentIndexChanged, this, [this] { JournalChosen(); });
     connect(CBnaarsoortdoc, &QComboBox::currentIndexChanged, this, [this] { KindChosen(); });
     connect(CBbdatum, &QComboBox::currentIndexChanged, this, [this] { EDbdatum->setEnabled(CBbdatum->currentIndex() == 2); });
     connect(BTNok, &QPushButton::clicked, this, [this] { done(1); });
@@ -152,22 +126,8 @@ void TKSB0002Form::ReadJournals()
     if (CBnaarbj->currentIndex() < 0 || !m_dm)
         return;
     const int i = std::clamp(CBnaarsoortdoc->currentIndex(), 0, 3);
-    const QString table = QStringLiteral("BJ") + QStringLiteral("%1").arg(SelBjnr, 4, 10, QLatin1Char('0'))
-                          + QStringLiteral("DAGB");
-    if (!m_dm->Open_aTBL(table, QStringLiteral("*"), QStringLiteral("soortdoc=") + QuotedSQL(QLatin1String(kKinds[i])),
-                         QStringLiteral("dagb"), -1, -1))
+    if (!ksb::documents::fillJournals(m_dm, SelBjnr, QLatin1String(kKinds[i]), CBnaardagb, SLdagb))
         return;
-    m_filling = true;
-    CBnaardagb->clear();
-    SLdagb.clear();
-    auto &t = m_dm->aTBL;
-    for (t.First(); !t.Eof(); t.Next()) {
-        CBnaardagb->addItem(t.FieldByName(QStringLiteral("oms")).AsString());
-        SLdagb << t.FieldByName(QStringLiteral("dagb")).AsString().trimmed();
-    }
-    t.Close();
-    m_filling = false;
-    CBnaardagb->setCurrentIndex(SLdagb.isEmpty() ? -1 : 0);
     JournalChosen();
 }
 

@@ -55,5 +55,4 @@ private:
     void Check();
 
     TDMForm *m_dm; // not owned
-    bool m_filling = false;
 };

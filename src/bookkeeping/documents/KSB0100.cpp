@@ -140,6 +140,7 @@ TKSB0100Form::TKSB0100Form(TDMForm *dm, QWidget *owner) : QWidget(owner, Qt::Win
     ksb::ui::keepEnter(EDklnr);
     ksb::ui::keepEnter(EDd1_brs);
     ksb::ui::installKeyUpPreview(this);
+    SetupScanPane();
 }
 
 TKSB0100Form::~TKSB0100Form()
@@ -538,6 +539,7 @@ void TKSB0100Form::StartDSRBinding(bool pBrowseAndAddDoc, TFDMemTable *pDS)
     BTNmain_prior->setVisible(pBrowseAndAddDoc);
     BTNmain_next->setVisible(pBrowseAndAddDoc);
     BTNmain_insertnew->setVisible(pBrowseAndAddDoc);
+    BindScanPane(pDS);
     // An open list counts as a change of its current row.
     if (m_list && m_list->Active())
         DSRhDataChange();
@@ -558,6 +560,7 @@ void TKSB0100Form::StopDSRBinding()
 {
     m_bindingEnabled = false;
     LoadDocTimer.stop();
+    UnbindScanPane();
 }
 
 void TKSB0100Form::DSRhDataChange()
@@ -1527,6 +1530,8 @@ void TKSB0100Form::keyReleaseEvent(QKeyEvent *event)
             QWidget::keyReleaseEvent(event);
         return;
     }
+    if (ScanPaneKey(event))
+        return;
     const bool base = TCbottom->currentWidget() == TIbasis;
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     std::function<void()> action;
@@ -1601,6 +1606,7 @@ void TKSB0100Form::closeEvent(QCloseEvent *event)
     if (m_dm && !isMinimized())
         m_dm->SavePosition(QStringLiteral("KSB0100"), this);
     StopDSRBinding();
+    SaveScanPaneWidth();
     CloseDoc();
     event->accept();
 }

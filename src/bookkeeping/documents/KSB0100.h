@@ -59,6 +59,9 @@ class TFDJSONDataSets;
 bool MayBookAfterCheck(const TResult *check, QWidget *owner);
 
 enum class TDocViewLevel { vlGrid, vlEditing };
+// Where the document's files are shown: not at all, in a pane of the window, in a window
+// of their own.
+enum class TScanFrameType { stNone, stEmbedded, stSeperated };
 enum class TDocEditingLevel { elViewer, elH, elD1, elD2, elFrame, elDefGeboekt };
 
 class TKSB0100Form : public QWidget {
@@ -199,6 +202,13 @@ public:
                 *BTNGaNaarSPBvrst = nullptr, *BTNperjp = nullptr, *BTNdocdf_visuals = nullptr,
                 *BTNdocdf_xml = nullptr, *BTNRtoevoegen = nullptr, *BTNRwijzigen = nullptr,
                 *BTNRverwijderen = nullptr;
+    // The document's files (KSB0100Scan.cpp): the pane or window chosen in the user's
+    // "_SFT.par", following the same list as this window.
+    TScanFrameType CurrScanFrameType = TScanFrameType::stNone;
+    class TPDFViewerFrame *CurrPDFFrame = nullptr; // the viewer in use, or none
+    class TKSB0010Form *KSB0010 = nullptr;         // the separate viewer, owned by this window
+    QWidget *LYscan = nullptr;                     // the scan pane
+    class QSplitter *Splitter1 = nullptr;
 
 protected:
     void keyReleaseEvent(QKeyEvent *event) override;
@@ -212,6 +222,12 @@ private:
     void ZetFrameKnoppen();
     bool FrameTypedKey(const QString &pText);
     void ReleaseFrames();
+    void SetupScanPane();
+    void BindScanPane(ksb::memtable::TFDMemTable *pDS);
+    void UnbindScanPane();
+    void SaveScanPaneWidth();
+    // The viewer's Ctrl keys; true when the key was one of them.
+    bool ScanPaneKey(QKeyEvent *event);
     void ResetDoc();
     void VulTabellen(const TDOCInfo &info, ksb::datasnap::TFDJSONDataSets &sets);
     void ToonD2Totalen();

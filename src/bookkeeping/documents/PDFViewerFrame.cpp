@@ -1,0 +1,815 @@
+#include "PDFViewerFrame.h"
+
+#include "BASE500Objects.h"
+#include "ClientVar.h"
+#include "DMForm.h"
+#include "GridStyle.h"
+#include "KSB500Objects.h"
+#include "MessageBox.h"
+#include "PlatformCode.h"
+#include "Presenter.h"
+#include "QVFileTransfers.h"
+#include "ReportFailure.h"
+#include "ServerMethods.h"
+#include "TFDJSONDataSets.h"
+#include "TableModel.h"
+#include "WindowKit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QInputDialog>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfDocumentRenderOptions>
+#include <QPdfSelection>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using ksb::memtable::FieldType;
+using ksb::memtable::TableObserver;
+using namespace ClientVar;
+
+namespace {
+
+constexpr int kYes = 6;
+
+const struct {
+    const char *text;
+    double factor;
+} kZoom[] = {{"10%", 0.1},   {"25%", 0.25},  {"50%", 0.5},        {"75%", 0.75},
+             {"100%", 1},    {"125%", 1.25}, {"150%", 1.5},       {"200%", 2},
+             {"400%", 4},    {"Ware grootte", 1}, {"Zoom naar Pagina", 0}, {"Vensterbreedte", 0}};
+constexpr int kFitPage = 10, kFitWidth = 11;
+
+QPushButton *button(QWidget *parent, const char *name, const QString &text, const QString &hint = QString())
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(hint);
+    ksb::ui::makePlainButton(b);
+    return b;
+}
+
+QGroupBox *group(QWidget *parent, const QString &title, std::initializer_list<QWidget *> children)
+{
+    auto *g = new QGroupBox(title, parent);
+    auto *row = new QHBoxLayout(g);
+    row->setContentsMargins(4, 2, 4, 2);
+    for (QWidget *w : children) {
+        w->setParent(g);
+        row->addWidget(w);
+    }
+    return g;
+}
+
+bool isWordCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
+}
+
+} // namespace
+
+// ---- the page view ----
+
+// One page of the PDF, drawn at the view's size and turned a quarter at a time, with the
+// selected characters highlighted. Turns mouse positions into page points.
+class TPdfPageView : public QWidget {
+public:
+    explicit TPdfPageView(TPDFViewerFrame &frame, QWidget *parent) : QWidget(parent), m_frame(frame)
+    {
+        setObjectName(QStringLiteral("FPdfView"));
+        setCursor(Qt::IBeamCursor);
+        setMouseTracking(true);
+    }
+
+    bool Active = false;
+    int PageNumber = 1; // from 1
+    int Rotation = 0;   // quarters clockwise: 0 ro0, 1 ro90, 2 ro180, 3 ro270
+    QList<QPolygonF> Highlight; // in page points
+
+    int PageCount() const { return Active ? m_frame.FPdf->pageCount() : 0; }
+    // The page in points as it is turned.
+    QSizeF TurnedSize() const
+    {
+        const QSizeF s = Active ? m_frame.FPdf->pagePointSize(PageNumber - 1) : QSizeF();
+        return Rotation % 2 ? s.transposed() : s;
+    }
+    // A point of the view as a point of the page (in points, unturned).
+    QPointF toPage(const QPointF &p) const
+    {
+        const QSizeF s = m_frame.FPdf->pagePointSize(PageNumber - 1);
+        const double u = width() > 0 ? p.x() / width() : 0, v = height() > 0 ? p.y() / height() : 0;
+        switch (Rotation) {
+        case 1: return {v * s.width(), (1 - u) * s.height()};
+        case 2: return {(1 - u) * s.width(), (1 - v) * s.height()};
+        case 3: return {(1 - v) * s.width(), u * s.height()};
+        default: return {u * s.width(), v * s.height()};
+        }
+    }
+    QPointF fromPage(const QPointF &p) const
+    {
+        const QSizeF s = m_frame.FPdf->pagePointSize(PageNumber - 1);
+        const double a = s.width() > 0 ? p.x() / s.width() : 0, b = s.height() > 0 ? p.y() / s.height() : 0;
+        switch (Rotation) {
+        case 1: return {(1 - b) * width(), a * height()};
+        case 2: return {(1 - a) * width(), (1 - b) * height()};
+        case 3: return {b * width(), (1 - a) * height()};
+        default: return {a * width(), b * height()};
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        if (!Active || !isEnabled())
+            return;
+        QPdfDocumentRenderOptions options;
+        options.setRotation(QPdfDocumentRenderOptions::Rotation(Rotation));
+        painter.drawImage(0, 0, m_frame.FPdf->render(PageNumber - 1, size(), options));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor::fromRgba(0x8080C0F0)); // light blue, half transparent
+        for (const QPolygonF &poly : Highlight) {
+            QPolygonF onView;
+            for (const QPointF &p : poly)
+                onView << fromPage(p);
+            painter.drawPolygon(onView);
+        }
+    }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (!Active)
+            return;
+        m_frame.ClearSelection();
+        m_frame.Selecting = true;
+        m_dragFrom = toPage(event->position().toPoint());
+        Highlight.clear();
+        update();
+    }
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        if (!Active || !m_frame.Selecting)
+            return;
+        const QPdfSelection s = m_frame.FPdf->getSelection(PageNumber - 1, m_dragFrom, toPage(event->position().toPoint()));
+        if (!s.isValid())
+            return;
+        if (s.startIndex() != m_frame.SelectionStart || s.endIndex() != m_frame.SelectionEnd) {
+            m_frame.SelectionStart = s.startIndex();
+            m_frame.SelectionEnd = s.endIndex();
+            m_frame.m_selectedText = s.text();
+            Highlight = s.bounds();
+            update();
+        }
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (!Active || !m_frame.Selecting)
+            return;
+        mouseMoveEvent(event);
+        m_frame.Selecting = false;
+        const QString text = m_frame.SelectedText();
+        if (!text.isEmpty())
+            QApplication::clipboard()->setText(text);
+    }
+    // The word under the pointer is highlighted (not copied).
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        if (!Active)
+            return;
+        m_frame.Selecting = false;
+        const QPointF at = toPage(event->position().toPoint());
+        const QString all = m_frame.FPdf->getAllText(PageNumber - 1).text();
+        int start = charIndexAt(at, all.size());
+        if (start < 0 || !isWordCharacter(all.at(start)))
+            return;
+        int end = start;
+        while (start > 0 && isWordCharacter(all.at(start - 1)))
+            --start;
+        while (end + 1 < all.size() && isWordCharacter(all.at(end + 1)))
+            ++end;
+        const QPdfSelection word = m_frame.FPdf->getSelectionAtIndex(PageNumber - 1, start, end - start + 1);
+        m_frame.SelectionStart = start;
+        m_frame.SelectionEnd = end;
+        m_frame.m_selectedText = all.mid(start, end - start + 1);
+        Highlight = word.bounds();
+        update();
+    }
+
+private:
+    // The character of the page at a point (2 points of tolerance each way), or -1.
+    int charIndexAt(const QPointF &at, int count) const
+    {
+        const QRectF near(at - QPointF(2, 2), QSizeF(4, 4));
+        for (int i = 0; i < count; ++i)
+            if (m_frame.FPdf->getSelectionAtIndex(PageNumber - 1, i, 1).boundingRectangle().intersects(near))
+                return i;
+        return -1;
+    }
+
+    TPDFViewerFrame &m_frame;
+    QPointF m_dragFrom;
+};
+
+// ---- following a table ----
+
+class TPDFViewerFrame::Binding : public TableObserver {
+public:
+    Binding(TPDFViewerFrame &frame, void (TPDFViewerFrame::*onChange)(), bool list)
+        : m_frame(frame), m_onChange(onChange), m_list(list)
+    {
+    }
+    void tableDid(Change c, int) override
+    {
+        if (c == Change::Destroyed) {
+            if (m_list) {
+                m_frame.m_list = nullptr;
+                m_frame.m_bound = false;
+            }
+            return;
+        }
+        if (c == Change::CursorMoved || c == Change::Reset) {
+            TPDFViewerFrame *frame = &m_frame;
+            const auto onChange = m_onChange;
+            ksb::session::runReportingFailure([frame, onChange] { (frame->*onChange)(); }, frame);
+        }
+    }
+
+private:
+    TPDFViewerFrame &m_frame;
+    void (TPDFViewerFrame::*m_onChange)();
+    bool m_list;
+};
+
+// ---- the frame ----
+
+TPDFViewerFrame::TPDFViewerFrame(TDMForm *dm, QWidget *owner, const QString &pListTitle) : QWidget(owner), m_dm(dm)
+{
+    setObjectName(QStringLiteral("PDFViewerFrame"));
+    CDSscans.AddField(QStringLiteral("filenr"), FieldType::Integer);
+    CDSscans.AddField(QStringLiteral("fname"), FieldType::String, 255);
+    CDSscans.AddField(QStringLiteral("oms"), FieldType::String, 255);
+    FPdf = new QPdfDocument(this);
+
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(2, 2, 2, 2);
+    auto *tools = new QHBoxLayout;
+    BTNfirstpage = button(this, "BTNfirstpage", QStringLiteral("|<"), QStringLiteral("Eerste pagina"));
+    BTNprevpage = button(this, "BTNprevpage", QStringLiteral("<"), QStringLiteral("Vorige pagina"));
+    BTNPageNumber = button(this, "BTNPageNumber", QString());
+    BTNPageNumber->setMinimumWidth(70);
+    BTNnextpage = button(this, "BTNnextpage", QStringLiteral(">"), QStringLiteral("Volgende pagina"));
+    BTNlastpage = button(this, "BTNlastpage", QStringLiteral(">|"), QStringLiteral("Laatste pagina"));
+    CBzoom = new QComboBox(this);
+    CBzoom->setObjectName(QStringLiteral("CBzoom"));
+    for (const auto &z : kZoom)
+        CBzoom->addItem(QString::fromUtf8(z.text));
+    CBzoom->setCurrentIndex(kFitPage);
+    BTNzoomout = button(this, "BTNzoomout", QStringLiteral("-"), QStringLiteral("Uitzoomen"));
+    BTNzoomin = button(this, "BTNzoomin", QStringLiteral("+"), QStringLiteral("Inzoomen"));
+    BTNrotate = button(this, "BTNrotate", QStringLiteral("⟲"), QStringLiteral("Draaien"));
+    BTNprevdoc = button(this, "BTNprevdoc", QStringLiteral("<"), QStringLiteral("Vorig bestand"));
+    EDdoccount = new QLineEdit(this);
+    EDdoccount->setObjectName(QStringLiteral("EDdoccount"));
+    EDdoccount->setReadOnly(true);
+    EDdoccount->setFixedWidth(50);
+    EDdoccount->setAlignment(Qt::AlignCenter);
+    BTNnextdoc = button(this, "BTNnextdoc", QStringLiteral(">"), QStringLiteral("Volgend bestand"));
+    BTNadd = button(this, "BTNadd", QStringLiteral("Toevoegen"));
+    BTNsave = button(this, "BTNsave", QStringLiteral("Opslaan"));
+    BTNprint = button(this, "BTNprint", QStringLiteral("Afdrukken"));
+    BTNopen = button(this, "BTNopen", QStringLiteral("Openen"));
+    BTNdelete = button(this, "BTNdelete", QStringLiteral("Verwijderen"));
+    RBshow_visuals = new QRadioButton(QStringLiteral("Toon enkel Visuele bestanden"), this);
+    RBshow_visuals->setObjectName(QStringLiteral("RBshow_visuals"));
+    RBshow_visuals->setChecked(true);
+    RBshow_all = new QRadioButton(QStringLiteral("Toon alle bestanden"), this);
+    RBshow_all->setObjectName(QStringLiteral("RBshow_all"));
+    BTNrefresh = button(this, "BTNrefresh", QStringLiteral("Vernieuwen"));
+    tools->addWidget(group(this, QStringLiteral("Pagina"), {BTNfirstpage, BTNprevpage, BTNPageNumber, BTNnextpage, BTNlastpage}));
+    tools->addWidget(group(this, QStringLiteral("Zoom"), {CBzoom, BTNzoomout, BTNzoomin, BTNrotate}));
+    tools->addWidget(group(this, QStringLiteral("Documenten"), {BTNprevdoc, EDdoccount, BTNnextdoc}));
+    tools->addStretch(1);
+    auto *tools2 = new QHBoxLayout;
+    tools2->addWidget(group(this, QStringLiteral("Basisfuncties"), {BTNadd, BTNsave, BTNprint, BTNopen, BTNdelete}));
+    tools2->addWidget(group(this, QStringLiteral("Weergave"), {RBshow_visuals, RBshow_all}));
+    tools2->addWidget(group(this, QStringLiteral("Vernieuwen"), {BTNrefresh}));
+    tools2->addStretch(1);
+    // The commands scroll sideways when the viewer is narrower than they are (a scan pane).
+    auto *toolArea = new QScrollArea(this);
+    toolArea->setObjectName(QStringLiteral("LYtools"));
+    toolArea->setFrameShape(QFrame::NoFrame);
+    toolArea->setWidgetResizable(true);
+    toolArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *toolPanel = new QWidget(toolArea);
+    auto *toolRows = new QVBoxLayout(toolPanel);
+    toolRows->setContentsMargins(0, 0, 0, 0);
+    toolRows->addLayout(tools);
+    toolRows->addLayout(tools2);
+    toolArea->setWidget(toolPanel);
+    toolArea->setMinimumHeight(toolPanel->sizeHint().height() + toolArea->horizontalScrollBar()->sizeHint().height());
+    toolArea->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    root->addWidget(toolArea);
+
+    auto *body = new QHBoxLayout;
+    LYleft = new QWidget(this);
+    LYleft->setObjectName(QStringLiteral("LYleft"));
+    auto *left = new QVBoxLayout(LYleft);
+    left->setContentsMargins(0, 0, 0, 0);
+    GRIDscans = new QTableView(LYleft);
+    GRIDscans->setObjectName(QStringLiteral("GRIDscans"));
+    m_model = new ksb::memtable::TableModel(&CDSscans, {ksb::memtable::TableColumn{QStringLiteral("oms"), pListTitle,
+                                                                                  Qt::AlignLeft, {}}});
+    GRIDscans->setModel(m_model);
+    StyleGrid(GRIDscans);
+    GRIDscans->horizontalHeader()->setStretchLastSection(true);
+    GRIDscans->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GRIDscans->setSelectionMode(QAbstractItemView::SingleSelection);
+    left->addWidget(GRIDscans);
+    LYleft->setFixedWidth(180);
+    LYleft->setVisible(false);
+    body->addWidget(LYleft);
+
+    TCmain = new QStackedWidget(this);
+    TCmain->setObjectName(QStringLiteral("TCmain"));
+    TIpdf = new QWidget(TCmain);
+    TIpdf->setObjectName(QStringLiteral("TIpdf"));
+    auto *pdfLayout = new QVBoxLayout(TIpdf);
+    pdfLayout->setContentsMargins(0, 0, 0, 0);
+    ScrollBox = new QScrollArea(TIpdf);
+    ScrollBox->setObjectName(QStringLiteral("ScrollBox"));
+    ScrollBox->setAlignment(Qt::AlignCenter);
+    ScrollBox->setWidgetResizable(false);
+    FPdfView = new TPdfPageView(*this, ScrollBox);
+    ScrollBox->setWidget(FPdfView);
+    pdfLayout->addWidget(ScrollBox);
+    TIxml = new QWidget(TCmain);
+    TIxml->setObjectName(QStringLiteral("TIxml"));
+    auto *xmlLayout = new QVBoxLayout(TIxml);
+    MEMOxml = new QPlainTextEdit(TIxml);
+    MEMOxml->setObjectName(QStringLiteral("MEMOxml"));
+    MEMOxml->setReadOnly(true);
+    xmlLayout->addWidget(MEMOxml);
+    TIimage = new QWidget(TCmain);
+    TIimage->setObjectName(QStringLiteral("TIimage"));
+    auto *imageLayout = new QVBoxLayout(TIimage);
+    auto *imageScroll = new QScrollArea(TIimage);
+    imageScroll->setAlignment(Qt::AlignCenter);
+    ImageViewer = new QLabel(imageScroll);
+    ImageViewer->setObjectName(QStringLiteral("ImageViewer"));
+    imageScroll->setWidget(ImageViewer);
+    imageScroll->setWidgetResizable(true);
+    ImageViewer->setAlignment(Qt::AlignCenter);
+    imageLayout->addWidget(imageScroll);
+    TIunknown = new QWidget(TCmain);
+    TIunknown->setObjectName(QStringLiteral("TIunknown"));
+    for (QWidget *page : {TIpdf, TIxml, TIimage, TIunknown})
+        TCmain->addWidget(page);
+    TCmain->setCurrentWidget(TIunknown);
+    body->addWidget(TCmain, 1);
+    root->addLayout(body, 1);
+
+    LBLerror = new QLabel(this);
+    LBLerror->setObjectName(QStringLiteral("LBLerror"));
+    LBLerror->setStyleSheet(QStringLiteral("color: #DC143C;"));
+    LBLerror->setVisible(false);
+    root->addWidget(LBLerror);
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen(); screen && screen->logicalDotsPerInch() > 0)
+        PixelsPerInch = screen->logicalDotsPerInch();
+
+    m_filesBinding = std::make_unique<Binding>(*this, &TPDFViewerFrame::ShowCurrentFile, false);
+    CDSscans.addObserver(m_filesBinding.get());
+    connect(GRIDscans->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &at) {
+        if (at.isValid() && CDSscans.Active() && CDSscans.RecNo() != at.row() + 1)
+            CDSscans.SetRecNo(at.row() + 1);
+    });
+    const auto on = [this](QPushButton *b, std::function<void()> action) {
+        connect(b, &QPushButton::clicked, this, [this, action] { ksb::session::runReportingFailure(action, this); });
+    };
+    on(BTNfirstpage, [this] { FPdfView->PageNumber = 1; PageChanged(); });
+    on(BTNprevpage, [this] { --FPdfView->PageNumber; PageChanged(); });
+    on(BTNnextpage, [this] { ++FPdfView->PageNumber; PageChanged(); });
+    on(BTNlastpage, [this] { FPdfView->PageNumber = FPdfView->PageCount(); PageChanged(); });
+    on(BTNzoomin, [this] {
+        CBzoom->setCurrentIndex(CBzoom->currentIndex() + 1);
+        ApplyZoom();
+    });
+    on(BTNzoomout, [this] {
+        CBzoom->setCurrentIndex(CBzoom->currentIndex() - 1);
+        ApplyZoom();
+    });
+    on(BTNrotate, [this] {
+        FPdfView->Rotation = (FPdfView->Rotation + 3) % 4;
+        ApplyZoom();
+    });
+    on(BTNprevdoc, [this] {
+        if (CDSscans.Active() && CDSscans.RecNo() > 1)
+            CDSscans.Prior();
+    });
+    on(BTNnextdoc, [this] {
+        if (CDSscans.Active() && CDSscans.RecNo() < CDSscans.RecordCount())
+            CDSscans.Next();
+    });
+    on(BTNadd, [this] { AddAttachedFiles(); });
+    on(BTNdelete, [this] { DeleteAttachedFile(); });
+    on(BTNopen, [this] { OpenAttachedFile(); });
+    on(BTNprint, [this] { PrintAttachedFile(); });
+    on(BTNsave, [this] { SaveAttachedFileAs(); });
+    on(BTNrefresh, [this] { BoundDocumentChanged(); });
+    connect(CBzoom, &QComboBox::currentIndexChanged, this, [this] {
+        ApplyZoom();
+        ScrollBox->horizontalScrollBar()->setValue(0);
+        ScrollBox->verticalScrollBar()->setValue(0);
+    });
+    for (QRadioButton *rb : {RBshow_visuals, RBshow_all})
+        connect(rb, &QRadioButton::toggled, this, [this](bool checked) {
+            if (checked)
+                ksb::session::runReportingFailure([this] { LoadFileList(); }, this);
+        });
+    const int scale = ksb::ui::userScale();
+    resize(ksb::ui::scaled(600, scale), ksb::ui::scaled(700, scale));
+    PageChanged();
+    ShowCurrentFile();
+}
+
+TPDFViewerFrame::~TPDFViewerFrame()
+{
+    if (m_list && m_listBinding)
+        m_list->removeObserver(m_listBinding.get());
+    CDSscans.removeObserver(m_filesBinding.get());
+    GRIDscans->setModel(nullptr);
+    delete m_model;
+}
+
+void TPDFViewerFrame::StartDSRBinding(ksb::memtable::TFDMemTable *pDS)
+{
+    FPdfView->Active = false;
+    LBLerror->setVisible(false);
+    if (m_list && m_listBinding)
+        m_list->removeObserver(m_listBinding.get());
+    m_list = pDS;
+    if (!m_listBinding)
+        m_listBinding = std::make_unique<Binding>(*this, &TPDFViewerFrame::BoundDocumentChanged, true);
+    if (m_list)
+        m_list->addObserver(m_listBinding.get());
+    m_bound = true;
+    BoundDocumentChanged();
+}
+
+void TPDFViewerFrame::StopDSRBinding()
+{
+    m_bound = false;
+}
+
+void TPDFViewerFrame::BoundDocumentChanged()
+{
+    if (!m_bound || !m_list || !m_list->Active() || m_list->IsEmpty())
+        return;
+    CurrBjnr = m_list->FieldByName(QStringLiteral("bjnr")).AsInteger();
+    CurrVolgnr = m_list->FieldByName(QStringLiteral("volgnr")).AsInteger();
+    CurrSoortDoc = m_list->FieldByName(QStringLiteral("soortdoc")).AsString().trimmed();
+    CurrDagb = m_list->FieldByName(QStringLiteral("dagb")).AsString().trimmed();
+    LoadFileList();
+}
+
+void TPDFViewerFrame::LoadFileList()
+{
+    // The list is refilled without showing each step; its first file is shown once at the end.
+    CDSscans.removeObserver(m_filesBinding.get());
+    CDSscans.Close();
+    CDSscans.SetFiltered(false);
+    try {
+        auto info = ksb::datasnap::makeRecord<TDOCInfo>();
+        info->StelDocIn(CurrBjnr, CurrSoortDoc, CurrDagb, CurrVolgnr);
+        info->DF = true;
+        info->FOnlyPDF = false;
+        if (m_dm) {
+            TKSBServerMethodsClient proxy(m_dm->DSConnection(), false);
+            std::unique_ptr<TResult> result;
+            const auto sets = proxy.B_DOC_GetD(info.get(), result);
+            auto *files = sets && result && result->IsSuccess ? sets->GetDataSet(QStringLiteral("KSBDOCF")) : nullptr;
+            if (files) {
+                CDSscans.Open();
+                CDSscans.AppendData(*files);
+                if (RBshow_visuals->isChecked()) {
+                    CDSscans.SetFilter([](const ksb::memtable::TFDMemTable &t) {
+                        return !t.FieldByName(QStringLiteral("fname")).AsString().toUpper().contains(QLatin1String(".XML"));
+                    });
+                    CDSscans.SetFiltered(true);
+                }
+                CDSscans.First();
+            }
+        }
+    } catch (const std::exception &e) {
+        ShowError(QStringLiteral("FOUT bij inladen PDF documenten : ") + QString::fromUtf8(e.what()));
+    }
+    LYleft->setVisible(CDSscans.Active() && CDSscans.RecordCount() > 1);
+    CDSscans.addObserver(m_filesBinding.get());
+    ShowCurrentFile();
+}
+
+void TPDFViewerFrame::SetFileButtons(bool on)
+{
+    for (QPushButton *b : {BTNsave, BTNprint, BTNdelete, BTNopen})
+        b->setEnabled(on);
+}
+
+void TPDFViewerFrame::ShowCurrentFile()
+{
+    const bool rows = CDSscans.Active() && CDSscans.RecordCount() > 0;
+    EDdoccount->setText(rows ? QStringLiteral("%1/%2").arg(CDSscans.RecNo()).arg(CDSscans.RecordCount())
+                             : QStringLiteral("0/0"));
+    if (rows && GRIDscans->currentIndex().row() != CDSscans.RecNo() - 1)
+        GRIDscans->setCurrentIndex(m_model->index(CDSscans.RecNo() - 1, 0));
+    TCmain->setCurrentWidget(TIunknown);
+    FPdfView->Active = false;
+    PageChanged();
+    BTNadd->setEnabled(false);
+    SetFileButtons(false);
+    ImageViewer->clear();
+    MEMOxml->clear();
+    LBLerror->setText(QString());
+    CurrFileName.clear();
+    if (!CDSscans.Active())
+        return;
+    BTNadd->setEnabled(true);
+    if (!rows || CDSscans.RecNo() < 1)
+        return;
+    CurrFileName = QVFileTransfers::GetDocFile(CurrBjnr, CurrSoortDoc, CurrDagb, CurrVolgnr,
+                                               CDSscans.FieldByName(QStringLiteral("filenr")).AsInteger(),
+                                               m_dm ? m_dm->DSConnection() : nullptr, true, false);
+    SetFileButtons(true);
+    const QString ext = QFileInfo(CDSscans.FieldByName(QStringLiteral("fname")).AsString()).suffix().toUpper();
+    if (ext == QLatin1String("PDF")) {
+        OpenPdf();
+    } else if (ext == QLatin1String("XML")) {
+        QFile file(CurrFileName);
+        if (!CurrFileName.isEmpty() && file.open(QIODevice::ReadOnly)) {
+            MEMOxml->setPlainText(QString::fromUtf8(file.readAll()));
+            TCmain->setCurrentWidget(TIxml);
+        }
+    } else if (ext == QLatin1String("JPG") || ext == QLatin1String("BMP") || ext == QLatin1String("PNG")) {
+        TCmain->setCurrentWidget(TIimage);
+        QImageReader reader(CurrFileName);
+        const QImage image = reader.read();
+        if (!image.isNull())
+            ImageViewer->setPixmap(QPixmap::fromImage(image));
+    }
+}
+
+void TPDFViewerFrame::OpenPdf()
+{
+    TCmain->setCurrentWidget(TIpdf);
+    ClearSelection();
+    BTNadd->setEnabled(true);
+    SetFileButtons(false);
+    FPdfView->Active = false;
+    FPdfView->Rotation = 0;
+    PageChanged();
+    FPdf->close();
+    FPdf->setPassword(QString());
+    QPdfDocument::Error error = FPdf->load(CurrFileName);
+    if (error == QPdfDocument::Error::IncorrectPassword) {
+        // One prompt for the password, prefilled with the one typed last.
+        QInputDialog ask(this);
+        ask.setObjectName(QStringLiteral("PdfPasswordForm"));
+        ask.setWindowTitle(QStringLiteral("Enter Password"));
+        ask.setLabelText(QStringLiteral("Password: "));
+        ask.setTextEchoMode(QLineEdit::Password);
+        ask.setTextValue(PdfPassword);
+        if (ksb::ui::Presenter::instance().exec(&ask) == QDialog::Accepted) {
+            PdfPassword = ask.textValue();
+            FPdf->setPassword(PdfPassword);
+            error = FPdf->load(CurrFileName);
+        }
+    }
+    if (error != QPdfDocument::Error::None) {
+        ShowError(QStringLiteral("FOUT bij weergave PDF document : ")
+                  + (error == QPdfDocument::Error::IncorrectPassword
+                         ? QStringLiteral("Password required or incorrect password")
+                         : QStringLiteral("het bestand kon niet geopend worden")));
+        return;
+    }
+    FPdfView->PageNumber = 1;
+    FPdfView->Active = true;
+    FPdfView->setEnabled(true);
+    PageChanged();
+    ScrollBox->horizontalScrollBar()->setValue(0);
+    ScrollBox->verticalScrollBar()->setValue(0);
+}
+
+void TPDFViewerFrame::PageChanged()
+{
+    const bool active = FPdfView->Active;
+    const int page = FPdfView->PageNumber, count = FPdfView->PageCount();
+    if (active) {
+        BTNadd->setEnabled(true);
+        SetFileButtons(true);
+    }
+    for (QWidget *w : {static_cast<QWidget *>(BTNzoomin), static_cast<QWidget *>(BTNzoomout),
+                       static_cast<QWidget *>(CBzoom), static_cast<QWidget *>(BTNrotate)})
+        w->setEnabled(active);
+    BTNfirstpage->setEnabled(active && page > 1);
+    BTNprevpage->setEnabled(active && page > 1);
+    BTNnextpage->setEnabled(active && page < count);
+    BTNlastpage->setEnabled(active && page < count);
+    BTNPageNumber->setEnabled(active && count > 1);
+    BTNPageNumber->setText(active ? QStringLiteral("%1 of %2").arg(page).arg(count) : QString());
+    FPdfView->setEnabled(active);
+    ClearSelection();
+    ApplyZoom();
+    FPdfView->update();
+}
+
+double TPDFViewerFrame::ZoomFactor(int pIndex) const
+{
+    const QSizeF turned = FPdfView->TurnedSize();
+    const double w = turned.width() * PixelsPerInch / 72, h = turned.height() * PixelsPerInch / 72;
+    const QSize box = ScrollBox->viewport()->size();
+    if (pIndex == kFitPage && w > 0 && h > 0)
+        return double(box.width()) / w > double(box.height()) / h ? box.height() / h : box.width() / w;
+    if (pIndex == kFitWidth && w > 0)
+        return (box.width() - 24) / w;
+    if (pIndex >= 0 && pIndex < kFitPage)
+        return kZoom[pIndex].factor;
+    return 1;
+}
+
+void TPDFViewerFrame::ApplyZoom()
+{
+    const int i = CBzoom->currentIndex();
+    BTNzoomout->setEnabled(FPdfView->Active && i >= 1 && i <= 8);
+    BTNzoomin->setEnabled(FPdfView->Active && i < 8);
+    if (!FPdfView->Active)
+        return;
+    const QSizeF turned = FPdfView->TurnedSize();
+    const double factor = ZoomFactor(i);
+    FPdfView->setFixedSize(qRound(factor * turned.width() * PixelsPerInch / 72),
+                           qRound(factor * turned.height() * PixelsPerInch / 72));
+    FPdfView->update();
+}
+
+void TPDFViewerFrame::ClearSelection()
+{
+    Selecting = false;
+    SelectionStart = SelectionEnd = -1;
+    m_selectedText.clear();
+    FPdfView->Highlight.clear();
+}
+
+QString TPDFViewerFrame::SelectedText() const
+{
+    return FPdfView->Active && SelectionStart >= 0 && SelectionEnd >= 0 ? m_selectedText : QString();
+}
+
+void TPDFViewerFrame::ShowError(const QString &text)
+{
+    LBLerror->setText(text);
+    LBLerror->setVisible(true);
+}
+
+void TPDFViewerFrame::Scroll(double pX, double pY)
+{
+    ScrollBox->horizontalScrollBar()->setValue(ScrollBox->horizontalScrollBar()->value() - qRound(pX));
+    ScrollBox->verticalScrollBar()->setValue(ScrollBox->verticalScrollBar()->value() - qRound(pY));
+}
+
+void TPDFViewerFrame::ScrollZoom()
+{
+    CBzoom->setCurrentIndex(CBzoom->currentIndex() >= kFitWidth ? 0 : CBzoom->currentIndex() + 1);
+}
+
+void TPDFViewerFrame::FirstPage()
+{
+    if (FPdfView->Active && BTNfirstpage->isEnabled())
+        BTNfirstpage->click();
+}
+
+void TPDFViewerFrame::PreviousPage()
+{
+    if (FPdfView->Active && BTNprevpage->isEnabled())
+        BTNprevpage->click();
+}
+
+void TPDFViewerFrame::NextPage()
+{
+    if (FPdfView->Active && BTNnextpage->isEnabled())
+        BTNnextpage->click();
+}
+
+void TPDFViewerFrame::LastPage()
+{
+    if (FPdfView->Active && BTNlastpage->isEnabled())
+        BTNlastpage->click();
+}
+
+void TPDFViewerFrame::AddAttachedFiles()
+{
+    if (KSBLevel < 2)
+        return;
+    const QString file = ksb::ui::Presenter::instance().openFileName(this, QString(),
+                                                                     QStringLiteral("PDF-bestanden (*.pdf)"));
+    if (!file.isEmpty() && m_dm)
+        QVFileTransfers::UploadDocFile(CurrBjnr, CurrSoortDoc, CurrDagb, CurrVolgnr, file, m_dm->DSConnection());
+    LoadFileList();
+}
+
+// Deleting a document's file is a change of the document: a viewer may not.
+void TPDFViewerFrame::DeleteAttachedFile()
+{
+    if (KSBLevel < 2 || !CDSscans.Active() || CDSscans.RecNo() < 1)
+        return;
+    if (MsgQuestion(9, {5}, QString(), this) != kYes)
+        return;
+    if (m_dm)
+        QVFileTransfers::DeleteDocFile(CurrBjnr, CurrSoortDoc, CurrDagb, CurrVolgnr,
+                                       CDSscans.FieldByName(QStringLiteral("filenr")).AsInteger(), m_dm->DSConnection());
+    LoadFileList();
+}
+
+// The desktop opens documents of the allowed kinds only; the user hears why another is
+// not opened.
+void TPDFViewerFrame::OpenAttachedFile()
+{
+    if (CurrFileName.isEmpty())
+        return;
+    if (!ShellOpenAllowed(CurrFileName) || !ShellOpen(CurrFileName))
+        MsgWarning(0, {},
+                   QStringLiteral("Dit bestand kan niet vanuit Quarnel geopend worden. Bewaar het met \"Opslaan\" en "
+                                  "open het met uw eigen programma."),
+                   this);
+}
+
+void TPDFViewerFrame::PrintAttachedFile()
+{
+    if (CurrFileName.isEmpty())
+        return;
+    const QString ext = QFileInfo(CurrFileName).suffix().toLower();
+    const bool pdf = ext == QLatin1String("pdf") && FPdfView->Active;
+    QImage image;
+    if (!pdf && (ext == QLatin1String("png") || ext == QLatin1String("jpg") || ext == QLatin1String("bmp")))
+        image.load(CurrFileName);
+    if (!pdf && image.isNull()) {
+        MsgWarning(0, {},
+                   QStringLiteral("Dit soort bestand wordt niet door Quarnel afgedrukt. Open het met \"Openen\" en druk "
+                                  "het af vanuit uw eigen programma."),
+                   this);
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    dialog.setObjectName(QStringLiteral("PrintDialog"));
+    if (ksb::ui::Presenter::instance().exec(&dialog) != QDialog::Accepted)
+        return;
+    QPainter painter(&printer);
+    const QRect page = painter.viewport();
+    if (pdf) {
+        for (int i = 0; i < FPdf->pageCount(); ++i) {
+            if (i > 0)
+                printer.newPage();
+            const QSizeF points = FPdf->pagePointSize(i);
+            const QSize size = points.scaled(page.size(), Qt::KeepAspectRatio).toSize();
+            painter.drawImage(QRect(page.topLeft(), size), FPdf->render(i, size));
+        }
+    } else {
+        const QSize size = image.size().scaled(page.size(), Qt::KeepAspectRatio);
+        painter.drawImage(QRect(page.topLeft(), size), image);
+    }
+}
+
+void TPDFViewerFrame::SaveAttachedFileAs()
+{
+    if (CurrFileName.isEmpty())
+        return;
+    QString target = ksb::ui::Presenter::instance().saveFileName(this, QString(), QStringLiteral("Alle bestanden (*.*)"),
+                                                                 QFileInfo(CurrFileName).fileName());
+    if (target.isEmpty())
+        return;
+    const QString ext = QFileInfo(CurrFileName).suffix();
+    if (QFileInfo(target).suffix().isEmpty() && !ext.isEmpty())
+        target += u'.' + ext;
+    if (!QFile::copy(CurrFileName, target))
+        throw MyException(QStringLiteral("Het bestand kon niet bewaard worden als %1 (bestaat het al ?)").arg(target));
+}
