@@ -2,6 +2,7 @@
 // against the stand-in with the demo dossier: copy and reverse through their dialog, the
 // basic-data dialogs, moves, numbering and marking documents without number, lock,
 // acceptance and rejection with the history window.
+#include "Consultations.h"
 #include "DemoDossierFixture.h"
 #include "DocumentWindows.h"
 #include "KSB0000.h"
@@ -42,6 +43,9 @@ namespace {
 
 class DocumentActions : public DemoDossierFixture {
 protected:
+    // The account consultations' demo documents are left out: the tests number and move
+    // the journals' own documents.
+    void prepareServer() override { ksb::standin::removeDemoConsultations(db()); }
     void setClientState() override
     {
         DemoDossierFixture::setClientState();
