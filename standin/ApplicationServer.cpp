@@ -13,6 +13,7 @@
 #include "Relations.h"
 #include "ShellMethods.h"
 #include "StandinServer.h"
+#include "VatDocuments.h"
 
 namespace ksb::standin {
 
@@ -30,6 +31,7 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installPeriods(server);
     installFiscalYears(server);
     installRelationMailing(server, demoSmtpPort);
+    installVatDocuments(server);
 }
 
 } // namespace ksb::standin
