@@ -344,6 +344,32 @@ void updateReturnStatus(Call &c)
     answer(c, okResult());
 }
 
+// B_BTWA_Controle(pVolgnr): the checks of the return's grids; the counts of critical
+// errors, errors and warnings, their codes one a line in Par1, Par2 and Par3.
+void checkReturn(Call &c)
+{
+    if (!needsDossier(c))
+        return;
+    const int volgnr = c.inInt(0);
+    if (!returnOf(c, volgnr).found)
+        return answer(c, failure(QStringLiteral("BTW-Aangifte %1 bestaat niet.").arg(volgnr)));
+    auto btwa = ksb::datasnap::makeRecord<TBTWaangifte>();
+    QSqlQuery q = run(c.server.storage().db(), QStringLiteral("SELECT rooster, bbasis FROM btwad WHERE dossierid = ? AND "
+                                                              "volgnr = ?"),
+                      {c.session->dossierId, volgnr});
+    while (q.next())
+        btwa->Add(q.value(0).toString(), q.value(1).toDouble());
+    btwa->ControleV1(true, 1.0, 2);
+    auto r = okResult();
+    r->xCrErr = btwa->CrErrors.size();
+    r->xErr = btwa->Errors.size();
+    r->xWarn = btwa->Warnings.size();
+    r->Par1 = btwa->CrErrors.join(QLatin1Char('\n'));
+    r->Par2 = btwa->Errors.join(QLatin1Char('\n'));
+    r->Par3 = btwa->Warnings.join(QLatin1Char('\n'));
+    answer(c, std::move(r));
+}
+
 // B_BTWA_MaakNIHIL(pVolgnr): a made return loses its grid amounts.
 void makeNilReturn(Call &c)
 {
@@ -602,6 +628,7 @@ void installVatDocuments(StandinServer &server)
     server.addHandler(QStringLiteral("B_BTW_GetAll"), readDocuments);
     server.addHandler(QStringLiteral("CL_DOS_BTW_Insert"), underWriteLock(insertInterval));
     server.addHandler(QStringLiteral("CL_DOS_BTW_Delete"), underWriteLock(deleteInterval));
+    server.addHandler(QStringLiteral("B_BTWA_Controle"), checkReturn);
     server.addHandler(QStringLiteral("B_BTWA_Update"), underWriteLock(updateReturnStatus));
     server.addHandler(QStringLiteral("B_BTWA_MaakNIHIL"), underWriteLock(makeNilReturn));
     server.addHandler(QStringLiteral("B_BTWA_Delete"), underWriteLock(deleteReturn));

@@ -8,7 +8,8 @@
 //   (B_BTWA_Delete); the removal of a client listing (B_BTWL_Delete) and an IC listing
 //   (B_ICLH_Delete); the settlement of a period (B_BTWAF_Get2, _Update, _Verwijderen,
 //   table "KSBBTWAF");
-// - the pre-check of a return's period (B_BTWA_Check2, months 1-12 and quarters 13-16);
+// - the check of a return's grids (B_BTWA_Controle) and the pre-check of its period
+//   (B_BTWA_Check2, months 1-12 and quarters 13-16);
 // - the background jobs that make a return (3500, adding up the period's document VAT
 //   grids), a settlement (3530, from the return's grids 71 and 72) and the upload to the
 //   accountant (3550, status 3).

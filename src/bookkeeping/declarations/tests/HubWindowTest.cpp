@@ -1,0 +1,184 @@
+// The VAT documents hub driven as a user would against the demo stand-in: the tree of the
+// demo year with the server's statuses, the buttons a viewer keeps, a settlement made by
+// its job and refreshed by the callback, the check with errors answered Nee, deletion
+// (also answered Annuleren), the nil return and the upload with its tray note.
+#include "ReturnFixture.h"
+
+#include "KSB3500b.h"
+
+#include "BackgroundJobs.h"
+#include "ClientVar.h"
+#include "DMForm.h"
+#include "KSB500Objects.h"
+#include "Presenter.h"
+#include "QVCalendar.h"
+#include "WindowRegistry.h"
+
+#include <QDate>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+using ksb::ui::Presenter;
+
+namespace {
+
+class HubWindow : public ReturnFixture {
+protected:
+    void SetUp() override
+    {
+        ReturnFixture::SetUp();
+        dm->BGJobs->FirstPauseMs = 50;
+        dm->BGJobs->PauseMs = 30;
+        ClientVar::BTWAfrekeningOpmaken = true;
+        ClientVar::MandatarisNaam = QStringLiteral("Demo Boekhouder");
+    }
+    std::unique_ptr<TKSB3500bForm> openHub()
+    {
+        auto w = std::make_unique<TKSB3500bForm>(dm.get());
+        w->Opstarten(ClientVar::BJVanDatum, ClientVar::BJTotDatum);
+        return w;
+    }
+    // Selects the document entry of the key as a user clicks it.
+    QTreeWidgetItem *select(TKSB3500bForm &w, const QString &key)
+    {
+        QTreeWidgetItem *node = w.FindNode(key);
+        EXPECT_TRUE(node) << key.toStdString();
+        if (node)
+            w.TV->setCurrentItem(node);
+        return node;
+    }
+    QString key(const char *kind, int kw) const { return QStringLiteral("%1%2%3").arg(QLatin1String(kind)).arg(year).arg(kw); }
+    QStringList trayTitles()
+    {
+        QStringList out;
+        for (const auto &s : Presenter::instance().history())
+            if (s.name == QLatin1String("tray"))
+                out << s.title + QStringLiteral(": ") + s.text;
+        return out;
+    }
+
+    const int year = QDate::currentDate().year();
+};
+
+TEST_F(HubWindow, OpensFromTheMenuWithTheYearsQuartersAndTheServersStatuses)
+{
+    ASSERT_TRUE(ksb::session::hasOpener(QStringLiteral("TKSB3500bForm")));
+    auto w = openHub();
+    ASSERT_EQ(w->TV->topLevelItemCount(), 1);
+    QTreeWidgetItem *y = w->TV->topLevelItem(0);
+    EXPECT_EQ(y->text(0), QStringLiteral("Kalenderjaar %1").arg(year));
+    ASSERT_EQ(y->childCount(), 4);
+    EXPECT_EQ(y->child(3)->text(0), QStringLiteral("4° Kwartaal %1").arg(year));
+    EXPECT_EQ(y->child(3)->childCount(), 4) << "return, settlement, IC listing, client listing";
+    // Demo: the fourth quarter's return is checked; the June return is monthly and has no entry.
+    QTreeWidgetItem *q4 = w->FindNode(key("BTWA", 34));
+    ASSERT_TRUE(q4);
+    EXPECT_TRUE(q4->text(1).contains(QStringLiteral("is gecontroleerd"))) << q4->text(1).toStdString();
+    EXPECT_TRUE(w->FindNode(key("BTWAF", 34))->text(1).contains(QStringLiteral("moet nog worden opgemaakt")));
+
+    struct Expect {
+        bool add, open, del, check, upload, xml, excel, print;
+    };
+    const auto buttons = [&w] {
+        return Expect{w->BTNtoevoegen->isEnabled(), w->BTNopenen->isEnabled(),       w->BTNverwijderen->isEnabled(),
+                      w->BTNcontroleren2->isEnabled(), w->BTNuploaden2->isEnabled(), w->BTNexporterenXML2->isEnabled(),
+                      w->BTNexporterenExcel->isEnabled(), w->BTNafdrukken->isEnabled()};
+    };
+    select(*w, key("BTWA", 34));
+    Expect e = buttons();
+    EXPECT_TRUE(!e.add && e.open && e.del && !e.check && e.upload && e.xml && e.excel && e.print);
+    EXPECT_TRUE(w->BTNsamenvatting->isEnabled());
+
+    // A viewer opens, exports to a workbook and prints, and nothing else.
+    ClientVar::KSBLevel = ulViewer;
+    w->SetActiveNode(w->TV->currentItem());
+    e = buttons();
+    EXPECT_TRUE(!e.add && e.open && !e.del && !e.check && !e.upload && !e.xml && e.excel && e.print);
+    select(*w, key("BTWAF", 34));
+    EXPECT_FALSE(w->BTNtoevoegen->isEnabled());
+}
+
+TEST_F(HubWindow, ASettlementIsMadeByItsJobAndTheCallbackRefreshesItsEntry)
+{
+    auto w = openHub();
+    select(*w, key("BTWAF", 34));
+    ASSERT_TRUE(w->BTNtoevoegen->isEnabled());
+    QTest::mouseClick(w->BTNtoevoegen, Qt::LeftButton);
+    EXPECT_TRUE(w->AniIndicator->isVisible() || !w->AniIndicator->isHidden());
+    ASSERT_TRUE(waitFor([&] {
+        QTreeWidgetItem *n = w->FindNode(key("BTWAF", 34));
+        return n && n->text(1).contains(QStringLiteral("is opgemaakt"));
+    }));
+    EXPECT_TRUE(w->AniIndicator->isHidden());
+    EXPECT_TRUE(trayTitles().contains(QStringLiteral("BTW-Afrekening opgemaakt: Succesvol")));
+    // The settlement takes the return's grid 72 (the demo's credit of the fourth quarter).
+    EXPECT_EQ(column(QStringLiteral("SELECT a72 FROM btwaf WHERE jaar = ? AND kw = 34"), {year}),
+              QStringList{QStringLiteral("420")});
+
+    // A second one for a quarter without a return fails: the entry is to be made, with the error.
+    select(*w, key("BTWAF", 31));
+    QTest::mouseClick(w->BTNtoevoegen, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return w->FindNode(key("BTWAF", 31))->text(1).startsWith(QStringLiteral("FOUT : ")); }));
+    EXPECT_TRUE(trayTitles().join(u'|').contains(QStringLiteral("FOUT : Tijdens het aanmaken BTW-Afrekening")));
+}
+
+TEST_F(HubWindow, CheckWithErrorsAnsweredNeeSetsTheReturnBackToMade)
+{
+    // Grid 54 without its base in 03: the return's check finds errors.
+    exec(QStringLiteral("UPDATE btwah SET status = 0 WHERE volgnr = 2"));
+    exec(QStringLiteral("INSERT OR REPLACE INTO btwad (dossierid, volgnr, rooster, bbasis, manmod) VALUES (1, 2, '54', "
+                        "5000, 'N')"));
+    auto w = openHub();
+    select(*w, key("BTWA", 34));
+    ASSERT_TRUE(w->BTNcontroleren2->isEnabled());
+    exec(QStringLiteral("UPDATE btwah SET status = 1 WHERE volgnr = 2")); // changed elsewhere meanwhile
+    Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNnee")));
+    QTest::mouseClick(w->BTNcontroleren2, Qt::LeftButton);
+    EXPECT_EQ(Presenter::instance().pendingScripts(), 0) << "the error dialog asked";
+    EXPECT_EQ(column(QStringLiteral("SELECT status FROM btwah WHERE volgnr = 2")), QStringList{QStringLiteral("0")});
+    EXPECT_TRUE(w->FindNode(key("BTWA", 34))->text(1).contains(QStringLiteral("is opgemaakt")));
+}
+
+TEST_F(HubWindow, DeleteAnsweredAnnulerenStillRefreshesThenDeletes)
+{
+    auto w = openHub();
+    select(*w, key("BTWA", 34));
+    exec(QStringLiteral("UPDATE btwah SET status = 0 WHERE volgnr = 2"));
+    Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::cancel());
+    QTest::mouseClick(w->BTNverwijderen, Qt::LeftButton);
+    EXPECT_TRUE(w->FindNode(key("BTWA", 34))->text(1).contains(QStringLiteral("is opgemaakt")));
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM btwah WHERE volgnr = 2")), QStringList{QStringLiteral("1")});
+
+    select(*w, key("BTWA", 34));
+    Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNok")));
+    QTest::mouseClick(w->BTNverwijderen, Qt::LeftButton);
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM btwah WHERE volgnr = 2")), QStringList{QStringLiteral("0")});
+    EXPECT_TRUE(w->FindNode(key("BTWA", 34))->text(1).contains(QStringLiteral("moet nog worden opgemaakt")));
+}
+
+TEST_F(HubWindow, NilReturnAndUploadToTheAccountant)
+{
+    exec(QStringLiteral("UPDATE btwah SET status = 0 WHERE volgnr = 2"));
+    auto w = openHub();
+    select(*w, key("BTWA", 34));
+    ASSERT_TRUE(w->BTNnihilbtwa->isEnabled());
+    Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNja")));
+    Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNok")));
+    QTest::mouseClick(w->BTNnihilbtwa, Qt::LeftButton);
+    EXPECT_TRUE(messages().contains(QStringLiteral("Nihil BTW aangifte opgemaakt")));
+    EXPECT_TRUE(w->FindNode(key("BTWA", 34))->text(1).contains(QStringLiteral("(NIHIL)")))
+        << w->FindNode(key("BTWA", 34))->text(1).toStdString();
+
+    exec(QStringLiteral("UPDATE btwah SET status = 1 WHERE volgnr = 2"));
+    w->RefreshDocs();
+    select(*w, key("BTWA", 34));
+    ASSERT_TRUE(w->BTNuploaden2->isEnabled());
+    Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNja")));
+    QTest::mouseClick(w->BTNuploaden2, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return w->FindNode(key("BTWA", 34))->text(1).contains(QStringLiteral("verzonden")); }));
+    EXPECT_TRUE(w->FindNode(key("BTWA", 34))->text(1).contains(QStringLiteral("Demo Boekhouder")));
+    EXPECT_TRUE(trayTitles().contains(QStringLiteral("BTW-Aangifte: BTW-Aangifte verzonden.")));
+}
+
+} // namespace
