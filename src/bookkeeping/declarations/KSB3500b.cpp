@@ -29,6 +29,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
@@ -178,12 +179,16 @@ TKSB3500bForm::TKSB3500bForm(TDMForm *dm, QWidget *parent) : QDialog(parent), m_
     EDtotdatum->setObjectName(QStringLiteral("EDtotdatum"));
     BTNperiode = textButton("BTNperiode", QStringLiteral("Selecteer Periode"));
     BTNzoek = textButton("BTNzoek", QStringLiteral("Zoek (F5)"));
-    sel->addWidget(new QLabel(QStringLiteral("Periode")));
-    sel->addWidget(new QLabel(QStringLiteral("Van : ")));
-    sel->addWidget(EDvandatum);
-    sel->addWidget(new QLabel(QStringLiteral("Tot :")));
-    sel->addWidget(EDtotdatum);
-    sel->addWidget(BTNperiode);
+    auto *periode = new QGroupBox(QStringLiteral("Periode"));
+    auto *range = new QHBoxLayout(periode);
+    for (TQVCalendar *c : {EDvandatum, EDtotdatum})
+        c->setMinimumWidth(120);
+    range->addWidget(new QLabel(QStringLiteral("Van : ")));
+    range->addWidget(EDvandatum);
+    range->addWidget(new QLabel(QStringLiteral("Tot :")));
+    range->addWidget(EDtotdatum);
+    range->addWidget(BTNperiode);
+    sel->addWidget(periode);
     sel->addStretch();
     sel->addWidget(BTNzoek);
     TCmain->addTab(selectie, QStringLiteral("Selectie"));
