@@ -1,4 +1,5 @@
 #include "KSB3500b.h"
+#include "KSB3010.h"
 #include "KSB3020.h"
 #include "KSB3031.h"
 #include "KSB3210.h"
@@ -580,8 +581,20 @@ void TKSB3500bForm::submitCreation(TBTWDoc &doc)
     };
     switch (doc.Soort) {
     case KindVatReturn: {
-        MsgError(1, {}, QStringLiteral("Het opmaken van een BTW-Aangifte is hier nog niet beschikbaar."), this);
-        return;
+        TKSB3010Form dialog(m_dm, this);
+        dialog.Opstarten(fixed(), doc.Jaar, doc.KW);
+        const bool ok = ksb::ui::Presenter::instance().exec(&dialog) == 1;
+        raise();
+        activateWindow();
+        if (!ok)
+            return;
+        auto p = TBTWAangifteNieuw::Create(BJnr, dialog.EDjaar->value(), periodCode(dialog.CBkw->currentIndex()),
+                                           dialog.CBstatus->currentIndex() == 0 ? 2 : 0, dialog.Voorschot(),
+                                           dialog.CurrXTotal > 0);
+        p->RNaam = QStringLiteral("BTW-Aangifte : ") + dialog.CBkw->currentText();
+        p->RNr = 3500;
+        pars = std::move(p);
+        break;
     }
     case KindIcListing: {
         TKSB3301Form dialog(m_dm, this);

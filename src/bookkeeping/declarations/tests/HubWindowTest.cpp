@@ -4,18 +4,22 @@
 // (also answered Annuleren), the nil return and the upload with its tray note.
 #include "ReturnFixture.h"
 
+#include "KSB3010.h"
 #include "KSB3500b.h"
 
 #include "BackgroundJobs.h"
 #include "ClientVar.h"
 #include "DMForm.h"
+#include "DateTime.h"
 #include "KSB500Objects.h"
 #include "Presenter.h"
 #include "QVCalendar.h"
 #include "WindowRegistry.h"
 
 #include <QDate>
+#include <QComboBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -121,6 +125,54 @@ TEST_F(HubWindow, ASettlementIsMadeByItsJobAndTheCallbackRefreshesItsEntry)
     QTest::mouseClick(w->BTNtoevoegen, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return w->FindNode(key("BTWAF", 31))->text(1).startsWith(QStringLiteral("FOUT : ")); }));
     EXPECT_TRUE(trayTitles().join(u'|').contains(QStringLiteral("FOUT : Tijdens het aanmaken BTW-Afrekening")));
+}
+
+TEST_F(HubWindow, AQuarterlyReturnMadeThroughTheDialogIsProvisionalWithAnUnfinishedSale)
+{
+    // One unfinished sales document in the first quarter (bookkeeping year 9 holds nothing else).
+    exec(QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, status) VALUES "
+                        "(1, 9, 'V', 'X', 1, 0)"));
+    exec(QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, datum) VALUES "
+                        "(1, 9, 'V', 'X', 1, 1, ?)"),
+         {ksb::rtl::dateToDateTime(QDate(year, 2, 10))});
+    auto w = openHub();
+    select(*w, key("BTWA", 31));
+    QString asked;
+    bool fixed = true, okBeforeCheck = true;
+    int counted = -1;
+    Presenter::instance().answer(QStringLiteral("KSB3010Form"), [&](QDialog &d) {
+        auto &dialog = static_cast<TKSB3010Form &>(d);
+        fixed = !dialog.EDjaar->isEnabled() && !dialog.CBkw->isEnabled() && dialog.EDjaar->value() == year
+                && dialog.CBkw->currentText() == QLatin1String("1e Kwartaal");
+        // F12 before a pre-check leaves the provisional flag undecided: refused.
+        QTest::keyClick(&dialog, Qt::Key_F12);
+        okBeforeCheck = dialog.BTNok->isEnabled() || dialog.result() == 1;
+        Presenter::click(dialog, QStringLiteral("BTNcontrole"));
+        counted = dialog.CurrXTotal;
+        Presenter::instance().answer(QStringLiteral("MessageBoxForm"), [&](QDialog &box) {
+            asked = box.property("presentedText").toString();
+            Presenter::click(box, QStringLiteral("BTNja"));
+        });
+        Presenter::click(dialog, QStringLiteral("BTNok"));
+    });
+    QTest::mouseClick(w->BTNtoevoegen, Qt::LeftButton);
+    EXPECT_TRUE(fixed);
+    EXPECT_FALSE(okBeforeCheck);
+    EXPECT_GE(counted, 1);
+    EXPECT_TRUE(asked.contains(QStringLiteral("Een voorlopige BTW-Aangifte opmaken?"))) << asked.toStdString();
+    ASSERT_TRUE(waitFor([&] { return w->FindNode(key("BTWA", 31))->text(1).contains(QStringLiteral("is opgemaakt")); }));
+    EXPECT_TRUE(w->FindNode(key("BTWA", 31))->text(1).contains(QStringLiteral("Voorlopige")));
+    EXPECT_EQ(column(QStringLiteral("SELECT oms || '/' || voorlopig FROM btwah WHERE jaar = ? AND kw = 31"), {year}),
+              QStringList{QStringLiteral("BTW-Aangifte : 1e Kwartaal/J")});
+    EXPECT_TRUE(trayTitles().contains(QStringLiteral("BTW-Aangifte opgemaakt: Succesvol")));
+
+    // A provisional return is not written to a file.
+    exec(QStringLiteral("UPDATE btwah SET status = 1 WHERE jaar = ? AND kw = 31"), {year});
+    w->RefreshDocs();
+    select(*w, key("BTWA", 31));
+    Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNok")));
+    QTest::mouseClick(w->BTNexporterenXML2, Qt::LeftButton);
+    EXPECT_TRUE(messages().contains(QStringLiteral("Een voorlopige aangifte kan je niet opslaan als XML bestand")));
 }
 
 TEST_F(HubWindow, CheckWithErrorsAnsweredNeeSetsTheReturnBackToMade)
