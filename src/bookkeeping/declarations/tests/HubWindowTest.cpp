@@ -3,6 +3,7 @@
 // its job and refreshed by the callback, the check with errors answered Nee, deletion
 // (also answered Annuleren), the nil return and the upload with its tray note.
 #include "ReturnFixture.h"
+#include "WriterFixture.h"
 
 #include "KSB3010.h"
 #include "KSB3500b.h"
@@ -18,6 +19,9 @@
 
 #include <QDate>
 #include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -173,6 +177,38 @@ TEST_F(HubWindow, AQuarterlyReturnMadeThroughTheDialogIsProvisionalWithAnUnfinis
     Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNok")));
     QTest::mouseClick(w->BTNexporterenXML2, Qt::LeftButton);
     EXPECT_TRUE(messages().contains(QStringLiteral("Een voorlopige aangifte kan je niet opslaan als XML bestand")));
+}
+
+TEST_F(HubWindow, TheXmlFileOfACheckedReturnIsValidAndRecordedWithItsName)
+{
+    exec(QStringLiteral("DELETE FROM btwad WHERE volgnr = 2 AND rooster IN ('72', '54', '59', '03', '81')"));
+    exec(QStringLiteral("INSERT INTO btwad (dossierid, volgnr, rooster, bbasis) VALUES (1, 2, '91', 0), "
+                        "(1, 2, '00', 1000)"));
+    ClientVar::MapBTWAangifte = dir.filePath(QStringLiteral("Aangiften"));
+    auto w = openHub();
+    select(*w, key("BTWA", 34));
+    const QString path = dir.filePath(QStringLiteral("uit/q4"));
+    Presenter::instance().answer(QStringLiteral("EditParamsForm"), [&](QDialog &d) {
+        Presenter::setText(d, QStringLiteral("EDfname"), path);
+        Presenter::click(d, QStringLiteral("BTNOk"));
+    });
+    QTest::mouseClick(w->BTNexporterenXML2, Qt::LeftButton);
+    const QString file = path + QStringLiteral(".xml");
+    EXPECT_EQ(column(QStringLiteral("SELECT status || '|' || bbestand FROM btwah WHERE volgnr = 2")),
+              QStringList{QStringLiteral("2|") + file});
+    QTreeWidgetItem *node = w->FindNode(key("BTWA", 34));
+    EXPECT_TRUE(node->text(1).contains(QStringLiteral("is geëxporteerd naar XML bestand"))) << node->text(1).toStdString();
+    EXPECT_FALSE(w->PANELbestand->isHidden());
+    EXPECT_EQ(w->LBLbestand->text(), file);
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    using namespace ksb::declarations::test;
+    if (haveSchemas())
+        EXPECT_EQ(verdict(withoutBlock(written.readAll(), "<ns2:Deduction>", "</ns2:Deduction>"),
+                          QStringLiteral("intervat/NewTVA-in_v0_9.xsd")),
+                  QString());
+    // Exported, the centralisation may be booked by a user.
+    EXPECT_TRUE(w->BTNbtwcentralisatie->isEnabled());
 }
 
 TEST_F(HubWindow, CheckWithErrorsAnsweredNeeSetsTheReturnBackToMade)
