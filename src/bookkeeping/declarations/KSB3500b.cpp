@@ -1,5 +1,6 @@
 #include "KSB3500b.h"
 #include "KSB3010.h"
+#include "KSB3520.h"
 #include "KSB3020.h"
 #include "KSB3031.h"
 #include "KSB3210.h"
@@ -804,9 +805,13 @@ void TKSB3500bForm::Openen()
         doc.Comment = w.MEMOCOMM->toPlainText();
         break;
     }
-    default:
-        MsgError(1, {}, QStringLiteral("Het venster van de BTW-Afrekening is hier nog niet beschikbaar."), this);
+    default: {
+        TKSB3520Form w(m_dm, this);
+        w.OpenAfrekening(doc.Jaar, doc.KW, doc.Status, doc.GetOms());
+        ksb::ui::Presenter::instance().exec(&w);
+        doc.Opm = w.MemoOpm->toPlainText();
         break;
+    }
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "KSB3010.h"
 #include "KSB3500b.h"
+#include "KSB3520.h"
 
 #include "BackgroundJobs.h"
 #include "ClientVar.h"
@@ -129,6 +130,62 @@ TEST_F(HubWindow, ASettlementIsMadeByItsJobAndTheCallbackRefreshesItsEntry)
     QTest::mouseClick(w->BTNtoevoegen, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return w->FindNode(key("BTWAF", 31))->text(1).startsWith(QStringLiteral("FOUT : ")); }));
     EXPECT_TRUE(trayTitles().join(u'|').contains(QStringLiteral("FOUT : Tijdens het aanmaken BTW-Afrekening")));
+}
+
+TEST_F(HubWindow, SettlementComputesApprovesIsPaidAndRejected)
+{
+    exec(QStringLiteral("INSERT INTO btwaf (dossierid, jaar, kw, status, a71, e2, restit) VALUES (1, ?, 34, 0, 1000, "
+                        "250, 'J')"),
+         {year});
+    auto w = openHub();
+    select(*w, key("BTWAF", 34));
+    ASSERT_TRUE(w->BTNopenen->isEnabled());
+    QStringList seen;
+    const auto state = [&seen](TKSB3520Form &f, const char *step) {
+        seen << QStringLiteral("%1: %2/%3 %4%5%6%7%8 %9")
+                    .arg(QLatin1String(step), f.EDF1->text(), f.EDF2->text())
+                    .arg(int(f.BTNopslaan->isEnabled()))
+                    .arg(int(f.BTNgoedkeuren->isEnabled()))
+                    .arg(int(f.BTNreset->isEnabled()))
+                    .arg(int(f.BTNbetaald->isEnabled()))
+                    .arg(int(f.BTNafkeuren->isEnabled()))
+                    .arg(f.CBOverschot->currentText());
+    };
+    Presenter::instance().answer(QStringLiteral("KSB3520Form"), [&](QDialog &d) {
+        auto &f = static_cast<TKSB3520Form &>(d);
+        state(f, "open");
+        Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::cancel());
+        Presenter::click(f, QStringLiteral("BTNgoedkeuren"));
+        state(f, "approve cancelled");
+        Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNok")));
+        Presenter::click(f, QStringLiteral("BTNgoedkeuren"));
+        state(f, "approved");
+        Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNok")));
+        Presenter::click(f, QStringLiteral("BTNbetaald"));
+        state(f, "paid");
+        Presenter::click(f, QStringLiteral("BTNafkeuren"));
+        state(f, "rejected");
+        d.reject();
+    });
+    QTest::mouseClick(w->BTNopenen, Qt::LeftButton);
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("open: 750.00/0.00 11101 Ja"),
+                                 QStringLiteral("approve cancelled: 750.00/0.00 11101 Ja"),
+                                 QStringLiteral("approved: 750.00/0.00 00011 Ja"),
+                                 QStringLiteral("paid: 750.00/0.00 00001 Ja"),
+                                 QStringLiteral("rejected: 750.00/0.00 11101 Ja")}));
+    // The refund asked for is kept by every store.
+    EXPECT_EQ(column(QStringLiteral("SELECT status || restit || f1 FROM btwaf WHERE jaar = ? AND kw = 34"), {year}),
+              QStringList{QStringLiteral("0J750.0")});
+
+    // A viewer looks at it and stores nothing.
+    ClientVar::KSBLevel = ulViewer;
+    w->SetActiveNode(w->TV->currentItem());
+    Presenter::instance().answer(QStringLiteral("KSB3520Form"), [&](QDialog &d) {
+        state(static_cast<TKSB3520Form &>(d), "viewer");
+        d.reject();
+    });
+    QTest::mouseClick(w->BTNopenen, Qt::LeftButton);
+    EXPECT_EQ(seen.last(), QStringLiteral("viewer: 750.00/0.00 00100 Ja"));
 }
 
 TEST_F(HubWindow, AQuarterlyReturnMadeThroughTheDialogIsProvisionalWithAnUnfinishedSale)
