@@ -14,6 +14,7 @@
 
 #include <QDate>
 #include <QSqlDatabase>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 #include <cmath>
@@ -399,6 +400,78 @@ void deleteReturn(Call &c)
     answer(c, okResult());
 }
 
+// B_BTWA_BTWCentralisatie(pVolgnr, pDagb, pComm, pDatum, pBoekDef): books the VAT of an
+// exported or sent return in a miscellaneous journal of the open fiscal year holding the
+// date: the VAT due (grids 54-57, 61, 63) debited from 451000, the deductible VAT (59, 62,
+// 64) credited to 411000, the balance on the VAT current account 451200. Provisional
+// unless asked definitive; DPar1 1 when it was booked definitively.
+void bookCentralisation(Call &c)
+{
+    const int volgnr = c.inInt(0);
+    const QString dagb = c.inString(1).trimmed();
+    const QString comm = c.inString(2);
+    const double datum = std::floor(c.inDouble(3));
+    const bool definitive = c.inBool(4);
+    const ReturnRow r = writableReturn(c, volgnr);
+    if (!r.found)
+        return;
+    if (r.status < 2)
+        return answer(c, failure(QStringLiteral("Enkel een geëxporteerde of verzonden BTW-Aangifte kan "
+                                                "gecentraliseerd worden.")));
+    QSqlDatabase db = c.server.storage().db();
+    const int dossier = c.session->dossierId;
+    QSqlQuery year = run(db, QStringLiteral("SELECT nr FROM boekjaren WHERE dossierid = ? AND van <= ? AND tot >= ? "
+                                            "AND afgesloten <> 'J' ORDER BY nr LIMIT 1"),
+                         {dossier, datum, datum});
+    if (!year.next())
+        return answer(c, failure(QStringLiteral("De boekingsdatum ligt niet in een open boekjaar.")));
+    const int bjnr = year.value(0).toInt();
+    QSqlQuery journal = run(db, QStringLiteral("SELECT 1 FROM dagboeken WHERE dossierid = ? AND bjnr = ? AND dagb = ? "
+                                               "AND soortdoc = 'D'"),
+                            {dossier, bjnr, dagb});
+    if (!journal.next())
+        return answer(c, failure(QStringLiteral("Dagboek %1 is geen diverse dagboek van dit boekjaar.").arg(dagb)));
+    const auto sum = [&](const char *grids) {
+        QSqlQuery q = run(db, QStringLiteral("SELECT COALESCE(SUM(bbasis), 0) FROM btwad WHERE dossierid = ? AND volgnr = "
+                                             "? AND rooster IN (%1)")
+                                  .arg(QLatin1String(grids)),
+                          {dossier, volgnr});
+        q.next();
+        return std::round(q.value(0).toDouble() * 100) / 100;
+    };
+    const double due = sum("'54', '55', '56', '57', '61', '63'");
+    const double deductible = sum("'59', '62', '64'");
+    const double balance = std::round((due - deductible) * 100) / 100;
+    QList<std::pair<QString, double>> lines; // account, debit (+) or credit (-)
+    if (due != 0)
+        lines.append({QStringLiteral("451000"), due});
+    if (deductible != 0)
+        lines.append({QStringLiteral("411000"), -deductible});
+    if (balance != 0)
+        lines.append({QStringLiteral("451200"), -balance});
+    if (lines.isEmpty())
+        return answer(c, failure(QStringLiteral("De BTW-Aangifte heeft geen BTW om te centraliseren.")));
+    QSqlQuery next = run(db, QStringLiteral("SELECT COALESCE(MAX(volgnr), 0) + 1 FROM doc_headers WHERE dossierid = ? AND "
+                                            "bjnr = ? AND soortdoc = 'D' AND dagb = ?"),
+                         {dossier, bjnr, dagb});
+    next.next();
+    const int docnr = next.value(0).toInt();
+    const QString oms = comm.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts).value(0).trimmed();
+    run(db, QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, status, doc, bdatum, fdatum, "
+                           "comm) VALUES (?, ?, 'D', ?, ?, ?, ?, ?, ?, ?)"),
+        {dossier, bjnr, dagb, docnr, definitive ? 2 : 1, QString::number(docnr), datum, datum, comm});
+    int lynnr = 0;
+    for (const auto &[brs, amount] : lines)
+        run(db, QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, brs, datum, "
+                               "oms, db, cr) VALUES (?, ?, 'D', ?, ?, ?, 0, ?, ?, ?, ?, ?)"),
+            {dossier, bjnr, dagb, docnr, ++lynnr, brs, datum, oms.left(40), amount > 0 ? amount : 0.0,
+             amount < 0 ? -amount : 0.0});
+    auto ok = okResult();
+    ok->xGood = docnr;
+    ok->DPar1 = definitive ? 1 : 0;
+    answer(c, std::move(ok));
+}
+
 // B_BTWL_Delete(pJaar, pKL).
 void deleteClientListing(Call &c)
 {
@@ -632,6 +705,7 @@ void installVatDocuments(StandinServer &server)
     server.addHandler(QStringLiteral("B_BTWA_Update"), underWriteLock(updateReturnStatus));
     server.addHandler(QStringLiteral("B_BTWA_MaakNIHIL"), underWriteLock(makeNilReturn));
     server.addHandler(QStringLiteral("B_BTWA_Delete"), underWriteLock(deleteReturn));
+    server.addHandler(QStringLiteral("B_BTWA_BTWCentralisatie"), underWriteLock(bookCentralisation));
     server.addHandler(QStringLiteral("B_BTWL_Delete"), underWriteLock(deleteClientListing));
     server.addHandler(QStringLiteral("B_ICLH_Delete"), underWriteLock(deleteIcListing));
     server.addHandler(QStringLiteral("B_BTWAF_Get2"), readSettlement);

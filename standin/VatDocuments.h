@@ -10,6 +10,8 @@
 //   table "KSBBTWAF");
 // - the check of a return's grids (B_BTWA_Controle) and the pre-check of its period
 //   (B_BTWA_Check2, months 1-12 and quarters 13-16);
+// - the VAT centralisation entry of an exported or sent return (B_BTWA_BTWCentralisatie),
+//   booked in a miscellaneous journal of an open fiscal year, definitive only when asked;
 // - the background jobs that make a return (3500, adding up the period's document VAT
 //   grids), a settlement (3530, from the return's grids 71 and 72) and the upload to the
 //   accountant (3550, status 3).

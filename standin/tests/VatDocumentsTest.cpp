@@ -228,6 +228,24 @@ TEST_F(VatDocuments, JobsMakeAReturnItsSettlementAndSendIt)
     EXPECT_EQ(proxy().B_BTWAF_Get2(2030, 31)->Jaar, 0);
 }
 
+TEST_F(VatDocuments, CentralisationOnlyOfAnExportedReturnInAMiscellaneousJournalOfAnOpenYear)
+{
+    const auto book = [&](int volgnr, const char *dagb, double datum) {
+        return proxy().B_BTWA_BTWCentralisatie(volgnr, QLatin1String(dagb), QStringLiteral("BTW"), datum, false);
+    };
+    EXPECT_FALSE(book(2, "DIV", day(year, 12, 31))->IsSuccess) << "only checked";
+    scalar(QStringLiteral("UPDATE btwah SET status = 3 WHERE volgnr = 2"));
+    EXPECT_FALSE(book(2, "VERK", day(year, 12, 31))->IsSuccess) << "not a miscellaneous journal";
+    EXPECT_FALSE(book(2, "DIV", day(year - 1, 12, 31))->IsSuccess) << "the previous year is closed";
+    auto r = book(2, "DIV", day(year, 12, 31));
+    ASSERT_TRUE(r->IsSuccess) << r->ExtMss.toStdString();
+    EXPECT_EQ(r->DPar1, 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT status FROM doc_headers WHERE soortdoc = 'D' AND dagb = 'DIV' AND volgnr = ?"),
+                     {r->xGood}),
+              QStringLiteral("1"))
+        << "provisional unless asked";
+}
+
 TEST_F(VatDocuments, AViewerChangesNothing)
 {
     setLevel(1);
@@ -235,6 +253,11 @@ TEST_F(VatDocuments, AViewerChangesNothing)
     EXPECT_FALSE(proxy().B_BTWA_Delete(1)->IsSuccess);
     EXPECT_FALSE(proxy().B_BTWA_MaakNIHIL(1)->IsSuccess);
     EXPECT_FALSE(proxy().CL_DOS_BTW_Delete(1, 1)->IsSuccess);
+    scalar(QStringLiteral("UPDATE btwah SET status = 2 WHERE volgnr = 2"));
+    const auto booked = proxy().B_BTWA_BTWCentralisatie(2, QStringLiteral("DIV"), QStringLiteral("x"),
+                                                         day(year, 12, 31), true);
+    EXPECT_FALSE(booked->IsSuccess);
+    EXPECT_EQ(booked->ExtMss, QStringLiteral("U heeft onvoldoende rechten voor deze actie."));
     auto ret = TBTWAangifteNieuw::Create(1, 2030, 31, 0, 0, false);
     ret->RNr = 3500;
     EXPECT_FALSE(runJob(*ret)->IsSuccess);

@@ -1,6 +1,7 @@
 #include "KSB3500b.h"
 #include "KSB3010.h"
 #include "KSB3520.h"
+#include "KSB3513.h"
 #include "KSB3020.h"
 #include "KSB3031.h"
 #include "KSB3210.h"
@@ -245,6 +246,7 @@ TKSB3500bForm::TKSB3500bForm(TDMForm *dm, QWidget *parent) : QDialog(parent), m_
     connect(BTNexporterenExcel, &QPushButton::clicked, this, reporting(&TKSB3500bForm::ExporterenExcel, true));
     connect(BTNafdrukken, &QPushButton::clicked, this, reporting(&TKSB3500bForm::Afdrukken, true));
     connect(BTNnihilbtwa, &QPushButton::clicked, this, reporting(&TKSB3500bForm::NihilAangifte, true));
+    connect(BTNbtwcentralisatie, &QPushButton::clicked, this, reporting(&TKSB3500bForm::BTWCentralisatie, true));
     connect(TV, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
         ActiveNode = current;
         SetActiveNode(current);
@@ -1067,6 +1069,16 @@ void TKSB3500bForm::Afdrukken()
     pars->RNaam = pars->RNaam.trimmed();
     if (m_dm && m_dm->BGJobs)
         m_dm->BGJobs->AddBGMethod2(pars.get(), {});
+}
+
+void TKSB3500bForm::BTWCentralisatie()
+{
+    TBTWDoc &doc = *ActiveDoc;
+    if (doc.Soort != KindVatReturn || doc.Status < 2 || !BTNbtwcentralisatie->isEnabled())
+        return;
+    TKSB3513Form dialog(m_dm);
+    if (dialog.StelIn(doc.Volgnr))
+        ksb::ui::Presenter::instance().exec(&dialog);
 }
 
 void TKSB3500bForm::NihilAangifte()

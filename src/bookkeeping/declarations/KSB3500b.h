@@ -54,6 +54,7 @@ public:
     void ExporterenExcel();
     void Afdrukken();
     void NihilAangifte();
+    void BTWCentralisatie();
 
     // Completion of the jobs this window submitted.
     void OnCreateFinished(const TAchtergrondItem &pItem);

@@ -7,6 +7,7 @@
 
 #include "KSB3010.h"
 #include "KSB3500b.h"
+#include "KSB3513.h"
 #include "KSB3520.h"
 
 #include "BackgroundJobs.h"
@@ -19,7 +20,9 @@
 #include "WindowRegistry.h"
 
 #include <QDate>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -266,6 +269,44 @@ TEST_F(HubWindow, TheXmlFileOfACheckedReturnIsValidAndRecordedWithItsName)
                   QString());
     // Exported, the centralisation may be booked by a user.
     EXPECT_TRUE(w->BTNbtwcentralisatie->isEnabled());
+}
+
+TEST_F(HubWindow, TheCentralisationOfAnExportedReturnIsBookedInTheDefaultMiscellaneousJournal)
+{
+    ASSERT_TRUE(dm->LeesBJtabellen(true, false, false, false, false));
+    exec(QStringLiteral("UPDATE btwah SET status = 2, bbestand = 'q4.xml' WHERE volgnr = 2"));
+    auto w = openHub();
+    select(*w, key("BTWA", 34));
+    ASSERT_TRUE(w->BTNbtwcentralisatie->isEnabled());
+    QString journal, comment, result;
+    double date = 0;
+    Presenter::instance().answer(QStringLiteral("KSB3513Form"), [&](QDialog &d) {
+        auto &f = static_cast<TKSB3513Form &>(d);
+        journal = f.SLdagb.value(f.CBdagb->currentIndex());
+        comment = f.MEMOcomm->toPlainText();
+        date = f.EDbdatum->Date();
+        f.CHBboekdef->setChecked(true);
+        Presenter::click(f, QStringLiteral("BTNboeken"));
+        result = f.MEMOresult->toPlainText();
+        d.reject();
+    });
+    QTest::mouseClick(w->BTNbtwcentralisatie, Qt::LeftButton);
+    EXPECT_EQ(journal, QStringLiteral("DIV")) << "the journal marked as default";
+    EXPECT_TRUE(comment.startsWith(QStringLiteral("BTW Centralisatiejournaalpost\n")));
+    EXPECT_EQ(date, ksb::rtl::dateToDateTime(QDate(year, 12, 31))) << "the end of the return's period";
+    EXPECT_EQ(result, QStringLiteral("BTW Centralisatiejournaalpost Succesvol geboekt \n"
+                                     "BTW Centralisatiejournaalpost werd tevens Defintief geboekt !"));
+    // Demo fourth quarter: 420 due (54), 840 deductible (59): the balance of 420 to receive.
+    EXPECT_EQ(column(QStringLiteral("SELECT l.brs || ' ' || l.db || ' ' || l.cr || ' ' || h.status FROM doc_lines l JOIN "
+                                    "doc_headers h USING (dossierid, bjnr, soortdoc, dagb, volgnr) WHERE h.dossierid = 1 "
+                                    "AND h.soortdoc = 'D' AND h.dagb = 'DIV' AND h.comm LIKE 'BTW Centralisatie%' ORDER BY l.lynnr")),
+              (QStringList{QStringLiteral("451000 420.0 0.0 2"), QStringLiteral("411000 0.0 840.0 2"),
+                           QStringLiteral("451200 420.0 0.0 2")}));
+
+    // A viewer does not get the button.
+    ClientVar::KSBLevel = ulViewer;
+    w->SetActiveNode(w->TV->currentItem());
+    EXPECT_FALSE(w->BTNbtwcentralisatie->isEnabled());
 }
 
 TEST_F(HubWindow, CheckWithErrorsAnsweredNeeSetsTheReturnBackToMade)
