@@ -2,6 +2,7 @@
 #include "KSB3010.h"
 #include "KSB3520.h"
 #include "KSB3513.h"
+#include "KSB3001.h"
 #include "KSB3020.h"
 #include "KSB3031.h"
 #include "KSB3210.h"
@@ -246,6 +247,10 @@ TKSB3500bForm::TKSB3500bForm(TDMForm *dm, QWidget *parent) : QDialog(parent), m_
     connect(BTNexporterenExcel, &QPushButton::clicked, this, reporting(&TKSB3500bForm::ExporterenExcel, true));
     connect(BTNafdrukken, &QPushButton::clicked, this, reporting(&TKSB3500bForm::Afdrukken, true));
     connect(BTNnihilbtwa, &QPushButton::clicked, this, reporting(&TKSB3500bForm::NihilAangifte, true));
+    const std::pair<QPushButton *, int> reports[] = {{BTNsamenvatting, 0}, {BTNomzetbtw, 1}, {BTNvergelijking, 2}};
+    for (const auto &[button, kind] : reports)
+        connect(button, &QPushButton::clicked, this,
+                [this, kind] { ksb::session::runReportingFailure([this, kind] { Rapport(kind); }, this); });
     connect(BTNbtwcentralisatie, &QPushButton::clicked, this, reporting(&TKSB3500bForm::BTWCentralisatie, true));
     connect(TV, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
         ActiveNode = current;
@@ -1079,6 +1084,13 @@ void TKSB3500bForm::BTWCentralisatie()
     TKSB3513Form dialog(m_dm);
     if (dialog.StelIn(doc.Volgnr))
         ksb::ui::Presenter::instance().exec(&dialog);
+}
+
+void TKSB3500bForm::Rapport(int pSoort)
+{
+    TKSB3001Form dialog(m_dm);
+    dialog.OpstartParams(BJnr, pSoort, false);
+    ksb::ui::Presenter::instance().exec(&dialog);
 }
 
 void TKSB3500bForm::NihilAangifte()

@@ -55,6 +55,8 @@ public:
     void Afdrukken();
     void NihilAangifte();
     void BTWCentralisatie();
+    // The VAT reports: 0 summary, 1 turnover check, 2 comparison.
+    void Rapport(int pSoort);
 
     // Completion of the jobs this window submitted.
     void OnCreateFinished(const TAchtergrondItem &pItem);
