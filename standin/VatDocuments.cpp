@@ -154,10 +154,13 @@ void insertInterval(Call &c)
     if (tot < van)
         return answer(c, failure(QStringLiteral("De einddatum ligt voor de begindatum.")));
     QSqlDatabase db = c.server.storage().db();
-    QSqlQuery overlap = run(db, QStringLiteral("SELECT 1 FROM cl_dos_btw WHERE dossierid = ? AND tot >= ? AND van <= ?"),
-                            {c.session->dossierId, van, tot});
-    if (overlap.next())
-        return answer(c, failure(QStringLiteral("De periode overlapt met een bestaande periode.")));
+    // A new period follows the ones there are: the one it starts in ends the day before.
+    QSqlQuery later = run(db, QStringLiteral("SELECT 1 FROM cl_dos_btw WHERE dossierid = ? AND van >= ?"),
+                          {c.session->dossierId, van});
+    if (later.next())
+        return answer(c, failure(QStringLiteral("Er bestaat al een periode die op of na deze datum begint.")));
+    run(db, QStringLiteral("UPDATE cl_dos_btw SET tot = ? WHERE dossierid = ? AND tot >= ?"),
+        {van - 1, c.session->dossierId, van});
     QSqlQuery next = run(db, QStringLiteral("SELECT COALESCE(MAX(volgnr), 0) + 1 FROM cl_dos_btw WHERE dossierid = ?"),
                          {c.session->dossierId});
     next.next();

@@ -2,7 +2,8 @@
 
 // The VAT documents of a dossier as its VAT documents hub sees them:
 // - the duty rows of the dossier per period of validity (B_BTW_Interval_Get, and
-//   CL_DOS_BTW_Insert / _Delete for the open dossier only);
+//   CL_DOS_BTW_Insert / _Delete for the open dossier only; a new row starts after the
+//   last one begins, which then ends the day before);
 // - the returns, settlements, IC listings and client listings of a range (B_BTW_GetAll);
 // - a return's status (B_BTWA_Update), its nil form (B_BTWA_MaakNIHIL) and its removal
 //   (B_BTWA_Delete); the removal of a client listing (B_BTWL_Delete) and an IC listing

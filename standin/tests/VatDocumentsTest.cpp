@@ -127,12 +127,15 @@ TEST_F(VatDocuments, DutyRowsOfTheOpenDossierOnly)
 
     EXPECT_FALSE(proxy().CL_DOS_BTW_Insert(2, 1, 0, 1, 0, day(2100, 1, 1), day(2100, 12, 31))->IsSuccess)
         << "another dossier";
-    EXPECT_FALSE(proxy().CL_DOS_BTW_Insert(1, 1, 0, 1, 0, day(2050, 1, 1), day(2050, 12, 31))->IsSuccess)
-        << "overlaps the demo row";
-    EXPECT_FALSE(proxy().CL_DOS_BTW_Insert(1, 1, 0, 3, 0, day(2100, 1, 1), day(2100, 12, 31))->IsSuccess)
+    EXPECT_FALSE(proxy().CL_DOS_BTW_Insert(1, 1, 0, 3, 0, day(2050, 1, 1), day(2099, 12, 31))->IsSuccess)
         << "no such interval";
-    auto added = proxy().CL_DOS_BTW_Insert(1, 1, 0, 1, 0, day(2100, 1, 1), day(2100, 12, 31));
+    auto added = proxy().CL_DOS_BTW_Insert(1, 1, 0, 1, 0, day(2050, 1, 1), day(2099, 12, 31));
     ASSERT_TRUE(added->IsSuccess) << added->ExtMss.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT tot FROM cl_dos_btw WHERE dossierid = 1 AND volgnr = 1")).toDouble(),
+              day(2049, 12, 31))
+        << "the demo row ends the day before";
+    EXPECT_FALSE(proxy().CL_DOS_BTW_Insert(1, 1, 0, 1, 0, day(2040, 1, 1), day(2099, 12, 31))->IsSuccess)
+        << "a later period exists";
     EXPECT_FALSE(proxy().CL_DOS_BTW_Delete(2, added->xGood)->IsSuccess);
     EXPECT_TRUE(proxy().CL_DOS_BTW_Delete(1, added->xGood)->IsSuccess);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM cl_dos_btw WHERE dossierid = 1")), QStringLiteral("1"));

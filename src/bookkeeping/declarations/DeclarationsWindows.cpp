@@ -1,6 +1,7 @@
 #include "DeclarationsWindows.h"
 
 #include "KSB3500b.h"
+#include "KSB3510.h"
 
 #include "DateTime.h"
 #include "WindowRegistry.h"
@@ -19,4 +20,7 @@ void RegisterDeclarationsWindows(TDMForm *dm)
                                                                                     args.value(1).toDouble());
                                       return true;
                                   }});
+    // The dossier's VAT duties per period, opened by the bookkeeping parameters.
+    ksb::session::registerOpener(QStringLiteral("TKSB3510Form"),
+                                 {[dm](QWidget *owner) { return new TKSB3510Form(dm, owner); }, {}});
 }
