@@ -621,6 +621,67 @@ std::unique_ptr<TResult> makeReturn(QSqlDatabase db, int dossier, const QString 
     return r;
 }
 
+// Job 3510: a new IC listing of the period with its EU customers (not Belgian, with a
+// VAT number) and what their sales documents of the period came to (only the
+// definitively booked ones for Status 2).
+std::unique_ptr<TResult> makeIcListing(QSqlDatabase db, int dossier, const QString &user, const TRPars &pars)
+{
+    const auto *p = dynamic_cast<const TICListingNieuw *>(&pars);
+    if (!p)
+        return failure(QStringLiteral("FOUT : Geen parameters voor de IC-Listing."));
+    const auto [from, to] = periodDays(p->Jaar, p->Kw);
+    if (!from.isValid())
+        return failure(QStringLiteral("Ongeldige Periode"));
+    QSqlQuery exists = run(db, QStringLiteral("SELECT 1 FROM iclh WHERE dossierid = ? AND jaar = ? AND kw = ?"),
+                           {dossier, p->Jaar, p->Kw});
+    if (exists.next())
+        return failure(QStringLiteral("Er bestaat al een IC-Listing voor deze periode."));
+    QSqlQuery next = run(db, QStringLiteral("SELECT COALESCE(MAX(volgnr), 0) + 1 FROM iclh WHERE dossierid = ?"), {dossier});
+    next.next();
+    const int volgnr = next.value(0).toInt();
+    run(db, QStringLiteral("INSERT INTO iclh (dossierid, volgnr, jaar, kw, status, oms, bgebruiker, voorlopig) VALUES "
+                           "(?, ?, ?, ?, 0, ?, ?, ?)"),
+        {dossier, volgnr, p->Jaar, p->Kw, p->Titel.trimmed(), user, p->Voorlopig ? QStringLiteral("J") : QStringLiteral("N")});
+    QSqlQuery customers = run(
+        db, QStringLiteral("SELECT a.klnr, a.naam1, a.btwnr, ROUND(SUM(h.totaal - h.btw), 2) FROM doc_headers h JOIN dosadr a "
+                           "ON a.dossierid = h.dossierid AND a.kl = 'K' AND a.klnr = h.klnr WHERE h.dossierid = ? AND "
+                           "h.soortdoc = 'V' AND h.bdatum BETWEEN ? AND ? AND (? <> 2 OR h.status >= 2) AND a.isoland "
+                           "NOT IN ('', 'BE') AND a.btwnr <> '' GROUP BY a.klnr, a.naam1, a.btwnr ORDER BY a.klnr"),
+        {dossier, dayValue(from), dayValue(to), p->Status});
+    int nr = 0;
+    while (customers.next())
+        run(db, QStringLiteral("INSERT INTO icld (dossierid, volgnr, nr, klnr, naam1, btwnr, iccode, bedrag) VALUES "
+                               "(?, ?, ?, ?, ?, ?, 'L', ?)"),
+            {dossier, volgnr, ++nr, customers.value(0), customers.value(1), customers.value(2), customers.value(3)});
+    auto r = okResult();
+    r->xGood = volgnr;
+    return r;
+}
+
+// Job 3520: a new client listing of the year: the Belgian customers (or suppliers) with
+// a VAT number whose turnover reaches the minimum when one is asked.
+std::unique_ptr<TResult> makeClientListing(QSqlDatabase db, int dossier, const QString &user, const TRPars &pars)
+{
+    const auto *p = dynamic_cast<const TBTWListingNieuw *>(&pars);
+    if (!p)
+        return failure(QStringLiteral("FOUT : Geen parameters voor de BTW-Listing."));
+    const QString kl = p->KL == QLatin1Char('L') ? QStringLiteral("L") : QStringLiteral("K");
+    if (p->Periode < 1900 || p->Periode > 9999)
+        return failure(QStringLiteral("Ongeldig jaar %1.").arg(p->Periode));
+    QSqlQuery exists = run(db, QStringLiteral("SELECT 1 FROM btwlh WHERE dossierid = ? AND jaar = ? AND kl = ?"),
+                           {dossier, p->Periode, kl});
+    if (exists.next())
+        return failure(QStringLiteral("Er bestaat al een BTW-Listing voor %1.").arg(p->Periode));
+    run(db, QStringLiteral("INSERT INTO btwlh (dossierid, jaar, kl, status, bgebruiker, voorlopig) VALUES (?, ?, ?, 0, ?, ?)"),
+        {dossier, p->Periode, kl, user, p->Voorlopig ? QStringLiteral("J") : QStringLiteral("N")});
+    run(db, QStringLiteral("INSERT INTO btwld (dossierid, jaar, kl, klnr, naam, btwnr, omzet, btw, manmod) SELECT ?, ?, ?, "
+                           "o.klnr, a.naam1, a.btwnr, o.omzet, o.btw, 'N' FROM btwl_omzet o JOIN dosadr a ON a.dossierid "
+                           "= o.dossierid AND a.kl = o.kl AND a.klnr = o.klnr WHERE o.dossierid = ? AND o.kl = ? AND "
+                           "o.jaar = ? AND a.btwnr LIKE 'BE%' AND (? = 0 OR o.omzet >= ?)"),
+        {dossier, p->Periode, kl, dossier, kl, p->Periode, p->CheckMin ? 1 : 0, p->MinOmz});
+    return okResult();
+}
+
 // Job 3530: the period's settlement from its return's grids 71 (to pay) and 72 (to
 // receive).
 std::unique_ptr<TResult> makeSettlement(QSqlDatabase db, int dossier, const QString &user, const TRPars &pars)
@@ -716,6 +777,8 @@ void installVatDocuments(StandinServer &server)
     server.addHandler(QStringLiteral("B_BTWAF_Verwijderen"), underWriteLock(deleteSettlement));
     addJobCheck(server, vatJobRights);
     addJobAction(3500, makeReturn);
+    addJobAction(3510, makeIcListing);
+    addJobAction(3520, makeClientListing);
     addJobAction(3530, makeSettlement);
     addJobAction(3550, uploadDocument);
 }

@@ -14,8 +14,9 @@
 // - the VAT centralisation entry of an exported or sent return (B_BTWA_BTWCentralisatie),
 //   booked in a miscellaneous journal of an open fiscal year, definitive only when asked;
 // - the background jobs that make a return (3500, adding up the period's document VAT
-//   grids), a settlement (3530, from the return's grids 71 and 72) and the upload to the
-//   accountant (3550, status 3).
+//   grids), an IC listing (3510, the period's EU customers), a client listing (3520, the
+//   year's Belgian customers or suppliers above the minimum), a settlement (3530, from
+//   the return's grids 71 and 72) and the upload to the accountant (3550, status 3).
 // Every write needs a user's level. A return is approved (1) or set back (0) only while
 // it is 0 or 1; it gets 2 only with a file name and when it is not provisional; 3 only by
 // the upload job. Only a made return (0) can become a nil return.

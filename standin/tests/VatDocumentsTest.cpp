@@ -231,6 +231,36 @@ TEST_F(VatDocuments, JobsMakeAReturnItsSettlementAndSendIt)
     EXPECT_EQ(proxy().B_BTWAF_Get2(2030, 31)->Jaar, 0);
 }
 
+TEST_F(VatDocuments, ListingJobsTakeTheRelationsThatCountOnce)
+{
+    auto listing = TBTWListingNieuw::Create(year, QLatin1Char('K'), false, true, 5000, QString(), 0, false);
+    listing->RNr = 3520;
+    auto r = runJob(*listing);
+    ASSERT_TRUE(r->IsSuccess) << r->ExtMss.toStdString();
+    const QStringList amounts = [&] {
+        QStringList out;
+        QSqlQuery q(server->storage().db());
+        q.prepare(QStringLiteral("SELECT omzet, btwnr FROM btwld WHERE dossierid = 1 AND jaar = ? AND kl = 'K'"));
+        q.addBindValue(year);
+        q.exec();
+        while (q.next()) {
+            EXPECT_GE(q.value(0).toDouble(), 5000);
+            EXPECT_TRUE(q.value(1).toString().startsWith(QLatin1String("BE")));
+            out << q.value(0).toString();
+        }
+        return out;
+    }();
+    EXPECT_FALSE(amounts.isEmpty());
+    EXPECT_FALSE(runJob(*listing)->IsSuccess) << "the year has its listing";
+
+    auto ic = TICListingNieuw::Create(QStringLiteral("IC-Listing : Januari"), 2030, 1, 0, true);
+    ic->RNr = 3510;
+    ASSERT_TRUE(runJob(*ic)->IsSuccess);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT oms || '/' || voorlopig FROM iclh WHERE jaar = 2030 AND kw = 1")),
+              QStringLiteral("IC-Listing : Januari/J"));
+    EXPECT_FALSE(runJob(*ic)->IsSuccess);
+}
+
 TEST_F(VatDocuments, CentralisationOnlyOfAnExportedReturnInAMiscellaneousJournalOfAnOpenYear)
 {
     const auto book = [&](int volgnr, const char *dagb, double datum) {

@@ -19,6 +19,7 @@
 #include "ClientVar.h"
 #include "DMForm.h"
 #include "Exceptions.h"
+#include "EditParams.h"
 #include "GridStyle.h"
 #include "KSB500Objects.h"
 #include "MISC500Objects.h"
@@ -1034,46 +1035,70 @@ void TKSB3500bForm::Afdrukken()
     TBTWDoc &doc = *ActiveDoc;
     if (doc.Status < 0 || !BTNafdrukken->isEnabled())
         return;
-    // The print job with the document's default title, as a PDF.
-    auto pars = ksb::datasnap::makeRecord<TRPars>();
-    pars->RSoort = 3;
-    pars->RType = 0;
-    pars->RDatum = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-    pars->Par1S = FormatB;
+    const struct {
+        const char *caption;
+        int rnr;
+    } kinds[] = {{"BTW-Listing Afdrukken", 3030}, {"IC-Listing Afdrukken", 3020}, {"Aangifte Afdrukken", 3010},
+                 {"Afrekening Afdrukken", 3040}};
+    QString title;
     switch (doc.Soort) {
-    case KindVatReturn:
-        pars->RNaam = doc.GetOms().trimmed() + QLatin1Char(' ') + QString::number(doc.Jaar);
-        pars->RNr = 3010;
-        pars->Par1D = doc.Volgnr;
-        pars->Par4D = doc.Jaar;
-        pars->Par5D = doc.KW;
+    case KindClientListing:
+        title = QStringLiteral("BTW-Listing %1 ").arg(doc.Jaar)
+                + (doc.KL == QLatin1String("K") ? QStringLiteral("(Klanten)") : QStringLiteral("(Leveranciers)"));
         break;
     case KindIcListing:
-        pars->RNaam = doc.GetOms();
-        pars->RNr = 3020;
-        pars->Par1D = doc.Volgnr;
-        pars->Par4D = doc.Jaar;
-        pars->Par5D = doc.KW;
-        break;
-    case KindClientListing:
-        pars->RNaam = QStringLiteral("BTW-Listing %1 ").arg(doc.Jaar)
-                      + (doc.KL == QLatin1String("K") ? QStringLiteral("(Klanten)") : QStringLiteral("(Leveranciers)"));
-        pars->RNr = 3030;
-        pars->Par1D = doc.Jaar;
-        pars->Par2S = doc.KL;
+        title = doc.GetOms();
         break;
     default:
-        pars->RNaam = doc.GetOms().trimmed() + QLatin1Char(' ') + QString::number(doc.Jaar);
-        pars->RNr = 3040;
-        pars->Par2D = doc.Jaar;
-        pars->Par3D = doc.KW;
-        pars->Par4D = doc.Jaar;
-        pars->Par5D = doc.KW;
+        title = doc.GetOms().trimmed() + QLatin1Char(' ') + QString::number(doc.Jaar);
         break;
     }
-    pars->RNaam = pars->RNaam.trimmed();
-    if (m_dm && m_dm->BGJobs)
-        m_dm->BGJobs->AddBGMethod2(pars.get(), {});
+    TEditParamsForm dialog(this, QLatin1String(kinds[doc.Soort].caption));
+    dialog.SetBounds(400, 150, 5);
+    const QString group = QStringLiteral("afdrukken");
+    dialog.CreateGroup(group, QString());
+    dialog.AddStringParam(group, QStringLiteral("titel"), QStringLiteral("Titel Document :"), 200, title, 50);
+    dialog.AddStringParam(group, QStringLiteral("toestand"), QStringLiteral("Toestand op :"), 200, QString(), 50);
+    if (doc.Soort == KindClientListing)
+        dialog.AddComboboxParam(group, QStringLiteral("sort"), QStringLiteral("Sorteren op : "), 200, 0,
+                                {QStringLiteral("Nummer"), QStringLiteral("Naam"), QStringLiteral("Bedrag Aflopend"),
+                                 QStringLiteral("Bedrag Oplopend")});
+    dialog.AddComboboxParam(group, QStringLiteral("type"), QStringLiteral("Formaat :"), 100, 0,
+                            {QStringLiteral("PDF"), QStringLiteral("XML")});
+    if (ksb::ui::Presenter::instance().exec(&dialog) != 1)
+        return;
+    try {
+        auto pars = ksb::datasnap::makeRecord<TRPars>();
+        pars->RNaam = dialog.GetValue(group, QStringLiteral("titel")).AsString().trimmed();
+        pars->RToestand = dialog.GetValue(group, QStringLiteral("toestand")).AsString().trimmed();
+        pars->RDatum = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+        pars->RNr = kinds[doc.Soort].rnr;
+        pars->RSoort = 3;
+        pars->RType = dialog.GetValue(group, QStringLiteral("type")).AsInteger();
+        pars->Par1S = FormatB;
+        switch (doc.Soort) {
+        case KindClientListing:
+            pars->Par1D = doc.Jaar;
+            pars->Par2S = doc.KL;
+            pars->Par2D = dialog.GetValue(group, QStringLiteral("sort")).AsInteger();
+            break;
+        case KindSettlement:
+            pars->Par2D = doc.Jaar;
+            pars->Par3D = doc.KW;
+            pars->Par4D = doc.Jaar;
+            pars->Par5D = doc.KW;
+            break;
+        default:
+            pars->Par1D = doc.Volgnr;
+            pars->Par4D = doc.Jaar;
+            pars->Par5D = doc.KW;
+            break;
+        }
+        if (m_dm && m_dm->BGJobs)
+            m_dm->BGJobs->AddBGMethod2(pars.get(), {});
+    } catch (const std::exception &e) {
+        MsgError(1, {}, QString::fromUtf8(e.what()), this);
+    }
 }
 
 void TKSB3500bForm::BTWCentralisatie()

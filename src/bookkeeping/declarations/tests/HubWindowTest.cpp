@@ -309,6 +309,32 @@ TEST_F(HubWindow, TheCentralisationOfAnExportedReturnIsBookedInTheDefaultMiscell
     EXPECT_FALSE(w->BTNbtwcentralisatie->isEnabled());
 }
 
+TEST_F(HubWindow, AViewerPrintsAndAServerFileNameOutsideTheClientsFoldersIsOnlyShown)
+{
+    exec(QStringLiteral("UPDATE btwah SET status = 2, bbestand = '/etc/passwd' WHERE volgnr = 2"));
+    ClientVar::KSBLevel = ulViewer;
+    auto w = openHub();
+    select(*w, key("BTWA", 34));
+    ASSERT_TRUE(w->BTNafdrukken->isEnabled());
+    QString title;
+    Presenter::instance().answer(QStringLiteral("EditParamsForm"), [&](QDialog &d) {
+        title = d.findChild<QLineEdit *>(QStringLiteral("titel"))
+                    ? d.findChild<QLineEdit *>(QStringLiteral("titel"))->text()
+                    : QString();
+        Presenter::click(d, QStringLiteral("BTNOk"));
+    });
+    QTest::mouseClick(w->BTNafdrukken, Qt::LeftButton);
+    const QStringList params = column(QStringLiteral("SELECT params FROM agsm WHERE method = 3010"));
+    ASSERT_EQ(params.size(), 1);
+    EXPECT_TRUE(params.first().contains(QStringLiteral("4e Kwartaal"))) << params.first().toStdString();
+
+    EXPECT_FALSE(w->PANELbestand->isHidden());
+    EXPECT_EQ(w->LBLbestand->text(), QStringLiteral("/etc/passwd"));
+    Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNok")));
+    QTest::mouseDClick(w->LBLbestand, Qt::LeftButton);
+    EXPECT_TRUE(messages().contains(QStringLiteral("/etc/passwd")));
+}
+
 TEST_F(HubWindow, CheckWithErrorsAnsweredNeeSetsTheReturnBackToMade)
 {
     // Grid 54 without its base in 03: the return's check finds errors.
