@@ -11,6 +11,7 @@
 #include "TFDJSONDataSets.h"
 #include "KSB500Objects.h"
 #include "MemTable.h"
+#include "MiscFunctions.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -475,6 +476,41 @@ void bookCentralisation(Call &c)
     answer(c, std::move(ok));
 }
 
+// B_BTWL_Controle(pJaar, pKL): the listing's lines that share a VAT number are errors
+// (named in Par1), the lines whose Belgian number fails its check are counted in
+// xRowsAffected; a listing without lines is a warning.
+void checkClientListing(Call &c)
+{
+    if (!needsDossier(c))
+        return;
+    QSqlDatabase db = c.server.storage().db();
+    const QVariantList key{c.session->dossierId, c.inInt(0), c.inString(1).trimmed()};
+    QSqlQuery header = run(db, QStringLiteral("SELECT 1 FROM btwlh WHERE dossierid = ? AND jaar = ? AND kl = ?"), key);
+    if (!header.next())
+        return answer(c, failure(QStringLiteral("De BTW-Listing bestaat niet.")));
+    auto r = okResult();
+    QStringList duplicates;
+    QSqlQuery dups = run(db, QStringLiteral("SELECT btwnr FROM btwld WHERE dossierid = ? AND jaar = ? AND kl = ? GROUP BY "
+                                            "btwnr HAVING COUNT(*) > 1 ORDER BY btwnr"),
+                         key);
+    while (dups.next())
+        duplicates << QStringLiteral("Dubbel BTW-Nr : ") + dups.value(0).toString();
+    int lines = 0;
+    QSqlQuery numbers = run(db, QStringLiteral("SELECT btwnr FROM btwld WHERE dossierid = ? AND jaar = ? AND kl = ?"), key);
+    while (numbers.next()) {
+        ++lines;
+        if (!CheckBEVatNumber(numbers.value(0).toString().trimmed(), 0))
+            ++r->xRowsAffected;
+    }
+    r->xErr = duplicates.size();
+    r->Par1 = duplicates.join(QLatin1Char('\n'));
+    if (lines == 0) {
+        r->xWarn = 1;
+        r->Par3 = QStringLiteral("De BTW-Listing bevat geen lijnen.");
+    }
+    answer(c, std::move(r));
+}
+
 // B_BTWL_Delete(pJaar, pKL).
 void deleteClientListing(Call &c)
 {
@@ -770,6 +806,7 @@ void installVatDocuments(StandinServer &server)
     server.addHandler(QStringLiteral("B_BTWA_MaakNIHIL"), underWriteLock(makeNilReturn));
     server.addHandler(QStringLiteral("B_BTWA_Delete"), underWriteLock(deleteReturn));
     server.addHandler(QStringLiteral("B_BTWA_BTWCentralisatie"), underWriteLock(bookCentralisation));
+    server.addHandler(QStringLiteral("B_BTWL_Controle"), checkClientListing);
     server.addHandler(QStringLiteral("B_BTWL_Delete"), underWriteLock(deleteClientListing));
     server.addHandler(QStringLiteral("B_ICLH_Delete"), underWriteLock(deleteIcListing));
     server.addHandler(QStringLiteral("B_BTWAF_Get2"), readSettlement);

@@ -9,6 +9,7 @@
 //   (B_BTWA_Delete); the removal of a client listing (B_BTWL_Delete) and an IC listing
 //   (B_ICLH_Delete); the settlement of a period (B_BTWAF_Get2, _Update, _Verwijderen,
 //   table "KSBBTWAF");
+// - the check of a client listing's numbers (B_BTWL_Controle);
 // - the check of a return's grids (B_BTWA_Controle) and the pre-check of its period
 //   (B_BTWA_Check2, months 1-12 and quarters 13-16);
 // - the VAT centralisation entry of an exported or sent return (B_BTWA_BTWCentralisatie),

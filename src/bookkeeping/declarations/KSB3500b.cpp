@@ -876,47 +876,56 @@ void TKSB3500bForm::Controleren()
     TBTWDoc &doc = *ActiveDoc;
     switch (doc.Soort) {
     case KindVatReturn:
-        checkReturn(doc);
+        if (!checkReturn(doc))
+            return;
         break;
-    case KindClientListing: {
-        TKSB3210Form w(m_dm, this);
-        w.OpstartParams(doc.Jaar, doc.KL, doc.Status, doc.Comment, doc.Opm);
-        w.Controle();
+    case KindClientListing:
+        if (!checkListing(doc))
+            return;
         break;
-    }
-    case KindIcListing: {
-        TKSB3310Form w(m_dm, this);
-        w.OpstartParams(doc.Volgnr, doc.Jaar, doc.KW, doc.Status, doc.GetOms(), doc.Comment, doc.Opm);
-        w.Controle();
+    case KindIcListing:
+        if (!checkIcListing(doc))
+            return;
         break;
-    }
     default:
         return;
     }
     RefreshDoc(node);
 }
 
-void TKSB3500bForm::checkReturn(TBTWDoc &doc)
+namespace {
+
+// The summary of a check's counts: critical errors, errors, warnings.
+QString checkSummary(const TResult &r, const QString &one, const QString &warnings)
+{
+    const QChar cr(13);
+    QString text;
+    if (r.xCrErr == 1)
+        text += QStringLiteral("Er is nog %1 Kritieke Fout.").arg(one) + cr;
+    else if (r.xCrErr > 1)
+        text += QStringLiteral("Er zijn nog %1 Kritieke Fouten.").arg(r.xCrErr) + cr;
+    if (r.xErr == 1)
+        text += QStringLiteral("Er is nog %1 Fout.").arg(one) + cr;
+    else if (r.xErr > 1)
+        text += QStringLiteral("Er zijn nog %1 Fouten.").arg(r.xErr) + cr;
+    if (r.xWarn == 1)
+        text += warnings.arg(one) + QStringLiteral(" waarschuwing.");
+    else if (r.xWarn > 1)
+        text += warnings.arg(r.xWarn) + QStringLiteral(" waarschuwingen.");
+    return text;
+}
+
+} // namespace
+
+bool TKSB3500bForm::checkReturn(TBTWDoc &doc)
 {
     auto r = m_dm->GetKSBServerMethodsClient(false)->B_BTWA_Controle(doc.Volgnr);
     if (!r || !r->IsSuccess) {
         MsgErrorEx(1, {}, r ? r->ExtMss : QString(), r ? r->IntMss : QString(), QString(), this);
-        return;
+        return false;
     }
     const QChar cr(13);
-    QString summary;
-    if (r->xCrErr == 1)
-        summary += QStringLiteral("Er is nog één Kritieke Fout.") + cr;
-    else if (r->xCrErr > 1)
-        summary += QStringLiteral("Er zijn nog %1 Kritieke Fouten.").arg(r->xCrErr) + cr;
-    if (r->xErr == 1)
-        summary += QStringLiteral("Er is nog één Fout.") + cr;
-    else if (r->xErr > 1)
-        summary += QStringLiteral("Er zijn nog %1 Fouten.").arg(r->xErr) + cr;
-    if (r->xWarn == 1)
-        summary += QStringLiteral("BTW Aangifte bevat nog één waarschuwing.");
-    else if (r->xWarn > 1)
-        summary += QStringLiteral("BTW Aangifte bevat nog %1 waarschuwingen.").arg(r->xWarn);
+    const QString summary = checkSummary(*r, QStringLiteral("één"), QStringLiteral("BTW Aangifte bevat nog %1"));
     QString details;
     const QString codes = (r->Par1 + QLatin1Char('\n') + r->Par2 + QLatin1Char('\n') + r->Par3).trimmed();
     for (const QString &line : codes.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)) {
@@ -944,6 +953,53 @@ void TKSB3500bForm::checkReturn(TBTWDoc &doc)
     } else {
         MsgSuccess(1, {}, QStringLiteral("Gecontroleerd en goedgekeurd"), this);
     }
+    return true;
+}
+
+bool TKSB3500bForm::checkListing(TBTWDoc &doc)
+{
+    auto r = m_dm->GetKSBServerMethodsClient(false)->B_BTWL_Controle(doc.Jaar, doc.KL);
+    if (!r || !r->IsSuccess) {
+        MsgErrorEx(1, {}, QStringLiteral("FOUT : Tijdens de controle zelf!"), r.get(), this);
+        return false;
+    }
+    const QString summary = checkSummary(*r, QStringLiteral("1"), QStringLiteral("De BTW-Listing bevat nog %1"));
+    QString details = (r->Par1 + QLatin1Char('\n') + r->Par2 + QLatin1Char('\n') + r->Par3).trimmed();
+    if (r->xRowsAffected == 1)
+        details += QStringLiteral("\nFOUT : Er is nog 1 foutief BTWN-Nr.");
+    else if (r->xRowsAffected > 1)
+        details += QStringLiteral("\nFOUT : Er zijn nog %1 Foutieve BTW-Nr's.").arg(r->xRowsAffected);
+    if (r->xCrErr > 0 || r->xErr > 0 || r->xRowsAffected > 0) {
+        MsgErrorEx(1, {}, summary, details.trimmed(), QString(), this);
+    } else if (r->xWarn > 0) {
+        auto box = CreateMessageBoxForm(this);
+        box->ExDLG(4, 0, 1, {}, summary, QString(), details);
+    } else {
+        MsgSuccess(1, {}, QStringLiteral("Gecontroleerd en goedgekeurd"), this);
+    }
+    return true;
+}
+
+bool TKSB3500bForm::checkIcListing(TBTWDoc &doc)
+{
+    std::unique_ptr<TResult> r;
+    m_dm->GetKSBServerMethodsClient(false)->B_ICL_Controle(doc.Volgnr, r);
+    if (!r || !r->IsSuccess) {
+        MsgErrorEx(1, {}, QStringLiteral("Fout tijdens controle IC-Listing"), r.get(), this);
+        return false;
+    }
+    const QString summary = checkSummary(*r, QStringLiteral("één"), QStringLiteral("De Listing bevat nog %1"));
+    if (r->xCrErr > 0) {
+        MsgErrorEx(1, {}, summary, r->Par1 + r->Par2 + r->Par3, QString(), this);
+    } else if (r->xErr == 0) {
+        MsgSuccess(1, {}, QStringLiteral("Gecontroleerd en goedgekeurd."), this);
+    } else if (MsgQuestion(1, {}, summary + QChar(13) + QChar(13) + QStringLiteral("Wil je deze verbeteren?"), this)
+               == mrYes) {
+        TKSB3330Form w(m_dm);
+        w.OpstartParams(doc.Volgnr);
+        ksb::ui::Presenter::instance().exec(&w);
+    }
+    return true;
 }
 
 void TKSB3500bForm::setReturnStatus(TBTWDoc &doc, int status)

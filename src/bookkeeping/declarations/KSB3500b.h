@@ -95,7 +95,10 @@ private:
     void onSelected(void (TKSB3500bForm::*action)(), bool needsNode = true);
     void afterDelete();
     void openFileRow();
-    void checkReturn(TBTWDoc &doc);
+    // False when the server refused the check (the entry is then not re-read).
+    bool checkReturn(TBTWDoc &doc);
+    bool checkListing(TBTWDoc &doc);
+    bool checkIcListing(TBTWDoc &doc);
     void setReturnStatus(TBTWDoc &doc, int status);
     void submitCreation(TBTWDoc &doc);
 

@@ -335,6 +335,46 @@ TEST_F(HubWindow, AViewerPrintsAndAServerFileNameOutsideTheClientsFoldersIsOnlyS
     EXPECT_TRUE(messages().contains(QStringLiteral("/etc/passwd")));
 }
 
+TEST_F(HubWindow, ListingsAreMadeOpenedAndChecked)
+{
+    exec(QStringLiteral("DELETE FROM iclh"));
+    exec(QStringLiteral("INSERT INTO iclh (dossierid, volgnr, jaar, kw, status, oms) VALUES (1, 7, ?, 33, 0, 'IC Q3')"),
+         {year});
+    exec(QStringLiteral("INSERT INTO icld (dossierid, volgnr, nr, klnr, naam1, btwnr, iccode, bedrag) VALUES "
+                        "(1, 7, 1, 'K1', 'Dupont', 'BE0123456749', 'L', 100)"));
+    auto w = openHub();
+    select(*w, key("ICL", 33));
+    ASSERT_TRUE(w->BTNopenen->isEnabled());
+    bool opened = false;
+    Presenter::instance().answer(QStringLiteral("KSB3310Form"), [&](QDialog &d) {
+        opened = true;
+        d.reject();
+    });
+    QTest::mouseClick(w->BTNopenen, Qt::LeftButton);
+    EXPECT_TRUE(opened);
+    // A Belgian number in an IC listing is an error; answered Nee, nothing opens.
+    QString asked;
+    Presenter::instance().answer(QStringLiteral("MessageBoxForm"), [&](QDialog &box) {
+        asked = box.property("presentedText").toString();
+        Presenter::click(box, QStringLiteral("BTNnee"));
+    });
+    QTest::mouseClick(w->BTNcontroleren2, Qt::LeftButton);
+    EXPECT_TRUE(asked.contains(QStringLiteral("Wil je deze verbeteren?"))) << asked.toStdString();
+    EXPECT_EQ(Presenter::instance().pendingScripts(), 0);
+
+    // The client listing of the year, made by its job after the pre-check.
+    select(*w, QStringLiteral("BTWL%1").arg(year));
+    ASSERT_TRUE(w->BTNtoevoegen->isEnabled());
+    Presenter::instance().answerAlways(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNja")));
+    Presenter::instance().answer(QStringLiteral("KSB3220Form"), [&](QDialog &d) {
+        Presenter::click(d, QStringLiteral("BTNcontrole"));
+        Presenter::click(d, QStringLiteral("BTNok"));
+    });
+    QTest::mouseClick(w->BTNtoevoegen, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return w->FindNode(QStringLiteral("BTWL%1").arg(year))->text(1).contains(QStringLiteral("is opgemaakt")); }));
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM btwlh WHERE jaar = ?"), {year}), QStringList{QStringLiteral("1")});
+}
+
 TEST_F(HubWindow, CheckWithErrorsAnsweredNeeSetsTheReturnBackToMade)
 {
     // Grid 54 without its base in 03: the return's check finds errors.
