@@ -41,6 +41,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QCheckBox>
@@ -653,7 +654,13 @@ void TKSB3500bForm::submitCreation(TBTWDoc &doc)
     pars->MSoort = 1;
     if (!m_dm || !m_dm->BGJobs)
         return;
-    const int id = m_dm->BGJobs->AddBGMethod2(pars.get(), [this](const TAchtergrondItem &item) { OnCreateFinished(item); });
+    // A job may finish after the window is gone: then the default notice tells.
+    const int id = m_dm->BGJobs->AddBGMethod2(pars.get(), [self = QPointer<TKSB3500bForm>(this), dm = m_dm](const TAchtergrondItem &item) {
+        if (self)
+            self->OnCreateFinished(item);
+        else if (dm->BGJobs)
+            dm->BGJobs->NotifyJobFinished(&item);
+    });
     if (id == -1)
         return;
     doc.AGSMID = id;
@@ -731,7 +738,12 @@ void TKSB3500bForm::Uploaden()
     pars->RNr = 3550;
     if (!m_dm || !m_dm->BGJobs)
         return;
-    const int id = m_dm->BGJobs->AddBGMethod2(pars.get(), [this](const TAchtergrondItem &item) { OnUploadFinished(item); });
+    const int id = m_dm->BGJobs->AddBGMethod2(pars.get(), [self = QPointer<TKSB3500bForm>(this), dm = m_dm](const TAchtergrondItem &item) {
+        if (self)
+            self->OnUploadFinished(item);
+        else if (dm->BGJobs)
+            dm->BGJobs->NotifyJobFinished(&item);
+    });
     if (id != -1 && doc.Soort != KindVatReturn) {
         showBusy(true);
         if (doc.Soort == KindIcListing)
