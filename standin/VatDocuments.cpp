@@ -796,6 +796,18 @@ void installVatDocuments(StandinServer &server)
                            QStringLiteral("c1"), QStringLiteral("d1"), QStringLiteral("e1"), QStringLiteral("e2"),
                            QStringLiteral("f1"), QStringLiteral("f2"), QStringLiteral("g1"), QStringLiteral("g2"),
                            QStringLiteral("opm")},
+                          QStringLiteral("dossierid")},
+                         {QStringLiteral("KSBBTWLH"), QStringLiteral("btwlh"),
+                          {QStringLiteral("dossierid"), QStringLiteral("jaar"), QStringLiteral("kl"),
+                           QStringLiteral("status"), QStringLiteral("turnover"), QStringLiteral("farmer"),
+                           QStringLiteral("nihil"), QStringLiteral("comment"), QStringLiteral("opm"),
+                           QStringLiteral("bestand"), QStringLiteral("bgebruiker"), QStringLiteral("voorlopig")},
+                          QStringLiteral("dossierid")},
+                         {QStringLiteral("KSBICLh"), QStringLiteral("iclh"),
+                          {QStringLiteral("dossierid"), QStringLiteral("volgnr"), QStringLiteral("jaar"),
+                           QStringLiteral("kw"), QStringLiteral("status"), QStringLiteral("oms"),
+                           QStringLiteral("comment"), QStringLiteral("opm"), QStringLiteral("bestand"),
+                           QStringLiteral("bgebruiker"), QStringLiteral("voorlopig")},
                           QStringLiteral("dossierid")}});
     server.addHandler(QStringLiteral("B_BTW_Interval_Get"), readIntervals);
     server.addHandler(QStringLiteral("B_BTW_GetAll"), readDocuments);

@@ -8,10 +8,10 @@
 // - a return's status (B_BTWA_Update), its nil form (B_BTWA_MaakNIHIL) and its removal
 //   (B_BTWA_Delete); the removal of a client listing (B_BTWL_Delete) and an IC listing
 //   (B_ICLH_Delete); the settlement of a period (B_BTWAF_Get2, _Update, _Verwijderen,
-//   table "KSBBTWAF");
+//   table "KSBBTWAF"); the listing headers "KSBBTWLH" and "KSBICLh" for the table reads;
 // - the check of a client listing's numbers (B_BTWL_Controle);
 // - the check of a return's grids (B_BTWA_Controle) and the pre-check of its period
-//   (B_BTWA_Check2, months 1-12 and quarters 13-16);
+//   (B_BTWA_Check2, months 1-12 and quarters 13-16; in the listings' family file);
 // - the VAT centralisation entry of an exported or sent return (B_BTWA_BTWCentralisatie),
 //   booked in a miscellaneous journal of an open fiscal year, definitive only when asked;
 // - the background jobs that make a return (3500, adding up the period's document VAT

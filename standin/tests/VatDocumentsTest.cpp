@@ -296,8 +296,15 @@ TEST_F(VatDocuments, AViewerChangesNothing)
     EXPECT_FALSE(runJob(*ret)->IsSuccess);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM btwah")), QStringLiteral("2"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM cl_dos_btw")), QStringLiteral("1"));
-    // Reading stays open to a viewer.
+    // Reading stays open to a viewer, of the open dossier only.
     EXPECT_EQ(documents("BTWA", day(year, 1, 1), day(year, 12, 31)).size(), 2);
+    for (const char *table : {"KSBBTWLH", "KSBICLh", "KSBBTWAF"}) {
+        std::unique_ptr<TResult> r;
+        proxy().D_Open_aTBL(QLatin1String(table), QStringLiteral("*"), QStringLiteral("jaar > 0"), QString(), -1, -1, r);
+        EXPECT_TRUE(r && r->IsSuccess) << table;
+        proxy().D_Open_aTBL(QLatin1String(table), QStringLiteral("*"), QStringLiteral("dossierid = 2"), QString(), -1, -1, r);
+        EXPECT_FALSE(r && r->IsSuccess) << table;
+    }
 }
 
 } // namespace
