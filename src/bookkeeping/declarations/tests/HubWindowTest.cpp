@@ -375,6 +375,28 @@ TEST_F(HubWindow, ListingsAreMadeOpenedAndChecked)
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM btwlh WHERE jaar = ?"), {year}), QStringList{QStringLiteral("1")});
 }
 
+TEST_F(HubWindow, NewReturnDialogProposesLastMonthAndOffersTheAdvanceOnlyAtTheYearEnd)
+{
+    const TDateTime workDate = ClientVar::WerkDatum;
+    ClientVar::WerkDatum = ksb::rtl::dateToDateTime(QDate(2025, 1, 15));
+    TKSB3010Form d(dm.get());
+    ClientVar::WerkDatum = workDate;
+    EXPECT_EQ(d.CBkw->currentText(), QStringLiteral("December"));
+    EXPECT_EQ(d.EDjaar->value(), 2024);
+    EXPECT_TRUE(d.Panel91->isEnabled());
+    d.EDvoorschot->setText(QStringLiteral("1500,00"));
+    EXPECT_EQ(d.Voorschot(), 1500);
+    d.CBkw->setCurrentIndex(15); // 4e Kwartaal
+    EXPECT_TRUE(d.Panel91->isEnabled());
+    d.CBkw->setCurrentIndex(3);
+    EXPECT_FALSE(d.Panel91->isEnabled());
+    EXPECT_EQ(d.Voorschot(), 0);
+    d.Opstarten(1, 2024, 33);
+    EXPECT_EQ(d.CBkw->currentText(), QStringLiteral("3e Kwartaal"));
+    EXPECT_FALSE(d.CBkw->isEnabled());
+    EXPECT_FALSE(d.BTNok->isEnabled()) << "a changed period asks for a new pre-check";
+}
+
 TEST_F(HubWindow, CheckWithErrorsAnsweredNeeSetsTheReturnBackToMade)
 {
     // Grid 54 without its base in 03: the return's check finds errors.
