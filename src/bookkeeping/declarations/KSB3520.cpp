@@ -39,6 +39,7 @@ QLineEdit *amountEdit(const char *name, bool editable)
     auto *e = new QLineEdit(QStringLiteral("0.00"));
     e->setObjectName(QLatin1String(name));
     e->setAlignment(Qt::AlignRight);
+    e->setFixedWidth(130);
     e->setReadOnly(!editable);
     auto *v = new QDoubleValidator(e);
     v->setDecimals(2);
@@ -92,6 +93,8 @@ TKSB3520Form::TKSB3520Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     PANELbedragen = new QWidget;
     PANELbedragen->setObjectName(QStringLiteral("PANELbedragen"));
     auto *g = new QGridLayout(PANELbedragen);
+    g->setColumnStretch(0, 1);
+    g->setVerticalSpacing(4);
     int row = 0;
     const auto section = [&](const QString &title) {
         auto *l = new QLabel(title);
@@ -111,8 +114,14 @@ TKSB3520Form::TKSB3520Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
             g->addWidget(col2, row, 2);
         ++row;
     };
-    g->addWidget(new QLabel(QStringLiteral("Bedragen aan de Staat te betalen (kol.1 )")), row, 1);
-    g->addWidget(new QLabel(QStringLiteral("Bedragen door de Staat verschuldigd (kol 2.)")), row++, 2);
+    for (const auto &[text, column] : {std::pair{QStringLiteral("Bedragen aan de Staat te betalen (kol.1 )"), 1},
+                                       std::pair{QStringLiteral("Bedragen door de Staat verschuldigd (kol 2.)"), 2}}) {
+        auto *heading = new QLabel(text);
+        heading->setWordWrap(true);
+        heading->setFixedWidth(130);
+        g->addWidget(heading, row, column);
+    }
+    ++row;
     section(QStringLiteral("A. Saldo van het aangiftevak"));
     line(QStringLiteral("Aan de staat te betalen bedrag [71]"), EDa71, nullptr);
     line(QStringLiteral("Door de Staatberschuldigd bedrag [72]"), nullptr, EDa72);
@@ -203,7 +212,7 @@ TKSB3520Form::TKSB3520Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     connect(CBOverschot, &QComboBox::currentIndexChanged, this, [this] { Herbereken(); });
     ksb::ui::installEnterAsTab(this);
     const int scale = UserSchaal > 0 ? UserSchaal : 100;
-    resize(ksb::ui::scaled(760, scale), ksb::ui::scaled(820, scale));
+    resize(ksb::ui::scaled(860, scale), ksb::ui::scaled(900, scale));
 }
 
 void TKSB3520Form::OpenAfrekening(int pJaar, int pKW, int pStatus, const QString &pOms)
