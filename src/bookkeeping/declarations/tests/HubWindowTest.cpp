@@ -17,6 +17,7 @@
 #include "KSB500Objects.h"
 #include "Presenter.h"
 #include "QVCalendar.h"
+#include "Answers.h"
 #include "WindowRegistry.h"
 
 #include <QDate>
@@ -453,6 +454,31 @@ TEST_F(HubWindow, NilReturnAndUploadToTheAccountant)
     ASSERT_TRUE(waitFor([&] { return w->FindNode(key("BTWA", 34))->text(1).contains(QStringLiteral("verzonden")); }));
     EXPECT_TRUE(w->FindNode(key("BTWA", 34))->text(1).contains(QStringLiteral("Demo Boekhouder")));
     EXPECT_TRUE(trayTitles().contains(QStringLiteral("BTW-Aangifte: BTW-Aangifte verzonden.")));
+}
+
+// A server whose generic table reads are refused: a return's grids cannot be read.
+class HubWithoutTableReads : public HubWindow {
+protected:
+    void prepareServer() override
+    {
+        server->addHandler(QStringLiteral("D_Open_aTBL"), [](ksb::standin::Call &c) {
+            c.setRecord(c.ordinalOf("pResult"), *ksb::standin::failure(QStringLiteral("Geweigerd")));
+        });
+    }
+};
+
+TEST_F(HubWithoutTableReads, AReturnWhoseGridsCannotBeReadWritesNoFileAndKeepsItsStatus)
+{
+    auto w = openHub();
+    select(*w, key("BTWA", 34));
+    ASSERT_TRUE(w->BTNexporterenXML2->isEnabled());
+    Presenter::instance().answerAlways(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNok")));
+    QTest::mouseClick(w->BTNexporterenXML2, Qt::LeftButton);
+    for (const auto &shown : Presenter::instance().history())
+        EXPECT_NE(shown.name, QStringLiteral("EditParamsForm")) << "no file is asked for";
+    EXPECT_EQ(column(QStringLiteral("SELECT status || '|' || bbestand FROM btwah WHERE volgnr = 2")),
+              QStringList{QStringLiteral("1|")});
+    EXPECT_TRUE(w->FindNode(key("BTWA", 34))->text(1).contains(QStringLiteral("is gecontroleerd")));
 }
 
 } // namespace
