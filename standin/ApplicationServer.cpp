@@ -17,6 +17,7 @@
 #include "Relations.h"
 #include "ShellMethods.h"
 #include "StandinServer.h"
+#include "VatDocuments.h"
 #include "YearSetup.h"
 
 namespace ksb::standin {
@@ -40,6 +41,7 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installRelationMailing(server, demoSmtpPort);
     installYearSetup(server);
     installConsultations(server);
+    installVatDocuments(server);
 }
 
 } // namespace ksb::standin

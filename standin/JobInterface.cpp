@@ -141,6 +141,18 @@ bool jobOfSession(QSqlDatabase db, const Session &s, int agsmid)
 std::mutex g_checksMutex;
 std::map<const StandinServer *, std::vector<JobCheck>> g_checks;
 
+// The job actions by report number (the same for every server: they work on the
+// database they are handed).
+std::mutex g_actionsMutex;
+std::map<int, JobAction> g_actions;
+
+JobAction jobAction(int rnr)
+{
+    std::lock_guard lock(g_actionsMutex);
+    const auto it = g_actions.find(rnr);
+    return it == g_actions.end() ? JobAction() : it->second;
+}
+
 void addJob(Call &c)
 {
     if (!needsDossier(c))
@@ -459,6 +471,12 @@ QByteArray smallPdf(const QString &text)
     return pdf;
 }
 
+void addJobAction(int rnr, JobAction action)
+{
+    std::lock_guard lock(g_actionsMutex);
+    g_actions[rnr] = std::move(action);
+}
+
 void addJobCheck(StandinServer &server, JobCheck check)
 {
     std::lock_guard lock(g_checksMutex);
@@ -502,6 +520,20 @@ int runPendingJobs(QSqlDatabase db)
             if (auto *booking = dynamic_cast<TDefBoekenPars *>(pars.get()); waiting && booking && booking->DOCSel) {
                 // Book all: the job's outcome is what was booked and what was left.
                 result = bookDocuments(db, job.dossierid.toInt(), *booking->DOCSel);
+            } else if (const JobAction action = waiting && pars ? jobAction(pars->RNr) : JobAction(); action) {
+                runJobs(db, QStringLiteral("SAVEPOINT job_action"), {});
+                try {
+                    result = action(db, job.dossierid.toInt(), job.gebruiker.toString(), *pars);
+                } catch (const std::exception &e) {
+                    result = failure(QStringLiteral("FOUT : De opdracht kon niet worden uitgevoerd."),
+                                     QString::fromUtf8(e.what()));
+                }
+                // A failed action leaves nothing half done.
+                runJobs(db, result->IsSuccess ? QStringLiteral("RELEASE job_action")
+                                              : QStringLiteral("ROLLBACK TO job_action"),
+                        {});
+                if (!result->IsSuccess)
+                    runJobs(db, QStringLiteral("RELEASE job_action"), {});
             } else if (waiting && job.soort == 0 && pars) {
                 const QString name = pars->RNaam.trimmed().isEmpty() ? QStringLiteral("Rapport %1").arg(pars->RNr)
                                                                      : pars->RNaam.trimmed();

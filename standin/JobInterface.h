@@ -24,6 +24,7 @@
 
 class QSqlDatabase;
 class TRPars;
+class TResult;
 
 namespace ksb::standin {
 
@@ -38,6 +39,13 @@ void registerJobHandlers(StandinServer &server);
 // after registerJobHandlers.
 using JobCheck = std::function<QString(Call &call, const TRPars &pars)>;
 void addJobCheck(StandinServer &server, JobCheck check);
+
+// What a background job of one report number does when the runner completes it, inside
+// the runner's transaction: its result becomes the job's result (a failure with its text
+// when it cannot do the work). Jobs without an action just complete.
+using JobAction = std::function<std::unique_ptr<TResult>(QSqlDatabase db, int dossierId, const QString &user,
+                                                         const TRPars &pars)>;
+void addJobAction(int rnr, JobAction action);
 
 // Completes every job waiting in the queue (status 0 or 1): a report job gets its PDF in
 // the archive; every job ends with status 3 and a successful result. Returns how many

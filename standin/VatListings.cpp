@@ -427,6 +427,23 @@ void checkListingYear(Call &c)
     answerCheck(c, ksb::rtl::dateToDateTime(QDate(jaar, 1, 1)), ksb::rtl::dateToDateTime(QDate(jaar, 12, 31)));
 }
 
+// B_BTWA_Check2(pJaar, pKw): the unfinished documents of a return's period, a month 1
+// to 12 or a quarter 13 to 16.
+void checkReturnPeriod(Call &c)
+{
+    const int jaar = c.inInt(0), kw = c.inInt(1);
+    if (jaar < 1900 || jaar > 9999 || kw < 1 || kw > 16) {
+        auto r = ksb::datasnap::makeRecord<TBTWResult>();
+        r->Initialiseren();
+        r->IsSuccess = false;
+        r->ExtMss = QStringLiteral("Ongeldige Periode");
+        return c.setRecord(c.resultOrdinal(), *r);
+    }
+    const QDate from = kw <= 12 ? QDate(jaar, kw, 1) : QDate(jaar, (kw - 13) * 3 + 1, 1);
+    const QDate to = from.addMonths(kw <= 12 ? 1 : 3).addDays(-1);
+    answerCheck(c, ksb::rtl::dateToDateTime(from), ksb::rtl::dateToDateTime(to));
+}
+
 // B_GetOmzetBtw_Adres(pKL, pKLNR, pPeriode, out pBTW, out pOmzet).
 void relationTurnover(Call &c)
 {
@@ -788,6 +805,7 @@ void installVatListings(StandinServer &server)
     server.addHandler(QStringLiteral("B_BTWL_UpdateTurnover"), updateHeader);
     server.addHandler(QStringLiteral("B_BTWL_Update"), updateStatus);
     server.addHandler(QStringLiteral("B_BTWL_Check"), checkListingYear);
+    server.addHandler(QStringLiteral("B_BTWA_Check2"), checkReturnPeriod);
     server.addHandler(QStringLiteral("B_GetOmzetBtw_Adres"), relationTurnover);
     server.addHandler(QStringLiteral("B_ICLD_Select"), selectIcLines);
     server.addHandler(QStringLiteral("B_ICLD_Insert"), [](Call &c) { writeIcLine(c, true); });

@@ -221,7 +221,7 @@ TEST(BookkeepingSettingsSeed, TheDemoParameterRowsAreSeededInOnePlace)
         SCOPED_TRACE(dossier);
         EXPECT_EQ(parameterRow(server, dossier, 1), QStringLiteral("|||0|50"));
         EXPECT_EQ(parameterRow(server, dossier, 6), QStringLiteral("CODA||N|0|0"));
-        EXPECT_EQ(parameterRow(server, dossier, 19), QStringLiteral("|N||1|0"));
+        EXPECT_EQ(parameterRow(server, dossier, 19), QStringLiteral("|J||1|0"));
         EXPECT_EQ(parameterRow(server, dossier, 21), QStringLiteral("|||0.05|1"));
         EXPECT_EQ(parameterRow(server, dossier, 22), QStringLiteral("Demo Boekhouder|||0|0"));
         EXPECT_EQ(parameterRow(server, dossier, 27), QStringLiteral("0030 0060 0090|||0|0"));

@@ -232,7 +232,18 @@ QWidget *TKSB9000Form::BuildBtwPage()
                               {QStringLiteral("Gewoon BTW Dossier"), QStringLiteral("Gemengde BTW belastingplichtige")});
     f->addRow(QString(), CBsoortBTWdossier);
     Button3 = button(checks, "Button3", QStringLiteral("Wijzig Interval Btw documenten / Opmaak Fiches"));
-    Button3->setEnabled(false); // the VAT documents window is not part of this client yet
+    Button3->setEnabled(ksb::session::hasOpener(QStringLiteral("TKSB3510Form")));
+    connect(Button3, &QPushButton::clicked, this, [this] {
+        ksb::session::runReportingFailure(
+            [this] {
+                if (const auto *opener = ksb::session::findOpener(QStringLiteral("TKSB3510Form"))) {
+                    std::unique_ptr<QWidget> w(opener->create(this));
+                    if (auto *dialog = qobject_cast<QDialog *>(w.get()))
+                        ksb::ui::Presenter::instance().exec(dialog);
+                }
+            },
+            this);
+    });
     f->addRow(QString(), Button3);
     v->addWidget(checks);
 
