@@ -33,9 +33,6 @@ const char *const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS ksbdoca (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, soortdoc TEXT NOT NULL, "
     "dagb TEXT NOT NULL, volgnr INTEGER NOT NULL, accts REAL NOT NULL, accstatus INTEGER NOT NULL, accuser TEXT NOT "
     "NULL DEFAULT '', acccomm TEXT NOT NULL DEFAULT '', PRIMARY KEY (dossierid, bjnr, soortdoc, dagb, volgnr, accts))",
-    // The annual VAT listings made, per relation kind and calendar year.
-    "CREATE TABLE IF NOT EXISTS ksbbtwlh (dossierid INTEGER NOT NULL, kl TEXT NOT NULL, jaar INTEGER NOT NULL, datum "
-    "REAL NOT NULL DEFAULT 0, PRIMARY KEY (dossierid, kl, jaar))",
     // The document number placed on a linked PDF. The stored file itself is kept as it
     // was uploaded; the mark is what a download of the marked file would carry.
     "CREATE TABLE IF NOT EXISTS docfile_markers (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, soortdoc TEXT NOT "
@@ -810,9 +807,11 @@ std::unique_ptr<TFDMemTable> documentFiles(QSqlDatabase db, int dossier, const D
                          {"type", FieldType::Integer, 0}});
 }
 
+// A relation stays on its documents once the year's listing of its kind is made (the
+// listing headers belong to the VAT listings).
 bool listingLocksRelation(QSqlDatabase db, int dossier, const QString &kl, int year)
 {
-    QSqlQuery q = runBound(db, QStringLiteral("SELECT 1 FROM ksbbtwlh WHERE dossierid = ? AND kl = ? AND jaar = ?"),
+    QSqlQuery q = runBound(db, QStringLiteral("SELECT 1 FROM btwlh WHERE dossierid = ? AND kl = ? AND jaar = ?"),
                            {dossier, kl, year}, "reading the VAT listings");
     return q.next();
 }
@@ -890,9 +889,6 @@ void installDocumentActions(StandinServer &server)
                           {QStringLiteral("bjnr"), QStringLiteral("soortdoc"), QStringLiteral("dagb"),
                            QStringLiteral("volgnr"), QStringLiteral("accts"), QStringLiteral("accstatus"),
                            QStringLiteral("accuser"), QStringLiteral("acccomm")},
-                          QStringLiteral("dossierid")},
-                         {QStringLiteral("KSBBTWLH"), QStringLiteral("ksbbtwlh"),
-                          {QStringLiteral("kl"), QStringLiteral("jaar"), QStringLiteral("datum")},
                           QStringLiteral("dossierid")}});
     server.addHandler(QStringLiteral("B_DOC_CopyOfTegenBoeken"), underWriteLock(copyOrReverse));
     server.addHandler(QStringLiteral("B_DOC_H_Verplaats"), underWriteLock(moveDocuments));

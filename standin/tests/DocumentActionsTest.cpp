@@ -3,6 +3,7 @@
 // and acceptance with their history, basic data of booked documents and the rights and
 // dossier rules of every write.
 #include "DocumentActions.h"
+#include "VatDocuments.h"
 #include "DocumentServer.h"
 
 #include "BASE500Objects.h"
@@ -23,7 +24,12 @@ namespace {
 
 class DocumentActions : public DocumentServer {
 protected:
-    void installMore(ksb::standin::StandinServer &s) override { ksb::standin::installDocumentActions(s); }
+    void installMore(ksb::standin::StandinServer &s) override
+    {
+        ksb::standin::installDocumentActions(s);
+        // The VAT listings' headers, which lock a relation on its documents.
+        ksb::standin::installVatDocuments(s);
+    }
 
     QVariant value(const QString &sql)
     {
@@ -304,7 +310,7 @@ TEST_F(DocumentActions, BookedDocumentsChangeOnlyTheirBasicDataAndTheListingLock
 
     // Once the supplier listing of the year is made the relation stays; the rest changes.
     const int year = ksb::rtl::toQDate(after->BDatum).year();
-    sql(QStringLiteral("INSERT INTO ksbbtwlh (dossierid, kl, jaar) VALUES (1, 'L', %1)").arg(year));
+    sql(QStringLiteral("INSERT INTO btwlh (dossierid, kl, jaar) VALUES (1, 'L', %1)").arg(year));
     after->Klnr = QStringLiteral("000001/000");
     EXPECT_FALSE(proxy().B_DOC_H_Update(after.get(), false)->IsSuccess);
     after->Klnr = QStringLiteral("000003/000");

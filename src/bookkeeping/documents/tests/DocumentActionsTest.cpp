@@ -261,7 +261,7 @@ TEST_F(DocumentActions, BasicDataOfAPurchaseAreCheckedReformattedAndKeptOnARefus
     ASSERT_TRUE(form->CDSh.Locate(QStringLiteral("doc"), QStringLiteral("00000011"))) << "the list was read again";
 
     // Once the supplier listing of the year is made the relation cannot be changed.
-    sql(QStringLiteral("INSERT INTO ksbbtwlh (dossierid, kl, jaar) VALUES (1, 'L', %1)").arg(year));
+    sql(QStringLiteral("INSERT INTO btwlh (dossierid, kl, jaar) VALUES (1, 'L', %1)").arg(year));
     selectRow(QStringLiteral("00000011"));
     Presenter::instance().answer(QStringLiteral("KSB0021Form"), [&](QDialog &d) {
         EXPECT_FALSE(child<QLineEdit>(d, "EDklnr")->isEnabled());
