@@ -186,6 +186,7 @@ public:
     void GaNaarRekening();
     void GaNaarRelatie();
     void PeriodiekeBoeking();
+    void OpenGekoppeldeBestanden();
     TLineFrame *CurrFrame = nullptr;
     std::unique_ptr<TKSB0102Frame> KSB0102Frame;
     std::unique_ptr<TKSB0103Frame> KSB0103Frame;

@@ -91,6 +91,7 @@ void TKSB0100Form::BuildFrameHost()
     for (QPushButton *b : {BTNganaarbrs, BTNganaarKL, BTNgaNaarParKL, BTNGaNaarSPBvrst, BTNperjp, BTNdocdf_visuals,
                            BTNdocdf_xml})
         links->addWidget(b);
+    BTNdocdf_visuals->setEnabled(false);
     links->addStretch();
     grid->addLayout(links, 0, 4, 4, 1);
     grid->setRowStretch(4, 1);
@@ -143,6 +144,7 @@ void TKSB0100Form::BuildFrameHost()
     on(BTNganaarbrs, [this] { GaNaarRekening(); });
     on(BTNganaarKL, [this] { GaNaarRelatie(); });
     on(BTNperjp, [this] { PeriodiekeBoeking(); });
+    on(BTNdocdf_visuals, [this] { OpenGekoppeldeBestanden(); });
     on(BTNRtoevoegen, [this] { RoosterToevoegen(); });
     on(BTNRwijzigen, [this] { RoosterWijzigen(); });
     on(BTNRverwijderen, [this] { RoosterVerwijderen(); });
@@ -176,9 +178,8 @@ void TKSB0100Form::ZetFrameKnoppen()
     for (QPushButton *b : {BTNbtwl, BTNhoev, BTNanal, BTNfiche_of_ic, BTNis, BTNganaarbrs, BTNganaarKL, BTNgaNaarParKL,
                            BTNGaNaarSPBvrst, BTNperjp, BTNdocdf_xml})
         b->setEnabled(false);
-    // Still to come with their own windows: the relation's parameters and proposals and
-    // the linked files.
-    BTNdocdf_visuals->setEnabled(false);
+    // The relation's parameters and proposals are still to come with their own windows.
+    BTNdocdf_visuals->setEnabled(CDSh.Active() && CDSh.RecordCount() > 0 && bool(TDMForm::DocumentWindows().DocumentViewer));
     const auto L = CurrEditingLevel;
     const bool d2 = L == TDocEditingLevel::elD2, definitive = L == TDocEditingLevel::elDefGeboekt;
     if (d2 && CDSd2.Active())
@@ -490,6 +491,16 @@ void TKSB0100Form::GaNaarRelatie()
         return;
     if (picker->ZoekAdres(CurrKL, CurrDOCh.Klnr.trimmed(), 2, 0) > 0)
         picker->ShowModal();
+    activateWindow();
+}
+
+// The document's linked files in a viewer of their own, bound to this window's header.
+void TKSB0100Form::OpenGekoppeldeBestanden()
+{
+    auto &windows = TDMForm::DocumentWindows();
+    if (!BTNdocdf_visuals->isEnabled() || !windows.DocumentViewer)
+        return;
+    windows.DocumentViewer(this, CDSh);
     activateWindow();
 }
 

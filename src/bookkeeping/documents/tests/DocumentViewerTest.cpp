@@ -2,6 +2,8 @@
 // the file list of the bound document, the XML filter, pages, the zoom table and rotation,
 // text selection, an encrypted PDF, adding and deleting by level and saving a copy.
 #include "DemoDossierFixture.h"
+#include "DocumentWindows.h"
+#include <QPointer>
 #include "DocumentActions.h"
 #include "KSB0010.h"
 #include "KSB0100.h"
@@ -378,6 +380,29 @@ TEST_F(DocumentViewer, TheEntryWindowShowsTheFilesAsTheUserChose)
     EXPECT_EQ(entry.CurrPDFFrame->CDSscans.RecordCount(), 1);
     entry.StopDSRBinding();
     EXPECT_FALSE(entry.KSB0010->isVisible());
+}
+
+// "Open gekoppelde bestanden" in the entry window: a viewer of its own over the shown
+// document's files, freed when the user closes it.
+TEST_F(DocumentViewer, TheEntryWindowOpensTheDocumentsFilesInAViewerOfItsOwn)
+{
+    const auto saved = TDMForm::DocumentWindows();
+    const auto restore = qScopeGuard([saved] { TDMForm::DocumentWindows() = saved; });
+    RegisterDocumentWindows(dm.get());
+    TKSB0100Form entry(dm.get());
+    entry.show();
+    entry.OpenDoc(1, QStringLiteral("A"), QStringLiteral("AANK"), 3, -1, -1);
+    ASSERT_TRUE(entry.BTNdocdf_visuals->isEnabled());
+    QTest::mouseClick(entry.BTNdocdf_visuals, Qt::LeftButton);
+    TKSB0010Form *viewer = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *v = qobject_cast<TKSB0010Form *>(w); v && v != window.get() && v->isVisible())
+            viewer = v;
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->PDFViewerFrame->CDSscans.RecordCount(), 3) << "the visual files of purchase 3";
+    QPointer<TKSB0010Form> gone(viewer);
+    viewer->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gone.isNull(); }, 5000));
 }
 
 TEST_F(DocumentViewer, DISABLED_Screenshot)
