@@ -2,6 +2,7 @@
 #include "YearSetup.h"
 
 #include "BookkeepingSettings.h"
+#include "Contacts.h"
 #include "Documents.h"
 #include "DossierTables.h"
 #include "FiscalYears.h"
@@ -9,7 +10,9 @@
 #include "LoginContract.h"
 #include "ParameterRows.h"
 #include "Periods.h"
+#include "RelationFiles.h"
 #include "RelationMailing.h"
+#include "RelationParameters.h"
 #include "RelationWrites.h"
 #include "Relations.h"
 #include "ShellMethods.h"
@@ -27,6 +30,9 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installDocuments(server);
     installRelations(server);
     installRelationWrites(server);
+    installContacts(server);
+    installRelationFiles(server);
+    installRelationParameters(server);
     installBookkeepingSettings(server);
     installPeriods(server);
     installFiscalYears(server);
