@@ -1,6 +1,7 @@
 #include "DOS1030.h"
 
 #include "DMForm.h"
+#include "DialogKeys.h"
 #include "ReportFailure.h"
 
 #include "BASE500Objects.h"
@@ -604,20 +605,6 @@ bool TDOS1031Form::eventFilter(QObject *watched, QEvent *event)
 
 void TDOS1031Form::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        reject();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (focusWidget() == MEMOcommentaar)
-            return;
-        focusNextChild();
-        return;
-    case Qt::Key_F12:
-        Bevestig();
-        return;
-    default:
+    if (!ksb::relations::editDialogKey(this, event, [this] { Bevestig(); }))
         QDialog::keyPressEvent(event);
-    }
 }

@@ -1,6 +1,7 @@
 // The contact persons of a relation as a user manages them against the stand-in: add,
 // change and remove with tags, the primary contact kept, a viewer's read-only list, the
 // tag strip and the mail link of an e-mail cell.
+#include "DOS1000.h"
 #include "DOS1030.h"
 #include "RelationsFixture.h"
 
@@ -179,6 +180,33 @@ TEST_F(ContactsWindow, SearchTagStripAndMailLinks)
     w->EDsel->clear();
     QTest::keyClick(w.get(), Qt::Key_F5);
     EXPECT_EQ(w->GRID->rowCount(), 2);
+}
+
+TEST_F(ContactsWindow, TheRelationsWindowOpensContactsAndParameters)
+{
+    TDOS1000Form w(dm.get());
+    ASSERT_EQ(w.ZoekAdres(QStringLiteral("K"), QStringLiteral("000001/000"), 2, 0), 1);
+    w.LoadCurrentRelation();
+    w.SetButtonStates();
+    auto &p = Presenter::instance();
+    QStringList seen;
+    const auto look = [&seen](QDialog &d) {
+        seen << d.windowTitle();
+        d.reject();
+    };
+    for (const char *name : {"DOS1030Form", "DOS1051Form", "DOS1052Form"})
+        p.answer(QLatin1String(name), look);
+    for (QPushButton *b : {w.BTNcontacts, w.BTNparkl, w.BTNparis}) {
+        // The list was read again after the contacts: its relation loads as the timer does.
+        w.LoadCurrentRelation();
+        w.SetButtonStates();
+        ASSERT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    ASSERT_EQ(seen.size(), 3);
+    EXPECT_EQ(seen[0], QStringLiteral("Contacten Bakkerij Vermeulen"));
+    EXPECT_TRUE(seen[1].startsWith(QStringLiteral("Wijzigen Parameters Klant  Bakkerij Vermeulen"))) << seen[1].toStdString();
+    EXPECT_TRUE(seen[2].startsWith(QStringLiteral("Wijzigen Parameters Intrastat  Bakkerij Vermeulen")));
 }
 
 } // namespace
