@@ -42,8 +42,8 @@ TDOS1052Form::TDOS1052Form(TDMForm *dm, QWidget *parent)
     auto *form = new QFormLayout;
     root->addLayout(form);
 
-    // One list: its "none" item, then the table's rows (only when the read succeeds,
-    // except the goods codes, which take what the read gave).
+    // One list: its "none" item, then the table's rows. A list whose read failed stays
+    // empty, so OK stays disabled; the goods codes keep their "none" item.
     const auto fill = [&](QComboBox *&box, const char *name, const QString &label, QStringList &codes, const QString &none,
                           bool systemTable, const QString &table, const QString &order, const QString &codeColumn,
                           const QString &textColumn, bool needsSuccess) {
@@ -57,8 +57,10 @@ TDOS1052Form::TDOS1052Form(TDMForm *dm, QWidget *parent)
             return;
         box->addItem(none);
         codes << QString();
+        // After a failed read the table still holds an earlier table's rows: only the
+        // "none" item then.
         auto &t = systemTable ? m_dm->sTBL : m_dm->aTBL;
-        if (!t.Active())
+        if (!read || !t.Active())
             return;
         for (t.First(); !t.Eof(); t.Next()) {
             box->addItem(t.FieldByName(textColumn).AsString());

@@ -6,6 +6,7 @@
 #include "RelationsFixture.h"
 
 #include "ClientVar.h"
+#include "DOS500Objects.h"
 #include "Presenter.h"
 
 #include <QComboBox>
@@ -124,6 +125,26 @@ TEST_F(ContactsWindow, AddChangeAndRemoveContactsWithTags)
     p.answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNja")));
     QTest::keyClick(w.get(), Qt::Key_Delete);
     EXPECT_EQ(stored(), (QStringList{"0:Bakkerij Vermeulen:bouw,vip", "1:Jan Vermeulen:"}));
+}
+
+TEST_F(ContactsWindow, ATagThatCannotBeRemovedStays)
+{
+    TDOS1031Form d(dm.get());
+    auto contact = ksb::datasnap::makeRecord<TADRContact>();
+    contact->KL = QStringLiteral("K");
+    contact->KLnr = QStringLiteral("000001/000");
+    contact->Naam = QStringLiteral("Bakkerij Vermeulen");
+    contact->Tags = {QStringLiteral("vip"), QStringLiteral("bouw")};
+    d.StelIn(*contact);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    auto *label = d.GLTags->findChild<QLabel *>(QStringLiteral("tag_vip"));
+    ASSERT_NE(label, nullptr);
+    server->stop();
+    QTest::mouseDClick(label, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !Presenter::instance().history().isEmpty(); }));
+    EXPECT_EQ(messages(), QStringList{"Fout kon tag niet verwijderen"});
+    EXPECT_EQ(d.CurrContact->Tags, (QStringList{QStringLiteral("vip"), QStringLiteral("bouw")}));
 }
 
 TEST_F(ContactsWindow, AViewerOnlyReads)

@@ -183,6 +183,15 @@ TEST_F(RelationParameterDialogs, IntrastatInTheUsersLanguage)
     EXPECT_FALSE(d.BTNok->isEnabled());
     choose(d.CBbh, QStringLiteral("(Geen Land Geselecteerd)"));
     EXPECT_TRUE(d.BTNok->isEnabled());
+
+    // A row that could not be read (the server refuses the read) is never saved over.
+    messages();
+    TDOS1052Form refused(dm.get());
+    refused.OpenKL(QStringLiteral("L"), QString(1 << 20, QLatin1Char('9')), QString());
+    EXPECT_TRUE(messages().contains(QStringLiteral("Intrastatgegevens kunnen niet worden ingelezen !!!")));
+    EXPECT_FALSE(refused.BTNok->isEnabled());
+    QTest::keyClick(&refused, Qt::Key_F12);
+    EXPECT_NE(refused.result(), QDialog::Accepted);
 }
 
 } // namespace
