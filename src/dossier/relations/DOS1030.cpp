@@ -122,11 +122,11 @@ TDOS1030Form::TDOS1030Form(TDMForm *dm, QWidget *parent)
     GRID = named(new QTableWidget(0, 6), "GRID");
     GRID->setHorizontalHeaderLabels({QString(QChar(0x00A0)), QStringLiteral("Naam"), QStringLiteral("Tel.nr"),
                                      QStringLiteral("Fax.nr"), QStringLiteral("GSM nummer"), QStringLiteral("E-mailadres")});
-    GRID->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GRID->setSelectionMode(QAbstractItemView::SingleSelection);
-    GRID->setSelectionBehavior(QAbstractItemView::SelectItems);
     GRID->setContextMenuPolicy(Qt::CustomContextMenu);
     StyleDataGrid(GRID, 1);
+    // Single cells: a double click acts on the cell's own field.
+    GRID->setSelectionMode(QAbstractItemView::SingleSelection);
+    GRID->setSelectionBehavior(QAbstractItemView::SelectItems);
     GRID->setColumnWidth(0, 28);
     root->addWidget(GRID, 1);
 
@@ -141,6 +141,7 @@ TDOS1030Form::TDOS1030Form(TDMForm *dm, QWidget *parent)
     GLtags = named(new QWidget, "GLtags");
     auto *tags = new QGridLayout(GLtags);
     tags->setContentsMargins(0, 0, 0, 0);
+    tags->setColumnStretch(kTagsPerRow, 1); // badges to the left
     GLtags->hide();
     dl->addWidget(GLtags);
     root->addWidget(detail);
@@ -179,8 +180,8 @@ TDOS1030Form::TDOS1030Form(TDMForm *dm, QWidget *parent)
     });
 
     m_dm->LoadPosition(QStringLiteral("DOS1030"), this);
-    if (width() < 640)
-        resize(760, 480);
+    if (width() < 800)
+        resize(860, 520);
 }
 
 TDOS1030Form::~TDOS1030Form() = default;
