@@ -2,6 +2,7 @@
 
 #include "BookkeepingSettings.h"
 #include "Consultations.h"
+#include "Contacts.h"
 #include "DocumentActions.h"
 #include "DocumentLineDetails.h"
 #include "Documents.h"
@@ -12,7 +13,9 @@
 #include "ParameterRows.h"
 #include "PeriodicBookings.h"
 #include "Periods.h"
+#include "RelationFiles.h"
 #include "RelationMailing.h"
+#include "RelationParameters.h"
 #include "RelationWrites.h"
 #include "Relations.h"
 #include "ShellMethods.h"
@@ -35,6 +38,9 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installDocumentLineDetails(server);
     installPeriodicBookings(server);
     installRelationWrites(server);
+    installContacts(server);
+    installRelationFiles(server);
+    installRelationParameters(server);
     installBookkeepingSettings(server);
     installPeriods(server);
     installFiscalYears(server);

@@ -1,4 +1,5 @@
 #include "DocumentLineDetails.h"
+#include "RelationParameters.h"
 
 #include "Answers.h"
 #include "Documents.h"
@@ -410,45 +411,17 @@ void analyticDelete(Call &c)
 
 // ---- Intrastat ----
 
-const char *const kIntrastatSchema[] = {
-    // The system's Intrastat codes: transport modes, natures of transaction, delivery
-    // terms and regions.
-    "CREATE TABLE IF NOT EXISTS is001 (nr TEXT NOT NULL PRIMARY KEY, oms TEXT NOT NULL DEFAULT '')",
-    "CREATE TABLE IF NOT EXISTS is002 (nr TEXT NOT NULL PRIMARY KEY, oms TEXT NOT NULL DEFAULT '')",
-    "CREATE TABLE IF NOT EXISTS is003 (incoterm TEXT NOT NULL PRIMARY KEY, oms TEXT NOT NULL DEFAULT '')",
-    "CREATE TABLE IF NOT EXISTS is004 (regio TEXT NOT NULL PRIMARY KEY, oms TEXT NOT NULL DEFAULT '')",
-    // The dossier's goods codes, with their supplementary unit (empty: none).
-    "CREATE TABLE IF NOT EXISTS dosisgc (dossierid INTEGER NOT NULL, iscode TEXT NOT NULL, oms TEXT NOT NULL DEFAULT '', "
-    "aanv TEXT NOT NULL DEFAULT '', PRIMARY KEY (dossierid, iscode))",
-};
 
 // The Intrastat defaults of a relation, beside its other bookkeeping parameters.
 const char *const kIntrastatDefaults[] = {"isbh", "isvervoer", "isregio", "isinco", "isgc"};
 
 void seedDemoIntrastat(QSqlDatabase db)
 {
-    QSqlQuery any = runBound(db, QStringLiteral("SELECT COUNT(*) FROM is001"), {}, "demo Intrastat codes");
-    if (!any.next() || any.value(0).toInt() > 0)
-        return;
-    runBound(db,
-             QStringLiteral("INSERT INTO is001 (nr, oms) VALUES ('1', 'Zeevervoer'), ('2', 'Spoorvervoer'), "
-                            "('3', 'Wegvervoer'), ('4', 'Luchtvervoer')"),
-             {}, "demo transport modes");
-    runBound(db,
-             QStringLiteral("INSERT INTO is002 (nr, oms) VALUES ('1', 'Koop of verkoop'), ('2', 'Terugzending'), "
-                            "('3', 'Ruil')"),
-             {}, "demo transaction natures");
-    runBound(db,
-             QStringLiteral("INSERT INTO is003 (incoterm, oms) VALUES ('DAP', 'Franco ter plaatse'), "
-                            "('EXW', 'Af fabriek'), ('FCA', 'Vrachtvrij tot vervoerder')"),
-             {}, "demo delivery terms");
-    runBound(db,
-             QStringLiteral("INSERT INTO is004 (regio, oms) VALUES ('1', 'Vlaams Gewest'), ('2', 'Waals Gewest'), "
-                            "('3', 'Brussels Hoofdstedelijk Gewest')"),
-             {}, "demo regions");
+    // The system's lists come with the tables; the dossiers get goods codes with and
+    // without a supplementary unit.
     for (int dossier : {1, 2})
         runBound(db,
-                 QStringLiteral("INSERT INTO dosisgc (dossierid, iscode, oms, aanv) VALUES "
+                 QStringLiteral("INSERT OR REPLACE INTO dosisgc (dossierid, iscode, oms, aanv) VALUES "
                                 "(?, '84713000', 'Draagbare computers', 'p/st'), "
                                 "(?, '84714100', 'Andere computers', ''), "
                                 "(?, '22042110', 'Wijn in flessen', 'l')"),
@@ -692,7 +665,7 @@ void installDocumentLineDetails(StandinServer &server)
 {
     QSqlDatabase db = server.storage().db();
     runSchema(db, kAnalyticSchema, "creating the analytic plan tables");
-    runSchema(db, kIntrastatSchema, "creating the Intrastat tables");
+    createIntrastatTables(db);
     QStringList have;
     QSqlQuery info = runBound(db, QStringLiteral("SELECT name FROM pragma_table_info('dosadrksb')"), {}, "reading columns");
     while (info.next())
@@ -718,12 +691,6 @@ void installDocumentLineDetails(StandinServer &server)
                           QStringLiteral("dossierid")},
                          {QStringLiteral("ANLplanr"), QStringLiteral("anlplanr"),
                           {"dossierid", "plankode", "arek", "oms"}, QStringLiteral("dossierid")},
-                         {QStringLiteral("is001"), QStringLiteral("is001"), {"nr", "oms"}, QString()},
-                         {QStringLiteral("is002"), QStringLiteral("is002"), {"nr", "oms"}, QString()},
-                         {QStringLiteral("is003"), QStringLiteral("is003"), {"incoterm", "oms"}, QString()},
-                         {QStringLiteral("is004"), QStringLiteral("is004"), {"regio", "oms"}, QString()},
-                         {QStringLiteral("DOSisgc"), QStringLiteral("dosisgc"), {"dossierid", "iscode", "oms", "aanv"},
-                          QStringLiteral("dossierid")},
                          {QStringLiteral("KSBDOCd2"), QStringLiteral("doc_d2_all"),
                           {"dossierid", "bjnr", "soortdoc", "dagb", "volgnr", "lynnr", "lynnr2", "volgnr2", "soortlyn",
                            "brs", "plankode", "arek"},

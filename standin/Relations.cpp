@@ -52,7 +52,10 @@ const char *const kSchema[] = {
     "rappels TEXT NOT NULL DEFAULT 'J', rapmethod INTEGER NOT NULL DEFAULT 1, rapcontactid INTEGER NOT NULL DEFAULT 0, "
     "kverz TEXT NOT NULL DEFAULT 'N', krating INTEGER NOT NULL DEFAULT 0, beto TEXT NOT NULL DEFAULT 'N', "
     "betderde TEXT NOT NULL DEFAULT 'N', ibanderde TEXT NOT NULL DEFAULT '', bicderde TEXT NOT NULL DEFAULT '', "
-    "betkt REAL NOT NULL DEFAULT 0, betdagen INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (dossierid, kl, klnr))",
+    "betkt REAL NOT NULL DEFAULT 0, betdagen INTEGER NOT NULL DEFAULT 0, "
+    // The relation's Intrastat defaults.
+    "isbh TEXT NOT NULL DEFAULT '', isgc TEXT NOT NULL DEFAULT '', isvervoer TEXT NOT NULL DEFAULT '', "
+    "isinco TEXT NOT NULL DEFAULT '', isregio TEXT NOT NULL DEFAULT '', PRIMARY KEY (dossierid, kl, klnr))",
     "CREATE TABLE IF NOT EXISTS dossql (dossierid INTEGER NOT NULL, volgnr INTEGER NOT NULL, oms TEXT NOT NULL "
     "DEFAULT '', selectie TEXT NOT NULL DEFAULT '', PRIMARY KEY (dossierid, volgnr))",
 };
@@ -70,7 +73,8 @@ const QStringList kKsbColumns = {"kl",      "klnr",     "btwt",      "bvrstf",  
                                  "bwc",     "reff",     "refc",      "commf",        "commc",     "brs1",
                                  "externklnr", "cent",  "iban",      "bic",          "limiet",    "rappels",
                                  "rapmethod", "rapcontactid", "kverz", "krating",    "beto",      "betderde",
-                                 "ibanderde", "bicderde", "betkt",   "betdagen"};
+                                 "ibanderde", "bicderde", "betkt",   "betdagen", "isbh",      "isgc",
+                                 "isvervoer", "isinco",  "isregio"};
 
 KnownTable dossierTable(const QString &name, const QString &sqlName, const QStringList &columns)
 {

@@ -295,6 +295,7 @@ void TDOS1000Form::BuildLayout()
                            BTNparKSB, BTNparis, BTNparbv})
         b->setEnabled(false);
     WireMailing();
+    WireRelationParts();
     resize(1280, 760);
 }
 

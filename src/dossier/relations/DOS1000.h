@@ -196,6 +196,11 @@ private:
     void SetActionStates();
     void ConvertRelation();
     void ShowOnMap();
+    // Contact persons and the bookkeeping and Intrastat parameters of the current relation.
+    void WireRelationParts();
+    void ManageContacts();
+    void EditBookkeepingParameters();
+    void EditIntrastatParameters();
     QWidget *BuildSelectionTab();
     QWidget *BuildExtraTab();
     QWidget *BuildBasisTab();

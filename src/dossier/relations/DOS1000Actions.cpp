@@ -119,6 +119,11 @@ void TDOS1000Form::SetActionStates()
     BTNtoonmap->setEnabled(filled && CurrADR);
     BTNConverteerNaarKlant->setEnabled(filled && ClientVar::KSBLevel >= ulAdmin && !CurrKL.isEmpty()
                                        && CurrKL != QLatin1String("K") && CurrKL != QLatin1String("L"));
+    BTNcontacts->setEnabled(filled);
+    BTNcontactbeheer->setEnabled(filled);
+    const bool ksbRelation = CurrKL == QLatin1String("K") || CurrKL == QLatin1String("L");
+    for (QPushButton *b : {BTNparkl, BTNparKSB, BTNparis})
+        b->setEnabled(filled && ksbRelation && ClientVar::KSBLevel > ulViewer);
 }
 
 void TDOS1000Form::ConvertRelation()
