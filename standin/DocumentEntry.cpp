@@ -337,9 +337,14 @@ Derived derive(const Header &h, const Relation &rel, const std::vector<BookingLi
     const bool purchase = h.purchase();
     const double sFc = h.credit() ? -1.0 : 1.0;
     int next = 1;
-    // The relation takes the total on its centralisation row.
+    // The relation takes the total on its centralisation row: a customer's is one of rows
+    // 1-5, a supplier's one of rows 21-25 (kept as such; an older 1-5 counts from 21).
     const int centBase = purchase ? 20 : 0;
-    const int centRow = centBase + (rel.cent >= 1 && rel.cent <= 5 ? rel.cent : 1);
+    int centRow = centBase + 1;
+    if (rel.cent >= centBase + 1 && rel.cent <= centBase + 5)
+        centRow = rel.cent;
+    else if (rel.cent >= 1 && rel.cent <= 5)
+        centRow = centBase + rel.cent;
     out.lines.push_back({next++, t.rows.value(centRow), h.kl(), h.klnr, rel.naam,
                          (purchase ? -sFc : sFc) * h.totaal, 0});
 

@@ -205,6 +205,20 @@ TEST_F(DocumentEntry, PurchaseInvoiceAtTwoRatesIsDerivedCheckedAndBooked)
     EXPECT_FALSE(addLine("A", volgnr, "604000", 1, "A81", 4)->IsSuccess) << "a booked document keeps its lines";
 }
 
+// A supplier's own centralisation row (21-25) holds its total, not the first row.
+TEST_F(DocumentEntry, ASuppliersOwnCentralisationRowTakesItsTotal)
+{
+    QSqlQuery q(server->storage().db());
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT OR REPLACE INTO bjpm1 (dossierid, bjnr, nr, oms, par1) VALUES "
+                                      "(1, 1, 22, 'Leveranciers buitenland', '444000')")));
+    ASSERT_TRUE(q.exec(QStringLiteral("UPDATE dosadrksb SET cent = 22 WHERE dossierid = 1 AND kl = 'L' AND "
+                                      "klnr = '000003/000'")));
+    const int volgnr = newDocument("A");
+    ASSERT_TRUE(proxy().B_DOC_H_Update(header("A", volgnr, "F", "000003/000", 1135, 135).get(), true)->IsSuccess);
+    ASSERT_TRUE(addLine("A", volgnr, "604000", 1000, "A81", 4)->IsSuccess);
+    EXPECT_EQ(journal("A", volgnr).rfind("444000 0.00/1135.00", 0), 0u) << journal("A", volgnr);
+}
+
 TEST_F(DocumentEntry, SalesCreditNoteThroughTheProposalCompletion)
 {
     const int volgnr = newDocument("V");
