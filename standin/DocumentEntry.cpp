@@ -462,9 +462,51 @@ double uncoveredOf(const Document &d)
     return uncoveredAmount(d.header.key.soortdoc, d.header.fc, d.header.totaal, d.header.btw, sumBases(d.lines));
 }
 
+// The details the user gave a journal line (quantities, analytic rows, Intrastat lines,
+// fiche 281.50, listing code) are stored by its line number. When the lines are derived
+// anew the numbers can shift, so each detail follows the line of the same booking line
+// and account; a detail whose line is gone goes with it.
+const char *const kLineDetailTables[] = {"doc_d5", "doc_anl", "doc_d4", "doc_d6", "doc_icl"};
+
+void renumberLineDetails(QSqlDatabase db, int dossier, const DocKey &k,
+                         const std::vector<std::pair<int, std::pair<int, QString>>> &before,
+                         const std::vector<JournalLine> &after)
+{
+    std::vector<bool> taken(after.size(), false);
+    for (const auto &[oldNr, origin] : before) {
+        int newNr = -1;
+        for (size_t i = 0; i < after.size(); ++i)
+            if (!taken[i] && after[i].lynnrD1 == origin.first && nn(after[i].brs) == origin.second) {
+                taken[i] = true;
+                newNr = after[i].lynnr;
+                break;
+            }
+        for (const char *table : kLineDetailTables) {
+            if (newNr < 0)
+                runBound(db, QStringLiteral("DELETE FROM %1 WHERE %2 AND lynnr = ?").arg(QLatin1String(table), QLatin1String(kKeyWhere)),
+                         keyValues(dossier, k) + QVariantList{oldNr}, "dropping the details of a line that is gone");
+            else // negative while renumbering, so no two lines meet on one number
+                runBound(db, QStringLiteral("UPDATE %1 SET lynnr = ? WHERE %2 AND lynnr = ?").arg(QLatin1String(table), QLatin1String(kKeyWhere)),
+                         QVariantList{-newNr - 1} + keyValues(dossier, k) + QVariantList{oldNr},
+                         "moving the details of a line");
+        }
+    }
+    for (const char *table : kLineDetailTables)
+        runBound(db, QStringLiteral("UPDATE %1 SET lynnr = -lynnr - 1 WHERE %2 AND lynnr < 0").arg(QLatin1String(table), QLatin1String(kKeyWhere)),
+                 keyValues(dossier, k), "moving the details of the lines");
+}
+
 void storeDerived(QSqlDatabase db, int dossier, const Document &d)
 {
     const DocKey &k = d.header.key;
+    std::vector<std::pair<int, std::pair<int, QString>>> before;
+    {
+        QSqlQuery q = runBound(db, QStringLiteral("SELECT lynnr, COALESCE(lynnr_d1, 0), brs FROM doc_lines WHERE %1 AND "
+                                                  "lynnr2 = 0 ORDER BY lynnr").arg(QLatin1String(kKeyWhere)),
+                               keyValues(dossier, k), "reading the journal lines");
+        while (q.next())
+            before.push_back({q.value(0).toInt(), {q.value(1).toInt(), q.value(2).toString()}});
+    }
     runBound(db, QStringLiteral("DELETE FROM doc_lines WHERE %1").arg(QLatin1String(kKeyWhere)), keyValues(dossier, k),
              "replacing the journal lines");
     runBound(db, QStringLiteral("DELETE FROM doc_grids WHERE %1").arg(QLatin1String(kKeyWhere)), keyValues(dossier, k),
@@ -486,6 +528,7 @@ void storeDerived(QSqlDatabase db, int dossier, const Document &d)
                                 "bdoc, bbasis) VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?)"),
                  keyValues(dossier, k) + QVariantList{g.lynnr, nn(g.rooster), round2(g.amount), round2(g.amount * koers)},
                  "storing a VAT grid");
+    renumberLineDetails(db, dossier, k, before, d.derived.lines);
 }
 
 // ---- the check ----

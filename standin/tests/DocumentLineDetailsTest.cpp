@@ -188,6 +188,36 @@ TEST_F(LineDetails, QuantitiesListEveryUnitOfTheAccountAndStoreOne)
     EXPECT_TRUE(unknown->ExtMss.contains(QStringLiteral("KG"))) << unknown->ExtMss.toStdString();
 }
 
+// A line's quantities stay with it when the lines are derived anew and its number moves;
+// the details of a line that is gone go with it.
+TEST_F(LineDetails, QuantitiesFollowTheirLineWhenTheLinesAreDerivedAnew)
+{
+    const int volgnr = provisional("A", "000003/000", "604000", 100, "NORMAAL");
+    auto line = makeRecord<TDOCd1>();
+    line->Brs = QStringLiteral("612000");
+    line->BBasis = 80;
+    line->AftrekP = 100;
+    line->BtwT = 1;
+    line->Bvrst = QStringLiteral("NORMAAL");
+    std::unique_ptr<TResult> r;
+    proxy().B_DOC_AV_D1_InsertUpdate(QStringLiteral("I"), line.get(), info("A", volgnr).get(), r);
+    ASSERT_TRUE(r && r->IsSuccess) << (r ? r->ExtMss.toStdString() : std::string());
+    const int before = lineOn("A", volgnr, "612000");
+    ASSERT_TRUE(proxy().B_DOC_D5_Update(1, "A", "AANK", volgnr, before, 0, "LITER", 52.25)->IsSuccess);
+
+    // The first booking line goes: the fuel line moves up and keeps its litres.
+    auto first = info("A", volgnr);
+    first->D1lynnr = 1;
+    proxy().B_DOC_AV_D1_Delete(first.get(), r);
+    ASSERT_TRUE(r && r->IsSuccess) << r->ExtMss.toStdString();
+    const int after = lineOn("A", volgnr, "612000");
+    ASSERT_NE(after, before) << "the line number moved";
+    EXPECT_EQ(value(QStringLiteral("SELECT GROUP_CONCAT(lynnr || ':' || hoev || '=' || aantal) FROM doc_d5 WHERE "
+                                   "dossierid = 1 AND soortdoc = 'A' AND volgnr = %1").arg(volgnr))
+                  .toString(),
+              QStringLiteral("%1:LITER=52.25").arg(after));
+}
+
 TEST_F(LineDetails, ListingCodeOfASalesLineFromItsProposalAndByHand)
 {
     const int volgnr = provisional("V", "000001/000", "700000", 300, "IC");
