@@ -2,6 +2,7 @@
 #include "YearSetup.h"
 
 #include "BookkeepingSettings.h"
+#include "CodaFiles.h"
 #include "Documents.h"
 #include "DossierTables.h"
 #include "FiscalYears.h"
@@ -32,6 +33,7 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installFiscalYears(server);
     installRelationMailing(server, demoSmtpPort);
     installYearSetup(server);
+    installCodaFiles(server);
 }
 
 } // namespace ksb::standin

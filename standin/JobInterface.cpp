@@ -1,4 +1,5 @@
 #include "JobInterface.h"
+#include "CodaFiles.h"
 #include "Documents.h"
 #include "Answers.h"
 
@@ -502,6 +503,10 @@ int runPendingJobs(QSqlDatabase db)
             if (auto *booking = dynamic_cast<TDefBoekenPars *>(pars.get()); waiting && booking && booking->DOCSel) {
                 // Book all: the job's outcome is what was booked and what was left.
                 result = bookDocuments(db, job.dossierid.toInt(), *booking->DOCSel);
+            } else if (waiting && dynamic_cast<TCodaImportPars *>(pars.get())) {
+                result->xGood = checkReceivedCodaFiles(db, job.dossierid.toInt());
+            } else if (waiting && dynamic_cast<TCodaAnalysePars *>(pars.get())) {
+                result->xGood = analyseOpenCodaFiles(db, job.dossierid.toInt());
             } else if (waiting && job.soort == 0 && pars) {
                 const QString name = pars->RNaam.trimmed().isEmpty() ? QStringLiteral("Rapport %1").arg(pars->RNr)
                                                                      : pars->RNaam.trimmed();
