@@ -1105,10 +1105,10 @@ void seedDemoCodaFiles(QSqlDatabase db)
         {}, "seeding assigned accounts");
     const std::vector<DemoMovement> moves = {
         {1815000, "00150000", "", "Factuur 00000001 betaling", "BE71096123456769", "Bakkerij Wouters"},
-        {-302500, "00010000", "101", "000000000202", "BE62510007547061", "Drukkerij Janssens"},
+        {-302500, "00101000", "101", "000000000202", "BE62510007547061", "Drukkerij Janssens"},
         {450000, "00150000", "", "Voorschot bestelling", "BE71096123456769", "Bakkerij Wouters"},
         {-85320, "04370000", "", "Kosten rekening", "", ""},
-        {-120000, "00010000", "", "Huur kantoor maand", "BE43068999999501", "Vastgoed Verhuur NV"},
+        {-120000, "00101000", "", "Huur kantoor maand", "BE43068999999501", "Vastgoed Verhuur NV"},
     };
     addDemoFile(db, QStringLiteral("statement-ready.cod"), demoStatement(iban, 4, 14012500, day.addDays(20), {moves[0], moves[1]}));
     addDemoFile(db, QStringLiteral("statement-duplicate.cod"),
@@ -1143,6 +1143,20 @@ void seedDemoCodaFiles(QSqlDatabase db)
 
 
 } // namespace
+
+std::unique_ptr<ksb::memtable::TFDMemTable> statementFileOf(QSqlDatabase db, int dossier, const DocKey &k)
+{
+    QSqlQuery h = run(db, QStringLiteral("SELECT codanr FROM doc_headers WHERE %1").arg(QLatin1String(kKeyWhere)),
+                      keyValues(dossier, k), "reading a statement");
+    const int codanr = h.next() ? h.value(0).toInt() : -1;
+    // Only a statement made from a file names one; the file tables exist then.
+    QSqlQuery q = codanr >= 0 ? run(db,
+                                    QStringLiteral("SELECT codanr, dagb, status FROM coda_files WHERE dossierid = ? AND "
+                                                   "codanr = ?"),
+                                    {dossier, codanr}, "reading a statement file")
+                              : run(db, QStringLiteral("SELECT -1 AS codanr, '' AS dagb, 0 AS status WHERE 0"), {}, "none");
+    return tableFrom(q, {{"codanr", FT::Integer, 0}, {"dagb", FT::String, 6}, {"status", FT::Integer, 0}});
+}
 
 int checkReceivedCodaFiles(QSqlDatabase db, int dossier)
 {

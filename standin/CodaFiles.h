@@ -10,6 +10,12 @@
 
 #include <QSqlDatabase>
 
+#include <memory>
+
+namespace ksb::memtable {
+class TFDMemTable;
+}
+
 namespace ksb::standin {
 
 class StandinServer;
@@ -20,6 +26,11 @@ int checkReceivedCodaFiles(QSqlDatabase db, int dossier);
 // Analyses the lines of every statement made from a file (status 3 or 4); answers how many
 // files.
 int analyseOpenCodaFiles(QSqlDatabase db, int dossier);
+
+struct DocKey;
+// The statement file a statement was made from ("codanr", "dagb", "status"; no row for
+// any other document), as a document read answers it.
+std::unique_ptr<ksb::memtable::TFDMemTable> statementFileOf(QSqlDatabase db, int dossier, const DocKey &k);
 
 // Registers the statement-file handlers, creates their tables and seeds the demo files.
 void installCodaFiles(StandinServer &server);

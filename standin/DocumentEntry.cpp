@@ -1,4 +1,5 @@
 #include "DocumentEntry.h"
+#include "CodaFiles.h"
 #include "FinancialDocuments.h"
 #include "Answers.h"
 
@@ -656,6 +657,8 @@ void answerParts(Call &c, QSqlDatabase db, const TDOCInfo &info, TResult &r, ksb
         sets.Add(QStringLiteral("KSBDOCD3"), gridRows(db, dossier, k, info.D3Grouped));
     if (info.DF)
         sets.Add(QStringLiteral("KSBDOCF"), emptyFiles());
+    if (info.Coda)
+        sets.Add(QStringLiteral("CODA2H"), statementFileOf(db, dossier, k));
     if (isFinancialKind(k.soortdoc)) {
         r.DPar1 = journalAccountBalance(db, dossier, k.bjnr, k.dagb);
         if (info.CheckH || info.CheckD)

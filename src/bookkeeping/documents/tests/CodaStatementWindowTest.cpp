@@ -1,0 +1,168 @@
+// The transactions of the demo statement made from a statement file, against the
+// stand-in: the views, the line's decoded code and communication parts, the analysis
+// panel, the enable rules by status, a status change, one analysis run at a time, and a
+// booking run that refreshes the statement.
+#include "DemoDossierFixture.h"
+#include "KSB0210.h"
+
+#include "ClientVar.h"
+#include "DMForm.h"
+#include "KSB500Objects.h"
+#include "Record.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QSqlQuery>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+
+#include <atomic>
+
+using namespace ClientVar;
+
+namespace {
+
+class CodaStatementWindow : public DemoDossierFixture {
+protected:
+    void prepareServer() override
+    {
+        // Each analysis waits until the test lets it answer, so a second press meets a
+        // running one.
+        auto analyse = server->handler(QStringLiteral("B_CODA22_Analyse"));
+        server->addHandler(QStringLiteral("B_CODA22_Analyse"), [this, analyse](ksb::standin::Call &c) {
+            ++analyses;
+            while (!release)
+                QThread::msleep(2);
+            analyse(c);
+        });
+    }
+    void setClientState() override
+    {
+        DemoDossierFixture::setClientState();
+        KSBLevel = ulAdmin;
+        BJAfgesloten = false;
+        BJKanErGeboektWorden = true;
+    }
+    void TearDown() override
+    {
+        release = true;
+        DemoDossierFixture::TearDown();
+    }
+
+    // The statement the demo made from its third file.
+    std::unique_ptr<TDOCh> statement()
+    {
+        auto h = ksb::datasnap::makeRecord<TDOCh>();
+        h->Bjnr = 1;
+        h->SoortDoc = QStringLiteral("F");
+        h->Dagb = QStringLiteral("BANK");
+        h->Volgnr = column(QStringLiteral("SELECT volgnr FROM doc_headers WHERE codanr = 3")).value(0).toInt();
+        h->Doc = column(QStringLiteral("SELECT doc FROM doc_headers WHERE codanr = 3")).value(0);
+        h->Status = 1;
+        return h;
+    }
+    static bool select(TKSB0210Form &w, int volgnr)
+    {
+        for (int row = 0; row < w.CDScoda.RecordCount(); ++row) {
+            w.GRIDcoda->setCurrentIndex(w.GRIDcoda->model()->index(row, 1));
+            w.CDScoda.SetRecNo(row + 1);
+            if (w.CDScoda.FieldByName(QStringLiteral("volgnr")).AsInteger() == volgnr)
+                return true;
+        }
+        return false;
+    }
+    static QStringList details(TKSB0210Form &w)
+    {
+        QStringList out;
+        for (int r = 0; r < w.GRIDdetails->rowCount(); ++r)
+            out << w.GRIDdetails->item(r, 0)->text() + w.GRIDdetails->item(r, 1)->text();
+        return out;
+    }
+    void sql(const QString &statement)
+    {
+        QSqlQuery q(db());
+        ASSERT_TRUE(q.exec(statement)) << statement.toStdString();
+    }
+
+    std::atomic<int> analyses{0};
+    std::atomic<bool> release{false};
+};
+
+TEST_F(CodaStatementWindow, ShowsTheLinesTheirPartsAndTheProposal)
+{
+    sql(QStringLiteral("UPDATE coda_lines SET meddata = meddata || char(10) || 'XX' || char(10) || 'S_001NAM: ' || char(10) || "
+                       "'S_999ABC:iets' WHERE codanr = 3 AND volgnr = 2"));
+    TKSB0210Form w(dm.get());
+    auto h = statement();
+    w.OpenCoda(*h, 2, 3);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Codabestand nr 3 van document ") + h->Doc);
+    EXPECT_EQ(w.CBweergave->currentIndex(), 1);
+    EXPECT_EQ(w.CDScoda.RecordCount(), 3); // the booked lines (by the server or by hand) are not shown
+    w.CBweergave->setCurrentIndex(0);
+    EXPECT_EQ(w.CDScoda.RecordCount(), 5);
+
+    ASSERT_TRUE(select(w, 2)); // a proposal by the counterparty's account, typed communication 101
+    EXPECT_EQ(w.LBLmed->text(), QStringLiteral("(Gestr.Mededeling : 101)"));
+    EXPECT_FALSE(w.LBLverrichting->text().isEmpty());
+    EXPECT_EQ(details(w), (QStringList{QStringLiteral("Rek.Nr TegenpartijBE62510007547061"),
+                                       QStringLiteral("BIC CodeGKCCBEBB"),
+                                       QStringLiteral("Gestructureerde Mededeling : +++000/0000/00202+++"),
+                                       QStringLiteral("Info : iets")}));
+    EXPECT_FALSE(w.LBLkl->text().isEmpty());
+    EXPECT_EQ(w.LBLrekening->text().left(6), QStringLiteral("440000"));
+    EXPECT_EQ(w.LBLdoc->text(), QStringLiteral("(Geen)"));
+    EXPECT_EQ(w.PNLanalyse->objectName(), QStringLiteral("PANELorangestyle"));
+    EXPECT_TRUE(w.BTNaccept->isEnabled() && w.BTNweigeren->isEnabled() && w.BTNmanueel->isEnabled());
+
+    ASSERT_TRUE(select(w, 3)); // accepted
+    EXPECT_FALSE(w.BTNaccept->isEnabled() || w.BTNmanueel->isEnabled());
+    EXPECT_TRUE(w.BTNweigeren->isEnabled());
+    ASSERT_TRUE(select(w, 1)); // booked: none of the three, the panel keeps its style
+    EXPECT_FALSE(w.BTNaccept->isEnabled() || w.BTNweigeren->isEnabled() || w.BTNmanueel->isEnabled());
+    EXPECT_EQ(w.PNLanalyse->objectName(), QStringLiteral("PANELgreenstyle"));
+
+    // A line of a payment order file.
+    sql(QStringLiteral("UPDATE coda_lines SET lnk_betnr = 7, lnk_ref = 'BETAAL-12' WHERE codanr = 3 AND volgnr = 4"));
+    w.LeesCodaLijnen(-1);
+    ASSERT_TRUE(select(w, 4));
+    EXPECT_EQ(w.LBLkl->text(), QStringLiteral("XML Betalingsopdracht (BETAAL-12)"));
+    EXPECT_TRUE(w.LBLdoc->text().isEmpty() && w.LBLrekening->text().isEmpty());
+
+    // Accepting the proposal.
+    ASSERT_TRUE(select(w, 2));
+    QTest::mouseClick(w.BTNaccept, Qt::LeftButton);
+    EXPECT_EQ(column(QStringLiteral("SELECT status FROM coda_lines WHERE codanr = 3 AND volgnr = 2")),
+              QStringList{QStringLiteral("2")});
+}
+
+TEST_F(CodaStatementWindow, OneRunAtATimeAndBookingRefreshesTheStatement)
+{
+    TKSB0210Form w(dm.get());
+    w.OpenCoda(*statement(), 2, 3);
+    QTest::mouseClick(w.BTNanalyse, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return analyses == 1; }));
+    QTest::mouseClick(w.BTNanalyse, Qt::LeftButton);
+    EXPECT_TRUE(w.ThreadBusy);
+    release = true;
+    ASSERT_TRUE(waitFor([&] { return !w.ThreadBusy; }));
+    EXPECT_EQ(analyses, 1);
+
+    bool refreshed = false;
+    w.DoRefreshParent = [&] { refreshed = true; };
+    sql(QStringLiteral("UPDATE coda_lines SET status = 2, lnk_kl = 'L', lnk_klnr = '000002/000', lnk_brs = '440000' "
+                       "WHERE codanr = 3 AND volgnr = 2"));
+    w.LeesCodaLijnen(-1);
+    ASSERT_TRUE(w.BTNboeken->isEnabled());
+    QTest::mouseClick(w.BTNboeken, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return refreshed && !w.ThreadBusy; }));
+    EXPECT_EQ(column(QStringLiteral("SELECT status FROM coda_lines WHERE codanr = 3 AND volgnr = 2")),
+              QStringList{QStringLiteral("3")});
+    EXPECT_EQ(w.CDScoda.RecordCount(), 1); // view 1: both accepted lines were booked
+}
+
+} // namespace
