@@ -262,6 +262,7 @@ TKSB0210Form::TKSB0210Form(TDMForm *dm, QWidget *owner)
     GRIDdetails->setColumnWidth(0, 170);
     GRIDdetails->setColumnWidth(1, 540);
     GRIDdetails->horizontalHeader()->setStretchLastSection(true);
+    GRIDdetails->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StyleGrid(GRIDdetails);
     ll->addWidget(GRIDdetails, 4, 0, 1, 2);
     PNLanalyse = new QGroupBox(QStringLiteral("Resultaat Analyse"), lower);
@@ -289,6 +290,9 @@ TKSB0210Form::TKSB0210Form(TDMForm *dm, QWidget *owner)
     ll->addLayout(actions, 6, 0, 1, 2);
     ll->setColumnStretch(1, 1);
     ll->setRowStretch(4, 1);
+    ll->setVerticalSpacing(2);
+    ll->setContentsMargins(4, 2, 4, 2);
+    pl->setVerticalSpacing(1);
 
     AIbusy = new QProgressBar(this);
     AIbusy->setObjectName(QStringLiteral("AIbusy"));

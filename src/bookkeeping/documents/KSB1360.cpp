@@ -70,9 +70,11 @@ public:
         else if (status && role == Qt::DisplayRole)
             out = st >= 0 && st < m_texts.size() ? m_texts[st] : QString();
         else if (comment && role == Qt::DisplayRole)
+            // One grid line per comment line.
             out = StatementFileComment(t->FieldByName(QStringLiteral("CheckMessages")).AsString(),
                                        t->FieldByName(QStringLiteral("xErr")).AsInteger(),
-                                       t->FieldByName(QStringLiteral("xWarn")).AsInteger(), m_commentLength);
+                                       t->FieldByName(QStringLiteral("xWarn")).AsInteger(), m_commentLength)
+                      .replace(QLatin1Char('\r'), QLatin1Char('\n'));
         t->SetRecNo(keep);
         return out;
     }
@@ -143,7 +145,7 @@ void TStatementFilesForm::Build(const Kind &kind, const QStringList &statusChoic
     cols << TableColumn{QStringLiteral("doc"), QStringLiteral("Doc.nr"), centre, {}};
     GRIDh->setModel(new FileListModel(&CDSh, cols, kind.statusTexts, kind.statusIcons, kind.commentLength, GRIDh));
     StyleDataGrid(GRIDh, 4);
-    const int widths[] = {32, 60, 130, kind.statusWidth, 300, 80, 80, 80};
+    const int widths[] = {32, 70, 130, kind.statusWidth, 300, 80, 80, 80};
     for (int i = 0; i < int(cols.size()); ++i)
         GRIDh->setColumnWidth(i, widths[i]);
     main->addWidget(GRIDh, 1);

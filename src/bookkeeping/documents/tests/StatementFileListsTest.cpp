@@ -87,7 +87,7 @@ TEST_F(StatementFileLists, BankFilesByStatusAndTheirSteps)
     ASSERT_EQ(w->CDSh.RecordCount(), 3);
     ASSERT_TRUE(select(*w, "CodaNr", 2)); // the file the bank marked duplicate
     EXPECT_EQ(cell(*w, 3), QStringLiteral("CODA-bestand met Fouten/Waarschuwingen"));
-    EXPECT_TRUE(cell(*w, 4).endsWith(QLatin1String("\r1 Waarschuwing(en)"))) << cell(*w, 4).toStdString();
+    EXPECT_TRUE(cell(*w, 4).endsWith(QLatin1String("\n1 Waarschuwing(en)"))) << cell(*w, 4).toStdString();
     EXPECT_EQ(w->GRIDh->rowHeight(w->GRIDh->currentIndex().row()), 48);
     EXPECT_TRUE(enabled(*w, QStringLiteral("CODA-bestand opnieuw Converteren")));
     EXPECT_FALSE(enabled(*w, QStringLiteral("CODA-bestand Boeken")));
