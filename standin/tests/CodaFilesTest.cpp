@@ -6,6 +6,8 @@
 #include "DocumentServer.h"
 
 #include "BASE500Objects.h"
+#include "KSB500Objects.h"
+#include "Record.h"
 #include "MemTable.h"
 #include "TFDJSONDataSets.h"
 
@@ -78,7 +80,13 @@ TEST_F(CodaStore, KeepsAnUploadAndChecksItIntoListAndLines)
     EXPECT_EQ(value(QStringLiteral("SELECT status FROM coda_files WHERE codanr = %1").arg(nr)).toInt(), 0);
     const int foreign = upload(statement(QStringLiteral("NL91ABNA0417164300")));
 
-    EXPECT_EQ(ksb::standin::checkReceivedCodaFiles(server->storage().db(), 1), 2);
+    // The import job checks every received file.
+    auto job = ksb::datasnap::makeRecord<TCodaImportPars>();
+    job->MSoort = 1;
+    job->RNr = 1300;
+    job->BJNR = 1;
+    ASSERT_TRUE(proxy().S_BS_Add(job.get())->IsSuccess);
+    EXPECT_EQ(ksb::standin::runPendingJobs(server->storage().db()), 1);
     auto ready = files(2);
     auto *h = ready->GetDataSet(QStringLiteral("CODA2H"));
     ASSERT_TRUE(h->Locate(QStringLiteral("CodaNr"), nr));
