@@ -183,6 +183,16 @@ QString TKSB0210Form::SettingFile()
     return QDir(ParFolder).filePath(ksb::misc::safePathComponent(UserLoginName + QStringLiteral("_0210.par")));
 }
 
+int TKSB0210Form::PaneHeight()
+{
+    QFile par(SettingFile());
+    if (!par.open(QIODevice::ReadOnly))
+        return kPaneHeight;
+    bool ok = false;
+    const int v = QString::fromUtf8(par.readLine()).trimmed().toInt(&ok);
+    return ok && v > 0 ? v : kPaneHeight;
+}
+
 TKSB0210Form::TKSB0210Form(TDMForm *dm, QWidget *owner)
     : QDialog(owner), CurrCodaVerrichting(ksb::datasnap::makeRecord<TCodaVerrichting>()), m_dm(dm)
 {
@@ -303,14 +313,7 @@ TKSB0210Form::TKSB0210Form(TDMForm *dm, QWidget *owner)
     resize(ksb::ui::scaled(760, ksb::ui::userScale()), ksb::ui::scaled(720, ksb::ui::userScale()));
     if (m_dm)
         m_dm->LoadPosition(QStringLiteral("KSB0210"), this);
-    // The lower pane's height: a file line that is no whole number gives the default.
-    int pane = kPaneHeight;
-    QFile par(SettingFile());
-    if (par.open(QIODevice::ReadOnly)) {
-        bool ok = false;
-        const int v = QString::fromUtf8(par.readLine()).trimmed().toInt(&ok);
-        pane = ok && v > 0 ? v : kPaneHeight;
-    }
+    const int pane = PaneHeight();
     SPLIT->setSizes({std::max(20, height() - pane), pane});
 
     connect(CBweergave, &QComboBox::currentIndexChanged, this, [this](int i) {

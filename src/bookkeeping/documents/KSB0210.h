@@ -102,8 +102,10 @@ public:
     QPushButton *BTNanalyse, *BTNaccept, *BTNweigeren, *BTNboeken, *BTNmanueel;
     QProgressBar *AIbusy;
 
-    // The per-user file of the lower pane's height.
+    // The per-user file of the lower pane's height, and the height it gives: a first line
+    // that is no whole number, or no file, gives 286.
     static QString SettingFile();
+    static int PaneHeight();
 
 protected:
     void showEvent(QShowEvent *event) override;

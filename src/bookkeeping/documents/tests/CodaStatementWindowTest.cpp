@@ -13,6 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QGroupBox>
 #include <QSqlQuery>
 #include <QLabel>
@@ -163,6 +167,40 @@ TEST_F(CodaStatementWindow, OneRunAtATimeAndBookingRefreshesTheStatement)
     EXPECT_EQ(column(QStringLiteral("SELECT status FROM coda_lines WHERE codanr = 3 AND volgnr = 2")),
               QStringList{QStringLiteral("3")});
     EXPECT_EQ(w.CDScoda.RecordCount(), 1); // view 1: both accepted lines were booked
+
+    // A refusal of the server is shown when the run ends.
+    messages();
+    sql(QStringLiteral("UPDATE doc_headers SET status = 2 WHERE codanr = 3"));
+    QTest::mouseClick(w.BTNboeken, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !w.ThreadBusy; }));
+    const QStringList shown = messages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(QLatin1String("FOUT : Bij Boeken van CODA-bestand"))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(QLatin1String("definitief geboekt"))) << shown[0].toStdString();
+}
+
+TEST_F(CodaStatementWindow, PaneHeightSettingStaysInTheParameterFolder)
+{
+    QTemporaryDir pars;
+    ParFolder = pars.path();
+    UserLoginName = QStringLiteral("../jan");
+    const QString file = TKSB0210Form::SettingFile();
+    EXPECT_EQ(QFileInfo(file).absolutePath(), QDir(pars.path()).absolutePath());
+    const struct {
+        const char *content;
+        int height;
+    } cases[] = {{nullptr, 286}, {"300\r\n", 300}, {"300.5\r\n", 286}, {"veel\r\n", 286}};
+    for (const auto &c : cases) {
+        QFile::remove(file);
+        if (c.content) {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.content);
+        }
+        EXPECT_EQ(TKSB0210Form::PaneHeight(), c.height) << (c.content ? c.content : "no file");
+    }
+    ParFolder.clear();
+    UserLoginName.clear();
 }
 
 } // namespace
