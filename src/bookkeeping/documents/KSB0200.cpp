@@ -1190,5 +1190,6 @@ void TKSB0200Form::closeEvent(QCloseEvent *event)
     if (FCurrFrame)
         SetCurrFrame(nullptr);
     SluitDocument();
+    SyncCodaWindow(); // no statement open: its transactions close too
     event->accept();
 }

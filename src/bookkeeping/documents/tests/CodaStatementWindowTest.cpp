@@ -3,6 +3,7 @@
 // panel, the enable rules by status, a status change, one analysis run at a time, and a
 // booking run that refreshes the statement.
 #include "DemoDossierFixture.h"
+#include "KSB0200.h"
 #include "KSB0210.h"
 
 #include "ClientVar.h"
@@ -177,6 +178,20 @@ TEST_F(CodaStatementWindow, OneRunAtATimeAndBookingRefreshesTheStatement)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].contains(QLatin1String("FOUT : Bij Boeken van CODA-bestand"))) << shown[0].toStdString();
     EXPECT_TRUE(shown[0].contains(QLatin1String("definitief geboekt"))) << shown[0].toStdString();
+}
+
+TEST_F(CodaStatementWindow, TheStatementWindowShowsThemBesideAStatementFromAFile)
+{
+    TKSB0200Form doc(dm.get());
+    doc.show();
+    const int volgnr = statement()->Volgnr;
+    doc.OpenDoc(1, QStringLiteral("F"), QStringLiteral("BANK"), volgnr, -1, -1);
+    ASSERT_NE(doc.KSB0210, nullptr);
+    EXPECT_TRUE(doc.KSB0210->CurrIsShowing);
+    EXPECT_EQ(doc.KSB0210->CurrCODAnr, 3);
+    EXPECT_GT(doc.KSB0210->CDScoda.RecordCount(), 0);
+    doc.OpenDoc(1, QStringLiteral("F"), QStringLiteral("BANK"), 1, -1, -1); // a statement entered by hand
+    EXPECT_FALSE(doc.KSB0210->CurrIsShowing);
 }
 
 TEST_F(CodaStatementWindow, PaneHeightSettingStaysInTheParameterFolder)
