@@ -3,6 +3,7 @@
 #include "BASE500Objects.h"
 #include "ClientVar.h"
 #include "DMForm.h"
+#include "DOS500Objects.h"
 #include "EditParams.h"
 #include "GridStyle.h"
 #include "MessageBox.h"
@@ -604,7 +605,10 @@ void TKSB0210Form::AssignTo(const QString &kl)
     auto picker = pickers.Create ? pickers.Create(this) : nullptr;
     if (!picker || picker->ZoekAdres2(kl, QString(), 0, 0) != 1)
         return;
-    const QString pickedKl = picker->CurrentRowValue(QStringLiteral("kl")), klnr = picker->CurrentRowValue(QStringLiteral("klnr"));
+    TADR *adr = picker->GetCurrAdr();
+    if (!adr)
+        return;
+    const QString pickedKl = adr->KL, klnr = adr->KLNR;
     if (auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr) {
         auto r = proxy->B_CODA22_ReknrToKL(pickedKl, klnr, Field("rektegenpartij").toString(), Field("bic").toString(), false);
         if (!r || !r->IsSuccess)

@@ -8,6 +8,8 @@
 
 #include "ClientVar.h"
 #include "DMForm.h"
+#include "DOS500Objects.h"
+#include "Pickers.h"
 #include "KSB500Objects.h"
 #include "Record.h"
 
@@ -178,6 +180,50 @@ TEST_F(CodaStatementWindow, OneRunAtATimeAndBookingRefreshesTheStatement)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].contains(QLatin1String("FOUT : Bij Boeken van CODA-bestand"))) << shown[0].toStdString();
     EXPECT_TRUE(shown[0].contains(QLatin1String("definitief geboekt"))) << shown[0].toStdString();
+}
+
+// The relations window as the picker: the customer the user chose.
+class OneCustomer : public ksb::session::RelationPicker {
+public:
+    OneCustomer()
+    {
+        adr.KL = QStringLiteral("K");
+        adr.KLNR = QStringLiteral("000004/000");
+    }
+    int ZoekAdres(const QString &, const QString &, int, int) override { return 1; }
+    int ZoekAdres2(const QString &kind, const QString &, int, int) override
+    {
+        asked = kind;
+        return 1;
+    }
+    int ShowModal() override { return 1; }
+    TADR *GetCurrAdr() override { return &adr; }
+    TADRKSB *GetCurrKSB() override { return nullptr; }
+    TADRContact *GetCurrContact() override { return nullptr; }
+    QString CurrentRowValue(const QString &) const override { return {}; }
+    TADR adr;
+    static inline QString asked;
+};
+
+TEST_F(CodaStatementWindow, AssignsTheCounterpartysAccountToACustomer)
+{
+    ksb::session::relationPickers().Create = [](QWidget *) { return std::make_unique<OneCustomer>(); };
+    TKSB0210Form w(dm.get());
+    w.OpenCoda(*statement(), 2, 3);
+    w.CBweergave->setCurrentIndex(0);
+    ASSERT_TRUE(select(w, 5));
+    QTest::mouseClick(w.BTNklant, Qt::LeftButton);
+    EXPECT_EQ(OneCustomer::asked, QStringLiteral("K"));
+    EXPECT_EQ(column(QStringLiteral("SELECT kl || klnr FROM coda_accounts WHERE iban = 'BE43068999999501'")),
+              QStringList{QStringLiteral("K000004/000")});
+    // A line without the counterparty's account: the refusal is shown.
+    messages();
+    ASSERT_TRUE(select(w, 4));
+    QTest::mouseClick(w.BTNklant, Qt::LeftButton);
+    const QStringList shown = messages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(QLatin1String("FOUT : bij instellen Klant/Leverancier"))) << shown[0].toStdString();
+    ksb::session::relationPickers().Create = nullptr;
 }
 
 TEST_F(CodaStatementWindow, TheStatementWindowShowsThemBesideAStatementFromAFile)
