@@ -1,6 +1,7 @@
 #include "ApplicationServer.h"
 
 #include "BookkeepingSettings.h"
+#include "CodaFiles.h"
 #include "Consultations.h"
 #include "Contacts.h"
 #include "DocumentActions.h"
@@ -48,6 +49,7 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installYearSetup(server);
     installConsultations(server);
     installVatDocuments(server);
+    installCodaFiles(server);
 }
 
 } // namespace ksb::standin

@@ -1,4 +1,5 @@
 #include "DocumentEntry.h"
+#include "CodaFiles.h"
 #include "DocumentLineDetails.h"
 #include "DocumentActions.h"
 #include "FinancialDocuments.h"
@@ -783,6 +784,8 @@ void answerParts(Call &c, QSqlDatabase db, const TDOCInfo &info, TResult &r, ksb
     if (info.DF)
         sets.Add(QStringLiteral("KSBDOCF"), documentFiles(db, dossier, k));
     addLineDetailParts(db, dossier, info, sets);
+    if (info.Coda)
+        sets.Add(QStringLiteral("CODA2H"), statementFileOf(db, dossier, k));
     if (isFinancialKind(k.soortdoc)) {
         r.DPar1 = journalAccountBalance(db, dossier, k.bjnr, k.dagb);
         if (info.CheckH || info.CheckD)

@@ -1,4 +1,5 @@
 #include "JobInterface.h"
+#include "CodaFiles.h"
 #include "Documents.h"
 #include "Answers.h"
 
@@ -520,6 +521,10 @@ int runPendingJobs(QSqlDatabase db)
             if (auto *booking = dynamic_cast<TDefBoekenPars *>(pars.get()); waiting && booking && booking->DOCSel) {
                 // Book all: the job's outcome is what was booked and what was left.
                 result = bookDocuments(db, job.dossierid.toInt(), *booking->DOCSel);
+            } else if (waiting && dynamic_cast<TCodaImportPars *>(pars.get())) {
+                result->xGood = checkReceivedCodaFiles(db, job.dossierid.toInt());
+            } else if (waiting && dynamic_cast<TCodaAnalysePars *>(pars.get())) {
+                result->xGood = analyseOpenCodaFiles(db, job.dossierid.toInt());
             } else if (const JobAction action = waiting && pars ? jobAction(pars->RNr) : JobAction(); action) {
                 runJobs(db, QStringLiteral("SAVEPOINT job_action"), {});
                 try {

@@ -41,6 +41,7 @@ void InstallSessionServices(TDMForm *dm)
     s.AddBGMethod2 = [dm](TRPars *pars) { return dm->BGJobs ? dm->BGJobs->AddBGMethod2(pars, {}) : -1; };
     s.GetUserPar = [dm](const QString &app, int nr) { return dm->GetUserPar(app, nr); };
     s.UpdateUserPar = [dm](TUserPar *par) { dm->UpdateUserPar(par); };
+    s.ImportCheckCoda = [dm] { ImportCheckCoda(dm); };
 }
 
 void RegisterShellWindows(TDMForm *dm)

@@ -1,10 +1,16 @@
 #include "DocumentWindows.h"
 
+#include "CODA.h"
 #include "KSB0000.h"
 #include "KSB0100.h"
 #include "KSB0200.h"
 #include "KSB0010.h"
 #include "KSB1161.h"
+#include "KSB1360.h"
+#include "KSB1460.h"
+#include "ClientVar.h"
+#include "Presenter.h"
+#include <QPushButton>
 #include "DMForm.h"
 #include "WindowRegistry.h"
 
@@ -42,12 +48,50 @@ static void RegisterFinancialDocumentWindows(TDMForm *dm)
     };
 }
 
+// The statement-file windows: the watch-folder upload (entry "NewCodaFiles": true when
+// files wait).
+static void RegisterCodaWindows(TDMForm *dm)
+{
+    ksb::session::registerOpener(QStringLiteral("TCodaForm"),
+                                 {[dm](QWidget *owner) { return new TCodaForm(dm, owner); },
+                                  [](QWidget *w, const QString &entry, const QVariantList &) {
+                                      auto *form = qobject_cast<TCodaForm *>(w);
+                                      return form && entry == QLatin1String("NewCodaFiles") && form->NewCodaFiles() > 0;
+                                  }});
+}
+
+// The journals browser's buttons for statement files: the bank and payroll file lists
+// (not modal, each a window of its own) and the watch-folder upload (modal).
+static void WireStatementFileButtons(QWidget *browser, TDMForm *dm)
+{
+    const auto wire = [browser](const char *name, std::function<void()> action) {
+        if (auto *b = browser->findChild<QPushButton *>(QLatin1String(name)))
+            QObject::connect(b, &QPushButton::clicked, browser, std::move(action));
+    };
+    wire("BTNcoda", [browser, dm] {
+        if (ClientVar::KSBLevel > ulViewer)
+            (new TKSB1360Form(dm, browser))->show();
+    });
+    wire("BTNsoda", [browser, dm] { (new TKSB1460Form(dm, browser))->show(); });
+    wire("BTNcoda_uploadwatchfolder", [browser, dm] {
+        if (ClientVar::KSBLevel < ulUser)
+            return;
+        TCodaForm form(dm, browser);
+        form.NewCodaFiles();
+        ksb::ui::Presenter::instance().exec(&form);
+    });
+}
+
 void RegisterDocumentWindows(TDMForm *dm)
 {
     initDocumentIcons();
     ksb::session::registerOpener(
         QStringLiteral("TKSB0000Form"),
-        {[dm](QWidget *owner) { return new TKSB0000Form(dm, owner); },
+        {[dm](QWidget *owner) {
+             auto *form = new TKSB0000Form(dm, owner);
+             WireStatementFileButtons(form, dm);
+             return form;
+         },
          [](QWidget *w, const QString &entry, const QVariantList &args) {
              auto *form = qobject_cast<TKSB0000Form *>(w);
              if (!form || entry != QLatin1String("Opstarten"))
@@ -101,4 +145,5 @@ void RegisterDocumentWindows(TDMForm *dm)
         form->show();
     };
     RegisterFinancialDocumentWindows(dm);
+    RegisterCodaWindows(dm);
 }

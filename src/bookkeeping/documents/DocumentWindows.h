@@ -8,3 +8,6 @@ void RegisterDocumentWindows(TDMForm *dm);
 
 // Makes the icons of the document windows available (":/ksb/icons/...").
 void initDocumentIcons();
+
+// Queues the server's check of received statement files for the open fiscal year.
+void ImportCheckCoda(TDMForm *dm);

@@ -522,6 +522,7 @@ bool TKSB0200Form::OpenDoc(int pBjnr, const QString &pSoortDoc, const QString &p
     }
     ZetKnoppen();
     GRIDd2->setFocus();
+    SyncCodaWindow();
     return ok;
 }
 
@@ -1111,6 +1112,8 @@ void TKSB0200Form::ForceerWijzigen()
 
 bool TKSB0200Form::DocumentKey(QKeyEvent *event)
 {
+    if (CodaKey(event))
+        return true;
     const QString ch = event->text().toUpper();
     if (ch.isEmpty())
         return false;
@@ -1187,5 +1190,6 @@ void TKSB0200Form::closeEvent(QCloseEvent *event)
     if (FCurrFrame)
         SetCurrFrame(nullptr);
     SluitDocument();
+    SyncCodaWindow(); // no statement open: its transactions close too
     event->accept();
 }

@@ -98,6 +98,9 @@ public:
     bool CurrBrowseAndAddDoc = false;
     QString CurrDagbOms, CurrTitel;
     int CurrDocDec = 2;
+    // The bank transactions of a statement made from a received statement file; created
+    // with the first such statement.
+    class TKSB0210Form *KSB0210 = nullptr;
     QString CurrDocFormat = QStringLiteral("#,##0.00");
     QString CurrDocMuntSymbool;
     int CurrCrErr = 0, CurrErr = 0, CurrWarn = 0;
@@ -143,6 +146,10 @@ protected:
 
 private:
     class Binding;
+    // Shows the transactions of a statement from a statement file, else closes them.
+    void SyncCodaWindow();
+    // Shift keys forwarded to the transactions window; true when one was handled.
+    bool CodaKey(QKeyEvent *event);
     void BuildLayout();
     void VulDatasets(const TDOCInfo &info, ksb::datasnap::TFDJSONDataSets &sets);
     void ZetKolommen();

@@ -240,7 +240,7 @@ TEST_F(JournalsBrowser, OpensOnTheDefaultJournalWithCountsPanelsAndLayout)
     EXPECT_EQ(form->LBLstatusScan->text(), QStringLiteral("1"));
     EXPECT_EQ(form->LBLstatuspeppol->text(), QStringLiteral("0/0"));
     EXPECT_EQ(form->TVdagboeken->currentItem()->text(0), QStringLiteral("Aankopen (5)"));
-    EXPECT_EQ(form->RootNode->text(0), QStringLiteral("Dagboeken (12)"));
+    EXPECT_EQ(form->RootNode->text(0), QStringLiteral("Dagboeken (13)"));
 
     // The foreign purchase paid from the cash journal: reference, cash statement, total.
     ASSERT_TRUE(form->CDSh.Locate(QStringLiteral("doc"), QStringLiteral("00000004")));
@@ -262,7 +262,7 @@ TEST_F(JournalsBrowser, OpensOnTheDefaultJournalWithCountsPanelsAndLayout)
     EXPECT_EQ(form->LBLstatusScan->text(), QStringLiteral("0"));
     EXPECT_EQ(form->CBsorted->currentIndex(), 0);
     selectJournal(QStringLiteral("BANK"));
-    EXPECT_EQ(rows(), (QStringList{"00000003/0", "00000002/1", "00000001/2"}));
+    EXPECT_EQ(rows(), (QStringList{"00000004/1", "00000003/0", "00000002/1", "00000001/2"}));
     EXPECT_FALSE(form->GRIDh->isColumnHidden(6));
     EXPECT_EQ(form->GRIDh->horizontalHeader()->sectionSize(15), 100);
     EXPECT_TRUE(form->command(QStringLiteral("BTNtoevoegen"))->isEnabled()) << "the new statement dialog";

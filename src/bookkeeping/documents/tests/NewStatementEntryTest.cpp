@@ -121,7 +121,7 @@ TEST_F(NewDocuments, StatementProposesTheNextNumberAndBeginBalance)
     sql(QStringLiteral("INSERT INTO dagboeken (dossierid, bjnr, dagb, soortdoc, oms, brs) VALUES (1, 1, 'BANK2', 'F', "
                        "'Tweede bank', '551000')"));
     const QString lastEnd = column(QStringLiteral("SELECT es FROM doc_headers WHERE dossierid = 1 AND bjnr = 1 AND "
-                                                  "dagb = 'BANK' AND doc = '00000003'"))
+                                                  "dagb = 'BANK' AND doc = '00000004'"))
                                 .value(0);
     struct Case {
         const char *name, *dagb, *brs;
@@ -130,14 +130,14 @@ TEST_F(NewDocuments, StatementProposesTheNextNumberAndBeginBalance)
         QString bs;
     } cases[] = {
         {"first statement of a journal", "BANK2", "551000", -1, 1, QStringLiteral("0.00")},
-        {"after the last statement", "BANK", "550000", -1, 4,
+        {"after the last statement", "BANK", "550000", -1, 5,
          ksb::rtl::FormatFloat(QStringLiteral("0.00"), lastEnd.toDouble())},
-        {"half a cent rounds up", "BANK", "550000", 1234.565, 4, QStringLiteral("1234.57")},
+        {"half a cent rounds up", "BANK", "550000", 1234.565, 5, QStringLiteral("1234.57")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         if (c.lastEs >= 0)
-            sql(QStringLiteral("UPDATE doc_headers SET es = ? WHERE dossierid = 1 AND dagb = 'BANK' AND doc = '00000003'"),
+            sql(QStringLiteral("UPDATE doc_headers SET es = ? WHERE dossierid = 1 AND dagb = 'BANK' AND doc = '00000004'"),
                 {c.lastEs});
         TKSB0201Form d(dm.get());
         d.StelIn(QLatin1String(c.dagb), QString(), QLatin1String(c.brs), QStringLiteral("EUR"), 2, day(3, 10));
@@ -486,13 +486,13 @@ TEST_F(NewDocuments, BrowserAddsAStatementAndAnEntryAndOpensThem)
     ASSERT_TRUE(add && add->isEnabled());
     QTest::mouseClick(add, Qt::LeftButton);
     EXPECT_EQ(column(QStringLiteral("SELECT doc || '/' || bs || '/' || es || '/' || comm || '/' || munt FROM doc_headers "
-                                    "WHERE dossierid = 1 AND dagb = 'BANK' AND volgnr = 4"))
+                                    "WHERE dossierid = 1 AND dagb = 'BANK' AND volgnr = 5"))
                   .value(0)
                   .section(u'/', 0, 0),
-              QStringLiteral("00000004"));
-    EXPECT_EQ(column(QStringLiteral("SELECT es FROM doc_headers WHERE dossierid = 1 AND dagb = 'BANK' AND volgnr = 4")),
+              QStringLiteral("00000005"));
+    EXPECT_EQ(column(QStringLiteral("SELECT es FROM doc_headers WHERE dossierid = 1 AND dagb = 'BANK' AND volgnr = 5")),
               QStringList{QStringLiteral("321.5")});
-    EXPECT_EQ(opened, QStringList{QStringLiteral("BANK/00000004")});
+    EXPECT_EQ(opened, QStringList{QStringLiteral("BANK/00000005")});
 
     // The miscellaneous journal: the dialog makes the entry, the browser opens it.
     for (QTreeWidgetItemIterator it(form.TVdagboeken); *it; ++it)

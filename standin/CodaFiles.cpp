@@ -1,0 +1,1206 @@
+#include "CodaFiles.h"
+#include "Answers.h"
+#include "CodaParser.h"
+#include "Documents.h"
+
+#include "StandinServer.h"
+
+#include "BASE500Objects.h"
+#include "DateTime.h"
+#include "MemTable.h"
+#include "TFDJSONDataSets.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QXmlStreamReader>
+
+#include <cmath>
+
+namespace ksb::standin {
+
+namespace {
+
+using FT = ksb::memtable::FieldType;
+
+const char *const kSchema[] = {
+    "CREATE TABLE IF NOT EXISTS coda_files (dossierid INTEGER NOT NULL, codanr INTEGER NOT NULL, "
+    "status INTEGER NOT NULL DEFAULT 0, ts REAL NOT NULL DEFAULT 0, datum REAL, filename TEXT NOT NULL DEFAULT '', "
+    "ext TEXT NOT NULL DEFAULT '', codadata BLOB, bjnr INTEGER NOT NULL DEFAULT -1, dagb TEXT NOT NULL DEFAULT '', "
+    "doc TEXT NOT NULL DEFAULT '', checkmessages TEXT NOT NULL DEFAULT '', xerr INTEGER NOT NULL DEFAULT 0, "
+    "xwarn INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (dossierid, codanr))",
+    // The lines of a checked file; `stmt` is the statement of the file the line is on
+    // (from 0), `lnk_*` the server's proposal or what the line was booked on.
+    "CREATE TABLE IF NOT EXISTS coda_lines (dossierid INTEGER NOT NULL, codanr INTEGER NOT NULL, "
+    "volgnr INTEGER NOT NULL, detailnr INTEGER NOT NULL, stmt INTEGER NOT NULL DEFAULT 0, "
+    "refnr TEXT NOT NULL DEFAULT '', teken TEXT NOT NULL DEFAULT '', bedrag REAL NOT NULL DEFAULT 0, datum REAL, "
+    "vercode TEXT NOT NULL DEFAULT '', soortmed TEXT NOT NULL DEFAULT '0', typemed TEXT NOT NULL DEFAULT '', "
+    "med TEXT NOT NULL DEFAULT '', bdatum REAL, paperid TEXT NOT NULL DEFAULT '', globcode TEXT NOT NULL DEFAULT '', "
+    "refkl TEXT NOT NULL DEFAULT '', bic TEXT NOT NULL DEFAULT '', catpurp TEXT NOT NULL DEFAULT '', "
+    "rektegenpartij TEXT NOT NULL DEFAULT '', naamtegenpartij TEXT NOT NULL DEFAULT '', "
+    "lnk_bjnr INTEGER NOT NULL DEFAULT -1, lnk_soortdoc TEXT NOT NULL DEFAULT '', lnk_dagb TEXT NOT NULL DEFAULT '', "
+    "lnk_volgnr INTEGER NOT NULL DEFAULT 0, lnk_lynnr INTEGER NOT NULL DEFAULT 0, lnk_lynnr2 INTEGER NOT NULL DEFAULT 0, "
+    "lnk_afpv TEXT NOT NULL DEFAULT '', lnk_kasvolgnr INTEGER NOT NULL DEFAULT 0, lnk_doc TEXT NOT NULL DEFAULT '', "
+    "lnk_revisie TEXT NOT NULL DEFAULT '', lnk_ref TEXT NOT NULL DEFAULT '', lnk_kl TEXT NOT NULL DEFAULT '', "
+    "lnk_klnr TEXT NOT NULL DEFAULT '', lnk_brs TEXT NOT NULL DEFAULT '', lnk_betnr INTEGER NOT NULL DEFAULT -1, "
+    "lnk_payid INTEGER NOT NULL DEFAULT 0, lnk_gm TEXT NOT NULL DEFAULT '', status INTEGER NOT NULL DEFAULT 0, "
+    "meddata TEXT NOT NULL DEFAULT '', PRIMARY KEY (dossierid, codanr, volgnr, detailnr))",
+    // The statement made from each statement of a file.
+    "CREATE TABLE IF NOT EXISTS coda_statements (dossierid INTEGER NOT NULL, codanr INTEGER NOT NULL, stmt INTEGER NOT "
+    "NULL, bjnr INTEGER NOT NULL, dagb TEXT NOT NULL, volgnr INTEGER NOT NULL, PRIMARY KEY (dossierid, codanr, stmt))",
+    // Counterparty accounts that a user assigned to a customer or supplier.
+    "CREATE TABLE IF NOT EXISTS coda_accounts (dossierid INTEGER NOT NULL, iban TEXT NOT NULL, bic TEXT NOT NULL "
+    "DEFAULT '', kl TEXT NOT NULL, klnr TEXT NOT NULL, PRIMARY KEY (dossierid, iban))",
+    "CREATE TABLE IF NOT EXISTS soda_files (dossierid INTEGER NOT NULL, sodanr INTEGER NOT NULL, ts REAL NOT NULL "
+    "DEFAULT 0, sodadata TEXT NOT NULL DEFAULT '', bjnr INTEGER NOT NULL DEFAULT -1, soortdoc TEXT NOT NULL DEFAULT '', "
+    "dagb TEXT NOT NULL DEFAULT '', volgnr INTEGER NOT NULL DEFAULT 0, status INTEGER NOT NULL DEFAULT 0, "
+    "xerr INTEGER NOT NULL DEFAULT 0, xwarn INTEGER NOT NULL DEFAULT 0, sodapdffile TEXT NOT NULL DEFAULT '', "
+    "checkmessages TEXT NOT NULL DEFAULT '', PRIMARY KEY (dossierid, sodanr))",
+};
+
+// Runs a statement; a null text is stored as an empty one (the text columns are NOT NULL).
+QSqlQuery run(QSqlDatabase db, const QString &sql, QVariantList values, const char *what)
+{
+    for (QVariant &v : values)
+        if (v.typeId() == QMetaType::QString && v.toString().isNull())
+            v = QStringLiteral("");
+    return runBound(db, sql, values, what);
+}
+
+int nextNumber(QSqlDatabase db, const char *table, const char *column, int dossier)
+{
+    QSqlQuery q = run(db, QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2 WHERE dossierid = ?")
+                              .arg(QLatin1String(column), QLatin1String(table)),
+                      {dossier}, "numbering a file");
+    q.next();
+    return q.value(0).toInt();
+}
+
+TDateTime nowStamp()
+{
+    return ksb::rtl::toDateTime(QDateTime::currentDateTime());
+}
+
+QVariant dateValue(const QDate &d)
+{
+    return d.isValid() ? QVariant(ksb::rtl::dateToDateTime(d)) : QVariant();
+}
+
+void answer(Call &c, std::unique_ptr<TResult> r)
+{
+    c.setRecord(c.resultOrdinal(), *r);
+}
+
+QString normalisedAccount(const QString &s)
+{
+    return s.toUpper().remove(QLatin1Char(' '));
+}
+
+// ---- reading and checking a file ----
+
+struct Journal {
+    int bjnr = -1;
+    QString dagb;
+};
+
+// The financial journal of an open fiscal year that keeps the account, preferring the
+// year the statement's date falls in.
+Journal journalForAccount(QSqlDatabase db, int dossier, const QString &account, const QDate &date)
+{
+    QSqlQuery q = run(db,
+                      QStringLiteral("SELECT d.bjnr, d.dagb, y.van, y.tot FROM dagboeken d JOIN boekjaren y ON "
+                                     "y.dossierid = d.dossierid AND y.nr = d.bjnr WHERE d.dossierid = ? AND "
+                                     "d.soortdoc = 'F' AND y.afgesloten <> 'J' AND REPLACE(UPPER(d.iban), ' ', '') = ? "
+                                     "ORDER BY d.bjnr"),
+                      {dossier, normalisedAccount(account)}, "finding the journal of an account");
+    Journal found;
+    const double when = date.isValid() ? ksb::rtl::dateToDateTime(date) : 0;
+    while (q.next()) {
+        const bool inYear = when >= q.value(2).toDouble() && when <= q.value(3).toDouble();
+        if (found.bjnr < 0 || inYear)
+            found = {q.value(0).toInt(), q.value(1).toString()};
+        if (inYear)
+            break;
+    }
+    return found;
+}
+
+// Reads the file again and replaces its lines, messages and status; a file whose
+// statement was made keeps everything.
+void convertFile(QSqlDatabase db, int dossier, int codanr)
+{
+    QSqlQuery f = run(db, QStringLiteral("SELECT codadata, status FROM coda_files WHERE dossierid = ? AND codanr = ?"),
+                      {dossier, codanr}, "reading a statement file");
+    if (!f.next() || f.value(1).toInt() >= 3)
+        return;
+    const CodaFile parsed = parseCoda(f.value(0).toByteArray());
+    QStringList errors = parsed.errors;
+    Journal journal;
+    for (const CodaStatement &s : parsed.statements) {
+        const Journal j = journalForAccount(db, dossier, s.account, s.newDate);
+        if (j.bjnr < 0)
+            errors << QStringLiteral("Er is geen financieel dagboek voor rekening %1.").arg(s.account);
+        else if (journal.bjnr < 0)
+            journal = j;
+    }
+    run(db, QStringLiteral("DELETE FROM coda_lines WHERE dossierid = ? AND codanr = ?"), {dossier, codanr},
+        "clearing the lines of a statement file");
+    int volgnr = 0;
+    for (int si = 0; si < int(parsed.statements.size()); ++si) {
+        for (const CodaMovement &m : parsed.statements[si].movements) {
+            if (m.detail == 0)
+                ++volgnr;
+            run(db,
+                QStringLiteral("INSERT OR REPLACE INTO coda_lines (dossierid, codanr, volgnr, detailnr, stmt, refnr, teken, "
+                               "bedrag, datum, vercode, soortmed, typemed, med, bdatum, paperid, globcode, refkl, bic, "
+                               "catpurp, rektegenpartij, naamtegenpartij, meddata) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                               "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {dossier, codanr, std::max(volgnr, 1), m.detail, si, m.refnr, m.debit ? QStringLiteral("-") : QStringLiteral("+"),
+                 (m.debit ? -1.0 : 1.0) * double(m.milli) / 1000.0, dateValue(m.valueDate), m.vercode,
+                 m.structured ? QStringLiteral("1") : QStringLiteral("0"), m.typemed.trimmed(), m.med.left(149),
+                 dateValue(m.entryDate), QString::number(m.paperSeq).rightJustified(3, QLatin1Char('0')), m.globcode,
+                 m.refkl, m.bic, m.catpurp, m.account, m.name, m.meddata.join(QLatin1Char('\n'))},
+                "storing a statement line");
+        }
+    }
+    const int xerr = int(errors.size()), xwarn = int(parsed.warnings.size());
+    const QDate datum = parsed.statements.empty() ? QDate() : parsed.statements.front().newDate;
+    run(db,
+        QStringLiteral("UPDATE coda_files SET status = ?, checkmessages = ?, xerr = ?, xwarn = ?, datum = ?, bjnr = ?, "
+                       "dagb = ? WHERE dossierid = ? AND codanr = ?"),
+        {xerr + xwarn > 0 ? 1 : 2, (errors + parsed.warnings).join(QLatin1Char('\n')), xerr, xwarn, dateValue(datum),
+         journal.bjnr, journal.dagb, dossier, codanr},
+        "storing the check of a statement file");
+}
+
+QList<int> fileNumbers(QSqlDatabase db, int dossier, const QString &where, const QVariantList &values)
+{
+    QSqlQuery q = run(db, QStringLiteral("SELECT codanr FROM coda_files WHERE dossierid = ? AND %1 ORDER BY codanr").arg(where),
+                      QVariantList{dossier} + values, "listing statement files");
+    QList<int> out;
+    while (q.next())
+        out << q.value(0).toInt();
+    return out;
+}
+
+// ---- statements made from a file ----
+
+struct StatementHeader {
+    DocKey key;
+    QString doc;
+};
+
+QString nextDocNumber(QSqlDatabase db, int dossier, int bjnr, const QString &dagb, int &volgnr)
+{
+    QSqlQuery q = run(db,
+                      QStringLiteral("SELECT COALESCE(MAX(volgnr), 0), COALESCE(MAX(CAST(doc AS INTEGER)), 0) FROM doc_headers "
+                                     "WHERE dossierid = ? AND bjnr = ? AND soortdoc = 'F' AND dagb = ?"),
+                      {dossier, bjnr, dagb}, "numbering a statement");
+    q.next();
+    volgnr = q.value(0).toInt() + 1;
+    return QStringLiteral("%1").arg(q.value(1).toInt() + 1, 8, 10, QLatin1Char('0'));
+}
+
+// Makes one statement per statement of the file in its account's journal. Answers the
+// refusal, or an empty text.
+QString makeStatements(QSqlDatabase db, int dossier, int codanr)
+{
+    QSqlQuery f = run(db, QStringLiteral("SELECT codadata, status FROM coda_files WHERE dossierid = ? AND codanr = ?"),
+                      {dossier, codanr}, "reading a statement file");
+    if (!f.next())
+        return QStringLiteral("CODA-bestand %1 bestaat niet.").arg(codanr);
+    if (f.value(1).toInt() != 2)
+        return QStringLiteral("Enkel een gecontroleerd CODA-bestand zonder fouten kan geboekt worden.");
+    const CodaFile parsed = parseCoda(f.value(0).toByteArray());
+    QString firstDoc, firstDagb;
+    for (int si = 0; si < int(parsed.statements.size()); ++si) {
+        const CodaStatement &s = parsed.statements[si];
+        const Journal j = journalForAccount(db, dossier, s.account, s.newDate);
+        if (j.bjnr < 0)
+            return QStringLiteral("Er is geen financieel dagboek voor rekening %1.").arg(s.account);
+        int volgnr = 0;
+        const QString doc = nextDocNumber(db, dossier, j.bjnr, j.dagb, volgnr);
+        const double bdatum = ksb::rtl::dateToDateTime(s.newDate.isValid() ? s.newDate : QDate::currentDate());
+        run(db,
+            QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, status, doc, bdatum, fdatum, "
+                           "vdatum, ldatum, munt, bs, es, codanr, comm) VALUES (?, ?, 'F', ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {dossier, j.bjnr, j.dagb, volgnr, doc, bdatum, bdatum, bdatum, bdatum,
+             s.currency.isEmpty() ? QStringLiteral("EUR") : s.currency, double(s.oldMilli) / 1000.0,
+             double(s.newMilli) / 1000.0, codanr, QStringLiteral("Uittreksel %1").arg(s.paperSeq)},
+            "making a statement");
+        if (firstDoc.isEmpty()) {
+            firstDoc = doc;
+            firstDagb = j.dagb;
+        }
+        run(db,
+            QStringLiteral("INSERT OR REPLACE INTO coda_statements (dossierid, codanr, stmt, bjnr, dagb, volgnr) VALUES (?, ?, "
+                           "?, ?, ?, ?)"),
+            {dossier, codanr, si, j.bjnr, j.dagb, volgnr}, "linking the statement");
+    }
+    run(db, QStringLiteral("UPDATE coda_files SET status = 3, dagb = ?, doc = ? WHERE dossierid = ? AND codanr = ?"),
+        {firstDagb, firstDoc, dossier, codanr}, "marking a statement file booked");
+    return {};
+}
+
+void clearProposal(QSqlDatabase db, int dossier, int codanr, int volgnr, int detailnr, int status)
+{
+    run(db,
+        QStringLiteral("UPDATE coda_lines SET status = ?, lnk_bjnr = -1, lnk_soortdoc = '', lnk_dagb = '', lnk_volgnr = 0, "
+                       "lnk_lynnr = 0, lnk_lynnr2 = 0, lnk_doc = '', lnk_revisie = '', lnk_ref = '', lnk_kl = '', "
+                       "lnk_klnr = '', lnk_brs = '', lnk_gm = '' WHERE dossierid = ? AND codanr = ? AND volgnr = ? AND "
+                       "detailnr = ?"),
+        {status, dossier, codanr, volgnr, detailnr}, "clearing a proposal");
+}
+
+// The central account of customers or suppliers in the demo chart.
+QString centralAccount(const QString &kl)
+{
+    return kl == QLatin1String("K") ? QStringLiteral("400000") : QStringLiteral("440000");
+}
+
+// Proposes, for every line not yet booked and without an accepted proposal, the open
+// purchase or sales document whose structured communication the line carries, else the
+// customer or supplier of the counterparty's account.
+void analyseFile(QSqlDatabase db, int dossier, int codanr)
+{
+    QSqlQuery lines = run(db,
+                          QStringLiteral("SELECT volgnr, detailnr, soortmed, typemed, med, rektegenpartij FROM coda_lines "
+                                         "WHERE dossierid = ? AND codanr = ? AND status < 2 AND globcode IN ('', '0') "
+                                         "ORDER BY volgnr, detailnr"),
+                          {dossier, codanr}, "reading lines to analyse");
+    struct Line {
+        int volgnr, detailnr;
+        QString gm, account;
+    };
+    std::vector<Line> todo;
+    while (lines.next()) {
+        QString gm;
+        if (lines.value(2).toString() == QLatin1String("1") && lines.value(3).toString().startsWith(QLatin1String("10")))
+            gm = lines.value(4).toString().left(12);
+        todo.push_back({lines.value(0).toInt(), lines.value(1).toInt(), gm, lines.value(5).toString()});
+    }
+    for (const Line &l : todo) {
+        clearProposal(db, dossier, codanr, l.volgnr, l.detailnr, 0);
+        if (!l.gm.isEmpty()) {
+            static const QRegularExpression nonDigit(QStringLiteral("[^0-9]"));
+            QSqlQuery d = run(db,
+                              QStringLiteral("SELECT bjnr, soortdoc, dagb, volgnr, doc, revisie, ref, gm, klnr FROM doc_headers "
+                                             "WHERE dossierid = ? AND soortdoc IN ('A', 'V') AND status >= 1 AND gm <> ''"),
+                              {dossier}, "finding an open item");
+            bool matched = false;
+            while (!matched && d.next()) {
+                if (d.value(7).toString().remove(nonDigit) != l.gm)
+                    continue;
+                matched = true;
+                const QString kl = d.value(1).toString() == QLatin1String("V") ? QStringLiteral("K") : QStringLiteral("L");
+                run(db,
+                    QStringLiteral("UPDATE coda_lines SET status = 1, lnk_bjnr = ?, lnk_soortdoc = ?, lnk_dagb = ?, "
+                                   "lnk_volgnr = ?, lnk_doc = ?, lnk_revisie = ?, lnk_ref = ?, lnk_gm = ?, lnk_kl = ?, "
+                                   "lnk_klnr = ?, lnk_brs = ? WHERE dossierid = ? AND codanr = ? AND volgnr = ? AND "
+                                   "detailnr = ?"),
+                    {d.value(0), d.value(1), d.value(2), d.value(3), d.value(4), d.value(5), d.value(6), d.value(7), kl,
+                     d.value(8), centralAccount(kl), dossier, codanr, l.volgnr, l.detailnr},
+                    "proposing an open item");
+            }
+            if (matched)
+                continue;
+        }
+        if (l.account.isEmpty())
+            continue;
+        QSqlQuery a = run(db, QStringLiteral("SELECT kl, klnr FROM coda_accounts WHERE dossierid = ? AND iban = ?"),
+                          {dossier, normalisedAccount(l.account)}, "finding a counterparty");
+        if (a.next())
+            run(db,
+                QStringLiteral("UPDATE coda_lines SET status = 1, lnk_kl = ?, lnk_klnr = ?, lnk_brs = ? WHERE dossierid = ? "
+                               "AND codanr = ? AND volgnr = ? AND detailnr = ?"),
+                {a.value(0), a.value(1), centralAccount(a.value(0).toString()), dossier, codanr, l.volgnr, l.detailnr},
+                "proposing a counterparty");
+    }
+    run(db, QStringLiteral("UPDATE coda_files SET status = 4 WHERE dossierid = ? AND codanr = ? AND status = 3"),
+        {dossier, codanr}, "marking a file analysed");
+}
+
+// Books the accepted lines (status 2) of the file on the statement: one entry per line,
+// the relation or account against the journal's account.
+int bookAccepted(QSqlDatabase db, int dossier, const DocKey &k, int codanr, QString &refusal)
+{
+    QSqlQuery h = run(db, QStringLiteral("SELECT status, codanr FROM doc_headers WHERE %1").arg(QLatin1String(kKeyWhere)),
+                      keyValues(dossier, k), "reading the statement");
+    if (!h.next() || h.value(1).toInt() != codanr) {
+        refusal = QStringLiteral("Het uittreksel hoort niet bij CODA-bestand %1.").arg(codanr);
+        return 0;
+    }
+    if (h.value(0).toInt() >= 2) {
+        refusal = QStringLiteral("Een definitief geboekt document kan niet gewijzigd worden.");
+        return 0;
+    }
+    QSqlQuery j = run(db, QStringLiteral("SELECT brs FROM dagboeken WHERE dossierid = ? AND bjnr = ? AND soortdoc = 'F' AND dagb = ?"),
+                      {dossier, k.bjnr, k.dagb}, "reading the journal");
+    const QString bankAccount = j.next() ? j.value(0).toString() : QString();
+    QSqlQuery lines = run(db,
+                          QStringLiteral("SELECT l.volgnr, l.detailnr, l.bedrag, l.datum, l.lnk_kl, l.lnk_klnr, l.lnk_brs, "
+                                         "l.naamtegenpartij, l.med FROM coda_lines l JOIN coda_statements s ON s.dossierid = "
+                                         "l.dossierid AND s.codanr = l.codanr AND s.stmt = l.stmt WHERE l.dossierid = ? AND "
+                                         "l.codanr = ? AND l.status = 2 AND s.bjnr = ? AND s.dagb = ? AND s.volgnr = ? "
+                                         "ORDER BY l.volgnr, l.detailnr"),
+                          {dossier, codanr, k.bjnr, k.dagb, k.volgnr}, "reading accepted lines");
+    QSqlQuery last = run(db, QStringLiteral("SELECT COALESCE(MAX(lynnr), 0) FROM doc_lines WHERE %1").arg(QLatin1String(kKeyWhere)),
+                         keyValues(dossier, k), "numbering lines");
+    last.next();
+    int lynnr = last.value(0).toInt(), booked = 0;
+    struct Done {
+        int volgnr, detailnr, lynnr;
+    };
+    std::vector<Done> done;
+    while (lines.next()) {
+        const double amount = lines.value(2).toDouble();
+        const QString brs = lines.value(6).toString();
+        if (brs.isEmpty())
+            continue;
+        ++lynnr;
+        const QString oms = lines.value(7).toString().isEmpty() ? lines.value(8).toString().left(40) : lines.value(7).toString();
+        const QString insert = QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, "
+                                              "brs, kl, klnr, datum, oms, db, cr) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        // Money in (positive) is credited to the relation and debited to the bank.
+        run(db, insert,
+            {dossier, k.bjnr, k.soortdoc, k.dagb, k.volgnr, lynnr, 0, brs, lines.value(4), lines.value(5), lines.value(3),
+             oms, amount < 0 ? -amount : 0.0, amount > 0 ? amount : 0.0},
+            "booking a statement line");
+        run(db, insert,
+            {dossier, k.bjnr, k.soortdoc, k.dagb, k.volgnr, lynnr, 1, bankAccount, QString(), QString(), lines.value(3),
+             oms, amount > 0 ? amount : 0.0, amount < 0 ? -amount : 0.0},
+            "booking a statement line");
+        done.push_back({lines.value(0).toInt(), lines.value(1).toInt(), lynnr});
+        ++booked;
+    }
+    for (const Done &d : done)
+        run(db,
+            QStringLiteral("UPDATE coda_lines SET status = 3, lnk_bjnr = ?, lnk_lynnr = ? WHERE dossierid = ? AND codanr = ? "
+                           "AND volgnr = ? AND detailnr = ?"),
+            {k.bjnr, d.lynnr, dossier, codanr, d.volgnr, d.detailnr}, "marking a line booked");
+    if (booked > 0)
+        run(db, QStringLiteral("UPDATE doc_headers SET status = 1 WHERE %1 AND status = 0").arg(QLatin1String(kKeyWhere)),
+            keyValues(dossier, k), "marking the statement provisional");
+    return booked;
+}
+
+// ---- handlers ----
+
+// B_CODA22_UploadFile(pSize, pFileStream, pExt, pFileOms): keeps the bytes as received.
+void uploadFile(Call &c)
+{
+    if (!needsLevel(c, LevelUser))
+        return;
+    const QByteArray bytes = c.inBytes(1);
+    if (c.inInt64(0) != bytes.size()) {
+        answer(c, failure(QStringLiteral("Het bestand is niet volledig ontvangen."),
+                          QStringLiteral("%1 bytes announced, %2 received").arg(c.inInt64(0)).arg(bytes.size())));
+        return;
+    }
+    if (bytes.isEmpty()) {
+        answer(c, failure(QStringLiteral("Het bestand is leeg.")));
+        return;
+    }
+    const int dossier = c.session->dossierId;
+    int codanr = 0;
+    c.server.storage().writeTransaction([&](QSqlDatabase db) {
+        codanr = nextNumber(db, "coda_files", "codanr", dossier);
+        run(db,
+            QStringLiteral("INSERT INTO coda_files (dossierid, codanr, status, ts, filename, ext, codadata) VALUES (?, ?, 0, "
+                           "?, ?, ?, ?)"),
+            {dossier, codanr, nowStamp(), c.inString(3).left(255), c.inString(2).left(20), bytes}, "storing an upload");
+    });
+    auto r = okResult();
+    r->xGood = codanr;
+    answer(c, std::move(r));
+}
+
+void countFiles(Call &c)
+{
+    if (!needsDossier(c))
+        return;
+    QSqlQuery q = run(c.server.storage().db(), QStringLiteral("SELECT COUNT(*) FROM coda_files WHERE dossierid = ? AND status = 0"),
+                      {c.session->dossierId}, "counting statement files");
+    q.next();
+    auto r = okResult();
+    r->xGood = q.value(0).toInt();
+    answer(c, std::move(r));
+}
+
+// The row range of a paged list: rows pFrom to pTo (from 1), all when either is -1.
+QString pageClause(int from, int to)
+{
+    if (from < 0 || to < 0)
+        return {};
+    from = std::max(from, 1);
+    return QStringLiteral(" LIMIT %1 OFFSET %2").arg(std::max(0, to - from + 1)).arg(from - 1);
+}
+
+// B_CODA22_GetH(pBjnr, pStatus, pSorted, pDagb, pFrom, pTo, out pResult).
+void getFiles(Call &c)
+{
+    ksb::datasnap::TFDJSONDataSets sets;
+    if (!c.session || c.session->dossierId <= 0) {
+        c.setRecord(c.ordinalOf("pResult"), *failure(QStringLiteral("Er is geen dossier geopend.")));
+        c.setDataSets(c.resultOrdinal(), sets);
+        return;
+    }
+    QString where = QStringLiteral("dossierid = ?");
+    QVariantList values{c.session->dossierId};
+    if (c.inInt(0) >= 0) {
+        where += QStringLiteral(" AND bjnr = ?");
+        values << c.inInt(0);
+    }
+    if (c.inInt(1) >= 0) {
+        where += QStringLiteral(" AND status = ?");
+        values << c.inInt(1);
+    }
+    if (!c.inString(3).trimmed().isEmpty()) {
+        where += QStringLiteral(" AND dagb = ?");
+        values << c.inString(3).trimmed();
+    }
+    static const char *const orders[] = {"codanr", "ts, codanr", "dagb, codanr"};
+    const int sorted = c.inInt(2);
+    QSqlQuery q = run(c.server.storage().db(),
+                      QStringLiteral("SELECT codanr, status, ts, datum, dagb, doc, CAST(codadata AS TEXT) AS codadata, "
+                                     "checkmessages, xerr, xwarn, '' AS codapdffile FROM coda_files WHERE %1 ORDER BY %2%3")
+                          .arg(where, QLatin1String(orders[sorted >= 0 && sorted < 3 ? sorted : 0]),
+                               pageClause(c.inInt(4), c.inInt(5))),
+                      values, "listing statement files");
+    sets.Add(QStringLiteral("CODA2H"), tableFrom(q, {{"CodaNr", FT::Integer, 0},
+                                                     {"Status", FT::Integer, 0},
+                                                     {"TS", FT::DateTime, 0},
+                                                     {"Datum", FT::Date, 0},
+                                                     {"dagb", FT::String, 6},
+                                                     {"doc", FT::String, 8},
+                                                     {"CodaData", FT::String, 0},
+                                                     {"CheckMessages", FT::String, 0},
+                                                     {"xErr", FT::Integer, 0},
+                                                     {"xWarn", FT::Integer, 0},
+                                                     {"CodaPDFFile", FT::String, 255}}));
+    c.setRecord(c.ordinalOf("pResult"), *okResult());
+    c.setDataSets(c.resultOrdinal(), sets);
+}
+
+// B_CODA22_GetD2(pCodaNr, pVolgnr, pGlobCode, pStatus, out pResult): view 0 all lines,
+// 1 those not booked, 2 the booked ones.
+void getLines(Call &c)
+{
+    ksb::datasnap::TFDJSONDataSets sets;
+    if (!c.session || c.session->dossierId <= 0) {
+        c.setRecord(c.ordinalOf("pResult"), *failure(QStringLiteral("Er is geen dossier geopend.")));
+        c.setDataSets(c.resultOrdinal(), sets);
+        return;
+    }
+    QString where = QStringLiteral("l.dossierid = ? AND l.codanr = ?");
+    QVariantList values{c.session->dossierId, c.inInt(0)};
+    if (c.inInt(1) >= 0) {
+        where += QStringLiteral(" AND l.volgnr = ?");
+        values << c.inInt(1);
+    }
+    if (c.inInt(3) == 1)
+        where += QStringLiteral(" AND l.status < 3");
+    else if (c.inInt(3) == 2)
+        where += QStringLiteral(" AND l.status >= 3");
+    QSqlQuery q = run(c.server.storage().db(),
+                      QStringLiteral("SELECT l.*, TRIM(COALESCE(a.naam1, '')) AS lnk_klnaam, COALESCE(a.gem, '') AS lnk_klgem, "
+                                     "COALESCE(r.oms, '') AS lnk_brsoms FROM coda_lines l LEFT JOIN dosadr a ON "
+                                     "a.dossierid = l.dossierid AND a.kl = l.lnk_kl AND a.klnr = l.lnk_klnr LEFT JOIN bjar r ON "
+                                     "r.dossierid = l.dossierid AND r.bjnr = (SELECT MAX(nr) FROM boekjaren WHERE dossierid = "
+                                     "l.dossierid AND afgesloten <> 'J') AND r.brs = l.lnk_brs WHERE %1 ORDER BY l.volgnr, "
+                                     "l.detailnr")
+                          .arg(where),
+                      values, "listing statement lines");
+    sets.Add(QStringLiteral("CODAD2"),
+             tableFrom(q, {{"codanr", FT::Integer, 0},        {"volgnr", FT::Integer, 0},
+                           {"detailnr", FT::Integer, 0},      {"refnr", FT::String, 21},
+                           {"teken", FT::String, 1},          {"bedrag", FT::Currency, 0},
+                           {"datum", FT::Date, 0},            {"vercode", FT::String, 8},
+                           {"soortmed", FT::String, 1},       {"typemed", FT::String, 3},
+                           {"med", FT::String, 149},          {"bdatum", FT::Date, 0},
+                           {"paperid", FT::String, 3},        {"globcode", FT::String, 1},
+                           {"refkl", FT::String, 35},         {"bic", FT::String, 11},
+                           {"catpurp", FT::String, 4},        {"rektegenpartij", FT::String, 37},
+                           {"naamtegenpartij", FT::String, 35}, {"lnk_bjnr", FT::Integer, 0},
+                           {"lnk_soortdoc", FT::String, 1},   {"lnk_dagb", FT::String, 6},
+                           {"lnk_volgnr", FT::Integer, 0},    {"lnk_lynnr", FT::Integer, 0},
+                           {"lnk_lynnr2", FT::Integer, 0},    {"lnk_afpv", FT::String, 1},
+                           {"lnk_kasvolgnr", FT::Integer, 0}, {"lnk_doc", FT::String, 8},
+                           {"lnk_revisie", FT::String, 1},    {"lnk_ref", FT::String, 30},
+                           {"lnk_kl", FT::String, 1},         {"lnk_klnr", FT::String, 10},
+                           {"lnk_brs", FT::String, 6},        {"lnk_betnr", FT::Integer, 0},
+                           {"lnk_payid", FT::Integer, 0},     {"lnk_gm", FT::String, 20},
+                           {"lnk_klnaam", FT::String, 40},    {"lnk_klgem", FT::String, 30},
+                           {"lnk_brsoms", FT::String, 40},    {"status", FT::Integer, 0},
+                           {"meddata", FT::String, 0}}));
+    c.setRecord(c.ordinalOf("pResult"), *okResult());
+    c.setDataSets(c.resultOrdinal(), sets);
+}
+
+// B_CODA22_Check(pCodaNr): reads and checks one file, or with -1 every file not yet made
+// into a statement.
+void checkFile(Call &c)
+{
+    if (!needsLevel(c, LevelUser))
+        return;
+    const int dossier = c.session->dossierId, codanr = c.inInt(0);
+    int done = 0;
+    c.server.storage().writeTransaction([&](QSqlDatabase db) {
+        const QList<int> files = codanr < 0 ? fileNumbers(db, dossier, QStringLiteral("status < 3"), {})
+                                            : fileNumbers(db, dossier, QStringLiteral("codanr = ?"), {codanr});
+        for (int nr : files)
+            convertFile(db, dossier, nr);
+        done = int(files.size());
+    });
+    if (done == 0 && codanr >= 0) {
+        answer(c, failure(QStringLiteral("CODA-bestand %1 bestaat niet.").arg(codanr)));
+        return;
+    }
+    auto r = okResult();
+    r->xGood = done;
+    answer(c, std::move(r));
+}
+
+// B_CODA22_Convert(pCodaNr, pStatus): reads one file again, or with -1 every file of that
+// status; converting all files is for system administrators.
+void convert(Call &c)
+{
+    const int codanr = c.inInt(0), status = c.inInt(1);
+    if (!needsLevel(c, codanr < 0 ? LevelSysAdmin : LevelUser))
+        return;
+    const int dossier = c.session->dossierId;
+    int done = 0;
+    c.server.storage().writeTransaction([&](QSqlDatabase db) {
+        const QList<int> files = codanr < 0 ? fileNumbers(db, dossier, QStringLiteral("status = ? AND status < 3"), {status})
+                                            : fileNumbers(db, dossier, QStringLiteral("codanr = ? AND status < 3"), {codanr});
+        for (int nr : files)
+            convertFile(db, dossier, nr);
+        done = int(files.size());
+    });
+    if (done == 0 && codanr >= 0) {
+        answer(c, failure(QStringLiteral("Dit CODA-bestand kan niet opnieuw geconverteerd worden.")));
+        return;
+    }
+    auto r = okResult();
+    r->xGood = done;
+    answer(c, std::move(r));
+}
+
+void createStatement(Call &c)
+{
+    if (!needsLevel(c, LevelUser))
+        return;
+    QString refusal;
+    c.server.storage().writeTransaction(
+        [&](QSqlDatabase db) { refusal = makeStatements(db, c.session->dossierId, c.inInt(0)); });
+    answer(c, refusal.isEmpty() ? okResult() : failure(refusal));
+}
+
+void analyse(Call &c)
+{
+    if (!needsLevel(c, LevelUser))
+        return;
+    const int dossier = c.session->dossierId, codanr = c.inInt(0);
+    bool found = false;
+    c.server.storage().writeTransaction([&](QSqlDatabase db) {
+        const QList<int> files = codanr < 0 ? fileNumbers(db, dossier, QStringLiteral("status >= 3"), {})
+                                            : fileNumbers(db, dossier, QStringLiteral("codanr = ? AND status >= 3"), {codanr});
+        for (int nr : files)
+            analyseFile(db, dossier, nr);
+        found = !files.isEmpty() || codanr < 0;
+    });
+    answer(c, found ? okResult() : failure(QStringLiteral("Van dit CODA-bestand is nog geen uittreksel aangemaakt.")));
+}
+
+// B_CODA22_Boeken(pBjnr, pSoortDoc, pDagb, pVolgnr, pCodaNr).
+void book(Call &c)
+{
+    const DocKey k{c.inInt(0), c.inString(1).trimmed(), c.inString(2).trimmed(), c.inInt(3)};
+    if (!needsLevel(c, LevelUser) || !mayWriteIn(c, k.bjnr, false))
+        return;
+    QString refusal;
+    int booked = 0;
+    c.server.storage().writeTransaction(
+        [&](QSqlDatabase db) { booked = bookAccepted(db, c.session->dossierId, k, c.inInt(4), refusal); });
+    if (!refusal.isEmpty()) {
+        answer(c, failure(refusal));
+        return;
+    }
+    auto r = okResult();
+    r->xGood = booked;
+    answer(c, std::move(r));
+}
+
+// The status of one line, or -1 when it does not exist.
+int lineStatus(QSqlDatabase db, int dossier, int codanr, int volgnr, int detailnr, QString *proposal = nullptr)
+{
+    QSqlQuery q = run(db,
+                      QStringLiteral("SELECT status, lnk_brs FROM coda_lines WHERE dossierid = ? AND codanr = ? AND "
+                                     "volgnr = ? AND detailnr = ?"),
+                      {dossier, codanr, volgnr, detailnr}, "reading a statement line");
+    if (!q.next())
+        return -1;
+    if (proposal)
+        *proposal = q.value(1).toString();
+    return q.value(0).toInt();
+}
+
+// B_CODA22_AcceptDeny(pCodaNr, pVolgnr, pDetailNr, pNewStatus): accepting (2) needs a
+// proposal; refusing (0) keeps it for a later look. Booked lines stay.
+void acceptDeny(Call &c)
+{
+    if (!needsLevel(c, LevelUser))
+        return;
+    const int codanr = c.inInt(0), volgnr = c.inInt(1), detailnr = c.inInt(2), status = c.inInt(3);
+    QString refusal;
+    c.server.storage().writeTransaction([&](QSqlDatabase db) {
+        QString proposal;
+        const int now = lineStatus(db, c.session->dossierId, codanr, volgnr, detailnr, &proposal);
+        if (now < 0)
+            refusal = QStringLiteral("Deze CODA-lijn bestaat niet.");
+        else if (now >= 3)
+            refusal = QStringLiteral("Deze CODA-lijn is al geboekt.");
+        else if (status != 0 && status != 2)
+            refusal = QStringLiteral("Ongeldige status %1.").arg(status);
+        else if (status == 2 && proposal.isEmpty())
+            refusal = QStringLiteral("Deze CODA-lijn heeft geen voorstel om te aanvaarden.");
+        else
+            run(db,
+                QStringLiteral("UPDATE coda_lines SET status = ? WHERE dossierid = ? AND codanr = ? AND volgnr = ? AND "
+                               "detailnr = ?"),
+                {status, c.session->dossierId, codanr, volgnr, detailnr}, "changing a line's status");
+    });
+    answer(c, refusal.isEmpty() ? okResult() : failure(refusal));
+}
+
+// B_CODA22_ManueelBoeken(pCodaNr, pVolgnr, pDetailnr, pGlobCode): the user books the line
+// by hand in the statement; the line is done.
+void bookByHand(Call &c)
+{
+    if (!needsLevel(c, LevelUser))
+        return;
+    const int codanr = c.inInt(0), volgnr = c.inInt(1), detailnr = c.inInt(2);
+    QString refusal;
+    c.server.storage().writeTransaction([&](QSqlDatabase db) {
+        const int now = lineStatus(db, c.session->dossierId, codanr, volgnr, detailnr);
+        if (now < 0)
+            refusal = QStringLiteral("Deze CODA-lijn bestaat niet.");
+        else if (now >= 2)
+            refusal = QStringLiteral("Deze CODA-lijn is al aanvaard of geboekt.");
+        else
+            run(db,
+                QStringLiteral("UPDATE coda_lines SET status = 4 WHERE dossierid = ? AND codanr = ? AND volgnr = ? AND "
+                               "detailnr = ?"),
+                {c.session->dossierId, codanr, volgnr, detailnr}, "booking a line by hand");
+    });
+    answer(c, refusal.isEmpty() ? okResult() : failure(refusal));
+}
+
+// B_CODA22_Reset(pCodaNr, pVolgnr, pDetailNr): administrators clear the proposal of one
+// line or (-1) of every line not booked on the statement.
+void resetLines(Call &c)
+{
+    if (!needsLevel(c, LevelAdmin))
+        return;
+    const int dossier = c.session->dossierId, codanr = c.inInt(0), volgnr = c.inInt(1), detailnr = c.inInt(2);
+    int done = 0;
+    c.server.storage().writeTransaction([&](QSqlDatabase db) {
+        QString where = QStringLiteral("dossierid = ? AND codanr = ? AND status <> 3");
+        QVariantList values{dossier, codanr};
+        if (volgnr >= 0) {
+            where += QStringLiteral(" AND volgnr = ? AND detailnr = ?");
+            values << volgnr << detailnr;
+        }
+        QSqlQuery q = run(db, QStringLiteral("SELECT volgnr, detailnr FROM coda_lines WHERE %1").arg(where), values,
+                          "finding lines to reset");
+        std::vector<std::pair<int, int>> lines;
+        while (q.next())
+            lines.emplace_back(q.value(0).toInt(), q.value(1).toInt());
+        for (const auto &[v, d] : lines)
+            clearProposal(db, dossier, codanr, v, d, 0);
+        done = int(lines.size());
+    });
+    if (done == 0) {
+        answer(c, failure(QStringLiteral("Er is geen CODA-lijn om te resetten (geboekte lijnen blijven).")));
+        return;
+    }
+    auto r = okResult();
+    r->xGood = done;
+    answer(c, std::move(r));
+}
+
+// B_CODA22_ReknrToKL(pKL, pKLNR, pIban, pBIC, pDerde): remembers the counterparty's
+// account for that customer or supplier.
+void accountToRelation(Call &c)
+{
+    if (!needsLevel(c, LevelUser))
+        return;
+    const QString kl = c.inString(0).trimmed().toUpper(), klnr = c.inString(1).trimmed();
+    const QString iban = normalisedAccount(c.inString(2));
+    QString refusal;
+    if (kl != QLatin1String("K") && kl != QLatin1String("L"))
+        refusal = QStringLiteral("Kies een klant of een leverancier.");
+    else if (iban.isEmpty())
+        refusal = QStringLiteral("Deze CODA-lijn heeft geen rekening van de tegenpartij.");
+    if (refusal.isEmpty())
+        c.server.storage().writeTransaction([&](QSqlDatabase db) {
+            QSqlQuery r = run(db, QStringLiteral("SELECT 1 FROM dosadr WHERE dossierid = ? AND kl = ? AND klnr = ?"),
+                              {c.session->dossierId, kl, klnr}, "finding the relation");
+            if (!r.next()) {
+                refusal = QStringLiteral("Deze klant of leverancier bestaat niet.");
+                return;
+            }
+            run(db, QStringLiteral("INSERT OR REPLACE INTO coda_accounts (dossierid, iban, bic, kl, klnr) VALUES (?, ?, ?, ?, ?)"),
+                {c.session->dossierId, iban, c.inString(3).trimmed(), kl, klnr}, "assigning an account");
+        });
+    answer(c, refusal.isEmpty() ? okResult() : failure(refusal));
+}
+
+// B_CODA22_Delete(pCodaNr): a file whose statement was made stays.
+void deleteFile(Call &c)
+{
+    if (!needsLevel(c, LevelUser)) {
+        c.setBool(c.resultOrdinal(), false);
+        return;
+    }
+    bool deleted = false;
+    c.server.storage().writeTransaction([&](QSqlDatabase db) {
+        QSqlQuery q = run(db, QStringLiteral("DELETE FROM coda_files WHERE dossierid = ? AND codanr = ? AND status < 3"),
+                          {c.session->dossierId, c.inInt(0)}, "deleting a statement file");
+        deleted = q.numRowsAffected() > 0;
+        if (deleted)
+            run(db, QStringLiteral("DELETE FROM coda_lines WHERE dossierid = ? AND codanr = ?"),
+                {c.session->dossierId, c.inInt(0)}, "deleting the lines of a statement file");
+    });
+    c.setBool(c.resultOrdinal(), deleted);
+}
+
+void deleteBadFiles(Call &c)
+{
+    if (!needsLevel(c, LevelUser))
+        return;
+    int removed = 0;
+    c.server.storage().writeTransaction([&](QSqlDatabase db) {
+        const QList<int> bad = fileNumbers(db, c.session->dossierId, QStringLiteral("status = 1"), {});
+        for (int nr : bad) {
+            run(db, QStringLiteral("DELETE FROM coda_lines WHERE dossierid = ? AND codanr = ?"), {c.session->dossierId, nr},
+                "deleting the lines of a statement file");
+            run(db, QStringLiteral("DELETE FROM coda_files WHERE dossierid = ? AND codanr = ?"), {c.session->dossierId, nr},
+                "deleting a statement file");
+        }
+        removed = int(bad.size());
+    });
+    auto r = okResult();
+    r->xGood = removed;
+    answer(c, std::move(r));
+}
+
+void codaNumberOf(Call &c)
+{
+    int nr = -1;
+    if (c.session && c.session->dossierId > 0) {
+        QSqlQuery q = run(c.server.storage().db(),
+                          QStringLiteral("SELECT codanr FROM doc_headers WHERE dossierid = ? AND bjnr = ? AND soortdoc = 'F' "
+                                         "AND dagb = ? AND volgnr = ?"),
+                          {c.session->dossierId, c.inInt(0), c.inString(1).trimmed(), c.inInt(2)}, "reading a statement");
+        if (q.next())
+            nr = q.value(0).toInt();
+    }
+    c.setInt(c.resultOrdinal(), nr);
+}
+
+// ---- payroll statement files ----
+
+// The entries of a payroll statement file: <Entry Account=".." Amount=".." DebitCredit="D|C"
+// Description=".."/> elements; a file that is not well-formed has no entries.
+struct SodaEntry {
+    QString account, oms;
+    double amount = 0;
+    bool debit = false;
+};
+
+QStringList readSoda(const QString &data, std::vector<SodaEntry> &entries, QDate &date)
+{
+    QStringList errors;
+    QXmlStreamReader x(data);
+    while (!x.atEnd()) {
+        if (x.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const auto a = x.attributes();
+        if (x.name() == QLatin1String("Journal"))
+            date = QDate::fromString(a.value(QLatin1String("Date")).toString(), Qt::ISODate);
+        if (x.name() != QLatin1String("Entry"))
+            continue;
+        bool ok = false;
+        SodaEntry e{a.value(QLatin1String("Account")).toString().trimmed(), a.value(QLatin1String("Description")).toString(),
+                    a.value(QLatin1String("Amount")).toString().toDouble(&ok),
+                    a.value(QLatin1String("DebitCredit")).toString() == QLatin1String("D")};
+        if (!ok || e.account.isEmpty())
+            errors << QStringLiteral("Boekingslijn %1 heeft geen rekening of geen geldig bedrag.").arg(entries.size() + 1);
+        entries.push_back(e);
+    }
+    if (x.hasError())
+        return {QStringLiteral("Het SODA-bestand is onleesbaar: %1").arg(x.errorString())};
+    double db = 0, cr = 0;
+    for (const SodaEntry &e : entries)
+        (e.debit ? db : cr) += e.amount;
+    if (entries.empty())
+        errors << QStringLiteral("Het SODA-bestand bevat geen boekingen.");
+    else if (std::round(db * 100) != std::round(cr * 100))
+        errors << QStringLiteral("Debet (%1) en credit (%2) zijn niet gelijk.").arg(db, 0, 'f', 2).arg(cr, 0, 'f', 2);
+    return errors;
+}
+
+// Checks a file not yet booked; books it as a miscellaneous entry when asked and clean.
+QString checkSodaFile(QSqlDatabase db, int dossier, int sodanr, bool book)
+{
+    QSqlQuery f = run(db, QStringLiteral("SELECT sodadata, status FROM soda_files WHERE dossierid = ? AND sodanr = ?"),
+                      {dossier, sodanr}, "reading a payroll file");
+    if (!f.next())
+        return QStringLiteral("SODA-bestand %1 bestaat niet.").arg(sodanr);
+    if (f.value(1).toInt() >= 3)
+        return QStringLiteral("Dit SODA-bestand is al geboekt.");
+    std::vector<SodaEntry> entries;
+    QDate date;
+    QStringList errors = readSoda(f.value(0).toString(), entries, date);
+    QSqlQuery j = run(db,
+                      QStringLiteral("SELECT d.bjnr, d.dagb FROM dagboeken d JOIN boekjaren y ON y.dossierid = d.dossierid "
+                                     "AND y.nr = d.bjnr WHERE d.dossierid = ? AND d.soortdoc = 'D' AND d.dtype = 0 AND "
+                                     "y.afgesloten <> 'J' ORDER BY d.isdefault DESC, d.bjnr LIMIT 1"),
+                      {dossier}, "finding the entry journal");
+    if (!j.next())
+        errors << QStringLiteral("Er is geen dagboek voor diverse verrichtingen.");
+    run(db,
+        QStringLiteral("UPDATE soda_files SET status = ?, xerr = ?, xwarn = 0, checkmessages = ? WHERE dossierid = ? AND "
+                       "sodanr = ?"),
+        {errors.isEmpty() ? 2 : 1, int(errors.size()), errors.join(QLatin1Char('\n')), dossier, sodanr},
+        "storing the check of a payroll file");
+    if (!book)
+        return {};
+    if (!errors.isEmpty())
+        return QStringLiteral("Het SODA-bestand heeft fouten en werd niet geboekt.");
+    const DocKey k{j.value(0).toInt(), QStringLiteral("D"), j.value(1).toString(), 0};
+    QSqlQuery n = run(db,
+                      QStringLiteral("SELECT COALESCE(MAX(volgnr), 0) + 1, COALESCE(MAX(CAST(doc AS INTEGER)), 0) + 1 FROM "
+                                     "doc_headers WHERE dossierid = ? AND bjnr = ? AND soortdoc = 'D' AND dagb = ?"),
+                      {dossier, k.bjnr, k.dagb}, "numbering an entry");
+    n.next();
+    const int volgnr = n.value(0).toInt();
+    const QString doc = QStringLiteral("%1").arg(n.value(1).toInt(), 8, 10, QLatin1Char('0'));
+    const double bdatum = ksb::rtl::dateToDateTime(date.isValid() ? date : QDate::currentDate());
+    run(db,
+        QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, status, doc, bdatum, fdatum, vdatum, "
+                       "ldatum, comm) VALUES (?, ?, 'D', ?, ?, 1, ?, ?, ?, ?, ?, ?)"),
+        {dossier, k.bjnr, k.dagb, volgnr, doc, bdatum, bdatum, bdatum, bdatum, QStringLiteral("Lonen (SODA %1)").arg(sodanr)},
+        "booking a payroll file");
+    int lynnr = 0;
+    for (const SodaEntry &e : entries)
+        run(db,
+            QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, brs, datum, oms, db, "
+                           "cr) VALUES (?, ?, 'D', ?, ?, 1, ?, ?, ?, ?, ?, ?)"),
+            {dossier, k.bjnr, k.dagb, volgnr, lynnr++, e.account, bdatum, e.oms, e.debit ? e.amount : 0.0,
+             e.debit ? 0.0 : e.amount},
+            "booking a payroll line");
+    run(db,
+        QStringLiteral("UPDATE soda_files SET status = 3, bjnr = ?, soortdoc = 'D', dagb = ?, volgnr = ? WHERE dossierid = ? "
+                       "AND sodanr = ?"),
+        {k.bjnr, k.dagb, volgnr, dossier, sodanr}, "marking a payroll file booked");
+    return {};
+}
+
+void getSodaFiles(Call &c)
+{
+    ksb::datasnap::TFDJSONDataSets sets;
+    if (!c.session || c.session->dossierId <= 0) {
+        c.setRecord(c.ordinalOf("pResult"), *failure(QStringLiteral("Er is geen dossier geopend.")));
+        c.setDataSets(c.resultOrdinal(), sets);
+        return;
+    }
+    QString where = QStringLiteral("s.dossierid = ?");
+    QVariantList values{c.session->dossierId};
+    if (c.inInt(0) >= 0) {
+        where += QStringLiteral(" AND s.bjnr = ?");
+        values << c.inInt(0);
+    }
+    // The filter "booked" (2) shows the files booked (status 3) as the list names them.
+    const int status = c.inInt(1);
+    if (status >= 0) {
+        where += QStringLiteral(" AND s.status = ?");
+        values << (status == 2 ? 3 : status);
+    }
+    QSqlQuery q = run(c.server.storage().db(),
+                      QStringLiteral("SELECT s.*, h.doc, h.revisie, h.bdatum FROM soda_files s LEFT JOIN doc_headers h ON "
+                                     "h.dossierid = s.dossierid AND h.bjnr = s.bjnr AND h.soortdoc = s.soortdoc AND h.dagb = "
+                                     "s.dagb AND h.volgnr = s.volgnr WHERE %1 ORDER BY %2%3")
+                          .arg(where, c.inInt(2) == 1 ? QStringLiteral("s.ts, s.sodanr") : QStringLiteral("s.sodanr"),
+                               pageClause(c.inInt(4), c.inInt(5))),
+                      values, "listing payroll files");
+    sets.Add(QStringLiteral("SODA2H"), tableFrom(q, {{"SodaNr", FT::Integer, 0},
+                                                     {"TS", FT::DateTime, 0},
+                                                     {"SodaData", FT::String, 0},
+                                                     {"Bjnr", FT::Integer, 0},
+                                                     {"SoortDoc", FT::String, 1},
+                                                     {"Dagb", FT::String, 8},
+                                                     {"Volgnr", FT::Integer, 0},
+                                                     {"doc", FT::String, 8},
+                                                     {"revisie", FT::String, 1},
+                                                     {"bdatum", FT::Date, 0},
+                                                     {"Status", FT::Integer, 0},
+                                                     {"xErr", FT::Integer, 0},
+                                                     {"xWarn", FT::Integer, 0},
+                                                     {"SodaPDFFile", FT::String, 255},
+                                                     {"CheckMessages", FT::String, 0}}));
+    c.setRecord(c.ordinalOf("pResult"), *okResult());
+    c.setDataSets(c.resultOrdinal(), sets);
+}
+
+void checkSoda(Call &c, bool book)
+{
+    if (!needsLevel(c, LevelUser))
+        return;
+    QString refusal;
+    c.server.storage().writeTransaction(
+        [&](QSqlDatabase db) { refusal = checkSodaFile(db, c.session->dossierId, c.inInt(0), book); });
+    answer(c, refusal.isEmpty() ? okResult() : failure(refusal));
+}
+
+void resetSoda(Call &c)
+{
+    if (!needsLevel(c, LevelUser))
+        return;
+    QString refusal;
+    c.server.storage().writeTransaction([&](QSqlDatabase db) {
+        QSqlQuery q = run(db, QStringLiteral("SELECT status FROM soda_files WHERE dossierid = ? AND sodanr = ?"),
+                          {c.session->dossierId, c.inInt(0)}, "reading a payroll file");
+        if (!q.next())
+            refusal = QStringLiteral("SODA-bestand %1 bestaat niet.").arg(c.inInt(0));
+        else if (q.value(0).toInt() >= 3)
+            refusal = QStringLiteral("Een geboekt SODA-bestand blijft geboekt; verwijder eerst de boeking.");
+        else
+            run(db,
+                QStringLiteral("UPDATE soda_files SET status = 0, xerr = 0, xwarn = 0, checkmessages = '' WHERE dossierid = ? "
+                               "AND sodanr = ?"),
+                {c.session->dossierId, c.inInt(0)}, "resetting a payroll file");
+    });
+    answer(c, refusal.isEmpty() ? okResult() : failure(refusal));
+}
+
+// B_SODA2_Delete(pSodaNr, pStatus): one file, or (-1) every file of that status; booked
+// files stay.
+void deleteSoda(Call &c)
+{
+    if (!needsLevel(c, LevelUser))
+        return;
+    int removed = 0;
+    c.server.storage().writeTransaction([&](QSqlDatabase db) {
+        QSqlQuery q = c.inInt(0) >= 0
+                          ? run(db, QStringLiteral("DELETE FROM soda_files WHERE dossierid = ? AND sodanr = ? AND status < 3"),
+                                {c.session->dossierId, c.inInt(0)}, "deleting a payroll file")
+                          : run(db, QStringLiteral("DELETE FROM soda_files WHERE dossierid = ? AND status = ? AND status < 3"),
+                                {c.session->dossierId, c.inInt(1)}, "deleting payroll files");
+        removed = q.numRowsAffected();
+    });
+    if (removed == 0 && c.inInt(0) >= 0) {
+        answer(c, failure(QStringLiteral("Dit SODA-bestand kan niet verwijderd worden.")));
+        return;
+    }
+    auto r = okResult();
+    r->xGood = removed;
+    answer(c, std::move(r));
+}
+
+
+// ---- demo files ----
+
+struct DemoMovement {
+    qint64 milli; // negative: debit
+    const char *vercode, *typemed, *med, *account, *name;
+};
+
+QString digits(qint64 v, int width)
+{
+    return QStringLiteral("%1").arg(v, width, 10, QLatin1Char('0'));
+}
+
+QString ddmmyy(const QDate &d)
+{
+    return d.toString(QStringLiteral("ddMMyy"));
+}
+
+// One statement of the bank account in the layout, ended by CR LF.
+QByteArray demoStatement(const QString &iban, int paper, qint64 oldMilli, const QDate &date,
+                         const std::vector<DemoMovement> &moves, bool duplicate = false)
+{
+    QStringList recs;
+    recs << codaRecord({{1, QStringLiteral("00000")}, {6, ddmmyy(date)}, {12, QStringLiteral("539")}, {15, QStringLiteral("05")},
+                        {17, duplicate ? QStringLiteral("D") : QString()}, {35, QStringLiteral("DEMO BV")},
+                        {61, QStringLiteral("GEBABEBB")}, {128, QStringLiteral("2")}});
+    const QString zone = iban.leftJustified(34) + QStringLiteral("EUR");
+    const auto sign = [](qint64 v) { return v < 0 ? QStringLiteral("1") : QStringLiteral("0"); };
+    recs << codaRecord({{1, QStringLiteral("12")}, {3, digits(paper, 3)}, {6, zone}, {43, sign(oldMilli)},
+                        {44, digits(std::abs(oldMilli), 15)}, {59, ddmmyy(date.addDays(-1))}, {65, QStringLiteral("DEMO BV")},
+                        {126, digits(paper, 3)}});
+    qint64 debit = 0, credit = 0, balance = oldMilli;
+    int seq = 0;
+    for (const DemoMovement &m : moves) {
+        ++seq;
+        (m.milli < 0 ? debit : credit) += std::abs(m.milli);
+        balance += m.milli;
+        const bool structured = *m.typemed;
+        const QString comm = QLatin1String(m.med);
+        recs << codaRecord({{1, QStringLiteral("21")}, {3, digits(seq, 4)}, {7, QStringLiteral("0000")},
+                            {11, QStringLiteral("DEMO%1").arg(seq, 3, 10, QLatin1Char('0'))}, {32, sign(m.milli)},
+                            {33, digits(std::abs(m.milli), 15)}, {48, ddmmyy(date)}, {54, QLatin1String(m.vercode)},
+                            {62, structured ? QStringLiteral("1") : QStringLiteral("0")},
+                            {63, structured ? QLatin1String(m.typemed) + comm : comm.left(53)}, {116, ddmmyy(date)},
+                            {122, digits(paper, 3)}, {125, QStringLiteral("0")}, {126, QStringLiteral("1")},
+                            {128, QStringLiteral("0")}});
+        recs << codaRecord({{1, QStringLiteral("22")}, {3, digits(seq, 4)}, {7, QStringLiteral("0000")},
+                            {11, structured ? QString() : comm.mid(53, 53)}, {99, QStringLiteral("GKCCBEBB")},
+                            {126, QStringLiteral("1")}, {128, QStringLiteral("0")}});
+        recs << codaRecord({{1, QStringLiteral("23")}, {3, digits(seq, 4)}, {7, QStringLiteral("0000")},
+                            {11, QLatin1String(m.account)}, {48, QString::fromUtf8(m.name)}, {126, QStringLiteral("0")},
+                            {128, QStringLiteral("0")}});
+    }
+    recs << codaRecord({{1, QStringLiteral("8")}, {2, digits(paper, 3)}, {5, zone}, {42, sign(balance)},
+                        {43, digits(std::abs(balance), 15)}, {58, ddmmyy(date)}});
+    recs << codaRecord({{1, QStringLiteral("9")}, {17, digits(recs.size() - 1, 6)}, {23, digits(debit, 15)},
+                        {38, digits(credit, 15)}, {128, QStringLiteral("2")}});
+    return recs.join(QStringLiteral("\r\n")).toLatin1() + "\r\n";
+}
+
+int addDemoFile(QSqlDatabase db, const QString &name, const QByteArray &bytes)
+{
+    const int nr = nextNumber(db, "coda_files", "codanr", 1);
+    run(db,
+        QStringLiteral("INSERT INTO coda_files (dossierid, codanr, status, ts, filename, ext, codadata) VALUES (1, ?, 0, ?, ?, "
+                       "'.cod', ?)"),
+        {nr, nowStamp(), name, bytes}, "seeding a statement file");
+    convertFile(db, 1, nr);
+    return nr;
+}
+
+void setDemoLine(QSqlDatabase db, int codanr, int volgnr, int status)
+{
+    run(db, QStringLiteral("UPDATE coda_lines SET status = ? WHERE dossierid = 1 AND codanr = ? AND volgnr = ?"),
+        {status, codanr, volgnr}, "seeding a line status");
+}
+
+// The demo dossier's bank account receives two files, one ready and one the bank marked
+// as duplicate (a warning), and a third whose statement was made and analysed, with lines
+// in each status; and two payroll files, one new and one that does not balance.
+void seedDemoCodaFiles(QSqlDatabase db)
+{
+    QSqlQuery any = run(db, QStringLiteral("SELECT COUNT(*) FROM coda_files WHERE dossierid = 1"), {}, "demo");
+    QSqlQuery bank = run(db, QStringLiteral("SELECT iban FROM dagboeken WHERE dossierid = 1 AND bjnr = 1 AND dagb = 'BANK'"), {},
+                         "demo");
+    if (!any.next() || any.value(0).toInt() > 0 || !bank.next())
+        return;
+    const QString iban = bank.value(0).toString();
+    const QDate today = QDate::currentDate();
+    const QDate day = QDate(today.year(), today.month(), 1);
+    db.transaction();
+    run(db, QStringLiteral("INSERT INTO coda_accounts (dossierid, iban, bic, kl, klnr) VALUES (1, 'BE71096123456769', "
+                           "'GKCCBEBB', 'K', '000004/000'), (1, 'BE62510007547061', 'GKCCBEBB', 'L', '000002/000')"),
+        {}, "seeding assigned accounts");
+    const std::vector<DemoMovement> moves = {
+        {1815000, "00150000", "", "Factuur 00000001 betaling", "BE71096123456769", "Bakkerij Wouters"},
+        {-302500, "00101000", "101", "000000000202", "BE62510007547061", "Drukkerij Janssens"},
+        {450000, "00150000", "", "Voorschot bestelling", "BE71096123456769", "Bakkerij Wouters"},
+        {-85320, "04370000", "", "Kosten rekening", "", ""},
+        {-120000, "00101000", "", "Huur kantoor maand", "BE43068999999501", "Vastgoed Verhuur NV"},
+    };
+    addDemoFile(db, QStringLiteral("statement-ready.cod"), demoStatement(iban, 4, 14012500, day.addDays(20), {moves[0], moves[1]}));
+    addDemoFile(db, QStringLiteral("statement-duplicate.cod"),
+                demoStatement(iban, 4, 14012500, day.addDays(20), {moves[2]}, true));
+    const int made = addDemoFile(db, QStringLiteral("statement-made.cod"), demoStatement(iban, 5, 14012500, day.addDays(14), moves));
+    makeStatements(db, 1, made);
+    analyseFile(db, 1, made);
+    // Line 1 proposal accepted and booked; 2 a proposal; 3 accepted; 4 nothing found;
+    // 5 booked by hand.
+    setDemoLine(db, made, 1, 2);
+    QString refusal;
+    QSqlQuery doc = run(db, QStringLiteral("SELECT bjnr, dagb, volgnr FROM coda_statements WHERE dossierid = 1 AND codanr = ?"),
+                        {made}, "demo");
+    if (doc.next())
+        bookAccepted(db, 1, {doc.value(0).toInt(), QStringLiteral("F"), doc.value(1).toString(), doc.value(2).toInt()}, made,
+                     refusal);
+    setDemoLine(db, made, 3, 2);
+    setDemoLine(db, made, 5, 4);
+    const QString soda = QStringLiteral("<SocialDocument><Journal Date=\"%1\">"
+                                        "<Entry Account=\"620200\" Amount=\"%2\" DebitCredit=\"D\" Description=\"Bezoldigingen\"/>"
+                                        "<Entry Account=\"455000\" Amount=\"%3\" DebitCredit=\"C\" Description=\"Te betalen lonen\"/>"
+                                        "<Entry Account=\"453000\" Amount=\"%4\" DebitCredit=\"C\" Description=\"Voorheffing\"/>"
+                                        "</Journal></SocialDocument>");
+    const QString date = day.toString(Qt::ISODate);
+    run(db, QStringLiteral("INSERT INTO soda_files (dossierid, sodanr, ts, sodadata, status) VALUES (1, 1, ?, ?, 0), (1, 2, ?, ?, 1)"),
+        {nowStamp(), soda.arg(date, QStringLiteral("3200.00"), QStringLiteral("2400.00"), QStringLiteral("800.00")), nowStamp(),
+         soda.arg(date, QStringLiteral("3100.00"), QStringLiteral("2400.00"), QStringLiteral("800.00"))},
+        "seeding payroll files");
+    checkSodaFile(db, 1, 2, false);
+    db.commit();
+}
+
+
+} // namespace
+
+std::unique_ptr<ksb::memtable::TFDMemTable> statementFileOf(QSqlDatabase db, int dossier, const DocKey &k)
+{
+    QSqlQuery h = run(db, QStringLiteral("SELECT codanr FROM doc_headers WHERE %1").arg(QLatin1String(kKeyWhere)),
+                      keyValues(dossier, k), "reading a statement");
+    const int codanr = h.next() ? h.value(0).toInt() : -1;
+    // Only a statement made from a file names one; the file tables exist then.
+    QSqlQuery q = codanr >= 0 ? run(db,
+                                    QStringLiteral("SELECT codanr, dagb, status FROM coda_files WHERE dossierid = ? AND "
+                                                   "codanr = ?"),
+                                    {dossier, codanr}, "reading a statement file")
+                              : run(db, QStringLiteral("SELECT -1 AS codanr, '' AS dagb, 0 AS status WHERE 0"), {}, "none");
+    return tableFrom(q, {{"codanr", FT::Integer, 0}, {"dagb", FT::String, 6}, {"status", FT::Integer, 0}});
+}
+
+int checkReceivedCodaFiles(QSqlDatabase db, int dossier)
+{
+    const QList<int> files = fileNumbers(db, dossier, QStringLiteral("status = 0"), {});
+    for (int nr : files)
+        convertFile(db, dossier, nr);
+    return int(files.size());
+}
+
+int analyseOpenCodaFiles(QSqlDatabase db, int dossier)
+{
+    const QList<int> files = fileNumbers(db, dossier, QStringLiteral("status >= 3"), {});
+    for (int nr : files)
+        analyseFile(db, dossier, nr);
+    return int(files.size());
+}
+
+void installCodaFiles(StandinServer &server)
+{
+    QSqlDatabase db = server.storage().db();
+    runSchema(db, kSchema, "creating the statement-file tables");
+    if (server.options().demo)
+        seedDemoCodaFiles(db);
+    server.addHandler(QStringLiteral("B_CODA22_UploadFile"), uploadFile);
+    server.addHandler(QStringLiteral("B_CODA22_CountFiles"), countFiles);
+    server.addHandler(QStringLiteral("B_CODA22_GetH"), getFiles);
+    server.addHandler(QStringLiteral("B_CODA22_GetD2"), getLines);
+    server.addHandler(QStringLiteral("B_CODA22_Check"), underWriteLock(checkFile));
+    server.addHandler(QStringLiteral("B_CODA22_Convert"), underWriteLock(convert));
+    server.addHandler(QStringLiteral("B_CODA22_CreateUittreksel"), underWriteLock(createStatement));
+    server.addHandler(QStringLiteral("B_CODA22_Analyse"), underWriteLock(analyse));
+    server.addHandler(QStringLiteral("B_CODA22_Boeken"), underWriteLock(book));
+    server.addHandler(QStringLiteral("B_CODA22_AcceptDeny"), underWriteLock(acceptDeny));
+    server.addHandler(QStringLiteral("B_CODA22_ManueelBoeken"), underWriteLock(bookByHand));
+    server.addHandler(QStringLiteral("B_CODA22_Reset"), underWriteLock(resetLines));
+    server.addHandler(QStringLiteral("B_CODA22_ReknrToKL"), underWriteLock(accountToRelation));
+    server.addHandler(QStringLiteral("B_CODA22_Delete"), underWriteLock(deleteFile));
+    server.addHandler(QStringLiteral("B_CODA22_DeleteBadFiles"), underWriteLock(deleteBadFiles));
+    server.addHandler(QStringLiteral("B_CODA22_GetCodaNr"), codaNumberOf);
+    server.addHandler(QStringLiteral("B_SODA2_GetH"), getSodaFiles);
+    server.addHandler(QStringLiteral("B_SODA2_Check"), underWriteLock([](Call &c) { checkSoda(c, c.inBool(1)); }));
+    server.addHandler(QStringLiteral("B_SODA2_Boeken"), underWriteLock([](Call &c) { checkSoda(c, true); }));
+    server.addHandler(QStringLiteral("B_SODA2_Reset"), underWriteLock(resetSoda));
+    server.addHandler(QStringLiteral("B_SODA2_Delete"), underWriteLock(deleteSoda));
+}
+
+} // namespace ksb::standin

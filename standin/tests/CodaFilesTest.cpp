@@ -1,0 +1,202 @@
+// Statement files through the proxies: an upload kept byte for byte, its check into the
+// file list and lines, the statement made from it, proposals, acceptance and booking, the
+// refusals, and the payroll files.
+#include "CodaFiles.h"
+#include "CodaParser.h"
+#include "DocumentServer.h"
+
+#include "BASE500Objects.h"
+#include "KSB500Objects.h"
+#include "Record.h"
+#include "MemTable.h"
+#include "TFDJSONDataSets.h"
+
+#include <QBuffer>
+
+using ksb::standin::codaRecord;
+
+namespace {
+
+class CodaStore : public DocumentServer {
+protected:
+    void SetUp() override
+    {
+        DocumentServer::SetUp();
+        ksb::standin::installCodaFiles(*server);
+    }
+
+    // A statement of `account` with one credit of 100.00 from a counterparty with a
+    // structured communication.
+    static QByteArray statement(const QString &account, const QString &gm = QStringLiteral("000000000101"))
+    {
+        const QString zone = account.leftJustified(34) + QStringLiteral("EUR");
+        const QStringList recs = {
+            codaRecord({{1, QStringLiteral("00000")}, {6, QStringLiteral("020326")}, {128, QStringLiteral("2")}}),
+            codaRecord({{1, QStringLiteral("12001")}, {6, zone}, {43, QStringLiteral("0000000000500000")}}),
+            codaRecord({{1, QStringLiteral("2100010000")}, {32, QStringLiteral("0000000000100000")},
+                        {54, QStringLiteral("00150000")}, {62, QStringLiteral("1101") + gm}}),
+            codaRecord({{1, QStringLiteral("2300010000")}, {11, QStringLiteral("BE43068999999501")},
+                        {48, QStringLiteral("Huurder NV")}}),
+            codaRecord({{1, QStringLiteral("8001")}, {5, zone}, {42, QStringLiteral("0000000000600000")}}),
+            codaRecord({{1, QStringLiteral("9")}, {17, QStringLiteral("000004")}, {23, QStringLiteral("000000000000000")},
+                        {38, QStringLiteral("000000000100000")}}),
+        };
+        return recs.join(QStringLiteral("\r\n")).toLatin1() + "\r\n";
+    }
+
+    int upload(const QByteArray &bytes, qint64 announced = -1)
+    {
+        QBuffer buf;
+        buf.setData(bytes);
+        buf.open(QIODevice::ReadOnly);
+        auto r = proxy().B_CODA22_UploadFile(announced < 0 ? bytes.size() : announced, &buf, QStringLiteral(".cod"),
+                                             QStringLiteral("x.cod"));
+        return r->IsSuccess ? r->xGood : -1;
+    }
+
+    std::unique_ptr<ksb::datasnap::TFDJSONDataSets> files(int status)
+    {
+        std::unique_ptr<TResult> r;
+        auto sets = proxy().B_CODA22_GetH(-1, status, 0, QString(), -1, -1, r);
+        EXPECT_TRUE(r->IsSuccess);
+        return sets;
+    }
+
+    QVariant value(const QString &sql)
+    {
+        QSqlQuery q(server->storage().db());
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
+        return q.next() ? q.value(0) : QVariant();
+    }
+};
+
+TEST_F(CodaStore, KeepsAnUploadAndChecksItIntoListAndLines)
+{
+    const QByteArray bytes = statement(QStringLiteral("BE68539007547034"));
+    EXPECT_EQ(upload(bytes, bytes.size() + 1), -1); // cut off on the way
+    const int nr = upload(bytes);
+    ASSERT_GT(nr, 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT codadata FROM coda_files WHERE codanr = %1").arg(nr)).toByteArray(), bytes);
+    EXPECT_EQ(value(QStringLiteral("SELECT status FROM coda_files WHERE codanr = %1").arg(nr)).toInt(), 0);
+    const int foreign = upload(statement(QStringLiteral("NL91ABNA0417164300")));
+
+    // The import job checks every received file.
+    auto job = ksb::datasnap::makeRecord<TCodaImportPars>();
+    job->MSoort = 1;
+    job->RNr = 1300;
+    job->BJNR = 1;
+    ASSERT_TRUE(proxy().S_BS_Add(job.get())->IsSuccess);
+    EXPECT_EQ(ksb::standin::runPendingJobs(server->storage().db()), 1);
+    auto ready = files(2);
+    auto *h = ready->GetDataSet(QStringLiteral("CODA2H"));
+    ASSERT_TRUE(h->Locate(QStringLiteral("CodaNr"), nr));
+    EXPECT_EQ(h->FieldByName(QStringLiteral("dagb")).AsString(), QStringLiteral("BANK"));
+    EXPECT_EQ(h->FieldByName(QStringLiteral("xErr")).AsInteger(), 0);
+    auto bad = files(1);
+    h = bad->GetDataSet(QStringLiteral("CODA2H"));
+    ASSERT_TRUE(h->Locate(QStringLiteral("CodaNr"), foreign));
+    EXPECT_EQ(h->FieldByName(QStringLiteral("xErr")).AsInteger(), 1);
+    EXPECT_TRUE(h->FieldByName(QStringLiteral("CheckMessages")).AsString().contains(QLatin1String("geen financieel dagboek")));
+
+    std::unique_ptr<TResult> r;
+    auto lines = proxy().B_CODA22_GetD2(nr, -1, -1, 0, r);
+    ASSERT_TRUE(r->IsSuccess);
+    auto *d = lines->GetDataSet(QStringLiteral("CODAD2"));
+    ASSERT_EQ(d->RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(d->FieldByName(QStringLiteral("bedrag")).AsCurrency(), 100);
+    EXPECT_EQ(d->FieldByName(QStringLiteral("typemed")).AsString(), QStringLiteral("101"));
+    EXPECT_EQ(d->FieldByName(QStringLiteral("meddata")).AsString(), QStringLiteral("S_101MED:000000000101"));
+    EXPECT_EQ(d->FieldByName(QStringLiteral("naamtegenpartij")).AsString(), QStringLiteral("Huurder NV"));
+}
+
+TEST_F(CodaStore, MakesTheStatementProposesAcceptsAndBooks)
+{
+    // An open sales document carries the structured communication the bank reports.
+    sql(QStringLiteral("UPDATE doc_headers SET gm = '+++000/0000/00101+++' WHERE soortdoc = 'V' AND dagb = 'VERK' AND volgnr = 2"));
+    const int nr = upload(statement(QStringLiteral("BE68539007547034")));
+    ASSERT_TRUE(proxy().B_CODA22_Check(nr)->IsSuccess);
+    EXPECT_FALSE(proxy().B_CODA22_Analyse(nr)->IsSuccess); // no statement yet
+    ASSERT_TRUE(proxy().B_CODA22_CreateUittreksel(nr)->IsSuccess);
+    EXPECT_FALSE(proxy().B_CODA22_CreateUittreksel(nr)->IsSuccess); // made once
+    const int volgnr = value(QStringLiteral("SELECT volgnr FROM doc_headers WHERE dagb = 'BANK' AND codanr = %1").arg(nr)).toInt();
+    ASSERT_GT(volgnr, 0);
+    EXPECT_EQ(proxy().B_CODA22_GetCodaNr(1, QStringLiteral("BANK"), volgnr), nr);
+    EXPECT_EQ(value(QStringLiteral("SELECT es FROM doc_headers WHERE dagb = 'BANK' AND volgnr = %1").arg(volgnr)).toDouble(), 600);
+
+    EXPECT_FALSE(proxy().B_CODA22_AcceptDeny(nr, 1, 0, 2)->IsSuccess); // nothing to accept yet
+    ASSERT_TRUE(proxy().B_CODA22_Analyse(nr)->IsSuccess);
+    std::unique_ptr<TResult> r;
+    auto lines = proxy().B_CODA22_GetD2(nr, -1, -1, 0, r);
+    auto *d = lines->GetDataSet(QStringLiteral("CODAD2"));
+    EXPECT_EQ(d->FieldByName(QStringLiteral("status")).AsInteger(), 1);
+    EXPECT_EQ(d->FieldByName(QStringLiteral("lnk_dagb")).AsString(), QStringLiteral("VERK"));
+    EXPECT_EQ(d->FieldByName(QStringLiteral("lnk_kl")).AsString(), QStringLiteral("K"));
+    EXPECT_FALSE(d->FieldByName(QStringLiteral("lnk_klnaam")).AsString().isEmpty());
+
+    ASSERT_TRUE(proxy().B_CODA22_AcceptDeny(nr, 1, 0, 2)->IsSuccess);
+    auto booked = proxy().B_CODA22_Boeken(1, QStringLiteral("F"), QStringLiteral("BANK"), volgnr, nr);
+    ASSERT_TRUE(booked->IsSuccess) << booked->ExtMss.toStdString();
+    EXPECT_EQ(booked->xGood, 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT SUM(cr) FROM doc_lines WHERE dagb = 'BANK' AND volgnr = %1 AND kl = 'K'").arg(volgnr))
+                  .toDouble(),
+              100);
+    EXPECT_EQ(value(QStringLiteral("SELECT status FROM coda_lines WHERE codanr = %1").arg(nr)).toInt(), 3);
+    // A booked line stays as it is; its file cannot be deleted.
+    EXPECT_FALSE(proxy().B_CODA22_AcceptDeny(nr, 1, 0, 0)->IsSuccess);
+    EXPECT_FALSE(proxy().B_CODA22_Reset(nr, 1, 0)->IsSuccess);
+    EXPECT_FALSE(proxy().B_CODA22_Delete(nr));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM coda_files WHERE codanr = %1").arg(nr)).toInt(), 1);
+}
+
+TEST_F(CodaStore, RefusesWhatTheUserMayNotDo)
+{
+    const int nr = upload(statement(QStringLiteral("BE68539007547034")));
+    // Converting every file again is for system administrators; the demo user is level 3.
+    auto all = proxy().B_CODA22_Convert(-1, 1);
+    EXPECT_FALSE(all->IsSuccess);
+    EXPECT_TRUE(all->ExtMss.contains(QLatin1String("onvoldoende rechten")));
+    sql(QStringLiteral("UPDATE users SET level = 1 WHERE loginname = 'demo'"));
+    EXPECT_FALSE(proxy().B_CODA22_Check(nr)->IsSuccess);
+    EXPECT_FALSE(proxy().B_CODA22_Delete(nr));
+    EXPECT_FALSE(proxy().B_SODA2_Boeken(1)->IsSuccess);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM coda_files WHERE codanr = %1").arg(nr)).toInt(), 1);
+}
+
+TEST_F(CodaStore, DemoFilesAndPayrollFiles)
+{
+    auto all = files(-1);
+    auto *h = all->GetDataSet(QStringLiteral("CODA2H"));
+    QList<int> statuses;
+    for (h->First(); !h->Eof(); h->Next())
+        statuses << h->FieldByName(QStringLiteral("Status")).AsInteger();
+    EXPECT_EQ(statuses, (QList<int>{2, 1, 4}));
+    EXPECT_EQ(value(QStringLiteral("SELECT GROUP_CONCAT(status, '') FROM (SELECT status FROM coda_lines WHERE codanr = 3 "
+                                   "ORDER BY volgnr)"))
+                  .toString(),
+              QStringLiteral("31204"));
+
+    std::unique_ptr<TResult> r;
+    auto soda = proxy().B_SODA2_GetH(-1, -1, 0, QString(), -1, -1, r);
+    auto *s = soda->GetDataSet(QStringLiteral("SODA2H"));
+    ASSERT_EQ(s->RecordCount(), 2);
+    ASSERT_TRUE(s->Locate(QStringLiteral("SodaNr"), 2));
+    EXPECT_EQ(s->FieldByName(QStringLiteral("Status")).AsInteger(), 1);
+    EXPECT_TRUE(s->FieldByName(QStringLiteral("CheckMessages")).AsString().contains(QLatin1String("niet gelijk")))
+        << s->FieldByName(QStringLiteral("CheckMessages")).AsString().toStdString();
+    EXPECT_FALSE(proxy().B_SODA2_Boeken(2)->IsSuccess);
+    EXPECT_EQ(value(QStringLiteral("SELECT status FROM soda_files WHERE sodanr = 2")).toInt(), 1);
+
+    auto bookedSoda = proxy().B_SODA2_Boeken(1);
+    ASSERT_TRUE(bookedSoda->IsSuccess) << bookedSoda->ExtMss.toStdString() << bookedSoda->IntMss.toStdString();
+    soda = proxy().B_SODA2_GetH(-1, 2, 0, QString(), -1, -1, r);
+    s = soda->GetDataSet(QStringLiteral("SODA2H"));
+    ASSERT_EQ(s->RecordCount(), 1);
+    EXPECT_EQ(s->FieldByName(QStringLiteral("Dagb")).AsString(), QStringLiteral("DIV"));
+    EXPECT_FALSE(s->FieldByName(QStringLiteral("doc")).AsString().isEmpty());
+    // A booked file is never booked, reset or deleted again.
+    EXPECT_FALSE(proxy().B_SODA2_Boeken(1)->IsSuccess);
+    EXPECT_FALSE(proxy().B_SODA2_Reset(1)->IsSuccess);
+    EXPECT_FALSE(proxy().B_SODA2_Delete(1, -1)->IsSuccess);
+}
+
+} // namespace
