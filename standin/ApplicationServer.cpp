@@ -1,4 +1,6 @@
 #include "ApplicationServer.h"
+#include "OpenItems.h"
+#include "PaymentFiles.h"
 #include "YearSetup.h"
 
 #include "BookkeepingSettings.h"
@@ -32,6 +34,8 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installFiscalYears(server);
     installRelationMailing(server, demoSmtpPort);
     installYearSetup(server);
+    installOpenItems(server);
+    installPaymentFiles(server);
 }
 
 } // namespace ksb::standin

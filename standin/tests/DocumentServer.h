@@ -39,12 +39,15 @@ protected:
         ksb::standin::installRelations(*server);
         ksb::standin::installPeriods(*server);
         ksb::standin::installFiscalYears(*server);
+        installMore(*server);
         server->start();
         ClientVar::ServerClassName = QStringLiteral("TKSBServerMethods");
         ASSERT_TRUE(loginDemoUser(connection, *server));
         ASSERT_TRUE(proxy().B_OpenSession(1, QString())->IsSuccess);
     }
     void TearDown() override { ClientVar::ServerClassName.clear(); }
+    // Further handler families a test needs, added before the server serves.
+    virtual void installMore(ksb::standin::StandinServer &) {}
 
     TKSBServerMethodsClient proxy() { return TKSBServerMethodsClient(&connection, false); }
     void sql(const QString &statement)
