@@ -118,6 +118,14 @@ TAmountDialog::TAmountDialog(QWidget *owner, const char *name, int width, int he
     setFixedSize(ksb::ui::scaled(width, scale), ksb::ui::scaled(height, scale));
 }
 
+TAmountDialog::~TAmountDialog()
+{
+    for (QObject *child : findChildren<QObject *>()) {
+        child->disconnect(this);
+        child->removeEventFilter(this);
+    }
+}
+
 QPlainTextEdit *TAmountDialog::commentMemo()
 {
     auto *m = new QPlainTextEdit(PANELscale);

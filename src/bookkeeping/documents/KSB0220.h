@@ -44,6 +44,9 @@ public:
 
 protected:
     TAmountDialog(QWidget *owner, const char *name, int width, int height);
+    // Detaches the fields first: destroying a focused field ends its editing, and the
+    // check must not run on a dialog that is half gone.
+    ~TAmountDialog() override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -52,6 +52,14 @@ TEST(AmountDialogs, PartialAmountAgainstItsMaximum)
     plain.StelIn(QStringLiteral("EUR"), QStringLiteral("Kosten"), 2, 1, 0, -1);
     EXPECT_EQ(plain.windowTitle(), QStringLiteral("Gewone Boeking"));
     EXPECT_FALSE(plain.BTNok->isEnabled()) << "0 is no amount";
+    // Closing a shown dialog whose amount has the focus runs no check on it any more.
+    {
+        TKSB0220Form shown;
+        shown.StelIn(QStringLiteral("EUR"), QString(), 2, 1, 5, -1);
+        shown.show();
+        shown.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&shown));
+    }
 }
 
 TEST(AmountDialogs, LedgerDebitOrCreditAgainstItsMaximum)
