@@ -46,3 +46,20 @@ QString nextPendingNumber(const QStringList &used)
 }
 
 } // namespace ksb::documents
+
+namespace ksb::documents {
+
+void netAmounts(double &debit, double &credit)
+{
+    if (debit == 0 || credit == 0)
+        return;
+    if (credit < debit) {
+        debit -= credit;
+        credit = 0;
+    } else {
+        credit -= debit;
+        debit = 0;
+    }
+}
+
+} // namespace ksb::documents

@@ -28,3 +28,11 @@ LineAmounts amountLine(double amount, double koers, int docDec, int baseDec);
 QString nextPendingNumber(const QStringList &used);
 
 } // namespace ksb::documents
+
+namespace ksb::documents {
+
+// A template line that holds both a debit and a credit keeps only their difference, on
+// the larger side.
+void netAmounts(double &debit, double &credit);
+
+} // namespace ksb::documents
