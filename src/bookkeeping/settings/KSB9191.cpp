@@ -289,9 +289,9 @@ TKSB9191Form::TKSB9191Form(TDMForm *dm, QWidget *owner) : QDialog(owner), m_dm(d
     v->addLayout(title);
     const QString amounts = FormatB.isEmpty() ? QStringLiteral("#,##0.00") : FormatB;
     GRIDh = grid(this, "GRIDh", &CDSh,
-                 {{QStringLiteral("lynnr"), QStringLiteral("Lijn"), Qt::AlignCenter},
-                  {QStringLiteral("brs"), QStringLiteral("Rek.Nr"), Qt::AlignCenter},
-                  {QStringLiteral("oms"), QStringLiteral("Omschrijving"), Qt::AlignLeft | Qt::AlignVCenter},
+                 {{QStringLiteral("lynnr"), QStringLiteral("Lijn"), Qt::AlignCenter, QString()},
+                  {QStringLiteral("brs"), QStringLiteral("Rek.Nr"), Qt::AlignCenter, QString()},
+                  {QStringLiteral("oms"), QStringLiteral("Omschrijving"), Qt::AlignLeft | Qt::AlignVCenter, QString()},
                   {QStringLiteral("dbdoc"), QStringLiteral("Debet"), Qt::AlignRight | Qt::AlignVCenter, amounts},
                   {QStringLiteral("crdoc"), QStringLiteral("Credit"), Qt::AlignRight | Qt::AlignVCenter, amounts}});
     GRIDh->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
