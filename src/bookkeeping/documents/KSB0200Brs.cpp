@@ -32,6 +32,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
+#include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -91,6 +93,36 @@ class ItemGrid : public QTableView {
 public:
     using QTableView::QTableView;
     void keyboardSearch(const QString &) override {}
+};
+
+// The item list as shown: the settled and locked states as a lock, the settlement code as
+// the colour of the codes met more than once.
+class ItemView : public QIdentityProxyModel {
+public:
+    ItemView(const QHash<QString, QColor> &colours, QObject *parent) : QIdentityProxyModel(parent), m_colours(colours) {}
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const int column = index.column();
+        if (column == 0 || column == 1) {
+            if (role == Qt::DisplayRole)
+                return QVariant();
+            if (role == Qt::DecorationRole)
+                return QIdentityProxyModel::data(index, Qt::DisplayRole).toInt() == 1
+                           ? QIcon(QStringLiteral(":/ksb/icons/Lock_red.svg"))
+                           : QVariant();
+        } else if (column == 8) {
+            if (role == Qt::DisplayRole)
+                return QVariant();
+            if (role == Qt::BackgroundRole || role == Qt::DecorationRole) {
+                const auto it = m_colours.constFind(QIdentityProxyModel::data(index, Qt::DisplayRole).toString().trimmed());
+                return it == m_colours.constEnd() ? QVariant() : QVariant(*it);
+            }
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+
+private:
+    const QHash<QString, QColor> &m_colours;
 };
 
 // "&" shows as itself in a label.
@@ -170,6 +202,8 @@ void TKSB0200Form::InitBrsPaneel()
     p.CHBbrs_bdatum = brsNamed(new QCheckBox(QStringLiteral("Selectie op Boekingsdatum"), p.GBbrs_datum), "CHBbrs_bdatum");
     p.EDbrs_van = brsNamed(new TQVCalendar(p.GBbrs_datum), "EDbrs_van");
     p.EDbrs_tot = brsNamed(new TQVCalendar(p.GBbrs_datum), "EDbrs_tot");
+    p.EDbrs_van->setFixedWidth(120);
+    p.EDbrs_tot->setFixedWidth(120);
     dl->addWidget(p.CHBbrs_bdatum);
     dl->addWidget(new QLabel(QStringLiteral("Van : "), p.GBbrs_datum));
     dl->addWidget(p.EDbrs_van);
@@ -234,7 +268,8 @@ void TKSB0200Form::InitBrsPaneel()
     const QString amountsFormat = FormatB.isEmpty() ? QStringLiteral("#,##0.00") : FormatB;
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter, right = Qt::AlignRight | Qt::AlignVCenter;
     p.GRIDhtbrs = brsNamed(new ItemGrid(p.PANELbrs_detail), "GRIDhtbrs");
-    p.GRIDhtbrs->setModel(new ksb::memtable::TableModel(
+    auto *view = new ItemView(BRS_AfpCodeList, p.GRIDhtbrs);
+    view->setSourceModel(new ksb::memtable::TableModel(
         &CDShtbrs,
         {{QStringLiteral("afpstatus"), QStringLiteral(" "), Qt::AlignCenter, QString()},
          {QStringLiteral("lockstatus"), QStringLiteral(" "), Qt::AlignCenter, QString()},
@@ -245,7 +280,8 @@ void TKSB0200Form::InitBrsPaneel()
          {QStringLiteral("dbbasis"), QStringLiteral("Debet"), right, amountsFormat},
          {QStringLiteral("crbasis"), QStringLiteral("Credit"), right, amountsFormat},
          {QStringLiteral("CFafpcode"), QStringLiteral("Afp"), left, QString()}},
-        p.GRIDhtbrs));
+        view));
+    p.GRIDhtbrs->setModel(view);
     StyleGrid(p.GRIDhtbrs);
     m_brsGrid = p.GRIDhtbrs;
     p.GRIDhtbrs->horizontalHeader()->setSectionResizeMode(5, QHeaderView::Stretch);
@@ -453,6 +489,10 @@ void TKSB0200Form::ZoekBrsOpenPosten()
         BerekenBrsTotaalGeboekt();
         CDShtbrs.First();
         p.GRIDhtbrs->resizeColumnsToContents();
+        // The pictures and the code's colour have no text to size them by.
+        p.GRIDhtbrs->setColumnWidth(0, 26);
+        p.GRIDhtbrs->setColumnWidth(1, 26);
+        p.GRIDhtbrs->setColumnWidth(8, 40);
         if (CDShtbrs.RecordCount() > 0) {
             p.GRIDhtbrs->setCurrentIndex(p.GRIDhtbrs->model()->index(0, 2));
             p.GRIDhtbrs->setFocus();
