@@ -11,7 +11,9 @@
 #include "FiscalYears.h"
 #include "JobInterface.h"
 #include "LoginContract.h"
+#include "OpenItems.h"
 #include "ParameterRows.h"
+#include "PaymentFiles.h"
 #include "PeriodicBookings.h"
 #include "Periods.h"
 #include "RelationFiles.h"
@@ -50,6 +52,8 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installConsultations(server);
     installVatDocuments(server);
     installCodaFiles(server);
+    installOpenItems(server);
+    installPaymentFiles(server);
 }
 
 } // namespace ksb::standin

@@ -411,6 +411,9 @@ void insertHeader(Call &c)
         }
     }
     const bool bookNow = c.inBool(2) && lineCount > 0;
+    // A statement or entry is provisional from the start, so it opens ready for booking;
+    // a purchase or sales document stays new until it has lines.
+    const int newStatus = lineCount > 0 || isFinancialKind(soortdoc) ? 1 : 0;
     const double koers = h->Koers > 0 ? h->Koers : 1;
     QString doc = h->Doc.trimmed().toUpper();
     QString refusal;
@@ -445,7 +448,7 @@ void insertHeader(Call &c)
                                 "bdatum, fdatum, vdatum, ldatum, fc, klnr, ref, gm, munt, koers, totaal, btw, bs, es, comm, "
                                 "betwijze, btwsoort, bvrst, btwt, btwrman) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                                 "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {dossier, h->Bjnr, soortdoc, dagb, volgnr, lineCount > 0 ? 1 : 0, doc, nn(h->Revisie.trimmed()),
+                 {dossier, h->Bjnr, soortdoc, dagb, volgnr, newStatus, doc, nn(h->Revisie.trimmed()),
                   std::floor(h->BDatum), std::floor(h->FDatum), std::floor(h->VDatum), std::floor(h->LDatum),
                   nn(h->FC.trimmed()), nn(h->Klnr.trimmed()), nn(h->Ref), nn(h->GM), nn(h->Munt.trimmed()), h->Koers,
                   h->Totaal, h->Btw, h->Bs, h->Es, nn(h->Comm), h->BetWijze, nn(h->BTWSoort), h->Bvrst, h->Btwt,

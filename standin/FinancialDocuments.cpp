@@ -26,32 +26,14 @@ DocKey keyOf(const Call &c)
     return {c.inInt(0), c.inString(1).trimmed(), c.inString(2).trimmed(), c.inInt(3)};
 }
 
-// The common rule of the writes on a statement or entry: a user may write, the year is
-// bookable and the document is a statement or entry not yet booked definitively.
-// Answers the refusal itself.
-bool mayChange(Call &c, const DocKey &k)
-{
-    if (!needsLevel(c, LevelUser) || !mayWriteIn(c, k.bjnr, false))
-        return false;
-    const int status = statusOf(c.server.storage().db(), c.session->dossierId, k);
-    QString reason;
-    if (status < 0 || !isFinancialKind(k.soortdoc))
-        reason = QStringLiteral("Document niet gevonden.");
-    else if (status >= 2)
-        reason = QStringLiteral("Een definitief geboekt document kan niet gewijzigd worden.");
-    if (reason.isEmpty())
-        return true;
-    c.setRecord(c.resultOrdinal(), *failure(reason));
-    return false;
-}
-
 // Deletes one line (lynnr2 >= 0), the lines of one line number (lynnr2 < 0) or all lines
-// (lynnr <= 0) of a statement or entry; a document without lines goes back to new.
+// (lynnr <= 0) of a statement or entry. It stays provisional without lines: the user goes
+// on booking on it.
 void deleteLines(Call &c)
 {
     const DocKey k = keyOf(c);
     const int lynnr = c.inInt(4), lynnr2 = c.inInt(5);
-    if (!mayChange(c, k))
+    if (!mayChangeFinancial(c, k))
         return;
     const int dossier = c.session->dossierId;
     QString sql = QStringLiteral("DELETE FROM doc_lines WHERE %1").arg(QLatin1String(kKeyWhere));
@@ -64,17 +46,8 @@ void deleteLines(Call &c)
             values << lynnr2;
         }
     }
-    int removed = 0;
-    c.server.storage().writeTransaction([&](QSqlDatabase db) {
-        QSqlQuery q = runBound(db, sql, values, "deleting the lines");
-        removed = q.numRowsAffected();
-        QSqlQuery left = runBound(db, QStringLiteral("SELECT COUNT(*) FROM doc_lines WHERE %1").arg(QLatin1String(kKeyWhere)),
-                                  keyValues(dossier, k), "counting the lines");
-        left.next();
-        if (left.value(0).toInt() == 0)
-            runBound(db, QStringLiteral("UPDATE doc_headers SET status = 0 WHERE %1").arg(QLatin1String(kKeyWhere)),
-                     keyValues(dossier, k), "marking the document new");
-    });
+    QSqlQuery q = runBound(c.server.storage().db(), sql, values, "deleting the lines");
+    const int removed = q.numRowsAffected();
     if (removed == 0 && lynnr > 0) {
         c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Lijn %1 bestaat niet.").arg(lynnr)));
         return;
@@ -91,7 +64,7 @@ void changeBalances(Call &c)
         c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Enkel een uittreksel heeft een begin- en eindsaldo.")));
         return;
     }
-    if (!mayChange(c, k))
+    if (!mayChangeFinancial(c, k))
         return;
     const double bs = std::round(c.inDouble(4) * 100) / 100, es = std::round(c.inDouble(5) * 100) / 100;
     runBound(c.server.storage().db(),
@@ -106,7 +79,7 @@ void changeRate(Call &c)
 {
     const DocKey k = keyOf(c);
     const double koers = c.inDouble(4);
-    if (!mayChange(c, k))
+    if (!mayChangeFinancial(c, k))
         return;
     if (!(koers > 0)) {
         c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("De koers moet groter zijn dan 0.")));
@@ -155,7 +128,7 @@ void updateLine(Call &c)
         return;
     }
     const DocKey k{line->Bjnr, line->SoortDoc.trimmed(), line->Dagb.trimmed(), line->Volgnr};
-    if (!mayChange(c, k))
+    if (!mayChangeFinancial(c, k))
         return;
     const int dossier = c.session->dossierId;
     const double db = std::round(line->DBDoc * 100) / 100, cr = std::round(line->CRDoc * 100) / 100;
@@ -201,7 +174,7 @@ void gridInsertUpdate(Call &c)
     const QString rooster = c.inString(7).trimmed();
     const double bedrag = std::round(c.inDouble(8) * 100) / 100;
     const double koers = c.inDouble(9) > 0 ? c.inDouble(9) : 1;
-    if (!mayChange(c, k))
+    if (!mayChangeFinancial(c, k))
         return;
     if ((mode != QLatin1String("I") && mode != QLatin1String("U")) || rooster.isEmpty()) {
         c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Geef een BTW-rooster op.")));
@@ -237,7 +210,7 @@ void gridInsertUpdate(Call &c)
 void gridDelete(Call &c)
 {
     const DocKey k = keyOf(c);
-    if (!mayChange(c, k))
+    if (!mayChangeFinancial(c, k))
         return;
     runBound(c.server.storage().db(),
              QStringLiteral("DELETE FROM doc_grids WHERE %1 AND lynnr = ? AND lynnr2 = ? AND rooster = ?")
@@ -248,6 +221,22 @@ void gridDelete(Call &c)
 }
 
 } // namespace
+
+bool mayChangeFinancial(Call &c, const DocKey &k)
+{
+    if (!needsLevel(c, LevelUser) || !mayWriteIn(c, k.bjnr, false))
+        return false;
+    const int status = statusOf(c.server.storage().db(), c.session->dossierId, k);
+    QString reason;
+    if (status < 0 || !isFinancialKind(k.soortdoc))
+        reason = QStringLiteral("Document niet gevonden.");
+    else if (status >= 2)
+        reason = QStringLiteral("Een definitief geboekt document kan niet gewijzigd worden.");
+    if (reason.isEmpty())
+        return true;
+    c.setRecord(c.resultOrdinal(), *failure(reason));
+    return false;
+}
 
 JournalInfo journalInfo(QSqlDatabase db, int dossier, int bjnr, const QString &dagb)
 {

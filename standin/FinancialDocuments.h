@@ -34,6 +34,12 @@ struct JournalInfo {
 };
 JournalInfo journalInfo(QSqlDatabase db, int dossier, int bjnr, const QString &dagb);
 
+class Call;
+// The common rule of the writes on a statement or entry: a user may write, the year is
+// bookable and the document is a statement or entry not yet booked definitively.
+// Answers the refusal itself.
+bool mayChangeFinancial(Call &c, const DocKey &k);
+
 // Registers the handlers of statement and entry lines; installDocuments calls it.
 void installFinancialDocuments(StandinServer &server);
 

@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 
+#include <cmath>
+
 namespace ksb::standin {
 
 namespace {
@@ -592,7 +594,7 @@ void writeTemplate(Call &c)
     answer(c, okResult());
 }
 
-// B_PAR_JDH_Delete(pVolgnr).
+// B_PAR_JDH_Delete(pVolgnr): the template and its lines.
 void deleteTemplate(Call &c)
 {
     int year = 0;
@@ -603,6 +605,64 @@ void deleteTemplate(Call &c)
         return void(refuseTemplate(c, QStringLiteral("Sjabloon %1 bestaat niet.").arg(c.inInt(0))));
     run(c, QStringLiteral("DELETE FROM bjjdh WHERE dossierid = ? AND bjnr = ? AND volgnr = ?"), key,
         "deleting the template");
+    run(c, QStringLiteral("DELETE FROM bjjdd WHERE dossierid = ? AND bjnr = ? AND volgnr = ?"), key,
+        "deleting the template's lines");
+    answer(c, okResult());
+}
+
+// B_PAR_JDD_InsertUpdate(pMode, pVolgnr, pNewLynnr, pOldLynnr, pBrs, pOms, pDBDoc, pCRDoc):
+// "I" adds line pNewLynnr to a template, "U" changes line pOldLynnr and may renumber it;
+// a line number is unique within its template and the account must exist.
+void writeTemplateLine(Call &c)
+{
+    int year = 0;
+    if (!writableYear(c, 0, year))
+        return;
+    const QString mode = c.inString(0).trimmed().toUpper();
+    const int volgnr = c.inInt(1), lynnr = c.inInt(2), old = c.inInt(3);
+    const QString brs = c.inString(4).trimmed();
+    const double db = std::round(c.inDouble(6) * 100) / 100, cr = std::round(c.inDouble(7) * 100) / 100;
+    const int dossier = c.session->dossierId;
+    const QVariantList tmpl = {dossier, year, volgnr};
+    if (!any(c, QStringLiteral("SELECT 1 FROM bjjdh WHERE dossierid = ? AND bjnr = ? AND volgnr = ?"), tmpl))
+        return void(refuseTemplate(c, QStringLiteral("Sjabloon %1 bestaat niet.").arg(volgnr)));
+    if (lynnr <= 0)
+        return void(refuseTemplate(c, QStringLiteral("Geef een lijnnummer groter dan 0.")));
+    if (!any(c, QStringLiteral("SELECT 1 FROM bjar WHERE dossierid = ? AND bjnr = ? AND brs = ?"), {dossier, year, brs}))
+        return void(refuseTemplate(c, QStringLiteral("Rekening %1 bestaat niet.").arg(brs)));
+    if (db < 0 || cr < 0)
+        return void(refuseTemplate(c, QStringLiteral("Een bedrag kan niet negatief zijn.")));
+    const QString lineWhere = QStringLiteral("dossierid = ? AND bjnr = ? AND volgnr = ? AND lynnr = ?");
+    const bool isInsert = mode == QLatin1String("I");
+    if (!isInsert && mode != QLatin1String("U"))
+        return void(refuseTemplate(c, QStringLiteral("Onbekende bewerking.")));
+    if (!isInsert && !any(c, QStringLiteral("SELECT 1 FROM bjjdd WHERE %1").arg(lineWhere), tmpl + QVariantList{old}))
+        return void(refuseTemplate(c, QStringLiteral("Lijn %1 bestaat niet.").arg(old)));
+    if ((isInsert || lynnr != old)
+        && any(c, QStringLiteral("SELECT 1 FROM bjjdd WHERE %1").arg(lineWhere), tmpl + QVariantList{lynnr}))
+        return void(refuseTemplate(c, QStringLiteral("Lijn %1 bestaat reeds.").arg(lynnr)));
+    const QVariantList values = {lynnr, brs, c.inString(5).trimmed().left(40), db, cr};
+    if (isInsert)
+        run(c, QStringLiteral("INSERT INTO bjjdd (lynnr, brs, oms, dbdoc, crdoc, dossierid, bjnr, volgnr) VALUES (?, ?, ?, "
+                              "?, ?, ?, ?, ?)"),
+            values + tmpl, "adding the template line");
+    else
+        run(c, QStringLiteral("UPDATE bjjdd SET lynnr = ?, brs = ?, oms = ?, dbdoc = ?, crdoc = ? WHERE %1").arg(lineWhere),
+            values + tmpl + QVariantList{old}, "changing the template line");
+    answer(c, okResult());
+}
+
+// B_PAR_JDD_Delete(pVolgnr, pLynnr).
+void deleteTemplateLine(Call &c)
+{
+    int year = 0;
+    if (!writableYear(c, 0, year))
+        return;
+    const QVariantList key = {c.session->dossierId, year, c.inInt(0), c.inInt(1)};
+    const QString where = QStringLiteral("dossierid = ? AND bjnr = ? AND volgnr = ? AND lynnr = ?");
+    if (!any(c, QStringLiteral("SELECT 1 FROM bjjdd WHERE %1").arg(where), key))
+        return void(refuseTemplate(c, QStringLiteral("Lijn %1 bestaat niet.").arg(c.inInt(1))));
+    run(c, QStringLiteral("DELETE FROM bjjdd WHERE %1").arg(where), key, "deleting the template line");
     answer(c, okResult());
 }
 
@@ -632,6 +692,10 @@ const char *const kSchema[] = {
     // The miscellaneous entry templates of a fiscal year.
     "CREATE TABLE IF NOT EXISTS bjjdh (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, volgnr INTEGER NOT NULL, "
     "oms TEXT NOT NULL DEFAULT '', PRIMARY KEY (dossierid, bjnr, volgnr))",
+    // Their lines: an account with a description and a debit or credit to propose.
+    "CREATE TABLE IF NOT EXISTS bjjdd (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, volgnr INTEGER NOT NULL, "
+    "lynnr INTEGER NOT NULL, brs TEXT NOT NULL DEFAULT '', oms TEXT NOT NULL DEFAULT '', dbdoc REAL NOT NULL "
+    "DEFAULT 0, crdoc REAL NOT NULL DEFAULT 0, PRIMARY KEY (dossierid, bjnr, volgnr, lynnr))",
 };
 
 // The document texts in ten languages and their kind.
@@ -664,6 +728,15 @@ void seedDemo(QSqlDatabase db)
         runBound(db, QStringLiteral("INSERT OR IGNORE INTO bjbvrst2 (dossierid, bjnr, soortdoc, fc, bvrst, volgnr, van, "
                                     "naar, tomkeren) VALUES (?, 1, 'A', 'F', 'HUUR', 1, '82', '81', 'N')"),
                  {dossier}, "seeding the equivalences");
+        // The wages without amounts (filled in each month) and a depreciation whose line
+        // still holds both sides.
+        runBound(db, QStringLiteral("INSERT INTO bjjdd (dossierid, bjnr, volgnr, lynnr, brs, oms, dbdoc, crdoc) VALUES "
+                                    "(?, 1, 1, 10, '620000', 'Bezoldigingen', 0, 0), "
+                                    "(?, 1, 1, 20, '453000', 'Ingehouden voorheffingen', 0, 0), "
+                                    "(?, 1, 1, 30, '455000', 'Netto lonen', 0, 0), "
+                                    "(?, 1, 2, 10, '630000', 'Afschrijving meubilair', 100, 40), "
+                                    "(?, 1, 2, 20, '240000', 'Meubilair', 0, 60)"),
+                 {dossier, dossier, dossier, dossier, dossier}, "seeding the template lines");
         runBound(db, QStringLiteral("UPDATE ksbteksten SET tekst2 = 'Veuillez payer dans les 30 jours.' WHERE "
                                     "dossierid = ? AND titel = 'Betaling'"),
                  {dossier}, "seeding the texts");
@@ -693,6 +766,11 @@ void installYearSetup(StandinServer &server)
                           {QStringLiteral("dossierid"), QStringLiteral("bjnr"), QStringLiteral("volgnr"),
                            QStringLiteral("oms")},
                           QStringLiteral("dossierid"), true},
+                         {QStringLiteral("JDD"), QStringLiteral("bjjdd"),
+                          {QStringLiteral("dossierid"), QStringLiteral("bjnr"), QStringLiteral("volgnr"),
+                           QStringLiteral("lynnr"), QStringLiteral("brs"), QStringLiteral("oms"),
+                           QStringLiteral("dbdoc"), QStringLiteral("crdoc")},
+                          QStringLiteral("dossierid"), true},
                          {QStringLiteral("KSBTeksten"), QStringLiteral("ksbteksten"),
                           {QStringLiteral("dossierid"), QStringLiteral("titel"), QStringLiteral("soort"),
                            QStringLiteral("tekst"), QStringLiteral("tekst2"), QStringLiteral("tekst3"),
@@ -720,6 +798,8 @@ void installYearSetup(StandinServer &server)
     server.addHandler(QStringLiteral("B_PARteksten_Delete"), underWriteLock(deleteText));
     server.addHandler(QStringLiteral("B_PAR_JDH_InsertUpdate"), underWriteLock(writeTemplate));
     server.addHandler(QStringLiteral("B_PAR_JDH_Delete"), underWriteLock(deleteTemplate));
+    server.addHandler(QStringLiteral("B_PAR_JDD_InsertUpdate"), underWriteLock(writeTemplateLine));
+    server.addHandler(QStringLiteral("B_PAR_JDD_Delete"), underWriteLock(deleteTemplateLine));
 }
 
 } // namespace ksb::standin

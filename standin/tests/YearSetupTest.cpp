@@ -246,6 +246,42 @@ TEST_F(YearSetup, TextsAndTemplates)
     EXPECT_FALSE(proxy().B_PAR_JDH_Delete(volgnr)->IsSuccess);
 }
 
+TEST_F(YearSetup, TemplateLinesKeepUniqueNumbers)
+{
+    const auto write = [this](const char *mode, int lynnr, int old, const char *brs) {
+        return proxy().B_PAR_JDD_InsertUpdate(QLatin1String(mode), 1, lynnr, old, QLatin1String(brs),
+                                               QStringLiteral("Lijn"), 10, 0);
+    };
+    const auto lines = [this] {
+        QStringList out;
+        QSqlQuery q(server->storage().db());
+        q.exec(QStringLiteral("SELECT lynnr FROM bjjdd WHERE dossierid = 1 AND bjnr = 1 AND volgnr = 1 ORDER BY lynnr"));
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    };
+    ASSERT_EQ(lines(), (QStringList{"10", "20", "30"})); // the demo's wages
+    EXPECT_TRUE(write("I", 35, -1, "618000")->IsSuccess);
+    const struct {
+        const char *name, *mode;
+        int lynnr, old;
+        const char *brs, *text;
+    } refusals[] = {
+        {"a number taken", "I", 20, -1, "618000", "Lijn 20 bestaat reeds."},
+        {"renumbered onto another line", "U", 30, 35, "618000", "Lijn 30 bestaat reeds."},
+        {"a line that is not there", "U", 50, 40, "618000", "Lijn 40 bestaat niet."},
+        {"an unknown account", "I", 50, -1, "999999", "Rekening 999999 bestaat niet."},
+    };
+    for (const auto &r : refusals)
+        EXPECT_EQ(write(r.mode, r.lynnr, r.old, r.brs)->ExtMss, QLatin1String(r.text)) << r.name;
+    EXPECT_TRUE(write("U", 45, 35, "618000")->IsSuccess) << "the old number names the line";
+    EXPECT_EQ(lines(), (QStringList{"10", "20", "30", "45"}));
+    EXPECT_TRUE(proxy().B_PAR_JDD_Delete(1, 45)->IsSuccess);
+    EXPECT_FALSE(proxy().B_PAR_JDD_Delete(1, 45)->IsSuccess);
+    EXPECT_TRUE(proxy().B_PAR_JDH_Delete(1)->IsSuccess);
+    EXPECT_TRUE(lines().isEmpty()) << "a template goes with its lines";
+}
+
 TEST_F(YearSetup, AViewerChangesNothing)
 {
     sql(QStringLiteral("UPDATE users SET level = 1 WHERE loginname = 'demo'"));

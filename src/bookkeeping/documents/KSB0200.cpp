@@ -144,6 +144,13 @@ TKSB0200Form::TKSB0200Form(TDMForm *dm, QWidget *owner) : QWidget(owner, Qt::Win
 
 TKSB0200Form::~TKSB0200Form()
 {
+    // The page lists' tables go before their grids: their last notices must not reach
+    // this half-destroyed window.
+    for (QTableView *grid : {GRIDjph, GRIDxml, m_brsGrid})
+        if (grid) {
+            grid->model()->disconnect(this);
+            grid->selectionModel()->disconnect(this);
+        }
     if (m_list && m_binding)
         m_list->removeObserver(m_binding.get());
 }
@@ -155,7 +162,13 @@ void TKSB0200Form::BuildLayout()
     outer->setContentsMargins(0, 0, 0, 0);
     m_scalePanel = named("PANELscale", new QWidget(this));
     outer->addWidget(m_scalePanel);
-    auto *root = new QVBoxLayout(m_scalePanel);
+    auto *pages = new QVBoxLayout(m_scalePanel);
+    pages->setContentsMargins(0, 0, 0, 0);
+    TCmain = named("TCmain", new QStackedWidget(m_scalePanel));
+    pages->addWidget(TCmain);
+    TImain_boeking = named("TImain_boeking", new QWidget(TCmain));
+    TCmain->addWidget(TImain_boeking);
+    auto *root = new QVBoxLayout(TImain_boeking);
 
     // Header: a statement or an entry.
     TCh = named("TCh", new QStackedWidget(m_scalePanel));
@@ -409,6 +422,10 @@ void TKSB0200Form::BuildLayout()
     BTNmain_prior->setStyleSheet(gridColour);
     BTNmain_next->setStyleSheet(gridColour);
     BTNmain_forced->hide();
+    InitPanelen();
+    on(BTNmain_rekening, [this] { ToonBrsPaneel(); });
+    on(BTNmain_journaalpost, [this] { ToonJpPaneel(); });
+    on(BTNmain_betalingen, [this] { ToonXmlPaneel(); });
     ZetKnoppen();
 }
 
@@ -852,10 +869,13 @@ void TKSB0200Form::ZetKnoppen()
             x->setEnabled(false);
     // What opens a window this one does not have yet is not offered: the quantities,
     // fiche 281.50 and analytic frames, periodic bookings, the change of account of a
-    // booked line, and the booking panels.
+    // booked line, and the settlement panels.
     for (QPushButton *x : {BTNmain_hoev, BTNmain_f28150, BTNmain_anal, BTNmain_perjp, BTNmain_klant,
-                           BTNmain_leverancier, BTNmain_rekening, BTNmain_journaalpost, BTNmain_betalingen})
+                           BTNmain_leverancier})
         x->setEnabled(false);
+    // Payment files are booked into statements only.
+    if (!IsFinancieel())
+        BTNmain_betalingen->setEnabled(false);
     if (CurrDOCh.Status > 1)
         BTNmain_edit->setEnabled(false);
     if (FCurrFrame) {
@@ -1125,6 +1145,12 @@ bool TKSB0200Form::DocumentKey(QKeyEvent *event)
         action = [this] { CreateNextDoc(); };
     else if (ch == QLatin1String("9") && BTNmain_defboeken->isEnabled())
         action = [this] { DefinitiefBoeken(); };
+    else if (ch == QLatin1String("3") && BTNmain_rekening->isEnabled())
+        action = [this] { ToonBrsPaneel(); };
+    else if (ch == QLatin1String("4") && BTNmain_journaalpost->isEnabled())
+        action = [this] { ToonJpPaneel(); };
+    else if (ch == QLatin1String("5") && BTNmain_betalingen->isEnabled() && BTNmain_betalingen->isVisible())
+        action = [this] { ToonXmlPaneel(); };
     if (!action)
         return false;
     ksb::session::runReportingFailure(action, this);
@@ -1133,6 +1159,14 @@ bool TKSB0200Form::DocumentKey(QKeyEvent *event)
 
 void TKSB0200Form::keyReleaseEvent(QKeyEvent *event)
 {
+    // A page that adds lines has every key.
+    if (TCmain->currentWidget() != TImain_boeking) {
+        if (PageKey(event))
+            event->accept();
+        else
+            QWidget::keyReleaseEvent(event);
+        return;
+    }
     // An open frame has every key.
     if (FCurrFrame) {
         if (FCurrFrame->FrameKey(event))

@@ -15,6 +15,8 @@
 #include "KSB500Objects.h"
 #include "MemTable.h"
 
+#include <QColor>
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <QTimer>
@@ -30,6 +32,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 class QTableView;
+class QTableWidget;
 class TDMForm;
 class TKSB0110Frame;
 class TKSB0111Frame;
@@ -139,10 +142,68 @@ public:
     QPushButton *BTNmain_checkdocument = nullptr, *BTNmain_defboeken = nullptr, *BTNmain_insertnew = nullptr,
                 *BTNmain_next = nullptr, *BTNmain_prior = nullptr;
 
+    // The pages of the window: the document itself, and the pages that add lines to it.
+    QStackedWidget *TCmain = nullptr;
+    QWidget *TImain_boeking = nullptr, *TImain_jp = nullptr, *TImain_xml = nullptr;
+    // Entry templates: the list of the fiscal year's templates, then the lines of one.
+    QStackedWidget *TCjp = nullptr;
+    QWidget *TIjp_h = nullptr, *TIjp_d = nullptr;
+    ksb::memtable::TFDMemTable CDSjph, CDSjpd, CDSxml;
+    QTableView *GRIDjph = nullptr, *GRIDxml = nullptr;
+    QTableWidget *GRIDjpd = nullptr;
+    QLabel *LBLjpd_titel = nullptr;
+    QLineEdit *EDtotdb = nullptr, *EDsaldb = nullptr, *EDsalcr = nullptr, *EDtotcr = nullptr;
+    QCheckBox *CHBjpd_zonderbedrag = nullptr;
+    QPushButton *BTNjph_select = nullptr, *BTNjph_cancel = nullptr, *BTNjph_insert = nullptr, *BTNjph_def = nullptr;
+    QPushButton *BTNjpd_boeken = nullptr, *BTNjpd_cancel = nullptr;
+    QPushButton *BTNxml_boeken = nullptr, *BTNxml_cancel = nullptr;
+
+    // The ledger-account panel: open items of one account settled in full or in part,
+    // plain lines and the remaining balance, collected in the pending set CDStmp.
+    QWidget *TImain_brs = nullptr;
+    ksb::memtable::TFDMemTable CDStmp, CDShtbrs;
+    QString BRS_SelectedBRS;
+    bool BRS_BRSokay = false, BRS_BRSAfpunten = false;
+    double BRS_TotaalGeboekt = 0, BRS_AfteboekenSaldo = 0;
+    int BRS_AantalOpTehalen = 100, BRS_CurrFrom = 1, BRS_CurrTo = 100, BRS_CurrPage = 1;
+    QHash<QString, QColor> BRS_AfpCodeList;
+
+    void ToonBrsPaneel();
+    void ResetBrsPaneel();
+    void KiesBrsRekening();
+    void ZoekBrsOpenPosten();
+    void MarkeerBrsAfgepunt();
+    void KleurBrsAfpuntcodes();
+    void BerekenBrsTotaalGeboekt();
+    void BerekenBrsAfteboeken();
+    void ToonBrsDetail();
+    void BrsVolledig();
+    void BrsGedeeltelijk();
+    void BrsGewoneBoeking();
+    void BrsSaldoAfboeken();
+    void VerwijderBrsLijn();
+    void BoekBrsLijnen();
+    void SluitBrsPaneel();
+
+    void ToonJpPaneel();
+    void LeesJournaalposten();
+    void NieuweJournaalpost();
+    void WijzigJournaalpost();
+    bool LeesJournaalpost(int pVolgnr, const QString &pOms);
+    void BerekenJpdTotalen();
+    void VulJpdLijnen();
+    void BoekJournaalpost();
+    void SluitJpPaneel();
+    void ToonXmlPaneel();
+    void LeesBetalingsbestanden();
+    void BoekBetalingsbestand();
+    void SluitXmlPaneel();
+
 protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     class Binding;
@@ -164,6 +225,19 @@ private:
     bool HasCurrentLine() const;
     // The key of a typed character in the document panel, when its button is enabled.
     bool DocumentKey(QKeyEvent *event);
+    // The pages that add lines (KSB0200Pages.cpp): built once; their keys while shown.
+    void InitPanelen();
+    bool PageKey(QKeyEvent *event);
+    void InitBrsPaneel();
+    bool BrsKey(QKeyEvent *event);
+    // Adds one pending line (and a display row for a new one); false with the message shown.
+    bool VoegPendingLijnToe(const QString &pNr, int pSoort, double pDb, double pCr, double pDbBasis, double pCrBasis,
+                            const QString &pComm, bool pDisplayRow);
+    struct BrsPage;
+    BrsPage *m_brs = nullptr; // owned as a child of this window
+    QTableView *m_brsGrid = nullptr;
+    // Back to the document: caption, page, lines reloaded with the check when asked.
+    void ToonDocument(bool pReload);
 
     TDMForm *m_dm;
     QWidget *m_scalePanel = nullptr;

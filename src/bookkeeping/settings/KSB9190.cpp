@@ -1,4 +1,5 @@
 #include "KSB9190.h"
+#include "KSB9191.h"
 #include "SettingsWidgets.h"
 
 #include "ClientVar.h"
@@ -46,6 +47,7 @@ TKSB9190Form::TKSB9190Form(TDMForm *dm, QWidget *owner) : QWidget(owner, Qt::Win
     listCommand(GRIDh, BTNinsert, "PMtoevoegen", QStringLiteral("Toevoegen"), Qt::Key_Insert, [this] { Toevoegen(); });
     listCommand(GRIDh, BTNedit, "PMwijzigen", QStringLiteral("Wijzigen"), Qt::Key_F2, [this] { Wijzigen(); });
     listCommand(GRIDh, BTNdelete, "PMverwijderen", QStringLiteral("Verwijderen"), Qt::Key_Delete, [this] { Verwijderen(); });
+    listCommand(GRIDh, BTNdef, "PMdefinieren", QStringLiteral("Definiëren"), QKeySequence(), [this] { Definieren(); });
     connect(GRIDh->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TKSB9190Form::ZetKnoppen);
     ksb::ui::installKeyUpPreview(this);
     resize(ksb::ui::scaled(520, UserSchaal), ksb::ui::scaled(440, UserSchaal));
@@ -74,8 +76,7 @@ void TKSB9190Form::ZetKnoppen()
     const bool onRow = CDSh.Active() && CDSh.RecNo() > 0;
     BTNedit->setEnabled(onRow);
     BTNdelete->setEnabled(onRow);
-    // The line editor of a template is not part of this client yet.
-    BTNdef->setEnabled(false);
+    BTNdef->setEnabled(onRow);
 }
 
 bool TKSB9190Form::AskDescription(const QString &caption, QString &oms)
@@ -121,6 +122,19 @@ void TKSB9190Form::Wijzigen()
                      this);
     }
     Lezen(position);
+}
+
+// The lines of the current template in the line editor.
+void TKSB9190Form::Definieren()
+{
+    if (!CDSh.Active() || CDSh.RecNo() < 1)
+        return;
+    TKSB9191Form editor(m_dm, this);
+    editor.Openen(CDSh.FieldByName(QStringLiteral("volgnr")).AsInteger(),
+                  CDSh.FieldByName(QStringLiteral("oms")).AsString().trimmed());
+    ksb::ui::Presenter::instance().exec(&editor);
+    activateWindow();
+    GRIDh->setFocus();
 }
 
 void TKSB9190Form::Verwijderen()

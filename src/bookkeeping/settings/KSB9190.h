@@ -23,6 +23,7 @@ public:
     void Toevoegen();
     void Wijzigen();
     void Verwijderen();
+    void Definieren();
     void ZetKnoppen();
 
     ksb::memtable::TFDMemTable CDSh;

@@ -9,6 +9,7 @@
 #include "KSB9160.h"
 #include "KSB9170.h"
 #include "KSB9190.h"
+#include "KSB9191.h"
 #include "KSB9210.h"
 #include "KSB9240.h"
 #include "KSB9270.h"
@@ -28,6 +29,15 @@ void RegisterSettingsWindows(TDMForm *dm)
                     }});
     registerOpener(QStringLiteral("TKSB9055Form"), {[dm](QWidget *owner) { return new TKSB9055Form(dm, owner); }, {}});
     registerOpener(QStringLiteral("TKSB9190Form"), {[dm](QWidget *owner) { return new TKSB9190Form(dm, owner); }, {}});
+    // The lines of one entry template, for the statement and entry window: entry "Openen"
+    // with the template's number and title; the caller shows it modally and frees it.
+    registerOpener(QStringLiteral("TKSB9191Form"),
+                   {[dm](QWidget *owner) { return new TKSB9191Form(dm, owner); },
+                    [](QWidget *w, const QString &entry, const QVariantList &args) {
+                        auto *form = qobject_cast<TKSB9191Form *>(w);
+                        return form && entry == QLatin1String("Openen")
+                               && form->Openen(args.value(0).toInt(), args.value(1).toString());
+                    }});
     registerOpener(QStringLiteral("TKSB9100Form"),
                    {[dm](QWidget *owner) { return new TKSB9100Form(dm, owner); },
                     [](QWidget *w, const QString &entry, const QVariantList &) {

@@ -228,7 +228,7 @@ TEST_F(NewDocuments, EmptyEntryAndItsRefusal)
     d->EDdoc->setText(QStringLiteral("4"));
     d->MEMOcomm->setPlainText(QStringLiteral("Herklassering"));
     EXPECT_EQ(run(*d, [&d] { QTest::keyClick(d->EDdoc, Qt::Key_F12); }), 1) << d->MEMOerr->toPlainText().toStdString() << messages().join(u'|').toStdString();
-    EXPECT_EQ(docs(QStringLiteral("DIV")).value(3), QStringLiteral("00000004/0/Herklassering")) << "empty, not booked";
+    EXPECT_EQ(docs(QStringLiteral("DIV")).value(3), QStringLiteral("00000004/1/Herklassering")) << "empty, provisional: ready for booking";
     EXPECT_TRUE(linesOf(QStringLiteral("DIV"), QStringLiteral("00000004")).isEmpty());
     EXPECT_EQ(d->NewBjnr, 1);
     EXPECT_EQ(d->NewSoortDoc, QStringLiteral("D"));

@@ -1,0 +1,303 @@
+// The pages of the statement and entry window that add lines, driven as a user would
+// against the stand-in with the demo dossier: a statement added through the journals
+// browser opens ready for booking and takes the payments of a processed payment file; an
+// entry takes the lines of a template with the amounts typed in.
+#include "DemoDossierFixture.h"
+#include "DocumentWindows.h"
+#include "KSB0000.h"
+#include "KSB0200.h"
+#include "KSB0201.h"
+#include "KSB0220.h"
+
+#include "ClientVar.h"
+#include "DateTime.h"
+#include "DMForm.h"
+#include "Format.h"
+#include "MemTable.h"
+#include "Pickers.h"
+#include "Presenter.h"
+#include "QV5Controls.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+
+#include <mutex>
+#include <utility>
+
+using namespace ClientVar;
+using ksb::ui::Presenter;
+
+namespace {
+
+class StatementPages : public DemoDossierFixture {
+protected:
+    void prepareServer() override
+    {
+        // Keeps the line numbers of the template lines as the server received them.
+        auto insertJp = server->handler(QStringLiteral("B_DOC_FD_InsertJP"));
+        server->addHandler(QStringLiteral("B_DOC_FD_InsertJP"), [this, insertJp](ksb::standin::Call &c) {
+            ksb::memtable::TFDMemTable sent;
+            sent.LoadFromBytes(c.inBytes(4));
+            std::lock_guard lock(m_mutex);
+            for (sent.First(); !sent.Eof(); sent.Next())
+                sentLines << QStringLiteral("%1 %2 %3/%4")
+                                 .arg(sent.FieldByName(QStringLiteral("LYNNR")).AsInteger())
+                                 .arg(sent.FieldByName(QStringLiteral("BRS")).AsString())
+                                 .arg(sent.FieldByName(QStringLiteral("DBDOC")).AsFloat())
+                                 .arg(sent.FieldByName(QStringLiteral("CRDOC")).AsFloat());
+            insertJp(c);
+        });
+    }
+    void setClientState() override
+    {
+        DemoDossierFixture::setClientState();
+        ParFolder = dir.path() + u'/';
+        BJKanErGeboektWorden = true;
+        BJAfgesloten = false;
+        AktPerVanDatum = BJVanDatum;
+        AktPerTotDatum = BJTotDatum;
+        WerkDatum = StartWerkDatum = ksb::rtl::dateToDateTime(QDate(QDate::currentDate().year(), 3, 1));
+    }
+    void readParameters() override
+    {
+        DemoDossierFixture::readParameters();
+        ASSERT_TRUE(dm->LeesDOSPar(false, false, false, false, true, false, false, false, false, false, false));
+        BJKanErGeboektWorden = true; // as after opening the year
+        BJAfgesloten = false;
+        DefaultMunt = QStringLiteral("EUR");
+        DefaultMuntSymbool = QStringLiteral("EUR");
+        DefaultDec = 2;
+        FormatB = MakeFormatB(DefaultDec);
+    }
+    void TearDown() override
+    {
+        TDMForm::DocumentWindows().BrowseFinancieelDivers = nullptr;
+        TDMForm::DocumentWindows().OpenFinancieelDivers = nullptr;
+        DemoDossierFixture::TearDown();
+        ParFolder.clear();
+    }
+    QStringList takeSent()
+    {
+        std::lock_guard lock(m_mutex);
+        return std::exchange(sentLines, {});
+    }
+
+    std::mutex m_mutex;
+    QStringList sentLines;
+};
+
+TEST_F(StatementPages, ANewStatementOpensForBookingAndTakesAPaymentFile)
+{
+    RegisterDocumentWindows(dm.get());
+    TKSB0000Form browser(dm.get());
+    browser.show();
+    browser.Opstarten(QStringLiteral("F"));
+    ASSERT_EQ(browser.SelDagb, QStringLiteral("BANK"));
+    ASSERT_TRUE(browser.command(QStringLiteral("BTNtoevoegen"))->isEnabled());
+    // A statement of -1 840.80: the three payments of the demo file.
+    Presenter::instance().answer(QStringLiteral("KSB0201Form"), [](QDialog &dlg) {
+        auto &d = static_cast<TKSB0201Form &>(dlg);
+        d.EDfin_es->SetFloatValue(d.EDfin_bs->FloatValue() - 1840.8);
+        Presenter::click(d, QStringLiteral("BTNok"));
+    });
+    QTest::mouseClick(browser.command(QStringLiteral("BTNtoevoegen")), Qt::LeftButton);
+    auto *w = browser.findChild<TKSB0200Form *>();
+    ASSERT_NE(w, nullptr) << messages().join(u'|').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->CurrDOCh.Volgnr == 4 && w->CDSh.Active(); }));
+    EXPECT_EQ(w->CurrDOCh.Status, 1) << "a new statement is provisional";
+    EXPECT_EQ(w->CurrEditLevel, TDocEditLevel::elD2);
+    ASSERT_TRUE(w->BTNmain_betalingen->isEnabled());
+
+    // 5: the processed files; booking one reports its payments and shows their lines.
+    QTest::keyClick(w->GRIDd2, Qt::Key_5, Qt::NoModifier);
+    ASSERT_EQ(w->TCmain->currentWidget(), w->TImain_xml);
+    EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" - Verwerken van een XML Betalingbestand")));
+    ASSERT_EQ(w->CDSxml.RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(w->CDSxml.FieldByName(QStringLiteral("Unnamed8")).AsFloat(), 1840.8);
+    messages();
+    QTest::keyClick(w->GRIDxml, Qt::Key_F12);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Er werden 3 betalingen succesvol verwerkt")});
+    EXPECT_EQ(w->TCmain->currentWidget(), w->TImain_boeking);
+    EXPECT_EQ(w->CDSd2.RecordCount(), 3);
+    EXPECT_EQ(w->MEMOctrl->toPlainText(), QStringLiteral("Document OK !"));
+    // The file is booked: the list is empty now, Escape goes back.
+    QTest::keyClick(w->GRIDd2, Qt::Key_5, Qt::NoModifier);
+    EXPECT_EQ(w->CDSxml.RecordCount(), 0);
+    EXPECT_FALSE(w->BTNxml_boeken->isEnabled());
+    QTest::keyClick(w->GRIDxml, Qt::Key_Escape);
+    EXPECT_EQ(w->TCmain->currentWidget(), w->TImain_boeking);
+}
+
+TEST_F(StatementPages, ATemplateIsNettedAndBookedWithoutItsEmptyLines)
+{
+    RegisterDocumentWindows(dm.get());
+    ksb::memtable::TFDMemTable unused;
+    QWidget owner;
+    TDMForm::DocumentWindows().OpenFinancieelDivers(&owner, unused, 1, QStringLiteral("D"), QStringLiteral("DIV"), 3, 1, 1);
+    auto *w = owner.findChild<TKSB0200Form *>();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->CurrEditLevel, TDocEditLevel::elD2);
+    EXPECT_FALSE(w->BTNmain_betalingen->isEnabled()) << "payment files go on statements";
+    const int before = w->CDSd2.RecordCount();
+
+    QTest::keyClick(w->GRIDd2, Qt::Key_4, Qt::NoModifier);
+    ASSERT_EQ(w->TCmain->currentWidget(), w->TImain_jp);
+    ASSERT_EQ(w->CDSjph.RecordCount(), 2);
+    // The depreciation: its line of 100.00 debit and 40.00 credit shows 60.00 and 0.00.
+    w->CDSjph.Last();
+    w->GRIDjph->setCurrentIndex(w->GRIDjph->model()->index(1, 0));
+    QTest::mouseClick(w->BTNjph_select, Qt::LeftButton);
+    ASSERT_EQ(w->TCjp->currentWidget(), w->TIjp_d);
+    EXPECT_EQ(w->LBLjpd_titel->text(), QStringLiteral("Afschrijvingen"));
+    ASSERT_EQ(w->GRIDjpd->rowCount(), 2);
+    EXPECT_EQ(w->GRIDjpd->item(0, 3)->text(), QStringLiteral("60.00"));
+    EXPECT_EQ(w->GRIDjpd->item(0, 4)->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(w->EDsaldb->text(), QStringLiteral("0.00 EUR"));
+    EXPECT_EQ(w->EDsalcr->text(), QStringLiteral("0.00 EUR"));
+    // Escape goes back to the list; the wages: three lines without amounts.
+    QTest::keyClick(w->GRIDjpd, Qt::Key_Escape);
+    ASSERT_EQ(w->TCjp->currentWidget(), w->TIjp_h);
+    w->CDSjph.First();
+    w->GRIDjph->setCurrentIndex(w->GRIDjph->model()->index(0, 0));
+    QTest::mouseClick(w->BTNjph_select, Qt::LeftButton);
+    ASSERT_EQ(w->GRIDjpd->rowCount(), 3);
+    w->GRIDjpd->item(0, 3)->setText(QStringLiteral("2500.456"));
+    w->GRIDjpd->item(2, 4)->setText(QStringLiteral("2500.46"));
+    EXPECT_EQ(w->EDsalcr->text(), QStringLiteral("0.00 EUR"));
+    QTest::keyClick(w->GRIDjpd, Qt::Key_F12);
+    // The empty middle line is left out; the others keep their row numbers, rounded to the
+    // document's decimals.
+    EXPECT_EQ(takeSent(), (QStringList{"1 620000 2500.46/0", "3 455000 0/2500.46"}));
+    EXPECT_EQ(w->TCmain->currentWidget(), w->TImain_boeking);
+    EXPECT_EQ(w->CDSd2.RecordCount(), before + 2);
+    EXPECT_EQ(messages().join(u'|').toStdString(), "");
+}
+
+TEST_F(StatementPages, TheAccountPanelSettlesItemsAndBooksTheRest)
+{
+    // The new bank statement, provisional, of +500.00.
+    QSqlQuery(db()).exec(QStringLiteral("UPDATE doc_headers SET status = 1, es = bs + 500 WHERE dossierid = 1 AND "
+                                        "dagb = 'BANK' AND volgnr = 3"));
+    ksb::session::accountLookup().ZoekRekening = [](QWidget *, const QString &text, int) {
+        std::optional<ksb::session::PickedAccount> picked;
+        if (text == QLatin1String("499000"))
+            picked = ksb::session::PickedAccount{QStringLiteral("499000"), QStringLiteral("Wachtrekening"),
+                                                 QStringLiteral("N"), QStringLiteral("J"), {}, {}, 0, {}};
+        return picked;
+    };
+    RegisterDocumentWindows(dm.get());
+    ksb::memtable::TFDMemTable unused;
+    QWidget owner;
+    TDMForm::DocumentWindows().OpenFinancieelDivers(&owner, unused, 1, QStringLiteral("F"), QStringLiteral("BANK"), 3, -1, -1);
+    auto *w = owner.findChild<TKSB0200Form *>();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->CurrEditLevel, TDocEditLevel::elD2);
+    ASSERT_TRUE(w->BTNmain_rekening->isEnabled());
+
+    QTest::keyClick(w->GRIDd2, Qt::Key_3, Qt::NoModifier);
+    ASSERT_EQ(w->TCmain->currentWidget(), w->TImain_brs);
+    EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" - Boeking Rekening")));
+    EXPECT_DOUBLE_EQ(w->BRS_AfteboekenSaldo, 500);
+    auto *account = w->findChild<QLineEdit *>(QStringLiteral("EDbrs_brs"));
+    auto *grid = w->findChild<QTableView *>(QStringLiteral("GRIDhtbrs"));
+    const auto button = [w](const char *name) { return w->findChild<QPushButton *>(QLatin1String(name)); };
+    w->findChild<QComboBox *>(QStringLiteral("CBbrs_sorted"))->setCurrentIndex(3); // by settlement code
+    w->findChild<QLineEdit *>(QStringLiteral("EDbrs_aantaloptehalen"))->setText(QStringLiteral("2"));
+    account->setText(QStringLiteral("499000"));
+    QTest::keyClick(account, Qt::Key_Return);
+    ASSERT_TRUE(w->BRS_BRSokay);
+    ASSERT_EQ(w->CDShtbrs.RecordCount(), 2) << "a page of two";
+    const auto codes = [w] {
+        QStringList out;
+        for (w->CDShtbrs.First(); !w->CDShtbrs.Eof(); w->CDShtbrs.Next())
+            out << w->CDShtbrs.FieldByName(QStringLiteral("brsafpcode")).AsString()
+                       + (w->CDShtbrs.FieldByName(QStringLiteral("afpstatus")).AsInteger() ? "*" : "");
+        return out;
+    };
+    const auto row = [w, grid](int r) {
+        w->CDShtbrs.SetRecNo(r);
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(r - 1, 2));
+    };
+    const auto pendingKeys = [w] {
+        QStringList out;
+        for (w->CDStmp.First(); !w->CDStmp.Eof(); w->CDStmp.Next())
+            out << w->CDStmp.FieldByName(QStringLiteral("nr")).AsString();
+        return out;
+    };
+
+    // 121.00 at rate 1 settled in full: a credit of 121.00, soort 1, "afpv" "J".
+    row(1);
+    QTest::keyClick(grid, Qt::Key_1, Qt::NoModifier);
+    ASSERT_EQ(pendingKeys().join(u'|').toStdString(), "WACHT/0001");
+    w->CDStmp.First();
+    EXPECT_DOUBLE_EQ(w->CDStmp.FieldByName(QStringLiteral("crdoc")).AsFloat(), 121);
+    EXPECT_DOUBLE_EQ(w->CDStmp.FieldByName(QStringLiteral("crbasis")).AsFloat(), 121);
+    EXPECT_EQ(w->CDStmp.FieldByName(QStringLiteral("soort")).AsInteger(), 1);
+    EXPECT_EQ(w->CDStmp.FieldByName(QStringLiteral("afpv")).AsString(), QStringLiteral("J"));
+    EXPECT_EQ(codes(), (QStringList{"WACHT/0001*", "WACHT/0002"}));
+    EXPECT_DOUBLE_EQ(w->BRS_AfteboekenSaldo, 379);
+    // Paging keeps the set; taking the line back clears the mark.
+    QTest::mouseClick(button("BTNbrs_next"), Qt::LeftButton);
+    EXPECT_EQ(codes(), QStringList{"WACHT/0003"});
+    EXPECT_EQ(pendingKeys(), QStringList{"WACHT/0001"});
+    QTest::mouseClick(button("BTNbrs_prior"), Qt::LeftButton);
+    EXPECT_EQ(codes(), (QStringList{"WACHT/0001*", "WACHT/0002"}));
+    row(1);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    EXPECT_TRUE(pendingKeys().isEmpty());
+    EXPECT_EQ(codes(), (QStringList{"WACHT/0001", "WACHT/0002"}));
+    // A search empties the set.
+    row(1);
+    QTest::keyClick(grid, Qt::Key_1, Qt::NoModifier);
+    QTest::keyClick(grid, Qt::Key_F5);
+    EXPECT_TRUE(pendingKeys().isEmpty());
+
+    // A balance on the server the list does not show opens the partial dialog with it as
+    // maximum.
+    QSqlQuery(db()).exec(QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, brs, "
+                                        "db, cr, dbbasis, crbasis, afpcode) VALUES (1, 1, 'F', 'BANK', 2, 7, 0, '499000', 0, "
+                                        "50, 0, 50, 'WACHT/0002')"));
+    Presenter::instance().answer(QStringLiteral("KSB0220Form"), [](QDialog &d) {
+        EXPECT_DOUBLE_EQ(static_cast<TKSB0220Form &>(d).CurrMaxBedrag, 200) << "250.00 debit less 50.00 received";
+        d.done(2);
+    });
+    row(2);
+    QTest::keyClick(grid, Qt::Key_1, Qt::NoModifier);
+    EXPECT_TRUE(pendingKeys().isEmpty()) << "cancelled";
+
+    // WACHT/0001 again, then F9 books the rest (379.00) on the account and sends at once.
+    row(1);
+    QTest::keyClick(grid, Qt::Key_1, Qt::NoModifier);
+    QTest::keyClick(grid, Qt::Key_F9);
+    EXPECT_EQ(w->TCmain->currentWidget(), w->TImain_boeking);
+    EXPECT_EQ(column(QStringLiteral("SELECT cr || ' ' || (afpcode = 'WACHT/0001') FROM doc_lines WHERE dossierid = 1 AND "
+                                    "dagb = 'BANK' AND volgnr = 3 AND brs = '499000' ORDER BY lynnr")),
+              (QStringList{"121.0 1", "379.0 0"}));
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM afp_closed WHERE dossierid = 1 AND afpcode = 'WACHT/0001'")),
+              QStringList{"1"});
+    EXPECT_EQ(w->CDSd2.RecordCount(), 2);
+    EXPECT_EQ(w->MEMOctrl->toPlainText(), QStringLiteral("Document OK !"));
+    // The set went once: the panel opens empty and F12 sends nothing.
+    QTest::keyClick(w->GRIDd2, Qt::Key_3, Qt::NoModifier);
+    EXPECT_EQ(w->CDStmp.RecordCount(), 0);
+    EXPECT_FALSE(button("BTNbrs_boeken")->isEnabled());
+    QTest::keyClick(account, Qt::Key_F12);
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM doc_lines WHERE dossierid = 1 AND dagb = 'BANK' AND volgnr = 3")),
+              QStringList{"3"});
+    EXPECT_EQ(messages().join(u'|').toStdString(), "");
+    ksb::session::accountLookup() = {};
+}
+
+} // namespace

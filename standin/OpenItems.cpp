@@ -1,0 +1,673 @@
+#include "OpenItems.h"
+#include "Answers.h"
+
+#include "Documents.h"
+#include "FinancialDocuments.h"
+#include "StandinServer.h"
+
+#include "BASE500Objects.h"
+#include "DateTime.h"
+#include "KSB500Objects.h"
+#include "MemTable.h"
+#include "TFDJSONDataSets.h"
+
+#include <QDate>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace ksb::standin {
+
+namespace {
+
+using ksb::memtable::FieldType;
+using ksb::memtable::TFDMemTable;
+
+// A text for a NOT NULL column: a null string is stored as empty.
+QString text(const QString &s)
+{
+    return s.isNull() ? QStringLiteral("") : s;
+}
+
+double round2(double v)
+{
+    return std::round(v * 100) / 100;
+}
+
+const char *const kSchema[] = {
+    // The items settled in full: an item is its account, its relation (empty for a
+    // ledger item) and its settlement code.
+    "CREATE TABLE IF NOT EXISTS afp_closed (dossierid INTEGER NOT NULL, brs TEXT NOT NULL, kl TEXT NOT NULL, "
+    "klnr TEXT NOT NULL, afpcode TEXT NOT NULL, PRIMARY KEY (dossierid, brs, kl, klnr, afpcode))",
+    // The booking lines a statement file has already assigned to one of its lines.
+    "CREATE TABLE IF NOT EXISTS coda_booked_lines (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, "
+    "soortdoc TEXT NOT NULL, dagb TEXT NOT NULL, volgnr INTEGER NOT NULL, lynnr INTEGER NOT NULL, "
+    "lynnr2 INTEGER NOT NULL, codanr INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (dossierid, bjnr, soortdoc, dagb, "
+    "volgnr, lynnr, lynnr2))",
+};
+
+void completeLines(QSqlDatabase db)
+{
+    QStringList have;
+    QSqlQuery info = runBound(db, QStringLiteral("SELECT name FROM pragma_table_info('doc_lines')"), {},
+                              "reading the line columns");
+    while (info.next())
+        have << info.value(0).toString().toLower();
+    info.finish();
+    if (!have.contains(QLatin1String("afpcode")))
+        runBound(db, QStringLiteral("ALTER TABLE doc_lines ADD COLUMN afpcode TEXT NOT NULL DEFAULT ''"), {},
+                 "adding the settlement codes");
+}
+
+// ---- the item list ----
+
+// A WHERE clause grown with bound values only.
+struct Where {
+    QStringList parts;
+    QVariantList values;
+    void add(const QString &sql, const QVariantList &v = {})
+    {
+        parts << sql;
+        values += v;
+    }
+};
+
+// The lines that make open items, with their document, journal and relation. An item's
+// relation is the line's own, else the document's (purchases: supplier, else customer).
+const char *const kItemSelect =
+    "SELECT l.bjnr, l.soortdoc, l.dagb, l.volgnr, l.lynnr, l.lynnr2, 0 AS volgnr2, l.brs, "
+    "CASE WHEN a.afpunt = 'J' THEN 'J' ELSE 'N' END AS brsafp, l.afpcode AS brsafpcode, "
+    "l.afpcode AS klafpcode, CASE WHEN l.kl <> '' THEN 'J' ELSE 'N' END AS klafp, "
+    "CASE WHEN x.afpcode IS NULL THEN 0 ELSE 1 END AS afpstatus, l.kl AS kode, l.kl, l.klnr, "
+    "l.db AS dbdoc, l.cr AS crdoc, l.dbbasis, l.crbasis, h.comm, l.comm AS d2_comm, l.oms AS comm_1, h.doc, "
+    "h.revisie, h.fc, h.bdatum, h.fdatum, h.vdatum, h.munt, h.koers, h.lockstatus, h.accstatus, h.status, "
+    "COALESCE(r.naam1, '') AS naam1, COALESCE(r.gem, '') AS gem, h.gm, h.ref, h.betwijze "
+    "FROM doc_lines l JOIN doc_headers h ON h.dossierid = l.dossierid AND h.bjnr = l.bjnr AND "
+    "h.soortdoc = l.soortdoc AND h.dagb = l.dagb AND h.volgnr = l.volgnr "
+    "LEFT JOIN bjar a ON a.dossierid = l.dossierid AND a.bjnr = l.bjnr AND a.brs = l.brs "
+    "LEFT JOIN dosadr r ON r.dossierid = l.dossierid AND r.kl = l.kl AND r.klnr = l.klnr "
+    "LEFT JOIN afp_closed x ON x.dossierid = l.dossierid AND x.brs = l.brs AND x.kl = l.kl AND x.klnr = l.klnr AND "
+    "x.afpcode = l.afpcode ";
+
+// What both selections share: the document kinds (letters; none given: all), the search
+// text as a bound LIKE pattern over reference, structured communication and number, an
+// amount within the deviation, the booking dates (-1: open), the settled state (-1 all, 0
+// open, 1 settled), one code ("Afp" "J"), the documents up to a status (-1 every booked
+// one; new documents never count), and the payment method (-1 all).
+void commonFilter(Where &w, const QString &soortDoc, const QString &zoek, double bedrag, double afwijking,
+                  double van, double tot, int afpStatus, const QString &afp, const QString &afpCode, int status,
+                  int betWijze)
+{
+    w.add(QStringLiteral("l.afpcode <> ''"));
+    QStringList kinds;
+    for (QChar ch : soortDoc.trimmed().toUpper())
+        if (QStringLiteral("AVFD").contains(ch))
+            kinds << QString(ch);
+    if (!kinds.isEmpty()) {
+        QStringList marks;
+        QVariantList values;
+        for (const QString &k : kinds) {
+            marks << QStringLiteral("?");
+            values << k;
+        }
+        w.add(QStringLiteral("l.soortdoc IN (%1)").arg(marks.join(QLatin1Char(','))), values);
+    }
+    if (!zoek.trimmed().isEmpty())
+        w.add(QStringLiteral("(upper(h.ref) LIKE upper(?) OR upper(h.gm) LIKE upper(?) OR upper(h.doc) LIKE upper(?))"),
+              {zoek.trimmed(), zoek.trimmed(), zoek.trimmed()});
+    if (bedrag != 0)
+        w.add(QStringLiteral("ABS(l.db + l.cr) BETWEEN ? AND ?"),
+              {std::abs(bedrag) - std::abs(afwijking) - 0.005, std::abs(bedrag) + std::abs(afwijking) + 0.005});
+    if (van >= 0)
+        w.add(QStringLiteral("h.bdatum >= ?"), {std::floor(van)});
+    if (tot >= 0)
+        w.add(QStringLiteral("h.bdatum < ?"), {std::floor(tot) + 1});
+    if (afpStatus == 0)
+        w.add(QStringLiteral("x.afpcode IS NULL"));
+    else if (afpStatus > 0)
+        w.add(QStringLiteral("x.afpcode IS NOT NULL"));
+    if (afp.trimmed().toUpper() == QLatin1String("J"))
+        w.add(QStringLiteral("l.afpcode = ?"), {afpCode.trimmed()});
+    w.add(QStringLiteral("h.status >= 1"));
+    if (status >= 1)
+        w.add(QStringLiteral("h.status <= ?"), {status});
+    if (betWijze >= 0)
+        w.add(QStringLiteral("h.betwijze = ?"), {betWijze});
+}
+
+const OutColumn kItemColumns[] = {
+    {"bjnr", FieldType::Integer, 0},     {"soortdoc", FieldType::String, 1},  {"dagb", FieldType::String, 6},
+    {"volgnr", FieldType::Integer, 0},   {"lynnr", FieldType::Integer, 0},    {"lynnr2", FieldType::Integer, 0},
+    {"volgnr2", FieldType::Integer, 0},  {"brs", FieldType::String, 6},       {"brsafp", FieldType::String, 1},
+    {"brsafpcode", FieldType::String, 35}, {"klafp", FieldType::String, 1},  {"klafpcode", FieldType::String, 35},
+    {"afpstatus", FieldType::Integer, 0}, {"kode", FieldType::String, 1},     {"kl", FieldType::String, 1},
+    {"klnr", FieldType::String, 10},     {"dbdoc", FieldType::Currency, 0},   {"crdoc", FieldType::Currency, 0},
+    {"dbbasis", FieldType::Currency, 0}, {"crbasis", FieldType::Currency, 0}, {"comm", FieldType::String, 0},
+    {"d2_comm", FieldType::String, 0},     {"comm_1", FieldType::String, 0},      {"doc", FieldType::String, 8},
+    {"revisie", FieldType::String, 2},   {"fc", FieldType::String, 1},        {"bdatum", FieldType::Date, 0},
+    {"fdatum", FieldType::Date, 0},      {"vdatum", FieldType::Date, 0},      {"munt", FieldType::String, 3},
+    {"koers", FieldType::Float, 0},      {"lockstatus", FieldType::Integer, 0}, {"accstatus", FieldType::Integer, 0},
+    {"status", FieldType::Integer, 0},   {"naam1", FieldType::String, 60},    {"gem", FieldType::String, 40},
+    {"gm", FieldType::String, 20},       {"ref", FieldType::String, 35},      {"betwijze", FieldType::Integer, 0},
+};
+
+// Records FromRecords to ToRecords (1-based, both included; -1 all).
+QString pageOf(int from, int to, QVariantList &values)
+{
+    if (from <= 0 || to < from)
+        return QString();
+    values << (to - from + 1) << (from - 1);
+    return QStringLiteral(" LIMIT ? OFFSET ?");
+}
+
+void answerItems(Call &c, const Where &w, const QString &order, int from, int to)
+{
+    QVariantList values = w.values;
+    const QString sql = QLatin1String(kItemSelect) + QStringLiteral("WHERE ") + w.parts.join(QStringLiteral(" AND "))
+                        + QStringLiteral(" ORDER BY ") + order + pageOf(from, to, values);
+    QSqlQuery q = runBound(c.server.storage().db(), sql, values, "listing the open items");
+    ksb::datasnap::TFDJSONDataSets sets;
+    sets.Add(QStringLiteral("QRY"), tableFrom(q, kItemColumns, int(std::size(kItemColumns))));
+    c.setRecord(c.ordinalOf("pResult"), *okResult());
+    c.setDataSets(c.resultOrdinal(), sets);
+}
+
+bool listNeedsDossier(Call &c)
+{
+    if (c.session && c.session->dossierId > 0)
+        return true;
+    c.setRecord(c.ordinalOf("pResult"), *failure(QStringLiteral("Er is geen dossier geopend.")));
+    ksb::datasnap::TFDJSONDataSets none;
+    c.setDataSets(c.resultOrdinal(), none);
+    return false;
+}
+
+// The items of one selection: its owner filter (an account, or relations), the fields
+// both selections share, one of its orders by "Sorted" (the first for any other) and its
+// page.
+template <class Sel, std::size_t N>
+void listItems(Call &c, void (*owner)(Where &, const Sel &), const char *const (&orders)[N])
+{
+    if (!listNeedsDossier(c))
+        return;
+    auto record = c.inRecord(0);
+    auto fallback = ksb::datasnap::makeRecord<Sel>();
+    const auto *s = dynamic_cast<const Sel *>(record.get());
+    if (!s)
+        s = fallback.get();
+    Where w;
+    w.add(QStringLiteral("l.dossierid = ?"), {c.session->dossierId});
+    owner(w, *s);
+    commonFilter(w, s->SoortDoc, s->Zoek, s->Bedrag, s->Afwijking, s->VanDatum, s->TotDatum, s->AfpStatus, s->Afp,
+                 s->AfpCode, s->Status, s->BetWijze);
+    const int sorted = s->Sorted >= 0 && s->Sorted < int(N) ? s->Sorted : 0;
+    answerItems(c, w, QLatin1String(orders[sorted]), s->FromRecords, s->ToRecords);
+}
+
+void accountFilter(Where &w, const THT2Sel &s)
+{
+    w.add(QStringLiteral("l.brs = ?"), {s.Brs.trimmed()});
+}
+
+// The filter of one relation or of relations by name: "KL" K or L (any other: both),
+// "KLNR" one relation, else "KLnaam" a LIKE pattern over the name.
+void relationFilter(Where &w, const THT1Sel &s)
+{
+    const QString kl = s.KL.trimmed().toUpper();
+    if (kl == QLatin1String("K") || kl == QLatin1String("L"))
+        w.add(QStringLiteral("l.kl = ?"), {kl});
+    else
+        w.add(QStringLiteral("l.kl IN ('K', 'L')"));
+    if (!s.KLNR.trimmed().isEmpty())
+        w.add(QStringLiteral("l.klnr = ?"), {s.KLNR.trimmed()});
+    else if (!s.KLnaam.trimmed().isEmpty())
+        w.add(QStringLiteral("upper(COALESCE(r.naam1, '')) LIKE upper(?)"), {s.KLnaam.trimmed()});
+}
+
+// B_HT2_Get: the items of one ledger account. Sorted 0 booking date, 1 document date, 2
+// number, 3 settlement code, 4 booking date from the latest, 5 relation's name. VO (the
+// opening documents) needs no filter here: the store keeps no separate opening items.
+void ledgerItems(Call &c)
+{
+    static const char *const orders[] = {"h.bdatum, h.doc, l.lynnr", "h.fdatum, h.doc, l.lynnr",
+                                         "h.doc, l.lynnr",           "l.afpcode, h.bdatum, l.lynnr",
+                                         "h.bdatum DESC, h.doc DESC", "naam1, h.bdatum"};
+    listItems<THT2Sel>(c, accountFilter, orders);
+}
+
+// B_HT1_Get: the items of customers and suppliers. Sorted 0 booking date, 1 document
+// date, 2 due date, 3 number, 4 settlement code, 5 due date from the latest, 6 name, 7
+// document date from the latest, 8 booking date from the latest.
+void relationItems(Call &c)
+{
+    static const char *const orders[] = {"h.bdatum, h.doc, l.lynnr",   "h.fdatum, h.doc, l.lynnr",
+                                         "h.vdatum, h.doc, l.lynnr",   "h.doc, l.lynnr",
+                                         "l.afpcode, h.bdatum, l.lynnr", "h.vdatum DESC, h.doc DESC",
+                                         "naam1, h.bdatum",            "h.fdatum DESC, h.doc DESC",
+                                         "h.bdatum DESC, h.doc DESC"};
+    listItems<THT1Sel>(c, relationFilter, orders);
+}
+
+// ---- balances ----
+
+// The base balance (debit - credit) of the lines of one code on booked documents.
+double itemBalance(QSqlDatabase db, int dossier, const QString &ownerSql, const QVariantList &owner,
+                   const QString &code)
+{
+    QSqlQuery q = runBound(db,
+                           QStringLiteral("SELECT COALESCE(ROUND(SUM(l.dbbasis - l.crbasis), 2), 0) FROM doc_lines l "
+                                          "JOIN doc_headers h ON h.dossierid = l.dossierid AND h.bjnr = l.bjnr AND "
+                                          "h.soortdoc = l.soortdoc AND h.dagb = l.dagb AND h.volgnr = l.volgnr "
+                                          "WHERE l.dossierid = ? AND %1 AND l.afpcode = ? AND h.status >= 1")
+                               .arg(ownerSql),
+                           QVariantList{dossier} + owner + QVariantList{code}, "reading an item's balance");
+    return q.next() ? q.value(0).toDouble() : 0;
+}
+
+void accountItemBalance(Call &c)
+{
+    const double v = c.session && c.session->dossierId > 0
+                         ? itemBalance(c.server.storage().db(), c.session->dossierId, QStringLiteral("l.brs = ?"),
+                                       {c.inString(0).trimmed()}, c.inString(1).trimmed())
+                         : 0;
+    c.setDouble(c.resultOrdinal(), v);
+}
+
+void relationItemBalance(Call &c)
+{
+    const double v = c.session && c.session->dossierId > 0
+                         ? itemBalance(c.server.storage().db(), c.session->dossierId,
+                                       QStringLiteral("l.kl = ? AND l.klnr = ?"),
+                                       {c.inString(0).trimmed().toUpper(), c.inString(1).trimmed()},
+                                       c.inString(2).trimmed())
+                         : 0;
+    c.setDouble(c.resultOrdinal(), v);
+}
+
+// B_CODA22_CheckBoekingOpCoda: xRowsAffected counts the statement-file lines that hold
+// this booking line.
+void codaCheck(Call &c)
+{
+    if (!needsDossier(c))
+        return;
+    QSqlQuery q = runBound(c.server.storage().db(),
+                           QStringLiteral("SELECT COUNT(*) FROM coda_booked_lines WHERE dossierid = ? AND bjnr = ? AND "
+                                          "soortdoc = ? AND dagb = ? AND volgnr = ? AND lynnr = ? AND lynnr2 = ?"),
+                           {c.session->dossierId, c.inInt(0), c.inString(1).trimmed(), c.inString(2).trimmed(),
+                            c.inInt(3), c.inInt(4), c.inInt(5)},
+                           "checking the statement files");
+    auto r = okResult();
+    r->xRowsAffected = q.next() ? q.value(0).toInt() : 0;
+    c.setRecord(c.resultOrdinal(), *r);
+}
+
+// ---- adding the lines of a settlement panel ----
+
+
+QString cell(TFDMemTable &t, const char *name)
+{
+    auto *f = t.FindField(QLatin1String(name));
+    return f ? f->AsString() : QString();
+}
+
+double number(TFDMemTable &t, const char *name)
+{
+    auto *f = t.FindField(QLatin1String(name));
+    return f ? f->AsFloat() : 0;
+}
+
+// The ledger account a relation's new line is booked on: the centralisation account of
+// its kind in the parameters, else the usual one.
+QString centralisationAccount(QSqlDatabase db, int dossier, const QString &kl)
+{
+    const bool supplier = kl == QLatin1String("L");
+    QSqlQuery q = runBound(db, QStringLiteral("SELECT par1 FROM ksbpm1 WHERE dossierid = ? AND nr = ?"),
+                           {dossier, supplier ? 161 : 141}, "reading the centralisation account");
+    const QString brs = q.next() ? q.value(0).toString().trimmed() : QString();
+    return !brs.isEmpty() ? brs : supplier ? QStringLiteral("440000") : QStringLiteral("400000");
+}
+
+// Checks one pending line against the store and completes it (account, relation, code);
+// empty when it may be booked, else the reason.
+QString completeLine(QSqlDatabase db, int dossier, int bjnr, bool relation, PendingLine &l)
+{
+    if (l.dbdoc < 0 || l.crdoc < 0 || (l.dbdoc == 0 && l.crdoc == 0))
+        return QStringLiteral("Lijn %1 heeft geen geldig bedrag.").arg(l.nr);
+    if (relation) {
+        l.kl = l.kl.trimmed().toUpper();
+        QSqlQuery r = runBound(db, QStringLiteral("SELECT 1 FROM dosadr WHERE dossierid = ? AND kl = ? AND klnr = ?"),
+                               {dossier, l.kl, l.klnr}, "reading the relation");
+        if ((l.kl != QLatin1String("K") && l.kl != QLatin1String("L")) || !r.next())
+            return QStringLiteral("Klant/Leverancier %1 bestaat niet.").arg(l.klnr);
+        l.brs = centralisationAccount(db, dossier, l.kl);
+    } else {
+        l.kl.clear();
+        l.klnr.clear();
+        if (l.brs.isEmpty())
+            return QStringLiteral("Lijn %1 heeft geen rekening.").arg(l.nr);
+    }
+    QSqlQuery acc = runBound(db, QStringLiteral("SELECT afpunt FROM bjar WHERE dossierid = ? AND bjnr = ? AND brs = ?"),
+                             {dossier, bjnr, l.brs}, "reading the account");
+    if (!acc.next())
+        return QStringLiteral("Rekening %1 bestaat niet.").arg(l.brs);
+    const bool openItemAccount = acc.value(0).toString().trimmed() == QLatin1String("J");
+    if (!l.settles()) {
+        l.afpcode = relation || openItemAccount ? QStringLiteral("*") : QString(); // numbered when stored
+        return QString();
+    }
+    // A settlement: the item must exist on this account (this relation), be open and free.
+    const QString owner = relation ? QStringLiteral("l.kl = ? AND l.klnr = ?") : QStringLiteral("l.brs = ?");
+    const QVariantList ownerValues = relation ? QVariantList{l.kl, l.klnr} : QVariantList{l.brs};
+    QSqlQuery item = runBound(db,
+                              QStringLiteral("SELECT l.brs, l.kl, l.klnr, MAX(h.lockstatus), "
+                                             "MAX(CASE WHEN x.afpcode IS NULL THEN 0 ELSE 1 END) FROM doc_lines l "
+                                             "JOIN doc_headers h ON h.dossierid = l.dossierid AND h.bjnr = l.bjnr AND "
+                                             "h.soortdoc = l.soortdoc AND h.dagb = l.dagb AND h.volgnr = l.volgnr "
+                                             "LEFT JOIN afp_closed x ON x.dossierid = l.dossierid AND x.brs = l.brs AND "
+                                             "x.kl = l.kl AND x.klnr = l.klnr AND x.afpcode = l.afpcode "
+                                             "WHERE l.dossierid = ? AND %1 AND l.afpcode = ? AND h.status >= 1 "
+                                             "GROUP BY l.brs, l.kl, l.klnr")
+                                  .arg(owner),
+                              QVariantList{dossier} + ownerValues + QVariantList{l.nr}, "reading the item");
+    if (!item.next())
+        return relation ? QStringLiteral("Afpuntcode %1 bestaat niet voor %2.").arg(l.nr, l.klnr)
+                        : QStringLiteral("Afpuntcode %1 bestaat niet op rekening %2.").arg(l.nr, l.brs);
+    if (item.value(4).toInt() != 0)
+        return QStringLiteral("Afpuntcode %1 is reeds afgepunt.").arg(l.nr);
+    if (item.value(3).toInt() != 0)
+        return QStringLiteral("Afpuntcode %1 is geblokkeerd.").arg(l.nr);
+    // The settling line joins the item: on its account and, for a ledger settlement of a
+    // relation's item, with its relation.
+    l.brs = item.value(0).toString();
+    l.kl = item.value(1).toString();
+    l.klnr = item.value(2).toString();
+    l.afpcode = l.nr;
+    return QString();
+}
+
+// The statement's line on its journal's account (line 999999) moves opposite to all its
+// other lines, so that the statement balances.
+void restoreMovementLine(QSqlDatabase db, int dossier, const DocKey &k, double bdatum)
+{
+    const QString brs = journalInfo(db, dossier, k.bjnr, k.dagb).brs;
+    runBound(db, QStringLiteral("DELETE FROM doc_lines WHERE %1 AND lynnr = 999999").arg(QLatin1String(kKeyWhere)),
+             keyValues(dossier, k), "replacing the movement line");
+    QSqlQuery sum = runBound(db,
+                             QStringLiteral("SELECT COALESCE(SUM(db - cr), 0), COALESCE(SUM(dbbasis - crbasis), 0) FROM "
+                                            "doc_lines WHERE %1")
+                                 .arg(QLatin1String(kKeyWhere)),
+                             keyValues(dossier, k), "summing the statement");
+    sum.next();
+    const double doc = round2(-sum.value(0).toDouble()), basis = round2(-sum.value(1).toDouble());
+    sum.finish();
+    if (doc == 0 || brs.isEmpty())
+        return;
+    runBound(db,
+             QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, brs, datum, "
+                            "oms, db, cr, dbbasis, crbasis) VALUES (?, ?, ?, ?, ?, 999999, 0, ?, ?, ?, ?, ?, ?, ?)"),
+             keyValues(dossier, k)
+                 + QVariantList{brs, bdatum, journalInfo(db, dossier, k.bjnr, k.dagb).oms, std::max(doc, 0.0),
+                                std::max(-doc, 0.0), std::max(basis, 0.0), std::max(-basis, 0.0)},
+             "adding the movement line");
+}
+
+} // namespace
+
+QString addSettlingLines(QSqlDatabase db, int dossier, const DocKey &k, bool relation, std::vector<PendingLine> lines)
+{
+    QSqlQuery h = runBound(db, QStringLiteral("SELECT koers, bdatum, doc FROM doc_headers WHERE %1").arg(QLatin1String(kKeyWhere)),
+                           keyValues(dossier, k), "reading the document");
+    if (!h.next())
+        return QStringLiteral("Document niet gevonden.");
+    const double koers = h.value(0).toDouble() > 0 ? h.value(0).toDouble() : 1;
+    const double bdatum = h.value(1).toDouble();
+    const QString doc = h.value(2).toString().trimmed();
+    h.finish();
+    for (PendingLine &l : lines) {
+        l.dbdoc = round2(l.dbdoc);
+        l.crdoc = round2(l.crdoc);
+        l.dbbasis = round2(l.dbbasis);
+        l.crbasis = round2(l.crbasis);
+        l.afpv = l.afpv.trimmed().toUpper();
+        // Base amounts left 0 follow from the document's rate.
+        if (l.dbbasis == 0 && l.crbasis == 0) {
+            l.dbbasis = round2(l.dbdoc * koers);
+            l.crbasis = round2(l.crdoc * koers);
+        }
+        const QString why = completeLine(db, dossier, k.bjnr, relation, l);
+        if (!why.isEmpty())
+            return why;
+    }
+    if (lines.empty())
+        return QStringLiteral("Er zijn geen boekingslijnen om toe te voegen.");
+
+    QSqlQuery last = runBound(db,
+                              QStringLiteral("SELECT COALESCE(MAX(lynnr), 0) FROM doc_lines WHERE %1 AND lynnr < 999999")
+                                  .arg(QLatin1String(kKeyWhere)),
+                              keyValues(dossier, k), "numbering the lines");
+    last.next();
+    int lynnr = last.value(0).toInt();
+    last.finish();
+    // A statement takes a line number per line; an entry takes all lines as one entry.
+    const bool statement = k.soortdoc == QLatin1String("F");
+    if (!statement)
+        ++lynnr;
+    int sub = -1;
+    for (PendingLine &l : lines) {
+        if (statement)
+            ++lynnr;
+        else
+            ++sub;
+        const int lynnr2 = statement ? 0 : sub;
+        if (l.afpcode == QLatin1String("*"))
+            l.afpcode = QStringLiteral("%1/%2/%3").arg(k.dagb, doc).arg(lynnr * 1000 + lynnr2);
+        const QString oms = l.oms.isEmpty() ? l.comm.section(QLatin1Char('\r'), 0, 0).left(40) : l.oms.left(40);
+        runBound(db,
+                 QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, brs, kl, "
+                                "klnr, datum, oms, db, cr, dbbasis, crbasis, comm, afpcode) VALUES (?, ?, ?, ?, ?, ?, ?, "
+                                "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 keyValues(dossier, k)
+                     + QVariantList{lynnr, lynnr2, text(l.brs), text(l.kl), text(l.klnr), bdatum, text(oms), l.dbdoc,
+                                    l.crdoc, l.dbbasis, l.crbasis, text(l.comm), text(l.afpcode)},
+                 "adding the line");
+    }
+    if (statement)
+        restoreMovementLine(db, dossier, k, bdatum);
+    runBound(db, QStringLiteral("UPDATE doc_headers SET status = 1 WHERE %1 AND status = 0").arg(QLatin1String(kKeyWhere)),
+             keyValues(dossier, k), "marking the document provisional");
+    // A full settlement closes its item once the item's base balance is 0.
+    for (const PendingLine &l : lines)
+        if (l.settles() && l.afpv == QLatin1String("J")
+            && std::abs(itemBalance(db, dossier, QStringLiteral("l.brs = ? AND l.kl = ? AND l.klnr = ?"),
+                                    {l.brs, l.kl, l.klnr}, l.afpcode))
+                   < 0.005)
+            runBound(db,
+                     QStringLiteral("INSERT OR IGNORE INTO afp_closed (dossierid, brs, kl, klnr, afpcode) VALUES (?, ?, ?, "
+                                    "?, ?)"),
+                     {dossier, text(l.brs), text(l.kl), text(l.klnr), text(l.afpcode)}, "settling the item");
+    return QString();
+}
+
+namespace {
+
+// The lines of a stream: the settlement panels' pending set, or the template lines
+// (VOLGNR, LYNNR, BRS, OMS, DBDOC, CRDOC) of an entry template.
+bool readStream(Call &c, int ordinal, TFDMemTable &set)
+{
+    try {
+        set.LoadFromBytes(c.inBytes(ordinal));
+        return true;
+    } catch (const std::exception &) {
+        c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Geen geldige boekingslijnen ontvangen.")));
+        return false;
+    }
+}
+
+void answerAdded(Call &c, const QString &refusal, int count)
+{
+    if (!refusal.isEmpty())
+        return c.setRecord(c.resultOrdinal(), *failure(refusal));
+    auto r = okResult();
+    r->xGood = count;
+    c.setRecord(c.resultOrdinal(), *r);
+}
+
+void insertPending(Call &c, bool relation)
+{
+    const DocKey k{c.inInt(0), c.inString(1).trimmed(), c.inString(2).trimmed(), c.inInt(3)};
+    if (!mayChangeFinancial(c, k))
+        return;
+    TFDMemTable set;
+    if (!readStream(c, 4, set))
+        return;
+    std::vector<PendingLine> lines;
+    for (set.First(); !set.Eof(); set.Next()) {
+        PendingLine l;
+        l.nr = cell(set, "nr").trimmed();
+        l.soort = int(number(set, "soort"));
+        l.kl = cell(set, "kl").trimmed();
+        l.klnr = cell(set, "klnr").trimmed();
+        l.brs = cell(set, "brs").trimmed();
+        l.dbdoc = number(set, "dbdoc");
+        l.crdoc = number(set, "crdoc");
+        l.dbbasis = number(set, "dbbasis");
+        l.crbasis = number(set, "crbasis");
+        l.afpv = cell(set, "afpv");
+        l.comm = cell(set, "comm");
+        lines.push_back(l);
+    }
+    const int count = int(lines.size());
+    answerAdded(c, addSettlingLines(c.server.storage().db(), c.session->dossierId, k, relation, std::move(lines)), count);
+}
+
+// B_DOC_FD_InsertJP: the lines of an entry template as plain lines on their accounts.
+void insertTemplate(Call &c)
+{
+    const DocKey k{c.inInt(0), c.inString(1).trimmed(), c.inString(2).trimmed(), c.inInt(3)};
+    if (!mayChangeFinancial(c, k))
+        return;
+    TFDMemTable set;
+    if (!readStream(c, 4, set))
+        return;
+    std::vector<PendingLine> lines;
+    for (set.First(); !set.Eof(); set.Next()) {
+        PendingLine l;
+        l.nr = QStringLiteral("XXX.%1").arg(int(lines.size()), 4, 10, QLatin1Char('0'));
+        l.brs = cell(set, "brs").trimmed();
+        l.oms = cell(set, "oms").trimmed();
+        l.dbdoc = number(set, "dbdoc");
+        l.crdoc = number(set, "crdoc");
+        l.afpv = QStringLiteral("N");
+        lines.push_back(l);
+    }
+    const int count = int(lines.size());
+    answerAdded(c, addSettlingLines(c.server.storage().db(), c.session->dossierId, k, false, std::move(lines)), count);
+}
+
+// ---- demo ----
+
+// The demo's items: the invoices of the demo relations carry their codes, the booked
+// receipt and payment settle theirs, the booked opening entry parks a part payment of a
+// customer on the suspense account 499000 (the customer's invoice shares its code) and
+// leaves two more items on that account; the supplier's invoice in dollars stays open.
+void seedDemo(QSqlDatabase db)
+{
+    QSqlQuery any = runBound(db, QStringLiteral("SELECT COUNT(*) FROM doc_lines WHERE dossierid = 1 AND afpcode <> ''"),
+                             {}, "checking the demo items");
+    if (!any.next() || any.value(0).toInt() > 0)
+        return;
+    any.finish();
+    QSqlQuery year = runBound(db, QStringLiteral("SELECT COUNT(*) FROM doc_headers WHERE dossierid = 1 AND bjnr = 1"), {},
+                              "checking the demo documents");
+    if (!year.next() || year.value(0).toInt() == 0)
+        return;
+    year.finish();
+    db.transaction();
+    // The demo lines were stored in document currency only.
+    runBound(db,
+             QStringLiteral("UPDATE doc_lines SET dbbasis = ROUND(db * (SELECT h.koers FROM doc_headers h WHERE "
+                            "h.dossierid = doc_lines.dossierid AND h.bjnr = doc_lines.bjnr AND h.soortdoc = "
+                            "doc_lines.soortdoc AND h.dagb = doc_lines.dagb AND h.volgnr = doc_lines.volgnr), 2), "
+                            "crbasis = ROUND(cr * (SELECT h.koers FROM doc_headers h WHERE h.dossierid = "
+                            "doc_lines.dossierid AND h.bjnr = doc_lines.bjnr AND h.soortdoc = doc_lines.soortdoc AND "
+                            "h.dagb = doc_lines.dagb AND h.volgnr = doc_lines.volgnr), 2) WHERE dossierid = 1 AND "
+                            "dbbasis = 0 AND crbasis = 0"),
+             {}, "demo base amounts");
+    // Every relation line of an invoice opens the item named after its document.
+    runBound(db,
+             QStringLiteral("UPDATE doc_lines SET afpcode = dagb || '/' || (SELECT h.doc FROM doc_headers h WHERE "
+                            "h.dossierid = doc_lines.dossierid AND h.bjnr = doc_lines.bjnr AND h.soortdoc = "
+                            "doc_lines.soortdoc AND h.dagb = doc_lines.dagb AND h.volgnr = doc_lines.volgnr) WHERE "
+                            "dossierid = 1 AND kl <> '' AND soortdoc IN ('A', 'V')"),
+             {}, "demo invoice items");
+    // The booked receipt and payment settle their invoices.
+    runBound(db, QStringLiteral("UPDATE doc_lines SET afpcode = 'VERK/00000001' WHERE dossierid = 1 AND dagb = 'BANK' AND "
+                                "volgnr = 1 AND kl = 'K'"),
+             {}, "demo receipt");
+    runBound(db, QStringLiteral("UPDATE doc_lines SET afpcode = 'AANK/00000002' WHERE dossierid = 1 AND dagb = 'BANK' AND "
+                                "volgnr = 2 AND kl = 'L'"),
+             {}, "demo payment");
+    runBound(db, QStringLiteral("INSERT OR IGNORE INTO afp_closed (dossierid, brs, kl, klnr, afpcode) VALUES "
+                                "(1, '400000', 'K', '000004/000', 'VERK/00000001'), "
+                                "(1, '440000', 'L', '000002/000', 'AANK/00000002')"),
+             {}, "demo settled items");
+    // The opening entry: a part payment of 121.00 on Slagerij Maes's invoice of 387.20, and
+    // two amounts waiting on 499000.
+    const QDate today = QDate::currentDate();
+    const double day = ksb::rtl::dateToDateTime(QDate(today.year(), today.month(), std::min(19, today.daysInMonth())));
+    runBound(db,
+             QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, status, doc, bdatum, "
+                            "fdatum, vdatum, ldatum, fc, klnr, ref, munt, koers, comm) VALUES (1, 1, 'D', '*OPEN*', 1, 2, "
+                            "'00000001', ?, ?, ?, ?, 'F', '', 'WACHT', 'EUR', 1, 'Ontvangsten op wachtrekening')"),
+             {day, day, day, day}, "demo opening entry");
+    const struct {
+        int lynnr2;
+        const char *brs, *kl, *klnr, *oms;
+        double db, cr;
+        const char *afpcode;
+    } lines[] = {
+        {0, "499000", "", "", "Ontvangst Slagerij Maes", 121, 0, "WACHT/0001"},
+        {1, "400000", "K", "000005/000", "Deelbetaling Slagerij Maes", 0, 121, "VERK/00000002"},
+        {2, "499000", "", "", "Onbekende ontvangst", 250, 0, "WACHT/0002"},
+        {3, "499000", "", "", "Terugbetaling waarborg", 600, 0, "WACHT/0003"},
+        {4, "489000", "", "", "Nog toe te wijzen", 0, 850, ""},
+    };
+    for (const auto &l : lines)
+        runBound(db,
+                 QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, brs, kl, "
+                                "klnr, datum, oms, db, cr, dbbasis, crbasis, afpcode) VALUES (1, 1, 'D', '*OPEN*', 1, 1, ?, "
+                                "?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {l.lynnr2, QLatin1String(l.brs), QLatin1String(l.kl), QLatin1String(l.klnr), day,
+                  QString::fromUtf8(l.oms), l.db, l.cr, l.db, l.cr, QLatin1String(l.afpcode)},
+                 "demo opening lines");
+    // A statement file already assigned the booked payment of Drukkerij Janssens.
+    runBound(db, QStringLiteral("INSERT OR IGNORE INTO coda_booked_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, "
+                                "lynnr2, codanr) VALUES (1, 1, 'A', 'AANK', 1, 1, 0, 1)"),
+             {}, "demo statement-file link");
+    db.commit();
+}
+
+} // namespace
+
+void installOpenItems(StandinServer &server)
+{
+    QSqlDatabase db = server.storage().db();
+    runSchema(db, kSchema, "creating the open-item tables");
+    completeLines(db);
+    if (server.options().demo)
+        seedDemo(db);
+    server.addHandler(QStringLiteral("B_HT2_Get"), ledgerItems);
+    server.addHandler(QStringLiteral("B_HT1_Get"), relationItems);
+    server.addHandler(QStringLiteral("B_DOC_FD2_BerekenSaldoAfpBRS"), accountItemBalance);
+    server.addHandler(QStringLiteral("B_DOC_FD_BerekenSaldoAfpKL"), relationItemBalance);
+    server.addHandler(QStringLiteral("B_CODA22_CheckBoekingOpCoda"), codaCheck);
+    // Each send runs whole in one write transaction: the items it checks stay open until
+    // its lines are stored.
+    server.addHandler(QStringLiteral("B_DOC_FD_InsertBRS"), underWriteLock([](Call &c) { insertPending(c, false); }));
+    server.addHandler(QStringLiteral("B_DOC_FD_InsertKL"), underWriteLock([](Call &c) { insertPending(c, true); }));
+    server.addHandler(QStringLiteral("B_DOC_FD_InsertJP"), underWriteLock(insertTemplate));
+}
+
+} // namespace ksb::standin

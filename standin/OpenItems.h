@@ -1,0 +1,51 @@
+#pragma once
+
+// Stand-in of the open items ("afpunten") over the booked lines. A line carrying a
+// settlement code belongs to the item of that code on its account (and relation, for a
+// customer or supplier line); the item is open until a line that settles it in full
+// ("afpv" "J") brings its base balance to 0.
+// - B_HT2_Get lists the items of a ledger account, B_HT1_Get those of customers and
+//   suppliers, each honouring every field of its selection (see the filter builders);
+// - B_DOC_FD2_BerekenSaldoAfpBRS and B_DOC_FD_BerekenSaldoAfpKL give an item's base balance;
+// - B_CODA22_CheckBoekingOpCoda tells whether a statement file already assigned a line;
+// - B_DOC_FD_InsertBRS and B_DOC_FD_InsertKL add the lines a settlement panel collected to
+//   a statement or entry, settling the items whose codes they carry.
+// - B_DOC_FD_InsertJP adds the lines of an entry template.
+// Every write needs a user's level and an editable document.
+
+#include "Documents.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <vector>
+
+namespace ksb::standin {
+
+class StandinServer;
+
+// One line to add: "nr" "XXX." and a number for a new line, else the code of the item it
+// settles; a relation's line names kl and klnr, a ledger line its account.
+struct PendingLine {
+    QString nr, kl, klnr, brs, afpv, comm, oms;
+    int soort = 3;
+    double dbdoc = 0, crdoc = 0, dbbasis = 0, crbasis = 0;
+    QString afpcode; // the code the stored line carries
+    bool settles() const { return !nr.startsWith(QLatin1String("XXX.")); }
+};
+
+// Adds the lines to a statement (a line number each, its movement line kept opposite) or
+// an entry (one entry of them all): relation lines on the relation's centralisation
+// account, base amounts left 0 from the document's rate, a line settling an item joining
+// its account and relation; "afpv" "J" closes an item whose base balance becomes 0. New
+// lines on an open-item account or relation open an item of their own. Empty when stored,
+// else the refusal (a settled, locked or unknown item, an unknown account or relation, a
+// line without amount) and nothing is stored. The caller checked that the document may be
+// changed and runs it in a write transaction.
+QString addSettlingLines(QSqlDatabase db, int dossier, const DocKey &k, bool relation, std::vector<PendingLine> lines);
+
+// Completes the line store with settlement codes, seeds the demo's open items and adds
+// the handlers. Call after installDocuments and installRelations.
+void installOpenItems(StandinServer &server);
+
+} // namespace ksb::standin

@@ -1,0 +1,334 @@
+// The open items through the proxies: the lists of an account and of relations with
+// their selections, the balances of an item, the statement-file guard, and the lines a
+// settlement panel sends, which settle the items whose codes they carry.
+#include "DocumentServer.h"
+
+#include "OpenItems.h"
+#include "PaymentFiles.h"
+
+#include "BASE500Objects.h"
+#include "KSB500Objects.h"
+#include "MemTable.h"
+#include "TFDJSONDataSets.h"
+
+#include <QBuffer>
+
+#include <functional>
+#include <tuple>
+
+using namespace ksb::datasnap;
+using ksb::memtable::FieldType;
+using ksb::memtable::TFDMemTable;
+
+namespace {
+
+struct Pending {
+    const char *nr, *kl, *klnr, *brs;
+    int soort;
+    double db, cr, dbbasis, crbasis;
+    const char *afpv;
+};
+
+class OpenItemStore : public DocumentServer {
+protected:
+    void installMore(ksb::standin::StandinServer &s) override { ksb::standin::installOpenItems(s); }
+
+    std::unique_ptr<TFDMemTable> ledgerItems(const std::function<void(THT2Sel &)> &set)
+    {
+        auto sel = makeRecord<THT2Sel>();
+        sel->Soort = 1;
+        sel->AfpStatus = 0;
+        set(*sel);
+        std::unique_ptr<TResult> r;
+        auto sets = proxy().B_HT2_Get(sel.get(), r);
+        EXPECT_TRUE(r->IsSuccess) << r->ExtMss.toStdString();
+        return takeList(*sets);
+    }
+    std::unique_ptr<TFDMemTable> relationItems(const std::function<void(THT1Sel &)> &set)
+    {
+        auto sel = makeRecord<THT1Sel>();
+        sel->Soort = 2;
+        sel->Status = 2;
+        sel->AfpStatus = 0;
+        set(*sel);
+        std::unique_ptr<TResult> r;
+        auto sets = proxy().B_HT1_Get(sel.get(), r);
+        EXPECT_TRUE(r->IsSuccess) << r->ExtMss.toStdString();
+        return takeList(*sets);
+    }
+    static std::unique_ptr<TFDMemTable> takeList(TFDJSONDataSets &sets)
+    {
+        auto out = std::make_unique<TFDMemTable>();
+        out->CopyStructure(*sets.GetDataSet(QStringLiteral("QRY")));
+        out->Open();
+        out->AppendData(*sets.GetDataSet(QStringLiteral("QRY")));
+        return out;
+    }
+    static QStringList codes(TFDMemTable &t, const char *field = "brsafpcode")
+    {
+        QStringList out;
+        for (t.First(); !t.Eof(); t.Next())
+            out << t.FieldByName(QLatin1String(field)).AsString();
+        return out;
+    }
+    // Sends pending lines as a settlement panel does, on the demo's new bank statement.
+    std::unique_ptr<TResult> send(bool relation, std::initializer_list<Pending> lines, const char *soortdoc = "F",
+                                  const char *dagb = "BANK", int volgnr = 3)
+    {
+        TFDMemTable set;
+        set.AddField(QStringLiteral("nr"), FieldType::String, 35);
+        set.AddField(QStringLiteral("soort"), FieldType::Integer);
+        set.AddField(QStringLiteral("kl"), FieldType::String, 1);
+        set.AddField(QStringLiteral("klnr"), FieldType::String, 10);
+        set.AddField(QStringLiteral("brs"), FieldType::String, 6);
+        for (const char *f : {"dbdoc", "crdoc", "dbbasis", "crbasis"})
+            set.AddField(QLatin1String(f), FieldType::Float);
+        set.AddField(QStringLiteral("afpv"), FieldType::String, 1);
+        set.AddField(QStringLiteral("comm"), FieldType::String);
+        set.Open();
+        for (const Pending &p : lines) {
+            set.Append();
+            set.FieldByName(QStringLiteral("nr")).SetAsString(QLatin1String(p.nr));
+            set.FieldByName(QStringLiteral("soort")).SetAsInteger(p.soort);
+            set.FieldByName(QStringLiteral("kl")).SetAsString(QLatin1String(p.kl));
+            set.FieldByName(QStringLiteral("klnr")).SetAsString(QLatin1String(p.klnr));
+            set.FieldByName(QStringLiteral("brs")).SetAsString(QLatin1String(p.brs));
+            set.FieldByName(QStringLiteral("dbdoc")).SetAsFloat(p.db);
+            set.FieldByName(QStringLiteral("crdoc")).SetAsFloat(p.cr);
+            set.FieldByName(QStringLiteral("dbbasis")).SetAsFloat(p.dbbasis);
+            set.FieldByName(QStringLiteral("crbasis")).SetAsFloat(p.crbasis);
+            set.FieldByName(QStringLiteral("afpv")).SetAsString(QLatin1String(p.afpv));
+            set.FieldByName(QStringLiteral("comm")).SetAsString(QStringLiteral("Afpunting"));
+            set.Post();
+        }
+        QByteArray bytes = set.SaveToBytes(ksb::memtable::TFDStorageFormat::sfJSON);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        return relation ? proxy().B_DOC_FD_InsertKL(1, QLatin1String(soortdoc), QLatin1String(dagb), volgnr, &buffer)
+                        : proxy().B_DOC_FD_InsertBRS(1, QLatin1String(soortdoc), QLatin1String(dagb), volgnr, &buffer);
+    }
+    QVariant value(const QString &select)
+    {
+        QSqlQuery q(server->storage().db());
+        EXPECT_TRUE(q.exec(select)) << select.toStdString();
+        return q.next() ? q.value(0) : QVariant();
+    }
+};
+
+TEST_F(OpenItemStore, ListsFollowEverySelectionFieldWithBoundPatterns)
+{
+    // The suspense account: three open items of the booked opening entry.
+    auto all = ledgerItems([](THT2Sel &s) { s.Brs = QStringLiteral("499000"); });
+    EXPECT_EQ(codes(*all), (QStringList{"WACHT/0001", "WACHT/0002", "WACHT/0003"}));
+    const struct {
+        const char *name;
+        std::function<void(THT2Sel &)> set;
+        int rows;
+    } cases[] = {
+        {"amount within deviation", [](THT2Sel &s) { s.Bedrag = 245; s.Afwijking = 5; }, 1},
+        {"amount outside deviation", [](THT2Sel &s) { s.Bedrag = 245; s.Afwijking = 4.99; }, 0},
+        {"search pattern", [](THT2Sel &s) { s.Zoek = QStringLiteral("WAC%"); }, 3},
+        {"search text is a value, not SQL", [](THT2Sel &s) { s.Zoek = QStringLiteral("%' OR '1'='1"); }, 0},
+        {"only purchase documents", [](THT2Sel &s) { s.SoortDoc = QStringLiteral("A"); }, 0},
+        {"entries", [](THT2Sel &s) { s.SoortDoc = QStringLiteral("AVFD"); }, 3},
+        {"second page", [](THT2Sel &s) { s.FromRecords = 3; s.ToRecords = 4; }, 1},
+        {"another payment method", [](THT2Sel &s) { s.BetWijze = 3; }, 0},
+        {"dates before the entry", [](THT2Sel &s) { s.VanDatum = 1; s.TotDatum = 2; }, 0},
+        {"provisional documents only", [](THT2Sel &s) { s.Status = 1; }, 0},
+    };
+    for (const auto &c : cases) {
+        auto t = ledgerItems([&c](THT2Sel &s) {
+            s.Brs = QStringLiteral("499000");
+            c.set(s);
+        });
+        EXPECT_EQ(t->RecordCount(), c.rows) << c.name;
+    }
+    // Newest first.
+    auto reversed = ledgerItems([](THT2Sel &s) {
+        s.Brs = QStringLiteral("400000");
+        s.Sorted = 4;
+    });
+    ASSERT_GT(reversed->RecordCount(), 1);
+    reversed->First();
+    const double first = reversed->FieldByName(QStringLiteral("bdatum")).AsFloat();
+    reversed->Last();
+    EXPECT_GE(first, reversed->FieldByName(QStringLiteral("bdatum")).AsFloat());
+
+    // A customer: the invoice and its part payment share a code; the settled invoice of
+    // another customer is hidden unless settled items are asked for.
+    auto maes = relationItems([](THT1Sel &s) {
+        s.KL = QStringLiteral("K");
+        s.KLNR = QStringLiteral("000005/000");
+    });
+    EXPECT_EQ(codes(*maes, "klafpcode"), (QStringList{"VERK/00000002", "VERK/00000002"}));
+    EXPECT_DOUBLE_EQ(proxy().B_DOC_FD_BerekenSaldoAfpKL(QStringLiteral("K"), QStringLiteral("000005/000"),
+                                                        QStringLiteral("VERK/00000002")),
+                     266.2);
+    EXPECT_EQ(relationItems([](THT1Sel &s) { s.KLNR = QStringLiteral("000004/000"); })->RecordCount(), 0);
+    EXPECT_EQ(relationItems([](THT1Sel &s) {
+                  s.KLNR = QStringLiteral("000004/000");
+                  s.AfpStatus = -1;
+              })->RecordCount(),
+              2);
+    // By name over both kinds (the name of the relation, not of the invoice); the dollar
+    // invoice carries its base amount.
+    auto tools = relationItems([](THT1Sel &s) {
+        s.Soort = 1;
+        s.KLnaam = QStringLiteral("HOUTHANDEL%");
+    });
+    ASSERT_EQ(tools->RecordCount(), 1);
+    EXPECT_EQ(tools->FieldByName(QStringLiteral("munt")).AsString(), QStringLiteral("USD"));
+    EXPECT_DOUBLE_EQ(tools->FieldByName(QStringLiteral("crdoc")).AsFloat(), 484);
+    EXPECT_DOUBLE_EQ(tools->FieldByName(QStringLiteral("crbasis")).AsFloat(), 522.72);
+    EXPECT_EQ(relationItems([](THT1Sel &s) {
+                  s.KLnaam = QStringLiteral("HOUTHANDEL%");
+                  s.KL = QStringLiteral("K");
+              })->RecordCount(),
+              0);
+}
+
+TEST_F(OpenItemStore, ASettlementClosesItsItemAndAStatementFileGuardsItsLines)
+{
+    // 121.00 on the suspense account settled in full on the new bank statement.
+    ASSERT_EQ(value(QStringLiteral("SELECT status FROM doc_headers WHERE dagb = 'BANK' AND volgnr = 3")).toInt(), 0);
+    auto r = send(false, {{"WACHT/0001", "", "", "499000", 1, 0, 121, 0, 121, "J"}});
+    ASSERT_TRUE(r->IsSuccess) << r->ExtMss.toStdString();
+    EXPECT_EQ(r->xGood, 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT status FROM doc_headers WHERE dagb = 'BANK' AND volgnr = 3")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT cr || '/' || afpcode FROM doc_lines WHERE dagb = 'BANK' AND volgnr = 3 AND "
+                                   "brs = '499000'"))
+                  .toString(),
+              QStringLiteral("121.0/WACHT/0001"));
+    // The statement's movement balances it on the bank account.
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT db FROM doc_lines WHERE dagb = 'BANK' AND volgnr = 3 AND lynnr = 999999"))
+                         .toDouble(),
+                     121);
+    EXPECT_EQ(codes(*ledgerItems([](THT2Sel &s) { s.Brs = QStringLiteral("499000"); })),
+              (QStringList{"WACHT/0002", "WACHT/0003"}));
+    EXPECT_DOUBLE_EQ(proxy().B_DOC_FD2_BerekenSaldoAfpBRS(QStringLiteral("499000"), QStringLiteral("WACHT/0001")), 0);
+
+    const struct {
+        const char *name;
+        bool relation;
+        Pending line;
+        const char *text;
+    } refusals[] = {
+        {"settled item", false, {"WACHT/0001", "", "", "499000", 1, 0, 1, 0, 0, "J"}, "reeds afgepunt"},
+        {"code of another account", false, {"WACHT/0002", "", "", "400000", 1, 0, 250, 0, 0, "J"}, "bestaat niet"},
+        {"code of another relation", true, {"VERK/00000002", "K", "000008/000", "", 1, 0, 1, 0, 0, "J"}, "bestaat niet"},
+        {"line without amount", false, {"XXX.0001", "", "", "499000", 3, 0, 0, 0, 0, "N"}, "geen geldig bedrag"},
+    };
+    for (const auto &c : refusals) {
+        auto refused = send(c.relation, {c.line});
+        EXPECT_FALSE(refused->IsSuccess) << c.name;
+        EXPECT_TRUE(refused->ExtMss.contains(QLatin1String(c.text))) << c.name << ": " << refused->ExtMss.toStdString();
+    }
+    sql(QStringLiteral("UPDATE doc_headers SET lockstatus = 1 WHERE dagb = '*OPEN*' AND volgnr = 1"));
+    EXPECT_TRUE(send(false, {{"WACHT/0002", "", "", "499000", 1, 0, 250, 0, 0, "J"}})->ExtMss.contains(QStringLiteral("geblokkeerd")));
+    sql(QStringLiteral("UPDATE doc_headers SET lockstatus = 0 WHERE dagb = '*OPEN*' AND volgnr = 1"));
+    EXPECT_FALSE(send(false, {{"XXX.0001", "", "", "499000", 3, 0, 5, 0, 0, "N"}}, "F", "BANK", 1)->IsSuccess)
+        << "a booked statement takes no lines";
+
+    // The customer's rest in full and a plain line on the customer: the relation's lines go
+    // to the customers' account; the plain one opens an item of its own.
+    auto kl = send(true, {{"VERK/00000002", "K", "000005/000", "", 1, 0, 266.2, 0, 0, "J"},
+                          {"XXX.0002", "K", "000008/000", "", 3, 0, 10, 0, 0, "N"}});
+    ASSERT_TRUE(kl->IsSuccess) << kl->ExtMss.toStdString();
+    EXPECT_EQ(relationItems([](THT1Sel &s) { s.KLNR = QStringLiteral("000005/000"); })->RecordCount(), 0);
+    auto hoek = relationItems([](THT1Sel &s) { s.KLNR = QStringLiteral("000008/000"); });
+    EXPECT_EQ(hoek->RecordCount(), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT brs || ' ' || crbasis FROM doc_lines WHERE dagb = 'BANK' AND volgnr = 3 AND "
+                                   "klnr = '000008/000'"))
+                  .toString(),
+              QStringLiteral("400000 10.0"));
+    auto check = proxy().B_DOC_FD_CheckDocument(1, QStringLiteral("F"), QStringLiteral("BANK"), 3);
+    EXPECT_EQ(check->xCrErr, 0) << check->ExtMss.toStdString();
+
+    // The supplier's invoice already assigned by a statement file; another line is free.
+    EXPECT_EQ(proxy().B_CODA22_CheckBoekingOpCoda(1, QStringLiteral("A"), QStringLiteral("AANK"), 1, 1, 0, -1)->xRowsAffected, 1);
+    EXPECT_EQ(proxy().B_CODA22_CheckBoekingOpCoda(1, QStringLiteral("A"), QStringLiteral("AANK"), 3, 1, 0, -1)->xRowsAffected, 0);
+}
+
+TEST_F(OpenItemStore, AForeignSettlementTakesItsBaseFromTheRateWhenSentWithout)
+{
+    // A dollar statement at 1.08 paying the dollar invoice of 484.00 in full.
+    sql(QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, status, doc, munt, koers) "
+                       "VALUES (1, 1, 'F', 'USD', 1, 1, '00000001', 'USD', 1.08)"));
+    auto r = send(true, {{"AANK/00000004", "L", "000006/000", "", 1, 484, 0, 0, 0, "J"}}, "F", "USD", 1);
+    ASSERT_TRUE(r->IsSuccess) << r->ExtMss.toStdString();
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT dbbasis FROM doc_lines WHERE dagb = 'USD' AND klnr = '000006/000'")).toDouble(),
+                     522.72);
+    EXPECT_EQ(relationItems([](THT1Sel &s) { s.KLNR = QStringLiteral("000006/000"); })->RecordCount(), 0);
+}
+
+} // namespace
+
+class PaymentFileStore : public OpenItemStore {
+protected:
+    void installMore(ksb::standin::StandinServer &s) override
+    {
+        OpenItemStore::installMore(s);
+        ksb::standin::installPaymentFiles(s);
+    }
+};
+
+TEST_F(PaymentFileStore, AProcessedFileIsBookedOnceSettlingItsItems)
+{
+    std::unique_ptr<TResult> r;
+    auto sets = proxy().B_BET_Get(0, -1, -1, -1, 1, 0, r);
+    ASSERT_TRUE(r->IsSuccess);
+    auto *files = sets->GetDataSet(QStringLiteral("BET"));
+    ASSERT_EQ(files->RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(files->FieldByName(QStringLiteral("Unnamed8")).AsFloat(), 1840.8);
+    EXPECT_EQ(proxy().B_BET_Get(0, -1, -1, -1, 0, 0, r)->GetDataSet(QStringLiteral("BET"))->RecordCount(), 0);
+
+    const auto book = [this](const char *soortdoc, const char *dagb, int volgnr) {
+        return proxy().B_DOC_FD_BoekXML(1, QLatin1String(soortdoc), QLatin1String(dagb), volgnr, 1, 1);
+    };
+    EXPECT_FALSE(book("D", "DIV", 1)->IsSuccess) << "a payment file goes on a statement";
+    auto booked = book("F", "BANK", 3);
+    ASSERT_TRUE(booked->IsSuccess) << booked->ExtMss.toStdString();
+    EXPECT_EQ(booked->xGood, 3);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM doc_lines WHERE dagb = 'BANK' AND volgnr = 3 AND kl = 'L'")).toInt(), 3);
+    // Both invoices paid in full are settled; the advance opened an item of its own.
+    for (const char *klnr : {"000001/000", "000003/000"})
+        EXPECT_EQ(relationItems([klnr](THT1Sel &s) { s.KLNR = QLatin1String(klnr); })->RecordCount(), 0) << klnr;
+    EXPECT_EQ(relationItems([](THT1Sel &s) { s.KLNR = QStringLiteral("000002/000"); })->RecordCount(), 1);
+    auto again = book("F", "BANK", 3);
+    EXPECT_FALSE(again->IsSuccess);
+    EXPECT_TRUE(again->ExtMss.contains(QStringLiteral("reeds geboekt"))) << again->ExtMss.toStdString();
+    sql(QStringLiteral("UPDATE beth SET status = 0"));
+    EXPECT_TRUE(book("F", "BANK", 3)->ExtMss.contains(QStringLiteral("nog niet verwerkt")));
+}
+
+TEST_F(OpenItemStore, ATemplateBecomesOneEntry)
+{
+    TFDMemTable set;
+    set.AddField(QStringLiteral("VOLGNR"), FieldType::Integer);
+    set.AddField(QStringLiteral("LYNNR"), FieldType::Integer);
+    set.AddField(QStringLiteral("BRS"), FieldType::String, 6);
+    set.AddField(QStringLiteral("OMS"), FieldType::String, 40);
+    set.AddField(QStringLiteral("DBDOC"), FieldType::Float);
+    set.AddField(QStringLiteral("CRDOC"), FieldType::Float);
+    set.Open();
+    for (const auto &[lynnr, brs, db, cr] : {std::tuple{10, "630000", 60.0, 0.0}, std::tuple{20, "240000", 0.0, 60.0}}) {
+        set.Append();
+        set.FieldByName(QStringLiteral("LYNNR")).SetAsInteger(lynnr);
+        set.FieldByName(QStringLiteral("BRS")).SetAsString(QLatin1String(brs));
+        set.FieldByName(QStringLiteral("OMS")).SetAsString(QStringLiteral("Afschrijving"));
+        set.FieldByName(QStringLiteral("DBDOC")).SetAsFloat(db);
+        set.FieldByName(QStringLiteral("CRDOC")).SetAsFloat(cr);
+        set.Post();
+    }
+    QByteArray bytes = set.SaveToBytes(ksb::memtable::TFDStorageFormat::sfJSON);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    auto r = proxy().B_DOC_FD_InsertJP(1, QStringLiteral("D"), QStringLiteral("DIV"), 1, &buffer);
+    ASSERT_TRUE(r->IsSuccess) << r->ExtMss.toStdString() << r->IntMss.toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT GROUP_CONCAT(lynnr || '.' || lynnr2 || ' ' || brs || ' ' || db || '/' || cr, ', ') "
+                                   "FROM doc_lines WHERE dagb = 'DIV' AND volgnr = 1"))
+                  .toString(),
+              QStringLiteral("1.0 630000 60.0/0.0, 1.1 240000 0.0/60.0"));
+    auto check = proxy().B_DOC_FD_CheckDocument(1, QStringLiteral("D"), QStringLiteral("DIV"), 1);
+    EXPECT_EQ(check->xCrErr + check->xErr, 0) << check->ExtMss.toStdString();
+}
