@@ -105,6 +105,10 @@ TEST_F(StatementPages, ANewStatementOpensForBookingAndTakesAPaymentFile)
     browser.Opstarten(QStringLiteral("F"));
     ASSERT_EQ(browser.SelDagb, QStringLiteral("BANK"));
     ASSERT_TRUE(browser.command(QStringLiteral("BTNtoevoegen"))->isEnabled());
+    QSqlQuery last(db());
+    ASSERT_TRUE(last.exec(QStringLiteral("SELECT MAX(volgnr) FROM doc_headers WHERE dossierid = 1 AND bjnr = 1 AND "
+                                         "dagb = 'BANK'")) && last.next());
+    const int next = last.value(0).toInt() + 1;
     // A statement of -1 840.80: the three payments of the demo file.
     Presenter::instance().answer(QStringLiteral("KSB0201Form"), [](QDialog &dlg) {
         auto &d = static_cast<TKSB0201Form &>(dlg);
@@ -114,7 +118,7 @@ TEST_F(StatementPages, ANewStatementOpensForBookingAndTakesAPaymentFile)
     QTest::mouseClick(browser.command(QStringLiteral("BTNtoevoegen")), Qt::LeftButton);
     auto *w = browser.findChild<TKSB0200Form *>();
     ASSERT_NE(w, nullptr) << messages().join(u'|').toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->CurrDOCh.Volgnr == 4 && w->CDSh.Active(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->CurrDOCh.Volgnr == next && w->CDSh.Active(); }));
     EXPECT_EQ(w->CurrDOCh.Status, 1) << "a new statement is provisional";
     EXPECT_EQ(w->CurrEditLevel, TDocEditLevel::elD2);
     ASSERT_TRUE(w->BTNmain_betalingen->isEnabled());
