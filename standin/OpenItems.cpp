@@ -387,6 +387,8 @@ QString completeLine(QSqlDatabase db, int dossier, int bjnr, bool relation, Pend
     return QString();
 }
 
+} // namespace
+
 // The statement's line on its journal's account (line 999999) moves opposite to all its
 // other lines, so that the statement balances.
 void restoreMovementLine(QSqlDatabase db, int dossier, const DocKey &k, double bdatum)
@@ -412,8 +414,6 @@ void restoreMovementLine(QSqlDatabase db, int dossier, const DocKey &k, double b
                                 std::max(-doc, 0.0), std::max(basis, 0.0), std::max(-basis, 0.0)},
              "adding the movement line");
 }
-
-} // namespace
 
 QString addSettlingLines(QSqlDatabase db, int dossier, const DocKey &k, bool relation, std::vector<PendingLine> lines)
 {

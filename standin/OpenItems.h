@@ -44,6 +44,10 @@ struct PendingLine {
 // changed and runs it in a write transaction.
 QString addSettlingLines(QSqlDatabase db, int dossier, const DocKey &k, bool relation, std::vector<PendingLine> lines);
 
+// A statement's line on its journal's account (line 999999) is the movement: made anew
+// opposite to all the statement's other lines, so that the statement balances.
+void restoreMovementLine(QSqlDatabase db, int dossier, const DocKey &k, double bdatum);
+
 // Completes the line store with settlement codes, seeds the demo's open items and adds
 // the handlers. Call after installDocuments and installRelations.
 void installOpenItems(StandinServer &server);
