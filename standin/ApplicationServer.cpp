@@ -7,6 +7,7 @@
 #include "FiscalYears.h"
 #include "JobInterface.h"
 #include "LoginContract.h"
+#include "Openings.h"
 #include "ParameterRows.h"
 #include "Periods.h"
 #include "RelationMailing.h"
@@ -32,6 +33,7 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installFiscalYears(server);
     installRelationMailing(server, demoSmtpPort);
     installYearSetup(server);
+    installOpenings(server);
 }
 
 } // namespace ksb::standin
