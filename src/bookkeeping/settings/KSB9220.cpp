@@ -93,7 +93,7 @@ void TKSB9220Form::Build()
     auto *outer = new QHBoxLayout(this);
     LB = named<QListWidget>(this, "LB");
     LB->addItems({QStringLiteral("Openingen Openstaande Verrichtingen"), QStringLiteral("Openingen BTW-listings")});
-    LB->setMaximumWidth(ksb::ui::scaled(240, UserSchaal));
+    LB->setFixedWidth(ksb::ui::scaled(240, UserSchaal));
     LB->setCurrentRow(0);
     outer->addWidget(LB);
     TCmain = named<QStackedWidget>(this, "TCmain");
