@@ -69,21 +69,6 @@ void TKSB9220bForm::showReport()
     MEMOr->setPlainText(m_report.join(QLatin1Char('\n')));
 }
 
-std::unique_ptr<ksb::office::XlsxReader> TKSB9220bForm::openWorkbook()
-{
-    bottom(QStringLiteral("Openen Excel-bestand"));
-    try {
-        auto book = std::make_unique<ksb::office::XlsxReader>(EDfname->text().trimmed());
-        bottom(QStringLiteral("Excel-bestand succesvol geopend..."));
-        return book;
-    } catch (const std::exception &e) {
-        bottom(QStringLiteral("FOUT : bij Openen Microsoft Excel 97/2000"));
-        bottom(QString::fromUtf8(e.what()));
-        bottom(QStringLiteral("Controle onderbroken !!!"));
-        return nullptr;
-    }
-}
-
 TDateTime TKSB9220bForm::LatestOpeningDate() const
 {
     TDateTime earliest = 0;
@@ -108,7 +93,7 @@ bool TKSB9220bForm::CheckOpeningsExcel()
     m_report.clear();
     m_checked.clear();
     showReport();
-    const auto book = openWorkbook();
+    const auto book = openImportWorkbook(EDfname->text(), [this](const QString &l) { bottom(l); });
     if (!book)
         return false;
     int errors = 0, warnings = 0;

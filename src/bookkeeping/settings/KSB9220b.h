@@ -16,10 +16,6 @@
 
 class TDMForm;
 
-namespace ksb::office {
-class XlsxReader;
-}
-
 class TKSB9220bForm : public ksb::settings::WorkbookImportDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TKSB9220bForm)
@@ -44,8 +40,6 @@ private:
     void top(const QString &line);
     void bottom(const QString &line);
     void showReport();
-    // Opens the named workbook, reporting as the two steps do; null when it cannot.
-    std::unique_ptr<ksb::office::XlsxReader> openWorkbook();
 
     TDMForm *m_dm; // not owned
     QStringList m_report;

@@ -110,17 +110,9 @@ bool TKSB9220cForm::CheckVatListingExcel()
     MEMOr->clear();
     m_checked = false;
     line(QStringLiteral("Openen Excel-bestand ..."));
-    line(QStringLiteral("Openen Excel-bestand"));
-    std::unique_ptr<ksb::office::XlsxReader> book;
-    try {
-        book = std::make_unique<ksb::office::XlsxReader>(EDfname->text().trimmed());
-        line(QStringLiteral("Excel-bestand succesvol geopend..."));
-    } catch (const std::exception &e) {
-        line(QStringLiteral("FOUT : bij Openen Microsoft Excel 97/2000"));
-        line(QString::fromUtf8(e.what()));
-        line(QStringLiteral("Controle onderbroken !!!"));
+    const auto book = openImportWorkbook(EDfname->text(), [this](const QString &l) { line(l); });
+    if (!book)
         return false;
-    }
     m_errors = 0;
     line(QStringLiteral("Controleren BTW Listing ") + kindAndYear());
     CDSi.EmptyDataSet();

@@ -8,6 +8,13 @@
 
 #include <QString>
 
+#include <functional>
+#include <memory>
+
+namespace ksb::office {
+class XlsxReader;
+}
+
 namespace ksb::settings {
 
 // The number of a cell's text ("1210.5", or in the system's number form); 0 when none.
@@ -15,5 +22,11 @@ double cellNumber(const QString &text);
 // The date of a cell's text: the system's short date form, else a day number as the
 // workbook stores a date (days since 30/12/1899); 0 when it is neither.
 TDateTime cellDate(const QString &text);
+
+// Opens the workbook of an import, reporting "Openen Excel-bestand" and then either
+// "Excel-bestand succesvol geopend..." or the failure with the reader's reason and
+// "Controle onderbroken !!!" (null then).
+std::unique_ptr<ksb::office::XlsxReader> openImportWorkbook(const QString &path,
+                                                            const std::function<void(const QString &)> &report);
 
 } // namespace ksb::settings
