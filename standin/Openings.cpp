@@ -394,6 +394,52 @@ void checkListing(Call &c)
     answer(c, std::move(r));
 }
 
+// ---- Account groups ----------------------------------------------------------------
+
+// B_ARGROEPEN_InsertUpdate(pMode, pGroepId, pOms): a group number above 0 with a
+// description of at most 80 characters; "I" adds a new number, "U" changes the
+// description of an existing one.
+void writeAccountGroup(Call &c)
+{
+    if (!needsLevel(c, LevelUser))
+        return;
+    const QString mode = c.inString(0).trimmed().toUpper();
+    const int groep = c.inInt(1);
+    const QString oms = c.inString(2).trimmed();
+    if (mode != QLatin1String("I") && mode != QLatin1String("U"))
+        return void(refuse(c, QStringLiteral("Onbekende bewerking.")));
+    if (groep <= 0)
+        return void(refuse(c, QStringLiteral("Het groepnummer moet groter zijn dan 0.")));
+    if (oms.isEmpty() || oms.size() > 80)
+        return void(refuse(c, QStringLiteral("De omschrijving heeft 1 tot 80 tekens.")));
+    const bool exists = run(c, QStringLiteral("SELECT 1 FROM ksbargroepen WHERE dossierid = ? AND groepid = ?"),
+                            {c.session->dossierId, groep}, "reading the account groups")
+                            .next();
+    if (mode == QLatin1String("I") && exists)
+        return void(refuse(c, QStringLiteral("Groep %1 bestaat reeds.").arg(groep)));
+    if (mode == QLatin1String("U") && !exists)
+        return void(refuse(c, QStringLiteral("Groep %1 bestaat niet.").arg(groep)));
+    if (exists)
+        run(c, QStringLiteral("UPDATE ksbargroepen SET oms = ? WHERE dossierid = ? AND groepid = ?"),
+            {oms, c.session->dossierId, groep}, "changing the account group");
+    else
+        run(c, QStringLiteral("INSERT INTO ksbargroepen (dossierid, groepid, oms) VALUES (?, ?, ?)"),
+            {c.session->dossierId, groep, oms}, "adding the account group");
+    answer(c, okResult());
+}
+
+// B_ARGROEPEN_Delete(pGroepId).
+void deleteAccountGroup(Call &c)
+{
+    if (!needsLevel(c, LevelUser))
+        return;
+    QSqlQuery q = run(c, QStringLiteral("DELETE FROM ksbargroepen WHERE dossierid = ? AND groepid = ?"),
+                      {c.session->dossierId, c.inInt(0)}, "removing the account group");
+    if (q.numRowsAffected() == 0)
+        return void(refuse(c, QStringLiteral("Groep %1 bestaat niet.").arg(c.inInt(0))));
+    answer(c, okResult());
+}
+
 void seedDemo(QSqlDatabase db)
 {
     QSqlQuery any = runBound(db, QStringLiteral("SELECT COUNT(*) FROM ksbopen"), {}, "checking the openings");
@@ -453,6 +499,8 @@ void installOpenings(StandinServer &server)
     server.addHandler(QStringLiteral("B_OPEN_BTWL_Import"), underWriteLock(importListing));
     server.addHandler(QStringLiteral("B_OPEN_BTWL_Delete"), underWriteLock(deleteListing));
     server.addHandler(QStringLiteral("B_OPEN_BTWL_Controle"), checkListing);
+    server.addHandler(QStringLiteral("B_ARGROEPEN_InsertUpdate"), underWriteLock(writeAccountGroup));
+    server.addHandler(QStringLiteral("B_ARGROEPEN_Delete"), underWriteLock(deleteAccountGroup));
 }
 
 } // namespace ksb::standin

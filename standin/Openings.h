@@ -13,6 +13,8 @@
 //   B_OPEN_BTWL_Import stores a whole list or nothing (valid Belgian numbers of the
 //   call's kind and year only; a number already stored adds up), B_OPEN_BTWL_Controle
 //   counts and names the numbers of no relation of the kind.
+// - the groups of the ledger accounts ("KSBargroepen", B_ARGROEPEN_*): a number above 0,
+//   added once, with a description of at most 80 characters.
 // Every write needs a user's level in the open dossier; openings need an open (not
 // closed) fiscal year.
 
