@@ -235,18 +235,9 @@ void TKSB9230Form::Toevoegen()
                           80);
     if (ksb::ui::Presenter::instance().exec(&params) != 1)
         return;
-    try {
-        const int nr = int(std::lround(params.GetValue(QStringLiteral("h"), QStringLiteral("nr")).AsExtended()));
-        auto proxy = m_dm->GetKSBServerMethodsClient(false);
-        auto r = proxy->B_ARGROEPEN_InsertUpdate(QStringLiteral("I"), nr,
-                                                 params.GetValue(QStringLiteral("d"), QStringLiteral("oms")).AsString());
-        if (r && r->IsSuccess)
-            LeesGroepen(-9999);
-        else
-            MsgErrorEx(0, {}, QStringLiteral("FOUT : Groep kon niet worden toegevoegd !"), r.get(), this);
-    } catch (const std::exception &e) {
-        MsgErrorEx(0, {}, QStringLiteral("FOUT : Toevoegen niet mogelijk"), QString::fromUtf8(e.what()), QString(), this);
-    }
+    SaveGroup(QStringLiteral("I"),
+              int(std::lround(params.GetValue(QStringLiteral("h"), QStringLiteral("nr")).AsExtended())),
+              params.GetValue(QStringLiteral("d"), QStringLiteral("oms")).AsString());
 }
 
 void TKSB9230Form::Wijzigen()
@@ -262,16 +253,25 @@ void TKSB9230Form::Wijzigen()
                           CDSh.FieldByName(QStringLiteral("oms")).AsString().trimmed(), 80);
     if (ksb::ui::Presenter::instance().exec(&params) != 1)
         return;
+    SaveGroup(QStringLiteral("U"), groep, params.GetValue(QStringLiteral("d"), QStringLiteral("oms")).AsString());
+}
+
+void TKSB9230Form::SaveGroup(const QString &pMode, int pGroep, const QString &pOms)
+{
+    const bool adding = pMode == QLatin1String("I");
     try {
         auto proxy = m_dm->GetKSBServerMethodsClient(false);
-        auto r = proxy->B_ARGROEPEN_InsertUpdate(QStringLiteral("U"), groep,
-                                                 params.GetValue(QStringLiteral("d"), QStringLiteral("oms")).AsString());
+        auto r = proxy->B_ARGROEPEN_InsertUpdate(pMode, pGroep, pOms);
         if (r && r->IsSuccess)
             LeesGroepen(-9999);
         else
-            MsgErrorEx(0, {}, QStringLiteral("FOUT : Groep kon niet worden gewijzigd !"), r.get(), this);
+            MsgErrorEx(0, {},
+                       adding ? QStringLiteral("FOUT : Groep kon niet worden toegevoegd !")
+                              : QStringLiteral("FOUT : Groep kon niet worden gewijzigd !"),
+                       r.get(), this);
     } catch (const std::exception &e) {
-        MsgErrorEx(0, {}, QStringLiteral("FOUT : Wijzigen niet mogelijk"), QString::fromUtf8(e.what()), QString(), this);
+        MsgErrorEx(0, {}, adding ? QStringLiteral("FOUT : Toevoegen niet mogelijk") : QStringLiteral("FOUT : Wijzigen niet mogelijk"),
+                   QString::fromUtf8(e.what()), QString(), this);
     }
 }
 

@@ -46,6 +46,8 @@ protected:
 private:
     void SetCommands();
     int CurrentGroup() const;
+    // Adds ("I") or changes ("U") a group; the list then ends on its last row.
+    void SaveGroup(const QString &pMode, int pGroep, const QString &pOms);
 
     TDMForm *m_dm; // not owned
 };
