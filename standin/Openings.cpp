@@ -30,6 +30,9 @@ const char *const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS ksbimpbtwl (dossierid INTEGER NOT NULL, kl TEXT NOT NULL, jaar INTEGER NOT NULL, "
     "btwnr TEXT NOT NULL, omzet REAL NOT NULL DEFAULT 0, btw REAL NOT NULL DEFAULT 0, "
     "PRIMARY KEY (dossierid, kl, jaar, btwnr))",
+    "CREATE TABLE IF NOT EXISTS ksbjpgroepen (dossierid INTEGER NOT NULL, soort INTEGER NOT NULL, groep TEXT NOT NULL, "
+    "oms TEXT NOT NULL DEFAULT '', dagb TEXT NOT NULL DEFAULT '', brs TEXT NOT NULL DEFAULT '', "
+    "PRIMARY KEY (dossierid, soort, groep))",
 };
 
 void answer(Call &c, std::unique_ptr<TResult> r)
@@ -166,14 +169,16 @@ void insertOpening(Call &c)
                                         "bjnr = ? AND kl = ? AND soort = 'V'"),
                          {dossier, year, o->KL}, "numbering the opening");
     const int volgnr = next.next() ? next.value(0).toInt() : 1;
+    // Texts the message left out are stored empty, never NULL.
+    const auto text = [](const QString &t) { return t.isNull() ? QStringLiteral("") : t; };
     run(c,
         QStringLiteral("INSERT INTO ksbopen (dossierid, bjnr, kl, soort, volgnr, klnr, naam, btwnr, soortdoc, dagb, doc, "
                        "revisie, fdatum, vdatum, fc, totaaldoc, omzet, btw, munt, koers, ref, gm, comm) VALUES (?, ?, ?, "
                        "'V', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {dossier, year, o->KL, volgnr, klnr, o->Naam.left(40), o->BtwNr.left(20), o->SoortDoc.trimmed(),
-         o->Dagb.trimmed().left(6), o->Doc.trimmed().left(8), o->Revisie.trimmed().left(1), o->FDatum, o->VDatum,
-         o->FC.trimmed().left(1), o->TotaalDoc, o->Omzet, o->Btw, o->Munt.trimmed().left(3), o->Koers,
-         o->Ref.trimmed().left(15), o->Gm.trimmed().left(20), o->Comm.trimmed().left(255)},
+        {dossier, year, o->KL, volgnr, klnr, text(o->Naam.left(40)), text(o->BtwNr.left(20)), o->SoortDoc.trimmed(),
+         o->Dagb.trimmed().left(6), o->Doc.trimmed().left(8), text(o->Revisie.trimmed().left(1)), o->FDatum, o->VDatum,
+         text(o->FC.trimmed().left(1)), o->TotaalDoc, o->Omzet, o->Btw, o->Munt.trimmed().left(3), o->Koers,
+         text(o->Ref.trimmed().left(15)), text(o->Gm.trimmed().left(20)), text(o->Comm.trimmed().left(255))},
         "storing the opening");
     answer(c, okResult());
 }
@@ -440,6 +445,67 @@ void deleteAccountGroup(Call &c)
     answer(c, okResult());
 }
 
+// ---- Periodic-booking groups ---------------------------------------------------------
+
+// B_PERJP_Groepen_IUD(pMode, pSoort, pGroep, pOms, pDagb, pBrs): a group of accrual
+// bookings (kind 0) or of recurring bookings (kind 1), its code unique within the kind,
+// in an ordinary miscellaneous journal of the open year; an accrual group's counter
+// account is an account of that year's chart or "*1*" (the relation's own account), a
+// recurring group has none.
+void writePeriodicGroup(Call &c)
+{
+    int year = 0;
+    if (!openingsYear(c, year))
+        return;
+    const QString mode = c.inString(0).trimmed().toUpper();
+    const int soort = c.inInt(1);
+    const QString groep = c.inString(2).trimmed().toUpper();
+    const QString oms = c.inString(3).trimmed();
+    const QString dagb = c.inString(4).trimmed();
+    QString brs = c.inString(5).trimmed();
+    if (mode != QLatin1String("I") && mode != QLatin1String("U") && mode != QLatin1String("D"))
+        return void(refuse(c, QStringLiteral("Onbekende bewerking.")));
+    if (soort != 0 && soort != 1)
+        return void(refuse(c, QStringLiteral("Onbekende soort periodieke boekingen.")));
+    if (groep.isEmpty() || groep.size() > 6)
+        return void(refuse(c, QStringLiteral("De groep heeft 1 tot 6 tekens.")));
+    const int dossier = c.session->dossierId;
+    const bool exists = run(c, QStringLiteral("SELECT 1 FROM ksbjpgroepen WHERE dossierid = ? AND soort = ? AND groep = ?"),
+                            {dossier, soort, groep}, "reading the periodic groups")
+                            .next();
+    if (mode == QLatin1String("I") && exists)
+        return void(refuse(c, QStringLiteral("Groep %1 bestaat reeds.").arg(groep)));
+    if (mode != QLatin1String("I") && !exists)
+        return void(refuse(c, QStringLiteral("Groep %1 bestaat niet.").arg(groep)));
+    if (mode == QLatin1String("D")) {
+        run(c, QStringLiteral("DELETE FROM ksbjpgroepen WHERE dossierid = ? AND soort = ? AND groep = ?"),
+            {dossier, soort, groep}, "removing the periodic group");
+        return answer(c, okResult());
+    }
+    if (oms.isEmpty() || oms.size() > 255)
+        return void(refuse(c, QStringLiteral("De omschrijving heeft 1 tot 255 tekens.")));
+    if (!run(c, QStringLiteral("SELECT 1 FROM dagboeken WHERE dossierid = ? AND bjnr = ? AND soortdoc = 'D' AND "
+                               "dtype = 0 AND trim(dagb) = ?"),
+             {dossier, year, dagb}, "reading the journals")
+             .next())
+        return void(refuse(c, QStringLiteral("%1 is geen gewoon divers dagboek.").arg(dagb)));
+    if (soort == 1) {
+        brs = QStringLiteral(""); // stored empty, never NULL
+    } else if (brs != QLatin1String("*1*")
+               && !run(c, QStringLiteral("SELECT 1 FROM bjar WHERE dossierid = ? AND bjnr = ? AND trim(brs) = ?"),
+                       {dossier, year, brs}, "reading the chart")
+                       .next()) {
+        return void(refuse(c, QStringLiteral("Tegenrekening %1 niet gevonden in Grootboek.").arg(brs)));
+    }
+    run(c,
+        mode == QLatin1String("I")
+            ? QStringLiteral("INSERT INTO ksbjpgroepen (oms, dagb, brs, dossierid, soort, groep) VALUES (?, ?, ?, ?, ?, ?)")
+            : QStringLiteral("UPDATE ksbjpgroepen SET oms = ?, dagb = ?, brs = ? WHERE dossierid = ? AND soort = ? AND "
+                             "groep = ?"),
+        {oms, dagb, brs, dossier, soort, groep}, "storing the periodic group");
+    answer(c, okResult());
+}
+
 void seedDemo(QSqlDatabase db)
 {
     QSqlQuery any = runBound(db, QStringLiteral("SELECT COUNT(*) FROM ksbopen"), {}, "checking the openings");
@@ -471,6 +537,12 @@ void seedDemo(QSqlDatabase db)
                  {s.kl, s.soort, s.volgnr, s.soortdoc, s.dagb, s.doc, lastYearEnd, lastYearEnd + 30, s.fc, s.total,
                   s.omzet, s.btw, s.kl, s.offset},
                  "seeding the openings");
+    runBound(db,
+             QStringLiteral("INSERT OR IGNORE INTO ksbjpgroepen (dossierid, soort, groep, oms, dagb, brs) VALUES "
+                            "(1, 0, 'HUUR', 'Huur vooruitbetaald', 'DIV', '*1*'), "
+                            "(1, 0, 'VERZ', 'Verzekeringen over te dragen', 'DIV', '*1*'), "
+                            "(1, 1, 'LOON', 'Maandelijkse lonen', 'DIV', '')"),
+             {}, "seeding the periodic groups");
     // Last year's listing figures of two customers (one of no demo relation).
     runBound(db,
              QStringLiteral("INSERT INTO ksbimpbtwl (dossierid, kl, jaar, btwnr, omzet, btw) VALUES "
@@ -489,6 +561,10 @@ void installOpenings(StandinServer &server)
     registerKnownTables({{QStringLiteral("KSBIMPBTWL"), QStringLiteral("ksbimpbtwl"),
                           {QStringLiteral("dossierid"), QStringLiteral("kl"), QStringLiteral("jaar"),
                            QStringLiteral("btwnr"), QStringLiteral("omzet"), QStringLiteral("btw")},
+                          QStringLiteral("dossierid")},
+                         {QStringLiteral("KSBJPGROEPEN"), QStringLiteral("ksbjpgroepen"),
+                          {QStringLiteral("dossierid"), QStringLiteral("soort"), QStringLiteral("groep"),
+                           QStringLiteral("oms"), QStringLiteral("dagb"), QStringLiteral("brs")},
                           QStringLiteral("dossierid")}});
     server.addHandler(QStringLiteral("B_OPEN_Insert"), underWriteLock(insertOpening));
     server.addHandler(QStringLiteral("B_OPEN_ControleADR"), checkAddresses);
@@ -501,6 +577,7 @@ void installOpenings(StandinServer &server)
     server.addHandler(QStringLiteral("B_OPEN_BTWL_Controle"), checkListing);
     server.addHandler(QStringLiteral("B_ARGROEPEN_InsertUpdate"), underWriteLock(writeAccountGroup));
     server.addHandler(QStringLiteral("B_ARGROEPEN_Delete"), underWriteLock(deleteAccountGroup));
+    server.addHandler(QStringLiteral("B_PERJP_Groepen_IUD"), underWriteLock(writePeriodicGroup));
 }
 
 } // namespace ksb::standin

@@ -15,6 +15,9 @@
 //   counts and names the numbers of no relation of the kind.
 // - the groups of the ledger accounts ("KSBargroepen", B_ARGROEPEN_*): a number above 0,
 //   added once, with a description of at most 80 characters.
+// - the groups of periodic bookings ("KSBJPGROEPEN", B_PERJP_Groepen_IUD): a code unique
+//   per kind, an ordinary miscellaneous journal of the open year, and for accrual groups
+//   (kind 0) an account of its chart or "*1*", for recurring ones (kind 1) none.
 // Every write needs a user's level in the open dossier; openings need an open (not
 // closed) fiscal year.
 
@@ -23,7 +26,7 @@ namespace ksb::standin {
 class StandinServer;
 
 // Creates the tables, makes "KSBIMPBTWL" known to the generic reads, seeds a demo file
-// (openings in both states, last year's listing figures) and adds the handlers. Call
+// (openings in both states, last year's listing figures, periodic groups of both kinds) and adds the handlers. Call
 // after installDossierTables and installRelations.
 void installOpenings(StandinServer &server);
 
