@@ -24,6 +24,7 @@
 #include <QSpinBox>
 
 #include <cmath>
+#include <functional>
 
 using namespace ClientVar;
 using namespace ksb::settings;
@@ -54,19 +55,22 @@ void TKSB9220bForm::StelIn(const QString &pKL)
 
 void TKSB9220bForm::top(const QString &line)
 {
-    m_report.prepend(line);
-    showReport();
+    m_top.append(line);
 }
 
 void TKSB9220bForm::bottom(const QString &line)
 {
-    m_report.append(line);
-    showReport();
+    m_bottom.append(line);
 }
 
 void TKSB9220bForm::showReport()
 {
-    MEMOr->setPlainText(m_report.join(QLatin1Char('\n')));
+    QStringList lines;
+    lines.reserve(m_top.size() + m_bottom.size());
+    for (auto it = m_top.crbegin(); it != m_top.crend(); ++it)
+        lines.append(*it);
+    lines += m_bottom;
+    MEMOr->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
 TDateTime TKSB9220bForm::LatestOpeningDate() const
@@ -90,9 +94,12 @@ TDateTime TKSB9220bForm::LatestOpeningDate() const
 
 bool TKSB9220bForm::CheckOpeningsExcel()
 {
-    m_report.clear();
+    m_top.clear();
+    m_bottom.clear();
     m_checked.clear();
-    showReport();
+    // The report is shown once the step ends: a line per row of a large file would
+    // otherwise redraw the whole memo each time.
+    const std::unique_ptr<void, std::function<void(void *)>> shown(this, [this](void *) { showReport(); });
     const auto book = openImportWorkbook(EDfname->text(), [this](const QString &l) { bottom(l); });
     if (!book)
         return false;
@@ -229,8 +236,9 @@ bool TKSB9220bForm::CheckOpeningsExcel()
 
 void TKSB9220bForm::ImportOpeningsExcel()
 {
-    m_report.clear();
-    showReport();
+    m_top.clear();
+    m_bottom.clear();
+    const std::unique_ptr<void, std::function<void(void *)>> shown(this, [this](void *) { showReport(); });
     // The rows the last passing check read, not a new read of a file that may have
     // changed since.
     int errors = 0;

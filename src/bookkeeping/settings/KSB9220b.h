@@ -36,13 +36,15 @@ public:
     QString CurrKL = QStringLiteral("K");
 
 private:
-    // The report: lines put on top (newest first) or at the bottom.
+    // The report: lines put on top (newest first) or at the bottom; shown in the memo at
+    // the end of a step.
     void top(const QString &line);
     void bottom(const QString &line);
     void showReport();
 
     TDMForm *m_dm; // not owned
-    QStringList m_report;
+    QStringList m_top;    // lines put on top, oldest first
+    QStringList m_bottom; // lines at the bottom, in order
     // The rows of the last check that passed: what step 2 sends.
     std::vector<TOpenBoeking> m_checked;
 };
