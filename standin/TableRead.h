@@ -53,7 +53,7 @@ struct KnownTable {
         QVariantList keys;
         QString column;
     };
-    QVector<AdminCells> adminOnly;
+    QVector<AdminCells> adminOnly = {};
 };
 
 // The tables the generic reads may name.

@@ -85,15 +85,6 @@ std::pair<QDate, QDate> periodDays(int jaar, int kw)
     return {};
 }
 
-// The fiscal year of the dossier that holds the day, 0 without one.
-int fiscalYearOf(QSqlDatabase db, int dossier, const QDate &day)
-{
-    QSqlQuery q = run(db, QStringLiteral("SELECT nr FROM boekjaren WHERE dossierid = ? AND van <= ? AND tot >= ? "
-                                         "ORDER BY nr LIMIT 1"),
-                      {dossier, dayValue(day), dayValue(day)});
-    return q.next() ? q.value(0).toInt() : 0;
-}
-
 void answer(Call &c, std::unique_ptr<TResult> r)
 {
     c.setRecord(c.resultOrdinal(), *r);

@@ -18,7 +18,7 @@ struct TableColumn {
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     // Display format: numbers "#,##0.00" / "0.00" / "0000" style (thousands " ",
     // decimals "."), dates "dd/mm/yyyy" / "dd/mm/yyyy hh:nn" style; empty = AsString.
-    QString format;
+    QString format = {};
 };
 
 class TableModel : public QAbstractTableModel, private TableObserver {
