@@ -12,6 +12,7 @@
 #include "JobInterface.h"
 #include "LoginContract.h"
 #include "OpenItems.h"
+#include "Openings.h"
 #include "ParameterRows.h"
 #include "PaymentFiles.h"
 #include "PeriodicBookings.h"
@@ -49,6 +50,7 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installFiscalYears(server);
     installRelationMailing(server, demoSmtpPort);
     installYearSetup(server);
+    installOpenings(server);
     installVatDocuments(server);
     installCodaFiles(server);
     installOpenItems(server);

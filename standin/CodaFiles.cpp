@@ -1,4 +1,5 @@
 #include "CodaFiles.h"
+#include "OpenItems.h"
 #include "Answers.h"
 #include "CodaParser.h"
 #include "Documents.h"
@@ -320,8 +321,9 @@ void analyseFile(QSqlDatabase db, int dossier, int codanr)
         {dossier, codanr}, "marking a file analysed");
 }
 
-// Books the accepted lines (status 2) of the file on the statement: one entry per line,
-// the relation or account against the journal's account.
+// Books the accepted lines (status 2) of the file on the statement: a line per movement
+// on the relation or account; the statement's movement line on the journal's account
+// follows them.
 int bookAccepted(QSqlDatabase db, int dossier, const DocKey &k, int codanr, QString &refusal)
 {
     QSqlQuery h = run(db, QStringLiteral("SELECT status, codanr FROM doc_headers WHERE %1").arg(QLatin1String(kKeyWhere)),
@@ -334,9 +336,6 @@ int bookAccepted(QSqlDatabase db, int dossier, const DocKey &k, int codanr, QStr
         refusal = QStringLiteral("Een definitief geboekt document kan niet gewijzigd worden.");
         return 0;
     }
-    QSqlQuery j = run(db, QStringLiteral("SELECT brs FROM dagboeken WHERE dossierid = ? AND bjnr = ? AND soortdoc = 'F' AND dagb = ?"),
-                      {dossier, k.bjnr, k.dagb}, "reading the journal");
-    const QString bankAccount = j.next() ? j.value(0).toString() : QString();
     QSqlQuery lines = run(db,
                           QStringLiteral("SELECT l.volgnr, l.detailnr, l.bedrag, l.datum, l.lnk_kl, l.lnk_klnr, l.lnk_brs, "
                                          "l.naamtegenpartij, l.med FROM coda_lines l JOIN coda_statements s ON s.dossierid = "
@@ -344,7 +343,8 @@ int bookAccepted(QSqlDatabase db, int dossier, const DocKey &k, int codanr, QStr
                                          "l.codanr = ? AND l.status = 2 AND s.bjnr = ? AND s.dagb = ? AND s.volgnr = ? "
                                          "ORDER BY l.volgnr, l.detailnr"),
                           {dossier, codanr, k.bjnr, k.dagb, k.volgnr}, "reading accepted lines");
-    QSqlQuery last = run(db, QStringLiteral("SELECT COALESCE(MAX(lynnr), 0) FROM doc_lines WHERE %1").arg(QLatin1String(kKeyWhere)),
+    QSqlQuery last = run(db, QStringLiteral("SELECT COALESCE(MAX(lynnr), 0) FROM doc_lines WHERE %1 AND lynnr < 999999")
+                                 .arg(QLatin1String(kKeyWhere)),
                          keyValues(dossier, k), "numbering lines");
     last.next();
     int lynnr = last.value(0).toInt(), booked = 0;
@@ -366,10 +366,6 @@ int bookAccepted(QSqlDatabase db, int dossier, const DocKey &k, int codanr, QStr
             {dossier, k.bjnr, k.soortdoc, k.dagb, k.volgnr, lynnr, 0, brs, lines.value(4), lines.value(5), lines.value(3),
              oms, amount < 0 ? -amount : 0.0, amount > 0 ? amount : 0.0},
             "booking a statement line");
-        run(db, insert,
-            {dossier, k.bjnr, k.soortdoc, k.dagb, k.volgnr, lynnr, 1, bankAccount, QString(), QString(), lines.value(3),
-             oms, amount > 0 ? amount : 0.0, amount < 0 ? -amount : 0.0},
-            "booking a statement line");
         done.push_back({lines.value(0).toInt(), lines.value(1).toInt(), lynnr});
         ++booked;
     }
@@ -378,9 +374,13 @@ int bookAccepted(QSqlDatabase db, int dossier, const DocKey &k, int codanr, QStr
             QStringLiteral("UPDATE coda_lines SET status = 3, lnk_bjnr = ?, lnk_lynnr = ? WHERE dossierid = ? AND codanr = ? "
                            "AND volgnr = ? AND detailnr = ?"),
             {k.bjnr, d.lynnr, dossier, codanr, d.volgnr, d.detailnr}, "marking a line booked");
-    if (booked > 0)
+    if (booked > 0) {
         run(db, QStringLiteral("UPDATE doc_headers SET status = 1 WHERE %1 AND status = 0").arg(QLatin1String(kKeyWhere)),
             keyValues(dossier, k), "marking the statement provisional");
+        QSqlQuery d = run(db, QStringLiteral("SELECT bdatum FROM doc_headers WHERE %1").arg(QLatin1String(kKeyWhere)),
+                          keyValues(dossier, k), "reading the statement date");
+        restoreMovementLine(db, dossier, k, d.next() ? d.value(0).toDouble() : 0);
+    }
     return booked;
 }
 

@@ -258,6 +258,77 @@ void deleteAccount(Call &c)
     c.setRecord(c.resultOrdinal(), *r);
 }
 
+// B_AR_Import(pDeleteAllFirst, pList): accounts of six digits added to the open year's
+// chart, those it has already left as they are; or, first, the chart emptied of every
+// account that nothing uses. The whole list or nothing: one wrong number refuses it, and
+// so does an empty list (above all with the chart to be emptied first).
+void importAccounts(Call &c)
+{
+    const int bjnr = writableYear(c);
+    if (bjnr <= 0)
+        return;
+    QSqlDatabase db = c.server.storage().db();
+    QSqlQuery closed = run(db, QStringLiteral("SELECT 1 FROM boekjaren WHERE dossierid = ? AND nr = ? AND "
+                                              "trim(afgesloten) = 'J'"),
+                           {c.session->dossierId, bjnr});
+    if (closed.next()) {
+        c.setRecord(c.resultOrdinal(),
+                    *failure(QStringLiteral("Dit boekjaar is afgesloten, er kan niet meer in gewijzigd worden.")));
+        return;
+    }
+    const bool deleteFirst = c.inBool(0);
+    const auto record = c.inRecord(1);
+    const auto *list = dynamic_cast<const ksb::datasnap::TObjectList<TAr> *>(record.get());
+    if (!list || list->Count() == 0) {
+        c.setRecord(c.resultOrdinal(), *failure(deleteFirst ? QStringLiteral("Geen rekeningen ontvangen, er werd niets "
+                                                                             "verwijderd.")
+                                                            : QStringLiteral("Geen rekeningen ontvangen.")));
+        return;
+    }
+    QStringList wrong;
+    for (int i = 0; i < list->Count(); ++i)
+        if (!(*list)[i] || !isAccountNumber((*list)[i]->Brs.trimmed()))
+            wrong << ((*list)[i] ? (*list)[i]->Brs.trimmed() : QString());
+    if (!wrong.isEmpty()) {
+        c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Ongeldige rekeningnummers (niets ingelezen) : %1")
+                                                    .arg(wrong.join(QStringLiteral(", ")))));
+        return;
+    }
+    auto r = okResult();
+    if (deleteFirst) {
+        QSqlQuery all = run(db, QStringLiteral("SELECT brs FROM bjar WHERE dossierid = ? AND bjnr = ?"),
+                            {c.session->dossierId, bjnr});
+        QStringList kept;
+        while (all.next()) {
+            const QString brs = all.value(0).toString().trimmed();
+            if (deletionBlocker(c, bjnr, brs).isEmpty()) {
+                run(db, QStringLiteral("DELETE FROM bjhoev WHERE dossierid = ? AND bjnr = ? AND brs = ?"),
+                    {c.session->dossierId, bjnr, brs});
+                run(db, QStringLiteral("DELETE FROM bjar WHERE dossierid = ? AND bjnr = ? AND brs = ?"),
+                    {c.session->dossierId, bjnr, brs});
+            } else {
+                kept << brs;
+            }
+        }
+        if (!kept.isEmpty())
+            r->ExtMss = QStringLiteral("Rekeningen in gebruik behouden : %1").arg(kept.join(QStringLiteral(", ")));
+    }
+    const QStringList columns = accountColumns();
+    for (int i = 0; i < list->Count(); ++i) {
+        const TAr &a = *(*list)[i];
+        if (accountExists(c, bjnr, a.Brs.trimmed())) {
+            ++r->xWarn;
+            continue;
+        }
+        run(db,
+            QStringLiteral("INSERT INTO bjar (dossierid, bjnr, %1) VALUES (?, ?%2)")
+                .arg(columns.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(columns.size())),
+            QVariantList{c.session->dossierId, bjnr} + withoutNulls(accountValues(a)));
+        ++r->xGood;
+    }
+    c.setRecord(c.resultOrdinal(), *r);
+}
+
 // The condition of a search mode on the pattern; binds go to `values`.
 QString searchCondition(int mode, const QString &pattern, QVariantList &values)
 {
@@ -571,6 +642,7 @@ void installLedger(StandinServer &server)
     server.addHandler(QStringLiteral("B_AR_Update"), underWriteLock([](Call &c) { storeAccount(c, false); }));
     server.addHandler(QStringLiteral("B_AR_Copy"), underWriteLock(copyAccount));
     server.addHandler(QStringLiteral("B_AR_Delete"), underWriteLock(deleteAccount));
+    server.addHandler(QStringLiteral("B_AR_Import"), underWriteLock(importAccounts));
     server.addHandler(QStringLiteral("B_HOEV_Insert"), underWriteLock([](Call &c) { changeUnit(c, 'I'); }));
     server.addHandler(QStringLiteral("B_HOEV_Update"), underWriteLock([](Call &c) { changeUnit(c, 'U'); }));
     server.addHandler(QStringLiteral("B_HOEV_Delete"), underWriteLock([](Call &c) { changeUnit(c, 'D'); }));

@@ -3,8 +3,10 @@
 // The chart of accounts of a dossier's fiscal years and their units of quantity:
 // - B_AR_Get: one page of accounts with their balance (of the fiscal year or of the
 //   active period, summed from the booked journal lines), B_AR_Insert/_Update/_Copy/
-//   _Delete; an account with bookings or named as a centralisation account is kept and
-//   the deletion answers success with xErr 1 and the reason.
+//   _Delete; B_AR_Import adds a whole list of six-digit accounts (those the chart has
+//   stay as they are), optionally after emptying the chart of the accounts nothing uses,
+//   and refuses an empty list. An account with bookings or named as a centralisation
+//   account is kept, and its deletion answers success with xErr 1 and the reason.
 // - B_HOEV_Insert/_Update/_Delete on the units of an account ("BJnnnnHoev").
 // - B_BJ_CheckCentralisatieRekeningen: the required centralisation rows of a fiscal year
 //   must each name an account of its chart.

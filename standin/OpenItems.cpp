@@ -339,6 +339,8 @@ QString completeLine(QSqlDatabase db, int dossier, int bjnr, bool relation, Pend
     return QString();
 }
 
+} // namespace
+
 // The statement's line on its journal's account (line 999999) moves opposite to all its
 // other lines, so that the statement balances.
 void restoreMovementLine(QSqlDatabase db, int dossier, const DocKey &k, double bdatum)
@@ -364,8 +366,6 @@ void restoreMovementLine(QSqlDatabase db, int dossier, const DocKey &k, double b
                                 std::max(-doc, 0.0), std::max(basis, 0.0), std::max(-basis, 0.0)},
              "adding the movement line");
 }
-
-} // namespace
 
 const char *const kClosedItemJoin =
     "LEFT JOIN afp_closed x ON x.dossierid = l.dossierid AND x.brs = l.brs AND x.kl = l.kl AND x.klnr = l.klnr AND "

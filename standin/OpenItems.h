@@ -53,6 +53,10 @@ void ensureMatchingStore(QSqlDatabase db);
 // LEFT JOIN of afp_closed as x on the line l: x.afpcode is not null when l's item is settled.
 extern const char *const kClosedItemJoin;
 
+// A statement's line on its journal's account (line 999999) is the movement: made anew
+// opposite to all the statement's other lines, so that the statement balances.
+void restoreMovementLine(QSqlDatabase db, int dossier, const DocKey &k, double bdatum);
+
 // Completes the line store with settlement codes, seeds the demo's open items and adds
 // the handlers. Call after installDocuments and installRelations.
 void installOpenItems(StandinServer &server);

@@ -3,6 +3,7 @@
 #include "KSB2000.h"
 #include "KSB9140.h"
 #include "KSB9150.h"
+#include "KSB9230.h"
 
 #include "DMForm.h"
 #include "DOS2600.h"
@@ -52,6 +53,8 @@ void RegisterLedgerWindows(TDMForm *dm)
                                  {[dm](QWidget *owner) { return new TKSB1000Form(dm, owner); }, {}});
     ksb::session::registerOpener(QStringLiteral("TKSB9150Form"),
                                  {[dm](QWidget *owner) { return new TKSB9150Form(dm, owner); }, {}});
+    ksb::session::registerOpener(QStringLiteral("TKSB9230Form"),
+                                 {[dm](QWidget *owner) { return new TKSB9230Form(dm, owner); }, {}});
     // The period chooser: the periods window run modally; a copy of the chosen period is
     // taken before the window is freed.
     const auto choosePeriod = [dm](QWidget *owner) -> std::unique_ptr<TPeriode> {

@@ -11,6 +11,8 @@
 #include "KSB9190.h"
 #include "KSB9191.h"
 #include "KSB9210.h"
+#include "KSB9220.h"
+#include "KSB9260.h"
 #include "KSB9240.h"
 #include "KSB9270.h"
 #include "WindowRegistry.h"
@@ -63,5 +65,7 @@ void RegisterSettingsWindows(TDMForm *dm)
     registerOpener(QStringLiteral("TKSB9170Form"), {[dm](QWidget *owner) { return new TKSB9170Form(dm, owner); }, {}});
     registerOpener(QStringLiteral("TKSB9270Form"), {[dm](QWidget *owner) { return new TKSB9270Form(dm, owner); }, {}});
     registerOpener(QStringLiteral("TKSB9210Form"), {[dm](QWidget *owner) { return new TKSB9210Form(dm, owner); }, {}});
+    registerOpener(QStringLiteral("TKSB9220Form"), {[dm](QWidget *owner) { return new TKSB9220Form(dm, owner); }, {}});
+    registerOpener(QStringLiteral("TKSB9260Form"), {[dm](QWidget *owner) { return new TKSB9260Form(dm, owner); }, {}});
     registerOpener(QStringLiteral("TKSB9240Form"), {[dm](QWidget *owner) { return new TKSB9240Form(dm, owner); }, {}});
 }
