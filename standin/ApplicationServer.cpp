@@ -55,9 +55,6 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installCodaFiles(server);
     installOpenItems(server);
     installPaymentFiles(server);
-    // The open-item store of the statement panels and the consultations each answer
-    // B_HT1_Get over their own matching records; until the two are one store, the
-    // consultations' answer (installed last) is the one served.
     installConsultations(server);
 }
 

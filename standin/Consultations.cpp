@@ -1,6 +1,7 @@
 #include "Consultations.h"
 #include "Answers.h"
 #include "Documents.h"
+#include "OpenItems.h"
 #include "Relations.h"
 
 #include "StandinServer.h"
@@ -17,6 +18,7 @@
 #include <QSqlQuery>
 
 #include <cmath>
+#include <iterator>
 
 namespace ksb::standin {
 
@@ -26,11 +28,7 @@ using ksb::memtable::FieldType;
 using ksb::memtable::TFDMemTable;
 
 const char *const kSchema[] = {
-    // One row per matched line of a relation account: lines with the same code balance.
-    "CREATE TABLE IF NOT EXISTS doc_matches (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, soortdoc TEXT NOT NULL, "
-    "dagb TEXT NOT NULL, volgnr INTEGER NOT NULL, lynnr INTEGER NOT NULL, lynnr2 INTEGER NOT NULL, "
-    "klafpcode TEXT NOT NULL, PRIMARY KEY (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2))",
-    "CREATE INDEX IF NOT EXISTS doc_matches_code ON doc_matches (dossierid, klafpcode)",
+    "CREATE INDEX IF NOT EXISTS doc_lines_afpcode ON doc_lines (dossierid, afpcode)",
     // The payment order (number and payment date) that holds a line.
     "CREATE TABLE IF NOT EXISTS doc_payorders (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, soortdoc TEXT NOT NULL, "
     "dagb TEXT NOT NULL, volgnr INTEGER NOT NULL, lynnr INTEGER NOT NULL, lynnr2 INTEGER NOT NULL, "
@@ -47,14 +45,16 @@ QSqlQuery run(QSqlDatabase db, const QString &sql, const QVariantList &values = 
 const char *const kDbBasis = "CASE WHEN l.dbbasis = 0 AND l.crbasis = 0 THEN ROUND(l.db * h.koers, 2) ELSE l.dbbasis END";
 const char *const kCrBasis = "CASE WHEN l.dbbasis = 0 AND l.crbasis = 0 THEN ROUND(l.cr * h.koers, 2) ELSE l.crbasis END";
 
-// The joins of a relation line with its header, matching and payment order.
-const char *const kLineJoins =
-    "FROM doc_lines l JOIN doc_headers h ON h.dossierid = l.dossierid AND h.bjnr = l.bjnr AND h.soortdoc = l.soortdoc "
-    "AND h.dagb = l.dagb AND h.volgnr = l.volgnr "
-    "LEFT JOIN doc_matches m ON m.dossierid = l.dossierid AND m.bjnr = l.bjnr AND m.soortdoc = l.soortdoc "
-    "AND m.dagb = l.dagb AND m.volgnr = l.volgnr AND m.lynnr = l.lynnr AND m.lynnr2 = l.lynnr2 "
-    "LEFT JOIN doc_payorders p ON p.dossierid = l.dossierid AND p.bjnr = l.bjnr AND p.soortdoc = l.soortdoc "
-    "AND p.dagb = l.dagb AND p.volgnr = l.volgnr AND p.lynnr = l.lynnr AND p.lynnr2 = l.lynnr2 ";
+// The joins of a relation line with its header, its settled item (x) and payment order.
+QString lineJoins()
+{
+    return QStringLiteral(
+               "FROM doc_lines l JOIN doc_headers h ON h.dossierid = l.dossierid AND h.bjnr = l.bjnr AND "
+               "h.soortdoc = l.soortdoc AND h.dagb = l.dagb AND h.volgnr = l.volgnr %1 "
+               "LEFT JOIN doc_payorders p ON p.dossierid = l.dossierid AND p.bjnr = l.bjnr AND p.soortdoc = l.soortdoc "
+               "AND p.dagb = l.dagb AND p.volgnr = l.volgnr AND p.lynnr = l.lynnr AND p.lynnr2 = l.lynnr2 ")
+        .arg(QLatin1String(kClosedItemJoin));
+}
 
 // The columns of a relation line as the consultations list them.
 QString lineColumns()
@@ -62,7 +62,7 @@ QString lineColumns()
     return QStringLiteral(
                "l.bjnr, l.soortdoc, l.dagb, l.volgnr, l.lynnr, l.lynnr2, 0 AS volgnr2, 'B' AS soortlyn, l.kl AS kode, "
                "l.klnr, l.brs, l.oms, l.db AS dbdoc, l.cr AS crdoc, %1 AS dbbasis, %2 AS crbasis, l.db - l.cr AS bedrag, "
-               "CASE WHEN m.klafpcode IS NULL THEN 'N' ELSE 'J' END AS klafp, COALESCE(m.klafpcode, '') AS klafpcode, "
+               "CASE WHEN x.afpcode IS NULL THEN 'N' ELSE 'J' END AS klafp, l.afpcode AS klafpcode, "
                "l.comm, h.doc, h.revisie, h.bdatum, h.fdatum, h.vdatum, h.ldatum, h.fc, h.ref, h.gm, h.munt, h.koers, "
                "h.totaal, h.btw, h.status, h.lockstatus, h.accstatus, h.btwsoort, h.btwop, h.comm AS comm_1, "
                "COALESCE(p.betnr, -1) AS betnr, COALESCE(p.betdatum, 0) AS betdatum ")
@@ -131,6 +131,16 @@ bool addRelations(const TADRSel &sel, int dossier, QString &where, QVariantList 
 
 // ---- the history of one relation ----
 
+// B_HT1_Get: the lines of customers and suppliers with their document, one reader for the
+// account consultation, the payment files and the statement panels. "KL" K or L (any
+// other: both), "KLNR" one relation, else "KLnaam" a LIKE pattern over the name; the
+// document kinds ("AVFD" letters; none: nothing); "Zoek" a LIKE pattern (the client makes
+// it) over reference, structured communication, number and comment; an amount within the
+// deviation; booking dates (-1 open); "Status" (-1 all, see below);
+// matched lines by "Afp" ("N" open, "J" matched, empty all) and "AfpStatus" (0 open, 1
+// matched, -1 all); "AfpCode" the lines of one code; the payment method (-1 all). Sorted 0
+// booking date, 1 document date, 2 due date, 3 number, 4 settlement code, 5 due date from
+// the latest, 6 name, 7 document date from the latest, 8 booking date from the latest.
 void historyGet(Call &c)
 {
     ksb::datasnap::TFDJSONDataSets sets;
@@ -140,35 +150,58 @@ void historyGet(Call &c)
     const auto *s = dynamic_cast<const THT1Sel *>(record.get());
     if (!s)
         return answerSets(c, failure(QStringLiteral("Geen selectie ontvangen.")), sets);
-    QString where = QStringLiteral("WHERE l.dossierid = ? AND l.kl = ? AND l.klnr = ?");
-    QVariantList values{c.session->dossierId, s->KL.trimmed(), s->KLNR.trimmed()};
+    QString where = QStringLiteral("WHERE l.dossierid = ?");
+    QVariantList values{c.session->dossierId};
+    const QString kl = s->KL.trimmed().toUpper();
+    if (kl == QLatin1String("K") || kl == QLatin1String("L")) {
+        where += QStringLiteral(" AND l.kl = ?");
+        values << kl;
+    } else
+        where += QStringLiteral(" AND l.kl IN ('K', 'L')");
+    if (!s->KLNR.trimmed().isEmpty()) {
+        where += QStringLiteral(" AND l.klnr = ?");
+        values << s->KLNR.trimmed();
+    } else if (!s->KLnaam.trimmed().isEmpty()) {
+        where += QStringLiteral(" AND upper(COALESCE(r.naam1, '')) LIKE upper(?)");
+        values << s->KLnaam.trimmed();
+    }
     addKinds(s->SoortDoc, where, values);
-    if (s->VanDatum > 0) {
+    if (s->VanDatum >= 0) {
         where += QStringLiteral(" AND h.bdatum >= ?");
         values << std::floor(s->VanDatum);
     }
-    if (s->TotDatum > 0) {
+    if (s->TotDatum >= 0) {
         where += QStringLiteral(" AND h.bdatum < ?");
         values << std::floor(s->TotDatum) + 1;
     }
-    if (s->Status >= 0) {
+    // The history (kind 0) shows every line, of documents of exactly that status; the
+    // payment files and statement panels (kinds 1 and 2) offer items, the lines that carry
+    // a settlement code, of every booked document up to it, a provisional invoice's item
+    // included, never those of a new document.
+    if (s->Soort != 0) {
+        where += QStringLiteral(" AND l.afpcode <> '' AND h.status >= 1");
+        if (s->Status >= 1) {
+            where += QStringLiteral(" AND h.status <= ?");
+            values << s->Status;
+        }
+    } else if (s->Status >= 0) {
         where += QStringLiteral(" AND h.status = ?");
         values << s->Status;
     }
     const QString afp = s->Afp.trimmed().toUpper();
     if (afp == QLatin1String("N") || s->AfpStatus == 0)
-        where += QStringLiteral(" AND m.klafpcode IS NULL");
-    else if (afp == QLatin1String("J") || s->AfpStatus == 1)
-        where += QStringLiteral(" AND m.klafpcode IS NOT NULL");
+        where += QStringLiteral(" AND x.afpcode IS NULL");
+    if (afp == QLatin1String("J") || s->AfpStatus == 1)
+        where += QStringLiteral(" AND x.afpcode IS NOT NULL");
     if (!s->AfpCode.trimmed().isEmpty()) {
-        where += QStringLiteral(" AND m.klafpcode = ?");
+        where += QStringLiteral(" AND l.afpcode = ?");
         values << s->AfpCode.trimmed();
     }
     if (!s->Zoek.trimmed().isEmpty()) {
-        where += QStringLiteral(" AND (lower(h.ref) LIKE lower(?) OR lower(h.doc) LIKE lower(?) OR lower(l.comm) LIKE "
-                                "lower(?) OR lower(h.gm) LIKE lower(?))");
-        const QString pattern = QLatin1Char('%') + s->Zoek.trimmed() + QLatin1Char('%');
-        values << pattern << pattern << pattern << pattern;
+        where += QStringLiteral(" AND (upper(h.ref) LIKE upper(?) OR upper(h.gm) LIKE upper(?) OR upper(h.doc) LIKE "
+                                "upper(?) OR upper(l.comm) LIKE upper(?))");
+        for (int i = 0; i < 4; ++i)
+            values << s->Zoek.trimmed();
     }
     if (s->Bedrag != 0) {
         where += QStringLiteral(" AND abs(l.db + l.cr - ?) <= ?");
@@ -178,17 +211,27 @@ void historyGet(Call &c)
         where += QStringLiteral(" AND h.betwijze = ?");
         values << s->BetWijze;
     }
-    static const char *const kSorts[] = {"h.bdatum", "h.fdatum", "h.vdatum", "h.doc", "COALESCE(m.klafpcode, '')"};
-    const int sort = s->Sorted >= 0 && s->Sorted < 5 ? s->Sorted : 0;
-    QString sql = QStringLiteral("SELECT %1 %2 %3 ORDER BY %4, l.bjnr, l.soortdoc, l.dagb, l.volgnr, l.lynnr, l.lynnr2")
-                      .arg(lineColumns(), QLatin1String(kLineJoins), where, QLatin1String(kSorts[sort]));
+    static const char *const kSorts[] = {"h.bdatum",      "h.fdatum",   "h.vdatum",        "h.doc",
+                                         "l.afpcode",     "h.vdatum DESC", "naam1, h.bdatum", "h.fdatum DESC",
+                                         "h.bdatum DESC"};
+    const int sort = s->Sorted >= 0 && s->Sorted < int(std::size(kSorts)) ? s->Sorted : 0;
+    QString sql = QStringLiteral("SELECT %1, l.kl, COALESCE(r.naam1, '') AS naam1, COALESCE(r.gem, '') AS gem, "
+                                 "CASE WHEN x.afpcode IS NULL THEN 0 ELSE 1 END AS afpstatus, l.comm AS d2_comm, "
+                                 "h.betwijze %2 LEFT JOIN dosadr r ON r.dossierid = l.dossierid AND r.kl = l.kl AND "
+                                 "r.klnr = l.klnr %3 ORDER BY %4, l.bjnr, l.soortdoc, l.dagb, l.volgnr, l.lynnr, l.lynnr2")
+                      .arg(lineColumns(), lineJoins(), where, QLatin1String(kSorts[sort]));
     if (s->FromRecords > 0 && s->ToRecords >= s->FromRecords) {
         // Records FromRecords to ToRecords, counted from 1, both included.
         sql += QStringLiteral(" LIMIT ? OFFSET ?");
         values << (s->ToRecords - s->FromRecords + 1) << (s->FromRecords - 1);
     }
     QSqlQuery q = run(c.server.storage().db(), sql, values);
-    sets.Add(QStringLiteral("QRY"), linesFrom(q));
+    sets.Add(QStringLiteral("QRY"), linesFrom(q, {{"kl", FieldType::String, 1},
+                                                  {"naam1", FieldType::String, 60},
+                                                  {"gem", FieldType::String, 40},
+                                                  {"afpstatus", FieldType::Integer, 0},
+                                                  {"d2_comm", FieldType::String, 0},
+                                                  {"betwijze", FieldType::Integer, 0}}));
     answerSets(c, okResult(), sets);
 }
 
@@ -212,19 +255,33 @@ const char *const kLineWhere = "l.dossierid = ? AND l.bjnr = ? AND l.soortdoc = 
 QString nextCode(QSqlDatabase db, int dossier)
 {
     QSqlQuery q = run(db,
-                      QStringLiteral("SELECT COALESCE(MAX(CAST(substr(klafpcode, 2) AS INTEGER)), 0) FROM doc_matches "
-                                     "WHERE dossierid = ? AND klafpcode LIKE 'M%'"),
+                      QStringLiteral("SELECT COALESCE(MAX(CAST(substr(afpcode, 2) AS INTEGER)), 0) FROM doc_lines "
+                                     "WHERE dossierid = ? AND afpcode GLOB 'M[0-9]*'"),
                       {dossier});
     q.next();
     return QStringLiteral("M%1").arg(q.value(0).toLongLong() + 1, 9, 10, QLatin1Char('0'));
 }
 
-void storeMatch(QSqlDatabase db, int dossier, const LineKey &k, const QString &code)
+// The lines join the item of the code, which is settled: they balance.
+void storeMatch(QSqlDatabase db, int dossier, const std::vector<LineKey> &keys, const QString &code)
+{
+    for (const LineKey &k : keys)
+        run(db, QStringLiteral("UPDATE doc_lines AS l SET afpcode = ? WHERE %1").arg(QLatin1String(kLineWhere)),
+            QVariantList{code} + valuesOf(dossier, k));
+    run(db,
+        QStringLiteral("INSERT OR IGNORE INTO afp_closed (dossierid, brs, kl, klnr, afpcode) SELECT DISTINCT dossierid, "
+                       "brs, kl, klnr, afpcode FROM doc_lines WHERE dossierid = ? AND afpcode = ?"),
+        {dossier, code});
+}
+
+// The item of the line is open again: all lines of its code lose their matching.
+void reopenItemOf(QSqlDatabase db, int dossier, const LineKey &k)
 {
     run(db,
-        QStringLiteral("INSERT INTO doc_matches (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, klafpcode) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-        valuesOf(dossier, k) << code);
+        QStringLiteral("DELETE FROM afp_closed AS x WHERE EXISTS (SELECT 1 FROM doc_lines l WHERE %1 AND x.dossierid = "
+                       "l.dossierid AND x.brs = l.brs AND x.kl = l.kl AND x.klnr = l.klnr AND x.afpcode = l.afpcode)")
+            .arg(QLatin1String(kLineWhere)),
+        valuesOf(dossier, k));
 }
 
 // A text for a NOT NULL column: a null string is stored as empty.
@@ -248,8 +305,8 @@ QString matchRefusal(QSqlDatabase db, int dossier, const std::vector<LineKey> &k
     double debit = 0, credit = 0;
     for (const LineKey &k : keys) {
         QSqlQuery q = run(db,
-                          QStringLiteral("SELECT l.kl, l.klnr, h.status, m.klafpcode, %1, %2 %3 WHERE %4")
-                              .arg(QLatin1String(kDbBasis), QLatin1String(kCrBasis), QLatin1String(kLineJoins),
+                          QStringLiteral("SELECT l.kl, l.klnr, h.status, x.afpcode, %1, %2 %3 WHERE %4")
+                              .arg(QLatin1String(kDbBasis), QLatin1String(kCrBasis), lineJoins(),
                                    QLatin1String(kLineWhere)),
                           valuesOf(dossier, k));
         if (!q.next())
@@ -300,18 +357,14 @@ void matchLines(Call &c)
     QSqlDatabase db = c.server.storage().db();
     if (!c.inBool(0)) {
         for (const LineKey &k : keys)
-            run(db,
-                QStringLiteral("DELETE FROM doc_matches WHERE dossierid = ? AND bjnr = ? AND soortdoc = ? AND dagb = ? "
-                               "AND volgnr = ? AND lynnr = ? AND lynnr2 = ?"),
-                valuesOf(dossier, k));
+            reopenItemOf(db, dossier, k);
         return answer(c, okResult());
     }
     const QString refusal = matchRefusal(db, dossier, keys);
     if (!refusal.isEmpty())
         return answer(c, failure(refusal));
     const QString code = nextCode(db, dossier);
-    for (const LineKey &k : keys)
-        storeMatch(db, dossier, k, code);
+    storeMatch(db, dossier, keys, code);
     auto r = okResult();
     r->Par1 = code;
     answer(c, std::move(r));
@@ -325,7 +378,7 @@ void matchAllOpen(Call &c)
         return;
     const int dossier = c.session->dossierId;
     QString where = QStringLiteral("WHERE l.dossierid = ? AND l.kl = ? AND l.klnr = ? AND h.status = 2 AND "
-                                   "m.klafpcode IS NULL");
+                                   "x.afpcode IS NULL");
     QVariantList values{dossier, c.inString(0).trimmed(), c.inString(1).trimmed()};
     addKinds(c.inString(2), where, values);
     if (c.inDouble(3) > 0) {
@@ -339,7 +392,7 @@ void matchAllOpen(Call &c)
     QSqlDatabase db = c.server.storage().db();
     QSqlQuery q = run(db,
                       QStringLiteral("SELECT l.bjnr, l.soortdoc, l.dagb, l.volgnr, l.lynnr, l.lynnr2, %1, %2 %3 %4")
-                          .arg(QLatin1String(kDbBasis), QLatin1String(kCrBasis), QLatin1String(kLineJoins), where),
+                          .arg(QLatin1String(kDbBasis), QLatin1String(kCrBasis), lineJoins(), where),
                       values);
     std::vector<LineKey> keys;
     qint64 balance = 0;
@@ -354,8 +407,7 @@ void matchAllOpen(Call &c)
         return answer(c, failure(QStringLiteral("De openstaande verrichtingen zijn niet in evenwicht (saldo %1).")
                                      .arg(money(balance / 100.0))));
     const QString code = nextCode(db, dossier);
-    for (const LineKey &k : keys)
-        storeMatch(db, dossier, k, code);
+    storeMatch(db, dossier, keys, code);
     auto r = okResult();
     r->Par1 = code;
     answer(c, std::move(r));
@@ -373,11 +425,13 @@ void removeMatching(Call &c)
     const LineKey k{c.inInt(0), c.inString(1).trimmed(), c.inString(2).trimmed(), c.inInt(3), c.inInt(4), c.inInt(5)};
     QSqlDatabase db = c.server.storage().db();
     QSqlQuery q = run(db,
-                      QStringLiteral("SELECT klafpcode FROM doc_matches l WHERE %1").arg(QLatin1String(kLineWhere)),
+                      QStringLiteral("SELECT x.afpcode FROM doc_lines l %1 WHERE %2 AND x.afpcode IS NOT NULL")
+                          .arg(QLatin1String(kClosedItemJoin), QLatin1String(kLineWhere)),
                       valuesOf(dossier, k));
     if (!q.next())
         return answer(c, failure(QStringLiteral("Deze boekingslijn is niet afgepunt.")));
-    run(db, QStringLiteral("DELETE FROM doc_matches WHERE dossierid = ? AND klafpcode = ?"), {dossier, q.value(0)});
+    q.finish();
+    reopenItemOf(db, dossier, k);
     answer(c, okResult());
 }
 
@@ -401,7 +455,7 @@ void updateComment(Call &c)
 // The open (unmatched) relation lines of a selection; `extraWhere` with its values added.
 QString openLinesWhere(bool definitiveOnly)
 {
-    return QStringLiteral("WHERE l.dossierid = ? AND l.kl IN ('K', 'L') AND m.klafpcode IS NULL%1")
+    return QStringLiteral("WHERE l.dossierid = ? AND l.kl IN ('K', 'L') AND x.afpcode IS NULL%1")
         .arg(definitiveOnly ? QStringLiteral(" AND h.status = 2") : QString());
 }
 
@@ -442,7 +496,7 @@ void openItems(Call &c)
                                      "l.soortdoc AS soortdoc_1, l.dagb AS dagb_1, 1 AS isvisible, "
                                      "CAST(? - CAST(%2 AS INTEGER) AS INTEGER) AS aDagenvv, 0 AS aRappels %3 %4 "
                                      "ORDER BY %5, l.bjnr, l.soortdoc, l.dagb, l.volgnr, l.lynnr")
-                          .arg(lineColumns(), since, QLatin1String(kLineJoins), where, order),
+                          .arg(lineColumns(), since, lineJoins(), where, order),
                       all);
     sets.Add(QStringLiteral("QRY"), linesFrom(q, {{"klnr_1", FieldType::String, 10},
                                                   {"bjnr_1", FieldType::Integer, 0},
@@ -482,7 +536,7 @@ void ageingLines(Call &c)
                                      "LEFT JOIN dosadr a ON a.dossierid = l.dossierid AND a.kl = l.kl AND a.klnr = l.klnr "
                                      "LEFT JOIN dosadrksb k ON k.dossierid = l.dossierid AND k.kl = l.kl AND k.klnr = l.klnr "
                                      "%3 ORDER BY %4, a.naam1, l.bjnr, l.soortdoc, l.dagb, l.volgnr, l.lynnr")
-                          .arg(lineColumns(), QLatin1String(kLineJoins), where, QLatin1String(kSorts[sort])),
+                          .arg(lineColumns(), lineJoins(), where, QLatin1String(kSorts[sort])),
                       values);
     sets.Add(QStringLiteral("QRY"), linesFrom(q, {{"kl", FieldType::String, 1},
                                                   {"naam1", FieldType::String, 40},
@@ -555,7 +609,6 @@ void turnover(Call &c)
 struct DemoSeed {
     QSqlDatabase db;
     QDate today = QDate::currentDate();
-    int matches = 0;
 
     // The demo fiscal year of a date: 1 the current calendar year, 2 the one before.
     int yearOf(const QDate &d) const
@@ -611,11 +664,21 @@ struct DemoSeed {
                                             : QStringLiteral(""),
              totaal, btw});
         int lynnr = 0, d1 = 0;
+        const QString doc = QStringLiteral("%1").arg(volgnr, 8, 10, QLatin1Char('0'));
         for (const Line &l : lines) {
+            ++lynnr;
+            // A relation line opens the item of its document (of its line, on a statement);
+            // the year keeps the codes of both demo years apart.
+            const QString code = l.kl.isEmpty() ? QStringLiteral("")
+                                 : soortdoc == QLatin1String("F")
+                                     ? QStringLiteral("%1/%2/%3/%4").arg(dagb).arg(bjnr).arg(doc).arg(lynnr * 1000)
+                                     : QStringLiteral("%1/%2/%3").arg(dagb).arg(bjnr).arg(doc);
             run(db,
                 QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, brs, kl, klnr, "
-                               "datum, oms, db, cr, dbbasis, crbasis) VALUES (1, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {bjnr, soortdoc, dagb, volgnr, ++lynnr, l.brs, nn(l.kl), nn(l.klnr), b, l.oms, l.db, l.cr, l.db, l.cr});
+                               "datum, oms, db, cr, dbbasis, crbasis, afpcode) VALUES (1, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, "
+                               "?, ?, ?, ?, ?)"),
+                {bjnr, soortdoc, dagb, volgnr, lynnr, l.brs, nn(l.kl), nn(l.klnr), b, l.oms, l.db, l.cr, l.db, l.cr,
+                 code});
             if ((soortdoc == QLatin1String("A") || soortdoc == QLatin1String("V")) &&
                 (l.brs.startsWith(QLatin1Char('6')) || l.brs.startsWith(QLatin1Char('7'))))
                 run(db,
@@ -665,9 +728,11 @@ struct DemoSeed {
                                   customer ? amount : 0, customer ? 0 : amount}});
         if (!pay.bjnr)
             return;
-        const QString code = QStringLiteral("M%1").arg(++matches, 9, 10, QLatin1Char('0'));
-        storeMatch(db, 1, invoice, code);
-        storeMatch(db, 1, pay, code);
+        // The payment settles the invoice's item in full.
+        QSqlQuery code = run(db, QStringLiteral("SELECT afpcode FROM doc_lines AS l WHERE %1").arg(QLatin1String(kLineWhere)),
+                             valuesOf(1, invoice));
+        code.next();
+        storeMatch(db, 1, {invoice, pay}, code.value(0).toString());
     }
 };
 
@@ -676,7 +741,7 @@ struct DemoSeed {
 // a provisional invoice, an invoice without due date and one line on a payment order.
 void seedDemo(QSqlDatabase db)
 {
-    QSqlQuery any = run(db, QStringLiteral("SELECT COUNT(*) FROM doc_matches WHERE dossierid = 1"));
+    QSqlQuery any = run(db, QStringLiteral("SELECT COUNT(*) FROM doc_headers WHERE dossierid = 1 AND dagb = 'KBC'"));
     QSqlQuery docs = run(db, QStringLiteral("SELECT COUNT(*) FROM doc_headers WHERE dossierid = 1"));
     if (!any.next() || any.value(0).toInt() > 0 || !docs.next() || docs.value(0).toInt() == 0)
         return;
@@ -729,7 +794,8 @@ void removeDemoConsultations(QSqlDatabase db)
     // The consultations' demo relations and their bank journal carry nothing else.
     const QString mine = QStringLiteral("h.dossierid = 1 AND (h.dagb = 'KBC' OR (h.dagb IN ('VERK', 'AANK') AND "
                                         "h.klnr IN ('000010/000', '000011/000')))");
-    for (const char *table : {"doc_lines", "doc_d1", "doc_matches", "doc_payorders"})
+    run(db, QStringLiteral("DELETE FROM afp_closed WHERE dossierid = 1 AND klnr IN ('000010/000', '000011/000')"));
+    for (const char *table : {"doc_lines", "doc_d1", "doc_payorders"})
         run(db, QStringLiteral("DELETE FROM %1 AS x WHERE EXISTS (SELECT 1 FROM doc_headers h WHERE h.dossierid = "
                                "x.dossierid AND h.bjnr = x.bjnr AND h.soortdoc = x.soortdoc AND h.dagb = x.dagb AND "
                                "h.volgnr = x.volgnr AND %2)")
@@ -741,7 +807,8 @@ void removeDemoConsultations(QSqlDatabase db)
 void installConsultations(StandinServer &server)
 {
     QSqlDatabase db = server.storage().db();
-    runSchema(db, kSchema, "creating the matching tables");
+    ensureMatchingStore(db);
+    runSchema(db, kSchema, "creating the payment orders");
     if (server.options().demo)
         seedDemo(db);
     server.addHandler(QStringLiteral("B_HT1_Get"), historyGet);

@@ -2,15 +2,17 @@
 
 // Consulting the accounts of customers and suppliers over their booked lines (doc_lines
 // with a relation kind and number):
-// - B_HT1_Get: the history of one relation's account by every field of the selection;
+// - B_HT1_Get: the lines of customers and suppliers by every field of the selection, for
+//   the account history, the payment files and the statement panels alike;
 // - B_ManueelAfpunten / B_ManueelAllesAfpunten: manual matching of balancing lines, of
 //   the lines sent or of all open lines of a relation; B_DOC_D2_DeleteAfpunting removes
 //   a whole matching; B_DOC_FD2_UpdateComm changes a line's comment;
 // - B_OV_KL2: the open lines of a relation with their days past due on a date;
 // - B_OUD_KL_Get: the open lines of the relations of a selection, for the ageing;
 // - B_GetOmzet_Periode: turnover and VAT per month or year of a selection.
-// Matchings are kept in doc_matches (one code per matched line); payment orders that hold
-// a line in doc_payorders. Every write needs the bookkeeping level of a user. With demo
+// Matchings live in the one matching store of the open items (ensureMatchingStore in
+// OpenItems.h): matched lines share a settlement code whose item is settled. Payment
+// orders that hold a line are in doc_payorders. Every write needs the bookkeeping level of a user. With demo
 // data, a few demo relations get booked documents over the last fourteen months.
 
 #include <QSqlDatabase>

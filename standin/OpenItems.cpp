@@ -37,29 +37,12 @@ double round2(double v)
 }
 
 const char *const kSchema[] = {
-    // The items settled in full: an item is its account, its relation (empty for a
-    // ledger item) and its settlement code.
-    "CREATE TABLE IF NOT EXISTS afp_closed (dossierid INTEGER NOT NULL, brs TEXT NOT NULL, kl TEXT NOT NULL, "
-    "klnr TEXT NOT NULL, afpcode TEXT NOT NULL, PRIMARY KEY (dossierid, brs, kl, klnr, afpcode))",
     // The booking lines a statement file has already assigned to one of its lines.
     "CREATE TABLE IF NOT EXISTS coda_booked_lines (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, "
     "soortdoc TEXT NOT NULL, dagb TEXT NOT NULL, volgnr INTEGER NOT NULL, lynnr INTEGER NOT NULL, "
     "lynnr2 INTEGER NOT NULL, codanr INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (dossierid, bjnr, soortdoc, dagb, "
     "volgnr, lynnr, lynnr2))",
 };
-
-void completeLines(QSqlDatabase db)
-{
-    QStringList have;
-    QSqlQuery info = runBound(db, QStringLiteral("SELECT name FROM pragma_table_info('doc_lines')"), {},
-                              "reading the line columns");
-    while (info.next())
-        have << info.value(0).toString().toLower();
-    info.finish();
-    if (!have.contains(QLatin1String("afpcode")))
-        runBound(db, QStringLiteral("ALTER TABLE doc_lines ADD COLUMN afpcode TEXT NOT NULL DEFAULT ''"), {},
-                 "adding the settlement codes");
-}
 
 // ---- the item list ----
 
@@ -88,8 +71,7 @@ const char *const kItemSelect =
     "h.soortdoc = l.soortdoc AND h.dagb = l.dagb AND h.volgnr = l.volgnr "
     "LEFT JOIN bjar a ON a.dossierid = l.dossierid AND a.bjnr = l.bjnr AND a.brs = l.brs "
     "LEFT JOIN dosadr r ON r.dossierid = l.dossierid AND r.kl = l.kl AND r.klnr = l.klnr "
-    "LEFT JOIN afp_closed x ON x.dossierid = l.dossierid AND x.brs = l.brs AND x.kl = l.kl AND x.klnr = l.klnr AND "
-    "x.afpcode = l.afpcode ";
+    "%1 ";
 
 // What both selections share: the document kinds (letters; none given: all), the search
 // text as a bound LIKE pattern over reference, structured communication and number, an
@@ -165,7 +147,7 @@ QString pageOf(int from, int to, QVariantList &values)
 void answerItems(Call &c, const Where &w, const QString &order, int from, int to)
 {
     QVariantList values = w.values;
-    const QString sql = QLatin1String(kItemSelect) + QStringLiteral("WHERE ") + w.parts.join(QStringLiteral(" AND "))
+    const QString sql = QString::fromLatin1(kItemSelect).arg(QLatin1String(kClosedItemJoin)) + QStringLiteral("WHERE ") + w.parts.join(QStringLiteral(" AND "))
                         + QStringLiteral(" ORDER BY ") + order + pageOf(from, to, values);
     QSqlQuery q = runBound(c.server.storage().db(), sql, values, "listing the open items");
     ksb::datasnap::TFDJSONDataSets sets;
@@ -211,21 +193,6 @@ void accountFilter(Where &w, const THT2Sel &s)
     w.add(QStringLiteral("l.brs = ?"), {s.Brs.trimmed()});
 }
 
-// The filter of one relation or of relations by name: "KL" K or L (any other: both),
-// "KLNR" one relation, else "KLnaam" a LIKE pattern over the name.
-void relationFilter(Where &w, const THT1Sel &s)
-{
-    const QString kl = s.KL.trimmed().toUpper();
-    if (kl == QLatin1String("K") || kl == QLatin1String("L"))
-        w.add(QStringLiteral("l.kl = ?"), {kl});
-    else
-        w.add(QStringLiteral("l.kl IN ('K', 'L')"));
-    if (!s.KLNR.trimmed().isEmpty())
-        w.add(QStringLiteral("l.klnr = ?"), {s.KLNR.trimmed()});
-    else if (!s.KLnaam.trimmed().isEmpty())
-        w.add(QStringLiteral("upper(COALESCE(r.naam1, '')) LIKE upper(?)"), {s.KLnaam.trimmed()});
-}
-
 // B_HT2_Get: the items of one ledger account. Sorted 0 booking date, 1 document date, 2
 // number, 3 settlement code, 4 booking date from the latest, 5 relation's name. VO (the
 // opening documents) needs no filter here: the store keeps no separate opening items.
@@ -235,19 +202,6 @@ void ledgerItems(Call &c)
                                          "h.doc, l.lynnr",           "l.afpcode, h.bdatum, l.lynnr",
                                          "h.bdatum DESC, h.doc DESC", "naam1, h.bdatum"};
     listItems<THT2Sel>(c, accountFilter, orders);
-}
-
-// B_HT1_Get: the items of customers and suppliers. Sorted 0 booking date, 1 document
-// date, 2 due date, 3 number, 4 settlement code, 5 due date from the latest, 6 name, 7
-// document date from the latest, 8 booking date from the latest.
-void relationItems(Call &c)
-{
-    static const char *const orders[] = {"h.bdatum, h.doc, l.lynnr",   "h.fdatum, h.doc, l.lynnr",
-                                         "h.vdatum, h.doc, l.lynnr",   "h.doc, l.lynnr",
-                                         "l.afpcode, h.bdatum, l.lynnr", "h.vdatum DESC, h.doc DESC",
-                                         "naam1, h.bdatum",            "h.fdatum DESC, h.doc DESC",
-                                         "h.bdatum DESC, h.doc DESC"};
-    listItems<THT1Sel>(c, relationFilter, orders);
 }
 
 // ---- balances ----
@@ -365,11 +319,9 @@ QString completeLine(QSqlDatabase db, int dossier, int bjnr, bool relation, Pend
                                              "MAX(CASE WHEN x.afpcode IS NULL THEN 0 ELSE 1 END) FROM doc_lines l "
                                              "JOIN doc_headers h ON h.dossierid = l.dossierid AND h.bjnr = l.bjnr AND "
                                              "h.soortdoc = l.soortdoc AND h.dagb = l.dagb AND h.volgnr = l.volgnr "
-                                             "LEFT JOIN afp_closed x ON x.dossierid = l.dossierid AND x.brs = l.brs AND "
-                                             "x.kl = l.kl AND x.klnr = l.klnr AND x.afpcode = l.afpcode "
-                                             "WHERE l.dossierid = ? AND %1 AND l.afpcode = ? AND h.status >= 1 "
+                                             "%1 WHERE l.dossierid = ? AND %2 AND l.afpcode = ? AND h.status >= 1 "
                                              "GROUP BY l.brs, l.kl, l.klnr")
-                                  .arg(owner),
+                                  .arg(QLatin1String(kClosedItemJoin), owner),
                               QVariantList{dossier} + ownerValues + QVariantList{l.nr}, "reading the item");
     if (!item.next())
         return relation ? QStringLiteral("Afpuntcode %1 bestaat niet voor %2.").arg(l.nr, l.klnr)
@@ -413,6 +365,30 @@ void restoreMovementLine(QSqlDatabase db, int dossier, const DocKey &k, double b
                  + QVariantList{brs, bdatum, journalInfo(db, dossier, k.bjnr, k.dagb).oms, std::max(doc, 0.0),
                                 std::max(-doc, 0.0), std::max(basis, 0.0), std::max(-basis, 0.0)},
              "adding the movement line");
+}
+
+const char *const kClosedItemJoin =
+    "LEFT JOIN afp_closed x ON x.dossierid = l.dossierid AND x.brs = l.brs AND x.kl = l.kl AND x.klnr = l.klnr AND "
+    "x.afpcode = l.afpcode AND l.afpcode <> ''";
+
+void ensureMatchingStore(QSqlDatabase db)
+{
+    QStringList have;
+    QSqlQuery info = runBound(db, QStringLiteral("SELECT name FROM pragma_table_info('doc_lines')"), {},
+                              "reading the line columns");
+    while (info.next())
+        have << info.value(0).toString().toLower();
+    info.finish();
+    if (!have.contains(QLatin1String("afpcode")))
+        runBound(db, QStringLiteral("ALTER TABLE doc_lines ADD COLUMN afpcode TEXT NOT NULL DEFAULT ''"), {},
+                 "adding the settlement codes");
+    // The items settled in full: an item is its account, its relation (empty for a
+    // ledger item) and its settlement code.
+    runBound(db,
+             QStringLiteral("CREATE TABLE IF NOT EXISTS afp_closed (dossierid INTEGER NOT NULL, brs TEXT NOT NULL, kl TEXT "
+                            "NOT NULL, klnr TEXT NOT NULL, afpcode TEXT NOT NULL, PRIMARY KEY (dossierid, brs, kl, klnr, "
+                            "afpcode))"),
+             {}, "creating the settled items");
 }
 
 QString addSettlingLines(QSqlDatabase db, int dossier, const DocKey &k, bool relation, std::vector<PendingLine> lines)
@@ -574,7 +550,7 @@ void insertTemplate(Call &c)
 // leaves two more items on that account; the supplier's invoice in dollars stays open.
 void seedDemo(QSqlDatabase db)
 {
-    QSqlQuery any = runBound(db, QStringLiteral("SELECT COUNT(*) FROM doc_lines WHERE dossierid = 1 AND afpcode <> ''"),
+    QSqlQuery any = runBound(db, QStringLiteral("SELECT COUNT(*) FROM doc_headers WHERE dossierid = 1 AND dagb = '*OPEN*'"),
                              {}, "checking the demo items");
     if (!any.next() || any.value(0).toInt() > 0)
         return;
@@ -654,12 +630,11 @@ void seedDemo(QSqlDatabase db)
 void installOpenItems(StandinServer &server)
 {
     QSqlDatabase db = server.storage().db();
+    ensureMatchingStore(db);
     runSchema(db, kSchema, "creating the open-item tables");
-    completeLines(db);
     if (server.options().demo)
         seedDemo(db);
     server.addHandler(QStringLiteral("B_HT2_Get"), ledgerItems);
-    server.addHandler(QStringLiteral("B_HT1_Get"), relationItems);
     server.addHandler(QStringLiteral("B_DOC_FD2_BerekenSaldoAfpBRS"), accountItemBalance);
     server.addHandler(QStringLiteral("B_DOC_FD_BerekenSaldoAfpKL"), relationItemBalance);
     server.addHandler(QStringLiteral("B_CODA22_CheckBoekingOpCoda"), codaCheck);

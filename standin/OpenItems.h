@@ -4,8 +4,8 @@
 // settlement code belongs to the item of that code on its account (and relation, for a
 // customer or supplier line); the item is open until a line that settles it in full
 // ("afpv" "J") brings its base balance to 0.
-// - B_HT2_Get lists the items of a ledger account, B_HT1_Get those of customers and
-//   suppliers, each honouring every field of its selection (see the filter builders);
+// - B_HT2_Get lists the items of a ledger account, honouring every field of its selection
+//   (the items of customers and suppliers are listed with their history, Consultations.h);
 // - B_DOC_FD2_BerekenSaldoAfpBRS and B_DOC_FD_BerekenSaldoAfpKL give an item's base balance;
 // - B_CODA22_CheckBoekingOpCoda tells whether a statement file already assigned a line;
 // - B_DOC_FD_InsertBRS and B_DOC_FD_InsertKL add the lines a settlement panel collected to
@@ -43,6 +43,15 @@ struct PendingLine {
 // line without amount) and nothing is stored. The caller checked that the document may be
 // changed and runs it in a write transaction.
 QString addSettlingLines(QSqlDatabase db, int dossier, const DocKey &k, bool relation, std::vector<PendingLine> lines);
+
+// The matching store, one for the statement panels and the account consultations: every
+// booking line's settlement code (doc_lines.afpcode; the lines of one item share it) and
+// the items settled in full (afp_closed: account, relation, code). A line is matched when
+// its item is settled. Creates what is missing; every family using it calls it.
+void ensureMatchingStore(QSqlDatabase db);
+
+// LEFT JOIN of afp_closed as x on the line l: x.afpcode is not null when l's item is settled.
+extern const char *const kClosedItemJoin;
 
 // A statement's line on its journal's account (line 999999) is the movement: made anew
 // opposite to all the statement's other lines, so that the statement balances.

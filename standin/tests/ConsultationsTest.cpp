@@ -135,7 +135,11 @@ protected:
     }
     QString codeOf(int volgnr)
     {
-        return value(QStringLiteral("SELECT klafpcode FROM doc_matches WHERE dagb = 'TST' AND volgnr = ?"), {volgnr})
+        // The code of the relation line's item, when that item is settled.
+        return value(QStringLiteral("SELECT l.afpcode FROM doc_lines l JOIN afp_closed x ON x.dossierid = l.dossierid AND "
+                                    "x.brs = l.brs AND x.kl = l.kl AND x.klnr = l.klnr AND x.afpcode = l.afpcode "
+                                    "WHERE l.dagb = 'TST' AND l.volgnr = ? AND l.lynnr = 1"),
+                     {volgnr})
             .toString();
     }
 

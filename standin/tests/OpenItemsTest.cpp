@@ -3,6 +3,7 @@
 // settlement panel sends, which settle the items whose codes they carry.
 #include "DocumentServer.h"
 
+#include "Consultations.h"
 #include "OpenItems.h"
 #include "PaymentFiles.h"
 
@@ -31,7 +32,11 @@ struct Pending {
 
 class OpenItemStore : public DocumentServer {
 protected:
-    void installMore(ksb::standin::StandinServer &s) override { ksb::standin::installOpenItems(s); }
+    void installMore(ksb::standin::StandinServer &s) override
+    {
+        ksb::standin::installOpenItems(s);
+        ksb::standin::installConsultations(s);
+    }
 
     std::unique_ptr<TFDMemTable> ledgerItems(const std::function<void(THT2Sel &)> &set)
     {
@@ -48,6 +53,7 @@ protected:
     {
         auto sel = makeRecord<THT1Sel>();
         sel->Soort = 2;
+        sel->SoortDoc = QStringLiteral("AVFD");
         sel->Status = 2;
         sel->AfpStatus = 0;
         set(*sel);
@@ -168,6 +174,7 @@ TEST_F(OpenItemStore, ListsFollowEverySelectionFieldWithBoundPatterns)
     EXPECT_EQ(relationItems([](THT1Sel &s) {
                   s.KLNR = QStringLiteral("000004/000");
                   s.AfpStatus = -1;
+                  s.Afp.clear();
               })->RecordCount(),
               2);
     // By name over both kinds (the name of the relation, not of the invoice); the dollar
@@ -331,4 +338,59 @@ TEST_F(OpenItemStore, ATemplateBecomesOneEntry)
               QStringLiteral("1.0 630000 60.0/0.0, 1.1 240000 0.0/60.0"));
     auto check = proxy().B_DOC_FD_CheckDocument(1, QStringLiteral("D"), QStringLiteral("DIV"), 1);
     EXPECT_EQ(check->xCrErr + check->xErr, 0) << check->ExtMss.toStdString();
+}
+
+TEST_F(OpenItemStore, TheAccountHistoryAndTheStatementPanelsShareOneMatching)
+{
+    const auto history = [this](const QString &klnr) {
+        auto sel = makeRecord<THT1Sel>();
+        sel->KL = QStringLiteral("K");
+        sel->KLNR = klnr;
+        sel->SoortDoc = QStringLiteral("AVFD");
+        sel->Afp.clear();
+        std::unique_ptr<TResult> r;
+        auto sets = proxy().B_HT1_Get(sel.get(), r);
+        EXPECT_TRUE(r->IsSuccess) << r->ExtMss.toStdString();
+        return takeList(*sets);
+    };
+    const auto openOn400000 = [this] {
+        return ledgerItems([](THT2Sel &s) { s.Brs = QStringLiteral("400000"); })->RecordCount();
+    };
+    // The booked receipt settled the invoice: the history shows both lines matched by its code.
+    auto settled = history(QStringLiteral("000004/000"));
+    ASSERT_EQ(settled->RecordCount(), 2);
+    for (settled->First(); !settled->Eof(); settled->Next()) {
+        EXPECT_EQ(settled->FieldByName(QStringLiteral("klafp")).AsString(), QStringLiteral("J"));
+        EXPECT_EQ(settled->FieldByName(QStringLiteral("klafpcode")).AsString(), QStringLiteral("VERK/00000001"));
+        EXPECT_EQ(settled->FieldByName(QStringLiteral("naam1")).AsString().isEmpty(), false);
+    }
+    const int openBefore = openOn400000();
+
+    // Taking the matching off in the history opens the item for the panels again.
+    settled->First();
+    ASSERT_TRUE(proxy()
+                    .B_DOC_D2_DeleteAfpunting(settled->FieldByName(QStringLiteral("bjnr")).AsInteger(),
+                                              settled->FieldByName(QStringLiteral("soortdoc")).AsString(),
+                                              settled->FieldByName(QStringLiteral("dagb")).AsString(),
+                                              settled->FieldByName(QStringLiteral("volgnr")).AsInteger(),
+                                              settled->FieldByName(QStringLiteral("lynnr")).AsInteger(),
+                                              settled->FieldByName(QStringLiteral("lynnr2")).AsInteger(), 0,
+                                              QStringLiteral("K"), nullptr)
+                    ->IsSuccess);
+    EXPECT_EQ(relationItems([](THT1Sel &s) { s.KLNR = QStringLiteral("000004/000"); })->RecordCount(), 2);
+    EXPECT_EQ(openOn400000(), openBefore + 2);
+
+    // Matching both lines by hand closes them under one new code: the panels list them no
+    // more and refuse to settle the old code.
+    QBuffer stream;
+    stream.open(QIODevice::ReadWrite);
+    history(QStringLiteral("000004/000"))->SaveToStream(stream, ksb::memtable::TFDStorageFormat::sfXML);
+    stream.seek(0);
+    auto r = proxy().B_ManueelAfpunten(true, &stream);
+    ASSERT_TRUE(r->IsSuccess) << r->ExtMss.toStdString();
+    EXPECT_TRUE(r->Par1.startsWith(QLatin1Char('M')));
+    EXPECT_EQ(codes(*history(QStringLiteral("000004/000")), "klafpcode"), (QStringList{r->Par1, r->Par1}));
+    EXPECT_EQ(relationItems([](THT1Sel &s) { s.KLNR = QStringLiteral("000004/000"); })->RecordCount(), 0);
+    EXPECT_EQ(openOn400000(), openBefore);
+    EXPECT_FALSE(send(true, {{"VERK/00000001", "K", "000004/000", "", 1, 0, 10, 0, 10, "N"}})->IsSuccess);
 }

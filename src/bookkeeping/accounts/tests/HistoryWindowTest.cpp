@@ -75,7 +75,11 @@ protected:
     }
     QString code(int volgnr)
     {
-        return column(QStringLiteral("SELECT klafpcode FROM doc_matches WHERE dagb = 'TST' AND volgnr = ?"), {volgnr})
+        // The code of the relation line's item, when that item is settled.
+        return column(QStringLiteral("SELECT l.afpcode FROM doc_lines l JOIN afp_closed x ON x.dossierid = l.dossierid "
+                                     "AND x.brs = l.brs AND x.kl = l.kl AND x.klnr = l.klnr AND x.afpcode = l.afpcode "
+                                     "WHERE l.dagb = 'TST' AND l.volgnr = ? AND l.kl <> ''"),
+                      {volgnr})
             .value(0);
     }
 
@@ -90,8 +94,9 @@ TEST_F(HistoryWindowTest, PagesThroughACustomersHistoryWithTotalsOfTheListedLine
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Historiek Klant : Hotel Zeezicht"));
     // It opens in matching mode: the open lines of definitively booked documents.
     const QStringList open = column(QStringLiteral("SELECT COUNT(*) FROM doc_lines l WHERE klnr = ? AND kl = 'K' AND NOT "
-                                                   "EXISTS (SELECT 1 FROM doc_matches m WHERE m.dagb = l.dagb AND "
-                                                   "m.volgnr = l.volgnr AND m.bjnr = l.bjnr AND m.lynnr = l.lynnr)"),
+                                                   "EXISTS (SELECT 1 FROM afp_closed x WHERE x.dossierid = l.dossierid "
+                                                   "AND x.brs = l.brs AND x.kl = l.kl AND x.klnr = l.klnr AND "
+                                                   "x.afpcode = l.afpcode)"),
                                     {kHotel});
     EXPECT_EQ(rows(), open.value(0).toInt());
 
