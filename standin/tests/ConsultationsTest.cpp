@@ -350,8 +350,9 @@ TEST_F(Consultations, AgeingAndTurnoverCoverTheSelection)
         for (q->First(); !q->Eof(); q->Next()) {
             sum += q->FieldByName("omzetK").AsFloat();
             EXPECT_EQ(q->FieldByName("omzetl").AsFloat(), 0);
-            if (perYear)
+            if (perYear) {
                 EXPECT_EQ(q->FieldByName("maand").AsInteger(), 0);
+            }
         }
         return sum;
     };

@@ -67,8 +67,9 @@ TEST(RemoteCatalogue, HoldsEveryMethodOnceWithItsShape)
         EXPECT_FALSE(names.contains(key));
         names.insert(key);
         const auto *r = m.result();
-        if (r && r->type == DSType::DataSets)
+        if (r && r->type == DSType::DataSets) {
             EXPECT_GT(m.datasetCount, 0) << "a container result names its datasets";
+        }
         for (int i = 0; i + 1 < m.spec.count; ++i)
             EXPECT_NE(m.spec.params[i].dir, DSParamDir::Result);
     }
