@@ -1,4 +1,5 @@
 #include "DocumentActions.h"
+#include "OpenItems.h"
 #include "Answers.h"
 #include "Sessions.h"
 #include "StandinServer.h"
@@ -461,6 +462,8 @@ void setMarkerOnPdf(Call &c)
 
 // The stand-in keeps no matching codes on journal lines: removing a document's matching
 // checks the document and its year and has nothing further to clear.
+// B_DOC_D2_DeleteAfpuntingKL: the items of the document's customer or supplier lines are
+// open again (every line of those items with them).
 void deleteMatching(Call &c)
 {
     if (!needsLevel(c, LevelUser))
@@ -468,6 +471,13 @@ void deleteMatching(Call &c)
     const DocKey k = keyOf(c);
     if (!needsDocument(c, k) || !mayWriteIn(c, k.bjnr, false))
         return;
+    QSqlDatabase db = c.server.storage().db();
+    ensureMatchingStore(db);
+    runBound(db,
+             QStringLiteral("DELETE FROM afp_closed WHERE dossierid = ? AND (brs, kl, klnr, afpcode) IN (SELECT brs, kl, "
+                            "klnr, afpcode FROM doc_lines WHERE %1 AND kl IN ('K', 'L') AND afpcode <> '')")
+                 .arg(QLatin1String(kKeyWhere)),
+             QVariantList{c.session->dossierId} + keyValues(c.session->dossierId, k), "removing the matching");
     answer(c, okResult());
 }
 

@@ -256,6 +256,14 @@ TEST_F(Consultations, MatchingStoresOneCodeAndRefusesWhatDoesNotBalance)
     EXPECT_FALSE(proxy().B_DOC_D2_DeleteAfpunting(1, QStringLiteral("F"), QStringLiteral("TST"), pay, 1, 0, 0,
                                                   QStringLiteral("K"), nullptr)
                      ->IsSuccess);
+
+    // The journals browser removes the matching of a whole document's relation lines.
+    ASSERT_TRUE(match({inv, pay})->IsSuccess);
+    ASSERT_FALSE(codeOf(pay).isEmpty());
+    const auto removed = proxy().B_DOC_D2_DeleteAfpuntingKL(1, QStringLiteral("V"), QStringLiteral("TST"), inv);
+    ASSERT_TRUE(removed->IsSuccess) << removed->ExtMss.toStdString();
+    EXPECT_TRUE(codeOf(inv).isEmpty());
+    EXPECT_TRUE(codeOf(pay).isEmpty()) << "the other line of the item is open again too";
 }
 
 TEST_F(Consultations, MatchingAllOpenLinesNeedsThemToBalance)
