@@ -232,6 +232,29 @@ TEST_F(HistoryWindowTest, ChangesTheCommentOfALine)
     EXPECT_EQ(window->MEMOcomm->toPlainText(), QStringLiteral("Klant belt terug\nna 15/01"));
 }
 
+// Accepting and locking a document from its line in the history: the document's own
+// statuses change on the server and the list shows them.
+TEST_F(HistoryWindowTest, AcceptsAndLocksTheDocumentOfALine)
+{
+    const int invoice = book("V", QStringLiteral("K"), kBosmans, 100, 0);
+    open(kBosmans, QStringLiteral("Schilderwerken Bosmans"));
+    ASSERT_EQ(rows(), 1);
+    const auto statuses = [&] {
+        return column(QStringLiteral("SELECT accstatus || '/' || lockstatus FROM doc_headers WHERE dagb = 'TST' AND "
+                                     "volgnr = ?"),
+                      {invoice})
+            .value(0);
+    };
+    window->BTNaccept->click();
+    EXPECT_EQ(statuses(), QStringLiteral("1/0"));
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM ksbdoca WHERE dagb = 'TST' AND volgnr = ?"), {invoice}).value(0),
+              QStringLiteral("1"))
+        << "the acceptance is in the document's history";
+    window->BTNlocked->click();
+    EXPECT_EQ(statuses(), QStringLiteral("1/1"));
+    EXPECT_EQ(window->CDSh.FieldByName(QStringLiteral("lockstatus")).AsInteger(), 1) << "the list was read again";
+}
+
 TEST_F(HistoryWindowTest, AViewerMayLookButNotMatchCommentAcceptOrLock)
 {
     book("V", QStringLiteral("K"), kBosmans, 100, 0);
