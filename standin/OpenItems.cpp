@@ -289,6 +289,10 @@ QString completeLine(QSqlDatabase db, int dossier, int bjnr, bool relation, Pend
 {
     if (l.dbdoc < 0 || l.crdoc < 0 || (l.dbdoc == 0 && l.crdoc == 0))
         return QStringLiteral("Lijn %1 heeft geen geldig bedrag.").arg(l.nr);
+    // On the relation panel, a line with an account and no relation is a write-off of the
+    // statement's difference: it goes on that account.
+    if (relation && l.kl.trimmed().isEmpty() && !l.brs.isEmpty() && !l.settles())
+        relation = false;
     if (relation) {
         l.kl = l.kl.trimmed().toUpper();
         QSqlQuery r = runBound(db, QStringLiteral("SELECT 1 FROM dosadr WHERE dossierid = ? AND kl = ? AND klnr = ?"),

@@ -146,7 +146,7 @@ TKSB0200Form::~TKSB0200Form()
 {
     // The page lists' tables go before their grids: their last notices must not reach
     // this half-destroyed window.
-    for (QTableView *grid : {GRIDjph, GRIDxml, m_brsGrid})
+    for (QTableView *grid : {GRIDjph, GRIDxml, m_brsGrid, m_klGrid})
         if (grid) {
             grid->model()->disconnect(this);
             grid->selectionModel()->disconnect(this);
@@ -423,6 +423,8 @@ void TKSB0200Form::BuildLayout()
     BTNmain_next->setStyleSheet(gridColour);
     BTNmain_forced->hide();
     InitPanelen();
+    on(BTNmain_klant, [this] { ToonKlPaneel(QStringLiteral("K")); });
+    on(BTNmain_leverancier, [this] { ToonKlPaneel(QStringLiteral("L")); });
     on(BTNmain_rekening, [this] { ToonBrsPaneel(); });
     on(BTNmain_journaalpost, [this] { ToonJpPaneel(); });
     on(BTNmain_betalingen, [this] { ToonXmlPaneel(); });
@@ -869,9 +871,8 @@ void TKSB0200Form::ZetKnoppen()
             x->setEnabled(false);
     // What opens a window this one does not have yet is not offered: the quantities,
     // fiche 281.50 and analytic frames, periodic bookings, the change of account of a
-    // booked line, and the settlement panels.
-    for (QPushButton *x : {BTNmain_hoev, BTNmain_f28150, BTNmain_anal, BTNmain_perjp, BTNmain_klant,
-                           BTNmain_leverancier})
+    // booked line.
+    for (QPushButton *x : {BTNmain_hoev, BTNmain_f28150, BTNmain_anal, BTNmain_perjp})
         x->setEnabled(false);
     // Payment files are booked into statements only.
     if (!IsFinancieel())
@@ -1145,6 +1146,10 @@ bool TKSB0200Form::DocumentKey(QKeyEvent *event)
         action = [this] { CreateNextDoc(); };
     else if (ch == QLatin1String("9") && BTNmain_defboeken->isEnabled())
         action = [this] { DefinitiefBoeken(); };
+    else if (ch == QLatin1String("1") && BTNmain_klant->isEnabled())
+        action = [this] { ToonKlPaneel(QStringLiteral("K")); };
+    else if (ch == QLatin1String("2") && BTNmain_leverancier->isEnabled())
+        action = [this] { ToonKlPaneel(QStringLiteral("L")); };
     else if (ch == QLatin1String("3") && BTNmain_rekening->isEnabled())
         action = [this] { ToonBrsPaneel(); };
     else if (ch == QLatin1String("4") && BTNmain_journaalpost->isEnabled())

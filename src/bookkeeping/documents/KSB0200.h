@@ -14,6 +14,7 @@
 #include "KSB0100.h"
 #include "KSB500Objects.h"
 #include "MemTable.h"
+#include "Pickers.h"
 
 #include <QColor>
 #include <QHash>
@@ -185,6 +186,36 @@ public:
     void BoekBrsLijnen();
     void SluitBrsPaneel();
 
+    // The customer/supplier panel: open items of one relation settled in full or in part,
+    // plain lines and the remaining balance, a statement amount that differs written off.
+    QWidget *TImain_kl = nullptr;
+    ksb::memtable::TFDMemTable CDShtkl;
+    QString KL_SelectedKL, KL_SelectedKLNR;
+    bool KL_KLokay = false;
+    double KL_TotaalGeboekt = 0, KL_BedragUittreksel = 0, KL_AfteboekenSaldo = 0;
+    int KL_AantalOpTehalen = 100, KL_CurrFrom = 1, KL_CurrTo = 100, KL_CurrPage = 1;
+    QHash<QString, QColor> KL_AfpCodeList;
+    std::unique_ptr<THT1Sel> HT1Sel;
+
+    // pKL "K", "L" or empty for both kinds.
+    void ToonKlPaneel(const QString &pKL);
+    void KiesKlant();
+    void ZoekKlOpenPosten();
+    void MarkeerKlAfgepunt();
+    void KleurKlAfpuntcodes();
+    void BerekenKlTotaalGeboekt();
+    void BerekenKlAfteboeken();
+    void ToonKlDetail();
+    // True (with the message shown) when a statement file already assigned the item.
+    bool IsGeboektViaCoda();
+    void KlVolledigAfpunten();
+    void KlDeelAfpunten();
+    void KlGewoneBoeking();
+    void KlSaldoAfboeken();
+    void VerwijderKlLijn();
+    void BoekKlLijnen();
+    void SluitKlPaneel();
+
     void ToonJpPaneel();
     void LeesJournaalposten();
     void NieuweJournaalpost();
@@ -233,6 +264,20 @@ private:
     // Adds one pending line (and a display row for a new one); false with the message shown.
     bool VoegPendingLijnToe(const QString &pNr, int pSoort, double pDb, double pCr, double pDbBasis, double pCrBasis,
                             const QString &pComm, bool pDisplayRow);
+    void InitKlPaneel();
+    bool KlKey(QKeyEvent *event);
+    // A settling line of the current item; false with the message shown.
+    bool VoegKlAfpuntLijnToe(int pSoort, double pDb, double pCr, double pDbBasis, double pCrBasis, const QString &pComm);
+    // A plain line on the chosen relation with its display row; false with the message shown.
+    bool VoegKlGewoneLijnToe(double pAmount, const QString &pComm);
+    // The write-off lines of the difference dialog's amounts.
+    void VoegVerschilLijnenToe(const class TKSB0221Form &pDialog);
+    // Sends the pending set with the customer/supplier or the account method; emptied once sent.
+    void ZendPendingLijnen(bool pKL);
+    struct KlPage;
+    KlPage *m_kl = nullptr; // owned as a child of this window
+    QTableView *m_klGrid = nullptr;
+    std::unique_ptr<ksb::session::RelationPicker> m_klPicker;
     struct BrsPage;
     BrsPage *m_brs = nullptr; // owned as a child of this window
     QTableView *m_brsGrid = nullptr;

@@ -5,6 +5,7 @@
 #include "KSB0200.h"
 #include "KSB0220.h"
 #include "Settlement.h"
+#include "ItemPanel.h"
 
 #include "BASE500Objects.h"
 #include "ClientVar.h"
@@ -49,6 +50,9 @@
 using namespace ClientVar;
 using ksb::memtable::FieldType;
 using ksb::memtable::TableColumn;
+using ksb::documents::ItemGrid;
+using ksb::documents::ItemView;
+using ksb::documents::labelText;
 
 struct TKSB0200Form::BrsPage : QObject {
     using QObject::QObject;
@@ -86,49 +90,6 @@ QPushButton *brsButton(QWidget *parent, const char *name, const QString &text)
     auto *b = brsNamed(new QPushButton(text, parent), name);
     b->setAutoDefault(false);
     return b;
-}
-
-// The open items: the typed digits are the panel's commands, never a search in the list.
-class ItemGrid : public QTableView {
-public:
-    using QTableView::QTableView;
-    void keyboardSearch(const QString &) override {}
-};
-
-// The item list as shown: the settled and locked states as a lock, the settlement code as
-// the colour of the codes met more than once.
-class ItemView : public QIdentityProxyModel {
-public:
-    ItemView(const QHash<QString, QColor> &colours, QObject *parent) : QIdentityProxyModel(parent), m_colours(colours) {}
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        const int column = index.column();
-        if (column == 0 || column == 1) {
-            if (role == Qt::DisplayRole)
-                return QVariant();
-            if (role == Qt::DecorationRole)
-                return QIdentityProxyModel::data(index, Qt::DisplayRole).toInt() == 1
-                           ? QIcon(QStringLiteral(":/ksb/icons/Lock_red.svg"))
-                           : QVariant();
-        } else if (column == 8) {
-            if (role == Qt::DisplayRole)
-                return QVariant();
-            if (role == Qt::BackgroundRole || role == Qt::DecorationRole) {
-                const auto it = m_colours.constFind(QIdentityProxyModel::data(index, Qt::DisplayRole).toString().trimmed());
-                return it == m_colours.constEnd() ? QVariant() : QVariant(*it);
-            }
-        }
-        return QIdentityProxyModel::data(index, role);
-    }
-
-private:
-    const QHash<QString, QColor> &m_colours;
-};
-
-// "&" shows as itself in a label.
-QString labelText(const QString &s)
-{
-    return s.trimmed().replace(u'&', QStringLiteral("&&"));
 }
 
 } // namespace
@@ -268,7 +229,7 @@ void TKSB0200Form::InitBrsPaneel()
     const QString amountsFormat = FormatB.isEmpty() ? QStringLiteral("#,##0.00") : FormatB;
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter, right = Qt::AlignRight | Qt::AlignVCenter;
     p.GRIDhtbrs = brsNamed(new ItemGrid(p.PANELbrs_detail), "GRIDhtbrs");
-    auto *view = new ItemView(BRS_AfpCodeList, p.GRIDhtbrs);
+    auto *view = new ItemView(BRS_AfpCodeList, 8, p.GRIDhtbrs);
     view->setSourceModel(new ksb::memtable::TableModel(
         &CDShtbrs,
         {{QStringLiteral("afpstatus"), QStringLiteral(" "), Qt::AlignCenter, QString()},
@@ -505,48 +466,17 @@ void TKSB0200Form::ZoekBrsOpenPosten()
 
 void TKSB0200Form::MarkeerBrsAfgepunt()
 {
-    if (!CDShtbrs.Active())
-        return;
-    QSet<QString> pending;
-    for (CDStmp.First(); !CDStmp.Eof(); CDStmp.Next())
-        pending.insert(CDStmp.FieldByName(QStringLiteral("nr")).AsString().trimmed());
-    const int at = CDShtbrs.RecNo();
-    for (CDShtbrs.First(); !CDShtbrs.Eof(); CDShtbrs.Next()) {
-        const int mark = pending.contains(CDShtbrs.FieldByName(QStringLiteral("brsafpcode")).AsString().trimmed()) ? 1 : 0;
-        if (CDShtbrs.FieldByName(QStringLiteral("afpstatus")).AsInteger() != mark) {
-            CDShtbrs.Edit();
-            CDShtbrs.FieldByName(QStringLiteral("afpstatus")).SetAsInteger(mark);
-            CDShtbrs.Post();
-        }
-    }
-    if (at > 0)
-        CDShtbrs.SetRecNo(at);
+    ksb::documents::markSettled(CDShtbrs, CDStmp, QStringLiteral("brsafpcode"));
 }
 
 void TKSB0200Form::KleurBrsAfpuntcodes()
 {
-    BRS_AfpCodeList.clear();
-    QSet<QString> seen;
-    const int at = CDShtbrs.RecNo();
-    for (CDShtbrs.First(); !CDShtbrs.Eof(); CDShtbrs.Next()) {
-        const QString code = CDShtbrs.FieldByName(QStringLiteral("brsafpcode")).AsString().trimmed();
-        if (!seen.contains(code)) {
-            seen.insert(code);
-        } else if (!BRS_AfpCodeList.contains(code)) {
-            auto *random = QRandomGenerator::global();
-            BRS_AfpCodeList.insert(code, QColor(random->bounded(255), random->bounded(255), random->bounded(255), 125));
-        }
-    }
-    if (at > 0)
-        CDShtbrs.SetRecNo(at);
+    ksb::documents::colourCodes(CDShtbrs, QStringLiteral("brsafpcode"), BRS_AfpCodeList);
 }
 
 void TKSB0200Form::BerekenBrsTotaalGeboekt()
 {
-    double total = 0;
-    for (CDStmp.First(); !CDStmp.Eof(); CDStmp.Next())
-        total += CDStmp.FieldByName(QStringLiteral("crdoc")).AsFloat() - CDStmp.FieldByName(QStringLiteral("dbdoc")).AsFloat();
-    BRS_TotaalGeboekt = RoundDec(total, CurrDocDec);
+    BRS_TotaalGeboekt = RoundDec(ksb::documents::pendingTotal(CDStmp), CurrDocDec);
     m_brs->EDbrs_totaalgeboekt->setText(ksb::rtl::FormatFloat(QStringLiteral("##0.00"), BRS_TotaalGeboekt));
     BerekenBrsAfteboeken();
 }
@@ -602,21 +532,8 @@ bool TKSB0200Form::VoegPendingLijnToe(const QString &pNr, int pSoort, double pDb
                                       double pCrBasis, const QString &pComm, bool pDisplayRow)
 {
     try {
-        if (CDStmp.Locate(QStringLiteral("nr"), pNr))
-            throw std::runtime_error(QStringLiteral("Lijn %1 staat al klaar om geboekt te worden.").arg(pNr).toStdString());
-        CDStmp.Append();
-        CDStmp.FieldByName(QStringLiteral("nr")).SetAsString(pNr);
-        CDStmp.FieldByName(QStringLiteral("soort")).SetAsInteger(pSoort);
-        CDStmp.FieldByName(QStringLiteral("kl")).SetAsString(QString());
-        CDStmp.FieldByName(QStringLiteral("klnr")).SetAsString(QString());
-        CDStmp.FieldByName(QStringLiteral("brs")).SetAsString(BRS_SelectedBRS);
-        CDStmp.FieldByName(QStringLiteral("dbdoc")).SetAsFloat(pDb);
-        CDStmp.FieldByName(QStringLiteral("crdoc")).SetAsFloat(pCr);
-        CDStmp.FieldByName(QStringLiteral("dbbasis")).SetAsFloat(pDbBasis);
-        CDStmp.FieldByName(QStringLiteral("crbasis")).SetAsFloat(pCrBasis);
-        CDStmp.FieldByName(QStringLiteral("afpv")).SetAsString(pSoort == 1 ? QStringLiteral("J") : QStringLiteral("N"));
-        CDStmp.FieldByName(QStringLiteral("comm")).SetAsString(pComm);
-        CDStmp.Post();
+        ksb::documents::appendPending(CDStmp, {pNr, pSoort, QString(), QString(), BRS_SelectedBRS, pDb, pCr, pDbBasis,
+                                               pCrBasis, pComm});
         if (pDisplayRow && CDShtbrs.Active()) {
             // The new line shows in the list with its converted amounts.
             const double koers = CurrDOCh.Koers > 0 ? CurrDOCh.Koers : 1;
@@ -668,15 +585,6 @@ std::optional<ItemBalance> currentItemBalance(ksb::memtable::TFDMemTable &items,
     return b;
 }
 
-// After a settlement the cursor moves one item on.
-void stepOn(QTableView *grid, ksb::memtable::TFDMemTable &items, int at)
-{
-    if (items.SetRecNo(std::min(at + 1, items.RecordCount()))) {
-        grid->setCurrentIndex(grid->model()->index(items.RecNo() - 1, 2));
-        grid->setFocus();
-    }
-}
-
 } // namespace
 
 void TKSB0200Form::BrsVolledig()
@@ -696,7 +604,7 @@ void TKSB0200Form::BrsVolledig()
     }
     const auto line = ksb::documents::fullSettlement(b->row, CurrDOCh.Koers, CurrDocDec, DefaultDec);
     if (VoegPendingLijnToe(b->code, 1, line.dbdoc, line.crdoc, line.dbbasis, line.crbasis, CurrDOCh.Comm, false))
-        stepOn(m_brs->GRIDhtbrs, CDShtbrs, at);
+        ksb::documents::stepOn(m_brs->GRIDhtbrs, CDShtbrs, at, 2);
 }
 
 void TKSB0200Form::BrsGedeeltelijk()
@@ -717,15 +625,12 @@ void TKSB0200Form::BrsGedeeltelijk()
     const auto line = ksb::documents::amountLine(amount, koers, CurrDocDec, DefaultDec);
     if (VoegPendingLijnToe(b->code, amount == maximum ? 1 : 2, line.dbdoc, line.crdoc, line.dbbasis, line.crbasis,
                            dialog.MEMOcomm->toPlainText(), false))
-        stepOn(m_brs->GRIDhtbrs, CDShtbrs, at);
+        ksb::documents::stepOn(m_brs->GRIDhtbrs, CDShtbrs, at, 2);
 }
 
 void TKSB0200Form::BrsGewoneBoeking()
 {
-    QStringList used;
-    for (CDStmp.First(); !CDStmp.Eof(); CDStmp.Next())
-        used << CDStmp.FieldByName(QStringLiteral("nr")).AsString().trimmed();
-    const QString nr = ksb::documents::nextPendingNumber(used);
+    const QString nr = ksb::documents::nextPendingNumber(ksb::documents::pendingKeys(CDStmp));
     const double koers = CurrDOCh.Koers > 0 ? CurrDOCh.Koers : 1;
     if (IsFinancieel()) {
         TKSB0220Form dialog(this);
@@ -758,10 +663,7 @@ void TKSB0200Form::BrsSaldoAfboeken()
     const double amount = RoundDec(BRS_AfteboekenSaldo, CurrDocDec);
     if (amount == 0)
         return;
-    QStringList used;
-    for (CDStmp.First(); !CDStmp.Eof(); CDStmp.Next())
-        used << CDStmp.FieldByName(QStringLiteral("nr")).AsString().trimmed();
-    if (VoegPendingLijnToe(ksb::documents::nextPendingNumber(used), 3, amount > 0 ? 0 : -amount, amount > 0 ? amount : 0, 0,
+    if (VoegPendingLijnToe(ksb::documents::nextPendingNumber(ksb::documents::pendingKeys(CDStmp)), 3, amount > 0 ? 0 : -amount, amount > 0 ? amount : 0, 0,
                            0, QString(), true))
         BoekBrsLijnen();
 }
@@ -789,17 +691,7 @@ void TKSB0200Form::BoekBrsLijnen()
     if (CDStmp.RecordCount() == 0)
         return;
     try {
-        if (auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr) {
-            QByteArray bytes = CDStmp.SaveToBytes(ksb::memtable::TFDStorageFormat::sfJSON);
-            QBuffer stream(&bytes);
-            stream.open(QIODevice::ReadOnly);
-            const auto result =
-                proxy->B_DOC_FD_InsertBRS(CurrDOCh.Bjnr, CurrDOCh.SoortDoc, CurrDOCh.Dagb, CurrDOCh.Volgnr, &stream);
-            if (!result || !result->IsSuccess)
-                MsgErrorEx(0, {}, QStringLiteral("FOUT : Boekingslijn kon niet worden toegevoegd"), result.get(), this);
-            else
-                CDStmp.EmptyDataSet(); // sent once
-        }
+        ZendPendingLijnen(false);
     } catch (...) {
         SluitBrsPaneel();
         ToonDocument(true);
@@ -807,6 +699,23 @@ void TKSB0200Form::BoekBrsLijnen()
     }
     SluitBrsPaneel();
     ToonDocument(true);
+}
+
+void TKSB0200Form::ZendPendingLijnen(bool pKL)
+{
+    auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr;
+    if (!proxy)
+        return;
+    QByteArray bytes = CDStmp.SaveToBytes(ksb::memtable::TFDStorageFormat::sfJSON);
+    QBuffer stream(&bytes);
+    stream.open(QIODevice::ReadOnly);
+    const auto result =
+        pKL ? proxy->B_DOC_FD_InsertKL(CurrDOCh.Bjnr, CurrDOCh.SoortDoc, CurrDOCh.Dagb, CurrDOCh.Volgnr, &stream)
+            : proxy->B_DOC_FD_InsertBRS(CurrDOCh.Bjnr, CurrDOCh.SoortDoc, CurrDOCh.Dagb, CurrDOCh.Volgnr, &stream);
+    if (!result || !result->IsSuccess)
+        MsgErrorEx(0, {}, QStringLiteral("FOUT : Boekingslijn kon niet worden toegevoegd"), result.get(), this);
+    else
+        CDStmp.EmptyDataSet(); // sent once
 }
 
 void TKSB0200Form::SluitBrsPaneel()

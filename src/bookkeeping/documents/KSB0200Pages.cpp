@@ -114,6 +114,7 @@ QString amountText(double v)
 void TKSB0200Form::InitPanelen()
 {
     InitBrsPaneel();
+    InitKlPaneel();
     // The template lines as they are sent.
     CDSjpd.AddField(QStringLiteral("VOLGNR"), FieldType::Integer);
     CDSjpd.AddField(QStringLiteral("LYNNR"), FieldType::Integer);
@@ -515,6 +516,8 @@ bool TKSB0200Form::PageKey(QKeyEvent *event)
 {
     if (TCmain->currentWidget() == TImain_brs)
         return BrsKey(event);
+    if (TCmain->currentWidget() == TImain_kl)
+        return KlKey(event);
     const int key = event->key();
     std::function<void()> action;
     if (TCmain->currentWidget() == TImain_jp) {

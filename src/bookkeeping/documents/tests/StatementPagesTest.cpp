@@ -10,6 +10,7 @@
 #include "KSB0220.h"
 
 #include "ClientVar.h"
+#include "DOS500Objects.h"
 #include "DateTime.h"
 #include "DMForm.h"
 #include "Format.h"
@@ -26,6 +27,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTableView>
@@ -302,6 +305,191 @@ TEST_F(StatementPages, TheAccountPanelSettlesItemsAndBooksTheRest)
               QStringList{"3"});
     EXPECT_EQ(messages().join(u'|').toStdString(), "");
     ksb::session::accountLookup() = {};
+}
+
+// The relations window as the panel uses it: it picks the one customer typed.
+class PickCustomer : public ksb::session::RelationPicker {
+public:
+    PickCustomer()
+    {
+        adr->KL = QStringLiteral("K");
+        adr->KLNR = QStringLiteral("000005/000");
+        adr->Naam1 = QStringLiteral("Slagerij Maes");
+        adr->GEM = QStringLiteral("Gent");
+    }
+    int ZoekAdres(const QString &, const QString &, int, int) override { return 1; }
+    int ZoekAdres2(const QString &kinds, const QString &sel, int, int) override
+    {
+        asked << kinds;
+        return sel == adr->KLNR ? 1 : 0;
+    }
+    int ShowModal() override { return 1; }
+    TADR *GetCurrAdr() override { return adr.get(); }
+    TADRKSB *GetCurrKSB() override { return ksb.get(); }
+    TADRContact *GetCurrContact() override { return contact.get(); }
+    QString CurrentRowValue(const QString &) const override { return {}; }
+
+    static inline QStringList asked;
+    std::unique_ptr<TADR> adr = ksb::datasnap::makeRecord<TADR>();
+    std::unique_ptr<TADRKSB> ksb = ksb::datasnap::makeRecord<TADRKSB>();
+    std::unique_ptr<TADRContact> contact = ksb::datasnap::makeRecord<TADRContact>();
+};
+
+TEST_F(StatementPages, TheRelationPanelSettlesInvoicesAndWritesOffTheDifference)
+{
+    QSqlQuery(db()).exec(QStringLiteral("UPDATE doc_headers SET status = 1, es = bs + 995 WHERE dossierid = 1 AND "
+                                        "dagb = 'BANK' AND volgnr = 3"));
+    // Four sales invoices of Slagerij Maes; the last one a statement file already assigned.
+    const struct {
+        int volgnr;
+        const char *doc;
+        double amount;
+        int betwijze;
+    } invoices[] = {{901, "KLT1", 121, 1}, {902, "KLT2", 600, 2}, {903, "KLT3", 400, 2}, {904, "KLT4", 300, 1}};
+    for (const auto &i : invoices) {
+        QSqlQuery h(db());
+        h.prepare(QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, status, doc, bdatum, "
+                                 "fdatum, vdatum, fc, klnr, ref, munt, koers, betwijze) VALUES (1, 1, 'V', 'VERK', ?, 2, "
+                                 "?, ?, ?, ?, 'F', '000005/000', 'KLTEST', 'EUR', 1, ?)"));
+        for (const QVariant &v : QVariantList{i.volgnr, i.doc, BJVanDatum + 5, BJVanDatum + 5, BJVanDatum + 35, i.betwijze})
+            h.addBindValue(v);
+        ASSERT_TRUE(h.exec()) << h.lastError().text().toStdString();
+        QSqlQuery l(db());
+        l.prepare(QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, brs, kl, "
+                                 "klnr, db, cr, dbbasis, crbasis, afpcode) VALUES (1, 1, 'V', 'VERK', ?, 1, 0, '400000', "
+                                 "'K', '000005/000', ?, 0, ?, 0, ?)"));
+        for (const QVariant &v : QVariantList{i.volgnr, i.amount, i.amount, QStringLiteral("VERK/") + i.doc})
+            l.addBindValue(v);
+        ASSERT_TRUE(l.exec()) << l.lastError().text().toStdString();
+    }
+    QSqlQuery(db()).exec(QStringLiteral("INSERT INTO coda_booked_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, "
+                                        "lynnr2, codanr) VALUES (1, 1, 'V', 'VERK', 904, 1, 0, 1)"));
+    // The payment methods and the write-off accounts, as at opening.
+    ASSERT_TRUE(dm->LeesKSBPar(false, false, false, false, true));
+    ASSERT_TRUE(dm->LeesBJtabellen(false, false, false, false, true));
+    ASSERT_FALSE(CentRekFinDiv[0].isEmpty());
+    const auto savedPickers = ksb::session::relationPickers();
+    ksb::session::relationPickers().Create = [](QWidget *) { return std::make_unique<PickCustomer>(); };
+    RegisterDocumentWindows(dm.get());
+    ksb::memtable::TFDMemTable unused;
+    QWidget owner;
+    TDMForm::DocumentWindows().OpenFinancieelDivers(&owner, unused, 1, QStringLiteral("F"), QStringLiteral("BANK"), 3, -1, -1);
+    auto *w = owner.findChild<TKSB0200Form *>();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->BTNmain_klant->isEnabled());
+
+    QTest::keyClick(w->GRIDd2, Qt::Key_1, Qt::NoModifier);
+    ASSERT_EQ(w->TCmain->currentWidget(), w->TImain_kl);
+    EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" - Boeking Klant")));
+    auto *number = w->findChild<QLineEdit *>(QStringLiteral("EDkl_klnr"));
+    auto *grid = w->findChild<QTableView *>(QStringLiteral("GRIDhtkl"));
+    auto *statement = w->findChild<TTMSFNCEdit *>(QStringLiteral("EDkl_bedraguittr"));
+    auto *methods = w->findChild<QComboBox *>(QStringLiteral("CBkl_betwijze"));
+    const auto button = [w](const char *name) { return w->findChild<QPushButton *>(QLatin1String(name)); };
+    w->findChild<QComboBox *>(QStringLiteral("CBkl_sorted"))->setCurrentIndex(4); // by settlement code
+    w->findChild<QLineEdit *>(QStringLiteral("EDkl_zoek"))->setText(QStringLiteral("KLTEST"));
+    number->setText(QStringLiteral("000005/000"));
+    QTest::keyClick(number, Qt::Key_Return);
+    ASSERT_TRUE(w->KL_KLokay);
+    EXPECT_EQ(PickCustomer::asked, QStringList{"K"});
+    EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("LBLkl_naamgem"))->text(), QStringLiteral("Slagerij Maes, Gent"));
+    const auto codes = [w] {
+        QStringList out;
+        for (w->CDShtkl.First(); !w->CDShtkl.Eof(); w->CDShtkl.Next())
+            out << w->CDShtkl.FieldByName(QStringLiteral("klafpcode")).AsString()
+                       + (w->CDShtkl.FieldByName(QStringLiteral("afpstatus")).AsInteger() ? "*" : "");
+        return out;
+    };
+    const auto row = [w, grid](int r) {
+        w->CDShtkl.SetRecNo(r);
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(r - 1, 2));
+    };
+    const auto pending = [w] {
+        QStringList out;
+        for (w->CDStmp.First(); !w->CDStmp.Eof(); w->CDStmp.Next()) {
+            const auto f = [w](const char *n) { return w->CDStmp.FieldByName(QLatin1String(n)).AsString(); };
+            out << QStringLiteral("%1 %2 %3 %4 %5/%6 %7/%8 %9")
+                       .arg(f("nr"), f("soort"), f("kl"), f("klnr"), f("dbdoc"), f("crdoc"), f("dbbasis"), f("crbasis"),
+                            f("afpv"));
+        }
+        return out;
+    };
+    ASSERT_EQ(codes(), (QStringList{"VERK/KLT1", "VERK/KLT2", "VERK/KLT3", "VERK/KLT4"}));
+
+    // 121.00 settled in full; taking it back moves the cursor one item on.
+    row(1);
+    QTest::keyClick(grid, Qt::Key_1, Qt::NoModifier);
+    EXPECT_EQ(pending(), QStringList{"VERK/KLT1 1 K 000005/000 0/121 0/121 J"});
+    EXPECT_EQ(codes().first(), QStringLiteral("VERK/KLT1*"));
+    EXPECT_EQ(statement->FloatValue(), 121) << "the statement's amount follows the total booked";
+    row(1);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    EXPECT_TRUE(pending().isEmpty());
+    EXPECT_EQ(w->CDShtkl.RecNo(), 2);
+
+    // An item a statement file assigned is refused.
+    messages();
+    row(4);
+    QTest::keyClick(grid, Qt::Key_1, Qt::NoModifier);
+    EXPECT_TRUE(pending().isEmpty());
+    EXPECT_TRUE(messages().join(u'|').contains(
+        QStringLiteral("Deze boekingslijn is reeds toegewezen via een CODA bestand en kan dus niet afgepunt worden ! ")));
+
+    // A payment on the server the list does not show: the partial dialog offers what is
+    // left, and taking all of it settles the item in full.
+    QSqlQuery(db()).exec(QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, brs, "
+                                        "kl, klnr, db, cr, dbbasis, crbasis, afpcode) VALUES (1, 1, 'F', 'BANK', 2, 8, 0, "
+                                        "'400000', 'K', '000005/000', 0, 21, 0, 21, 'VERK/KLT1')"));
+    Presenter::instance().answer(QStringLiteral("KSB0220Form"), [](QDialog &d) {
+        EXPECT_DOUBLE_EQ(static_cast<TKSB0220Form &>(d).CurrMaxBedrag, 100);
+        d.done(1);
+    });
+    row(1);
+    QTest::keyClick(grid, Qt::Key_1, Qt::NoModifier);
+    EXPECT_EQ(pending(), QStringList{"VERK/KLT1 1 K 000005/000 0/100 0/100 J"});
+
+    // A payment method narrows the items; the new search empties the set.
+    ASSERT_GT(methods->findData(2), 0);
+    methods->setCurrentIndex(methods->findData(2));
+    QTest::keyClick(grid, Qt::Key_F5);
+    EXPECT_TRUE(pending().isEmpty());
+    ASSERT_EQ(codes(), (QStringList{"VERK/KLT2", "VERK/KLT3"}));
+
+    // 600.00 + 400.00 against a statement of 995.00: -5.00 written off on the first account.
+    row(1);
+    QTest::keyClick(grid, Qt::Key_1, Qt::NoModifier);
+    QTest::keyClick(grid, Qt::Key_1, Qt::NoModifier);
+    EXPECT_EQ(codes(), (QStringList{"VERK/KLT2*", "VERK/KLT3*"}));
+    EXPECT_EQ(statement->FloatValue(), 1000);
+    statement->SetFloatValue(995);
+    Presenter::instance().answer(QStringLiteral("KSB0221Form"), [](QDialog &d) {
+        auto &dialog = static_cast<TKSB0221Form &>(d);
+        EXPECT_DOUBLE_EQ(dialog.AfTeBoeken, -5);
+        dialog.EDbedrag[0]->SetFloatValue(-5);
+        dialog.Controle();
+        Presenter::click(d, QStringLiteral("BTNboeken"));
+    });
+    QTest::keyClick(grid, Qt::Key_F12);
+    EXPECT_EQ(w->TCmain->currentWidget(), w->TImain_boeking);
+    EXPECT_EQ(column(QStringLiteral("SELECT brs || ' ' || kl || ' ' || db || '/' || cr || ' ' || afpcode FROM doc_lines "
+                                    "WHERE dossierid = 1 AND dagb = 'BANK' AND volgnr = 3 AND lynnr < 999999 ORDER BY "
+                                    "lynnr")),
+              (QStringList{"400000 K 0.0/600.0 VERK/KLT2", "400000 K 0.0/400.0 VERK/KLT3",
+                           CentRekFinDiv[0] + QStringLiteral("  5.0/0.0 ")}));
+    EXPECT_EQ(column(QStringLiteral("SELECT afpcode FROM afp_closed WHERE dossierid = 1 AND afpcode LIKE 'VERK/KLT%' "
+                                    "ORDER BY afpcode")),
+              (QStringList{"VERK/KLT2", "VERK/KLT3"}));
+    EXPECT_EQ(w->CDSd2.RecordCount(), 3);
+    // The set went once: the panel opens empty and F12 sends nothing.
+    QTest::keyClick(w->GRIDd2, Qt::Key_2, Qt::NoModifier);
+    ASSERT_EQ(w->TCmain->currentWidget(), w->TImain_kl);
+    EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" - Boeking Leverancier")));
+    EXPECT_FALSE(button("BTNkl_boeken")->isEnabled());
+    QTest::keyClick(number, Qt::Key_F12);
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM doc_lines WHERE dossierid = 1 AND dagb = 'BANK' AND volgnr = 3")),
+              QStringList{"4"});
+    ksb::session::relationPickers() = savedPickers;
 }
 
 } // namespace
