@@ -314,8 +314,8 @@ public:
     {
         adr->KL = QStringLiteral("K");
         adr->KLNR = QStringLiteral("000005/000");
-        adr->Naam1 = QStringLiteral("Slagerij Maes");
-        adr->GEM = QStringLiteral("Gent");
+        adr->Naam1 = QStringLiteral("Kapsalon Lotte");
+        adr->GEM = QStringLiteral("Antwerpen");
     }
     int ZoekAdres(const QString &, const QString &, int, int) override { return 1; }
     int ZoekAdres2(const QString &kinds, const QString &sel, int, int) override
@@ -339,7 +339,7 @@ TEST_F(StatementPages, TheRelationPanelSettlesInvoicesAndWritesOffTheDifference)
 {
     QSqlQuery(db()).exec(QStringLiteral("UPDATE doc_headers SET status = 1, es = bs + 995 WHERE dossierid = 1 AND "
                                         "dagb = 'BANK' AND volgnr = 3"));
-    // Four sales invoices of Slagerij Maes; the last one a statement file already assigned.
+    // Four sales invoices of Kapsalon Lotte; the last one a statement file already assigned.
     const struct {
         int volgnr;
         const char *doc;
@@ -392,7 +392,7 @@ TEST_F(StatementPages, TheRelationPanelSettlesInvoicesAndWritesOffTheDifference)
     QTest::keyClick(number, Qt::Key_Return);
     ASSERT_TRUE(w->KL_KLokay);
     EXPECT_EQ(PickCustomer::asked, QStringList{"K"});
-    EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("LBLkl_naamgem"))->text(), QStringLiteral("Slagerij Maes, Gent"));
+    EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("LBLkl_naamgem"))->text(), QStringLiteral("Kapsalon Lotte, Antwerpen"));
     const auto codes = [w] {
         QStringList out;
         for (w->CDShtkl.First(); !w->CDShtkl.Eof(); w->CDShtkl.Next())
