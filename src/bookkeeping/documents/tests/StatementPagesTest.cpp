@@ -492,4 +492,53 @@ TEST_F(StatementPages, TheRelationPanelSettlesInvoicesAndWritesOffTheDifference)
     ksb::session::relationPickers() = savedPickers;
 }
 
+TEST_F(StatementPages, TheRelationPanelBooksPlainLinesAndTheRestOnTheRelation)
+{
+    QSqlQuery(db()).exec(QStringLiteral("UPDATE doc_headers SET status = 1, es = bs + 500 WHERE dossierid = 1 AND "
+                                        "dagb = 'BANK' AND volgnr = 3"));
+    const auto savedPickers = ksb::session::relationPickers();
+    PickCustomer::asked.clear();
+    ksb::session::relationPickers().Create = [](QWidget *) { return std::make_unique<PickCustomer>(); };
+    RegisterDocumentWindows(dm.get());
+    ksb::memtable::TFDMemTable unused;
+    QWidget owner;
+    TDMForm::DocumentWindows().OpenFinancieelDivers(&owner, unused, 1, QStringLiteral("F"), QStringLiteral("BANK"), 3, -1, -1);
+    auto *w = owner.findChild<TKSB0200Form *>();
+    ASSERT_NE(w, nullptr);
+    QTest::keyClick(w->GRIDd2, Qt::Key_1, Qt::NoModifier);
+    ASSERT_EQ(w->TCmain->currentWidget(), w->TImain_kl);
+    // Both kinds: the lookup offers customers and suppliers.
+    QTest::mouseClick(w->findChild<QRadioButton *>(QStringLiteral("RBkl_kl")), Qt::LeftButton);
+    EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" - Boeking Leverancier")));
+    auto *number = w->findChild<QLineEdit *>(QStringLiteral("EDkl_klnr"));
+    auto *grid = w->findChild<QTableView *>(QStringLiteral("GRIDhtkl"));
+    number->setText(QStringLiteral("000005/000"));
+    QTest::keyClick(number, Qt::Key_Return);
+    ASSERT_TRUE(w->KL_KLokay);
+    EXPECT_EQ(PickCustomer::asked, QStringList{"KL"});
+    EXPECT_EQ(w->KL_SelectedKL, QStringLiteral("K"));
+
+    // 3: a plain line of 50.00 received, shown at the end of the list.
+    const int items = w->CDShtkl.RecordCount();
+    Presenter::instance().answer(QStringLiteral("KSB0220Form"), [](QDialog &d) {
+        auto &dialog = static_cast<TKSB0220Form &>(d);
+        dialog.EDbedrag->SetFloatValue(50);
+        dialog.Controle();
+        Presenter::click(d, QStringLiteral("BTNok"));
+    });
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_3, Qt::NoModifier);
+    ASSERT_EQ(w->CDStmp.RecordCount(), 1);
+    EXPECT_EQ(w->CDShtkl.RecordCount(), items + 1);
+    EXPECT_DOUBLE_EQ(w->KL_AfteboekenSaldo, 450);
+    // F9 books the remaining 450.00 on the relation and sends at once.
+    QTest::keyClick(grid, Qt::Key_F9);
+    EXPECT_EQ(w->TCmain->currentWidget(), w->TImain_boeking);
+    EXPECT_EQ(column(QStringLiteral("SELECT kl || ' ' || klnr || ' ' || cr FROM doc_lines WHERE dossierid = 1 AND "
+                                    "dagb = 'BANK' AND volgnr = 3 AND lynnr < 999999 ORDER BY lynnr")),
+              (QStringList{"K 000005/000 50.0", "K 000005/000 450.0"}));
+    EXPECT_EQ(messages().join(u'|').toStdString(), "");
+    ksb::session::relationPickers() = savedPickers;
+}
+
 } // namespace
