@@ -3,8 +3,10 @@
 #include "Answers.h"
 #include "BASE500Objects.h"
 #include "DateTime.h"
+#include "KSB500Objects.h"
 #include "StandinServer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <QDate>
 #include <QSqlQuery>
@@ -115,30 +117,69 @@ bool tableExists(QSqlDatabase db, const char *table)
         .next();
 }
 
+// Where rows of a table are read or written: a dossier and, for a fiscal year's table,
+// the year (-1 for a table of the whole dossier).
+struct Scope {
+    int dossier;
+    int year = -1;
+};
+
+QStringList columnsOf(QSqlDatabase db, const char *table)
+{
+    QSqlQuery info = runBound(db, QStringLiteral("PRAGMA table_info(%1)").arg(QLatin1String(table)), {},
+        "reading the table's columns");
+    QStringList columns;
+    while (info.next())
+        columns << info.value(1).toString();
+    return columns;
+}
+
+// Copies the rows of `table` in `from` (narrowed by `filter`, an SQL condition on the
+// table's own columns with its bound `values`) into `to`. Rows whose key the target
+// holds already stay as they are unless `replace`; a row identical to one of the target
+// is never added twice, also in a table without key.
+void copyRows(QSqlDatabase db, const char *table, Scope from, Scope to, const QString &filter = QString(),
+    const QVariantList &values = {}, bool replace = false)
+{
+    if (!tableExists(db, table))
+        return;
+    const QStringList columns = columnsOf(db, table);
+    QStringList selected;
+    for (const QString &name : columns) {
+        if (name.compare(QLatin1String("bjnr"), Qt::CaseInsensitive) == 0 && from.year >= 0)
+            selected << QStringLiteral("%1 AS bjnr").arg(to.year);
+        else if (name.compare(QLatin1String("dossierid"), Qt::CaseInsensitive) == 0)
+            selected << QStringLiteral("%1 AS dossierid").arg(to.dossier);
+        else
+            selected << name;
+    }
+    QString where = QStringLiteral("dossierid = ?");
+    QVariantList bound { from.dossier };
+    if (from.year >= 0) {
+        where += QStringLiteral(" AND bjnr = ?");
+        bound << from.year;
+    }
+    if (!filter.isEmpty())
+        where += QStringLiteral(" AND (%1)").arg(filter);
+    QString targetWhere = QStringLiteral("dossierid = ?");
+    bound << values << to.dossier;
+    if (to.year >= 0) {
+        targetWhere += QStringLiteral(" AND bjnr = ?");
+        bound << to.year;
+    }
+    const QString list = columns.join(QLatin1Char(','));
+    runBound(db,
+        QStringLiteral("INSERT OR %1 INTO %2 (%3) SELECT %4 FROM %2 WHERE %5 EXCEPT SELECT %3 FROM %2 WHERE %6")
+            .arg(replace ? QStringLiteral("REPLACE") : QStringLiteral("IGNORE"), QLatin1String(table), list,
+                selected.join(QLatin1Char(',')), where, targetWhere),
+        bound, "copying the rows");
+}
+
 // Copies the rows of one year's tables to another.
 void copyYear(QSqlDatabase db, int dossier, int from, int to)
 {
-    for (const char *table : kYearTables) {
-        if (!tableExists(db, table))
-            continue;
-        QSqlQuery info
-            = runBound(db, QStringLiteral("PRAGMA table_info(%1)").arg(QLatin1String(table)), {},
-                "reading the table's columns");
-        QStringList columns, values;
-        while (info.next()) {
-            const QString name = info.value(1).toString();
-            columns << name;
-            values << (name.compare(QLatin1String("bjnr"), Qt::CaseInsensitive) == 0
-                    ? QStringLiteral("?")
-                    : name);
-        }
-        runBound(db,
-            QStringLiteral(
-                "INSERT OR IGNORE INTO %1 (%2) SELECT %3 FROM %1 WHERE dossierid = ? AND bjnr = ?")
-                .arg(QLatin1String(table), columns.join(QLatin1Char(',')),
-                    values.join(QLatin1Char(','))),
-            { to, dossier, from }, "copying the previous fiscal year");
-    }
+    for (const char *table : kYearTables)
+        copyRows(db, table, { dossier, from }, { dossier, to });
 }
 
 void setParameterNumber(QSqlDatabase db, int dossier, int row, const char *column, int value)
@@ -557,6 +598,115 @@ void reopenYear(Call &c)
     answer(c, okResult());
 }
 
+// The account selection of a copy: empty, or the first account followed by the last,
+// each six digits.
+bool accountRange(const QString &text, QString &first, QString &last)
+{
+    if (text.isEmpty())
+        return true;
+    if (text.size() != 12 || !std::all_of(text.begin(), text.end(), [](QChar ch) { return ch.isDigit(); }))
+        return false;
+    first = text.left(6);
+    last = text.mid(6);
+    return true;
+}
+
+// B_BJ_CopyData(pKsbCopyData): the ticked settings of a dossier of the session's own
+// customer that the user may open, copied into the open dossier and one of its open
+// fiscal years. The year's settings come from the source dossier's latest fiscal year.
+// Only the tables this server keeps are copied. "Delete first" empties what the copy
+// replaces, except journals and accounts: documents refer to those, so the copy
+// overwrites the ones it brings and leaves the others.
+void copyData(Call &c)
+{
+    if (!needsLevel(c, LevelUser))
+        return;
+    // The window shows the technical text of a refusal: both texts carry the reason.
+    const auto deny = [&c](const QString &text) { answer(c, failure(text, text)); };
+    const auto record = c.inRecord(0);
+    const auto *d = dynamic_cast<const TKSBCopyData *>(record.get());
+    if (!d) {
+        deny(QStringLiteral("Geen gegevens ontvangen om over te brengen."));
+        return;
+    }
+    QSqlDatabase db = c.server.storage().db();
+    const int target = c.session->dossierId;
+    if (d->VanDossier == target) {
+        deny(QStringLiteral("Het open dossier kan niet naar zichzelf overgebracht worden."));
+        return;
+    }
+    if (d->VanDossier <= 0
+        || accessibleDossiers(db, c.session->klantId, c.session->login, QStringLiteral("%"), d->VanDossier).empty()) {
+        deny(QStringLiteral("U heeft geen toegang tot het gekozen dossier."));
+        return;
+    }
+    if ((d->Ksb_Soda || d->Ksb_PerJP) && sessionLevel(c) < LevelAdmin) {
+        deny(QStringLiteral("U heeft onvoldoende rechten voor deze actie."));
+        return;
+    }
+    QString first, last;
+    if (!accountRange(d->Bj_BrsVanTot, first, last)) {
+        deny(QStringLiteral("Ongeldige selectie van rekeningen : %1").arg(d->Bj_BrsVanTot));
+        return;
+    }
+    const auto found = yearOf(c, d->NaarBjnr);
+    if (!found || found->closed) {
+        deny(found ? QStringLiteral("Dit boekjaar is afgesloten, er kan niet meer in gewijzigd worden.")
+                   : QStringLiteral("Boekjaar bestaat niet."));
+        return;
+    }
+    const Year year = *found;
+    QSqlQuery latest = run(c,
+        QStringLiteral("SELECT nr FROM boekjaren WHERE dossierid = ? ORDER BY van DESC LIMIT 1"),
+        { d->VanDossier }, "finding the fiscal year to copy");
+    const int sourceYear = latest.next() ? latest.value(0).toInt() : -1;
+
+    const auto copy = [&](bool ticked, std::initializer_list<const char *> tables, bool perYear,
+                          const QString &filter = QString(), const QVariantList &values = {}, bool keepRows = false) {
+        if (!ticked || (perYear && sourceYear < 0))
+            return;
+        const Scope from { d->VanDossier, perYear ? sourceYear : -1 }, to { target, perYear ? year.nr : -1 };
+        for (const char *table : tables) {
+            if (d->DeleteFirst && !keepRows && tableExists(db, table))
+                runBound(db,
+                    QStringLiteral("DELETE FROM %1 WHERE dossierid = ?%2%3")
+                        .arg(QLatin1String(table), perYear ? QStringLiteral(" AND bjnr = ?") : QString(),
+                            filter.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(filter)),
+                    QVariantList { target } + (perYear ? QVariantList { year.nr } : QVariantList {}) + values,
+                    "emptying what the copy replaces");
+            copyRows(db, table, from, to, filter, values, d->DeleteFirst && keepRows);
+        }
+    };
+    copy(d->Ksb_BalStructuren, { "balsh", "balsd" }, false);
+    copy(d->Ksb_Afs, { "afsgroepen" }, false);
+    copy(d->Ksb_PerJP, { "ksbjpgroepen", "perjp_groepen" }, false);
+    copy(d->Ksb_Bw, { "ksbbw" }, false);
+    copy(d->Ksb_Rap, { "ksbrappm" }, false);
+
+    copy(d->Bj_Dagb, { "dagboeken" }, true, {}, {}, true);
+    if (!first.isEmpty())
+        copy(true, { "bjar" }, true, QStringLiteral("brs BETWEEN ? AND ?"), { first, last }, true);
+    if (!d->Bj_BrsGroepen->Items.empty()) {
+        QStringList marks;
+        QVariantList groups;
+        for (int g : d->Bj_BrsGroepen->Items) {
+            marks << QStringLiteral("?");
+            groups << g;
+        }
+        copy(true, { "bjar" }, true, QStringLiteral("groep IN (%1)").arg(marks.join(QLatin1Char(','))), groups,
+            true);
+    }
+    copy(d->Bj_bvrst, { "bjbvrst", "bjbvrst2" }, true);
+    copy(d->Bj_bvrstK, { "bjbvrstklh", "bjbvrstkld" }, true, QStringLiteral("kl = 'K'"));
+    copy(d->Bj_BvrstL, { "bjbvrstklh", "bjbvrstkld" }, true, QStringLiteral("kl = 'L'"));
+    copy(d->Bj_Jd, { "bjjdh", "bjjdd" }, true);
+    copy(d->Bj_Btwt, { "bjbtwt" }, true);
+    copy(d->Bj_Btwc, { "bjbtwc" }, true);
+    copy(d->Bj_Hoev, { "bjhoev" }, true);
+    copy(d->Bj_Pm1, { "bjpm1" }, true);
+    answer(c, okResult());
+}
+
 // The demo dossier's previous calendar year (number 2), closed: the journals of the open
 // year and a few booked documents.
 void seedDemo(QSqlDatabase db)
@@ -638,6 +788,7 @@ void installFiscalYears(StandinServer &server)
     server.addHandler(
         QStringLiteral("B_BJ_TijdOverdrachtDelete"), writing(removeProvisionalTransfer));
     server.addHandler(QStringLiteral("B_BJ_TerugOpenen"), writing(reopenYear));
+    server.addHandler(QStringLiteral("B_BJ_CopyData"), writing(copyData));
 }
 
 } // namespace ksb::standin

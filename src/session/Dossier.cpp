@@ -11,6 +11,7 @@
 #include "WindowKit.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -424,4 +425,27 @@ bool TDossierForm::Choose(QWidget *pOwner, TDMForm &pDM)
     if (form.ModalResult() != 1)
         form.m_modalResult = ksb::ui::Presenter::instance().exec(&form);
     return form.ModalResult() == 1 && DossierID != 0;
+}
+
+bool FillOtherDossiers(TDMForm *dm, const QString &search, QComboBox *combo, QList<int> &ids)
+{
+    auto proxy = dm ? dm->GetKSBServerMethodsClient(false) : nullptr;
+    if (!proxy)
+        return false;
+    std::unique_ptr<TResult> result;
+    auto sets = proxy->S_Open_Dossiers(KlantID, search.toUpper(), ApplicationName, 0, true, result);
+    TFDMemTable *rows = sets ? sets->GetDataSet(QStringLiteral("QRY")) : nullptr;
+    if (!result || !result->IsSuccess || !rows)
+        return false;
+    TFDMemTable dossiers;
+    dossiers.AppendData(*rows);
+    const QSignalBlocker block(combo);
+    ids.clear();
+    combo->clear();
+    for (dossiers.First(); !dossiers.Eof(); dossiers.Next()) {
+        ids << dossiers.FieldByName(QStringLiteral("dossierid")).AsInteger();
+        combo->addItem(dossiers.FieldByName(QStringLiteral("naam")).AsString());
+    }
+    combo->setCurrentIndex(-1);
+    return true;
 }

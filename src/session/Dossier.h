@@ -92,3 +92,12 @@ private:
     TDMForm &m_dm;
     int m_modalResult = 0;
 };
+
+class QComboBox;
+
+// The chooser of another dossier in the windows that take data over from one: the
+// dossiers of the login's customer that the user may open whose names match `search`
+// (upper-cased), their names the items of `combo` and their ids `ids`, in the server's
+// order, with no item chosen and the combo's signals held while it fills. False when the
+// server refuses, the chooser then as it was; a transport failure throws.
+bool FillOtherDossiers(TDMForm *dm, const QString &search, QComboBox *combo, QList<int> &ids);

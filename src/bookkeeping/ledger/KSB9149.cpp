@@ -5,6 +5,7 @@
 #include "BASE500Objects.h"
 #include "ClientVar.h"
 #include "DMForm.h"
+#include "Dossier.h"
 #include "MessageBox.h"
 #include "MiscFunctions.h"
 #include "ReportFailure.h"
@@ -120,10 +121,7 @@ TKSB9149Form::TKSB9149Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     };
     connect(BTNzoek, &QPushButton::clicked, this, reporting([this] { ZoekDossiers(); }));
     connect(BTNsel, &QPushButton::clicked, this, reporting([this] { ZoekExterneStructuren(-1); }));
-    connect(CBavdossiers, &QComboBox::currentIndexChanged, this, [this, reporting] {
-        if (!m_filling)
-            reporting([this] { ZoekExterneStructuren(-1); })();
-    });
+    connect(CBavdossiers, &QComboBox::currentIndexChanged, this, reporting([this] { ZoekExterneStructuren(-1); }));
     connect(BTNImport, &QPushButton::clicked, this, reporting([this] { ImporterenStructuur(); }));
     connect(pm_Import, &QAction::triggered, this, reporting([this] { ImporterenStructuur(); }));
     followGrid(GRIDh, CDSsbalh, [this] { Memo1->clear(); });
@@ -157,33 +155,13 @@ void TKSB9149Form::ZoekDossiers()
 {
     EDzoek->setText(MakeSearchPattern(EDzoek->text(), false));
     try {
-        CDSdossiers.Close();
-        auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr;
-        if (!proxy)
+        if (!FillOtherDossiers(m_dm, EDzoek->text(), CBavdossiers, SLavdossiers))
             return;
-        std::unique_ptr<TResult> result;
-        auto sets = proxy->S_Open_Dossiers(ClientVar::KlantID, EDzoek->text().toUpper(), ClientVar::ApplicationName, 0,
-                                           true, result);
-        ksb::memtable::TFDMemTable *rows = sets ? sets->GetDataSet(QStringLiteral("QRY")) : nullptr;
-        if (!result || !result->IsSuccess || !rows)
-            return;
-        CDSdossiers.AppendData(*rows);
-        m_filling = true;
-        SLavdossiers.clear();
-        CBavdossiers->clear();
-        for (CDSdossiers.First(); !CDSdossiers.Eof(); CDSdossiers.Next()) {
-            SLavdossiers << CDSdossiers.FieldByName(QStringLiteral("dossierid")).AsInteger();
-            CBavdossiers->addItem(CDSdossiers.FieldByName(QStringLiteral("naam")).AsString());
-        }
-        CBavdossiers->setCurrentIndex(-1);
-        m_filling = false;
-        CDSdossiers.Close();
         if (CBavdossiers->count() > 0)
             CBavdossiers->setCurrentIndex(0);
         else
             CDSsbalh.Close();
     } catch (const std::exception &e) {
-        m_filling = false;
         MsgError(0, {}, QStringLiteral("FOUT : Bij inlezen externe dossiers\r\r") + QString::fromUtf8(e.what()), this);
     }
 }

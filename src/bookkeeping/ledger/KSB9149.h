@@ -38,7 +38,7 @@ public:
     // The chosen dossier's id; 0 when none is chosen.
     int GekozenDossier() const;
 
-    ksb::memtable::TFDMemTable CDSdossiers, CDSsbalh;
+    ksb::memtable::TFDMemTable CDSsbalh;
     QLineEdit *EDzoek, *edsel;
     QPushButton *BTNzoek, *BTNsel, *BTNImport;
     QComboBox *CBavdossiers, *CBsort, *CBtype;
@@ -54,6 +54,5 @@ protected:
 private:
     TDMForm *m_dm; // not owned
     QList<int> SLavdossiers;
-    bool m_filling = false;
     ksb::balance::DisplayModel *m_model;
 };

@@ -10,6 +10,7 @@
 #include "KSB9170.h"
 #include "KSB9190.h"
 #include "KSB9191.h"
+#include "KSB9200.h"
 #include "KSB9210.h"
 #include "KSB9220.h"
 #include "KSB9260.h"
@@ -64,6 +65,7 @@ void RegisterSettingsWindows(TDMForm *dm)
                     }});
     registerOpener(QStringLiteral("TKSB9170Form"), {[dm](QWidget *owner) { return new TKSB9170Form(dm, owner); }, {}});
     registerOpener(QStringLiteral("TKSB9270Form"), {[dm](QWidget *owner) { return new TKSB9270Form(dm, owner); }, {}});
+    registerOpener(QStringLiteral("TKSB9200Form"), {[dm](QWidget *owner) { return new TKSB9200Form(dm, owner); }, {}});
     registerOpener(QStringLiteral("TKSB9210Form"), {[dm](QWidget *owner) { return new TKSB9210Form(dm, owner); }, {}});
     registerOpener(QStringLiteral("TKSB9220Form"), {[dm](QWidget *owner) { return new TKSB9220Form(dm, owner); }, {}});
     registerOpener(QStringLiteral("TKSB9260Form"), {[dm](QWidget *owner) { return new TKSB9260Form(dm, owner); }, {}});
