@@ -471,9 +471,7 @@ void deleteMatching(Call &c)
     const DocKey k = keyOf(c);
     if (!needsDocument(c, k) || !mayWriteIn(c, k.bjnr, false))
         return;
-    QSqlDatabase db = c.server.storage().db();
-    ensureMatchingStore(db);
-    runBound(db,
+    runBound(c.server.storage().db(),
              QStringLiteral("DELETE FROM afp_closed WHERE dossierid = ? AND (brs, kl, klnr, afpcode) IN (SELECT brs, kl, "
                             "klnr, afpcode FROM doc_lines WHERE %1 AND kl IN ('K', 'L') AND afpcode <> '')")
                  .arg(QLatin1String(kKeyWhere)),
@@ -893,6 +891,8 @@ void installDocumentActions(StandinServer &server)
 {
     QSqlDatabase db = server.storage().db();
     prepareDocumentActionTables(db);
+    // Removing a document's matching works on the one matching store.
+    ensureMatchingStore(db);
     if (server.options().demo)
         seedDemo(db);
     registerKnownTables({{QStringLiteral("KSBDOCA"), QStringLiteral("ksbdoca"),
