@@ -482,6 +482,8 @@ void renumberLineDetails(QSqlDatabase db, int dossier, const DocKey &k,
                 newNr = after[i].lynnr;
                 break;
             }
+        if (newNr == oldNr) // the common case: the line kept its number
+            continue;
         for (const char *table : kLineDetailTables) {
             if (newNr < 0)
                 runBound(db, QStringLiteral("DELETE FROM %1 WHERE %2 AND lynnr = ?").arg(QLatin1String(table), QLatin1String(kKeyWhere)),
