@@ -1,4 +1,5 @@
 #include "DocumentCounters.h"
+#include "MessageBox.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -74,4 +75,30 @@ void TDocumentCounters::Wis()
         SetCount(k, 0);
         SetIcon(k, QString());
     }
+}
+
+void TDocumentCounters::ToonTotaal(int errors, int warnings)
+{
+    SetCount(Totaal, errors + warnings);
+    SetIcon(Totaal, errors > 0     ? QStringLiteral("Error_red.svg")
+                    : warnings > 0 ? QStringLiteral("warning_red.svg")
+                                   : QStringLiteral("ok_green.svg"));
+}
+
+bool MakeDespiteFindings(int caption, int errors, int warnings, const QString &what, QWidget *owner)
+{
+    const QChar cr(13);
+    if (errors > 0)
+        return MsgQuestion(caption, {},
+                           QStringLiteral("Er zijn nog %1 fout(en) en %2 waarschuwing(en).").arg(errors).arg(warnings) + cr
+                               + QStringLiteral("Een voorlopige %1 opmaken? ").arg(what),
+                           owner)
+               == mrYes;
+    if (warnings > 0)
+        return MsgQuestion(caption, {},
+                           QStringLiteral("Er zijn nog %1 waarschuwing(en).").arg(warnings) + cr
+                               + QStringLiteral("%1 toch opmaken? ").arg(what),
+                           owner)
+               == mrYes;
+    return true;
 }

@@ -23,6 +23,8 @@ public:
     QString Icon(Kind kind) const;
     // Every counter 0, without icon.
     void Wis();
+    // The total of a pre-check: errors and warnings together, with the icon of the worst.
+    void ToonTotaal(int errors, int warnings);
 
     QLineEdit *EDonafgewerkt, *EDaank, *EDverk, *EDfin, *EDdiv;
     QLabel *BMPafgewerkt, *BMPaank, *BMPverk, *BMPfin, *BMPdiv;
@@ -31,3 +33,8 @@ private:
     QLineEdit *edit(Kind kind) const;
     QLabel *icon(Kind kind) const;
 };
+
+// Whether a declaration is made after its pre-check: at once without findings, else after
+// the user confirms ("Een voorlopige <what> opmaken?" with errors, "<what> toch opmaken?"
+// with warnings only).
+bool MakeDespiteFindings(int caption, int errors, int warnings, const QString &what, QWidget *owner);

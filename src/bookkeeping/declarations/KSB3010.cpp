@@ -153,10 +153,7 @@ void TKSB3010Form::Controle()
                                : CurrXTotal != 0 ? QStringLiteral("Error_red.svg")
                                                  : QStringLiteral("warning_red.svg"));
     }
-    Tellers->SetCount(TDocumentCounters::Totaal, CurrXTotal + CurrWTotal);
-    Tellers->SetIcon(TDocumentCounters::Totaal, CurrXTotal > 0   ? QStringLiteral("Error_red.svg")
-                                                : CurrWTotal > 0 ? QStringLiteral("warning_red.svg")
-                                                                 : QStringLiteral("ok_green.svg"));
+    Tellers->ToonTotaal(CurrXTotal, CurrWTotal);
     m_gecontroleerd = true;
     BTNok->setEnabled(true);
 }
@@ -165,24 +162,8 @@ void TKSB3010Form::Opmaken()
 {
     if (!BTNok->isEnabled())
         return;
-    const QChar cr(13);
-    if (CurrXTotal > 0) {
-        if (MsgQuestion(1, {},
-                        QStringLiteral("Er zijn nog %1 fout(en) en %2 waarschuwing(en).").arg(CurrXTotal).arg(CurrWTotal)
-                            + cr + QStringLiteral("Een voorlopige BTW-Aangifte opmaken? "),
-                        this)
-            == mrYes)
-            done(1);
-    } else if (CurrWTotal > 0) {
-        if (MsgQuestion(1, {},
-                        QStringLiteral("Er zijn nog %1 waarschuwing(en).").arg(CurrWTotal) + cr
-                            + QStringLiteral("BTW-Aangifte toch opmaken? "),
-                        this)
-            == mrYes)
-            done(1);
-    } else {
+    if (MakeDespiteFindings(1, CurrXTotal, CurrWTotal, QStringLiteral("BTW-Aangifte"), this))
         done(1);
-    }
 }
 
 void TKSB3010Form::InvoerControle()

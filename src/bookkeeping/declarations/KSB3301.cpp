@@ -133,10 +133,7 @@ void TKSB3301Form::Controle()
     }
     CurrXTotal = r->xAANKerr + r->xVERKerr;
     CurrWTotal = r->xFINerr + r->xDIVerr;
-    Tellers->SetCount(TDocumentCounters::Totaal, CurrXTotal + CurrWTotal);
-    Tellers->SetIcon(TDocumentCounters::Totaal, CurrXTotal > 0   ? QStringLiteral("Error_red.svg")
-                                                : CurrWTotal > 0 ? QStringLiteral("warning_red.svg")
-                                                                 : QStringLiteral("ok_green.svg"));
+    Tellers->ToonTotaal(CurrXTotal, CurrWTotal);
     BTNok->setEnabled(true);
 }
 
@@ -144,24 +141,8 @@ void TKSB3301Form::Opmaken()
 {
     if (!BTNok->isEnabled())
         return;
-    const QChar cr(13);
-    if (CurrXTotal > 0) {
-        if (MsgQuestion(0, {},
-                        QStringLiteral("Er zijn nog %1 fout(en) en %2 waarschuwing(en).").arg(CurrXTotal).arg(CurrWTotal)
-                            + cr + QStringLiteral("Een voorlopige IC-Listing opmaken? "),
-                        this)
-            == mrYes)
-            done(1);
-    } else if (CurrWTotal > 0) {
-        if (MsgQuestion(0, {},
-                        QStringLiteral("Er zijn nog %1 waarschuwing(en).").arg(CurrWTotal) + cr
-                            + QStringLiteral("IC-Listing toch opmaken? "),
-                        this)
-            == mrYes)
-            done(1);
-    } else {
+    if (MakeDespiteFindings(0, CurrXTotal, CurrWTotal, QStringLiteral("IC-Listing"), this))
         done(1);
-    }
 }
 
 void TKSB3301Form::keyPressEvent(QKeyEvent *event)
