@@ -173,11 +173,11 @@ TKSB2100Form::TKSB2100Form(TDMForm *dm, QWidget *parent)
     outer->addWidget(GRIDh, 1);
     outer->addWidget(BuildBottomBar());
 
-    resize(ksb::ui::scaled(1100, ksb::ui::userScale()), ksb::ui::scaled(720, ksb::ui::userScale()));
+    resize(ksb::ui::scaled(1250, ksb::ui::userScale()), ksb::ui::scaled(720, ksb::ui::userScale()));
     StyleDataGrid(GRIDh, 10);
     // Lines to match are picked together, also apart from each other (Ctrl+click).
     GRIDh->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    const int widths[] = {24, 24, 24, 28, 70, 82, 82, 82, 80, 36, 0, 150, 95, 95, 24, 110};
+    const int widths[] = {24, 24, 24, 28, 70, 82, 82, 82, 80, 36, 0, 150, 95, 95, 24, 130};
     for (int col = 0; col < 16; ++col)
         if (widths[col])
             GRIDh->setColumnWidth(col, widths[col]);

@@ -228,7 +228,7 @@ TKSB2112Form::TKSB2112Form(TDMForm *dm, QWidget *parent)
 
     resize(ksb::ui::scaled(1150, ksb::ui::userScale()), ksb::ui::scaled(680, ksb::ui::userScale()));
     StyleDataGrid(GRIDh, 2);
-    const int widths[] = {24, 36, 0, 60, 80, 36, 82, 82, 90, 90, 90, 90, 90, 90};
+    const int widths[] = {24, 36, 0, 70, 80, 36, 82, 82, 90, 90, 90, 90, 90, 90};
     for (int col = 0; col < 14; ++col)
         if (widths[col])
             GRIDh->setColumnWidth(col, widths[col]);

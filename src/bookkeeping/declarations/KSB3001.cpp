@@ -140,7 +140,7 @@ TKSB3001Form::TKSB3001Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     ksb::ui::installEnterAsTab(this);
     ksb::ui::installKeyUpPreview(this);
     const int scale = UserSchaal > 0 ? UserSchaal : 100;
-    resize(ksb::ui::scaled(640, scale), ksb::ui::scaled(720, scale));
+    resize(ksb::ui::scaled(720, scale), ksb::ui::scaled(720, scale));
 
     LeesPeriodes();
     // The reference fiscal year: the cached bookkeeping years, the open one chosen.
