@@ -270,8 +270,11 @@ void deleteProvisional(Call &c)
 {
     const QString kl = c.inString(0).trimmed().toUpper();
     const QString klnr = c.inString(1).trimmed();
-    int year = c.session ? c.session->fiscalYear : 0;
-    bool ok = c.session && c.session->dossierId > 0 && year > 0 && isKind(kl) && sessionLevel(c) >= LevelUser;
+    // The one rights check (it needs the open dossier too); the answer's false replaces
+    // the reason it records.
+    bool ok = needsLevel(c, LevelUser);
+    const int year = ok ? c.session->fiscalYear : 0;
+    ok = ok && year > 0 && isKind(kl);
     if (ok) {
         QSqlQuery closed = run(c, QStringLiteral("SELECT 1 FROM boekjaren WHERE dossierid = ? AND nr = ? AND "
                                                  "trim(afgesloten) <> 'J'"),

@@ -1,6 +1,7 @@
 // The stand-in under concurrent clients and hostile messages: logins and writes from many
 // threads at once, writes of a viewer, bodies and conditions that would cost without
 // bound, password guessing and sessions left behind.
+#include "ApplicationServer.h"
 #include "BookkeepingSettings.h"
 #include "DemoLogin.h"
 #include "Documents.h"
@@ -593,4 +594,85 @@ TEST_F(StandinWrites, SubtotalsAddedAtOnceAllSucceedUnderNumbersOfTheirOwn)
         t.join();
     EXPECT_EQ(failed.load(), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT volgnr) FROM balsubh WHERE dossier = 1 AND oms = 'Samen'")), 160);
+}
+
+namespace {
+
+// Every family of the stand-in as qvstandin installs it, with the client's proxy.
+class StandinEveryWrite : public StandinWrites {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        Options o;
+        o.dataFile = dir.filePath(QStringLiteral("standin.db"));
+        o.demo = true;
+        o.appPort = 0;
+        server = std::make_unique<StandinServer>(o);
+        ksb::standin::installApplicationServer(*server, 25);
+        server->start();
+        ClientVar::ServerClassName = QStringLiteral("TKSBServerMethods");
+    }
+};
+
+} // namespace
+
+TEST_F(StandinEveryWrite, AViewerAndASessionWithoutDossierAreRefusedWithAReason)
+{
+    using Write = std::function<std::unique_ptr<TResult>(TKSBServerMethodsClient &)>;
+    const QString a = QStringLiteral("A"), aank = QStringLiteral("AANK"), k = QStringLiteral("K");
+    const struct {
+        const char *method;
+        Write write;
+    } writes[] = {
+        {"B_PARdagb_Delete", [&](auto &p) { return p.B_PARdagb_Delete(1, a, aank); }},
+        {"B_PARteksten_Delete", [&](auto &p) { return p.B_PARteksten_Delete(QStringLiteral("x")); }},
+        {"B_DOCA_Delete", [&](auto &p) { return p.B_DOCA_Delete(1, a, aank, 1, 0); }},
+        {"B_DOC_A_UpdateWG", [&](auto &p) { return p.B_DOC_A_UpdateWG(1, a, aank, 1, 1); }},
+        {"B_DOC_D2_ChangeBrs", [&](auto &p) { return p.B_DOC_D2_ChangeBrs(1, a, aank, 1, 1, 0, 0, QStringLiteral("604000"), QStringLiteral("600000"), QString(), 0); }},
+        {"B_ManueelAllesAfpunten", [&](auto &p) { return p.B_ManueelAllesAfpunten(k, QStringLiteral("000002/000"), QStringLiteral("AVFD"), -1, -1); }},
+        {"B_DOC_FD2_UpdateComm", [&](auto &p) { return p.B_DOC_FD2_UpdateComm(1, a, aank, 1, 1, 0, 0, QStringLiteral("x")); }},
+        {"B_BTWAF_Verwijderen", [&](auto &p) { return p.B_BTWAF_Verwijderen(2024, 1); }},
+        {"B_BTWL_Delete", [&](auto &p) { return p.B_BTWL_Delete(2024, k); }},
+        {"B_ICLH_Delete", [&](auto &p) { return p.B_ICLH_Delete(1); }},
+        {"CL_DOS_BTW_Delete", [&](auto &p) { return p.CL_DOS_BTW_Delete(1, 1); }},
+        {"D_CONTACT_Delete", [&](auto &p) { return p.D_CONTACT_Delete(k, QStringLiteral("000002/000"), QString(), 1); }},
+        {"D_ADRF_Delete", [&](auto &p) { return p.D_ADRF_Delete(k, QStringLiteral("000002/000"), 1); }},
+        {"B_CODA22_DeleteBadFiles", [&](auto &p) { return p.B_CODA22_DeleteBadFiles(); }},
+        {"B_SODA2_Delete", [&](auto &p) { return p.B_SODA2_Delete(-1, 0); }},
+        {"B_OPEN_BTWL_Delete", [&](auto &p) { return p.B_OPEN_BTWL_Delete(k, 2024); }},
+        {"B_ARGROEPEN_Delete", [&](auto &p) { return p.B_ARGROEPEN_Delete(1); }},
+        {"B_BJ_Delete", [&](auto &p) { return p.B_BJ_Delete(1); }},
+        {"B_Periodes_Delete", [&](auto &p) { return p.B_Periodes_Delete(1); }},
+        {"B_DOC_FD_Delete", [&](auto &p) { return p.B_DOC_FD_Delete(1, QStringLiteral("F"), QStringLiteral("BANK"), 1, 1, 0); }},
+        {"B_DOC_FD_ChangeKoers", [&](auto &p) { return p.B_DOC_FD_ChangeKoers(1, QStringLiteral("F"), QStringLiteral("BANK"), 1, 2); }},
+    };
+    const auto refusedEvery = [&](const QString &reason) {
+        const QString before = contents();
+        for (const auto &w : writes) {
+            SCOPED_TRACE(w.method);
+            auto p = proxy();
+            const auto r = w.write(p);
+            ASSERT_TRUE(r);
+            EXPECT_FALSE(r->IsSuccess);
+            EXPECT_FALSE(r->ExtMss.isEmpty());
+            EXPECT_EQ(r->ExtMss, reason);
+        }
+        // Its answer has room for no reason: a refusal is false.
+        EXPECT_FALSE(proxy().B_OPEN_Delete(k, QString()));
+        EXPECT_EQ(contents(), before);
+    };
+
+    {
+        SCOPED_TRACE("a viewer");
+        ASSERT_TRUE(login(QStringLiteral("kijker")));
+        ASSERT_TRUE(proxy().B_OpenSession(1, QString())->IsSuccess);
+        ASSERT_TRUE(proxy().B_BJ_Openen(1)->IsSuccess);
+        refusedEvery(QStringLiteral("U heeft onvoldoende rechten voor deze actie."));
+    }
+    {
+        SCOPED_TRACE("a user without a dossier");
+        ASSERT_TRUE(login(QStringLiteral("demo")));
+        refusedEvery(QStringLiteral("Er is geen dossier geopend."));
+    }
 }
