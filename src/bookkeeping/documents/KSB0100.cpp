@@ -56,7 +56,6 @@
 using namespace ClientVar;
 using ksb::memtable::TableColumn;
 using ksb::memtable::TableModel;
-using ksb::memtable::TableObserver;
 using ksb::memtable::TFDMemTable;
 
 namespace {
@@ -104,25 +103,6 @@ W *named(const char *name, W *w)
 
 } // namespace
 
-// Follows the owner's list: a move of its current row (or a new list) starts the timer.
-class TKSB0100Form::Binding : public TableObserver {
-public:
-    explicit Binding(TKSB0100Form &form) : m_form(form) { }
-    void tableDid(Change c, int) override
-    {
-        if (c == Change::Destroyed) {
-            m_form.m_list = nullptr;
-            m_form.m_bindingEnabled = false;
-            return;
-        }
-        if (c == Change::CursorMoved || c == Change::Reset)
-            m_form.DSRhDataChange();
-    }
-
-private:
-    TKSB0100Form &m_form;
-};
-
 TKSB0100Form::TKSB0100Form(TDMForm *dm, QWidget *owner) : QWidget(owner, Qt::Window), m_dm(dm)
 {
     setObjectName(QStringLiteral("KSB0100Form"));
@@ -146,8 +126,7 @@ TKSB0100Form::TKSB0100Form(TDMForm *dm, QWidget *owner) : QWidget(owner, Qt::Win
 TKSB0100Form::~TKSB0100Form()
 {
     ReleaseFrames();
-    if (m_list && m_binding)
-        m_list->removeObserver(m_binding.get());
+    m_binding.detach();
 }
 
 void TKSB0100Form::BuildLayout()
@@ -527,47 +506,40 @@ void TKSB0100Form::FillPaymentMethods()
 
 void TKSB0100Form::StartDSRBinding(bool pBrowseAndAddDoc, TFDMemTable *pDS)
 {
-    if (m_list && m_binding)
-        m_list->removeObserver(m_binding.get());
-    m_list = pDS;
-    if (!m_binding)
-        m_binding = std::make_unique<Binding>(*this);
-    if (m_list)
-        m_list->addObserver(m_binding.get());
-    m_bindingEnabled = true;
+    m_binding.follow(pDS);
     CurrBrowseAndAddDoc = pBrowseAndAddDoc;
     BTNmain_prior->setVisible(pBrowseAndAddDoc);
     BTNmain_next->setVisible(pBrowseAndAddDoc);
     BTNmain_insertnew->setVisible(pBrowseAndAddDoc);
     BindScanPane(pDS);
     // An open list counts as a change of its current row.
-    if (m_list && m_list->Active())
+    if (TFDMemTable *list = m_binding.list(); list && list->Active())
         DSRhDataChange();
 }
 
 void TKSB0100Form::StelInDoCreateNextDoc(std::function<void()> pOnCreateNextDoc)
 {
     OnCreateNextDoc = std::move(pOnCreateNextDoc);
-    m_bindingEnabled = false;
+    m_binding.setEnabled(false);
 }
 
 void TKSB0100Form::DropDSRBinding()
 {
-    m_bindingEnabled = false;
+    m_binding.setEnabled(false);
 }
 
 void TKSB0100Form::StopDSRBinding()
 {
-    m_bindingEnabled = false;
+    m_binding.setEnabled(false);
     LoadDocTimer.stop();
     UnbindScanPane();
 }
 
 void TKSB0100Form::DSRhDataChange()
 {
-    if (!m_bindingEnabled || !m_list || !m_list->Active() || m_list->RecNo() <= 0)
+    if (!m_binding.enabled() || !m_binding.hasCurrentRow())
         return;
-    const QString kind = m_list->FieldByName(QStringLiteral("soortdoc")).AsString().trimmed();
+    const QString kind = m_binding.list()->FieldByName(QStringLiteral("soortdoc")).AsString().trimmed();
     if (kind != QLatin1String("A") && kind != QLatin1String("V")) {
         close();
         return;
@@ -579,9 +551,9 @@ void TKSB0100Form::DSRhDataChange()
 void TKSB0100Form::LoadDocTimerTimer()
 {
     LoadDocTimer.stop();
-    if (!m_list || !m_list->Active() || m_list->RecNo() <= 0)
+    if (!m_binding.hasCurrentRow())
         return;
-    const auto f = [this](const char *name) { return m_list->FieldByName(QLatin1String(name)); };
+    const auto f = [this](const char *name) { return m_binding.list()->FieldByName(QLatin1String(name)); };
     const int bjnr = f("bjnr").AsInteger(), volgnr = f("volgnr").AsInteger();
     const QString soortdoc = f("soortdoc").AsString().trimmed(), dagb = f("dagb").AsString().trimmed();
     // The same document with input pending: keep it; another one: ask first.
@@ -604,15 +576,15 @@ bool TKSB0100Form::MayDropInput()
 
 void TKSB0100Form::Step(int pDirection)
 {
-    if (!m_list || !m_list->Active() || !CurrBrowseAndAddDoc || !MayDropInput())
+    if (!m_binding.list() || !m_binding.list()->Active() || !CurrBrowseAndAddDoc || !MayDropInput())
         return;
     // The question is answered: the load that follows may drop the input.
     m_headerDirty = false;
     D1Annuleren();
     if (pDirection > 0)
-        m_list->Next();
+        m_binding.list()->Next();
     else
-        m_list->Prior();
+        m_binding.list()->Prior();
 }
 
 void TKSB0100Form::CreateNextDoc()

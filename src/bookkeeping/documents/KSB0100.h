@@ -13,6 +13,7 @@
 // that fails shows nothing. A row change or reload while the header or line pane holds
 // unsaved input asks first.
 
+#include "DocumentListBinding.h"
 #include "KSB500Objects.h"
 #include "MemTable.h"
 
@@ -217,7 +218,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    class Binding;
     void BuildLayout();
     void BuildFrameHost();
     void ZetFrameKnoppen();
@@ -250,9 +250,7 @@ private:
     void ShowBottom(QWidget *page);
 
     TDMForm *m_dm;
-    ksb::memtable::TFDMemTable *m_list = nullptr;
-    std::unique_ptr<Binding> m_binding;
-    bool m_bindingEnabled = false;
+    ksb::documents::DocumentListBinding m_binding{[this] { DSRhDataChange(); }};
     std::function<void()> OnCreateNextDoc;
     ksb::memtable::TableModel *m_d2Model = nullptr, *m_d3Model = nullptr;
     bool m_headerDirty = false;

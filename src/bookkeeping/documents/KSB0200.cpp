@@ -44,7 +44,6 @@ using namespace ClientVar;
 using ksb::documents::TKSBDocFrame;
 using ksb::memtable::FieldType;
 using ksb::memtable::TableModel;
-using ksb::memtable::TableObserver;
 using ksb::memtable::TFDMemTable;
 
 namespace {
@@ -87,25 +86,6 @@ QLineEdit *readOnly(const char *name, QWidget *parent, Qt::Alignment align = Qt:
 }
 
 } // namespace
-
-// Follows the owner's list: a move of its current row (or a new list) starts the timer.
-class TKSB0200Form::Binding : public TableObserver {
-public:
-    explicit Binding(TKSB0200Form &form) : m_form(form) { }
-    void tableDid(Change c, int) override
-    {
-        if (c == Change::Destroyed) {
-            m_form.m_list = nullptr;
-            m_form.m_bindingEnabled = false;
-            return;
-        }
-        if (c == Change::CursorMoved || c == Change::Reset)
-            m_form.DSRhDataChange();
-    }
-
-private:
-    TKSB0200Form &m_form;
-};
 
 TKSB0200Form::TKSB0200Form(TDMForm *dm, QWidget *owner) : QWidget(owner, Qt::Window), m_dm(dm)
 {
@@ -151,8 +131,7 @@ TKSB0200Form::~TKSB0200Form()
             grid->model()->disconnect(this);
             grid->selectionModel()->disconnect(this);
         }
-    if (m_list && m_binding)
-        m_list->removeObserver(m_binding.get());
+    m_binding.detach();
 }
 
 void TKSB0200Form::BuildLayout()
@@ -441,25 +420,18 @@ void TKSB0200Form::resizeEvent(QResizeEvent *event)
 
 void TKSB0200Form::StartDSRBinding(bool pBrowseAndAddDoc, TFDMemTable *pDS)
 {
-    if (m_list && m_binding)
-        m_list->removeObserver(m_binding.get());
-    m_list = pDS;
-    if (!m_binding)
-        m_binding = std::make_unique<Binding>(*this);
-    if (m_list)
-        m_list->addObserver(m_binding.get());
-    m_bindingEnabled = true;
+    m_binding.follow(pDS);
     CurrBrowseAndAddDoc = pBrowseAndAddDoc;
     for (QPushButton *x : {BTNmain_prior, BTNmain_next, BTNmain_insertnew})
         x->setVisible(pBrowseAndAddDoc);
     // The list's current row is the first document to load.
-    if (m_list && m_list->Active())
+    if (TFDMemTable *list = m_binding.list(); list && list->Active())
         DSRhDataChange();
 }
 
 void TKSB0200Form::StopDSRBinding()
 {
-    m_bindingEnabled = false;
+    m_binding.setEnabled(false);
     LoadDocTimer.stop();
 }
 
@@ -470,9 +442,9 @@ void TKSB0200Form::StelInDoCreateNextDoc(std::function<void()> pOnCreateNextDoc)
 
 void TKSB0200Form::DSRhDataChange()
 {
-    if (!m_bindingEnabled || !m_list || !m_list->Active() || m_list->RecNo() <= 0)
+    if (!m_binding.enabled() || !m_binding.hasCurrentRow())
         return;
-    const QString kind = m_list->FieldByName(QStringLiteral("soortdoc")).AsString().trimmed();
+    const QString kind = m_binding.list()->FieldByName(QStringLiteral("soortdoc")).AsString().trimmed();
     if (kind != QLatin1String("F") && kind != QLatin1String("D")) {
         close();
         return;
@@ -486,21 +458,21 @@ void TKSB0200Form::DSRhDataChange()
 void TKSB0200Form::LoadDocTimerTimer()
 {
     LoadDocTimer.stop();
-    if (!m_list || !m_list->Active() || m_list->RecNo() <= 0)
+    if (!m_binding.hasCurrentRow())
         return;
-    const auto f = [this](const char *name) { return m_list->FieldByName(QLatin1String(name)); };
+    const auto f = [this](const char *name) { return m_binding.list()->FieldByName(QLatin1String(name)); };
     OpenDoc(f("bjnr").AsInteger(), f("soortdoc").AsString().trimmed(), f("dagb").AsString().trimmed(),
             f("volgnr").AsInteger(), f("lynnr").AsInteger(), f("lynnr2").AsInteger());
 }
 
 void TKSB0200Form::Step(int pDirection)
 {
-    if (!m_list || !m_list->Active() || !m_bindingEnabled || !CurrBrowseAndAddDoc)
+    if (!m_binding.list() || !m_binding.list()->Active() || !m_binding.enabled() || !CurrBrowseAndAddDoc)
         return;
     if (pDirection > 0)
-        m_list->Next();
+        m_binding.list()->Next();
     else
-        m_list->Prior();
+        m_binding.list()->Prior();
 }
 
 void TKSB0200Form::CreateNextDoc()

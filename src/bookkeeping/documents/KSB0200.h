@@ -12,6 +12,7 @@
 // and the window keeps the document; a read that fails shows nothing.
 
 #include "KSB0100.h"
+#include "DocumentListBinding.h"
 #include "KSB500Objects.h"
 #include "MemTable.h"
 #include "Pickers.h"
@@ -237,7 +238,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    class Binding;
     // Shows the transactions of a statement from a statement file, else closes them.
     void SyncCodaWindow();
     // Shift keys forwarded to the transactions window; true when one was handled.
@@ -286,9 +286,7 @@ private:
 
     TDMForm *m_dm;
     QWidget *m_scalePanel = nullptr;
-    ksb::memtable::TFDMemTable *m_list = nullptr;
-    std::unique_ptr<Binding> m_binding;
-    bool m_bindingEnabled = false;
+    ksb::documents::DocumentListBinding m_binding{[this] { DSRhDataChange(); }};
     std::function<void()> OnCreateNextDoc;
     ksb::memtable::TableModel *m_d2Model = nullptr;
 };

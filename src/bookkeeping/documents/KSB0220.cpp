@@ -135,6 +135,17 @@ QPlainTextEdit *TAmountDialog::commentMemo()
     return m;
 }
 
+void TAmountDialog::connectButtons(QPushButton *ok, QPushButton *cancel)
+{
+    connect(ok, &QPushButton::clicked, this, [this] {
+        if (Controle())
+            done(1);
+    });
+    connect(cancel, &QPushButton::clicked, this, [this] { done(2); });
+    ksb::ui::installEnterAsTab(this);
+    ksb::ui::installKeyUpPreview(this);
+}
+
 void TAmountDialog::keyReleaseEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape)
@@ -190,13 +201,7 @@ TKSB0220Form::TKSB0220Form(QWidget *owner) : TAmountDialog(owner, "KSB0220Form",
     TQVBasisDM::SetFormatSettings();
     connect(EDbedrag, &QLineEdit::textChanged, this, [this] { Controle(); });
     connect(EDbedrag, &QLineEdit::editingFinished, this, [this] { Controle(); });
-    connect(BTNok, &QPushButton::clicked, this, [this] {
-        if (Controle())
-            done(1);
-    });
-    connect(BTNcancel, &QPushButton::clicked, this, [this] { done(2); });
-    ksb::ui::installEnterAsTab(this);
-    ksb::ui::installKeyUpPreview(this);
+    connectButtons(BTNok, BTNcancel);
 }
 
 void TKSB0220Form::StelIn(const QString &pMunt, const QString &pComm, int pDec, int pSoortBoeking, double pBedrag,
@@ -297,13 +302,7 @@ TKSB0221Form::TKSB0221Form(QWidget *owner) : TAmountDialog(owner, "KSB0221Form",
     for (TTMSFNCEdit *e : EDbedrag)
         connect(e, &QLineEdit::editingFinished, this, [this] { Controle(); });
     connect(EDmanueel, &QLineEdit::editingFinished, this, [this] { Controle(); });
-    connect(BTNboeken, &QPushButton::clicked, this, [this] {
-        if (Controle())
-            done(1);
-    });
-    connect(BTNannuleren, &QPushButton::clicked, this, [this] { done(2); });
-    ksb::ui::installEnterAsTab(this);
-    ksb::ui::installKeyUpPreview(this);
+    connectButtons(BTNboeken, BTNannuleren);
     for (TTMSFNCEdit *e : EDbedrag)
         if (e->isEnabled()) {
             e->setFocus();
@@ -388,13 +387,7 @@ TKSB0222Form::TKSB0222Form(QWidget *owner) : TAmountDialog(owner, "KSB0222Form",
         connect(e, &QLineEdit::editingFinished, this, [this] { Controle(); });
         connect(e, &QLineEdit::textChanged, this, [this] { Controle(); });
     }
-    connect(BTNok, &QPushButton::clicked, this, [this] {
-        if (Controle())
-            done(1);
-    });
-    connect(BTNcancel, &QPushButton::clicked, this, [this] { done(2); });
-    ksb::ui::installEnterAsTab(this);
-    ksb::ui::installKeyUpPreview(this);
+    connectButtons(BTNok, BTNcancel);
 }
 
 void TKSB0222Form::StelIn(const QString &pMunt, const QString &pComm, int pDec, int pSoortBoeking, double pBedrag,

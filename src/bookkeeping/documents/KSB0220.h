@@ -52,6 +52,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void reject() override;
     QPlainTextEdit *commentMemo();
+    // The confirming button checks the amounts before closing with 1, the cancelling one
+    // closes with 2; Enter moves to the next field.
+    void connectButtons(QPushButton *ok, QPushButton *cancel);
 
     QWidget *PANELscale;
 };
