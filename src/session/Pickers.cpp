@@ -14,4 +14,10 @@ RelationPickers &relationPickers()
     return pickers;
 }
 
+RelationReportDialogs &relationReportDialogs()
+{
+    static RelationReportDialogs dialogs;
+    return dialogs;
+}
+
 } // namespace ksb::session

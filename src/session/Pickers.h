@@ -16,6 +16,7 @@ class QWidget;
 class TADR;
 class TADRKSB;
 class TADRContact;
+class TRPars;
 
 namespace ksb::session {
 
@@ -78,5 +79,31 @@ struct RelationPickers {
     bool installed() const { return bool(Create); }
 };
 RelationPickers &relationPickers();
+
+// The customer/supplier print dialogs (history, balance, open items, ageing, turnover, top
+// list). The accounts library installs them; the relations window shows one and, on OK,
+// completes the job it returns with its own selection and submits it.
+enum class RelationReport {
+    History,           // TKSB2200Form, TAfdrukHTKLPars
+    Ageing,            // TKSB2201Form, TAfdrukOUDKLPars
+    OpenItems,         // TKSB2202Form, TAfdrukOVKLPars
+    OpenItemsExtended, // TKSB2203Form, TAfdrukOVKL2Pars
+    Balance,           // TKSB2204Form, TAfdrukKLPars
+    TurnoverVat,       // TKSB2205Form, TAfdrukOMZETKLPars
+    OpenInvoices,      // TKSB2206Form, TAfdrukOVOPars
+    TurnoverPeriods,   // TKSB2207Form, TAfdrukOMZET2KLPars
+    Top,               // TKSB2208Form, TAfdrukTOPKLPars
+};
+
+struct RelationReportDialogs {
+    // Shows the dialog of `report` modally (owned by `owner`). On OK: a new job of the
+    // dialog's class, filled from the dialog's own controls (RType, RToestand, RDatum, the
+    // dialog's dates, centralisation block, SoortSel, ...); the caller adds RNaam and its
+    // selection block. Null when the user cancelled.
+    std::function<std::unique_ptr<TRPars>(RelationReport report, QWidget *owner)> Run;
+
+    bool installed() const { return bool(Run); }
+};
+RelationReportDialogs &relationReportDialogs();
 
 } // namespace ksb::session
