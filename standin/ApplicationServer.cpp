@@ -17,6 +17,7 @@
 #include "PaymentFiles.h"
 #include "PeriodicBookings.h"
 #include "Periods.h"
+#include "RelationDefinitions.h"
 #include "RelationFiles.h"
 #include "RelationMailing.h"
 #include "RelationParameters.h"
@@ -56,6 +57,7 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installOpenItems(server);
     installPaymentFiles(server);
     installConsultations(server);
+    installRelationDefinitions(server);
 }
 
 } // namespace ksb::standin
