@@ -4,6 +4,7 @@
 #include "DOS1040.h"
 #include "DOS1053.h"
 #include "DOS1054.h"
+#include "DOS9100.h"
 
 #include "DMForm.h"
 #include "DOS2601.h"
@@ -106,6 +107,10 @@ void RegisterRelationsWindows(TDMForm *dm)
                                                  args.value(2).toString(), args.value(3).toString(),
                                                  args.value(4).toString(), args.value(5).toInt());
                                   }});
+    // The dossier's extended selections, for the dossier parameters window: created,
+    // shown modally and freed by the caller.
+    ksb::session::registerOpener(QStringLiteral("TDOS9100Form"),
+                                 {[dm](QWidget *owner) { return new TDOS9100Form(dm, owner); }, {}});
     auto &pickers = ksb::session::relationPickers();
     pickers.Create = [dm](QWidget *owner) -> std::unique_ptr<ksb::session::RelationPicker> {
         return std::make_unique<RelationPickerOf>(new TDOS1000Form(dm, owner), true);
