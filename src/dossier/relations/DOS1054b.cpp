@@ -1,6 +1,7 @@
 #include "DOS1054b.h"
 
 #include "DMForm.h"
+#include "DefinitionKit.h"
 #include "DialogKeys.h"
 #include "Pickers.h"
 
@@ -27,12 +28,8 @@
 
 namespace {
 
-template <typename T>
-T *named(T *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
+using ksb::relations::named;
+
 
 QDoubleSpinBox *amountBox(const char *name, double max)
 {

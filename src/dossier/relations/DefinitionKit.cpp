@@ -5,6 +5,7 @@
 #include "WindowKit.h"
 
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -50,6 +51,24 @@ QPushButton *plainButton(QWidget *parent, const char *name, const QString &text,
     ksb::ui::makePlainButton(b);
     QObject::connect(b, &QPushButton::clicked, b, [b, run] { ksb::session::runReportingFailure(run, b->window()); });
     return b;
+}
+
+void okCancelButtons(QDialog *dialog, QVBoxLayout *layout, QPushButton *&ok, QPushButton *&cancel)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    ok = new QPushButton(QStringLiteral("Ok"), dialog);
+    ok->setObjectName(QStringLiteral("BTNok"));
+    cancel = new QPushButton(QStringLiteral("Annuleren"), dialog);
+    cancel->setObjectName(QStringLiteral("BTNannuleren"));
+    for (QPushButton *b : {ok, cancel}) {
+        ksb::ui::makePlainButton(b);
+        row->addWidget(b);
+    }
+    layout->addLayout(row);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    ksb::ui::installEnterAsTab(dialog);
 }
 
 bool onRow(const ksb::memtable::TFDMemTable &table)

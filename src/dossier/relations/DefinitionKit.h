@@ -9,12 +9,22 @@
 
 #include <functional>
 
+class QDialog;
 class QKeyEvent;
+class QVBoxLayout;
 class QPushButton;
 class QTableView;
 class QWidget;
 
 namespace ksb::relations {
+
+// A control with its object name, so tests and the style sheet find it.
+template <typename T>
+T *named(T *w, const char *name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
 
 QTableView *definitionGrid(QWidget *parent, const char *name, ksb::memtable::TFDMemTable *table,
                            const QList<ksb::memtable::TableColumn> &columns);
@@ -22,6 +32,8 @@ QTableView *definitionGrid(QWidget *parent, const char *name, ksb::memtable::TFD
 // cannot be reached); the grid shows it.
 void placeRow(QTableView *grid, ksb::memtable::TFDMemTable &table, int position);
 QPushButton *plainButton(QWidget *parent, const char *name, const QString &text, const std::function<void()> &run);
+// "Ok" (accepts) and "Annuleren" (rejects) under a dialog's fields; Enter moves on as Tab.
+void okCancelButtons(QDialog *dialog, QVBoxLayout *layout, QPushButton *&ok, QPushButton *&cancel);
 // A row is current in an open table.
 bool onRow(const ksb::memtable::TFDMemTable &table);
 // Escape closes the window, F5 runs `reload`; true when the key was one of them.

@@ -4,6 +4,7 @@
 #include "DOS1040.h"
 #include "DOS1053.h"
 #include "DOS1054.h"
+#include "DOS9090.h"
 #include "DOS9100.h"
 
 #include "DMForm.h"
@@ -107,8 +108,10 @@ void RegisterRelationsWindows(TDMForm *dm)
                                                  args.value(2).toString(), args.value(3).toString(),
                                                  args.value(4).toString(), args.value(5).toInt());
                                   }});
-    // The dossier's extended selections, for the dossier parameters window: created,
-    // shown modally and freed by the caller.
+    // The dossier's label sheets and extended selections, for the dossier parameters
+    // window: created, shown modally and freed by the caller.
+    ksb::session::registerOpener(QStringLiteral("TDOS9090Form"),
+                                 {[dm](QWidget *owner) { return new TDOS9090Form(dm, owner); }, {}});
     ksb::session::registerOpener(QStringLiteral("TDOS9100Form"),
                                  {[dm](QWidget *owner) { return new TDOS9100Form(dm, owner); }, {}});
     auto &pickers = ksb::session::relationPickers();
