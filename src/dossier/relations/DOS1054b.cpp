@@ -53,16 +53,18 @@ TDOS1054bForm::TDOS1054bForm(TDMForm *dm, QWidget *parent) : QDialog(parent), m_
     outer->addWidget(PANELscale);
     auto *v = new QVBoxLayout(PANELscale);
 
+    auto *form = new QFormLayout;
     PANELlynnr = named(new QWidget(PANELscale), "PANELlynnr");
-    auto *lynnrRow = new QFormLayout(PANELlynnr);
+    auto *lynnrRow = new QHBoxLayout(PANELlynnr);
     lynnrRow->setContentsMargins(0, 0, 0, 0);
     EDlynnr = named(new QSpinBox, "EDlynnr");
     EDlynnr->setRange(0, 99999);
     EDlynnr->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    lynnrRow->addRow(QStringLiteral("Lijnnummer :"), EDlynnr);
-    v->addWidget(PANELlynnr);
-
-    auto *form = new QFormLayout;
+    EDlynnr->setAlignment(Qt::AlignRight);
+    EDlynnr->setMinimumWidth(90);
+    lynnrRow->addWidget(EDlynnr);
+    lynnrRow->addStretch(1);
+    form->addRow(QStringLiteral("Lijnnummer :"), PANELlynnr);
     EDbrs = named(new QLineEdit, "EDbrs");
     EDbrs->setMaxLength(6);
     EDbrs->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9*]{0,6}")), EDbrs));
@@ -110,8 +112,10 @@ TDOS1054bForm::TDOS1054bForm(TDMForm *dm, QWidget *parent) : QDialog(parent), m_
         Valideer();
     });
     connect(EDlynnr, &QSpinBox::valueChanged, this, [this] { Valideer(); });
-    for (QAbstractSpinBox *box : {static_cast<QAbstractSpinBox *>(EDbedrag), static_cast<QAbstractSpinBox *>(EDaftrekp)})
-        connect(box, &QAbstractSpinBox::editingFinished, this, [this] { Valideer(); });
+    // Leaving the amount or the percentage validates (through the event filter, which a
+    // dialog being destroyed no longer runs).
+    EDbedrag->installEventFilter(this);
+    EDaftrekp->installEventFilter(this);
     for (QComboBox *box : {CBbvrst, CBbtwt})
         connect(box, &QComboBox::activated, this, [this] { Valideer(); });
     connect(BTNok, &QPushButton::clicked, this, [this] { Bevestig(); });
@@ -247,6 +251,8 @@ bool TDOS1054bForm::eventFilter(QObject *watched, QEvent *event)
             Valideer();
         }
     }
+    if ((watched == EDbedrag || watched == EDaftrekp) && event->type() == QEvent::FocusOut)
+        Valideer();
     return QDialog::eventFilter(watched, event);
 }
 

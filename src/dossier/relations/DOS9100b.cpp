@@ -72,6 +72,7 @@ TDOS9100bForm::TDOS9100bForm(QWidget *parent) : QDialog(parent)
     rows->addWidget(EDsel6, 6, 2, 1, 2);
     rows->setColumnStretch(3, 1);
     v->addLayout(rows);
+    v->addStretch(1);
 
     auto *buttons = new QHBoxLayout;
     const auto button = [this](const char *name, const QString &text) {

@@ -41,6 +41,7 @@ void placeRow(QTableView *grid, ksb::memtable::TFDMemTable &table, int position)
         table.Last();
     else if (position == -1 || !table.SetRecNo(position))
         table.First();
+    grid->resizeColumnsToContents();
     grid->setCurrentIndex(grid->model()->index(table.RecNo() - 1, 0));
 }
 
