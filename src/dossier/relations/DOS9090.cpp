@@ -132,6 +132,13 @@ void TDOS9090Form::LezenD(int pPosition)
          pPosition);
 }
 
+void TDOS9090Form::Meld(const TResult *result, const QString &text)
+{
+    // A refused change is shown with the server's texts; the caller reads the list again.
+    if (!result || !result->IsSuccess)
+        MsgErrorEx(5, {}, text, result, this);
+}
+
 void TDOS9090Form::ZetKnoppen()
 {
     BTNh_insert->setEnabled(CDSh.Active());
@@ -171,8 +178,7 @@ void TDOS9090Form::ToevoegenH()
     const auto result = proxy.D_DOSAL_H_InsertUpdate(QStringLiteral("I"), QStringLiteral("E"), -1, dialog.EDoms->text(),
                                                      dialog.CBpl->currentIndex() == 0 ? QStringLiteral("P") : QStringLiteral("L"),
                                                      dialog.CBfont->currentText(), dialog.EDfontsize->value());
-    if (!result || !result->IsSuccess)
-        MsgErrorEx(5, {}, QStringLiteral("Etiket kon niet worden toegevoegd !"), result.get(), this);
+    Meld(result.get(), QStringLiteral("Etiket kon niet worden toegevoegd !"));
     LezenH(-1);
 }
 
@@ -191,8 +197,7 @@ void TDOS9090Form::WijzigenH()
                                                      dialog.EDoms->text(),
                                                      dialog.CBpl->currentIndex() == 0 ? QStringLiteral("P") : QStringLiteral("L"),
                                                      dialog.CBfont->currentText(), dialog.EDfontsize->value());
-    if (!result || !result->IsSuccess)
-        MsgErrorEx(5, {}, QStringLiteral("Etiket kon niet worden gewijzigd !"), result.get(), this);
+    Meld(result.get(), QStringLiteral("Etiket kon niet worden gewijzigd !"));
     LezenH(position);
 }
 
@@ -202,8 +207,7 @@ void TDOS9090Form::VerwijderenH()
         return;
     TDOSServerMethodsClient proxy(m_dm->DSConnection(), false);
     const auto result = proxy.D_DOSAL_H_Delete(QStringLiteral("E"), CDSh.FieldByName(QStringLiteral("volgnr")).AsInteger());
-    if (!result || !result->IsSuccess)
-        MsgErrorEx(5, {}, QStringLiteral("Etiket kon niet worden Verwijderd !"), result.get(), this);
+    Meld(result.get(), QStringLiteral("Etiket kon niet worden Verwijderd !"));
     LezenH(-1);
 }
 
@@ -223,8 +227,7 @@ void TDOS9090Form::ToevoegenD()
     TDOSServerMethodsClient proxy(m_dm->DSConnection(), false);
     const auto result = proxy.D_DOSAL_D_InsertUpdate(QStringLiteral("I"), CurrLE, CurrVolgnr, dialog.EDlynnr->value(),
                                                      dialog.EDxpos->value(), dialog.EDypos->value(), QString(), QString());
-    if (!result || !result->IsSuccess)
-        MsgErrorEx(5, {}, QStringLiteral("Etiket kon niet worden toegevoegd !"), result.get(), this);
+    Meld(result.get(), QStringLiteral("Etiket kon niet worden toegevoegd !"));
     LezenD(-1);
 }
 
@@ -240,8 +243,7 @@ void TDOS9090Form::WijzigenD()
     TDOSServerMethodsClient proxy(m_dm->DSConnection(), false);
     const auto result = proxy.D_DOSAL_D_InsertUpdate(QStringLiteral("U"), CurrLE, CurrVolgnr, dialog.EDlynnr->value(),
                                                      dialog.EDxpos->value(), dialog.EDypos->value(), QString(), QString());
-    if (!result || !result->IsSuccess)
-        MsgErrorEx(5, {}, QStringLiteral("Etiket kon niet worden gewijzigd !"), result.get(), this);
+    Meld(result.get(), QStringLiteral("Etiket kon niet worden gewijzigd !"));
     LezenD(position);
 }
 
@@ -252,8 +254,7 @@ void TDOS9090Form::VerwijderenD()
     TDOSServerMethodsClient proxy(m_dm->DSConnection(), false);
     const auto result =
         proxy.D_DOSAL_D_Delete(CurrLE, CurrVolgnr, CDSd.FieldByName(QStringLiteral("lynnr")).AsInteger());
-    if (!result || !result->IsSuccess)
-        MsgErrorEx(5, {}, QStringLiteral("Etiket kon niet worden verwijderd !"), result.get(), this);
+    Meld(result.get(), QStringLiteral("Etiket kon niet worden verwijderd !"));
     LezenD(-1);
 }
 

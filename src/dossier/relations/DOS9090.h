@@ -14,6 +14,7 @@ class QPushButton;
 class QStackedWidget;
 class QTableView;
 class TDMForm;
+class TResult;
 
 class TDOS9090Form : public QDialog {
     Q_OBJECT
@@ -50,6 +51,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void Meld(const TResult *result, const QString &text);
     void Lees(ksb::memtable::TFDMemTable &table, QTableView *grid, const QString &tableName, const QString &where,
               const QString &order, int position);
 
