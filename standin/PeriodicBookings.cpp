@@ -286,8 +286,9 @@ const OutColumn kDocColumns[] = {{"b_bjnr", FieldType::Integer, 0},   {"b_soortd
 // empty without one.
 QString documentColumns(const char *alias, const char *bjnr, const char *soortdoc, const char *dagb, const char *volgnr)
 {
-    return QStringLiteral("CASE WHEN %1.%2 > 0 THEN %1.%2 ELSE -1 END, %1.%3, %1.%4, CASE WHEN %1.%2 > 0 THEN %1.%5 ELSE "
-                          "-1 END, COALESCE(d.doc, ''), COALESCE(d.revisie, '')")
+    return QStringLiteral("CASE WHEN %1.%2 > 0 THEN %1.%2 ELSE -1 END AS b_bjnr, %1.%3 AS b_soortdoc, %1.%4 AS b_dagb, "
+                          "CASE WHEN %1.%2 > 0 THEN %1.%5 ELSE -1 END AS b_volgnr, COALESCE(d.doc, '') AS b_doc, "
+                          "COALESCE(d.revisie, '') AS b_revisie")
         .arg(QLatin1String(alias), QLatin1String(bjnr), QLatin1String(soortdoc), QLatin1String(dagb), QLatin1String(volgnr));
 }
 
@@ -302,8 +303,9 @@ QString documentJoin(const char *alias, const char *bjnr, const char *soortdoc, 
 // like the pattern; status 0 those with bookings still to make, 1 those fully booked.
 std::unique_ptr<ksb::memtable::TFDMemTable> planList(Call &c)
 {
-    QString sql = QStringLiteral("SELECT h.soort, h.volgnr, h.brs, COALESCE(a.oms, ''), h.oms, h.bedrag, "
-                                 "COALESCE(g.brs, ''), COALESCE(t.oms, ''), h.comm, h.aantal, h.soortaantal, h.groep, ")
+    QString sql = QStringLiteral("SELECT h.soort, h.volgnr, h.brs AS vanbrs, COALESCE(a.oms, '') AS vanbrsoms, h.oms, "
+                                 "h.bedrag, COALESCE(g.brs, '') AS tegenbrs, COALESCE(t.oms, '') AS tegenbrsoms, h.comm, "
+                                 "h.aantal, h.soortaantal, h.groep, ")
         + documentColumns("h", "bjnr", "soortdoc", "dagb", "docvolgnr")
         + QStringLiteral(" FROM perjph h LEFT JOIN ksbjpgroepen g ON g.dossierid = h.dossierid AND g.soort = h.soort "
                          "AND g.groep = h.groep LEFT JOIN bjar a ON a.dossierid = h.dossierid AND a.bjnr = ? AND "
