@@ -1,5 +1,6 @@
 #include "DossierTables.h"
 #include "Answers.h"
+#include "BalanceLayouts.h"
 #include "BalanceStructures.h"
 #include "BookkeepingSettings.h"
 #include "Ledger.h"
@@ -372,6 +373,7 @@ void installDossierTables(StandinServer &server)
     server.addHandler(QStringLiteral("D_UserPars_Update"), updateUserPar);
     installLedger(server);
     installBalanceStructures(server);
+    installBalanceLayouts(server);
     installVatReturns(server);
     installVatListings(server);
 }

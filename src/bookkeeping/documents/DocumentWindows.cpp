@@ -1,4 +1,5 @@
 #include "DocumentWindows.h"
+#include "KSB3710.h"
 
 #include "CODA.h"
 #include "KSB0000.h"
@@ -85,6 +86,17 @@ static void WireStatementFileButtons(QWidget *browser, TDMForm *dm)
 void RegisterDocumentWindows(TDMForm *dm)
 {
     initDocumentIcons();
+    // The accrual dialog, for the periodic-bookings window: entry "StelInManueel" with the
+    // group; the caller shows it modally and frees it.
+    ksb::session::registerOpener(QStringLiteral("TKSB3710Form"),
+                                 {[dm](QWidget *owner) { return new TKSB3710Form(dm, owner); },
+                                  [](QWidget *w, const QString &entry, const QVariantList &args) {
+                                      auto *form = qobject_cast<TKSB3710Form *>(w);
+                                      if (!form || entry != QLatin1String("StelInManueel"))
+                                          return false;
+                                      form->StelInManueel(args.value(0).toString());
+                                      return true;
+                                  }});
     ksb::session::registerOpener(
         QStringLiteral("TKSB0000Form"),
         {[dm](QWidget *owner) {
