@@ -9,6 +9,7 @@
 #include "Documents.h"
 #include "DossierTables.h"
 #include "FiscalYears.h"
+#include "IntrastatDeclarations.h"
 #include "JobInterface.h"
 #include "LoginContract.h"
 #include "OpenItems.h"
@@ -56,6 +57,7 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installOpenItems(server);
     installPaymentFiles(server);
     installConsultations(server);
+    installIntrastatDeclarations(server);
 }
 
 } // namespace ksb::standin
