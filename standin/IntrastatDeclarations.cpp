@@ -362,7 +362,7 @@ void seedDemo(QSqlDatabase db)
                            "bbestand) VALUES (1, ?, ?, 19, 0, 'demo', ?, ''), (1, ?, ?, 29, 1, 'demo', ?, ''), "
                            "(1, ?, ?, 19, 3, 'demo', ?, ?)"),
         {last.year(), last.month(), made, last.year(), last.month(), made, before.year(), before.month(), made - 30,
-         QStringLiteral("/home/demo/Quarnel5/%1%2 19.XML").arg(before.year()).arg(before.month(), 2, 10, QLatin1Char('0'))});
+         QStringLiteral("/home/demo/Quarnel5/%1%219.XML").arg(before.year()).arg(before.month(), 2, 10, QLatin1Char('0'))});
     // Arrivals from Germany, the Netherlands and France; dispatches to Germany of goods
     // made in China and Belgium.
     struct Line {

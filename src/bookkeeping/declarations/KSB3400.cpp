@@ -82,6 +82,7 @@ TKSB3400Form::TKSB3400Form(TDMForm *dm, QWidget *parent) : QWidget(parent, Qt::W
     GRID->setSelectionMode(QAbstractItemView::SingleSelection);
     GRID->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StyleGrid(GRID);
+    GRID->horizontalHeader()->setStretchLastSection(false);
     GRID->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     GRID->setColumnWidth(0, 160);
     GRID->setColumnWidth(2, 110);

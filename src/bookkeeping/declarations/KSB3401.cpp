@@ -17,6 +17,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSpinBox>
@@ -43,6 +44,11 @@ TKSB3401Form::TKSB3401Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     CBstatus->setObjectName(QStringLiteral("CBstatus"));
     CBstatus->addItems({QStringLiteral("Definitief Geboekt"), QStringLiteral("Alle Documenten")});
     Tellers = new TDocumentCounters;
+    // The total counts every unfinished document of the month.
+    if (auto *rows = qobject_cast<QFormLayout *>(Tellers->layout()))
+        if (QLayoutItem *item = rows->itemAt(0, QFormLayout::LabelRole))
+            if (auto *label = qobject_cast<QLabel *>(item->widget()))
+                label->setText(QStringLiteral("Onafgewerkte documenten :"));
     BTNcontrole = new QPushButton(QStringLiteral("Voorafgaande Controle"));
     BTNcontrole->setObjectName(QStringLiteral("BTNcontrole"));
     BTNok = new QPushButton(QStringLiteral("Ok "));
@@ -77,7 +83,7 @@ TKSB3401Form::TKSB3401Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     connect(CBstelsel, &QComboBox::currentIndexChanged, this, [this] { wisTellers(); });
     ksb::ui::installEnterAsTab(this);
     const int scale = UserSchaal > 0 ? UserSchaal : 100;
-    setFixedSize(ksb::ui::scaled(480, scale), ksb::ui::scaled(390, scale));
+    setFixedSize(ksb::ui::scaled(480, scale), ksb::ui::scaled(370, scale));
     wisTellers();
 }
 

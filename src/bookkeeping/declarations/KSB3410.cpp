@@ -71,9 +71,11 @@ TKSB3410Form::TKSB3410Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     GRID->setSelectionMode(QAbstractItemView::SingleSelection);
     GRID->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StyleGrid(GRID);
+    GRID->horizontalHeader()->setStretchLastSection(false);
     GRID->horizontalHeader()->setSectionResizeMode(5, QHeaderView::Stretch);
-    for (int c : {0, 1, 2, 3})
-        GRID->setColumnWidth(c, 90);
+    for (int c : {0, 2, 3})
+        GRID->setColumnWidth(c, 80);
+    GRID->setColumnWidth(1, 115);
     GRID->setColumnWidth(4, 110);
     GRID->setColumnWidth(6, 110);
     GRID->setColumnWidth(7, 120);

@@ -15,6 +15,7 @@
 #include "BASE500Objects.h"
 #include "ClientVar.h"
 #include "DateTime.h"
+#include "Marshal.h"
 #include "Presenter.h"
 #include "TFDJSONDataSets.h"
 
@@ -280,6 +281,36 @@ TEST_F(Intrastat, DeletingTheLastRowKeepsAValidCursor)
     Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNcancel")));
     QTest::mouseClick(list->BTNverwijderen, Qt::LeftButton);
     EXPECT_EQ(list->CDSintrh.RecordCount(), rows - 1);
+}
+
+TEST_F(Intrastat, PrintSubmitsTheReportJob)
+{
+    auto list = std::make_unique<TKSB3400Form>(dm.get());
+    select(list->GRID, rowOf(*list, last.year(), last.month(), 29));
+    QString title;
+    Presenter::instance().answer(QStringLiteral("EditParamsForm"), [&](QDialog &d) {
+        title = d.findChild<QLineEdit *>(QStringLiteral("EDtitel"))->text();
+        Presenter::setText(d, QStringLiteral("EDtoestand"), QStringLiteral("  voorlopig "));
+        d.findChild<QComboBox *>(QStringLiteral("CBtype"))->setCurrentIndex(1);
+        Presenter::click(d, QStringLiteral("BTNOk"));
+    });
+    QTest::mouseClick(list->BTNafdrukken, Qt::LeftButton);
+    EXPECT_TRUE(title.endsWith(QStringLiteral(" - Verzending"))) << title.toStdString();
+    const QStringList params = column(QStringLiteral("SELECT params FROM agsm WHERE method = 3050"));
+    ASSERT_EQ(params.size(), 1);
+    auto pars = ksb::datasnap::fromJson<TRPars>(params.first().toUtf8());
+    EXPECT_EQ(pars->RNaam, title);
+    EXPECT_EQ(pars->RToestand, QStringLiteral("voorlopig"));
+    EXPECT_EQ(pars->RSoort, 3);
+    EXPECT_EQ(pars->RType, 1);
+    EXPECT_EQ(pars->Par1D, 29.0);
+    EXPECT_EQ(pars->Par2D, double(last.year()));
+    EXPECT_EQ(pars->Par3D, double(last.month()));
+
+    // Annuleren submits nothing.
+    Presenter::instance().answer(QStringLiteral("EditParamsForm"), Presenter::pressButton(QStringLiteral("BTNCancel")));
+    QTest::mouseClick(list->BTNafdrukken, Qt::LeftButton);
+    EXPECT_EQ(column(QStringLiteral("SELECT params FROM agsm WHERE method = 3050")).size(), 1);
 }
 
 // The lines of last month's arrivals, sorted by goods code.
