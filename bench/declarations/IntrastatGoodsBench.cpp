@@ -6,7 +6,8 @@
 // Measured: BM_SearchAll = ZoekGoederencode with "%" (the table read, the transfer, the
 // decoding, the dialog's table, the first row current with its unit and the check).
 // BM_OpenDialog = creating the dialog and StelIn for a new line (the code lists and the
-// same search). BM_DecodeDataset = TFDJSONDataSets::fromJson of the search's answer: the
+// same search). BM_ServerCall = the table read alone (the stand-in's query, transfer and
+// decoding). BM_DecodeDataset = TFDJSONDataSets::fromJson of the search's answer: the
 // reference.
 // Goal: the search at most 3 times the decoding. The stand-in's SQLite query runs on
 // other threads of this process, so the client's share is read from the CPU time of the
@@ -80,6 +81,19 @@ void BM_SearchAll(benchmark::State &state)
     state.counters["rows"] = f.dialog->CDSh.RecordCount();
 }
 BENCHMARK(BM_SearchAll)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->UseRealTime();
+
+void BM_ServerCall(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        TKSBServerMethodsClient proxy(f.client.dm->DSConnection(), false);
+        std::unique_ptr<TResult> result;
+        auto sets = proxy.D_Open_aTBL(QStringLiteral("DOSisgc"), QStringLiteral("*"), QStringLiteral("iscode LIKE '%'"),
+                                      QStringLiteral("iscode"), -1, -1, result);
+        benchmark::DoNotOptimize(sets);
+    }
+}
+BENCHMARK(BM_ServerCall)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->UseRealTime();
 
 void BM_OpenDialog(benchmark::State &state)
 {
