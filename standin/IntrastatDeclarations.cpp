@@ -354,8 +354,6 @@ void seedDemo(QSqlDatabase db)
                                "(?, 'DE', 'Duitsland', 'J', 'Allemagne', 'Germany'), "
                                "(?, 'CN', 'China', 'N', 'Chine', 'China')"),
             {dossier, dossier});
-    run(db, QStringLiteral("INSERT OR IGNORE INTO dosisgc (dossierid, iscode, oms, aanv) VALUES "
-                           "(1, '84716060', 'Toetsenborden', 'p/st'), (1, '94033011', 'Bureaus van hout', '')"));
     const QDate last = QDate::currentDate().addMonths(-1), before = last.addMonths(-1);
     const double made = ksb::rtl::dateToDateTime(QDate(last.year(), last.month(), 1).addMonths(1).addDays(2));
     run(db, QStringLiteral("INSERT OR IGNORE INTO intrh (dossierid, jaar, maand, stelsel, status, bgebruiker, bdatum, "
@@ -375,12 +373,12 @@ void seedDemo(QSqlDatabase db)
     };
     const Line lines[] = {
         {19, 1, "DE", "84713000", "", "", 3, "DAP", 12450.00, 310.5, 25, "N"},
-        {19, 2, "DE", "84716060", "", "", 3, "DAP", 1890.40, 42.0, 120, "N"},
+        {19, 2, "DE", "22042110", "", "", 3, "DAP", 1890.40, 42.0, 120, "N"},
         {19, 3, "NL", "84714100", "", "", 3, "EXW", 5320.00, 150.0, 0, "N"},
         {19, 4, "FR", "48025690", "", "", 1, "CIF", 780.25, 920.0, 0, "J"},
-        {19, 5, "DE", "94033011", "", "", 3, "FOB", 2410.00, 380.0, 0, "N"},
+        {19, 5, "DE", "19059080", "", "", 3, "FOB", 2410.00, 380.0, 0, "N"},
         {29, 1, "DE", "84713000", "CN", "DE123456789", 3, "DAP", 8900.00, 180.0, 18, "N"},
-        {29, 2, "DE", "84716060", "CN", "DE123456789", 3, "DAP", 640.00, 12.5, 40, "N"},
+        {29, 2, "DE", "84714100", "CN", "DE123456789", 3, "DAP", 640.00, 12.5, 40, "N"},
         {29, 3, "NL", "19059080", "BE", "NL123456789B01", 3, "EXW", 1450.75, 610.0, 0, "N"},
     };
     for (const Line &l : lines)

@@ -335,7 +335,7 @@ TEST_F(Intrastat, LinesAddWithEveryListAndAGoodsSearch)
 {
     auto editor = openLines(dm.get(), last);
     ASSERT_EQ(editor->CDSintrd.RecordCount(), 5);
-    EXPECT_EQ(editor->GRID->model()->index(0, 5).data().toString(), QStringLiteral("48025690")) << "sorted by goods code";
+    EXPECT_EQ(editor->GRID->model()->index(0, 5).data().toString(), QStringLiteral("19059080")) << "sorted by goods code";
     bool fresh = false, unitShown = false;
     QString pattern;
     int found = 0;
@@ -354,7 +354,7 @@ TEST_F(Intrastat, LinesAddWithEveryListAndAGoodsSearch)
         pattern = f.EDgc->text();
         found = f.CDSh.RecordCount();
         for (int r = 0; r < found; ++r)
-            if (f.GRIDgc->model()->index(r, 0).data().toString() == QLatin1String("84716060"))
+            if (f.GRIDgc->model()->index(r, 0).data().toString() == QLatin1String("84713000"))
                 f.GRIDgc->setCurrentIndex(f.GRIDgc->model()->index(r, 0));
         unitShown = f.LBLaanve->text() == QLatin1String("p/st");
         f.EDmassa->setText(QStringLiteral("12.50"));
@@ -365,14 +365,14 @@ TEST_F(Intrastat, LinesAddWithEveryListAndAGoodsSearch)
     QTest::mouseClick(editor->BTNtoevoegen, Qt::LeftButton);
     EXPECT_TRUE(fresh);
     EXPECT_EQ(pattern, QStringLiteral("84%"));
-    EXPECT_EQ(found, 3);
+    EXPECT_EQ(found, 2);
     EXPECT_TRUE(unitShown);
     EXPECT_EQ(column(QStringLiteral("SELECT land || oorsprong || btwnr || ' ' || goederencode || ' ' || transport || "
                                     "transactiecode || gewest || incoterms || ' ' || gewicht || ' ' || ae || ' ' || "
                                     "waarde || manmod FROM intrd WHERE jaar = ? AND maand = ? AND stelsel = 19 AND "
                                     "volgnr = 6"),
                      {last.year(), last.month()}),
-              QStringList{QStringLiteral("DE 84716060 423EXW 12.5 7.0 99.99J")});
+              QStringList{QStringLiteral("DE 84713000 423EXW 12.5 7.0 99.99J")});
     EXPECT_EQ(editor->CDSintrd.RecordCount(), 6);
 }
 
@@ -405,9 +405,9 @@ TEST_F(Intrastat, LinesChangeDeleteAndFilter)
     editor->EDsel->setText(QStringLiteral("84"));
     QTest::keyClick(editor.get(), Qt::Key_F5);
     EXPECT_EQ(editor->EDsel->text(), QStringLiteral("84%"));
-    EXPECT_EQ(editor->CDSintrd.RecordCount(), 3);
-    EXPECT_EQ(editor->EDtotwaarde->text(), QStringLiteral("19 660.40"));
-    EXPECT_EQ(editor->EDtotgewicht->text(), QStringLiteral("502.50"));
+    EXPECT_EQ(editor->CDSintrd.RecordCount(), 2);
+    EXPECT_EQ(editor->EDtotwaarde->text(), QStringLiteral("17 770.00"));
+    EXPECT_EQ(editor->EDtotgewicht->text(), QStringLiteral("460.50"));
     // An empty selection applies none.
     editor->EDsel->clear();
     QTest::mouseClick(editor->BTNzoek, Qt::LeftButton);
@@ -435,8 +435,8 @@ TEST_F(Intrastat, SentDeclarationIsReadOnlyAndAMissingCodeKeepsOkDisabled)
     TKSB3412Form dialog(dm.get());
     dialog.FillFields(editor->CDSintrd);
     EXPECT_EQ(dialog.CBinco->currentIndex(), -1);
-    EXPECT_EQ(dialog.EDgc->text(), QStringLiteral("84716060%"));
-    EXPECT_EQ(dialog.Goederencode(), QStringLiteral("84716060"));
+    EXPECT_EQ(dialog.EDgc->text(), QStringLiteral("22042110%"));
+    EXPECT_EQ(dialog.Goederencode(), QStringLiteral("22042110"));
     EXPECT_EQ(dialog.EDmassa->text(), QStringLiteral("42.00"));
     EXPECT_FALSE(dialog.BTNok->isEnabled());
     dialog.CBinco->setCurrentIndex(0);
