@@ -9,6 +9,7 @@
 #include "Documents.h"
 #include "DossierTables.h"
 #include "FiscalYears.h"
+#include "IntrastatDeclarations.h"
 #include "JobInterface.h"
 #include "LoginContract.h"
 #include "OpenItems.h"
@@ -58,6 +59,7 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installPaymentFiles(server);
     installConsultations(server);
     installRelationDefinitions(server);
+    installIntrastatDeclarations(server);
 }
 
 } // namespace ksb::standin
