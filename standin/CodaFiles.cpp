@@ -2,6 +2,7 @@
 #include "OpenItems.h"
 #include "Answers.h"
 #include "CodaParser.h"
+#include "CodaRules.h"
 #include "Documents.h"
 
 #include "StandinServer.h"
@@ -261,7 +262,8 @@ QString centralAccount(const QString &kl)
 
 // Proposes, for every line not yet booked and without an accepted proposal, the open
 // purchase or sales document whose structured communication the line carries, else the
-// customer or supplier of the counterparty's account.
+// booking of the dossier's rules, else the customer or supplier of the counterparty's
+// account.
 void analyseFile(QSqlDatabase db, int dossier, int codanr)
 {
     QSqlQuery lines = run(db,
@@ -306,7 +308,7 @@ void analyseFile(QSqlDatabase db, int dossier, int codanr)
             if (matched)
                 continue;
         }
-        if (l.account.isEmpty())
+        if (proposeByRules(db, dossier, codanr, l.volgnr, l.detailnr) || l.account.isEmpty())
             continue;
         QSqlQuery a = run(db, QStringLiteral("SELECT kl, klnr FROM coda_accounts WHERE dossierid = ? AND iban = ?"),
                           {dossier, normalisedAccount(l.account)}, "finding a counterparty");
@@ -898,7 +900,7 @@ QString checkSodaFile(QSqlDatabase db, int dossier, int sodanr, bool book)
         run(db,
             QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, brs, datum, oms, db, "
                            "cr) VALUES (?, ?, 'D', ?, ?, 1, ?, ?, ?, ?, ?, ?)"),
-            {dossier, k.bjnr, k.dagb, volgnr, lynnr++, e.account, bdatum, e.oms, e.debit ? e.amount : 0.0,
+            {dossier, k.bjnr, k.dagb, volgnr, lynnr++, sodaLedgerAccount(db, dossier, e.account), bdatum, e.oms, e.debit ? e.amount : 0.0,
              e.debit ? 0.0 : e.amount},
             "booking a payroll line");
     run(db,
