@@ -1,6 +1,7 @@
 #include "CodaRules.h"
 
 #include "Answers.h"
+#include "Documents.h"
 #include "StandinServer.h"
 #include "TableRead.h"
 
@@ -468,13 +469,10 @@ void seedDemo(QSqlDatabase db)
         insert("INSERT INTO coda2globd VALUES (?, 1, 2, '00101000', '', '', '453000')", {dossier});
         insert("INSERT INTO soda2conv VALUES (?, 0, '4550', '455000', '')", {dossier});
         insert("INSERT INTO soda2conv VALUES (?, 0, '620200', '620000', '')", {dossier});
-        insert("INSERT INTO soda2conv VALUES (?, 1, 'D01', 'ADM', 'AFD')", {dossier});
-        // The departments of the payroll statements are booked on the plan "AFD".
-        insert("INSERT OR IGNORE INTO anlplanh (dossierid, plankode, oms) VALUES (?, 'AFD', 'Afdelingen')", {dossier});
-        insert("INSERT OR IGNORE INTO anlplanr (dossierid, plankode, arek, oms) VALUES (?, 'AFD', 'ADM', 'Administratie'), "
-               "(?, 'AFD', 'PROD', 'Productie'), (?, 'AFD', 'VERK', 'Verkoop')",
-               {dossier, dossier, dossier});
-        insert("UPDATE ksbpm1 SET par2 = 'AFD' WHERE dossierid = ? AND nr = 5 AND TRIM(par2) = ''", {dossier});
+        // The payroll departments are booked on the plan of the departments, which only
+        // the second dossier keeps (bookkeeping parameter row 5).
+        if (dossier == 2)
+            insert("INSERT INTO soda2conv VALUES (?, 1, 'D01', 'ADM', 'AFD')", {dossier});
     }
 }
 
@@ -504,6 +502,25 @@ QString sodaLedgerAccount(QSqlDatabase db, int dossier, const QString &sodaAccou
                            QStringLiteral("SELECT qvbrs FROM soda2conv WHERE dossierid = ? AND soort = 0 AND sodarek = ?"),
                            {dossier, sodaAccount.trimmed()}, "converting a payroll account");
     return q.next() ? q.value(0).toString() : sodaAccount;
+}
+
+void bookSodaDepartment(QSqlDatabase db, int dossier, const DocKey &k, int lynnr2, const QString &brs,
+                        const QString &department, double debit, double credit)
+{
+    if (department.isEmpty())
+        return;
+    QSqlQuery q = runBound(db,
+                           QStringLiteral("SELECT s.plankode, s.qvbrs, COALESCE(a.oms, '') FROM soda2conv s LEFT JOIN anlplanr "
+                                          "a ON a.dossierid = s.dossierid AND a.plankode = s.plankode AND a.arek = s.qvbrs "
+                                          "WHERE s.dossierid = ? AND s.soort = 1 AND s.sodarek = ?"),
+                           {dossier, department}, "converting a payroll department");
+    if (!q.next())
+        return;
+    runBound(db,
+             QStringLiteral("INSERT INTO doc_anl (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, volgnr2, brs, "
+                            "plankode, arek, oms, db, cr) VALUES (?, ?, ?, ?, ?, 1, ?, 1, ?, ?, ?, ?, ?, ?)"),
+             {dossier, k.bjnr, k.soortdoc, k.dagb, k.volgnr, lynnr2, brs, q.value(0), q.value(1), q.value(2), debit, credit},
+             "charging a payroll line to a department");
 }
 
 void installCodaRules(StandinServer &server)

@@ -11,6 +11,7 @@
 namespace ksb::standin {
 
 class StandinServer;
+struct DocKey;
 
 // Proposes a booking for one statement line by the dossier's rules, in this order:
 // standing orders (transaction code, counterparty account, amount or the variable amount
@@ -24,6 +25,12 @@ bool proposeByRules(QSqlDatabase db, int dossier, int codanr, int volgnr, int de
 // The ledger account a payroll statement's account is booked on: the conversion row's
 // account, else the account as the file gives it.
 QString sodaLedgerAccount(QSqlDatabase db, int dossier, const QString &sodaAccount);
+
+// Charges a booked payroll line (document key, line lynnr2) to the analytic account that
+// the department converts to, on the plan of the departments; nothing when the line has
+// no department or the department has no conversion row.
+void bookSodaDepartment(QSqlDatabase db, int dossier, const DocKey &k, int lynnr2, const QString &brs,
+                        const QString &department, double debit, double credit);
 
 // Registers the rule handlers and the rule tables for the generic reads, creates the
 // tables and seeds the demo rules.

@@ -259,14 +259,16 @@ void TKSB9180Form::BuildLayout()
                    {{"sodarek", "Rek.Nr SODA", C}, {"qvbrs", "Rek.Nr Quarnel", C}, {"oms", "Omschrijving", L}}, 2);
     TABsodaAnl = page("TABsodaAnl", LBLsodaAnl, kSodaAnlTitle, GRIDsodaAnl, "GRIDsodaAnl", CDSsodaAnl,
                       {{"sodarek", "SODA departement", C}, {"qvbrs", "QV Anal.Rek", C}, {"oms", "Omschrijving", L}}, 2);
-    for (QTableView *g : {GRIDdop, GRIDdom, GRIDauto, GRIDglob, GRIDsoda, GRIDsodaAnl})
-        for (int c = 0; c < g->model()->columnCount(); ++c)
-            g->setColumnWidth(c, 110);
-    for (QTableView *g : {GRIDdop, GRIDdom, GRIDauto})
-        g->setColumnWidth(0, 50);
-    GRIDauto->setColumnWidth(5, 30);
-    GRIDglob->setColumnWidth(0, 50);
-    GRIDglob->setColumnWidth(3, 200);
+    // Column widths; the stretching column (0 here) takes what is left.
+    const std::pair<QTableView *, QList<int>> widths[] = {
+        {GRIDdop, {40, 95, 0, 170, 100, 40, 90, 70}}, {GRIDdom, {40, 95, 0, 120, 40, 90, 70}},
+        {GRIDauto, {40, 0, 95, 130, 50, 30, 90, 70}}, {GRIDglob, {40, 95, 0, 200}},
+        {GRIDsoda, {150, 130, 0}},                   {GRIDsodaAnl, {150, 130, 0}},
+    };
+    for (const auto &[grid, list] : widths)
+        for (int c = 0; c < list.size(); ++c)
+            if (list[c] > 0)
+                grid->setColumnWidth(c, list[c]);
     right->addWidget(PAGES, 1);
 
     auto *bar = new QHBoxLayout;

@@ -37,6 +37,7 @@ QTableView *ruleGrid(QWidget *parent, const char *name, ksb::memtable::TableMode
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->verticalHeader()->setVisible(false);
     StyleGrid(grid);
+    grid->horizontalHeader()->setStretchLastSection(false);
     for (int c = 0; c < model->columnCount(); ++c)
         grid->horizontalHeader()->setSectionResizeMode(c, c == stretch ? QHeaderView::Stretch : QHeaderView::Interactive);
     return grid;

@@ -1,6 +1,7 @@
 // The small dialogs of the statement rules: the check of an automatic-booking rule and
 // how a rule row fills it, the payroll account dialog with its confirmed look-up against
 // the ledger, and the department dialog over the analytic accounts of the plan.
+#include "CodaRulesFixture.h"
 #include "DemoDossierFixture.h"
 #include "KSB9180b.h"
 #include "KSB9180d.h"
@@ -142,6 +143,7 @@ TEST(AutomaticRuleDialog, F12ClosesOnlyWhenTheCheckPasses)
 
 class SodaDialogs : public DemoDossierFixture {
 protected:
+    void prepareServer() override { giveDepartmentPlan(db()); }
     void SetUp() override
     {
         DemoDossierFixture::SetUp();

@@ -3,6 +3,7 @@
 // the re-reads after refusals, the enable rule, F5, the department plan, the details of
 // a globalised transaction, the stand-in's refusals, and a rule that the next analysis
 // applies.
+#include "CodaRulesFixture.h"
 #include "DemoDossierFixture.h"
 #include "DocumentWindows.h"
 #include "KSB0210.h"
@@ -38,6 +39,7 @@ namespace {
 
 class CodaRulesWindow : public DemoDossierFixture {
 protected:
+    void prepareServer() override { giveDepartmentPlan(db()); }
     void setClientState() override
     {
         DemoDossierFixture::setClientState();
@@ -399,6 +401,17 @@ TEST_F(CodaRulesWindow, TheStandinRefusesWhatARealServerWould)
     }
     EXPECT_EQ(column(QStringLiteral("SELECT qvbrs || plankode FROM soda2conv WHERE sodarek = 'D05'")), QStringList{QStringLiteral("PRODAFD")});
 
+    // Booking a payroll file converts its accounts and departments.
+    auto booked = proxy->B_SODA2_Boeken(1);
+    ASSERT_TRUE(booked && booked->IsSuccess) << (booked ? booked->ExtMss.toStdString() : std::string());
+    const QString doc = QStringLiteral("FROM soda_files s JOIN %1 l ON l.dossierid = s.dossierid AND l.bjnr = s.bjnr AND "
+                                       "l.dagb = s.dagb AND l.volgnr = s.volgnr WHERE s.dossierid = 1 AND s.sodanr = 1");
+    EXPECT_EQ(column(QStringLiteral("SELECT l.brs ") + doc.arg(QStringLiteral("doc_lines")) + QStringLiteral(" ORDER BY l.lynnr2")),
+              (QStringList{QStringLiteral("620000"), QStringLiteral("455000"), QStringLiteral("453000")}));
+    EXPECT_EQ(column(QStringLiteral("SELECT l.brs || '/' || l.plankode || '/' || l.arek || '/' || l.db ") +
+                     doc.arg(QStringLiteral("doc_anl"))),
+              QStringList{QStringLiteral("620000/AFD/ADM/3200.0")});
+
     // A viewer may read the rules but not change them.
     loginAs(QStringLiteral("kijker"));
     TKSB9180Form w(dm.get());
@@ -413,4 +426,33 @@ TEST_F(CodaRulesWindow, TheStandinRefusesWhatARealServerWould)
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM coda2dop WHERE dossierid = 1")), QStringList{QStringLiteral("3")});
 }
 
+} // namespace
+
+namespace {
+// Run by hand (--gtest_also_run_disabled_tests) to look at the window with the demo rules.
+TEST_F(CodaRulesWindow, DISABLED_Screenshot)
+{
+    using namespace ClientVar;
+    GridFontColor = GridBandFontColor = GridFixedFontColor = 0xFF000000;
+    GridFillColor = GridSelectedFontColor = 0xFFFFFFFF;
+    GridBandFillColor = 0xFFF4F4F4;
+    GridFixedFillColor = 0xFFDDDDDD;
+    GridSelectedFillColor = 0xFF3399FF;
+    TKSB9180Form w(dm.get());
+    w.show();
+    w.grab().save(QStringLiteral("/tmp/p26-dop.png"));
+    QTest::mouseClick(w.BTNauto, Qt::LeftButton);
+    w.grab().save(QStringLiteral("/tmp/p26-auto.png"));
+    QTest::mouseClick(w.BTNsodaAnl, Qt::LeftButton);
+    w.grab().save(QStringLiteral("/tmp/p26-soda.png"));
+    QTest::mouseClick(w.BTNglob, Qt::LeftButton);
+    QTest::mouseClick(w.BTNdetails, Qt::LeftButton);
+    w.grab().save(QStringLiteral("/tmp/p26-glob.png"));
+    w.findChild<TKSB9180cForm *>()->grab().save(QStringLiteral("/tmp/p26-details.png"));
+    QTest::mouseClick(w.BTNauto, Qt::LeftButton);
+    TKSB9180bForm b(&w);
+    b.FillFields(w.CDSauto);
+    b.show();
+    b.grab().save(QStringLiteral("/tmp/p26-rule.png"));
+}
 } // namespace
