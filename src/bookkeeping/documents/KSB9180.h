@@ -11,13 +11,13 @@
 
 #include <QDialog>
 
-class QGroupBox;
+#include <vector>
+
 class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QTableView;
 class TDMForm;
-class TResult;
 
 class TKSB9180Form : public QDialog {
     Q_OBJECT

@@ -429,6 +429,58 @@ TEST_F(CodaRulesWindow, TheStandinRefusesWhatARealServerWould)
 } // namespace
 
 namespace {
+
+TEST_F(CodaRulesWindow, TheAnalysisMatchesEachKindOfRule)
+{
+    const struct {
+        const char *name;
+        const char *line; // the columns of the line set before the analysis
+        const char *rule; // the one rule of the dossier
+        const char *proposal;
+    } rows[] = {
+        {"standing order of the amount", "bedrag = -120, rektegenpartij = 'BE43 0689 9999 9501'",
+         "INSERT INTO coda2dop VALUES (1, 1, '04370000', 'Huur', 'BE43068999999501', '', '', '610000', 120)", "1/610000"},
+        {"standing order of another amount", "bedrag = -121, rektegenpartij = 'BE43068999999501'",
+         "INSERT INTO coda2dop VALUES (1, 1, '04370000', 'Huur', 'BE43068999999501', '', '', '610000', 120)", "0/"},
+        {"standing order of a variable amount", "bedrag = -77.5, rektegenpartij = 'BE43068999999501'",
+         "INSERT INTO coda2dop VALUES (1, 1, '04370000', 'Huur', 'BE43068999999501', '', '', '610000', -999999)", "1/610000"},
+        {"standing order of another code", "bedrag = -120, rektegenpartij = 'BE43068999999501'",
+         "INSERT INTO coda2dop VALUES (1, 1, '04371000', 'Huur', 'BE43068999999501', '', '', '610000', 120)", "0/"},
+        {"direct debit by creditor", "meddata = 'S_127DAT:01/01/2026' || char(10) || 'S_127SEN:be12zzz0001'",
+         "INSERT INTO coda2dom VALUES (1, 1, '04370000', 'Energie', 'BE12ZZZ0001', 'L', '000002/000', '')", "1/440000"},
+        {"automatic rule on the communication", "soortmed = '0', med = 'HUUR KANTOOR MAART'",
+         "INSERT INTO coda2auto VALUES (1, 1, 'Huur', '04370000', '0', '0', '1:4:HUUR' || char(10) || '6:12:KANTOOR', '', '', "
+         "'610000')",
+         "1/610000"},
+        {"automatic rule whose criterion fails", "soortmed = '0', med = 'HUUR LOODS'",
+         "INSERT INTO coda2auto VALUES (1, 1, 'Huur', '04370000', '0', '0', '6:12:KANTOOR', '', '', '610000')", "0/"},
+        {"automatic rule of another kind", "soortmed = '1', typemed = '101', med = '000000000202'",
+         "INSERT INTO coda2auto VALUES (1, 1, 'Huur', '04370000', '0', '0', '', '', '', '610000')", "0/"},
+        {"automatic rule of the structured type", "soortmed = '1', typemed = '101', med = '000000000202'",
+         "INSERT INTO coda2auto VALUES (1, 1, 'Huur', '04370000', '1', '101', '', '', '', '610000')", "1/610000"},
+        {"globalised transaction", "naamtegenpartij = 'Sociaal Secretariaat'",
+         "INSERT INTO coda2globh VALUES (1, 1, '04370000', '', '', '', 'sociaal secretariaat')", "1/455000"},
+    };
+    auto proxy = dm->GetKSBServerMethodsClient(false);
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const char *table : {"coda2dop", "coda2dom", "coda2auto", "coda2globh", "coda2globd"})
+            sql(QStringLiteral("DELETE FROM %1 WHERE dossierid = 1").arg(QLatin1String(table)));
+        sql(QStringLiteral("INSERT INTO coda2globd VALUES (1, 1, 1, '04370000', '', '', '455000')"));
+        sql(QStringLiteral("UPDATE coda_lines SET vercode = '04370000', soortmed = '0', typemed = '', med = '', meddata = '', "
+                           "rektegenpartij = '', naamtegenpartij = '', bedrag = -1 WHERE codanr = 3 AND volgnr = 4"));
+        sql(QStringLiteral("UPDATE coda_lines SET %1 WHERE codanr = 3 AND volgnr = 4").arg(QLatin1String(row.line)));
+        sql(QLatin1String(row.rule));
+        auto r = proxy->B_CODA22_Analyse(3);
+        ASSERT_TRUE(r && r->IsSuccess);
+        EXPECT_EQ(column(QStringLiteral("SELECT status || '/' || lnk_brs FROM coda_lines WHERE codanr = 3 AND volgnr = 4")),
+                  QStringList{QLatin1String(row.proposal)});
+    }
+}
+
+} // namespace
+
+namespace {
 // Run by hand (--gtest_also_run_disabled_tests) to look at the window with the demo rules.
 TEST_F(CodaRulesWindow, DISABLED_Screenshot)
 {
