@@ -2,6 +2,7 @@
 
 #include "BookkeepingSettings.h"
 #include "CodaFiles.h"
+#include "CodaRules.h"
 #include "Consultations.h"
 #include "Contacts.h"
 #include "DocumentActions.h"
@@ -54,6 +55,7 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installYearSetup(server);
     installOpenings(server);
     installVatDocuments(server);
+    installCodaRules(server);
     installCodaFiles(server);
     installOpenItems(server);
     installPaymentFiles(server);

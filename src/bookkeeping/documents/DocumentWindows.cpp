@@ -9,6 +9,7 @@
 #include "KSB1161.h"
 #include "KSB1360.h"
 #include "KSB1460.h"
+#include "KSB9180.h"
 #include "ClientVar.h"
 #include "Presenter.h"
 #include <QPushButton>
@@ -53,6 +54,9 @@ static void RegisterFinancialDocumentWindows(TDMForm *dm)
 // files wait).
 static void RegisterCodaWindows(TDMForm *dm)
 {
+    // The statement rules (the menu's "CODA / SODA").
+    ksb::session::registerOpener(QStringLiteral("TKSB9180Form"),
+                                 {[dm](QWidget *owner) { return new TKSB9180Form(dm, owner); }, {}});
     ksb::session::registerOpener(QStringLiteral("TCodaForm"),
                                  {[dm](QWidget *owner) { return new TCodaForm(dm, owner); },
                                   [](QWidget *w, const QString &entry, const QVariantList &) {
