@@ -4,6 +4,7 @@
 #include "CodaFiles.h"
 #include "Consultations.h"
 #include "Contacts.h"
+#include "Dashboard.h"
 #include "DocumentActions.h"
 #include "DocumentLineDetails.h"
 #include "Documents.h"
@@ -56,6 +57,7 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installOpenItems(server);
     installPaymentFiles(server);
     installConsultations(server);
+    installDashboard(server);
 }
 
 } // namespace ksb::standin
