@@ -37,6 +37,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStackedBarSeries>
+#include <QStyledItemDelegate>
 #include <QBarSeries>
 #include <QTabBar>
 #include <QTabWidget>
@@ -71,6 +72,18 @@ QString fmtB(double v)
 QString shortDate(TDateTime v)
 {
     return ksb::rtl::ShortDateText(v);
+}
+
+// A date as shown in the lists: "-" for none.
+QString dateOrDash(TDateTime v)
+{
+    return v == 0 ? QStringLiteral("-") : shortDate(v);
+}
+
+// The "booked up to" text of a journal row.
+void calcBookedUpTo(TFDMemTable &t)
+{
+    t.FieldByName(QStringLiteral("CFdlb")).SetAsString(dateOrDash(t.FieldByName(QStringLiteral("dlb")).AsFloat()));
 }
 
 QString periodHeader(TDateTime van, TDateTime tot)
@@ -114,10 +127,28 @@ QChart *newChart(QChartView *view)
     return chart;
 }
 
+// Axis texts in white; on a light ground (the light grid colours) in the grid's font
+// colour, so that they stay readable.
 void whiteAxis(QAbstractAxis *axis)
 {
-    axis->setLabelsColor(Qt::white);
-    axis->setGridLineColor(QColor(255, 255, 255, 40));
+    const bool dark = chartBackground().lightness() < 128;
+    const QColor font = QColor::fromRgba(ClientVar::GridFontColor);
+    const QColor text = dark ? QColor(Qt::white) : font.alpha() == 0 ? QColor(Qt::black) : font;
+    axis->setLabelsColor(text);
+    QColor grid = text;
+    grid.setAlpha(40);
+    axis->setGridLineColor(grid);
+}
+
+// Each bar shows its amount with the currency: upright inside the bar where there are
+// many, else above it.
+void valueLabels(QAbstractBarSeries *series, bool upright)
+{
+    series->setLabelsVisible(true);
+    series->setLabelsPosition(upright ? QAbstractBarSeries::LabelsInsideEnd : QAbstractBarSeries::LabelsOutsideEnd);
+    series->setLabelsAngle(upright ? -90 : 0);
+    series->setLabelsPrecision(12);
+    series->setLabelsFormat(QStringLiteral("@value ") + ClientVar::DefaultMuntSymbool);
 }
 
 QPushButton *button(const char *name, const QString &text)
@@ -142,6 +173,8 @@ TQVCalendar *calendar(const char *name, TDateTime value)
     auto *c = new TQVCalendar;
     c->setObjectName(QLatin1String(name));
     c->SetDate(value);
+    // The calendar has no width of its own in a row layout.
+    c->setFixedWidth(120);
     return c;
 }
 
@@ -171,8 +204,9 @@ void setCell(QTableWidget *g, int row, int column, const QString &text, Qt::Alig
 {
     auto *item = new QTableWidgetItem(text);
     item->setTextAlignment(align | Qt::AlignVCenter);
+    // Sizes as the grid layouts give them, in pixels.
     QFont f = g->font();
-    f.setPointSize(fontSize);
+    f.setPixelSize(fontSize);
     f.setBold(bold);
     item->setFont(f);
     const QColor fontColour = QColor::fromRgba(ClientVar::GridFontColor);
@@ -407,6 +441,11 @@ TKSB2610Form::TKSB2610Form(TDMForm *dm, QWidget *parent)
                           GRIDkl_top})
         StyleGrid(g);
     GRIDrrres->setSelectionMode(QAbstractItemView::NoSelection);
+    // The result figures show their good or bad fill on every row, not the bands.
+    GRIDrrres->setItemDelegate(new QStyledItemDelegate(GRIDrrres));
+    GRIDrrres->verticalHeader()->setDefaultSectionSize(32);
+    for (int r = 0; r < 4; ++r)
+        GRIDrrres->setRowHeight(r, 32);
     for (QTableView *g : {GRIDdagb, GRIDbs, GRIDkl_top})
         g->horizontalHeader()->show();
     resize(ksb::ui::scaled(1280, ClientVar::UserSchaal), ksb::ui::scaled(800, ClientVar::UserSchaal));
@@ -434,8 +473,6 @@ QWidget *TKSB2610Form::BuildResults()
     GRIDrrres = cellGrid("GRIDrrres", 3);
     GRIDrrres->setRowCount(4);
     GRIDrrres->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    for (int r = 0; r < 4; ++r)
-        GRIDrrres->setRowHeight(r, 32);
     GRIDrrres->setFixedHeight(4 * 32 + 4);
     auto *l = new QVBoxLayout(w);
     l->addWidget(GRIDrr, 1);
@@ -458,8 +495,7 @@ QWidget *TKSB2610Form::BuildJournals()
     CDSdagb.AddCalcField(QStringLiteral("CFdlb"), FieldType::String, 10);
     CDSdagb.AddCalcField(QStringLiteral("CFoms"), FieldType::String, 400);
     CDSdagb.SetOnCalcFields([](TFDMemTable &t) {
-        const TDateTime dlb = t.FieldByName(QStringLiteral("dlb")).AsFloat();
-        t.FieldByName(QStringLiteral("CFdlb")).SetAsString(dlb == 0 ? QStringLiteral("-") : shortDate(dlb));
+        calcBookedUpTo(t);
         const QString dagb = t.FieldByName(QStringLiteral("dagb")).AsString().trimmed();
         t.FieldByName(QStringLiteral("CFoms"))
             .SetAsString(dagb == QLatin1String("*TEMP*") ? QStringLiteral("DAGBOEK TIJDELIJKE OVERDRACHT")
@@ -534,10 +570,7 @@ QWidget *TKSB2610Form::BuildBanks()
 {
     auto *w = new QWidget;
     CDSbs.AddCalcField(QStringLiteral("CFdlb"), FieldType::String, 10);
-    CDSbs.SetOnCalcFields([](TFDMemTable &t) {
-        const TDateTime dlb = t.FieldByName(QStringLiteral("dlb")).AsFloat();
-        t.FieldByName(QStringLiteral("CFdlb")).SetAsString(dlb == 0 ? QStringLiteral("-") : shortDate(dlb));
-    });
+    CDSbs.SetOnCalcFields(calcBookedUpTo);
     GRIDbs = new QTableView;
     GRIDbs->setObjectName(QStringLiteral("GRIDbs"));
     const QString fb = ClientVar::FormatB.isEmpty() ? QStringLiteral("#,##0.00") : ClientVar::FormatB;
@@ -557,6 +590,7 @@ QWidget *TKSB2610Form::BuildBanks()
     GRIDbs->setSelectionBehavior(QAbstractItemView::SelectRows);
     GRIDbs->setSelectionMode(QAbstractItemView::SingleSelection);
     EDbs_totalen = readOnlyEdit("EDbs_totalen");
+    EDbs_totalen->setFixedWidth(200);
     auto *group = new QGroupBox(QStringLiteral("Banksaldo´s"));
     auto *gl = new QVBoxLayout(group);
     gl->addWidget(GRIDbs, 1);
@@ -617,6 +651,7 @@ QWidget *TKSB2610Form::BuildRelations()
     ageing->addWidget(EDkl_totaalsaldo, 5, 1);
     ageing->addWidget(EDkl_p_totaal, 5, 2);
     CHARTkl_saldo = chartView("CHARTkl_saldo");
+    CHARTkl_saldo->setMinimumHeight(240);
     auto *ov = new QHBoxLayout(GRBkl_ov);
     ov->addLayout(ageing);
     ov->addWidget(CHARTkl_saldo, 1);
@@ -818,7 +853,8 @@ void TKSB2610Form::VulRR()
     const TDateTime vans[] = {DashBoardPar->Van1, DashBoardPar->Van2}, tots[] = {DashBoardPar->Tot1, DashBoardPar->Tot2};
     for (int p = 0; p < 2; ++p) {
         setWidth(GRIDrr, p + 1, vans[p] == -1 ? 0 : 200);
-        setCell(GRIDrr, 0, p + 1, vans[p] == -1 ? QString() : periodHeader(vans[p], tots[p]), Qt::AlignRight, 16, true);
+        // The two dates fit the column in a regular face.
+        setCell(GRIDrr, 0, p + 1, vans[p] == -1 ? QString() : periodHeader(vans[p], tots[p]), Qt::AlignRight, 14);
     }
     setWidth(GRIDrr, 3, 1);
     if (!CDSrr.Active())
@@ -1116,7 +1152,7 @@ void TKSB2610Form::VulAFS()
             GRIDafs->setRowCount(row + 1);
             const QString cells[] = {CDSafs.FieldByName(QStringLiteral("bjkode")).AsString().trimmed(),
                                      CDSafs.FieldByName(QStringLiteral("oms")).AsString().trimmed(),
-                                     dla == 0 ? QStringLiteral("-") : shortDate(dla),
+                                     dateOrDash(dla),
                                      fmtB(bedrag),
                                      fmtB(afgeschreven),
                                      fmtB(RoundDec(bedrag - afgeschreven, ClientVar::DefaultDec)),
@@ -1299,10 +1335,7 @@ void TKSB2610Form::TekenOmzet()
     }
     auto *series = new QBarSeries;
     series->append(set);
-    series->setLabelsVisible(true);
-    series->setLabelsPosition(QAbstractBarSeries::LabelsInsideEnd);
-    series->setLabelsFormat(QStringLiteral("@value"));
-    series->setLabelsPrecision(12);
+    valueLabels(series, true);
     chart->addSeries(series);
     auto *xAxis = new QBarCategoryAxis;
     xAxis->append(categories);
@@ -1337,7 +1370,7 @@ void TKSB2610Form::ToonOuderdom()
     const struct {
         const char *label;
         QRgb colour;
-    } bars[] = {{"Niet", 0xFF008000}, {"<30", 0xFFFFA500}, {"30-60", 0xFFFF4500}, {"60-90", 0xFFFF0000}, {">90", 0xFF8B0000}};
+    } bars[] = {{"Niet", 0xFF008000}, {"&lt;30", 0xFFFFA500}, {"30-60", 0xFFFF4500}, {"60-90", 0xFFFF0000}, {">90", 0xFF8B0000}};
     // One set per bucket, each only at its own place, so that every bar has its colour.
     auto *series = new QStackedBarSeries;
     QStringList categories;
@@ -1346,7 +1379,7 @@ void TKSB2610Form::ToonOuderdom()
         auto *set = new QBarSet(QLatin1String(bars[i].label));
         set->setColor(QColor::fromRgba(bars[i].colour));
         set->setBorderColor(QColor::fromRgba(bars[i].colour));
-        set->setLabelColor(Qt::white);
+        set->setLabelColor(chartBackground().lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black));
         for (int j = 0; j < 5; ++j)
             *set << (i == j ? s.bedragen[std::size_t(i)] : 0.0);
         series->append(set);
@@ -1354,11 +1387,12 @@ void TKSB2610Form::ToonOuderdom()
         low = std::min(low, s.bedragen[std::size_t(i)]);
         high = std::max(high, s.bedragen[std::size_t(i)]);
     }
+    valueLabels(series, false);
     chart->addSeries(series);
     auto *xAxis = new QBarCategoryAxis;
     xAxis->append(categories);
     auto *yAxis = new QValueAxis;
-    yAxis->setRange(low * 1.1, high > 0 ? high * 1.1 : 1);
+    yAxis->setRange(low * 1.25, high > 0 ? high * 1.25 : 1);
     yAxis->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(xAxis, Qt::AlignBottom);
     chart->addAxis(yAxis, Qt::AlignLeft);
