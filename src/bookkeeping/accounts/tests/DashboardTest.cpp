@@ -3,6 +3,8 @@
 // figures; and the pure parts (periods, balance rows, bank chart labels, ageing).
 #include "AccountsFixture.h"
 
+#include "Answers.h"
+
 #include "KSB2610.h"
 
 #include "ClientVar.h"
@@ -10,6 +12,7 @@
 #include "Format.h"
 #include "KSB500Objects.h"
 #include "QVCalendar.h"
+#include "TFDJSONDataSets.h"
 
 #include <QChartView>
 #include <QCheckBox>
@@ -386,6 +389,114 @@ TEST_F(DashboardTest, BalanceShowsClassAndSectionTotals)
                                          {"2", "", "TOTAAL RESULTATENREKENING", money(-1000)},
                                          {"3", "", "TOTAAL BALANS", money(0)}}));
     EXPECT_EQ(window->GRIDbal->rowHeight(9), 34);
+}
+
+TEST_F(DashboardTest, DocumentStatusOfRowFiftyDecidesWhichDocumentsCount)
+{
+    bookLines(QDate(farYear, 4, 1), {{QStringLiteral("604000"), 100, 0}, {QStringLiteral("440000"), 0, 100}});
+    bookLines(QDate(farYear, 4, 2), {{QStringLiteral("604000"), 40, 0}, {QStringLiteral("440000"), 0, 40}}, 1);
+    const struct {
+        int docStatus;
+        double costs;
+    } cases[] = {{0, 100}, {1, 140}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.docStatus);
+        setRow(50, c.docStatus);
+        open();
+        EXPECT_EQ(window->DashBoardPar->DocStatus, c.docStatus);
+        useOwnYear();
+        ASSERT_FALSE(resultRows().isEmpty());
+        EXPECT_EQ(resultRows().front(), (QStringList{QStringLiteral("6 - Kosten"), money(c.costs), money(0)}));
+        window.reset();
+    }
+}
+
+TEST_F(DashboardTest, JournalsShowTheTransferJournalAndTheOnesNeverBooked)
+{
+    QSqlQuery q(db());
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO dagboeken (dossierid, bjnr, dagb, soortdoc, oms, brs, isdefault, dtype, "
+                                      "params) VALUES (1, 1, '*TEMP*', 'D', 'tijdelijk', '', 'N', 0, '')")));
+    open();
+    window->BTNdagb->click();
+    auto &dagb = window->CDSdagb;
+    ASSERT_TRUE(dagb.Locate(QStringLiteral("dagb"), QStringLiteral("*TEMP*")));
+    EXPECT_EQ(dagb.FieldByName(QStringLiteral("CFoms")).AsString(), QStringLiteral("DAGBOEK TIJDELIJKE OVERDRACHT"));
+    EXPECT_EQ(dagb.FieldByName(QStringLiteral("CFdlb")).AsString(), QStringLiteral("-"));
+    EXPECT_EQ(dagb.FieldByName(QStringLiteral("aantal")).AsInteger(), 0);
+}
+
+namespace {
+
+// The asset register is not kept by the stand-in: this one lists two investments of
+// every group and records the group asked for.
+class DashboardAssetsTest : public DashboardTest {
+protected:
+    void prepareServer() override
+    {
+        server->addHandler(QStringLiteral("B_DASHBOARD_GetAFS"), [this](ksb::standin::Call &c) {
+            asked << c.inString(0) + u'/' + c.inString(1);
+            auto t = std::make_unique<ksb::memtable::TFDMemTable>();
+            using ksb::memtable::FieldType;
+            t->AddField(QStringLiteral("bjkode"), FieldType::String, 10);
+            t->AddField(QStringLiteral("oms"), FieldType::String, 60);
+            t->AddField(QStringLiteral("dla"), FieldType::Date);
+            t->AddField(QStringLiteral("bedrag"), FieldType::Currency);
+            t->AddField(QStringLiteral("afgeschreven"), FieldType::Currency);
+            t->Open();
+            const struct {
+                const char *bj, *oms;
+                double dla, bedrag, afgeschreven;
+            } rows[] = {{"2024 ", " Bestelwagen", dateToDateTime(QDate(2028, 12, 31)), 30000, 10000},
+                        {"2025", "Software", 0, 0, 250}};
+            for (const auto &r : rows) {
+                t->Append();
+                t->Fields(0).SetAsString(QLatin1String(r.bj));
+                t->Fields(1).SetAsString(QLatin1String(r.oms));
+                t->Fields(2).SetAsDateTime(r.dla);
+                t->Fields(3).SetAsFloat(r.bedrag);
+                t->Fields(4).SetAsFloat(r.afgeschreven);
+                t->Post();
+            }
+            ksb::datasnap::TFDJSONDataSets sets;
+            sets.Add(QStringLiteral("AFS"), std::move(t));
+            c.setRecord(c.ordinalOf("pResult"), *ksb::standin::okResult());
+            c.setDataSets(c.resultOrdinal(), sets);
+        });
+    }
+    QStringList asked;
+};
+
+} // namespace
+
+TEST_F(DashboardAssetsTest, AssetsOfTheChosenGroupWithTheirTotals)
+{
+    open();
+    window->BTNafs->click();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("/")});
+    const QList<QStringList> expected = {
+        {"2024", "Bestelwagen", "31/12/2028", money(30000), money(10000), money(20000)},
+        // Nothing invested: the book value is minus what was written off, the bar at 0.
+        {"2025", "Software", "-", money(0), money(250), money(-250)},
+    };
+    ASSERT_EQ(window->GRIDafs->rowCount(), 3);
+    for (int r = 0; r < 2; ++r) {
+        QStringList row;
+        for (int col = 0; col < 6; ++col)
+            row << cell(window->GRIDafs, r + 1, col);
+        EXPECT_EQ(row, expected[r]);
+    }
+    EXPECT_EQ(qobject_cast<QProgressBar *>(window->GRIDafs->cellWidget(1, 6))->value(), 33);
+    EXPECT_EQ(qobject_cast<QProgressBar *>(window->GRIDafs->cellWidget(2, 6))->value(), 0);
+    EXPECT_EQ(window->EDtotinv->text(), money(30000));
+    EXPECT_EQ(window->EDtotafs->text(), money(10250));
+    EXPECT_EQ(window->EDtotnbw->text(), money(19750));
+    EXPECT_EQ(window->PBafs->value(), 34);
+    // A group sends its code and no subgroup; a subgroup both.
+    QTreeWidgetItem *group = window->TVafs->topLevelItem(0)->child(1);
+    window->TVafs->setCurrentItem(group);
+    window->TVafs->setCurrentItem(group->child(2));
+    EXPECT_EQ(asked.mid(1), (QStringList{QStringLiteral("2400/"), QStringLiteral("2400/2430")}));
+    EXPECT_EQ(window->LBLafs_titel->text(), QStringLiteral("Rollend materieel"));
 }
 
 // ---- the pure parts ----
