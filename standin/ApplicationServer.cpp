@@ -5,6 +5,7 @@
 #include "CodaRules.h"
 #include "Consultations.h"
 #include "Contacts.h"
+#include "Dashboard.h"
 #include "DocumentActions.h"
 #include "DocumentLineDetails.h"
 #include "Documents.h"
@@ -62,6 +63,7 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installConsultations(server);
     installRelationDefinitions(server);
     installIntrastatDeclarations(server);
+    installDashboard(server);
 }
 
 } // namespace ksb::standin
