@@ -303,8 +303,8 @@ QString documentJoin(const char *alias, const char *bjnr, const char *soortdoc, 
 // like the pattern; status 0 those with bookings still to make, 1 those fully booked.
 std::unique_ptr<ksb::memtable::TFDMemTable> planList(Call &c)
 {
-    QString sql = QStringLiteral("SELECT h.soort, h.volgnr, h.brs AS vanbrs, COALESCE(a.oms, '') AS vanbrsoms, h.oms, "
-                                 "h.bedrag, COALESCE(g.brs, '') AS tegenbrs, COALESCE(t.oms, '') AS tegenbrsoms, h.comm, "
+    QString sql = QStringLiteral("SELECT h.soort, h.volgnr, h.brs AS vanbrs, TRIM(COALESCE(a.oms, '')) AS vanbrsoms, h.oms, "
+                                 "h.bedrag, COALESCE(g.brs, '') AS tegenbrs, TRIM(COALESCE(t.oms, '')) AS tegenbrsoms, h.comm, "
                                  "h.aantal, h.soortaantal, h.groep, ")
         + documentColumns("h", "bjnr", "soortdoc", "dagb", "docvolgnr")
         + QStringLiteral(" FROM perjph h LEFT JOIN ksbjpgroepen g ON g.dossierid = h.dossierid AND g.soort = h.soort "

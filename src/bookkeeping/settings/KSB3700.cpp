@@ -166,6 +166,7 @@ TKSB3700Form::TKSB3700Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
     details->addWidget(GRIDp);
     details->addWidget(TABdetails);
     details->setStretchFactor(1, 1);
+    details->setSizes({400, 560});
     auto *right_ = new QWidget;
     auto *rightLayout = new QVBoxLayout(right_);
     rightLayout->setContentsMargins(0, 0, 0, 0);
@@ -178,7 +179,7 @@ TKSB3700Form::TKSB3700Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
     split->addWidget(TVgr);
     split->addWidget(right_);
     split->setStretchFactor(1, 1);
-    split->setSizes({220, 780});
+    split->setSizes({230, 970});
     auto *outer = new QVBoxLayout(this);
     outer->addWidget(split);
 
@@ -199,7 +200,9 @@ TKSB3700Form::TKSB3700Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
     connect(GRIDh, &QTableView::doubleClicked, this, reporting([this] { OpenDocument(CDSh); }));
     connect(GRIDp, &QTableView::doubleClicked, this, reporting([this] { OpenDocument(CDSp); }));
 
-    resize(1000, 640);
+    resize(1200, 720);
+    GRIDp->setColumnWidth(0, 110);
+    GRIDp->setColumnWidth(1, 110);
     CBstatus->setCurrentIndex(1);
     SelStatus = 0;
     TABdetails->setCurrentIndex(1);
@@ -279,11 +282,13 @@ void TKSB3700Form::BoomGewijzigd()
 void TKSB3700Form::ZetKolommen()
 {
     // A recurring plan shows only its description.
+    const int widths[] = {70, 170, 130, 0, 95, 90, 170};
     for (int column : {0, 1, 2, 4, 5, 6}) {
         GRIDh->setColumnHidden(column, SelSoort == 1);
         if (SelSoort != 1)
-            GRIDh->setColumnWidth(column, column == 1 || column == 6 ? 160 : 90);
+            GRIDh->setColumnWidth(column, widths[column]);
     }
+    GRIDh->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
 }
 
 void TKSB3700Form::ZoekPerJP(int pPosition)
