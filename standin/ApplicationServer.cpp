@@ -8,6 +8,7 @@
 #include "DocumentLineDetails.h"
 #include "Documents.h"
 #include "DossierTables.h"
+#include "Fiches.h"
 #include "FiscalYears.h"
 #include "JobInterface.h"
 #include "LoginContract.h"
@@ -56,6 +57,7 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installOpenItems(server);
     installPaymentFiles(server);
     installConsultations(server);
+    installFiches(server);
 }
 
 } // namespace ksb::standin

@@ -2,6 +2,7 @@
 
 #include "KSB3500b.h"
 #include "KSB3510.h"
+#include "KSB3600.h"
 
 #include "DateTime.h"
 #include "WindowRegistry.h"
@@ -23,4 +24,7 @@ void RegisterDeclarationsWindows(TDMForm *dm)
     // The dossier's VAT duties per period, opened by the bookkeeping parameters.
     ksb::session::registerOpener(QStringLiteral("TKSB3510Form"),
                                  {[dm](QWidget *owner) { return new TKSB3510Form(dm, owner); }, {}});
+    // The fiche sets 281.50 of the main menu: one window, shown again.
+    ksb::session::registerOpener(QStringLiteral("TKSB3600Form"),
+                                 {[dm](QWidget *owner) { return new TKSB3600Form(dm, owner); }, {}});
 }
