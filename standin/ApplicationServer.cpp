@@ -9,6 +9,7 @@
 #include "Documents.h"
 #include "DossierTables.h"
 #include "Fiches.h"
+#include "OssDeclarations.h"
 #include "FiscalYears.h"
 #include "JobInterface.h"
 #include "LoginContract.h"
@@ -58,6 +59,7 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installPaymentFiles(server);
     installConsultations(server);
     installFiches(server);
+    installOssDeclarations(server);
 }
 
 } // namespace ksb::standin

@@ -65,11 +65,6 @@ QSqlDatabase dbOf(Call &c)
     return c.server.storage().db();
 }
 
-void answer(Call &c, std::unique_ptr<TResult> r)
-{
-    c.setRecord(c.resultOrdinal(), *r);
-}
-
 // The set named by the call's first three arguments in the session's dossier.
 SetKey setOf(Call &c)
 {
@@ -103,11 +98,11 @@ bool needsOpenSet(Call &c, const SetKey &k)
         return false;
     const SetRow s = readSet(dbOf(c), k);
     if (!s.found) {
-        answer(c, failure(QStringLiteral("%1 bestaat niet.").arg(setName(k))));
+        answerResult(c, failure(QStringLiteral("%1 bestaat niet.").arg(setName(k))));
         return false;
     }
     if (s.status >= 2) {
-        answer(c, failure(QStringLiteral("%1 is al goedgekeurd of verwerkt: zet ze eerst terug in opmaak.").arg(setName(k))));
+        answerResult(c, failure(QStringLiteral("%1 is al goedgekeurd of verwerkt: zet ze eerst terug in opmaak.").arg(setName(k))));
         return false;
     }
     return true;
@@ -121,20 +116,11 @@ void answerRows(Call &c, QSqlQuery &q, const QStringList &columns, const QList<F
     c.setDataSets(c.resultOrdinal(), sets);
 }
 
-bool refuseRead(Call &c)
-{
-    if (c.session && c.session->dossierId > 0)
-        return false;
-    c.setRecord(c.ordinalOf("pResult"), *failure(QStringLiteral("Er is geen dossier geopend.")));
-    c.setDataSets(c.resultOrdinal(), ksb::datasnap::TFDJSONDataSets());
-    return true;
-}
-
 // B_FICHE_Geth(pFiche, pJaar, pJaarVolgnr, pSorted, out pResult): the sets of a year (an
 // empty kind: every kind; -1: every set).
 void listSets(Call &c)
 {
-    if (refuseRead(c))
+    if (refuseReadWithoutDossier(c))
         return;
     const SetKey k = setOf(c);
     QSqlQuery q = runBound(dbOf(c),
@@ -153,7 +139,7 @@ void listSets(Call &c)
 // whose beneficiary matches the LIKE pattern.
 void listFiches(Call &c)
 {
-    if (refuseRead(c))
+    if (refuseReadWithoutDossier(c))
         return;
     const SetKey k = setOf(c);
     QString pattern = c.inString(4);
@@ -175,7 +161,7 @@ void listFiches(Call &c)
 // B_FICHE_Getd2(pFiche, pJaar, pJaarVolgnr, pFichevolgnr, pSorted, out pResult): the zones of one fiche.
 void listZones(Call &c)
 {
-    if (refuseRead(c))
+    if (refuseReadWithoutDossier(c))
         return;
     const SetKey k = setOf(c);
     QSqlQuery q = runBound(dbOf(c),
@@ -237,7 +223,7 @@ void saveFiche(Call &c)
     const QString mode = c.inString(0).trimmed();
     if (!f) {
         if (needsLevel(c, LevelUser))
-            answer(c, failure(QStringLiteral("Geen fiche ontvangen.")));
+            answerResult(c, failure(QStringLiteral("Geen fiche ontvangen.")));
         return;
     }
     const SetKey k{c.session ? c.session->dossierId : 0, f->Fiche.trimmed(), f->Jaar, f->JaarVolgnr};
@@ -249,13 +235,13 @@ void saveFiche(Call &c)
         if (nr == -1)
             nr = nextFreeFiche(db, k);
         if (nr <= 0)
-            return answer(c, failure(QStringLiteral("Ongeldig fichenummer %1.").arg(nr)));
+            return answerResult(c, failure(QStringLiteral("Ongeldig fichenummer %1.").arg(nr)));
         if (ficheExists(db, k, nr))
-            return answer(c, failure(QStringLiteral("Fiche %1 bestaat al.").arg(nr)));
+            return answerResult(c, failure(QStringLiteral("Fiche %1 bestaat al.").arg(nr)));
         insertFiche(db, k, nr, f->FicheModel.trimmed(), f->NaamGem.trimmed());
     } else if (mode == QLatin1String("U")) {
         if (!ficheExists(db, k, nr))
-            return answer(c, failure(QStringLiteral("Fiche %1 bestaat niet.").arg(nr)));
+            return answerResult(c, failure(QStringLiteral("Fiche %1 bestaat niet.").arg(nr)));
         runBound(db,
                  QStringLiteral("UPDATE fiche_d SET fichemodel = ?, naamgem = ?, ts = ? WHERE %1 AND fichevolgnr = ?")
                      .arg(QLatin1String(kSetWhere)),
@@ -264,7 +250,7 @@ void saveFiche(Call &c)
                      + k.values() + QVariantList{nr},
                  "changing a fiche");
     } else {
-        return answer(c, failure(QStringLiteral("Onbekende bewerking.")));
+        return answerResult(c, failure(QStringLiteral("Onbekende bewerking.")));
     }
     if (mode == QLatin1String("U") || f->FicheData->Count() > 0) {
         QMap<QString, std::pair<QString, double>> zones;
@@ -278,7 +264,7 @@ void saveFiche(Call &c)
     }
     auto r = okResult();
     r->DPar1 = nr;
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // B_FICHE_Delete(pFiche, pJaar, pJaarVolgnr, pFichevolgnr): one fiche, -1 every fiche,
@@ -293,13 +279,13 @@ void deleteFiches(Call &c)
     const QString where = QLatin1String(kSetWhere) + (nr >= 0 ? QStringLiteral(" AND fichevolgnr = ?") : QString());
     const QVariantList values = k.values() + (nr >= 0 ? QVariantList{nr} : QVariantList{});
     if (nr >= 0 && !ficheExists(db, k, nr))
-        return answer(c, failure(QStringLiteral("Fiche %1 bestaat niet.").arg(nr)));
+        return answerResult(c, failure(QStringLiteral("Fiche %1 bestaat niet.").arg(nr)));
     runBound(db, QStringLiteral("DELETE FROM fiche_z WHERE ") + where, values, "deleting fiche zones");
     runBound(db, QStringLiteral("DELETE FROM fiche_d WHERE ") + where, values, "deleting fiches");
     if (nr == -2)
         runBound(db, QStringLiteral("DELETE FROM fiche_h WHERE %1").arg(QLatin1String(kSetWhere)), k.values(),
                  "deleting the fiche set");
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // B_FICHE_Renumber(pFiche, pJaar, pJaarvolgnr): the fiches numbered 1, 2, ... in their order.
@@ -327,7 +313,7 @@ void renumber(Call &c)
                      QStringLiteral("UPDATE %1 SET fichevolgnr = ? WHERE %2 AND fichevolgnr = ?")
                          .arg(QLatin1String(table), QLatin1String(kSetWhere)),
                      QVariantList{i + 1} + k.values() + QVariantList{-numbers[i] - 1}, "renumbering the fiches");
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // B_FICHE_Markeer(pFiche, pJaar, pJaarVolgnr, pFicheVolgnr, pSelStatus): marks one fiche or
@@ -341,7 +327,7 @@ void mark(Call &c)
     runBound(dbOf(c),
              QStringLiteral("UPDATE fiche_d SET selstatus = ? WHERE %1 AND (? = -1 OR fichevolgnr = ?)").arg(QLatin1String(kSetWhere)),
              QVariantList{c.inInt(4) == 1 ? 1 : 0} + k.values() + QVariantList{nr, nr}, "marking fiches");
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 int nextFreeSet(QSqlDatabase db, int dossier, const QString &fiche, int jaar)
@@ -381,10 +367,10 @@ void copyFiches(Call &c)
     const SetKey from = setOf(c);
     QSqlDatabase db = dbOf(c);
     if (!readSet(db, from).found)
-        return answer(c, failure(QStringLiteral("%1 bestaat niet.").arg(setName(from))));
+        return answerResult(c, failure(QStringLiteral("%1 bestaat niet.").arg(setName(from))));
     const int naar = c.inInt(3);
     if (!validYear(naar))
-        return answer(c, failure(QStringLiteral("Ongeldig jaar %1.").arg(naar)));
+        return answerResult(c, failure(QStringLiteral("Ongeldig jaar %1.").arg(naar)));
     const SetKey to = newSet(c, from.fiche, naar, QStringLiteral("(Kopie van %1)").arg(setName(from)), QStringLiteral("N"),
                              c.inInt(4), c.inInt(5), QStringLiteral("J"));
     const QString chosen = c.inInt(6) == 1 ? QString() : QStringLiteral(" AND selstatus = 1");
@@ -405,7 +391,7 @@ void copyFiches(Call &c)
              "copying fiche zones");
     auto r = okResult();
     r->DPar1 = to.jaarvolgnr;
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // The beneficiary summary of the lists: first names and name, address, municipality.
@@ -517,15 +503,15 @@ void compose(Call &c)
     const QString soort = c.inString(0).trimmed(), fiche = c.inString(1).trimmed();
     const int jaar = c.inInt(4), v0025 = c.inInt(5);
     if (soort != QLatin1String("KSB") && soort != QLatin1String("MAN"))
-        return answer(c, failure(QStringLiteral("Onbekende soort opmaak '%1'.").arg(soort)));
+        return answerResult(c, failure(QStringLiteral("Onbekende soort opmaak '%1'.").arg(soort)));
     if (fiche != QLatin1String("28150"))
-        return answer(c, failure(QStringLiteral("Onbekende soort fiche '%1'.").arg(fiche)));
+        return answerResult(c, failure(QStringLiteral("Onbekende soort fiche '%1'.").arg(fiche)));
     if (!validYear(jaar))
-        return answer(c, failure(QStringLiteral("Ongeldig jaar %1.").arg(jaar)));
+        return answerResult(c, failure(QStringLiteral("Ongeldig jaar %1.").arg(jaar)));
     if (v0025 != 0 && v0025 != 1)
-        return answer(c, failure(QStringLiteral("Onbekende soort verzending.")));
+        return answerResult(c, failure(QStringLiteral("Onbekende soort verzending.")));
     if (v0025 == 1 && c.inInt(6) <= 0)
-        return answer(c, failure(QStringLiteral("Geef de oorspronkelijke verzending op.")));
+        return answerResult(c, failure(QStringLiteral("Geef de oorspronkelijke verzending op.")));
     const QString voorlopig = c.inString(3).trimmed() == QLatin1String("J") ? QStringLiteral("J") : QStringLiteral("N");
     const SetKey k = newSet(c, fiche, jaar, c.inString(2).left(60), voorlopig, v0025, c.inInt(6),
                             soort == QLatin1String("MAN") ? QStringLiteral("J") : QStringLiteral("N"));
@@ -533,7 +519,7 @@ void compose(Call &c)
         composeFromBookkeeping(dbOf(c), k, defaultModel(dbOf(c), k.dossier));
     auto r = okResult();
     r->DPar1 = k.jaarvolgnr;
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 struct Findings {
@@ -583,11 +569,11 @@ void checkFiches(Call &c)
     QSqlDatabase db = dbOf(c);
     const SetRow s = readSet(db, k);
     if (!s.found)
-        return answer(c, failure(QStringLiteral("%1 bestaat niet.").arg(setName(k))));
+        return answerResult(c, failure(QStringLiteral("%1 bestaat niet.").arg(setName(k))));
     Findings f;
     if (nr == -1) {
         if (s.status >= 3)
-            return answer(c, failure(QStringLiteral("%1 is al verwerkt: zet ze eerst terug in opmaak.").arg(setName(k))));
+            return answerResult(c, failure(QStringLiteral("%1 is al verwerkt: zet ze eerst terug in opmaak.").arg(setName(k))));
         QList<int> numbers;
         QSqlQuery q = runBound(db, QStringLiteral("SELECT fichevolgnr FROM fiche_d WHERE %1 ORDER BY fichevolgnr").arg(QLatin1String(kSetWhere)),
                                k.values(), "reading the fiches");
@@ -603,13 +589,13 @@ void checkFiches(Call &c)
                  QVariantList{f.errors > 0 ? 1 : 2} + k.values(), "storing the status");
     } else {
         if (!ficheExists(db, k, nr))
-            return answer(c, failure(QStringLiteral("Fiche %1 bestaat niet.").arg(nr)));
+            return answerResult(c, failure(QStringLiteral("Fiche %1 bestaat niet.").arg(nr)));
         checkOne(db, k, nr, f);
     }
     auto r = resultOf(f.errors == 0, f.texts.join(QStringLiteral("\r\n")));
     r->xErr = f.errors;
     r->xWarn = f.warnings;
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // A set that may leave the office: approved (status 2 or more) and not provisional.
@@ -627,7 +613,7 @@ bool needsFinishedSet(Call &c, const SetKey &k, int minimum, int maximum)
         refusal = QStringLiteral("%1 is niet gecontroleerd en goedgekeurd.").arg(setName(k));
     if (refusal.isEmpty())
         return true;
-    answer(c, failure(refusal));
+    answerResult(c, failure(refusal));
     return false;
 }
 
@@ -644,7 +630,7 @@ void upload(Call &c)
     if (!needsFinishedSet(c, k, 2, 2))
         return;
     setStatus(c, k, 3);
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 QString setXml(QSqlDatabase db, const SetKey &k)
@@ -701,7 +687,7 @@ void exportXml(Call &c)
     setStatus(c, k, 4);
     auto r = okResult();
     r->ExtMss = xml;
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // B_FICHE_ChangeStatus(pFiche, pJaar, pJaarvolgnr, pStatus).
@@ -712,11 +698,11 @@ void changeStatus(Call &c)
     const SetKey k = setOf(c);
     const int status = c.inInt(3);
     if (!readSet(dbOf(c), k).found)
-        return answer(c, failure(QStringLiteral("%1 bestaat niet.").arg(setName(k))));
+        return answerResult(c, failure(QStringLiteral("%1 bestaat niet.").arg(setName(k))));
     if (status < 0 || status > 4)
-        return answer(c, failure(QStringLiteral("Ongeldige status %1.").arg(status)));
+        return answerResult(c, failure(QStringLiteral("Ongeldige status %1.").arg(status)));
     setStatus(c, k, status);
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 void seedCountries(QSqlDatabase db)

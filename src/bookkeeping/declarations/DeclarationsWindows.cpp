@@ -3,6 +3,7 @@
 #include "KSB3500b.h"
 #include "KSB3510.h"
 #include "KSB3600.h"
+#include "KSB3800.h"
 
 #include "DateTime.h"
 #include "WindowRegistry.h"
@@ -27,4 +28,7 @@ void RegisterDeclarationsWindows(TDMForm *dm)
     // The fiche sets 281.50 of the main menu: one window, shown again.
     ksb::session::registerOpener(QStringLiteral("TKSB3600Form"),
                                  {[dm](QWidget *owner) { return new TKSB3600Form(dm, owner); }, {}});
+    // The OSS declarations of the main menu: one window, shown again.
+    ksb::session::registerOpener(QStringLiteral("TKSB3800Form"),
+                                 {[dm](QWidget *owner) { return new TKSB3800Form(dm, owner); }, {}});
 }

@@ -11,6 +11,7 @@
 #include "Presenter.h"
 #include "ReportFailure.h"
 #include "TFDJSONDataSets.h"
+#include "WindowKeys.h"
 #include "WindowKit.h"
 
 #include <QCloseEvent>
@@ -361,20 +362,12 @@ QWidget *TKSB3600Form::OpenSet()
 
 void TKSB3600Form::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    if (event->key() == Qt::Key_F5) {
-        ksb::session::runReportingFailure([this] { VulTV(); }, this);
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!CloseOrRefreshKey(this, event, [this] { VulTV(); }))
+        QDialog::keyPressEvent(event);
 }
 
 void TKSB3600Form::closeEvent(QCloseEvent *event)
 {
-    if (m_dm && !isMinimized())
-        m_dm->SavePosition(QStringLiteral("KSB3600"), this);
+    StorePosition(m_dm, QStringLiteral("KSB3600"), this);
     QDialog::closeEvent(event);
 }

@@ -16,6 +16,7 @@
 #include "ReportFailure.h"
 #include "TFDJSONDataSets.h"
 #include "TableModel.h"
+#include "WindowKeys.h"
 #include "WindowKit.h"
 
 #include <QComboBox>
@@ -496,13 +497,11 @@ void TKSB3602Form::Rapport()
 
 void TKSB3602Form::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape: close(); return;
-    case Qt::Key_F3:
+    if (event->key() == Qt::Key_F3) {
         TCmain->setCurrentIndex(0);
         EDsel->setFocus();
         return;
-    case Qt::Key_F5: ksb::session::runReportingFailure([this] { LeesLijst(); }, this); return;
-    default: QDialog::keyPressEvent(event);
     }
+    if (!CloseOrRefreshKey(this, event, [this] { LeesLijst(); }))
+        QDialog::keyPressEvent(event);
 }
