@@ -317,11 +317,11 @@ void seedDemo(QSqlDatabase db)
         const char *doc, *klnr, *naam, *gem;
     };
     const Line lines[] = {
-        {1, 1, "FR", "GOODS", "STANDARD", 20, 1500, 2, 12, "25/0004", "000021/000", "Élise Lefèvre", "Lyon"},
-        {1, 2, "NL", "GOODS", "STANDARD", 21, 1234.56, 3, 3, "25/0009", "000022/000", "Van den Berg", "Maastricht"},
-        {1, 3, "NL", "GOODS", "REDUCED", 9, 200, 3, 20, "25/0011", "000022/000", "Van den Berg", "Maastricht"},
-        {2, 1, "FR", "SERVICES", "STANDARD", 20, 800, 5, 7, "25/0015", "000021/000", "Élise Lefèvre", "Lyon"},
-        {2, 2, "NL", "GOODS", "STANDARD", 21, 640, 6, 18, "25/0021", "000022/000", "Van den Berg", "Maastricht"},
+        {1, 1, "FR", "GOODS", "STANDARD", 20, 1500, 2, 12, "0004", "000021/000", "Élise Lefèvre", "Lyon"},
+        {1, 2, "NL", "GOODS", "STANDARD", 21, 1234.56, 3, 3, "0009", "000022/000", "Van den Berg", "Maastricht"},
+        {1, 3, "NL", "GOODS", "REDUCED", 9, 200, 3, 20, "0011", "000022/000", "Van den Berg", "Maastricht"},
+        {2, 1, "FR", "SERVICES", "STANDARD", 20, 800, 5, 7, "0015", "000021/000", "Élise Lefèvre", "Lyon"},
+        {2, 2, "NL", "GOODS", "STANDARD", 21, 640, 6, 18, "0021", "000022/000", "Van den Berg", "Maastricht"},
     };
     for (const Line &l : lines)
         runBound(db,
@@ -330,7 +330,8 @@ void seedDemo(QSqlDatabase db)
                                 "doc, bdatum, klnr, naam1, gem) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 1, 'V', 'VK', ?, "
                                 "2, 0, ?, ?, ?, ?, ?)"),
                  {jaar, l.volgnr, l.lynnr, QLatin1String(l.iso), QLatin1String(l.supply), QLatin1String(l.rate), l.tarief,
-                  l.omzet, round2(l.omzet * l.tarief / 100), l.lynnr + 10 * l.volgnr, QLatin1String(l.doc),
+                  l.omzet, round2(l.omzet * l.tarief / 100), l.lynnr + 10 * l.volgnr,
+                  QStringLiteral("%1/").arg(jaar % 100, 2, 10, QLatin1Char('0')) + QLatin1String(l.doc),
                   ksb::rtl::dateToDateTime(QDate(jaar, l.month, l.day)), QLatin1String(l.klnr), QString::fromUtf8(l.naam),
                   QLatin1String(l.gem)},
                  "seeding the OSS lines");

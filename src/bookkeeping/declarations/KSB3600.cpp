@@ -10,6 +10,7 @@
 #include "MessageBox.h"
 #include "Presenter.h"
 #include "ReportFailure.h"
+#include "SafePath.h"
 #include "TFDJSONDataSets.h"
 #include "WindowKeys.h"
 #include "WindowKit.h"
@@ -307,7 +308,9 @@ void TKSB3600Form::Uploaden()
 
 void TKSB3600Form::ExporterenXML()
 {
-    const QString name = QStringLiteral("Fiche_%1_%2_%3.xml").arg(SelFiche).arg(SelJaar).arg(SelJaarVolgnr);
+    // The kind comes from the server's list: it stays one name inside the folder.
+    const QString name = ksb::misc::safePathComponent(
+        QStringLiteral("Fiche_%1_%2_%3.xml").arg(SelFiche).arg(SelJaar).arg(SelJaarVolgnr));
     QString path = ksb::ui::Presenter::instance().saveFileName(this, CurrFichesFolder,
                                                                QStringLiteral("XML bestanden (*.xml)"), name);
     if (!path.trimmed().isEmpty()) {

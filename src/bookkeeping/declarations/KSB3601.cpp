@@ -59,8 +59,10 @@ TKSB3601Form::TKSB3601Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     setWindowTitle(QStringLiteral("Fiche 281.50"));
     EDf2002 = edit("EDf2002");
     EDf2009 = edit("EDf2009");
-    for (QLineEdit *e : {EDf2002, EDf2009})
+    for (QLineEdit *e : {EDf2002, EDf2009}) {
         e->setReadOnly(true);
+        e->setMaximumWidth(80);
+    }
     CBF2028 = choice("CBF2028", {QStringLiteral("Gewone Fiche"), QStringLiteral("Wijziging "), QStringLiteral("Toevoeging"),
                                  QStringLiteral("Annulatie")});
     CBf2030 = choice("CBf2030", {QStringLiteral("Natuurlijk Persoon"), QStringLiteral("Rechtspersoon")});
@@ -78,6 +80,7 @@ TKSB3601Form::TKSB3601Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     EDf2105 = edit("EDf2105");
     EDf50_2109 = edit("EDf50_2109");
     EDf50_2103 = edit("EDf50_2103");
+    EDf50_2103->setMinimumWidth(120);
     EDf2012 = new TQVCalendar;
     EDf2012->setObjectName(QStringLiteral("EDf2012"));
     LBLf2012 = new QLabel(QStringLiteral("Geboortedatum : "));

@@ -197,6 +197,8 @@ TKSB3602Form::TKSB3602Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     GRIDd->setSelectionMode(QAbstractItemView::SingleSelection);
     GRIDd->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StyleDataGrid(GRIDd, 2);
+    GRIDd->setColumnWidth(0, 32);
+    GRIDd->setColumnWidth(1, 60);
 
     BTNzoek = plainButton("BTNzoek", QStringLiteral("Zoek (F5)"));
     BTNvolgende = plainButton("BTNvolgende", QStringLiteral("Volgende Fiche Toevoegen"));

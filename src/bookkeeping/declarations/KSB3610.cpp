@@ -14,6 +14,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -116,6 +117,9 @@ TKSB3610Form::TKSB3610Form(TDMForm *dm, QWidget *parent) : TKSB3611Form(parent),
     ED0026->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), ED0026));
     Tellers = new TDocumentCounters;
     Tellers->setTitle(QStringLiteral("Resultaat controle "));
+    if (auto *form = qobject_cast<QFormLayout *>(Tellers->layout()))
+        if (auto *label = qobject_cast<QLabel *>(form->itemAt(0, QFormLayout::LabelRole)->widget()))
+            label->setText(QStringLiteral("Onafgewerkte documenten :"));
     BTNcontrole = new QPushButton(QStringLiteral("Voorafgaande Controle"));
     BTNcontrole->setObjectName(QStringLiteral("BTNcontrole"));
     ksb::ui::makePlainButton(BTNcontrole);

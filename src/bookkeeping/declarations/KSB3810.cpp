@@ -42,10 +42,21 @@ namespace {
 // Rates as "21.00%"; in the bookings the date, document and name columns calculated per row.
 class OssTexts : public QIdentityProxyModel {
 public:
-    OssTexts(int rateColumn, QObject *parent) : QIdentityProxyModel(parent), m_rate(rateColumn) {}
+    OssTexts(int rateColumn, QObject *parent, int checkColumn = -1)
+        : QIdentityProxyModel(parent), m_rate(rateColumn), m_check(checkColumn)
+    {
+    }
     std::function<QString(int row, int column)> calculated; // empty text: the stored value
     QVariant data(const QModelIndex &index, int role) const override
     {
+        // A booking changed or entered by hand carries a tick.
+        if (index.column() == m_check) {
+            if (role == Qt::CheckStateRole)
+                return QIdentityProxyModel::data(index, ksb::memtable::TableModel::RawValueRole).toBool() ? Qt::Checked
+                                                                                                          : Qt::Unchecked;
+            if (role == Qt::DisplayRole)
+                return QString();
+        }
         if (role == Qt::DisplayRole) {
             if (calculated) {
                 const QString text = calculated(index.row(), index.column());
@@ -61,7 +72,7 @@ public:
     }
 
 private:
-    int m_rate;
+    int m_rate, m_check;
 };
 
 QPushButton *plainButton(const char *name, const QString &text)
@@ -143,7 +154,7 @@ TKSB3810Form::TKSB3810Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
          {QStringLiteral("btw"), QStringLiteral("BTW"), Qt::AlignRight | Qt::AlignVCenter, FormatB},
          {QStringLiteral("manmod"), QString(QChar(0xA0)), Qt::AlignHCenter | Qt::AlignVCenter}},
         this);
-    auto *bookings = new OssTexts(7, this);
+    auto *bookings = new OssTexts(7, this, 10);
     bookings->calculated = [this](int row, int column) {
         const QStringList *list = column == 0 ? &m_cfDatum : column == 1 ? &m_cfDoc : column == 3 ? &m_cfNaam : nullptr;
         return list && row < list->size() ? list->at(row) : QString();
@@ -201,11 +212,15 @@ TKSB3810Form::TKSB3810Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     eb->addStretch();
     eb->addWidget(BTNiu_ok);
     eb->addWidget(BTNiu_annuleren);
-    auto *el = new QVBoxLayout(editPage);
+    auto *editBox = new QWidget;
+    editBox->setMaximumWidth(480);
+    auto *el = new QVBoxLayout(editBox);
     el->addWidget(LBLedit);
     el->addLayout(ef);
     el->addLayout(eb);
-    el->addStretch();
+    auto *ep = new QVBoxLayout(editPage);
+    ep->addWidget(editBox, 0, Qt::AlignLeft);
+    ep->addStretch();
 
     // ---- the declaration ----
     LBLaangifte = new QLabel;
@@ -228,6 +243,7 @@ TKSB3810Form::TKSB3810Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     EDbestand = new QLineEdit;
     EDbestand->setObjectName(QStringLiteral("EDbestand"));
     BTNbestand = plainButton("BTNbestand", QStringLiteral("..."));
+    BTNbestand->setMaximumWidth(36);
     BTNexporteren = plainButton("BTNexporteren", QStringLiteral("Exporteren naar XML"));
     auto *declarationPage = new QWidget;
     auto *dl = new QVBoxLayout(declarationPage);

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -234,10 +235,11 @@ TEST_F(Fiches, CheckUploadExportResetAndDelete)
     const QString path = dir.filePath(QStringLiteral("Fiche_28150_%1_1.xml").arg(last));
     QString proposed;
     Presenter::instance().answer(QStringLiteral("SaveDialog"), [&](QDialog &d) {
-        proposed = d.property("presentedText").toString();
+        proposed = static_cast<QFileDialog &>(d).selectedFiles().value(0);
         Presenter::chooseFile(path)(d);
     });
     QTest::mouseClick(w.BTNexporterenXML, Qt::LeftButton);
+    EXPECT_TRUE(proposed.endsWith(QStringLiteral("/Fiche_28150_%1_1.xml").arg(last))) << proposed.toStdString();
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
@@ -260,6 +262,25 @@ TEST_F(Fiches, CheckUploadExportResetAndDelete)
     EXPECT_TRUE(tree(w).isEmpty());
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM fiche_d")), QStringList{QStringLiteral("0")});
     EXPECT_FALSE(w.BTNverwijderen->isEnabled());
+}
+
+TEST_F(Fiches, ExportNameStaysInsideTheFolder)
+{
+    // A kind from the server with a separator in it.
+    exec(QStringLiteral("INSERT INTO fiche_h (dossierid, fiche, jaar, jaarvolgnr, status, voorlopig) VALUES "
+                        "(1, '../x', ?, 7, 2, 'N')"),
+         {last});
+    TKSB3600Form w(dm.get());
+    selectSet(w, last, 7);
+    QString proposed;
+    Presenter::instance().answer(QStringLiteral("SaveDialog"), [&](QDialog &d) {
+        proposed = static_cast<QFileDialog &>(d).selectedFiles().value(0);
+        Presenter::cancel()(d);
+    });
+    QTest::mouseClick(w.BTNexporterenXML, Qt::LeftButton);
+    EXPECT_TRUE(proposed.endsWith(QStringLiteral("/Fiche_.._x_%1_7.xml").arg(last))) << proposed.toStdString();
+    EXPECT_EQ(column(QStringLiteral("SELECT status FROM fiche_h WHERE jaarvolgnr = 7")), QStringList{"2"})
+        << "cancelled: nothing asked of the server";
 }
 
 TEST(ServerText, SavedInTheEncodingItsDeclarationNames)
