@@ -250,6 +250,14 @@ TEST_F(Fiches, CheckUploadExportResetAndDelete)
     EXPECT_EQ(status(1), QStringLiteral("4"));
     EXPECT_TRUE(w.SelOms.contains(QStringLiteral("Geëxporteerd naar XML")));
 
+    // An exported set is not deleted; the refusal is shown and the set stays.
+    yes();
+    QTest::mouseClick(w.BTNverwijderen, Qt::LeftButton);
+    shown = messages();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown.last().startsWith(QStringLiteral("Kan Fiches niet Verwijderen")));
+    EXPECT_EQ(tree(w).size(), 2);
+
     // Reset, and the tree keeps the old status until the next search.
     QTest::mouseClick(w.BTNresetbestand, Qt::LeftButton);
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Reset uitgevoerd, de Fiches kunnen terug gewijzigd worden !")});
