@@ -9,16 +9,17 @@
 #include "Documents.h"
 #include "DossierTables.h"
 #include "Fiches.h"
-#include "OssDeclarations.h"
 #include "FiscalYears.h"
 #include "JobInterface.h"
 #include "LoginContract.h"
 #include "OpenItems.h"
+#include "OssDeclarations.h"
 #include "Openings.h"
 #include "ParameterRows.h"
 #include "PaymentFiles.h"
 #include "PeriodicBookings.h"
 #include "Periods.h"
+#include "RelationDefinitions.h"
 #include "RelationFiles.h"
 #include "RelationMailing.h"
 #include "RelationParameters.h"
@@ -58,6 +59,7 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installOpenItems(server);
     installPaymentFiles(server);
     installConsultations(server);
+    installRelationDefinitions(server);
     installFiches(server);
     installOssDeclarations(server);
 }
