@@ -4,6 +4,7 @@
 
 #include "Marshal.h"
 #include "MemTable.h"
+#include "TFDJSONDataSets.h"
 
 #include <QSqlError>
 
@@ -114,6 +115,20 @@ std::unique_ptr<ksb::memtable::TFDMemTable> tableFromQuery(QSqlQuery &q, const Q
         t->Post();
     }
     return t;
+}
+
+void answerResult(Call &c, std::unique_ptr<TResult> r)
+{
+    c.setRecord(c.resultOrdinal(), *r);
+}
+
+bool refuseReadWithoutDossier(Call &c)
+{
+    if (c.session && c.session->dossierId > 0)
+        return false;
+    c.setRecord(c.ordinalOf("pResult"), *failure(QStringLiteral("Er is geen dossier geopend.")));
+    c.setDataSets(c.resultOrdinal(), ksb::datasnap::TFDJSONDataSets());
+    return true;
 }
 
 } // namespace ksb::standin

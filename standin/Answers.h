@@ -42,6 +42,14 @@ inline std::unique_ptr<TResult> failure(const QString &ext, const QString &inter
 // "Er is geen dossier geopend." and returns false.
 bool needsDossier(Call &c);
 
+// Answers the call's result record.
+void answerResult(Call &c, std::unique_ptr<TResult> r);
+
+// For a read that answers a dataset container and an out-parameter pResult: without an
+// open dossier answers "Er is geen dossier geopend." with an empty container and returns
+// true.
+bool refuseReadWithoutDossier(Call &c);
+
 // Rights levels of the bookkeeping module as the client knows them.
 enum Level { LevelViewer = 1, LevelUser = 2, LevelAdmin = 3, LevelSysAdmin = 4 };
 

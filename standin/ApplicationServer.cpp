@@ -10,11 +10,13 @@
 #include "DocumentLineDetails.h"
 #include "Documents.h"
 #include "DossierTables.h"
+#include "Fiches.h"
 #include "FiscalYears.h"
 #include "IntrastatDeclarations.h"
 #include "JobInterface.h"
 #include "LoginContract.h"
 #include "OpenItems.h"
+#include "OssDeclarations.h"
 #include "Openings.h"
 #include "ParameterRows.h"
 #include "PaymentFiles.h"
@@ -64,6 +66,8 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installRelationDefinitions(server);
     installIntrastatDeclarations(server);
     installDashboard(server);
+    installFiches(server);
+    installOssDeclarations(server);
 }
 
 } // namespace ksb::standin

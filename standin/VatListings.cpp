@@ -789,6 +789,11 @@ void seedDemo(QSqlDatabase db)
 
 } // namespace
 
+void checkUnfinishedOfYear(Call &c)
+{
+    checkListingYear(c);
+}
+
 void installVatListings(StandinServer &server)
 {
     QSqlDatabase db = server.storage().db();

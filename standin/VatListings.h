@@ -24,4 +24,9 @@ class StandinServer;
 
 void installVatListings(StandinServer &server);
 
+class Call;
+// Answers a pre-check of the year in the call's first argument: the dossier's documents
+// of that calendar year not yet booked definitively, per kind (a TBTWResult).
+void checkUnfinishedOfYear(Call &c);
+
 } // namespace ksb::standin

@@ -3,6 +3,8 @@
 #include "KSB3400.h"
 #include "KSB3500b.h"
 #include "KSB3510.h"
+#include "KSB3600.h"
+#include "KSB3800.h"
 
 #include "DateTime.h"
 #include "WindowRegistry.h"
@@ -27,4 +29,10 @@ void RegisterDeclarationsWindows(TDMForm *dm)
     // The Intrastat declarations of the main menu: one window, reused while it is open.
     ksb::session::registerOpener(QStringLiteral("TKSB3400Form"),
                                  {[dm](QWidget *owner) { return new TKSB3400Form(dm, owner); }, {}});
+    // The fiche sets 281.50 of the main menu: one window, shown again.
+    ksb::session::registerOpener(QStringLiteral("TKSB3600Form"),
+                                 {[dm](QWidget *owner) { return new TKSB3600Form(dm, owner); }, {}});
+    // The OSS declarations of the main menu: one window, shown again.
+    ksb::session::registerOpener(QStringLiteral("TKSB3800Form"),
+                                 {[dm](QWidget *owner) { return new TKSB3800Form(dm, owner); }, {}});
 }

@@ -1,5 +1,7 @@
 #include "DocumentCounters.h"
+
 #include "MessageBox.h"
+#include "Wait.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -101,4 +103,26 @@ bool MakeDespiteFindings(int caption, int errors, int warnings, const QString &w
                            owner)
                == mrYes;
     return true;
+}
+
+bool MakeWithErrorsLeft(int errors, const QString &question, QWidget *owner)
+{
+    if (errors <= 0)
+        return true;
+    return MsgQuestion(0, {}, QStringLiteral("Er zijn nog %1 Fout(en).").arg(errors) + QChar(13) + question, owner) == mrYes;
+}
+
+TDocumentCheckWait::TDocumentCheckWait()
+{
+    if (WaitForm) {
+        WaitForm->Stelin(QStringLiteral("Controle Documenten"), QStringLiteral("Controle van de documenten in de boekhouding."),
+                         false);
+        WaitForm->show();
+    }
+}
+
+TDocumentCheckWait::~TDocumentCheckWait()
+{
+    if (WaitForm)
+        WaitForm->hide();
 }

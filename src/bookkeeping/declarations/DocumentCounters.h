@@ -38,3 +38,17 @@ private:
 // the user confirms ("Een voorlopige <what> opmaken?" with errors, "<what> toch opmaken?"
 // with warnings only).
 bool MakeDespiteFindings(int caption, int errors, int warnings, const QString &what, QWidget *owner);
+
+// Whether a declaration is made with `errors` unfinished documents left: at once without
+// any, else when the user answers Yes to "Er zijn nog <errors> Fout(en)." and the question
+// on the next line.
+bool MakeWithErrorsLeft(int errors, const QString &question, QWidget *owner);
+
+// The shared wait window ("Controle Documenten") for the length of a pre-check.
+class TDocumentCheckWait {
+public:
+    TDocumentCheckWait();
+    ~TDocumentCheckWait();
+    TDocumentCheckWait(const TDocumentCheckWait &) = delete;
+    TDocumentCheckWait &operator=(const TDocumentCheckWait &) = delete;
+};

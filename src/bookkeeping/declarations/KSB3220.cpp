@@ -8,7 +8,6 @@
 #include "MessageBox.h"
 #include "Presenter.h"
 #include "ReportFailure.h"
-#include "Wait.h"
 #include "WindowKit.h"
 
 #include <QCheckBox>
@@ -27,29 +26,6 @@
 
 using namespace ClientVar;
 
-namespace {
-
-// The shared wait window for the length of a pre-check.
-class Waiting {
-public:
-    Waiting()
-    {
-        if (WaitForm) {
-            WaitForm->Stelin(QStringLiteral("Controle Documenten"),
-                             QStringLiteral("Controle van de documenten in de boekhouding."), false);
-            WaitForm->show();
-        }
-    }
-    ~Waiting()
-    {
-        if (WaitForm)
-            WaitForm->hide();
-    }
-    Waiting(const Waiting &) = delete;
-    Waiting &operator=(const Waiting &) = delete;
-};
-
-} // namespace
 
 TKSB3220Form::TKSB3220Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm(dm)
 {
@@ -182,7 +158,7 @@ void TKSB3220Form::counterIcons()
 
 void TKSB3220Form::VoerControleUit()
 {
-    Waiting waiting;
+    TDocumentCheckWait waiting;
     CurrXTotal = 0;
     try {
         auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr;
@@ -218,15 +194,7 @@ void TKSB3220Form::Opmaken()
 {
     if (!BTNok->isEnabled())
         return;
-    if (CurrXTotal <= 0) {
-        done(1);
-        return;
-    }
-    if (MsgQuestion(0, {},
-                    QStringLiteral("Er zijn nog %1 Fout(en).").arg(CurrXTotal) + QChar(13)
-                        + QStringLiteral("Een voorlopige BTW-Listing Opmaken? "),
-                    this)
-        == mrYes)
+    if (MakeWithErrorsLeft(CurrXTotal, QStringLiteral("Een voorlopige BTW-Listing Opmaken? "), this))
         done(1);
 }
 

@@ -9,7 +9,6 @@
 #include "KSB500Objects.h"
 #include "MessageBox.h"
 #include "ReportFailure.h"
-#include "Wait.h"
 #include "WindowKit.h"
 
 #include <QComboBox>
@@ -18,7 +17,6 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QScopeGuard>
 #include <QVBoxLayout>
 
 using namespace ClientVar;
@@ -103,15 +101,7 @@ std::pair<QDate, QDate> TKSB3301Form::PeriodeDatums() const
 
 void TKSB3301Form::Controle()
 {
-    if (WaitForm) {
-        WaitForm->Stelin(QStringLiteral("Controle Documenten"),
-                         QStringLiteral("Controle van de documenten in de boekhouding."), false);
-        WaitForm->show();
-    }
-    const auto closeWait = qScopeGuard([] {
-        if (WaitForm)
-            WaitForm->hide();
-    });
+    const TDocumentCheckWait waiting;
     CurrXTotal = 0;
     CurrWTotal = 0;
     auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr;
