@@ -50,16 +50,21 @@ public:
     }
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (columns().value(index.column()).field != QLatin1String("CFuserfullname") || role != Qt::DisplayRole)
+        const QString field = columns().value(index.column()).field;
+        const bool owner = field == QLatin1String("CFuserfullname"), date = field == QLatin1String("datumo");
+        if ((!owner && !date) || role != Qt::DisplayRole)
             return TableModel::data(index, role);
         auto *t = table();
         if (!t || !t->Active() || index.row() >= t->RecordCount())
             return {};
         const int keep = t->RecNo();
         t->SetRecNo(index.row() + 1);
-        const QString login = t->FieldByName(QStringLiteral("EIGENAAR")).AsString();
+        // The generic table read gives the creation date as a day number.
+        const QVariant out = owner ? QVariant(m_owner(t->FieldByName(QStringLiteral("EIGENAAR")).AsString()))
+                                   : QVariant(ksb::rtl::toQDate(t->FieldByName(QStringLiteral("DATUMO")).AsFloat())
+                                                  .toString(QStringLiteral("dd/MM/yyyy")));
         t->SetRecNo(keep);
-        return m_owner(login);
+        return out;
     }
 
 private:
@@ -93,7 +98,7 @@ TBET1000Form::TBET1000Form(TDMForm *dm, QWidget *owner) : QDialog(owner), m_dm(d
     GRIDh->setObjectName(QStringLiteral("GRIDh"));
     const auto centre = Qt::AlignCenter;
     GRIDh->setModel(new FilesModel(&CDSh,
-                                   {{QStringLiteral("datumo"), QStringLiteral("Datum opmaak"), centre, QStringLiteral("dd/mm/yyyy")},
+                                   {{QStringLiteral("datumo"), QStringLiteral("Datum opmaak"), centre, {}},
                                     {QStringLiteral("oms"), QStringLiteral("Omschrijving"), centre, {}},
                                     {QStringLiteral("CFuserfullname"), QStringLiteral("Eigenaar"), centre, {}}},
                                    [this](const QString &login) { return OwnerName(login); }, GRIDh));

@@ -242,6 +242,21 @@ TEST_F(PaymentFileWindows, TheFilesWindowAddsAFileAndTellsARefusal)
     });
     QTest::mouseClick(w->BTNtoevoegen, Qt::LeftButton);
     EXPECT_EQ(w->CDSh.RecordCount(), before + 1);
+    // Newest first; the owner by full name, one outside the dossier's users as external.
+    ASSERT_TRUE(dm->LoadUsers());
+    sql(QStringLiteral("UPDATE beth SET eigenaar = 'vreemde' WHERE betnr = 2"));
+    QTest::keyClick(w, Qt::Key_F5);
+    const auto row = [w](const QString &oms) {
+        for (int r = 0; r < w->GRIDh->model()->rowCount(); ++r)
+            if (w->GRIDh->model()->index(r, 1).data().toString() == oms)
+                return QStringList{w->GRIDh->model()->index(r, 0).data().toString(),
+                                   w->GRIDh->model()->index(r, 2).data().toString()};
+        return QStringList();
+    };
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    EXPECT_EQ(row(QStringLiteral("Leveranciers SEPA ") + QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"))),
+              (QStringList{today, one(QStringLiteral("SELECT userfullname FROM users WHERE loginname = 'demo'"))}));
+    EXPECT_EQ(row(QStringLiteral("Leveranciers einde maand")).value(1), QStringLiteral("Externe gebruiker"));
     EXPECT_EQ(one(QStringLiteral("SELECT eigenaar || '|' || status || '|' || xmlversie || '|' || btchbookg FROM beth WHERE "
                                  "msgid = 'demo/TEST-1'")),
               QStringLiteral("demo|0|1|J"));
@@ -535,6 +550,47 @@ TEST_F(PaymentFileWindows, ARefusedProcessingQueuesNoReport)
     w->close();
 }
 
+TEST_F(PaymentFileWindows, TheServerChangesOrdersAndPaymentsOnlyInANewFile)
+{
+    auto proxy = dm->GetKSBServerMethodsClient(false);
+    const auto insert = [&](const QString &msgid) {
+        return proxy->B_BETh_Insert(1, 0, msgid, QStringLiteral("N"), QStringLiteral("Bestand"), QStringLiteral("PMT-9"),
+                                    day(QDate::currentDate()), day(QDate::currentDate()));
+    };
+    EXPECT_FALSE(insert(QString(36, QLatin1Char('m')))->IsSuccess) << "longer than 35";
+    EXPECT_FALSE(insert(QStringLiteral("demo/20250101090000"))->IsSuccess) << "the demo's new file has it";
+    const int betnr = newFile(QStringLiteral("demo/RULES"));
+    EXPECT_FALSE(proxy->B_BETh_Verwerken(betnr)->IsSuccess) << "no payments";
+    auto p = std::make_unique<TBETd2>();
+    p->BetNr = betnr;
+    p->PayId = 1;
+    p->Amt_InstAmt_Amt = 12.5;
+    p->Cdtr_Nm = QStringLiteral("Iemand");
+    p->EndtoEndId = QStringLiteral("E2E");
+    p->SoortMed = 1;
+    p->CdtrAcct_Id_Iban = QStringLiteral("BE48063012345678");
+    ASSERT_TRUE(proxy->B_BETd2_Insert(p.get())->IsSuccess);
+    auto processed = proxy->B_BETh_Verwerken(betnr);
+    ASSERT_TRUE(processed->IsSuccess) << processed->ExtMss.toStdString();
+    // Processed: nothing of it changes until it is reopened; it may be processed again.
+    const auto refusals = [&] {
+        return QList<bool>{proxy->B_BETd1_Insert(betnr, 1, QStringLiteral("X"), QStringLiteral("Y"), day(QDate::currentDate()))->IsSuccess,
+                           proxy->B_BETd1_Update(betnr, 1, QStringLiteral("X"), QStringLiteral("Y"), day(QDate::currentDate()))->IsSuccess,
+                           proxy->B_BETd2_Insert(p.get())->IsSuccess,
+                           proxy->B_BETd2_Delete(betnr, 1, 1)->IsSuccess};
+    };
+    EXPECT_EQ(refusals(), (QList<bool>{false, false, false, false}));
+    EXPECT_TRUE(proxy->B_BETh_Verwerken(betnr)->IsSuccess);
+    ASSERT_TRUE(proxy->B_BETh_TerugOpenen(betnr)->IsSuccess);
+    EXPECT_FALSE(proxy->B_BETh_TerugOpenen(betnr)->IsSuccess) << "a new file is not reopened";
+    EXPECT_EQ(one(QStringLiteral("SELECT status FROM beth WHERE betnr = ?"), {betnr}), QStringLiteral("0"));
+    EXPECT_TRUE(proxy->B_BETd2_Delete(betnr, 1, 1)->IsSuccess);
+    EXPECT_TRUE(proxy->B_BETd1_Delete(betnr, 1)->IsSuccess);
+    ASSERT_TRUE(proxy->B_BETh_Delete(betnr)->IsSuccess);
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM beth WHERE betnr = ?"), {betnr}), QStringLiteral("0"));
+    EXPECT_FALSE(proxy->B_BETh_Delete(betnr)->IsSuccess);
+}
+
 TEST_F(PaymentFileWindows, AViewerCannotOpenTheWindowNorWrite)
 {
     RegisterDocumentWindows(dm.get());
@@ -559,6 +615,44 @@ TEST_F(PaymentFileWindows, AViewerCannotOpenTheWindowNorWrite)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Beheer Betalingsopdrachten XML"));
     w->close();
     ksb::session::unregisterOpener(QStringLiteral("TKSB0000Form"));
+}
+
+// Run by hand (--gtest_also_run_disabled_tests) to look at the windows.
+TEST_F(PaymentFileWindows, DISABLED_Screenshot)
+{
+    GridFontColor = GridBandFontColor = GridFixedFontColor = 0xFF000000;
+    GridFillColor = 0xFFF0F5FB;
+    GridBandFillColor = 0xFFE8ECF2;
+    GridSelectedFontColor = 0xFFFFFFFF;
+    GridSelectedFillColor = 0xFF69B4FF;
+    GridFixedFillColor = 0xFFD8E1EA;
+    DefaultMunt = QStringLiteral("EUR");
+    invoice(901, QStringLiteral("000003/000"), 121, 21, QDate::currentDate(), 30);
+    invoice(912, QStringLiteral("000010/000"), 300, 0, QDate::currentDate().addDays(-50), 30);
+    const int betnr = newFile(QStringLiteral("demo/SHOT"), 1, QDate::currentDate().addDays(2));
+    {
+        auto *w = new TBET1000Form(dm.get());
+        w->show();
+        QTest::qWait(200);
+        w->grab().save(QStringLiteral("/tmp/p27_bet1000.png"));
+        w->close();
+    }
+    TBET1010Form w(dm.get());
+    ASSERT_TRUE(w.StelIn(betnr));
+    ASSERT_TRUE(selectItem(w, QStringLiteral("T0000901")));
+    Presenter::instance().answer(QStringLiteral("BET1011Form"), [](QDialog &d) {
+        d.grab().save(QStringLiteral("/tmp/p27_bet1011.png"));
+        QTest::keyClick(&d, Qt::Key_F12);
+    });
+    w.BTNvolledig->click();
+    w.show();
+    QTest::qWait(200);
+    w.grab().save(QStringLiteral("/tmp/p27_bet1010.png"));
+    TBET1000bForm b(dm.get());
+    b.TV->setCurrentItem(b.SepaNode->child(0));
+    b.show();
+    QTest::qWait(100);
+    b.grab().save(QStringLiteral("/tmp/p27_bet1000b.png"));
 }
 
 // ---- the credit-transfer file ----
