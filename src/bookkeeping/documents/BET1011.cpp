@@ -143,9 +143,10 @@ TBET1011Form::TBET1011Form(TDMForm *dm, QWidget *owner) : QDialog(owner), CurrBE
     CBsoortmed->setObjectName(QStringLiteral("CBsoortmed"));
     CBsoortmed->addItems({QStringLiteral("Gestructureerde Mededeling"), QStringLiteral("Gewone Mededeling")});
     EDrmt_inf = field(medBox, "EDrmt_inf", 140);
-    // Only the characters banks take in a communication (and the marks of a structured one).
+    // Only these characters can be typed; a structured communication is typed as its twelve
+    // digits and formatted on leaving.
     EDrmt_inf->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[a-zA-Z0-9 +\\-*._/]*")), EDrmt_inf));
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[a-z0-9 +\\-*._]*")), EDrmt_inf));
     ml->addWidget(new QLabel(QStringLiteral("Soort : "), medBox), 0, 0);
     ml->addWidget(CBsoortmed, 0, 1);
     ml->addWidget(new QLabel(QStringLiteral("Mededeling : "), medBox), 1, 0);
