@@ -43,6 +43,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSaveFile>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
@@ -528,8 +529,18 @@ void TBET1010Form::LeesInstellingen()
     QFile f(SettingsFile());
     if (!ParFolder.isEmpty() && f.open(QIODevice::ReadOnly | QIODevice::Text))
         height = PaneHeightSetting(QString::fromUtf8(f.readLine()));
-    PANELbottom->resize(PANELbottom->width(), height);
-    SPLITTER->setSizes({std::max(200, 900 - height), height});
+    PaneHeight = height;
+}
+
+void TBET1010Form::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The splitter takes the stored height once it has its own size.
+    if (!m_paneApplied) {
+        m_paneApplied = true;
+        const int total = SPLITTER->height() > 0 ? SPLITTER->height() : 900;
+        SPLITTER->setSizes({std::max(100, total - PaneHeight - SPLITTER->handleWidth()), PaneHeight});
+    }
 }
 
 void TBET1010Form::SchrijfInstellingen()

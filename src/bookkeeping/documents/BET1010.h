@@ -89,6 +89,7 @@ public:
     QList<int> SelRecordList;
     bool DoUpdateRecordList = true;
     bool OpstartOrClosing = true;
+    int PaneHeight = 396; // of the lower pane, from the settings file
 
     ksb::memtable::TFDMemTable CDSov, CDSd2;
     QTreeWidget *TV;
@@ -116,6 +117,7 @@ public:
 protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void done(int result) override;
 
 private:
@@ -133,4 +135,5 @@ private:
 
     TDMForm *m_dm; // not owned
     bool m_settingsWritten = false;
+    bool m_paneApplied = false;
 };

@@ -26,12 +26,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSplitter>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
@@ -589,6 +592,43 @@ TEST_F(PaymentFileWindows, TheServerChangesOrdersAndPaymentsOnlyInANewFile)
     ASSERT_TRUE(proxy->B_BETh_Delete(betnr)->IsSuccess);
     EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM beth WHERE betnr = ?"), {betnr}), QStringLiteral("0"));
     EXPECT_FALSE(proxy->B_BETh_Delete(betnr)->IsSuccess);
+}
+
+TEST_F(PaymentFileWindows, TheLowerPaneHeightIsKeptPerUserInsideTheSettingsFolder)
+{
+    QTemporaryDir par;
+    ASSERT_TRUE(par.isValid());
+    const QString parFolder = QDir(par.path()).filePath(QStringLiteral("Par"));
+    ASSERT_TRUE(QDir().mkpath(parFolder));
+    ParFolder = parFolder + QLatin1Char('/');
+    UserLoginName = QStringLiteral("../demo"); // a login is no path
+    {
+        TBET1010Form w(dm.get());
+        ASSERT_TRUE(w.StelIn(1));
+        w.show();
+        QTest::keyClick(&w, Qt::Key_Escape);
+        EXPECT_FALSE(w.isVisible());
+    }
+    const QStringList written = QDir(parFolder).entryList({QStringLiteral("*_bet1010.par")}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_FALSE(written[0].contains(QLatin1Char('/')));
+    EXPECT_TRUE(QDir(par.path()).entryList({QStringLiteral("*_bet1010.par")}, QDir::Files | QDir::Hidden).isEmpty()) << "nothing outside the folder";
+    QFile f(QDir(parFolder).filePath(written[0]));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    bool whole = false;
+    f.readLine().trimmed().toInt(&whole);
+    EXPECT_TRUE(whole);
+    f.close();
+    // A fractional height, as a splitter may leave, gives the designed height.
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("250.5\n");
+    f.close();
+    TBET1010Form again(dm.get());
+    EXPECT_EQ(again.PaneHeight, 396);
+    again.show();
+    EXPECT_EQ(again.PANELbottom->height(), 396);
+    ParFolder.clear();
+    UserLoginName = QStringLiteral("demo");
 }
 
 TEST_F(PaymentFileWindows, AViewerCannotOpenTheWindowNorWrite)
