@@ -325,7 +325,7 @@ TBET1010Form::TBET1010Form(TDMForm *dm, QWidget *owner) : QDialog(owner), m_dm(d
     GRIDov->setSelectionBehavior(QAbstractItemView::SelectRows);
     GRIDov->setSelectionMode(QAbstractItemView::ExtendedSelection);
     GRIDov->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    const int widths[] = {26, 26, 26, 220, 40, 60, 80, 80, 80, 90, 90, 100, 160, 70, 110, 90};
+    const int widths[] = {26, 26, 26, 220, 40, 70, 80, 80, 80, 90, 90, 100, 140, 60, 125, 90};
     for (int i = 0; i < 16; ++i)
         if (i != 3)
             GRIDov->setColumnWidth(i, widths[i]);
