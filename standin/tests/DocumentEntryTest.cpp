@@ -151,8 +151,9 @@ TEST(UncoveredAmount, ProposesTheDocumentsOwnSide)
         const double open = ksb::standin::uncoveredAmount(QLatin1String(c.soortdoc), QLatin1String(c.fc), 121, 21, c.bases);
         EXPECT_DOUBLE_EQ(open, c.expected) << c.soortdoc << c.fc << c.bases;
         const double proposed = *c.fc == 'C' ? -open : open;
-        if (open != 0)
+        if (open != 0) {
             EXPECT_EQ(proposed > 0, c.debit) << c.soortdoc << c.fc;
+        }
     }
 }
 

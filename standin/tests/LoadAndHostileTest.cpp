@@ -210,10 +210,11 @@ TEST_F(StandinLoad, AViewerOwningTheDossierIsRefusedEveryWrite)
     for (const auto &w : writes) {
         SCOPED_TRACE(w.method);
         const QByteArray answer = viewer.call(w.method, w.params);
-        if (qstrcmp(w.method, "B_PAR_BJpm1_Update") == 0)
+        if (qstrcmp(w.method, "B_PAR_BJpm1_Update") == 0) {
             EXPECT_EQ(answer, QByteArray("{\"result\":[false]}"));
-        else
+        } else {
             EXPECT_TRUE(answer.contains("U heeft onvoldoende rechten voor deze actie.")) << answer.toStdString();
+        }
     }
     // Nothing changed.
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ksbpm1 WHERE dossierid = 1 AND oms = 'x'")), 0);

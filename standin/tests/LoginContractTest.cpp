@@ -167,8 +167,9 @@ TEST_F(LoginContract, LoginAcceptsTheHashOfYesterdayTodayAndTomorrow)
         EXPECT_EQ(r->IsSuccess, c.ok);
         EXPECT_EQ(r->xCrErr, c.reason);
         EXPECT_EQ(connection.sessionId().isEmpty(), !c.ok);
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_EQ(r->ExtMss, QStringLiteral("Gebruiker of wachtwoord is niet correct."));
+        }
         if (c.ok) {
             EXPECT_EQ(r->UserRoles, QStringLiteral("ksb_admin\ncom_admin"));
             EXPECT_TRUE(r->DefaultAPIEndpoint.endsWith(QLatin1Char('/')));

@@ -174,8 +174,9 @@ TEST_F(ParameterRows, DossierListHoldsOnlyTheSessionCustomersDossiers)
         if (auto *qry = sets->GetDataSet(QStringLiteral("QRY"))) {
             for (qry->First(); !qry->Eof(); qry->Next())
                 names << qry->FieldByName(QStringLiteral("NAAM")).AsString();
-            if (row.ok)
+            if (row.ok) {
                 EXPECT_EQ(r->xGood, qry->RecordCount());
+            }
         }
         EXPECT_EQ(names, row.dossiers);
     }

@@ -130,8 +130,9 @@ TEST_F(StandinMailing, AddressListJobsNeedKnownColumnsAndAReadableSelection)
         const auto r = submit(c.report, QString::fromUtf8(c.adr), QString::fromUtf8(c.com), QString::fromUtf8(c.extra));
         ASSERT_TRUE(r);
         EXPECT_EQ(r->IsSuccess, c.accepted) << c.report << " " << c.adr << " " << c.com << " " << c.extra;
-        if (!c.accepted)
+        if (!c.accepted) {
             EXPECT_TRUE(r->ExtMss.startsWith(QStringLiteral("FOUT"))) << r->ExtMss.toStdString();
+        }
     }
 }
 

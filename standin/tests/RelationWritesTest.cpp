@@ -99,8 +99,9 @@ TEST_F(StandinRelationWrites, NewRelationsAreNumberedAndRefusedTwice)
         auto a = adr(QStringLiteral("K"), QLatin1String(c.klnr), QString::fromUtf8(c.naam));
         auto r = save(QStringLiteral("I"), *a, {QStringLiteral("nieuw"), QStringLiteral("NIEUW")});
         EXPECT_EQ(r->IsSuccess, c.ok) << r->ExtMss.toStdString();
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(r->Par1, QLatin1String(c.stored));
+        }
     }
     // Found by the pickers' number search, with its contact and the tag stored once.
     auto sel = makeRecord<TADRSel>();

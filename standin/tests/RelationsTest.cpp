@@ -145,8 +145,9 @@ TEST_F(StandinRelations, SelectionFieldsFilterAsMeant)
         const QStringList rows = list(*s);
         ASSERT_FALSE(!rows.isEmpty() && rows.first().startsWith(QLatin1String("refused"))) << rows.first().toStdString();
         EXPECT_EQ(rows.size(), c.rows) << rows.join(u',').toStdString();
-        if (c.first && !rows.isEmpty())
+        if (c.first && !rows.isEmpty()) {
             EXPECT_EQ(rows.first(), QString::fromUtf8(c.first));
+        }
     }
 }
 

@@ -264,10 +264,11 @@ TEST_F(HubWindow, TheXmlFileOfACheckedReturnIsValidAndRecordedWithItsName)
     QFile written(file);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     using namespace ksb::declarations::test;
-    if (haveSchemas())
+    if (haveSchemas()) {
         EXPECT_EQ(verdict(withoutBlock(written.readAll(), "<ns2:Deduction>", "</ns2:Deduction>"),
                           QStringLiteral("intervat/NewTVA-in_v0_9.xsd")),
                   QString());
+    }
     // Exported, the centralisation may be booked by a user.
     EXPECT_TRUE(w->BTNbtwcentralisatie->isEnabled());
 }

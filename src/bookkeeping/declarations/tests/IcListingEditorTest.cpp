@@ -239,8 +239,9 @@ TEST_F(IcListing, ExportSumsPerPeriodCodeAndNumber)
     for (const char *period : {"<ns2:Month>05</ns2:Month>", "<ns2:Quarter>2</ns2:Quarter>", "<ns2:Year>2023</ns2:Year>"})
         EXPECT_TRUE(xml.contains(QLatin1String(period))) << period;
     EXPECT_TRUE(xml.contains(QStringLiteral("issuedBy=\"FR\">40303265045<")));
-    if (ksb::declarations::test::haveSchemas())
+    if (ksb::declarations::test::haveSchemas()) {
         EXPECT_EQ(ksb::declarations::test::verdict(bytes, QStringLiteral("intervat/NewICO-in_v0_9.xsd")), QString());
+    }
 }
 
 TEST_F(IcListing, ExportStopsWhenTheLinesCannotBeRead)
