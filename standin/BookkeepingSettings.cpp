@@ -623,10 +623,11 @@ void seedDemo(QSqlDatabase db)
                               "(?, 2, 'BE71096123456769', '', 'GKCCBEBB', 'Demo BV spaar', 'Kerkstraat 1', "
                               "'9000 Gent', 'BE', 'EUR', 'BANK')"),
                {id, id});
+        // The SEPA transfers are executed two days after the file is made.
         insert(QStringLiteral("INSERT INTO betpmt (dossierid, pmtid, pmtsoort, dbtrid, pmtoms, pmtmtd, "
-                              "pmttpinf_instrprty, pmttpinf_svclvl_cd, pmttpinf_ctgypurp, chrgbr) VALUES "
-                              "(?, 1, 0, 1, 'Leveranciers SEPA', 'TRF', 'NORM', 'SEPA', 'SUPP', 'SLEV'), "
-                              "(?, 2, 1, 2, 'Lonen', 'TRF', 'HIGH', 'SEPA', 'SALA', 'SHAR')"),
+                              "pmttpinf_instrprty, pmttpinf_svclvl_cd, pmttpinf_ctgypurp, chrgbr, reqdexctn) VALUES "
+                              "(?, 1, 0, 1, 'Leveranciers SEPA', 'TRF', 'NORM', 'SEPA', 'SUPP', 'SLEV', 2), "
+                              "(?, 2, 1, 2, 'Lonen', 'TRF', 'HIGH', 'SEPA', 'SALA', 'SHAR', 0)"),
                {id, id});
     }
     db.commit();

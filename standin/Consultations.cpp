@@ -216,11 +216,14 @@ void historyGet(Call &c)
                                          "l.afpcode",     "h.vdatum DESC", "naam1, h.bdatum", "h.fdatum DESC",
                                          "h.bdatum DESC"};
     const int sort = s->Sorted >= 0 && s->Sorted < int(std::size(kSorts)) ? s->Sorted : 0;
+    // The payment files (kind 1) also mark an item already taken into a payment file.
+    const QString paidMark = s->Soort == 1 ? QStringLiteral("x.afpcode IS NULL AND p.betnr IS NULL")
+                                           : QStringLiteral("x.afpcode IS NULL");
     QString sql = QStringLiteral("SELECT %1, l.kl, COALESCE(r.naam1, '') AS naam1, COALESCE(r.gem, '') AS gem, "
-                                 "CASE WHEN x.afpcode IS NULL THEN 0 ELSE 1 END AS afpstatus, l.comm AS d2_comm, "
+                                 "CASE WHEN %5 THEN 0 ELSE 1 END AS afpstatus, l.comm AS d2_comm, "
                                  "h.betwijze %2 LEFT JOIN dosadr r ON r.dossierid = l.dossierid AND r.kl = l.kl AND "
                                  "r.klnr = l.klnr %3 ORDER BY %4, l.bjnr, l.soortdoc, l.dagb, l.volgnr, l.lynnr, l.lynnr2")
-                      .arg(lineColumns(), lineJoins(), where, QLatin1String(kSorts[sort]));
+                      .arg(lineColumns(), lineJoins(), where, QLatin1String(kSorts[sort]), paidMark);
     if (s->FromRecords > 0 && s->ToRecords >= s->FromRecords) {
         // Records FromRecords to ToRecords, counted from 1, both included.
         sql += QStringLiteral(" LIMIT ? OFFSET ?");

@@ -206,20 +206,6 @@ void ledgerItems(Call &c)
 
 // ---- balances ----
 
-// The base balance (debit - credit) of the lines of one code on booked documents.
-double itemBalance(QSqlDatabase db, int dossier, const QString &ownerSql, const QVariantList &owner,
-                   const QString &code)
-{
-    QSqlQuery q = runBound(db,
-                           QStringLiteral("SELECT COALESCE(ROUND(SUM(l.dbbasis - l.crbasis), 2), 0) FROM doc_lines l "
-                                          "JOIN doc_headers h ON h.dossierid = l.dossierid AND h.bjnr = l.bjnr AND "
-                                          "h.soortdoc = l.soortdoc AND h.dagb = l.dagb AND h.volgnr = l.volgnr "
-                                          "WHERE l.dossierid = ? AND %1 AND l.afpcode = ? AND h.status >= 1")
-                               .arg(ownerSql),
-                           QVariantList{dossier} + owner + QVariantList{code}, "reading an item's balance");
-    return q.next() ? q.value(0).toDouble() : 0;
-}
-
 void accountItemBalance(Call &c)
 {
     const double v = c.session && c.session->dossierId > 0
@@ -344,6 +330,20 @@ QString completeLine(QSqlDatabase db, int dossier, int bjnr, bool relation, Pend
 }
 
 } // namespace
+
+double itemBalance(QSqlDatabase db, int dossier, const QString &ownerSql, const QVariantList &owner,
+                   const QString &code)
+{
+    QSqlQuery q = runBound(db,
+                           QStringLiteral("SELECT COALESCE(ROUND(SUM(l.dbbasis - l.crbasis), 2), 0) FROM doc_lines l "
+                                          "JOIN doc_headers h ON h.dossierid = l.dossierid AND h.bjnr = l.bjnr AND "
+                                          "h.soortdoc = l.soortdoc AND h.dagb = l.dagb AND h.volgnr = l.volgnr "
+                                          "WHERE l.dossierid = ? AND %1 AND l.afpcode = ? AND h.status >= 1")
+                               .arg(ownerSql),
+                           QVariantList{dossier} + owner + QVariantList{code}, "reading an item's balance");
+    return q.next() ? q.value(0).toDouble() : 0;
+}
+
 
 // The statement's line on its journal's account (line 999999) moves opposite to all its
 // other lines, so that the statement balances.

@@ -44,6 +44,11 @@ struct PendingLine {
 // changed and runs it in a write transaction.
 QString addSettlingLines(QSqlDatabase db, int dossier, const DocKey &k, bool relation, std::vector<PendingLine> lines);
 
+// The base balance (debit - credit) of the lines of one code on booked documents whose
+// owner matches `ownerSql` (on the line l, with its values), such as "l.kl = ? AND l.klnr = ?".
+double itemBalance(QSqlDatabase db, int dossier, const QString &ownerSql, const QVariantList &owner,
+                   const QString &code);
+
 // The matching store, one for the statement panels and the account consultations: every
 // booking line's settlement code (doc_lines.afpcode; the lines of one item share it) and
 // the items settled in full (afp_closed: account, relation, code). A line is matched when

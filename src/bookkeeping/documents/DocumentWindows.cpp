@@ -7,6 +7,7 @@
 #include "KSB0200.h"
 #include "KSB0010.h"
 #include "KSB1161.h"
+#include "BET1000.h"
 #include "KSB1360.h"
 #include "KSB1460.h"
 #include "KSB9180.h"
@@ -78,6 +79,11 @@ static void WireStatementFileButtons(QWidget *browser, TDMForm *dm)
             (new TKSB1360Form(dm, browser))->show();
     });
     wire("BTNsoda", [browser, dm] { (new TKSB1460Form(dm, browser))->show(); });
+    // The payment files: a new window per click, for users who may change the books.
+    wire("BTNbetxml", [browser, dm] {
+        if (ClientVar::KSBLevel >= ulUser)
+            (new TBET1000Form(dm, browser))->show();
+    });
     wire("BTNcoda_uploadwatchfolder", [browser, dm] {
         if (ClientVar::KSBLevel < ulUser)
             return;

@@ -117,7 +117,7 @@ void TKSB0000Form::UpdateCommandStates()
     // The windows of the financial, e-invoicing and import modules are not linked in:
     // their buttons stay off rather than do nothing.
     for (const char *name : {"BTNimporteren", "BTNimportother", "BTNuploaddocumenten", "BTNdospeppol", "BTN2dospeppol",
-                             "BTNbetxml", "BTNcoda", "BTNcoda_uploadwatchfolder", "BTNsoda"})
+                             "BTNcoda", "BTNcoda_uploadwatchfolder", "BTNsoda"})
         if (QPushButton *b = command(QLatin1String(name)))
             b->setEnabled(false);
     for (QWidget *tab : {TABscan, TABrapporten}) {
