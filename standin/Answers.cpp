@@ -131,4 +131,12 @@ bool refuseReadWithoutDossier(Call &c)
     return true;
 }
 
+void answerDataSet(Call &c, const QString &name, std::unique_ptr<ksb::memtable::TFDMemTable> table)
+{
+    ksb::datasnap::TFDJSONDataSets sets;
+    sets.Add(name, std::move(table));
+    c.setRecord(c.ordinalOf("pResult"), *okResult());
+    c.setDataSets(c.resultOrdinal(), sets);
+}
+
 } // namespace ksb::standin

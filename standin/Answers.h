@@ -50,6 +50,10 @@ void answerResult(Call &c, std::unique_ptr<TResult> r);
 // true.
 bool refuseReadWithoutDossier(Call &c);
 
+// A read's answer: `table` as the container's one dataset `name`, beside a successful
+// pResult.
+void answerDataSet(Call &c, const QString &name, std::unique_ptr<ksb::memtable::TFDMemTable> table);
+
 // Rights levels of the bookkeeping module as the client knows them.
 enum Level { LevelViewer = 1, LevelUser = 2, LevelAdmin = 3, LevelSysAdmin = 4 };
 

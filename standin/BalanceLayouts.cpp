@@ -34,7 +34,6 @@ const char *const kSchema[] = {
     "printzero INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (dossierid, soort, nr, niv))",
 };
 
-const QString kNoDossier = QStringLiteral("Er is geen dossier geopend.");
 const QString kInternalUnchanged = QStringLiteral("Een interne layout kan niet gewijzigd worden.");
 const QString kMissing = QStringLiteral("De layout bestaat niet.");
 
@@ -56,25 +55,6 @@ int dossierOf(const Call &c)
     return c.session ? c.session->dossierId : -1;
 }
 
-void answer(Call &c, std::unique_ptr<TResult> result)
-{
-    c.setRecord(c.resultOrdinal(), *result);
-}
-
-void answerList(Call &c, std::unique_ptr<ksb::memtable::TFDMemTable> table)
-{
-    ksb::datasnap::TFDJSONDataSets sets;
-    sets.Add(QStringLiteral("QRY"), std::move(table));
-    c.setRecord(c.ordinalOf("pResult"), *okResult());
-    c.setDataSets(c.resultOrdinal(), sets);
-}
-
-void refuseList(Call &c, const QString &text)
-{
-    c.setRecord(c.ordinalOf("pResult"), *failure(text));
-    c.setDataSets(c.resultOrdinal(), ksb::datasnap::TFDJSONDataSets());
-}
-
 std::optional<QString> layoutKind(QSqlDatabase db, int dossier, const QString &soort, int nr)
 {
     QSqlQuery q = run(db, QStringLiteral("SELECT soort FROM balh WHERE dossierid = ? AND soort = ? AND nr = ?"),
@@ -90,11 +70,11 @@ bool mayChangeLayout(Call &c, const QString &soort, int nr)
 {
     const auto kind = layoutKind(dbOf(c), dossierOf(c), soort, nr);
     if (!kind) {
-        answer(c, failure(kMissing));
+        answerResult(c, failure(kMissing));
         return false;
     }
     if (*kind == QLatin1String("I")) {
-        answer(c, failure(kInternalUnchanged));
+        answerResult(c, failure(kInternalUnchanged));
         return false;
     }
     return true;
@@ -151,8 +131,8 @@ void addLevels(QSqlDatabase db, int dossier, const QString &soort, int nr, const
 // B_BALH_GET(pSel, pOrder, pSoort, out pResult): pSoort 0 all, 1 internal, 2 self-made.
 void getLayouts(Call &c)
 {
-    if (dossierOf(c) <= 0)
-        return refuseList(c, kNoDossier);
+    if (refuseReadWithoutDossier(c))
+        return;
     QString sql = QStringLiteral("SELECT soort, nr, oms, btype, periodes, perwidth, showbrs, pl, font, comm, weergave "
                                  "FROM balh WHERE dossierid = ? AND oms LIKE ?");
     QVariantList values{dossierOf(c), c.inString(0).isEmpty() ? QStringLiteral("%") : c.inString(0)};
@@ -162,7 +142,7 @@ void getLayouts(Call &c)
     }
     sql += c.inInt(1) == 1 ? QStringLiteral(" ORDER BY oms, soort, nr") : QStringLiteral(" ORDER BY soort, nr");
     QSqlQuery q = run(dbOf(c), sql, values);
-    answerList(c, tableFrom(q, {{"soort", FieldType::String, 1},
+    answerDataSet(c, QStringLiteral("QRY"), tableFrom(q, {{"soort", FieldType::String, 1},
                                 {"nr", FieldType::Integer, 0},
                                 {"oms", FieldType::String, 80},
                                 {"BTYPE", FieldType::Integer, 0},
@@ -182,9 +162,9 @@ void insertLayout(Call &c)
     if (!needsLevel(c))
         return;
     if (c.inString(0).trimmed() != QLatin1String("M"))
-        return answer(c, failure(QStringLiteral("Enkel zelfgemaakte layouts kunnen worden toegevoegd.")));
+        return answerResult(c, failure(QStringLiteral("Enkel zelfgemaakte layouts kunnen worden toegevoegd.")));
     if (const QString fault = headerFault(c, 1); !fault.isEmpty())
-        return answer(c, failure(fault));
+        return answerResult(c, failure(fault));
     QSqlDatabase db = dbOf(c);
     const int nr = nextLayoutNumber(db, dossierOf(c), QStringLiteral("M"));
     run(db,
@@ -192,7 +172,7 @@ void insertLayout(Call &c)
                        "weergave) VALUES (?, 'M', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         QVariantList{dossierOf(c), nr} + headerValues(c, 1));
     addLevels(db, dossierOf(c), QStringLiteral("M"), nr, c.inString(7));
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // B_BALH_Update(pNR, pSoort, pOMS, pBType, pPeriodes, pPerWidth, pShowBRS, pPL, pFont,
@@ -202,12 +182,12 @@ void updateLayout(Call &c)
     if (!needsLevel(c) || !mayChangeLayout(c, c.inString(1), c.inInt(0)))
         return;
     if (const QString fault = headerFault(c, 2); !fault.isEmpty())
-        return answer(c, failure(fault));
+        return answerResult(c, failure(fault));
     run(dbOf(c),
         QStringLiteral("UPDATE balh SET oms = ?, btype = ?, periodes = ?, perwidth = ?, showbrs = ?, pl = ?, font = ?, "
                        "comm = ?, weergave = ? WHERE dossierid = ? AND soort = ? AND nr = ?"),
         headerValues(c, 2) + QVariantList{dossierOf(c), c.inString(1).trimmed(), c.inInt(0)});
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // B_BALH_Delete(pSoort, pNR): the header with its columns and levels.
@@ -219,7 +199,7 @@ void deleteLayout(Call &c)
     for (const char *table : {"balc", "balf", "balh"})
         run(dbOf(c), QStringLiteral("DELETE FROM %1 WHERE dossierid = ? AND soort = ? AND nr = ?").arg(QLatin1String(table)),
             key);
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // B_BALH_OmzettenIntern(pSoort, pNr): a self-made layout becomes internal and an internal
@@ -231,14 +211,14 @@ void convertLayout(Call &c)
     QSqlDatabase db = dbOf(c);
     const QString from = c.inString(0).trimmed();
     if (!layoutKind(db, dossierOf(c), from, c.inInt(1)))
-        return answer(c, failure(kMissing));
+        return answerResult(c, failure(kMissing));
     const QString to = from == QLatin1String("I") ? QStringLiteral("M") : QStringLiteral("I");
     const int nr = nextLayoutNumber(db, dossierOf(c), to);
     for (const char *table : {"balh", "balc", "balf"})
         run(db, QStringLiteral("UPDATE %1 SET soort = ?, nr = ? WHERE dossierid = ? AND soort = ? AND nr = ?")
                     .arg(QLatin1String(table)),
             {to, nr, dossierOf(c), from, c.inInt(1)});
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // ---- columns ----
@@ -246,13 +226,13 @@ void convertLayout(Call &c)
 // B_BALC_GET(pSoort, pNR, out pResult)
 void getColumns(Call &c)
 {
-    if (dossierOf(c) <= 0)
-        return refuseList(c, kNoDossier);
+    if (refuseReadWithoutDossier(c))
+        return;
     QSqlQuery q = run(dbOf(c),
                       QStringLiteral("SELECT soort, nr, cid, debcresal, niv, oms, fontstyle, positie FROM balc "
                                      "WHERE dossierid = ? AND soort = ? AND nr = ? ORDER BY positie, cid"),
                       {dossierOf(c), c.inString(0).trimmed(), c.inInt(1)});
-    answerList(c, tableFrom(q, {{"soort", FieldType::String, 1},
+    answerDataSet(c, QStringLiteral("QRY"), tableFrom(q, {{"soort", FieldType::String, 1},
                                 {"nr", FieldType::Integer, 0},
                                 {"cid", FieldType::Integer, 0},
                                 {"debcresal", FieldType::String, 1},
@@ -289,7 +269,7 @@ void insertColumn(Call &c)
     if (!needsLevel(c) || !mayChangeLayout(c, c.inString(0), c.inInt(1)))
         return;
     if (const QString fault = columnFault(c, 2); !fault.isEmpty())
-        return answer(c, failure(fault));
+        return answerResult(c, failure(fault));
     QSqlDatabase db = dbOf(c);
     const QVariantList key{dossierOf(c), c.inString(0).trimmed(), c.inInt(1)};
     QSqlQuery next =
@@ -300,7 +280,7 @@ void insertColumn(Call &c)
         QStringLiteral("INSERT INTO balc (dossierid, soort, nr, cid, niv, oms, debcresal, fontstyle, positie) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         key + QVariantList{cid} + columnValues(c, 2));
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // B_BALC_Update(pSoort, pNR, pCid, pNiv, pOms, pDebCreSal, pFontStyle, pPositie)
@@ -309,12 +289,12 @@ void updateColumn(Call &c)
     if (!needsLevel(c) || !mayChangeLayout(c, c.inString(0), c.inInt(1)))
         return;
     if (const QString fault = columnFault(c, 3); !fault.isEmpty())
-        return answer(c, failure(fault));
+        return answerResult(c, failure(fault));
     QSqlQuery q = run(dbOf(c),
                       QStringLiteral("UPDATE balc SET niv = ?, oms = ?, debcresal = ?, fontstyle = ?, positie = ? "
                                      "WHERE dossierid = ? AND soort = ? AND nr = ? AND cid = ?"),
                       columnValues(c, 3) + QVariantList{dossierOf(c), c.inString(0).trimmed(), c.inInt(1), c.inInt(2)});
-    answer(c, q.numRowsAffected() > 0 ? okResult() : failure(QStringLiteral("De kolom bestaat niet.")));
+    answerResult(c, q.numRowsAffected() > 0 ? okResult() : failure(QStringLiteral("De kolom bestaat niet.")));
 }
 
 // B_BALC_Delete(pSoort, pNR, pCID)
@@ -324,7 +304,7 @@ void deleteColumn(Call &c)
         return;
     run(dbOf(c), QStringLiteral("DELETE FROM balc WHERE dossierid = ? AND soort = ? AND nr = ? AND cid = ?"),
         {dossierOf(c), c.inString(0).trimmed(), c.inInt(1), c.inInt(2)});
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // ---- levels ----
@@ -332,13 +312,13 @@ void deleteColumn(Call &c)
 // B_BALF_GET(pSoort, pNR, out pResult): levels 0 to 4 and the titles (5).
 void getLevels(Call &c)
 {
-    if (dossierOf(c) <= 0)
-        return refuseList(c, kNoDossier);
+    if (refuseReadWithoutDossier(c))
+        return;
     QSqlQuery q = run(dbOf(c),
                       QStringLiteral("SELECT soort, nr, niv, font, fontstyle, fontsize, inspring, fontcolor, printzero "
                                      "FROM balf WHERE dossierid = ? AND soort = ? AND nr = ? ORDER BY niv"),
                       {dossierOf(c), c.inString(0).trimmed(), c.inInt(1)});
-    answerList(c, tableFrom(q, {{"soort", FieldType::String, 1},
+    answerDataSet(c, QStringLiteral("QRY"), tableFrom(q, {{"soort", FieldType::String, 1},
                                 {"nr", FieldType::Integer, 0},
                                 {"niv", FieldType::Integer, 0},
                                 {"font", FieldType::String, 80},
@@ -358,13 +338,13 @@ void updateLevel(Call &c)
     const int style = c.inInt(4), size = c.inInt(5), colour = c.inInt(6), printZero = c.inInt(8);
     if (style < 0 || style > 15 || size < 1 || size > 72 || colour < 0 || colour > 0xFFFFFF || printZero < 0
         || printZero > 2)
-        return answer(c, failure(QStringLiteral("De opmaak van het niveau is ongeldig.")));
+        return answerResult(c, failure(QStringLiteral("De opmaak van het niveau is ongeldig.")));
     QSqlQuery q = run(dbOf(c),
                       QStringLiteral("UPDATE balf SET font = ?, fontstyle = ?, fontsize = ?, fontcolor = ?, inspring = ?, "
                                      "printzero = ? WHERE dossierid = ? AND soort = ? AND nr = ? AND niv = ?"),
                       {c.inString(3).left(80), style, size, colour, c.inDouble(7), printZero, dossierOf(c),
                        c.inString(0).trimmed(), c.inInt(1), c.inInt(2)});
-    answer(c, q.numRowsAffected() > 0 ? okResult() : failure(QStringLiteral("Het niveau bestaat niet.")));
+    answerResult(c, q.numRowsAffected() > 0 ? okResult() : failure(QStringLiteral("Het niveau bestaat niet.")));
 }
 
 // ---- demo ----

@@ -56,14 +56,6 @@ int sessionYear(Call &c)
     return c.session && c.session->fiscalYear > 0 ? c.session->fiscalYear : 1;
 }
 
-void answerSets(Call &c, const QString &name, std::unique_ptr<ksb::memtable::TFDMemTable> rows)
-{
-    ksb::datasnap::TFDJSONDataSets sets;
-    sets.Add(name, std::move(rows));
-    c.setRecord(c.ordinalOf("pResult"), *okResult());
-    c.setDataSets(c.resultOrdinal(), sets);
-}
-
 void refuseSets(Call &c, const QString &reason)
 {
     ksb::datasnap::TFDJSONDataSets sets;
@@ -74,8 +66,8 @@ void refuseSets(Call &c, const QString &reason)
 // pSoort: the groups of a kind with their account.
 void getGroups(Call &c)
 {
-    if (!c.session || c.session->dossierId <= 0)
-        return refuseSets(c, QStringLiteral("Er is geen dossier geopend."));
+    if (refuseReadWithoutDossier(c))
+        return;
     QSqlQuery q = runBound(c.server.storage().db(),
                            QStringLiteral("SELECT g.groep, g.brs, COALESCE(a.oms, '') AS ar_oms FROM ksbjpgroepen g "
                                           "LEFT JOIN bjar a ON a.dossierid = g.dossierid AND a.bjnr = ? AND a.brs = g.brs "
@@ -84,15 +76,15 @@ void getGroups(Call &c)
     const OutColumn cols[] = {{"groep", ksb::memtable::FieldType::String, 10},
                               {"brs", ksb::memtable::FieldType::String, 6},
                               {"ar_oms", ksb::memtable::FieldType::String, 40}};
-    answerSets(c, QStringLiteral("GROEPEN"), tableFrom(q, cols, 3));
+    answerDataSet(c, QStringLiteral("GROEPEN"), tableFrom(q, cols, 3));
 }
 
 // The document key, pLynnr, pLynnr2: the analytic rows of the line with their plans' and
 // accounts' descriptions.
 void getAnalytic(Call &c)
 {
-    if (!c.session || c.session->dossierId <= 0)
-        return refuseSets(c, QStringLiteral("Er is geen dossier geopend."));
+    if (refuseReadWithoutDossier(c))
+        return;
     const DocKey k{c.inInt(0), c.inString(1).trimmed(), c.inString(2).trimmed(), c.inInt(3)};
     QSqlQuery q = runBound(
         c.server.storage().db(),
@@ -111,7 +103,7 @@ void getAnalytic(Call &c)
                               {"arek_oms", ksb::memtable::FieldType::String, 40},
                               {"dbbasis", ksb::memtable::FieldType::Currency, 0},
                               {"crbasis", ksb::memtable::FieldType::Currency, 0}};
-    answerSets(c, QStringLiteral("ANAL"), tableFrom(q, cols, 6));
+    answerDataSet(c, QStringLiteral("ANAL"), tableFrom(q, cols, 6));
 }
 
 void refuse(Call &c, const QString &reason)
@@ -495,8 +487,8 @@ void planDetails(Call &c, ksb::datasnap::TFDJSONDataSets &sets)
 // the details of plan (pSoort, pVolgnr).
 void getPlans(Call &c)
 {
-    if (!c.session || c.session->dossierId <= 0)
-        return refuseSets(c, QStringLiteral("Er is geen dossier geopend."));
+    if (refuseReadWithoutDossier(c))
+        return;
     ksb::datasnap::TFDJSONDataSets sets;
     if (c.inInt(0) == 0)
         sets.Add(QStringLiteral("PERJPH"), planList(c));
