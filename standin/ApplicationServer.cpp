@@ -18,6 +18,7 @@
 #include "PeriodicBookings.h"
 #include "Periods.h"
 #include "RelationFiles.h"
+#include "RelationActions.h"
 #include "RelationMailing.h"
 #include "RelationParameters.h"
 #include "RelationWrites.h"
@@ -56,6 +57,7 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installOpenItems(server);
     installPaymentFiles(server);
     installConsultations(server);
+    installRelationActions(server);
 }
 
 } // namespace ksb::standin

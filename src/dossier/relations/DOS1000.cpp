@@ -1,3 +1,4 @@
+#include "ButtonGrid.h"
 #include "DOS1000.h"
 #include "RelationListModel.h"
 #include "RelationText.h"
@@ -193,11 +194,11 @@ void TDOS1000Form::BuildLayout()
     main->addWidget(TCbot);
 
     PMadr = named(new QMenu(this), "PMadr");
-    PMadr->addAction(QStringLiteral("Toevoegen"))->setEnabled(false);
+    pm_Toevoegen = PMadr->addAction(QStringLiteral("Toevoegen"));
     PMadr->addSeparator();
-    PMadr->addAction(QStringLiteral("Opmerkingen"))->setEnabled(false);
-    PMadr->addAction(QStringLiteral("Contactbeheer"))->setEnabled(false);
-    PMadr->addAction(QStringLiteral("Extra velden"))->setEnabled(false);
+    pm_Opmerkingen = PMadr->addAction(QStringLiteral("Opmerkingen"));
+    pm_Contact = PMadr->addAction(QStringLiteral("Contactbeheer"));
+    pm_ExtraVelden = PMadr->addAction(QStringLiteral("Extra velden"));
     PMadr->addSeparator();
     connect(PMadr->addAction(QStringLiteral("Kopieer Klantnummer")), &QAction::triggered, this, [this] {
         if (CDSadr.Active() && !CDSadr.IsEmpty())
@@ -292,10 +293,14 @@ void TDOS1000Form::BuildLayout()
     // Actions of other parts of the window: not available yet.
     for (QPushButton *b : {BTNaddAdres, BTNwijzigadres, BTNcontacts, BTNparkl, BTNtoonmap, BTNtoevoegen, BTNwijzigen,
                            BTNverwijderen, BTNConverteerNaarKlant, BTNcontactbeheer, BTNopmerkingen, BTNemailselectie,
-                           BTNparKSB, BTNparis, BTNparbv})
+                           BTNparKSB, BTNparis, BTNparbv, BTNrappels, BTNrappels2})
         b->setEnabled(false);
     WireMailing();
     WireRelationParts();
+    WireRelationActions();
+    WireFiles();
+    WireReports();
+    WireConsultations();
     resize(1280, 760);
 }
 
@@ -410,19 +415,31 @@ QWidget *TDOS1000Form::BuildExtraTab()
 QWidget *TDOS1000Form::BuildBasisTab()
 {
     auto *tab = named(new QWidget, "TBbasis");
-    auto *row = new QHBoxLayout(tab);
-    BTNtoevoegen = button("BTNtoevoegen", QStringLiteral("Toevoegen"));
-    BTNwijzigen = button("BTNwijzigen", QStringLiteral("Wijzigen"));
+    auto *box = new QVBoxLayout(tab);
+    box->setContentsMargins(0, 0, 0, 0);
+    // The buttons of the panel in their tab order, laid out as a grid.
+    PanelBasifuncties = named(new QWidget, "PanelBasifuncties");
+    box->addWidget(PanelBasifuncties);
+    const auto add = [this](const char *name, const QString &text) {
+        auto *b = button(name, text);
+        b->setParent(PanelBasifuncties);
+        return b;
+    };
+    BTNtoevoegen = add("BTNtoevoegen", QStringLiteral("Toevoegen"));
+    BTNwijzigen = add("BTNwijzigen", QStringLiteral("Wijzigen"));
+    BTNcontactbeheer = add("BTNcontactbeheer", QStringLiteral("Beheer Contactpersonen"));
+    BTNemail = add("BTNemail", QStringLiteral("Email verzenden"));
+    BTNemailselectie = add("BTNemailselectie", QStringLiteral("E-mail naar selectie"));
+    BTNopmerkingen = add("BTNopmerkingen", QStringLiteral("Opmerkingen"));
+    BTNrappels = add("BTNrappels", QStringLiteral("Rappels   opmaken"));
+    BTNrappels2 = add("BTNrappels2", QStringLiteral("Rappels   versturen"));
+    // Administrators' actions; they go on the tab "Admin".
     BTNverwijderen = button("BTNverwijderen", QStringLiteral("Verwijderen"));
     BTNConverteerNaarKlant = button("BTNConverteerNaarKlant", QStringLiteral("Converteer"));
-    BTNcontactbeheer = button("BTNcontactbeheer", QStringLiteral("Contactbeheer"));
-    BTNopmerkingen = button("BTNopmerkingen", QStringLiteral("Opmerkingen"));
-    BTNemailselectie = button("BTNemailselectie", QStringLiteral("Email naar selectie"));
-    BTNemail = button("BTNemail", QStringLiteral("Email verzenden"));
-    for (QPushButton *b : {BTNtoevoegen, BTNwijzigen, BTNverwijderen, BTNConverteerNaarKlant, BTNcontactbeheer,
-                           BTNopmerkingen, BTNemailselectie, BTNemail})
-        row->addWidget(b);
-    row->addStretch();
+    for (QPushButton *b : {BTNtoevoegen, BTNwijzigen, BTNcontactbeheer, BTNemail, BTNemailselectie, BTNopmerkingen,
+                           BTNrappels, BTNrappels2, BTNverwijderen, BTNConverteerNaarKlant})
+        b->setAutoDefault(false);
+    ksb::relations::keepButtonGrid(PanelBasifuncties);
     return tab;
 }
 
@@ -587,6 +604,22 @@ void TDOS1000Form::keyPressEvent(QKeyEvent *event)
         return;
     case Qt::Key_F12:
         ConfirmPick();
+        return;
+    case Qt::Key_Insert:
+        if (BTNtoevoegen->isEnabled())
+            act([this] { AddRelation(); });
+        return;
+    case Qt::Key_F2:
+        if (BTNwijzigen->isEnabled())
+            act([this] { EditRelation(); });
+        return;
+    case Qt::Key_Backspace:
+        if (event->modifiers() & Qt::ControlModifier) {
+            if (BTNverwijderen->isEnabled())
+                act([this] { DeleteRelation(); });
+            return;
+        }
+        QDialog::keyPressEvent(event);
         return;
     case Qt::Key_Escape:
         reject();

@@ -178,7 +178,7 @@ TDOS105xForm::TDOS105xForm(TDMForm *dm, bool supplier, QWidget *parent)
         for (m_dm->CDSbtwt.First(); !m_dm->CDSbtwt.Eof(); m_dm->CDSbtwt.Next()) {
             const int nr = m_dm->CDSbtwt.FieldByName(QStringLiteral("nr")).AsInteger();
             const double rate = m_dm->CDSbtwt.FieldByName(QStringLiteral("tarief")).AsFloat();
-            CBbtwt->addItem(QStringLiteral("BTW-tarief %1 : %2%").arg(nr, 2, 10, QLatin1Char('0')).arg(qRound(rate), 0, 'f', 2));
+            CBbtwt->addItem(QStringLiteral("BTW-tarief %1 : %2%").arg(nr, 2, 10, QLatin1Char('0')).arg(double(qRound(rate)), 0, 'f', 2));
             SLbtwt << nr;
         }
     }
