@@ -2,6 +2,9 @@
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QWidget>
 
 #include <algorithm>
@@ -70,11 +73,38 @@ protected:
     }
 };
 
+// Draws the button's frame as the style does and its caption word-wrapped inside it.
+class WrappingButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text.clear();
+        painter.drawControl(QStyle::CE_PushButton, option);
+        const QRect area = rect().adjusted(2, 4, -2, -4);
+        painter.drawItemText(area, Qt::AlignCenter | Qt::TextWordWrap, palette(), isEnabled(), text(),
+                             QPalette::ButtonText);
+    }
+};
+
 } // namespace
 
 void keepButtonGrid(QWidget *panel)
 {
     panel->installEventFilter(new GridKeeper(panel));
+}
+
+QPushButton *gridButton(QWidget *panel, const char *name, const QString &caption)
+{
+    auto *b = new WrappingButton(caption, panel);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
 }
 
 } // namespace ksb::relations

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+class QPushButton;
+class QString;
 class QWidget;
 
 namespace ksb::relations {
@@ -24,5 +26,9 @@ void layoutButtonPanel(QWidget *panel);
 
 // Lays the panel out again whenever it is resized; owned by the panel.
 void keepButtonGrid(QWidget *panel);
+
+// A button of such a panel (a child of it, named), whose caption wraps over several lines
+// when the cell is narrow.
+QPushButton *gridButton(QWidget *panel, const char *name, const QString &caption);
 
 } // namespace ksb::relations

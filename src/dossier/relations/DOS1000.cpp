@@ -421,9 +421,7 @@ QWidget *TDOS1000Form::BuildBasisTab()
     PanelBasifuncties = named(new QWidget, "PanelBasifuncties");
     box->addWidget(PanelBasifuncties);
     const auto add = [this](const char *name, const QString &text) {
-        auto *b = button(name, text);
-        b->setParent(PanelBasifuncties);
-        return b;
+        return ksb::relations::gridButton(PanelBasifuncties, name, text);
     };
     BTNtoevoegen = add("BTNtoevoegen", QStringLiteral("Toevoegen"));
     BTNwijzigen = add("BTNwijzigen", QStringLiteral("Wijzigen"));

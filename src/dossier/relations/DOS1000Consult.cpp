@@ -62,10 +62,7 @@ int runModal(QWidget *w)
 void TDOS1000Form::WireConsultations()
 {
     const auto add = [](QWidget *panel, const char *name, const QString &caption) {
-        auto *b = new QPushButton(caption, panel);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
+        return ksb::relations::gridButton(panel, name, caption);
     };
     auto *view = new QVBoxLayout(TBbekijkKSB);
     view->setContentsMargins(0, 0, 0, 0);

@@ -97,11 +97,8 @@ void TDOS1000Form::WireReports()
     PanelRapporten->setObjectName(QStringLiteral("PanelRapporten"));
     PanelRapporten->setMinimumHeight(90);
     outer->addWidget(PanelRapporten);
-    const auto add = [this](QWidget *panel, const char *name, const QString &caption) {
-        auto *b = new QPushButton(caption, panel);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
+    const auto add = [](QWidget *panel, const char *name, const QString &caption) {
+        return ksb::relations::gridButton(panel, name, caption);
     };
     const bool installed = ksb::session::relationReportDialogs().installed();
     for (const ReportButton &r : kReports) {

@@ -218,6 +218,27 @@ TEST_F(RelationReports, CancelSendsNothingAndWithoutTheDialogsTheButtonsAreDisab
     EXPECT_TRUE(w.BTNadresetiket->isEnabled());
 }
 
+TEST_F(RelationReports, TheReportPanelPlacesItsButtonsByTabOrder)
+{
+    TDOS1000Form w(dm.get());
+    // Historiek .. Adres Etiketten in the order of the tab.
+    QStringList order;
+    for (auto *b : w.PanelRapporten->findChildren<QPushButton *>(QString(), Qt::FindDirectChildrenOnly))
+        order << b->text();
+    EXPECT_EQ(order, (QStringList{QStringLiteral("Historiek"), QStringLiteral("Balans"),
+                                  QStringLiteral("Openstaande Verrichtingen"),
+                                  QStringLiteral("Openstaande Verrichtingen (Uitgebreid)"),
+                                  QStringLiteral("Lijst Openstaande Facturen"), QStringLiteral("Ouderdomsbalans"),
+                                  QStringLiteral("Omzet Meerdere Periodes"), QStringLiteral("Omzet/Btw"),
+                                  QStringLiteral("Top 50"), QStringLiteral("Algemene Adressenlijst"),
+                                  QStringLiteral("Adres Etiketten")}));
+    w.BTNdrukovo->hide();
+    w.PanelRapporten->resize(414, 134);
+    ksb::relations::layoutButtonPanel(w.PanelRapporten);
+    EXPECT_EQ(w.BTNdrukOudBalans->geometry(), QRect(105, 49, 96, 36)) << "row 1, column 1 although one is hidden";
+    EXPECT_EQ(w.BTNadresetiket->geometry(), QRect(205, 93, 96, 36));
+}
+
 TEST(ButtonGrid, OneRowWhileWideEnoughThenAGridWhoseCellsFollowTheTabOrder)
 {
     // Eleven buttons, all shown, on a wide panel: one row of (W / 11 - 4) each.
