@@ -178,9 +178,9 @@ void TDOS1000Form::BuildLayout()
     TBParrameters = named(new QWidget, "TBParrameters");
     TBAdminKSB = named(new QWidget, "TBAdminKSB");
     auto *params = new QHBoxLayout(TBParrameters);
-    BTNparKSB = button("BTNparKSB", QStringLiteral("Boekhoudparameters"));
-    BTNparis = button("BTNparis", QStringLiteral("Intrastat"));
-    BTNparbv = button("BTNparbv", QStringLiteral("Boekingsvoorstellen"));
+    BTNparKSB = button("BTNparKSB", QStringLiteral("Parameters Boekhouding"));
+    BTNparis = button("BTNparis", QStringLiteral("Parameters Intrastat"));
+    BTNparbv = button("BTNparbv", QStringLiteral("Specifieke Boekingsvoorstellen"));
     for (QPushButton *b : {BTNparKSB, BTNparis, BTNparbv})
         params->addWidget(b);
     params->addStretch();
@@ -757,8 +757,6 @@ void TDOS1000Form::SetButtonStates()
     const bool admin = KSBLevel >= ulAdmin;
     TCbot->setTabEnabled(TCbot->indexOf(TBParrameters), user);
     TCbot->setTabEnabled(TCbot->indexOf(TBAdminKSB), admin);
-    // Adding, editing, deleting, contacts and parameters are not available here yet;
-    // their buttons follow the rights once they are, and stay disabled until then.
     BTNemail->setEnabled(filled && CurrContact && CheckEmailAddresses(CurrContact->EmailAdres, false));
     // Adding and changing relations: users who may edit.
     for (QPushButton *b : {BTNaddAdres, BTNtoevoegen})

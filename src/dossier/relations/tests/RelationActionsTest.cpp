@@ -19,6 +19,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <functional>
+
 using ksb::ui::Presenter;
 
 namespace {
@@ -164,8 +166,7 @@ TEST_F(RelationActions, ConvertingAsksOnceForADuplicateVatNumberAndNotWithoutOne
             p.answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QLatin1String(c.answer)));
         QTest::mouseClick(w.BTNConverteerNaarKlant, Qt::LeftButton);
         EXPECT_EQ(count(QStringLiteral("Toch converteren?")), c.answer ? 1 : 0);
-        if (c.answer)
-            EXPECT_EQ(count(QStringLiteral("Er is 1 ander adres met dit Ondernemingsnummer : ")), 1);
+        EXPECT_EQ(count(QStringLiteral("Er is 1 ander adres met dit Ondernemingsnummer : ")), c.answer ? 1 : 0);
         EXPECT_EQ(value(QStringLiteral("SELECT kl FROM dosadr WHERE naam1 = 'Nieuwbouw Desmet'")),
                   c.converted ? QStringLiteral("K") : QStringLiteral("P"));
         EXPECT_EQ(p.pendingScripts(), 0);
@@ -248,6 +249,48 @@ TEST_F(RelationActions, AViewerHasNoWriteButtonsAndTheServerRefusesItsWrites)
         EXPECT_FALSE(r->IsSuccess);
         EXPECT_EQ(r->ExtMss, QStringLiteral("U heeft onvoldoende rechten voor deze actie."));
     }
+}
+
+TEST_F(RelationActions, TheServerRefusesUnknownKeysAndValuesOutsideTheDefinitions)
+{
+    TKSBServerMethodsClient proxy(dm->DSConnection(), false);
+    const auto k = QStringLiteral("K"), nr = QStringLiteral("000002/000"), none = QStringLiteral("999999/000");
+    const struct {
+        const char *what;
+        std::function<std::unique_ptr<TResult>()> call;
+        const char *refusal;
+    } cases[] = {
+        {"delete unknown", [&] { return proxy.D_ADR_Delete(k, none, QString()); }, "niet gevonden"},
+        {"remarks unknown", [&] { return proxy.D_ADR_EditOpmerkingen(k, none, QString()); }, "niet gevonden"},
+        {"field not defined", [&] { return proxy.D_ADR_UpdateExtraField(k, k, nr, QStringLiteral("x"), 9, 0); },
+         "Extra veld 9 bestaat niet."},
+        {"field too long", [&] { return proxy.D_ADR_UpdateExtraField(k, k, nr, QString(21, u'x'), 2, 0); },
+         "langer dan 20 tekens"},
+        {"field of an unknown relation",
+         [&] { return proxy.D_ADR_UpdateExtraField(k, k, none, QStringLiteral("x"), 1, 0); }, "niet gevonden"},
+        {"file unknown", [&] { return proxy.D_ADRF_Update(k, nr, 77, QStringLiteral("x")); }, "Bestand niet gevonden."},
+        {"file without name", [&] { return proxy.D_ADRF_Update(k, QStringLiteral("000001/000"), 1, QStringLiteral(" ")); },
+         "Geef een bestandsnaam op."},
+        {"unknown admin action", [&] { return proxy.B_DOS_Admin2(1, ksb::datasnap::makeRecord<TADRSel>().get()); },
+         "Onbekende actie 1."},
+    };
+    for (const auto &c : cases) {
+        const auto r = c.call();
+        ASSERT_TRUE(r) << c.what;
+        EXPECT_FALSE(r->IsSuccess) << c.what;
+        EXPECT_TRUE(r->ExtMss.contains(QLatin1String(c.refusal))) << c.what << ": " << r->ExtMss.toStdString();
+    }
+    // Reading: the extra fields of an unknown relation, the files of one.
+    std::unique_ptr<TResult> r;
+    proxy.D_ADR_GetExtraFields(k, k, none, 0, r);
+    EXPECT_FALSE(r && r->IsSuccess);
+    proxy.D_ADRF_Get(k, none, r);
+    EXPECT_FALSE(r && r->IsSuccess);
+    // Converting and removing reminders are for administrators only.
+    sql(QStringLiteral("UPDATE users SET level = 2 WHERE loginname = 'demo'"));
+    EXPECT_FALSE(proxy.D_ADR_Converteer(QStringLiteral("P"), QStringLiteral("000001/000"), k, QString())->IsSuccess);
+    EXPECT_FALSE(proxy.B_DOS_Admin2(0, ksb::datasnap::makeRecord<TADRSel>().get())->IsSuccess);
+    EXPECT_EQ(value(QStringLiteral("SELECT kl FROM dosadr WHERE naam1 = 'Nieuwbouw Desmet'")), QStringLiteral("P"));
 }
 
 } // namespace

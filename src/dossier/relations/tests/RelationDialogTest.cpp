@@ -427,8 +427,9 @@ TEST_F(RelationDialog, CardReading)
         EXPECT_EQ(d->EDnat->text(), QString::fromUtf8(c.nat));
         EXPECT_EQ(d->chGebDatum->isChecked(), c.dated);
         EXPECT_TRUE(d->RBrechtspersoon->isChecked()) << "the person kind stays";
-        if (c.warning)
+        if (c.warning) {
             EXPECT_TRUE(shownTexts().join(u'|').contains(QString::fromUtf8(c.warning)));
+        }
     }
     dlclose(lib);
 }

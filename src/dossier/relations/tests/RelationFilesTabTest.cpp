@@ -5,6 +5,10 @@
 #include "MailingFixture.h"
 
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -16,6 +20,17 @@
 using ksb::ui::Presenter;
 
 namespace {
+
+// Files the desktop was asked to open.
+class DesktopOpens : public QObject {
+    Q_OBJECT
+public:
+    DesktopOpens() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~DesktopOpens() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QStringList opened;
+public slots:
+    void open(const QUrl &url) { opened << QFileInfo(url.toLocalFile()).suffix(); }
+};
 
 class RelationFilesTab : public MailingFixture {
 protected:
@@ -168,4 +183,32 @@ TEST_F(RelationFilesTab, AViewerCanNeitherUploadNorChangeFiles)
     EXPECT_EQ(stored(QStringLiteral("000001/000")), QStringLiteral("1:contract.txt:38"));
 }
 
+TEST_F(RelationFilesTab, AScriptIsSavedButNeverStartedADocumentOpens)
+{
+    sql(QStringLiteral("INSERT INTO dosadrfiles (dossierid, kl, klnr, volgnr, cat, oms, ext, content) VALUES "
+                       "(1, 'K', '000002/000', 1, 0, 'installeer', '.sh', x'23212f62696e2f73680a'), "
+                       "(1, 'K', '000002/000', 2, 0, 'snelkoppeling', '.desktop', x'5b0a'), "
+                       "(1, 'K', '000002/000', 3, 0, 'zonder', '', x'00'), "
+                       "(1, 'K', '000002/000', 4, 0, 'brief', '.txt', x'41')"));
+    DesktopOpens desktop;
+    TDOS1000Form w(dm.get());
+    open(w, QStringLiteral("000002/000"));
+    for (const char *name : {"installeer", "snelkoppeling", "zonder", "brief"}) {
+        QTreeWidgetItem *file = node(w.TVfiles, QLatin1String(name));
+        ASSERT_TRUE(file) << name;
+        w.TVfiles->setCurrentItem(file);
+        if (QLatin1String(name) == QLatin1String("brief"))
+            emit w.TVfiles->itemDoubleClicked(file, 0);
+        else
+            QTest::mouseClick(w.BTNfile_open, Qt::LeftButton);
+    }
+    EXPECT_EQ(desktop.opened, QStringList{QStringLiteral("txt")}) << "only the document is opened";
+    const QStringList saved = QDir(ClientVar::TempFolder).entryList(QDir::Files);
+    EXPECT_EQ(saved.size(), 4) << saved.join(u' ').toStdString();
+    for (const QString &f : saved)
+        EXPECT_FALSE(QFileInfo(ClientVar::TempFolder + f).isExecutable()) << f.toStdString();
+}
+
 } // namespace
+
+#include "RelationFilesTabTest.moc"

@@ -28,8 +28,10 @@ protected:
         // The ledger window is another module's; the lookup finds the purchases account.
         ksb::session::accountLookup().ZoekRekening = [this](QWidget *, const QString &text, int mode) {
             lookedUp << QStringLiteral("%1/%2").arg(text).arg(mode);
-            return std::optional<ksb::session::PickedAccount>(
-                ksb::session::PickedAccount{QStringLiteral("604000"), QStringLiteral("Aankopen handelsgoederen  ")});
+            ksb::session::PickedAccount picked;
+            picked.brs = QStringLiteral("604000");
+            picked.oms = QStringLiteral("Aankopen handelsgoederen  ");
+            return std::optional<ksb::session::PickedAccount>(picked);
         };
     }
     void TearDown() override
