@@ -206,8 +206,10 @@ void TDOS1000Form::EditExtraFields()
             MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon de Extra velden niet openen."), r.get(), this);
             return;
         }
-        if (rows)
+        if (rows) {
+            CDSadrextra.ClearFields();
             CDSadrextra.AppendData(*rows);
+        }
     } catch (const std::exception &e) {
         MsgError(2, {}, ksb::session::failureText(e), this);
         return;
