@@ -11,6 +11,7 @@
 #include "DOS500Objects.h"
 #include "DOSFileTransfers.h"
 #include "EditParams.h"
+#include "GridStyle.h"
 #include "MessageBox.h"
 #include "Presenter.h"
 #include "ServerMethods.h"
@@ -59,6 +60,7 @@ void TDOS1000Form::WireFiles()
     TVfiles->setColumnCount(1);
     TVfiles->setHeaderLabels({QStringLiteral("Categorie")});
     TVfiles->header()->setStretchLastSection(true);
+    StyleTreeView(TVfiles);
     box->addWidget(TVfiles, 1);
     auto *bar = new QHBoxLayout;
     const auto button = [bar](const char *name, const QString &text, const char *icon) {
