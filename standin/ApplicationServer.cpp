@@ -2,13 +2,16 @@
 
 #include "BookkeepingSettings.h"
 #include "CodaFiles.h"
+#include "CodaRules.h"
 #include "Consultations.h"
 #include "Contacts.h"
+#include "Dashboard.h"
 #include "DocumentActions.h"
 #include "DocumentLineDetails.h"
 #include "Documents.h"
 #include "DossierTables.h"
 #include "FiscalYears.h"
+#include "IntrastatDeclarations.h"
 #include "JobInterface.h"
 #include "LoginContract.h"
 #include "OpenItems.h"
@@ -17,6 +20,7 @@
 #include "PaymentFiles.h"
 #include "PeriodicBookings.h"
 #include "Periods.h"
+#include "RelationDefinitions.h"
 #include "RelationFiles.h"
 #include "RelationActions.h"
 #include "RelationMailing.h"
@@ -53,11 +57,15 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installYearSetup(server);
     installOpenings(server);
     installVatDocuments(server);
+    installCodaRules(server);
     installCodaFiles(server);
     installOpenItems(server);
     installPaymentFiles(server);
     installConsultations(server);
     installRelationActions(server);
+    installRelationDefinitions(server);
+    installIntrastatDeclarations(server);
+    installDashboard(server);
 }
 
 } // namespace ksb::standin

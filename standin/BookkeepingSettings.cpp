@@ -576,10 +576,12 @@ void seedDemoParameterRows(QSqlDatabase db, int dossier)
     for (const DemoRow &r : kDemoRows) {
         // Row 15: dossier 1 is a mixed taxable person (its VAT returns carry a deduction ratio).
         const double getal1 = r.nr == 15 ? (dossier == 1 ? 1 : 0) : r.getal1;
+        // Row 5: the second dossier books the departments of its payroll statements on plan "AFD".
+        const QString par2 = r.nr == 5 && dossier == 2 ? QStringLiteral("AFD") : QString::fromUtf8(r.par2);
         runBound(db,
                  QStringLiteral("INSERT OR IGNORE INTO ksbpm1 (dossierid, nr, oms, par1, par2, getal1, getal2, datum1, "
                                 "datum2) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0)"),
-                 {dossier, r.nr, QString::fromUtf8(r.oms), QString::fromUtf8(r.par1), QString::fromUtf8(r.par2), getal1,
+                 {dossier, r.nr, QString::fromUtf8(r.oms), QString::fromUtf8(r.par1), par2, getal1,
                   r.getal2},
                  "seeding the bookkeeping parameter rows");
     }

@@ -2,6 +2,7 @@
 #include "OpenItems.h"
 #include "Answers.h"
 #include "CodaParser.h"
+#include "CodaRules.h"
 #include "Documents.h"
 
 #include "StandinServer.h"
@@ -261,7 +262,8 @@ QString centralAccount(const QString &kl)
 
 // Proposes, for every line not yet booked and without an accepted proposal, the open
 // purchase or sales document whose structured communication the line carries, else the
-// customer or supplier of the counterparty's account.
+// booking of the dossier's rules, else the customer or supplier of the counterparty's
+// account.
 void analyseFile(QSqlDatabase db, int dossier, int codanr)
 {
     QSqlQuery lines = run(db,
@@ -306,7 +308,7 @@ void analyseFile(QSqlDatabase db, int dossier, int codanr)
             if (matched)
                 continue;
         }
-        if (l.account.isEmpty())
+        if (proposeByRules(db, dossier, codanr, l.volgnr, l.detailnr) || l.account.isEmpty())
             continue;
         QSqlQuery a = run(db, QStringLiteral("SELECT kl, klnr FROM coda_accounts WHERE dossierid = ? AND iban = ?"),
                           {dossier, normalisedAccount(l.account)}, "finding a counterparty");
@@ -812,11 +814,12 @@ void codaNumberOf(Call &c)
 // ---- payroll statement files ----
 
 // The entries of a payroll statement file: <Entry Account=".." Amount=".." DebitCredit="D|C"
-// Description=".."/> elements; a file that is not well-formed has no entries.
+// Description=".." [Department=".."]/> elements; a file that is not well-formed has no entries.
 struct SodaEntry {
     QString account, oms;
     double amount = 0;
     bool debit = false;
+    QString department; // optional: the department the amount is charged to
 };
 
 QStringList readSoda(const QString &data, std::vector<SodaEntry> &entries, QDate &date)
@@ -834,7 +837,8 @@ QStringList readSoda(const QString &data, std::vector<SodaEntry> &entries, QDate
         bool ok = false;
         SodaEntry e{a.value(QLatin1String("Account")).toString().trimmed(), a.value(QLatin1String("Description")).toString(),
                     a.value(QLatin1String("Amount")).toString().toDouble(&ok),
-                    a.value(QLatin1String("DebitCredit")).toString() == QLatin1String("D")};
+                    a.value(QLatin1String("DebitCredit")).toString() == QLatin1String("D"),
+                    a.value(QLatin1String("Department")).toString().trimmed()};
         if (!ok || e.account.isEmpty())
             errors << QStringLiteral("Boekingslijn %1 heeft geen rekening of geen geldig bedrag.").arg(entries.size() + 1);
         entries.push_back(e);
@@ -894,13 +898,17 @@ QString checkSodaFile(QSqlDatabase db, int dossier, int sodanr, bool book)
         {dossier, k.bjnr, k.dagb, volgnr, doc, bdatum, bdatum, bdatum, bdatum, QStringLiteral("Lonen (SODA %1)").arg(sodanr)},
         "booking a payroll file");
     int lynnr = 0;
-    for (const SodaEntry &e : entries)
+    for (const SodaEntry &e : entries) {
+        const QString account = sodaLedgerAccount(db, dossier, e.account);
+        bookSodaDepartment(db, dossier, {k.bjnr, k.soortdoc, k.dagb, volgnr}, lynnr, account, e.department,
+                           e.debit ? e.amount : 0.0, e.debit ? 0.0 : e.amount);
         run(db,
             QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, brs, datum, oms, db, "
                            "cr) VALUES (?, ?, 'D', ?, ?, 1, ?, ?, ?, ?, ?, ?)"),
-            {dossier, k.bjnr, k.dagb, volgnr, lynnr++, e.account, bdatum, e.oms, e.debit ? e.amount : 0.0,
+            {dossier, k.bjnr, k.dagb, volgnr, lynnr++, account, bdatum, e.oms, e.debit ? e.amount : 0.0,
              e.debit ? 0.0 : e.amount},
             "booking a payroll line");
+    }
     run(db,
         QStringLiteral("UPDATE soda_files SET status = 3, bjnr = ?, soortdoc = 'D', dagb = ?, volgnr = ? WHERE dossierid = ? "
                        "AND sodanr = ?"),
@@ -1128,7 +1136,8 @@ void seedDemoCodaFiles(QSqlDatabase db)
     setDemoLine(db, made, 3, 2);
     setDemoLine(db, made, 5, 4);
     const QString soda = QStringLiteral("<SocialDocument><Journal Date=\"%1\">"
-                                        "<Entry Account=\"620200\" Amount=\"%2\" DebitCredit=\"D\" Description=\"Bezoldigingen\"/>"
+                                        "<Entry Account=\"620200\" Amount=\"%2\" DebitCredit=\"D\" Description=\"Bezoldigingen\" "
+                                        "Department=\"D01\"/>"
                                         "<Entry Account=\"455000\" Amount=\"%3\" DebitCredit=\"C\" Description=\"Te betalen lonen\"/>"
                                         "<Entry Account=\"453000\" Amount=\"%4\" DebitCredit=\"C\" Description=\"Voorheffing\"/>"
                                         "</Journal></SocialDocument>");

@@ -119,9 +119,10 @@ void addKinds(const QString &kinds, QString &where, QVariantList &values)
 }
 
 // The relations a selection covers, as a condition on the line's kind and number.
-bool addRelations(const TADRSel &sel, int dossier, QString &where, QVariantList &values, QString *error)
+bool addRelations(QSqlDatabase db, const TADRSel &sel, int dossier, QString &where, QVariantList &values,
+                  QString *error)
 {
-    const RelationListSql list = relationListSql(sel, dossier, error);
+    const RelationListSql list = relationListSql(db, sel, dossier, error);
     if (list.sql.isEmpty())
         return false;
     where += QStringLiteral(" AND (l.kl, l.klnr) IN (SELECT kl, klnr FROM (%1))").arg(list.sql);
@@ -475,7 +476,7 @@ void openItems(Call &c)
     QString where = openLinesWhere(c.inInt(8) == 2);
     QVariantList values{dossier};
     QString error;
-    if (!addRelations(*sel, dossier, where, values, &error))
+    if (!addRelations(c.server.storage().db(), *sel, dossier, where, values, &error))
         return answerSets(c, failure(QStringLiteral("De selectie kan niet uitgevoerd worden."), error), sets);
     if (c.inDouble(3) > 0) {
         where += QStringLiteral(" AND h.fdatum >= ?");
@@ -524,7 +525,7 @@ void ageingLines(Call &c)
     QString where = openLinesWhere(c.inInt(2) == 2) + QStringLiteral(" AND h.bdatum < ?");
     QVariantList values{dossier, std::floor(c.inDouble(1)) + 1};
     QString error;
-    if (!addRelations(*sel, dossier, where, values, &error))
+    if (!addRelations(c.server.storage().db(), *sel, dossier, where, values, &error))
         return answerSets(c, failure(QStringLiteral("De selectie kan niet uitgevoerd worden."), error), sets);
     static const char *const kSorts[] = {"h.vdatum", "h.fdatum", "h.bdatum"};
     const int sort = c.inInt(3) >= 0 && c.inInt(3) < 3 ? c.inInt(3) : 0;
@@ -570,7 +571,7 @@ void turnover(Call &c)
                                    "x.dagb = l.dagb AND x.volgnr = l.volgnr AND x.kl IN ('K', 'L'))");
     QVariantList values{dossier};
     QString error;
-    if (!addRelations(*sel, dossier, where, values, &error))
+    if (!addRelations(c.server.storage().db(), *sel, dossier, where, values, &error))
         return answerSets(c, failure(QStringLiteral("De selectie kan niet uitgevoerd worden."), error), sets);
     if (c.inDouble(2) > 0) {
         where += QStringLiteral(" AND h.bdatum >= ?");

@@ -339,6 +339,13 @@ void seedDemoPlans(QSqlDatabase db)
                                 "(?, 'PROJ', 'P001', 'Project Noord'), (?, 'PROJ', 'P002', 'Project Zuid')"),
                  {dossier, dossier, dossier, dossier}, "demo plan accounts");
     }
+    // The second dossier also charges payroll costs to its departments.
+    runBound(db, QStringLiteral("INSERT INTO anlplanh (dossierid, plankode, oms) VALUES (2, 'AFD', 'Afdelingen')"), {},
+             "demo plans");
+    runBound(db,
+             QStringLiteral("INSERT INTO anlplanr (dossierid, plankode, arek, oms) VALUES (2, 'AFD', 'ADM', "
+                            "'Administratie'), (2, 'AFD', 'PROD', 'Productie'), (2, 'AFD', 'VERK', 'Verkoop')"),
+             {}, "demo plan accounts");
 }
 
 // The document key, pLynnr, pLynnr2: (re)creates the analytic rows of a line, one per

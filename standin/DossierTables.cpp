@@ -1,5 +1,6 @@
 #include "DossierTables.h"
 #include "Answers.h"
+#include "BalanceLayouts.h"
 #include "BalanceStructures.h"
 #include "BookkeepingSettings.h"
 #include "Ledger.h"
@@ -79,7 +80,7 @@ const char *const kSchema[] = {
     "getal1 REAL NOT NULL DEFAULT 0, getal2 REAL NOT NULL DEFAULT 0, datum1 REAL NOT NULL DEFAULT 0, "
     "datum2 REAL NOT NULL DEFAULT 0, PRIMARY KEY (dossierid, bjnr, nr))",
     "CREATE TABLE IF NOT EXISTS afsgroepen (dossierid INTEGER NOT NULL, niv1 TEXT NOT NULL, niv2 TEXT NOT NULL "
-    "DEFAULT '', oms TEXT NOT NULL DEFAULT '')",
+    "DEFAULT '', oms TEXT NOT NULL DEFAULT '', isactief TEXT NOT NULL DEFAULT 'J')",
     "CREATE TABLE IF NOT EXISTS userpars (klantid INTEGER NOT NULL, loginname TEXT NOT NULL, app TEXT NOT NULL, "
     "id INTEGER NOT NULL, nr INTEGER NOT NULL, oms TEXT NOT NULL DEFAULT '', par1 TEXT NOT NULL DEFAULT '', "
     "par2 TEXT NOT NULL DEFAULT '', getal1 REAL NOT NULL DEFAULT 0, getal2 REAL NOT NULL DEFAULT 0, "
@@ -127,7 +128,7 @@ QVector<KnownTable> tables()
         dossierTable(QStringLiteral("pm1"), QStringLiteral("bjpm1"),
                      s({"nr", "oms", "par1", "par2", "getal1", "getal2", "datum1", "datum2"}), true),
         // The fixed-asset groups.
-        dossierTable(QStringLiteral("AFSgroepen"), QStringLiteral("afsgroepen"), s({"niv1", "niv2", "oms"})),
+        dossierTable(QStringLiteral("AFSgroepen"), QStringLiteral("afsgroepen"), s({"niv1", "niv2", "oms", "isactief"})),
         {QStringLiteral("cl_resourcestrings"), QStringLiteral("resourcestrings"),
          s({"module", "id", "oms1", "oms2", "oms3", "oms4"}), QString()},
     };
@@ -364,6 +365,11 @@ void installDossierTables(StandinServer &server)
 {
     QSqlDatabase db = server.storage().db();
     runSchema(db, kSchema, "creating the dossier tables");
+    // Asset groups of an older data file get their active flag.
+    QSqlQuery active = runBound(db, QStringLiteral("SELECT 1 FROM pragma_table_info('afsgroepen') WHERE name = 'isactief'"),
+                                {}, "reading the asset groups");
+    if (!active.next())
+        runSchema(db, {"ALTER TABLE afsgroepen ADD COLUMN isactief TEXT NOT NULL DEFAULT 'J'"}, "extending the asset groups");
     registerKnownTables(tables());
     if (server.options().demo)
         seedDemo(db);
@@ -372,6 +378,7 @@ void installDossierTables(StandinServer &server)
     server.addHandler(QStringLiteral("D_UserPars_Update"), updateUserPar);
     installLedger(server);
     installBalanceStructures(server);
+    installBalanceLayouts(server);
     installVatReturns(server);
     installVatListings(server);
 }

@@ -679,7 +679,7 @@ void copyData(Call &c)
     };
     copy(d->Ksb_BalStructuren, { "balsh", "balsd" }, false);
     copy(d->Ksb_Afs, { "afsgroepen" }, false);
-    copy(d->Ksb_PerJP, { "ksbjpgroepen", "perjp_groepen" }, false);
+    copy(d->Ksb_PerJP, { "ksbjpgroepen" }, false);
     copy(d->Ksb_Bw, { "ksbbw" }, false);
     copy(d->Ksb_Rap, { "ksbrappm" }, false);
 

@@ -546,6 +546,15 @@ void seedDemo(QSqlDatabase db)
                             "(1, 0, 'VERZ', 'Verzekeringen over te dragen', 'DIV', '*1*'), "
                             "(1, 1, 'LOON', 'Maandelijkse lonen', 'DIV', '')"),
              {}, "seeding the periodic groups");
+    // Accrual groups with their own counter account and the office rent, in both demo
+    // dossiers.
+    for (int dossier : {1, 2})
+        runBound(db,
+                 QStringLiteral("INSERT OR IGNORE INTO ksbjpgroepen (dossierid, soort, groep, oms, dagb, brs) VALUES "
+                                "(?, 0, 'OVERL', 'Over te dragen kosten', 'DIV', '490000'), "
+                                "(?, 0, 'TOEREK', 'Toe te rekenen kosten', 'DIV', '492000'), "
+                                "(?, 1, 'HUURK', 'Huur kantoor', 'DIV', '')"),
+                 {dossier, dossier, dossier}, "seeding the periodic groups");
     // Last year's listing figures of two customers (one of no demo relation).
     runBound(db,
              QStringLiteral("INSERT INTO ksbimpbtwl (dossierid, kl, jaar, btwnr, omzet, btw) VALUES "

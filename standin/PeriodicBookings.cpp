@@ -5,10 +5,13 @@
 #include "StandinServer.h"
 #include "Storage.h"
 
+#include "DateTime.h"
 #include "KSB500Objects.h"
 #include "MemTable.h"
 #include "TFDJSONDataSets.h"
 
+#include <QDate>
+#include <QSet>
 #include <QSqlQuery>
 
 #include <cmath>
@@ -26,33 +29,26 @@ const char *const kPeriodicSchema[] = {
     "groep TEXT NOT NULL DEFAULT '', brs TEXT NOT NULL DEFAULT '', oms TEXT NOT NULL DEFAULT '', "
     "bedrag REAL NOT NULL DEFAULT 0, aantal INTEGER NOT NULL DEFAULT 1, bjnr INTEGER NOT NULL DEFAULT 0, "
     "soortdoc TEXT NOT NULL DEFAULT '', dagb TEXT NOT NULL DEFAULT '', docvolgnr INTEGER NOT NULL DEFAULT 0, "
-    "lynnr INTEGER NOT NULL DEFAULT 0, lynnr2 INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (dossierid, soort, volgnr))",
-    // Its bookings, one per period; geboekt 'J' once made.
+    "lynnr INTEGER NOT NULL DEFAULT 0, lynnr2 INTEGER NOT NULL DEFAULT 0, soortaantal INTEGER NOT NULL DEFAULT 0, "
+    "comm TEXT NOT NULL DEFAULT '', PRIMARY KEY (dossierid, soort, volgnr))",
+    // Its bookings: for an accrual plan the counter booking (0) and one per period, for a
+    // recurring plan one per repetition; geboekt 'J' once made, with the document that
+    // booked it.
     "CREATE TABLE IF NOT EXISTS perjpp (dossierid INTEGER NOT NULL, soort INTEGER NOT NULL, volgnr INTEGER NOT NULL, "
     "plannr INTEGER NOT NULL, execdatum REAL NOT NULL DEFAULT 0, brs TEXT NOT NULL DEFAULT '', "
-    "bedrag REAL NOT NULL DEFAULT 0, geboekt TEXT NOT NULL DEFAULT 'N', PRIMARY KEY (dossierid, soort, volgnr, plannr))",
-    // The groups of a kind: each books against its own account in its own journal.
-    "CREATE TABLE IF NOT EXISTS perjp_groepen (dossierid INTEGER NOT NULL, soort INTEGER NOT NULL, "
-    "groep TEXT NOT NULL, oms TEXT NOT NULL DEFAULT '', dagb TEXT NOT NULL DEFAULT '', brs TEXT NOT NULL DEFAULT '', "
-    "PRIMARY KEY (dossierid, soort, groep))",
+    "bedrag REAL NOT NULL DEFAULT 0, geboekt TEXT NOT NULL DEFAULT 'N', b_bjnr INTEGER NOT NULL DEFAULT -1, "
+    "b_soortdoc TEXT NOT NULL DEFAULT '', b_dagb TEXT NOT NULL DEFAULT '', b_volgnr INTEGER NOT NULL DEFAULT -1, "
+    "PRIMARY KEY (dossierid, soort, volgnr, plannr))",
+    // The journal entry a recurring plan books at every repetition.
+    "CREATE TABLE IF NOT EXISTS perjpd (dossierid INTEGER NOT NULL, soort INTEGER NOT NULL, volgnr INTEGER NOT NULL, "
+    "lynnr INTEGER NOT NULL, brs TEXT NOT NULL DEFAULT '', oms TEXT NOT NULL DEFAULT '', dbdoc REAL NOT NULL DEFAULT 0, "
+    "crdoc REAL NOT NULL DEFAULT 0, plankode TEXT NOT NULL DEFAULT '', arek TEXT NOT NULL DEFAULT '', "
+    "PRIMARY KEY (dossierid, soort, volgnr, lynnr))",
     // The analytic split of a plan's bookings.
     "CREATE TABLE IF NOT EXISTS perjpa (dossierid INTEGER NOT NULL, soort INTEGER NOT NULL, volgnr INTEGER NOT NULL, "
     "lynnr INTEGER NOT NULL, plankode TEXT NOT NULL DEFAULT '', arek TEXT NOT NULL DEFAULT '', "
     "bedrag REAL NOT NULL DEFAULT 0, PRIMARY KEY (dossierid, soort, volgnr, lynnr))",
 };
-
-void seedDemoGroups(QSqlDatabase db)
-{
-    QSqlQuery any = runBound(db, QStringLiteral("SELECT COUNT(*) FROM perjp_groepen"), {}, "demo groups");
-    if (!any.next() || any.value(0).toInt() > 0)
-        return;
-    for (int dossier : {1, 2})
-        runBound(db,
-                 QStringLiteral("INSERT INTO perjp_groepen (dossierid, soort, groep, oms, dagb, brs) VALUES "
-                                "(?, 0, 'OVERL', 'Over te dragen kosten', 'DIV', '490000'), "
-                                "(?, 0, 'TOEREK', 'Toe te rekenen kosten', 'DIV', '492000')"),
-                 {dossier, dossier}, "demo groups");
-}
 
 // The fiscal year the session works in, for the accounts' descriptions.
 int sessionYear(Call &c)
@@ -81,7 +77,7 @@ void getGroups(Call &c)
     if (!c.session || c.session->dossierId <= 0)
         return refuseSets(c, QStringLiteral("Er is geen dossier geopend."));
     QSqlQuery q = runBound(c.server.storage().db(),
-                           QStringLiteral("SELECT g.groep, g.brs, COALESCE(a.oms, '') AS ar_oms FROM perjp_groepen g "
+                           QStringLiteral("SELECT g.groep, g.brs, COALESCE(a.oms, '') AS ar_oms FROM ksbjpgroepen g "
                                           "LEFT JOIN bjar a ON a.dossierid = g.dossierid AND a.bjnr = ? AND a.brs = g.brs "
                                           "WHERE g.dossierid = ? AND g.soort = ? ORDER BY g.groep"),
                            {sessionYear(c), c.session->dossierId, c.inInt(0)}, "reading the groups");
@@ -123,20 +119,31 @@ void refuse(Call &c, const QString &reason)
     c.setRecord(c.resultOrdinal(), *failure(reason));
 }
 
-// pPerJP: a new plan of a known group on an existing account, with its planned bookings
-// and, when it comes from a journal line, that line.
-void insertPlan(Call &c)
+int nextPlanNumber(QSqlDatabase db, int dossier, int soort)
 {
-    if (!needsLevel(c, LevelUser))
-        return;
-    auto record = c.inRecord(0);
-    const auto *p = dynamic_cast<const TPerJP *>(record.get());
-    if (!p)
-        return refuse(c, QStringLiteral("Geen periodieke boeking ontvangen."));
+    QSqlQuery next = runBound(db, QStringLiteral("SELECT COALESCE(MAX(volgnr), 0) + 1 FROM perjph WHERE dossierid = ? "
+                                                 "AND soort = ?"),
+                              {dossier, soort}, "numbering the plan");
+    next.next();
+    return next.value(0).toInt();
+}
+
+void answerNumber(Call &c, int volgnr)
+{
+    auto r = okResult();
+    r->DPar1 = volgnr;
+    c.setRecord(c.resultOrdinal(), *r);
+}
+
+// An accrual plan of a known group on an existing account: the counter booking (0) that
+// moves the whole amount to the group's account on the booking date, its planned bookings
+// and, when it comes from a journal line, that line.
+void insertAccrualPlan(Call &c, const TPerJP *p)
+{
     const int dossier = c.session->dossierId;
     QSqlDatabase db = c.server.storage().db();
     QSqlQuery group = runBound(db,
-                               QStringLiteral("SELECT brs FROM perjp_groepen WHERE dossierid = ? AND soort = ? AND "
+                               QStringLiteral("SELECT brs FROM ksbjpgroepen WHERE dossierid = ? AND soort = ? AND "
                                               "groep = ?"),
                                {dossier, p->Soort, p->Groep.trimmed()}, "reading the group");
     if (!group.next())
@@ -167,11 +174,7 @@ void insertPlan(Call &c)
             return refuse(c, QStringLiteral("Deze boekingslijn is gekoppeld aan periodieke boeking %1.")
                                  .arg(held.value(0).toInt()));
     }
-    QSqlQuery next = runBound(db, QStringLiteral("SELECT COALESCE(MAX(volgnr), 0) + 1 FROM perjph WHERE dossierid = ? "
-                                                 "AND soort = ?"),
-                              {dossier, p->Soort}, "numbering the plan");
-    next.next();
-    const int volgnr = next.value(0).toInt();
+    const int volgnr = nextPlanNumber(db, dossier, p->Soort);
     runBound(db,
              QStringLiteral("INSERT INTO perjph (dossierid, soort, volgnr, groep, brs, oms, bedrag, aantal, bjnr, "
                             "soortdoc, dagb, docvolgnr, lynnr, lynnr2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -180,6 +183,12 @@ void insertPlan(Call &c)
               std::max(p->b_volgnr, 0), std::max(p->b_lynnr, 0), std::max(p->b_lynnr2, 0)},
              "adding the plan");
     const auto planning = p->BerekenPlanning(2);
+    const double counterDate = p->BDatum > 0 ? p->BDatum : planning->Count() ? (*planning)[0]->ExecDatum : p->StartDatum;
+    runBound(db,
+             QStringLiteral("INSERT INTO perjpp (dossierid, soort, volgnr, plannr, execdatum, brs, bedrag) VALUES "
+                            "(?, ?, ?, 0, ?, ?, ?)"),
+             {dossier, p->Soort, volgnr, counterDate, group.value(0).toString(), std::round(p->Bedrag * 100) / 100},
+             "planning the counter booking");
     for (int i = 0; i < planning->Count(); ++i) {
         const TPerJPPlanning &b = *(*planning)[i];
         runBound(db,
@@ -195,9 +204,413 @@ void insertPlan(Call &c)
                  {dossier, p->Soort, volgnr, i + 1, a.PlanKode.trimmed(), a.ARek.trimmed(), a.Bedrag},
                  "storing the analytic split");
     }
-    auto r = okResult();
-    r->DPar1 = volgnr;
-    c.setRecord(c.resultOrdinal(), *r);
+    answerNumber(c, volgnr);
+}
+
+// A recurring plan of a group of kind 1: its journal entry (at least one line, every
+// account of the fiscal year) booked on each planned date.
+void insertRecurringPlan(Call &c, const TPerJP *p)
+{
+    const int dossier = c.session->dossierId;
+    QSqlDatabase db = c.server.storage().db();
+    QSqlQuery group = runBound(db,
+                               QStringLiteral("SELECT 1 FROM ksbjpgroepen WHERE dossierid = ? AND soort = 1 AND groep = ?"),
+                               {dossier, p->Groep.trimmed()}, "reading the group");
+    if (!group.next())
+        return refuse(c, QStringLiteral("Groep %1 bestaat niet.").arg(p->Groep.trimmed()));
+    if (p->Oms.trimmed().isEmpty())
+        return refuse(c, QStringLiteral("Geen omschrijving ingegeven."));
+    if (p->Aantal < 1)
+        return refuse(c, QStringLiteral("Ongeldig aantal boekingen."));
+    if (p->JournaalPost->Count() == 0)
+        return refuse(c, QStringLiteral("Geen journaalpostlijnen ingegeven."));
+    QSet<int> numbers;
+    for (int i = 0; i < p->JournaalPost->Count(); ++i) {
+        const TPerJPLijn &l = *(*p->JournaalPost)[i];
+        if (numbers.contains(l.Lynnr))
+            return refuse(c, QStringLiteral("Lijn %1 komt twee keer voor.").arg(l.Lynnr));
+        numbers.insert(l.Lynnr);
+        QSqlQuery account = runBound(db, QStringLiteral("SELECT 1 FROM bjar WHERE dossierid = ? AND bjnr = ? AND brs = ?"),
+                                     {dossier, sessionYear(c), l.Brs.trimmed()}, "reading the account");
+        if (!account.next())
+            return refuse(c, QStringLiteral("Rekening %1 bestaat niet.").arg(l.Brs.trimmed()));
+    }
+    const auto planning = p->BerekenPlanning(2);
+    if (planning->Count() == 0)
+        return refuse(c, QStringLiteral("Er kan geen planning gemaakt worden vanaf deze startdatum."));
+    const int volgnr = nextPlanNumber(db, dossier, 1);
+    runBound(db,
+             QStringLiteral("INSERT INTO perjph (dossierid, soort, volgnr, groep, oms, aantal, soortaantal, comm) "
+                            "VALUES (?, 1, ?, ?, ?, ?, ?, ?)"),
+             {dossier, volgnr, p->Groep.trimmed(), p->Oms.left(255), p->Aantal, p->SoortAantal, p->Comm},
+             "adding the plan");
+    for (int i = 0; i < p->JournaalPost->Count(); ++i) {
+        const TPerJPLijn &l = *(*p->JournaalPost)[i];
+        runBound(db,
+                 QStringLiteral("INSERT INTO perjpd (dossierid, soort, volgnr, lynnr, brs, oms, dbdoc, crdoc, plankode, "
+                                "arek) VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {dossier, volgnr, l.Lynnr, l.Brs.trimmed(), l.Oms.left(40), std::round(l.DBDoc * 100) / 100,
+                  std::round(l.CRDoc * 100) / 100, l.Plankode.trimmed(), l.ARek.trimmed()},
+                 "storing the journal entry");
+    }
+    for (int i = 0; i < planning->Count(); ++i)
+        runBound(db,
+                 QStringLiteral("INSERT INTO perjpp (dossierid, soort, volgnr, plannr, execdatum) VALUES (?, 1, ?, ?, ?)"),
+                 {dossier, volgnr, i + 1, (*planning)[i]->ExecDatum}, "planning the bookings");
+    answerNumber(c, volgnr);
+}
+
+// pPerJP: a new plan, accrual (kind 0) or recurring (kind 1).
+void insertPlan(Call &c)
+{
+    if (!needsLevel(c, LevelUser))
+        return;
+    auto record = c.inRecord(0);
+    const auto *p = dynamic_cast<const TPerJP *>(record.get());
+    if (!p)
+        return refuse(c, QStringLiteral("Geen periodieke boeking ontvangen."));
+    if (p->Soort == 1)
+        return insertRecurringPlan(c, p);
+    insertAccrualPlan(c, p);
+}
+
+// ---- the plans window ----
+
+using ksb::memtable::FieldType;
+
+const OutColumn kDocColumns[] = {{"b_bjnr", FieldType::Integer, 0},   {"b_soortdoc", FieldType::String, 1},
+                                 {"b_dagb", FieldType::String, 6},    {"b_volgnr", FieldType::Integer, 0},
+                                 {"b_doc", FieldType::String, 8},     {"b_revisie", FieldType::String, 2}};
+
+// The document columns of a key (bjnr, soortdoc, dagb, volgnr columns of `alias`), -1 and
+// empty without one.
+QString documentColumns(const char *alias, const char *bjnr, const char *soortdoc, const char *dagb, const char *volgnr)
+{
+    return QStringLiteral("CASE WHEN %1.%2 > 0 THEN %1.%2 ELSE -1 END AS b_bjnr, %1.%3 AS b_soortdoc, %1.%4 AS b_dagb, "
+                          "CASE WHEN %1.%2 > 0 THEN %1.%5 ELSE -1 END AS b_volgnr, COALESCE(d.doc, '') AS b_doc, "
+                          "COALESCE(d.revisie, '') AS b_revisie")
+        .arg(QLatin1String(alias), QLatin1String(bjnr), QLatin1String(soortdoc), QLatin1String(dagb), QLatin1String(volgnr));
+}
+
+QString documentJoin(const char *alias, const char *bjnr, const char *soortdoc, const char *dagb, const char *volgnr)
+{
+    return QStringLiteral(" LEFT JOIN doc_headers d ON d.dossierid = %1.dossierid AND d.bjnr = %1.%2 AND d.soortdoc = "
+                          "%1.%3 AND d.dagb = %1.%4 AND d.volgnr = %1.%5")
+        .arg(QLatin1String(alias), QLatin1String(bjnr), QLatin1String(soortdoc), QLatin1String(dagb), QLatin1String(volgnr));
+}
+
+// Query 0: the plans of a kind, of one group or all (empty code), whose description is
+// like the pattern; status 0 those with bookings still to make, 1 those fully booked.
+std::unique_ptr<ksb::memtable::TFDMemTable> planList(Call &c)
+{
+    QString sql = QStringLiteral("SELECT h.soort, h.volgnr, h.brs AS vanbrs, COALESCE(a.oms, '') AS vanbrsoms, h.oms, "
+                                 "h.bedrag, COALESCE(g.brs, '') AS tegenbrs, COALESCE(t.oms, '') AS tegenbrsoms, h.comm, "
+                                 "h.aantal, h.soortaantal, h.groep, ")
+        + documentColumns("h", "bjnr", "soortdoc", "dagb", "docvolgnr")
+        + QStringLiteral(" FROM perjph h LEFT JOIN ksbjpgroepen g ON g.dossierid = h.dossierid AND g.soort = h.soort "
+                         "AND g.groep = h.groep LEFT JOIN bjar a ON a.dossierid = h.dossierid AND a.bjnr = ? AND "
+                         "a.brs = h.brs LEFT JOIN bjar t ON t.dossierid = h.dossierid AND t.bjnr = ? AND t.brs = g.brs")
+        + documentJoin("h", "bjnr", "soortdoc", "dagb", "docvolgnr")
+        + QStringLiteral(" WHERE h.dossierid = ? AND h.soort = ? AND (? = '' OR h.groep = ?) AND h.oms LIKE ?");
+    const QString open = QStringLiteral("EXISTS (SELECT 1 FROM perjpp p WHERE p.dossierid = h.dossierid AND p.soort = "
+                                        "h.soort AND p.volgnr = h.volgnr AND p.geboekt <> 'J')");
+    if (c.inInt(3) == 0)
+        sql += QStringLiteral(" AND ") + open;
+    else if (c.inInt(3) == 1)
+        sql += QStringLiteral(" AND NOT ") + open;
+    sql += QStringLiteral(" ORDER BY h.volgnr");
+    const QString groep = c.inString(4).trimmed();
+    const QString pattern = c.inString(5).isEmpty() ? QStringLiteral("%") : c.inString(5);
+    QSqlQuery q = runBound(c.server.storage().db(), sql,
+                           {sessionYear(c), sessionYear(c), c.session->dossierId, c.inInt(1), groep, groep, pattern},
+                           "reading the plans");
+    return tableFrom(q, {{"soort", FieldType::Integer, 0},
+                         {"volgnr", FieldType::Integer, 0},
+                         {"vanbrs", FieldType::String, 6},
+                         {"vanbrsoms", FieldType::String, 40},
+                         {"oms", FieldType::String, 255},
+                         {"bedrag", FieldType::Currency, 0},
+                         {"tegenbrs", FieldType::String, 6},
+                         {"tegenbrsoms", FieldType::String, 40},
+                         {"comm", FieldType::String, 0},
+                         {"aantal", FieldType::Integer, 0},
+                         {"soortaantal", FieldType::Integer, 0},
+                         {"groep", FieldType::String, 10},
+                         kDocColumns[0],
+                         kDocColumns[1],
+                         kDocColumns[2],
+                         kDocColumns[3],
+                         kDocColumns[4],
+                         kDocColumns[5]});
+}
+
+void appendRow(ksb::memtable::TFDMemTable &t, const QVariantList &values)
+{
+    t.Append();
+    for (int i = 0; i < values.size(); ++i)
+        t.Fields(i).SetAsVariant(values.at(i));
+    t.Post();
+}
+
+struct PlannedLine {
+    int plannr, lynnr;
+    QString brs, oms;
+    double db, cr;
+    QString plankode, arek;
+};
+
+// The journal lines each execution of a plan books. An accrual plan's counter booking (0)
+// moves the amount from its account to the group's; each execution moves its share back.
+// A recurring plan books its journal entry every time.
+std::vector<PlannedLine> plannedLines(QSqlDatabase db, int dossier, int soort, int volgnr)
+{
+    std::vector<PlannedLine> lines;
+    QSqlQuery plan = runBound(db,
+                              QStringLiteral("SELECT h.brs, h.oms, COALESCE(g.brs, '') FROM perjph h LEFT JOIN "
+                                             "ksbjpgroepen g ON g.dossierid = h.dossierid AND g.soort = h.soort AND "
+                                             "g.groep = h.groep WHERE h.dossierid = ? AND h.soort = ? AND h.volgnr = ?"),
+                              {dossier, soort, volgnr}, "reading the plan");
+    if (!plan.next())
+        return lines;
+    QSqlQuery executions = runBound(db,
+                                    QStringLiteral("SELECT plannr, bedrag FROM perjpp WHERE dossierid = ? AND soort = ? AND "
+                                                   "volgnr = ? ORDER BY plannr"),
+                                    {dossier, soort, volgnr}, "reading the planning");
+    std::vector<std::pair<int, double>> planned;
+    while (executions.next())
+        planned.emplace_back(executions.value(0).toInt(), executions.value(1).toDouble());
+    if (soort == 0) {
+        const QString from = plan.value(0).toString(), to = plan.value(2).toString(), oms = plan.value(1).toString().left(40);
+        for (const auto &[plannr, amount] : planned) {
+            const QString debit = plannr == 0 ? to : from, credit = plannr == 0 ? from : to;
+            const double a = std::abs(amount);
+            const bool swap = amount < 0;
+            lines.push_back({plannr, 10, swap ? credit : debit, oms, a, 0, {}, {}});
+            lines.push_back({plannr, 20, swap ? debit : credit, oms, 0, a, {}, {}});
+        }
+        return lines;
+    }
+    QSqlQuery entry = runBound(db,
+                               QStringLiteral("SELECT lynnr, brs, oms, dbdoc, crdoc, plankode, arek FROM perjpd WHERE "
+                                              "dossierid = ? AND soort = ? AND volgnr = ? ORDER BY lynnr"),
+                               {dossier, soort, volgnr}, "reading the journal entry");
+    std::vector<PlannedLine> template_;
+    while (entry.next())
+        template_.push_back({0, entry.value(0).toInt(), entry.value(1).toString(), entry.value(2).toString(),
+                             entry.value(3).toDouble(), entry.value(4).toDouble(), entry.value(5).toString(),
+                             entry.value(6).toString()});
+    for (const auto &[plannr, amount] : planned) {
+        Q_UNUSED(amount)
+        for (PlannedLine l : template_) {
+            l.plannr = plannr;
+            lines.push_back(l);
+        }
+    }
+    return lines;
+}
+
+// Query 1: the planning, journal lines and analytic lines of one plan.
+void planDetails(Call &c, ksb::datasnap::TFDJSONDataSets &sets)
+{
+    QSqlDatabase db = c.server.storage().db();
+    const int dossier = c.session->dossierId, soort = c.inInt(1), volgnr = c.inInt(2);
+    QSqlQuery p = runBound(db,
+                           QStringLiteral("SELECT p.plannr, h.aantal, p.execdatum, ")
+                               + documentColumns("p", "b_bjnr", "b_soortdoc", "b_dagb", "b_volgnr")
+                               + QStringLiteral(" FROM perjpp p JOIN perjph h ON h.dossierid = p.dossierid AND h.soort = "
+                                                "p.soort AND h.volgnr = p.volgnr")
+                               + documentJoin("p", "b_bjnr", "b_soortdoc", "b_dagb", "b_volgnr")
+                               + QStringLiteral(" WHERE p.dossierid = ? AND p.soort = ? AND p.volgnr = ? ORDER BY p.plannr"),
+                           {dossier, soort, volgnr}, "reading the planning");
+    sets.Add(QStringLiteral("PERJPP"), tableFrom(p, {{"plannr", FieldType::Integer, 0},
+                                                     {"aantal", FieldType::Integer, 0},
+                                                     {"execdatum", FieldType::Date, 0},
+                                                     kDocColumns[0],
+                                                     kDocColumns[1],
+                                                     kDocColumns[2],
+                                                     kDocColumns[3],
+                                                     kDocColumns[4],
+                                                     kDocColumns[5]}));
+    const std::vector<PlannedLine> lines = plannedLines(db, dossier, soort, volgnr);
+    auto d = std::make_unique<ksb::memtable::TFDMemTable>();
+    d->AddField(QStringLiteral("plannr"), FieldType::Integer, 0);
+    d->AddField(QStringLiteral("lynnr"), FieldType::Integer, 0);
+    d->AddField(QStringLiteral("brs"), FieldType::String, 6);
+    d->AddField(QStringLiteral("oms"), FieldType::String, 40);
+    d->AddField(QStringLiteral("dbdoc"), FieldType::Currency, 0);
+    d->AddField(QStringLiteral("crdoc"), FieldType::Currency, 0);
+    d->Open();
+    for (const PlannedLine &l : lines)
+        appendRow(*d, {l.plannr, l.lynnr, l.brs, l.oms, l.db, l.cr});
+    sets.Add(QStringLiteral("PERJPD"), std::move(d));
+
+    // Analytic lines: a recurring line's own plan and account; an accrual's split of its
+    // amount over the plan's analytic accounts, on the line of the plan's own account.
+    auto a = std::make_unique<ksb::memtable::TFDMemTable>();
+    for (const auto &[name, type, size] : {std::tuple{"plannr", FieldType::Integer, 0}, std::tuple{"lynnr", FieldType::Integer, 0},
+                                           std::tuple{"plankode", FieldType::String, 6},
+                                           std::tuple{"plankode_oms", FieldType::String, 40},
+                                           std::tuple{"arek", FieldType::String, 6}, std::tuple{"arek_oms", FieldType::String, 40},
+                                           std::tuple{"dbdoc", FieldType::Currency, 0}, std::tuple{"crdoc", FieldType::Currency, 0}})
+        a->AddField(QLatin1String(name), type, size);
+    a->Open();
+    const auto names = [&](const QString &plankode, const QString &arek) {
+        QSqlQuery q = runBound(db,
+                               QStringLiteral("SELECT COALESCE((SELECT oms FROM anlplanh WHERE dossierid = ? AND plankode = ?), "
+                                              "?), COALESCE((SELECT oms FROM anlplanr WHERE dossierid = ? AND plankode = ? AND "
+                                              "arek = ?), ?)"),
+                               {dossier, plankode, plankode, dossier, plankode, arek, arek}, "reading the analytic names");
+        q.next();
+        return std::pair{q.value(0).toString(), q.value(1).toString()};
+    };
+    if (soort == 0) {
+        QSqlQuery split = runBound(db,
+                                   QStringLiteral("SELECT plankode, arek, bedrag, (SELECT bedrag FROM perjph h WHERE "
+                                                  "h.dossierid = x.dossierid AND h.soort = x.soort AND h.volgnr = x.volgnr), "
+                                                  "(SELECT brs FROM perjph h WHERE h.dossierid = x.dossierid AND h.soort = "
+                                                  "x.soort AND h.volgnr = x.volgnr) FROM perjpa x WHERE dossierid = ? AND soort = ? AND "
+                                                  "volgnr = ? ORDER BY lynnr"),
+                                   {dossier, soort, volgnr}, "reading the analytic split");
+        while (split.next()) {
+            const double total = split.value(3).toDouble();
+            const double share = std::abs(total) > 0.005 ? split.value(2).toDouble() / total : 0;
+            const auto [planOms, arekOms] = names(split.value(0).toString(), split.value(1).toString());
+            for (const PlannedLine &l : lines)
+                if (l.brs == split.value(4).toString())
+                    appendRow(*a, {l.plannr, l.lynnr, split.value(0), planOms, split.value(1), arekOms,
+                                   std::round(l.db * share * 100) / 100, std::round(l.cr * share * 100) / 100});
+        }
+    } else {
+        for (const PlannedLine &l : lines) {
+            if (l.plankode.trimmed().isEmpty())
+                continue;
+            const auto [planOms, arekOms] = names(l.plankode, l.arek);
+            appendRow(*a, {l.plannr, l.lynnr, l.plankode, planOms, l.arek, arekOms, l.db, l.cr});
+        }
+    }
+    sets.Add(QStringLiteral("PERJPA"), std::move(a));
+}
+
+// pQRYnr, pSoort, pVolgnr, pStatus, pGroep, pOms: query 0 the plan list (PERJPH), query 1
+// the details of plan (pSoort, pVolgnr).
+void getPlans(Call &c)
+{
+    if (!c.session || c.session->dossierId <= 0)
+        return refuseSets(c, QStringLiteral("Er is geen dossier geopend."));
+    ksb::datasnap::TFDJSONDataSets sets;
+    if (c.inInt(0) == 0)
+        sets.Add(QStringLiteral("PERJPH"), planList(c));
+    else if (c.inInt(0) == 1)
+        planDetails(c, sets);
+    else
+        return refuseSets(c, QStringLiteral("Onbekende vraag %1.").arg(c.inInt(0)));
+    c.setRecord(c.ordinalOf("pResult"), *okResult());
+    c.setDataSets(c.resultOrdinal(), sets);
+}
+
+bool planExists(Call &c, int soort, int volgnr)
+{
+    QSqlQuery q = runBound(c.server.storage().db(),
+                           QStringLiteral("SELECT 1 FROM perjph WHERE dossierid = ? AND soort = ? AND volgnr = ?"),
+                           {c.session->dossierId, soort, volgnr}, "reading the plan");
+    if (q.next())
+        return true;
+    refuse(c, QStringLiteral("De periodieke boeking bestaat niet."));
+    return false;
+}
+
+// pSoort, pVolgnr, pOms, pComm: the description and comment of a plan.
+void updatePlan(Call &c)
+{
+    if (!needsLevel(c, LevelUser) || !planExists(c, c.inInt(0), c.inInt(1)))
+        return;
+    if (c.inString(2).trimmed().isEmpty())
+        return refuse(c, QStringLiteral("Geen omschrijving ingegeven."));
+    runBound(c.server.storage().db(),
+             QStringLiteral("UPDATE perjph SET oms = ?, comm = ? WHERE dossierid = ? AND soort = ? AND volgnr = ?"),
+             {c.inString(2).left(255), c.inString(3), c.session->dossierId, c.inInt(0), c.inInt(1)}, "changing the plan");
+    c.setRecord(c.resultOrdinal(), *okResult());
+}
+
+// pSoort, pVolgnr: the plan with what is still to be booked; the executions already booked
+// stay, with their documents.
+void deletePlan(Call &c)
+{
+    if (!needsLevel(c, LevelUser) || !planExists(c, c.inInt(0), c.inInt(1)))
+        return;
+    const QVariantList key{c.session->dossierId, c.inInt(0), c.inInt(1)};
+    QSqlDatabase db = c.server.storage().db();
+    runBound(db, QStringLiteral("DELETE FROM perjpp WHERE dossierid = ? AND soort = ? AND volgnr = ? AND geboekt <> 'J'"),
+             key, "deleting the planning");
+    for (const char *table : {"perjpd", "perjpa", "perjph"})
+        runBound(db, QStringLiteral("DELETE FROM %1 WHERE dossierid = ? AND soort = ? AND volgnr = ?").arg(QLatin1String(table)),
+                 key, "deleting the plan");
+    c.setRecord(c.resultOrdinal(), *okResult());
+}
+
+// The demo plans: an accrual of the first purchase's goods over four months, its counter
+// booking and first month booked, and twelve monthly office rents.
+void seedDemoPlans(QSqlDatabase db)
+{
+    QSqlQuery any = runBound(db, QStringLiteral("SELECT COUNT(*) FROM perjph WHERE dossierid = 1"), {}, "demo plans");
+    if (!any.next() || any.value(0).toInt() > 0)
+        return;
+    QSqlQuery line = runBound(db,
+                              QStringLiteral("SELECT lynnr, lynnr2, datum FROM doc_lines WHERE dossierid = 1 AND bjnr = 1 "
+                                             "AND soortdoc = 'A' AND dagb = 'AANK' AND volgnr = 1 AND brs = '604000'"),
+                              {}, "demo plans");
+    const QDate first(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+    TPerJP accrual;
+    accrual.StartDatum = ksb::rtl::dateToDateTime(first);
+    accrual.Aantal = 4;
+    accrual.Bedrag = 1000;
+    accrual.Berekeningswijze = 1;
+    const auto accrualPlanning = accrual.BerekenPlanning(2);
+    if (line.next()) {
+        runBound(db,
+                 QStringLiteral("INSERT INTO perjph (dossierid, soort, volgnr, groep, brs, oms, bedrag, aantal, bjnr, soortdoc, "
+                                "dagb, docvolgnr, lynnr, lynnr2, comm) VALUES (1, 0, 1, 'OVERL', '604000', 'Spreiding "
+                                "handelsgoederen', 1000, 4, 1, 'A', 'AANK', 1, ?, ?, 'Levering in vier maanden.')"),
+                 {line.value(0), line.value(1)}, "demo plans");
+        runBound(db,
+                 QStringLiteral("INSERT INTO perjpp (dossierid, soort, volgnr, plannr, execdatum, brs, bedrag, geboekt, "
+                                "b_bjnr, b_soortdoc, b_dagb, b_volgnr) VALUES (1, 0, 1, 0, ?, '490000', 1000, 'J', 1, 'D', "
+                                "'DIV', 2)"),
+                 {line.value(2)}, "demo plans");
+        for (int i = 0; i < accrualPlanning->Count(); ++i) {
+            const bool booked = i == 0;
+            runBound(db,
+                     QStringLiteral("INSERT INTO perjpp (dossierid, soort, volgnr, plannr, execdatum, brs, bedrag, geboekt, "
+                                    "b_bjnr, b_soortdoc, b_dagb, b_volgnr) VALUES (1, 0, 1, ?, ?, '604000', ?, ?, ?, ?, ?, ?)"),
+                     {i + 1, (*accrualPlanning)[i]->ExecDatum, (*accrualPlanning)[i]->Bedrag,
+                      booked ? QStringLiteral("J") : QStringLiteral("N"), booked ? 1 : -1,
+                      booked ? QStringLiteral("D") : QStringLiteral(""), booked ? QStringLiteral("DIV") : QStringLiteral(""),
+                      booked ? 2 : -1},
+                     "demo plans");
+        }
+        runBound(db,
+                 QStringLiteral("INSERT INTO perjpa (dossierid, soort, volgnr, lynnr, plankode, arek, bedrag) VALUES "
+                                "(1, 0, 1, 1, 'KOST', 'ADM', 600), (1, 0, 1, 2, 'KOST', 'VERK', 400)"),
+                 {}, "demo plans");
+    }
+    TPerJP rent;
+    rent.Soort = 1;
+    rent.StartDatum = ksb::rtl::dateToDateTime(QDate(first.year(), 1, 1));
+    rent.Aantal = 12;
+    const auto rentPlanning = rent.BerekenPlanning(2);
+    runBound(db,
+             QStringLiteral("INSERT INTO perjph (dossierid, soort, volgnr, groep, oms, aantal, soortaantal, comm) VALUES "
+                            "(1, 1, 1, 'HUURK', 'Huur kantoor Kerkstraat', 12, 0, 'Maandelijkse huur volgens contract.')"),
+             {}, "demo plans");
+    runBound(db,
+             QStringLiteral("INSERT INTO perjpd (dossierid, soort, volgnr, lynnr, brs, oms, dbdoc, crdoc, plankode, arek) "
+                            "VALUES (1, 1, 1, 10, '610000', 'Huur kantoor', 900, 0, 'KOST', 'ADM'), "
+                            "(1, 1, 1, 20, '489000', 'Te betalen huur', 0, 900, '', '')"),
+             {}, "demo plans");
+    for (int i = 0; i < rentPlanning->Count(); ++i)
+        runBound(db,
+                 QStringLiteral("INSERT INTO perjpp (dossierid, soort, volgnr, plannr, execdatum) VALUES (1, 1, 1, ?, ?)"),
+                 {i + 1, (*rentPlanning)[i]->ExecDatum}, "demo plans");
 }
 
 // The document key, pLynnr, pLynnr2, pVolgnr2: no success when a plan was made from the
@@ -238,11 +651,16 @@ void installPeriodicBookings(StandinServer &server)
 {
     runSchema(server.storage().db(), kPeriodicSchema, "creating the periodic booking tables");
     if (server.options().demo)
-        server.storage().writeTransaction([](QSqlDatabase tx) { seedDemoGroups(tx); });
+        server.storage().writeTransaction([](QSqlDatabase tx) {
+            seedDemoPlans(tx);
+        });
     server.addHandler(QStringLiteral("B_PERJP_Check"), checkLine);
     server.addHandler(QStringLiteral("B_PERJP_GetGroepen"), getGroups);
     server.addHandler(QStringLiteral("B_PERJP_GetAnal"), getAnalytic);
     server.addHandler(QStringLiteral("B_PERJP_Insert"), underWriteLock(insertPlan));
+    server.addHandler(QStringLiteral("B_PERJP_Get"), getPlans);
+    server.addHandler(QStringLiteral("B_PERJP_Update"), underWriteLock(updatePlan));
+    server.addHandler(QStringLiteral("B_PERJP_Delete"), underWriteLock(deletePlan));
 }
 
 } // namespace ksb::standin

@@ -41,7 +41,7 @@ void getEmail(Call &c)
     if (!sel)
         return answer(failure(QStringLiteral("Geen selectie ontvangen.")));
     QString error;
-    const RelationListSql list = relationListSql(*sel, c.session->dossierId, &error);
+    const RelationListSql list = relationListSql(c.server.storage().db(), *sel, c.session->dossierId, &error);
     if (list.sql.isEmpty())
         return answer(failure(QStringLiteral("De selectie kan niet uitgevoerd worden."), error));
     QVariantList values = list.values;

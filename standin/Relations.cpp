@@ -1,5 +1,6 @@
 #include "Relations.h"
 #include "Answers.h"
+#include "RelationDefinitions.h"
 
 #include "StandinServer.h"
 #include "TableRead.h"
@@ -56,8 +57,6 @@ const char *const kSchema[] = {
     // The relation's Intrastat defaults.
     "isbh TEXT NOT NULL DEFAULT '', isgc TEXT NOT NULL DEFAULT '', isvervoer TEXT NOT NULL DEFAULT '', "
     "isinco TEXT NOT NULL DEFAULT '', isregio TEXT NOT NULL DEFAULT '', PRIMARY KEY (dossierid, kl, klnr))",
-    "CREATE TABLE IF NOT EXISTS dossql (dossierid INTEGER NOT NULL, volgnr INTEGER NOT NULL, oms TEXT NOT NULL "
-    "DEFAULT '', selectie TEXT NOT NULL DEFAULT '', PRIMARY KEY (dossierid, volgnr))",
 };
 
 const QStringList kAdrColumns = {
@@ -166,13 +165,9 @@ struct ListQuery {
 
 // The relation list of a selection as one SELECT; every value of the selection is bound.
 // Empty sql and the reason in *error when the selection cannot be served.
-ListQuery buildListQuery(const TADRSel &s, int dossierId, QString *error)
+ListQuery buildListQuery(QSqlDatabase db, const TADRSel &s, int dossierId, QString *error)
 {
     ListQuery out;
-    if (s.UitgSelectie != -1) {
-        *error = QStringLiteral("Uitgebreide selecties worden nog niet toegepast.");
-        return out;
-    }
     const QStringList columns = searchColumns(s.Selop);
     if (columns.isEmpty()) {
         *error = QStringLiteral("Onbekend zoekveld %1.").arg(s.Selop);
@@ -234,6 +229,13 @@ ListQuery buildListQuery(const TADRSel &s, int dossierId, QString *error)
         sql += QStringLiteral(" AND a.comlocked <> 'J'");
     if (s.EnkelSaldo)
         sql += QStringLiteral(" AND COALESCE(b.saldo, 0) <> 0");
+    if (s.UitgSelectie != -1) {
+        // The stored selection's parsed terms, every value bound.
+        const QString extended = extendedSelectionCondition(db, dossierId, s.UitgSelectie, out.values, error);
+        if (extended.isEmpty())
+            return {};
+        sql += QStringLiteral(" AND ") + extended;
+    }
     for (const QString &tag : s.Tag) {
         if (tag.trimmed().isEmpty())
             continue;
@@ -266,7 +268,7 @@ void getDSAdr2(Call &c)
     if (!sel)
         return answer(failure(QStringLiteral("Geen selectie ontvangen.")));
     QString error;
-    const ListQuery query = buildListQuery(*sel, c.session->dossierId, &error);
+    const ListQuery query = buildListQuery(c.server.storage().db(), *sel, c.session->dossierId, &error);
     if (query.sql.isEmpty())
         return answer(failure(QStringLiteral("De selectie kan niet uitgevoerd worden."), error));
     QSqlQuery q = runBound(c.server.storage().db(), query.sql, query.values, "reading the relation list");
@@ -524,17 +526,14 @@ void seedDemo(QSqlDatabase db)
     insertRow(db, QStringLiteral("doscontacts"),
               {{"dossierid", 1}, {"kl", "L"}, {"klnr", number(11)}, {"contactid", 1}, {"naam", "Sofie Claes"},
                {"emailadres", "sofie@papierco.be"}});
-    update(QStringLiteral("INSERT INTO dossql (dossierid, volgnr, oms, selectie) VALUES (1, 1, 'Klanten in Gent', "
-                          "'gem = ''Gent''')"),
-           {});
     db.commit();
 }
 
 } // namespace
 
-RelationListSql relationListSql(const TADRSel &selection, int dossierId, QString *error)
+RelationListSql relationListSql(QSqlDatabase db, const TADRSel &selection, int dossierId, QString *error)
 {
-    const ListQuery q = buildListQuery(selection, dossierId, error);
+    const ListQuery q = buildListQuery(db, selection, dossierId, error);
     return {q.sql, q.values};
 }
 
@@ -544,9 +543,7 @@ void installRelations(StandinServer &server)
     runSchema(db, kSchema, "creating the relation tables");
     registerKnownTables({dossierTable(QStringLiteral("DOSADR"), QStringLiteral("dosadr"), kAdrColumns),
                          dossierTable(QStringLiteral("DOSCONTACTS"), QStringLiteral("doscontacts"), kContactColumns),
-                         dossierTable(QStringLiteral("DOSADRKSB"), QStringLiteral("dosadrksb"), kKsbColumns),
-                         dossierTable(QStringLiteral("DOSSQL"), QStringLiteral("dossql"),
-                                      {QStringLiteral("volgnr"), QStringLiteral("oms"), QStringLiteral("selectie")})});
+                         dossierTable(QStringLiteral("DOSADRKSB"), QStringLiteral("dosadrksb"), kKsbColumns)});
     if (server.options().demo)
         seedDemo(db);
     server.addHandler(QStringLiteral("D_GetDSAdr2"), getDSAdr2);

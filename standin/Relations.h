@@ -1,12 +1,14 @@
 #pragma once
 
 // The stand-in's relations of a dossier: the relations (DOSADR), their contact persons
-// (DOSCONTACTS), their bookkeeping parameters as customer or supplier (DOSADRKSB) and the
-// saved extended selections (DOSSQL), known to the generic table read; the relation list
-// D_GetDSAdr2 built from the fields of the selection with every value bound; the reads
+// (DOSCONTACTS) and their bookkeeping parameters as customer or supplier (DOSADRKSB),
+// known to the generic table read; the relation list D_GetDSAdr2 built from the fields of
+// the selection (and the parsed terms of a stored extended selection) with every value
+// bound; the reads
 // D_ADR_Read, D_ADR_ReadAll and D_CONTACT_SELECT. Relation numbers are stored in their
 // 10-character form ("000123/000"). With demo data, the demo dossier gets its relations.
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
 
@@ -22,7 +24,7 @@ struct RelationListSql {
     QString sql;
     QVariantList values;
 };
-RelationListSql relationListSql(const TADRSel &selection, int dossierId, QString *error);
+RelationListSql relationListSql(QSqlDatabase db, const TADRSel &selection, int dossierId, QString *error);
 
 // Creates the tables when missing, seeds the demo relations into an empty demo file and
 // adds the handlers.

@@ -19,30 +19,20 @@
 #include "ClientVar.h"
 #include "DMForm.h"
 #include "DateTime.h"
+#include "DemoClient.h"
 #include "Documents.h"
-#include "DossierTables.h"
-#include "JobInterface.h"
 #include "KSB500Objects.h"
-#include "LoginContract.h"
-#include "ParameterRows.h"
-#include "Presenter.h"
-#include "QuarnelMethods.h"
+#include "ServerMethods.h"
 #include "RegisterRecordClasses.h"
-#include "SessionSettings.h"
-#include "ShellMethods.h"
-#include "StandinServer.h"
 #include "TFDJSONDataSets.h"
-#include "TextFile.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDate>
-#include <QDir>
 #include <QSqlQuery>
 #include <QTableView>
-#include <QTemporaryDir>
 
 using namespace ClientVar;
 
@@ -51,63 +41,16 @@ namespace {
 constexpr int kDocuments = 20'000;
 
 struct Fixture {
-    QTemporaryDir dir;
-    std::unique_ptr<ksb::standin::StandinServer> server;
-    std::unique_ptr<TDMForm> dm;
+    ksb::bench::DemoClient client{ksb::standin::installDocuments, seed};
     std::unique_ptr<TKSB0000Form> form;
     QByteArray answer; // the container of one list read
 
     Fixture()
     {
-        QDir(dir.path()).mkpath(QStringLiteral("prog"));
-        QDir::setCurrent(dir.filePath(QStringLiteral("prog")));
-        ksb::rtl::writeTextFileLines(QStringLiteral("Local.Par"), {dir.filePath(QStringLiteral("data"))});
-        ksb::standin::Options o;
-        o.dataFile = dir.filePath(QStringLiteral("bench.db"));
-        o.demo = true;
-        o.appPort = 0;
-        server = std::make_unique<ksb::standin::StandinServer>(o);
-        ksb::standin::installLoginContract(*server);
-        ksb::standin::registerJobHandlers(*server);
-        ksb::standin::registerParameterRowHandlers(*server);
-        ksb::standin::installShellMethods(*server);
-        ksb::standin::installDossierTables(*server);
-        ksb::standin::installDocuments(*server);
-        seed();
-        server->start();
-
-        ServerClassName = QStringLiteral("TKSBServerMethods");
-        ApplicationName = QStringLiteral("KSB");
-        KlantID = 1000;
-        UserLoginName = QStringLiteral("demo");
-        KSBLevel = LoginKSBLevel = ulAdmin;
-        UserSchaal = 100;
-        WerkDatum = ksb::rtl::dateToDateTime(QDate::currentDate());
-        ConnMaxCount = ConnMaxSeconds = -1;
-        ksb::ui::Presenter::instance().setScripted(true);
-        dm = std::make_unique<TDMForm>();
-        dm->Install();
-        auto *c = dm->DSConnection();
-        c->setHostName(QStringLiteral("127.0.0.1"));
-        c->setPort(server->appPort());
-        c->setUserName(QStringLiteral("KSB"));
-        c->Open();
-        UserPassHash = ksb::session::InnerPassHash(1000, QStringLiteral("demo1234"));
-        TQuarnelMethodsClient login(c, false);
-        if (!login.QV_Login(1000, QStringLiteral("demo"), ksb::session::WirePassword(QDate::currentDate(), UserPassHash))
-                 ->IsSuccess)
-            throw std::runtime_error("login on the stand-in failed");
-        TKSBServerMethodsClient proxy(c, false);
-        proxy.B_OpenSession(1, QString());
-        DossierID = 1;
-        if (!dm->OpenKSBDossier())
-            throw std::runtime_error("the demo dossier did not open");
-        dm->OpenBoekjaar(1);
-        dm->StopJobPoller();
         AktPerVanDatum = BJVanDatum;
         AktPerTotDatum = BJTotDatum;
 
-        form = std::make_unique<TKSB0000Form>(dm.get());
+        form = std::make_unique<TKSB0000Form>(client.dm.get());
         form->resize(1431, 661);
         form->show();
         form->Opstarten(QStringLiteral("A"));
@@ -118,14 +61,14 @@ struct Fixture {
         sel->QRYnr = 0;
         sel->RecordsFrom = sel->RecordsTo = -1;
         std::unique_ptr<TResult> result;
+        TKSBServerMethodsClient proxy(client.dm->DSConnection(), false);
         auto sets = proxy.B_DOC_Get(sel.get(), result);
         answer = sets->toJson();
     }
 
     // 20,000 provisional purchases in the demo's purchase journal, spread over the year.
-    void seed()
+    static void seed(QSqlDatabase db)
     {
-        QSqlDatabase db = server->storage().db();
         db.transaction();
         QSqlQuery h(db), l(db);
         h.prepare(QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, status, doc, bdatum, "
@@ -188,7 +131,7 @@ void BM_ServerCall(benchmark::State &state)
         f.form->FillDocSel(*sel);
         sel->QRYnr = 0;
         std::unique_ptr<TResult> result;
-        TKSBServerMethodsClient proxy(f.dm->DSConnection(), false);
+        TKSBServerMethodsClient proxy(f.client.dm->DSConnection(), false);
         auto sets = proxy.B_DOC_Get(sel.get(), result);
         benchmark::DoNotOptimize(sets);
     }
@@ -216,8 +159,8 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     fixture().form.reset();
-    fixture().dm.reset();
-    fixture().server->stop();
+    fixture().client.dm.reset();
+    fixture().client.server->stop();
     benchmark::Shutdown();
     return 0;
 }

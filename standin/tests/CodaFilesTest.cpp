@@ -2,6 +2,7 @@
 // file list and lines, the statement made from it, proposals, acceptance and booking, the
 // refusals, and the payroll files.
 #include "CodaFiles.h"
+#include "CodaRules.h"
 #include "CodaParser.h"
 #include "DocumentServer.h"
 
@@ -22,6 +23,7 @@ protected:
     void SetUp() override
     {
         DocumentServer::SetUp();
+        ksb::standin::installCodaRules(*server);
         ksb::standin::installCodaFiles(*server);
     }
 

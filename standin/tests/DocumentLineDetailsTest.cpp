@@ -2,6 +2,7 @@
 // quantities of a line, the listing code of a sales line, the client listing amounts, the
 // actual use of a purchase and a line's account, with the rules every such write keeps.
 #include "DocumentServer.h"
+#include "Openings.h"
 
 #include "BASE500Objects.h"
 #include "DateTime.h"
@@ -17,6 +18,8 @@ namespace {
 
 class LineDetails : public DocumentServer {
 protected:
+    // The periodic-booking groups that accrual plans name.
+    void installMore(ksb::standin::StandinServer &s) override { ksb::standin::installOpenings(s); }
     QVariant value(const QString &select)
     {
         QSqlQuery q(server->storage().db());
@@ -372,8 +375,8 @@ TEST_F(LineDetails, AccrualsNeedAKnownGroupAnAccountAnAmountAndOneBooking)
     auto p = proxy();
     std::unique_ptr<TResult> r;
     auto groups = p.B_PERJP_GetGroepen(0, r);
-    ASSERT_TRUE(r && r->IsSuccess);
-    ASSERT_EQ(groups->GetDataSet(QStringLiteral("GROEPEN"))->RecordCount(), 2);
+    ASSERT_TRUE(r && r->IsSuccess) << (r ? r->ExtMss.toStdString() : std::string());
+    ASSERT_EQ(groups->GetDataSet(QStringLiteral("GROEPEN"))->RecordCount(), 4);
     const auto plan = [](const char *groep, const char *brs, double bedrag, int aantal) {
         auto jp = makeRecord<TPerJP>();
         jp->Groep = QLatin1String(groep);
@@ -401,7 +404,7 @@ TEST_F(LineDetails, AccrualsNeedAKnownGroupAnAccountAnAmountAndOneBooking)
     }
     auto made = p.B_PERJP_Insert(plan("OVERL", "610000", 100, 4).get());
     ASSERT_TRUE(made->IsSuccess) << made->ExtMss.toStdString();
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) || '/' || SUM(bedrag) FROM perjpp WHERE volgnr = %1")
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) || '/' || SUM(bedrag) FROM perjpp WHERE volgnr = %1 AND plannr > 0")
                         .arg(int(made->DPar1)))
                   .toString(),
               QStringLiteral("4/100.0"));

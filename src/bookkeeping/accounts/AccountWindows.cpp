@@ -3,6 +3,8 @@
 #include "KSB2110.h"
 #include "KSB2111.h"
 #include "KSB2112.h"
+#include "KSB2200.h"
+#include "KSB2610.h"
 
 #include "DOS500Objects.h"
 
@@ -21,6 +23,8 @@ T *pointerArg(const QVariantList &args)
 
 void RegisterAccountWindows(TDMForm *dm)
 {
+    ksb::session::registerOpener(QStringLiteral("TKSB2610Form"), {[dm](QWidget *owner) { return new TKSB2610Form(dm, owner); }, {}});
+    InstallRelationReportDialogs(dm);
     ksb::session::registerOpener(QStringLiteral("TKSB2100Form"),
                                  {[dm](QWidget *owner) { return new TKSB2100Form(dm, owner); },
                                   [](QWidget *w, const QString &entry, const QVariantList &args) {

@@ -7,7 +7,9 @@
 //   TFDMemTable* carried as a quintptr) and whether documents may be opened;
 // - "TKSB2112Form" (ageing) and "TKSB2110Form" (turnover): entry "SetPar" with the
 //   relation selection (a TADRSel* carried as a quintptr) and the window's further
-//   arguments.
+//   arguments;
+// - "TKSB2610Form" (the dashboard), shown modally by the menu;
+// and it installs the customer/supplier print dialogs in the session's slot.
 
 class TDMForm;
 

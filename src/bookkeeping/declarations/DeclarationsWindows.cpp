@@ -1,5 +1,6 @@
 #include "DeclarationsWindows.h"
 
+#include "KSB3400.h"
 #include "KSB3500b.h"
 #include "KSB3510.h"
 
@@ -23,4 +24,7 @@ void RegisterDeclarationsWindows(TDMForm *dm)
     // The dossier's VAT duties per period, opened by the bookkeeping parameters.
     ksb::session::registerOpener(QStringLiteral("TKSB3510Form"),
                                  {[dm](QWidget *owner) { return new TKSB3510Form(dm, owner); }, {}});
+    // The Intrastat declarations of the main menu: one window, reused while it is open.
+    ksb::session::registerOpener(QStringLiteral("TKSB3400Form"),
+                                 {[dm](QWidget *owner) { return new TKSB3400Form(dm, owner); }, {}});
 }

@@ -1,4 +1,5 @@
 #include "DocumentWindows.h"
+#include "KSB3710.h"
 
 #include "CODA.h"
 #include "KSB0000.h"
@@ -8,6 +9,7 @@
 #include "KSB1161.h"
 #include "KSB1360.h"
 #include "KSB1460.h"
+#include "KSB9180.h"
 #include "ClientVar.h"
 #include "Presenter.h"
 #include <QPushButton>
@@ -52,6 +54,9 @@ static void RegisterFinancialDocumentWindows(TDMForm *dm)
 // files wait).
 static void RegisterCodaWindows(TDMForm *dm)
 {
+    // The statement rules (the menu's "CODA / SODA").
+    ksb::session::registerOpener(QStringLiteral("TKSB9180Form"),
+                                 {[dm](QWidget *owner) { return new TKSB9180Form(dm, owner); }, {}});
     ksb::session::registerOpener(QStringLiteral("TCodaForm"),
                                  {[dm](QWidget *owner) { return new TCodaForm(dm, owner); },
                                   [](QWidget *w, const QString &entry, const QVariantList &) {
@@ -85,6 +90,17 @@ static void WireStatementFileButtons(QWidget *browser, TDMForm *dm)
 void RegisterDocumentWindows(TDMForm *dm)
 {
     initDocumentIcons();
+    // The accrual dialog, for the periodic-bookings window: entry "StelInManueel" with the
+    // group; the caller shows it modally and frees it.
+    ksb::session::registerOpener(QStringLiteral("TKSB3710Form"),
+                                 {[dm](QWidget *owner) { return new TKSB3710Form(dm, owner); },
+                                  [](QWidget *w, const QString &entry, const QVariantList &args) {
+                                      auto *form = qobject_cast<TKSB3710Form *>(w);
+                                      if (!form || entry != QLatin1String("StelInManueel"))
+                                          return false;
+                                      form->StelInManueel(args.value(0).toString());
+                                      return true;
+                                  }});
     ksb::session::registerOpener(
         QStringLiteral("TKSB0000Form"),
         {[dm](QWidget *owner) {

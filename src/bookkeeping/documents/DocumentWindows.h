@@ -3,7 +3,8 @@
 class TDMForm;
 
 // Registers the journals browser "TKSB0000Form" (entry "Opstarten" with the document
-// kind) with the window registry; the windows use the data module dm (not owned).
+// kind), the statement-file upload and the statement rules "TKSB9180Form" with the
+// window registry; the windows use the data module dm (not owned).
 void RegisterDocumentWindows(TDMForm *dm);
 
 // Makes the icons of the document windows available (":/ksb/icons/...").

@@ -1,4 +1,5 @@
 #include "KSB0210.h"
+#include "KSB9180.h"
 
 #include "BASE500Objects.h"
 #include "ClientVar.h"
@@ -340,6 +341,14 @@ TKSB0210Form::TKSB0210Form(TDMForm *dm, QWidget *owner)
     wire(BTNresetall, [this] { Reset(true); });
     wire(BTNklant, [this] { AssignTo(QStringLiteral("K")); });
     wire(BTNleverancier, [this] { AssignTo(QStringLiteral("L")); });
+    wire(BTNparams, [this] {
+        if (!CurrKSB9180)
+            CurrKSB9180 = new TKSB9180Form(m_dm, this);
+        CurrKSB9180->StelIn(&CDScoda);
+        CurrKSB9180->show();
+        CurrKSB9180->raise();
+        CurrKSB9180->activateWindow();
+    });
     ksb::ui::installEnterAsTab(this);
     ToonHuidigeLijn();
 }

@@ -26,6 +26,7 @@ class QSplitter;
 class QTableView;
 class QTableWidget;
 class TDMForm;
+class TKSB9180Form;
 class TKSBServerMethodsClient;
 
 // The outcome of one analysis or booking run.
@@ -92,6 +93,7 @@ public:
     bool ThreadBusy = false, KanErGeboektWorden = false;
 
     ksb::memtable::TFDMemTable CDScoda;
+    TKSB9180Form *CurrKSB9180 = nullptr; // the statement rules, created on first use (child)
     QComboBox *CBweergave;
     QTableView *GRIDcoda;
     QTableWidget *GRIDdetails;

@@ -2,6 +2,7 @@
 #include "KSB1000.h"
 #include "KSB2000.h"
 #include "KSB9140.h"
+#include "KSB9145.h"
 #include "KSB9150.h"
 #include "KSB9230.h"
 
@@ -49,6 +50,8 @@ void RegisterLedgerWindows(TDMForm *dm)
                                   }});
     ksb::session::registerOpener(QStringLiteral("TKSB9140Form"),
                                  {[dm](QWidget *owner) { return new TKSB9140Form(dm, owner); }, {}});
+    ksb::session::registerOpener(QStringLiteral("TKSB9145Form"),
+                                 {[dm](QWidget *owner) { return new TKSB9145Form(dm, owner); }, {}});
     ksb::session::registerOpener(QStringLiteral("TKSB1000Form"),
                                  {[dm](QWidget *owner) { return new TKSB1000Form(dm, owner); }, {}});
     ksb::session::registerOpener(QStringLiteral("TKSB9150Form"),

@@ -12,6 +12,7 @@
 #include "ServerMethods.h"
 #include "TFDJSONDataSets.h"
 #include "WindowKit.h"
+#include "WindowRegistry.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -68,9 +69,9 @@ TKSB9100Form::TKSB9100Form(TDMForm *dm, QWidget *owner) : QWidget(owner, Qt::Win
     GRIDh->addAction(separator);
     m_rowActions << listCommand(GRIDh, BTNroosters, "PMroosters", QStringLiteral("Beheer BTW-roosters"), {},
                                 [this] { Roosters(); });
-    // The standard booking of a proposal has no window in this client yet.
-    BTNstandaard->setEnabled(false);
-    BTNstandaard->setToolTip(QStringLiteral("Nog niet beschikbaar"));
+    // The standard booking lines of a proposal: the relations library's lines window.
+    m_rowActions << listCommand(GRIDh, BTNstandaard, "PMstandaard", QStringLiteral("Standaard Boekingsvoorstel"), {},
+                                [this] { Standaard(); });
 
     const auto pair = [this] {
         CurrSoortDoc = CBsoortdoc->currentIndex() == 1 ? QStringLiteral("V") : QStringLiteral("A");
@@ -117,6 +118,9 @@ void TKSB9100Form::ZetKnoppen()
         b->setEnabled(onRow);
     for (QAction *a : m_rowActions)
         a->setEnabled(onRow);
+    const bool lines = onRow && ksb::session::hasOpener(QStringLiteral("TDOS1054Form"));
+    BTNstandaard->setEnabled(lines);
+    m_rowActions.last()->setEnabled(lines);
 }
 
 namespace {
@@ -189,6 +193,21 @@ void TKSB9100Form::Roosters()
     TKSB9102Form window(m_dm, this);
     window.OpenRoosters(text("soortdoc"), text("fc"), text("bvrst"), text("oms"));
     ksb::ui::Presenter::instance().exec(&window);
+}
+
+void TKSB9100Form::Standaard()
+{
+    const auto *opener = ksb::session::findOpener(QStringLiteral("TDOS1054Form"));
+    if (!opener || !CDSh.Active() || CDSh.RecNo() < 1)
+        return;
+    const auto text = [this](const char *f) { return CDSh.FieldByName(QLatin1String(f)).AsString().trimmed(); };
+    std::unique_ptr<QWidget> window(opener->create(this));
+    if (!opener->entry(window.get(), QStringLiteral("OpenBvrst"),
+                       {text("soortdoc"), text("bvrst"), text("fc"), text("oms"),
+                        QStringLiteral("Standaard Boekingsvoorstel"), 1}))
+        return;
+    if (auto *dialog = qobject_cast<QDialog *>(window.get()))
+        ksb::ui::Presenter::instance().exec(dialog);
 }
 
 void TKSB9100Form::closeEvent(QCloseEvent *event)

@@ -5,7 +5,8 @@
 // the purchase or sales proposal dialog, with the VAT-grid equivalences of the current
 // proposal one click away. A refused write is shown with the server's texts. Closing the
 // window reads the data module's proposals again. The standard booking lines of a
-// proposal are offered once their window exists.
+// proposal open in the relations library's lines window, reached through the window
+// registry (offered once it is registered).
 
 #include "MemTable.h"
 
@@ -29,6 +30,8 @@ public:
     void Wijzigen();
     void Verwijderen();
     void Roosters();
+    // The standard booking lines of the current proposal.
+    void Standaard();
     void ZetKnoppen();
 
     QString CurrSoortDoc = QStringLiteral("A"), CurrFC = QStringLiteral("F");

@@ -1,4 +1,5 @@
 #include "SettingsWindows.h"
+#include "KSB3700.h"
 
 #include "KSB9000.h"
 #include "KSB9055.h"
@@ -23,6 +24,7 @@ using ksb::session::registerOpener;
 void RegisterSettingsWindows(TDMForm *dm)
 {
     registerOpener(QStringLiteral("TKSB9000Form"), {[dm](QWidget *owner) { return new TKSB9000Form(dm, owner); }, {}});
+    registerOpener(QStringLiteral("TKSB3700Form"), {[dm](QWidget *owner) { return new TKSB3700Form(dm, owner); }, {}});
     registerOpener(QStringLiteral("TKSB9130Form"),
                    {[dm](QWidget *owner) { return new TKSB9130Form(dm, owner); },
                     [](QWidget *w, const QString &entry, const QVariantList &) {

@@ -2,6 +2,10 @@
 
 #include "DOS1000.h"
 #include "DOS1040.h"
+#include "DOS1053.h"
+#include "DOS1054.h"
+#include "DOS9090.h"
+#include "DOS9100.h"
 
 #include "DMForm.h"
 #include "DOS2601.h"
@@ -85,6 +89,31 @@ void RegisterRelationsWindows(TDMForm *dm)
                                           static_cast<TDOS1040Form *>(w)->StelIn(args.value(0).toString());
                                       return true;
                                   }});
+    // The booking proposals of a relation (entry "OpenBvrst": kind, number, name) and the
+    // lines of one proposal, also of a standard one (entry "OpenBvrst": kind, number,
+    // F/C, name, description, sequence number); shown modally by the caller.
+    ksb::session::registerOpener(QStringLiteral("TDOS1053Form"),
+                                 {[dm](QWidget *owner) { return new TDOS1053Form(dm, owner); },
+                                  [](QWidget *w, const QString &entry, const QVariantList &args) {
+                                      return entry == QLatin1String("OpenBvrst")
+                                             && static_cast<TDOS1053Form *>(w)->OpenBvrst(
+                                                 args.value(0).toString(), args.value(1).toString(), args.value(2).toString());
+                                  }});
+    ksb::session::registerOpener(QStringLiteral("TDOS1054Form"),
+                                 {[dm](QWidget *owner) { return new TDOS1054Form(dm, owner); },
+                                  [](QWidget *w, const QString &entry, const QVariantList &args) {
+                                      return entry == QLatin1String("OpenBvrst")
+                                             && static_cast<TDOS1054Form *>(w)->OpenBvrst(
+                                                 args.value(0).toString(), args.value(1).toString(),
+                                                 args.value(2).toString(), args.value(3).toString(),
+                                                 args.value(4).toString(), args.value(5).toInt());
+                                  }});
+    // The dossier's label sheets and extended selections, for the dossier parameters
+    // window: created, shown modally and freed by the caller.
+    ksb::session::registerOpener(QStringLiteral("TDOS9090Form"),
+                                 {[dm](QWidget *owner) { return new TDOS9090Form(dm, owner); }, {}});
+    ksb::session::registerOpener(QStringLiteral("TDOS9100Form"),
+                                 {[dm](QWidget *owner) { return new TDOS9100Form(dm, owner); }, {}});
     auto &pickers = ksb::session::relationPickers();
     pickers.Create = [dm](QWidget *owner) -> std::unique_ptr<ksb::session::RelationPicker> {
         return std::make_unique<RelationPickerOf>(new TDOS1000Form(dm, owner), true);

@@ -471,6 +471,9 @@ TEST_F(LineFrames, AnalyticDistributionFetchedSplitAndAPlanDeleted)
 
 TEST_F(LineFrames, AccrualFromADefinitiveLineIsStoredOnceWithItsAnalyticSplit)
 {
+    // Without the demo plans: this plan is the dossier's first.
+    for (const char *table : {"perjph", "perjpp", "perjpd", "perjpa"})
+        sql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
     const int volgnr = open("A", "000003/000", "614000", 1200, "NORMAAL", "A82");
     const int lynnr = window->CDSd2.FieldByName(QStringLiteral("lynnr")).AsInteger();
     auto proxy = dm->GetKSBServerMethodsClient(false);
@@ -517,7 +520,8 @@ TEST_F(LineFrames, AccrualFromADefinitiveLineIsStoredOnceWithItsAnalyticSplit)
                        .arg(volgnr)
                        .arg(lynnr)),
               QStringList{"1 614000 Verzekering spreiden"});
-    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) || '/' || printf('%g', SUM(bedrag)) FROM perjpp WHERE volgnr = 1")),
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) || '/' || printf('%g', SUM(bedrag)) FROM perjpp WHERE volgnr = 1 AND "
+                            "plannr > 0")),
               QStringList{QStringLiteral("%1/1200").arg(seen.planRows)});
     EXPECT_EQ(rows(QStringLiteral("SELECT plankode || arek || '=' || printf('%g', bedrag) FROM perjpa WHERE volgnr = 1")),
               QStringList{"KOSTADM=1200"});

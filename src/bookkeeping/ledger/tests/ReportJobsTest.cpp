@@ -127,8 +127,9 @@ TEST_F(ReportJobsTest, EachMemberQueuesItsJob)
         const QJsonObject job = lastJob();
         for (auto it = c.expected.begin(); it != c.expected.end(); ++it)
             EXPECT_EQ(job.value(it.key()), it.value()) << it.key().toStdString();
-        if (c.quiet)
+        if (c.quiet) {
             EXPECT_TRUE(messages().isEmpty());
+        }
         messages();
     }
 

@@ -59,9 +59,9 @@ protected:
 TEST_F(PeriodicGroups, EachKindIsListedAddedAndRefusedOnce)
 {
     TKSB9260Form w(dm.get(), nullptr);
-    EXPECT_EQ(listed(w), QStringList({S("HUUR"), S("VERZ")}));
+    EXPECT_EQ(listed(w), QStringList({S("HUUR"), S("OVERL"), S("TOEREK"), S("VERZ")}));
     w.RBgewone->setChecked(true);
-    EXPECT_EQ(listed(w), QStringList({S("LOON")}));
+    EXPECT_EQ(listed(w), QStringList({S("HUURK"), S("LOON")}));
 
     // A recurring group: the code in capitals, no counter account.
     Presenter::instance().answer(S("KSB9260bForm"), [](QDialog &d) {
@@ -79,8 +79,9 @@ TEST_F(PeriodicGroups, EachKindIsListedAddedAndRefusedOnce)
     takeMessages();
     w.BTNinsert->click();
     EXPECT_EQ(takeMessages(), QStringList());
-    EXPECT_EQ(stored(1), QStringList({S("ABO|Abonnementen|DIV|"), S("LOON|Maandelijkse lonen|DIV|")}));
-    EXPECT_EQ(listed(w), QStringList({S("ABO"), S("LOON")}));
+    EXPECT_EQ(stored(1), QStringList({S("ABO|Abonnementen|DIV|"), S("HUURK|Huur kantoor|DIV|"),
+                                      S("LOON|Maandelijkse lonen|DIV|")}));
+    EXPECT_EQ(listed(w), QStringList({S("ABO"), S("HUURK"), S("LOON")}));
 
     // An accrual group with the relation's own account.
     w.RBafboekingen->setChecked(true);
@@ -100,6 +101,7 @@ TEST_F(PeriodicGroups, EachKindIsListedAddedAndRefusedOnce)
 
 TEST_F(PeriodicGroups, ChangeCancelledAndConfirmedAndRemoval)
 {
+    sql(S("DELETE FROM ksbjpgroepen WHERE groep IN ('OVERL', 'TOEREK')"));
     sql(S("UPDATE ksbjpgroepen SET dagb = 'AFSCHR' WHERE groep = 'VERZ'"));
     TKSB9260Form w(dm.get(), nullptr);
     w.GRIDh->setCurrentIndex(w.GRIDh->model()->index(1, 0));

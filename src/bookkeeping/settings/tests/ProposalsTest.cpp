@@ -8,6 +8,7 @@
 #include "KSB9100b.h"
 #include "KSB9102.h"
 #include "Presenter.h"
+#include "WindowRegistry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -141,6 +142,39 @@ TEST_F(Proposals, RefusalsAreShownWithTheServersTexts)
     shown = takeMessages();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].contains(QStringLiteral("Kon het BTW-rooster niet toevoegen")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Proposals, StandardLinesOpenInTheRegisteredLinesWindow)
+{
+    TKSB9100Form w(dm.get(), nullptr);
+    EXPECT_FALSE(w.BTNstandaard->isEnabled()) << "no lines window registered";
+    // The lines window is the relations library's; here one that notes what it was given.
+    QVariantList given;
+    ksb::session::registerOpener(QStringLiteral("TDOS1054Form"),
+                                 {[](QWidget *owner) {
+                                      auto *d = new QDialog(owner);
+                                      d->setObjectName(QStringLiteral("DOS1054Form"));
+                                      return d;
+                                  },
+                                  [&given](QWidget *, const QString &entry, const QVariantList &args) {
+                                      given = QVariantList{entry} + args;
+                                      return true;
+                                  }});
+    w.Lezen(-1);
+    ASSERT_TRUE(w.CDSh.Locate(QStringLiteral("bvrst"), QStringLiteral("HUUR")));
+    w.ZetKnoppen();
+    ASSERT_TRUE(w.BTNstandaard->isEnabled());
+    Presenter::instance().answer(QStringLiteral("DOS1054Form"), Presenter::cancel());
+    w.BTNstandaard->click();
+    ksb::session::unregisterOpener(QStringLiteral("TDOS1054Form"));
+    EXPECT_EQ(given, (QVariantList{QStringLiteral("OpenBvrst"), QStringLiteral("A"), QStringLiteral("HUUR"),
+                                   QStringLiteral("F"), QStringLiteral("Huur kantoor"),
+                                   QStringLiteral("Standaard Boekingsvoorstel"), 1}));
+    EXPECT_EQ(Presenter::instance().pendingScripts(), 0);
 }
 
 } // namespace

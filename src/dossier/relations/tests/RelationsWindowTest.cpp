@@ -304,18 +304,16 @@ TEST_F(RelationsWindow, FiltersSortTagsAndTheNameWithAQuote)
     w.CDSadr.First();
     EXPECT_EQ(rowValue(w, "KLNR"), QStringLiteral("000001/000"));
 
-    // The dossier's extended selections are offered; the stand-in cannot apply one yet and
-    // says so: the list stays empty with the window's message.
+    // The dossier's extended selections are offered and narrow the list.
     ASSERT_EQ(w.CBuitgselecties->count(), 2);
     EXPECT_EQ(w.CBuitgselecties->itemText(1), QStringLiteral("Klanten in Gent"));
     w.CBuitgselecties->setCurrentIndex(1);
     EXPECT_EQ(w.UitgSelectie, 1);
-    Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNok")));
-    EXPECT_TRUE(search(QStringLiteral("%")).isEmpty());
-    ASSERT_FALSE(Presenter::instance().history().isEmpty());
-    EXPECT_TRUE(Presenter::instance().history().last().text.contains(
-        QStringLiteral("FOUT : Tijdens het laden van het Adresbestand.")));
-    EXPECT_FALSE(w.BTNnext->isEnabled());
+    const QStringList inGent = search(QStringLiteral("%"));
+    EXPECT_FALSE(inGent.isEmpty());
+    EXPECT_LT(inGent.size(), 35);
+    for (w.CDSadr.First(); !w.CDSadr.Eof(); w.CDSadr.Next())
+        EXPECT_EQ(rowValue(w, "gem"), QStringLiteral("Gent"));
     w.CBuitgselecties->setCurrentIndex(0);
 
     // The lookup by kind, name and VAT number binds the name with its quote.

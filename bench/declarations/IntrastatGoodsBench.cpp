@@ -1,0 +1,134 @@
+// The Intrastat line dialog listing every goods code ("%", as it does when it opens) of a
+// nomenclature of 10,000 codes, against the stand-in in this process, compared with
+// decoding the same answer's dataset container alone.
+//
+// Input: 10,000 goods codes of dossier 1 (code, description, a unit on every third).
+// Measured: BM_SearchAll = ZoekGoederencode with "%" (the table read, the transfer, the
+// decoding, the dialog's table, the first row current with its unit and the check).
+// BM_OpenDialog = creating the dialog and StelIn for a new line (the code lists and the
+// same search). BM_ServerCall = the table read alone (the stand-in's query, transfer and
+// decoding). BM_DecodeDataset = TFDJSONDataSets::fromJson of the search's answer: the
+// reference.
+// Goal: the search at most 3 times the decoding. The stand-in's SQLite query runs on
+// other threads of this process, so the client's share is read from the CPU time of the
+// benchmark thread: BM_SearchAll's CPU time against BM_DecodeDataset's.
+#include "KSB3412.h"
+
+#include "BASE500Objects.h"
+#include "DemoClient.h"
+#include "RegisterRecordClasses.h"
+#include "RelationParameters.h"
+#include "ServerMethods.h"
+#include "TFDJSONDataSets.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSqlQuery>
+
+namespace {
+
+constexpr int kCodes = 10'000;
+
+void seed(QSqlDatabase db)
+{
+    ksb::standin::createIntrastatTables(db);
+    db.transaction();
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("INSERT OR REPLACE INTO dosisgc (dossierid, iscode, oms, aanv) VALUES (1, ?, ?, ?)"));
+    for (int i = 0; i < kCodes; ++i) {
+        q.addBindValue(QStringLiteral("%1").arg(10000000 + i * 8999, 8, 10, QLatin1Char('0')));
+        q.addBindValue(QStringLiteral("Goederen van soort %1, niet elders genoemd").arg(i));
+        q.addBindValue(i % 3 == 0 ? QStringLiteral("p/st") : QString(""));
+        q.exec();
+    }
+    db.commit();
+}
+
+struct Fixture {
+    ksb::bench::DemoClient client{{}, seed};
+    std::unique_ptr<TKSB3412Form> dialog;
+    QByteArray answer; // the container of one search
+
+    Fixture()
+    {
+        dialog = std::make_unique<TKSB3412Form>(client.dm.get());
+        dialog->StelIn(19);
+        TKSBServerMethodsClient proxy(client.dm->DSConnection(), false);
+        std::unique_ptr<TResult> result;
+        auto sets = proxy.D_Open_aTBL(QStringLiteral("DOSisgc"), QStringLiteral("*"), QStringLiteral("iscode LIKE '%'"),
+                                      QStringLiteral("iscode"), -1, -1, result);
+        if (!sets || !result || !result->IsSuccess)
+            throw std::runtime_error("the goods codes could not be read");
+        answer = sets->toJson();
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void BM_SearchAll(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        f.dialog->EDgc->setText(QStringLiteral("%"));
+        f.dialog->ZoekGoederencode();
+    }
+    state.counters["rows"] = f.dialog->CDSh.RecordCount();
+}
+BENCHMARK(BM_SearchAll)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->UseRealTime();
+
+void BM_ServerCall(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        TKSBServerMethodsClient proxy(f.client.dm->DSConnection(), false);
+        std::unique_ptr<TResult> result;
+        auto sets = proxy.D_Open_aTBL(QStringLiteral("DOSisgc"), QStringLiteral("*"), QStringLiteral("iscode LIKE '%'"),
+                                      QStringLiteral("iscode"), -1, -1, result);
+        benchmark::DoNotOptimize(sets);
+    }
+}
+BENCHMARK(BM_ServerCall)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->UseRealTime();
+
+void BM_OpenDialog(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        TKSB3412Form dialog(f.client.dm.get());
+        dialog.StelIn(19);
+        benchmark::DoNotOptimize(dialog.CDSh.RecordCount());
+    }
+}
+BENCHMARK(BM_OpenDialog)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->UseRealTime();
+
+void BM_DecodeDataset(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(f.answer);
+        benchmark::DoNotOptimize(sets);
+    }
+    state.counters["bytes"] = double(f.answer.size());
+}
+BENCHMARK(BM_DecodeDataset)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    RegisterRecordClasses();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    fixture().dialog.reset();
+    fixture().client.dm.reset();
+    fixture().client.server->stop();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,204 @@
+#include "KSB9148.h"
+#include "KSB9147.h"
+
+#include "BalanceKit.h"
+
+#include "ClientVar.h"
+#include "MemTable.h"
+#include "MessageBox.h"
+#include "PlatformCode.h"
+#include "Presenter.h"
+#include "WindowKit.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDoubleValidator>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+template <class W>
+W *named(W *w, const char *name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+QString hexOf(quint32 color)
+{
+    return QStringLiteral("%1").arg(color, 8, 16, QLatin1Char('0')).toUpper();
+}
+
+} // namespace
+
+TColorBox::TColorBox(QWidget *parent) : QPushButton(parent)
+{
+    setMinimumWidth(120);
+    connect(this, &QPushButton::clicked, this, [this] { Choose(); });
+    SetColor(m_color);
+}
+
+void TColorBox::SetColor(quint32 color)
+{
+    m_color = color;
+    const QColor c = QColor::fromRgba(color);
+    setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid #808080; min-height: 20px; }")
+                      .arg(c.name(QColor::HexRgb)));
+    if (OnChange)
+        OnChange();
+}
+
+void TColorBox::Choose()
+{
+    QColorDialog dialog(QColor::fromRgba(m_color), this);
+    dialog.setObjectName(QStringLiteral("ColorDialog"));
+    dialog.setOption(QColorDialog::ShowAlphaChannel, false);
+    if (ksb::ui::Presenter::instance().exec(&dialog) == QDialog::Accepted)
+        SetColor(dialog.selectedColor().rgb()); // opaque
+}
+
+TKSB9148Form::TKSB9148Form(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("KSB9148Form"));
+    setWindowTitle(QStringLiteral("Balans : Vormgeving per Niveau"));
+    CBniv = named(new QComboBox, "CBniv");
+    CBniv->addItems({QStringLiteral("Niveau 0"), QStringLiteral("Niveau 1"), QStringLiteral("Niveau 2"),
+                     QStringLiteral("Niveau 3"), QStringLiteral("Niveau 4"), QStringLiteral("Titel")});
+    CBniv->setCurrentIndex(0);
+    EDinspring = named(new QLineEdit(QStringLiteral("0.00")), "EDinspring");
+    EDinspring->setAlignment(Qt::AlignRight);
+    auto *number = new QDoubleValidator(0, 999.99, 2, EDinspring);
+    number->setNotation(QDoubleValidator::StandardNotation);
+    number->setLocale(QLocale::c());
+    EDinspring->setValidator(number);
+    CBprintZero = named(new QComboBox, "CBprintZero");
+    CBprintZero->addItems({QStringLiteral("Debet en/of Credit <> van 0"), QStringLiteral("Saldo verschillend van 0"),
+                           QStringLiteral("Altijd")});
+    CBprintZero->setCurrentIndex(0);
+    CBfont = named(new QComboBox, "CBfont");
+    EDfontSize = named(new QSpinBox, "EDfontSize");
+    EDfontSize->setRange(5, 20);
+    EDfontSize->setValue(7);
+    CHbold = named(new QCheckBox(QStringLiteral("Bold")), "CHbold");
+    CHitalic = named(new QCheckBox(QStringLiteral("Italic")), "CHitalic");
+    CHunderline = named(new QCheckBox(QStringLiteral("Underline")), "CHunderline");
+    chStrikeout = named(new QCheckBox(QStringLiteral("Strike Out")), "chStrikeout");
+    EDcolor = named(new QLineEdit(QStringLiteral("00000000")), "EDcolor");
+    EDcolor->setMaxLength(8);
+    EDcolor->installEventFilter(this);
+    CBcolor = named(new TColorBox, "CBcolor");
+    BTNOk = ksb::balance::textButton("BTNOk", QStringLiteral("Ok"));
+    BTNCancel = ksb::balance::textButton("BTNCancel", QStringLiteral("Annuleren"));
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("Niveau :"), CBniv);
+    form->addRow(QStringLiteral("Inspringing :"), EDinspring);
+    form->addRow(QStringLiteral("Bedragen weergeven :"), CBprintZero);
+    auto *font = new QGroupBox(QStringLiteral("Font"));
+    auto *fontForm = new QFormLayout(font);
+    fontForm->addRow(QStringLiteral("Font :"), CBfont);
+    fontForm->addRow(QStringLiteral("Size :"), EDfontSize);
+    auto *styles = new QHBoxLayout;
+    for (QCheckBox *c : {CHbold, CHitalic, CHunderline, chStrikeout})
+        styles->addWidget(c);
+    fontForm->addRow(styles);
+    auto *colour = new QHBoxLayout;
+    colour->addWidget(CBcolor);
+    colour->addWidget(EDcolor);
+    fontForm->addRow(QStringLiteral("Kleur :"), colour);
+    form->addRow(font);
+    auto *bar = new QHBoxLayout;
+    bar->addStretch();
+    bar->addWidget(BTNOk);
+    bar->addWidget(BTNCancel);
+    auto *outer = new QVBoxLayout(this);
+    outer->addLayout(form);
+    outer->addStretch();
+    outer->addLayout(bar);
+
+    connect(BTNOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BTNCancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Every colour the box takes shows in the field as alpha, red, green, blue.
+    CBcolor->OnChange = [this] { EDcolor->setText(hexOf(CBcolor->Color())); };
+
+    ClientVar::SLTemp.clear();
+    GetPrinterFonts(ClientVar::SLTemp);
+    ClientVar::SLTemp.sort();
+    CBfont->addItems(ClientVar::SLTemp);
+    CBfont->setCurrentIndex(CBfont->findText(QStringLiteral("Arial")));
+    CBcolor->SetColor(0xFF000000);
+
+    ksb::balance::sizeAndCentre(this, 460, 330);
+    ksb::ui::installEnterAsTab(this);
+    ksb::ui::installKeyUpPreview(this);
+}
+
+bool TKSB9148Form::LoadFormDS(const ksb::memtable::TFDMemTable &pDS)
+{
+    try {
+        CBniv->setCurrentIndex(pDS.FieldByName(QStringLiteral("NIV")).AsInteger());
+        CBniv->setEnabled(false);
+        CBfont->setCurrentIndex(CBfont->findText(pDS.FieldByName(QStringLiteral("fONt")).AsString().trimmed()));
+        EDfontSize->setValue(pDS.FieldByName(QStringLiteral("Fontsize")).AsInteger());
+        showFontStyle(pDS.FieldByName(QStringLiteral("Fontstyle")).AsInteger(), CHbold, CHitalic, CHunderline,
+                      chStrikeout);
+        CBcolor->SetColor(BGRToAlphaColor(pDS.FieldByName(QStringLiteral("fontcolor")).AsInteger()));
+        EDinspring->setText(QLocale::c().toString(pDS.FieldByName(QStringLiteral("inspring")).AsFloat(), 'f', 2));
+        CBprintZero->setCurrentIndex(pDS.FieldByName(QStringLiteral("printzero")).AsInteger());
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+TFontStyles TKSB9148Form::GetFontStyle() const
+{
+    return fontStyleOf(CHbold, CHitalic, CHunderline, chStrikeout);
+}
+
+double TKSB9148Form::Inspring() const
+{
+    return QLocale::c().toDouble(EDinspring->text().trimmed());
+}
+
+bool TKSB9148Form::ColorFromText()
+{
+    QString text = EDcolor->text().trimmed();
+    PadRightZeros(8, text);
+    bool ok = false;
+    const quint32 color = text.toUInt(&ok, 16);
+    if (!ok) {
+        MsgError(0, {}, QStringLiteral("'%1' is geen geldige hexadecimale waarde.").arg(EDcolor->text()), this);
+        EDcolor->setText(hexOf(CBcolor->Color()));
+        return false;
+    }
+    CBcolor->SetColor(color);
+    return true;
+}
+
+bool TKSB9148Form::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == EDcolor && event->type() == QEvent::FocusOut)
+        ColorFromText();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TKSB9148Form::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F12) {
+        if (EDcolor->hasFocus())
+            ColorFromText();
+        accept();
+        return;
+    }
+    QDialog::keyReleaseEvent(event);
+}

@@ -1,0 +1,96 @@
+#include "DefinitionKit.h"
+
+#include "GridStyle.h"
+#include "ReportFailure.h"
+#include "WindowKit.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTableView>
+
+namespace ksb::relations {
+
+QTableView *definitionGrid(QWidget *parent, const char *name, ksb::memtable::TFDMemTable *table,
+                           const QList<ksb::memtable::TableColumn> &columns)
+{
+    auto *view = new QTableView(parent);
+    view->setObjectName(QLatin1String(name));
+    view->setModel(new ksb::memtable::TableModel(table, columns, view));
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->verticalHeader()->hide();
+    StyleGrid(view);
+    view->horizontalHeader()->setStretchLastSection(true);
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, view,
+                     [table](const QModelIndex &row) {
+                         if (row.isValid() && table->Active() && row.row() + 1 != table->RecNo())
+                             table->SetRecNo(row.row() + 1);
+                     });
+    return view;
+}
+
+void placeRow(QTableView *grid, ksb::memtable::TFDMemTable &table, int position)
+{
+    if (!table.Active() || table.IsEmpty())
+        return;
+    if (position == -9999)
+        table.Last();
+    else if (position == -1 || !table.SetRecNo(position))
+        table.First();
+    grid->resizeColumnsToContents();
+    grid->setCurrentIndex(grid->model()->index(table.RecNo() - 1, 0));
+}
+
+QPushButton *plainButton(QWidget *parent, const char *name, const QString &text, const std::function<void()> &run)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    ksb::ui::makePlainButton(b);
+    QObject::connect(b, &QPushButton::clicked, b, [b, run] { ksb::session::runReportingFailure(run, b->window()); });
+    return b;
+}
+
+void okCancelButtons(QDialog *dialog, QVBoxLayout *layout, QPushButton *&ok, QPushButton *&cancel)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    ok = new QPushButton(QStringLiteral("Ok"), dialog);
+    ok->setObjectName(QStringLiteral("BTNok"));
+    cancel = new QPushButton(QStringLiteral("Annuleren"), dialog);
+    cancel->setObjectName(QStringLiteral("BTNannuleren"));
+    for (QPushButton *b : {ok, cancel}) {
+        ksb::ui::makePlainButton(b);
+        row->addWidget(b);
+    }
+    layout->addLayout(row);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    ksb::ui::installEnterAsTab(dialog);
+}
+
+bool onRow(const ksb::memtable::TFDMemTable &table)
+{
+    return table.Active() && !table.IsEmpty() && table.RecNo() >= 1;
+}
+
+bool definitionListKey(QWidget *window, const QKeyEvent *event, const std::function<void()> &reload)
+{
+    if (event->key() == Qt::Key_Escape) {
+        if (auto *dialog = qobject_cast<QDialog *>(window))
+            dialog->reject();
+        else
+            window->close();
+        return true;
+    }
+    if (event->key() == Qt::Key_F5) {
+        ksb::session::runReportingFailure(reload, window);
+        return true;
+    }
+    return false;
+}
+
+} // namespace ksb::relations
