@@ -246,7 +246,7 @@ void dossierAdmin(Call &c)
     if (!sel)
         return answer(c, failure(QStringLiteral("Geen selectie ontvangen.")));
     QString error;
-    const RelationListSql list = relationListSql(*sel, c.session->dossierId, &error);
+    const RelationListSql list = relationListSql(c.server.storage().db(), *sel, c.session->dossierId, &error);
     if (list.sql.isEmpty())
         return answer(c, failure(QStringLiteral("De selectie kan niet uitgevoerd worden."), error));
     c.server.storage().writeTransaction([&](QSqlDatabase db) {
