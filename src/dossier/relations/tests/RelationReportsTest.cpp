@@ -44,7 +44,14 @@ protected:
                 return job;
             }
             case RelationReport::Ageing: return ksb::datasnap::makeRecord<TAfdrukOUDKLPars>();
-            case RelationReport::TurnoverPeriods: return ksb::datasnap::makeRecord<TAfdrukOMZET2KLPars>();
+            case RelationReport::TurnoverPeriods: {
+                auto job = ksb::datasnap::makeRecord<TAfdrukOMZET2KLPars>();
+                auto period = ksb::datasnap::makeRecord<TPeriode>();
+                period->BeginDat = ksb::rtl::dateToDateTime(QDate(2026, 1, 1));
+                period->EindDat = ksb::rtl::dateToDateTime(QDate(2026, 3, 31));
+                job->PeriodeList->Add(std::move(period));
+                return job;
+            }
             case RelationReport::TurnoverVat: return ksb::datasnap::makeRecord<TAfdrukOMZETKLPars>();
             case RelationReport::Top: {
                 auto job = ksb::datasnap::makeRecord<TAfdrukTOPKLPars>();
