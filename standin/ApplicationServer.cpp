@@ -24,6 +24,7 @@
 #include "Periods.h"
 #include "RelationDefinitions.h"
 #include "RelationFiles.h"
+#include "RelationActions.h"
 #include "RelationMailing.h"
 #include "RelationParameters.h"
 #include "RelationWrites.h"
@@ -63,6 +64,7 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installOpenItems(server);
     installPaymentFiles(server);
     installConsultations(server);
+    installRelationActions(server);
     installRelationDefinitions(server);
     installIntrastatDeclarations(server);
     installDashboard(server);

@@ -287,7 +287,7 @@ void seedDemo(QSqlDatabase db)
                                   "'Netherlands'), (?, 'FR', 'Frankrijk', 'J', 'France', 'France'), "
                                   "(?, 'US', ?, 'N', 'Etats-Unis', 'United States')"),
                {id, QStringLiteral("België"), id, id, id, QStringLiteral("Verenigde Staten")});
-        insert(db, QStringLiteral("INSERT INTO dosadrfcat (dossierid, volgnr, oms) VALUES (?, 1, 'Contracten')"), {id});
+        insert(db, QStringLiteral("INSERT INTO dosadrfcat (dossierid, volgnr, oms) VALUES (?, 1, 'Contracten'), (?, 2, 'Offertes')"), {id, id});
         // Tags of the contacts of the demo relations (customers 1 and 3, supplier 15).
         insert(db, QStringLiteral("INSERT INTO dosadrtag (dossierid, tag, kl, klnr, contactid) VALUES "
                                   "(?, 'vip', 'K', '000001/000', 0), (?, 'vip', 'K', '000003/000', 0), "

@@ -119,7 +119,7 @@ QString checkAddressJob(Call &c, const TRPars &pars)
 // free one of that kind.
 void convert(Call &c)
 {
-    if (!needsLevel(c, LevelUser))
+    if (!needsLevel(c, LevelAdmin))
         return;
     const QString kl = c.inString(0).trimmed();
     const QString klnr = c.inString(1).trimmed();

@@ -112,7 +112,7 @@ TEST_F(ClientTableReads, EveryReadOfTheDossierYearArchiveAndMailPasses)
         {"currencies", Via::Tabellen, "DOSMU", "*", "", "", 2},
         {"countries", Via::Tabellen, "DOSlanden", "*", "", "isoafk", 4},
         {"languages by row number", Via::Tabellen, "DOSPM1", "*", "nr >= 100 AND nr <= 109", "NR", 4},
-        {"file categories", Via::Tabellen, "DOSADRFCAT", "*", "", "volgnr", 1},
+        {"file categories", Via::Tabellen, "DOSADRFCAT", "*", "", "volgnr", 2},
         {"tags", Via::Tabellen, "DOSADRTAG", "distinct(tag)", "", "", 2},
         // The bookkeeping parameters.
         {"texts", Via::Tabellen, "KSBTeksten", "*", "", "titel", 1},

@@ -1,3 +1,4 @@
+#include "ButtonGrid.h"
 #include "DOS1000.h"
 #include "RelationListModel.h"
 #include "RelationText.h"
@@ -177,9 +178,9 @@ void TDOS1000Form::BuildLayout()
     TBParrameters = named(new QWidget, "TBParrameters");
     TBAdminKSB = named(new QWidget, "TBAdminKSB");
     auto *params = new QHBoxLayout(TBParrameters);
-    BTNparKSB = button("BTNparKSB", QStringLiteral("Boekhoudparameters"));
-    BTNparis = button("BTNparis", QStringLiteral("Intrastat"));
-    BTNparbv = button("BTNparbv", QStringLiteral("Boekingsvoorstellen"));
+    BTNparKSB = button("BTNparKSB", QStringLiteral("Parameters Boekhouding"));
+    BTNparis = button("BTNparis", QStringLiteral("Parameters Intrastat"));
+    BTNparbv = button("BTNparbv", QStringLiteral("Specifieke Boekingsvoorstellen"));
     for (QPushButton *b : {BTNparKSB, BTNparis, BTNparbv})
         params->addWidget(b);
     params->addStretch();
@@ -193,11 +194,11 @@ void TDOS1000Form::BuildLayout()
     main->addWidget(TCbot);
 
     PMadr = named(new QMenu(this), "PMadr");
-    PMadr->addAction(QStringLiteral("Toevoegen"))->setEnabled(false);
+    pm_Toevoegen = PMadr->addAction(QStringLiteral("Toevoegen"));
     PMadr->addSeparator();
-    PMadr->addAction(QStringLiteral("Opmerkingen"))->setEnabled(false);
-    PMadr->addAction(QStringLiteral("Contactbeheer"))->setEnabled(false);
-    PMadr->addAction(QStringLiteral("Extra velden"))->setEnabled(false);
+    pm_Opmerkingen = PMadr->addAction(QStringLiteral("Opmerkingen"));
+    pm_Contact = PMadr->addAction(QStringLiteral("Contactbeheer"));
+    pm_ExtraVelden = PMadr->addAction(QStringLiteral("Extra velden"));
     PMadr->addSeparator();
     connect(PMadr->addAction(QStringLiteral("Kopieer Klantnummer")), &QAction::triggered, this, [this] {
         if (CDSadr.Active() && !CDSadr.IsEmpty())
@@ -292,10 +293,14 @@ void TDOS1000Form::BuildLayout()
     // Actions of other parts of the window: not available yet.
     for (QPushButton *b : {BTNaddAdres, BTNwijzigadres, BTNcontacts, BTNparkl, BTNtoonmap, BTNtoevoegen, BTNwijzigen,
                            BTNverwijderen, BTNConverteerNaarKlant, BTNcontactbeheer, BTNopmerkingen, BTNemailselectie,
-                           BTNparKSB, BTNparis, BTNparbv})
+                           BTNparKSB, BTNparis, BTNparbv, BTNrappels, BTNrappels2})
         b->setEnabled(false);
     WireMailing();
     WireRelationParts();
+    WireRelationActions();
+    WireFiles();
+    WireReports();
+    WireConsultations();
     resize(1280, 760);
 }
 
@@ -410,19 +415,29 @@ QWidget *TDOS1000Form::BuildExtraTab()
 QWidget *TDOS1000Form::BuildBasisTab()
 {
     auto *tab = named(new QWidget, "TBbasis");
-    auto *row = new QHBoxLayout(tab);
-    BTNtoevoegen = button("BTNtoevoegen", QStringLiteral("Toevoegen"));
-    BTNwijzigen = button("BTNwijzigen", QStringLiteral("Wijzigen"));
+    auto *box = new QVBoxLayout(tab);
+    box->setContentsMargins(0, 0, 0, 0);
+    // The buttons of the panel in their tab order, laid out as a grid.
+    PanelBasifuncties = named(new QWidget, "PanelBasifuncties");
+    box->addWidget(PanelBasifuncties);
+    const auto add = [this](const char *name, const QString &text) {
+        return ksb::relations::gridButton(PanelBasifuncties, name, text);
+    };
+    BTNtoevoegen = add("BTNtoevoegen", QStringLiteral("Toevoegen"));
+    BTNwijzigen = add("BTNwijzigen", QStringLiteral("Wijzigen"));
+    BTNcontactbeheer = add("BTNcontactbeheer", QStringLiteral("Beheer Contactpersonen"));
+    BTNemail = add("BTNemail", QStringLiteral("Email verzenden"));
+    BTNemailselectie = add("BTNemailselectie", QStringLiteral("E-mail naar selectie"));
+    BTNopmerkingen = add("BTNopmerkingen", QStringLiteral("Opmerkingen"));
+    BTNrappels = add("BTNrappels", QStringLiteral("Rappels   opmaken"));
+    BTNrappels2 = add("BTNrappels2", QStringLiteral("Rappels   versturen"));
+    // Administrators' actions; they go on the tab "Admin".
     BTNverwijderen = button("BTNverwijderen", QStringLiteral("Verwijderen"));
     BTNConverteerNaarKlant = button("BTNConverteerNaarKlant", QStringLiteral("Converteer"));
-    BTNcontactbeheer = button("BTNcontactbeheer", QStringLiteral("Contactbeheer"));
-    BTNopmerkingen = button("BTNopmerkingen", QStringLiteral("Opmerkingen"));
-    BTNemailselectie = button("BTNemailselectie", QStringLiteral("Email naar selectie"));
-    BTNemail = button("BTNemail", QStringLiteral("Email verzenden"));
-    for (QPushButton *b : {BTNtoevoegen, BTNwijzigen, BTNverwijderen, BTNConverteerNaarKlant, BTNcontactbeheer,
-                           BTNopmerkingen, BTNemailselectie, BTNemail})
-        row->addWidget(b);
-    row->addStretch();
+    for (QPushButton *b : {BTNtoevoegen, BTNwijzigen, BTNcontactbeheer, BTNemail, BTNemailselectie, BTNopmerkingen,
+                           BTNrappels, BTNrappels2, BTNverwijderen, BTNConverteerNaarKlant})
+        b->setAutoDefault(false);
+    ksb::relations::keepButtonGrid(PanelBasifuncties);
     return tab;
 }
 
@@ -588,6 +603,22 @@ void TDOS1000Form::keyPressEvent(QKeyEvent *event)
     case Qt::Key_F12:
         ConfirmPick();
         return;
+    case Qt::Key_Insert:
+        if (BTNtoevoegen->isEnabled())
+            act([this] { AddRelation(); });
+        return;
+    case Qt::Key_F2:
+        if (BTNwijzigen->isEnabled())
+            act([this] { EditRelation(); });
+        return;
+    case Qt::Key_Backspace:
+        if (event->modifiers() & Qt::ControlModifier) {
+            if (BTNverwijderen->isEnabled())
+                act([this] { DeleteRelation(); });
+            return;
+        }
+        QDialog::keyPressEvent(event);
+        return;
     case Qt::Key_Escape:
         reject();
         return;
@@ -726,8 +757,6 @@ void TDOS1000Form::SetButtonStates()
     const bool admin = KSBLevel >= ulAdmin;
     TCbot->setTabEnabled(TCbot->indexOf(TBParrameters), user);
     TCbot->setTabEnabled(TCbot->indexOf(TBAdminKSB), admin);
-    // Adding, editing, deleting, contacts and parameters are not available here yet;
-    // their buttons follow the rights once they are, and stay disabled until then.
     BTNemail->setEnabled(filled && CurrContact && CheckEmailAddresses(CurrContact->EmailAdres, false));
     // Adding and changing relations: users who may edit.
     for (QPushButton *b : {BTNaddAdres, BTNtoevoegen})

@@ -12,8 +12,8 @@
 //
 // Errors: a refusal of the server is shown with the window's text and the result's texts;
 // an exception with its message; the list then stays empty. Everything runs on the
-// user-interface thread. The add, edit, delete, contact, file, report, consultation and
-// follow-up actions are not part of this window yet: their buttons stay disabled.
+// user-interface thread. The follow-up actions and the reminder windows are not part of
+// this window yet: their buttons stay disabled.
 
 #include "MemTable.h"
 
@@ -22,9 +22,11 @@
 #include <QHash>
 #include <QPointer>
 #include <QStringList>
+#include <QVariantList>
 
 #include <memory>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -45,6 +47,7 @@ class QTreeWidget;
 class QVariantAnimation;
 class QGroupBox;
 class TADR;
+class TAfdrukKLPars;
 class TADRContact;
 class TADRKSB;
 class TADRSel;
@@ -98,6 +101,23 @@ public:
     // ---- adding and changing a relation (the relation dialog) ----
     void AddRelation();
     void EditRelation();
+    // ---- the other actions on the current relation ----
+    void DeleteRelation();
+    // True when no other relation of the kind has the VAT number, or the user goes on.
+    bool CheckDuplicateVat(const QString &pKL, const QString &pBtwNr);
+    void EditRemarks();
+    void EditExtraFields();
+    // ---- the files of the current relation (tab "Bestanden") ----
+    void LoadFiles();
+    void UploadFiles();
+    void RenameSelectedFile();
+    void DeleteSelectedFile();
+    void OpenSelectedFile();
+    // ---- the consultations, reminders and the address copy ----
+    void pm_CopyAdrClick();
+    void DeleteReminders();
+    // The reminder run of the reminder dialog (a TDOS1110Form); other callers are ignored.
+    void RunReminders(QWidget *pDialog);
     // ---- the pickers ----
     // Prepares the picker and loads the list without showing it; the records found.
     int ZoekAdres(const QString &pOpstartParam, const QString &pSel, int pSelop, int pPersoon);
@@ -156,7 +176,25 @@ public:
     QPushButton *BTNtoevoegen, *BTNwijzigen, *BTNverwijderen, *BTNConverteerNaarKlant, *BTNcontactbeheer,
         *BTNopmerkingen, *BTNemailselectie, *BTNemail;
     QPushButton *BTNparKSB, *BTNparis, *BTNparbv;
+    // Reports, consultations, reminders and the address copy.
+    QWidget *PanelRapporten = nullptr, *PanelBasifuncties = nullptr, *PanelksbBekijk = nullptr, *TBrapportenCOM = nullptr;
+    QPushButton *BTNdrukHT = nullptr, *BTNdrukBalans = nullptr, *BTNdrukOV = nullptr, *BTNdrukov2 = nullptr,
+                *BTNdrukovo = nullptr, *BTNdrukOudBalans = nullptr, *BTNomzet2 = nullptr, *BTNdrukOmzet = nullptr,
+                *BTNdrukTopLijst = nullptr, *BTNadrlijst = nullptr, *BTNadresetiket = nullptr,
+                *BTNcom_Adrlijst = nullptr, *BTNcometiketten = nullptr;
+    QPushButton *BTNraadHT = nullptr, *BTNraadOV = nullptr, *BTNraadOMZET = nullptr, *BTNraadOUD = nullptr,
+                *BTNVerstuurdeRappels = nullptr, *BTNrappels = nullptr, *BTNrappels2 = nullptr,
+                *BTNDeleteRappels = nullptr, *BTNcopycontact = nullptr;
+    // The consultation windows the window keeps (created on first use).
+    QPointer<QWidget> CurrKSB2100, CurrKSB2110, CurrKSB2111, CurrKSB2112;
+    // Files of the current relation.
+    QTreeWidget *TVfiles = nullptr;
+    QPushButton *BTNfile_toevoegen = nullptr, *BTNfile_wijzigen = nullptr, *BTNfile_open = nullptr,
+                *BTNfile_delete = nullptr;
+    ksb::memtable::TFDMemTable CDSbestanden;
+    ksb::memtable::TFDMemTable CDSadrextra;
     QMenu *PMadr, *PMsel;
+    QAction *pm_Toevoegen = nullptr, *pm_Opmerkingen = nullptr, *pm_Contact = nullptr, *pm_ExtraVelden = nullptr;
     QTimer *TMadr;
 
     // Detail pane.
@@ -201,6 +239,19 @@ private:
     void ManageContacts();
     void EditBookkeepingParameters();
     void EditIntrastatParameters();
+    // The remaining actions, the files tab, the reports tab and the consultations.
+    void WireRelationActions();
+    void WireFiles();
+    void SetFileButtons();
+    void WireReports();
+    void WireConsultations();
+    void SetConsultationStates();
+    void OpenConsultation(QPointer<QWidget> &pKept, const QString &pClass, const QString &pEntry,
+                          const QVariantList &pArgs);
+    void ShowOverdueInvoices();
+    // The window's selection block of a report: group, current relation, search, sort,
+    // person kind and the lock boxes.
+    void FillReportSelection(TAfdrukKLPars &pPars) const;
     QWidget *BuildSelectionTab();
     QWidget *BuildExtraTab();
     QWidget *BuildBasisTab();

@@ -16,6 +16,7 @@
 #include "PlatformCode.h"
 #include "TFDJSONDataSets.h"
 
+#include <QTreeWidget>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -431,6 +432,9 @@ void TDOS1000Form::LoadCurrentRelation()
         MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon gegeves niet inlezen."), QString(), QString::fromUtf8(e.what()),
                    this);
     }
+    // The files tab follows the current relation while it is shown.
+    if (TVfiles && TCadr->currentWidget() == TVfiles->parentWidget())
+        LoadFiles();
 }
 
 void TDOS1000Form::ShowContact()

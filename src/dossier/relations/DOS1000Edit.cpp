@@ -18,7 +18,7 @@ void TDOS1000Form::AddRelation()
 {
     auto dialog = std::make_unique<TDOS1001Form>(m_dm);
     if (!dialog->Opgestart) {
-        MsgSuccess(2, {}, QStringLiteral("Kon het adresbestand niet opstarten"), this);
+        MsgError(2, {}, QStringLiteral("Kon het adresbestand niet opstarten"), this);
         return;
     }
     dialog->StartParams(CurrGroep, 0);
@@ -56,7 +56,7 @@ void TDOS1000Form::EditRelation()
 {
     auto dialog = std::make_unique<TDOS1001Form>(m_dm);
     if (!dialog->Opgestart) {
-        MsgSuccess(2, {}, QStringLiteral("Kon de parameters niet laden"), this);
+        MsgError(2, {}, QStringLiteral("Kon de parameters niet laden"), this);
         return;
     }
     try {

@@ -172,7 +172,7 @@ TEST_F(DossierFixture, OwnDossierOpensWithoutPasswordAndTheDossierAndYearLoad)
                                        QStringLiteral("Duits")}));
     EXPECT_EQ(dm->SLaans, (QList<int>{1, 2}));
     EXPECT_EQ(dm->SLTags.size(), 2) << "tags are read distinct";
-    ASSERT_EQ(dm->DOSFCATList.size(), 1u);
+    ASSERT_EQ(dm->DOSFCATList.size(), 2u);
     EXPECT_EQ(dm->DOSFCATList.front()->Oms, QStringLiteral("Contracten"));
     EXPECT_EQ(AantalRecords, 50);
     EXPECT_EQ(MandatarisNaam, QStringLiteral("Demo Boekhouder"));

@@ -89,7 +89,7 @@ TEST_F(AddressList, TheRelationsWindowSubmitsTheListAndTheServerRefusesWhatItCan
 {
     TDOS1000Form w(dm.get());
     w.OpstartParams(QStringLiteral("KL"));
-    auto *button = w.findChild<QPushButton *>(QStringLiteral("BTNadressenlijst"));
+    auto *button = w.findChild<QPushButton *>(QStringLiteral("BTNadrlijst"));
     ASSERT_TRUE(button);
     auto &p = Presenter::instance();
     p.answer(QStringLiteral("DOS1100Form"), [](QDialog &d) {
@@ -106,7 +106,9 @@ TEST_F(AddressList, TheRelationsWindowSubmitsTheListAndTheServerRefusesWhatItCan
     ASSERT_TRUE(job);
     EXPECT_EQ(job->RNr, 1100);
     EXPECT_EQ(job->RModule, QStringLiteral("DOS"));
-    EXPECT_EQ(job->MSoort, 3);
+    EXPECT_EQ(job->RSoort, 3);
+    EXPECT_EQ(job->MSoort, 0) << "a report";
+    EXPECT_EQ(job->RNaam, QStringLiteral("ADRESLIJST KLANTEN LEVERANCIERS"));
     EXPECT_EQ(job->RType, 1);
     EXPECT_EQ(job->RToestand, QStringLiteral("31/12"));
     EXPECT_EQ(job->VeldenLijstADR, QStringLiteral("NAAM1\r\nGEM\r\n"));
@@ -150,7 +152,7 @@ TEST_F(AddressList, LabelsWithAndWithoutLayouts)
         f.CBlandafdruk->setCurrentIndex(1);
         Presenter::click(d, QStringLiteral("BTNok"));
     });
-    QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("BTNetiketten")), Qt::LeftButton);
+    QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("BTNadresetiket")), Qt::LeftButton);
     auto queued = jobs();
     ASSERT_EQ(queued.size(), 1u);
     EXPECT_EQ(queued[0]->RNr, 1101);

@@ -61,10 +61,14 @@ TEST_F(RelationConversion, AProspectBecomesASupplierOnlyAfterConfirming)
     EXPECT_EQ(stored(QStringLiteral("Nieuwbouw Desmet")), QStringList{QStringLiteral("L 000031/000 L")});
     EXPECT_TRUE(shownTexts().filter(QStringLiteral("FOUT : Kon het Adres niet converteren")).isEmpty());
 
-    // The window's relation is now a supplier: the server refuses a second conversion.
-    p.answer(QStringLiteral("DOS1010Form"), Presenter::pressKey(Qt::Key_F12));
-    QTest::mouseClick(w.BTNConverteerNaarKlant, Qt::LeftButton);
-    EXPECT_EQ(shownTexts().filter(QStringLiteral("FOUT : Kon het Adres niet converteren")).size(), 1);
+    // The list is read again: the prospects no longer hold the relation.
+    EXPECT_TRUE(w.CDSadr.Active() && w.CDSadr.IsEmpty());
+    w.SetButtonStates();
+    EXPECT_FALSE(w.BTNConverteerNaarKlant->isEnabled());
+    // A supplier cannot be converted again.
+    TKSBServerMethodsClient proxy(dm->DSConnection(), false);
+    EXPECT_FALSE(proxy.D_ADR_Converteer(QStringLiteral("L"), QStringLiteral("000031/000"), QStringLiteral("K"), QString())
+                     ->IsSuccess);
 
     // Customers and suppliers cannot be converted.
     ASSERT_EQ(w.ZoekAdres(QStringLiteral("K"), QStringLiteral("000001/000"), 2, 0), 1);
