@@ -691,6 +691,9 @@ void installDocumentLineDetails(StandinServer &server)
                           QStringLiteral("dossierid")},
                          {QStringLiteral("ANLplanr"), QStringLiteral("anlplanr"),
                           {"dossierid", "plankode", "arek", "oms"}, QStringLiteral("dossierid")},
+                         // The plan's accounts under the name the consultations read them by.
+                         {QStringLiteral("ANLplanD"), QStringLiteral("anlplanr"),
+                          {"dossierid", "plankode", "arek", "oms"}, QStringLiteral("dossierid")},
                          {QStringLiteral("KSBDOCd2"), QStringLiteral("doc_d2_all"),
                           {"dossierid", "bjnr", "soortdoc", "dagb", "volgnr", "lynnr", "lynnr2", "volgnr2", "soortlyn",
                            "brs", "plankode", "arek"},

@@ -66,6 +66,10 @@ public:
     void KopieerRekening();
     void RekeningVerwijderen();
     void OpenHoeveelheden();
+    // "Bekijken Historiek (Detail)": the history of the current account, following this list.
+    void OpenHistoriek();
+    // "Bekijken Saldi (Totalen)": the balances per period of the current account or the search.
+    void OpenSaldi();
     void SyncSilverfin();
     // Runs the centralisation check when an account was deleted since the last one.
     void CheckCentralisatie();
