@@ -12,9 +12,17 @@
 #include <QIcon>
 #include <QString>
 
-#include <functional>
+#include <QList>
+#include <QStringList>
 
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QIODevice;
 class QLineEdit;
+class QWidget;
+class TResult;
 
 namespace ksb::session {
 
@@ -53,5 +61,21 @@ struct LineTotals {
 LineTotals SumLines(ksb::memtable::TFDMemTable &t);
 // Shows totals and balance in the four edits with the amount format.
 void ShowTotals(const LineTotals &totals, QLineEdit *totDb, QLineEdit *totCr, QLineEdit *salDb, QLineEdit *salCr);
+
+// The new comment of a booking line from the dialog "Wijzigen Commentaar boekingslijn"
+// (lines joined by carriage returns); nothing when the user cancelled.
+std::optional<QString> AskLineComment(QWidget *owner, const QString &current);
+// The reason of a rejection from the dialog "Document Weigeren"; nothing when cancelled.
+std::optional<QString> AskRejectReason(QWidget *owner);
+
+// Matching booking lines by hand, as the account histories do it: the lines of `records`
+// (record numbers of `lines`) are copied with `keyFields` (fields of the line, "name=field"
+// for one sent under another name) into a table; their base amounts must balance (else the difference is shown
+// and false returned: the caller empties its selection); after the user's confirmation
+// the table goes as a stream in the XML table form to `send`, and success or refusal is
+// shown. True when the lines were matched. Raises nothing.
+bool MatchLines(QWidget *owner, ksb::memtable::TFDMemTable &lines, const QList<int> &records,
+                const QStringList &keyFields,
+                const std::function<std::unique_ptr<TResult>(QIODevice *stream)> &send, bool *balanced = nullptr);
 
 } // namespace ksb::session

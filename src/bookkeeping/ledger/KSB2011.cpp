@@ -463,8 +463,12 @@ void TKSB2011Form::BouwGrafiek()
     } else {
         auto *axisX = new QBarCategoryAxis;
         axisX->append(categories);
+        if (!comparison && categories.size() > 6)
+            axisX->setLabelsAngle(-60); // "Jan/2026" under every bar of a long period
+        axisX->setTruncateLabels(false);
         auto *axisY = new QValueAxis;
         axisY->setRange(lowY, highY);
+        axisY->setLabelFormat(QStringLiteral("%.0f"));
         styleAxis(axisX);
         styleAxis(axisY);
         Chart->addAxis(axisX, Qt::AlignBottom);
