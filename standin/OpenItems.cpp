@@ -281,6 +281,66 @@ void ledgerHistory(Call &c, const THT2Sel &s)
     c.setDataSets(c.resultOrdinal(), sets);
 }
 
+// B_HT_GetHoev(pBrs, pHoev, pSoortDoc, pAantal, pAfwijking, pVanDatum, pTotDatum, pStatus,
+// pSorted, pFrom, pTo): the quantities of one unit booked on the account's lines, with their
+// document; status -1 every document, else exactly that status; pAantal -1 (or 0) no
+// quantity filter, else within pAfwijking; sorted 0 booking date, 1 document date, 2 number.
+void quantityHistory(Call &c)
+{
+    if (!listNeedsDossier(c))
+        return;
+    Where w;
+    w.add(QStringLiteral("d.dossierid = ?"), {c.session->dossierId});
+    w.add(QStringLiteral("l.brs = ?"), {c.inString(0).trimmed()});
+    w.add(QStringLiteral("d.hoev = ?"), {c.inString(1).trimmed()});
+    QStringList marks;
+    QVariantList kinds;
+    for (QChar ch : c.inString(2).trimmed().toUpper())
+        if (QStringLiteral("AVFD").contains(ch)) {
+            marks << QStringLiteral("?");
+            kinds << QString(ch);
+        }
+    w.add(marks.isEmpty() ? QStringLiteral("0") : QStringLiteral("d.soortdoc IN (%1)").arg(marks.join(u',')), kinds);
+    if (c.inDouble(3) > 0)
+        w.add(QStringLiteral("ABS(d.aantal - ?) <= ?"), {c.inDouble(3), std::abs(c.inDouble(4)) + 0.000001});
+    if (c.inDouble(5) >= 0)
+        w.add(QStringLiteral("h.bdatum >= ?"), {std::floor(c.inDouble(5))});
+    if (c.inDouble(6) >= 0)
+        w.add(QStringLiteral("h.bdatum < ?"), {std::floor(c.inDouble(6)) + 1});
+    if (c.inInt(7) >= 0)
+        w.add(QStringLiteral("h.status = ?"), {c.inInt(7)});
+    static const char *const orders[] = {"h.bdatum", "h.fdatum", "h.doc"};
+    const int sorted = c.inInt(8) >= 0 && c.inInt(8) < 3 ? c.inInt(8) : 0;
+    QVariantList values = w.values;
+    const QString sql =
+        QStringLiteral("SELECT d.hoev, d.aantal, COALESCE(l.comm, '') AS comm, l.oms AS comm_1, d.bjnr, d.soortdoc, d.dagb, "
+                       "d.volgnr, h.doc, h.revisie, h.bdatum, h.fdatum, h.fc, h.status, h.lockstatus, h.accstatus, "
+                       "h.vdatum, h.ldatum, h.klnr, h.ref, h.gm, h.munt, h.koers FROM doc_d5 d JOIN doc_lines l ON "
+                       "l.dossierid = d.dossierid AND l.bjnr = d.bjnr AND l.soortdoc = d.soortdoc AND l.dagb = d.dagb AND "
+                       "l.volgnr = d.volgnr AND l.lynnr = d.lynnr AND l.lynnr2 = d.lynnr2 JOIN doc_headers h ON "
+                       "h.dossierid = d.dossierid AND h.bjnr = d.bjnr AND h.soortdoc = d.soortdoc AND h.dagb = d.dagb AND "
+                       "h.volgnr = d.volgnr WHERE ") +
+        w.parts.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY ") + QLatin1String(orders[sorted]) +
+        QStringLiteral(", d.bjnr, d.soortdoc, d.dagb, d.volgnr, d.lynnr, d.lynnr2") + pageOf(c.inInt(9), c.inInt(10), values);
+    QSqlQuery q = runBound(c.server.storage().db(), sql, values, "listing the quantities");
+    ksb::datasnap::TFDJSONDataSets sets;
+    sets.Add(QStringLiteral("QRY"),
+             tableFrom(q, {{"HOEV", FieldType::String, 10},  {"AANTAL", FieldType::Float, 0},
+                           {"COMM", FieldType::String, 0},   {"COMM_1", FieldType::String, 0},
+                           {"BJNR", FieldType::Integer, 0},  {"SOORTDOC", FieldType::String, 1},
+                           {"DAGB", FieldType::String, 6},   {"VOLGNR", FieldType::Integer, 0},
+                           {"DOC", FieldType::String, 8},    {"REVISIE", FieldType::String, 1},
+                           {"BDATUM", FieldType::Date, 0},   {"FDATUM", FieldType::Date, 0},
+                           {"FC", FieldType::String, 1},     {"STATUS", FieldType::Integer, 0},
+                           {"LOCKSTATUS", FieldType::Integer, 0}, {"ACCSTATUS", FieldType::Integer, 0},
+                           {"VDATUM", FieldType::Date, 0},   {"LDATUM", FieldType::Date, 0},
+                           {"KLNR", FieldType::String, 10},  {"REF", FieldType::String, 35},
+                           {"GM", FieldType::String, 20},    {"MUNT", FieldType::String, 3},
+                           {"KOERS", FieldType::Float, 0}}));
+    c.setRecord(c.ordinalOf("pResult"), *okResult());
+    c.setDataSets(c.resultOrdinal(), sets);
+}
+
 // B_HT2_Get: "Soort" 0 the history of one ledger account (above); any other kind the
 // items of the account that a booking may settle. Items sorted 0 booking date, 1 document
 // date, 2 number, 3 settlement code, 4 booking date from the latest, 5 relation's name. VO
@@ -787,6 +847,7 @@ void installOpenItems(StandinServer &server)
         seedDemoHistory(db);
     }
     server.addHandler(QStringLiteral("B_HT2_Get"), ledgerItems);
+    server.addHandler(QStringLiteral("B_HT_GetHoev"), quantityHistory);
     server.addHandler(QStringLiteral("B_DOC_FD2_BerekenSaldoAfpBRS"), accountItemBalance);
     server.addHandler(QStringLiteral("B_DOC_FD_BerekenSaldoAfpKL"), relationItemBalance);
     server.addHandler(QStringLiteral("B_CODA22_CheckBoekingOpCoda"), codaCheck);

@@ -4,6 +4,7 @@
 #include "KSB2010.h"
 #include "KSB2011.h"
 #include "KSB2012.h"
+#include "KSB2013.h"
 #include "KSB2050.h"
 
 #include "BASE500Objects.h"
@@ -304,6 +305,7 @@ void TKSB2000Form::ConnectActions()
     connect(BTNhoeveelheden, &QPushButton::clicked, this, guarded(&TKSB2000Form::OpenHoeveelheden));
     connect(BTNraadHistoriek, &QPushButton::clicked, this, guarded(&TKSB2000Form::OpenHistoriek));
     connect(BTNraadSaldi, &QPushButton::clicked, this, guarded(&TKSB2000Form::OpenSaldi));
+    connect(BTNraadHoev, &QPushButton::clicked, this, guarded(&TKSB2000Form::OpenHistoriekHoeveelheden));
     connect(BTNsilverfin, &QPushButton::clicked, this, guarded(&TKSB2000Form::SyncSilverfin));
     const std::pair<QPushButton *, int> reports[] = {{BTNlijst, 2051},       {BTNhistoriek, 2052},   {BTNhisthoev, 2053},
                                                      {BTNhistanal, 2054},    {BTNexport, 2055},      {BTNbalansmaand, 1201},
@@ -442,6 +444,7 @@ void TKSB2000Form::EnableCommands()
     // The consultation windows come with their own windows; until then their buttons stay off.
     const bool hoev = CurrentValue("hoev").trimmed() == QLatin1String("J");
     BTNhoeveelheden->setEnabled(hoev && user);
+    BTNraadHoev->setEnabled(hoev);
     const bool anal = CurrentValue("anal").trimmed() == QLatin1String("J");
     BTNhistanal->setEnabled(anal);
 }
@@ -711,6 +714,15 @@ void TKSB2000Form::OpenSaldi()
         return;
     auto window = std::make_unique<TKSB2011Form>(m_dm, this);
     window->SetPar(EDsel->text(), CBsel->currentIndex(), &CDSgrootboek);
+    ksb::ui::Presenter::instance().exec(window.get());
+}
+
+void TKSB2000Form::OpenHistoriekHoeveelheden()
+{
+    if (!HasCurrentRow() || CurrentValue("hoev").trimmed() != QLatin1String("J"))
+        return;
+    auto window = std::make_unique<TKSB2013Form>(m_dm, this);
+    window->StelIn(CurrentValue("brs").trimmed(), CurrentValue("oms").trimmed(), FormModus != QLatin1String("S"));
     ksb::ui::Presenter::instance().exec(window.get());
 }
 

@@ -70,6 +70,8 @@ public:
     void OpenHistoriek();
     // "Bekijken Saldi (Totalen)": the balances per period of the current account or the search.
     void OpenSaldi();
+    // "Bekijken Historiek Hoeveelheden": the quantity history of an account that keeps quantities.
+    void OpenHistoriekHoeveelheden();
     void SyncSilverfin();
     // Runs the centralisation check when an account was deleted since the last one.
     void CheckCentralisatie();

@@ -31,6 +31,9 @@
 
 using ksb::ui::Presenter;
 
+// The lines of a case name only the fields that matter to it; the rest keep their defaults.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 namespace {
 
 struct Line {
