@@ -341,6 +341,73 @@ void quantityHistory(Call &c)
     c.setDataSets(c.resultOrdinal(), sets);
 }
 
+// B_HT_GetAnal(pBrs, pSoortDoc, pPlankode, pArek, pBedrag, pAfwijking, pVanDatum,
+// pTotDatum, pStatus, pSorted, pFrom, pTo): the analytic rows of one plan (and account,
+// when given) on the account's lines, with their document; amount 0 no amount filter;
+// status -1 every document, else exactly that status; sorted 0 booking date, 1 document
+// date, 2 number.
+void analyticHistory(Call &c)
+{
+    if (!listNeedsDossier(c))
+        return;
+    Where w;
+    w.add(QStringLiteral("a.dossierid = ?"), {c.session->dossierId});
+    w.add(QStringLiteral("a.brs = ?"), {c.inString(0).trimmed()});
+    w.add(QStringLiteral("a.plankode = ?"), {c.inString(2).trimmed()});
+    if (!c.inString(3).trimmed().isEmpty())
+        w.add(QStringLiteral("a.arek = ?"), {c.inString(3).trimmed()});
+    QStringList marks;
+    QVariantList kinds;
+    for (QChar ch : c.inString(1).trimmed().toUpper())
+        if (QStringLiteral("AVFD").contains(ch)) {
+            marks << QStringLiteral("?");
+            kinds << QString(ch);
+        }
+    w.add(marks.isEmpty() ? QStringLiteral("0") : QStringLiteral("a.soortdoc IN (%1)").arg(marks.join(u',')), kinds);
+    if (c.inDouble(4) != 0)
+        w.add(QStringLiteral("ABS(ABS(a.db + a.cr) - ?) <= ?"), {std::abs(c.inDouble(4)), std::abs(c.inDouble(5)) + 0.005});
+    if (c.inDouble(6) >= 0)
+        w.add(QStringLiteral("h.bdatum >= ?"), {std::floor(c.inDouble(6))});
+    if (c.inDouble(7) >= 0)
+        w.add(QStringLiteral("h.bdatum < ?"), {std::floor(c.inDouble(7)) + 1});
+    if (c.inInt(8) >= 0)
+        w.add(QStringLiteral("h.status = ?"), {c.inInt(8)});
+    static const char *const orders[] = {"h.bdatum", "h.fdatum", "h.doc"};
+    const int sorted = c.inInt(9) >= 0 && c.inInt(9) < 3 ? c.inInt(9) : 0;
+    QVariantList values = w.values;
+    const QString sql =
+        QStringLiteral("SELECT a.bjnr, a.soortdoc, a.dagb, a.volgnr, a.lynnr, a.lynnr2, a.volgnr2, a.arek, "
+                       "COALESCE(NULLIF(a.oms, ''), r.oms, '') AS oms, a.plankode, a.brs, a.db AS dbdoc, a.cr AS crdoc, "
+                       "ROUND(a.db * h.koers, 2) AS dbbasis, ROUND(a.cr * h.koers, 2) AS crbasis, a.db - a.cr AS bedrag, "
+                       "a.comm, h.doc, h.revisie, h.bdatum, h.fdatum, h.fc, h.klnr AS klnr_h, h.munt, h.koers, h.status, "
+                       "h.lockstatus, h.accstatus FROM doc_anl a JOIN doc_headers h ON h.dossierid = a.dossierid AND "
+                       "h.bjnr = a.bjnr AND h.soortdoc = a.soortdoc AND h.dagb = a.dagb AND h.volgnr = a.volgnr "
+                       "LEFT JOIN anlplanr r ON r.dossierid = a.dossierid AND r.plankode = a.plankode AND r.arek = a.arek "
+                       "WHERE ") +
+        w.parts.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY ") + QLatin1String(orders[sorted]) +
+        QStringLiteral(", a.bjnr, a.soortdoc, a.dagb, a.volgnr, a.lynnr, a.lynnr2, a.volgnr2") +
+        pageOf(c.inInt(10), c.inInt(11), values);
+    QSqlQuery q = runBound(c.server.storage().db(), sql, values, "listing the analytic rows");
+    ksb::datasnap::TFDJSONDataSets sets;
+    sets.Add(QStringLiteral("QRY"),
+             tableFrom(q, {{"BJNR", FieldType::Integer, 0},   {"SOORTDOC", FieldType::String, 1},
+                           {"DAGB", FieldType::String, 6},    {"VOLGNR", FieldType::Integer, 0},
+                           {"LYNNR", FieldType::Integer, 0},  {"LYNNR2", FieldType::Integer, 0},
+                           {"VOLGNR2", FieldType::Integer, 0}, {"AREK", FieldType::String, 6},
+                           {"OMS", FieldType::String, 40},    {"PLANKODE", FieldType::String, 6},
+                           {"BRS", FieldType::String, 6},     {"DBDOC", FieldType::Currency, 0},
+                           {"CRDOC", FieldType::Currency, 0}, {"DBBASIS", FieldType::Currency, 0},
+                           {"CRBASIS", FieldType::Currency, 0}, {"BEDRAG", FieldType::Currency, 0},
+                           {"COMM", FieldType::String, 0},    {"DOC", FieldType::String, 8},
+                           {"REVISIE", FieldType::String, 1}, {"BDATUM", FieldType::Date, 0},
+                           {"FDATUM", FieldType::Date, 0},    {"FC", FieldType::String, 1},
+                           {"KLNR_H", FieldType::String, 10}, {"MUNT", FieldType::String, 3},
+                           {"KOERS", FieldType::Float, 0},    {"STATUS", FieldType::Integer, 0},
+                           {"LOCKSTATUS", FieldType::Integer, 0}, {"ACCSTATUS", FieldType::Integer, 0}}));
+    c.setRecord(c.ordinalOf("pResult"), *okResult());
+    c.setDataSets(c.resultOrdinal(), sets);
+}
+
 // B_HT2_Get: "Soort" 0 the history of one ledger account (above); any other kind the
 // items of the account that a booking may settle. Items sorted 0 booking date, 1 document
 // date, 2 number, 3 settlement code, 4 booking date from the latest, 5 relation's name. VO
@@ -848,6 +915,7 @@ void installOpenItems(StandinServer &server)
     }
     server.addHandler(QStringLiteral("B_HT2_Get"), ledgerItems);
     server.addHandler(QStringLiteral("B_HT_GetHoev"), quantityHistory);
+    server.addHandler(QStringLiteral("B_HT_GetAnal"), analyticHistory);
     server.addHandler(QStringLiteral("B_DOC_FD2_BerekenSaldoAfpBRS"), accountItemBalance);
     server.addHandler(QStringLiteral("B_DOC_FD_BerekenSaldoAfpKL"), relationItemBalance);
     server.addHandler(QStringLiteral("B_CODA22_CheckBoekingOpCoda"), codaCheck);

@@ -5,6 +5,7 @@
 #include "KSB2011.h"
 #include "KSB2012.h"
 #include "KSB2013.h"
+#include "KSB2014.h"
 #include "KSB2050.h"
 
 #include "BASE500Objects.h"
@@ -306,6 +307,7 @@ void TKSB2000Form::ConnectActions()
     connect(BTNraadHistoriek, &QPushButton::clicked, this, guarded(&TKSB2000Form::OpenHistoriek));
     connect(BTNraadSaldi, &QPushButton::clicked, this, guarded(&TKSB2000Form::OpenSaldi));
     connect(BTNraadHoev, &QPushButton::clicked, this, guarded(&TKSB2000Form::OpenHistoriekHoeveelheden));
+    connect(BTNraadAnal, &QPushButton::clicked, this, guarded(&TKSB2000Form::OpenHistoriekAnalytisch));
     connect(BTNsilverfin, &QPushButton::clicked, this, guarded(&TKSB2000Form::SyncSilverfin));
     const std::pair<QPushButton *, int> reports[] = {{BTNlijst, 2051},       {BTNhistoriek, 2052},   {BTNhisthoev, 2053},
                                                      {BTNhistanal, 2054},    {BTNexport, 2055},      {BTNbalansmaand, 1201},
@@ -447,6 +449,7 @@ void TKSB2000Form::EnableCommands()
     BTNraadHoev->setEnabled(hoev);
     const bool anal = CurrentValue("anal").trimmed() == QLatin1String("J");
     BTNhistanal->setEnabled(anal);
+    BTNraadAnal->setEnabled(anal);
 }
 
 void TKSB2000Form::Zoek()
@@ -723,6 +726,15 @@ void TKSB2000Form::OpenHistoriekHoeveelheden()
         return;
     auto window = std::make_unique<TKSB2013Form>(m_dm, this);
     window->StelIn(CurrentValue("brs").trimmed(), CurrentValue("oms").trimmed(), FormModus != QLatin1String("S"));
+    ksb::ui::Presenter::instance().exec(window.get());
+}
+
+void TKSB2000Form::OpenHistoriekAnalytisch()
+{
+    if (!HasCurrentRow() || CurrentValue("anal").trimmed() != QLatin1String("J"))
+        return;
+    auto window = std::make_unique<TKSB2014Form>(m_dm, this);
+    window->StelIn(CurrentValue("brs").trimmed(), CurrentValue("oms").trimmed());
     ksb::ui::Presenter::instance().exec(window.get());
 }
 

@@ -72,6 +72,8 @@ public:
     void OpenSaldi();
     // "Bekijken Historiek Hoeveelheden": the quantity history of an account that keeps quantities.
     void OpenHistoriekHoeveelheden();
+    // "Bekijken Analytische Historiek": the analytic history of an account spread analytically.
+    void OpenHistoriekAnalytisch();
     void SyncSilverfin();
     // Runs the centralisation check when an account was deleted since the last one.
     void CheckCentralisatie();

@@ -653,8 +653,13 @@ void TKSB2012Form::HaalHistoriek(int pRecNo)
     const TFDMemTable *rows = sets ? sets->GetDataSet(QStringLiteral("QRY")) : nullptr;
     if (!result || !result->IsSuccess || !rows)
         return;
+    ToonHistoriek(*rows, pRecNo);
+}
+
+void TKSB2012Form::ToonHistoriek(const TFDMemTable &rows, int pRecNo)
+{
     ILHeights.clear();
-    CDSh.AppendData(*rows);
+    CDSh.AppendData(rows);
     BTNprior->setEnabled(CurrPage != 1 && CurrFrom != -1);
     BTNnext->setEnabled(CDSh.RecordCount() >= PageSize() && CurrFrom != -1);
     TelTotalen();

@@ -48,6 +48,8 @@ public:
     // Reads the page CurrFrom..CurrTo; pRecNo the record to return to (-1 the first row,
     // -9999 the last).
     void HaalHistoriek(int pRecNo);
+    // Lists the lines the server sent: totals, row heights, cursor and buttons.
+    void ToonHistoriek(const ksb::memtable::TFDMemTable &rows, int pRecNo);
     void TelTotalen();
     void StelKnoppenIn();
     void WisAfpuntSelectie();
