@@ -32,7 +32,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -132,19 +131,29 @@ public:
 } // namespace
 
 // The comment cell: the non-blank lines of the comment, then the reference and the
-// communication when they are given, one under the other.
-static QStringList commentLines(const QString &comm, const QString &ref, const QString &gm)
+// communication when they are given, one under the other (joined by carriage returns).
+static QString commentCell(const QString &comm, const QString &ref, const QString &gm)
 {
-    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
-    QStringList lines;
-    for (const QString &l : comm.split(breaks))
-        if (!l.trimmed().isEmpty())
-            lines << l;
+    QString cell;
+    const auto add = [&cell](QStringView line) {
+        if (!cell.isEmpty())
+            cell += u'\r';
+        cell += line;
+    };
+    // Blank lines are dropped, so a line break of either kind (or both) ends a line.
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= comm.size(); ++i)
+        if (i == comm.size() || comm[i] == u'\r' || comm[i] == u'\n') {
+            const QStringView line = QStringView(comm).mid(start, i - start);
+            if (!line.trimmed().isEmpty())
+                add(line);
+            start = i + 1;
+        }
     if (!ref.trimmed().isEmpty())
-        lines << QStringLiteral("Ref : ") + ref.trimmed();
+        add(QString(QStringLiteral("Ref : ") + ref.trimmed()));
     if (!gm.trimmed().isEmpty())
-        lines << QStringLiteral("Gm : ") + gm.trimmed();
-    return lines;
+        add(QString(QStringLiteral("Gm : ") + gm.trimmed()));
+    return cell;
 }
 
 TKSB2012Form::TKSB2012Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::Window), m_dm(dm)
@@ -244,8 +253,7 @@ void TKSB2012Form::DeclareFields()
 void TKSB2012Form::CalcFields()
 {
     m_f.CFdoc->SetAsString(ksb::session::DocumentNumber(m_f.doc->AsString(), m_f.revisie->AsString()));
-    const QStringList lines = commentLines(m_f.comm->AsString(), m_f.ref->AsString(), m_f.gm->AsString());
-    m_f.CFcomm->SetAsString(lines.join(u'\r').left(255));
+    m_f.CFcomm->SetAsString(commentCell(m_f.comm->AsString(), m_f.ref->AsString(), m_f.gm->AsString()).left(255));
     QString naam;
     if (!m_f.naam1->AsString().trimmed().isEmpty()) {
         naam = m_f.naam1->AsString().trimmed();
@@ -688,9 +696,12 @@ void TKSB2012Form::ApplyRowHeights()
     if (at > 0)
         CDSh.SetRecNo(at);
     CDSh.EnableControls();
+    QHeaderView *rows = GRIDh->verticalHeader();
+    rows->setUpdatesEnabled(false);
     for (int row = 0; row < ILHeights.size(); ++row)
         if (ILHeights[row] > 1)
-            GRIDh->setRowHeight(row, ILHeights[row] * standard);
+            rows->resizeSection(row, ILHeights[row] * standard);
+    rows->setUpdatesEnabled(true);
 }
 
 void TKSB2012Form::TelTotalen()
