@@ -15,6 +15,7 @@
 
 #include <QBuffer>
 #include <QDate>
+#include <QMap>
 #include <QSqlQuery>
 
 #include <cmath>
@@ -299,35 +300,40 @@ QString money(double v)
     return QString::number(v, 'f', 2);
 }
 
-// The lines of the stream, read from the store: all of one relation, definitively
-// booked, not yet matched and balancing. Empty when they may be matched, else the reason.
-QString matchRefusal(QSqlDatabase db, int dossier, const std::vector<LineKey> &keys)
+// The lines of the stream, read from the store: all of one relation (`onAccount` false)
+// or all on one ledger account and none of a relation (true: a relation's line is matched
+// through its relation, so its item code stays), definitively booked, not yet matched and
+// balancing. Empty when they may be matched, else the reason.
+QString matchRefusal(QSqlDatabase db, int dossier, const std::vector<LineKey> &keys, bool onAccount)
 {
     if (keys.empty())
         return QStringLiteral("Er zijn geen lijnen geselecteerd om af te punten.");
-    QString kl, klnr;
+    QString owner;
     double debit = 0, credit = 0;
     for (const LineKey &k : keys) {
         QSqlQuery q = run(db,
-                          QStringLiteral("SELECT l.kl, l.klnr, h.status, x.afpcode, %1, %2 %3 WHERE %4")
+                          QStringLiteral("SELECT l.kl, l.klnr, h.status, x.afpcode, %1, %2, l.brs %3 WHERE %4")
                               .arg(QLatin1String(kDbBasis), QLatin1String(kCrBasis), lineJoins(),
                                    QLatin1String(kLineWhere)),
                           valuesOf(dossier, k));
+        const QString line = QStringLiteral("Boekingslijn %1 %2 %3 lijn %4").arg(k.soortdoc, k.dagb).arg(k.volgnr).arg(k.lynnr);
         if (!q.next())
-            return QStringLiteral("Boekingslijn %1 %2 %3 lijn %4 bestaat niet.").arg(k.soortdoc, k.dagb).arg(k.volgnr).arg(k.lynnr);
-        if (q.value(0).toString().isEmpty())
-            return QStringLiteral("Boekingslijn %1 %2 %3 lijn %4 staat niet op een klant of leverancier.")
-                .arg(k.soortdoc, k.dagb).arg(k.volgnr).arg(k.lynnr);
-        if (kl.isNull()) {
-            kl = q.value(0).toString();
-            klnr = q.value(1).toString();
-        } else if (kl != q.value(0).toString() || klnr != q.value(1).toString())
-            return QStringLiteral("De lijnen horen niet bij dezelfde klant of leverancier.");
+            return line + QStringLiteral(" bestaat niet.");
+        const bool relation = !q.value(0).toString().isEmpty();
+        if (!onAccount && !relation)
+            return line + QStringLiteral(" staat niet op een klant of leverancier.");
+        if (onAccount && relation)
+            return line + QStringLiteral(" staat op een klant of leverancier: punt ze af bij de klant of leverancier.");
+        const QString mine = onAccount ? q.value(6).toString() : q.value(0).toString() + u'|' + q.value(1).toString();
+        if (owner.isNull())
+            owner = mine;
+        else if (owner != mine)
+            return onAccount ? QStringLiteral("De lijnen horen niet bij dezelfde rekening.")
+                             : QStringLiteral("De lijnen horen niet bij dezelfde klant of leverancier.");
         if (q.value(2).toInt() != 2)
             return QStringLiteral("Document %1 %2 %3 is niet definitief geboekt.").arg(k.soortdoc, k.dagb).arg(k.volgnr);
         if (!q.value(3).isNull())
-            return QStringLiteral("Boekingslijn %1 %2 %3 lijn %4 is al afgepunt (%5).")
-                .arg(k.soortdoc, k.dagb).arg(k.volgnr).arg(k.lynnr).arg(q.value(3).toString());
+            return line + QStringLiteral(" is al afgepunt (%1).").arg(q.value(3).toString());
         debit += q.value(4).toDouble();
         credit += q.value(5).toDouble();
     }
@@ -337,9 +343,10 @@ QString matchRefusal(QSqlDatabase db, int dossier, const std::vector<LineKey> &k
     return QString();
 }
 
-// B_ManueelAfpunten(pAfpunten, pStream): the lines of the XML table stream get one new
-// matching code (pAfpunten true) or lose their matching (false).
-void matchLines(Call &c)
+// B_ManueelAfpunten / B_ManueelAfpuntenBrs (pAfpunten, pStream): the lines of the XML
+// table stream get one new matching code (pAfpunten true) or lose their matching (false);
+// the relation's lines, or (`onAccount`) the lines of one ledger account.
+void matchLines(Call &c, bool onAccount)
 {
     if (!needsLevel(c, LevelUser))
         return;
@@ -364,7 +371,7 @@ void matchLines(Call &c)
             reopenItemOf(db, dossier, k);
         return answer(c, okResult());
     }
-    const QString refusal = matchRefusal(db, dossier, keys);
+    const QString refusal = matchRefusal(db, dossier, keys, onAccount);
     if (!refusal.isEmpty())
         return answer(c, failure(refusal));
     const QString code = nextCode(db, dossier);
@@ -374,6 +381,42 @@ void matchLines(Call &c)
     answer(c, std::move(r));
 }
 
+// An open line as the match-all methods read it.
+struct OpenLine {
+    LineKey key;
+    qint64 cents = 0; // debit minus credit
+    QString ref;
+};
+
+// The open definitively booked lines of `owner` (a condition with its values) within the
+// kinds and the booking dates (0 or less: open).
+std::vector<OpenLine> openLinesOf(QSqlDatabase db, const QString &owner, QVariantList values, const QString &kinds,
+                                  double van, double tot)
+{
+    QString where = QStringLiteral("WHERE ") + owner + QStringLiteral(" AND h.status = 2 AND x.afpcode IS NULL");
+    addKinds(kinds, where, values);
+    if (van > 0) {
+        where += QStringLiteral(" AND h.bdatum >= ?");
+        values << std::floor(van);
+    }
+    if (tot > 0) {
+        where += QStringLiteral(" AND h.bdatum < ?");
+        values << std::floor(tot) + 1;
+    }
+    QSqlQuery q = run(db,
+                      QStringLiteral("SELECT l.bjnr, l.soortdoc, l.dagb, l.volgnr, l.lynnr, l.lynnr2, %1, %2, "
+                                     "upper(trim(COALESCE(h.ref, ''))) %3 %4")
+                          .arg(QLatin1String(kDbBasis), QLatin1String(kCrBasis), lineJoins(), where),
+                      values);
+    std::vector<OpenLine> lines;
+    while (q.next())
+        lines.push_back({{q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toInt(),
+                          q.value(4).toInt(), q.value(5).toInt()},
+                         std::llround(q.value(6).toDouble() * 100) - std::llround(q.value(7).toDouble() * 100),
+                         q.value(8).toString()});
+    return lines;
+}
+
 // B_ManueelAllesAfpunten(pKL, pKLNR, pSoortDoc, pVanDatum, pTotDatum): the relation's open
 // definitively booked lines within the kinds and dates get one code when they balance.
 void matchAllOpen(Call &c)
@@ -381,29 +424,15 @@ void matchAllOpen(Call &c)
     if (!needsLevel(c, LevelUser))
         return;
     const int dossier = c.session->dossierId;
-    QString where = QStringLiteral("WHERE l.dossierid = ? AND l.kl = ? AND l.klnr = ? AND h.status = 2 AND "
-                                   "x.afpcode IS NULL");
-    QVariantList values{dossier, c.inString(0).trimmed(), c.inString(1).trimmed()};
-    addKinds(c.inString(2), where, values);
-    if (c.inDouble(3) > 0) {
-        where += QStringLiteral(" AND h.bdatum >= ?");
-        values << std::floor(c.inDouble(3));
-    }
-    if (c.inDouble(4) > 0) {
-        where += QStringLiteral(" AND h.bdatum < ?");
-        values << std::floor(c.inDouble(4)) + 1;
-    }
     QSqlDatabase db = c.server.storage().db();
-    QSqlQuery q = run(db,
-                      QStringLiteral("SELECT l.bjnr, l.soortdoc, l.dagb, l.volgnr, l.lynnr, l.lynnr2, %1, %2 %3 %4")
-                          .arg(QLatin1String(kDbBasis), QLatin1String(kCrBasis), lineJoins(), where),
-                      values);
+    const auto lines = openLinesOf(db, QStringLiteral("l.dossierid = ? AND l.kl = ? AND l.klnr = ?"),
+                                   {dossier, c.inString(0).trimmed(), c.inString(1).trimmed()}, c.inString(2),
+                                   c.inDouble(3), c.inDouble(4));
     std::vector<LineKey> keys;
     qint64 balance = 0;
-    while (q.next()) {
-        keys.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toInt(),
-                        q.value(4).toInt(), q.value(5).toInt()});
-        balance += std::llround(q.value(6).toDouble() * 100) - std::llround(q.value(7).toDouble() * 100);
+    for (const OpenLine &l : lines) {
+        keys.push_back(l.key);
+        balance += l.cents;
     }
     if (keys.empty())
         return answer(c, failure(QStringLiteral("Er zijn geen openstaande verrichtingen.")));
@@ -417,14 +446,47 @@ void matchAllOpen(Call &c)
     answer(c, std::move(r));
 }
 
-// B_DOC_D2_DeleteAfpunting(key of a line, pKLofBrs, pTR): the whole matching of the line
-// on the relation account ("K").
+// B_ManueelAllesAfpuntenBrs(pBrs, pSoortDoc, pVanDatum, pTotDatum): on one ledger account,
+// the open definitively booked lines (not of a relation) that share a document reference
+// and balance get one code per reference. xGood counts the matchings made.
+void matchAllOpenOnAccount(Call &c)
+{
+    if (!needsLevel(c, LevelUser))
+        return;
+    const int dossier = c.session->dossierId;
+    QSqlDatabase db = c.server.storage().db();
+    const auto lines = openLinesOf(db, QStringLiteral("l.dossierid = ? AND l.brs = ? AND l.kl = ''"),
+                                   {dossier, c.inString(0).trimmed()}, c.inString(1), c.inDouble(2), c.inDouble(3));
+    QMap<QString, std::pair<std::vector<LineKey>, qint64>> byRef;
+    for (const OpenLine &l : lines)
+        if (!l.ref.isEmpty()) {
+            auto &group = byRef[l.ref];
+            group.first.push_back(l.key);
+            group.second += l.cents;
+        }
+    int made = 0;
+    for (const auto &[keys, balance] : std::as_const(byRef))
+        if (keys.size() > 1 && balance == 0) {
+            storeMatch(db, dossier, keys, nextCode(db, dossier));
+            ++made;
+        }
+    if (made == 0)
+        return answer(c, failure(QStringLiteral("Er zijn geen openstaande verrichtingen met dezelfde referentie die "
+                                                "samen in evenwicht zijn.")));
+    auto r = okResult();
+    r->xGood = made;
+    answer(c, std::move(r));
+}
+
+// B_DOC_D2_DeleteAfpunting(key of a line, pKLofBrs, pTR): the whole matching of the line,
+// on the relation account ("K") or on the ledger account ("R").
 void removeMatching(Call &c)
 {
     if (!needsLevel(c, LevelUser))
         return;
-    if (c.inString(7).trimmed().toUpper() != QLatin1String("K"))
-        return answer(c, failure(QStringLiteral("Enkel afpuntingen op klanten en leveranciers worden hier verwijderd.")));
+    const QString kind = c.inString(7).trimmed().toUpper();
+    if (kind != QLatin1String("K") && kind != QLatin1String("R"))
+        return answer(c, failure(QStringLiteral("Onbekende soort afpunting: %1.").arg(kind)));
     const int dossier = c.session->dossierId;
     const LineKey k{c.inInt(0), c.inString(1).trimmed(), c.inString(2).trimmed(), c.inInt(3), c.inInt(4), c.inInt(5)};
     QSqlDatabase db = c.server.storage().db();
@@ -819,8 +881,10 @@ void installConsultations(StandinServer &server)
     server.addHandler(QStringLiteral("B_OV_KL2"), openItems);
     server.addHandler(QStringLiteral("B_OUD_KL_Get"), ageingLines);
     server.addHandler(QStringLiteral("B_GetOmzet_Periode"), turnover);
-    server.addHandler(QStringLiteral("B_ManueelAfpunten"), underWriteLock(matchLines));
+    server.addHandler(QStringLiteral("B_ManueelAfpunten"), underWriteLock([](Call &c) { matchLines(c, false); }));
+    server.addHandler(QStringLiteral("B_ManueelAfpuntenBrs"), underWriteLock([](Call &c) { matchLines(c, true); }));
     server.addHandler(QStringLiteral("B_ManueelAllesAfpunten"), underWriteLock(matchAllOpen));
+    server.addHandler(QStringLiteral("B_ManueelAllesAfpuntenBrs"), underWriteLock(matchAllOpenOnAccount));
     server.addHandler(QStringLiteral("B_DOC_D2_DeleteAfpunting"), underWriteLock(removeMatching));
     server.addHandler(QStringLiteral("B_DOC_FD2_UpdateComm"), underWriteLock(updateComment));
 }

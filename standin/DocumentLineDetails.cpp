@@ -672,6 +672,16 @@ void installDocumentLineDetails(StandinServer &server)
 {
     QSqlDatabase db = server.storage().db();
     runSchema(db, kAnalyticSchema, "creating the analytic plan tables");
+    {
+        // A locked plan takes no new analytic rows and is not offered for consultation.
+        QSqlQuery cols = runBound(db, QStringLiteral("SELECT 1 FROM pragma_table_info('anlplanh') WHERE name = 'islocked'"),
+                                  {}, "reading the plan columns");
+        if (!cols.next()) {
+            cols.finish();
+            runBound(db, QStringLiteral("ALTER TABLE anlplanh ADD COLUMN islocked TEXT NOT NULL DEFAULT 'N'"), {},
+                     "adding the plan lock");
+        }
+    }
     createIntrastatTables(db);
     QStringList have;
     QSqlQuery info = runBound(db, QStringLiteral("SELECT name FROM pragma_table_info('dosadrksb')"), {}, "reading columns");
@@ -694,9 +704,12 @@ void installDocumentLineDetails(StandinServer &server)
                 withDefaults.columns << QLatin1String(col);
         registerKnownTables({withDefaults});
     }
-    registerKnownTables({{QStringLiteral("ANLplanh"), QStringLiteral("anlplanh"), {"dossierid", "plankode", "oms"},
+    registerKnownTables({{QStringLiteral("ANLplanh"), QStringLiteral("anlplanh"), {"dossierid", "plankode", "oms", "islocked"},
                           QStringLiteral("dossierid")},
                          {QStringLiteral("ANLplanr"), QStringLiteral("anlplanr"),
+                          {"dossierid", "plankode", "arek", "oms"}, QStringLiteral("dossierid")},
+                         // The plan's accounts under the name the consultations read them by.
+                         {QStringLiteral("ANLplanD"), QStringLiteral("anlplanr"),
                           {"dossierid", "plankode", "arek", "oms"}, QStringLiteral("dossierid")},
                          {QStringLiteral("KSBDOCd2"), QStringLiteral("doc_d2_all"),
                           {"dossierid", "bjnr", "soortdoc", "dagb", "volgnr", "lynnr", "lynnr2", "volgnr2", "soortlyn",

@@ -13,7 +13,12 @@
 #include <QDate>
 #include <QDateTime>
 #include <QSqlQuery>
+#include <QBuffer>
 #include <QSqlRecord>
+
+#include <map>
+
+#include <cmath>
 
 namespace ksb::standin {
 
@@ -418,6 +423,89 @@ void getAccounts(Call &c)
     c.setDataSets(c.resultOrdinal(), sets);
 }
 
+// B_AR_GetSaldo(pBrs, pSel, pPlankode, pARek, pSelOp, pFrom, pTo, pGroup, pTekenOmkeren,
+// out pStream): debit, credit and balance per month ("M") or calendar year ("Y", month 0)
+// of the lines of booked documents (provisional and definitive) dated within pFrom..pTo
+// (-1 open), on pBrs or, when it is empty, on every account of the search pSel with mode
+// pSelOp; with a plan, the analytic rows of that plan (and account) on those accounts.
+// pTekenOmkeren "J" turns the balance round (credit minus debit), as a result account is read.
+void accountBalances(Call &c)
+{
+    const int bjnr = openYear(c);
+    if (bjnr <= 0) {
+        c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Er is geen boekjaar geopend.")));
+        return;
+    }
+    QVariantList values{c.session->dossierId};
+    QString accounts;
+    if (!c.inString(0).trimmed().isEmpty()) {
+        accounts = QStringLiteral("x.brs = ?");
+        values << c.inString(0).trimmed();
+    } else {
+        const QString pattern = c.inString(1).trimmed().isEmpty() ? QStringLiteral("%") : c.inString(1);
+        QVariantList search{c.session->dossierId, bjnr};
+        accounts = QStringLiteral("x.brs IN (SELECT a.brs FROM bjar a WHERE a.dossierid = ? AND a.bjnr = ? AND %1)")
+                       .arg(searchCondition(c.inInt(4), pattern, search));
+        values += search;
+    }
+    const QString plan = c.inString(2).trimmed(), arek = c.inString(3).trimmed();
+    QString source = QStringLiteral("doc_lines");
+    if (!plan.isEmpty()) {
+        source = QStringLiteral("doc_anl");
+        accounts += QStringLiteral(" AND x.plankode = ?");
+        values << plan;
+        if (!arek.isEmpty()) {
+            accounts += QStringLiteral(" AND x.arek = ?");
+            values << arek;
+        }
+    }
+    QString dates;
+    if (c.inDouble(5) >= 0) {
+        dates += QStringLiteral(" AND h.bdatum >= ?");
+        values << std::floor(c.inDouble(5));
+    }
+    if (c.inDouble(6) >= 0) {
+        dates += QStringLiteral(" AND h.bdatum < ?");
+        values << std::floor(c.inDouble(6)) + 1;
+    }
+    QSqlQuery q = run(c.server.storage().db(),
+                      QStringLiteral("SELECT h.bdatum, x.db * h.koers, x.cr * h.koers FROM %1 x JOIN doc_headers h ON "
+                                     "h.dossierid = x.dossierid AND h.bjnr = x.bjnr AND h.soortdoc = x.soortdoc AND "
+                                     "h.dagb = x.dagb AND h.volgnr = x.volgnr WHERE x.dossierid = ? AND %2 AND h.status >= 1%3")
+                          .arg(source, accounts, dates),
+                      values);
+    const bool perYear = c.inString(7).trimmed().toUpper() == QLatin1String("Y");
+    std::map<std::pair<int, int>, std::pair<double, double>> sums;
+    while (q.next()) {
+        const QDate d = ksb::rtl::toQDate(q.value(0).toDouble());
+        auto &sum = sums[{d.year(), perYear ? 0 : d.month()}];
+        sum.first += q.value(1).toDouble();
+        sum.second += q.value(2).toDouble();
+    }
+    const bool turn = c.inString(8).trimmed().toUpper() == QLatin1String("J");
+    ksb::memtable::TFDMemTable t;
+    t.AddField(QStringLiteral("maand"), FieldType::Integer);
+    t.AddField(QStringLiteral("jaar"), FieldType::Integer);
+    for (const char *name : {"dbbasis", "crbasis", "saldo"})
+        t.AddField(QLatin1String(name), FieldType::Float);
+    t.Open();
+    for (const auto &[key, sum] : sums) {
+        const double db = std::round(sum.first * 100) / 100, cr = std::round(sum.second * 100) / 100;
+        t.Append();
+        t.FieldByName(QStringLiteral("maand")).SetAsInteger(key.second);
+        t.FieldByName(QStringLiteral("jaar")).SetAsInteger(key.first);
+        t.FieldByName(QStringLiteral("dbbasis")).SetAsFloat(db);
+        t.FieldByName(QStringLiteral("crbasis")).SetAsFloat(cr);
+        t.FieldByName(QStringLiteral("saldo")).SetAsFloat(std::round((turn ? cr - db : db - cr) * 100) / 100);
+        t.Post();
+    }
+    QBuffer stream;
+    stream.open(QIODevice::WriteOnly);
+    t.SaveToStream(stream, ksb::memtable::TFDStorageFormat::sfXML);
+    c.setBytes(c.ordinalOf("pStream"), stream.data());
+    c.setRecord(c.resultOrdinal(), *okResult());
+}
+
 // B_HOEV_Insert/_Update/_Delete(pBRS, pHoev[, pDFormat]).
 void changeUnit(Call &c, char what)
 {
@@ -638,6 +726,7 @@ void installLedger(StandinServer &server)
     // Each write runs whole in one write transaction: the account or unit it finds (or finds
     // missing, or free of bookings) stays so until its change is stored.
     server.addHandler(QStringLiteral("B_AR_Get"), getAccounts);
+    server.addHandler(QStringLiteral("B_AR_GetSaldo"), accountBalances);
     server.addHandler(QStringLiteral("B_AR_Insert"), underWriteLock([](Call &c) { storeAccount(c, true); }));
     server.addHandler(QStringLiteral("B_AR_Update"), underWriteLock([](Call &c) { storeAccount(c, false); }));
     server.addHandler(QStringLiteral("B_AR_Copy"), underWriteLock(copyAccount));

@@ -193,11 +193,232 @@ void accountFilter(Where &w, const THT2Sel &s)
     w.add(QStringLiteral("l.brs = ?"), {s.Brs.trimmed()});
 }
 
-// B_HT2_Get: the items of one ledger account. Sorted 0 booking date, 1 document date, 2
-// number, 3 settlement code, 4 booking date from the latest, 5 relation's name. VO (the
-// opening documents) needs no filter here: the store keeps no separate opening items.
+// The history of one ledger account: every line on it, with its document, the relation
+// of the line (else of the document), the line's comment and whether its item is matched.
+const char *const kHistorySelect =
+    "SELECT l.bjnr, l.soortdoc, l.dagb, l.volgnr, l.lynnr, l.lynnr2, 0 AS volgnr2, l.brs, "
+    "CASE WHEN x.afpcode IS NULL THEN 'N' ELSE 'J' END AS brsafp, l.afpcode AS brsafpcode, "
+    "l.db AS dbdoc, l.cr AS crdoc, "
+    "CASE WHEN l.dbbasis = 0 AND l.crbasis = 0 THEN ROUND(l.db * h.koers, 2) ELSE l.dbbasis END AS dbbasis, "
+    "CASE WHEN l.dbbasis = 0 AND l.crbasis = 0 THEN ROUND(l.cr * h.koers, 2) ELSE l.crbasis END AS crbasis, "
+    "COALESCE(l.comm, '') AS comm, h.doc, h.revisie, h.fc, h.bdatum, h.fdatum, h.munt, h.koers, h.status, "
+    "h.lockstatus, h.accstatus, COALESCE(r.naam1, '') AS naam1, COALESCE(r.gem, '') AS gem, "
+    "CASE WHEN l.kl <> '' THEN l.klnr ELSE h.klnr END AS kl, h.ref, h.gm "
+    "FROM doc_lines l JOIN doc_headers h ON h.dossierid = l.dossierid AND h.bjnr = l.bjnr AND "
+    "h.soortdoc = l.soortdoc AND h.dagb = l.dagb AND h.volgnr = l.volgnr "
+    "LEFT JOIN dosadr r ON r.dossierid = l.dossierid AND "
+    "r.kl = CASE WHEN l.kl <> '' THEN l.kl WHEN l.soortdoc = 'A' THEN 'L' WHEN l.soortdoc = 'V' THEN 'K' ELSE '' END "
+    "AND r.klnr = CASE WHEN l.kl <> '' THEN l.klnr ELSE h.klnr END %1 ";
+
+const OutColumn kHistoryColumns[] = {
+    {"bjnr", FieldType::Integer, 0},      {"soortdoc", FieldType::String, 1},  {"dagb", FieldType::String, 6},
+    {"volgnr", FieldType::Integer, 0},    {"lynnr", FieldType::Integer, 0},    {"lynnr2", FieldType::Integer, 0},
+    {"volgnr2", FieldType::Integer, 0},   {"brs", FieldType::String, 6},       {"brsafp", FieldType::String, 1},
+    {"brsafpcode", FieldType::String, 35}, {"dbdoc", FieldType::Currency, 0},  {"crdoc", FieldType::Currency, 0},
+    {"dbbasis", FieldType::Currency, 0},  {"crbasis", FieldType::Currency, 0}, {"comm", FieldType::String, 0},
+    {"doc", FieldType::String, 8},        {"revisie", FieldType::String, 2},   {"fc", FieldType::String, 1},
+    {"bdatum", FieldType::Date, 0},       {"fdatum", FieldType::Date, 0},      {"munt", FieldType::String, 3},
+    {"koers", FieldType::Float, 0},       {"status", FieldType::Integer, 0},   {"lockstatus", FieldType::Integer, 0},
+    {"accstatus", FieldType::Integer, 0}, {"naam1", FieldType::String, 60},    {"gem", FieldType::String, 40},
+    {"kl", FieldType::String, 10},        {"ref", FieldType::String, 35},      {"gm", FieldType::String, 20},
+};
+
+// The history selection (Soort 0): the account's lines of documents of exactly "Status"
+// (-1 every document, new ones included); "Afp" "N" open, "J" matched, else all;
+// "AfpCode" the lines of one code; "Zoek" a bound LIKE pattern (the client makes it) over
+// the relation's name, reference, communication, number and comment; an amount within the
+// deviation; the kinds and booking dates as for the items. Sorted 0 booking date, 1
+// document date, 2 number, 3 match code, 4 booking date from the latest, 5 relation name.
+void ledgerHistory(Call &c, const THT2Sel &s)
+{
+    Where w;
+    w.add(QStringLiteral("l.dossierid = ?"), {c.session->dossierId});
+    w.add(QStringLiteral("l.brs = ?"), {s.Brs.trimmed()});
+    QStringList marks;
+    QVariantList kinds;
+    for (QChar ch : s.SoortDoc.trimmed().toUpper())
+        if (QStringLiteral("AVFD").contains(ch)) {
+            marks << QStringLiteral("?");
+            kinds << QString(ch);
+        }
+    // No kind ticked asks for no journal, so nothing is listed.
+    w.add(marks.isEmpty() ? QStringLiteral("0") : QStringLiteral("l.soortdoc IN (%1)").arg(marks.join(u',')), kinds);
+    if (s.Status >= 0)
+        w.add(QStringLiteral("h.status = ?"), {s.Status});
+    const QString afp = s.Afp.trimmed().toUpper();
+    if (afp == QLatin1String("N"))
+        w.add(QStringLiteral("x.afpcode IS NULL"));
+    else if (afp == QLatin1String("J"))
+        w.add(QStringLiteral("x.afpcode IS NOT NULL"));
+    if (!s.AfpCode.trimmed().isEmpty())
+        w.add(QStringLiteral("l.afpcode = ?"), {s.AfpCode.trimmed()});
+    if (!s.Zoek.trimmed().isEmpty()) {
+        const QString z = s.Zoek.trimmed();
+        w.add(QStringLiteral("(upper(COALESCE(r.naam1, '')) LIKE upper(?) OR upper(h.ref) LIKE upper(?) OR "
+                             "upper(h.gm) LIKE upper(?) OR upper(h.doc) LIKE upper(?) OR upper(COALESCE(l.comm, '')) "
+                             "LIKE upper(?))"),
+              {z, z, z, z, z});
+    }
+    if (s.Bedrag != 0)
+        w.add(QStringLiteral("ABS(l.db + l.cr) BETWEEN ? AND ?"),
+              {std::abs(s.Bedrag) - std::abs(s.Afwijking) - 0.005, std::abs(s.Bedrag) + std::abs(s.Afwijking) + 0.005});
+    if (s.VanDatum >= 0)
+        w.add(QStringLiteral("h.bdatum >= ?"), {std::floor(s.VanDatum)});
+    if (s.TotDatum >= 0)
+        w.add(QStringLiteral("h.bdatum < ?"), {std::floor(s.TotDatum) + 1});
+    static const char *const orders[] = {"h.bdatum", "h.fdatum", "h.doc", "l.afpcode", "h.bdatum DESC", "naam1, h.bdatum"};
+    const int sorted = s.Sorted >= 0 && s.Sorted < int(std::size(orders)) ? s.Sorted : 0;
+    QVariantList values = w.values;
+    const QString sql = QString::fromLatin1(kHistorySelect).arg(QLatin1String(kClosedItemJoin)) + QStringLiteral("WHERE ")
+                        + w.parts.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY ")
+                        + QLatin1String(orders[sorted])
+                        + QStringLiteral(", l.bjnr, l.soortdoc, l.dagb, l.volgnr, l.lynnr, l.lynnr2")
+                        + pageOf(s.FromRecords, s.ToRecords, values);
+    QSqlQuery q = runBound(c.server.storage().db(), sql, values, "listing the account's history");
+    ksb::datasnap::TFDJSONDataSets sets;
+    sets.Add(QStringLiteral("QRY"), tableFrom(q, kHistoryColumns, int(std::size(kHistoryColumns))));
+    c.setRecord(c.ordinalOf("pResult"), *okResult());
+    c.setDataSets(c.resultOrdinal(), sets);
+}
+
+// B_HT_GetHoev(pBrs, pHoev, pSoortDoc, pAantal, pAfwijking, pVanDatum, pTotDatum, pStatus,
+// pSorted, pFrom, pTo): the quantities of one unit booked on the account's lines, with their
+// document; status -1 every document, else exactly that status; pAantal -1 (or 0) no
+// quantity filter, else within pAfwijking; sorted 0 booking date, 1 document date, 2 number.
+void quantityHistory(Call &c)
+{
+    if (!listNeedsDossier(c))
+        return;
+    Where w;
+    w.add(QStringLiteral("d.dossierid = ?"), {c.session->dossierId});
+    w.add(QStringLiteral("l.brs = ?"), {c.inString(0).trimmed()});
+    w.add(QStringLiteral("d.hoev = ?"), {c.inString(1).trimmed()});
+    QStringList marks;
+    QVariantList kinds;
+    for (QChar ch : c.inString(2).trimmed().toUpper())
+        if (QStringLiteral("AVFD").contains(ch)) {
+            marks << QStringLiteral("?");
+            kinds << QString(ch);
+        }
+    w.add(marks.isEmpty() ? QStringLiteral("0") : QStringLiteral("d.soortdoc IN (%1)").arg(marks.join(u',')), kinds);
+    if (c.inDouble(3) > 0)
+        w.add(QStringLiteral("ABS(d.aantal - ?) <= ?"), {c.inDouble(3), std::abs(c.inDouble(4)) + 0.000001});
+    if (c.inDouble(5) >= 0)
+        w.add(QStringLiteral("h.bdatum >= ?"), {std::floor(c.inDouble(5))});
+    if (c.inDouble(6) >= 0)
+        w.add(QStringLiteral("h.bdatum < ?"), {std::floor(c.inDouble(6)) + 1});
+    if (c.inInt(7) >= 0)
+        w.add(QStringLiteral("h.status = ?"), {c.inInt(7)});
+    static const char *const orders[] = {"h.bdatum", "h.fdatum", "h.doc"};
+    const int sorted = c.inInt(8) >= 0 && c.inInt(8) < 3 ? c.inInt(8) : 0;
+    QVariantList values = w.values;
+    const QString sql =
+        QStringLiteral("SELECT d.hoev, d.aantal, COALESCE(l.comm, '') AS comm, l.oms AS comm_1, d.bjnr, d.soortdoc, d.dagb, "
+                       "d.volgnr, h.doc, h.revisie, h.bdatum, h.fdatum, h.fc, h.status, h.lockstatus, h.accstatus, "
+                       "h.vdatum, h.ldatum, h.klnr, h.ref, h.gm, h.munt, h.koers FROM doc_d5 d JOIN doc_lines l ON "
+                       "l.dossierid = d.dossierid AND l.bjnr = d.bjnr AND l.soortdoc = d.soortdoc AND l.dagb = d.dagb AND "
+                       "l.volgnr = d.volgnr AND l.lynnr = d.lynnr AND l.lynnr2 = d.lynnr2 JOIN doc_headers h ON "
+                       "h.dossierid = d.dossierid AND h.bjnr = d.bjnr AND h.soortdoc = d.soortdoc AND h.dagb = d.dagb AND "
+                       "h.volgnr = d.volgnr WHERE ") +
+        w.parts.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY ") + QLatin1String(orders[sorted]) +
+        QStringLiteral(", d.bjnr, d.soortdoc, d.dagb, d.volgnr, d.lynnr, d.lynnr2") + pageOf(c.inInt(9), c.inInt(10), values);
+    QSqlQuery q = runBound(c.server.storage().db(), sql, values, "listing the quantities");
+    ksb::datasnap::TFDJSONDataSets sets;
+    sets.Add(QStringLiteral("QRY"),
+             tableFrom(q, {{"HOEV", FieldType::String, 10},  {"AANTAL", FieldType::Float, 0},
+                           {"COMM", FieldType::String, 0},   {"COMM_1", FieldType::String, 0},
+                           {"BJNR", FieldType::Integer, 0},  {"SOORTDOC", FieldType::String, 1},
+                           {"DAGB", FieldType::String, 6},   {"VOLGNR", FieldType::Integer, 0},
+                           {"DOC", FieldType::String, 8},    {"REVISIE", FieldType::String, 1},
+                           {"BDATUM", FieldType::Date, 0},   {"FDATUM", FieldType::Date, 0},
+                           {"FC", FieldType::String, 1},     {"STATUS", FieldType::Integer, 0},
+                           {"LOCKSTATUS", FieldType::Integer, 0}, {"ACCSTATUS", FieldType::Integer, 0},
+                           {"VDATUM", FieldType::Date, 0},   {"LDATUM", FieldType::Date, 0},
+                           {"KLNR", FieldType::String, 10},  {"REF", FieldType::String, 35},
+                           {"GM", FieldType::String, 20},    {"MUNT", FieldType::String, 3},
+                           {"KOERS", FieldType::Float, 0}}));
+    c.setRecord(c.ordinalOf("pResult"), *okResult());
+    c.setDataSets(c.resultOrdinal(), sets);
+}
+
+// B_HT_GetAnal(pBrs, pSoortDoc, pPlankode, pArek, pBedrag, pAfwijking, pVanDatum,
+// pTotDatum, pStatus, pSorted, pFrom, pTo): the analytic rows of one plan (and account,
+// when given) on the account's lines, with their document; amount 0 no amount filter;
+// status -1 every document, else exactly that status; sorted 0 booking date, 1 document
+// date, 2 number.
+void analyticHistory(Call &c)
+{
+    if (!listNeedsDossier(c))
+        return;
+    Where w;
+    w.add(QStringLiteral("a.dossierid = ?"), {c.session->dossierId});
+    w.add(QStringLiteral("a.brs = ?"), {c.inString(0).trimmed()});
+    w.add(QStringLiteral("a.plankode = ?"), {c.inString(2).trimmed()});
+    if (!c.inString(3).trimmed().isEmpty())
+        w.add(QStringLiteral("a.arek = ?"), {c.inString(3).trimmed()});
+    QStringList marks;
+    QVariantList kinds;
+    for (QChar ch : c.inString(1).trimmed().toUpper())
+        if (QStringLiteral("AVFD").contains(ch)) {
+            marks << QStringLiteral("?");
+            kinds << QString(ch);
+        }
+    w.add(marks.isEmpty() ? QStringLiteral("0") : QStringLiteral("a.soortdoc IN (%1)").arg(marks.join(u',')), kinds);
+    if (c.inDouble(4) != 0)
+        w.add(QStringLiteral("ABS(ABS(a.db + a.cr) - ?) <= ?"), {std::abs(c.inDouble(4)), std::abs(c.inDouble(5)) + 0.005});
+    if (c.inDouble(6) >= 0)
+        w.add(QStringLiteral("h.bdatum >= ?"), {std::floor(c.inDouble(6))});
+    if (c.inDouble(7) >= 0)
+        w.add(QStringLiteral("h.bdatum < ?"), {std::floor(c.inDouble(7)) + 1});
+    if (c.inInt(8) >= 0)
+        w.add(QStringLiteral("h.status = ?"), {c.inInt(8)});
+    static const char *const orders[] = {"h.bdatum", "h.fdatum", "h.doc"};
+    const int sorted = c.inInt(9) >= 0 && c.inInt(9) < 3 ? c.inInt(9) : 0;
+    QVariantList values = w.values;
+    const QString sql =
+        QStringLiteral("SELECT a.bjnr, a.soortdoc, a.dagb, a.volgnr, a.lynnr, a.lynnr2, a.volgnr2, a.arek, "
+                       "COALESCE(NULLIF(a.oms, ''), r.oms, '') AS oms, a.plankode, a.brs, a.db AS dbdoc, a.cr AS crdoc, "
+                       "ROUND(a.db * h.koers, 2) AS dbbasis, ROUND(a.cr * h.koers, 2) AS crbasis, a.db - a.cr AS bedrag, "
+                       "a.comm, h.doc, h.revisie, h.bdatum, h.fdatum, h.fc, h.klnr AS klnr_h, h.munt, h.koers, h.status, "
+                       "h.lockstatus, h.accstatus FROM doc_anl a JOIN doc_headers h ON h.dossierid = a.dossierid AND "
+                       "h.bjnr = a.bjnr AND h.soortdoc = a.soortdoc AND h.dagb = a.dagb AND h.volgnr = a.volgnr "
+                       "LEFT JOIN anlplanr r ON r.dossierid = a.dossierid AND r.plankode = a.plankode AND r.arek = a.arek "
+                       "WHERE ") +
+        w.parts.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY ") + QLatin1String(orders[sorted]) +
+        QStringLiteral(", a.bjnr, a.soortdoc, a.dagb, a.volgnr, a.lynnr, a.lynnr2, a.volgnr2") +
+        pageOf(c.inInt(10), c.inInt(11), values);
+    QSqlQuery q = runBound(c.server.storage().db(), sql, values, "listing the analytic rows");
+    ksb::datasnap::TFDJSONDataSets sets;
+    sets.Add(QStringLiteral("QRY"),
+             tableFrom(q, {{"BJNR", FieldType::Integer, 0},   {"SOORTDOC", FieldType::String, 1},
+                           {"DAGB", FieldType::String, 6},    {"VOLGNR", FieldType::Integer, 0},
+                           {"LYNNR", FieldType::Integer, 0},  {"LYNNR2", FieldType::Integer, 0},
+                           {"VOLGNR2", FieldType::Integer, 0}, {"AREK", FieldType::String, 6},
+                           {"OMS", FieldType::String, 40},    {"PLANKODE", FieldType::String, 6},
+                           {"BRS", FieldType::String, 6},     {"DBDOC", FieldType::Currency, 0},
+                           {"CRDOC", FieldType::Currency, 0}, {"DBBASIS", FieldType::Currency, 0},
+                           {"CRBASIS", FieldType::Currency, 0}, {"BEDRAG", FieldType::Currency, 0},
+                           {"COMM", FieldType::String, 0},    {"DOC", FieldType::String, 8},
+                           {"REVISIE", FieldType::String, 1}, {"BDATUM", FieldType::Date, 0},
+                           {"FDATUM", FieldType::Date, 0},    {"FC", FieldType::String, 1},
+                           {"KLNR_H", FieldType::String, 10}, {"MUNT", FieldType::String, 3},
+                           {"KOERS", FieldType::Float, 0},    {"STATUS", FieldType::Integer, 0},
+                           {"LOCKSTATUS", FieldType::Integer, 0}, {"ACCSTATUS", FieldType::Integer, 0}}));
+    c.setRecord(c.ordinalOf("pResult"), *okResult());
+    c.setDataSets(c.resultOrdinal(), sets);
+}
+
+// B_HT2_Get: "Soort" 0 the history of one ledger account (above); any other kind the
+// items of the account that a booking may settle. Items sorted 0 booking date, 1 document
+// date, 2 number, 3 settlement code, 4 booking date from the latest, 5 relation's name. VO
+// (the opening documents) needs no filter: the store keeps no separate opening items.
 void ledgerItems(Call &c)
 {
+    if (!listNeedsDossier(c))
+        return;
+    const auto record = c.inRecord(0);
+    if (const auto *s = dynamic_cast<const THT2Sel *>(record.get()); s && s->Soort == 0)
+        return ledgerHistory(c, *s);
     static const char *const orders[] = {"h.bdatum, h.doc, l.lynnr", "h.fdatum, h.doc, l.lynnr",
                                          "h.doc, l.lynnr",           "l.afpcode, h.bdatum, l.lynnr",
                                          "h.bdatum DESC, h.doc DESC", "naam1, h.bdatum"};
@@ -629,6 +850,58 @@ void seedDemo(QSqlDatabase db)
     db.commit();
 }
 
+// The demo's history of account 580000: seventy transfers in pairs that share a reference
+// (the first ten pairs matched), comments of several lines and a document known only by its
+// scan, all definitively booked; each line's counterpart is on the bank.
+// They stand in a journal of their own ("OVB", imported transfers), so the numbering of
+// the demo's journals is left as it is.
+void seedDemoHistory(QSqlDatabase db)
+{
+    QSqlQuery any = runBound(db, QStringLiteral("SELECT COUNT(*) FROM doc_headers WHERE dossierid = 1 AND dagb = 'OVB'"),
+                             {}, "checking the demo history");
+    if (!any.next() || any.value(0).toInt() > 0)
+        return;
+    any.finish();
+    db.transaction();
+    const QDate first(QDate::currentDate().year(), 1, 2);
+    for (int i = 0; i < 70; ++i) {
+        const int pair = i / 2;
+        const double amount = 100 + pair * 12.5;
+        const double day = ksb::rtl::dateToDateTime(first.addDays(i * 5));
+        const QString doc = i == 7 ? QStringLiteral("*SCAN*") : QStringLiteral("%1").arg(1 + i, 8, 10, QLatin1Char('0'));
+        const QString ref = QStringLiteral("OVB%1").arg(pair + 1, 3, 10, QLatin1Char('0'));
+        const QString code = QStringLiteral("OVB/%1").arg(pair + 1, 4, 10, QLatin1Char('0'));
+        runBound(db,
+                 QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, status, doc, bdatum, "
+                                "fdatum, vdatum, ldatum, fc, klnr, ref, munt, koers, comm) VALUES (1, 1, 'D', 'OVB', ?, ?, ?, "
+                                "?, ?, ?, ?, 'F', '', ?, 'EUR', 1, 'Interne overboeking')"),
+                 {1 + i, 2, doc, day, day, day, day, ref}, "demo history document");
+        const QString comm = i % 5 == 0 ? QStringLiteral("Overboeking spaarrekening\r\rNaar rekening %1\rBevestigd per mail")
+                                              .arg(ref)
+                                        : QStringLiteral("Overboeking %1").arg(ref);
+        const bool debit = i % 2 == 0;
+        const struct {
+            int lynnr2;
+            const char *brs;
+            double db, cr;
+            QString comm, afpcode;
+        } lines[] = {{0, "580000", debit ? amount : 0, debit ? 0 : amount, comm, code},
+                     {1, "550000", debit ? 0 : amount, debit ? amount : 0, QString(), QString()}};
+        for (const auto &l : lines)
+            runBound(db,
+                     QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, brs, "
+                                    "datum, oms, db, cr, dbbasis, crbasis, comm, afpcode) VALUES (1, 1, 'D', 'OVB', ?, 1, "
+                                    "?, ?, ?, 'Interne overboeking', ?, ?, ?, ?, ?, ?)"),
+                     {1 + i, l.lynnr2, QLatin1String(l.brs), day, l.db, l.cr, l.db, l.cr, text(l.comm), text(l.afpcode)},
+                     "demo history line");
+        if (pair < 10 && !debit)
+            runBound(db, QStringLiteral("INSERT OR IGNORE INTO afp_closed (dossierid, brs, kl, klnr, afpcode) VALUES "
+                                        "(1, '580000', '', '', ?)"),
+                     {code}, "demo history matching");
+    }
+    db.commit();
+}
+
 } // namespace
 
 void installOpenItems(StandinServer &server)
@@ -636,9 +909,13 @@ void installOpenItems(StandinServer &server)
     QSqlDatabase db = server.storage().db();
     ensureMatchingStore(db);
     runSchema(db, kSchema, "creating the open-item tables");
-    if (server.options().demo)
+    if (server.options().demo) {
         seedDemo(db);
+        seedDemoHistory(db);
+    }
     server.addHandler(QStringLiteral("B_HT2_Get"), ledgerItems);
+    server.addHandler(QStringLiteral("B_HT_GetHoev"), quantityHistory);
+    server.addHandler(QStringLiteral("B_HT_GetAnal"), analyticHistory);
     server.addHandler(QStringLiteral("B_DOC_FD2_BerekenSaldoAfpBRS"), accountItemBalance);
     server.addHandler(QStringLiteral("B_DOC_FD_BerekenSaldoAfpKL"), relationItemBalance);
     server.addHandler(QStringLiteral("B_CODA22_CheckBoekingOpCoda"), codaCheck);

@@ -4,6 +4,7 @@
 // document number, the status, lock, accept and match icons, the payment-order label,
 // the grid model that draws those icons, and the debit/credit totals with the balance.
 
+#include "BookingLines.h"
 #include "MemTable.h"
 #include "TableModel.h"
 
@@ -18,16 +19,16 @@ class QPushButton;
 
 namespace ksb::accounts {
 
-// "(geen)" for a document that has only a scan ("*SCAN*"), else the trimmed number
-// followed by the revision letter.
-QString DocumentNumber(const QString &doc, const QString &revisie);
+using ksb::session::DocumentNumber;
+using ksb::session::IconKind;
+using ksb::session::LineTotals;
+using ksb::session::ShowTotals;
+using ksb::session::SumLines;
 
 // A matching code as shown: empty for a line without one.
 QString MatchCode(const QString &klafpcode);
 
-// The icon columns of a booking line.
-enum class IconKind { None, Status, Lock, Accept, Match };
-// The icon for a value of such a column; a null icon when the value shows none.
+// The icon for a value of an icon column, from the consultations' icons.
 QIcon LineIcon(IconKind kind, const QVariant &value);
 // An icon of the consultations by file name ("ok.svg").
 QIcon NamedIcon(const QString &name);
@@ -38,28 +39,12 @@ QString PaymentOrderText(int betnr, TDateTime betdatum, const QString &klafp);
 // Shows or hides the group and sets its label from the current row of `t`.
 void ShowPaymentOrder(const ksb::memtable::TFDMemTable &t, QGroupBox *group, QLabel *label);
 
-// A grid model whose icon columns draw their icon (filling the cell) and no text.
-class LineGridModel : public ksb::memtable::TableModel {
+// A grid model whose icon columns draw the consultations' icons and no text.
+class LineGridModel : public ksb::session::LineGridModel {
 public:
     LineGridModel(ksb::memtable::TFDMemTable *table, QList<ksb::memtable::TableColumn> columns,
                   QHash<int, IconKind> iconColumns, QObject *parent = nullptr);
-    QVariant data(const QModelIndex &index, int role) const override;
-
-private:
-    QHash<int, IconKind> m_icons;
 };
-
-// Debit and credit totals of the listed rows, rounded to the dossier's decimals, and the
-// balance on the larger side (0 on the other).
-struct LineTotals {
-    double debit = 0, credit = 0;
-    double balanceDebit() const { return debit > credit ? debit - credit : 0; }
-    double balanceCredit() const { return debit > credit ? 0 : credit - debit; }
-};
-// Sums dbbasis and crbasis over the visible rows; the cursor stays where it was.
-LineTotals SumLines(ksb::memtable::TFDMemTable &t);
-// Shows totals and balance in the four edits with the amount format.
-void ShowTotals(const LineTotals &totals, QLineEdit *totDb, QLineEdit *totCr, QLineEdit *salDb, QLineEdit *salCr);
 
 // A push button that Enter never presses; with an icon of the consultations and a hint
 // when the icon is given.

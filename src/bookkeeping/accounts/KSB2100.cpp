@@ -5,20 +5,17 @@
 #include "ClientVar.h"
 #include "DMForm.h"
 #include "DateTime.h"
-#include "EditParams.h"
 #include "Format.h"
 #include "GridStyle.h"
 #include "KSB500Objects.h"
 #include "MessageBox.h"
 #include "MiscFunctions.h"
-#include "Presenter.h"
 #include "ReportFailure.h"
 #include "ServerMethods.h"
 #include "TFDJSONDataSets.h"
 #include "TableFields.h"
 #include "WindowKit.h"
 
-#include <QBuffer>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -738,69 +735,22 @@ void TKSB2100Form::LijnenAfpunten()
         return;
     if (SelRecordList.isEmpty())
         SelRecordList = SelectedRecords();
-    TFDMemTable lines;
-    double debit = 0, credit = 0;
-    try {
-        lines.AddField(QStringLiteral("kl"), FieldType::String, 1);
-        lines.AddField(QStringLiteral("klnr"), FieldType::String, 10);
-        lines.AddField(QStringLiteral("bjnr"), FieldType::Integer);
-        lines.AddField(QStringLiteral("soortdoc"), FieldType::String, 1);
-        lines.AddField(QStringLiteral("dagb"), FieldType::String, 6);
-        for (const char *n : {"volgnr", "lynnr", "lynnr2"})
-            lines.AddField(QLatin1String(n), FieldType::Integer);
-        lines.Open();
-        const int at = CDSh.RecNo();
-        for (int rec : std::as_const(SelRecordList)) {
-            if (!CDSh.SetRecNo(rec))
-                continue;
-            debit += fieldNumber(CDSh, "dbbasis");
-            credit += fieldNumber(CDSh, "crbasis");
-            lines.Append();
-            lines.FieldByName(QStringLiteral("kl")).SetAsString(fieldText(CDSh, "kode"));
-            for (const char *n : {"klnr", "soortdoc", "dagb"})
-                lines.FieldByName(QLatin1String(n)).SetAsString(fieldText(CDSh, n));
-            for (const char *n : {"bjnr", "volgnr", "lynnr", "lynnr2"})
-                lines.FieldByName(QLatin1String(n)).SetAsInteger(fieldInt(CDSh, n));
-            lines.Post();
-        }
-        if (at > 0)
-            CDSh.SetRecNo(at);
-    } catch (const std::exception &e) {
-        MsgErrorEx(0, {}, QStringLiteral("FOUT : Bij aanmaken tijdelijk bestand"), QString(),
-                   QString::fromUtf8(e.what()), this);
-        return;
-    }
-    debit = RoundDec(debit, ClientVar::DefaultDec);
-    credit = RoundDec(credit, ClientVar::DefaultDec);
-    if (debit != credit) {
-        MsgError(0, {},
-                 QStringLiteral("FOUT : Manueel afpunten niet mogelijk, DEBET<>CREDIT\rTotaal DB : %1\rTotaal CR : %2\r"
-                                "Verschil : %3")
-                     .arg(amount(debit), amount(credit), amount(debit - credit)),
-                 this);
+    bool balanced = true;
+    const bool matched = ksb::session::MatchLines(
+        this, CDSh, SelRecordList,
+        {QStringLiteral("kl=kode"), QStringLiteral("klnr"), QStringLiteral("bjnr"), QStringLiteral("soortdoc"),
+         QStringLiteral("dagb"), QStringLiteral("volgnr"), QStringLiteral("lynnr"), QStringLiteral("lynnr2")},
+        [this](QIODevice *stream) -> std::unique_ptr<TResult> {
+            auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr;
+            return proxy ? proxy->B_ManueelAfpunten(true, stream) : nullptr;
+        },
+        &balanced);
+    if (!balanced) {
         AfpuntSelectieWissen();
         return;
     }
-    if (MsgQuestion(1, {}, QStringLiteral("Weet u zeker dat u deze lijnen manueel wenst af te punten ? "), this) != mrYes)
-        return;
-    try {
-        auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr;
-        if (proxy) {
-            QBuffer stream;
-            stream.open(QIODevice::ReadWrite);
-            lines.SaveToStream(stream, ksb::memtable::TFDStorageFormat::sfXML);
-            stream.seek(0);
-            const auto result = proxy->B_ManueelAfpunten(true, &stream);
-            if (result && result->IsSuccess) {
-                MsgSuccess(0, {}, QStringLiteral("Geselecteerde documenten werden succesvol afgepunt !"), this);
-                AfpuntSelectieWissen();
-            } else {
-                MsgErrorEx(0, {}, QStringLiteral("FOUT : Manueel Afpunten niet mogelijk"), result.get(), this);
-            }
-        }
-    } catch (const std::exception &e) {
-        MsgError(0, {}, QStringLiteral("FOUT : Manueel afpunten niet mogelijk\r\r") + QString::fromUtf8(e.what()), this);
-    }
+    if (matched)
+        AfpuntSelectieWissen();
     LeesHistoriek(-1);
 }
 
@@ -848,22 +798,15 @@ void TKSB2100Form::WijzigCommentaar()
 {
     if (!OnLine())
         return;
-    TEditParamsForm dialog(this, QStringLiteral("Wijzigen Commentaar boekingslijn"));
-    dialog.ChangeStyleLookupGroup(QStringLiteral("groupboxnotitlestyle"));
-    dialog.SetBounds(520, 100, 5);
-    const QString g = QStringLiteral("comm");
-    dialog.CreateGroup(g, QString());
-    const QStringList lines = fieldText(CDSh, "comm").split(u'\r');
-    dialog.AddMemoParam(g, QStringLiteral("comm"), QStringLiteral("Commentaar :"), 350, &lines, 150);
-    if (ksb::ui::Presenter::instance().exec(&dialog) != 1)
+    const auto text = ksb::session::AskLineComment(this, fieldText(CDSh, "comm"));
+    if (!text)
         return;
-    const QString text = dialog.GetValue(g, QStringLiteral("comm")).AsString().split(u'\n').join(u'\r');
     const int at = CDSh.RecNo();
     auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr;
     if (proxy)
         proxy->B_DOC_FD2_UpdateComm(fieldInt(CDSh, "bjnr"), fieldText(CDSh, "soortdoc"), fieldText(CDSh, "dagb"),
                                     fieldInt(CDSh, "volgnr"), fieldInt(CDSh, "lynnr"), fieldInt(CDSh, "lynnr2"),
-                                    fieldInt(CDSh, "volgnr2"), text);
+                                    fieldInt(CDSh, "volgnr2"), *text);
     LeesHistoriek(at);
 }
 
@@ -891,19 +834,12 @@ void TKSB2100Form::Weigeren()
 {
     if (!OnLine() || !levelUser() || !m_dm)
         return;
-    TEditParamsForm dialog(this, QStringLiteral("Document Weigeren"));
-    dialog.ChangeStyleLookupGroup(QStringLiteral("groupboxnotitlestyle"));
-    dialog.SetBounds(520, 100, 5);
-    const QString g = QStringLiteral("comm");
-    dialog.CreateGroup(g, QString());
-    const QStringList empty;
-    dialog.AddMemoParam(g, QStringLiteral("reden"), QStringLiteral("Reden :"), 350, &empty, 150);
-    if (ksb::ui::Presenter::instance().exec(&dialog) != 1)
+    const auto reason = ksb::session::AskRejectReason(this);
+    if (!reason)
         return;
     const int at = CDSh.RecNo();
     m_dm->DocAccepteren(fieldInt(CDSh, "bjnr"), fieldText(CDSh, "soortdoc"), fieldText(CDSh, "dagb"),
-                        fieldInt(CDSh, "volgnr"), -1,
-                        dialog.GetValue(g, QStringLiteral("reden")).AsString().split(u'\n').join(u'\r'));
+                        fieldInt(CDSh, "volgnr"), -1, *reason);
     LeesHistoriek(at);
 }
 

@@ -2,6 +2,10 @@
 #include "KSB2001.h"
 #include "KSB2003.h"
 #include "KSB2010.h"
+#include "KSB2011.h"
+#include "KSB2012.h"
+#include "KSB2013.h"
+#include "KSB2014.h"
 #include "KSB2050.h"
 
 #include "BASE500Objects.h"
@@ -300,6 +304,10 @@ void TKSB2000Form::ConnectActions()
     connect(MIkopieren, &QAction::triggered, this, guarded(&TKSB2000Form::KopieerRekening));
     connect(BTNverwijderen, &QPushButton::clicked, this, guarded(&TKSB2000Form::RekeningVerwijderen));
     connect(BTNhoeveelheden, &QPushButton::clicked, this, guarded(&TKSB2000Form::OpenHoeveelheden));
+    connect(BTNraadHistoriek, &QPushButton::clicked, this, guarded(&TKSB2000Form::OpenHistoriek));
+    connect(BTNraadSaldi, &QPushButton::clicked, this, guarded(&TKSB2000Form::OpenSaldi));
+    connect(BTNraadHoev, &QPushButton::clicked, this, guarded(&TKSB2000Form::OpenHistoriekHoeveelheden));
+    connect(BTNraadAnal, &QPushButton::clicked, this, guarded(&TKSB2000Form::OpenHistoriekAnalytisch));
     connect(BTNsilverfin, &QPushButton::clicked, this, guarded(&TKSB2000Form::SyncSilverfin));
     const std::pair<QPushButton *, int> reports[] = {{BTNlijst, 2051},       {BTNhistoriek, 2052},   {BTNhisthoev, 2053},
                                                      {BTNhistanal, 2054},    {BTNexport, 2055},      {BTNbalansmaand, 1201},
@@ -433,13 +441,15 @@ void TKSB2000Form::EnableCommands()
         w->setEnabled(user);
     MIwijzigen->setEnabled(user);
     MIkopieren->setEnabled(user);
-    for (QWidget *w : {BTNhistoriek, BTNhisthoev, BTNbalansmaand, BTNlijst})
+    for (QWidget *w : {BTNhistoriek, BTNhisthoev, BTNbalansmaand, BTNlijst, BTNraadHistoriek, BTNraadSaldi})
         w->setEnabled(true);
     // The consultation windows come with their own windows; until then their buttons stay off.
     const bool hoev = CurrentValue("hoev").trimmed() == QLatin1String("J");
     BTNhoeveelheden->setEnabled(hoev && user);
+    BTNraadHoev->setEnabled(hoev);
     const bool anal = CurrentValue("anal").trimmed() == QLatin1String("J");
     BTNhistanal->setEnabled(anal);
+    BTNraadAnal->setEnabled(anal);
 }
 
 void TKSB2000Form::Zoek()
@@ -689,6 +699,42 @@ void TKSB2000Form::OpenHoeveelheden()
         return;
     auto window = std::make_unique<TKSB2010Form>(m_dm, this);
     window->Opstarten(CurrentValue("brs").trimmed(), CurrentValue("oms").trimmed());
+    ksb::ui::Presenter::instance().exec(window.get());
+}
+
+void TKSB2000Form::OpenHistoriek()
+{
+    if (!HasCurrentRow())
+        return;
+    auto window = std::make_unique<TKSB2012Form>(m_dm, this);
+    window->StelInAR(&CDSgrootboek, false, FormModus != QLatin1String("S"));
+    ksb::ui::Presenter::instance().exec(window.get());
+}
+
+void TKSB2000Form::OpenSaldi()
+{
+    if (!HasCurrentRow())
+        return;
+    auto window = std::make_unique<TKSB2011Form>(m_dm, this);
+    window->SetPar(EDsel->text(), CBsel->currentIndex(), &CDSgrootboek);
+    ksb::ui::Presenter::instance().exec(window.get());
+}
+
+void TKSB2000Form::OpenHistoriekHoeveelheden()
+{
+    if (!HasCurrentRow() || CurrentValue("hoev").trimmed() != QLatin1String("J"))
+        return;
+    auto window = std::make_unique<TKSB2013Form>(m_dm, this);
+    window->StelIn(CurrentValue("brs").trimmed(), CurrentValue("oms").trimmed(), FormModus != QLatin1String("S"));
+    ksb::ui::Presenter::instance().exec(window.get());
+}
+
+void TKSB2000Form::OpenHistoriekAnalytisch()
+{
+    if (!HasCurrentRow() || CurrentValue("anal").trimmed() != QLatin1String("J"))
+        return;
+    auto window = std::make_unique<TKSB2014Form>(m_dm, this);
+    window->StelIn(CurrentValue("brs").trimmed(), CurrentValue("oms").trimmed());
     ksb::ui::Presenter::instance().exec(window.get());
 }
 

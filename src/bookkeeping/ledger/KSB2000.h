@@ -66,6 +66,14 @@ public:
     void KopieerRekening();
     void RekeningVerwijderen();
     void OpenHoeveelheden();
+    // "Bekijken Historiek (Detail)": the history of the current account, following this list.
+    void OpenHistoriek();
+    // "Bekijken Saldi (Totalen)": the balances per period of the current account or the search.
+    void OpenSaldi();
+    // "Bekijken Historiek Hoeveelheden": the quantity history of an account that keeps quantities.
+    void OpenHistoriekHoeveelheden();
+    // "Bekijken Analytische Historiek": the analytic history of an account spread analytically.
+    void OpenHistoriekAnalytisch();
     void SyncSilverfin();
     // Runs the centralisation check when an account was deleted since the last one.
     void CheckCentralisatie();

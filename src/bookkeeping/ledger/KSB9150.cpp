@@ -111,20 +111,18 @@ void TKSB9150Form::LeesPeriodes()
     BouwBoom();
 }
 
-void TKSB9150Form::BouwBoom()
+QTreeWidgetItem *FillPeriodTree(QTreeWidget *tree, ksb::memtable::TFDMemTable &periods, int currBJ, int currNR,
+                                QTreeWidgetItem **select)
 {
-    FPeriode = nullptr;
-    m_building = true;
-    TVperiodes->setUpdatesEnabled(false);
-    TVperiodes->clear();
-    auto *root = new QTreeWidgetItem(TVperiodes, { QStringLiteral("Diverse Periodes") });
+    tree->clear();
+    auto *root = new QTreeWidgetItem(tree, { QStringLiteral("Diverse Periodes") });
     QTreeWidgetItem *group = root;
     int currentBJ = -1;
-    QTreeWidgetItem *select = nullptr;
-    if (CDSperiodes.Active())
-        for (CDSperiodes.First(); !CDSperiodes.Eof(); CDSperiodes.Next()) {
-            const auto field = [this](const char *name) -> const ksb::memtable::TField & {
-                return CDSperiodes.FieldByName(QLatin1String(name));
+    *select = nullptr;
+    if (periods.Active())
+        for (periods.First(); !periods.Eof(); periods.Next()) {
+            const auto field = [&periods](const char *name) -> const ksb::memtable::TField & {
+                return periods.FieldByName(QLatin1String(name));
             };
             const int bj = field("BJ").AsInteger();
             if (bj != currentBJ) {
@@ -133,16 +131,26 @@ void TKSB9150Form::BouwBoom()
                         + field("BJOMS").AsString().trimmed(),
                     field("BJVan").AsDateTime(), field("BJTot").AsDateTime(), -1, bj,
                     field("islocked").AsString() == QLatin1String("J"));
-                TVperiodes->addTopLevelItem(group);
-                group->setExpanded(bj == CurrBJ);
+                tree->addTopLevelItem(group);
+                group->setExpanded(bj == currBJ);
             }
             auto *item = new TTVIPeriode(field("OMS").AsString().trimmed(),
                 field("Van").AsDateTime(), field("Tot").AsDateTime(), field("NR").AsInteger(), bj,
                 field("islocked").AsString() == QLatin1String("J"), group);
-            if (item->Periode->Nr == CurrNR)
-                select = item;
+            if (item->Periode->Nr == currNR && bj == currBJ)
+                *select = item;
         }
     root->setExpanded(true);
+    return root;
+}
+
+void TKSB9150Form::BouwBoom()
+{
+    FPeriode = nullptr;
+    m_building = true;
+    TVperiodes->setUpdatesEnabled(false);
+    QTreeWidgetItem *select = nullptr;
+    QTreeWidgetItem *root = FillPeriodTree(TVperiodes, CDSperiodes, CurrBJ, CurrNR, &select);
     TVperiodes->setUpdatesEnabled(true);
     TVperiodes->setCurrentItem(select ? select : root);
     m_building = false;

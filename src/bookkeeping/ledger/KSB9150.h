@@ -17,6 +17,12 @@ class QTreeWidgetItem;
 class TDMForm;
 class TPeriode;
 
+// Rebuilds `tree` from the period rows ("QRY" of the period read): the root "Diverse
+// Periodes", then a fiscal-year item at every change of "BJ" (expanded for currBJ) with its
+// periods under it. `select` is the period item of currNR in currBJ, or null. Returns the root.
+QTreeWidgetItem *FillPeriodTree(QTreeWidget *tree, ksb::memtable::TFDMemTable &periods, int currBJ, int currNR,
+                                QTreeWidgetItem **select);
+
 class TKSB9150Form : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TKSB9150Form)

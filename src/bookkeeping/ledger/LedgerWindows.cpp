@@ -1,6 +1,7 @@
 #include "LedgerWindows.h"
 #include "KSB1000.h"
 #include "KSB2000.h"
+#include "KSB2500.h"
 #include "KSB9140.h"
 #include "KSB9145.h"
 #include "KSB9150.h"
@@ -56,6 +57,9 @@ void RegisterLedgerWindows(TDMForm *dm)
                                  {[dm](QWidget *owner) { return new TKSB1000Form(dm, owner); }, {}});
     ksb::session::registerOpener(QStringLiteral("TKSB9150Form"),
                                  {[dm](QWidget *owner) { return new TKSB9150Form(dm, owner); }, {}});
+    // "Balansen": a new builder at every opening (it frees itself when closed).
+    ksb::session::registerOpener(QStringLiteral("TKSB2500Form"),
+                                 {[dm](QWidget *owner) { return new TKSB2500Form(dm, owner); }, {}});
     ksb::session::registerOpener(QStringLiteral("TKSB9230Form"),
                                  {[dm](QWidget *owner) { return new TKSB9230Form(dm, owner); }, {}});
     // The period chooser: the periods window run modally; a copy of the chosen period is

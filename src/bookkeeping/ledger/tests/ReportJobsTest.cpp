@@ -94,12 +94,10 @@ TEST_F(ReportJobsTest, EachMemberQueuesItsJob)
           {"Brs", ""}, {"FormatB", ""}}},
         {"quantity history", window->BTNhisthoev, "KSB2053Form", [](QDialog &) {},
          {{"RNr", 2053}, {"RSoort", 1}, {"RNaam", "HISTORIEK HOEVEELHEDEN"}, {"Hoev1", "KM"}, {"Hoev2", ""}}},
-        // The analytic plans are not kept by this stand-in: the read is refused with a
-        // message and the job goes with an empty plan.
-        {"analytic history without plans", window->BTNhistanal, "KSB2054Form", [](QDialog &) {},
-         {{"RNr", 2054}, {"RSoort", 1}, {"RNaam", "ANALYTISCHE HISTORIEK GROOTBOEKREKENING"}, {"PlanKode", ""},
-          {"PlanOms", ""}, {"SoortSel", 1}, {"Locked", false}, {"Brs", "613000"}},
-         false},
+        // The unlocked plans are offered in code order; the first is chosen.
+        {"analytic history of the first plan", window->BTNhistanal, "KSB2054Form", [](QDialog &) {},
+         {{"RNr", 2054}, {"RSoort", 1}, {"RNaam", "ANALYTISCHE HISTORIEK GROOTBOEKREKENING"}, {"PlanKode", "KOST"},
+          {"PlanOms", "Kostenplaatsen"}, {"SoortSel", 1}, {"Locked", false}, {"Brs", "613000"}}},
         {"export, range as typed", window->BTNexport, "KSB2055Form",
          [](QDialog &d) {
              choose(d, "CBtoepassing", 2);

@@ -1,0 +1,130 @@
+// The history of one ledger account with "Allemaal Ophalen" over 50,000 booking lines: the
+// server's answer (the dataset "QRY" in its wire form) decoded, against decoded and listed
+// by the window (the lines appended with their calculated document number, comment and
+// relation columns, the totals and the row heights of comments of several lines). The goal
+// is a window that opens in at most 3 times the decode alone.
+
+#include "KSB2012.h"
+
+#include "ClientVar.h"
+#include "MemTable.h"
+#include "TFDJSONDataSets.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCheckBox>
+
+namespace {
+
+using ksb::memtable::FieldType;
+using ksb::memtable::TFDMemTable;
+
+constexpr int kRows = 50'000;
+
+// Lines of one account over two years, a third matched, one in eleven with a comment of
+// several lines and a reference.
+QByteArray answer()
+{
+    auto t = std::make_unique<TFDMemTable>();
+    const struct {
+        const char *name;
+        FieldType type;
+        int size;
+    } fields[] = {{"bjnr", FieldType::Integer, 0},      {"soortdoc", FieldType::String, 1},  {"dagb", FieldType::String, 6},
+                  {"volgnr", FieldType::Integer, 0},    {"lynnr", FieldType::Integer, 0},    {"lynnr2", FieldType::Integer, 0},
+                  {"volgnr2", FieldType::Integer, 0},   {"brs", FieldType::String, 6},       {"brsafp", FieldType::String, 1},
+                  {"brsafpcode", FieldType::String, 35}, {"dbdoc", FieldType::Currency, 0},  {"crdoc", FieldType::Currency, 0},
+                  {"dbbasis", FieldType::Currency, 0},  {"crbasis", FieldType::Currency, 0}, {"comm", FieldType::String, 0},
+                  {"doc", FieldType::String, 8},        {"revisie", FieldType::String, 2},   {"fc", FieldType::String, 1},
+                  {"bdatum", FieldType::Date, 0},       {"fdatum", FieldType::Date, 0},      {"munt", FieldType::String, 3},
+                  {"koers", FieldType::Float, 0},       {"status", FieldType::Integer, 0},   {"lockstatus", FieldType::Integer, 0},
+                  {"accstatus", FieldType::Integer, 0}, {"naam1", FieldType::String, 60},    {"gem", FieldType::String, 40},
+                  {"kl", FieldType::String, 10},        {"ref", FieldType::String, 35},      {"gm", FieldType::String, 20}};
+    for (const auto &f : fields)
+        t->AddField(QLatin1String(f.name), f.type, f.size);
+    t->Open();
+    const double today = 46'000;
+    for (int r = 0; r < kRows; ++r) {
+        const double amount = 100 + (r % 977) * 1.37;
+        const bool debit = r % 2 == 0;
+        const auto set = [&t](const char *f, const QVariant &v) { t->FieldByName(QLatin1String(f)).SetAsVariant(v); };
+        t->Append();
+        set("bjnr", 1 + r % 2);
+        set("soortdoc", r % 4 == 0 ? "A" : "D");
+        set("dagb", r % 4 == 0 ? "AANK" : "DIV");
+        set("volgnr", r + 1);
+        set("lynnr", 1);
+        set("lynnr2", 0);
+        set("volgnr2", 0);
+        set("brs", "580000");
+        set("brsafp", r % 3 == 1 ? "J" : "N");
+        set("brsafpcode", QStringLiteral("OVB/%1").arg(r / 2));
+        set("dbdoc", debit ? amount : 0.0);
+        set("crdoc", debit ? 0.0 : amount);
+        set("dbbasis", debit ? amount : 0.0);
+        set("crbasis", debit ? 0.0 : amount);
+        set("comm", r % 11 ? QStringLiteral("Overboeking %1").arg(r) : QStringLiteral("Overboeking\r\rNaar spaarrekening\rBevestigd"));
+        set("doc", r % 97 ? QStringLiteral("%1").arg(r + 1, 8, 10, QLatin1Char('0')) : QStringLiteral("*SCAN*"));
+        set("revisie", "");
+        set("fc", "F");
+        set("bdatum", today - r % 700);
+        set("fdatum", today - r % 700);
+        set("munt", "EUR");
+        set("koers", 1.0);
+        set("status", 2);
+        set("lockstatus", r % 13 == 0 ? 1 : 0);
+        set("accstatus", r % 7 == 0 ? 1 : 0);
+        set("naam1", r % 4 == 0 ? QStringLiteral("Handelszaak %1 bv").arg(r % 400) : QString());
+        set("gem", r % 4 == 0 ? QStringLiteral("Gent") : QString());
+        set("kl", r % 4 == 0 ? QStringLiteral("%1/000").arg(r % 400 + 1, 6, 10, QLatin1Char('0')) : QString());
+        set("ref", r % 11 ? QString() : QStringLiteral("OVB%1").arg(r));
+        set("gm", QString());
+        t->Post();
+    }
+    ksb::datasnap::TFDJSONDataSets sets;
+    sets.Add(QStringLiteral("QRY"), std::move(t));
+    return sets.toJson();
+}
+
+const QByteArray &lines()
+{
+    static const QByteArray json = answer();
+    return json;
+}
+
+void BM_DecodeHistory(benchmark::State &state)
+{
+    for (auto _ : state) {
+        auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(lines());
+        benchmark::DoNotOptimize(sets->GetDataSet(0)->RecordCount());
+    }
+}
+BENCHMARK(BM_DecodeHistory)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_DecodeAndListHistory(benchmark::State &state)
+{
+    TKSB2012Form window(nullptr);
+    window.CHBgetall->setChecked(true);
+    window.CurrFrom = window.CurrTo = -1;
+    for (auto _ : state) {
+        auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(lines());
+        window.CDSh.Close();
+        window.ToonHistoriek(*sets->GetDataSet(QStringLiteral("QRY")), -1);
+        benchmark::DoNotOptimize(window.ILHeights.size());
+    }
+}
+BENCHMARK(BM_DecodeAndListHistory)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ClientVar::FormatB = QStringLiteral("#,##0.00");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,644 @@
+#include "KSB2011.h"
+#include "BalanceKit.h"
+
+#include "BASE500Objects.h"
+#include "ClientVar.h"
+#include "DMForm.h"
+#include "DateTime.h"
+#include "Format.h"
+#include "GridStyle.h"
+#include "MISC500Objects.h"
+#include "MessageBox.h"
+#include "MiscFunctions.h"
+#include "ReportFailure.h"
+#include "ServerMethods.h"
+#include "TableFields.h"
+#include "TableModel.h"
+#include "WindowKit.h"
+
+#include <QAreaSeries>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QBuffer>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGraphicsDropShadowEffect>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLegend>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPieSeries>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+using ksb::balance::textButton;
+using ksb::memtable::FieldType;
+using ksb::memtable::TableColumn;
+using ksb::memtable::TFDMemTable;
+using ksb::session::fieldInt;
+using ksb::session::fieldNumber;
+using ksb::session::fieldText;
+
+namespace {
+
+const char *const kMonths[] = {"Januari ", "Februari ", "Maart ", "April ",   "Mei ",      "Juni ",
+                               "Juli ",    "Augustus ", "September ", "Oktober ", "November ", "December "};
+
+const QColor kBlue(0x34, 0x69, 0x9D);
+
+QColor randomColour()
+{
+    auto *g = QRandomGenerator::global();
+    return QColor(g->bounded(255), g->bounded(255), g->bounded(255));
+}
+
+QString shortMonth(int month)
+{
+    const QString name = QLocale::system().standaloneMonthName(month, QLocale::ShortFormat);
+    return name.left(1).toUpper() + name.mid(1);
+}
+
+QString money(double v)
+{
+    return ksb::rtl::FormatFloat(ClientVar::FormatB, v) + u' ' + ClientVar::DefaultMuntSymbool;
+}
+
+QDateEdit *dateEdit(const char *name, TDateTime v)
+{
+    auto *d = new QDateEdit;
+    d->setObjectName(QLatin1String(name));
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    d->setCalendarPopup(true);
+    d->setDate(ksb::rtl::toQDate(v));
+    return d;
+}
+
+QComboBox *combo(const char *name, const QStringList &items)
+{
+    auto *c = new QComboBox;
+    c->setObjectName(QLatin1String(name));
+    c->addItems(items);
+    return c;
+}
+
+QCheckBox *check(const char *name, const QString &text, bool on)
+{
+    auto *c = new QCheckBox(text);
+    c->setObjectName(QLatin1String(name));
+    c->setChecked(on);
+    return c;
+}
+
+QLineEdit *total(const char *name)
+{
+    auto *e = new QLineEdit;
+    e->setObjectName(QLatin1String(name));
+    e->setReadOnly(true);
+    e->setAlignment(Qt::AlignRight);
+    return e;
+}
+
+} // namespace
+
+QString TKSB2011Form::PeriodeTekst(int maand, int jaar)
+{
+    const QString year = QStringLiteral("%1").arg(jaar, 4, 10, QLatin1Char('0'));
+    return maand >= 1 && maand <= 12 ? QLatin1String(kMonths[maand - 1]) + year : QStringLiteral("Jaar ") + year;
+}
+
+TKSB2011Form::TKSB2011Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::Window), m_dm(dm)
+{
+    setObjectName(QStringLiteral("KSB2011Form"));
+    setWindowTitle(QStringLiteral("Raadplegen Saldi op Scherm"));
+    CDSh.AddField(QStringLiteral("maand"), FieldType::Integer);
+    CDSh.AddField(QStringLiteral("jaar"), FieldType::Integer);
+    for (const char *f : {"dbbasis", "crbasis", "saldo"})
+        CDSh.AddField(QLatin1String(f), FieldType::Float);
+    CDSh.AddCalcField(QStringLiteral("CFper"), FieldType::String, 30);
+    CDSh.SetOnCalcFields([](TFDMemTable &t) {
+        t.FieldByName(QStringLiteral("CFper")).SetAsString(PeriodeTekst(fieldInt(t, "maand"), fieldInt(t, "jaar")));
+    });
+
+    const QString fb = ClientVar::FormatB.isEmpty() ? QStringLiteral("#,##0.00") : ClientVar::FormatB;
+    GRIDh = new QTableView;
+    GRIDh->setObjectName(QStringLiteral("GRIDh"));
+    GRIDh->setModel(new ksb::memtable::TableModel(
+        &CDSh,
+        {{QStringLiteral("CFper"), QStringLiteral("Periode"), Qt::AlignLeft | Qt::AlignVCenter, {}},
+         {QStringLiteral("dbbasis"), QStringLiteral("Totaal Debet"), Qt::AlignRight | Qt::AlignVCenter, fb},
+         {QStringLiteral("crbasis"), QStringLiteral("Totaal Credit"), Qt::AlignRight | Qt::AlignVCenter, fb},
+         {QStringLiteral("saldo"), QStringLiteral("Saldo"), Qt::AlignRight | Qt::AlignVCenter, fb}},
+        this));
+    GRIDh->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GRIDh->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GRIDh->verticalHeader()->hide();
+    StyleGrid(GRIDh);
+    GRIDh->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int col = 1; col < 4; ++col)
+        GRIDh->setColumnWidth(col, 90);
+
+    EDtotdb = total("EDtotdb");
+    EDtotcr = total("EDtotcr");
+    EDsaldo = total("EDsaldo");
+    EDsaldo->setStyleSheet(QStringLiteral("color: white; background: #34699D;"));
+    LBLmunt = new QLabel(ClientVar::DefaultMuntSymbool);
+    LBLmunt->setObjectName(QStringLiteral("LBLmunt"));
+    auto *totals = new QHBoxLayout;
+    totals->addWidget(new QLabel(QStringLiteral("Totaal :")));
+    for (QWidget *w : std::initializer_list<QWidget *>{EDtotdb, EDtotcr, EDsaldo, LBLmunt})
+        totals->addWidget(w);
+
+    CBbedragen = combo("CBbedragen", {QStringLiteral("Lineaire Voorstelling"), QStringLiteral("Vergelijking per Maand")});
+    CBsoort = combo("CBsoort", {QStringLiteral("Staafgrafiek"), QStringLiteral("Lijngrafiek"), QStringLiteral("Zone-Grafiek"),
+                                QStringLiteral("Taartgrafiek")});
+    CH3D = check("CH3D", QStringLiteral("3D grafiek"), false);
+    CHbedragen = check("CHbedragen", QStringLiteral("Weergave Bedragen"), false);
+    auto *options = new QHBoxLayout;
+    options->addWidget(new QLabel(QStringLiteral("Bedragen : ")));
+    options->addWidget(CBbedragen);
+    options->addWidget(new QLabel(QStringLiteral("Soort  : ")));
+    options->addWidget(CBsoort);
+    options->addWidget(CH3D);
+    options->addWidget(CHbedragen);
+    options->addStretch();
+
+    Chart = new QChart;
+    Chart->setBackgroundVisible(false);
+    ChartView = new QChartView(Chart);
+    ChartView->setObjectName(QStringLiteral("Chart"));
+    ChartView->setRenderHint(QPainter::Antialiasing);
+    // The chart's own background is transparent with white texts; the panel behind it is dark.
+    ChartView->setStyleSheet(QStringLiteral("background: #1E2F44;"));
+
+    auto *left = new QWidget;
+    auto *ll = new QVBoxLayout(left);
+    ll->setContentsMargins(0, 0, 0, 0);
+    ll->addWidget(GRIDh, 1);
+    ll->addLayout(totals);
+    auto *right = new QWidget;
+    auto *rl = new QVBoxLayout(right);
+    rl->setContentsMargins(0, 0, 0, 0);
+    rl->addLayout(options);
+    rl->addWidget(ChartView, 1);
+    auto *split = new QSplitter;
+    split->addWidget(left);
+    split->addWidget(right);
+    split->setSizes({420, 640});
+
+    BTNper = textButton("BTNper", QStringLiteral("Kies Periode"));
+    CHvan = check("CHvan", QStringLiteral("Van : "), true);
+    CHtot = check("CHtot", QStringLiteral("Tot : "), true);
+    EDvan = dateEdit("EDvan", ClientVar::BJVanDatum);
+    EDtot = dateEdit("EDtot", ClientVar::BJTotDatum);
+    CBselectie = combo("CBselectie", {QStringLiteral("Enkel Geselecteerde Rekening"),
+                                      QStringLiteral("Alle Rekeningen uit de Selectie")});
+    RBmaand = new QRadioButton(QStringLiteral("Per Maand"));
+    RBmaand->setObjectName(QStringLiteral("RBmaand"));
+    RBmaand->setChecked(true);
+    RBjaar = new QRadioButton(QStringLiteral("Per Jaar"));
+    RBjaar->setObjectName(QStringLiteral("RBjaar"));
+    BTNtoon = textButton("BTNtoon", QStringLiteral("Toon Saldi (F5)"));
+    auto *selection = new QWidget;
+    auto *sg = new QGridLayout(selection);
+    sg->addWidget(BTNper, 0, 0, 1, 2);
+    sg->addWidget(CHvan, 1, 0);
+    sg->addWidget(EDvan, 1, 1);
+    sg->addWidget(CHtot, 2, 0);
+    sg->addWidget(EDtot, 2, 1);
+    auto *selGroup = new QGroupBox(QStringLiteral("Selectie"));
+    (new QVBoxLayout(selGroup))->addWidget(CBselectie);
+    sg->addWidget(selGroup, 0, 2, 3, 1);
+    auto *groupBy = new QGroupBox(QStringLiteral("Groeperen"));
+    auto *gl = new QVBoxLayout(groupBy);
+    gl->addWidget(RBmaand);
+    gl->addWidget(RBjaar);
+    sg->addWidget(groupBy, 0, 3, 3, 1);
+    sg->addWidget(BTNtoon, 0, 4, 3, 1);
+    sg->setColumnStretch(5, 1);
+
+    BTNplannen = textButton("BTNplannen", QStringLiteral("Inlezen Gebruikte Analytische Plannen"));
+    CBplan = combo("CBplan", {});
+    CBarek = combo("CBarek", {});
+    BTNtoon2 = textButton("BTNtoon2", QStringLiteral("Toon Saldi (F5)"));
+    auto *analytic = new QWidget;
+    auto *ag = new QGridLayout(analytic);
+    ag->addWidget(BTNplannen, 0, 0, 1, 2);
+    ag->addWidget(new QLabel(QStringLiteral("Analytisch Plan : ")), 1, 0);
+    ag->addWidget(CBplan, 1, 1);
+    ag->addWidget(new QLabel(QStringLiteral("Analytische Rekening : ")), 2, 0);
+    ag->addWidget(CBarek, 2, 1);
+    ag->addWidget(BTNtoon2, 0, 2, 3, 1);
+    ag->setColumnStretch(3, 1);
+
+    PC = new QTabWidget;
+    PC->setObjectName(QStringLiteral("PC"));
+    PC->setTabPosition(QTabWidget::South);
+    PC->addTab(selection, QStringLiteral("Selecties"));
+    PC->addTab(analytic, QStringLiteral("Analytisch"));
+
+    auto *outer = new QVBoxLayout(this);
+    outer->addWidget(split, 1);
+    outer->addWidget(PC);
+    resize(ksb::ui::scaled(1078, ksb::ui::userScale()), ksb::ui::scaled(617, ksb::ui::userScale()));
+
+    const auto guarded = [this](auto action) {
+        return [this, action] { ksb::session::runReportingFailure([&] { action(); }, this); };
+    };
+    for (QPushButton *b : {BTNtoon, BTNtoon2})
+        connect(b, &QPushButton::clicked, this, guarded([this] { ToonSaldi(); }));
+    connect(BTNper, &QPushButton::clicked, this, guarded([this] { KiesPeriode(); }));
+    connect(BTNplannen, &QPushButton::clicked, this, guarded([this] { LeesPlannen(); }));
+    connect(CBplan, &QComboBox::currentIndexChanged, this, guarded([this] { PlanGekozen(); }));
+    connect(CBselectie, &QComboBox::currentIndexChanged, this, [this] { SelectieGekozen(); });
+    for (QComboBox *c : {CBbedragen, CBsoort})
+        connect(c, &QComboBox::currentIndexChanged, this, [this] { BouwGrafiek(); });
+    for (QCheckBox *c : {CH3D, CHbedragen})
+        connect(c, &QCheckBox::toggled, this, [this] { BouwGrafiek(); });
+    connect(&DSRar, &ksb::memtable::TDataSource::dataChanged, this, guarded([this] { LedgerRowChanged(); }));
+    ksb::ui::installKeyUpPreview(this);
+}
+
+TKSB2011Form::~TKSB2011Form()
+{
+    DSRar.SetDataSet(nullptr);
+}
+
+bool TKSB2011Form::EnkelRekening() const
+{
+    return CBselectie->currentIndex() == 0;
+}
+
+void TKSB2011Form::SetPar(const QString &pSel, int pSelop, TFDMemTable *pCDS)
+{
+    CurrSel = pSel;
+    CurrSelOp = pSelop;
+    m_ledger = pCDS;
+    DSRar.SetDataSet(pCDS);
+    if (m_ledger && m_ledger->Active() && m_ledger->RecNo() > 0)
+        setWindowTitle(QStringLiteral("Saldi GrootboekRekening ") + fieldText(*m_ledger, "brs").trimmed() +
+                       QStringLiteral(" (") + fieldText(*m_ledger, "oms").trimmed() + u')');
+    // Binding an open list counts as a move of its row.
+    LedgerRowChanged();
+}
+
+void TKSB2011Form::LedgerRowChanged()
+{
+    if (EnkelRekening() && m_ledger && m_ledger->Active() && m_ledger->RecNo() > 0)
+        ToonSaldi();
+}
+
+void TKSB2011Form::ToonSaldi()
+{
+    if (!m_dm)
+        return;
+    auto proxy = m_dm->GetKSBServerMethodsClient(false);
+    if (!proxy)
+        return;
+    const bool onRow = m_ledger && m_ledger->Active() && m_ledger->RecNo() > 0;
+    const QString sign = onRow && fieldInt(*m_ledger, "soort") == 3 ? QStringLiteral("J") : QStringLiteral("N");
+    const double van = CHvan->isChecked() ? ksb::rtl::dateToDateTime(EDvan->date()) : -1;
+    const double tot = CHtot->isChecked() ? ksb::rtl::dateToDateTime(EDtot->date()) : -1;
+    QString brs, sel;
+    if (!EnkelRekening()) {
+        sel = CurrSel;
+        setWindowTitle(QStringLiteral("Saldi Grootboek ") + CurrSel);
+    } else if (onRow) {
+        brs = fieldText(*m_ledger, "brs").trimmed();
+        setWindowTitle(QStringLiteral("Saldi GrootboekRekening ") + brs + QStringLiteral(" (") +
+                       fieldText(*m_ledger, "oms").trimmed() + u')');
+    }
+    const QString group = RBjaar->isChecked() ? QStringLiteral("Y") : QStringLiteral("M");
+    QString plan, arek;
+    if (CBplan->currentIndex() >= 0) {
+        plan = SLplankode.value(CBplan->currentIndex());
+        arek = SLarek.value(CBarek->currentIndex());
+    }
+    CDSh.Close();
+    std::unique_ptr<QIODevice> stream;
+    const auto result = proxy->B_AR_GetSaldo(brs, sel, plan, arek, CurrSelOp, van, tot, group, sign, stream);
+    if (!result || !result->IsSuccess) {
+        MsgErrorEx(0, {}, QStringLiteral("FOUT : Balansgegevens konden niet worden berekend"), result.get(), this);
+        return;
+    }
+    if (!stream)
+        return;
+    TFDMemTable rows;
+    stream->seek(0);
+    rows.LoadFromStream(*stream);
+    CDSh.AppendData(rows);
+    TelTotalen();
+    BouwGrafiek();
+}
+
+void TKSB2011Form::TelTotalen()
+{
+    TotDB = TotCR = 0;
+    const int at = CDSh.RecNo();
+    CDSh.DisableControls();
+    for (CDSh.First(); !CDSh.Eof(); CDSh.Next()) {
+        TotDB += fieldNumber(CDSh, "dbbasis");
+        TotCR += fieldNumber(CDSh, "crbasis");
+    }
+    if (at > 0)
+        CDSh.SetRecNo(at);
+    CDSh.EnableControls();
+    Saldo = RoundDec(TotDB - TotCR, ClientVar::DefaultDec);
+    EDtotdb->setText(ksb::rtl::FormatFloat(ClientVar::FormatB, TotDB));
+    EDtotcr->setText(ksb::rtl::FormatFloat(ClientVar::FormatB, TotCR));
+    EDsaldo->setText(ksb::rtl::FormatFloat(ClientVar::FormatB, Saldo));
+}
+
+void TKSB2011Form::BouwGrafiek()
+{
+    Chart->removeAllSeries();
+    // Removed axes are the caller's to free; removed series are freed by the chart.
+    for (QAbstractAxis *axis : Chart->axes()) {
+        Chart->removeAxis(axis);
+        delete axis;
+    }
+    Chart->setGraphicsEffect(nullptr);
+    if (!CDSh.Active() || CDSh.IsEmpty())
+        return;
+    struct Row {
+        int maand, jaar;
+        double saldo;
+    };
+    std::vector<Row> rows;
+    const int at = CDSh.RecNo();
+    for (CDSh.First(); !CDSh.Eof(); CDSh.Next())
+        rows.push_back({fieldInt(CDSh, "maand"), fieldInt(CDSh, "jaar"), fieldNumber(CDSh, "saldo")});
+    if (at > 0)
+        CDSh.SetRecNo(at);
+    double lowY = std::min(0.0, rows.front().saldo), highY = rows.front().saldo;
+    for (const Row &r : rows) {
+        lowY = std::min(lowY, r.saldo);
+        highY = std::max(highY, r.saldo);
+    }
+    if (highY <= lowY)
+        highY = lowY + 1;
+    const int kind = CBsoort->currentIndex();
+    const bool labels = CHbedragen->isChecked();
+    const bool comparison = CBbedragen->currentIndex() == 1;
+    const QColor white(Qt::white);
+    const auto styleAxis = [&white](QAbstractAxis *axis) {
+        axis->setLabelsColor(white);
+        axis->setLinePenColor(white);
+    };
+    const auto labelText = [](int maand, int jaar, double v, bool pie) {
+        QString text = money(v);
+        if (pie)
+            text = (maand ? shortMonth(maand) : QStringLiteral("Jaar")) + u' ' + QString::number(jaar) + QStringLiteral(" : ") + text;
+        return text;
+    };
+
+    // The series' groups: one in time order, or one per calendar year over twelve months.
+    std::vector<int> years;
+    for (const Row &r : rows)
+        if (std::find(years.begin(), years.end(), r.jaar) == years.end())
+            years.push_back(r.jaar);
+    QStringList categories;
+    if (comparison) {
+        for (int m = 1; m <= 12; ++m)
+            categories << shortMonth(m);
+    } else {
+        for (const Row &r : rows)
+            categories << (r.maand ? shortMonth(r.maand) + u'/' + QString::number(r.jaar)
+                                   : QStringLiteral("Jaar %1").arg(r.jaar, 4, 10, QLatin1Char('0')));
+    }
+    // The values per group, in category order.
+    std::vector<std::pair<QString, std::vector<double>>> groups;
+    if (comparison) {
+        for (int y : years) {
+            std::vector<double> values(12, 0.0);
+            for (const Row &r : rows)
+                if (r.jaar == y && r.maand >= 1 && r.maand <= 12)
+                    values[r.maand - 1] = r.saldo;
+            groups.push_back({QStringLiteral("Jaar %1").arg(y), values});
+        }
+    } else {
+        std::vector<double> values;
+        for (const Row &r : rows)
+            values.push_back(r.saldo);
+        groups.push_back({QString(), values});
+    }
+    Chart->legend()->setVisible(comparison);
+    Chart->legend()->setLabelColor(white);
+    Chart->legend()->setBrush(Qt::transparent);
+
+    if (kind == 3) { // pie: one ring per group
+        const int n = int(groups.size());
+        for (int g = 0; g < n; ++g) {
+            auto *pie = new QPieSeries;
+            pie->setName(groups[g].first);
+            pie->setPieSize(1.0 - 0.6 * g / std::max(1, n));
+            if (g > 0)
+                pie->setHoleSize(0);
+            for (int i = 0; i < int(groups[g].second.size()); ++i) {
+                const double v = groups[g].second[i];
+                auto *slice = pie->append(categories.value(i), std::abs(v));
+                slice->setColor(randomColour());
+                const int maand = comparison ? i + 1 : rows[i].maand;
+                const int jaar = comparison ? years[g] : rows[i].jaar;
+                slice->setLabel(labelText(maand, jaar, v, true));
+                slice->setLabelVisible(labels && v != 0);
+                slice->setLabelColor(white);
+            }
+            Chart->addSeries(pie);
+        }
+    } else {
+        auto *axisX = new QBarCategoryAxis;
+        axisX->append(categories);
+        if (!comparison && categories.size() > 6)
+            axisX->setLabelsAngle(-60); // "Jan/2026" under every bar of a long period
+        axisX->setTruncateLabels(false);
+        auto *axisY = new QValueAxis;
+        axisY->setRange(lowY, highY);
+        axisY->setLabelFormat(QStringLiteral("%.0f"));
+        styleAxis(axisX);
+        styleAxis(axisY);
+        Chart->addAxis(axisX, Qt::AlignBottom);
+        Chart->addAxis(axisY, Qt::AlignLeft);
+        if (kind == 0) {
+            auto *bars = new QBarSeries;
+            for (const auto &[name, values] : groups) {
+                auto *set = new QBarSet(name);
+                for (double v : values)
+                    *set << v;
+                const QColor colour = comparison ? randomColour() : kBlue;
+                set->setColor(colour);
+                set->setBorderColor(comparison ? Qt::transparent : kBlue);
+                set->setLabelColor(white);
+                bars->append(set);
+            }
+            bars->setLabelsVisible(labels);
+            bars->setLabelsFormat(QStringLiteral("@value"));
+            Chart->addSeries(bars);
+            bars->attachAxis(axisX);
+            bars->attachAxis(axisY);
+        } else {
+            for (const auto &[name, values] : groups) {
+                auto *line = new QLineSeries;
+                line->setName(name);
+                for (int i = 0; i < int(values.size()); ++i)
+                    line->append(i, values[i]);
+                const QColor colour = comparison ? randomColour() : kBlue;
+                line->setPointLabelsVisible(labels);
+                line->setPointLabelsColor(white);
+                line->setPointLabelsFormat(QStringLiteral("@yPoint ") + ClientVar::DefaultMuntSymbool);
+                if (kind == 1) {
+                    line->setPen(QPen(colour, 3));
+                    Chart->addSeries(line);
+                    line->attachAxis(axisX);
+                    line->attachAxis(axisY);
+                } else {
+                    auto *area = new QAreaSeries(line);
+                    area->setName(name);
+                    QLinearGradient fill(QPointF(0, 0), QPointF(0, 1));
+                    fill.setCoordinateMode(QGradient::ObjectBoundingMode);
+                    fill.setColorAt(0, comparison ? colour : QColor(0x34, 0x69, 0x9D));
+                    fill.setColorAt(1, comparison ? colour.lighter(150) : QColor(0xCB, 0x8F, 0x12, 0x0F));
+                    area->setBrush(fill);
+                    area->setOpacity(comparison ? 0.8 : 1.0);
+                    area->setPen(QPen(comparison ? Qt::transparent : kBlue, 2));
+                    area->setPointLabelsVisible(labels);
+                    area->setPointLabelsColor(white);
+                    Chart->addSeries(area);
+                    area->attachAxis(axisX);
+                    area->attachAxis(axisY);
+                }
+            }
+        }
+    }
+    if (CH3D->isChecked()) {
+        auto *depth = new QGraphicsDropShadowEffect;
+        depth->setOffset(15, 15);
+        depth->setBlurRadius(0);
+        depth->setColor(QColor(0, 0, 0, 110));
+        Chart->setGraphicsEffect(depth);
+    }
+}
+
+void TKSB2011Form::LeesPlannen()
+{
+    if (!m_dm || !m_ledger || !m_ledger->Active() || m_ledger->RecNo() <= 0)
+        return;
+    const QString brs = fieldText(*m_ledger, "brs").trimmed();
+    if (!m_dm->Open_aTBL(QStringLiteral("KSBDOCD2"), QStringLiteral("DISTINCT(plankode)"),
+                         QStringLiteral("soortlyn='A' AND brs=") + QuotedSQL(brs), QString(), -1, -1))
+        return;
+    QStringList codes;
+    for (TFDMemTable &t = m_dm->aTBL; !t.Eof(); t.Next())
+        codes << fieldText(t, "plankode").trimmed();
+    {
+        const QSignalBlocker quiet(CBplan);
+        CBplan->clear();
+        SLplankode.clear();
+    }
+    if (codes.isEmpty()) {
+        PlanGekozen();
+        return;
+    }
+    QStringList names;
+    for (const QString &code : codes) {
+        QString oms;
+        if (m_dm->Open_aTBL(QStringLiteral("ANLPLANH"), QStringLiteral("oms"), QStringLiteral("plankode=") + QuotedSQL(code),
+                            QString(), -1, -1) &&
+            !m_dm->aTBL.IsEmpty())
+            oms = fieldText(m_dm->aTBL, "oms").trimmed();
+        names << oms;
+    }
+    {
+        const QSignalBlocker quiet(CBplan);
+        SLplankode = codes;
+        CBplan->addItems(names);
+        CBplan->setCurrentIndex(-1);
+    }
+    CBplan->setCurrentIndex(0);
+}
+
+void TKSB2011Form::PlanGekozen()
+{
+    CBarek->clear();
+    SLarek.clear();
+    if (CBplan->currentIndex() < 0 || !m_dm)
+        return;
+    const QString code = SLplankode.value(CBplan->currentIndex());
+    if (!m_dm->Open_aTBL(QStringLiteral("ANLPLAND"), QStringLiteral("*"), QStringLiteral("plankode=") + QuotedSQL(code),
+                         QStringLiteral("arek"), -1, -1))
+        return;
+    for (TFDMemTable &t = m_dm->aTBL; !t.Eof(); t.Next()) {
+        CBarek->addItem(fieldText(t, "oms").trimmed());
+        SLarek << fieldText(t, "arek").trimmed();
+    }
+    m_dm->aTBL.Close();
+    if (CBarek->count() > 0)
+        CBarek->setCurrentIndex(0);
+}
+
+void TKSB2011Form::SelectieGekozen()
+{
+    const bool one = EnkelRekening();
+    PC->setTabVisible(1, one);
+    if (!one) {
+        const QSignalBlocker quiet(CBplan);
+        CBplan->clear();
+        CBarek->clear();
+        SLplankode.clear();
+        SLarek.clear();
+    }
+}
+
+void TKSB2011Form::KiesPeriode()
+{
+    if (!m_dm)
+        return;
+    if (const auto period = m_dm->KiesPeriode(this)) {
+        EDvan->setDate(ksb::rtl::toQDate(period->VanDatum));
+        EDtot->setDate(ksb::rtl::toQDate(period->TotDatum));
+    }
+}
+
+void TKSB2011Form::MoveLedger(bool next)
+{
+    if (!m_ledger || !m_ledger->Active())
+        return;
+    const int before = m_ledger->RecNo();
+    if (next)
+        m_ledger->Next();
+    else
+        m_ledger->Prior();
+    if (m_ledger->RecNo() == before) // at either end the same account is read again
+        ToonSaldi();
+}
+
+void TKSB2011Form::keyReleaseEvent(QKeyEvent *event)
+{
+    ksb::session::runReportingFailure(
+        [&] {
+            switch (event->key()) {
+            case Qt::Key_Escape: close(); break;
+            case Qt::Key_F5: ToonSaldi(); break;
+            case Qt::Key_F3: EDvan->setFocus(); break;
+            case Qt::Key_F7: MoveLedger(false); break;
+            case Qt::Key_F8: MoveLedger(true); break;
+            default: break;
+            }
+        },
+        this);
+    QDialog::keyReleaseEvent(event);
+}
