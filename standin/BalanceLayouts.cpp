@@ -94,7 +94,7 @@ QString headerFault(const Call &c, int first)
     if (c.inString(first).trimmed().isEmpty())
         return QStringLiteral("De omschrijving is leeg.");
     const int btype = c.inInt(first + 1), periodes = c.inInt(first + 2);
-    if (btype != 0 && btype != 1)
+    if (btype < 0 || btype > 2)
         return QStringLiteral("Het soort periodes %1 bestaat niet.").arg(btype);
     if (periodes < 1 || periodes > 13)
         return QStringLiteral("Het aantal periodes moet tussen 1 en 13 liggen.");
@@ -354,29 +354,35 @@ void seedDemo(QSqlDatabase db)
     if (run(db, QStringLiteral("SELECT 1 FROM balh LIMIT 1")).next())
         return;
     const QString header = QStringLiteral("INSERT INTO balh (dossierid, soort, nr, oms, btype, periodes, perwidth, showbrs, "
-                                          "pl, font, comm, weergave) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, 'Arial', ?, ?)");
+                                          "pl, font, comm, weergave) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'Arial', ?, ?)");
     const QString column = QStringLiteral("INSERT INTO balc (dossierid, soort, nr, cid, debcresal, niv, oms, fontstyle, "
-                                          "positie) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?)");
-    // The internal standard layout: one period, debit, credit and balance.
-    run(db, header, {QStringLiteral("I"), 1, QStringLiteral("Standaard balans"), 0, 1, 6.0, QStringLiteral("J"),
-                     QStringLiteral("P"), QStringLiteral("De standaard layout van de balans."), 0});
-    addLevels(db, 1, QStringLiteral("I"), 1, QStringLiteral("Arial"));
-    run(db, column, {QStringLiteral("I"), 1, 1, QStringLiteral("D"), -1, QStringLiteral("Debet"), 0, 1.0});
-    run(db, column, {QStringLiteral("I"), 1, 2, QStringLiteral("C"), -1, QStringLiteral("Credit"), 0, 2.0});
-    run(db, column, {QStringLiteral("I"), 1, 3, QStringLiteral("S"), -1, QStringLiteral("Saldo"), 1, 3.0});
-    // Self-made: three periods side by side in landscape, balances from level 1 on, with
-    // differences and percentages.
-    run(db, header, {QStringLiteral("M"), 1, QStringLiteral("Vergelijking drie periodes"), 1, 3, 4.5,
-                     QStringLiteral("J"), QStringLiteral("L"),
-                     QStringLiteral("Drie periodes naast elkaar,\nmet verschil en percentages."), 3});
-    addLevels(db, 1, QStringLiteral("M"), 1, QStringLiteral("Arial"));
-    run(db, column, {QStringLiteral("M"), 1, 1, QStringLiteral("S"), 1, QStringLiteral("Saldo"), 1, 1.0});
-    run(db, QStringLiteral("UPDATE balf SET fontcolor = 10040115 WHERE dossierid = 1 AND soort = 'M' AND nr = 1 AND niv = 5"));
-    // Self-made: at most two periods, without account numbers.
-    run(db, header, {QStringLiteral("M"), 2, QStringLiteral("Beknopte balans"), 0, 2, 6.0, QStringLiteral("N"),
-                     QStringLiteral("P"), QStringLiteral("Enkel de totalen per rubriek."), 0});
-    addLevels(db, 1, QStringLiteral("M"), 2, QStringLiteral("Arial"));
-    run(db, column, {QStringLiteral("M"), 2, 1, QStringLiteral("S"), -1, QStringLiteral("Saldo"), 0, 1.0});
+                                          "positie) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (int dossier : {1, 2}) {
+        // The internal trial balance: at most four periods, debit, credit and balance.
+        run(db, header, {dossier, QStringLiteral("I"), 1, QStringLiteral("Proef- en saldibalans"), 0, 4, 6.0,
+                         QStringLiteral("J"), QStringLiteral("P"),
+                         QStringLiteral("Saldi per rekening over maximum vier periodes."), 0});
+        addLevels(db, dossier, QStringLiteral("I"), 1, QStringLiteral("Arial"));
+        run(db, column, {dossier, QStringLiteral("I"), 1, 1, QStringLiteral("D"), -1, QStringLiteral("Debet"), 0, 1.0});
+        run(db, column, {dossier, QStringLiteral("I"), 1, 2, QStringLiteral("C"), -1, QStringLiteral("Credit"), 0, 2.0});
+        run(db, column, {dossier, QStringLiteral("I"), 1, 3, QStringLiteral("S"), -1, QStringLiteral("Saldo"), 1, 3.0});
+        // Self-made: three periods side by side in landscape, balances from level 1 on, with
+        // differences and percentages; the titles in blue.
+        run(db, header, {dossier, QStringLiteral("M"), 1, QStringLiteral("Vergelijking drie periodes"), 1, 3, 4.5,
+                         QStringLiteral("J"), QStringLiteral("L"),
+                         QStringLiteral("Drie periodes naast elkaar,\nmet verschil en percentages."), 3});
+        addLevels(db, dossier, QStringLiteral("M"), 1, QStringLiteral("Arial"));
+        run(db, column, {dossier, QStringLiteral("M"), 1, 1, QStringLiteral("S"), 1, QStringLiteral("Saldo"), 1, 1.0});
+        run(db, QStringLiteral("UPDATE balf SET fontcolor = 10040115 WHERE dossierid = ? AND soort = 'M' AND nr = 1 AND "
+                               "niv = 5"),
+            {dossier});
+        // Self-made: the annual accounts for internal use, with explanation and codes.
+        run(db, header, {dossier, QStringLiteral("M"), 2, QStringLiteral("Interne jaarrekening"), 2, 1, 6.0,
+                         QStringLiteral("N"), QStringLiteral("P"),
+                         QStringLiteral("Jaarrekening voor intern gebruik, met toelichting en codes."), 12});
+        addLevels(db, dossier, QStringLiteral("M"), 2, QStringLiteral("Arial"));
+        run(db, column, {dossier, QStringLiteral("M"), 2, 1, QStringLiteral("S"), -1, QStringLiteral("Saldo"), 0, 1.0});
+    }
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 //   layouts are self-made, numbered here and get their six level rows at once; the header,
 //   columns and levels of an internal layout never change. Converting between the kinds
 //   needs level 3, every other write the level of a user.
+// - Period rules: 0 at most "periodes" periods, 1 always that many, 2 the annual accounts
+//   (one period, as the balances builder reads it).
 // - Column ids are given here: one more than the layout's highest.
 
 namespace ksb::standin {

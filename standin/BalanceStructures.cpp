@@ -35,13 +35,6 @@ const char *const kSchema[] = {
     "toelichting TEXT NOT NULL DEFAULT '', PRIMARY KEY (dossier, volgnr))",
     "CREATE TABLE IF NOT EXISTS balsubd (dossier INTEGER NOT NULL, volgnr INTEGER NOT NULL, nr INTEGER NOT NULL, "
     "van TEXT NOT NULL DEFAULT '', tot TEXT NOT NULL DEFAULT '', PRIMARY KEY (dossier, volgnr, nr))",
-    // The layouts of a balance: kind 0 trial balance (at most "periodes" periods), 1
-    // comparison (exactly "periodes"), 2 internal annual accounts; "weergave" option bits.
-    "CREATE TABLE IF NOT EXISTS balh (dossierid INTEGER NOT NULL, soort TEXT NOT NULL, nr INTEGER NOT NULL, "
-    "oms TEXT NOT NULL DEFAULT '', btype INTEGER NOT NULL DEFAULT 0, periodes INTEGER NOT NULL DEFAULT 1, "
-    "perwidth REAL NOT NULL DEFAULT 6, showbrs TEXT NOT NULL DEFAULT 'J', pl TEXT NOT NULL DEFAULT 'P', "
-    "font TEXT NOT NULL DEFAULT 'Arial', comm TEXT NOT NULL DEFAULT '', weergave INTEGER NOT NULL DEFAULT 0, "
-    "PRIMARY KEY (dossierid, soort, nr))",
     // The generic reads scope rows by "dossierid"; the subtotals name their dossier "Dossier".
     "CREATE VIEW IF NOT EXISTS ksbbalsubh_read AS SELECT dossier AS dossierid, dossier, volgnr, oms, soort, codes, "
     "toelichting FROM balsubh",
@@ -250,32 +243,6 @@ void getStructures(Call &c)
     sql += c.inInt(1) == 1 ? QStringLiteral(" ORDER BY oms, soort, nr") : QStringLiteral(" ORDER BY soort, nr");
     QSqlQuery q = run(dbOf(c), sql, values);
     answerList(c, tableOf(q, kHeaderColumns));
-}
-
-// B_BALH_GET(pSel, pOrder, pSoort, out pResult): the layouts whose description matches the
-// pattern; pOrder 1 by description, else by kind and number.
-void getLayouts(Call &c)
-{
-    if (dossierOf(c) <= 0) {
-        refuseList(c, QStringLiteral("Er is geen dossier geopend."));
-        return;
-    }
-    QSqlQuery q = run(dbOf(c),
-                      QStringLiteral("SELECT soort, nr, oms, btype, periodes, perwidth, showbrs, pl, font, comm, weergave "
-                                     "FROM balh WHERE dossierid = ? AND oms LIKE ? ORDER BY %1")
-                          .arg(c.inInt(1) == 1 ? QStringLiteral("oms, soort, nr") : QStringLiteral("soort, nr")),
-                      {dossierOf(c), c.inString(0)});
-    answerList(c, tableOf(q, {{"soort", FieldType::String, 1},
-                              {"nr", FieldType::Integer, 0},
-                              {"oms", FieldType::String, 80},
-                              {"BTYPE", FieldType::Integer, 0},
-                              {"periodes", FieldType::Integer, 0},
-                              {"perwidth", FieldType::Float, 0},
-                              {"showbrs", FieldType::String, 1},
-                              {"PL", FieldType::String, 1},
-                              {"font", FieldType::String, 80},
-                              {"comm", FieldType::String, 0},
-                              {"Weergave", FieldType::Integer, 0}}));
 }
 
 // B_BALSH_Insert(pSoort, pTitel, pOMS, pIslocked, pBType, pComm, pWitruimte)
@@ -815,21 +782,6 @@ void seedDemo(QSqlDatabase db)
           QVariantList{2, 2, 1, QStringLiteral("410000"), QStringLiteral("419999")}})
         run(db, range, row);
 
-    // The layouts of both dossiers: a trial balance of at most four periods, a comparison of
-    // exactly three with difference and percentage, and the internal annual accounts.
-    for (int dossier : {1, 2})
-        for (const QVariantList &row :
-             {QVariantList{dossier, QStringLiteral("I"), 1, QStringLiteral("Proef- en saldibalans"), 0, 4, 0,
-                           QStringLiteral("Saldi per rekening over maximum vier periodes.")},
-              QVariantList{dossier, QStringLiteral("I"), 2, QStringLiteral("Vergelijking drie periodes"), 1, 3, 3,
-                           QStringLiteral("Drie periodes naast elkaar, met verschil en percentage.")},
-              QVariantList{dossier, QStringLiteral("M"), 1, QStringLiteral("Interne jaarrekening"), 2, 1, 12,
-                           QStringLiteral("Jaarrekening voor intern gebruik, met toelichting en codes.")}})
-            run(db,
-                QStringLiteral("INSERT OR IGNORE INTO balh (dossierid, soort, nr, oms, btype, periodes, weergave, comm) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                row);
-
     // "Voorbeeld NV": structures to import, one printing its own subtotal.
     run(db, header, {2, QStringLiteral("M"), 1, QStringLiteral("Voorbeeld jaarbalans"),
                      QStringLiteral("Jaarbalans van Voorbeeld NV."), QStringLiteral("B"), 0,
@@ -936,7 +888,6 @@ void installBalanceStructures(StandinServer &server)
     // Each write runs whole in one write transaction: the structure or subtotal it checks, and the
     // next free number it takes, stay so until its change is stored.
     server.addHandler(QStringLiteral("B_BALSH_GET"), getStructures);
-    server.addHandler(QStringLiteral("B_BALH_GET"), getLayouts);
     server.addHandler(QStringLiteral("B_BALSH_Insert"), underWriteLock(insertStructure));
     server.addHandler(QStringLiteral("B_BALSH_Update"), underWriteLock(updateStructure));
     server.addHandler(QStringLiteral("B_BALSH_Delete"), underWriteLock(deleteStructure));

@@ -301,7 +301,9 @@ bool TKSB9145Form::LayoutDialog(const QString &title, int width, int labelSpace,
     };
     if (ksb::ui::Presenter::instance().exec(&dialog) != 1)
         return false;
-    l.btype = dialog.GetValue(periodes, QStringLiteral("btype")).AsInteger();
+    // The annual accounts (rule 2) are not offered: such a layout keeps its rule.
+    if (const int btype = dialog.GetValue(periodes, QStringLiteral("btype")).AsInteger(); btype >= 0)
+        l.btype = btype;
     l.periodes = int(std::lround(dialog.GetValue(periodes, QStringLiteral("periodes")).AsExtended()));
     l.oms = dialog.GetValue(basis, QStringLiteral("oms")).AsString();
     l.perwidth = dialog.GetValue(basis, QStringLiteral("perwidth")).AsExtended();

@@ -53,7 +53,8 @@ TEST_F(BalanceLayoutTest, LayoutsAreAddedWithTheirExtrasChangedAndDeleted)
     ASSERT_EQ(w.CDSbalh.RecordCount(), 3);
     const auto text = [&w](int row, int col) { return w.GRIDh->model()->index(row, col).data().toString(); };
     EXPECT_EQ(text(0, 2), QStringLiteral("Interne Layout"));
-    EXPECT_EQ(text(0, 1), QStringLiteral("Maximum 1 periode(s)"));
+    EXPECT_EQ(text(0, 1), QStringLiteral("Maximum 4 periode(s)"));
+    EXPECT_EQ(text(2, 1), QStringLiteral("...")) << "the annual accounts have a rule of their own";
     EXPECT_EQ(text(1, 2), QStringLiteral("Zelfgemaakte Layout"));
     EXPECT_EQ(text(1, 1), QStringLiteral("Altijd 3 periode(s)"));
     select(w, QStringLiteral("M"), 1);
