@@ -543,10 +543,8 @@ void installCodaRules(StandinServer &server)
          {QStringLiteral("CODA2globh"), QStringLiteral("coda2globh"),
           {"dossierid", "volgnr", "vercode", "med", "refkl", "rektegenpartij", "naamtegenpartij"}, QStringLiteral("dossierid")},
          {QStringLiteral("CODA2globd"), QStringLiteral("coda2globd"),
-          {"dossierid", "volgnr", "lynnr", "vercode", "kl", "klnr", "brs"}, QStringLiteral("dossierid")},
-         {QStringLiteral("ANLPLANH"), QStringLiteral("anlplanh"), {"dossierid", "plankode", "oms"}, QStringLiteral("dossierid")},
-         {QStringLiteral("ANLPLAND"), QStringLiteral("anlplanr"), {"dossierid", "plankode", "arek", "oms"},
-          QStringLiteral("dossierid")}});
+          {"dossierid", "volgnr", "lynnr", "vercode", "kl", "klnr", "brs"}, QStringLiteral("dossierid")}});
+    // The analytic plans and their accounts are read as the line details register them.
     const auto write = [](const RuleTable &t) { return underWriteLock([&t](Call &c) { writeRule(c, t); }); };
     const auto remove = [](const RuleTable &t) { return underWriteLock([&t](Call &c) { deleteRule(c, t); }); };
     server.addHandler(QStringLiteral("B_PAR_CODADOP_InsertUpdate"), write(kDop));
