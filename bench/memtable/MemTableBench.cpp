@@ -23,6 +23,7 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <QApplication>
@@ -226,10 +227,23 @@ void BM_OpenInGrid(benchmark::State &state)
     const std::string &j = sample().json;
     const QByteArrayView json(j.data(), qsizetype(j.size()));
     Grid grid;
+    // Where the time goes: the decode with the model reset it sets off, then the layout
+    // and the paint, each as a mean per opening.
+    using Clock = std::chrono::steady_clock;
+    Clock::duration load {}, paint {};
     for (auto _ : state) {
+        const auto start = Clock::now();
         readTableJson(json, grid.table);
+        const auto loaded = Clock::now();
         grid.shown();
+        load += loaded - start;
+        paint += Clock::now() - loaded;
     }
+    const auto ms = [&](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count() / double(state.iterations());
+    };
+    state.counters["load_ms"] = ms(load);
+    state.counters["paint_ms"] = ms(paint);
     state.counters["rows"] = grid.model.rowCount();
 }
 BENCHMARK(BM_OpenInGrid)->Unit(benchmark::kMillisecond)->UseRealTime();
