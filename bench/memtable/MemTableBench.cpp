@@ -2,11 +2,12 @@
 //
 // Grid opening: a 100,000-row answer (12 columns: 4 texts, 3 integers, 3 doubles, a
 // date-time, a Boolean; about 18 MB of JSON) decoded into the table a grid shows, the
-// model reset and the first screen painted offscreen, against the decode alone into the
-// same table (goal: median at most 1.2 times the decode), and the painting of one screen
-// alone. The grid is a QTableView styled as the windows style theirs, 1280 x 800. All
-// run interleaved; the program prints the ratio of the medians. To look at the screen
-// painted, set KSB_BENCH_GRID_PNG to a file name.
+// model reset and the first screen painted offscreen by the event loop into the window,
+// as the user gets it, against the decode alone into the same table (goal: median at
+// most 1.2 times the decode), and the painting of one screen alone. The grid is a
+// QTableView styled as the windows style theirs, 1280 x 800. All run interleaved; the
+// program prints the ratio of the medians. To look at the screen the window shows, set
+// KSB_BENCH_GRID_PNG to a file name.
 //
 // Grid read: the table model read as a grid reads it, 40 consecutive rows x 12 columns
 // of display text at a random scroll position, on 1,000 and on 1,000,000 rows (goal: the
@@ -22,9 +23,12 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <chrono>
+#include <cstdlib>
 #include <map>
 #include <QApplication>
 #include <QPixmap>
+#include <QScreen>
 #include <QTableView>
 #include <random>
 #include <string>
@@ -160,11 +164,26 @@ void BM_DecodeAlone(benchmark::State &state)
 }
 BENCHMARK(BM_DecodeAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Counts the paints of the grid's cells.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
 // The grid of a window showing a table, as the windows style it.
 struct Grid {
     TFDMemTable table;
     TableModel model { &table, gridColumns() };
     QTableView view;
+    PaintCounter counter;
     Grid()
     {
         // The colours and row height the client uses without a style file of its own.
@@ -179,47 +198,73 @@ struct Grid {
         view.setModel(&model);
         StyleDataGrid(&view, 0);
         view.resize(1280, 800);
-        view.show();
-    }
-    // Lets the grid lay out what the model announced (as the event loop would before
-    // painting) and paints it.
-    QPixmap firstScreen()
-    {
+        view.viewport()->installEventFilter(&counter);
+        view.show(); // paints the empty grid
         QCoreApplication::processEvents();
-        return view.grab();
     }
+    // Runs the event loop as the application does until the window has painted what
+    // changed since the last paint: the grid lays out what the model announced and
+    // paints its screen (cells, headers, scroll bars) into the window, once.
+    void shown()
+    {
+        const int before = counter.paints;
+        for (int turns = 0; counter.paints == before; ++turns) {
+            if (turns == 1000) {
+                std::fprintf(stderr, "the grid did not paint\n");
+                std::abort();
+            }
+            QCoreApplication::processEvents();
+        }
+    }
+    // The screen as the window shows it.
+    QPixmap screen() { return view.screen()->grabWindow(view.winId()); }
 };
 
 // The answer arrives, the table loads it, the model resets and the grid paints its
-// first screen.
+// first screen into the window.
 void BM_OpenInGrid(benchmark::State &state)
 {
     const std::string &j = sample().json;
     const QByteArrayView json(j.data(), qsizetype(j.size()));
     Grid grid;
+    // Where the time goes: the decode with the model reset it sets off, then the layout
+    // and the paint, each as a mean per opening.
+    using Clock = std::chrono::steady_clock;
+    Clock::duration load {}, paint {};
     for (auto _ : state) {
+        const auto start = Clock::now();
         readTableJson(json, grid.table);
-        QPixmap screen = grid.firstScreen();
-        benchmark::DoNotOptimize(screen);
+        const auto loaded = Clock::now();
+        grid.shown();
+        load += loaded - start;
+        paint += Clock::now() - loaded;
     }
+    const auto ms = [&](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count() / double(state.iterations());
+    };
+    state.counters["load_ms"] = ms(load);
+    state.counters["paint_ms"] = ms(paint);
     state.counters["rows"] = grid.model.rowCount();
 }
 BENCHMARK(BM_OpenInGrid)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Painting one screen of the loaded grid alone: the part of the opening that is the
-// grid's own, whatever the answer's size.
+// Painting one screen of the loaded grid alone (the whole window, as after it was
+// covered): the part of the opening that is the grid's own, whatever the answer's size.
 void BM_PaintScreen(benchmark::State &state)
 {
     const std::string &j = sample().json;
     Grid grid;
     readTableJson(QByteArrayView(j.data(), qsizetype(j.size())), grid.table);
-    grid.firstScreen();
+    grid.shown();
+    const QList<QWidget *> parts = grid.view.findChildren<QWidget *>();
     for (auto _ : state) {
-        QPixmap screen = grid.view.grab();
-        benchmark::DoNotOptimize(screen);
+        grid.view.update();
+        for (QWidget *part : parts)
+            part->update();
+        grid.shown();
     }
     if (const QByteArray out = qgetenv("KSB_BENCH_GRID_PNG"); !out.isEmpty())
-        grid.view.grab().save(QString::fromLocal8Bit(out)); // to look at what was painted
+        grid.screen().save(QString::fromLocal8Bit(out)); // to look at what was painted
 }
 BENCHMARK(BM_PaintScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 

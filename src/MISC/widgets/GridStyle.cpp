@@ -45,6 +45,88 @@ private:
     int m_rest = 0;
 };
 
+// The row numbers beside a grid. The header takes the width of its widest number and
+// measures the first and the last hundred rows for it after every reset: laying out each
+// number's text costs as much as painting a screen of cells. When every digit of the
+// font is as wide as the others, a number is as wide as any other of as many digits, so
+// within one measuring the size found for one serves them all.
+class RowNumberHeader : public QHeaderView {
+public:
+    RowNumberHeader(QWidget *parent)
+        : QHeaderView(Qt::Vertical, parent)
+    { }
+
+    QSize sizeHint() const override
+    {
+        m_sizes.clear();
+        m_measuring = digitsAlike();
+        const QSize hint = QHeaderView::sizeHint();
+        m_measuring = false;
+        m_sizes.clear();
+        return hint;
+    }
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        const QAbstractItemModel *m = model();
+        if (!m_measuring || !m)
+            return QHeaderView::sectionSizeFromContents(logicalIndex);
+        // Only a bare number: a section with a size, font or icon of its own is measured.
+        for (int role : { int(Qt::SizeHintRole), int(Qt::FontRole), int(Qt::DecorationRole) })
+            if (m->headerData(logicalIndex, orientation(), role).isValid())
+                return QHeaderView::sectionSizeFromContents(logicalIndex);
+        QString shape = m->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+        if (shape.isEmpty())
+            return QHeaderView::sectionSizeFromContents(logicalIndex);
+        for (QChar &c : shape) {
+            if (c < u'0' || c > u'9')
+                return QHeaderView::sectionSizeFromContents(logicalIndex);
+            c = u'0';
+        }
+        auto found = m_sizes.constFind(shape);
+        if (found == m_sizes.constEnd())
+            found = m_sizes.insert(shape, QHeaderView::sectionSizeFromContents(logicalIndex));
+        return *found;
+    }
+
+private:
+    bool digitsAlike() const
+    {
+        const QFontMetricsF fm(font());
+        const qreal zero = fm.horizontalAdvance(u'0');
+        for (char16_t d = u'1'; d <= u'9'; ++d)
+            if (fm.horizontalAdvance(QChar(d)) != zero)
+                return false;
+        return true;
+    }
+
+    // Sizes found during one measuring, by the shape of the number (every digit a 0).
+    mutable QHash<QString, QSize> m_sizes;
+    mutable bool m_measuring = false;
+};
+
+// Puts the row-number header in place of the grid's own, keeping how that one was set.
+void useRowNumberHeader(QTableView *grid)
+{
+    QHeaderView *old = grid->verticalHeader();
+    if (dynamic_cast<RowNumberHeader *>(old))
+        return;
+    auto *rows = new RowNumberHeader(grid);
+    if (old) {
+        if (old->isHidden())
+            rows->hide();
+        else if (grid->isVisible())
+            rows->show();
+        rows->setSectionsClickable(old->sectionsClickable());
+        rows->setHighlightSections(old->highlightSections());
+        rows->setDefaultAlignment(old->defaultAlignment());
+        rows->setSortIndicatorShown(old->isSortIndicatorShown());
+        rows->setStretchLastSection(old->stretchLastSection());
+    }
+    grid->setVerticalHeader(rows);
+}
+
 // The colours every styled view shares.
 void applyPalette(QAbstractItemView *view)
 {
@@ -92,6 +174,7 @@ void styleTable(QTableView *grid, bool borders)
         grid->setShowGrid(false);
         grid->setFrameShape(QFrame::NoFrame);
     }
+    useRowNumberHeader(grid);
     QHeaderView *rows = grid->verticalHeader();
     rows->setMinimumSectionSize(1);
     rows->setDefaultSectionSize(GridRowHeight);

@@ -160,6 +160,47 @@ TEST_F(GridStyleTest, DataGridStretchColumn)
     EXPECT_EQ(grid.horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
 }
 
+// The row numbers take the width the header would measure for them, whatever their
+// labels; the header keeps how the window had set it and is put in place once.
+TEST_F(GridStyleTest, RowNumbersAsWideAsTheHeaderMeasuresThem)
+{
+    struct Case {
+        const char *what;
+        int rows;
+        QStringList labels; // none: the row numbers
+    };
+    const Case cases[] = {
+        { "100,000 rows", 100'000, {} },
+        { "9 rows", 9, {} },
+        { "letters", 3, { "A", "WWW", "i" } },
+        { "numbers among words", 4, { "1", "11", "Totaal", "1111" } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QStandardItemModel m(c.rows, 1);
+        if (!c.labels.isEmpty())
+            m.setVerticalHeaderLabels(c.labels);
+        QTableView styled;
+        styled.setModel(&m);
+        StyleDataGrid(&styled, -1);
+        QTableView plain;
+        plain.setModel(&m);
+        plain.verticalHeader()->setStyleSheet(styled.verticalHeader()->styleSheet());
+        EXPECT_EQ(styled.verticalHeader()->sizeHint(), plain.verticalHeader()->sizeHint());
+        // With more rows the header measures the new numbers.
+        m.setRowCount(c.rows * 10);
+        EXPECT_EQ(styled.verticalHeader()->sizeHint(), plain.verticalHeader()->sizeHint());
+    }
+
+    grid.verticalHeader()->hide();
+    StyleGrid(&grid);
+    QHeaderView *rows = grid.verticalHeader();
+    EXPECT_TRUE(rows->isHidden());
+    EXPECT_TRUE(rows->highlightSections());
+    StyleGrid(&grid);
+    EXPECT_EQ(grid.verticalHeader(), rows);
+}
+
 TEST_F(GridStyleTest, TreeAndListColours)
 {
     QTreeView tree;
