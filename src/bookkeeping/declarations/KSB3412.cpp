@@ -290,7 +290,7 @@ void TKSB3412Form::ZoekGoederencode()
                                        -1, -1, result);
         if (result && result->IsSuccess && sets)
             if (auto *rows = sets->GetDataSet(QStringLiteral("TBL")))
-                CDSh.AppendData(*rows);
+                CDSh.AppendData(std::move(*rows));
     }
     if (CDSh.Active() && !CDSh.IsEmpty()) {
         CDSh.First();

@@ -433,7 +433,7 @@ bool TKSB0000Form::ReadAttempt(bool pForceTest, int pRecNo)
             return false;
         const auto append = [&sets](ksb::memtable::TFDMemTable &into, const char *name) {
             if (auto *rows = sets ? sets->GetDataSet(QLatin1String(name)) : nullptr)
-                into.AppendData(*rows);
+                into.AppendData(std::move(*rows));
         };
         append(CDScount, "COUNTSTATUS");
         append(CDScountscan, "COUNTSCAN");

@@ -334,6 +334,8 @@ QByteArray TDSConnection::perform(const QByteArray &url, const QByteArray &body,
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(c, CURLOPT_CAINFO, caFile.isEmpty() ? nullptr : caFile.constData());
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, h.errorBuffer);
+    // A large answer is taken in large reads: fewer reads and calls of appendBody.
+    curl_easy_setopt(c, CURLOPT_BUFFERSIZE, 256L * 1024);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &appendBody);
     BodySink sink{c, &answer};
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);

@@ -282,6 +282,39 @@ quint64 prefixXor(quint64 x)
     x ^= x << 32;
     return x;
 }
+
+// One bit per byte of a 64-byte block: the brackets. '[' and ']' differ from '{' and '}'
+// only in the bit 0x20, so two comparisons find all four.
+quint64 bracketBytes(const __m128i (&b)[4])
+{
+    const __m128i lower = _mm_set1_epi8(0x20), open = _mm_set1_epi8('{'), close = _mm_set1_epi8('}');
+    quint64 out = 0;
+    for (int k = 0; k < 4; ++k) {
+        const __m128i folded = _mm_or_si128(b[k], lower);
+        const __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(folded, open), _mm_cmpeq_epi8(folded, close));
+        out |= quint64(quint32(_mm_movemask_epi8(hit))) << (16 * k);
+    }
+    return out;
+}
+
+// The bytes of a block that a backslash escapes, from the block's backslashes and
+// whether the block's first byte is escaped by a backslash before it; `carry` then
+// tells the same of the next block's first byte. A run of backslashes escapes every
+// second byte after its start, so an odd run escapes the byte after it.
+quint64 escapedBytes(quint64 backslashes, bool &carry)
+{
+    if (backslashes == 0 && !carry)
+        return 0;
+    const quint64 firstEscaped = carry ? 1 : 0;
+    backslashes &= ~firstEscaped;
+    const quint64 followsEscape = (backslashes << 1) | firstEscaped;
+    constexpr quint64 evenBits = 0x5555555555555555ULL;
+    const quint64 oddStarts = backslashes & ~evenBits & ~followsEscape;
+    quint64 evenStarts;
+    carry = __builtin_add_overflow(oddStarts, backslashes, &evenStarts);
+    const quint64 invert = evenStarts << 1;
+    return (evenBits ^ invert) & followsEscape;
+}
 #endif
 
 } // namespace
@@ -297,34 +330,39 @@ bool skipContainer(QByteArrayView t, qsizetype &i)
     qsizetype p = i;
     while (p < end) {
 #if defined(__SSE2__)
-        // A block of 64 bytes without backslashes is read whole: its quotes tell which
-        // bytes are inside strings, and only the brackets outside them are looked at.
-        if (end - p >= 64 && !st.escaped) {
+        // A whole block of 64 bytes at once: its escapes tell which quotes count, its
+        // quotes which bytes are inside strings, and only the brackets outside them are
+        // looked at.
+        if (end - p >= 64) {
             __m128i b[4];
             for (int k = 0; k < 4; ++k)
                 b[k] = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + p + 16 * k));
-            if (bytesEqual(b, '\\') == 0) {
-                quint64 inside = prefixXor(bytesEqual(b, '"'));
-                if (st.inString)
-                    inside = ~inside;
-                quint64 brackets =
-                    (bytesEqual(b, '{') | bytesEqual(b, '}') | bytesEqual(b, '[') | bytesEqual(b, ']')) & ~inside;
-                st.inString = false; // the brackets left are all outside strings
-                while (brackets != 0) {
-                    const int at = __builtin_ctzll(brackets);
-                    brackets &= brackets - 1;
-                    const Step step = containerByte(st, data[p + at]);
-                    if (step == Step::Broken)
-                        return false;
-                    if (step == Step::Closed) {
-                        i = p + at + 1;
-                        return true;
-                    }
+            const quint64 backslashes = bytesEqual(b, '\\');
+            const quint64 escaped = escapedBytes(backslashes, st.escaped);
+            quint64 inside = prefixXor(bytesEqual(b, '"') & ~escaped);
+            if (st.inString)
+                inside = ~inside;
+            if (backslashes & ~inside)
+                return false; // a backslash outside a string
+            quint64 brackets = bracketBytes(b) & ~inside;
+            const bool escapedAfter = st.escaped;
+            st.inString = false; // the brackets left are all outside strings
+            st.escaped = false;
+            while (brackets != 0) {
+                const int at = __builtin_ctzll(brackets);
+                brackets &= brackets - 1;
+                const Step step = containerByte(st, data[p + at]);
+                if (step == Step::Broken)
+                    return false;
+                if (step == Step::Closed) {
+                    i = p + at + 1;
+                    return true;
                 }
-                st.inString = (inside >> 63) != 0;
-                p += 64;
-                continue;
             }
+            st.inString = (inside >> 63) != 0;
+            st.escaped = escapedAfter;
+            p += 64;
+            continue;
         }
 #endif
         const qsizetype blockEnd = std::min(end, p + 64);

@@ -1122,6 +1122,21 @@ void TFDMemTable::CopyDataSet(const TFDMemTable &source)
 
 void TFDMemTable::AppendData(const TFDMemTable &source)
 {
+    copyRows(source, prepareAppend(source));
+    endBulkLoad();
+}
+
+void TFDMemTable::AppendData(TFDMemTable &&source)
+{
+    const std::vector<int> map = prepareAppend(source);
+    if (!takeRows(source, map))
+        copyRows(source, map);
+    source.Close();
+    endBulkLoad();
+}
+
+std::vector<int> TFDMemTable::prepareAppend(const TFDMemTable &source)
+{
     if (&source == this)
         throw EMemTableError(QStringLiteral("A table cannot append its own rows"));
     // A table without data fields (calculated ones aside) takes the source's.
@@ -1132,13 +1147,18 @@ void TFDMemTable::AppendData(const TFDMemTable &source)
             if (!source.d_->cols[size_t(f->Index())].calculated && !FindField(f->FieldName()))
                 addDataField(f->FieldName(), f->DataType(), f->Size());
     CheckBrowseMode();
-    Impl &d = *d_;
-    const Impl &s = *source.d_;
-    // Source column for each of ours (-1: none, stays null).
+    const Impl &d = *d_;
     std::vector<int> map(d.cols.size(), -1);
     for (size_t i = 0; i < d.cols.size(); ++i)
         if (TField *f = source.FindField(d.cols[i].name); f && !d.cols[i].calculated)
             map[i] = f->Index();
+    return map;
+}
+
+void TFDMemTable::copyRows(const TFDMemTable &source, const std::vector<int> &map)
+{
+    Impl &d = *d_;
+    const Impl &s = *source.d_;
     const int n = source.Active() ? s.visibleCount() : 0;
     const size_t base = d.rowCount;
     std::vector<size_t> textBefore;
@@ -1161,10 +1181,43 @@ void TFDMemTable::AppendData(const TFDMemTable &source)
             d.rowIds.resize(base);
         throw;
     }
-    endBulkLoad();
 }
 
 namespace {
+
+// Gives the null cells from row `from` on a zero or empty value: a null reads as nothing,
+// whatever the cell held before.
+void emptyNullCells(Column &c, size_t from)
+{
+    for (size_t r = from; r < c.nulls.size(); ++r) {
+        if (!c.nulls[r])
+            continue;
+        switch (c.type) {
+        case FieldType::Integer:
+            c.i32[r] = 0;
+            break;
+        case FieldType::LargeInt:
+            c.i64[r] = 0;
+            break;
+        case FieldType::Float:
+        case FieldType::Currency:
+        case FieldType::DateTime:
+        case FieldType::Date:
+            c.f64[r] = 0;
+            break;
+        case FieldType::Boolean:
+            c.b8[r] = 0;
+            break;
+        case FieldType::String:
+            c.garbage += c.refs[r].length; // belongs to no cell any more
+            c.refs[r].length = 0;
+            break;
+        case FieldType::Blob:
+            c.blobs[r] = QByteArray();
+            break;
+        }
+    }
+}
 
 // Appends the n visible rows of the source column `sc` to `c` (same type), one column
 // at a time: typed values in one pass, the texts in one copy of the source's buffer
@@ -1233,37 +1286,13 @@ void appendColumn(Column &c, const Column &sc, const TFDMemTable::Impl &s, size_
     for (size_t pos = 0; pos < n; ++pos) {
         if (!sc.nulls[physOf(pos)])
             continue;
-        const size_t r = base + pos;
         if (c.nulls.size() < base + n)
             c.nulls.resize(base + n, 0);
-        c.nulls[r] = 1;
-        switch (c.type) {
-        case FieldType::Integer:
-            c.i32[r] = 0;
-            break;
-        case FieldType::LargeInt:
-            c.i64[r] = 0;
-            break;
-        case FieldType::Float:
-        case FieldType::Currency:
-        case FieldType::DateTime:
-        case FieldType::Date:
-            c.f64[r] = 0;
-            break;
-        case FieldType::Boolean:
-            c.b8[r] = 0;
-            break;
-        case FieldType::String:
-            c.garbage += c.refs[r].length; // copied along, belongs to no cell
-            c.refs[r].length = 0;
-            break;
-        case FieldType::Blob:
-            c.blobs[r] = QByteArray();
-            break;
-        }
+        c.nulls[base + pos] = 1;
     }
     if (!c.nulls.empty() && c.nulls.size() < base + n)
         c.nulls.resize(base + n, 0);
+    emptyNullCells(c, base);
 }
 
 // Appends n null cells to a column that has no source.
@@ -1373,6 +1402,49 @@ void TFDMemTable::appendRows(const TFDMemTable &source, const std::vector<int> &
         ++d.rowCount;
         d.addRowId();
     }
+}
+
+bool TFDMemTable::takeRows(TFDMemTable &source, const std::vector<int> &map)
+{
+    Impl &d = *d_;
+    Impl &s = *source.d_;
+    if (d.rowCount != 0 || source.State() != TDataSetState::dsBrowse || s.viewActive)
+        return false;
+    std::vector<bool> used(s.cols.size(), false);
+    for (size_t i = 0; i < d.cols.size(); ++i) {
+        if (map[i] < 0)
+            continue;
+        const size_t m = size_t(map[i]);
+        if (used[m] || s.cols[m].type != d.cols[i].type)
+            return false;
+        used[m] = true;
+    }
+    const size_t n = s.rowCount;
+    for (size_t i = 0; i < d.cols.size(); ++i) {
+        Column &c = d.cols[i];
+        if (map[i] < 0) {
+            appendNulls(c, n);
+            continue;
+        }
+        Column &sc = s.cols[size_t(map[i])];
+        c.nulls = std::move(sc.nulls);
+        c.i32 = std::move(sc.i32);
+        c.i64 = std::move(sc.i64);
+        c.f64 = std::move(sc.f64);
+        c.b8 = std::move(sc.b8);
+        c.text = std::move(sc.text);
+        c.refs = std::move(sc.refs);
+        c.garbage = std::exchange(sc.garbage, 0);
+        c.blobs = std::move(sc.blobs);
+        emptyNullCells(c, 0);
+    }
+    for (size_t k = 0; k < n; ++k) {
+        ++d.rowCount;
+        d.addRowId();
+    }
+    // The source's columns are empty now: it holds no rows either.
+    s.rowCount = 0;
+    return true;
 }
 
 // ---------------------------------------------------------------------------------

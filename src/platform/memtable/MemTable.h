@@ -254,6 +254,12 @@ public:
     // ones aside) takes source's structure first; a closed table is opened. The cursor goes to the
     // first record. A value that does not convert to its column's type throws and appends nothing.
     void AppendData(const TFDMemTable &source);
+    // The same for a source that is no longer needed (a decoded answer): where this table
+    // holds no rows, the source is in browse state without a filter or order, and every
+    // column of ours the source has is of the same type, the source's columns are taken
+    // over instead of copied. Calculated fields, filter, order and observers of this table
+    // behave as with a copy. The source is closed afterwards either way.
+    void AppendData(TFDMemTable &&source);
 
     // --- stream formats (TableStream.cpp) -------------------------------------------
     // The table's name as the stream formats carry it.
@@ -311,6 +317,12 @@ private:
     bool hasCalcFields() const;
     void recalc(size_t fromRow, size_t toRow);
     void appendRows(const TFDMemTable &source, const std::vector<int> &fieldMap);
+    // AppendData's steps: the source column of each of ours (-1: none), after taking the
+    // source's fields where this table has none; the copy; the take-over (false when the
+    // tables do not allow it, and then nothing changed).
+    std::vector<int> prepareAppend(const TFDMemTable &source);
+    void copyRows(const TFDMemTable &source, const std::vector<int> &fieldMap);
+    bool takeRows(TFDMemTable &source, const std::vector<int> &fieldMap);
     std::unique_ptr<Impl> d_;
     std::vector<std::unique_ptr<TField>> fields_;
     TDataSetState state_ = TDataSetState::dsInactive;

@@ -236,6 +236,30 @@ TEST(DSJsonText, ContainerExtentByBrackets)
     EXPECT_FALSE(jt::skipContainer(unclosed, i));
 }
 
+TEST(DSJsonText, ContainerExtentWithEscapesAcrossBlocks)
+{
+    namespace jt = jsontext;
+    // Runs of backslashes (escaped backslashes, then maybe an escaped quote) before
+    // brackets inside strings, at every position around a 64-byte block's edges.
+    for (int offset = 0; offset < 70; ++offset)
+        for (int pairs = 0; pairs < 4; ++pairs)
+            for (bool quote : { false, true }) {
+                const QByteArray inside = QByteArray(offset, 'x') + QByteArray(2 * pairs, '\\')
+                    + (quote ? R"(\")" : "") + "]}[{";
+                const QByteArray text = R"({"a":[")" + inside + R"(",")" + inside + R"("],"b":{}})";
+                SCOPED_TRACE((std::to_string(offset) + " " + std::to_string(pairs) + " " + std::to_string(quote)));
+                const QByteArray padded = text + R"(,"x]}"] tail)";
+                qsizetype i = 0, j = 0;
+                ASSERT_TRUE(jt::skipValue(padded, j));
+                ASSERT_TRUE(jt::skipContainer(padded, i));
+                EXPECT_EQ(i, j);
+            }
+    // A backslash outside a string is refused in a whole block too.
+    const QByteArray outside = "[" + QByteArray(80, ' ') + "\\" + QByteArray(80, ' ') + "]";
+    qsizetype i = 0;
+    EXPECT_FALSE(jt::skipContainer(outside, i));
+}
+
 TEST(DSJsonText, ElementsCutByBracketsForTheirReader)
 {
     namespace jt = jsontext;

@@ -497,6 +497,101 @@ TEST(MemTable, AppendDataKeepsNullsAndEditedTexts)
     EXPECT_EQ(column(shown, "aantal"), (QStringList { "3", "7" }));
 }
 
+TEST(MemTable, AppendDataOfATableNoLongerNeededGivesWhatACopyGives)
+{
+    // A decoded answer: a row of nulls and a text edited to a longer one.
+    const auto answer = [] {
+        auto t = std::make_unique<TFDMemTable>();
+        fillJournals(*t);
+        t->Append();
+        t->Post();
+        t->First();
+        t->Edit();
+        t->FieldByName("oms").SetAsString("Verkopen binnenland");
+        t->Post();
+        return t;
+    };
+    // The list of a window: a calculated field, a filter, an order.
+    const auto prepareList = [](TFDMemTable &t, bool textCount) {
+        if (textCount) {
+            t.AddField("dagb", FieldType::String, 6);
+            t.AddField("oms", FieldType::String, 40);
+            t.AddField("aantal", FieldType::String, 5);
+        }
+        t.AddCalcField("CFoms", FieldType::String, 60);
+        t.SetOnCalcFields([](TFDMemTable &x) {
+            x.FieldByName("CFoms").SetAsString(
+                x.FieldByName("dagb").AsString() + " - " + x.FieldByName("oms").AsString());
+        });
+        t.SetFilter([](const TFDMemTable &x) { return x.FieldByName("aantal").AsString() != "7"; });
+        t.SetFiltered(true);
+        t.SetIndexFieldNames("dagb");
+    };
+    struct Resets : TableObserver {
+        int count = 0;
+        void tableDid(Change c, int) override { count += c == Change::Reset ? 1 : 0; }
+    };
+    const struct {
+        const char *what;
+        bool textCount; // the list defines "aantal" as text: converted, not taken over
+        bool rowsBefore; // the list already holds rows
+        bool filteredSource; // only the source's visible rows come along
+    } cases[] = {
+        { "an empty list", false, false, false },
+        { "a list with rows", false, true, false },
+        { "a column of another type", true, false, false },
+        { "a filtered source", false, false, true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TFDMemTable moved, copied;
+        prepareList(moved, c.textCount);
+        prepareList(copied, c.textCount);
+        if (c.rowsBefore) {
+            moved.AppendData(*answer());
+            copied.AppendData(*answer());
+        }
+        auto source = answer(), twin = answer();
+        if (c.filteredSource)
+            for (TFDMemTable *t : { source.get(), twin.get() }) {
+                t->SetFilter([](const TFDMemTable &x) { return x.FieldByName("saldo").AsFloat() > 0; });
+                t->SetFiltered(true);
+            }
+        Resets seen;
+        moved.addObserver(&seen);
+        copied.AppendData(*twin);
+        moved.AppendData(std::move(*source));
+        moved.removeObserver(&seen);
+
+        EXPECT_GE(seen.count, 1);
+        EXPECT_FALSE(source->Active());
+        EXPECT_EQ(source->RecordCount(), 0);
+        ASSERT_EQ(moved.FieldNames(), copied.FieldNames());
+        ASSERT_EQ(moved.RecordCount(), copied.RecordCount());
+        EXPECT_EQ(moved.RecNo(), 1);
+        for (const QString &f : copied.FieldNames()) {
+            SCOPED_TRACE(f.toStdString());
+            EXPECT_EQ(column(moved, f), column(copied, f));
+            for (int recNo = 1; recNo <= copied.RecordCount(); ++recNo) {
+                moved.SetRecNo(recNo);
+                copied.SetRecNo(recNo);
+                EXPECT_EQ(moved.FieldByName(f).IsNull(), copied.FieldByName(f).IsNull());
+            }
+        }
+        // The taken rows are the list's own: they are edited and added to as usual.
+        EXPECT_FALSE(moved.Locate("dagb", "FIN")); // filtered out
+        ASSERT_TRUE(moved.Locate("dagb", "VK1"));
+        moved.Edit();
+        moved.FieldByName("oms").SetAsString("Verkopen binnenland en buitenland");
+        moved.Post();
+        EXPECT_EQ(moved.FieldByName("CFoms").AsString(), "VK1 - Verkopen binnenland en buitenland");
+        moved.Append();
+        moved.FieldByName("dagb").SetAsString("KAS");
+        moved.Post();
+        EXPECT_EQ(moved.RecordCount(), copied.RecordCount() + 1);
+    }
+}
+
 TEST(MemTable, CalculatedFieldsFollowTheData)
 {
     TFDMemTable src;
