@@ -17,7 +17,6 @@
 
 #include <cstring>
 
-
 #include <QComboBox>
 #include <QDate>
 #include <QFileDialog>
