@@ -596,7 +596,6 @@ void TDOS1060Form::FileReadAddresses()
         // the second can ask for the table slots of the rows ahead before it needs them.
         const int rows = CDSemail.RecordCount();
         struct Checked {
-            QStringView address; // trimmed
             quint32 hash;
             bool valid;
         };
@@ -605,7 +604,7 @@ void TDOS1060Form::FileReadAddresses()
         for (int row = 0; row < rows; ++row) {
             const QStringView address = CDSemail.utf16View(row, email).trimmed();
             const bool valid = !address.isEmpty() && CheckEmailAddresses(address, false);
-            checked[size_t(row)] = {address, valid ? FiledAddresses::hashOf(address) : 0, valid};
+            checked[size_t(row)] = {valid ? FiledAddresses::hashOf(address) : 0, valid};
             if (valid)
                 units += address.size() + 1;
         }
@@ -615,7 +614,7 @@ void TDOS1060Form::FileReadAddresses()
             if (row + kAhead < rows && checked[size_t(row + kAhead)].valid)
                 m_filed.prefetch(checked[size_t(row + kAhead)].hash);
             const Checked &c = checked[size_t(row)];
-            const QStringView address = c.address;
+            const QStringView address = CDSemail.utf16View(row, email).trimmed();
             if (c.valid)
                 m_filed.fileOnce(SLemail, address, c.hash, &block);
             else
