@@ -3,6 +3,9 @@
 #include "Convert.h"
 #include "Strings.h"
 
+#include <array>
+#include <string_view>
+
 #include <QHash>
 #include <QRegularExpression>
 
@@ -260,17 +263,22 @@ bool CheckPhoneNumber(const QString &phone)
 
 namespace {
 
+// The characters mail servers take unquoted, as a table: looked up for every character of
+// every address of a large selection.
+constexpr auto kAddressChars = [] {
+    std::array<bool, 128> t{};
+    for (char c = '0'; c <= '9'; ++c)
+        t[size_t(c)] = true;
+    for (char c = 'a'; c <= 'z'; ++c)
+        t[size_t(c)] = t[size_t(c - 'a' + 'A')] = true;
+    for (const char c : std::string_view("!#$&'*+-.?_{}@"))
+        t[size_t(c)] = true;
+    return t;
+}();
+
 bool isAddressChar(QChar c)
 {
-    if (isAsciiLetter(c) || isDigit(c))
-        return true;
-    switch (c.unicode()) {
-    case u'!': case u'#': case u'$': case u'&': case u'\'': case u'*': case u'+': case u'-':
-    case u'.': case u'?': case u'_': case u'{': case u'}': case u'@':
-        return true;
-    default:
-        return false;
-    }
+    return c.unicode() < kAddressChars.size() && kAddressChars[c.unicode()];
 }
 
 // One address: a single '@', a dot somewhere after it, not ending in a dot, not quoted,

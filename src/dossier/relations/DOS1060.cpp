@@ -28,18 +28,20 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
-#include <QStringListModel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
 
 using namespace ClientVar;
 using ksb::relations::FiledAddresses;
+using ksb::relations::SharedTextBlock;
+using ksb::relations::ShownAddressModel;
 using ksb::relations::MailBuildError;
 using ksb::relations::SmtpError;
 
@@ -116,7 +118,7 @@ void TDOS1060Form::BuildLayout()
     LBemail = named(new QListView, "LBemail");
     LBemail->setUniformItemSizes(true);
     LBemail->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_shown = new QStringListModel(this);
+    m_shown = new ShownAddressModel(this);
     LBemail->setModel(m_shown);
     auto *edit = new QHBoxLayout;
     BTNinsert = button("BTNinsert", QStringLiteral("Toevoegen"));
@@ -294,15 +296,42 @@ bool TDOS1060Form::FileValidAddress(const QString &pEmail)
     return FileValidAddress(QStringView(pEmail));
 }
 
-bool TDOS1060Form::FileValidAddress(QStringView pEmail)
+bool TDOS1060Form::FileValidAddress(QStringView pEmail, SharedTextBlock *pBlock)
 {
     if (pEmail.isEmpty() || !CheckEmailAddresses(pEmail, false))
         return false;
-    if (!m_filed.contains(SLemail, pEmail)) {
-        SLemail << pEmail.toString();
-        m_filed.add(SLemail, SLemail.size() - 1);
-    }
+    m_filed.fileOnce(SLemail, pEmail, pBlock);
     return true;
+}
+
+SharedTextBlock::SharedTextBlock(qsizetype units)
+    : m_block(QTypedArrayData<char16_t>::allocate(std::max<qsizetype>(units, 1)))
+{
+}
+
+SharedTextBlock::~SharedTextBlock()
+{
+    // The block's own reference is still held here, so this never drops the count to 0.
+    if (m_spareRefs > 0)
+        m_block.d_ptr()->ref_.fetchAndSubRelaxed(m_spareRefs);
+}
+
+QString SharedTextBlock::take(QStringView text)
+{
+    const qsizetype n = text.size();
+    if (n == 0 || !m_block.d_ptr() || m_used + n + 1 > m_block.constAllocatedCapacity())
+        return text.toString();
+    char16_t *p = m_block.data() + m_used;
+    std::copy_n(text.utf16(), n, p);
+    p[n] = u'\0'; // strings hand out their text terminated
+    m_used += n + 1;
+    if (m_spareRefs == 0) {
+        constexpr int kBatch = 256;
+        m_block.d_ptr()->ref_.fetchAndAddRelaxed(kBatch);
+        m_spareRefs = kBatch;
+    }
+    --m_spareRefs;
+    return QString(QString::DataPointer(m_block.d_ptr(), p, n));
 }
 
 void FiledAddresses::clear()
@@ -337,9 +366,10 @@ quint32 FiledAddresses::hashOf(QStringView address)
 
 void FiledAddresses::reserve(qsizetype n)
 {
-    // At most half full: short probe runs.
+    // At most three quarters full: short probe runs in a table small enough to stay in
+    // the nearer caches.
     size_t want = 16;
-    while (want < size_t(n) * 2)
+    while (want * 3 < size_t(n) * 4)
         want *= 2;
     if (want > m_slots.size())
         grow(want);
@@ -365,10 +395,38 @@ bool FiledAddresses::contains(const QStringList &list, QStringView address) cons
     return i >= 0 && m_slots[size_t(i)].pos >= 0;
 }
 
+void FiledAddresses::makeRoomForOne()
+{
+    if (size_t(m_count + 1) * 4 > m_slots.size() * 3)
+        grow(std::max<size_t>(16, m_slots.size() * 2));
+}
+
+bool FiledAddresses::fileOnce(QStringList &list, QStringView address, SharedTextBlock *block)
+{
+    return fileOnce(list, address, hashOf(address), block);
+}
+
+void FiledAddresses::prefetch(quint32 hash) const
+{
+    if (!m_slots.empty())
+        __builtin_prefetch(&m_slots[hash & (m_slots.size() - 1)]);
+}
+
+bool FiledAddresses::fileOnce(QStringList &list, QStringView address, quint32 hash, SharedTextBlock *block)
+{
+    makeRoomForOne();
+    Slot &s = m_slots[size_t(find(list, address, hash))];
+    if (s.pos >= 0)
+        return false;
+    list << (block ? block->take(address) : address.toString());
+    s = {hash, qint32(list.size() - 1)};
+    ++m_count;
+    return true;
+}
+
 void FiledAddresses::add(const QStringList &list, qsizetype pos)
 {
-    if (size_t(m_count + 1) * 2 > m_slots.size())
-        grow(std::max<size_t>(16, m_slots.size() * 2));
+    makeRoomForOne();
     const QStringView address = list.at(pos);
     const quint32 hash = hashOf(address);
     Slot &s = m_slots[size_t(find(list, address, hash))];
@@ -401,6 +459,53 @@ void FiledAddresses::grow(size_t slotCount)
     }
 }
 
+void ShownAddressModel::showReversed(const QStringList &list)
+{
+    beginResetModel();
+    m_list = list;
+    m_count = list.size();
+    endResetModel();
+}
+
+QStringList ShownAddressModel::stringList() const
+{
+    QStringList shown;
+    shown.reserve(m_count);
+    for (qsizetype i = m_count; i-- > 0;)
+        shown << m_list.at(i);
+    return shown;
+}
+
+int ShownAddressModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_count);
+}
+
+QVariant ShownAddressModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_count || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    return m_list.at(m_count - 1 - index.row());
+}
+
+Qt::ItemFlags ShownAddressModel::flags(const QModelIndex &index) const
+{
+    return QAbstractListModel::flags(index) | Qt::ItemNeverHasChildren;
+}
+
+bool ShownAddressModel::removeRows(int row, int count, const QModelIndex &parent)
+{
+    if (parent.isValid() || count < 1 || row < 0 || row + count > m_count)
+        return false;
+    beginRemoveRows(parent, row, row + count - 1);
+    // Taking rows off the top only shortens what is shown; other rows leave the list.
+    if (row > 0)
+        m_list.remove(m_count - row - count, count);
+    m_count -= count;
+    endRemoveRows();
+    return true;
+}
+
 void TDOS1060Form::CheckSteps()
 {
     // Only enables: a step once reachable stays reachable.
@@ -414,12 +519,10 @@ void TDOS1060Form::CheckSteps()
 
 void TDOS1060Form::RefreshLists()
 {
-    QStringList shown;
-    shown.reserve(SLemail.size());
-    for (auto it = SLemail.crbegin(); it != SLemail.crend(); ++it)
-        shown << *it;
-    m_shown->setStringList(shown);
-    MEMOEmailsVerkeerd->setPlainText(SLmislukt.join(u'\n'));
+    m_shown->showReversed(SLemail);
+    // Straight into the box's document: the box is read-only and plain, so the editor's
+    // pass that sets one character format over the whole new text is not needed.
+    MEMOEmailsVerkeerd->document()->setPlainText(SLmislukt.join(u'\n'));
     LBLaantal->setText(QStringLiteral("Emailadressen: %1.").arg(SLemail.size()));
     LBLverkeerd->setText(QStringLiteral("Ongeldige emailadressen: %1.").arg(SLmislukt.size()));
     BTNstap[1]->setEnabled(!SLemail.isEmpty());
@@ -487,12 +590,34 @@ void TDOS1060Form::FileReadAddresses()
         const int email = CDSemail.FieldByName(QStringLiteral("emailadres")).Index();
         const int naam = CDSemail.FieldByName(QStringLiteral("naam1")).Index();
         const int klnr = CDSemail.FieldByName(QStringLiteral("KLNR")).Index();
-        // Read on the stored text: a valid address is copied once, into SLemail; name and
-        // number are only read for the rows that are rejected.
+        // Read on the stored text: a valid address is copied once, into SLemail, where the
+        // addresses of one read share one block of text; name and number are only read for
+        // the rows that are rejected. A first pass checks the addresses and hashes them, so
+        // the second can ask for the table slots of the rows ahead before it needs them.
         const int rows = CDSemail.RecordCount();
+        struct Checked {
+            quint32 hash;
+            bool valid;
+        };
+        std::vector<Checked> checked(static_cast<size_t>(rows));
+        qsizetype units = 0;
         for (int row = 0; row < rows; ++row) {
             const QStringView address = CDSemail.utf16View(row, email).trimmed();
-            if (!FileValidAddress(address))
+            const bool valid = !address.isEmpty() && CheckEmailAddresses(address, false);
+            checked[size_t(row)] = {valid ? FiledAddresses::hashOf(address) : 0, valid};
+            if (valid)
+                units += address.size() + 1;
+        }
+        SharedTextBlock block(units);
+        constexpr int kAhead = 8;
+        for (int row = 0; row < rows; ++row) {
+            if (row + kAhead < rows && checked[size_t(row + kAhead)].valid)
+                m_filed.prefetch(checked[size_t(row + kAhead)].hash);
+            const Checked &c = checked[size_t(row)];
+            const QStringView address = CDSemail.utf16View(row, email).trimmed();
+            if (c.valid)
+                m_filed.fileOnce(SLemail, address, c.hash, &block);
+            else
                 AddEmail(address.toString(), CDSemail.utf16View(row, naam).trimmed().toString(),
                          CDSemail.utf16View(row, klnr).trimmed().toString(), true);
         }

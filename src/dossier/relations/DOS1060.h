@@ -17,6 +17,7 @@
 #include "MemTable.h"
 #include "SmtpSender.h"
 
+#include <QAbstractListModel>
 #include <QDialog>
 #include <QStringList>
 
@@ -28,7 +29,6 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QListWidget;
-class QStringListModel;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
@@ -39,10 +39,31 @@ class TDMForm;
 
 namespace ksb::relations {
 
+// Texts copied one after the other into one allocation and handed out as strings that
+// share it (each holds a reference; the block is freed with the last of them), so taking
+// many short texts costs one allocation in place of one per text. A text that no longer
+// fits is copied on its own.
+class SharedTextBlock {
+public:
+    // Room for texts of `units` UTF-16 units in all, terminators included (one per text).
+    explicit SharedTextBlock(qsizetype units);
+    ~SharedTextBlock();
+    SharedTextBlock(const SharedTextBlock &) = delete;
+    SharedTextBlock &operator=(const SharedTextBlock &) = delete;
+    QString take(QStringView text);
+
+private:
+    QString::DataPointer m_block; // the block's own reference
+    qsizetype m_used = 0;
+    // References taken on the block ahead, in batches, not yet handed out with a text:
+    // the count never falls below the strings that hold the block.
+    int m_spareRefs = 0;
+};
+
 // A set of the texts of a string list: an open-addressing table of positions in the list
-// with their hashes, so filing a large selection allocates nothing per address. The list
-// is passed in on each call; it may only grow at the end between calls (rebuild after
-// any other change).
+// with their hashes, so filing a large selection allocates nothing per address beyond the
+// address itself. The list is passed in on each call; it may only grow at the end between
+// calls (rebuild after any other change).
 class FiledAddresses {
 public:
     void clear();
@@ -50,17 +71,48 @@ public:
     bool contains(const QStringList &list, QStringView address) const;
     // Takes list[pos] in (unless that text is already in).
     void add(const QStringList &list, qsizetype pos);
+    // Appends the address to the list and takes it in, unless that text is already in
+    // (false, the list unchanged): one hash and one probe per address.
+    // The text is taken from `block` when one is given.
+    bool fileOnce(QStringList &list, QStringView address, SharedTextBlock *block = nullptr);
+    // The same with the address's hashOf computed beforehand.
+    bool fileOnce(QStringList &list, QStringView address, quint32 hash, SharedTextBlock *block);
+    // Asks the processor to fetch the slot where an address of this hash will be looked
+    // for: a large selection's table does not fit the nearest caches.
+    void prefetch(quint32 hash) const;
     void rebuild(const QStringList &list);
+    static quint32 hashOf(QStringView address);
 
 private:
     struct Slot {
         quint32 hash;
         qint32 pos; // -1: free
     };
-    static quint32 hashOf(QStringView address);
     qsizetype find(const QStringList &list, QStringView address, quint32 hash) const;
+    void makeRoomForOne();
     void grow(size_t slotCount);
     std::vector<Slot> m_slots;
+    qsizetype m_count = 0;
+};
+
+// The addresses of the list box: a list shown last first, kept as the list itself (shared,
+// not copied or reversed), so showing a large selection costs nothing per address. A run
+// takes addresses off the top.
+class ShownAddressModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+    void showReversed(const QStringList &list);
+    // The shown addresses, in the order shown.
+    QStringList stringList() const;
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool removeRows(int row, int count, const QModelIndex &parent = {}) override;
+
+private:
+    // Row r shows m_list[m_count - 1 - r]; entries past m_count were taken off the top.
+    QStringList m_list;
     qsizetype m_count = 0;
 };
 
@@ -133,7 +185,7 @@ private:
     QString FirstShown() const;
     // Files a valid address once; false (nothing filed) for an empty or invalid one.
     bool FileValidAddress(const QString &pEmail);
-    bool FileValidAddress(QStringView pEmail);
+    bool FileValidAddress(QStringView pEmail, ksb::relations::SharedTextBlock *pBlock = nullptr);
     void ChangeStep(int pStep);
     void ReadSelection();
     void ReadTextFile();
@@ -157,7 +209,7 @@ private:
     TADRSel *MySel = nullptr; // not owned
     ksb::relations::SmtpSender m_smtp;
     std::unique_ptr<ksb::relations::PreparedMail> m_mail;
-    QStringListModel *m_shown;
+    ksb::relations::ShownAddressModel *m_shown;
     // The addresses of SLemail, for the duplicate test of reading.
     ksb::relations::FiledAddresses m_filed;
     int m_step = 0;

@@ -35,8 +35,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -346,4 +348,76 @@ TEST(BulkMailFiling, FilesEachValidAddressOnceInTheOrderFirstRead)
     EXPECT_TRUE(w.CDSemail.Eof()) << "the cursor past the last record, as after reading them one by one";
 }
 
+TEST(BulkMailFiling, AddressesReadFromTheSelectionStandOnTheirOwn)
+{
+    // The addresses of one read share their text: copies must outlive the window and its
+    // table, and changing one must leave the others as they were.
+    QStringList kept;
+    {
+        TDOS1060Form w(nullptr);
+        w.CDSemail.Open();
+        for (const char *address : {"een@zaak.be", " twee@zaak.be", "drie@zaak.be", "een@zaak.be", "vier@zaak.be"}) {
+            w.CDSemail.Append();
+            w.CDSemail.FieldByName(QStringLiteral("emailadres")).SetAsString(QLatin1String(address));
+            w.CDSemail.Post();
+        }
+        w.FileReadAddresses();
+        kept = w.SLemail;
+        QString changed = w.SLemail[1];
+        changed.append(QStringLiteral(".nl"));
+        changed[0] = u'T';
+        EXPECT_EQ(changed, QStringLiteral("Twee@zaak.be.nl"));
+        EXPECT_EQ(w.SLemail[1], QStringLiteral("twee@zaak.be"));
+        EXPECT_EQ(w.SLemail[2], QStringLiteral("drie@zaak.be")) << "text after a changed copy untouched";
+        EXPECT_EQ(*(w.SLemail[0].utf16() + w.SLemail[0].size()), 0) << "terminated";
+
+        // Reading again replaces the list; the earlier copies keep their text.
+        w.CDSemail.Close();
+        w.CDSemail.Open();
+        w.CDSemail.Append();
+        w.CDSemail.FieldByName(QStringLiteral("emailadres")).SetAsString(QStringLiteral("vijf@zaak.be"));
+        w.CDSemail.Post();
+        w.FileReadAddresses();
+        EXPECT_EQ(w.SLemail, QStringList{QStringLiteral("vijf@zaak.be")});
+        EXPECT_EQ(w.ShownAddresses(), w.SLemail);
+    }
+    EXPECT_EQ(kept, (QStringList{"een@zaak.be", "twee@zaak.be", "drie@zaak.be", "vier@zaak.be"}));
+    kept.removeFirst();
+    kept[0].append(QStringLiteral("x"));
+    EXPECT_EQ(kept, (QStringList{"twee@zaak.bex", "drie@zaak.be", "vier@zaak.be"}));
+    // The last holder of the shared text may grow in place.
+    QString last = kept[1];
+    kept.clear();
+    last.append(QStringLiteral("-en-nog-een-lange-staart@elders.be"));
+    EXPECT_EQ(last, QStringLiteral("drie@zaak.be-en-nog-een-lange-staart@elders.be"));
+}
+
+TEST(BulkMailFiling, TheListShowsTheLastAddressFirstAndDeletesTheOneChosen)
+{
+    TDOS1060Form w(nullptr);
+    for (const char *address : {"een@zaak.be", "twee@zaak.be", "drie@zaak.be", "vier@zaak.be"})
+        w.AddEmail(QLatin1String(address), QString(), QString(), false);
+    w.RefreshLists();
+    EXPECT_EQ(w.ShownAddresses(), (QStringList{"vier@zaak.be", "drie@zaak.be", "twee@zaak.be", "een@zaak.be"}));
+    EXPECT_EQ(w.LBemail->model()->rowCount(), 4);
+    EXPECT_EQ(w.LBemail->model()->index(3, 0).data().toString(), QStringLiteral("een@zaak.be"));
+
+    // Delete on the chosen row of the list (the second shown: "drie").
+    w.LBemail->setCurrentIndex(w.LBemail->model()->index(1, 0));
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(w.LBemail, &del);
+    EXPECT_EQ(w.ShownAddresses(), (QStringList{"vier@zaak.be", "twee@zaak.be", "een@zaak.be"}));
+    EXPECT_EQ(w.SLemail, (QStringList{"een@zaak.be", "twee@zaak.be", "vier@zaak.be"}));
+    EXPECT_EQ(w.LBLaantal->text(), QStringLiteral("Emailadressen: 3."));
+
+    // The last shown row too, then the first.
+    w.LBemail->setCurrentIndex(w.LBemail->model()->index(2, 0));
+    QApplication::sendEvent(w.LBemail, &del);
+    w.LBemail->setCurrentIndex(w.LBemail->model()->index(0, 0));
+    QApplication::sendEvent(w.LBemail, &del);
+    EXPECT_EQ(w.ShownAddresses(), QStringList{QStringLiteral("twee@zaak.be")});
+    EXPECT_EQ(w.SLemail, QStringList{QStringLiteral("twee@zaak.be")});
+}
+
 } // namespace
+
