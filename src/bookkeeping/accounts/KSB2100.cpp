@@ -10,6 +10,7 @@
 #include "KSB500Objects.h"
 #include "MessageBox.h"
 #include "MiscFunctions.h"
+#include "RecordPages.h"
 #include "ReportFailure.h"
 #include "ServerMethods.h"
 #include "TFDJSONDataSets.h"
@@ -623,14 +624,7 @@ void TKSB2100Form::ZetAfpuntKnoppen()
 
 void TKSB2100Form::Zoek()
 {
-    CurrPage = 1;
-    if (CHBgetall->isChecked()) {
-        CurrFrom = -1;
-        CurrTo = -1;
-    } else {
-        CurrFrom = 1;
-        CurrTo = PageSize();
-    }
+    ksb::session::RecordPages{CurrFrom, CurrTo, CurrPage}.First(CHBgetall->isChecked(), PageSize());
     CurrTotDB = CurrTotCR = 0;
     CDSh.Close();
     LeesHistoriek(-1);
@@ -638,19 +632,14 @@ void TKSB2100Form::Zoek()
 
 void TKSB2100Form::VolgendePagina()
 {
-    CurrFrom += PageSize();
-    CurrTo += PageSize();
-    ++CurrPage;
+    ksb::session::RecordPages{CurrFrom, CurrTo, CurrPage}.Next(PageSize());
     LeesHistoriek(-1);
 }
 
 void TKSB2100Form::VorigePagina()
 {
-    if (CurrPage == 1)
+    if (!ksb::session::RecordPages{CurrFrom, CurrTo, CurrPage}.Prior(PageSize()))
         return;
-    CurrFrom -= PageSize();
-    CurrTo -= PageSize();
-    --CurrPage;
     LeesHistoriek(-1);
 }
 

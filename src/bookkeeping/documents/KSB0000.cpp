@@ -12,6 +12,7 @@
 #include "Pickers.h"
 #include "QV5Controls.h"
 #include "QVCalendar.h"
+#include "RecordPages.h"
 #include "ReportFailure.h"
 #include "TFDJSONDataSets.h"
 #include "TableModel.h"
@@ -398,14 +399,7 @@ void TKSB0000Form::ShowSelectionState()
 void TKSB0000Form::ReadDocuments(int pRecNo, bool pResetPaging)
 {
     if (pResetPaging) {
-        CurrPage = 1;
-        if (CHBgetall->isChecked()) {
-            CurrFrom = -1;
-            CurrTo = -1;
-        } else {
-            CurrFrom = 1;
-            CurrTo = PageSize();
-        }
+        ksb::session::RecordPages{CurrFrom, CurrTo, CurrPage}.First(CHBgetall->isChecked(), PageSize());
         BTNprev->setEnabled(!CHBgetall->isChecked());
         BTNnext->setEnabled(!CHBgetall->isChecked());
     }
@@ -468,19 +462,14 @@ void TKSB0000Form::RereadDocuments()
 
 void TKSB0000Form::NextPage()
 {
-    CurrFrom += PageSize();
-    CurrTo += PageSize();
-    ++CurrPage;
+    ksb::session::RecordPages{CurrFrom, CurrTo, CurrPage}.Next(PageSize());
     ReadDocuments(-1, false);
 }
 
 void TKSB0000Form::PriorPage()
 {
-    if (CurrPage == 1)
+    if (!ksb::session::RecordPages{CurrFrom, CurrTo, CurrPage}.Prior(PageSize()))
         return;
-    CurrFrom -= PageSize();
-    CurrTo -= PageSize();
-    --CurrPage;
     ReadDocuments(-1, false);
 }
 

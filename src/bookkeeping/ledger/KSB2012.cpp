@@ -12,6 +12,7 @@
 #include "MISC500Objects.h"
 #include "MessageBox.h"
 #include "MiscFunctions.h"
+#include "RecordPages.h"
 #include "ReportFailure.h"
 #include "ServerMethods.h"
 #include "TFDJSONDataSets.h"
@@ -769,33 +770,21 @@ void TKSB2012Form::StelKnoppenIn()
 
 void TKSB2012Form::Zoek()
 {
-    if (CHBgetall->isChecked()) {
-        CurrFrom = -1;
-        CurrTo = -1;
-    } else {
-        CurrFrom = 1;
-        CurrTo = PageSize();
-    }
-    CurrPage = 1;
+    ksb::session::RecordPages{CurrFrom, CurrTo, CurrPage}.First(CHBgetall->isChecked(), PageSize());
     HaalHistoriek(-1);
 }
 
 void TKSB2012Form::VolgendePagina()
 {
-    CurrFrom += PageSize();
-    CurrTo += PageSize();
-    ++CurrPage;
+    ksb::session::RecordPages{CurrFrom, CurrTo, CurrPage}.Next(PageSize());
     HaalHistoriek(-1);
 }
 
 void TKSB2012Form::VorigePagina()
 {
     // Before the first search (no page yet) there is nothing to go back to.
-    if (CurrPage <= 1)
+    if (!ksb::session::RecordPages{CurrFrom, CurrTo, CurrPage}.Prior(PageSize()))
         return;
-    CurrFrom -= PageSize();
-    CurrTo -= PageSize();
-    --CurrPage;
     HaalHistoriek(-1);
 }
 

@@ -9,6 +9,7 @@
 #include "Format.h"
 #include "GridStyle.h"
 #include "MISC500Objects.h"
+#include "RecordPages.h"
 #include "ReportFailure.h"
 #include "ServerMethods.h"
 #include "TFDJSONDataSets.h"
@@ -281,31 +282,20 @@ void TKSB2013Form::HaalHistoriek(int pRecNo)
 
 void TKSB2013Form::Zoek()
 {
-    if (CHBgetall->isChecked()) {
-        CurrFrom = CurrTo = -1;
-    } else {
-        CurrFrom = 1;
-        CurrTo = PageSize();
-    }
-    CurrPage = 1;
+    ksb::session::RecordPages{CurrFrom, CurrTo, CurrPage}.First(CHBgetall->isChecked(), PageSize());
     HaalHistoriek(-1);
 }
 
 void TKSB2013Form::VolgendePagina()
 {
-    CurrFrom += PageSize();
-    CurrTo += PageSize();
-    ++CurrPage;
+    ksb::session::RecordPages{CurrFrom, CurrTo, CurrPage}.Next(PageSize());
     HaalHistoriek(-1);
 }
 
 void TKSB2013Form::VorigePagina()
 {
-    if (CurrPage <= 1)
+    if (!ksb::session::RecordPages{CurrFrom, CurrTo, CurrPage}.Prior(PageSize()))
         return;
-    CurrFrom -= PageSize();
-    CurrTo -= PageSize();
-    --CurrPage;
     HaalHistoriek(-1);
 }
 

@@ -10,6 +10,7 @@
 #include "GridStyle.h"
 #include "MISC500Objects.h"
 #include "MiscFunctions.h"
+#include "RecordPages.h"
 #include "ReportFailure.h"
 #include "ServerMethods.h"
 #include "TFDJSONDataSets.h"
@@ -393,31 +394,20 @@ void TKSB2014Form::ToonLijn()
 
 void TKSB2014Form::Zoek()
 {
-    if (CHBgetall->isChecked()) {
-        CurrFrom = CurrTo = -1;
-    } else {
-        CurrFrom = 1;
-        CurrTo = PageSize();
-    }
-    CurrPage = 1;
+    ksb::session::RecordPages{CurrFrom, CurrTo, CurrPage}.First(CHBgetall->isChecked(), PageSize());
     HaalHistoriek(-1);
 }
 
 void TKSB2014Form::VolgendePagina()
 {
-    CurrFrom += PageSize();
-    CurrTo += PageSize();
-    ++CurrPage;
+    ksb::session::RecordPages{CurrFrom, CurrTo, CurrPage}.Next(PageSize());
     HaalHistoriek(-1);
 }
 
 void TKSB2014Form::VorigePagina()
 {
-    if (CurrPage <= 1)
+    if (!ksb::session::RecordPages{CurrFrom, CurrTo, CurrPage}.Prior(PageSize()))
         return;
-    CurrFrom -= PageSize();
-    CurrTo -= PageSize();
-    --CurrPage;
     HaalHistoriek(-1);
 }
 
