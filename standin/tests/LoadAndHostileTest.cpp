@@ -647,6 +647,13 @@ TEST_F(StandinEveryWrite, AViewerAndASessionWithoutDossierAreRefusedWithAReason)
         {"B_Periodes_Delete", [&](auto &p) { return p.B_Periodes_Delete(1); }},
         {"B_DOC_FD_Delete", [&](auto &p) { return p.B_DOC_FD_Delete(1, QStringLiteral("F"), QStringLiteral("BANK"), 1, 1, 0); }},
         {"B_DOC_FD_ChangeKoers", [&](auto &p) { return p.B_DOC_FD_ChangeKoers(1, QStringLiteral("F"), QStringLiteral("BANK"), 1, 2); }},
+        {"B_BALH_Delete", [&](auto &p) { return p.B_BALH_Delete(QStringLiteral("M"), 1); }},
+        {"B_PERJP_Delete", [&](auto &p) { return p.B_PERJP_Delete(0, 1); }},
+        {"B_INTRH_Delete", [&](auto &p) { return p.B_INTRH_Delete(2026, 11, 19); }},
+        {"B_PAR_BvrstKLd_Delete", [&](auto &p) { return p.B_PAR_BvrstKLd_Delete(QStringLiteral("L"), QStringLiteral("000002/000"), QStringLiteral("F"), 1, 10); }},
+        {"B_BETh_Delete", [&](auto &p) { return p.B_BETh_Delete(1); }},
+        {"D_ADR_Delete", [&](auto &p) { return p.D_ADR_Delete(k, QStringLiteral("000002/000"), QString()); }},
+        {"B_PAR_CODADOP_Delete", [&](auto &p) { return p.B_PAR_CODADOP_Delete(1); }},
     };
     const auto refusedEvery = [&](const QString &reason) {
         const QString before = contents();
