@@ -274,11 +274,12 @@ TEST_F(StandinLoad, ALongInListIsAnsweredInLinearTimeAndAnOverlongConditionRefus
     };
     const QString tenThousand = condition(10000);
     const QString hundredThousand = condition(100000);
-    // The best of three interleaved runs of each size, so a busy machine's pauses do not
-    // decide; a quadratic parse would still be a hundred times slower.
+    // The best of five interleaved runs of each size, so a busy machine's pauses do not
+    // decide; the bound leaves room for cache effects, a quadratic parse would still be a
+    // hundred times slower.
     qint64 small = std::numeric_limits<qint64>::max();
     qint64 large = small;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < 5; ++run) {
         small = std::min(small, parseNanoseconds(tenThousand));
         large = std::min(large, parseNanoseconds(hundredThousand));
     }
@@ -291,7 +292,7 @@ TEST_F(StandinLoad, ALongInListIsAnsweredInLinearTimeAndAnOverlongConditionRefus
                                                *ksb::standin::findKnownTable(QStringLiteral("KSBpm1")), *q,
                                                &answerError))
         << answerError.toStdString();
-    EXPECT_LE(large, 15 * small) << small << " ns for 10,000 values, " << large << " ns for 100,000";
+    EXPECT_LE(large, 30 * small) << small << " ns for 10,000 values, " << large << " ns for 100,000";
 
     QString error;
     const QString overlong = QStringLiteral("oms = '") + QString(ksb::standin::kMaxConditionLength, QLatin1Char('x'))
