@@ -2,16 +2,34 @@
 
 #include "BASE500Objects.h"
 #include "ClientVar.h"
+#include "DMForm.h"
+#include "DateTime.h"
 #include "EditParams.h"
 #include "Format.h"
 #include "MessageBox.h"
 #include "MiscFunctions.h"
+#include "MISC500Objects.h"
 #include "Presenter.h"
+#include "ServerMethods.h"
 #include "TableFields.h"
 
 #include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ksb::session {
 
@@ -209,6 +227,263 @@ bool MatchLines(QWidget *owner, ksb::memtable::TFDMemTable &lines, const QList<i
         MsgError(0, {}, QStringLiteral("FOUT : Manueel afpunten niet mogelijk\r\r") + QString::fromUtf8(e.what()), owner);
     }
     return false;
+}
+
+QLineEdit *NamedEdit(const char *name, bool readOnly)
+{
+    auto *e = new QLineEdit;
+    e->setObjectName(QLatin1String(name));
+    e->setReadOnly(readOnly);
+    return e;
+}
+
+QLineEdit *AmountEdit(const char *name)
+{
+    QLineEdit *e = NamedEdit(name, true);
+    e->setAlignment(Qt::AlignRight);
+    e->setMaximumWidth(120);
+    return e;
+}
+
+QComboBox *NamedCombo(const char *name, const QStringList &items)
+{
+    auto *c = new QComboBox;
+    c->setObjectName(QLatin1String(name));
+    c->addItems(items);
+    return c;
+}
+
+QCheckBox *NamedCheck(const char *name, const QString &text)
+{
+    auto *c = new QCheckBox(text);
+    c->setObjectName(QLatin1String(name));
+    return c;
+}
+
+QCheckBox *NamedCheck(const char *name, const QString &text, bool on)
+{
+    QCheckBox *c = NamedCheck(name, text);
+    c->setChecked(on);
+    return c;
+}
+
+QDateEdit *NamedDateEdit(const char *name)
+{
+    auto *d = new QDateEdit;
+    d->setObjectName(QLatin1String(name));
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    d->setCalendarPopup(true);
+    return d;
+}
+
+QDateEdit *NamedDateEdit(const char *name, TDateTime date)
+{
+    QDateEdit *d = NamedDateEdit(name);
+    d->setDate(ksb::rtl::toQDate(date));
+    return d;
+}
+
+QPlainTextEdit *CommentMemo(int maxHeight)
+{
+    auto *m = new QPlainTextEdit;
+    m->setObjectName(QStringLiteral("MEMOcomm"));
+    m->setReadOnly(true);
+    m->setMaximumHeight(maxHeight);
+    return m;
+}
+
+QLabel *CurrencyLabel(const char *name)
+{
+    auto *l = new QLabel(ClientVar::DefaultMuntSymbool);
+    if (name)
+        l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+void SetColumnWidths(QTableView *grid, std::initializer_list<int> widths)
+{
+    int col = 0;
+    for (int w : widths) {
+        if (w)
+            grid->setColumnWidth(col, w);
+        ++col;
+    }
+}
+
+void FollowGridRow(QTableView *grid, ksb::memtable::TFDMemTable &table, QObject *context,
+                   std::function<void()> rowShown)
+{
+    QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, context,
+                     [&table, rowShown = std::move(rowShown)](const QModelIndex &current) {
+                         if (current.isValid() && table.Active() && table.RecNo() != current.row() + 1)
+                             table.SetRecNo(current.row() + 1);
+                         rowShown();
+                     });
+}
+
+QList<int> SelectedRecords(const QTableView *grid)
+{
+    QList<int> records;
+    for (const QModelIndex &i : grid->selectionModel()->selectedRows())
+        records << i.row() + 1;
+    std::sort(records.begin(), records.end());
+    return records;
+}
+
+QString JournalKinds(const QCheckBox *aan, const QCheckBox *ver, const QCheckBox *fin, const QCheckBox *div)
+{
+    QString kinds;
+    for (const auto &[box, letter] :
+         {std::pair{aan, u'A'}, std::pair{ver, u'V'}, std::pair{fin, u'F'}, std::pair{div, u'D'}})
+        if (box->isChecked())
+            kinds += QChar(letter);
+    return kinds;
+}
+
+void PickPeriod(TDMForm *dm, QWidget *owner, QDateEdit *from, QDateEdit *to, QCheckBox *useFrom, QCheckBox *useTo)
+{
+    if (dm) {
+        if (const auto period = dm->KiesPeriode(owner)) {
+            from->setDate(ksb::rtl::toQDate(period->VanDatum));
+            to->setDate(ksb::rtl::toQDate(period->TotDatum));
+        }
+    }
+    useFrom->setChecked(true);
+    useTo->setChecked(true);
+}
+
+QGroupBox *PagingGroup(QLineEdit *count, QPushButton *prior, QPushButton *next, QCheckBox *all)
+{
+    auto *paging = new QGroupBox(QStringLiteral("# op te halen"));
+    auto *layout = new QGridLayout(paging);
+    layout->addWidget(count, 0, 0);
+    layout->addWidget(prior, 0, 1);
+    layout->addWidget(next, 0, 2);
+    layout->addWidget(all, 1, 0, 1, 3);
+    QObject::connect(all, &QCheckBox::toggled, paging, [count, prior, next](bool every) {
+        for (QWidget *w : std::initializer_list<QWidget *>{count, prior, next})
+            w->setVisible(!every);
+    });
+    return paging;
+}
+
+void AddTotals(QGridLayout *grid, int row, int column, QLineEdit *&totDb, QLineEdit *&totCr, QLineEdit *&salDb,
+               QLineEdit *&salCr, QLabel *currency1, QLabel *currency2)
+{
+    totDb = AmountEdit("EDtotdb");
+    totCr = AmountEdit("EDtotcr");
+    salDb = AmountEdit("EDsaldb");
+    salCr = AmountEdit("EDsalcr");
+    grid->addWidget(new QLabel(QStringLiteral("Totaal :")), row, column);
+    grid->addWidget(totDb, row, column + 1);
+    grid->addWidget(totCr, row, column + 2);
+    grid->addWidget(currency1, row, column + 3);
+    grid->addWidget(new QLabel(QStringLiteral("Saldo :")), row + 1, column);
+    grid->addWidget(salDb, row + 1, column + 1);
+    grid->addWidget(salCr, row + 1, column + 2);
+    grid->addWidget(currency2, row + 1, column + 3);
+}
+
+QWidget *LockAcceptPage(QPushButton *lock, QPushButton *accept, QPushButton *rejectQuick, QPushButton *reject,
+                        QPushButton *history)
+{
+    auto *lockGroup = new QGroupBox(QStringLiteral("Blokkeren"));
+    (new QVBoxLayout(lockGroup))->addWidget(lock);
+    auto *accGroup = new QGroupBox(QStringLiteral("Accepteren/Weigeren"));
+    auto *accLayout = new QGridLayout(accGroup);
+    accLayout->addWidget(accept, 0, 0);
+    accLayout->addWidget(rejectQuick, 0, 1);
+    accLayout->addWidget(reject, 1, 0);
+    accLayout->addWidget(history, 1, 1);
+    auto *page = new QWidget;
+    auto *layout = new QHBoxLayout(page);
+    layout->addWidget(lockGroup);
+    layout->addWidget(accGroup);
+    layout->addStretch();
+    return page;
+}
+
+void MarkedLines::Mark(ksb::memtable::TFDMemTable &lines, const QList<int> &selected, const QString &markField)
+{
+    if (Records.isEmpty())
+        Debit = Credit = 0;
+    const int at = lines.RecNo();
+    for (int rec : selected) {
+        if (Records.contains(rec) || !lines.SetRecNo(rec))
+            continue;
+        Records << rec;
+        Debit += fieldNumber(lines, "dbbasis");
+        Credit += fieldNumber(lines, "crbasis");
+        lines.Edit();
+        lines.FieldByName(markField).SetAsString(QStringLiteral("T"));
+        lines.Post();
+    }
+    lines.SetRecNo(at);
+}
+
+void MarkedLines::Unmark(ksb::memtable::TFDMemTable &lines, const QList<int> &selected, const QString &markField,
+                         bool holdControls)
+{
+    const int at = lines.RecNo();
+    if (holdControls)
+        lines.DisableControls();
+    for (int rec : selected) {
+        if (!Records.contains(rec) || !lines.SetRecNo(rec))
+            continue;
+        Records.removeAll(rec);
+        Debit -= fieldNumber(lines, "dbbasis");
+        Credit -= fieldNumber(lines, "crbasis");
+        lines.Edit();
+        lines.FieldByName(markField).SetAsString(QStringLiteral("N"));
+        lines.Post();
+    }
+    lines.SetRecNo(at);
+    if (holdControls)
+        lines.EnableControls();
+}
+
+void LockLineDocument(TDMForm &dm, const ksb::memtable::TFDMemTable &lines)
+{
+    dm.DocBlokkeren(fieldInt(lines, "bjnr"), fieldText(lines, "soortdoc"), fieldText(lines, "dagb"),
+                    fieldInt(lines, "volgnr"), fieldInt(lines, "lockstatus") == 0 ? 1 : 0);
+}
+
+void AcceptLineDocument(TDMForm &dm, const ksb::memtable::TFDMemTable &lines, int status, const QString &reason)
+{
+    dm.DocAccepteren(fieldInt(lines, "bjnr"), fieldText(lines, "soortdoc"), fieldText(lines, "dagb"),
+                     fieldInt(lines, "volgnr"), status, reason);
+}
+
+void ShowLineAcceptHistory(TDMForm &dm, const ksb::memtable::TFDMemTable &lines)
+{
+    dm.DocAcceptData(fieldInt(lines, "bjnr"), fieldText(lines, "soortdoc"), fieldText(lines, "dagb"),
+                     fieldText(lines, "doc") + fieldText(lines, "revisie"), fieldInt(lines, "volgnr"));
+}
+
+void SendLineComment(TDMForm *dm, const ksb::memtable::TFDMemTable &lines, const QString &comment)
+{
+    auto proxy = dm ? dm->GetKSBServerMethodsClient(false) : nullptr;
+    if (proxy)
+        proxy->B_DOC_FD2_UpdateComm(fieldInt(lines, "bjnr"), fieldText(lines, "soortdoc"), fieldText(lines, "dagb"),
+                                    fieldInt(lines, "volgnr"), fieldInt(lines, "lynnr"), fieldInt(lines, "lynnr2"),
+                                    fieldInt(lines, "volgnr2"), comment);
+}
+
+void RemoveLineMatching(QWidget *owner, TDMForm *dm, const ksb::memtable::TFDMemTable &lines, const QString &kind)
+{
+    try {
+        auto proxy = dm ? dm->GetKSBServerMethodsClient(false) : nullptr;
+        if (proxy) {
+            const auto result = proxy->B_DOC_D2_DeleteAfpunting(
+                fieldInt(lines, "bjnr"), fieldText(lines, "soortdoc"), fieldText(lines, "dagb"), fieldInt(lines, "volgnr"),
+                fieldInt(lines, "lynnr"), fieldInt(lines, "lynnr2"), fieldInt(lines, "volgnr2"), kind, nullptr);
+            if (!result || !result->IsSuccess)
+                MsgErrorEx(0, {}, QStringLiteral("FOUT : Manueel Afpunten niet mogelijk"), result.get(), owner);
+        }
+    } catch (const std::exception &e) {
+        MsgError(0, {}, QStringLiteral("FOUT : Afpunting verwijderen niet mogelijk !\r\r") + QString::fromUtf8(e.what()),
+                 owner);
+    }
 }
 
 } // namespace ksb::session

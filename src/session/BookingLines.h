@@ -4,6 +4,11 @@
 // accept and match icons, the grid model that draws those icons, and the debit/credit
 // totals with the balance. The icons themselves come from the window's library (an icon
 // lookup by file name), so each library keeps its own resources.
+//
+// Also what the consultation windows of the ledger and of the customer and supplier
+// accounts build alike: their named controls, the paging group, the totals rows, the
+// tab page that locks and accepts documents, the marking of lines for a manual match
+// and the actions on the document of the current line.
 
 #include "MemTable.h"
 #include "TableModel.h"
@@ -16,12 +21,23 @@
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGridLayout;
+class QGroupBox;
 class QIODevice;
+class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableView;
 class QWidget;
+class TDMForm;
 class TResult;
 
 namespace ksb::session {
@@ -77,5 +93,76 @@ std::optional<QString> AskRejectReason(QWidget *owner);
 bool MatchLines(QWidget *owner, ksb::memtable::TFDMemTable &lines, const QList<int> &records,
                 const QStringList &keyFields,
                 const std::function<std::unique_ptr<TResult>(QIODevice *stream)> &send, bool *balanced = nullptr);
+
+// Controls by object name, as the consultation windows make them.
+QLineEdit *NamedEdit(const char *name, bool readOnly);
+// A read-only amount: right-aligned, at most 120 wide.
+QLineEdit *AmountEdit(const char *name);
+QComboBox *NamedCombo(const char *name, const QStringList &items);
+QCheckBox *NamedCheck(const char *name, const QString &text);
+QCheckBox *NamedCheck(const char *name, const QString &text, bool on);
+// A date field showing dd/MM/yyyy with a calendar; the second shows `date`.
+QDateEdit *NamedDateEdit(const char *name);
+QDateEdit *NamedDateEdit(const char *name, TDateTime date);
+// The read-only comment of the current line ("MEMOcomm"), at most maxHeight high.
+QPlainTextEdit *CommentMemo(int maxHeight);
+// The default currency's symbol; the label gets the object name when one is given.
+QLabel *CurrencyLabel(const char *name = nullptr);
+
+// Sets the widths of the first columns of a grid, one a column; 0 leaves that column's.
+void SetColumnWidths(QTableView *grid, std::initializer_list<int> widths);
+// Keeps the table's cursor on the grid's current row: on every change of the current row
+// the table moves along (when it is open) and then rowShown runs. Connected for `context`.
+void FollowGridRow(QTableView *grid, ksb::memtable::TFDMemTable &table, QObject *context,
+                   std::function<void()> rowShown);
+// The record numbers (1-based, ascending) of the grid rows selected.
+QList<int> SelectedRecords(const QTableView *grid);
+
+// The journal kinds ticked, as the history reads take them: A (purchases), V (sales),
+// F (financial), D (miscellaneous), in that order.
+QString JournalKinds(const QCheckBox *aan, const QCheckBox *ver, const QCheckBox *fin, const QCheckBox *div);
+// Lets the user pick a period of the dossier and shows it in the two date fields; both
+// boxes get ticked, also when the user cancels or there is no data module.
+void PickPeriod(TDMForm *dm, QWidget *owner, QDateEdit *from, QDateEdit *to, QCheckBox *useFrom, QCheckBox *useTo);
+
+// The group "# op te halen": the page size, the previous and next page buttons and the
+// box that reads every record; ticking that box hides the other three.
+QGroupBox *PagingGroup(QLineEdit *count, QPushButton *prior, QPushButton *next, QCheckBox *all);
+// The rows "Totaal :" and "Saldo :" from (row, column) on: a label, the debit and credit
+// amounts ("EDtotdb", "EDtotcr"; "EDsaldb", "EDsalcr", made here) and the currency label.
+void AddTotals(QGridLayout *grid, int row, int column, QLineEdit *&totDb, QLineEdit *&totCr, QLineEdit *&salDb,
+               QLineEdit *&salCr, QLabel *currency1, QLabel *currency2);
+// The tab page with the groups "Blokkeren" (lock) and "Accepteren/Weigeren" (accept
+// quickly, reject quickly, reject with a reason, the accept history).
+QWidget *LockAcceptPage(QPushButton *lock, QPushButton *accept, QPushButton *rejectQuick, QPushButton *reject,
+                        QPushButton *history);
+
+// The lines marked for a manual match: their record numbers and the sum of their base
+// amounts. The window keeps the three as members; this names the marking on them once.
+struct MarkedLines {
+    QList<int> &Records;
+    double &Debit, &Credit;
+
+    // Marks the lines `selected` of `lines` ("T" in markField) and adds their amounts; a
+    // first mark starts the sums from zero. Marked lines are passed over; the cursor
+    // returns to where it was.
+    void Mark(ksb::memtable::TFDMemTable &lines, const QList<int> &selected, const QString &markField);
+    // Takes the marked ones of `selected` out again ("N", amounts subtracted). With
+    // holdControls the grid follows only once, at the end.
+    void Unmark(ksb::memtable::TFDMemTable &lines, const QList<int> &selected, const QString &markField,
+                bool holdControls);
+};
+
+// The actions on the document of the current line of `lines` (bjnr, soortdoc, dagb,
+// volgnr), through the data module: lock or unlock it (as its lockstatus says), accept
+// it with a status (-1 rejects, with the reason), and show its accept history.
+void LockLineDocument(TDMForm &dm, const ksb::memtable::TFDMemTable &lines);
+void AcceptLineDocument(TDMForm &dm, const ksb::memtable::TFDMemTable &lines, int status, const QString &reason);
+void ShowLineAcceptHistory(TDMForm &dm, const ksb::memtable::TFDMemTable &lines);
+// Sends the new comment of the current line; nothing without a data module or server.
+void SendLineComment(TDMForm *dm, const ksb::memtable::TFDMemTable &lines, const QString &comment);
+// Removes the matching of the current line (kind "R" a ledger account's, "K" a customer's
+// or supplier's); a refusal or failure is shown. Raises nothing.
+void RemoveLineMatching(QWidget *owner, TDMForm *dm, const ksb::memtable::TFDMemTable &lines, const QString &kind);
 
 } // namespace ksb::session

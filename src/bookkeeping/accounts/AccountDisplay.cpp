@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 static void initAccountResources()
 {
@@ -60,16 +61,6 @@ QPushButton *Button(const char *name, const QString &text, const char *icon)
     return b;
 }
 
-QLineEdit *AmountEdit(const char *name)
-{
-    auto *e = new QLineEdit;
-    e->setObjectName(QLatin1String(name));
-    e->setReadOnly(true);
-    e->setAlignment(Qt::AlignRight);
-    e->setMaximumWidth(120);
-    return e;
-}
-
 QString ShortDateOrEmpty(TDateTime v)
 {
     if (v == 0)
@@ -95,6 +86,17 @@ void ShowPaymentOrder(const ksb::memtable::TFDMemTable &t, QGroupBox *group, QLa
                              : QString();
     label->setText(text);
     group->setVisible(!text.isEmpty());
+}
+
+QGroupBox *PaymentOrderGroup(QLabel *&label)
+{
+    auto *group = new QGroupBox(QStringLiteral("Betalingsopdracht"));
+    group->setObjectName(QStringLiteral("GRBbeto"));
+    label = new QLabel;
+    label->setObjectName(QStringLiteral("LBLbeto"));
+    label->setWordWrap(true);
+    (new QVBoxLayout(group))->addWidget(label);
+    return group;
 }
 
 LineGridModel::LineGridModel(ksb::memtable::TFDMemTable *table, QList<ksb::memtable::TableColumn> columns,

@@ -19,6 +19,7 @@ class QPushButton;
 
 namespace ksb::accounts {
 
+using ksb::session::AmountEdit;
 using ksb::session::DocumentNumber;
 using ksb::session::IconKind;
 using ksb::session::LineTotals;
@@ -38,6 +39,8 @@ QIcon NamedIcon(const QString &name);
 QString PaymentOrderText(int betnr, TDateTime betdatum, const QString &klafp);
 // Shows or hides the group and sets its label from the current row of `t`.
 void ShowPaymentOrder(const ksb::memtable::TFDMemTable &t, QGroupBox *group, QLabel *label);
+// The group "Betalingsopdracht" ("GRBbeto") with its word-wrapped label ("LBLbeto").
+QGroupBox *PaymentOrderGroup(QLabel *&label);
 
 // A grid model whose icon columns draw the consultations' icons and no text.
 class LineGridModel : public ksb::session::LineGridModel {
@@ -49,8 +52,6 @@ public:
 // A push button that Enter never presses; with an icon of the consultations and a hint
 // when the icon is given.
 QPushButton *Button(const char *name, const QString &text, const char *icon = nullptr);
-// A read-only amount edit, right-aligned.
-QLineEdit *AmountEdit(const char *name);
 
 // A date as the short date, empty for 0 (no date).
 QString ShortDateOrEmpty(TDateTime v);

@@ -44,6 +44,10 @@ using ksb::session::fieldDate;
 using ksb::session::fieldInt;
 using ksb::session::fieldNumber;
 using ksb::session::fieldText;
+using ksb::session::NamedCheck;
+using ksb::session::NamedCombo;
+using ksb::session::NamedDateEdit;
+using ksb::session::NamedEdit;
 
 namespace {
 
@@ -57,42 +61,9 @@ bool levelUser()
     return ClientVar::KSBLevel >= ulUser;
 }
 
-QLineEdit *edit(const char *name, bool readOnly = true)
-{
-    auto *e = new QLineEdit;
-    e->setObjectName(QLatin1String(name));
-    e->setReadOnly(readOnly);
-    return e;
-}
-
-QDateEdit *dateEdit(const char *name, TDateTime v)
-{
-    auto *d = new QDateEdit;
-    d->setObjectName(QLatin1String(name));
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    d->setCalendarPopup(true);
-    d->setDate(ksb::rtl::toQDate(v));
-    return d;
-}
-
 TDateTime dateOf(const QDateEdit *d)
 {
     return ksb::rtl::dateToDateTime(d->date());
-}
-
-QComboBox *combo(const char *name, const QStringList &items)
-{
-    auto *c = new QComboBox;
-    c->setObjectName(QLatin1String(name));
-    c->addItems(items);
-    return c;
-}
-
-QCheckBox *check(const char *name, const QString &text)
-{
-    auto *c = new QCheckBox(text);
-    c->setObjectName(QLatin1String(name));
-    return c;
 }
 
 } // namespace
@@ -139,7 +110,7 @@ TKSB2100Form::TKSB2100Form(TDMForm *dm, QWidget *parent)
     PC = new QTabWidget;
     PC->setObjectName(QStringLiteral("PC"));
     PC->addTab(BuildSelectionTab(), QStringLiteral("Selecties"));
-    EDzoekafpcode = edit("EDzoekafpcode", false);
+    EDzoekafpcode = NamedEdit("EDzoekafpcode", false);
     auto *extra = new QWidget;
     auto *afpGroup = new QGroupBox(QStringLiteral("Afpuntcode"));
     (new QHBoxLayout(afpGroup))->addWidget(EDzoekafpcode);
@@ -153,20 +124,8 @@ TKSB2100Form::TKSB2100Form(TDMForm *dm, QWidget *parent)
     BTNrejectsnel = Button("BTNrejectsnel", QStringLiteral("Document Snel Weigeren"));
     BTNreject = Button("BTNreject", QStringLiteral("Document Weigeren"));
     BTNaccdata = Button("BTNaccdata", QStringLiteral("Bekijk Historiek"));
-    auto *lockPage = new QWidget;
-    auto *lockGroup = new QGroupBox(QStringLiteral("Blokkeren"));
-    (new QVBoxLayout(lockGroup))->addWidget(BTNlocked);
-    auto *accGroup = new QGroupBox(QStringLiteral("Accepteren/Weigeren"));
-    auto *accLayout = new QGridLayout(accGroup);
-    accLayout->addWidget(BTNaccept, 0, 0);
-    accLayout->addWidget(BTNrejectsnel, 0, 1);
-    accLayout->addWidget(BTNreject, 1, 0);
-    accLayout->addWidget(BTNaccdata, 1, 1);
-    auto *lockLayout = new QHBoxLayout(lockPage);
-    lockLayout->addWidget(lockGroup);
-    lockLayout->addWidget(accGroup);
-    lockLayout->addStretch();
-    PC->addTab(lockPage, QStringLiteral("Blokkeren/Accepteren"));
+    PC->addTab(ksb::session::LockAcceptPage(BTNlocked, BTNaccept, BTNrejectsnel, BTNreject, BTNaccdata),
+               QStringLiteral("Blokkeren/Accepteren"));
     outer->addWidget(PC);
     outer->addWidget(GRIDh, 1);
     outer->addWidget(BuildBottomBar());
@@ -175,10 +134,7 @@ TKSB2100Form::TKSB2100Form(TDMForm *dm, QWidget *parent)
     StyleDataGrid(GRIDh, 10);
     // Lines to match are picked together, also apart from each other (Ctrl+click).
     GRIDh->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    const int widths[] = {24, 24, 24, 28, 70, 82, 82, 82, 80, 36, 0, 150, 95, 95, 24, 130};
-    for (int col = 0; col < 16; ++col)
-        if (widths[col])
-            GRIDh->setColumnWidth(col, widths[col]);
+    ksb::session::SetColumnWidths(GRIDh, {24, 24, 24, 28, 70, 82, 82, 82, 80, 36, 0, 150, 95, 95, 24, 130});
     ConnectActions();
     ResetSelecties();
     ZetAfpuntKnoppen();
@@ -232,30 +188,14 @@ QWidget *TKSB2100Form::BuildTotalsPanel()
     auto *panel = new QWidget;
     auto *grid = new QGridLayout(panel);
     grid->setContentsMargins(4, 4, 4, 0);
-    EDtotdb = AmountEdit("EDtotdb");
-    EDtotcr = AmountEdit("EDtotcr");
-    EDsaldb = AmountEdit("EDsaldb");
-    EDsalcr = AmountEdit("EDsalcr");
-    LBLmu1 = new QLabel(ClientVar::DefaultMuntSymbool);
-    LBLmu1->setObjectName(QStringLiteral("LBLmu1"));
-    LBLmu2 = new QLabel(ClientVar::DefaultMuntSymbool);
-    LBLmu2->setObjectName(QStringLiteral("LBLmu2"));
-    grid->addWidget(new QLabel(QStringLiteral("Totaal :")), 0, 0);
-    grid->addWidget(EDtotdb, 0, 1);
-    grid->addWidget(EDtotcr, 0, 2);
-    grid->addWidget(LBLmu1, 0, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Saldo :")), 1, 0);
-    grid->addWidget(EDsaldb, 1, 1);
-    grid->addWidget(EDsalcr, 1, 2);
-    grid->addWidget(LBLmu2, 1, 3);
+    LBLmu1 = ksb::session::CurrencyLabel("LBLmu1");
+    LBLmu2 = ksb::session::CurrencyLabel("LBLmu2");
+    ksb::session::AddTotals(grid, 0, 0, EDtotdb, EDtotcr, EDsaldb, EDsalcr, LBLmu1, LBLmu2);
 
-    EDbedragvm = edit("EDbedragvm");
-    EDkoers = edit("EDkoers");
-    EDklafpcode = edit("EDklafpcode");
-    MEMOcomm = new QPlainTextEdit;
-    MEMOcomm->setObjectName(QStringLiteral("MEMOcomm"));
-    MEMOcomm->setReadOnly(true);
-    MEMOcomm->setMaximumHeight(52);
+    EDbedragvm = NamedEdit("EDbedragvm", true);
+    EDkoers = NamedEdit("EDkoers", true);
+    EDklafpcode = NamedEdit("EDklafpcode", true);
+    MEMOcomm = ksb::session::CommentMemo(52);
     grid->addWidget(new QLabel(QStringLiteral("Geboekt Bedrag : ")), 0, 4);
     grid->addWidget(EDbedragvm, 0, 5);
     grid->addWidget(new QLabel(QStringLiteral("Aan een Koers van :")), 1, 4);
@@ -264,12 +204,7 @@ QWidget *TKSB2100Form::BuildTotalsPanel()
     grid->addWidget(EDklafpcode, 0, 7);
     grid->addWidget(new QLabel(QStringLiteral("Commentaar : ")), 1, 6);
     grid->addWidget(MEMOcomm, 1, 7, 2, 1);
-    GRBbeto = new QGroupBox(QStringLiteral("Betalingsopdracht"));
-    GRBbeto->setObjectName(QStringLiteral("GRBbeto"));
-    LBLbeto = new QLabel;
-    LBLbeto->setObjectName(QStringLiteral("LBLbeto"));
-    LBLbeto->setWordWrap(true);
-    (new QVBoxLayout(GRBbeto))->addWidget(LBLbeto);
+    GRBbeto = PaymentOrderGroup(LBLbeto);
     grid->addWidget(GRBbeto, 0, 8, 2, 1);
     grid->setColumnStretch(7, 1);
     grid->setColumnStretch(8, 1);
@@ -278,40 +213,35 @@ QWidget *TKSB2100Form::BuildTotalsPanel()
 
 QWidget *TKSB2100Form::BuildSelectionTab()
 {
-    CBafp = combo("CBafp", {QStringLiteral("Alle Boekingen"), QStringLiteral("Enkel de Niet-Afgepunte Boekingen"),
-                            QStringLiteral("Enkel de Afgepunte Boekingen")});
-    CBsorted = combo("CBsorted", {QStringLiteral("Boekingsdatum"), QStringLiteral("Documentdatum"),
-                                  QStringLiteral("Vervaldag"), QStringLiteral("Documentnummer"),
-                                  QStringLiteral("Afpuntcode")});
-    CBstatus = combo("CBstatus", {QStringLiteral("Enkel de Defintief Geboekte Documenten"),
-                                  QStringLiteral("Alle Documenten")});
-    CHBa = check("CHBa", QStringLiteral("AAN"));
-    CHBv = check("CHBv", QStringLiteral("VER"));
-    CHBf = check("CHBf", QStringLiteral("FIN"));
-    CHBd = check("CHBd", QStringLiteral("DIV"));
+    CBafp = NamedCombo("CBafp", {QStringLiteral("Alle Boekingen"), QStringLiteral("Enkel de Niet-Afgepunte Boekingen"),
+                                 QStringLiteral("Enkel de Afgepunte Boekingen")});
+    CBsorted = NamedCombo("CBsorted", {QStringLiteral("Boekingsdatum"), QStringLiteral("Documentdatum"),
+                                       QStringLiteral("Vervaldag"), QStringLiteral("Documentnummer"),
+                                       QStringLiteral("Afpuntcode")});
+    CBstatus = NamedCombo("CBstatus", {QStringLiteral("Enkel de Defintief Geboekte Documenten"),
+                                       QStringLiteral("Alle Documenten")});
+    CHBa = NamedCheck("CHBa", QStringLiteral("AAN"));
+    CHBv = NamedCheck("CHBv", QStringLiteral("VER"));
+    CHBf = NamedCheck("CHBf", QStringLiteral("FIN"));
+    CHBd = NamedCheck("CHBd", QStringLiteral("DIV"));
     auto *kinds = new QGroupBox(QStringLiteral("Dagboeken"));
     auto *kindsLayout = new QHBoxLayout(kinds);
     for (QCheckBox *b : {CHBa, CHBv, CHBf, CHBd})
         kindsLayout->addWidget(b);
 
-    CHBvan = check("CHBvan", QStringLiteral("Van : "));
-    CHBtot = check("CHBtot", QStringLiteral("Tot : "));
-    EDvan = dateEdit("EDvan", ClientVar::BJVanDatum);
-    EDtot = dateEdit("EDtot", ClientVar::BJTotDatum);
+    CHBvan = NamedCheck("CHBvan", QStringLiteral("Van : "));
+    CHBtot = NamedCheck("CHBtot", QStringLiteral("Tot : "));
+    EDvan = NamedDateEdit("EDvan", ClientVar::BJVanDatum);
+    EDtot = NamedDateEdit("EDtot", ClientVar::BJTotDatum);
     BTNper = Button("BTNper", QStringLiteral("Selecteer Periode"));
 
-    auto *paging = new QGroupBox(QStringLiteral("# op te halen"));
-    EDaantaloptehalen = edit("EDaantaloptehalen", false);
+    EDaantaloptehalen = NamedEdit("EDaantaloptehalen", false);
     EDaantaloptehalen->setValidator(new QIntValidator(1, 999999, EDaantaloptehalen));
     EDaantaloptehalen->setMaximumWidth(70);
     BTNprior = Button("BTNprior", QStringLiteral("<"));
     BTNnext = Button("BTNnext", QStringLiteral(">"));
-    CHBgetall = check("CHBgetall", QStringLiteral("Alle ophalen"));
-    auto *pagingLayout = new QGridLayout(paging);
-    pagingLayout->addWidget(EDaantaloptehalen, 0, 0);
-    pagingLayout->addWidget(BTNprior, 0, 1);
-    pagingLayout->addWidget(BTNnext, 0, 2);
-    pagingLayout->addWidget(CHBgetall, 1, 0, 1, 3);
+    CHBgetall = NamedCheck("CHBgetall", QStringLiteral("Alle ophalen"));
+    QGroupBox *paging = ksb::session::PagingGroup(EDaantaloptehalen, BTNprior, BTNnext, CHBgetall);
 
     BTNzoek = Button("BTNzoek", QStringLiteral("Zoek (F5)"));
     BTNreset = Button("BTNreset", QStringLiteral("Reset Selecties"));
@@ -388,10 +318,6 @@ void TKSB2100Form::ConnectActions()
                 Zoek();
             }));
     connect(BTNper, &QPushButton::clicked, this, guarded([this] { KiesPeriode(); }));
-    connect(CHBgetall, &QCheckBox::toggled, this, [this](bool all) {
-        for (QWidget *w : std::initializer_list<QWidget *>{EDaantaloptehalen, BTNprior, BTNnext})
-            w->setVisible(!all);
-    });
     connect(CHBvan, &QCheckBox::toggled, EDvan, &QWidget::setEnabled);
     connect(CHBtot, &QCheckBox::toggled, EDtot, &QWidget::setEnabled);
     for (QComboBox *c : {CBafp, CBsorted, CBstatus})
@@ -412,11 +338,7 @@ void TKSB2100Form::ConnectActions()
     connect(BTNaccdata, &QPushButton::clicked, this, guarded([this] { BekijkAcceptHistoriek(); }));
     connect(&DSRadr, &ksb::memtable::TDataSource::dataChanged, this,
             guarded([this] { RelationChanged(); }));
-    connect(GRIDh->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
-        if (current.isValid() && CDSh.Active() && CDSh.RecNo() != current.row() + 1)
-            CDSh.SetRecNo(current.row() + 1);
-        ToonLijnGegevens();
-    });
+    ksb::session::FollowGridRow(GRIDh, CDSh, this, [this] { ToonLijnGegevens(); });
 }
 
 void TKSB2100Form::StelIn(TFDMemTable *pDS, bool pCanOpendoc)
@@ -460,16 +382,7 @@ bool TKSB2100Form::OnLine() const
 
 QString TKSB2100Form::CheckedKinds() const
 {
-    QString kinds;
-    if (CHBa->isChecked())
-        kinds += u'A';
-    if (CHBv->isChecked())
-        kinds += u'V';
-    if (CHBf->isChecked())
-        kinds += u'F';
-    if (CHBd->isChecked())
-        kinds += u'D';
-    return kinds;
+    return ksb::session::JournalKinds(CHBa, CHBv, CHBf, CHBd);
 }
 
 void TKSB2100Form::ResetSelecties()
@@ -645,14 +558,7 @@ void TKSB2100Form::VorigePagina()
 
 void TKSB2100Form::KiesPeriode()
 {
-    if (m_dm) {
-        if (const auto period = m_dm->KiesPeriode(this)) {
-            EDvan->setDate(ksb::rtl::toQDate(period->VanDatum));
-            EDtot->setDate(ksb::rtl::toQDate(period->TotDatum));
-        }
-    }
-    CHBvan->setChecked(true);
-    CHBtot->setChecked(true);
+    ksb::session::PickPeriod(m_dm, this, EDvan, EDtot, CHBvan, CHBtot);
 }
 
 void TKSB2100Form::ZoekAfpuntCode()
@@ -667,31 +573,15 @@ void TKSB2100Form::ZoekAfpuntCode()
 
 QList<int> TKSB2100Form::SelectedRecords() const
 {
-    QList<int> records;
-    for (const QModelIndex &i : GRIDh->selectionModel()->selectedRows())
-        records << i.row() + 1;
-    std::sort(records.begin(), records.end());
-    return records;
+    return ksb::session::SelectedRecords(GRIDh);
 }
 
 void TKSB2100Form::Aanduiden()
 {
     if (!OnLine())
         return;
-    if (SelRecordList.isEmpty())
-        MarkedDebet = MarkedCredit = 0;
-    const int at = CDSh.RecNo();
-    for (int rec : SelectedRecords()) {
-        if (SelRecordList.contains(rec) || !CDSh.SetRecNo(rec))
-            continue;
-        SelRecordList << rec;
-        MarkedDebet += fieldNumber(CDSh, "dbbasis");
-        MarkedCredit += fieldNumber(CDSh, "crbasis");
-        CDSh.Edit();
-        CDSh.FieldByName(QStringLiteral("klafp")).SetAsString(QStringLiteral("T"));
-        CDSh.Post();
-    }
-    CDSh.SetRecNo(at);
+    ksb::session::MarkedLines{SelRecordList, MarkedDebet, MarkedCredit}.Mark(CDSh, SelectedRecords(),
+                                                                             QStringLiteral("klafp"));
     ShowMarkedSums();
     ZetAfpuntKnoppen();
 }
@@ -700,20 +590,8 @@ void TKSB2100Form::RemoveFromAfpunting()
 {
     if (!OnLine())
         return;
-    const int at = CDSh.RecNo();
-    CDSh.DisableControls();
-    for (int rec : SelectedRecords()) {
-        if (!SelRecordList.contains(rec) || !CDSh.SetRecNo(rec))
-            continue;
-        SelRecordList.removeAll(rec);
-        MarkedDebet -= fieldNumber(CDSh, "dbbasis");
-        MarkedCredit -= fieldNumber(CDSh, "crbasis");
-        CDSh.Edit();
-        CDSh.FieldByName(QStringLiteral("klafp")).SetAsString(QStringLiteral("N"));
-        CDSh.Post();
-    }
-    CDSh.SetRecNo(at);
-    CDSh.EnableControls();
+    ksb::session::MarkedLines{SelRecordList, MarkedDebet, MarkedCredit}.Unmark(CDSh, SelectedRecords(),
+                                                                               QStringLiteral("klafp"), true);
     ShowMarkedSums();
     ZetAfpuntKnoppen();
 }
@@ -767,19 +645,7 @@ void TKSB2100Form::AfpuntingVerwijderen()
         MsgQuestion(0, {}, QStringLiteral("Weet u het zeker dat u deze afpunting wenst te verwijderen ? "), this) != mrYes)
         return;
     const int at = CDSh.RecNo();
-    try {
-        auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr;
-        if (proxy) {
-            const auto result = proxy->B_DOC_D2_DeleteAfpunting(
-                fieldInt(CDSh, "bjnr"), fieldText(CDSh, "soortdoc"), fieldText(CDSh, "dagb"), fieldInt(CDSh, "volgnr"),
-                fieldInt(CDSh, "lynnr"), fieldInt(CDSh, "lynnr2"), fieldInt(CDSh, "volgnr2"), QStringLiteral("K"), nullptr);
-            if (!result || !result->IsSuccess)
-                MsgErrorEx(0, {}, QStringLiteral("FOUT : Manueel Afpunten niet mogelijk"), result.get(), this);
-        }
-    } catch (const std::exception &e) {
-        MsgError(0, {}, QStringLiteral("FOUT : Afpunting verwijderen niet mogelijk !\r\r") + QString::fromUtf8(e.what()),
-                 this);
-    }
+    ksb::session::RemoveLineMatching(this, m_dm, CDSh, QStringLiteral("K"));
     LeesHistoriek(at);
 }
 
@@ -791,11 +657,7 @@ void TKSB2100Form::WijzigCommentaar()
     if (!text)
         return;
     const int at = CDSh.RecNo();
-    auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr;
-    if (proxy)
-        proxy->B_DOC_FD2_UpdateComm(fieldInt(CDSh, "bjnr"), fieldText(CDSh, "soortdoc"), fieldText(CDSh, "dagb"),
-                                    fieldInt(CDSh, "volgnr"), fieldInt(CDSh, "lynnr"), fieldInt(CDSh, "lynnr2"),
-                                    fieldInt(CDSh, "volgnr2"), *text);
+    ksb::session::SendLineComment(m_dm, CDSh, *text);
     LeesHistoriek(at);
 }
 
@@ -804,8 +666,7 @@ void TKSB2100Form::Blokkeren()
     if (!OnLine() || !levelUser() || !m_dm)
         return;
     const int at = CDSh.RecNo();
-    m_dm->DocBlokkeren(fieldInt(CDSh, "bjnr"), fieldText(CDSh, "soortdoc"), fieldText(CDSh, "dagb"),
-                       fieldInt(CDSh, "volgnr"), fieldInt(CDSh, "lockstatus") == 0 ? 1 : 0);
+    ksb::session::LockLineDocument(*m_dm, CDSh);
     LeesHistoriek(at);
 }
 
@@ -814,8 +675,7 @@ void TKSB2100Form::Accepteren(int pStatus)
     if (!OnLine() || !levelUser() || !m_dm)
         return;
     const int at = CDSh.RecNo();
-    m_dm->DocAccepteren(fieldInt(CDSh, "bjnr"), fieldText(CDSh, "soortdoc"), fieldText(CDSh, "dagb"),
-                        fieldInt(CDSh, "volgnr"), pStatus, QString());
+    ksb::session::AcceptLineDocument(*m_dm, CDSh, pStatus, QString());
     LeesHistoriek(at);
 }
 
@@ -827,8 +687,7 @@ void TKSB2100Form::Weigeren()
     if (!reason)
         return;
     const int at = CDSh.RecNo();
-    m_dm->DocAccepteren(fieldInt(CDSh, "bjnr"), fieldText(CDSh, "soortdoc"), fieldText(CDSh, "dagb"),
-                        fieldInt(CDSh, "volgnr"), -1, *reason);
+    ksb::session::AcceptLineDocument(*m_dm, CDSh, -1, *reason);
     LeesHistoriek(at);
 }
 
@@ -836,8 +695,7 @@ void TKSB2100Form::BekijkAcceptHistoriek()
 {
     if (!OnLine() || !m_dm)
         return;
-    m_dm->DocAcceptData(fieldInt(CDSh, "bjnr"), fieldText(CDSh, "soortdoc"), fieldText(CDSh, "dagb"),
-                        fieldText(CDSh, "doc") + fieldText(CDSh, "revisie"), fieldInt(CDSh, "volgnr"));
+    ksb::session::ShowLineAcceptHistory(*m_dm, CDSh);
 }
 
 void TKSB2100Form::OpenDocument()

@@ -51,21 +51,14 @@ using ksb::memtable::TFDMemTable;
 using ksb::session::fieldInt;
 using ksb::session::fieldNumber;
 using ksb::session::fieldText;
+using ksb::session::NamedCheck;
+using ksb::session::NamedCombo;
+using ksb::session::NamedDateEdit;
 
 namespace {
 
 const char *const kMonths[] = {"Januari ", "Februari ", "Maart ", "April ",   "Mei ",      "Juni ",
                                "Juli ",    "Augustus ", "September ", "Oktober ", "November ", "December "};
-
-QDateEdit *dateEdit(const char *name, TDateTime v)
-{
-    auto *d = new QDateEdit;
-    d->setObjectName(QLatin1String(name));
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    d->setCalendarPopup(true);
-    d->setDate(ksb::rtl::toQDate(v));
-    return d;
-}
 
 // The bars of one kind: its colours and fields.
 struct Kind {
@@ -113,25 +106,18 @@ TKSB2110Form::TKSB2110Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
     GRIDh->verticalHeader()->hide();
 
     BTNper = Button("BTNper", QStringLiteral("Selecteer Periode"));
-    CBsel = new QComboBox;
-    CBsel->setObjectName(QStringLiteral("CBsel"));
-    CBsel->addItems({QStringLiteral("Enkel Geselecteerde Klant/Leverancier"), QStringLiteral("Volledige Selectie")});
-    CBWeergave = new QComboBox;
-    CBWeergave->setObjectName(QStringLiteral("CBWeergave"));
-    CBWeergave->addItems({QStringLiteral("Omzet"), QStringLiteral("BTW"), QStringLiteral("Omzet/BTW"), QStringLiteral("Omzet/BTW %")});
+    CBsel = NamedCombo("CBsel", {QStringLiteral("Enkel Geselecteerde Klant/Leverancier"), QStringLiteral("Volledige Selectie")});
+    CBWeergave = NamedCombo("CBWeergave", {QStringLiteral("Omzet"), QStringLiteral("BTW"), QStringLiteral("Omzet/BTW"),
+                                           QStringLiteral("Omzet/BTW %")});
     RBjaar = new QRadioButton(QStringLiteral("Per Jaar"));
     RBjaar->setObjectName(QStringLiteral("RBjaar"));
     RBmaand = new QRadioButton(QStringLiteral("Per Maand"));
     RBmaand->setObjectName(QStringLiteral("RBmaand"));
     RBmaand->setChecked(true);
-    CHBvan = new QCheckBox(QStringLiteral("Van : "));
-    CHBvan->setObjectName(QStringLiteral("CHBvan"));
-    CHBtot = new QCheckBox(QStringLiteral("Tot : "));
-    CHBtot->setObjectName(QStringLiteral("CHBtot"));
-    CHBvan->setChecked(true);
-    CHBtot->setChecked(true);
-    EDvan = dateEdit("EDvan", ClientVar::BJVanDatum);
-    EDtot = dateEdit("EDtot", ClientVar::BJTotDatum);
+    CHBvan = NamedCheck("CHBvan", QStringLiteral("Van : "), true);
+    CHBtot = NamedCheck("CHBtot", QStringLiteral("Tot : "), true);
+    EDvan = NamedDateEdit("EDvan", ClientVar::BJVanDatum);
+    EDtot = NamedDateEdit("EDtot", ClientVar::BJTotDatum);
     BTNzoek = Button("BTNzoek", QStringLiteral("Toon Omzet (F5)"));
     const auto group = [](const QString &title, std::initializer_list<QWidget *> widgets) {
         auto *g = new QGroupBox(title);

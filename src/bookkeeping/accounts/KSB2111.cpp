@@ -41,35 +41,9 @@ using ksb::memtable::TableColumn;
 using ksb::memtable::TFDMemTable;
 using ksb::session::fieldInt;
 using ksb::session::fieldText;
-
-namespace {
-
-QDateEdit *dateEdit(const char *name, TDateTime v)
-{
-    auto *d = new QDateEdit;
-    d->setObjectName(QLatin1String(name));
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    d->setCalendarPopup(true);
-    d->setDate(ksb::rtl::toQDate(v));
-    return d;
-}
-
-QComboBox *combo(const char *name, const QStringList &items)
-{
-    auto *c = new QComboBox;
-    c->setObjectName(QLatin1String(name));
-    c->addItems(items);
-    return c;
-}
-
-QCheckBox *check(const char *name, const QString &text)
-{
-    auto *c = new QCheckBox(text);
-    c->setObjectName(QLatin1String(name));
-    return c;
-}
-
-} // namespace
+using ksb::session::NamedCheck;
+using ksb::session::NamedCombo;
+using ksb::session::NamedDateEdit;
 
 QStringList DueDateClasses(int vvd1, int vvd2, int vvd3)
 {
@@ -130,18 +104,18 @@ TKSB2111Form::TKSB2111Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
     GRIDh->verticalHeader()->hide();
     GRIDh->setIconSize(QSize(18, 18));
 
-    CBdatm = combo("CBdatm", {QStringLiteral("Berekenen volgens Vervaldatum"), QStringLiteral("Berekenen volgens Boekingsdatum")});
-    EDdatum = dateEdit("EDdatum", ClientVar::WerkDatum);
-    CBstatus = combo("CBstatus", {QStringLiteral("Enkel definitief geboekte documenten"), QStringLiteral("Alle documenten")});
-    CBsorted = combo("CBsorted", {QStringLiteral("Documendatum"), QStringLiteral("Documentdatum (omgekeerd)")});
-    CHfVandatum = check("CHfVandatum", QStringLiteral("Facturen Van :"));
-    CHFTotDatum = check("CHFTotDatum", QStringLiteral("Facturen Tot :"));
-    EDFVandatum = dateEdit("EDFVandatum", ClientVar::BJVanDatum);
-    EDfTotDAtum = dateEdit("EDfTotDAtum", ClientVar::BJTotDatum);
+    CBdatm = NamedCombo("CBdatm", {QStringLiteral("Berekenen volgens Vervaldatum"), QStringLiteral("Berekenen volgens Boekingsdatum")});
+    EDdatum = NamedDateEdit("EDdatum", ClientVar::WerkDatum);
+    CBstatus = NamedCombo("CBstatus", {QStringLiteral("Enkel definitief geboekte documenten"), QStringLiteral("Alle documenten")});
+    CBsorted = NamedCombo("CBsorted", {QStringLiteral("Documendatum"), QStringLiteral("Documentdatum (omgekeerd)")});
+    CHfVandatum = NamedCheck("CHfVandatum", QStringLiteral("Facturen Van :"));
+    CHFTotDatum = NamedCheck("CHFTotDatum", QStringLiteral("Facturen Tot :"));
+    EDFVandatum = NamedDateEdit("EDFVandatum", ClientVar::BJVanDatum);
+    EDfTotDAtum = NamedDateEdit("EDfTotDAtum", ClientVar::BJTotDatum);
     EDFVandatum->setEnabled(false);
     EDfTotDAtum->setEnabled(false);
     auto *options = new QGroupBox(QStringLiteral("Opties"));
-    CHBfilter = check("CHBfilter", QStringLiteral("Toon Enkel Vervallen Documenten"));
+    CHBfilter = NamedCheck("CHBfilter", QStringLiteral("Toon Enkel Vervallen Documenten"));
     (new QVBoxLayout(options))->addWidget(CHBfilter);
     BTNzoek = Button("BTNzoek", QStringLiteral("Zoek (F5)"));
     auto *selection = new QWidget;
@@ -171,41 +145,22 @@ TKSB2111Form::TKSB2111Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
     PC->addTab(selection, QStringLiteral("Selecties"));
     PC->addTab(extra, QStringLiteral("Extra Functies"));
 
-    EDtotdb = AmountEdit("EDtotdb");
-    EDtotcr = AmountEdit("EDtotcr");
-    EDsaldb = AmountEdit("EDsaldb");
-    EDsalcr = AmountEdit("EDsalcr");
-    LBLmu1 = new QLabel(ClientVar::DefaultMuntSymbool);
-    LBLmu2 = new QLabel(ClientVar::DefaultMuntSymbool);
+    LBLmu1 = ksb::session::CurrencyLabel();
+    LBLmu2 = ksb::session::CurrencyLabel();
     EDklafpcode = AmountEdit("EDklafpcode");
     EDklafpcode->setAlignment(Qt::AlignLeft);
     EDadagen = AmountEdit("EDadagen");
     EDarappels = AmountEdit("EDarappels");
-    MEMOcomm = new QPlainTextEdit;
-    MEMOcomm->setObjectName(QStringLiteral("MEMOcomm"));
-    MEMOcomm->setReadOnly(true);
-    MEMOcomm->setMaximumHeight(52);
+    MEMOcomm = ksb::session::CommentMemo(52);
     BTNrappels = Button("BTNrappels", QStringLiteral("Rappels Weergeven"));
     BTNtoonscans = Button("BTNtoonscans", QStringLiteral("Scans tonen"), "pdf.svg");
     // The reminders window and the scan viewer are not part of this client yet.
     BTNrappels->setEnabled(false);
     BTNtoonscans->setEnabled(false);
-    GRBbeto = new QGroupBox(QStringLiteral("Betalingsopdracht"));
-    GRBbeto->setObjectName(QStringLiteral("GRBbeto"));
-    LBLbeto = new QLabel;
-    LBLbeto->setObjectName(QStringLiteral("LBLbeto"));
-    LBLbeto->setWordWrap(true);
-    (new QVBoxLayout(GRBbeto))->addWidget(LBLbeto);
+    GRBbeto = PaymentOrderGroup(LBLbeto);
     auto *bottom = new QWidget;
     auto *b = new QGridLayout(bottom);
-    b->addWidget(new QLabel(QStringLiteral("Totaal :")), 0, 0);
-    b->addWidget(EDtotdb, 0, 1);
-    b->addWidget(EDtotcr, 0, 2);
-    b->addWidget(LBLmu1, 0, 3);
-    b->addWidget(new QLabel(QStringLiteral("Saldo :")), 1, 0);
-    b->addWidget(EDsaldb, 1, 1);
-    b->addWidget(EDsalcr, 1, 2);
-    b->addWidget(LBLmu2, 1, 3);
+    ksb::session::AddTotals(b, 0, 0, EDtotdb, EDtotcr, EDsaldb, EDsalcr, LBLmu1, LBLmu2);
     b->addWidget(new QLabel(QStringLiteral("Afpuntcode : ")), 0, 4);
     b->addWidget(EDklafpcode, 0, 5);
     b->addWidget(new QLabel(QStringLiteral("Aantal Dagen Vervallen : ")), 1, 4);
@@ -239,18 +194,11 @@ TKSB2111Form::TKSB2111Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
                 if (CDSh.Active() && CDSh.RecNo() > 0 && CanOpenDoc && m_dm)
                     m_dm->OpenenDoc(CDSh, this);
             }));
-    connect(GRIDh->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
-        if (current.isValid() && CDSh.Active() && CDSh.RecNo() != current.row() + 1)
-            CDSh.SetRecNo(current.row() + 1);
-        CurrentRowChanged();
-    });
+    ksb::session::FollowGridRow(GRIDh, CDSh, this, [this] { CurrentRowChanged(); });
 
     resize(ksb::ui::scaled(1100, ksb::ui::userScale()), ksb::ui::scaled(680, ksb::ui::userScale()));
     StyleDataGrid(GRIDh, 10);
-    const int widths[] = {24, 24, 24, 28, 70, 82, 82, 82, 80, 36, 0, 150, 95, 95};
-    for (int col = 0; col < 14; ++col)
-        if (widths[col])
-            GRIDh->setColumnWidth(col, widths[col]);
+    ksb::session::SetColumnWidths(GRIDh, {24, 24, 24, 28, 70, 82, 82, 82, 80, 36, 0, 150, 95, 95});
     PC->setCurrentIndex(0);
     CurrentRowChanged();
     if (m_dm)

@@ -2,6 +2,7 @@
 #include "BalanceKit.h"
 
 #include "BASE500Objects.h"
+#include "BookingLines.h"
 #include "ClientVar.h"
 #include "DMForm.h"
 #include "DateTime.h"
@@ -53,6 +54,9 @@ using ksb::memtable::TFDMemTable;
 using ksb::session::fieldInt;
 using ksb::session::fieldNumber;
 using ksb::session::fieldText;
+using ksb::session::NamedCheck;
+using ksb::session::NamedCombo;
+using ksb::session::NamedDateEdit;
 
 namespace {
 
@@ -76,32 +80,6 @@ QString shortMonth(int month)
 QString money(double v)
 {
     return ksb::rtl::FormatFloat(ClientVar::FormatB, v) + u' ' + ClientVar::DefaultMuntSymbool;
-}
-
-QDateEdit *dateEdit(const char *name, TDateTime v)
-{
-    auto *d = new QDateEdit;
-    d->setObjectName(QLatin1String(name));
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    d->setCalendarPopup(true);
-    d->setDate(ksb::rtl::toQDate(v));
-    return d;
-}
-
-QComboBox *combo(const char *name, const QStringList &items)
-{
-    auto *c = new QComboBox;
-    c->setObjectName(QLatin1String(name));
-    c->addItems(items);
-    return c;
-}
-
-QCheckBox *check(const char *name, const QString &text, bool on)
-{
-    auto *c = new QCheckBox(text);
-    c->setObjectName(QLatin1String(name));
-    c->setChecked(on);
-    return c;
 }
 
 QLineEdit *total(const char *name)
@@ -163,11 +141,11 @@ TKSB2011Form::TKSB2011Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
     for (QWidget *w : std::initializer_list<QWidget *>{EDtotdb, EDtotcr, EDsaldo, LBLmunt})
         totals->addWidget(w);
 
-    CBbedragen = combo("CBbedragen", {QStringLiteral("Lineaire Voorstelling"), QStringLiteral("Vergelijking per Maand")});
-    CBsoort = combo("CBsoort", {QStringLiteral("Staafgrafiek"), QStringLiteral("Lijngrafiek"), QStringLiteral("Zone-Grafiek"),
-                                QStringLiteral("Taartgrafiek")});
-    CH3D = check("CH3D", QStringLiteral("3D grafiek"), false);
-    CHbedragen = check("CHbedragen", QStringLiteral("Weergave Bedragen"), false);
+    CBbedragen = NamedCombo("CBbedragen", {QStringLiteral("Lineaire Voorstelling"), QStringLiteral("Vergelijking per Maand")});
+    CBsoort = NamedCombo("CBsoort", {QStringLiteral("Staafgrafiek"), QStringLiteral("Lijngrafiek"), QStringLiteral("Zone-Grafiek"),
+                                     QStringLiteral("Taartgrafiek")});
+    CH3D = NamedCheck("CH3D", QStringLiteral("3D grafiek"), false);
+    CHbedragen = NamedCheck("CHbedragen", QStringLiteral("Weergave Bedragen"), false);
     auto *options = new QHBoxLayout;
     options->addWidget(new QLabel(QStringLiteral("Bedragen : ")));
     options->addWidget(CBbedragen);
@@ -201,12 +179,12 @@ TKSB2011Form::TKSB2011Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
     split->setSizes({420, 640});
 
     BTNper = textButton("BTNper", QStringLiteral("Kies Periode"));
-    CHvan = check("CHvan", QStringLiteral("Van : "), true);
-    CHtot = check("CHtot", QStringLiteral("Tot : "), true);
-    EDvan = dateEdit("EDvan", ClientVar::BJVanDatum);
-    EDtot = dateEdit("EDtot", ClientVar::BJTotDatum);
-    CBselectie = combo("CBselectie", {QStringLiteral("Enkel Geselecteerde Rekening"),
-                                      QStringLiteral("Alle Rekeningen uit de Selectie")});
+    CHvan = NamedCheck("CHvan", QStringLiteral("Van : "), true);
+    CHtot = NamedCheck("CHtot", QStringLiteral("Tot : "), true);
+    EDvan = NamedDateEdit("EDvan", ClientVar::BJVanDatum);
+    EDtot = NamedDateEdit("EDtot", ClientVar::BJTotDatum);
+    CBselectie = NamedCombo("CBselectie", {QStringLiteral("Enkel Geselecteerde Rekening"),
+                                           QStringLiteral("Alle Rekeningen uit de Selectie")});
     RBmaand = new QRadioButton(QStringLiteral("Per Maand"));
     RBmaand->setObjectName(QStringLiteral("RBmaand"));
     RBmaand->setChecked(true);
@@ -232,8 +210,8 @@ TKSB2011Form::TKSB2011Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
     sg->setColumnStretch(5, 1);
 
     BTNplannen = textButton("BTNplannen", QStringLiteral("Inlezen Gebruikte Analytische Plannen"));
-    CBplan = combo("CBplan", {});
-    CBarek = combo("CBarek", {});
+    CBplan = NamedCombo("CBplan", {});
+    CBarek = NamedCombo("CBarek", {});
     BTNtoon2 = textButton("BTNtoon2", QStringLiteral("Toon Saldi (F5)"));
     auto *analytic = new QWidget;
     auto *ag = new QGridLayout(analytic);

@@ -46,6 +46,11 @@ using ksb::session::fieldInt;
 using ksb::session::fieldNumber;
 using ksb::session::fieldText;
 using ksb::session::IconKind;
+using ksb::session::AmountEdit;
+using ksb::session::NamedCheck;
+using ksb::session::NamedCombo;
+using ksb::session::NamedDateEdit;
+using ksb::session::NamedEdit;
 
 namespace {
 
@@ -66,49 +71,9 @@ QIcon ledgerIcon(const QString &name)
     return QIcon(QStringLiteral(":/ledger/icons/") + name);
 }
 
-QLineEdit *edit(const char *name, bool readOnly)
-{
-    auto *e = new QLineEdit;
-    e->setObjectName(QLatin1String(name));
-    e->setReadOnly(readOnly);
-    return e;
-}
-
-QLineEdit *total(const char *name)
-{
-    QLineEdit *e = edit(name, true);
-    e->setAlignment(Qt::AlignRight);
-    e->setMaximumWidth(120);
-    return e;
-}
-
-QDateEdit *dateEdit(const char *name)
-{
-    auto *d = new QDateEdit;
-    d->setObjectName(QLatin1String(name));
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    d->setCalendarPopup(true);
-    return d;
-}
-
 TDateTime dateOf(const QDateEdit *d)
 {
     return ksb::rtl::dateToDateTime(d->date());
-}
-
-QComboBox *combo(const char *name, const QStringList &items)
-{
-    auto *c = new QComboBox;
-    c->setObjectName(QLatin1String(name));
-    c->addItems(items);
-    return c;
-}
-
-QCheckBox *check(const char *name, const QString &text)
-{
-    auto *c = new QCheckBox(text);
-    c->setObjectName(QLatin1String(name));
-    return c;
 }
 
 double number(const QLineEdit *e)
@@ -208,10 +173,7 @@ TKSB2012Form::TKSB2012Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
     StyleDataGrid(GRIDh, kCommentColumn);
     // Lines to match are picked together, also apart from each other (Ctrl+click).
     GRIDh->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    const int widths[] = {32, 32, 32, 30, 0, 0, 0, 80, 30, 200, 0, 90, 90, 32};
-    for (int col = 0; col < 14; ++col)
-        if (widths[col])
-            GRIDh->setColumnWidth(col, widths[col]);
+    ksb::session::SetColumnWidths(GRIDh, {32, 32, 32, 30, 0, 0, 0, 80, 30, 200, 0, 90, 90, 32});
     ConnectActions();
     ResetSelecties();
     StelKnoppenIn();
@@ -288,8 +250,8 @@ QWidget *TKSB2012Form::BuildMatchingBar()
     row->addStretch();
     LBLafptotaal = new QLabel(QStringLiteral("Afpunttotaal :"));
     LBLafptotaal->setObjectName(QStringLiteral("LBLafptotaal"));
-    EDAfpuntDebet = total("EDAfpuntDebet");
-    EDAfpuntCredit = total("EDAfpuntCredit");
+    EDAfpuntDebet = AmountEdit("EDAfpuntDebet");
+    EDAfpuntCredit = AmountEdit("EDAfpuntCredit");
     for (QWidget *w : std::initializer_list<QWidget *>{LBLafptotaal, EDAfpuntDebet, EDAfpuntCredit})
         row->addWidget(w);
     return bar;
@@ -300,9 +262,9 @@ QWidget *TKSB2012Form::BuildDetailPanel()
     auto *panel = new QWidget;
     auto *grid = new QGridLayout(panel);
     grid->setContentsMargins(4, 0, 4, 0);
-    EDbedrag = edit("EDbedrag", true);
-    EDkoers = edit("EDkoers", true);
-    EDafpcode = edit("EDafpcode", true);
+    EDbedrag = NamedEdit("EDbedrag", true);
+    EDkoers = NamedEdit("EDkoers", true);
+    EDafpcode = NamedEdit("EDafpcode", true);
     BTNzoekafpcode = roundButton("BTNzoekafpcode", "search.svg", QStringLiteral("Alle lijnen met deze afpuntcode"));
     BTNwijzigcomm = roundButton("BTNwijzigcomm", "edit.svg", QStringLiteral("Commentaar wijzigen"));
     grid->addWidget(new QLabel(QStringLiteral("Geboekt Bedrag : ")), 0, 0);
@@ -316,64 +278,46 @@ QWidget *TKSB2012Form::BuildDetailPanel()
     codeButtons->addWidget(BTNwijzigcomm);
     codeButtons->addStretch();
     grid->addLayout(codeButtons, 1, 3);
-    EDtotdb = total("EDtotdb");
-    EDtotcr = total("EDtotcr");
-    EDsaldb = total("EDsaldb");
-    EDsalcr = total("EDsalcr");
-    LBLmu1 = new QLabel(ClientVar::DefaultMuntSymbool);
-    LBLmu1->setObjectName(QStringLiteral("LBLmu1"));
-    LBLmu2 = new QLabel(ClientVar::DefaultMuntSymbool);
-    LBLmu2->setObjectName(QStringLiteral("LBLmu2"));
+    LBLmu1 = ksb::session::CurrencyLabel("LBLmu1");
+    LBLmu2 = ksb::session::CurrencyLabel("LBLmu2");
     grid->setColumnStretch(4, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Totaal :")), 0, 5);
-    grid->addWidget(EDtotdb, 0, 6);
-    grid->addWidget(EDtotcr, 0, 7);
-    grid->addWidget(LBLmu1, 0, 8);
-    grid->addWidget(new QLabel(QStringLiteral("Saldo :")), 1, 5);
-    grid->addWidget(EDsaldb, 1, 6);
-    grid->addWidget(EDsalcr, 1, 7);
-    grid->addWidget(LBLmu2, 1, 8);
+    ksb::session::AddTotals(grid, 0, 5, EDtotdb, EDtotcr, EDsaldb, EDsalcr, LBLmu1, LBLmu2);
     return panel;
 }
 
 QWidget *TKSB2012Form::BuildSelectionTab()
 {
     BTNper = textButton("BTNper", QStringLiteral("Selecteer Periode"));
-    CHBvan = check("CHBvan", QStringLiteral("Van : "));
-    CHBtot = check("CHBtot", QStringLiteral("Tot : "));
-    EDvan = dateEdit("EDvan");
-    EDtot = dateEdit("EDtot");
-    CBstatus = combo("CBstatus", {QStringLiteral("Alle Documenten"), QStringLiteral("Enkel de defintief geboekte Documenten"),
-                                  QStringLiteral("Enkel de voorlopig geboekte Documenten"),
-                                  QStringLiteral("Enkel de nieuwe Documenten")});
-    CBafp = combo("CBafp", {QStringLiteral("Alle Boekingen"), QStringLiteral("Enkel de Niet-Afgepunte Boekingen"),
-                            QStringLiteral("Enkel de Afgepunte Boekingen")});
-    CBsorted = combo("CBsorted", {QStringLiteral("Boekingsdatum"), QStringLiteral("Documentdatum"),
-                                  QStringLiteral("Documentnummer"), QStringLiteral("Afpuntcode"),
-                                  QStringLiteral("Boekingsdatum (omgekeerd)"), QStringLiteral("Klant/Leveranciers")});
-    CHBaan = check("CHBaan", QStringLiteral("AAN"));
-    CHBver = check("CHBver", QStringLiteral("VER"));
-    CHBfin = check("CHBfin", QStringLiteral("FIN"));
-    CHBdiv = check("CHBdiv", QStringLiteral("DIV"));
-    CHBvo = check("CHBvo", QStringLiteral("VO"));
+    CHBvan = NamedCheck("CHBvan", QStringLiteral("Van : "));
+    CHBtot = NamedCheck("CHBtot", QStringLiteral("Tot : "));
+    EDvan = NamedDateEdit("EDvan");
+    EDtot = NamedDateEdit("EDtot");
+    CBstatus = NamedCombo("CBstatus", {QStringLiteral("Alle Documenten"), QStringLiteral("Enkel de defintief geboekte Documenten"),
+                                       QStringLiteral("Enkel de voorlopig geboekte Documenten"),
+                                       QStringLiteral("Enkel de nieuwe Documenten")});
+    CBafp = NamedCombo("CBafp", {QStringLiteral("Alle Boekingen"), QStringLiteral("Enkel de Niet-Afgepunte Boekingen"),
+                                 QStringLiteral("Enkel de Afgepunte Boekingen")});
+    CBsorted = NamedCombo("CBsorted", {QStringLiteral("Boekingsdatum"), QStringLiteral("Documentdatum"),
+                                       QStringLiteral("Documentnummer"), QStringLiteral("Afpuntcode"),
+                                       QStringLiteral("Boekingsdatum (omgekeerd)"), QStringLiteral("Klant/Leveranciers")});
+    CHBaan = NamedCheck("CHBaan", QStringLiteral("AAN"));
+    CHBver = NamedCheck("CHBver", QStringLiteral("VER"));
+    CHBfin = NamedCheck("CHBfin", QStringLiteral("FIN"));
+    CHBdiv = NamedCheck("CHBdiv", QStringLiteral("DIV"));
+    CHBvo = NamedCheck("CHBvo", QStringLiteral("VO"));
     auto *kinds = new QGroupBox(QStringLiteral("Dagboeken"));
     auto *kindsLayout = new QHBoxLayout(kinds);
     for (QCheckBox *b : {CHBaan, CHBver, CHBfin, CHBdiv, CHBvo}) {
         b->setChecked(true);
         kindsLayout->addWidget(b);
     }
-    auto *paging = new QGroupBox(QStringLiteral("# op te halen"));
-    EDaantal = edit("EDaantal", false);
+    EDaantal = NamedEdit("EDaantal", false);
     EDaantal->setValidator(new QIntValidator(1, 9999999, EDaantal));
     EDaantal->setMaximumWidth(70);
     BTNprior = textButton("BTNprior", QStringLiteral("<"));
     BTNnext = textButton("BTNnext", QStringLiteral(">"));
-    CHBgetall = check("CHBgetall", QStringLiteral("Allemaal Ophalen"));
-    auto *pagingLayout = new QGridLayout(paging);
-    pagingLayout->addWidget(EDaantal, 0, 0);
-    pagingLayout->addWidget(BTNprior, 0, 1);
-    pagingLayout->addWidget(BTNnext, 0, 2);
-    pagingLayout->addWidget(CHBgetall, 1, 0, 1, 3);
+    CHBgetall = NamedCheck("CHBgetall", QStringLiteral("Allemaal Ophalen"));
+    QGroupBox *paging = ksb::session::PagingGroup(EDaantal, BTNprior, BTNnext, CHBgetall);
     BTNreset = textButton("BTNreset", QStringLiteral("Reset Selecties"));
     BTNzoek = textButton("BTNzoek", QStringLiteral("Zoek (F5)"));
 
@@ -400,10 +344,10 @@ QWidget *TKSB2012Form::BuildSelectionTab()
 
 QWidget *TKSB2012Form::BuildSearchTab()
 {
-    EDzoek = edit("EDzoek", false);
-    EDzoekafpcode = edit("EDzoekafpcode", false);
-    EDzoekbedrag = edit("EDzoekbedrag", false);
-    EDafwijking = edit("EDafwijking", false);
+    EDzoek = NamedEdit("EDzoek", false);
+    EDzoekafpcode = NamedEdit("EDzoekafpcode", false);
+    EDzoekbedrag = NamedEdit("EDzoekbedrag", false);
+    EDafwijking = NamedEdit("EDafwijking", false);
     for (QLineEdit *e : {EDzoekbedrag, EDafwijking}) {
         auto *v = new QDoubleValidator(-1e12, 1e12, 2, e);
         v->setLocale(QLocale::c());
@@ -443,19 +387,7 @@ QWidget *TKSB2012Form::BuildFunctionTabs(QWidget *&lockPage)
     BTNrejectsnel = textButton("BTNrejectsnel", QStringLiteral("Document Snel Weigeren"));
     BTNreject = textButton("BTNreject", QStringLiteral("Document Weigeren"));
     BTNaccdata = textButton("BTNaccdata", QStringLiteral("Bekijk Historiek"));
-    auto *lockGroup = new QGroupBox(QStringLiteral("Blokkeren"));
-    (new QVBoxLayout(lockGroup))->addWidget(BTNblokkeren);
-    auto *accGroup = new QGroupBox(QStringLiteral("Accepteren/Weigeren"));
-    auto *accLayout = new QGridLayout(accGroup);
-    accLayout->addWidget(BTNaccept, 0, 0);
-    accLayout->addWidget(BTNrejectsnel, 0, 1);
-    accLayout->addWidget(BTNreject, 1, 0);
-    accLayout->addWidget(BTNaccdata, 1, 1);
-    lockPage = new QWidget;
-    auto *ll = new QHBoxLayout(lockPage);
-    ll->addWidget(lockGroup);
-    ll->addWidget(accGroup);
-    ll->addStretch();
+    lockPage = ksb::session::LockAcceptPage(BTNblokkeren, BTNaccept, BTNrejectsnel, BTNreject, BTNaccdata);
     return functions;
 }
 
@@ -473,10 +405,6 @@ void TKSB2012Form::ConnectActions()
                 Zoek();
             }));
     connect(BTNper, &QPushButton::clicked, this, guarded([this] { KiesPeriode(); }));
-    connect(CHBgetall, &QCheckBox::toggled, this, [this](bool all) {
-        for (QWidget *w : std::initializer_list<QWidget *>{EDaantal, BTNprior, BTNnext})
-            w->setVisible(!all);
-    });
     connect(CHBvan, &QCheckBox::toggled, EDvan, &QWidget::setEnabled);
     connect(CHBtot, &QCheckBox::toggled, EDtot, &QWidget::setEnabled);
     for (QComboBox *c : {CBafp, CBstatus})
@@ -500,11 +428,7 @@ void TKSB2012Form::ConnectActions()
     connect(BTNreject, &QPushButton::clicked, this, guarded([this] { Weigeren(); }));
     connect(BTNaccdata, &QPushButton::clicked, this, guarded([this] { BekijkAcceptHistoriek(); }));
     connect(&DSRar, &ksb::memtable::TDataSource::dataChanged, this, guarded([this] { LedgerRowChanged(); }));
-    connect(GRIDh->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
-        if (current.isValid() && CDSh.Active() && CDSh.RecNo() != current.row() + 1)
-            CDSh.SetRecNo(current.row() + 1);
-        ToonLijn();
-    });
+    ksb::session::FollowGridRow(GRIDh, CDSh, this, [this] { ToonLijn(); });
     connect(GRIDh->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { SelectionChanged(); });
 }
 
@@ -572,21 +496,12 @@ bool TKSB2012Form::MatchingMode() const
 
 QString TKSB2012Form::CheckedKinds() const
 {
-    QString kinds;
-    for (const auto &[box, letter] : {std::pair{CHBaan, u'A'}, std::pair{CHBver, u'V'}, std::pair{CHBfin, u'F'},
-                                      std::pair{CHBdiv, u'D'}})
-        if (box->isChecked())
-            kinds += QChar(letter);
-    return kinds;
+    return ksb::session::JournalKinds(CHBaan, CHBver, CHBfin, CHBdiv);
 }
 
 QList<int> TKSB2012Form::SelectedRecords() const
 {
-    QList<int> records;
-    for (const QModelIndex &i : GRIDh->selectionModel()->selectedRows())
-        records << i.row() + 1;
-    std::sort(records.begin(), records.end());
-    return records;
+    return ksb::session::SelectedRecords(GRIDh);
 }
 
 void TKSB2012Form::ResetSelecties()
@@ -790,34 +705,15 @@ void TKSB2012Form::VorigePagina()
 
 void TKSB2012Form::KiesPeriode()
 {
-    if (m_dm) {
-        if (const auto period = m_dm->KiesPeriode(this)) {
-            EDvan->setDate(ksb::rtl::toQDate(period->VanDatum));
-            EDtot->setDate(ksb::rtl::toQDate(period->TotDatum));
-        }
-    }
-    CHBvan->setChecked(true);
-    CHBtot->setChecked(true);
+    ksb::session::PickPeriod(m_dm, this, EDvan, EDtot, CHBvan, CHBtot);
 }
 
 void TKSB2012Form::Aanduiden()
 {
     if (!OnLine())
         return;
-    if (SelRecordList.isEmpty())
-        AfpuntDebet = AfpuntCredit = 0;
-    const int at = CDSh.RecNo();
-    for (int rec : SelectedRecords()) {
-        if (SelRecordList.contains(rec) || !CDSh.SetRecNo(rec))
-            continue;
-        SelRecordList << rec;
-        AfpuntDebet += fieldNumber(CDSh, "dbbasis");
-        AfpuntCredit += fieldNumber(CDSh, "crbasis");
-        CDSh.Edit();
-        CDSh.FieldByName(QStringLiteral("brsafp")).SetAsString(QStringLiteral("T"));
-        CDSh.Post();
-    }
-    CDSh.SetRecNo(at);
+    ksb::session::MarkedLines{SelRecordList, AfpuntDebet, AfpuntCredit}.Mark(CDSh, SelectedRecords(),
+                                                                             QStringLiteral("brsafp"));
     ShowAfpuntTotaal();
     StelKnoppenIn();
 }
@@ -826,18 +722,8 @@ void TKSB2012Form::RemoveFromAfpunting()
 {
     if (!OnLine())
         return;
-    const int at = CDSh.RecNo();
-    for (int rec : SelectedRecords()) {
-        if (!SelRecordList.contains(rec) || !CDSh.SetRecNo(rec))
-            continue;
-        SelRecordList.removeAll(rec);
-        AfpuntDebet -= fieldNumber(CDSh, "dbbasis");
-        AfpuntCredit -= fieldNumber(CDSh, "crbasis");
-        CDSh.Edit();
-        CDSh.FieldByName(QStringLiteral("brsafp")).SetAsString(QStringLiteral("N"));
-        CDSh.Post();
-    }
-    CDSh.SetRecNo(at);
+    ksb::session::MarkedLines{SelRecordList, AfpuntDebet, AfpuntCredit}.Unmark(CDSh, SelectedRecords(),
+                                                                               QStringLiteral("brsafp"), false);
     ShowAfpuntTotaal();
     StelKnoppenIn();
 }
@@ -886,19 +772,7 @@ void TKSB2012Form::AfpuntingVerwijderen()
     if (!OnLine() ||
         MsgQuestion(0, {}, QStringLiteral("Weet u het zeker dat u deze afpunting wenst te verwijderen ? "), this) != mrYes)
         return;
-    try {
-        auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr;
-        if (proxy) {
-            const auto result = proxy->B_DOC_D2_DeleteAfpunting(
-                fieldInt(CDSh, "bjnr"), fieldText(CDSh, "soortdoc"), fieldText(CDSh, "dagb"), fieldInt(CDSh, "volgnr"),
-                fieldInt(CDSh, "lynnr"), fieldInt(CDSh, "lynnr2"), fieldInt(CDSh, "volgnr2"), QStringLiteral("R"), nullptr);
-            if (!result || !result->IsSuccess)
-                MsgErrorEx(0, {}, QStringLiteral("FOUT : Manueel Afpunten niet mogelijk"), result.get(), this);
-        }
-    } catch (const std::exception &e) {
-        MsgError(0, {}, QStringLiteral("FOUT : Afpunting verwijderen niet mogelijk !\r\r") + QString::fromUtf8(e.what()),
-                 this);
-    }
+    ksb::session::RemoveLineMatching(this, m_dm, CDSh, QStringLiteral("R"));
     HaalHistoriek(-1);
 }
 
@@ -920,11 +794,7 @@ void TKSB2012Form::WijzigComm()
     if (!text)
         return;
     const int at = CDSh.RecNo();
-    auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr;
-    if (proxy)
-        proxy->B_DOC_FD2_UpdateComm(fieldInt(CDSh, "bjnr"), fieldText(CDSh, "soortdoc"), fieldText(CDSh, "dagb"),
-                                    fieldInt(CDSh, "volgnr"), fieldInt(CDSh, "lynnr"), fieldInt(CDSh, "lynnr2"),
-                                    fieldInt(CDSh, "volgnr2"), *text);
+    ksb::session::SendLineComment(m_dm, CDSh, *text);
     HaalHistoriek(at);
 }
 
@@ -933,8 +803,7 @@ void TKSB2012Form::Blokkeren()
     if (!OnLine() || !m_dm)
         return;
     const int at = CDSh.RecNo();
-    m_dm->DocBlokkeren(fieldInt(CDSh, "bjnr"), fieldText(CDSh, "soortdoc"), fieldText(CDSh, "dagb"),
-                       fieldInt(CDSh, "volgnr"), fieldInt(CDSh, "lockstatus") == 0 ? 1 : 0);
+    ksb::session::LockLineDocument(*m_dm, CDSh);
     HaalHistoriek(at);
 }
 
@@ -943,8 +812,7 @@ void TKSB2012Form::Accepteren(int pStatus)
     if (!OnLine() || !m_dm)
         return;
     const int at = CDSh.RecNo();
-    m_dm->DocAccepteren(fieldInt(CDSh, "bjnr"), fieldText(CDSh, "soortdoc"), fieldText(CDSh, "dagb"),
-                        fieldInt(CDSh, "volgnr"), pStatus, QString());
+    ksb::session::AcceptLineDocument(*m_dm, CDSh, pStatus, QString());
     HaalHistoriek(at);
 }
 
@@ -956,8 +824,7 @@ void TKSB2012Form::Weigeren()
     if (!reason)
         return;
     const int at = CDSh.RecNo();
-    m_dm->DocAccepteren(fieldInt(CDSh, "bjnr"), fieldText(CDSh, "soortdoc"), fieldText(CDSh, "dagb"),
-                        fieldInt(CDSh, "volgnr"), -1, *reason);
+    ksb::session::AcceptLineDocument(*m_dm, CDSh, -1, *reason);
     HaalHistoriek(at);
 }
 
@@ -965,8 +832,7 @@ void TKSB2012Form::BekijkAcceptHistoriek()
 {
     if (!OnLine() || !m_dm)
         return;
-    m_dm->DocAcceptData(fieldInt(CDSh, "bjnr"), fieldText(CDSh, "soortdoc"), fieldText(CDSh, "dagb"),
-                        fieldText(CDSh, "doc") + fieldText(CDSh, "revisie"), fieldInt(CDSh, "volgnr"));
+    ksb::session::ShowLineAcceptHistory(*m_dm, CDSh);
 }
 
 void TKSB2012Form::OpenenDoc()

@@ -40,28 +40,8 @@ using ksb::memtable::TFDMemTable;
 using ksb::session::fieldNumber;
 using ksb::session::fieldText;
 using ksb::session::IconKind;
-
-namespace {
-
-QCheckBox *check(const char *name, const QString &text, bool on)
-{
-    auto *c = new QCheckBox(text);
-    c->setObjectName(QLatin1String(name));
-    c->setChecked(on);
-    return c;
-}
-
-QDateEdit *dateEdit(const char *name, TDateTime v)
-{
-    auto *d = new QDateEdit;
-    d->setObjectName(QLatin1String(name));
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    d->setCalendarPopup(true);
-    d->setDate(ksb::rtl::toQDate(v));
-    return d;
-}
-
-} // namespace
+using ksb::session::NamedCheck;
+using ksb::session::NamedDateEdit;
 
 TKSB2013Form::TKSB2013Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::Window), m_dm(dm)
 {
@@ -110,10 +90,7 @@ TKSB2013Form::TKSB2013Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
     GRIDh->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GRIDh->verticalHeader()->hide();
     StyleDataGrid(GRIDh, 9);
-    const int widths[] = {32, 32, 32, 30, 80, 80, 80, 80, 30, 0, 100};
-    for (int col = 0; col < 11; ++col)
-        if (widths[col])
-            GRIDh->setColumnWidth(col, widths[col]);
+    ksb::session::SetColumnWidths(GRIDh, {32, 32, 32, 30, 80, 80, 80, 80, 30, 0, 100});
 
     EDtotaal = new QLineEdit;
     EDtotaal->setObjectName(QStringLiteral("EDtotaal"));
@@ -126,10 +103,10 @@ TKSB2013Form::TKSB2013Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
 
     CBhoev = new QComboBox;
     CBhoev->setObjectName(QStringLiteral("CBhoev"));
-    CHBvan = check("CHBvan", QStringLiteral("Van : "), true);
-    CHBtot = check("CHBtot", QStringLiteral("Tot : "), true);
-    EDvan = dateEdit("EDvan", ClientVar::BJVanDatum);
-    EDtot = dateEdit("EDtot", ClientVar::BJTotDatum);
+    CHBvan = NamedCheck("CHBvan", QStringLiteral("Van : "), true);
+    CHBtot = NamedCheck("CHBtot", QStringLiteral("Tot : "), true);
+    EDvan = NamedDateEdit("EDvan", ClientVar::BJVanDatum);
+    EDtot = NamedDateEdit("EDtot", ClientVar::BJTotDatum);
     BTNper = textButton("BTNper", QStringLiteral("Selecteer Periode"));
     CBstatus = new QComboBox;
     CBstatus->setObjectName(QStringLiteral("CBstatus"));
@@ -139,10 +116,10 @@ TKSB2013Form::TKSB2013Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
     CBsorted = new QComboBox;
     CBsorted->setObjectName(QStringLiteral("CBsorted"));
     CBsorted->addItems({QStringLiteral("Boekingsdatum"), QStringLiteral("Documentdatum"), QStringLiteral("Documentnummer")});
-    CHBaan = check("CHBaan", QStringLiteral("AAN"), true);
-    CHBver = check("CHBver", QStringLiteral("VER"), true);
-    CHBfin = check("CHBfin", QStringLiteral("FIN"), true);
-    CHBdiv = check("CHBdiv", QStringLiteral("DIV"), true);
+    CHBaan = NamedCheck("CHBaan", QStringLiteral("AAN"), true);
+    CHBver = NamedCheck("CHBver", QStringLiteral("VER"), true);
+    CHBfin = NamedCheck("CHBfin", QStringLiteral("FIN"), true);
+    CHBdiv = NamedCheck("CHBdiv", QStringLiteral("DIV"), true);
     auto *kinds = new QGroupBox(QStringLiteral("Dagboeken"));
     auto *kl = new QHBoxLayout(kinds);
     for (QCheckBox *b : {CHBaan, CHBver, CHBfin, CHBdiv})
@@ -153,13 +130,8 @@ TKSB2013Form::TKSB2013Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
     EDaantal->setMaximumWidth(70);
     BTNprior = textButton("BTNprior", QStringLiteral("<"));
     BTNnext = textButton("BTNnext", QStringLiteral(">"));
-    CHBgetall = check("CHBgetall", QStringLiteral("Allemaal Ophalen"), false);
-    auto *paging = new QGroupBox(QStringLiteral("# op te halen"));
-    auto *pl = new QGridLayout(paging);
-    pl->addWidget(EDaantal, 0, 0);
-    pl->addWidget(BTNprior, 0, 1);
-    pl->addWidget(BTNnext, 0, 2);
-    pl->addWidget(CHBgetall, 1, 0, 1, 3);
+    CHBgetall = NamedCheck("CHBgetall", QStringLiteral("Allemaal Ophalen"), false);
+    QGroupBox *paging = ksb::session::PagingGroup(EDaantal, BTNprior, BTNnext, CHBgetall);
     BTNzoek = textButton("BTNzoek", QStringLiteral("Zoek (F5)"));
     auto *selection = new QWidget;
     auto *sg = new QGridLayout(selection);
@@ -196,10 +168,6 @@ TKSB2013Form::TKSB2013Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
     connect(BTNprior, &QPushButton::clicked, this, guarded([this] { VorigePagina(); }));
     connect(BTNper, &QPushButton::clicked, this, guarded([this] { KiesPeriode(); }));
     connect(CBhoev, &QComboBox::currentIndexChanged, this, [this] { EenheidGekozen(); });
-    connect(CHBgetall, &QCheckBox::toggled, this, [this](bool all) {
-        for (QWidget *w : std::initializer_list<QWidget *>{EDaantal, BTNprior, BTNnext})
-            w->setVisible(!all);
-    });
     connect(CHBvan, &QCheckBox::toggled, EDvan, &QWidget::setEnabled);
     connect(CHBtot, &QCheckBox::toggled, EDtot, &QWidget::setEnabled);
     ksb::ui::installKeyUpPreview(this);
@@ -238,12 +206,7 @@ void TKSB2013Form::EenheidGekozen()
 
 QString TKSB2013Form::CheckedKinds() const
 {
-    QString kinds;
-    for (const auto &[box, letter] : {std::pair{CHBaan, u'A'}, std::pair{CHBver, u'V'}, std::pair{CHBfin, u'F'},
-                                      std::pair{CHBdiv, u'D'}})
-        if (box->isChecked())
-            kinds += QChar(letter);
-    return kinds;
+    return ksb::session::JournalKinds(CHBaan, CHBver, CHBfin, CHBdiv);
 }
 
 int TKSB2013Form::PageSize() const
@@ -301,13 +264,7 @@ void TKSB2013Form::VorigePagina()
 
 void TKSB2013Form::KiesPeriode()
 {
-    if (m_dm)
-        if (const auto period = m_dm->KiesPeriode(this)) {
-            EDvan->setDate(ksb::rtl::toQDate(period->VanDatum));
-            EDtot->setDate(ksb::rtl::toQDate(period->TotDatum));
-        }
-    CHBvan->setChecked(true);
-    CHBtot->setChecked(true);
+    ksb::session::PickPeriod(m_dm, this, EDvan, EDtot, CHBvan, CHBtot);
 }
 
 void TKSB2013Form::keyReleaseEvent(QKeyEvent *event)

@@ -43,40 +43,9 @@ using ksb::session::fieldInt;
 using ksb::session::fieldNumber;
 using ksb::session::fieldText;
 using ksb::session::IconKind;
-
-namespace {
-
-QCheckBox *check(const char *name, const QString &text, bool on)
-{
-    auto *c = new QCheckBox(text);
-    c->setObjectName(QLatin1String(name));
-    c->setChecked(on);
-    return c;
-}
-
-QLineEdit *readOnly(const char *name, bool right = false)
-{
-    auto *e = new QLineEdit;
-    e->setObjectName(QLatin1String(name));
-    e->setReadOnly(true);
-    if (right) {
-        e->setAlignment(Qt::AlignRight);
-        e->setMaximumWidth(120);
-    }
-    return e;
-}
-
-QDateEdit *dateEdit(const char *name, TDateTime v)
-{
-    auto *d = new QDateEdit;
-    d->setObjectName(QLatin1String(name));
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    d->setCalendarPopup(true);
-    d->setDate(ksb::rtl::toQDate(v));
-    return d;
-}
-
-} // namespace
+using ksb::session::NamedCheck;
+using ksb::session::NamedDateEdit;
+using ksb::session::NamedEdit;
 
 TKSB2014Form::TKSB2014Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::Window), m_dm(dm)
 {
@@ -126,25 +95,15 @@ TKSB2014Form::TKSB2014Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
     GRIDh->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GRIDh->verticalHeader()->hide();
     StyleDataGrid(GRIDh, 9);
-    const int widths[] = {32, 32, 32, 30, 80, 80, 80, 80, 35, 0, 200, 90, 90};
-    for (int col = 0; col < 13; ++col)
-        if (widths[col])
-            GRIDh->setColumnWidth(col, widths[col]);
+    ksb::session::SetColumnWidths(GRIDh, {32, 32, 32, 30, 80, 80, 80, 80, 35, 0, 200, 90, 90});
 
-    EDbedrag = readOnly("EDbedrag");
-    EDkoers = readOnly("EDkoers");
+    EDbedrag = NamedEdit("EDbedrag", true);
+    EDkoers = NamedEdit("EDkoers", true);
     LBLkl = new QLabel(QStringLiteral("Klant : "));
     LBLkl->setObjectName(QStringLiteral("LBLkl"));
-    EDklnr = readOnly("EDklnr");
-    EDklnaam = readOnly("EDklnaam");
-    MEMOcomm = new QPlainTextEdit;
-    MEMOcomm->setObjectName(QStringLiteral("MEMOcomm"));
-    MEMOcomm->setReadOnly(true);
-    MEMOcomm->setMaximumHeight(52);
-    EDtotdb = readOnly("EDtotdb", true);
-    EDtotcr = readOnly("EDtotcr", true);
-    EDsaldb = readOnly("EDsaldb", true);
-    EDsalcr = readOnly("EDsalcr", true);
+    EDklnr = NamedEdit("EDklnr", true);
+    EDklnaam = NamedEdit("EDklnaam", true);
+    MEMOcomm = ksb::session::CommentMemo(52);
     auto *detail = new QGridLayout;
     detail->addWidget(new QLabel(QStringLiteral("Geboekt Bedrag : ")), 0, 0);
     detail->addWidget(EDbedrag, 0, 1);
@@ -155,32 +114,26 @@ TKSB2014Form::TKSB2014Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
     detail->addWidget(EDklnaam, 0, 4);
     detail->addWidget(new QLabel(QStringLiteral("Commentaar :")), 1, 2);
     detail->addWidget(MEMOcomm, 1, 3, 1, 2);
-    detail->addWidget(new QLabel(QStringLiteral("Totaal :")), 0, 5);
-    detail->addWidget(EDtotdb, 0, 6);
-    detail->addWidget(EDtotcr, 0, 7);
-    detail->addWidget(new QLabel(ClientVar::DefaultMuntSymbool), 0, 8);
-    detail->addWidget(new QLabel(QStringLiteral("Saldo :")), 1, 5);
-    detail->addWidget(EDsaldb, 1, 6);
-    detail->addWidget(EDsalcr, 1, 7);
-    detail->addWidget(new QLabel(ClientVar::DefaultMuntSymbool), 1, 8);
+    ksb::session::AddTotals(detail, 0, 5, EDtotdb, EDtotcr, EDsaldb, EDsalcr, ksb::session::CurrencyLabel(),
+                            ksb::session::CurrencyLabel());
     detail->setColumnStretch(4, 1);
 
     CBplan = new QComboBox;
     CBplan->setObjectName(QStringLiteral("CBplan"));
     CBarek = new QComboBox;
     CBarek->setObjectName(QStringLiteral("CBarek"));
-    CHBvan = check("CHBvan", QStringLiteral("Van : "), true);
-    CHBtot = check("CHBtot", QStringLiteral("Tot : "), true);
-    EDvan = dateEdit("EDvan", ClientVar::BJVanDatum);
-    EDtot = dateEdit("EDtot", ClientVar::BJTotDatum);
+    CHBvan = NamedCheck("CHBvan", QStringLiteral("Van : "), true);
+    CHBtot = NamedCheck("CHBtot", QStringLiteral("Tot : "), true);
+    EDvan = NamedDateEdit("EDvan", ClientVar::BJVanDatum);
+    EDtot = NamedDateEdit("EDtot", ClientVar::BJTotDatum);
     BTNper = textButton("BTNper", QStringLiteral("Per"));
     CBstatus = new QComboBox;
     CBstatus->setObjectName(QStringLiteral("CBstatus"));
     CBstatus->addItems({QStringLiteral("Enkel de Defintief Geboekte Documenten"), QStringLiteral("Alle Documenten")});
-    CHBaan = check("CHBaan", QStringLiteral("AAN"), true);
-    CHBdiv = check("CHBdiv", QStringLiteral("DIV"), true);
-    CHBver = check("CHBver", QStringLiteral("VER"), true);
-    CHBfin = check("CHBfin", QStringLiteral("FIN"), true);
+    CHBaan = NamedCheck("CHBaan", QStringLiteral("AAN"), true);
+    CHBdiv = NamedCheck("CHBdiv", QStringLiteral("DIV"), true);
+    CHBver = NamedCheck("CHBver", QStringLiteral("VER"), true);
+    CHBfin = NamedCheck("CHBfin", QStringLiteral("FIN"), true);
     CBsorted = new QComboBox;
     CBsorted->setObjectName(QStringLiteral("CBsorted"));
     CBsorted->addItems({QStringLiteral("Boekingsdatum"), QStringLiteral("Documentdatum"), QStringLiteral("Documentnummer")});
@@ -190,17 +143,12 @@ TKSB2014Form::TKSB2014Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
     EDaantal->setMaximumWidth(70);
     BTNprior = textButton("BTNprior", QStringLiteral("<"));
     BTNnext = textButton("BTNnext", QStringLiteral(">"));
-    CHBgetall = check("CHBgetall", QStringLiteral("Allemaal Ophalen"), false);
+    CHBgetall = NamedCheck("CHBgetall", QStringLiteral("Allemaal Ophalen"), false);
     BTNzoek = textButton("BTNzoek", QStringLiteral("Zoek (F5)"));
     auto *kinds = new QHBoxLayout;
     for (QCheckBox *b : {CHBaan, CHBdiv, CHBver, CHBfin})
         kinds->addWidget(b);
-    auto *paging = new QGroupBox(QStringLiteral("# op te halen"));
-    auto *pl = new QGridLayout(paging);
-    pl->addWidget(EDaantal, 0, 0);
-    pl->addWidget(BTNprior, 0, 1);
-    pl->addWidget(BTNnext, 0, 2);
-    pl->addWidget(CHBgetall, 1, 0, 1, 3);
+    QGroupBox *paging = ksb::session::PagingGroup(EDaantal, BTNprior, BTNnext, CHBgetall);
     auto *selection = new QWidget;
     auto *sg = new QGridLayout(selection);
     sg->addWidget(new QLabel(QStringLiteral("Plan : ")), 0, 0);
@@ -240,17 +188,9 @@ TKSB2014Form::TKSB2014Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
     connect(BTNper, &QPushButton::clicked, this, guarded([this] { KiesPeriode(); }));
     connect(CBplan, &QComboBox::currentIndexChanged, this, guarded([this] { PlanGekozen(); }));
     connect(CBarek, &QComboBox::currentIndexChanged, this, guarded([this] { RekeningGekozen(); }));
-    connect(CHBgetall, &QCheckBox::toggled, this, [this](bool all) {
-        for (QWidget *w : std::initializer_list<QWidget *>{EDaantal, BTNprior, BTNnext})
-            w->setVisible(!all);
-    });
     connect(CHBvan, &QCheckBox::toggled, EDvan, &QWidget::setEnabled);
     connect(CHBtot, &QCheckBox::toggled, EDtot, &QWidget::setEnabled);
-    connect(GRIDh->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
-        if (current.isValid() && CDSh.Active() && CDSh.RecNo() != current.row() + 1)
-            CDSh.SetRecNo(current.row() + 1);
-        ToonLijn();
-    });
+    ksb::session::FollowGridRow(GRIDh, CDSh, this, [this] { ToonLijn(); });
     ksb::ui::installKeyUpPreview(this);
 }
 
@@ -318,12 +258,7 @@ void TKSB2014Form::RekeningGekozen()
 
 QString TKSB2014Form::CheckedKinds() const
 {
-    QString kinds;
-    for (const auto &[box, letter] : {std::pair{CHBaan, u'A'}, std::pair{CHBver, u'V'}, std::pair{CHBfin, u'F'},
-                                      std::pair{CHBdiv, u'D'}})
-        if (box->isChecked())
-            kinds += QChar(letter);
-    return kinds;
+    return ksb::session::JournalKinds(CHBaan, CHBver, CHBfin, CHBdiv);
 }
 
 int TKSB2014Form::PageSize() const
@@ -413,13 +348,7 @@ void TKSB2014Form::VorigePagina()
 
 void TKSB2014Form::KiesPeriode()
 {
-    if (m_dm)
-        if (const auto period = m_dm->KiesPeriode(this)) {
-            EDvan->setDate(ksb::rtl::toQDate(period->VanDatum));
-            EDtot->setDate(ksb::rtl::toQDate(period->TotDatum));
-        }
-    CHBvan->setChecked(true);
-    CHBtot->setChecked(true);
+    ksb::session::PickPeriod(m_dm, this, EDvan, EDtot, CHBvan, CHBtot);
 }
 
 void TKSB2014Form::keyReleaseEvent(QKeyEvent *event)

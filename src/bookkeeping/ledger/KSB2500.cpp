@@ -3,6 +3,7 @@
 
 #include "BalanceKit.h"
 #include "BASE500Objects.h"
+#include "BookingLines.h"
 #include "ClientVar.h"
 #include "DMForm.h"
 #include "DateTime.h"
@@ -45,23 +46,10 @@ using ksb::memtable::TFDMemTable;
 using ksb::session::fieldInt;
 using ksb::session::fieldNumber;
 using ksb::session::fieldText;
+using ksb::session::NamedCheck;
+using ksb::session::NamedCombo;
 
 namespace {
-
-QComboBox *combo(const char *name, const QStringList &items)
-{
-    auto *c = new QComboBox;
-    c->setObjectName(QLatin1String(name));
-    c->addItems(items);
-    return c;
-}
-
-QCheckBox *check(const char *name, const QString &text)
-{
-    auto *c = new QCheckBox(text);
-    c->setObjectName(QLatin1String(name));
-    return c;
-}
 
 QLineEdit *lineEdit(const char *name)
 {
@@ -198,7 +186,7 @@ TKSB2500Form::~TKSB2500Form() = default;
 
 QWidget *TKSB2500Form::BuildStructureStep()
 {
-    CBtype = combo("CBtype", {QStringLiteral("Alle Structuren"), QStringLiteral("Boekhouding"), QStringLiteral("Analytisch")});
+    CBtype = NamedCombo("CBtype", {QStringLiteral("Alle Structuren"), QStringLiteral("Boekhouding"), QStringLiteral("Analytisch")});
     auto *model = new DisplayModel(&CDSbalsh,
                                    {TableColumn{QStringLiteral("TITEL"), QStringLiteral("Titel"), Qt::AlignLeft | Qt::AlignVCenter, {}},
                                     TableColumn{QStringLiteral("OMS"), QStringLiteral("Structuur"), Qt::AlignLeft | Qt::AlignVCenter, {}},
@@ -290,9 +278,9 @@ QWidget *TKSB2500Form::BuildDetailStep()
     EDTitel = lineEdit("EDTitel");
     EDToestand = lineEdit("EDToestand");
     EDdatum = lineEdit("EDdatum");
-    CBhoofding = combo("CBhoofding", {QStringLiteral("Balans opmaken zonder hoofding"), QStringLiteral("Balans opmaken met Hoofding")});
+    CBhoofding = NamedCombo("CBhoofding", {QStringLiteral("Balans opmaken zonder hoofding"), QStringLiteral("Balans opmaken met Hoofding")});
     CBhoofding->setCurrentIndex(1);
-    CBoutput = combo("CBoutput", {QStringLiteral("PDF"), QStringLiteral("XML")});
+    CBoutput = NamedCombo("CBoutput", {QStringLiteral("PDF"), QStringLiteral("XML")});
     auto *basis = new QGroupBox(QStringLiteral("Basisgegevens"));
     auto *bl = new QGridLayout(basis);
     const std::pair<const char *, QWidget *> basisRows[] = {{"Titel :", EDTitel},       {"Toestand op :", EDToestand},
@@ -303,19 +291,19 @@ QWidget *TKSB2500Form::BuildDetailStep()
         bl->addWidget(new QLabel(QString::fromUtf8(label)), r, 0);
         bl->addWidget(w, r++, 1);
     }
-    CBstatus = combo("CBstatus", {QStringLiteral("Definitief geboekte documenten"), QStringLiteral("Alle documenten"),
-                                  QStringLiteral("Voorlopig geboekte documenten")});
-    CBmunt = combo("CBmunt", {});
+    CBstatus = NamedCombo("CBstatus", {QStringLiteral("Definitief geboekte documenten"), QStringLiteral("Alle documenten"),
+                                       QStringLiteral("Voorlopig geboekte documenten")});
+    CBmunt = NamedCombo("CBmunt", {});
     EDkoers = lineEdit("EDkoers");
     auto *rate = new QDoubleValidator(0, 1e9, 8, EDkoers);
     rate->setLocale(QLocale::c());
     EDkoers->setValidator(rate);
     LBLkoers = new QLabel(QStringLiteral("Koers :"));
-    CBtaal = combo("CBtaal", {});
-    CBbj = combo("CBbj", {});
-    CHbeknopt = check("CHbeknopt", QStringLiteral("Beknopte weergave"));
-    CHtoelichting = check("CHtoelichting", QStringLiteral("Subtotaal Toelichting weergeven"));
-    CHcodes = check("CHcodes", QStringLiteral("Subtotaal Codes weergeven"));
+    CBtaal = NamedCombo("CBtaal", {});
+    CBbj = NamedCombo("CBbj", {});
+    CHbeknopt = NamedCheck("CHbeknopt", QStringLiteral("Beknopte weergave"));
+    CHtoelichting = NamedCheck("CHtoelichting", QStringLiteral("Subtotaal Toelichting weergeven"));
+    CHcodes = NamedCheck("CHcodes", QStringLiteral("Subtotaal Codes weergeven"));
     auto *docs = new QGroupBox(QStringLiteral("Documenten"));
     auto *dl = new QGridLayout(docs);
     dl->addWidget(new QLabel(QStringLiteral("Status Documenten :")), 0, 0);
@@ -331,14 +319,14 @@ QWidget *TKSB2500Form::BuildDetailStep()
     dl->addWidget(CHbeknopt, 5, 0, 1, 2);
     dl->addWidget(CHtoelichting, 6, 0, 1, 2);
     dl->addWidget(CHcodes, 7, 0, 1, 2);
-    CHpercentage = check("CHpercentage", QStringLiteral("Percentage weergeven"));
-    CHverschil = check("CHverschil", QStringLiteral("Verschil weergeven"));
+    CHpercentage = NamedCheck("CHpercentage", QStringLiteral("Percentage weergeven"));
+    CHverschil = NamedCheck("CHverschil", QStringLiteral("Verschil weergeven"));
     GBverschil = new QGroupBox(QStringLiteral("Verschil tussen 2 periodes"));
     GBverschil->setObjectName(QStringLiteral("GBverschil"));
     auto *vl = new QVBoxLayout(GBverschil);
     vl->addWidget(CHpercentage);
     vl->addWidget(CHverschil);
-    CHcumul = check("CHcumul", QStringLiteral("Periodes Optellen (Cumuleren)"));
+    CHcumul = NamedCheck("CHcumul", QStringLiteral("Periodes Optellen (Cumuleren)"));
     RBstartEerste = new QRadioButton(QStringLiteral("Eerste periode laten beginnen bij de start van het boekjaar"));
     RBstartEerste->setObjectName(QStringLiteral("RBstartEerste"));
     RBstartAlle = new QRadioButton(QStringLiteral("Alle periodes laten beginnen bij de start van hun boekjaar"));
