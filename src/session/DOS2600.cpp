@@ -7,6 +7,7 @@
 #include "MessageBox.h"
 #include "MiscFunctions.h"
 #include "DMForm.h"
+#include "RecordPages.h"
 #include "SafePath.h"
 #include "TableModel.h"
 #include "WindowKit.h"
@@ -570,13 +571,8 @@ void TDOS2600Form::SetSQL(int pRecno)
             MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon de Rapporten niet openen"), result.get(), this);
 
         const int arrived = CDSb.Active() ? CDSb.RecordCount() : 0;
-        if (CurrFrom == -1) {
-            BTNvolgende->setEnabled(false);
-            BTNvorige->setEnabled(false);
-        } else {
-            BTNvolgende->setEnabled(arrived >= RowsToShow());
-            BTNvorige->setEnabled(CurrPage != 1);
-        }
+        ksb::session::RecordPages{CurrFrom, CurrTo, CurrPage}.ShowButtons(arrived, RowsToShow(), BTNvorige,
+                                                                          BTNvolgende);
         placeCursor(CDSb, pRecno);
         followTable(GRIDb, CDSb);
         if (HasCurrentReport())
@@ -589,38 +585,23 @@ void TDOS2600Form::SetSQL(int pRecno)
 
 void TDOS2600Form::Zoek()
 {
-    CurrPage = 1;
-    if (CHKalles->isChecked()) {
-        CurrFrom = -1;
-        CurrTo = -1;
-        BTNvorige->setEnabled(false);
-        BTNvolgende->setEnabled(false);
-    } else {
-        CurrFrom = 1;
-        CurrTo = RowsToShow();
-        BTNvorige->setEnabled(true);
-        BTNvolgende->setEnabled(true);
-    }
+    const bool all = CHKalles->isChecked();
+    ksb::session::RecordPages{CurrFrom, CurrTo, CurrPage}.First(all, RowsToShow());
+    BTNvorige->setEnabled(!all);
+    BTNvolgende->setEnabled(!all);
     SetSQL(-1);
 }
 
 void TDOS2600Form::VolgendePagina()
 {
-    const int n = RowsToShow();
-    CurrFrom += n;
-    CurrTo += n;
-    ++CurrPage;
+    ksb::session::RecordPages{CurrFrom, CurrTo, CurrPage}.Next(RowsToShow());
     SetSQL(-1);
 }
 
 void TDOS2600Form::VorigePagina()
 {
-    if (CurrPage == 1)
+    if (!ksb::session::RecordPages{CurrFrom, CurrTo, CurrPage}.Prior(RowsToShow()))
         return;
-    const int n = RowsToShow();
-    CurrFrom -= n;
-    CurrTo -= n;
-    --CurrPage;
     SetSQL(-1);
 }
 

@@ -4,6 +4,8 @@
 // inclusive) of the whole selection, -1 and -1 for every record, and the page shown. The
 // list windows keep the three numbers as members; this names the steps on them once.
 
+class QPushButton;
+
 namespace ksb::session {
 
 struct RecordPages {
@@ -32,6 +34,10 @@ struct RecordPages {
         --Page;
         return true;
     }
+    // The previous and next page buttons after a read that brought `arrived` records: both
+    // off when every record was asked for; else next while a full page came and previous
+    // past the first page.
+    void ShowButtons(int arrived, int size, QPushButton *prior, QPushButton *next) const;
 };
 
 } // namespace ksb::session

@@ -16,6 +16,7 @@
 #include "MessageBox.h"
 #include "MiscFunctions.h"
 #include "Presenter.h"
+#include "RecordPages.h"
 #include "ReportFailure.h"
 #include "TableModel.h"
 #include "WindowKit.h"
@@ -454,38 +455,23 @@ void TKSB2000Form::EnableCommands()
 
 void TKSB2000Form::Zoek()
 {
-    CurrPage = 1;
-    if (CHKalles->isChecked()) {
-        CurrFrom = -1;
-        CurrTo = -1;
-        BTNvorige->setEnabled(false);
-        BTNvolgende->setEnabled(false);
-    } else {
-        CurrFrom = 1;
-        CurrTo = PageSize();
-        BTNvorige->setEnabled(true);
-        BTNvolgende->setEnabled(true);
-    }
+    const bool all = CHKalles->isChecked();
+    ksb::session::RecordPages{CurrFrom, CurrTo, CurrPage}.First(all, PageSize());
+    BTNvorige->setEnabled(!all);
+    BTNvolgende->setEnabled(!all);
     RekeningenOphalen(-1);
 }
 
 void TKSB2000Form::VolgendePagina()
 {
-    const int n = PageSize();
-    CurrFrom += n;
-    CurrTo += n;
-    ++CurrPage;
+    ksb::session::RecordPages{CurrFrom, CurrTo, CurrPage}.Next(PageSize());
     RekeningenOphalen(-1);
 }
 
 void TKSB2000Form::VorigePagina()
 {
-    if (CurrPage <= 1)
+    if (!ksb::session::RecordPages{CurrFrom, CurrTo, CurrPage}.Prior(PageSize()))
         return;
-    const int n = PageSize();
-    CurrFrom -= n;
-    CurrTo -= n;
-    --CurrPage;
     RekeningenOphalen(-1);
 }
 
@@ -536,13 +522,8 @@ bool TKSB2000Form::FetchAttempt(int attempt, int pRecNo)
         m_syncingGrid = false;
         const int count = CDSgrootboek.RecordCount();
         LBLcount->setText(CountText(count));
-        if (CurrFrom == -1) {
-            BTNvolgende->setEnabled(false);
-            BTNvorige->setEnabled(false);
-        } else {
-            BTNvolgende->setEnabled(count >= PageSize());
-            BTNvorige->setEnabled(CurrPage != 1);
-        }
+        ksb::session::RecordPages{CurrFrom, CurrTo, CurrPage}.ShowButtons(count, PageSize(), BTNvorige,
+                                                                          BTNvolgende);
         if (HasCurrentRow())
             GRIDar->setCurrentIndex(m_model->index(CDSgrootboek.RecNo() - 1, 1));
         EnableCommands();

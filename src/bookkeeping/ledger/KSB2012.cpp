@@ -584,8 +584,7 @@ void TKSB2012Form::ToonHistoriek(const TFDMemTable &rows, int pRecNo)
 {
     ILHeights.clear();
     CDSh.AppendData(rows);
-    BTNprior->setEnabled(CurrPage != 1 && CurrFrom != -1);
-    BTNnext->setEnabled(CDSh.RecordCount() >= PageSize() && CurrFrom != -1);
+    ksb::session::RecordPages{CurrFrom, CurrTo, CurrPage}.ShowButtons(CDSh.RecordCount(), PageSize(), BTNprior, BTNnext);
     TelTotalen();
     ApplyRowHeights();
     CDSh.RestoreRecNo(pRecNo);

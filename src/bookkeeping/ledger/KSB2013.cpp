@@ -232,8 +232,7 @@ void TKSB2013Form::HaalHistoriek(int pRecNo)
     if (!result || !result->IsSuccess || !rows)
         return;
     CDSh.AppendData(*rows);
-    BTNprior->setEnabled(CurrPage != 1 && CurrFrom != -1);
-    BTNnext->setEnabled(CDSh.RecordCount() >= PageSize() && CurrFrom != -1);
+    ksb::session::RecordPages{CurrFrom, CurrTo, CurrPage}.ShowButtons(CDSh.RecordCount(), PageSize(), BTNprior, BTNnext);
     double total = 0;
     for (CDSh.First(); !CDSh.Eof(); CDSh.Next())
         total += fieldNumber(CDSh, "AANTAL");

@@ -283,8 +283,7 @@ void TKSB2014Form::HaalHistoriek(int pRecNo)
     if (!result || !result->IsSuccess || !rows)
         return;
     CDSh.AppendData(*rows);
-    BTNprior->setEnabled(CurrPage != 1 && CurrFrom != -1);
-    BTNnext->setEnabled(CDSh.RecordCount() >= PageSize() && CurrFrom != -1);
+    ksb::session::RecordPages{CurrFrom, CurrTo, CurrPage}.ShowButtons(CDSh.RecordCount(), PageSize(), BTNprior, BTNnext);
     // The analytic rows carry their amounts in capitals; the totals read them so.
     ksb::session::LineTotals totals;
     for (CDSh.First(); !CDSh.Eof(); CDSh.Next()) {
