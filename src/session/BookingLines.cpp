@@ -229,6 +229,14 @@ bool MatchLines(QWidget *owner, ksb::memtable::TFDMemTable &lines, const QList<i
     return false;
 }
 
+QString PeriodText(int month, int year)
+{
+    static const char *const months[] = {"Januari ", "Februari ", "Maart ",     "April ",   "Mei ",      "Juni ",
+                                         "Juli ",    "Augustus ", "September ", "Oktober ", "November ", "December "};
+    const QString yearText = QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0'));
+    return month >= 1 && month <= 12 ? QLatin1String(months[month - 1]) + yearText : QStringLiteral("Jaar ") + yearText;
+}
+
 QLineEdit *NamedEdit(const char *name, bool readOnly)
 {
     auto *e = new QLineEdit;

@@ -94,6 +94,10 @@ bool MatchLines(QWidget *owner, ksb::memtable::TFDMemTable &lines, const QList<i
                 const QStringList &keyFields,
                 const std::function<std::unique_ptr<TResult>(QIODevice *stream)> &send, bool *balanced = nullptr);
 
+// The period of a row of totals: the month's name and the year ("Januari 2024"), or the
+// whole year ("Jaar 2024") for a month outside 1 to 12.
+QString PeriodText(int month, int year);
+
 // Controls by object name, as the consultation windows make them.
 QLineEdit *NamedEdit(const char *name, bool readOnly);
 // A read-only amount: right-aligned, at most 120 wide.

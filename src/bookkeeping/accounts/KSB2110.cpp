@@ -57,9 +57,6 @@ using ksb::session::NamedDateEdit;
 
 namespace {
 
-const char *const kMonths[] = {"Januari ", "Februari ", "Maart ", "April ",   "Mei ",      "Juni ",
-                               "Juli ",    "Augustus ", "September ", "Oktober ", "November ", "December "};
-
 // The bars of one kind: its colours and fields.
 struct Kind {
     const char *omzet, *btw;
@@ -83,10 +80,8 @@ TKSB2110Form::TKSB2110Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
         CDSh.AddField(QLatin1String(f.name), f.type);
     CDSh.AddCalcField(QStringLiteral("CFper"), FieldType::String, 30);
     CDSh.SetOnCalcFields([](TFDMemTable &t) {
-        const int maand = fieldInt(t, "maand"), jaar = fieldInt(t, "jaar");
-        const QString year = QStringLiteral("%1").arg(jaar, 4, 10, QLatin1Char('0'));
-        t.FieldByName(QStringLiteral("CFper"))
-            .SetAsString(maand >= 1 && maand <= 12 ? QLatin1String(kMonths[maand - 1]) + year : QStringLiteral("Jaar ") + year);
+        const QString period = ksb::session::PeriodText(fieldInt(t, "maand"), fieldInt(t, "jaar"));
+        t.FieldByName(QStringLiteral("CFper")).SetAsString(period);
     });
 
     const QString fb = ClientVar::FormatB.isEmpty() ? QStringLiteral("#,##0.00") : ClientVar::FormatB;

@@ -7,6 +7,7 @@
 #include "KSB2013.h"
 #include "KSB2014.h"
 #include "KSB2050.h"
+#include "BalanceKit.h"
 
 #include "BASE500Objects.h"
 #include "ClientVar.h"
@@ -47,6 +48,9 @@ static void initLedgerResources()
     Q_INIT_RESOURCE(ledger);
 }
 
+using ksb::balance::roundButton;
+using ksb::balance::textButton;
+
 namespace {
 
 using ksb::memtable::TableColumn;
@@ -72,25 +76,6 @@ public:
         return TableModel::data(index, role);
     }
 };
-
-QPushButton *button(const char *name, const QString &text)
-{
-    auto *b = new QPushButton(text);
-    b->setObjectName(QLatin1String(name));
-    ksb::ui::makePlainButton(b);
-    return b;
-}
-
-QPushButton *iconButton(const char *name, const char *icon, const QString &hint)
-{
-    auto *b = button(name, QString());
-    b->setIcon(QIcon(QStringLiteral(":/ledger/icons/") + QLatin1String(icon)));
-    b->setIconSize(QSize(22, 22));
-    b->setFixedSize(30, 30);
-    b->setFlat(true);
-    b->setToolTip(hint);
-    return b;
-}
 
 QWidget *column(std::initializer_list<QWidget *> widgets)
 {
@@ -139,9 +124,9 @@ TKSB2000Form::TKSB2000Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
     auto *info = new QHBoxLayout;
     LBLcount = new QLabel;
     LBLcount->setObjectName(QStringLiteral("LBLcount"));
-    BTNaddicon = iconButton("BTNaddicon", "add.svg", QStringLiteral("Rekening toevoegen"));
-    BTNediticon = iconButton("BTNediticon", "edit.svg", QStringLiteral("Rekening wijzigen"));
-    BTNcopyicon = iconButton("BTNcopyicon", "copy.svg", QStringLiteral("Rekening kopiëren"));
+    BTNaddicon = roundButton("BTNaddicon", "add.svg", QStringLiteral("Rekening toevoegen"));
+    BTNediticon = roundButton("BTNediticon", "edit.svg", QStringLiteral("Rekening wijzigen"));
+    BTNcopyicon = roundButton("BTNcopyicon", "copy.svg", QStringLiteral("Rekening kopiëren"));
     info->addWidget(LBLcount, 1);
     for (QPushButton *b : {BTNaddicon, BTNediticon, BTNcopyicon})
         info->addWidget(b);
@@ -217,8 +202,8 @@ QWidget *TKSB2000Form::BuildSelectionTab()
     EDrecordstoshow->setObjectName(QStringLiteral("EDrecordstoshow"));
     EDrecordstoshow->setValidator(new QIntValidator(1, 99999, EDrecordstoshow));
     EDrecordstoshow->setMaximumWidth(60);
-    BTNvorige = button("BTNvorige", QStringLiteral("<"));
-    BTNvolgende = button("BTNvolgende", QStringLiteral(">"));
+    BTNvorige = textButton("BTNvorige", QStringLiteral("<"));
+    BTNvolgende = textButton("BTNvolgende", QStringLiteral(">"));
     CHKalles = new QCheckBox(QStringLiteral("Alle Rekeningen ophalen"));
     CHKalles->setObjectName(QStringLiteral("CHKalles"));
     CHKsaldo = new QCheckBox(QStringLiteral("Enkel als er een Saldo is"));
@@ -232,7 +217,7 @@ QWidget *TKSB2000Form::BuildSelectionTab()
 
     CHKlocked = new QCheckBox(QStringLiteral("Incl. Geblokkeerde Rekeningen"));
     CHKlocked->setObjectName(QStringLiteral("CHKlocked"));
-    BTNzoek = button("BTNzoek", QStringLiteral("Zoek (F5)"));
+    BTNzoek = textButton("BTNzoek", QStringLiteral("Zoek (F5)"));
 
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("TABselectie"));
@@ -253,30 +238,30 @@ QWidget *TKSB2000Form::BuildSelectionTab()
 
 void TKSB2000Form::BuildActionTabs()
 {
-    BTNtoevoegen = button("BTNtoevoegen", QStringLiteral("Rekening Toevoegen"));
-    BTNwijzigen = button("BTNwijzigen", QStringLiteral("Rekening Wijzigen"));
-    BTNkopieren = button("BTNkopieren", QStringLiteral("Rekening Kopiëren"));
-    BTNverwijderen = button("BTNverwijderen", QStringLiteral("Rekening Verwijderen"));
-    BTNhoeveelheden = button("BTNhoeveelheden", QStringLiteral("Hoeveelheden Definiëren"));
+    BTNtoevoegen = textButton("BTNtoevoegen", QStringLiteral("Rekening Toevoegen"));
+    BTNwijzigen = textButton("BTNwijzigen", QStringLiteral("Rekening Wijzigen"));
+    BTNkopieren = textButton("BTNkopieren", QStringLiteral("Rekening Kopiëren"));
+    BTNverwijderen = textButton("BTNverwijderen", QStringLiteral("Rekening Verwijderen"));
+    BTNhoeveelheden = textButton("BTNhoeveelheden", QStringLiteral("Hoeveelheden Definiëren"));
     TABcontrol->addTab(column({BTNtoevoegen, BTNwijzigen, BTNkopieren, BTNverwijderen, BTNhoeveelheden}),
                        QStringLiteral("Basisfuncties"));
-    BTNraadSaldi = button("BTNraadSaldi", QStringLiteral("Bekijken Saldi (Totalen)"));
-    BTNraadHistoriek = button("BTNraadHistoriek", QStringLiteral("Bekijken Historiek (Detail)"));
-    BTNraadAnal = button("BTNraadAnal", QStringLiteral("Bekijken Analytische Historiek"));
-    BTNraadHoev = button("BTNraadHoev", QStringLiteral("Bekijken Historiek Hoeveelheden"));
+    BTNraadSaldi = textButton("BTNraadSaldi", QStringLiteral("Bekijken Saldi (Totalen)"));
+    BTNraadHistoriek = textButton("BTNraadHistoriek", QStringLiteral("Bekijken Historiek (Detail)"));
+    BTNraadAnal = textButton("BTNraadAnal", QStringLiteral("Bekijken Analytische Historiek"));
+    BTNraadHoev = textButton("BTNraadHoev", QStringLiteral("Bekijken Historiek Hoeveelheden"));
     TABcontrol->addTab(column({BTNraadSaldi, BTNraadHistoriek, BTNraadAnal, BTNraadHoev}),
                        QStringLiteral("Bekijken op Scherm"));
-    BTNlijst = button("BTNlijst", QStringLiteral("Lijst Rekeningen"));
-    BTNhistoriek = button("BTNhistoriek", QStringLiteral("Historiek (Detail)"));
-    BTNhisthoev = button("BTNhisthoev", QStringLiteral("Historiek van Hoeveelheden"));
-    BTNhistanal = button("BTNhistanal", QStringLiteral("Analytische Historiek van Grootboekrekening"));
+    BTNlijst = textButton("BTNlijst", QStringLiteral("Lijst Rekeningen"));
+    BTNhistoriek = textButton("BTNhistoriek", QStringLiteral("Historiek (Detail)"));
+    BTNhisthoev = textButton("BTNhisthoev", QStringLiteral("Historiek van Hoeveelheden"));
+    BTNhistanal = textButton("BTNhistanal", QStringLiteral("Analytische Historiek van Grootboekrekening"));
     TABcontrol->addTab(column({BTNlijst, BTNhistoriek, BTNhisthoev, BTNhistanal}), QStringLiteral("Rapporten"));
-    BTNexport = button("BTNexport", QStringLiteral("Exporteren Grootboek naar andere Toepassingen"));
-    BTNsilverfin = button("BTNsilverfin", QStringLiteral("Synchroniseer naar Silverfin !"));
+    BTNexport = textButton("BTNexport", QStringLiteral("Exporteren Grootboek naar andere Toepassingen"));
+    BTNsilverfin = textButton("BTNsilverfin", QStringLiteral("Synchroniseer naar Silverfin !"));
     TABcontrol->addTab(column({BTNexport, BTNsilverfin}), QStringLiteral("Exporteren"));
-    BTNwinstverlies = button("BTNwinstverlies", QStringLiteral("Winst- en verliesrekening eenmanszaken"));
-    BTNbalansmaand = button("BTNbalansmaand", QStringLiteral(" Balans  (Totalen per Maand)"));
-    BTNbalansrekening = button("BTNbalansrekening", QStringLiteral("Balans (Totalen per Rekening)"));
+    BTNwinstverlies = textButton("BTNwinstverlies", QStringLiteral("Winst- en verliesrekening eenmanszaken"));
+    BTNbalansmaand = textButton("BTNbalansmaand", QStringLiteral(" Balans  (Totalen per Maand)"));
+    BTNbalansrekening = textButton("BTNbalansrekening", QStringLiteral("Balans (Totalen per Rekening)"));
     TABcontrol->addTab(column({BTNwinstverlies, BTNbalansmaand, BTNbalansrekening}), QStringLiteral("Balansen"));
 }
 

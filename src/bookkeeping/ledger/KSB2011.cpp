@@ -60,9 +60,6 @@ using ksb::session::NamedDateEdit;
 
 namespace {
 
-const char *const kMonths[] = {"Januari ", "Februari ", "Maart ", "April ",   "Mei ",      "Juni ",
-                               "Juli ",    "Augustus ", "September ", "Oktober ", "November ", "December "};
-
 const QColor kBlue(0x34, 0x69, 0x9D);
 
 QColor randomColour()
@@ -95,8 +92,7 @@ QLineEdit *total(const char *name)
 
 QString TKSB2011Form::PeriodeTekst(int maand, int jaar)
 {
-    const QString year = QStringLiteral("%1").arg(jaar, 4, 10, QLatin1Char('0'));
-    return maand >= 1 && maand <= 12 ? QLatin1String(kMonths[maand - 1]) + year : QStringLiteral("Jaar ") + year;
+    return ksb::session::PeriodText(maand, jaar);
 }
 
 TKSB2011Form::TKSB2011Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::Window), m_dm(dm)

@@ -1,5 +1,5 @@
-// The marking of booking lines for a manual match and the journal kinds ticked, as the
-// ledger account history and the customer and supplier history share them.
+// The marking of booking lines for a manual match, the journal kinds ticked and the period
+// texts of rows of totals, as the ledger and account consultations share them.
 #include "BookingLines.h"
 #include "MemTable.h"
 #include "TableFields.h"
@@ -77,4 +77,12 @@ TEST(BookingLines, JournalKindsComeInTheOrderPurchasesSalesFinancialMiscellaneou
     aan.setChecked(true);
     fin.setChecked(true);
     EXPECT_EQ(ksb::session::JournalKinds(&aan, &ver, &fin, &div), QStringLiteral("AVFD"));
+}
+
+TEST(BookingLines, PeriodTextNamesTheMonthOrTheWholeYear)
+{
+    EXPECT_EQ(ksb::session::PeriodText(1, 2024), QStringLiteral("Januari 2024"));
+    EXPECT_EQ(ksb::session::PeriodText(12, 2024), QStringLiteral("December 2024"));
+    EXPECT_EQ(ksb::session::PeriodText(0, 2024), QStringLiteral("Jaar 2024"));
+    EXPECT_EQ(ksb::session::PeriodText(13, 987), QStringLiteral("Jaar 0987"));
 }
