@@ -20,6 +20,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -306,6 +307,17 @@ QLabel *CurrencyLabel(const char *name)
     if (name)
         l->setObjectName(QLatin1String(name));
     return l;
+}
+
+QTableView *HistoryGrid(QAbstractItemModel *model)
+{
+    auto *grid = new QTableView;
+    grid->setObjectName(QStringLiteral("GRIDh"));
+    grid->setModel(model);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->hide();
+    return grid;
 }
 
 void SetColumnWidths(QTableView *grid, std::initializer_list<int> widths)

@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 
+class QAbstractItemModel;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -113,6 +114,9 @@ QPlainTextEdit *CommentMemo(int maxHeight);
 // The default currency's symbol; the label gets the object name when one is given.
 QLabel *CurrencyLabel(const char *name = nullptr);
 
+// The grid of a consultation ("GRIDh") over the model: whole rows are selected, nothing is
+// edited in place and the rows carry no numbers.
+QTableView *HistoryGrid(QAbstractItemModel *model);
 // Sets the widths of the first columns of a grid, one a column; 0 leaves that column's.
 void SetColumnWidths(QTableView *grid, std::initializer_list<int> widths);
 // Keeps the table's cursor on the grid's current row: on every change of the current row

@@ -76,8 +76,6 @@ TKSB2100Form::TKSB2100Form(TDMForm *dm, QWidget *parent)
     DeclareFields();
 
     auto *outer = new QVBoxLayout(this);
-    GRIDh = new QTableView;
-    GRIDh->setObjectName(QStringLiteral("GRIDh"));
     const QString nbsp(QChar(0xA0));
     const QString amountFormat = QStringLiteral("#,##0.00");
     const auto c = [](const char *f, const QString &h, Qt::Alignment a, const QString &fmt = QString()) {
@@ -100,10 +98,7 @@ TKSB2100Form::TKSB2100Form(TDMForm *dm, QWidget *parent)
                                  c("CFklafpcode", QStringLiteral("Afpuntcode"), Qt::AlignLeft)},
                                 {{0, IconKind::Status}, {1, IconKind::Lock}, {2, IconKind::Accept}, {14, IconKind::Match}},
                                 this);
-    GRIDh->setModel(m_model);
-    GRIDh->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GRIDh->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GRIDh->verticalHeader()->hide();
+    GRIDh = ksb::session::HistoryGrid(m_model);
     GRIDh->setIconSize(QSize(18, 18));
 
     outer->addWidget(BuildTotalsPanel());

@@ -85,9 +85,7 @@ TKSB2110Form::TKSB2110Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
     });
 
     const QString fb = ClientVar::FormatB.isEmpty() ? QStringLiteral("#,##0.00") : ClientVar::FormatB;
-    GRIDh = new QTableView;
-    GRIDh->setObjectName(QStringLiteral("GRIDh"));
-    GRIDh->setModel(new ksb::memtable::TableModel(
+    GRIDh = ksb::session::HistoryGrid(new ksb::memtable::TableModel(
         &CDSh,
         {{QStringLiteral("CFper"), QStringLiteral("Periode"), Qt::AlignLeft | Qt::AlignVCenter, {}},
          {QStringLiteral("omzetK"), QStringLiteral("Omzet Klant"), Qt::AlignRight | Qt::AlignVCenter, fb},
@@ -95,10 +93,7 @@ TKSB2110Form::TKSB2110Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
          {QStringLiteral("omzetl"), QStringLiteral("Omzet Lev"), Qt::AlignRight | Qt::AlignVCenter, fb},
          {QStringLiteral("btwl"), QStringLiteral("BTW Lev"), Qt::AlignRight | Qt::AlignVCenter, fb}},
         this));
-    GRIDh->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GRIDh->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GRIDh->setAlternatingRowColors(true);
-    GRIDh->verticalHeader()->hide();
 
     BTNper = Button("BTNper", QStringLiteral("Selecteer Periode"));
     CBsel = NamedCombo("CBsel", {QStringLiteral("Enkel Geselecteerde Klant/Leverancier"), QStringLiteral("Volledige Selectie")});

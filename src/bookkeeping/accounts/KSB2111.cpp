@@ -81,8 +81,6 @@ TKSB2111Form::TKSB2111Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
     const auto c = [](const char *f, const QString &h, Qt::Alignment a, const QString &fmt = QString()) {
         return TableColumn{QLatin1String(f), h, a | Qt::AlignVCenter, fmt};
     };
-    GRIDh = new QTableView;
-    GRIDh->setObjectName(QStringLiteral("GRIDh"));
     m_model = new LineGridModel(&CDSh,
                                 {c("status", nbsp, Qt::AlignHCenter), c("lockstatus", nbsp, Qt::AlignHCenter),
                                  c("accstatus", nbsp, Qt::AlignHCenter), c("soortdoc", QStringLiteral("S"), Qt::AlignHCenter),
@@ -97,11 +95,8 @@ TKSB2111Form::TKSB2111Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
                                  c("dbbasis", QStringLiteral("Debet"), Qt::AlignRight, fb),
                                  c("crbasis", QStringLiteral("Credit"), Qt::AlignRight, fb)},
                                 {{0, IconKind::Status}, {1, IconKind::Lock}, {2, IconKind::Accept}}, this);
-    GRIDh->setModel(m_model);
-    GRIDh->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GRIDh = ksb::session::HistoryGrid(m_model);
     GRIDh->setSelectionMode(QAbstractItemView::SingleSelection);
-    GRIDh->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GRIDh->verticalHeader()->hide();
     GRIDh->setIconSize(QSize(18, 18));
 
     CBdatm = NamedCombo("CBdatm", {QStringLiteral("Berekenen volgens Vervaldatum"), QStringLiteral("Berekenen volgens Boekingsdatum")});

@@ -89,8 +89,6 @@ TKSB2112Form::TKSB2112Form(TDMForm *dm, QWidget *parent)
     const QString fb = ClientVar::FormatB.isEmpty() ? QStringLiteral("#,##0.00") : ClientVar::FormatB;
     const QString v1 = QString::number(ClientVar::Vvd1), v2 = QString::number(ClientVar::Vvd2),
                   v3 = QString::number(ClientVar::Vvd3);
-    GRIDh = new QTableView;
-    GRIDh->setObjectName(QStringLiteral("GRIDh"));
     m_model = new LineGridModel(
         &CDSh,
         {c(QStringLiteral("status"), nbsp, Qt::AlignHCenter), c(QStringLiteral("kl"), QStringLiteral("K/L"), Qt::AlignHCenter),
@@ -107,11 +105,8 @@ TKSB2112Form::TKSB2112Form(TDMForm *dm, QWidget *parent)
          c(QStringLiteral("CF6090"), v2 + u'-' + v3, Qt::AlignRight, fb),
          c(QStringLiteral("CF90"), QStringLiteral("> ") + v3, Qt::AlignRight, fb)},
         {{0, IconKind::Status}}, this);
-    GRIDh->setModel(m_model);
-    GRIDh->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GRIDh = ksb::session::HistoryGrid(m_model);
     GRIDh->setSelectionMode(QAbstractItemView::SingleSelection);
-    GRIDh->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GRIDh->verticalHeader()->hide();
     GRIDh->setIconSize(QSize(18, 18));
     GRIDh->setContextMenuPolicy(Qt::CustomContextMenu);
 

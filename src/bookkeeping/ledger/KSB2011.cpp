@@ -109,18 +109,13 @@ TKSB2011Form::TKSB2011Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
     });
 
     const QString fb = ClientVar::FormatB.isEmpty() ? QStringLiteral("#,##0.00") : ClientVar::FormatB;
-    GRIDh = new QTableView;
-    GRIDh->setObjectName(QStringLiteral("GRIDh"));
-    GRIDh->setModel(new ksb::memtable::TableModel(
+    GRIDh = ksb::session::HistoryGrid(new ksb::memtable::TableModel(
         &CDSh,
         {{QStringLiteral("CFper"), QStringLiteral("Periode"), Qt::AlignLeft | Qt::AlignVCenter, {}},
          {QStringLiteral("dbbasis"), QStringLiteral("Totaal Debet"), Qt::AlignRight | Qt::AlignVCenter, fb},
          {QStringLiteral("crbasis"), QStringLiteral("Totaal Credit"), Qt::AlignRight | Qt::AlignVCenter, fb},
          {QStringLiteral("saldo"), QStringLiteral("Saldo"), Qt::AlignRight | Qt::AlignVCenter, fb}},
         this));
-    GRIDh->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GRIDh->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GRIDh->verticalHeader()->hide();
     StyleGrid(GRIDh);
     GRIDh->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     for (int col = 1; col < 4; ++col)

@@ -144,12 +144,7 @@ TKSB2012Form::TKSB2012Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
          c("CFcomm", QStringLiteral("Commentaar"), Qt::AlignLeft), c("dbbasis", QStringLiteral("Debet"), Qt::AlignRight, money),
          c("crbasis", QStringLiteral("Credit"), Qt::AlignRight, money), c("brsafp", nbsp, Qt::AlignHCenter)},
         {{0, IconKind::Status}, {1, IconKind::Lock}, {2, IconKind::Accept}, {13, IconKind::Match}}, ledgerIcon, this);
-    GRIDh = new QTableView;
-    GRIDh->setObjectName(QStringLiteral("GRIDh"));
-    GRIDh->setModel(m_model);
-    GRIDh->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GRIDh->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GRIDh->verticalHeader()->hide();
+    GRIDh = ksb::session::HistoryGrid(m_model);
     GRIDh->setIconSize(QSize(18, 18));
     GRIDh->setWordWrap(false);
 

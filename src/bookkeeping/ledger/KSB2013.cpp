@@ -83,12 +83,7 @@ TKSB2013Form::TKSB2013Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
          c("AANTAL", QStringLiteral("Aantal"), Qt::AlignRight, ClientVar::FormatB)},
         {{0, IconKind::Status}, {1, IconKind::Lock}, {2, IconKind::Accept}},
         [](const QString &name) { return QIcon(QStringLiteral(":/ledger/icons/") + name); }, this);
-    GRIDh = new QTableView;
-    GRIDh->setObjectName(QStringLiteral("GRIDh"));
-    GRIDh->setModel(m_model);
-    GRIDh->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GRIDh->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GRIDh->verticalHeader()->hide();
+    GRIDh = ksb::session::HistoryGrid(m_model);
     StyleDataGrid(GRIDh, 9);
     ksb::session::SetColumnWidths(GRIDh, {32, 32, 32, 30, 80, 80, 80, 80, 30, 0, 100});
 

@@ -88,12 +88,7 @@ TKSB2014Form::TKSB2014Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
          c("CRBASIS", QStringLiteral("Credit"), Qt::AlignRight, ClientVar::FormatB)},
         {{0, IconKind::Status}, {1, IconKind::Lock}, {2, IconKind::Accept}},
         [](const QString &name) { return QIcon(QStringLiteral(":/ledger/icons/") + name); }, this);
-    GRIDh = new QTableView;
-    GRIDh->setObjectName(QStringLiteral("GRIDh"));
-    GRIDh->setModel(m_model);
-    GRIDh->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GRIDh->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GRIDh->verticalHeader()->hide();
+    GRIDh = ksb::session::HistoryGrid(m_model);
     StyleDataGrid(GRIDh, 9);
     ksb::session::SetColumnWidths(GRIDh, {32, 32, 32, 30, 80, 80, 80, 80, 35, 0, 200, 90, 90});
 
