@@ -350,6 +350,16 @@ QList<int> SelectedRecords(const QTableView *grid)
     return records;
 }
 
+bool MoveListRow(ksb::memtable::TFDMemTable &list, bool next)
+{
+    const int before = list.RecNo();
+    if (next)
+        list.Next();
+    else
+        list.Prior();
+    return list.RecNo() != before;
+}
+
 QString JournalKinds(const QCheckBox *aan, const QCheckBox *ver, const QCheckBox *fin, const QCheckBox *div)
 {
     QString kinds;

@@ -126,6 +126,10 @@ void FollowGridRow(QTableView *grid, ksb::memtable::TFDMemTable &table, QObject 
 // The record numbers (1-based, ascending) of the grid rows selected.
 QList<int> SelectedRecords(const QTableView *grid);
 
+// Moves the list a consultation follows (the ledger's or the relations' list) to its next
+// or previous row; false when it stays, at either end of the list.
+bool MoveListRow(ksb::memtable::TFDMemTable &list, bool next);
+
 // The journal kinds ticked, as the history reads take them: A (purchases), V (sales),
 // F (financial), D (miscellaneous), in that order.
 QString JournalKinds(const QCheckBox *aan, const QCheckBox *ver, const QCheckBox *fin, const QCheckBox *div);

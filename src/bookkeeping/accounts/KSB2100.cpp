@@ -704,10 +704,7 @@ void TKSB2100Form::MoveRelation(bool next)
     if (!m_relations || !m_relations->Active())
         return;
     CDSh.Close();
-    if (next)
-        m_relations->Next();
-    else
-        m_relations->Prior();
+    ksb::session::MoveListRow(*m_relations, next);
 }
 
 void TKSB2100Form::keyReleaseEvent(QKeyEvent *event)

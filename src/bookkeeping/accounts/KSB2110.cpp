@@ -398,10 +398,7 @@ void TKSB2110Form::keyReleaseEvent(QKeyEvent *event)
             case Qt::Key_F7:
             case Qt::Key_F8:
                 if (m_relations && m_relations->Active()) {
-                    if (event->key() == Qt::Key_F8)
-                        m_relations->Next();
-                    else
-                        m_relations->Prior();
+                    ksb::session::MoveListRow(*m_relations, event->key() == Qt::Key_F8);
                     LeesOmzet();
                 }
                 break;

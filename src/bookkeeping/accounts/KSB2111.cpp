@@ -365,10 +365,7 @@ void TKSB2111Form::MoveRelation(bool next)
 {
     if (!m_relations || !m_relations->Active())
         return;
-    if (next)
-        m_relations->Next();
-    else
-        m_relations->Prior();
+    ksb::session::MoveListRow(*m_relations, next);
 }
 
 void TKSB2111Form::keyReleaseEvent(QKeyEvent *event)

@@ -586,12 +586,7 @@ void TKSB2011Form::MoveLedger(bool next)
 {
     if (!m_ledger || !m_ledger->Active())
         return;
-    const int before = m_ledger->RecNo();
-    if (next)
-        m_ledger->Next();
-    else
-        m_ledger->Prior();
-    if (m_ledger->RecNo() == before) // at either end the same account is read again
+    if (!ksb::session::MoveListRow(*m_ledger, next)) // at either end the same account is read again
         ToonSaldi();
 }
 

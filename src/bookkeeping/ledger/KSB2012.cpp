@@ -841,13 +841,8 @@ void TKSB2012Form::MoveLedger(bool next)
     if (Origin != QLatin1String("AR") || !m_ledger || !m_ledger->Active())
         return;
     CDSh.Close();
-    const int before = m_ledger->RecNo();
-    if (next)
-        m_ledger->Next();
-    else
-        m_ledger->Prior();
     // At either end of the list the row stays; the same account is read again.
-    if (m_ledger->RecNo() == before)
+    if (!ksb::session::MoveListRow(*m_ledger, next))
         LedgerRowChanged();
 }
 
