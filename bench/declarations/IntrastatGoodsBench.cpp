@@ -11,7 +11,10 @@
 // reference.
 // Goal: the search at most 3 times the decoding. The stand-in's SQLite query runs on
 // other threads of this process, so the client's share is read from the CPU time of the
-// benchmark thread: BM_SearchAll's CPU time against BM_DecodeDataset's.
+// benchmark thread: BM_SearchAll's CPU time against BM_DecodeDataset's. (The Time column
+// is wall time and holds the stand-in's query and writing of the answer as well; the CPU
+// column holds all the client does for the search: the request, the receiving of the
+// answer, finding and decoding its container, and the dialog's table and grid.)
 #include "KSB3412.h"
 
 #include "BASE500Objects.h"

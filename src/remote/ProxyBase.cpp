@@ -96,12 +96,12 @@ std::unique_ptr<Record> readAnyRecord(const ServerMethodCommand &c, int ordinal,
     return out;
 }
 
-std::unique_ptr<TFDJSONDataSets> readDataSets(const ServerMethodCommand &c, int ordinal)
+std::unique_ptr<TFDJSONDataSets> readDataSets(ServerMethodCommand &c, int ordinal)
 {
     if (c.isNull(ordinal))
         return nullptr;
     try {
-        return TFDJSONDataSets::fromJson(c.getJSONValue(ordinal));
+        return c.takeDataSets(ordinal);
     } catch (const MarshalError &e) {
         unreadableAnswer(c, e);
     }

@@ -92,6 +92,6 @@ std::unique_ptr<T> readRecord(const ksb::datasnap::ServerMethodCommand &c, int o
 std::unique_ptr<ksb::datasnap::Record> readAnyRecord(const ksb::datasnap::ServerMethodCommand &c, int ordinal,
                                                      const QString &wireClass);
 
-std::unique_ptr<ksb::datasnap::TFDJSONDataSets> readDataSets(const ksb::datasnap::ServerMethodCommand &c, int ordinal);
+std::unique_ptr<ksb::datasnap::TFDJSONDataSets> readDataSets(ksb::datasnap::ServerMethodCommand &c, int ordinal);
 
 } // namespace ksb::remote

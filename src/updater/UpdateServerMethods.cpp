@@ -96,7 +96,7 @@ std::unique_ptr<TFDJSONDataSets> TServerMethodsClient::GetVersions(
     c.ExecuteUpdate();
     if (c.isNull(2))
         return nullptr;
-    return TFDJSONDataSets::fromJson(c.getJSONValue(2));
+    return c.takeDataSets(2);
 }
 
 std::unique_ptr<QIODevice> TServerMethodsClient::DownloadFile(

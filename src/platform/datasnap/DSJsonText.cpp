@@ -380,7 +380,8 @@ bool skipContainer(QByteArrayView t, qsizetype &i)
 }
 
 std::optional<std::vector<QByteArrayView>> memberArrayElements(QByteArrayView t, QByteArrayView name,
-                                                               const std::vector<bool> &checkedByReader)
+                                                               const std::vector<bool> &checkedByReader,
+                                                               const InPlaceReader &readInPlace)
 {
     qsizetype i = 0;
     skipSpace(t, i);
@@ -413,7 +414,11 @@ std::optional<std::vector<QByteArrayView>> memberArrayElements(QByteArrayView t,
                 const qsizetype start = i;
                 const bool byBrackets = out.size() < checkedByReader.size() && checkedByReader[out.size()]
                                         && i < t.size() && (t[i] == '{' || t[i] == '[');
-                if (!(byBrackets ? skipContainer(t, i) : skipValue(t, i)))
+                qsizetype length = 0;
+                if (byBrackets && readInPlace && readInPlace(out.size(), t.sliced(i), length) && length > 0
+                    && length <= t.size() - i)
+                    i += length;
+                else if (!(byBrackets ? skipContainer(t, i) : skipValue(t, i)))
                     return std::nullopt;
                 out.push_back(t.sliced(start, i - start));
                 skipSpace(t, i);

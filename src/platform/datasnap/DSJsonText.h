@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -35,8 +36,15 @@ bool skipContainer(QByteArrayView text, qsizetype &i);
 // array; an element is a view into `text`. An element for which `checkedByReader` says
 // true, when it is an object or array, is only cut by its brackets (skipContainer): its
 // reader refuses it when it is malformed.
+//
+// `readInPlace`, when given, is offered each such element first, with the text from its
+// first byte to the end: when it reads the element there it says true and sets the
+// element's length, so that the element is read in one pass; else the element is cut by
+// its brackets as above.
+using InPlaceReader = std::function<bool(std::size_t element, QByteArrayView rest, qsizetype &length)>;
 std::optional<std::vector<QByteArrayView>> memberArrayElements(QByteArrayView text, QByteArrayView name,
-                                                               const std::vector<bool> &checkedByReader = {});
+                                                               const std::vector<bool> &checkedByReader = {},
+                                                               const InPlaceReader &readInPlace = {});
 
 // Readers of one raw value; nothing when the value has another JSON type.
 std::optional<QString> readString(QByteArrayView raw);

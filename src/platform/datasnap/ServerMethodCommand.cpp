@@ -1,6 +1,7 @@
 #include "ServerMethodCommand.h"
 
 #include "DSJsonText.h"
+#include "TFDJSONDataSets.h"
 
 #include <QBuffer>
 #include <QIODevice>
@@ -9,12 +10,25 @@ namespace ksb::datasnap {
 
 namespace jt = jsontext;
 
+namespace {
+
+void forget(std::vector<std::unique_ptr<TFDJSONDataSets>> &containers)
+{
+    for (auto &sets : containers)
+        sets.reset();
+}
+
+} // namespace
+
 ServerMethodCommand::ServerMethodCommand(TDSConnection &connection, const DSMethodSpec &spec,
                                          const QString &serverClass)
     : m_connection(connection), m_spec(spec), m_serverClass(serverClass),
-      m_inValues(static_cast<std::size_t>(spec.count)), m_outValues(static_cast<std::size_t>(spec.count))
+      m_inValues(static_cast<std::size_t>(spec.count)), m_outValues(static_cast<std::size_t>(spec.count)),
+      m_containers(static_cast<std::size_t>(spec.count))
 {
 }
+
+ServerMethodCommand::~ServerMethodCommand() = default;
 
 void ServerMethodCommand::setNull(int ordinal)
 {
@@ -106,26 +120,43 @@ void ServerMethodCommand::ExecuteUpdate(const DSCallOptions &options)
 
     for (auto &v : m_outValues)
         v = {};
+    forget(m_containers);
     m_answer = m_connection.post(m_serverClass, QLatin1String(m_spec.name), body, options);
 
-    // A dataset container's reader checks all of its text: the answer only needs its extent.
+    // A dataset container's reader checks all of its text: the answer only needs its
+    // extent, and a container in the plain form is decoded where it stands, its end found
+    // in the same pass.
     std::vector<bool> checkedByReader;
+    std::vector<int> ordinals; // of the answer's values
     for (int i = 0; i < m_spec.count; ++i) {
-        if (m_spec.params[i].dir != DSParamDir::In)
+        if (m_spec.params[i].dir != DSParamDir::In) {
             checkedByReader.push_back(m_spec.params[i].type == DSType::DataSets);
+            ordinals.push_back(i);
+        }
     }
-    const auto values = jt::memberArrayElements(m_answer, "result", checkedByReader);
-    if (!values)
+    const auto decodeInPlace = [&](std::size_t element, QByteArrayView rest, qsizetype &length) {
+        auto sets = TFDJSONDataSets::fromLeadingJson(rest, length);
+        if (!sets)
+            return false;
+        m_containers[static_cast<std::size_t>(ordinals[element])] = std::move(sets);
+        return true;
+    };
+    const auto values = jt::memberArrayElements(m_answer, "result", checkedByReader, decodeInPlace);
+    if (!values) {
+        forget(m_containers);
         throw EServerError(200, QStringLiteral("The server's answer to %1 is no valid result.").arg(text()));
+    }
     std::size_t k = 0;
     for (int i = 0; i < m_spec.count; ++i) {
         const DSParamDir dir = m_spec.params[i].dir;
         if (dir == DSParamDir::In)
             continue;
-        if (k >= values->size())
+        if (k >= values->size()) {
+            forget(m_containers);
             throw EServerError(200, QStringLiteral("The server's answer to %1 has %2 values where more were expected.")
                                         .arg(text())
                                         .arg(values->size()));
+        }
         m_outValues[static_cast<std::size_t>(i)] = (*values)[k++];
     }
 }
@@ -216,6 +247,14 @@ std::unique_ptr<QIODevice> ServerMethodCommand::getStream(int ordinal) const
 QByteArrayView ServerMethodCommand::getJSONValue(int ordinal) const
 {
     return valueAt(ordinal);
+}
+
+std::unique_ptr<TFDJSONDataSets> ServerMethodCommand::takeDataSets(int ordinal)
+{
+    const QByteArrayView raw = valueAt(ordinal);
+    if (auto &decoded = m_containers[static_cast<std::size_t>(ordinal)])
+        return std::move(decoded);
+    return TFDJSONDataSets::fromJson(raw);
 }
 
 } // namespace ksb::datasnap

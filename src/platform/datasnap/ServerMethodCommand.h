@@ -32,6 +32,8 @@ class QIODevice;
 
 namespace ksb::datasnap {
 
+class TFDJSONDataSets;
+
 enum class DSParamDir : quint8 { In, Out, InOut, Result };
 
 // The declared types of remote-method parameters.
@@ -68,6 +70,9 @@ class ServerMethodCommand {
 public:
     // Prepares the command: its text is serverClass + "." + the method name.
     ServerMethodCommand(TDSConnection &connection, const DSMethodSpec &spec, const QString &serverClass);
+    ~ServerMethodCommand();
+    ServerMethodCommand(const ServerMethodCommand &) = delete;
+    ServerMethodCommand &operator=(const ServerMethodCommand &) = delete;
 
     QString text() const { return m_serverClass + QLatin1Char('.') + QLatin1String(m_spec.name); }
     const DSMethodSpec &spec() const { return m_spec; }
@@ -100,6 +105,12 @@ public:
     QByteArray getBytes(int ordinal) const;
     // The raw JSON text of the value (valid until the next execution of this command).
     QByteArrayView getJSONValue(int ordinal) const;
+    // The dataset container at that position, handed to the caller; nullptr for null.
+    // A container in the plain form was decoded while the answer was read (in the same
+    // pass that found its end); any other is decoded now. Throws MarshalError for one
+    // that does not decode. Meant to be called once per execution: a second call decodes
+    // the text again.
+    std::unique_ptr<TFDJSONDataSets> takeDataSets(int ordinal);
 
 private:
     [[noreturn]] void wrongType(int ordinal, const char *expected) const;
@@ -111,6 +122,7 @@ private:
     std::vector<QByteArray> m_inValues;    // per ordinal; empty = not set
     QByteArray m_answer;                   // body of the last answer
     std::vector<QByteArrayView> m_outValues; // per ordinal, views into m_answer
+    std::vector<std::unique_ptr<TFDJSONDataSets>> m_containers; // per ordinal, decoded while reading
 };
 
 } // namespace ksb::datasnap

@@ -96,6 +96,16 @@ std::unique_ptr<TFDJSONDataSets> TFDJSONDataSets::fromJson(QByteArrayView json)
     return fromValue(parseReusingBuffers(json));
 }
 
+std::unique_ptr<TFDJSONDataSets> TFDJSONDataSets::fromLeadingJson(QByteArrayView text, qsizetype &length)
+{
+    std::vector<ksb::memtable::NamedTable> tables;
+    if (!ksb::memtable::scanLeadingTableMembersJson(text, tables, length))
+        return nullptr;
+    auto sets = std::make_unique<TFDJSONDataSets>();
+    sets->m_sets = std::move(tables);
+    return sets;
+}
+
 std::unique_ptr<TFDJSONDataSets> TFDJSONDataSets::fromValue(simdjson::dom::element value)
 {
     if (value.is_null())

@@ -58,6 +58,12 @@ public:
 
     // Decodes a container from its JSON text; nullptr for the JSON null (no container).
     static std::unique_ptr<TFDJSONDataSets> fromJson(QByteArrayView json);
+    // Decodes a container in the plain form writers produce that starts `text` and is
+    // followed by more (the rest of an answer), finding its end in the same pass; `length`
+    // is then its length. Nothing, and no error, for any other text: the caller then cuts
+    // the container out by its brackets and decodes it with fromJson, which words any
+    // refusal.
+    static std::unique_ptr<TFDJSONDataSets> fromLeadingJson(QByteArrayView text, qsizetype &length);
     // Decodes a container from a value of an answer that was parsed already.
     static std::unique_ptr<TFDJSONDataSets> fromValue(simdjson::dom::element value);
 

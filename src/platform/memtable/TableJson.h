@@ -54,6 +54,11 @@ using NamedTable = std::pair<QString, std::unique_ptr<TFDMemTable>>;
 bool scanTableJson(QByteArrayView json, TFDMemTable &into);
 // A container: an object whose members are datasets, decoded in member order.
 bool scanTableMembersJson(QByteArrayView json, std::vector<NamedTable> &out);
+// A container at the start of `text` that may be followed by more text (the rest of the
+// answer it came in), found and decoded in the same pass: `length` is then where its
+// closing brace ends. The text after it is only checked as simdjson's first stage checks
+// all text (UTF-8, strings closed); the caller reads it on.
+bool scanLeadingTableMembersJson(QByteArrayView text, std::vector<NamedTable> &out, qsizetype &length);
 
 // Appends the "table" JSON object of `table` to `out`: its columns and the records the
 // cursor would visit (filter and order applied). A pending edit is not included.

@@ -385,8 +385,11 @@ public:
         return s;
     }
 
-    // A container of named datasets, which must be the whole text.
-    void readContainer(std::vector<NamedTable> &out);
+    // A container of named datasets from the start of the text: the whole text, or
+    // (`whole` false) followed by more text, which is not looked at here.
+    void readContainer(std::vector<NamedTable> &out, bool whole = true);
+    // Where the value ending before the current position ends (just past its last byte).
+    size_t endOfPrevious() const { return k_ > 0 ? size_t(ix_[k_ - 1]) + 1 : 0; }
     // One dataset from here on, its rows loaded but not yet ended (endBulkLoad).
     void readDataset(TFDMemTable &t);
 
@@ -454,7 +457,7 @@ void Scanner::checkScalar(uint32_t k) const
     }
 }
 
-void Scanner::readContainer(std::vector<NamedTable> &out)
+void Scanner::readContainer(std::vector<NamedTable> &out, bool whole)
 {
     expect('{');
     if (peek() == '}')
@@ -468,7 +471,7 @@ void Scanner::readContainer(std::vector<NamedTable> &out)
             out.emplace_back(
                 QString::fromUtf8(name.data(), qsizetype(name.size())), std::move(table));
         } while (more('}'));
-    if (!atEnd())
+    if (whole && !atEnd())
         throw GiveUp();
     for (NamedTable &t : out)
         t.second->endBulkLoad();
@@ -740,6 +743,21 @@ bool scanTableMembersJson(QByteArrayView json, std::vector<NamedTable> &out)
     const bool read = scan(json, [&](Scanner &s) { s.readContainer(out); });
     if (!read)
         out.clear();
+    return read;
+}
+
+bool scanLeadingTableMembersJson(QByteArrayView text, std::vector<NamedTable> &out, qsizetype &length)
+{
+    out.clear();
+    size_t end = 0;
+    const bool read = scan(text, [&](Scanner &s) {
+        s.readContainer(out, false);
+        end = s.endOfPrevious();
+    });
+    if (!read)
+        out.clear();
+    else
+        length = qsizetype(end);
     return read;
 }
 

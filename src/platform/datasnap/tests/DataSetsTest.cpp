@@ -1,3 +1,4 @@
+#include "DSJsonText.h"
 #include "FuzzInputs.h"
 #include "TFDJSONDataSets.h"
 #include "Unmarshal.h"
@@ -198,4 +199,85 @@ TEST(DataSetsTest, DecodesAsThroughTheParsedDocument)
     ASSERT_TRUE(sets);
     EXPECT_EQ(sets->Names(), (QStringList { "A", "A", "B" }));
     EXPECT_EQ(sets->GetDataSet(0)->cellText(1, 0), QString::fromUtf8("Café \"x\""));
+}
+
+// A container that starts an answer's remainder is decoded and its end found in one
+// pass, whatever its strings hold (escaped quotes and backslashes, brackets) and wherever
+// they fall against the scanner's 64-byte blocks; the text after it is not taken in.
+TEST(DataSetsTest, LeadingContainerEndsWhereItsBracketsClose)
+{
+    const QByteArray tail = R"(, {"type":"BASE500Objects.TResult","fields":{"x":"]}"}}]})";
+    for (int offset = 0; offset < 70; ++offset)
+        for (const char *inside : {R"(]}[{)", R"(\"]}\\)", R"(\\\\\"{[)", R"(\u00e9\/\n)"}) {
+            const QByteArray text = QByteArray(offset, 'x') + inside;
+            const QByteArray container = R"({"A":{"table":[["K",26,0,0,0,90],["N",6,1]],"K":[")" + text
+                + R"(",null,")" + text + R"("],"N":[1,2,3]},"B":{"table":[["L",26]],"L":["]"]}})";
+            SCOPED_TRACE(text.constData());
+            qsizetype length = -1;
+            const auto leading = TFDJSONDataSets::fromLeadingJson(container + tail, length);
+            ASSERT_TRUE(leading);
+            EXPECT_EQ(length, container.size());
+            EXPECT_EQ(leading->toJson(), TFDJSONDataSets::fromJson(container)->toJson());
+        }
+    // Not in the plain form (or not a container at all): left to the caller, who cuts it
+    // out by its brackets and has it decoded or refused as any container.
+    for (const char *text : {R"({"A":{"X":[1],"table":[["X",6]]}},1])", R"({"A":{"table":[["K",26]],"K":[1 2]}},1])",
+                             R"({"A":{"table":[["K",26]],"K":["\ud83d\ude00"]}},1])", R"({"A":{"table":[]}])",
+                             "[1],2]", "{\"A\":{\"table\":[]}}, \"\xff\"]"}) {
+        SCOPED_TRACE(text);
+        qsizetype length = -1;
+        EXPECT_FALSE(TFDJSONDataSets::fromLeadingJson(text, length));
+        EXPECT_EQ(length, -1);
+    }
+}
+
+namespace {
+
+// What the reader of an answer gets: its values (the container as its tables) or the
+// refusal of the answer or the container. With `inPlace` a container in the plain form
+// is decoded where it stands, its end found in that pass, as the command does.
+std::string answerOutcome(const std::string &answer, bool inPlace, int *readInPlace = nullptr)
+{
+    namespace jt = ksb::datasnap::jsontext;
+    const QByteArrayView text(answer.data(), qsizetype(answer.size()));
+    std::unique_ptr<TFDJSONDataSets> decoded;
+    const jt::InPlaceReader reader = [&](std::size_t, QByteArrayView rest, qsizetype &length) {
+        decoded = TFDJSONDataSets::fromLeadingJson(rest, length);
+        if (decoded && readInPlace)
+            ++*readInPlace;
+        return decoded != nullptr;
+    };
+    const auto values = jt::memberArrayElements(text, "result", {false, true, false}, inPlace ? reader : nullptr);
+    if (!values)
+        return "answer refused";
+    std::string out;
+    for (const QByteArrayView v : *values)
+        out += v.toByteArray().toStdString() + " | ";
+    if (values->size() == 3)
+        out += outcome([&] { return decoded ? std::move(decoded) : TFDJSONDataSets::fromJson((*values)[1]); });
+    return out;
+}
+
+} // namespace
+
+// Finding a container's end while decoding it changes nothing a caller sees: over damaged
+// containers (every truncation, broken brackets, escapes and texts), each answer reads as
+// when the container is cut out by its brackets and decoded alone.
+TEST(DataSetsTest, ContainerReadWithItsAnswerAsWhenCutOut)
+{
+    const std::string container
+        = R"({"TBL":{"table":[["iscode",26,0,0,0,8],["oms",26,1],["n",6,2],["d",11,3]],)"
+          R"("iscode":["84011000","8402\"]}",null],"oms":["Caf\u00e9 [x]","{\\",""],)"
+          R"("n":[1,null,-3],"d":["2024-01-31 10:00:00.000",null,"2024-02-29"]},"LEEG":{"table":[]}})";
+    const std::string before = R"({"result":[{"type":"BASE500Objects.TResult","fields":{"s":"]"}},)";
+    std::vector<std::string> answers;
+    for (const std::string &damaged : fuzzinputs::damagedVariants(container, 4040u, 3000)) {
+        answers.push_back(before + damaged + R"(,7]})");
+        answers.push_back(before + damaged + R"(]})");
+    }
+    answers.push_back(before + container + R"(,7]})");
+    int readInPlace = 0;
+    for (const std::string &answer : answers)
+        EXPECT_EQ(answerOutcome(answer, true, &readInPlace), answerOutcome(answer, false)) << answer;
+    EXPECT_GT(readInPlace, 200); // the in-place path was taken, not only the fall-back
 }

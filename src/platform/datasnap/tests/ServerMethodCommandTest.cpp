@@ -1,7 +1,11 @@
 // The server-method command: positions of in, out and in-out values and the result,
 // the wire form of each type, and the answers it refuses.
 #include "DSJsonText.h"
+#include "FuzzInputs.h"
+#include "MarshalError.h"
+#include "MemTable.h"
 #include "ServerMethodCommand.h"
+#include "TFDJSONDataSets.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -58,6 +62,13 @@ constexpr DSParamSpec kCheckParams[] = {
     {"Result", DSParamDir::Result, DSType::Boolean, ""},
 };
 constexpr DSMethodSpec kCheck{"B_Check", kCheckParams, 8};
+
+constexpr DSParamSpec kOpenParams[] = {
+    {"pTable", DSParamDir::In, DSType::String, ""},
+    {"pResult", DSParamDir::Out, DSType::Object, "BASE500Objects.TResult"},
+    {"Result", DSParamDir::Result, DSType::DataSets, ""},
+};
+constexpr DSMethodSpec kOpen{"D_Open", kOpenParams, 3};
 
 constexpr DSParamSpec kNoParams[] = {{"Result", DSParamDir::Result, DSType::String, ""}};
 constexpr DSMethodSpec kNoParamMethod{"QV5mailserver", kNoParams, 1};
@@ -274,4 +285,65 @@ TEST(DSJsonText, ElementsCutByBracketsForTheirReader)
     EXPECT_EQ((*values)[2].toByteArray(), "[3]");
     // Its brackets must still close.
     EXPECT_FALSE(jt::memberArrayElements(R"({"result":[{"IsSuccess":true},{"set":[}]})", "result", {false, true}));
+}
+
+// A container is decoded while the answer is read, its end found in that pass; the caller
+// gets the tables, the values after the container and the refusals as before.
+TEST(ServerMethodCommand, ContainerReadInTheAnswersOnePass)
+{
+    AnsweringServer server;
+    TDSConnection c;
+    c.setHostName("127.0.0.1");
+    c.setPort(server.port());
+    ServerMethodCommand cmd(c, kOpen, QStringLiteral("TKSBServerMethods"));
+    cmd.setWideString(0, QStringLiteral("DOSisgc"));
+
+    const std::string container = R"({"TBL":{"table":[["iscode",26,0,0,0,8],["oms",26,1],["n",6,2]],)"
+                                  R"("iscode":["84011000","8402\"]}",null],"oms":["Caf\u00e9 [x]","{",""],)"
+                                  R"("n":[1,null,-3]}})";
+    const std::string result = R"({"type":"BASE500Objects.TResult","id":1,"fields":{"IsSuccess":true}})";
+    server.answer = R"({"result":[ )" + result + ",\n" + container + " ]}";
+    cmd.ExecuteUpdate();
+    EXPECT_EQ(cmd.getJSONValue(1), QByteArray::fromStdString(result));
+    EXPECT_EQ(cmd.getJSONValue(2), QByteArray::fromStdString(container));
+    auto sets = cmd.takeDataSets(2);
+    ASSERT_TRUE(sets);
+    const auto *table = sets->GetDataSet(QStringLiteral("TBL"));
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->RecordCount(), 3);
+    EXPECT_EQ(table->cellText(1, 0), QStringLiteral("8402\"]}"));
+    EXPECT_EQ(table->cellText(0, 1), QStringLiteral("Café [x]"));
+
+    const struct {
+        const char *name;
+        std::string answer;
+        const char *refusal; // of the answer, or of the container when it is read
+    } cases[] = {
+        {"null container", R"({"result":[)" + result + ",null]}", ""},
+        {"container not in the plain form",
+         R"({"result":[)" + result + R"(,{"T":{"n":[1],"table":[["n",6]]}}]})", ""},
+        {"malformed container", R"({"result":[)" + result + R"(,{"T":{"table":[["n",6]],"n":[1 2]}}]})",
+         "not valid JSON"},
+        {"result array not closed", R"({"result":[)" + result + "," + container, "no valid result"},
+        {"container not closed", R"({"result":[)" + result + "," + container.substr(0, container.size() - 1) + "]}",
+         "no valid result"},
+        {"value missing", R"({"result":[)" + container + "]}", "has 1 values"},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        server.answer = row.answer;
+        try {
+            cmd.ExecuteUpdate();
+            auto read = cmd.takeDataSets(2);
+            EXPECT_STREQ(row.refusal, "");
+            if (std::string(row.name) == "null container")
+                EXPECT_FALSE(read);
+            else
+                ASSERT_TRUE(read) << "read as before, by the reader of any container";
+        } catch (const EServerError &e) {
+            EXPECT_TRUE(*row.refusal && e.message().contains(QLatin1String(row.refusal))) << e.what();
+        } catch (const MarshalError &e) {
+            EXPECT_TRUE(*row.refusal && std::string(e.what()).find(row.refusal) != std::string::npos) << e.what();
+        }
+    }
 }
