@@ -69,9 +69,7 @@ void BM_DecodeAndFileEmailList(benchmark::State &state)
     TDOS1060Form window(nullptr);
     for (auto _ : state) {
         auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(QByteArrayView(json.data(), qsizetype(json.size())));
-        window.CDSemail.Close();
-        window.CDSemail.AppendData(*sets->GetDataSet(QStringLiteral("EMAIL")));
-        window.FileReadAddresses();
+        window.FileAddressList(std::move(*sets->GetDataSet(QStringLiteral("EMAIL"))));
         benchmark::DoNotOptimize(window.SLemail.size());
     }
 }
