@@ -396,10 +396,10 @@ quint32 FiledAddresses::hashOf(QStringView address)
 
 void FiledAddresses::reserve(qsizetype n)
 {
-    // At most three quarters full: short probe runs in a table small enough to stay in
-    // the nearer caches.
+    // At most half full once the n are in: a new address mostly finds a free slot at its
+    // first probe, in a table still small enough for the nearer caches.
     size_t want = 16;
-    while (want * 3 < size_t(n) * 4)
+    while (want < size_t(n) * 2)
         want *= 2;
     if (want > m_slots.size())
         grow(want);
