@@ -12,7 +12,9 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -61,7 +63,17 @@ void BM_DecodeEmailList(benchmark::State &state)
         benchmark::DoNotOptimize(sets->GetDataSet(0)->RecordCount());
     }
 }
-BENCHMARK(BM_DecodeEmailList)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+// The fastest repetition next to the median: on a shared machine it shows the work itself.
+double fastest(const std::vector<double> &v)
+{
+    return *std::min_element(v.begin(), v.end());
+}
+
+BENCHMARK(BM_DecodeEmailList)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ComputeStatistics("min", fastest)
+    ->ReportAggregatesOnly(true);
 
 void BM_DecodeAndFileEmailList(benchmark::State &state)
 {
@@ -69,13 +81,15 @@ void BM_DecodeAndFileEmailList(benchmark::State &state)
     TDOS1060Form window(nullptr);
     for (auto _ : state) {
         auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(QByteArrayView(json.data(), qsizetype(json.size())));
-        window.CDSemail.Close();
-        window.CDSemail.AppendData(*sets->GetDataSet(QStringLiteral("EMAIL")));
-        window.FileReadAddresses();
+        window.FileAddressList(std::move(*sets->GetDataSet(QStringLiteral("EMAIL"))));
         benchmark::DoNotOptimize(window.SLemail.size());
     }
 }
-BENCHMARK(BM_DecodeAndFileEmailList)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DecodeAndFileEmailList)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ComputeStatistics("min", fastest)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

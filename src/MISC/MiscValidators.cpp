@@ -263,45 +263,56 @@ bool CheckPhoneNumber(const QString &phone)
 
 namespace {
 
-// The characters mail servers take unquoted, as a table: looked up for every character of
-// every address of a large selection.
+// What each ASCII character is to an address, as a table: looked up for every character
+// of every address of a large selection. Characters outside the table are refused.
+enum AddressChar : unsigned char { Refused, Plain, At, Dot, Separator };
+
 constexpr auto kAddressChars = [] {
-    std::array<bool, 128> t{};
+    std::array<AddressChar, 128> t{};
     for (char c = '0'; c <= '9'; ++c)
-        t[size_t(c)] = true;
+        t[size_t(c)] = Plain;
     for (char c = 'a'; c <= 'z'; ++c)
-        t[size_t(c)] = t[size_t(c - 'a' + 'A')] = true;
-    for (const char c : std::string_view("!#$&'*+-.?_{}@"))
-        t[size_t(c)] = true;
+        t[size_t(c)] = t[size_t(c - 'a' + 'A')] = Plain;
+    // The other characters mail servers take unquoted.
+    for (const char c : std::string_view("!#$&'*+-?_{}"))
+        t[size_t(c)] = Plain;
+    t[size_t('@')] = At;
+    t[size_t('.')] = Dot;
+    t[size_t(';')] = Separator;
     return t;
 }();
 
-bool isAddressChar(QChar c)
+// The address that starts at `from` and ends at the next ';' or the end of the text: a
+// single '@', a dot somewhere after it, not ending in a dot, not quoted, and only the
+// characters mail servers take unquoted. Gives where it ends, or -1 when it is not valid.
+// One pass over the text.
+qsizetype validAddressEnd(QStringView t, qsizetype from)
 {
-    return c.unicode() < kAddressChars.size() && kAddressChars[c.unicode()];
-}
-
-// One address: a single '@', a dot somewhere after it, not ending in a dot, not quoted,
-// and only the characters mail servers take unquoted. One pass over the text.
-bool isValidAddress(QStringView a)
-{
+    const char16_t *p = t.utf16();
+    const qsizetype n = t.size();
     qsizetype at = -1;
-    bool dotAfterAt = false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        const QChar c = a[i];
-        if (!isAddressChar(c))
-            return false;
-        if (c == QLatin1Char('@')) {
+    qsizetype lastDot = -1;
+    qsizetype i = from;
+    for (; i < n; ++i) {
+        const char16_t c = p[i];
+        const AddressChar k = c < kAddressChars.size() ? kAddressChars[c] : Refused;
+        if (k == Plain)
+            continue;
+        if (k == Dot) {
+            lastDot = i;
+        } else if (k == At) {
             if (at >= 0)
-                return false;
+                return -1;
             at = i;
-        } else if (c == QLatin1Char('.') && at >= 0) {
-            dotAfterAt = true;
+        } else if (k == Separator) {
+            break;
+        } else {
+            return -1;
         }
     }
-    if (at < 0 || !dotAfterAt || a.endsWith(QLatin1Char('.')))
-        return false;
-    return !a.startsWith(QLatin1Char('\'')) && !a.endsWith(QLatin1Char('\''));
+    if (at < 0 || lastDot < at || p[i - 1] == u'.' || p[from] == u'\'' || p[i - 1] == u'\'')
+        return -1;
+    return i;
 }
 
 QStringView trimmedView(QStringView s)
@@ -327,17 +338,16 @@ bool CheckEmailAddresses(QStringView addresses, bool emptyAllowed)
     const QStringView t = trimmedView(addresses);
     if (t.isEmpty())
         return emptyAllowed;
-    // Several addresses separated by ';' (a trailing empty piece is allowed).
+    // Several addresses separated by ';'. The text ends on no blank, so the only piece
+    // after the last ';' that holds no address is an empty one, which is allowed.
     qsizetype from = 0;
     for (;;) {
-        const qsizetype semi = t.indexOf(QLatin1Char(';'), from);
-        if (semi < 0) {
-            const QStringView last = t.sliced(from);
-            return (from > 0 && trimmedView(last).isEmpty()) || isValidAddress(last);
-        }
-        if (!isValidAddress(t.sliced(from, semi - from)))
+        const qsizetype end = validAddressEnd(t, from);
+        if (end < 0)
             return false;
-        from = semi + 1;
+        if (end == t.size() || end + 1 == t.size())
+            return true;
+        from = end + 1;
     }
 }
 

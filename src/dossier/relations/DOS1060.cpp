@@ -59,6 +59,16 @@ QString now()
     return QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
 }
 
+// The text without the blanks around it. Addresses seldom have any: a text that starts
+// and ends on a printable ASCII character is taken as it stands.
+QStringView trimmedText(QStringView s)
+{
+    const auto printable = [](QChar c) { return c.unicode() > u' ' && c.unicode() < 0x7F; };
+    if (!s.isEmpty() && printable(s.front()) && printable(s.back()))
+        return s;
+    return s.trimmed();
+}
+
 const char *const kStepTexts[] = {"1. Emailadressen", "2. Ontwerp", "3. Verbinding", "4. Testmail", "5. Verzenden"};
 
 } // namespace
@@ -316,22 +326,29 @@ SharedTextBlock::~SharedTextBlock()
         m_block.d_ptr()->ref_.fetchAndSubRelaxed(m_spareRefs);
 }
 
-QString SharedTextBlock::take(QStringView text)
+void SharedTextBlock::appendTo(QStringList &list, QStringView text)
 {
     const qsizetype n = text.size();
-    if (n == 0 || !m_block.d_ptr() || m_used + n + 1 > m_block.constAllocatedCapacity())
-        return text.toString();
+    if (n == 0 || !m_block.d_ptr() || m_used + n + 1 > m_block.constAllocatedCapacity()) {
+        list.append(text.toString());
+        return;
+    }
     char16_t *p = m_block.data() + m_used;
     std::copy_n(text.utf16(), n, p);
     p[n] = u'\0'; // strings hand out their text terminated
     m_used += n + 1;
-    if (m_spareRefs == 0) {
-        constexpr int kBatch = 256;
-        m_block.d_ptr()->ref_.fetchAndAddRelaxed(kBatch);
-        m_spareRefs = kBatch;
-    }
+    if (m_spareRefs == 0)
+        takeRefs();
     --m_spareRefs;
-    return QString(QString::DataPointer(m_block.d_ptr(), p, n));
+    // Made in its place in the list: no string in between to copy from.
+    list.emplaceBack(QString::DataPointer(m_block.d_ptr(), p, n));
+}
+
+void SharedTextBlock::takeRefs()
+{
+    constexpr int kBatch = 256;
+    m_block.d_ptr()->ref_.fetchAndAddRelaxed(kBatch);
+    m_spareRefs = kBatch;
 }
 
 void FiledAddresses::clear()
@@ -343,21 +360,34 @@ void FiledAddresses::clear()
 
 quint32 FiledAddresses::hashOf(QStringView address)
 {
-    // Four UTF-16 units per step, multiplied in: addresses are short and this runs once per
-    // row of a large selection.
-    const auto *p = reinterpret_cast<const unsigned char *>(address.utf16());
-    size_t n = size_t(address.size()) * 2;
+    // Eight UTF-16 units per multiply: two words of four units are folded into one by
+    // shifting the second a byte up, which keeps every unit below 256 whole (the
+    // characters of an address); other texts only share a hash more often. This runs once
+    // per row of a large selection.
+    const char16_t *p = address.utf16();
+    size_t n = size_t(address.size());
     quint64 h = 0x9E3779B97F4A7C15ull ^ n;
-    for (; n >= 8; n -= 8, p += 8) {
-        quint64 k;
-        std::memcpy(&k, p, 8);
+    const auto mix = [&h](quint64 k) {
         h = (h ^ k) * 0xFF51AFD7ED558CCDull;
         h ^= h >> 29;
+    };
+    for (; n >= 8; n -= 8, p += 8) {
+        quint64 a, b;
+        std::memcpy(&a, p, 8);
+        std::memcpy(&b, p + 4, 8);
+        mix(a ^ (b << 8));
+    }
+    if (n >= 4) {
+        quint64 a;
+        std::memcpy(&a, p, 8);
+        mix(a);
+        n -= 4;
+        p += 4;
     }
     if (n) {
         quint64 k = 0;
-        std::memcpy(&k, p, n);
-        h = (h ^ k) * 0xFF51AFD7ED558CCDull;
+        std::memcpy(&k, p, n * 2);
+        mix(k);
     }
     h ^= h >> 32;
     h *= 0xC4CEB9FE1A85EC53ull;
@@ -366,10 +396,10 @@ quint32 FiledAddresses::hashOf(QStringView address)
 
 void FiledAddresses::reserve(qsizetype n)
 {
-    // At most three quarters full: short probe runs in a table small enough to stay in
-    // the nearer caches.
+    // At most half full once the n are in: a new address mostly finds a free slot at its
+    // first probe, in a table still small enough for the nearer caches.
     size_t want = 16;
-    while (want * 3 < size_t(n) * 4)
+    while (want < size_t(n) * 2)
         want *= 2;
     if (want > m_slots.size())
         grow(want);
@@ -395,21 +425,9 @@ bool FiledAddresses::contains(const QStringList &list, QStringView address) cons
     return i >= 0 && m_slots[size_t(i)].pos >= 0;
 }
 
-void FiledAddresses::makeRoomForOne()
-{
-    if (size_t(m_count + 1) * 4 > m_slots.size() * 3)
-        grow(std::max<size_t>(16, m_slots.size() * 2));
-}
-
 bool FiledAddresses::fileOnce(QStringList &list, QStringView address, SharedTextBlock *block)
 {
     return fileOnce(list, address, hashOf(address), block);
-}
-
-void FiledAddresses::prefetch(quint32 hash) const
-{
-    if (!m_slots.empty())
-        __builtin_prefetch(&m_slots[hash & (m_slots.size() - 1)]);
 }
 
 bool FiledAddresses::fileOnce(QStringList &list, QStringView address, quint32 hash, SharedTextBlock *block)
@@ -418,7 +436,10 @@ bool FiledAddresses::fileOnce(QStringList &list, QStringView address, quint32 ha
     Slot &s = m_slots[size_t(find(list, address, hash))];
     if (s.pos >= 0)
         return false;
-    list << (block ? block->take(address) : address.toString());
+    if (block)
+        block->appendTo(list, address);
+    else
+        list << address.toString();
     s = {hash, qint32(list.size() - 1)};
     ++m_count;
     return true;
@@ -563,17 +584,22 @@ void TDOS1060Form::ReadSelection()
         TDOSServerMethodsClient proxy(m_dm ? m_dm->DSConnection() : nullptr, false);
         std::unique_ptr<TResult> result;
         const auto sets = proxy.D_ADR_GetEmail(MySel, result);
-        const auto *rows = sets ? sets->GetDataSet(QStringLiteral("EMAIL")) : nullptr;
+        auto *rows = sets ? sets->GetDataSet(QStringLiteral("EMAIL")) : nullptr;
         if (!result || !result->IsSuccess || !rows) {
             MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon de Email-lijst van de geselecteerde adressen niet opvragen"),
                        result.get(), this);
             return;
         }
-        CDSemail.AppendData(*rows);
+        FileAddressList(std::move(*rows));
     } catch (const std::exception &e) {
         MsgError(2, {}, ksb::session::failureText(e), this);
-        return;
     }
+}
+
+void TDOS1060Form::FileAddressList(ksb::memtable::TFDMemTable &&pRows)
+{
+    CDSemail.Close();
+    CDSemail.AppendData(std::move(pRows));
     FileReadAddresses();
 }
 
@@ -592,34 +618,36 @@ void TDOS1060Form::FileReadAddresses()
         const int klnr = CDSemail.FieldByName(QStringLiteral("KLNR")).Index();
         // Read on the stored text: a valid address is copied once, into SLemail, where the
         // addresses of one read share one block of text; name and number are only read for
-        // the rows that are rejected. A first pass checks the addresses and hashes them, so
-        // the second can ask for the table slots of the rows ahead before it needs them.
+        // the rows that are rejected. The first pass checks the addresses, files the rejected
+        // ones and keeps the valid ones with their hashes, so the second can ask for the
+        // table slots of the addresses ahead before it needs them.
         const int rows = CDSemail.RecordCount();
-        struct Checked {
+        struct Valid {
+            const QChar *text;
+            qint32 size;
             quint32 hash;
-            bool valid;
         };
-        std::vector<Checked> checked(static_cast<size_t>(rows));
+        std::vector<Valid> valid;
+        valid.reserve(size_t(rows));
         qsizetype units = 0;
         for (int row = 0; row < rows; ++row) {
-            const QStringView address = CDSemail.utf16View(row, email).trimmed();
-            const bool valid = !address.isEmpty() && CheckEmailAddresses(address, false);
-            checked[size_t(row)] = {valid ? FiledAddresses::hashOf(address) : 0, valid};
-            if (valid)
+            const QStringView address = trimmedText(CDSemail.utf16View(row, email));
+            if (!address.isEmpty() && CheckEmailAddresses(address, false)) {
+                valid.push_back({address.data(), qint32(address.size()), FiledAddresses::hashOf(address)});
                 units += address.size() + 1;
-        }
-        SharedTextBlock block(units);
-        constexpr int kAhead = 8;
-        for (int row = 0; row < rows; ++row) {
-            if (row + kAhead < rows && checked[size_t(row + kAhead)].valid)
-                m_filed.prefetch(checked[size_t(row + kAhead)].hash);
-            const Checked &c = checked[size_t(row)];
-            const QStringView address = CDSemail.utf16View(row, email).trimmed();
-            if (c.valid)
-                m_filed.fileOnce(SLemail, address, c.hash, &block);
-            else
+            } else {
                 AddEmail(address.toString(), CDSemail.utf16View(row, naam).trimmed().toString(),
                          CDSemail.utf16View(row, klnr).trimmed().toString(), true);
+            }
+        }
+        SharedTextBlock block(units);
+        constexpr size_t kAhead = 8;
+        const size_t n = valid.size();
+        for (size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n)
+                m_filed.prefetch(valid[i + kAhead].hash);
+            const Valid &v = valid[i];
+            m_filed.fileOnce(SLemail, QStringView(v.text, v.size), v.hash, &block);
         }
         // The cursor ends past the last record, as after reading them one by one.
         CDSemail.Last();

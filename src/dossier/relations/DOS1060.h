@@ -21,6 +21,7 @@
 #include <QDialog>
 #include <QStringList>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -50,9 +51,11 @@ public:
     ~SharedTextBlock();
     SharedTextBlock(const SharedTextBlock &) = delete;
     SharedTextBlock &operator=(const SharedTextBlock &) = delete;
-    QString take(QStringView text);
+    // Appends the text to the list as a string that shares the block.
+    void appendTo(QStringList &list, QStringView text);
 
 private:
+    void takeRefs();
     QString::DataPointer m_block; // the block's own reference
     qsizetype m_used = 0;
     // References taken on the block ahead, in batches, not yet handed out with a text:
@@ -79,7 +82,11 @@ public:
     bool fileOnce(QStringList &list, QStringView address, quint32 hash, SharedTextBlock *block);
     // Asks the processor to fetch the slot where an address of this hash will be looked
     // for: a large selection's table does not fit the nearest caches.
-    void prefetch(quint32 hash) const;
+    void prefetch(quint32 hash) const
+    {
+        if (!m_slots.empty())
+            __builtin_prefetch(&m_slots[hash & (m_slots.size() - 1)]);
+    }
     void rebuild(const QStringList &list);
     static quint32 hashOf(QStringView address);
 
@@ -89,7 +96,11 @@ private:
         qint32 pos; // -1: free
     };
     qsizetype find(const QStringList &list, QStringView address, quint32 hash) const;
-    void makeRoomForOne();
+    void makeRoomForOne()
+    {
+        if (size_t(m_count + 1) * 4 > m_slots.size() * 3)
+            grow(std::max<size_t>(16, m_slots.size() * 2));
+    }
     void grow(size_t slotCount);
     std::vector<Slot> m_slots;
     qsizetype m_count = 0;
@@ -131,6 +142,9 @@ public:
     void AddEmail(const QString &pEmail, const QString &pNaam, const QString &pKlNR, bool pFromCDS);
     // Files the rows of CDSemail (the server's list) as the addresses to mail.
     void FileReadAddresses();
+    // Takes the server's list in as CDSemail (its rows moved, not copied; the previous
+    // read is dropped) and files it.
+    void FileAddressList(ksb::memtable::TFDMemTable &&pRows);
     // Shows SLemail and SLmislukt again, with their counts.
     void RefreshLists();
     // The addresses of the list box, in its order (what a run still has to send).

@@ -348,6 +348,25 @@ TEST(BulkMailFiling, FilesEachValidAddressOnceInTheOrderFirstRead)
     EXPECT_TRUE(w.CDSemail.Eof()) << "the cursor past the last record, as after reading them one by one";
 }
 
+TEST(BulkMailFiling, TextsThatShareAHashAreStillFiledApart)
+{
+    // The hash folds eight units into one word: units above 255 can make two texts alike
+    // (these two, and the same with a longer tail); only equal texts are one address.
+    const QString twins[][2] = {
+        {QStringLiteral("\u0161bcdaxyz"), QStringLiteral("abcd`xyz")},
+        {QStringLiteral("\u0161bcdaxyz@tail.be"), QStringLiteral("abcd`xyz@tail.be")},
+    };
+    for (const auto &pair : twins) {
+        ksb::relations::FiledAddresses filed;
+        QStringList list;
+        EXPECT_TRUE(filed.fileOnce(list, pair[0]));
+        EXPECT_FALSE(filed.contains(list, pair[1]));
+        EXPECT_TRUE(filed.fileOnce(list, pair[1]));
+        EXPECT_FALSE(filed.fileOnce(list, QString(pair[1])));
+        EXPECT_EQ(list, (QStringList{pair[0], pair[1]}));
+    }
+}
+
 TEST(BulkMailFiling, AddressesReadFromTheSelectionStandOnTheirOwn)
 {
     // The addresses of one read share their text: copies must outlive the window and its
