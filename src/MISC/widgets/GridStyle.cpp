@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QListView>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTextLayout>
@@ -45,6 +46,11 @@ private:
     int m_rest = 0;
 };
 
+// Reaches the grid's own "lay out what is pending now".
+struct LayoutAccess : QTableView {
+    using QAbstractItemView::executeDelayedItemsLayout;
+};
+
 // The row numbers beside a grid. The header takes the width of its widest number and
 // measures the first and the last hundred rows for it after every reset: laying out each
 // number's text costs as much as painting a screen of cells. When every digit of the
@@ -64,6 +70,38 @@ public:
         m_measuring = false;
         m_sizes.clear();
         return hint;
+    }
+
+    // A new answer in the grid: the grid lays out its rows and columns when its window
+    // is about to paint, not in a later turn of the event loop, so that its first screen
+    // is painted once, with the headers, and not first with the old layout and again
+    // after the new one. It waits until the read is done: a read may reset the table
+    // more than once (emptied, then filled).
+    void reset() override
+    {
+        QHeaderView::reset();
+        if (!sender() || sender() != model())
+            return;
+        QWidget *top = window();
+        if (m_window == top)
+            return;
+        if (m_window)
+            m_window->removeEventFilter(this);
+        m_window = top;
+        top->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::UpdateRequest) {
+            m_window->removeEventFilter(this);
+            m_window = nullptr;
+            auto *grid = qobject_cast<QTableView *>(parentWidget());
+            if (grid && grid->verticalHeader() == this)
+                (grid->*&LayoutAccess::executeDelayedItemsLayout)();
+            return false;
+        }
+        return QHeaderView::eventFilter(watched, event);
     }
 
 protected:
@@ -104,6 +142,7 @@ private:
     // Sizes found during one measuring, by the shape of the number (every digit a 0).
     mutable QHash<QString, QSize> m_sizes;
     mutable bool m_measuring = false;
+    QPointer<QWidget> m_window; // the window whose next paint waits for the layout
 };
 
 // Puts the row-number header in place of the grid's own, keeping how that one was set.
@@ -220,13 +259,17 @@ void GridStyleDelegate::paint(
     opt.state &= ~QStyle::State_HasFocus;
     const QWidget *widget = opt.widget;
     QStyle *style = widget ? widget->style() : nullptr;
+    if (style != m_style) {
+        m_style = style;
+        m_styleSheet = style && style->inherits("QStyleSheetStyle");
+        m_margin = style ? style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1 : 0;
+    }
     constexpr auto kStyled = QStyleOptionViewItem::HasCheckIndicator
         | QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasDisplay;
     // Only cells the style would paint as plain text on one line (the row too low for a
     // second line) are painted here; a style sheet may restyle items, so it paints them.
-    const QFontMetrics &fm = opt.fontMetrics;
-    if (!style || (opt.features & kStyled) != QStyleOptionViewItem::HasDisplay
-        || style->inherits("QStyleSheetStyle") || 2 * fm.height() <= opt.rect.height()) {
+    if (!style || (opt.features & kStyled) != QStyleOptionViewItem::HasDisplay || m_styleSheet
+        || 2 * lineHeight(opt) <= opt.rect.height()) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
@@ -258,8 +301,7 @@ void GridStyleDelegate::paint(
         return;
 
     // The text inside the style's margins, aligned as the style aligns it.
-    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-    const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
+    const QRect textRect = opt.rect.adjusted(m_margin, 0, -m_margin, 0);
     if (textRect.width() <= 0)
         return;
     if (opt.font != m_textFont || m_texts.size() > 4096) {
@@ -267,35 +309,57 @@ void GridStyleDelegate::paint(
         m_textFont = opt.font;
     }
     const QStaticText &text = shownText(opt, textRect.width());
-    const QSize size = text.size().toSize();
+    const QSizeF natural = text.size();
     const Qt::Alignment align = QStyle::visualAlignment(opt.direction, opt.displayAlignment);
     // Horizontally the line's natural width places it, as the style's text layout does.
-    const qreal natural = text.size().width();
     qreal x = textRect.left();
     if (align & Qt::AlignRight)
-        x += textRect.width() - natural;
+        x += textRect.width() - natural.width();
     else if (align & Qt::AlignHCenter)
-        x += (textRect.width() - natural) / 2;
-    const QRect lineRect = QStyle::alignedRect(
-        Qt::LayoutDirectionAuto, opt.displayAlignment & Qt::AlignVertical_Mask, size, textRect);
-    painter->save();
+        x += (textRect.width() - natural.width()) / 2;
+    const QRect lineRect = QStyle::alignedRect(Qt::LayoutDirectionAuto,
+        opt.displayAlignment & Qt::AlignVertical_Mask, natural.toSize(), textRect);
+    // The style clips the text to the cell; a line that lies within it needs no clip, and
+    // then putting back the pen and the font costs less than saving the painter's state.
+    const QPointF at(x, lineRect.top());
+    const bool clip = !opt.rect.contains(QRectF(at, natural).toAlignedRect());
+    const QPen oldPen = painter->pen();
+    const QFont oldFont = painter->font();
+    if (clip) {
+        painter->save();
+        painter->setClipRect(opt.rect, Qt::IntersectClip);
+    }
     painter->setFont(opt.font);
     painter->setPen(band
             ? m_bandFont
             : opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-    painter->setClipRect(opt.rect, Qt::IntersectClip);
-    painter->drawStaticText(QPointF(x, lineRect.top()), text);
-    painter->restore();
+    painter->drawStaticText(at, text);
+    if (clip) {
+        painter->restore();
+        return;
+    }
+    painter->setPen(oldPen);
+    painter->setFont(oldFont);
+}
+
+int GridStyleDelegate::lineHeight(const QStyleOptionViewItem &option) const
+{
+    if (m_lineHeight < 0 || option.font != m_heightFont) {
+        m_heightFont = option.font;
+        m_lineHeight = option.fontMetrics.height();
+    }
+    return m_lineHeight;
+}
+
+size_t qHash(const GridStyleDelegate::TextKey &key, size_t seed) noexcept
+{
+    return qHashMulti(seed, key.text, key.width, key.shape);
 }
 
 const QStaticText &GridStyleDelegate::shownText(const QStyleOptionViewItem &option, int width) const
 {
     const bool wrap = option.features & QStyleOptionViewItem::WrapText;
-    QString key = option.text;
-    key += QChar(0);
-    key += QString::number(width);
-    key += QChar(wrap ? u'w' : u'-');
-    key += QChar(u'0' + int(option.textElideMode));
+    const TextKey key { option.text, width, int(option.textElideMode) * 2 + int(wrap) };
     auto found = m_texts.constFind(key);
     if (found != m_texts.constEnd())
         return *found;
