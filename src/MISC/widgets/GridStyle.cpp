@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStyleOption>
 #include <QTableView>
 #include <QTextLayout>
 #include <QTreeView>
@@ -45,6 +46,22 @@ private:
     QAbstractItemView *m_view; // not owned: the filter lives on its viewport
     int m_rest = 0;
 };
+
+// How the headers' sections are set out: the text kept this far from the sides, a line
+// of the fill colour along the bottom.
+constexpr int kHeaderPadding = 4;
+constexpr int kHeaderBottomLine = 1;
+
+QString headerSheet()
+{
+    using namespace ClientVar;
+    return QStringLiteral("QHeaderView::section { background-color: %1; color: %2; border: none;"
+                          " border-bottom: %3px solid %1; padding: 0px %4px; }")
+        .arg(argb(GridFixedFillColor).name(QColor::HexArgb),
+            argb(GridFixedFontColor).name(QColor::HexArgb))
+        .arg(kHeaderBottomLine)
+        .arg(kHeaderPadding);
+}
 
 // Reaches the grid's own "lay out what is pending now".
 struct LayoutAccess : QTableView {
@@ -104,7 +121,47 @@ public:
         return QHeaderView::eventFilter(watched, event);
     }
 
+    // The sections are painted as the header's style sheet paints them, fill and text in
+    // these colours, without going through the style sheet for each number.
+    void paintPlainly(const QColor &fill, const QColor &text)
+    {
+        m_fill = fill;
+        m_text = text;
+        m_sheet = styleSheet();
+    }
+
 protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
+    {
+        if (!rect.isValid())
+            return;
+        QStyleOptionHeaderV2 opt;
+        if (!plainSection(logicalIndex, opt)) {
+            QHeaderView::paintSection(painter, rect, logicalIndex);
+            return;
+        }
+        painter->fillRect(rect, m_fill);
+        const QRect textRect = rect.adjusted(
+            kHeaderPadding, 0, -kHeaderPadding, -kHeaderBottomLine);
+        if (opt.text.isEmpty() || !textRect.isValid())
+            return;
+        const QFont oldFont = painter->font();
+        const QPen oldPen = painter->pen();
+        if (opt.state & QStyle::State_On) { // a section of the selection
+            QFont bold = oldFont;
+            bold.setBold(true);
+            painter->setFont(bold);
+        }
+        QString text = opt.text;
+        const QFontMetrics fm = painter->fontMetrics();
+        if (opt.textElideMode != Qt::ElideNone && fm.horizontalAdvance(text) > textRect.width())
+            text = fm.elidedText(text, opt.textElideMode, textRect.width());
+        painter->setPen(QPen(m_text, oldPen.widthF()));
+        painter->drawText(textRect, int(opt.textAlignment), text);
+        painter->setPen(oldPen);
+        painter->setFont(oldFont);
+    }
+
     QSize sectionSizeFromContents(int logicalIndex) const override
     {
         const QAbstractItemModel *m = model();
@@ -129,6 +186,23 @@ protected:
     }
 
 private:
+    // Whether a section shows only text in the sheet's colours, with the option the
+    // header paints it from.
+    bool plainSection(int logicalIndex, QStyleOptionHeaderV2 &opt) const
+    {
+        const QAbstractItemModel *m = model();
+        if (!m_fill.isValid() || !m || styleSheet() != m_sheet || !isEnabled()
+            || (isSortIndicatorShown() && sortIndicatorSection() == logicalIndex))
+            return false;
+        for (int role : { int(Qt::FontRole), int(Qt::DecorationRole), int(Qt::ForegroundRole),
+                 int(Qt::BackgroundRole) })
+            if (m->headerData(logicalIndex, orientation(), role).isValid())
+                return false;
+        initStyleOption(&opt);
+        initStyleOptionForIndex(&opt, logicalIndex);
+        return opt.icon.isNull() && opt.sortIndicator == QStyleOptionHeader::None;
+    }
+
     bool digitsAlike() const
     {
         const QFontMetricsF fm(font());
@@ -143,6 +217,10 @@ private:
     mutable QHash<QString, QSize> m_sizes;
     mutable bool m_measuring = false;
     QPointer<QWidget> m_window; // the window whose next paint waits for the layout
+    // The sheet's colours, and the sheet they were given with (none: painted by the sheet).
+    QColor m_fill;
+    QColor m_text;
+    QString m_sheet;
 };
 
 // Puts the row-number header in place of the grid's own, keeping how that one was set.
@@ -183,15 +261,6 @@ void applyPalette(QAbstractItemView *view)
     view->setPalette(p);
 }
 
-QString headerSheet()
-{
-    using namespace ClientVar;
-    return QStringLiteral("QHeaderView::section { background-color: %1; color: %2; border: none;"
-                          " border-bottom: 1px solid %1; padding: 0px 4px; }")
-        .arg(argb(GridFixedFillColor).name(QColor::HexArgb),
-            argb(GridFixedFontColor).name(QColor::HexArgb));
-}
-
 void styleTable(QTableView *grid, bool borders)
 {
     using namespace ClientVar;
@@ -220,6 +289,8 @@ void styleTable(QTableView *grid, bool borders)
     rows->setSectionResizeMode(QHeaderView::Fixed);
     grid->horizontalHeader()->setStyleSheet(headerSheet());
     rows->setStyleSheet(headerSheet());
+    if (auto *numbers = dynamic_cast<RowNumberHeader *>(rows))
+        numbers->paintPlainly(argb(GridFixedFillColor), argb(GridFixedFontColor));
     auto *old = qobject_cast<ksb::ui::GridStyleDelegate *>(grid->itemDelegate());
     grid->setItemDelegate(
         new ksb::ui::GridStyleDelegate(argb(GridBandFontColor), argb(GridBandFillColor), grid));

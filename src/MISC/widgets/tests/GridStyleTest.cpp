@@ -207,6 +207,60 @@ TEST_F(GridStyleTest, RowNumbersAsWideAsTheHeaderMeasuresThem)
     EXPECT_EQ(grid.verticalHeader(), rows);
 }
 
+// The row numbers look as the header's style sheet paints them: plain and selected
+// rows, numbers of many digits, rows lower than a line, and labels of the model's own.
+TEST_F(GridStyleTest, RowNumbersLookAsTheSheetPaintsThem)
+{
+    struct Case {
+        const char *what;
+        int rowHeight;
+        int rows;
+        int top; // the first row shown
+        bool labels; // the model names its rows, in a font of its own
+    };
+    const Case cases[] = {
+        { "a screen of rows, one selected", 22, 60, 0, false },
+        { "the last of 100,000 rows", 22, 100'000, 99'990, false },
+        { "rows lower than a line", 9, 60, 0, false },
+        { "labels in their own font", 22, 20, 0, true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ClientVar::GridRowHeight = c.rowHeight;
+        QStandardItemModel m(c.rows, 2);
+        if (c.labels) {
+            for (int r = 0; r < c.rows; ++r) {
+                m.setHeaderData(r, Qt::Vertical, QString("Rij %1").arg(r), Qt::DisplayRole);
+                QFont italic;
+                italic.setItalic(true);
+                m.setHeaderData(r, Qt::Vertical, italic, Qt::FontRole);
+            }
+        }
+        QTableView light, sheet;
+        for (QTableView *view : { &light, &sheet }) {
+            view->setModel(&m);
+            StyleDataGrid(view, -1);
+            view->resize(300, 250);
+        }
+        auto *plain = new QHeaderView(Qt::Vertical, &sheet);
+        plain->setStyleSheet(light.verticalHeader()->styleSheet());
+        plain->setSectionsClickable(true); // as the grid's own
+        plain->setHighlightSections(true);
+        plain->setMinimumSectionSize(1);
+        plain->setDefaultSectionSize(c.rowHeight);
+        plain->setSectionResizeMode(QHeaderView::Fixed);
+        sheet.setVerticalHeader(plain);
+        for (QTableView *view : { &light, &sheet }) {
+            view->selectRow(c.top + 2);
+            view->scrollTo(m.index(c.top, 0), QAbstractItemView::PositionAtTop);
+        }
+        const QImage a = light.verticalHeader()->grab().toImage();
+        const QImage b = sheet.verticalHeader()->grab().toImage();
+        ASSERT_EQ(a.size(), b.size());
+        EXPECT_TRUE(a == b);
+    }
+}
+
 // Counts a widget's paints and where the grid's cells stood at each.
 class PaintWatch : public QObject {
 public:
