@@ -2,6 +2,7 @@
 
 #include "ClientVar.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QListView>
 #include <QPainter>
@@ -194,6 +195,12 @@ private:
         if (!m_fill.isValid() || !m || styleSheet() != m_sheet || !isEnabled()
             || (isSortIndicatorShown() && sortIndicatorSection() == logicalIndex))
             return false;
+        // A sheet of the window's or the application's may restyle the sections too.
+        if (!qApp->styleSheet().isEmpty())
+            return false;
+        for (const QWidget *w = parentWidget(); w; w = w->parentWidget())
+            if (!w->styleSheet().isEmpty())
+                return false;
         for (int role : { int(Qt::FontRole), int(Qt::DecorationRole), int(Qt::ForegroundRole),
                  int(Qt::BackgroundRole) })
             if (m->headerData(logicalIndex, orientation(), role).isValid())

@@ -217,12 +217,14 @@ TEST_F(GridStyleTest, RowNumbersLookAsTheSheetPaintsThem)
         int rows;
         int top; // the first row shown
         bool labels; // the model names its rows, in a font of its own
+        const char *windowSheet = ""; // the window's own style sheet
     };
     const Case cases[] = {
         { "a screen of rows, one selected", 22, 60, 0, false },
         { "the last of 100,000 rows", 22, 100'000, 99'990, false },
         { "rows lower than a line", 9, 60, 0, false },
         { "labels in their own font", 22, 20, 0, true },
+        { "a window's sheet", 22, 60, 0, false, "QHeaderView::section { font: italic; }" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -236,7 +238,9 @@ TEST_F(GridStyleTest, RowNumbersLookAsTheSheetPaintsThem)
                 m.setHeaderData(r, Qt::Vertical, italic, Qt::FontRole);
             }
         }
-        QTableView light, sheet;
+        QWidget window;
+        window.setStyleSheet(c.windowSheet);
+        QTableView light(&window), sheet(&window);
         for (QTableView *view : { &light, &sheet }) {
             view->setModel(&m);
             StyleDataGrid(view, -1);
