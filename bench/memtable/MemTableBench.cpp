@@ -9,6 +9,10 @@
 // program prints the ratio of the medians. To look at the screen the window shows, set
 // KSB_BENCH_GRID_PNG to a file name.
 //
+// The same in turns within one benchmark: each iteration decodes the answer into a
+// table no grid shows and then opens it in the grid, and the medians of the two times
+// give the ratio with both measured under the same conditions.
+//
 // Grid read: the table model read as a grid reads it, 40 consecutive rows x 12 columns
 // of display text at a random scroll position, on 1,000 and on 1,000,000 rows (goal: the
 // same median cost within 20%).
@@ -21,6 +25,7 @@
 #include "TableJson.h"
 #include "TableModel.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <chrono>
@@ -248,6 +253,42 @@ void BM_OpenInGrid(benchmark::State &state)
 }
 BENCHMARK(BM_OpenInGrid)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The opening against the decode alone, timed in turns within each iteration: the same
+// answer decoded into a table no grid shows, then opened in the grid, so that both meet
+// the same state of the machine and of the process's memory. Prints the medians of the
+// two times over the iterations and their ratio (goal: at most 1.2).
+void BM_OpenAgainstDecode(benchmark::State &state)
+{
+    const std::string &j = sample().json;
+    const QByteArrayView json(j.data(), qsizetype(j.size()));
+    Grid grid;
+    TFDMemTable alone;
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> decodes, openings;
+    const auto ms = [](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count();
+    };
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        readTableJson(json, alone);
+        const auto decoded = Clock::now();
+        readTableJson(json, grid.table);
+        grid.shown();
+        const auto opened = Clock::now();
+        decodes.push_back(ms(decoded - start));
+        openings.push_back(ms(opened - decoded));
+    }
+    const auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v[v.size() / 2];
+    };
+    const double decode = median(decodes), open = median(openings);
+    state.counters["decode_ms"] = decode;
+    state.counters["open_ms"] = open;
+    state.counters["ratio"] = open / decode;
+}
+BENCHMARK(BM_OpenAgainstDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Painting one screen of the loaded grid alone (the whole window, as after it was
 // covered): the part of the opening that is the grid's own, whatever the answer's size.
 void BM_PaintScreen(benchmark::State &state)
@@ -325,8 +366,11 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &r : runs)
-            if (r.aggregate_name == "median")
+            if (r.aggregate_name == "median") {
                 medians[r.run_name.function_name] = r.GetAdjustedRealTime();
+                if (auto ratio = r.counters.find("ratio"); ratio != r.counters.end())
+                    pairedRatio = ratio->second.value;
+            }
     }
     void Finalize() override
     {
@@ -338,8 +382,12 @@ public:
                 "\nMedians of interleaved repetitions: grid opening %.2f ms / decode %.2f ms = %.2f"
                 " (painting one screen alone: %.2f ms)\n",
                 open, decode, open / decode, medians["BM_PaintScreen"]);
+        if (pairedRatio > 0)
+            std::printf("Opening / decode timed in turns within each iteration: %.2f\n",
+                pairedRatio);
     }
     std::map<std::string, double> medians;
+    double pairedRatio = 0;
 };
 
 } // namespace

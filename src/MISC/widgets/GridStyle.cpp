@@ -2,10 +2,13 @@
 
 #include "ClientVar.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QListView>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
+#include <QStyleOption>
 #include <QTableView>
 #include <QTextLayout>
 #include <QTreeView>
@@ -45,6 +48,27 @@ private:
     int m_rest = 0;
 };
 
+// How the headers' sections are set out: the text kept this far from the sides, a line
+// of the fill colour along the bottom.
+constexpr int kHeaderPadding = 4;
+constexpr int kHeaderBottomLine = 1;
+
+QString headerSheet()
+{
+    using namespace ClientVar;
+    return QStringLiteral("QHeaderView::section { background-color: %1; color: %2; border: none;"
+                          " border-bottom: %3px solid %1; padding: 0px %4px; }")
+        .arg(argb(GridFixedFillColor).name(QColor::HexArgb),
+            argb(GridFixedFontColor).name(QColor::HexArgb))
+        .arg(kHeaderBottomLine)
+        .arg(kHeaderPadding);
+}
+
+// Reaches the grid's own "lay out what is pending now".
+struct LayoutAccess : QTableView {
+    using QAbstractItemView::executeDelayedItemsLayout;
+};
+
 // The row numbers beside a grid. The header takes the width of its widest number and
 // measures the first and the last hundred rows for it after every reset: laying out each
 // number's text costs as much as painting a screen of cells. When every digit of the
@@ -66,7 +90,79 @@ public:
         return hint;
     }
 
+    // A new answer in the grid: the grid lays out its rows and columns when its window
+    // is about to paint, not in a later turn of the event loop, so that its first screen
+    // is painted once, with the headers, and not first with the old layout and again
+    // after the new one. It waits until the read is done: a read may reset the table
+    // more than once (emptied, then filled).
+    void reset() override
+    {
+        QHeaderView::reset();
+        if (!sender() || sender() != model())
+            return;
+        QWidget *top = window();
+        if (m_window == top)
+            return;
+        if (m_window)
+            m_window->removeEventFilter(this);
+        m_window = top;
+        top->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::UpdateRequest) {
+            m_window->removeEventFilter(this);
+            m_window = nullptr;
+            auto *grid = qobject_cast<QTableView *>(parentWidget());
+            if (grid && grid->verticalHeader() == this)
+                (grid->*&LayoutAccess::executeDelayedItemsLayout)();
+            return false;
+        }
+        return QHeaderView::eventFilter(watched, event);
+    }
+
+    // The sections are painted as the header's style sheet paints them, fill and text in
+    // these colours, without going through the style sheet for each number.
+    void paintPlainly(const QColor &fill, const QColor &text)
+    {
+        m_fill = fill;
+        m_text = text;
+        m_sheet = styleSheet();
+    }
+
 protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
+    {
+        if (!rect.isValid())
+            return;
+        QStyleOptionHeaderV2 opt;
+        if (!plainSection(logicalIndex, opt)) {
+            QHeaderView::paintSection(painter, rect, logicalIndex);
+            return;
+        }
+        painter->fillRect(rect, m_fill);
+        const QRect textRect = rect.adjusted(
+            kHeaderPadding, 0, -kHeaderPadding, -kHeaderBottomLine);
+        if (opt.text.isEmpty() || !textRect.isValid())
+            return;
+        const QFont oldFont = painter->font();
+        const QPen oldPen = painter->pen();
+        if (opt.state & QStyle::State_On) { // a section of the selection
+            QFont bold = oldFont;
+            bold.setBold(true);
+            painter->setFont(bold);
+        }
+        QString text = opt.text;
+        const QFontMetrics fm = painter->fontMetrics();
+        if (opt.textElideMode != Qt::ElideNone && fm.horizontalAdvance(text) > textRect.width())
+            text = fm.elidedText(text, opt.textElideMode, textRect.width());
+        painter->setPen(QPen(m_text, oldPen.widthF()));
+        painter->drawText(textRect, int(opt.textAlignment), text);
+        painter->setPen(oldPen);
+        painter->setFont(oldFont);
+    }
+
     QSize sectionSizeFromContents(int logicalIndex) const override
     {
         const QAbstractItemModel *m = model();
@@ -91,6 +187,29 @@ protected:
     }
 
 private:
+    // Whether a section shows only text in the sheet's colours, with the option the
+    // header paints it from.
+    bool plainSection(int logicalIndex, QStyleOptionHeaderV2 &opt) const
+    {
+        const QAbstractItemModel *m = model();
+        if (!m_fill.isValid() || !m || styleSheet() != m_sheet || !isEnabled()
+            || (isSortIndicatorShown() && sortIndicatorSection() == logicalIndex))
+            return false;
+        // A sheet of the window's or the application's may restyle the sections too.
+        if (!qApp->styleSheet().isEmpty())
+            return false;
+        for (const QWidget *w = parentWidget(); w; w = w->parentWidget())
+            if (!w->styleSheet().isEmpty())
+                return false;
+        for (int role : { int(Qt::FontRole), int(Qt::DecorationRole), int(Qt::ForegroundRole),
+                 int(Qt::BackgroundRole) })
+            if (m->headerData(logicalIndex, orientation(), role).isValid())
+                return false;
+        initStyleOption(&opt);
+        initStyleOptionForIndex(&opt, logicalIndex);
+        return opt.icon.isNull() && opt.sortIndicator == QStyleOptionHeader::None;
+    }
+
     bool digitsAlike() const
     {
         const QFontMetricsF fm(font());
@@ -104,6 +223,11 @@ private:
     // Sizes found during one measuring, by the shape of the number (every digit a 0).
     mutable QHash<QString, QSize> m_sizes;
     mutable bool m_measuring = false;
+    QPointer<QWidget> m_window; // the window whose next paint waits for the layout
+    // The sheet's colours, and the sheet they were given with (none: painted by the sheet).
+    QColor m_fill;
+    QColor m_text;
+    QString m_sheet;
 };
 
 // Puts the row-number header in place of the grid's own, keeping how that one was set.
@@ -144,15 +268,6 @@ void applyPalette(QAbstractItemView *view)
     view->setPalette(p);
 }
 
-QString headerSheet()
-{
-    using namespace ClientVar;
-    return QStringLiteral("QHeaderView::section { background-color: %1; color: %2; border: none;"
-                          " border-bottom: 1px solid %1; padding: 0px 4px; }")
-        .arg(argb(GridFixedFillColor).name(QColor::HexArgb),
-            argb(GridFixedFontColor).name(QColor::HexArgb));
-}
-
 void styleTable(QTableView *grid, bool borders)
 {
     using namespace ClientVar;
@@ -181,6 +296,8 @@ void styleTable(QTableView *grid, bool borders)
     rows->setSectionResizeMode(QHeaderView::Fixed);
     grid->horizontalHeader()->setStyleSheet(headerSheet());
     rows->setStyleSheet(headerSheet());
+    if (auto *numbers = dynamic_cast<RowNumberHeader *>(rows))
+        numbers->paintPlainly(argb(GridFixedFillColor), argb(GridFixedFontColor));
     auto *old = qobject_cast<ksb::ui::GridStyleDelegate *>(grid->itemDelegate());
     grid->setItemDelegate(
         new ksb::ui::GridStyleDelegate(argb(GridBandFontColor), argb(GridBandFillColor), grid));
@@ -220,13 +337,17 @@ void GridStyleDelegate::paint(
     opt.state &= ~QStyle::State_HasFocus;
     const QWidget *widget = opt.widget;
     QStyle *style = widget ? widget->style() : nullptr;
+    if (style != m_style) {
+        m_style = style;
+        m_styleSheet = style && style->inherits("QStyleSheetStyle");
+        m_margin = style ? style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1 : 0;
+    }
     constexpr auto kStyled = QStyleOptionViewItem::HasCheckIndicator
         | QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasDisplay;
     // Only cells the style would paint as plain text on one line (the row too low for a
     // second line) are painted here; a style sheet may restyle items, so it paints them.
-    const QFontMetrics &fm = opt.fontMetrics;
-    if (!style || (opt.features & kStyled) != QStyleOptionViewItem::HasDisplay
-        || style->inherits("QStyleSheetStyle") || 2 * fm.height() <= opt.rect.height()) {
+    if (!style || (opt.features & kStyled) != QStyleOptionViewItem::HasDisplay || m_styleSheet
+        || 2 * lineHeight(opt) <= opt.rect.height()) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
@@ -258,8 +379,7 @@ void GridStyleDelegate::paint(
         return;
 
     // The text inside the style's margins, aligned as the style aligns it.
-    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-    const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
+    const QRect textRect = opt.rect.adjusted(m_margin, 0, -m_margin, 0);
     if (textRect.width() <= 0)
         return;
     if (opt.font != m_textFont || m_texts.size() > 4096) {
@@ -267,35 +387,57 @@ void GridStyleDelegate::paint(
         m_textFont = opt.font;
     }
     const QStaticText &text = shownText(opt, textRect.width());
-    const QSize size = text.size().toSize();
+    const QSizeF natural = text.size();
     const Qt::Alignment align = QStyle::visualAlignment(opt.direction, opt.displayAlignment);
     // Horizontally the line's natural width places it, as the style's text layout does.
-    const qreal natural = text.size().width();
     qreal x = textRect.left();
     if (align & Qt::AlignRight)
-        x += textRect.width() - natural;
+        x += textRect.width() - natural.width();
     else if (align & Qt::AlignHCenter)
-        x += (textRect.width() - natural) / 2;
-    const QRect lineRect = QStyle::alignedRect(
-        Qt::LayoutDirectionAuto, opt.displayAlignment & Qt::AlignVertical_Mask, size, textRect);
-    painter->save();
+        x += (textRect.width() - natural.width()) / 2;
+    const QRect lineRect = QStyle::alignedRect(Qt::LayoutDirectionAuto,
+        opt.displayAlignment & Qt::AlignVertical_Mask, natural.toSize(), textRect);
+    // The style clips the text to the cell; a line that lies within it needs no clip, and
+    // then putting back the pen and the font costs less than saving the painter's state.
+    const QPointF at(x, lineRect.top());
+    const bool clip = !opt.rect.contains(QRectF(at, natural).toAlignedRect());
+    const QPen oldPen = painter->pen();
+    const QFont oldFont = painter->font();
+    if (clip) {
+        painter->save();
+        painter->setClipRect(opt.rect, Qt::IntersectClip);
+    }
     painter->setFont(opt.font);
     painter->setPen(band
             ? m_bandFont
             : opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-    painter->setClipRect(opt.rect, Qt::IntersectClip);
-    painter->drawStaticText(QPointF(x, lineRect.top()), text);
-    painter->restore();
+    painter->drawStaticText(at, text);
+    if (clip) {
+        painter->restore();
+        return;
+    }
+    painter->setPen(oldPen);
+    painter->setFont(oldFont);
+}
+
+int GridStyleDelegate::lineHeight(const QStyleOptionViewItem &option) const
+{
+    if (m_lineHeight < 0 || option.font != m_heightFont) {
+        m_heightFont = option.font;
+        m_lineHeight = option.fontMetrics.height();
+    }
+    return m_lineHeight;
+}
+
+size_t qHash(const GridStyleDelegate::TextKey &key, size_t seed) noexcept
+{
+    return qHashMulti(seed, key.text, key.width, key.shape);
 }
 
 const QStaticText &GridStyleDelegate::shownText(const QStyleOptionViewItem &option, int width) const
 {
     const bool wrap = option.features & QStyleOptionViewItem::WrapText;
-    QString key = option.text;
-    key += QChar(0);
-    key += QString::number(width);
-    key += QChar(wrap ? u'w' : u'-');
-    key += QChar(u'0' + int(option.textElideMode));
+    const TextKey key { option.text, width, int(option.textElideMode) * 2 + int(wrap) };
     auto found = m_texts.constFind(key);
     if (found != m_texts.constEnd())
         return *found;

@@ -41,16 +41,34 @@ public:
         const QModelIndex &index) const override;
 
 private:
+    // A laid-out text: the cell's text, the width it is cut to, how it is cut.
+    struct TextKey {
+        QString text;
+        int width;
+        int shape; // elide mode and wrapping
+        bool operator==(const TextKey &) const = default;
+    };
+    friend size_t qHash(const TextKey &key, size_t seed) noexcept;
+
     // The text shown for a cell's text in a width: the whole text when it fits, else cut
     // as the style cuts it (at the last whole word with wrapping, then elided).
     const QStaticText &shownText(const QStyleOptionViewItem &option, int width) const;
+    // The height of a line of the cell's font, measured once per font.
+    int lineHeight(const QStyleOptionViewItem &option) const;
 
     QColor m_bandFont;
     QColor m_bandFill;
-    // Laid-out texts by text and width, for the font in m_textFont; a screen's worth and
-    // more, cleared when full or when the font changes.
-    mutable QHash<QString, QStaticText> m_texts;
+    // Laid-out texts for the font in m_textFont; a screen's worth and more, cleared when
+    // full or when the font changes.
+    mutable QHash<TextKey, QStaticText> m_texts;
     mutable QFont m_textFont;
+    mutable QFont m_heightFont;
+    mutable int m_lineHeight = -1; // none measured yet
+    // What the style of the last painted cell says: whether it is a style sheet's, and
+    // its text margin.
+    mutable const QStyle *m_style = nullptr;
+    mutable bool m_styleSheet = false;
+    mutable int m_margin = 0;
 };
 
 } // namespace ksb::ui

@@ -2,6 +2,7 @@
 
 #include "ClientVar.h"
 #include "MemTable.h"
+#include "TableJson.h"
 #include "TableModel.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTest>
 #include <QTreeView>
 #include <QWheelEvent>
 
@@ -117,21 +119,25 @@ TEST_F(GridStyleTest, CellsLookAsTheStylePaintsThem)
         { { "oms", {}, Qt::AlignLeft | Qt::AlignVCenter, {} },
             { "naam", {}, Qt::AlignLeft | Qt::AlignVCenter, {} },
             { "bedrag", {}, Qt::AlignRight | Qt::AlignVCenter, "#,##0.00" } });
-    ClientVar::GridRowHeight = 22; // one line of text per row
-    QTableView light, styled;
-    for (QTableView *view : { &light, &styled }) {
-        view->setModel(&wideModel);
-        StyleDataGrid(view, -1);
-        view->setColumnWidth(0, 150);
-        view->setColumnWidth(1, 90);
-        view->resize(400, 300);
-        view->selectRow(3);
+    // One line of text per row, and rows lower than a line (the text cut at the cell).
+    for (int rowHeight : { 22, 9 }) {
+        SCOPED_TRACE(rowHeight);
+        ClientVar::GridRowHeight = rowHeight;
+        QTableView light, styled;
+        for (QTableView *view : { &light, &styled }) {
+            view->setModel(&wideModel);
+            StyleDataGrid(view, -1);
+            view->setColumnWidth(0, 150);
+            view->setColumnWidth(1, 90);
+            view->resize(400, 300);
+            view->selectRow(3);
+        }
+        styled.setItemDelegate(new StylePaintedDelegate(
+            QColor(0x20, 0x20, 0x20), QColor(0xE8, 0xEC, 0xF2), &styled));
+        const QImage a = light.grab().toImage();
+        const QImage b = styled.grab().toImage();
+        EXPECT_TRUE(a == b);
     }
-    styled.setItemDelegate(
-        new StylePaintedDelegate(QColor(0x20, 0x20, 0x20), QColor(0xE8, 0xEC, 0xF2), &styled));
-    const QImage a = light.grab().toImage();
-    const QImage b = styled.grab().toImage();
-    EXPECT_TRUE(a == b);
 }
 
 TEST_F(GridStyleTest, OneRowPerWheelStep)
@@ -199,6 +205,125 @@ TEST_F(GridStyleTest, RowNumbersAsWideAsTheHeaderMeasuresThem)
     EXPECT_TRUE(rows->highlightSections());
     StyleGrid(&grid);
     EXPECT_EQ(grid.verticalHeader(), rows);
+}
+
+// The row numbers look as the header's style sheet paints them: plain and selected
+// rows, numbers of many digits, rows lower than a line, and labels of the model's own.
+TEST_F(GridStyleTest, RowNumbersLookAsTheSheetPaintsThem)
+{
+    struct Case {
+        const char *what;
+        int rowHeight;
+        int rows;
+        int top; // the first row shown
+        bool labels; // the model names its rows, in a font of its own
+        const char *windowSheet = ""; // the window's own style sheet
+    };
+    const Case cases[] = {
+        { "a screen of rows, one selected", 22, 60, 0, false },
+        { "the last of 100,000 rows", 22, 100'000, 99'990, false },
+        { "rows lower than a line", 9, 60, 0, false },
+        { "labels in their own font", 22, 20, 0, true },
+        { "a window's sheet", 22, 60, 0, false, "QHeaderView::section { font: italic; }" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ClientVar::GridRowHeight = c.rowHeight;
+        QStandardItemModel m(c.rows, 2);
+        if (c.labels) {
+            for (int r = 0; r < c.rows; ++r) {
+                m.setHeaderData(r, Qt::Vertical, QString("Rij %1").arg(r), Qt::DisplayRole);
+                QFont italic;
+                italic.setItalic(true);
+                m.setHeaderData(r, Qt::Vertical, italic, Qt::FontRole);
+            }
+        }
+        QWidget window;
+        window.setStyleSheet(c.windowSheet);
+        QTableView light(&window), sheet(&window);
+        for (QTableView *view : { &light, &sheet }) {
+            view->setModel(&m);
+            StyleDataGrid(view, -1);
+            view->resize(300, 250);
+        }
+        auto *plain = new QHeaderView(Qt::Vertical, &sheet);
+        plain->setStyleSheet(light.verticalHeader()->styleSheet());
+        plain->setSectionsClickable(true); // as the grid's own
+        plain->setHighlightSections(true);
+        plain->setMinimumSectionSize(1);
+        plain->setDefaultSectionSize(c.rowHeight);
+        plain->setSectionResizeMode(QHeaderView::Fixed);
+        sheet.setVerticalHeader(plain);
+        for (QTableView *view : { &light, &sheet }) {
+            view->selectRow(c.top + 2);
+            view->scrollTo(m.index(c.top, 0), QAbstractItemView::PositionAtTop);
+        }
+        const QImage a = light.verticalHeader()->grab().toImage();
+        const QImage b = sheet.verticalHeader()->grab().toImage();
+        ASSERT_EQ(a.size(), b.size());
+        EXPECT_TRUE(a == b);
+    }
+}
+
+// Counts a widget's paints and where the grid's cells stood at each.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QWidget *watched, QWidget *cells)
+        : m_cells(cells)
+    {
+        watched->installEventFilter(this);
+    }
+    int paints = 0;
+    QList<int> cellsLeft; // the cells' left edge in the grid at each paint
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            cellsLeft.append(m_cells->geometry().left());
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_cells;
+};
+
+// A new answer read into a shown grid (the table emptied, then filled with more rows
+// than before) is painted once, cells and both headers, with the row numbers already
+// as wide as the new rows need.
+TEST_F(GridStyleTest, NewAnswerIsPaintedOnceInItsNewLayout)
+{
+    StyleDataGrid(&grid, -1);
+    grid.resize(400, 300);
+    PaintWatch cells(grid.viewport(), grid.viewport());
+    PaintWatch rows(grid.verticalHeader()->viewport(), grid.viewport());
+    PaintWatch columns(grid.horizontalHeader()->viewport(), grid.viewport());
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cells.paints > 0 && rows.paints > 0; }));
+    const int oldLeft = grid.viewport()->geometry().left();
+    for (PaintWatch *w : { &cells, &rows, &columns }) {
+        w->paints = 0;
+        w->cellsLeft.clear();
+    }
+
+    QByteArray json = R"({"table":[["DAGB",26,0,0,0,10,0,0,true,false,0,false,false]],"DAGB":[)";
+    for (int r = 0; r < 2000; ++r)
+        json += (r ? ",\"" : "\"") + QByteArray::number(r) + '"';
+    json += "]}";
+    readTableJson(json, table);
+    ASSERT_EQ(model->rowCount(), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cells.paints > 0; }));
+    for (int i = 0; i < 10; ++i) // what else the read set off, without waiting
+        QCoreApplication::processEvents();
+
+    const int newLeft = grid.viewport()->geometry().left();
+    EXPECT_GT(newLeft, oldLeft); // four digits where there were two
+    EXPECT_EQ(cells.paints, 1);
+    EXPECT_EQ(rows.paints, 1);
+    EXPECT_EQ(columns.paints, 1);
+    EXPECT_EQ(cells.cellsLeft, QList<int>({ newLeft }));
 }
 
 TEST_F(GridStyleTest, TreeAndListColours)
