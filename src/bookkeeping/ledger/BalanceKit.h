@@ -1,8 +1,9 @@
 #pragma once
 
-// What the balance-structure windows share: the display texts of kinds, types and line
-// actions, a grid model that shows such texts in place of stored codes, the buttons and
-// the size and scale rules of their windows.
+// What the balance-structure and balance-layout windows share: the display texts of
+// kinds, types and line actions, a grid model that shows such texts in place of stored
+// codes, the buttons, menus, pages and frames of their windows, the reading of a list
+// and the sending of one change, and the size and scale rules of their windows.
 
 #include "MemTable.h"
 #include "TableModel.h"
@@ -11,12 +12,27 @@
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
+#include <memory>
 #include <utility>
 
+class TDMForm;
+class TKSBServerMethodsClient;
+class TResult;
+namespace ksb::datasnap {
+class TFDJSONDataSets;
+}
+class QAction;
+class QComboBox;
 class QDialog;
+class QKeySequence;
 class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
 class QRadioButton;
+class QTabWidget;
+class QVBoxLayout;
 class TQVCalendar;
 class QPushButton;
 class QTableView;
@@ -52,6 +68,33 @@ bool hasRow(const ksb::memtable::TFDMemTable &t);
 // The open dossier's data may be changed by the user's bookkeeping level.
 bool mayChange();
 
+// The scale panel "PANELscale" that fills the window without margins; the window scales it
+// to the user's scale on resize. Returns the layout of the panel.
+QVBoxLayout *scalePanel(QWidget *window, QWidget *&panel);
+// A read-only memo "Memo1" of at most `height` pixels in a group box with that title.
+QWidget *descriptionBox(const QString &title, int height, QPlainTextEdit *&memo);
+// The structures grid: title, description, balance type and structure kind as texts.
+DisplayModel *structureModel(ksb::memtable::TFDMemTable *table, const QString &typeHeader, const QString &kindHeader,
+                             QObject *parent);
+// The selection page of the structures lists: search text and sort on the first row, the
+// balance type on the second, the search button beside both.
+QWidget *structureSelection(QLineEdit *search, QComboBox *sort, QComboBox *type, QPushButton *button);
+// A page with the buttons in a row from the left.
+QWidget *buttonPage(std::initializer_list<QPushButton *> buttons);
+// A tab control with its tabs at the bottom, named unless `name` is null.
+QTabWidget *bottomTabs(const char *name, std::initializer_list<std::pair<QWidget *, QString>> pages);
+
+// A menu entry with its key (none when the key is empty).
+QAction *menuEntry(QMenu *menu, const QString &text, const QKeySequence &key);
+// The menu shows its keys, but the window's own key handling acts on them.
+void keysByWindow(QMenu *menu);
+// The menu pops up where the grid is clicked with the right button.
+void popupOnGrid(QTableView *grid, QMenu *menu);
+// What a button or menu entry runs: the routine, with a failure shown over the window.
+std::function<void()> reporting(QWidget *window, std::function<void()> routine);
+// The routine, reporting, on a click of the button and on the menu entry (when given).
+void onClick(QWidget *window, QPushButton *button, QAction *entry, std::function<void()> routine);
+
 QPushButton *textButton(const char *name, const QString &text);
 QPushButton *roundButton(const char *name, const char *icon, const QString &hint);
 // A read-only row-selecting grid over the model, styled.
@@ -59,6 +102,19 @@ QTableView *grid(const char *name, ksb::memtable::TableModel *model);
 // Puts the table's cursor on the grid's current row and back.
 void followGrid(QTableView *grid, ksb::memtable::TFDMemTable &table, std::function<void()> rowChanged);
 void showCurrent(QTableView *grid, const ksb::memtable::TFDMemTable &table);
+
+// The "QRY" rows of a read that succeeded; null when the read failed or brought none.
+ksb::memtable::TFDMemTable *queryRows(const ksb::datasnap::TFDJSONDataSets *sets, const TResult *result);
+// Puts the table's cursor on record `recNo` (the first when recNo is 0 or less or beyond
+// the rows) and makes it the grid's current row.
+void placeCursor(ksb::memtable::TFDMemTable &table, QTableView *grid, int recNo);
+// Appends the rows read to the table and places the cursor as placeCursor does.
+void showRows(ksb::memtable::TFDMemTable &table, const ksb::memtable::TFDMemTable &rows, QTableView *grid, int recNo);
+// One change the server makes: `send` on a new proxy, and when the server refuses it
+// the failure text with the server's reason shown over the window. False when nothing
+// was sent (no data module, no connection) or the server refused.
+bool sendChange(TDMForm *dm, QWidget *window, const QString &failure,
+                const std::function<std::unique_ptr<TResult>(TKSBServerMethodsClient &proxy)> &send);
 
 // The addition that generated periods get, as the period generation takes it: "Jaar "
 // gives kind 1 (the year), "Andere :" kind 0 with a blank and the trimmed text, "Geen"

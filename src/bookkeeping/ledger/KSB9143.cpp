@@ -17,7 +17,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,12 +32,7 @@ TKSB9143Form::TKSB9143Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
 {
     setObjectName(QStringLiteral("KSB9143Form"));
     setWindowTitle(QStringLiteral("Beheer Subtotalen"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    PANELscale = new QWidget(this);
-    PANELscale->setObjectName(QStringLiteral("PANELscale"));
-    outer->addWidget(PANELscale);
-    auto *main = new QVBoxLayout(PANELscale);
+    auto *main = scalePanel(this, PANELscale);
 
     m_model = new DisplayModel(&CDSbalsh,
                                {{QStringLiteral("Dossier"), QStringLiteral("Int/Ext"), Qt::AlignCenter, {}},
@@ -90,55 +84,31 @@ TKSB9143Form::TKSB9143Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     BTNwijzigen = textButton("BTNwijzigen", QStringLiteral("Wijzigen"));
     BTNverwijderen = textButton("BTNverwijderen", QStringLiteral("Verwijderen"));
     BTNdef = textButton("BTNdef", QStringLiteral("Definiëren"));
-    auto *basic = new QWidget;
-    auto *basicBar = new QHBoxLayout(basic);
-    for (QPushButton *b : {BTNtoevoegen, BTNwijzigen, BTNverwijderen, BTNdef})
-        basicBar->addWidget(b);
-    basicBar->addStretch();
+    QWidget *basic = buttonPage({BTNtoevoegen, BTNwijzigen, BTNverwijderen, BTNdef});
     BTNVerwijderLege = textButton("BTNVerwijderLege", QStringLiteral("Verwijder lege detail lijnen"));
-    auto *extra = new QWidget;
-    auto *extraBar = new QHBoxLayout(extra);
-    extraBar->addWidget(BTNVerwijderLege);
-    extraBar->addStretch();
+    QWidget *extra = buttonPage({BTNVerwijderLege});
 
-    TABcontrol = new QTabWidget;
-    TABcontrol->setObjectName(QStringLiteral("TABcontrol"));
-    TABcontrol->setTabPosition(QTabWidget::South);
-    TABcontrol->addTab(selection, QStringLiteral("Selecties"));
-    TABcontrol->addTab(basic, QStringLiteral("Basisfuncties"));
-    TABcontrol->addTab(extra, QStringLiteral("Extra Functies"));
+    TABcontrol = bottomTabs("TABcontrol", {{selection, QStringLiteral("Selecties")},
+                                           {basic, QStringLiteral("Basisfuncties")},
+                                           {extra, QStringLiteral("Extra Functies")}});
     main->addWidget(TABcontrol);
 
     PopupMenu = new QMenu(this);
-    PM_toevoegen = PopupMenu->addAction(QStringLiteral("Toevoegen"));
-    PM_toevoegen->setShortcut(Qt::Key_Insert);
-    PM_Wijzigen = PopupMenu->addAction(QStringLiteral("Wijzigen"));
-    PM_Wijzigen->setShortcut(Qt::Key_F2);
-    PM_verwijderen = PopupMenu->addAction(QStringLiteral("Verwijderen"));
-    PM_verwijderen->setShortcut(Qt::Key_Delete);
+    PM_toevoegen = menuEntry(PopupMenu, QStringLiteral("Toevoegen"), Qt::Key_Insert);
+    PM_Wijzigen = menuEntry(PopupMenu, QStringLiteral("Wijzigen"), Qt::Key_F2);
+    PM_verwijderen = menuEntry(PopupMenu, QStringLiteral("Verwijderen"), Qt::Key_Delete);
     PopupMenu->addSeparator();
-    pm_def = PopupMenu->addAction(QStringLiteral("Definiëren"));
-    pm_def->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-    for (QAction *a : PopupMenu->actions())
-        a->setShortcutContext(Qt::WidgetShortcut); // the keys are handled by the window
-    GRIDsbalsh->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(GRIDsbalsh, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { PopupMenu->popup(GRIDsbalsh->viewport()->mapToGlobal(pos)); });
+    pm_def = menuEntry(PopupMenu, QStringLiteral("Definiëren"), QKeySequence(Qt::CTRL | Qt::Key_D));
+    keysByWindow(PopupMenu);
+    popupOnGrid(GRIDsbalsh, PopupMenu);
 
-    const auto reporting = [this](std::function<void()> routine) {
-        return [this, routine] { ksb::session::runReportingFailure(routine, this); };
-    };
-    connect(BTNzoek, &QPushButton::clicked, this, reporting([this] { SETSQLH(-1); }));
-    connect(BTNtoevoegen, &QPushButton::clicked, this, reporting([this] { ToevoegenSubtotaal(); }));
-    connect(PM_toevoegen, &QAction::triggered, this, reporting([this] { ToevoegenSubtotaal(); }));
-    connect(BTNwijzigen, &QPushButton::clicked, this, reporting([this] { WijzigenSubtotaal(); }));
-    connect(PM_Wijzigen, &QAction::triggered, this, reporting([this] { WijzigenSubtotaal(); }));
-    connect(BTNverwijderen, &QPushButton::clicked, this, reporting([this] { VerwijderenSubtotaal(); }));
-    connect(PM_verwijderen, &QAction::triggered, this, reporting([this] { VerwijderenSubtotaal(); }));
-    connect(BTNdef, &QPushButton::clicked, this, reporting([this] { DefinierenSubtotaal(); }));
-    connect(pm_def, &QAction::triggered, this, reporting([this] { DefinierenSubtotaal(); }));
-    connect(GRIDsbalsh, &QTableView::doubleClicked, this, reporting([this] { DefinierenSubtotaal(); }));
-    connect(BTNVerwijderLege, &QPushButton::clicked, this, reporting([this] { VerwijderLegeLijnen(); }));
+    onClick(this, BTNzoek, nullptr, [this] { SETSQLH(-1); });
+    onClick(this, BTNtoevoegen, PM_toevoegen, [this] { ToevoegenSubtotaal(); });
+    onClick(this, BTNwijzigen, PM_Wijzigen, [this] { WijzigenSubtotaal(); });
+    onClick(this, BTNverwijderen, PM_verwijderen, [this] { VerwijderenSubtotaal(); });
+    onClick(this, BTNdef, pm_def, [this] { DefinierenSubtotaal(); });
+    connect(GRIDsbalsh, &QTableView::doubleClicked, this, reporting(this, [this] { DefinierenSubtotaal(); }));
+    onClick(this, BTNVerwijderLege, nullptr, [this] { VerwijderLegeLijnen(); });
     followGrid(GRIDsbalsh, CDSbalsh, [this] { RowChanged(); });
 
     sizeAndCentre(this, 760, 480);
@@ -181,16 +151,12 @@ void TKSB9143Form::SETSQLH(int pRecNo)
     auto sets = CHOngebruikte->isChecked()
                     ? proxy->B_BALSUBH_Ongebruikte(EDsel->text(), CBsoort->currentIndex(), CBSort->currentIndex(), result)
                     : proxy->B_BALSUBH_Get(EDsel->text(), CBsoort->currentIndex(), CBSort->currentIndex(), result);
-    ksb::memtable::TFDMemTable *rows = sets ? sets->GetDataSet(QStringLiteral("QRY")) : nullptr;
-    if (!result || !result->IsSuccess || !rows) {
+    const ksb::memtable::TFDMemTable *rows = queryRows(sets.get(), result.get());
+    if (!rows) {
         MsgErrorEx(0, {}, QStringLiteral("FOUT : "), result.get(), this);
         return;
     }
-    CDSbalsh.AppendData(*rows);
-    CDSbalsh.First();
-    if (pRecNo > 0 && !CDSbalsh.SetRecNo(pRecNo))
-        CDSbalsh.First();
-    showCurrent(GRIDsbalsh, CDSbalsh);
+    showRows(CDSbalsh, *rows, GRIDsbalsh, pRecNo);
     GRIDsbalsh->setFocus();
     RowChanged();
 }
@@ -223,11 +189,8 @@ void TKSB9143Form::ToevoegenSubtotaal()
     int soort = 0;
     if (!SubtotalDialog(QStringLiteral("Toevoegen"), oms, soort, toel, code))
         return;
-    if (auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr) {
-        auto result = proxy->B_BALSUBH_Insert(oms, toel, code, soort);
-        if (!result || !result->IsSuccess)
-            MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon het Subtotaal niet toevoegen."), result.get(), this);
-    }
+    sendChange(m_dm, this, QStringLiteral("FOUT : Kon het Subtotaal niet toevoegen."),
+               [&](TKSBServerMethodsClient &proxy) { return proxy.B_BALSUBH_Insert(oms, toel, code, soort); });
     SETSQLH(-1);
 }
 
@@ -245,11 +208,8 @@ void TKSB9143Form::WijzigenSubtotaal()
     int soort = field("SOORT").AsInteger();
     if (!SubtotalDialog(QStringLiteral("Wijzigen"), oms, soort, toel, code))
         return;
-    if (auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr) {
-        auto result = proxy->B_BALSUBH_Update(dossier, volgnr, oms, toel, code, soort);
-        if (!result || !result->IsSuccess)
-            MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon het Subtotaal niet wijzigen."), result.get(), this);
-    }
+    sendChange(m_dm, this, QStringLiteral("FOUT : Kon het Subtotaal niet wijzigen."),
+               [&](TKSBServerMethodsClient &proxy) { return proxy.B_BALSUBH_Update(dossier, volgnr, oms, toel, code, soort); });
     SETSQLH(recNo);
 }
 
@@ -261,13 +221,11 @@ void TKSB9143Form::VerwijderenSubtotaal()
         return;
     const int recNo = CDSbalsh.RecNo();
     try {
-        auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr;
-        if (proxy) {
-            auto result = proxy->B_BALSUBH_Delete(CDSbalsh.FieldByName(QStringLiteral("Dossier")).AsInteger(),
-                                                  CDSbalsh.FieldByName(QStringLiteral("VOLGNR")).AsInteger());
-            if (!result || !result->IsSuccess)
-                MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon het Subtotaal niet verwijderen."), result.get(), this);
-        }
+        sendChange(m_dm, this, QStringLiteral("FOUT : Kon het Subtotaal niet verwijderen."),
+                   [this](TKSBServerMethodsClient &proxy) {
+                       return proxy.B_BALSUBH_Delete(CDSbalsh.FieldByName(QStringLiteral("Dossier")).AsInteger(),
+                                                     CDSbalsh.FieldByName(QStringLiteral("VOLGNR")).AsInteger());
+                   });
     } catch (const std::exception &e) {
         MsgError(0, {}, QString::fromUtf8(e.what()), this);
     }
@@ -287,12 +245,8 @@ void TKSB9143Form::DefinierenSubtotaal()
 
 void TKSB9143Form::VerwijderLegeLijnen()
 {
-    auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr;
-    if (!proxy)
-        return;
-    auto result = proxy->B_BALSUBD_DeleteEmptyRows();
-    if (!result || !result->IsSuccess)
-        MsgErrorEx(0, {}, QStringLiteral("FOUT : "), result.get(), this);
+    sendChange(m_dm, this, QStringLiteral("FOUT : "),
+               [](TKSBServerMethodsClient &proxy) { return proxy.B_BALSUBD_DeleteEmptyRows(); });
 }
 
 void TKSB9143Form::keyReleaseEvent(QKeyEvent *event)

@@ -17,7 +17,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -88,13 +87,7 @@ TKSB9145Form::TKSB9145Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
     });
     GRIDh = grid("GRIDh", model);
     main->addWidget(GRIDh, 1);
-    auto *description = new QGroupBox(QStringLiteral("Beschrijving Balans Layout"));
-    Memo1 = new QPlainTextEdit;
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
-    Memo1->setMaximumHeight(70);
-    (new QVBoxLayout(description))->addWidget(Memo1);
-    main->addWidget(description);
+    main->addWidget(descriptionBox(QStringLiteral("Beschrijving Balans Layout"), 70, Memo1));
 
     EDsel = new QLineEdit;
     EDsel->setObjectName(QStringLiteral("EDsel"));
@@ -125,48 +118,28 @@ TKSB9145Form::TKSB9145Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
     basicGrid->addWidget(BTNdefinieren, 1, 1);
     basicGrid->addWidget(BTNniveaus, 1, 2);
 
-    TABcontrol = new QTabWidget;
-    TABcontrol->setObjectName(QStringLiteral("TABcontrol"));
-    TABcontrol->setTabPosition(QTabWidget::South);
-    TABcontrol->addTab(selection, QStringLiteral("Selecties"));
-    TABcontrol->addTab(basic, QStringLiteral("Basisfuncties"));
+    TABcontrol = bottomTabs("TABcontrol", {{selection, QStringLiteral("Selecties")}, {basic, QStringLiteral("Basisfuncties")}});
     main->addWidget(TABcontrol);
 
     PopupMenu = new QMenu(this);
-    pm_toevoegen = PopupMenu->addAction(QStringLiteral("Toevoegen"));
-    pm_toevoegen->setShortcut(Qt::Key_Insert);
-    pm_Wijzigen = PopupMenu->addAction(QStringLiteral("Wijzigen"));
-    pm_Wijzigen->setShortcut(Qt::Key_F2);
-    pm_Verwijderen = PopupMenu->addAction(QStringLiteral("Verwijderen"));
-    pm_Verwijderen->setShortcut(Qt::Key_Delete);
-    pm_Omzetten = PopupMenu->addAction(QStringLiteral("Omzetten"));
+    pm_toevoegen = menuEntry(PopupMenu, QStringLiteral("Toevoegen"), Qt::Key_Insert);
+    pm_Wijzigen = menuEntry(PopupMenu, QStringLiteral("Wijzigen"), Qt::Key_F2);
+    pm_Verwijderen = menuEntry(PopupMenu, QStringLiteral("Verwijderen"), Qt::Key_Delete);
+    pm_Omzetten = menuEntry(PopupMenu, QStringLiteral("Omzetten"), {});
     PopupMenu->addSeparator();
-    pm_definieren = PopupMenu->addAction(QStringLiteral("Definiëren van Kolommen"));
-    pm_definieren->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-    pm_Niveaus = PopupMenu->addAction(QStringLiteral("Vormgeving van Niveaus"));
-    pm_Niveaus->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
-    for (QAction *a : PopupMenu->actions())
-        a->setShortcutContext(Qt::WidgetShortcut); // the keys are handled by the window
-    GRIDh->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(GRIDh, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { PopupMenu->popup(GRIDh->viewport()->mapToGlobal(pos)); });
+    pm_definieren = menuEntry(PopupMenu, QStringLiteral("Definiëren van Kolommen"), QKeySequence(Qt::CTRL | Qt::Key_D));
+    pm_Niveaus = menuEntry(PopupMenu, QStringLiteral("Vormgeving van Niveaus"), QKeySequence(Qt::CTRL | Qt::Key_I));
+    keysByWindow(PopupMenu);
+    popupOnGrid(GRIDh, PopupMenu);
 
-    const auto reporting = [this](std::function<void()> routine) {
-        return [this, routine] { ksb::session::runReportingFailure(routine, this); };
-    };
-    connect(BTNzoek, &QPushButton::clicked, this, reporting([this] { ZoekLayouts(-1); }));
-    for (auto [button, action, routine] :
-         {std::tuple{BTNtoevoegen, pm_toevoegen, std::function<void()>([this] { ToevoegenLayout(); })},
-          std::tuple{BTNwijzigen, pm_Wijzigen, std::function<void()>([this] { WijzigenLayout(); })},
-          std::tuple{BTNverwijderen, pm_Verwijderen, std::function<void()>([this] { VerwijderenLayout(); })},
-          std::tuple{BTNomzetten, pm_Omzetten, std::function<void()>([this] { OmzettenLayout(); })},
-          std::tuple{BTNdefinieren, pm_definieren, std::function<void()>([this] { OpenKolommen(0); })},
-          std::tuple{BTNniveaus, pm_Niveaus, std::function<void()>([this] { OpenKolommen(1); })}}) {
-        const auto run = reporting(routine);
-        connect(button, &QPushButton::clicked, this, run);
-        connect(action, &QAction::triggered, this, run);
-    }
-    connect(GRIDh, &QTableView::doubleClicked, this, reporting([this] { OpenKolommen(0); }));
+    onClick(this, BTNzoek, nullptr, [this] { ZoekLayouts(-1); });
+    onClick(this, BTNtoevoegen, pm_toevoegen, [this] { ToevoegenLayout(); });
+    onClick(this, BTNwijzigen, pm_Wijzigen, [this] { WijzigenLayout(); });
+    onClick(this, BTNverwijderen, pm_Verwijderen, [this] { VerwijderenLayout(); });
+    onClick(this, BTNomzetten, pm_Omzetten, [this] { OmzettenLayout(); });
+    onClick(this, BTNdefinieren, pm_definieren, [this] { OpenKolommen(0); });
+    onClick(this, BTNniveaus, pm_Niveaus, [this] { OpenKolommen(1); });
+    connect(GRIDh, &QTableView::doubleClicked, this, reporting(this, [this] { OpenKolommen(0); }));
     followGrid(GRIDh, CDSbalh, [this] { RowChanged(); });
 
     sizeAndCentre(this, 700, 520);
@@ -233,13 +206,8 @@ void TKSB9145Form::ZoekLayouts(int pRecNo)
     if (proxy) {
         std::unique_ptr<TResult> result;
         auto sets = proxy->B_BALH_GET(EDsel->text(), CBsort->currentIndex(), 0, result);
-        ksb::memtable::TFDMemTable *rows = sets ? sets->GetDataSet(QStringLiteral("QRY")) : nullptr;
-        if (result && result->IsSuccess && rows) {
-            CDSbalh.AppendData(*rows);
-            CDSbalh.First();
-            if (pRecNo > 0 && !CDSbalh.SetRecNo(pRecNo))
-                CDSbalh.First();
-            showCurrent(GRIDh, CDSbalh);
+        if (const auto *rows = queryRows(sets.get(), result.get())) {
+            showRows(CDSbalh, *rows, GRIDh, pRecNo);
         } else {
             MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon de Layouts niet inlezen."), result.get(), this);
         }
@@ -328,13 +296,11 @@ void TKSB9145Form::ToevoegenLayout()
     Layout l;
     if (!LayoutDialog(QStringLiteral("Toevoegen Layout"), 430, 90, true, l))
         return;
-    if (auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr) {
-        auto result = proxy->B_BALH_Insert(QStringLiteral("M"), l.oms, l.btype, l.periodes, l.perwidth,
-                                           BooleanToJN(l.showbrs), l.pl == 1 ? QStringLiteral("L") : QStringLiteral("P"),
-                                           l.font, l.comm.join(QLatin1Char('\n')), l.weergave);
-        if (!result || !result->IsSuccess)
-            MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon de Layout niet toevoegen."), result.get(), this);
-    }
+    sendChange(m_dm, this, QStringLiteral("FOUT : Kon de Layout niet toevoegen."), [&](TKSBServerMethodsClient &proxy) {
+        return proxy.B_BALH_Insert(QStringLiteral("M"), l.oms, l.btype, l.periodes, l.perwidth, BooleanToJN(l.showbrs),
+                                   l.pl == 1 ? QStringLiteral("L") : QStringLiteral("P"), l.font,
+                                   l.comm.join(QLatin1Char('\n')), l.weergave);
+    });
     ZoekLayouts(-1);
 }
 
@@ -358,14 +324,11 @@ void TKSB9145Form::WijzigenLayout()
     l.comm = field("comm").AsString().split(QLatin1Char('\n'));
     if (!LayoutDialog(QStringLiteral("Wijzigen Layout"), 415, 80, false, l))
         return;
-    if (auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr) {
-        auto result = proxy->B_BALH_Update(field("nr").AsInteger(), field("soort").AsString(), l.oms, l.btype, l.periodes,
-                                           l.perwidth, BooleanToJN(l.showbrs),
-                                           l.pl == 1 ? QStringLiteral("L") : QStringLiteral("P"), l.font,
-                                           l.comm.join(QLatin1Char('\n')), l.weergave);
-        if (!result || !result->IsSuccess)
-            MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon de layout niet wijzigen."), result.get(), this);
-    }
+    sendChange(m_dm, this, QStringLiteral("FOUT : Kon de layout niet wijzigen."), [&](TKSBServerMethodsClient &proxy) {
+        return proxy.B_BALH_Update(field("nr").AsInteger(), field("soort").AsString(), l.oms, l.btype, l.periodes,
+                                   l.perwidth, BooleanToJN(l.showbrs), l.pl == 1 ? QStringLiteral("L") : QStringLiteral("P"),
+                                   l.font, l.comm.join(QLatin1Char('\n')), l.weergave);
+    });
     ZoekLayouts(recNo);
 }
 
@@ -376,12 +339,11 @@ void TKSB9145Form::VerwijderenLayout()
     if (MsgQuestion(0, {}, QStringLiteral("Weet U zeker dat u deze lay-out wil verwijderen?"), this) != mrYes)
         return;
     try {
-        if (auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr) {
-            auto result = proxy->B_BALH_Delete(CDSbalh.FieldByName(QStringLiteral("soort")).AsString().trimmed(),
-                                               CDSbalh.FieldByName(QStringLiteral("nr")).AsInteger());
-            if (!result || !result->IsSuccess)
-                MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon de layout niet verwijderen."), result.get(), this);
-        }
+        sendChange(m_dm, this, QStringLiteral("FOUT : Kon de layout niet verwijderen."),
+                   [this](TKSBServerMethodsClient &proxy) {
+                       return proxy.B_BALH_Delete(CDSbalh.FieldByName(QStringLiteral("soort")).AsString().trimmed(),
+                                                  CDSbalh.FieldByName(QStringLiteral("nr")).AsInteger());
+                   });
     } catch (const std::exception &e) {
         MsgError(0, {}, QString::fromUtf8(e.what()), this);
     }
@@ -398,15 +360,11 @@ void TKSB9145Form::OmzettenLayout()
                     this)
         != mrYes)
         return;
-    auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr;
-    if (!proxy)
-        return;
-    auto result = proxy->B_BALH_OmzettenIntern(CDSbalh.FieldByName(QStringLiteral("soort")).AsString(),
+    if (!sendChange(m_dm, this, QStringLiteral("FOUT : Kon de Layout niet omzetten."), [this](TKSBServerMethodsClient &proxy) {
+            return proxy.B_BALH_OmzettenIntern(CDSbalh.FieldByName(QStringLiteral("soort")).AsString(),
                                                CDSbalh.FieldByName(QStringLiteral("nr")).AsInteger());
-    if (!result || !result->IsSuccess) {
-        MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon de Layout niet omzetten."), result.get(), this);
+        }))
         return;
-    }
     ZoekLayouts(-1);
 }
 
