@@ -6,6 +6,7 @@
 #include "DateTime.h"
 #include "GridStyle.h"
 #include "MessageBox.h"
+#include "PlatformCode.h"
 #include "QVCalendar.h"
 #include "ReportFailure.h"
 #include "ServerMethods.h"
@@ -15,15 +16,19 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDate>
+#include <QDialog>
+#include <QDoubleValidator>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -218,6 +223,47 @@ QPushButton *textButton(const char *name, const QString &text)
     b->setObjectName(QLatin1String(name));
     ksb::ui::makePlainButton(b);
     return b;
+}
+
+void okCancelFrame(QDialog *dialog, QLayout *form, QPushButton *ok, QPushButton *cancel)
+{
+    auto *bar = new QHBoxLayout;
+    bar->addStretch();
+    bar->addWidget(ok);
+    bar->addWidget(cancel);
+    auto *outer = new QVBoxLayout(dialog);
+    outer->addLayout(form);
+    outer->addStretch();
+    outer->addLayout(bar);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+}
+
+bool confirmOnF12(QDialog *dialog, const QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_F12)
+        return false;
+    dialog->accept();
+    return true;
+}
+
+QLineEdit *amountField(const char *name, double bottom)
+{
+    auto *field = named(new QLineEdit(QStringLiteral("0.00")), name);
+    field->setAlignment(Qt::AlignRight);
+    auto *number = new QDoubleValidator(bottom, 999.99, 2, field);
+    number->setNotation(QDoubleValidator::StandardNotation);
+    number->setLocale(QLocale::c());
+    field->setValidator(number);
+    return field;
+}
+
+QStringList printerFonts()
+{
+    ClientVar::SLTemp.clear();
+    GetPrinterFonts(ClientVar::SLTemp);
+    ClientVar::SLTemp.sort();
+    return ClientVar::SLTemp;
 }
 
 QPushButton *roundButton(const char *name, const char *icon, const QString &hint)

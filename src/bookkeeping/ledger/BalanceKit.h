@@ -26,7 +26,9 @@ class TFDJSONDataSets;
 class QAction;
 class QComboBox;
 class QDialog;
+class QKeyEvent;
 class QKeySequence;
+class QLayout;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
@@ -96,6 +98,23 @@ std::function<void()> reporting(QWidget *window, std::function<void()> routine);
 void onClick(QWidget *window, QPushButton *button, QAction *entry, std::function<void()> routine);
 
 QPushButton *textButton(const char *name, const QString &text);
+// The control with its object name.
+template <class W>
+W *named(W *w, const char *name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+// The frame of the line, column and level dialogs: the form on top, free space below it
+// and Ok and Cancel at the bottom right; Ok accepts the dialog, Cancel rejects it.
+void okCancelFrame(QDialog *dialog, QLayout *form, QPushButton *ok, QPushButton *cancel);
+// F12 released confirms the dialog at once: accepted, and true; false for another key.
+bool confirmOnF12(QDialog *dialog, const QKeyEvent *event);
+// An amount field "0.00" aligned right that takes `bottom` to 999.99 with two decimals
+// and a point.
+QLineEdit *amountField(const char *name, double bottom);
+// The printer's fonts, sorted; the client's scratch list holds them too after the call.
+QStringList printerFonts();
 QPushButton *roundButton(const char *name, const char *icon, const QString &hint);
 // A read-only row-selecting grid over the model, styled.
 QTableView *grid(const char *name, ksb::memtable::TableModel *model);

@@ -9,7 +9,6 @@
 #include "EditParams.h"
 #include "MessageBox.h"
 #include "MiscFunctions.h"
-#include "PlatformCode.h"
 #include "Presenter.h"
 #include "ReportFailure.h"
 #include "WindowKit.h"
@@ -229,10 +228,7 @@ bool TKSB9145Form::LayoutDialog(const QString &title, int width, int labelSpace,
     dialog.CreateGroup(basis, QString());
     dialog.CreateGroup(periodes, QStringLiteral("Periodes"));
     dialog.CreateGroup(weergave, QString());
-    ClientVar::SLTemp.clear();
-    GetPrinterFonts(ClientVar::SLTemp);
-    ClientVar::SLTemp.sort();
-    const QStringList fonts = ClientVar::SLTemp;
+    const QStringList fonts = printerFonts();
     const auto addExtras = [&] {
         for (int i = 0; i < 4; ++i)
             dialog.AddCheckBoxParam(weergave, QLatin1String(kExtras[i].first), QString::fromUtf8(kExtras[i].second), 300,

@@ -7,7 +7,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleValidator>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,14 +18,9 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-namespace {
+using ksb::balance::named;
 
-template <class W>
-W *named(W *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
+namespace {
 
 const QStringList kTypes{QStringLiteral("Debet"), QStringLiteral("Credit"), QStringLiteral("Saldo")};
 
@@ -43,6 +37,18 @@ TFontStyles fontStyleOf(const QCheckBox *bold, const QCheckBox *italic, const QC
     return s;
 }
 
+QHBoxLayout *styleRow(QCheckBox *&bold, QCheckBox *&italic, QCheckBox *&underline, QCheckBox *&strikeOut)
+{
+    bold = named(new QCheckBox(QStringLiteral("Bold")), "CHbold");
+    italic = named(new QCheckBox(QStringLiteral("Italic")), "CHitalic");
+    underline = named(new QCheckBox(QStringLiteral("Underline")), "CHunderline");
+    strikeOut = named(new QCheckBox(QStringLiteral("Strike Out")), "chStrikeout");
+    auto *row = new QHBoxLayout;
+    for (QCheckBox *c : {bold, italic, underline, strikeOut})
+        row->addWidget(c);
+    return row;
+}
+
 void showFontStyle(int styles, QCheckBox *bold, QCheckBox *italic, QCheckBox *underline, QCheckBox *strikeOut)
 {
     bold->setChecked(styles & 1);
@@ -55,21 +61,12 @@ TKSB9147Form::TKSB9147Form(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("KSB9147Form"));
     setWindowTitle(QStringLiteral("Defnieer Kolom"));
-    EDpositie = named(new QLineEdit(QStringLiteral("0.00")), "EDpositie");
-    EDpositie->setAlignment(Qt::AlignRight);
-    auto *number = new QDoubleValidator(-999.99, 999.99, 2, EDpositie);
-    number->setNotation(QDoubleValidator::StandardNotation);
-    number->setLocale(QLocale::c());
-    EDpositie->setValidator(number);
+    EDpositie = ksb::balance::amountField("EDpositie", -999.99);
     CBtype = named(new QComboBox, "CBtype");
     CBtype->addItems(kTypes);
     CBtype->setCurrentIndex(2);
     EDtitel = named(new QLineEdit, "EDtitel");
     EDtitel->setMaxLength(80);
-    CHbold = named(new QCheckBox(QStringLiteral("Bold")), "CHbold");
-    CHitalic = named(new QCheckBox(QStringLiteral("Italic")), "CHitalic");
-    CHunderline = named(new QCheckBox(QStringLiteral("Underline")), "CHunderline");
-    chStrikeout = named(new QCheckBox(QStringLiteral("Strike Out")), "chStrikeout");
     EDniv = named(new QSpinBox, "EDniv");
     EDniv->setRange(-1, 4);
     EDniv->setValue(-1);
@@ -81,25 +78,13 @@ TKSB9147Form::TKSB9147Form(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("Type :"), CBtype);
     form->addRow(QStringLiteral("Titel :"), EDtitel);
     auto *font = new QGroupBox(QStringLiteral("Extra Font"));
-    auto *styles = new QHBoxLayout(font);
-    for (QCheckBox *c : {CHbold, CHitalic, CHunderline, chStrikeout})
-        styles->addWidget(c);
+    font->setLayout(styleRow(CHbold, CHitalic, CHunderline, chStrikeout));
     form->addRow(font);
     auto *level = new QHBoxLayout;
     level->addWidget(EDniv);
     level->addWidget(new QLabel(QStringLiteral("(-1 als je de kolom altijd wil weergeven )")));
     form->addRow(QStringLiteral("Niveau :"), level);
-    auto *bar = new QHBoxLayout;
-    bar->addStretch();
-    bar->addWidget(BTNOk);
-    bar->addWidget(BTNCancel);
-    auto *outer = new QVBoxLayout(this);
-    outer->addLayout(form);
-    outer->addStretch();
-    outer->addLayout(bar);
-
-    connect(BTNOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BTNCancel, &QPushButton::clicked, this, &QDialog::reject);
+    ksb::balance::okCancelFrame(this, form, BTNOk, BTNCancel);
     // An empty title follows the type.
     connect(CBtype, &QComboBox::currentIndexChanged, this, [this] {
         if (EDtitel->text().isEmpty())
@@ -148,9 +133,6 @@ double TKSB9147Form::Positie() const
 
 void TKSB9147Form::keyReleaseEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_F12) {
-        accept();
-        return;
-    }
-    QDialog::keyReleaseEvent(event);
+    if (!ksb::balance::confirmOnF12(this, event))
+        QDialog::keyReleaseEvent(event);
 }

@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -43,6 +44,9 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
 };
 
+// The four style check boxes of the layout dialogs in a row: Bold, Italic, Underline and
+// Strike Out, named CHbold, CHitalic, CHunderline and chStrikeout.
+QHBoxLayout *styleRow(QCheckBox *&bold, QCheckBox *&italic, QCheckBox *&underline, QCheckBox *&strikeOut);
 // The four style check boxes of the layout dialogs as a style set, and back.
 TFontStyles fontStyleOf(const QCheckBox *bold, const QCheckBox *italic, const QCheckBox *underline,
                         const QCheckBox *strikeOut);
