@@ -109,14 +109,20 @@ bool mayChange()
     return ClientVar::KSBLevel >= ulUser;
 }
 
-QVBoxLayout *scalePanel(QWidget *window, QWidget *&panel)
+ScaledWindow::ScaledWindow(TDMForm *dm, QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags), m_dm(dm)
 {
-    auto *outer = new QVBoxLayout(window);
+    auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    panel = new QWidget(window);
-    panel->setObjectName(QStringLiteral("PANELscale"));
-    outer->addWidget(panel);
-    return new QVBoxLayout(panel);
+    PANELscale = new QWidget(this);
+    PANELscale->setObjectName(QStringLiteral("PANELscale"));
+    outer->addWidget(PANELscale);
+    m_panelLayout = new QVBoxLayout(PANELscale);
+}
+
+void ScaledWindow::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    ksb::ui::applyUserScale(PANELscale, ClientVar::UserSchaal);
 }
 
 QWidget *descriptionBox(const QString &title, int height, QPlainTextEdit *&memo)

@@ -8,6 +8,7 @@
 #include "MemTable.h"
 #include "TableModel.h"
 
+#include <QDialog>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +33,7 @@ class QLayout;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
+class QResizeEvent;
 class QRadioButton;
 class QTabWidget;
 class QVBoxLayout;
@@ -70,9 +72,23 @@ bool hasRow(const ksb::memtable::TFDMemTable &t);
 // The open dossier's data may be changed by the user's bookkeeping level.
 bool mayChange();
 
-// The scale panel "PANELscale" that fills the window without margins; the window scales it
-// to the user's scale on resize. Returns the layout of the panel.
-QVBoxLayout *scalePanel(QWidget *window, QWidget *&panel);
+// The frame of the balance windows that follow the user's scale: the scale panel
+// "PANELscale" fills the window without margins, holds its controls and is scaled to the
+// user's scale on every resize.
+class ScaledWindow : public QDialog {
+protected:
+    ScaledWindow(TDMForm *dm, QWidget *parent, Qt::WindowFlags flags = {});
+    void resizeEvent(QResizeEvent *event) override;
+    // The layout of the scale panel, where the window puts its controls.
+    QVBoxLayout *panelLayout() const { return m_panelLayout; }
+
+    TDMForm *m_dm; // not owned
+    QWidget *PANELscale;
+
+private:
+    QVBoxLayout *m_panelLayout;
+};
+
 // A read-only memo "Memo1" of at most `height` pixels in a group box with that title.
 QWidget *descriptionBox(const QString &title, int height, QPlainTextEdit *&memo);
 // The structures grid: title, description, balance type and structure kind as texts.

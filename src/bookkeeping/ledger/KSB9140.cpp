@@ -37,11 +37,11 @@ const QString kToInternal = QStringLiteral("Omzetten naar een Interne Structuur"
 
 } // namespace
 
-TKSB9140Form::TKSB9140Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::Window), m_dm(dm)
+TKSB9140Form::TKSB9140Form(TDMForm *dm, QWidget *parent) : ScaledWindow(dm, parent, Qt::Window)
 {
     setObjectName(QStringLiteral("KSB9140Form"));
     setWindowTitle(QStringLiteral("Beheer Balansstructuren"));
-    auto *main = scalePanel(this, PANELscale);
+    QVBoxLayout *main = panelLayout();
 
     m_model = structureModel(&CDSsbalh, QStringLiteral("Balanstype"), QStringLiteral("Structuur"), this);
     GRIDh = grid("GRIDh", m_model);
@@ -353,10 +353,4 @@ void TKSB9140Form::keyReleaseEvent(QKeyEvent *event)
         },
         this);
     QDialog::keyReleaseEvent(event);
-}
-
-void TKSB9140Form::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    ksb::ui::applyUserScale(PANELscale, ClientVar::UserSchaal);
 }

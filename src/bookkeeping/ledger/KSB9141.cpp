@@ -63,11 +63,11 @@ void setInternalImportLoginForTests(const QString &login)
 
 } // namespace ksb::balance
 
-TKSB9141Form::TKSB9141Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm(dm)
+TKSB9141Form::TKSB9141Form(TDMForm *dm, QWidget *parent) : ScaledWindow(dm, parent)
 {
     setObjectName(QStringLiteral("KSB9141Form"));
     setWindowTitle(QStringLiteral("Definiëren Balansstructuur"));
-    auto *main = scalePanel(this, PANELscale);
+    QVBoxLayout *main = panelLayout();
 
     LBLbalans = new QLabel;
     LBLbalans->setObjectName(QStringLiteral("LBLbalans"));
@@ -385,10 +385,4 @@ void TKSB9141Form::keyReleaseEvent(QKeyEvent *event)
         },
         this);
     QDialog::keyReleaseEvent(event);
-}
-
-void TKSB9141Form::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    ksb::ui::applyUserScale(PANELscale, ClientVar::UserSchaal);
 }

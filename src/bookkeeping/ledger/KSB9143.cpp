@@ -28,11 +28,11 @@
 
 using namespace ksb::balance;
 
-TKSB9143Form::TKSB9143Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm(dm)
+TKSB9143Form::TKSB9143Form(TDMForm *dm, QWidget *parent) : ScaledWindow(dm, parent)
 {
     setObjectName(QStringLiteral("KSB9143Form"));
     setWindowTitle(QStringLiteral("Beheer Subtotalen"));
-    auto *main = scalePanel(this, PANELscale);
+    QVBoxLayout *main = panelLayout();
 
     m_model = new DisplayModel(&CDSbalsh,
                                {{QStringLiteral("Dossier"), QStringLiteral("Int/Ext"), Qt::AlignCenter, {}},
@@ -284,10 +284,4 @@ void TKSB9143Form::keyReleaseEvent(QKeyEvent *event)
         },
         this);
     QDialog::keyReleaseEvent(event);
-}
-
-void TKSB9143Form::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    ksb::ui::applyUserScale(PANELscale, ClientVar::UserSchaal);
 }

@@ -21,11 +21,11 @@
 
 using namespace ksb::balance;
 
-TKSB9144Form::TKSB9144Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm(dm)
+TKSB9144Form::TKSB9144Form(TDMForm *dm, QWidget *parent) : ScaledWindow(dm, parent)
 {
     setObjectName(QStringLiteral("KSB9144Form"));
     setWindowTitle(QStringLiteral("Subtotaal"));
-    auto *main = scalePanel(this, PANELscale);
+    QVBoxLayout *main = panelLayout();
 
     m_model = new DisplayModel(&CDSbalsd,
                                {{QStringLiteral("VAN"), QStringLiteral("Van"), Qt::AlignCenter, {}},
@@ -174,10 +174,4 @@ void TKSB9144Form::keyReleaseEvent(QKeyEvent *event)
         },
         this);
     QDialog::keyReleaseEvent(event);
-}
-
-void TKSB9144Form::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    ksb::ui::applyUserScale(PANELscale, ClientVar::UserSchaal);
 }
