@@ -210,6 +210,25 @@ void popupOnGrid(QTableView *grid, QMenu *menu)
                      [grid, menu](const QPoint &pos) { menu->popup(grid->viewport()->mapToGlobal(pos)); });
 }
 
+void onKeys(QWidget *window, const QKeyEvent *event, std::initializer_list<std::pair<int, std::function<void()>>> routines)
+{
+    ksb::session::runReportingFailure(
+        [&] {
+            for (const auto &[key, routine] : routines)
+                if (key == event->key()) {
+                    routine();
+                    return;
+                }
+        },
+        window);
+}
+
+void toSearch(QTabWidget *tabs, QWidget *search)
+{
+    tabs->setCurrentIndex(0);
+    search->setFocus();
+}
+
 std::function<void()> reporting(QWidget *window, std::function<void()> routine)
 {
     return [window, routine = std::move(routine)] { ksb::session::runReportingFailure(routine, window); };

@@ -108,6 +108,11 @@ QAction *menuEntry(QMenu *menu, const QString &text, const QKeySequence &key);
 void keysByWindow(QMenu *menu);
 // The menu pops up where the grid is clicked with the right button.
 void popupOnGrid(QTableView *grid, QMenu *menu);
+// What a window does on a released key: the routine listed for the key, with a failure
+// shown over the window; nothing for a key not listed.
+void onKeys(QWidget *window, const QKeyEvent *event, std::initializer_list<std::pair<int, std::function<void()>>> routines);
+// F3: the first tab, the selection, with the focus in its search field.
+void toSearch(QTabWidget *tabs, QWidget *search);
 // What a button or menu entry runs: the routine, with a failure shown over the window.
 std::function<void()> reporting(QWidget *window, std::function<void()> routine);
 // The routine, reporting, on a click of the button and on the menu entry (when given).

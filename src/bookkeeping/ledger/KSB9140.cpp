@@ -319,38 +319,16 @@ void TKSB9140Form::ImporterenVanDossier()
 
 void TKSB9140Form::keyReleaseEvent(QKeyEvent *event)
 {
-    ksb::session::runReportingFailure(
-        [&] {
-            const bool ctrl = event->modifiers() & Qt::ControlModifier;
-            const bool onGrid = focusWidget() == GRIDh;
-            switch (event->key()) {
-            case Qt::Key_F5:
-                ZoekStructuren(-1);
-                break;
-            case Qt::Key_F3:
-                TABcontrol->setCurrentIndex(0);
-                EDsel->setFocus();
-                break;
-            case Qt::Key_Insert:
-                if (pm_toevoegen->isEnabled())
-                    ToevoegenStructuur();
-                break;
-            case Qt::Key_F2:
-                if (pm_Wijzigen->isEnabled())
-                    WijzigenStructuur();
-                break;
-            case Qt::Key_Delete:
-                if (onGrid && pm_Verwijderen->isEnabled())
-                    VerwijderenStructuur();
-                break;
-            case Qt::Key_D:
-                if (ctrl && pm_definieren->isEnabled())
-                    DefinierenStructuur();
-                break;
-            default:
-                break;
-            }
-        },
-        this);
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    onKeys(this, event,
+           {{Qt::Key_F5, [this] { ZoekStructuren(-1); }},
+            {Qt::Key_F3, [this] { toSearch(TABcontrol, EDsel); }},
+            {Qt::Key_Insert, [this] { if (pm_toevoegen->isEnabled()) ToevoegenStructuur(); }},
+            {Qt::Key_F2, [this] { if (pm_Wijzigen->isEnabled()) WijzigenStructuur(); }},
+            {Qt::Key_Delete, [this] {
+                 if (focusWidget() == GRIDh && pm_Verwijderen->isEnabled())
+                     VerwijderenStructuur();
+             }},
+            {Qt::Key_D, [this, ctrl] { if (ctrl && pm_definieren->isEnabled()) DefinierenStructuur(); }}});
     QDialog::keyReleaseEvent(event);
 }

@@ -361,28 +361,10 @@ void TKSB9141Form::ImporterenRegels()
 
 void TKSB9141Form::keyReleaseEvent(QKeyEvent *event)
 {
-    ksb::session::runReportingFailure(
-        [&] {
-            switch (event->key()) {
-            case Qt::Key_F5:
-                LeesRegels(-1);
-                break;
-            case Qt::Key_Insert:
-                if (BTNtoevoegen->isEnabled())
-                    ToevoegenRegel();
-                break;
-            case Qt::Key_F2:
-                if (BTNwijzigen->isEnabled())
-                    WijzigenRegel();
-                break;
-            case Qt::Key_Delete:
-                if (BTNverwijderen->isEnabled())
-                    VerwijderenRegel();
-                break;
-            default:
-                break;
-            }
-        },
-        this);
+    onKeys(this, event,
+           {{Qt::Key_F5, [this] { LeesRegels(-1); }},
+            {Qt::Key_Insert, [this] { if (BTNtoevoegen->isEnabled()) ToevoegenRegel(); }},
+            {Qt::Key_F2, [this] { if (BTNwijzigen->isEnabled()) WijzigenRegel(); }},
+            {Qt::Key_Delete, [this] { if (BTNverwijderen->isEnabled()) VerwijderenRegel(); }}});
     QDialog::keyReleaseEvent(event);
 }

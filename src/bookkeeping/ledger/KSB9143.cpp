@@ -251,37 +251,16 @@ void TKSB9143Form::VerwijderLegeLijnen()
 
 void TKSB9143Form::keyReleaseEvent(QKeyEvent *event)
 {
-    ksb::session::runReportingFailure(
-        [&] {
-            const bool ctrl = event->modifiers() & Qt::ControlModifier;
-            switch (event->key()) {
-            case Qt::Key_F5:
-                SETSQLH(CDSbalsh.Active() ? CDSbalsh.RecNo() : -1);
-                break;
-            case Qt::Key_F3:
-                TABcontrol->setCurrentIndex(0);
-                EDsel->setFocus();
-                break;
-            case Qt::Key_Insert:
-                if (PM_toevoegen->isEnabled())
-                    ToevoegenSubtotaal();
-                break;
-            case Qt::Key_F2:
-                if (PM_Wijzigen->isEnabled())
-                    WijzigenSubtotaal();
-                break;
-            case Qt::Key_Delete:
-                if (PM_verwijderen->isEnabled() && focusWidget() == GRIDsbalsh)
-                    VerwijderenSubtotaal();
-                break;
-            case Qt::Key_D:
-                if (ctrl && pm_def->isEnabled())
-                    DefinierenSubtotaal();
-                break;
-            default:
-                break;
-            }
-        },
-        this);
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    onKeys(this, event,
+           {{Qt::Key_F5, [this] { SETSQLH(CDSbalsh.Active() ? CDSbalsh.RecNo() : -1); }},
+            {Qt::Key_F3, [this] { toSearch(TABcontrol, EDsel); }},
+            {Qt::Key_Insert, [this] { if (PM_toevoegen->isEnabled()) ToevoegenSubtotaal(); }},
+            {Qt::Key_F2, [this] { if (PM_Wijzigen->isEnabled()) WijzigenSubtotaal(); }},
+            {Qt::Key_Delete, [this] {
+                 if (PM_verwijderen->isEnabled() && focusWidget() == GRIDsbalsh)
+                     VerwijderenSubtotaal();
+             }},
+            {Qt::Key_D, [this, ctrl] { if (ctrl && pm_def->isEnabled()) DefinierenSubtotaal(); }}});
     QDialog::keyReleaseEvent(event);
 }

@@ -150,28 +150,10 @@ void TKSB9144Form::VerwijderenBereik()
 
 void TKSB9144Form::keyReleaseEvent(QKeyEvent *event)
 {
-    ksb::session::runReportingFailure(
-        [&] {
-            switch (event->key()) {
-            case Qt::Key_F5:
-                LeesBereiken(-1);
-                break;
-            case Qt::Key_Insert:
-                if (pm_Toevoegen->isEnabled())
-                    ToevoegenBereik();
-                break;
-            case Qt::Key_F2:
-                if (pm_Wijzigen->isEnabled())
-                    WijzigenBereik();
-                break;
-            case Qt::Key_Delete:
-                if (pm_Verwijderen->isEnabled())
-                    VerwijderenBereik();
-                break;
-            default:
-                break;
-            }
-        },
-        this);
+    onKeys(this, event,
+           {{Qt::Key_F5, [this] { LeesBereiken(-1); }},
+            {Qt::Key_Insert, [this] { if (pm_Toevoegen->isEnabled()) ToevoegenBereik(); }},
+            {Qt::Key_F2, [this] { if (pm_Wijzigen->isEnabled()) WijzigenBereik(); }},
+            {Qt::Key_Delete, [this] { if (pm_Verwijderen->isEnabled()) VerwijderenBereik(); }}});
     QDialog::keyReleaseEvent(event);
 }

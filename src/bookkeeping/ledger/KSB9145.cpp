@@ -377,41 +377,17 @@ void TKSB9145Form::OpenKolommen(int pTabblad)
 
 void TKSB9145Form::keyReleaseEvent(QKeyEvent *event)
 {
-    ksb::session::runReportingFailure(
-        [&] {
-            const bool ctrl = event->modifiers() & Qt::ControlModifier;
-            switch (event->key()) {
-            case Qt::Key_F5:
-                ZoekLayouts(-1);
-                break;
-            case Qt::Key_F3:
-                TABcontrol->setCurrentIndex(0);
-                EDsel->setFocus();
-                break;
-            case Qt::Key_Insert:
-                if (pm_toevoegen->isEnabled())
-                    ToevoegenLayout();
-                break;
-            case Qt::Key_F2:
-                if (pm_Wijzigen->isEnabled())
-                    WijzigenLayout();
-                break;
-            case Qt::Key_Delete:
-                if (focusWidget() == GRIDh && pm_Verwijderen->isEnabled())
-                    VerwijderenLayout();
-                break;
-            case Qt::Key_D:
-                if (ctrl && pm_definieren->isEnabled())
-                    OpenKolommen(0);
-                break;
-            case Qt::Key_I:
-                if (ctrl && pm_Niveaus->isEnabled())
-                    OpenKolommen(1);
-                break;
-            default:
-                break;
-            }
-        },
-        this);
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    onKeys(this, event,
+           {{Qt::Key_F5, [this] { ZoekLayouts(-1); }},
+            {Qt::Key_F3, [this] { toSearch(TABcontrol, EDsel); }},
+            {Qt::Key_Insert, [this] { if (pm_toevoegen->isEnabled()) ToevoegenLayout(); }},
+            {Qt::Key_F2, [this] { if (pm_Wijzigen->isEnabled()) WijzigenLayout(); }},
+            {Qt::Key_Delete, [this] {
+                 if (focusWidget() == GRIDh && pm_Verwijderen->isEnabled())
+                     VerwijderenLayout();
+             }},
+            {Qt::Key_D, [this, ctrl] { if (ctrl && pm_definieren->isEnabled()) OpenKolommen(0); }},
+            {Qt::Key_I, [this, ctrl] { if (ctrl && pm_Niveaus->isEnabled()) OpenKolommen(1); }}});
     QDialog::keyReleaseEvent(event);
 }

@@ -282,31 +282,15 @@ void TKSB9146Form::WijzigenNiveau()
 
 void TKSB9146Form::keyReleaseEvent(QKeyEvent *event)
 {
-    ksb::session::runReportingFailure(
-        [&] {
-            const bool columns = TABcontrol->currentIndex() == 0;
-            switch (event->key()) {
-            case Qt::Key_F5:
-                LeesKolommenEnNiveaus();
-                break;
-            case Qt::Key_F2:
-                if (columns)
-                    WijzigenKolom();
-                else
-                    WijzigenNiveau();
-                break;
-            case Qt::Key_Insert:
-                if (columns && PM_Toevoegen->isEnabled())
-                    ToevoegenKolom();
-                break;
-            case Qt::Key_Delete:
-                if (columns && focusWidget() == GRIDc && PM_Verwijderen->isEnabled())
-                    VerwijderenKolom();
-                break;
-            default:
-                break;
-            }
-        },
-        this);
+    // The keys act on the page shown: the columns (0) or the level formats.
+    const auto columns = [this] { return TABcontrol->currentIndex() == 0; };
+    onKeys(this, event,
+           {{Qt::Key_F5, [this] { LeesKolommenEnNiveaus(); }},
+            {Qt::Key_F2, [this, columns] { columns() ? WijzigenKolom() : WijzigenNiveau(); }},
+            {Qt::Key_Insert, [this, columns] { if (columns() && PM_Toevoegen->isEnabled()) ToevoegenKolom(); }},
+            {Qt::Key_Delete, [this, columns] {
+                 if (columns() && focusWidget() == GRIDc && PM_Verwijderen->isEnabled())
+                     VerwijderenKolom();
+             }}});
     QDialog::keyReleaseEvent(event);
 }

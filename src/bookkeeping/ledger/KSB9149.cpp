@@ -177,20 +177,7 @@ void TKSB9149Form::ImporterenStructuur()
 
 void TKSB9149Form::keyReleaseEvent(QKeyEvent *event)
 {
-    ksb::session::runReportingFailure(
-        [&] {
-            switch (event->key()) {
-            case Qt::Key_F5:
-                ZoekExterneStructuren(-1);
-                break;
-            case Qt::Key_F3:
-                TABcontrol->setCurrentIndex(0);
-                edsel->setFocus();
-                break;
-            default:
-                break;
-            }
-        },
-        this);
+    onKeys(this, event,
+           {{Qt::Key_F5, [this] { ZoekExterneStructuren(-1); }}, {Qt::Key_F3, [this] { toSearch(TABcontrol, edsel); }}});
     QDialog::keyReleaseEvent(event);
 }
