@@ -210,6 +210,14 @@ void popupOnGrid(QTableView *grid, QMenu *menu)
                      [grid, menu](const QPoint &pos) { menu->popup(grid->viewport()->mapToGlobal(pos)); });
 }
 
+void enable(std::initializer_list<QAction *> entries, std::initializer_list<QPushButton *> buttons, bool on)
+{
+    for (QAction *a : entries)
+        a->setEnabled(on);
+    for (QPushButton *b : buttons)
+        b->setEnabled(on);
+}
+
 void onKeys(QWidget *window, const QKeyEvent *event, std::initializer_list<std::pair<int, std::function<void()>>> routines)
 {
     ksb::session::runReportingFailure(
@@ -348,6 +356,33 @@ void showRows(ksb::memtable::TFDMemTable &table, const ksb::memtable::TFDMemTabl
 {
     table.AppendData(rows);
     placeCursor(table, grid, recNo);
+}
+
+bool readList(TDMForm *dm, QWidget *window, const QString &failure, ksb::memtable::TFDMemTable &table, QTableView *grid,
+              int recNo,
+              const std::function<std::unique_ptr<ksb::datasnap::TFDJSONDataSets>(TKSBServerMethodsClient &proxy,
+                                                                                   std::unique_ptr<TResult> &result)> &read)
+{
+    auto proxy = dm ? dm->GetKSBServerMethodsClient(false) : nullptr;
+    if (!proxy)
+        return false;
+    std::unique_ptr<TResult> result;
+    const auto sets = read(*proxy, result);
+    const ksb::memtable::TFDMemTable *rows = queryRows(sets.get(), result.get());
+    if (!rows) {
+        MsgErrorEx(0, {}, failure, result.get(), window);
+        return false;
+    }
+    showRows(table, *rows, grid, recNo);
+    return true;
+}
+
+void focusList(const ksb::memtable::TFDMemTable &table, QTableView *grid, QWidget *search)
+{
+    if (table.Active() && !table.IsEmpty())
+        grid->setFocus();
+    else
+        search->setFocus();
 }
 
 bool sendChange(TDMForm *dm, QWidget *window, const QString &failure,

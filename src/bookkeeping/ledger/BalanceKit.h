@@ -108,6 +108,8 @@ QAction *menuEntry(QMenu *menu, const QString &text, const QKeySequence &key);
 void keysByWindow(QMenu *menu);
 // The menu pops up where the grid is clicked with the right button.
 void popupOnGrid(QTableView *grid, QMenu *menu);
+// Enables or disables the menu entries, then the buttons.
+void enable(std::initializer_list<QAction *> entries, std::initializer_list<QPushButton *> buttons, bool on);
 // What a window does on a released key: the routine listed for the key, with a failure
 // shown over the window; nothing for a key not listed.
 void onKeys(QWidget *window, const QKeyEvent *event, std::initializer_list<std::pair<int, std::function<void()>>> routines);
@@ -150,6 +152,16 @@ ksb::memtable::TFDMemTable *queryRows(const ksb::datasnap::TFDJSONDataSets *sets
 void placeCursor(ksb::memtable::TFDMemTable &table, QTableView *grid, int recNo);
 // Appends the rows read to the table and places the cursor as placeCursor does.
 void showRows(ksb::memtable::TFDMemTable &table, const ksb::memtable::TFDMemTable &rows, QTableView *grid, int recNo);
+// Reads a list again into the table (closed by the caller): `read` on a new proxy, then
+// the rows appended and the cursor placed as placeCursor does, or, when the server
+// refuses, the failure text with its reason shown over the window. False when nothing was
+// read (no data module, no connection, refused).
+bool readList(TDMForm *dm, QWidget *window, const QString &failure, ksb::memtable::TFDMemTable &table, QTableView *grid,
+              int recNo,
+              const std::function<std::unique_ptr<ksb::datasnap::TFDJSONDataSets>(TKSBServerMethodsClient &proxy,
+                                                                                   std::unique_ptr<TResult> &result)> &read);
+// The focus on the grid when the list has rows, else on the search field.
+void focusList(const ksb::memtable::TFDMemTable &table, QTableView *grid, QWidget *search);
 // One change the server makes: `send` on a new proxy, and when the server refuses it
 // the failure text with the server's reason shown over the window. False when nothing
 // was sent (no data module, no connection) or the server refused.

@@ -129,34 +129,25 @@ QString TKSB9140Form::CurrentSoort() const
 
 void TKSB9140Form::RowChanged()
 {
-    const QList<QAction *> actions{pm_toevoegen, pm_Wijzigen, pm_Verwijderen, pm_definieren, pm_Omzetten, pm_SubTotalen};
-    const QList<QPushButton *> buttons{BTNtoevoegen, BTNwijzigen, BTNverwijderen, BTNdef, BTNomzettten, BTNsub};
-    for (QAction *a : actions)
-        a->setEnabled(false);
-    for (QPushButton *b : buttons)
-        b->setEnabled(false);
+    const auto all = [this](bool on) {
+        enable({pm_toevoegen, pm_Wijzigen, pm_Verwijderen, pm_definieren, pm_Omzetten, pm_SubTotalen},
+               {BTNtoevoegen, BTNwijzigen, BTNverwijderen, BTNdef, BTNomzettten, BTNsub}, on);
+    };
+    all(false);
     Memo1->clear();
     if (!CDSsbalh.Active())
         return;
     const bool change = mayChange();
-    pm_toevoegen->setEnabled(change);
-    BTNtoevoegen->setEnabled(change);
-    pm_SubTotalen->setEnabled(true);
-    BTNsub->setEnabled(true);
+    enable({pm_toevoegen}, {BTNtoevoegen}, change);
+    enable({pm_SubTotalen}, {BTNsub}, true);
     if (!hasRow(CDSsbalh))
         return;
-    for (QAction *a : actions)
-        a->setEnabled(true);
-    for (QPushButton *b : buttons)
-        b->setEnabled(true);
+    all(true);
     const bool internal = CurrentSoort() == QLatin1String("I");
     pm_Omzetten->setText(internal ? kToSelfMade : kToInternal);
     BTNomzettten->setText(pm_Omzetten->text());
-    const bool editable = change && !internal;
-    for (QAction *a : {pm_toevoegen, pm_Wijzigen, pm_Verwijderen})
-        a->setEnabled(a == pm_toevoegen ? change : editable);
-    for (QPushButton *b : {BTNtoevoegen, BTNwijzigen, BTNverwijderen})
-        b->setEnabled(b == BTNtoevoegen ? change : editable);
+    enable({pm_toevoegen}, {BTNtoevoegen}, change);
+    enable({pm_Wijzigen, pm_Verwijderen}, {BTNwijzigen, BTNverwijderen}, change && !internal);
 }
 
 void TKSB9140Form::ZoekStructuren(int pRecNo)
@@ -164,21 +155,12 @@ void TKSB9140Form::ZoekStructuren(int pRecNo)
     EDsel->setText(MakeSearchPattern(EDsel->text(), false));
     CDSsbalh.Close();
     RowChanged();
-    auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr;
-    if (proxy) {
-        std::unique_ptr<TResult> result;
-        auto sets = proxy->B_BALSH_GET(EDsel->text(), CBsort->currentIndex(), 0, CBtype->currentIndex(), true, result);
-        if (const auto *rows = queryRows(sets.get(), result.get())) {
-            showRows(CDSsbalh, *rows, GRIDh, pRecNo);
-        } else {
-            MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon de Structuren niet inlezen."), result.get(), this);
-        }
-    }
+    readList(m_dm, this, QStringLiteral("FOUT : Kon de Structuren niet inlezen."), CDSsbalh, GRIDh, pRecNo,
+             [this](TKSBServerMethodsClient &proxy, std::unique_ptr<TResult> &result) {
+                 return proxy.B_BALSH_GET(EDsel->text(), CBsort->currentIndex(), 0, CBtype->currentIndex(), true, result);
+             });
     RowChanged();
-    if (CDSsbalh.Active() && !CDSsbalh.IsEmpty())
-        GRIDh->setFocus();
-    else
-        EDsel->setFocus();
+    focusList(CDSsbalh, GRIDh, EDsel);
 }
 
 bool TKSB9140Form::HeaderDialog(const QString &title, const QString &omsLabel, Header &h)

@@ -129,14 +129,9 @@ void TKSB9143Form::RowChanged()
     const bool open = CDSbalsh.Active();
     const bool row = open && hasRow(CDSbalsh);
     const bool change = mayChange();
-    BTNtoevoegen->setEnabled(open && change);
-    PM_toevoegen->setEnabled(open && change);
-    for (QPushButton *b : {BTNwijzigen, BTNverwijderen})
-        b->setEnabled(row && change);
-    PM_Wijzigen->setEnabled(row && change);
-    PM_verwijderen->setEnabled(row && change);
-    BTNdef->setEnabled(row);
-    pm_def->setEnabled(row);
+    enable({PM_toevoegen}, {BTNtoevoegen}, open && change);
+    enable({PM_Wijzigen, PM_verwijderen}, {BTNwijzigen, BTNverwijderen}, row && change);
+    enable({pm_def}, {BTNdef}, row);
 }
 
 void TKSB9143Form::SETSQLH(int pRecNo)
@@ -144,19 +139,15 @@ void TKSB9143Form::SETSQLH(int pRecNo)
     EDsel->setText(MakeSearchPattern(EDsel->text(), false));
     CDSbalsh.Close();
     RowChanged();
-    auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr;
-    if (!proxy)
+    const bool read = readList(
+        m_dm, this, QStringLiteral("FOUT : "), CDSbalsh, GRIDsbalsh, pRecNo,
+        [this](TKSBServerMethodsClient &proxy, std::unique_ptr<TResult> &result) {
+            return CHOngebruikte->isChecked()
+                       ? proxy.B_BALSUBH_Ongebruikte(EDsel->text(), CBsoort->currentIndex(), CBSort->currentIndex(), result)
+                       : proxy.B_BALSUBH_Get(EDsel->text(), CBsoort->currentIndex(), CBSort->currentIndex(), result);
+        });
+    if (!read)
         return;
-    std::unique_ptr<TResult> result;
-    auto sets = CHOngebruikte->isChecked()
-                    ? proxy->B_BALSUBH_Ongebruikte(EDsel->text(), CBsoort->currentIndex(), CBSort->currentIndex(), result)
-                    : proxy->B_BALSUBH_Get(EDsel->text(), CBsoort->currentIndex(), CBSort->currentIndex(), result);
-    const ksb::memtable::TFDMemTable *rows = queryRows(sets.get(), result.get());
-    if (!rows) {
-        MsgErrorEx(0, {}, QStringLiteral("FOUT : "), result.get(), this);
-        return;
-    }
-    showRows(CDSbalsh, *rows, GRIDsbalsh, pRecNo);
     GRIDsbalsh->setFocus();
     RowChanged();
 }

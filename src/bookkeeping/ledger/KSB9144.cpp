@@ -73,12 +73,8 @@ void TKSB9144Form::RowChanged()
 {
     const bool open = CDSbalsd.Active() && mayChange();
     const bool row = open && hasRow(CDSbalsd);
-    BTNtoevoegen->setEnabled(open);
-    pm_Toevoegen->setEnabled(open);
-    for (QPushButton *b : {BTNwijzigen, BTNverwijderen})
-        b->setEnabled(row);
-    pm_Wijzigen->setEnabled(row);
-    pm_Verwijderen->setEnabled(row);
+    enable({pm_Toevoegen}, {BTNtoevoegen}, open);
+    enable({pm_Wijzigen, pm_Verwijderen}, {BTNwijzigen, BTNverwijderen}, row);
 }
 
 void TKSB9144Form::LeesBereiken(int pRecNo)

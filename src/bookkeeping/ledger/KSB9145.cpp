@@ -163,36 +163,23 @@ bool TKSB9145Form::Internal() const
 
 void TKSB9145Form::RowChanged()
 {
-    const QList<QAction *> actions{pm_toevoegen, pm_Wijzigen, pm_Verwijderen, pm_Omzetten, pm_definieren, pm_Niveaus};
-    const QList<QPushButton *> buttons{BTNtoevoegen, BTNwijzigen, BTNverwijderen, BTNomzetten, BTNdefinieren, BTNniveaus};
-    for (QAction *a : actions)
-        a->setEnabled(false);
-    for (QPushButton *b : buttons)
-        b->setEnabled(false);
+    enable({pm_toevoegen, pm_Wijzigen, pm_Verwijderen, pm_Omzetten, pm_definieren, pm_Niveaus},
+           {BTNtoevoegen, BTNwijzigen, BTNverwijderen, BTNomzetten, BTNdefinieren, BTNniveaus}, false);
     Memo1->clear();
     if (!CDSbalh.Active())
         return;
     // A viewer only looks; conversion needs an administrator.
     const bool change = mayChange();
-    pm_toevoegen->setEnabled(change);
-    BTNtoevoegen->setEnabled(change);
+    enable({pm_toevoegen}, {BTNtoevoegen}, change);
     if (!hasRow(CDSbalh))
         return;
     const bool internal = Internal();
     pm_Omzetten->setText(internal ? kToSelfMade : kToInternal);
     BTNomzetten->setText(pm_Omzetten->text());
-    const bool convert = ClientVar::KSBLevel >= ulAdmin;
-    pm_Omzetten->setEnabled(convert);
-    BTNomzetten->setEnabled(convert);
-    for (QAction *a : {pm_Wijzigen, pm_Verwijderen})
-        a->setEnabled(change && !internal);
-    for (QPushButton *b : {BTNwijzigen, BTNverwijderen})
-        b->setEnabled(change && !internal);
+    enable({pm_Omzetten}, {BTNomzetten}, ClientVar::KSBLevel >= ulAdmin);
+    enable({pm_Wijzigen, pm_Verwijderen}, {BTNwijzigen, BTNverwijderen}, change && !internal);
     // The columns and levels of an internal layout are not detailed.
-    for (QAction *a : {pm_definieren, pm_Niveaus})
-        a->setEnabled(!internal);
-    for (QPushButton *b : {BTNdefinieren, BTNniveaus})
-        b->setEnabled(!internal);
+    enable({pm_definieren, pm_Niveaus}, {BTNdefinieren, BTNniveaus}, !internal);
     Memo1->setPlainText(CDSbalh.FieldByName(QStringLiteral("comm")).AsString());
 }
 
@@ -201,21 +188,12 @@ void TKSB9145Form::ZoekLayouts(int pRecNo)
     EDsel->setText(MakeSearchPattern(EDsel->text(), false));
     CDSbalh.Close();
     RowChanged();
-    auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr;
-    if (proxy) {
-        std::unique_ptr<TResult> result;
-        auto sets = proxy->B_BALH_GET(EDsel->text(), CBsort->currentIndex(), 0, result);
-        if (const auto *rows = queryRows(sets.get(), result.get())) {
-            showRows(CDSbalh, *rows, GRIDh, pRecNo);
-        } else {
-            MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon de Layouts niet inlezen."), result.get(), this);
-        }
-    }
+    readList(m_dm, this, QStringLiteral("FOUT : Kon de Layouts niet inlezen."), CDSbalh, GRIDh, pRecNo,
+             [this](TKSBServerMethodsClient &proxy, std::unique_ptr<TResult> &result) {
+                 return proxy.B_BALH_GET(EDsel->text(), CBsort->currentIndex(), 0, result);
+             });
     RowChanged();
-    if (CDSbalh.Active() && !CDSbalh.IsEmpty())
-        GRIDh->setFocus();
-    else
-        EDsel->setFocus();
+    focusList(CDSbalh, GRIDh, EDsel);
 }
 
 bool TKSB9145Form::LayoutDialog(const QString &title, int width, int labelSpace, bool adding, Layout &l)

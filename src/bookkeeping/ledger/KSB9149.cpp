@@ -155,10 +155,7 @@ void TKSB9149Form::ZoekExterneStructuren(int pRecNo)
             }
         }
     }
-    if (CDSsbalh.Active() && !CDSsbalh.IsEmpty())
-        GRIDh->setFocus();
-    else
-        edsel->setFocus();
+    focusList(CDSsbalh, GRIDh, edsel);
 }
 
 void TKSB9149Form::ImporterenStructuur()
