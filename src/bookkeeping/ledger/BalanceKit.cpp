@@ -154,8 +154,14 @@ DisplayModel *structureModel(ksb::memtable::TFDMemTable *table, const QString &t
     return model;
 }
 
-QWidget *structureSelection(QLineEdit *search, QComboBox *sort, QComboBox *type, QPushButton *button)
+QWidget *structureSelection(const char *searchName, const QString &searchText, QLineEdit *&search, QComboBox *&sort,
+                            QComboBox *&type, QPushButton *&button)
 {
+    search = named(new QLineEdit(searchText), searchName);
+    sort = named(new QComboBox, "CBsort");
+    type = named(new QComboBox, "CBtype");
+    type->addItems({QStringLiteral("Alle Balansen"), QStringLiteral("Boekhoudbalansen")});
+    button = textButton("BTNsel", QStringLiteral("Zoek (F5)"));
     auto *selection = new QWidget;
     auto *sel = new QGridLayout(selection);
     sel->addWidget(new QLabel(QStringLiteral("Zoek :")), 0, 0);

@@ -3,7 +3,8 @@
 // What the balance-structure and balance-layout windows share: the display texts of
 // kinds, types and line actions, a grid model that shows such texts in place of stored
 // codes, the buttons, menus, pages and frames of their windows, the reading of a list
-// and the sending of one change, and the size and scale rules of their windows.
+// and the sending of one change, and the size and scale rules of their windows. It
+// declares the controls those windows hold.
 
 #include "MemTable.h"
 #include "TableModel.h"
@@ -94,9 +95,11 @@ QWidget *descriptionBox(const QString &title, int height, QPlainTextEdit *&memo)
 // The structures grid: title, description, balance type and structure kind as texts.
 DisplayModel *structureModel(ksb::memtable::TFDMemTable *table, const QString &typeHeader, const QString &kindHeader,
                              QObject *parent);
-// The selection page of the structures lists: search text and sort on the first row, the
-// balance type on the second, the search button beside both.
-QWidget *structureSelection(QLineEdit *search, QComboBox *sort, QComboBox *type, QPushButton *button);
+// The selection page of the structures lists: the search field (its name and first
+// text given) and the sort "CBsort" on the first row, the balance type "CBtype" (all
+// balances, accounting balances) on the second, the search button "BTNsel" beside both.
+QWidget *structureSelection(const char *searchName, const QString &searchText, QLineEdit *&search, QComboBox *&sort,
+                            QComboBox *&type, QPushButton *&button);
 // A page with the buttons in a row from the left.
 QWidget *buttonPage(std::initializer_list<QPushButton *> buttons);
 // A tab control with its tabs at the bottom, named unless `name` is null.

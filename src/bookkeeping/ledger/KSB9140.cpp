@@ -48,15 +48,7 @@ TKSB9140Form::TKSB9140Form(TDMForm *dm, QWidget *parent) : ScaledWindow(dm, pare
     main->addWidget(GRIDh, 1);
     main->addWidget(descriptionBox(QStringLiteral("Beschrijving Structuur"), 70, Memo1));
 
-    EDsel = new QLineEdit;
-    EDsel->setObjectName(QStringLiteral("EDsel"));
-    CBsort = new QComboBox;
-    CBsort->setObjectName(QStringLiteral("CBsort"));
-    CBtype = new QComboBox;
-    CBtype->setObjectName(QStringLiteral("CBtype"));
-    CBtype->addItems({QStringLiteral("Alle Balansen"), QStringLiteral("Boekhoudbalansen")});
-    BTNsel = textButton("BTNsel", QStringLiteral("Zoek (F5)"));
-    QWidget *selection = structureSelection(EDsel, CBsort, CBtype, BTNsel);
+    QWidget *selection = structureSelection("EDsel", QString(), EDsel, CBsort, CBtype, BTNsel);
 
     BTNdef = textButton("BTNdef", QStringLiteral("Balans Definiëren"));
     BTNtoevoegen = textButton("BTNtoevoegen", QStringLiteral("Toevoegen"));

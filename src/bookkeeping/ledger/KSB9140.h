@@ -8,15 +8,6 @@
 
 #include "BalanceKit.h"
 
-class QAction;
-class QComboBox;
-class QLineEdit;
-class QMenu;
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
-class QTableView;
-
 class TKSB9140Form : public ksb::balance::ScaledWindow {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TKSB9140Form)

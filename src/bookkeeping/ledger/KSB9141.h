@@ -10,9 +10,6 @@
 #include "BalanceKit.h"
 
 class QLabel;
-class QPushButton;
-class QTabWidget;
-class QTableView;
 
 namespace ksb::balance {
 

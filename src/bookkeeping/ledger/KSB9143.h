@@ -7,14 +7,7 @@
 
 #include "BalanceKit.h"
 
-class QAction;
 class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QTabWidget;
-class QTableView;
 
 class TKSB9143Form : public ksb::balance::ScaledWindow {
     Q_OBJECT

@@ -6,11 +6,6 @@
 
 #include "BalanceKit.h"
 
-class QAction;
-class QMenu;
-class QPushButton;
-class QTableView;
-
 class TKSB9144Form : public ksb::balance::ScaledWindow {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TKSB9144Form)

@@ -62,15 +62,7 @@ TKSB9149Form::TKSB9149Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     main->addWidget(GRIDh, 1);
     main->addWidget(descriptionBox(QStringLiteral("Beschrijving Structuur"), 60, Memo1));
 
-    edsel = new QLineEdit(QStringLiteral("%"));
-    edsel->setObjectName(QStringLiteral("edsel"));
-    CBsort = new QComboBox;
-    CBsort->setObjectName(QStringLiteral("CBsort"));
-    CBtype = new QComboBox;
-    CBtype->setObjectName(QStringLiteral("CBtype"));
-    CBtype->addItems({QStringLiteral("Alle Balansen"), QStringLiteral("Boekhoudbalansen")});
-    BTNsel = textButton("BTNsel", QStringLiteral("Zoek (F5)"));
-    QWidget *selection = structureSelection(edsel, CBsort, CBtype, BTNsel);
+    QWidget *selection = structureSelection("edsel", QStringLiteral("%"), edsel, CBsort, CBtype, BTNsel);
     BTNImport = textButton("BTNImport", QStringLiteral("Importeren"));
     QWidget *basic = buttonPage({BTNImport});
     TABcontrol = bottomTabs("TABcontrol", {{selection, QStringLiteral("Selecties")}, {basic, QStringLiteral("Basisfuncties")}});
