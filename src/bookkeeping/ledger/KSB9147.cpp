@@ -26,38 +26,49 @@ const QStringList kTypes{QStringLiteral("Debet"), QStringLiteral("Credit"), QStr
 
 } // namespace
 
-TFontStyles fontStyleOf(const QCheckBox *bold, const QCheckBox *italic, const QCheckBox *underline,
-                        const QCheckBox *strikeOut)
+TFontStyleDialog::TFontStyleDialog(QWidget *parent) : QDialog(parent)
+{
+    CHbold = named(new QCheckBox(QStringLiteral("Bold")), "CHbold");
+    CHitalic = named(new QCheckBox(QStringLiteral("Italic")), "CHitalic");
+    CHunderline = named(new QCheckBox(QStringLiteral("Underline")), "CHunderline");
+    chStrikeout = named(new QCheckBox(QStringLiteral("Strike Out")), "chStrikeout");
+    BTNOk = ksb::balance::textButton("BTNOk", QStringLiteral("Ok"));
+    BTNCancel = ksb::balance::textButton("BTNCancel", QStringLiteral("Annuleren"));
+}
+
+TFontStyles TFontStyleDialog::GetFontStyle() const
 {
     TFontStyles s;
-    s.setFlag(TFontStyle::fsBold, bold->isChecked());
-    s.setFlag(TFontStyle::fsItalic, italic->isChecked());
-    s.setFlag(TFontStyle::fsUnderline, underline->isChecked());
-    s.setFlag(TFontStyle::fsStrikeOut, strikeOut->isChecked());
+    s.setFlag(TFontStyle::fsBold, CHbold->isChecked());
+    s.setFlag(TFontStyle::fsItalic, CHitalic->isChecked());
+    s.setFlag(TFontStyle::fsUnderline, CHunderline->isChecked());
+    s.setFlag(TFontStyle::fsStrikeOut, chStrikeout->isChecked());
     return s;
 }
 
-QHBoxLayout *styleRow(QCheckBox *&bold, QCheckBox *&italic, QCheckBox *&underline, QCheckBox *&strikeOut)
+QHBoxLayout *TFontStyleDialog::StyleRow() const
 {
-    bold = named(new QCheckBox(QStringLiteral("Bold")), "CHbold");
-    italic = named(new QCheckBox(QStringLiteral("Italic")), "CHitalic");
-    underline = named(new QCheckBox(QStringLiteral("Underline")), "CHunderline");
-    strikeOut = named(new QCheckBox(QStringLiteral("Strike Out")), "chStrikeout");
     auto *row = new QHBoxLayout;
-    for (QCheckBox *c : {bold, italic, underline, strikeOut})
+    for (QCheckBox *c : {CHbold, CHitalic, CHunderline, chStrikeout})
         row->addWidget(c);
     return row;
 }
 
-void showFontStyle(int styles, QCheckBox *bold, QCheckBox *italic, QCheckBox *underline, QCheckBox *strikeOut)
+void TFontStyleDialog::ShowFontStyle(int styles)
 {
-    bold->setChecked(styles & 1);
-    italic->setChecked(styles & 2);
-    underline->setChecked(styles & 4);
-    strikeOut->setChecked(styles & 8);
+    CHbold->setChecked(styles & 1);
+    CHitalic->setChecked(styles & 2);
+    CHunderline->setChecked(styles & 4);
+    chStrikeout->setChecked(styles & 8);
 }
 
-TKSB9147Form::TKSB9147Form(QWidget *parent) : QDialog(parent)
+void TFontStyleDialog::keyReleaseEvent(QKeyEvent *event)
+{
+    if (!ksb::balance::confirmOnF12(this, event))
+        QDialog::keyReleaseEvent(event);
+}
+
+TKSB9147Form::TKSB9147Form(QWidget *parent) : TFontStyleDialog(parent)
 {
     setObjectName(QStringLiteral("KSB9147Form"));
     setWindowTitle(QStringLiteral("Defnieer Kolom"));
@@ -70,15 +81,13 @@ TKSB9147Form::TKSB9147Form(QWidget *parent) : QDialog(parent)
     EDniv = named(new QSpinBox, "EDniv");
     EDniv->setRange(-1, 4);
     EDniv->setValue(-1);
-    BTNOk = ksb::balance::textButton("BTNOk", QStringLiteral("Ok"));
-    BTNCancel = ksb::balance::textButton("BTNCancel", QStringLiteral("Annuleren"));
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Positie :"), EDpositie);
     form->addRow(QStringLiteral("Type :"), CBtype);
     form->addRow(QStringLiteral("Titel :"), EDtitel);
     auto *font = new QGroupBox(QStringLiteral("Extra Font"));
-    font->setLayout(styleRow(CHbold, CHitalic, CHunderline, chStrikeout));
+    font->setLayout(StyleRow());
     form->addRow(font);
     auto *level = new QHBoxLayout;
     level->addWidget(EDniv);
@@ -108,17 +117,11 @@ bool TKSB9147Form::LoadFormDS(const ksb::memtable::TFDMemTable &pDS)
             CBtype->setCurrentIndex(type);
         EDtitel->setText(pDS.FieldByName(QStringLiteral("Oms")).AsString().trimmed());
         EDniv->setValue(pDS.FieldByName(QStringLiteral("NIV")).AsInteger());
-        showFontStyle(pDS.FieldByName(QStringLiteral("Fontstyle")).AsInteger(), CHbold, CHitalic, CHunderline,
-                      chStrikeout);
+        ShowFontStyle(pDS.FieldByName(QStringLiteral("Fontstyle")).AsInteger());
         return true;
     } catch (const std::exception &) {
         return false;
     }
-}
-
-TFontStyles TKSB9147Form::GetFontStyle() const
-{
-    return fontStyleOf(CHbold, CHitalic, CHunderline, chStrikeout);
 }
 
 QString TKSB9147Form::TypeCode() const
@@ -129,10 +132,4 @@ QString TKSB9147Form::TypeCode() const
 double TKSB9147Form::Positie() const
 {
     return QLocale::c().toDouble(EDpositie->text().trimmed());
-}
-
-void TKSB9147Form::keyReleaseEvent(QKeyEvent *event)
-{
-    if (!ksb::balance::confirmOnF12(this, event))
-        QDialog::keyReleaseEvent(event);
 }

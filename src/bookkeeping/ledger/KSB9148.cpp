@@ -59,7 +59,7 @@ void TColorBox::Choose()
         SetColor(dialog.selectedColor().rgb()); // opaque
 }
 
-TKSB9148Form::TKSB9148Form(QWidget *parent) : QDialog(parent)
+TKSB9148Form::TKSB9148Form(QWidget *parent) : TFontStyleDialog(parent)
 {
     setObjectName(QStringLiteral("KSB9148Form"));
     setWindowTitle(QStringLiteral("Balans : Vormgeving per Niveau"));
@@ -80,8 +80,6 @@ TKSB9148Form::TKSB9148Form(QWidget *parent) : QDialog(parent)
     EDcolor->setMaxLength(8);
     EDcolor->installEventFilter(this);
     CBcolor = named(new TColorBox, "CBcolor");
-    BTNOk = ksb::balance::textButton("BTNOk", QStringLiteral("Ok"));
-    BTNCancel = ksb::balance::textButton("BTNCancel", QStringLiteral("Annuleren"));
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Niveau :"), CBniv);
@@ -91,7 +89,7 @@ TKSB9148Form::TKSB9148Form(QWidget *parent) : QDialog(parent)
     auto *fontForm = new QFormLayout(font);
     fontForm->addRow(QStringLiteral("Font :"), CBfont);
     fontForm->addRow(QStringLiteral("Size :"), EDfontSize);
-    fontForm->addRow(styleRow(CHbold, CHitalic, CHunderline, chStrikeout));
+    fontForm->addRow(StyleRow());
     auto *colour = new QHBoxLayout;
     colour->addWidget(CBcolor);
     colour->addWidget(EDcolor);
@@ -117,8 +115,7 @@ bool TKSB9148Form::LoadFormDS(const ksb::memtable::TFDMemTable &pDS)
         CBniv->setEnabled(false);
         CBfont->setCurrentIndex(CBfont->findText(pDS.FieldByName(QStringLiteral("fONt")).AsString().trimmed()));
         EDfontSize->setValue(pDS.FieldByName(QStringLiteral("Fontsize")).AsInteger());
-        showFontStyle(pDS.FieldByName(QStringLiteral("Fontstyle")).AsInteger(), CHbold, CHitalic, CHunderline,
-                      chStrikeout);
+        ShowFontStyle(pDS.FieldByName(QStringLiteral("Fontstyle")).AsInteger());
         CBcolor->SetColor(BGRToAlphaColor(pDS.FieldByName(QStringLiteral("fontcolor")).AsInteger()));
         EDinspring->setText(QLocale::c().toString(pDS.FieldByName(QStringLiteral("inspring")).AsFloat(), 'f', 2));
         CBprintZero->setCurrentIndex(pDS.FieldByName(QStringLiteral("printzero")).AsInteger());
@@ -126,11 +123,6 @@ bool TKSB9148Form::LoadFormDS(const ksb::memtable::TFDMemTable &pDS)
     } catch (const std::exception &) {
         return false;
     }
-}
-
-TFontStyles TKSB9148Form::GetFontStyle() const
-{
-    return fontStyleOf(CHbold, CHitalic, CHunderline, chStrikeout);
 }
 
 double TKSB9148Form::Inspring() const
@@ -165,6 +157,5 @@ void TKSB9148Form::keyReleaseEvent(QKeyEvent *event)
     // A colour typed and not yet left counts.
     if (event->key() == Qt::Key_F12 && EDcolor->hasFocus())
         ColorFromText();
-    if (!ksb::balance::confirmOnF12(this, event))
-        QDialog::keyReleaseEvent(event);
+    TFontStyleDialog::keyReleaseEvent(event);
 }
