@@ -27,7 +27,6 @@ class TFDJSONDataSets;
 }
 class QAction;
 class QComboBox;
-class QDialog;
 class QKeyEvent;
 class QKeySequence;
 class QLayout;
@@ -124,6 +123,7 @@ std::function<void()> reporting(QWidget *window, std::function<void()> routine);
 void onClick(QWidget *window, QPushButton *button, QAction *entry, std::function<void()> routine);
 
 QPushButton *textButton(const char *name, const QString &text);
+QPushButton *roundButton(const char *name, const char *icon, const QString &hint);
 // The control with its object name.
 template <class W>
 W *named(W *w, const char *name)
@@ -141,7 +141,6 @@ bool confirmOnF12(QDialog *dialog, const QKeyEvent *event);
 QLineEdit *amountField(const char *name, double bottom);
 // The printer's fonts, sorted; the client's scratch list holds them too after the call.
 QStringList printerFonts();
-QPushButton *roundButton(const char *name, const char *icon, const QString &hint);
 // A read-only row-selecting grid over the model, styled.
 QTableView *grid(const char *name, ksb::memtable::TableModel *model);
 // Puts the table's cursor on the grid's current row and back.
@@ -156,9 +155,9 @@ void placeCursor(ksb::memtable::TFDMemTable &table, QTableView *grid, int recNo)
 // Appends the rows read to the table and places the cursor as placeCursor does.
 void showRows(ksb::memtable::TFDMemTable &table, const ksb::memtable::TFDMemTable &rows, QTableView *grid, int recNo);
 // Reads a list again into the table (closed by the caller): `read` on a new proxy, then
-// the rows appended and the cursor placed as placeCursor does, or, when the server
-// refuses, the failure text with its reason shown over the window. False when nothing was
-// read (no data module, no connection, refused).
+// the rows appended and the cursor placed as placeCursor does, or, when the read failed
+// or brought no rows, the failure text with the server's reason shown over the window.
+// False when nothing was read (no data module, no connection, a failed read).
 bool readList(TDMForm *dm, QWidget *window, const QString &failure, ksb::memtable::TFDMemTable &table, QTableView *grid,
               int recNo,
               const std::function<std::unique_ptr<ksb::datasnap::TFDJSONDataSets>(TKSBServerMethodsClient &proxy,
