@@ -60,16 +60,6 @@ public:
     }
 };
 
-QWidget *buttonPage(std::initializer_list<QPushButton *> buttons)
-{
-    auto *page = new QWidget;
-    auto *row = new QHBoxLayout(page);
-    for (QPushButton *b : buttons)
-        row->addWidget(b);
-    row->addStretch();
-    return page;
-}
-
 std::unique_ptr<TKSBServerMethodsClient> proxyOf(TDMForm *dm)
 {
     auto proxy = dm->GetKSBServerMethodsClient(false);

@@ -18,11 +18,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -40,56 +37,18 @@ const QString kToInternal = QStringLiteral("Omzetten naar een Interne Structuur"
 
 } // namespace
 
-TKSB9140Form::TKSB9140Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::Window), m_dm(dm)
+TKSB9140Form::TKSB9140Form(TDMForm *dm, QWidget *parent) : ScaledWindow(dm, parent, Qt::Window)
 {
     setObjectName(QStringLiteral("KSB9140Form"));
     setWindowTitle(QStringLiteral("Beheer Balansstructuren"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    PANELscale = new QWidget(this);
-    PANELscale->setObjectName(QStringLiteral("PANELscale"));
-    outer->addWidget(PANELscale);
-    auto *main = new QVBoxLayout(PANELscale);
+    QVBoxLayout *main = panelLayout();
 
-    m_model = new DisplayModel(&CDSsbalh,
-                               {{QStringLiteral("TITEL"), QStringLiteral("Titel"), Qt::AlignLeft | Qt::AlignVCenter, {}},
-                                {QStringLiteral("OMS"), QStringLiteral("Omschrijving"), Qt::AlignLeft | Qt::AlignVCenter, {}},
-                                {QStringLiteral("BTYPE"), QStringLiteral("Balanstype"), Qt::AlignLeft | Qt::AlignVCenter, {}},
-                                {QStringLiteral("SOORT"), QStringLiteral("Structuur"), Qt::AlignLeft | Qt::AlignVCenter, {}}},
-                               this);
-    m_model->setText(2, [](const ksb::memtable::TFDMemTable &t, int row) {
-        return balanceTypeText(cell(t, row, QStringLiteral("BTYPE")).toString());
-    });
-    m_model->setText(3, [](const ksb::memtable::TFDMemTable &t, int row) {
-        return structureKindText(cell(t, row, QStringLiteral("SOORT")).toString());
-    });
+    m_model = structureModel(&CDSsbalh, QStringLiteral("Balanstype"), QStringLiteral("Structuur"), this);
     GRIDh = grid("GRIDh", m_model);
     main->addWidget(GRIDh, 1);
-    auto *description = new QGroupBox(QStringLiteral("Beschrijving Structuur"));
-    Memo1 = new QPlainTextEdit;
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
-    Memo1->setMaximumHeight(70);
-    (new QVBoxLayout(description))->addWidget(Memo1);
-    main->addWidget(description);
+    main->addWidget(descriptionBox(QStringLiteral("Beschrijving Structuur"), 70, Memo1));
 
-    EDsel = new QLineEdit;
-    EDsel->setObjectName(QStringLiteral("EDsel"));
-    CBsort = new QComboBox;
-    CBsort->setObjectName(QStringLiteral("CBsort"));
-    CBtype = new QComboBox;
-    CBtype->setObjectName(QStringLiteral("CBtype"));
-    CBtype->addItems({QStringLiteral("Alle Balansen"), QStringLiteral("Boekhoudbalansen")});
-    BTNsel = textButton("BTNsel", QStringLiteral("Zoek (F5)"));
-    auto *selection = new QWidget;
-    auto *sel = new QGridLayout(selection);
-    sel->addWidget(new QLabel(QStringLiteral("Zoek :")), 0, 0);
-    sel->addWidget(EDsel, 0, 1);
-    sel->addWidget(new QLabel(QStringLiteral("Sorteer op :")), 0, 2);
-    sel->addWidget(CBsort, 0, 3);
-    sel->addWidget(new QLabel(QStringLiteral("Type : ")), 1, 0);
-    sel->addWidget(CBtype, 1, 1);
-    sel->addWidget(BTNsel, 0, 4, 2, 1);
+    QWidget *selection = structureSelection("EDsel", QString(), EDsel, CBsort, CBtype, BTNsel);
 
     BTNdef = textButton("BTNdef", QStringLiteral("Balans Definiëren"));
     BTNtoevoegen = textButton("BTNtoevoegen", QStringLiteral("Toevoegen"));
@@ -108,49 +67,32 @@ TKSB9140Form::TKSB9140Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
     basicGrid->addWidget(BTNImport, 1, 2);
     basicGrid->addWidget(BTNsub, 1, 3);
 
-    TABcontrol = new QTabWidget;
-    TABcontrol->setObjectName(QStringLiteral("TABcontrol"));
-    TABcontrol->setTabPosition(QTabWidget::South);
-    TABcontrol->addTab(selection, QStringLiteral("Selecties"));
-    TABcontrol->addTab(basic, QStringLiteral("Basisfuncties"));
+    TABcontrol = bottomTabs("TABcontrol", {{selection, QStringLiteral("Selecties")}, {basic, QStringLiteral("Basisfuncties")}});
     main->addWidget(TABcontrol);
 
     PopupMenu = new QMenu(this);
-    pm_toevoegen = PopupMenu->addAction(QStringLiteral("Toevoegen"));
-    pm_toevoegen->setShortcut(Qt::Key_Insert);
-    pm_Wijzigen = PopupMenu->addAction(QStringLiteral("Wijzigen"));
-    pm_Wijzigen->setShortcut(Qt::Key_F2);
-    pm_Verwijderen = PopupMenu->addAction(QStringLiteral("Verwijderen"));
-    pm_Verwijderen->setShortcut(Qt::Key_Delete);
-    pm_Omzetten = PopupMenu->addAction(kToInternal);
+    pm_toevoegen = menuEntry(PopupMenu, QStringLiteral("Toevoegen"), Qt::Key_Insert);
+    pm_Wijzigen = menuEntry(PopupMenu, QStringLiteral("Wijzigen"), Qt::Key_F2);
+    pm_Verwijderen = menuEntry(PopupMenu, QStringLiteral("Verwijderen"), Qt::Key_Delete);
+    pm_Omzetten = menuEntry(PopupMenu, kToInternal, {});
     PopupMenu->addSeparator();
-    pm_definieren = PopupMenu->addAction(QStringLiteral("Definiëren"));
-    pm_definieren->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    pm_definieren = menuEntry(PopupMenu, QStringLiteral("Definiëren"), QKeySequence(Qt::CTRL | Qt::Key_D));
     PopupMenu->addSeparator();
-    pm_SubTotalen = PopupMenu->addAction(QStringLiteral("Beheer Subtotalen"));
-    for (QAction *a : PopupMenu->actions())
-        a->setShortcutContext(Qt::WidgetShortcut); // the keys are handled by the window
-    GRIDh->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(GRIDh, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { PopupMenu->popup(GRIDh->viewport()->mapToGlobal(pos)); });
+    pm_SubTotalen = menuEntry(PopupMenu, QStringLiteral("Beheer Subtotalen"), {});
+    keysByWindow(PopupMenu);
+    popupOnGrid(GRIDh, PopupMenu);
 
-    const auto reporting = [this](std::function<void()> routine) {
-        return [this, routine] { ksb::session::runReportingFailure(routine, this); };
-    };
-    connect(BTNsel, &QPushButton::clicked, this, reporting([this] { ZoekStructuren(-1); }));
+    onClick(this, BTNsel, nullptr, [this] { ZoekStructuren(-1); });
     for (auto [button, action, routine] :
          {std::tuple{BTNtoevoegen, pm_toevoegen, &TKSB9140Form::ToevoegenStructuur},
           std::tuple{BTNwijzigen, pm_Wijzigen, &TKSB9140Form::WijzigenStructuur},
           std::tuple{BTNverwijderen, pm_Verwijderen, &TKSB9140Form::VerwijderenStructuur},
           std::tuple{BTNdef, pm_definieren, &TKSB9140Form::DefinierenStructuur},
           std::tuple{BTNomzettten, pm_Omzetten, &TKSB9140Form::OmzettenStructuur},
-          std::tuple{BTNsub, pm_SubTotalen, &TKSB9140Form::BeheerSubtotalen}}) {
-        const auto run = reporting([this, routine = routine] { (this->*routine)(); });
-        connect(button, &QPushButton::clicked, this, run);
-        connect(action, &QAction::triggered, this, run);
-    }
-    connect(GRIDh, &QTableView::doubleClicked, this, reporting([this] { DefinierenStructuur(); }));
-    connect(BTNImport, &QPushButton::clicked, this, reporting([this] { ImporterenVanDossier(); }));
+          std::tuple{BTNsub, pm_SubTotalen, &TKSB9140Form::BeheerSubtotalen}})
+        onClick(this, button, action, [this, routine = routine] { (this->*routine)(); });
+    connect(GRIDh, &QTableView::doubleClicked, this, reporting(this, [this] { DefinierenStructuur(); }));
+    onClick(this, BTNImport, nullptr, [this] { ImporterenVanDossier(); });
     followGrid(GRIDh, CDSsbalh, [this] { RowChanged(); });
 
     sizeAndCentre(this, 760, 560);
@@ -179,34 +121,25 @@ QString TKSB9140Form::CurrentSoort() const
 
 void TKSB9140Form::RowChanged()
 {
-    const QList<QAction *> actions{pm_toevoegen, pm_Wijzigen, pm_Verwijderen, pm_definieren, pm_Omzetten, pm_SubTotalen};
-    const QList<QPushButton *> buttons{BTNtoevoegen, BTNwijzigen, BTNverwijderen, BTNdef, BTNomzettten, BTNsub};
-    for (QAction *a : actions)
-        a->setEnabled(false);
-    for (QPushButton *b : buttons)
-        b->setEnabled(false);
+    const auto all = [this](bool on) {
+        enable({pm_toevoegen, pm_Wijzigen, pm_Verwijderen, pm_definieren, pm_Omzetten, pm_SubTotalen},
+               {BTNtoevoegen, BTNwijzigen, BTNverwijderen, BTNdef, BTNomzettten, BTNsub}, on);
+    };
+    all(false);
     Memo1->clear();
     if (!CDSsbalh.Active())
         return;
     const bool change = mayChange();
-    pm_toevoegen->setEnabled(change);
-    BTNtoevoegen->setEnabled(change);
-    pm_SubTotalen->setEnabled(true);
-    BTNsub->setEnabled(true);
+    enable({pm_toevoegen}, {BTNtoevoegen}, change);
+    enable({pm_SubTotalen}, {BTNsub}, true);
     if (!hasRow(CDSsbalh))
         return;
-    for (QAction *a : actions)
-        a->setEnabled(true);
-    for (QPushButton *b : buttons)
-        b->setEnabled(true);
+    all(true);
     const bool internal = CurrentSoort() == QLatin1String("I");
     pm_Omzetten->setText(internal ? kToSelfMade : kToInternal);
     BTNomzettten->setText(pm_Omzetten->text());
-    const bool editable = change && !internal;
-    for (QAction *a : {pm_toevoegen, pm_Wijzigen, pm_Verwijderen})
-        a->setEnabled(a == pm_toevoegen ? change : editable);
-    for (QPushButton *b : {BTNtoevoegen, BTNwijzigen, BTNverwijderen})
-        b->setEnabled(b == BTNtoevoegen ? change : editable);
+    enable({pm_toevoegen}, {BTNtoevoegen}, change);
+    enable({pm_Wijzigen, pm_Verwijderen}, {BTNwijzigen, BTNverwijderen}, change && !internal);
 }
 
 void TKSB9140Form::ZoekStructuren(int pRecNo)
@@ -214,26 +147,12 @@ void TKSB9140Form::ZoekStructuren(int pRecNo)
     EDsel->setText(MakeSearchPattern(EDsel->text(), false));
     CDSsbalh.Close();
     RowChanged();
-    auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr;
-    if (proxy) {
-        std::unique_ptr<TResult> result;
-        auto sets = proxy->B_BALSH_GET(EDsel->text(), CBsort->currentIndex(), 0, CBtype->currentIndex(), true, result);
-        ksb::memtable::TFDMemTable *rows = sets ? sets->GetDataSet(QStringLiteral("QRY")) : nullptr;
-        if (result && result->IsSuccess && rows) {
-            CDSsbalh.AppendData(*rows);
-            CDSsbalh.First();
-            if (pRecNo > 0 && !CDSsbalh.SetRecNo(pRecNo))
-                CDSsbalh.First();
-            showCurrent(GRIDh, CDSsbalh);
-        } else {
-            MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon de Structuren niet inlezen."), result.get(), this);
-        }
-    }
+    readList(m_dm, this, QStringLiteral("FOUT : Kon de Structuren niet inlezen."), CDSsbalh, GRIDh, pRecNo,
+             [this](TKSBServerMethodsClient &proxy, std::unique_ptr<TResult> &result) {
+                 return proxy.B_BALSH_GET(EDsel->text(), CBsort->currentIndex(), 0, CBtype->currentIndex(), true, result);
+             });
     RowChanged();
-    if (CDSsbalh.Active() && !CDSsbalh.IsEmpty())
-        GRIDh->setFocus();
-    else
-        EDsel->setFocus();
+    focusList(CDSsbalh, GRIDh, EDsel);
 }
 
 bool TKSB9140Form::HeaderDialog(const QString &title, const QString &omsLabel, Header &h)
@@ -275,14 +194,12 @@ void TKSB9140Form::ToevoegenStructuur()
         h.witruimte = CDSsbalh.FieldByName(QStringLiteral("witruimte")).AsInteger();
     if (!HeaderDialog(QStringLiteral("Toevoegen Balansstructuur"), QStringLiteral("Omschrijving/Versie :"), h))
         return;
-    if (auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr) {
+    sendChange(m_dm, this, QStringLiteral("FOUT : Kon de structuur niet toevoegen."), [&](TKSBServerMethodsClient &proxy) {
         // New structures are always self-made.
-        auto result = proxy->B_BALSH_Insert(QStringLiteral("M"), h.titel, h.oms, BooleanToJN(h.islocked),
-                                            h.btype == 0 ? QStringLiteral("B") : QStringLiteral("A"),
-                                            h.comm.join(QLatin1Char('\n')), h.witruimte);
-        if (!result || !result->IsSuccess)
-            MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon de structuur niet toevoegen."), result.get(), this);
-    }
+        return proxy.B_BALSH_Insert(QStringLiteral("M"), h.titel, h.oms, BooleanToJN(h.islocked),
+                                    h.btype == 0 ? QStringLiteral("B") : QStringLiteral("A"),
+                                    h.comm.join(QLatin1Char('\n')), h.witruimte);
+    });
     ZoekStructuren(-1);
 }
 
@@ -303,13 +220,11 @@ void TKSB9140Form::WijzigenStructuur()
     h.comm = CDSsbalh.FieldByName(QStringLiteral("COMM")).AsString().split(QLatin1Char('\n'));
     if (!HeaderDialog(QStringLiteral("Wijzigen Balansstructuur"), QStringLiteral("Omschrijving :"), h))
         return;
-    if (auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr) {
-        auto result = proxy->B_BALSH_Update(soort, nr, h.titel, h.oms, BooleanToJN(h.islocked),
-                                            h.btype == 0 ? QStringLiteral("B") : QStringLiteral("A"),
-                                            h.comm.join(QLatin1Char('\n')), h.witruimte);
-        if (!result || !result->IsSuccess)
-            MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon de Structuur niet wijzigen."), result.get(), this);
-    }
+    sendChange(m_dm, this, QStringLiteral("FOUT : Kon de Structuur niet wijzigen."), [&](TKSBServerMethodsClient &proxy) {
+        return proxy.B_BALSH_Update(soort, nr, h.titel, h.oms, BooleanToJN(h.islocked),
+                                    h.btype == 0 ? QStringLiteral("B") : QStringLiteral("A"),
+                                    h.comm.join(QLatin1Char('\n')), h.witruimte);
+    });
     ZoekStructuren(recNo);
 }
 
@@ -320,11 +235,10 @@ void TKSB9140Form::VerwijderenStructuur()
     if (MsgQuestion(0, {}, QStringLiteral("Weet U het zeker"), this) != mrYes)
         return;
     try {
-        if (auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr) {
-            auto result = proxy->B_BALSH_Delete(CurrentSoort(), CDSsbalh.FieldByName(QStringLiteral("NR")).AsInteger());
-            if (!result || !result->IsSuccess)
-                MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon de structuur niet verwijderen."), result.get(), this);
-        }
+        sendChange(m_dm, this, QStringLiteral("FOUT : Kon de structuur niet verwijderen."),
+                   [this](TKSBServerMethodsClient &proxy) {
+                       return proxy.B_BALSH_Delete(CurrentSoort(), CDSsbalh.FieldByName(QStringLiteral("NR")).AsInteger());
+                   });
     } catch (const std::exception &e) {
         MsgError(0, {}, QString::fromUtf8(e.what()), this);
     }
@@ -353,15 +267,11 @@ void TKSB9140Form::OmzettenStructuur()
                              "details.\r\rVerder gaan?");
     if (MsgQuestion(0, {}, question, this) != mrYes)
         return;
-    auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr;
-    if (!proxy)
-        return;
-    auto result = proxy->B_BALSH_Omzetten_Intern(CDSsbalh.FieldByName(QStringLiteral("SOORT")).AsString(),
+    if (!sendChange(m_dm, this, QStringLiteral("FOUT : Kon de Structuur niet omzetten."), [this](TKSBServerMethodsClient &proxy) {
+            return proxy.B_BALSH_Omzetten_Intern(CDSsbalh.FieldByName(QStringLiteral("SOORT")).AsString(),
                                                  CDSsbalh.FieldByName(QStringLiteral("NR")).AsInteger());
-    if (!result || !result->IsSuccess) {
-        MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon de Structuur niet omzetten."), result.get(), this);
+        }))
         return;
-    }
     try {
         ZoekStructuren(-1);
     } catch (const std::exception &e) {
@@ -383,44 +293,16 @@ void TKSB9140Form::ImporterenVanDossier()
 
 void TKSB9140Form::keyReleaseEvent(QKeyEvent *event)
 {
-    ksb::session::runReportingFailure(
-        [&] {
-            const bool ctrl = event->modifiers() & Qt::ControlModifier;
-            const bool onGrid = focusWidget() == GRIDh;
-            switch (event->key()) {
-            case Qt::Key_F5:
-                ZoekStructuren(-1);
-                break;
-            case Qt::Key_F3:
-                TABcontrol->setCurrentIndex(0);
-                EDsel->setFocus();
-                break;
-            case Qt::Key_Insert:
-                if (pm_toevoegen->isEnabled())
-                    ToevoegenStructuur();
-                break;
-            case Qt::Key_F2:
-                if (pm_Wijzigen->isEnabled())
-                    WijzigenStructuur();
-                break;
-            case Qt::Key_Delete:
-                if (onGrid && pm_Verwijderen->isEnabled())
-                    VerwijderenStructuur();
-                break;
-            case Qt::Key_D:
-                if (ctrl && pm_definieren->isEnabled())
-                    DefinierenStructuur();
-                break;
-            default:
-                break;
-            }
-        },
-        this);
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    onKeys(this, event,
+           {{Qt::Key_F5, [this] { ZoekStructuren(-1); }},
+            {Qt::Key_F3, [this] { toSearch(TABcontrol, EDsel); }},
+            {Qt::Key_Insert, [this] { if (pm_toevoegen->isEnabled()) ToevoegenStructuur(); }},
+            {Qt::Key_F2, [this] { if (pm_Wijzigen->isEnabled()) WijzigenStructuur(); }},
+            {Qt::Key_Delete, [this] {
+                 if (focusWidget() == GRIDh && pm_Verwijderen->isEnabled())
+                     VerwijderenStructuur();
+             }},
+            {Qt::Key_D, [this, ctrl] { if (ctrl && pm_definieren->isEnabled()) DefinierenStructuur(); }}});
     QDialog::keyReleaseEvent(event);
-}
-
-void TKSB9140Form::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    ksb::ui::applyUserScale(PANELscale, ClientVar::UserSchaal);
 }

@@ -6,25 +6,9 @@
 // structure's lines, to the subtotals and to the import from another dossier. Every
 // change is one remote call after which the list is read again.
 
-#include "MemTable.h"
+#include "BalanceKit.h"
 
-#include <QDialog>
-
-class QAction;
-class QComboBox;
-class QLineEdit;
-class QMenu;
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
-class QTableView;
-class TDMForm;
-
-namespace ksb::balance {
-class DisplayModel;
-}
-
-class TKSB9140Form : public QDialog {
+class TKSB9140Form : public ksb::balance::ScaledWindow {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TKSB9140Form)
 public:
@@ -54,7 +38,6 @@ public:
 
 protected:
     void keyReleaseEvent(QKeyEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     struct Header {
@@ -68,7 +51,5 @@ private:
     bool HeaderDialog(const QString &title, const QString &omsLabel, Header &h);
     QString CurrentSoort() const;
 
-    TDMForm *m_dm; // not owned
-    QWidget *PANELscale;
     ksb::balance::DisplayModel *m_model;
 };

@@ -63,16 +63,11 @@ void setInternalImportLoginForTests(const QString &login)
 
 } // namespace ksb::balance
 
-TKSB9141Form::TKSB9141Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm(dm)
+TKSB9141Form::TKSB9141Form(TDMForm *dm, QWidget *parent) : ScaledWindow(dm, parent)
 {
     setObjectName(QStringLiteral("KSB9141Form"));
     setWindowTitle(QStringLiteral("Definiëren Balansstructuur"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    PANELscale = new QWidget(this);
-    PANELscale->setObjectName(QStringLiteral("PANELscale"));
-    outer->addWidget(PANELscale);
-    auto *main = new QVBoxLayout(PANELscale);
+    QVBoxLayout *main = panelLayout();
 
     LBLbalans = new QLabel;
     LBLbalans->setObjectName(QStringLiteral("LBLbalans"));
@@ -113,31 +108,18 @@ TKSB9141Form::TKSB9141Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     BTNWijzigenSub = textButton("BTNWijzigenSub", QStringLiteral("Subtotaal Wijzigen"));
     BTNimport = textButton("BTNimport", QStringLiteral("Importeren"));
     BTNexport = textButton("BTNexport", QStringLiteral("Exporteren"));
-    const auto page = [](std::initializer_list<QPushButton *> buttons) {
-        auto *w = new QWidget;
-        auto *l = new QHBoxLayout(w);
-        for (QPushButton *b : buttons)
-            l->addWidget(b);
-        l->addStretch();
-        return w;
-    };
-    TABcontrol = new QTabWidget;
-    TABcontrol->setObjectName(QStringLiteral("TABcontrol"));
-    TABcontrol->setTabPosition(QTabWidget::South);
-    TABcontrol->addTab(page({BTNomzetten, BTNWijzigenSub}), QStringLiteral("Extra Functies"));
-    TABcontrol->addTab(page({BTNimport, BTNexport}), QStringLiteral("Import/Export"));
+    TABcontrol = bottomTabs("TABcontrol", {{buttonPage({BTNomzetten, BTNWijzigenSub}), QStringLiteral("Extra Functies")},
+                                           {buttonPage({BTNimport, BTNexport}), QStringLiteral("Import/Export")}});
     main->addWidget(TABcontrol);
 
-    const auto reporting = [this](void (TKSB9141Form::*routine)()) {
-        return [this, routine] { ksb::session::runReportingFailure([this, routine] { (this->*routine)(); }, this); };
-    };
-    connect(BTNtoevoegen, &QPushButton::clicked, this, reporting(&TKSB9141Form::ToevoegenRegel));
-    connect(BTNwijzigen, &QPushButton::clicked, this, reporting(&TKSB9141Form::WijzigenRegel));
-    connect(BTNverwijderen, &QPushButton::clicked, this, reporting(&TKSB9141Form::VerwijderenRegel));
-    connect(BTNomzetten, &QPushButton::clicked, this, reporting(&TKSB9141Form::TotalenNaarSubtotaal));
-    connect(BTNWijzigenSub, &QPushButton::clicked, this, reporting(&TKSB9141Form::OpenSubtotaal));
-    connect(BTNexport, &QPushButton::clicked, this, reporting(&TKSB9141Form::ExporterenRegels));
-    connect(BTNimport, &QPushButton::clicked, this, reporting(&TKSB9141Form::ImporterenRegels));
+    for (auto [button, routine] : {std::pair{BTNtoevoegen, &TKSB9141Form::ToevoegenRegel},
+                                   std::pair{BTNwijzigen, &TKSB9141Form::WijzigenRegel},
+                                   std::pair{BTNverwijderen, &TKSB9141Form::VerwijderenRegel},
+                                   std::pair{BTNomzetten, &TKSB9141Form::TotalenNaarSubtotaal},
+                                   std::pair{BTNWijzigenSub, &TKSB9141Form::OpenSubtotaal},
+                                   std::pair{BTNexport, &TKSB9141Form::ExporterenRegels},
+                                   std::pair{BTNimport, &TKSB9141Form::ImporterenRegels}})
+        onClick(this, button, nullptr, [this, routine = routine] { (this->*routine)(); });
     followGrid(GRIDh, CDSsbald, [this] { RowChanged(); });
 
     sizeAndCentre(this, 640, 560);
@@ -188,8 +170,8 @@ void TKSB9141Form::LeesRegels(int pPos)
         return;
     std::unique_ptr<TResult> result;
     auto sets = proxy->B_BALSD_GET(CurrSoort, CurrNR, result);
-    ksb::memtable::TFDMemTable *rows = sets ? sets->GetDataSet(QStringLiteral("QRY")) : nullptr;
-    if (!result || !result->IsSuccess || !rows) {
+    const ksb::memtable::TFDMemTable *rows = queryRows(sets.get(), result.get());
+    if (!rows) {
         MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon de regels niet inlezen"), result.get(), this);
         return;
     }
@@ -213,21 +195,18 @@ void TKSB9141Form::SendLine(TKSB9142Form &dialog, bool insert)
             dossier = chosen->Dossier;
             subtot = chosen->Volgnr;
         }
-    auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr;
-    if (!proxy)
-        return;
-    const int lynnr = dialog.EDlyn->text().toInt();
-    const int niv = int(std::lround(double(dialog.EDniv->value())));
-    auto result = insert ? proxy->B_BALSD_Insert(CurrSoort, CurrNR, lynnr, dialog.Actie(), dialog.RegelTekst(),
-                                                 dialog.edvan->text(), dialog.edtot->text(), dossier, subtot, niv,
-                                                 dialog.CBhistoriek->currentIndex())
-                         : proxy->B_BALSD_Update(CurrSoort, CurrNR, lynnr, dialog.Actie(), dialog.RegelTekst(),
-                                                 dialog.edvan->text(), dialog.edtot->text(), dossier, subtot, niv,
-                                                 dialog.CBhistoriek->currentIndex());
-    if (!result || !result->IsSuccess)
-        MsgErrorEx(0, {},
-                   insert ? QStringLiteral("FOUT : Kon de regel niet toevoegen.") : QStringLiteral("FOUT : Kon de regel niet wijzigen"),
-                   result.get(), this);
+    sendChange(m_dm, this,
+               insert ? QStringLiteral("FOUT : Kon de regel niet toevoegen.") : QStringLiteral("FOUT : Kon de regel niet wijzigen"),
+               [&](TKSBServerMethodsClient &proxy) {
+                   const int lynnr = dialog.EDlyn->text().toInt();
+                   const int niv = int(std::lround(double(dialog.EDniv->value())));
+                   return insert ? proxy.B_BALSD_Insert(CurrSoort, CurrNR, lynnr, dialog.Actie(), dialog.RegelTekst(),
+                                                        dialog.edvan->text(), dialog.edtot->text(), dossier, subtot, niv,
+                                                        dialog.CBhistoriek->currentIndex())
+                                 : proxy.B_BALSD_Update(CurrSoort, CurrNR, lynnr, dialog.Actie(), dialog.RegelTekst(),
+                                                        dialog.edvan->text(), dialog.edtot->text(), dossier, subtot, niv,
+                                                        dialog.CBhistoriek->currentIndex());
+               });
 }
 
 void TKSB9141Form::ToevoegenRegel()
@@ -269,12 +248,9 @@ void TKSB9141Form::VerwijderenRegel()
     if (CurrSoort == QLatin1String("I"))
         return;
     const int recNo = CDSsbald.RecNo();
-    if (auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr) {
-        auto result =
-            proxy->B_BALSD_Delete(CurrSoort, CurrNR, CDSsbald.FieldByName(QStringLiteral("lynnr")).AsInteger());
-        if (!result || !result->IsSuccess)
-            MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon de regel niet verwijderen."), result.get(), this);
-    }
+    sendChange(m_dm, this, QStringLiteral("FOUT : Kon de regel niet verwijderen."), [this](TKSBServerMethodsClient &proxy) {
+        return proxy.B_BALSD_Delete(CurrSoort, CurrNR, CDSsbald.FieldByName(QStringLiteral("lynnr")).AsInteger());
+    });
     LeesRegels(recNo - 1);
 }
 
@@ -302,15 +278,11 @@ void TKSB9141Form::TotalenNaarSubtotaal()
     const auto whole = [&dialog, &g](const char *name) {
         return int(std::lround(dialog.GetValue(g, QLatin1String(name)).AsExtended()));
     };
-    auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr;
-    if (!proxy)
+    if (!sendChange(m_dm, this, QStringLiteral("FOUT : Kon het totaal niet omzetten."), [&](TKSBServerMethodsClient &proxy) {
+            return proxy.B_BALSD_OmzettenNaarSubtot2(CurrSoort, dialog.GetValue(g, QStringLiteral("oms")).AsString(),
+                                                     CurrNR, whole("Van"), whole("Tot"), whole("lynnr"), action);
+        }))
         return;
-    auto result = proxy->B_BALSD_OmzettenNaarSubtot2(CurrSoort, dialog.GetValue(g, QStringLiteral("oms")).AsString(), CurrNR,
-                                                     whole("Van"), whole("Tot"), whole("lynnr"), action);
-    if (!result || !result->IsSuccess) {
-        MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon het totaal niet omzetten."), result.get(), this);
-        return;
-    }
     try {
         LeesRegels(recNo);
     } catch (const std::exception &e) {
@@ -377,14 +349,9 @@ void TKSB9141Form::ImporterenRegels()
     scratch.Close();
     const QString failed = QStringLiteral("FOUT : Kan Structuur niet doorsturen naar de Server");
     try {
-        auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr;
-        if (!proxy)
+        if (!sendChange(m_dm, this, failed,
+                        [&](TKSBServerMethodsClient &proxy) { return proxy.B_BALSD_Import(CurrSoort, CurrNR, &list); }))
             return;
-        auto result = proxy->B_BALSD_Import(CurrSoort, CurrNR, &list);
-        if (!result || !result->IsSuccess) {
-            MsgErrorEx(0, {}, failed, result.get(), this);
-            return;
-        }
     } catch (const std::exception &e) {
         MsgErrorEx(0, {}, failed, QString::fromUtf8(e.what()), QString(), this);
         return;
@@ -394,34 +361,10 @@ void TKSB9141Form::ImporterenRegels()
 
 void TKSB9141Form::keyReleaseEvent(QKeyEvent *event)
 {
-    ksb::session::runReportingFailure(
-        [&] {
-            switch (event->key()) {
-            case Qt::Key_F5:
-                LeesRegels(-1);
-                break;
-            case Qt::Key_Insert:
-                if (BTNtoevoegen->isEnabled())
-                    ToevoegenRegel();
-                break;
-            case Qt::Key_F2:
-                if (BTNwijzigen->isEnabled())
-                    WijzigenRegel();
-                break;
-            case Qt::Key_Delete:
-                if (BTNverwijderen->isEnabled())
-                    VerwijderenRegel();
-                break;
-            default:
-                break;
-            }
-        },
-        this);
+    onKeys(this, event,
+           {{Qt::Key_F5, [this] { LeesRegels(-1); }},
+            {Qt::Key_Insert, [this] { if (BTNtoevoegen->isEnabled()) ToevoegenRegel(); }},
+            {Qt::Key_F2, [this] { if (BTNwijzigen->isEnabled()) WijzigenRegel(); }},
+            {Qt::Key_Delete, [this] { if (BTNverwijderen->isEnabled()) VerwijderenRegel(); }}});
     QDialog::keyReleaseEvent(event);
-}
-
-void TKSB9141Form::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    ksb::ui::applyUserScale(PANELscale, ClientVar::UserSchaal);
 }

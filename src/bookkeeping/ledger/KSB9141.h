@@ -7,18 +7,11 @@
 // into one is reserved to the login named by the installation's setting (none when empty).
 // Every change is one remote call after which the lines are read again.
 
-#include "MemTable.h"
-
-#include <QDialog>
+#include "BalanceKit.h"
 
 class QLabel;
-class QPushButton;
-class QTabWidget;
-class QTableView;
-class TDMForm;
 
 namespace ksb::balance {
-class DisplayModel;
 
 // The login that may import a lines file into an internal structure, from the Par
 // folder's "Balans.ini" (section "Structuren", key "ImportIntern"); empty: nobody.
@@ -26,7 +19,7 @@ QString internalImportLogin();
 void setInternalImportLoginForTests(const QString &login);
 } // namespace ksb::balance
 
-class TKSB9141Form : public QDialog {
+class TKSB9141Form : public ksb::balance::ScaledWindow {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TKSB9141Form)
 public:
@@ -56,14 +49,11 @@ public:
 
 protected:
     void keyReleaseEvent(QKeyEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     // Sends the line dialog's values as an insert or an update; false when refused.
     void SendLine(class TKSB9142Form &dialog, bool insert);
 
-    TDMForm *m_dm; // not owned
     int VlgndNR = 100;
-    QWidget *PANELscale;
     ksb::balance::DisplayModel *m_model;
 };

@@ -18,16 +18,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-namespace {
-
-template <class W>
-W *named(W *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-} // namespace
+using ksb::balance::named;
 
 TKSB9142Form::TKSB9142Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm(dm)
 {
@@ -68,17 +59,7 @@ TKSB9142Form::TKSB9142Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     row(QStringLiteral("Van :"), edvan);
     row(QStringLiteral("Tot :"), edtot);
     row(QStringLiteral("Historiek : "), CBhistoriek);
-    auto *bar = new QHBoxLayout;
-    bar->addStretch();
-    bar->addWidget(BTNOk);
-    bar->addWidget(BTNCancel);
-    auto *outer = new QVBoxLayout(this);
-    outer->addLayout(form);
-    outer->addStretch();
-    outer->addLayout(bar);
-
-    connect(BTNOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BTNCancel, &QPushButton::clicked, this, &QDialog::reject);
+    ksb::balance::okCancelFrame(this, form, BTNOk, BTNCancel);
     connect(CBactie, &QComboBox::currentIndexChanged, this, [this] { ActieGewijzigd(); });
     connect(CBbalh, &QComboBox::currentIndexChanged, this, [this] { SubtotaalGewijzigd(); });
     connect(CBsectie, &QComboBox::currentIndexChanged, this, [this] { SectieGewijzigd(); });
@@ -234,9 +215,6 @@ bool TKSB9142Form::LoadFormDS(const ksb::memtable::TFDMemTable &pDS)
 
 void TKSB9142Form::keyReleaseEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_F12) {
-        accept();
-        return;
-    }
-    QDialog::keyReleaseEvent(event);
+    if (!ksb::balance::confirmOnF12(this, event))
+        QDialog::keyReleaseEvent(event);
 }

@@ -17,7 +17,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,16 +28,11 @@
 
 using namespace ksb::balance;
 
-TKSB9143Form::TKSB9143Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm(dm)
+TKSB9143Form::TKSB9143Form(TDMForm *dm, QWidget *parent) : ScaledWindow(dm, parent)
 {
     setObjectName(QStringLiteral("KSB9143Form"));
     setWindowTitle(QStringLiteral("Beheer Subtotalen"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    PANELscale = new QWidget(this);
-    PANELscale->setObjectName(QStringLiteral("PANELscale"));
-    outer->addWidget(PANELscale);
-    auto *main = new QVBoxLayout(PANELscale);
+    QVBoxLayout *main = panelLayout();
 
     m_model = new DisplayModel(&CDSbalsh,
                                {{QStringLiteral("Dossier"), QStringLiteral("Int/Ext"), Qt::AlignCenter, {}},
@@ -90,55 +84,31 @@ TKSB9143Form::TKSB9143Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     BTNwijzigen = textButton("BTNwijzigen", QStringLiteral("Wijzigen"));
     BTNverwijderen = textButton("BTNverwijderen", QStringLiteral("Verwijderen"));
     BTNdef = textButton("BTNdef", QStringLiteral("Definiëren"));
-    auto *basic = new QWidget;
-    auto *basicBar = new QHBoxLayout(basic);
-    for (QPushButton *b : {BTNtoevoegen, BTNwijzigen, BTNverwijderen, BTNdef})
-        basicBar->addWidget(b);
-    basicBar->addStretch();
+    QWidget *basic = buttonPage({BTNtoevoegen, BTNwijzigen, BTNverwijderen, BTNdef});
     BTNVerwijderLege = textButton("BTNVerwijderLege", QStringLiteral("Verwijder lege detail lijnen"));
-    auto *extra = new QWidget;
-    auto *extraBar = new QHBoxLayout(extra);
-    extraBar->addWidget(BTNVerwijderLege);
-    extraBar->addStretch();
+    QWidget *extra = buttonPage({BTNVerwijderLege});
 
-    TABcontrol = new QTabWidget;
-    TABcontrol->setObjectName(QStringLiteral("TABcontrol"));
-    TABcontrol->setTabPosition(QTabWidget::South);
-    TABcontrol->addTab(selection, QStringLiteral("Selecties"));
-    TABcontrol->addTab(basic, QStringLiteral("Basisfuncties"));
-    TABcontrol->addTab(extra, QStringLiteral("Extra Functies"));
+    TABcontrol = bottomTabs("TABcontrol", {{selection, QStringLiteral("Selecties")},
+                                           {basic, QStringLiteral("Basisfuncties")},
+                                           {extra, QStringLiteral("Extra Functies")}});
     main->addWidget(TABcontrol);
 
     PopupMenu = new QMenu(this);
-    PM_toevoegen = PopupMenu->addAction(QStringLiteral("Toevoegen"));
-    PM_toevoegen->setShortcut(Qt::Key_Insert);
-    PM_Wijzigen = PopupMenu->addAction(QStringLiteral("Wijzigen"));
-    PM_Wijzigen->setShortcut(Qt::Key_F2);
-    PM_verwijderen = PopupMenu->addAction(QStringLiteral("Verwijderen"));
-    PM_verwijderen->setShortcut(Qt::Key_Delete);
+    PM_toevoegen = menuEntry(PopupMenu, QStringLiteral("Toevoegen"), Qt::Key_Insert);
+    PM_Wijzigen = menuEntry(PopupMenu, QStringLiteral("Wijzigen"), Qt::Key_F2);
+    PM_verwijderen = menuEntry(PopupMenu, QStringLiteral("Verwijderen"), Qt::Key_Delete);
     PopupMenu->addSeparator();
-    pm_def = PopupMenu->addAction(QStringLiteral("Definiëren"));
-    pm_def->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-    for (QAction *a : PopupMenu->actions())
-        a->setShortcutContext(Qt::WidgetShortcut); // the keys are handled by the window
-    GRIDsbalsh->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(GRIDsbalsh, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { PopupMenu->popup(GRIDsbalsh->viewport()->mapToGlobal(pos)); });
+    pm_def = menuEntry(PopupMenu, QStringLiteral("Definiëren"), QKeySequence(Qt::CTRL | Qt::Key_D));
+    keysByWindow(PopupMenu);
+    popupOnGrid(GRIDsbalsh, PopupMenu);
 
-    const auto reporting = [this](std::function<void()> routine) {
-        return [this, routine] { ksb::session::runReportingFailure(routine, this); };
-    };
-    connect(BTNzoek, &QPushButton::clicked, this, reporting([this] { SETSQLH(-1); }));
-    connect(BTNtoevoegen, &QPushButton::clicked, this, reporting([this] { ToevoegenSubtotaal(); }));
-    connect(PM_toevoegen, &QAction::triggered, this, reporting([this] { ToevoegenSubtotaal(); }));
-    connect(BTNwijzigen, &QPushButton::clicked, this, reporting([this] { WijzigenSubtotaal(); }));
-    connect(PM_Wijzigen, &QAction::triggered, this, reporting([this] { WijzigenSubtotaal(); }));
-    connect(BTNverwijderen, &QPushButton::clicked, this, reporting([this] { VerwijderenSubtotaal(); }));
-    connect(PM_verwijderen, &QAction::triggered, this, reporting([this] { VerwijderenSubtotaal(); }));
-    connect(BTNdef, &QPushButton::clicked, this, reporting([this] { DefinierenSubtotaal(); }));
-    connect(pm_def, &QAction::triggered, this, reporting([this] { DefinierenSubtotaal(); }));
-    connect(GRIDsbalsh, &QTableView::doubleClicked, this, reporting([this] { DefinierenSubtotaal(); }));
-    connect(BTNVerwijderLege, &QPushButton::clicked, this, reporting([this] { VerwijderLegeLijnen(); }));
+    onClick(this, BTNzoek, nullptr, [this] { SETSQLH(-1); });
+    onClick(this, BTNtoevoegen, PM_toevoegen, [this] { ToevoegenSubtotaal(); });
+    onClick(this, BTNwijzigen, PM_Wijzigen, [this] { WijzigenSubtotaal(); });
+    onClick(this, BTNverwijderen, PM_verwijderen, [this] { VerwijderenSubtotaal(); });
+    onClick(this, BTNdef, pm_def, [this] { DefinierenSubtotaal(); });
+    connect(GRIDsbalsh, &QTableView::doubleClicked, this, reporting(this, [this] { DefinierenSubtotaal(); }));
+    onClick(this, BTNVerwijderLege, nullptr, [this] { VerwijderLegeLijnen(); });
     followGrid(GRIDsbalsh, CDSbalsh, [this] { RowChanged(); });
 
     sizeAndCentre(this, 760, 480);
@@ -159,14 +129,9 @@ void TKSB9143Form::RowChanged()
     const bool open = CDSbalsh.Active();
     const bool row = open && hasRow(CDSbalsh);
     const bool change = mayChange();
-    BTNtoevoegen->setEnabled(open && change);
-    PM_toevoegen->setEnabled(open && change);
-    for (QPushButton *b : {BTNwijzigen, BTNverwijderen})
-        b->setEnabled(row && change);
-    PM_Wijzigen->setEnabled(row && change);
-    PM_verwijderen->setEnabled(row && change);
-    BTNdef->setEnabled(row);
-    pm_def->setEnabled(row);
+    enable({PM_toevoegen}, {BTNtoevoegen}, open && change);
+    enable({PM_Wijzigen, PM_verwijderen}, {BTNwijzigen, BTNverwijderen}, row && change);
+    enable({pm_def}, {BTNdef}, row);
 }
 
 void TKSB9143Form::SETSQLH(int pRecNo)
@@ -174,23 +139,15 @@ void TKSB9143Form::SETSQLH(int pRecNo)
     EDsel->setText(MakeSearchPattern(EDsel->text(), false));
     CDSbalsh.Close();
     RowChanged();
-    auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr;
-    if (!proxy)
+    const bool read = readList(
+        m_dm, this, QStringLiteral("FOUT : "), CDSbalsh, GRIDsbalsh, pRecNo,
+        [this](TKSBServerMethodsClient &proxy, std::unique_ptr<TResult> &result) {
+            return CHOngebruikte->isChecked()
+                       ? proxy.B_BALSUBH_Ongebruikte(EDsel->text(), CBsoort->currentIndex(), CBSort->currentIndex(), result)
+                       : proxy.B_BALSUBH_Get(EDsel->text(), CBsoort->currentIndex(), CBSort->currentIndex(), result);
+        });
+    if (!read)
         return;
-    std::unique_ptr<TResult> result;
-    auto sets = CHOngebruikte->isChecked()
-                    ? proxy->B_BALSUBH_Ongebruikte(EDsel->text(), CBsoort->currentIndex(), CBSort->currentIndex(), result)
-                    : proxy->B_BALSUBH_Get(EDsel->text(), CBsoort->currentIndex(), CBSort->currentIndex(), result);
-    ksb::memtable::TFDMemTable *rows = sets ? sets->GetDataSet(QStringLiteral("QRY")) : nullptr;
-    if (!result || !result->IsSuccess || !rows) {
-        MsgErrorEx(0, {}, QStringLiteral("FOUT : "), result.get(), this);
-        return;
-    }
-    CDSbalsh.AppendData(*rows);
-    CDSbalsh.First();
-    if (pRecNo > 0 && !CDSbalsh.SetRecNo(pRecNo))
-        CDSbalsh.First();
-    showCurrent(GRIDsbalsh, CDSbalsh);
     GRIDsbalsh->setFocus();
     RowChanged();
 }
@@ -223,11 +180,8 @@ void TKSB9143Form::ToevoegenSubtotaal()
     int soort = 0;
     if (!SubtotalDialog(QStringLiteral("Toevoegen"), oms, soort, toel, code))
         return;
-    if (auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr) {
-        auto result = proxy->B_BALSUBH_Insert(oms, toel, code, soort);
-        if (!result || !result->IsSuccess)
-            MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon het Subtotaal niet toevoegen."), result.get(), this);
-    }
+    sendChange(m_dm, this, QStringLiteral("FOUT : Kon het Subtotaal niet toevoegen."),
+               [&](TKSBServerMethodsClient &proxy) { return proxy.B_BALSUBH_Insert(oms, toel, code, soort); });
     SETSQLH(-1);
 }
 
@@ -245,11 +199,8 @@ void TKSB9143Form::WijzigenSubtotaal()
     int soort = field("SOORT").AsInteger();
     if (!SubtotalDialog(QStringLiteral("Wijzigen"), oms, soort, toel, code))
         return;
-    if (auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr) {
-        auto result = proxy->B_BALSUBH_Update(dossier, volgnr, oms, toel, code, soort);
-        if (!result || !result->IsSuccess)
-            MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon het Subtotaal niet wijzigen."), result.get(), this);
-    }
+    sendChange(m_dm, this, QStringLiteral("FOUT : Kon het Subtotaal niet wijzigen."),
+               [&](TKSBServerMethodsClient &proxy) { return proxy.B_BALSUBH_Update(dossier, volgnr, oms, toel, code, soort); });
     SETSQLH(recNo);
 }
 
@@ -261,13 +212,11 @@ void TKSB9143Form::VerwijderenSubtotaal()
         return;
     const int recNo = CDSbalsh.RecNo();
     try {
-        auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr;
-        if (proxy) {
-            auto result = proxy->B_BALSUBH_Delete(CDSbalsh.FieldByName(QStringLiteral("Dossier")).AsInteger(),
-                                                  CDSbalsh.FieldByName(QStringLiteral("VOLGNR")).AsInteger());
-            if (!result || !result->IsSuccess)
-                MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon het Subtotaal niet verwijderen."), result.get(), this);
-        }
+        sendChange(m_dm, this, QStringLiteral("FOUT : Kon het Subtotaal niet verwijderen."),
+                   [this](TKSBServerMethodsClient &proxy) {
+                       return proxy.B_BALSUBH_Delete(CDSbalsh.FieldByName(QStringLiteral("Dossier")).AsInteger(),
+                                                     CDSbalsh.FieldByName(QStringLiteral("VOLGNR")).AsInteger());
+                   });
     } catch (const std::exception &e) {
         MsgError(0, {}, QString::fromUtf8(e.what()), this);
     }
@@ -287,53 +236,22 @@ void TKSB9143Form::DefinierenSubtotaal()
 
 void TKSB9143Form::VerwijderLegeLijnen()
 {
-    auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr;
-    if (!proxy)
-        return;
-    auto result = proxy->B_BALSUBD_DeleteEmptyRows();
-    if (!result || !result->IsSuccess)
-        MsgErrorEx(0, {}, QStringLiteral("FOUT : "), result.get(), this);
+    sendChange(m_dm, this, QStringLiteral("FOUT : "),
+               [](TKSBServerMethodsClient &proxy) { return proxy.B_BALSUBD_DeleteEmptyRows(); });
 }
 
 void TKSB9143Form::keyReleaseEvent(QKeyEvent *event)
 {
-    ksb::session::runReportingFailure(
-        [&] {
-            const bool ctrl = event->modifiers() & Qt::ControlModifier;
-            switch (event->key()) {
-            case Qt::Key_F5:
-                SETSQLH(CDSbalsh.Active() ? CDSbalsh.RecNo() : -1);
-                break;
-            case Qt::Key_F3:
-                TABcontrol->setCurrentIndex(0);
-                EDsel->setFocus();
-                break;
-            case Qt::Key_Insert:
-                if (PM_toevoegen->isEnabled())
-                    ToevoegenSubtotaal();
-                break;
-            case Qt::Key_F2:
-                if (PM_Wijzigen->isEnabled())
-                    WijzigenSubtotaal();
-                break;
-            case Qt::Key_Delete:
-                if (PM_verwijderen->isEnabled() && focusWidget() == GRIDsbalsh)
-                    VerwijderenSubtotaal();
-                break;
-            case Qt::Key_D:
-                if (ctrl && pm_def->isEnabled())
-                    DefinierenSubtotaal();
-                break;
-            default:
-                break;
-            }
-        },
-        this);
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    onKeys(this, event,
+           {{Qt::Key_F5, [this] { SETSQLH(CDSbalsh.Active() ? CDSbalsh.RecNo() : -1); }},
+            {Qt::Key_F3, [this] { toSearch(TABcontrol, EDsel); }},
+            {Qt::Key_Insert, [this] { if (PM_toevoegen->isEnabled()) ToevoegenSubtotaal(); }},
+            {Qt::Key_F2, [this] { if (PM_Wijzigen->isEnabled()) WijzigenSubtotaal(); }},
+            {Qt::Key_Delete, [this] {
+                 if (PM_verwijderen->isEnabled() && focusWidget() == GRIDsbalsh)
+                     VerwijderenSubtotaal();
+             }},
+            {Qt::Key_D, [this, ctrl] { if (ctrl && pm_def->isEnabled()) DefinierenSubtotaal(); }}});
     QDialog::keyReleaseEvent(event);
-}
-
-void TKSB9143Form::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    ksb::ui::applyUserScale(PANELscale, ClientVar::UserSchaal);
 }

@@ -5,25 +5,11 @@
 // deleting, the door to a subtotal's ranges and the server's clean-up of empty ranges.
 // Every change is one remote call after which the list is read again.
 
-#include "MemTable.h"
+#include "BalanceKit.h"
 
-#include <QDialog>
-
-class QAction;
 class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QTabWidget;
-class QTableView;
-class TDMForm;
 
-namespace ksb::balance {
-class DisplayModel;
-}
-
-class TKSB9143Form : public QDialog {
+class TKSB9143Form : public ksb::balance::ScaledWindow {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TKSB9143Form)
 public:
@@ -51,13 +37,10 @@ public:
 
 protected:
     void keyReleaseEvent(QKeyEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     // The header dialog; false when cancelled.
     bool SubtotalDialog(const QString &title, QString &oms, int &soort, QString &toel, QString &code);
 
-    TDMForm *m_dm; // not owned
-    QWidget *PANELscale;
     ksb::balance::DisplayModel *m_model;
 };

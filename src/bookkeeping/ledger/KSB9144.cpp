@@ -12,7 +12,6 @@
 #include "WindowKit.h"
 
 #include <QAction>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
@@ -22,16 +21,11 @@
 
 using namespace ksb::balance;
 
-TKSB9144Form::TKSB9144Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm(dm)
+TKSB9144Form::TKSB9144Form(TDMForm *dm, QWidget *parent) : ScaledWindow(dm, parent)
 {
     setObjectName(QStringLiteral("KSB9144Form"));
     setWindowTitle(QStringLiteral("Subtotaal"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    PANELscale = new QWidget(this);
-    PANELscale->setObjectName(QStringLiteral("PANELscale"));
-    outer->addWidget(PANELscale);
-    auto *main = new QVBoxLayout(PANELscale);
+    QVBoxLayout *main = panelLayout();
 
     m_model = new DisplayModel(&CDSbalsd,
                                {{QStringLiteral("VAN"), QStringLiteral("Van"), Qt::AlignCenter, {}},
@@ -42,38 +36,20 @@ TKSB9144Form::TKSB9144Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     BTNtoevoegen = roundButton("BTNtoevoegen", "add.svg", QStringLiteral("Toevoegen"));
     BTNwijzigen = roundButton("BTNwijzigen", "edit.svg", QStringLiteral("Wijzigen"));
     BTNverwijderen = roundButton("BTNverwijderen", "delete.svg", QStringLiteral("Verwijderen"));
-    auto *tabs = new QTabWidget;
-    tabs->setTabPosition(QTabWidget::South);
-    auto *page = new QWidget;
-    auto *bar = new QHBoxLayout(page);
-    for (QPushButton *b : {BTNtoevoegen, BTNwijzigen, BTNverwijderen})
-        bar->addWidget(b);
-    bar->addStretch();
-    tabs->addTab(page, QStringLiteral("Basisfuncties"));
-    main->addWidget(tabs);
+    // The tab control of this window has no name.
+    main->addWidget(bottomTabs(nullptr, {{buttonPage({BTNtoevoegen, BTNwijzigen, BTNverwijderen}),
+                                          QStringLiteral("Basisfuncties")}}));
 
     PopupMenu = new QMenu(this);
-    pm_Toevoegen = PopupMenu->addAction(QStringLiteral("Toevoegen"));
-    pm_Toevoegen->setShortcut(Qt::Key_Insert);
-    pm_Wijzigen = PopupMenu->addAction(QStringLiteral("Wijzigen"));
-    pm_Wijzigen->setShortcut(Qt::Key_F2);
-    pm_Verwijderen = PopupMenu->addAction(QStringLiteral("Verwijderen"));
-    pm_Verwijderen->setShortcut(Qt::Key_Delete);
-    for (QAction *a : PopupMenu->actions())
-        a->setShortcutContext(Qt::WidgetShortcut); // the keys are handled by the window
-    GRIDh->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(GRIDh, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { PopupMenu->popup(GRIDh->viewport()->mapToGlobal(pos)); });
+    pm_Toevoegen = menuEntry(PopupMenu, QStringLiteral("Toevoegen"), Qt::Key_Insert);
+    pm_Wijzigen = menuEntry(PopupMenu, QStringLiteral("Wijzigen"), Qt::Key_F2);
+    pm_Verwijderen = menuEntry(PopupMenu, QStringLiteral("Verwijderen"), Qt::Key_Delete);
+    keysByWindow(PopupMenu);
+    popupOnGrid(GRIDh, PopupMenu);
 
-    const auto reporting = [this](void (TKSB9144Form::*routine)()) {
-        return [this, routine] { ksb::session::runReportingFailure([this, routine] { (this->*routine)(); }, this); };
-    };
-    connect(BTNtoevoegen, &QPushButton::clicked, this, reporting(&TKSB9144Form::ToevoegenBereik));
-    connect(pm_Toevoegen, &QAction::triggered, this, reporting(&TKSB9144Form::ToevoegenBereik));
-    connect(BTNwijzigen, &QPushButton::clicked, this, reporting(&TKSB9144Form::WijzigenBereik));
-    connect(pm_Wijzigen, &QAction::triggered, this, reporting(&TKSB9144Form::WijzigenBereik));
-    connect(BTNverwijderen, &QPushButton::clicked, this, reporting(&TKSB9144Form::VerwijderenBereik));
-    connect(pm_Verwijderen, &QAction::triggered, this, reporting(&TKSB9144Form::VerwijderenBereik));
+    onClick(this, BTNtoevoegen, pm_Toevoegen, [this] { ToevoegenBereik(); });
+    onClick(this, BTNwijzigen, pm_Wijzigen, [this] { WijzigenBereik(); });
+    onClick(this, BTNverwijderen, pm_Verwijderen, [this] { VerwijderenBereik(); });
     followGrid(GRIDh, CDSbalsd, [this] { RowChanged(); });
 
     sizeAndCentre(this, 300, 360);
@@ -97,12 +73,8 @@ void TKSB9144Form::RowChanged()
 {
     const bool open = CDSbalsd.Active() && mayChange();
     const bool row = open && hasRow(CDSbalsd);
-    BTNtoevoegen->setEnabled(open);
-    pm_Toevoegen->setEnabled(open);
-    for (QPushButton *b : {BTNwijzigen, BTNverwijderen})
-        b->setEnabled(row);
-    pm_Wijzigen->setEnabled(row);
-    pm_Verwijderen->setEnabled(row);
+    enable({pm_Toevoegen}, {BTNtoevoegen}, open);
+    enable({pm_Wijzigen, pm_Verwijderen}, {BTNwijzigen, BTNverwijderen}, row);
 }
 
 void TKSB9144Form::LeesBereiken(int pRecNo)
@@ -111,14 +83,8 @@ void TKSB9144Form::LeesBereiken(int pRecNo)
     if (auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr) {
         std::unique_ptr<TResult> result;
         auto sets = proxy->B_BALSUBD_Get(Dossier, Subtot, result);
-        ksb::memtable::TFDMemTable *rows = sets ? sets->GetDataSet(QStringLiteral("QRY")) : nullptr;
-        if (result && result->IsSuccess && rows) {
-            CDSbalsd.AppendData(*rows);
-            CDSbalsd.First();
-            if (pRecNo > 0 && !CDSbalsd.SetRecNo(pRecNo))
-                CDSbalsd.First();
-            showCurrent(GRIDh, CDSbalsd);
-        }
+        if (const auto *rows = queryRows(sets.get(), result.get()))
+            showRows(CDSbalsd, *rows, GRIDh, pRecNo);
     }
     RowChanged();
 }
@@ -145,11 +111,8 @@ void TKSB9144Form::ToevoegenBereik()
     QString van, tot;
     if (!RangeDialog(QStringLiteral("Toevoegen"), van, tot))
         return;
-    if (auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr) {
-        auto result = proxy->B_BALSUBD_Insert(Dossier, Subtot, van, tot);
-        if (!result || !result->IsSuccess)
-            MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon de Subtotaallijn niet toevoegen."), result.get(), this);
-    }
+    sendChange(m_dm, this, QStringLiteral("FOUT : Kon de Subtotaallijn niet toevoegen."),
+               [&](TKSBServerMethodsClient &proxy) { return proxy.B_BALSUBD_Insert(Dossier, Subtot, van, tot); });
     LeesBereiken(-1);
 }
 
@@ -163,11 +126,8 @@ void TKSB9144Form::WijzigenBereik()
     QString tot = CDSbalsd.FieldByName(QStringLiteral("TOT")).AsString();
     if (!RangeDialog(QStringLiteral("Wijzigen"), van, tot))
         return;
-    if (auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr) {
-        auto result = proxy->B_BALSUBD_Update(Dossier, Subtot, nr, van, tot);
-        if (!result || !result->IsSuccess)
-            MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon de Subtotaallijn niet wijzigen."), result.get(), this);
-    }
+    sendChange(m_dm, this, QStringLiteral("FOUT : Kon de Subtotaallijn niet wijzigen."),
+               [&](TKSBServerMethodsClient &proxy) { return proxy.B_BALSUBD_Update(Dossier, Subtot, nr, van, tot); });
     LeesBereiken(recNo);
 }
 
@@ -179,44 +139,17 @@ void TKSB9144Form::VerwijderenBereik()
         return;
     const int volgnr = CDSbalsd.FieldByName(QStringLiteral("VOLGNR")).AsInteger();
     const int nr = CDSbalsd.FieldByName(QStringLiteral("NR")).AsInteger();
-    if (auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr) {
-        auto result = proxy->B_BALSUBD_Delete(Dossier, volgnr, nr);
-        if (!result || !result->IsSuccess)
-            MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon de Subtotaallijn niet verwijderen."), result.get(), this);
-    }
+    sendChange(m_dm, this, QStringLiteral("FOUT : Kon de Subtotaallijn niet verwijderen."),
+               [&](TKSBServerMethodsClient &proxy) { return proxy.B_BALSUBD_Delete(Dossier, volgnr, nr); });
     LeesBereiken(-1);
 }
 
 void TKSB9144Form::keyReleaseEvent(QKeyEvent *event)
 {
-    ksb::session::runReportingFailure(
-        [&] {
-            switch (event->key()) {
-            case Qt::Key_F5:
-                LeesBereiken(-1);
-                break;
-            case Qt::Key_Insert:
-                if (pm_Toevoegen->isEnabled())
-                    ToevoegenBereik();
-                break;
-            case Qt::Key_F2:
-                if (pm_Wijzigen->isEnabled())
-                    WijzigenBereik();
-                break;
-            case Qt::Key_Delete:
-                if (pm_Verwijderen->isEnabled())
-                    VerwijderenBereik();
-                break;
-            default:
-                break;
-            }
-        },
-        this);
+    onKeys(this, event,
+           {{Qt::Key_F5, [this] { LeesBereiken(-1); }},
+            {Qt::Key_Insert, [this] { if (pm_Toevoegen->isEnabled()) ToevoegenBereik(); }},
+            {Qt::Key_F2, [this] { if (pm_Wijzigen->isEnabled()) WijzigenBereik(); }},
+            {Qt::Key_Delete, [this] { if (pm_Verwijderen->isEnabled()) VerwijderenBereik(); }}});
     QDialog::keyReleaseEvent(event);
-}
-
-void TKSB9144Form::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    ksb::ui::applyUserScale(PANELscale, ClientVar::UserSchaal);
 }

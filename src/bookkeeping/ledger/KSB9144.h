@@ -4,21 +4,9 @@
 // remote call after which the ranges are read again. A range list the server refuses
 // stays closed and empty without a message.
 
-#include "MemTable.h"
+#include "BalanceKit.h"
 
-#include <QDialog>
-
-class QAction;
-class QMenu;
-class QPushButton;
-class QTableView;
-class TDMForm;
-
-namespace ksb::balance {
-class DisplayModel;
-}
-
-class TKSB9144Form : public QDialog {
+class TKSB9144Form : public ksb::balance::ScaledWindow {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TKSB9144Form)
 public:
@@ -41,14 +29,11 @@ public:
 
 protected:
     void keyReleaseEvent(QKeyEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     bool RangeDialog(const QString &title, QString &van, QString &tot);
 
-    TDMForm *m_dm; // not owned
     int Dossier = 0;
     int Subtot = 0;
-    QWidget *PANELscale;
     ksb::balance::DisplayModel *m_model;
 };

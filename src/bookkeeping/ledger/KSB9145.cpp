@@ -9,7 +9,6 @@
 #include "EditParams.h"
 #include "MessageBox.h"
 #include "MiscFunctions.h"
-#include "PlatformCode.h"
 #include "Presenter.h"
 #include "ReportFailure.h"
 #include "WindowKit.h"
@@ -17,7 +16,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -88,13 +86,7 @@ TKSB9145Form::TKSB9145Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
     });
     GRIDh = grid("GRIDh", model);
     main->addWidget(GRIDh, 1);
-    auto *description = new QGroupBox(QStringLiteral("Beschrijving Balans Layout"));
-    Memo1 = new QPlainTextEdit;
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
-    Memo1->setMaximumHeight(70);
-    (new QVBoxLayout(description))->addWidget(Memo1);
-    main->addWidget(description);
+    main->addWidget(descriptionBox(QStringLiteral("Beschrijving Balans Layout"), 70, Memo1));
 
     EDsel = new QLineEdit;
     EDsel->setObjectName(QStringLiteral("EDsel"));
@@ -125,48 +117,28 @@ TKSB9145Form::TKSB9145Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
     basicGrid->addWidget(BTNdefinieren, 1, 1);
     basicGrid->addWidget(BTNniveaus, 1, 2);
 
-    TABcontrol = new QTabWidget;
-    TABcontrol->setObjectName(QStringLiteral("TABcontrol"));
-    TABcontrol->setTabPosition(QTabWidget::South);
-    TABcontrol->addTab(selection, QStringLiteral("Selecties"));
-    TABcontrol->addTab(basic, QStringLiteral("Basisfuncties"));
+    TABcontrol = bottomTabs("TABcontrol", {{selection, QStringLiteral("Selecties")}, {basic, QStringLiteral("Basisfuncties")}});
     main->addWidget(TABcontrol);
 
     PopupMenu = new QMenu(this);
-    pm_toevoegen = PopupMenu->addAction(QStringLiteral("Toevoegen"));
-    pm_toevoegen->setShortcut(Qt::Key_Insert);
-    pm_Wijzigen = PopupMenu->addAction(QStringLiteral("Wijzigen"));
-    pm_Wijzigen->setShortcut(Qt::Key_F2);
-    pm_Verwijderen = PopupMenu->addAction(QStringLiteral("Verwijderen"));
-    pm_Verwijderen->setShortcut(Qt::Key_Delete);
-    pm_Omzetten = PopupMenu->addAction(QStringLiteral("Omzetten"));
+    pm_toevoegen = menuEntry(PopupMenu, QStringLiteral("Toevoegen"), Qt::Key_Insert);
+    pm_Wijzigen = menuEntry(PopupMenu, QStringLiteral("Wijzigen"), Qt::Key_F2);
+    pm_Verwijderen = menuEntry(PopupMenu, QStringLiteral("Verwijderen"), Qt::Key_Delete);
+    pm_Omzetten = menuEntry(PopupMenu, QStringLiteral("Omzetten"), {});
     PopupMenu->addSeparator();
-    pm_definieren = PopupMenu->addAction(QStringLiteral("Definiëren van Kolommen"));
-    pm_definieren->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-    pm_Niveaus = PopupMenu->addAction(QStringLiteral("Vormgeving van Niveaus"));
-    pm_Niveaus->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
-    for (QAction *a : PopupMenu->actions())
-        a->setShortcutContext(Qt::WidgetShortcut); // the keys are handled by the window
-    GRIDh->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(GRIDh, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { PopupMenu->popup(GRIDh->viewport()->mapToGlobal(pos)); });
+    pm_definieren = menuEntry(PopupMenu, QStringLiteral("Definiëren van Kolommen"), QKeySequence(Qt::CTRL | Qt::Key_D));
+    pm_Niveaus = menuEntry(PopupMenu, QStringLiteral("Vormgeving van Niveaus"), QKeySequence(Qt::CTRL | Qt::Key_I));
+    keysByWindow(PopupMenu);
+    popupOnGrid(GRIDh, PopupMenu);
 
-    const auto reporting = [this](std::function<void()> routine) {
-        return [this, routine] { ksb::session::runReportingFailure(routine, this); };
-    };
-    connect(BTNzoek, &QPushButton::clicked, this, reporting([this] { ZoekLayouts(-1); }));
-    for (auto [button, action, routine] :
-         {std::tuple{BTNtoevoegen, pm_toevoegen, std::function<void()>([this] { ToevoegenLayout(); })},
-          std::tuple{BTNwijzigen, pm_Wijzigen, std::function<void()>([this] { WijzigenLayout(); })},
-          std::tuple{BTNverwijderen, pm_Verwijderen, std::function<void()>([this] { VerwijderenLayout(); })},
-          std::tuple{BTNomzetten, pm_Omzetten, std::function<void()>([this] { OmzettenLayout(); })},
-          std::tuple{BTNdefinieren, pm_definieren, std::function<void()>([this] { OpenKolommen(0); })},
-          std::tuple{BTNniveaus, pm_Niveaus, std::function<void()>([this] { OpenKolommen(1); })}}) {
-        const auto run = reporting(routine);
-        connect(button, &QPushButton::clicked, this, run);
-        connect(action, &QAction::triggered, this, run);
-    }
-    connect(GRIDh, &QTableView::doubleClicked, this, reporting([this] { OpenKolommen(0); }));
+    onClick(this, BTNzoek, nullptr, [this] { ZoekLayouts(-1); });
+    onClick(this, BTNtoevoegen, pm_toevoegen, [this] { ToevoegenLayout(); });
+    onClick(this, BTNwijzigen, pm_Wijzigen, [this] { WijzigenLayout(); });
+    onClick(this, BTNverwijderen, pm_Verwijderen, [this] { VerwijderenLayout(); });
+    onClick(this, BTNomzetten, pm_Omzetten, [this] { OmzettenLayout(); });
+    onClick(this, BTNdefinieren, pm_definieren, [this] { OpenKolommen(0); });
+    onClick(this, BTNniveaus, pm_Niveaus, [this] { OpenKolommen(1); });
+    connect(GRIDh, &QTableView::doubleClicked, this, reporting(this, [this] { OpenKolommen(0); }));
     followGrid(GRIDh, CDSbalh, [this] { RowChanged(); });
 
     sizeAndCentre(this, 700, 520);
@@ -191,36 +163,23 @@ bool TKSB9145Form::Internal() const
 
 void TKSB9145Form::RowChanged()
 {
-    const QList<QAction *> actions{pm_toevoegen, pm_Wijzigen, pm_Verwijderen, pm_Omzetten, pm_definieren, pm_Niveaus};
-    const QList<QPushButton *> buttons{BTNtoevoegen, BTNwijzigen, BTNverwijderen, BTNomzetten, BTNdefinieren, BTNniveaus};
-    for (QAction *a : actions)
-        a->setEnabled(false);
-    for (QPushButton *b : buttons)
-        b->setEnabled(false);
+    enable({pm_toevoegen, pm_Wijzigen, pm_Verwijderen, pm_Omzetten, pm_definieren, pm_Niveaus},
+           {BTNtoevoegen, BTNwijzigen, BTNverwijderen, BTNomzetten, BTNdefinieren, BTNniveaus}, false);
     Memo1->clear();
     if (!CDSbalh.Active())
         return;
     // A viewer only looks; conversion needs an administrator.
     const bool change = mayChange();
-    pm_toevoegen->setEnabled(change);
-    BTNtoevoegen->setEnabled(change);
+    enable({pm_toevoegen}, {BTNtoevoegen}, change);
     if (!hasRow(CDSbalh))
         return;
     const bool internal = Internal();
     pm_Omzetten->setText(internal ? kToSelfMade : kToInternal);
     BTNomzetten->setText(pm_Omzetten->text());
-    const bool convert = ClientVar::KSBLevel >= ulAdmin;
-    pm_Omzetten->setEnabled(convert);
-    BTNomzetten->setEnabled(convert);
-    for (QAction *a : {pm_Wijzigen, pm_Verwijderen})
-        a->setEnabled(change && !internal);
-    for (QPushButton *b : {BTNwijzigen, BTNverwijderen})
-        b->setEnabled(change && !internal);
+    enable({pm_Omzetten}, {BTNomzetten}, ClientVar::KSBLevel >= ulAdmin);
+    enable({pm_Wijzigen, pm_Verwijderen}, {BTNwijzigen, BTNverwijderen}, change && !internal);
     // The columns and levels of an internal layout are not detailed.
-    for (QAction *a : {pm_definieren, pm_Niveaus})
-        a->setEnabled(!internal);
-    for (QPushButton *b : {BTNdefinieren, BTNniveaus})
-        b->setEnabled(!internal);
+    enable({pm_definieren, pm_Niveaus}, {BTNdefinieren, BTNniveaus}, !internal);
     Memo1->setPlainText(CDSbalh.FieldByName(QStringLiteral("comm")).AsString());
 }
 
@@ -229,26 +188,12 @@ void TKSB9145Form::ZoekLayouts(int pRecNo)
     EDsel->setText(MakeSearchPattern(EDsel->text(), false));
     CDSbalh.Close();
     RowChanged();
-    auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr;
-    if (proxy) {
-        std::unique_ptr<TResult> result;
-        auto sets = proxy->B_BALH_GET(EDsel->text(), CBsort->currentIndex(), 0, result);
-        ksb::memtable::TFDMemTable *rows = sets ? sets->GetDataSet(QStringLiteral("QRY")) : nullptr;
-        if (result && result->IsSuccess && rows) {
-            CDSbalh.AppendData(*rows);
-            CDSbalh.First();
-            if (pRecNo > 0 && !CDSbalh.SetRecNo(pRecNo))
-                CDSbalh.First();
-            showCurrent(GRIDh, CDSbalh);
-        } else {
-            MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon de Layouts niet inlezen."), result.get(), this);
-        }
-    }
+    readList(m_dm, this, QStringLiteral("FOUT : Kon de Layouts niet inlezen."), CDSbalh, GRIDh, pRecNo,
+             [this](TKSBServerMethodsClient &proxy, std::unique_ptr<TResult> &result) {
+                 return proxy.B_BALH_GET(EDsel->text(), CBsort->currentIndex(), 0, result);
+             });
     RowChanged();
-    if (CDSbalh.Active() && !CDSbalh.IsEmpty())
-        GRIDh->setFocus();
-    else
-        EDsel->setFocus();
+    focusList(CDSbalh, GRIDh, EDsel);
 }
 
 bool TKSB9145Form::LayoutDialog(const QString &title, int width, int labelSpace, bool adding, Layout &l)
@@ -261,10 +206,7 @@ bool TKSB9145Form::LayoutDialog(const QString &title, int width, int labelSpace,
     dialog.CreateGroup(basis, QString());
     dialog.CreateGroup(periodes, QStringLiteral("Periodes"));
     dialog.CreateGroup(weergave, QString());
-    ClientVar::SLTemp.clear();
-    GetPrinterFonts(ClientVar::SLTemp);
-    ClientVar::SLTemp.sort();
-    const QStringList fonts = ClientVar::SLTemp;
+    const QStringList fonts = printerFonts();
     const auto addExtras = [&] {
         for (int i = 0; i < 4; ++i)
             dialog.AddCheckBoxParam(weergave, QLatin1String(kExtras[i].first), QString::fromUtf8(kExtras[i].second), 300,
@@ -328,13 +270,11 @@ void TKSB9145Form::ToevoegenLayout()
     Layout l;
     if (!LayoutDialog(QStringLiteral("Toevoegen Layout"), 430, 90, true, l))
         return;
-    if (auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr) {
-        auto result = proxy->B_BALH_Insert(QStringLiteral("M"), l.oms, l.btype, l.periodes, l.perwidth,
-                                           BooleanToJN(l.showbrs), l.pl == 1 ? QStringLiteral("L") : QStringLiteral("P"),
-                                           l.font, l.comm.join(QLatin1Char('\n')), l.weergave);
-        if (!result || !result->IsSuccess)
-            MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon de Layout niet toevoegen."), result.get(), this);
-    }
+    sendChange(m_dm, this, QStringLiteral("FOUT : Kon de Layout niet toevoegen."), [&](TKSBServerMethodsClient &proxy) {
+        return proxy.B_BALH_Insert(QStringLiteral("M"), l.oms, l.btype, l.periodes, l.perwidth, BooleanToJN(l.showbrs),
+                                   l.pl == 1 ? QStringLiteral("L") : QStringLiteral("P"), l.font,
+                                   l.comm.join(QLatin1Char('\n')), l.weergave);
+    });
     ZoekLayouts(-1);
 }
 
@@ -358,14 +298,11 @@ void TKSB9145Form::WijzigenLayout()
     l.comm = field("comm").AsString().split(QLatin1Char('\n'));
     if (!LayoutDialog(QStringLiteral("Wijzigen Layout"), 415, 80, false, l))
         return;
-    if (auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr) {
-        auto result = proxy->B_BALH_Update(field("nr").AsInteger(), field("soort").AsString(), l.oms, l.btype, l.periodes,
-                                           l.perwidth, BooleanToJN(l.showbrs),
-                                           l.pl == 1 ? QStringLiteral("L") : QStringLiteral("P"), l.font,
-                                           l.comm.join(QLatin1Char('\n')), l.weergave);
-        if (!result || !result->IsSuccess)
-            MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon de layout niet wijzigen."), result.get(), this);
-    }
+    sendChange(m_dm, this, QStringLiteral("FOUT : Kon de layout niet wijzigen."), [&](TKSBServerMethodsClient &proxy) {
+        return proxy.B_BALH_Update(field("nr").AsInteger(), field("soort").AsString(), l.oms, l.btype, l.periodes,
+                                   l.perwidth, BooleanToJN(l.showbrs), l.pl == 1 ? QStringLiteral("L") : QStringLiteral("P"),
+                                   l.font, l.comm.join(QLatin1Char('\n')), l.weergave);
+    });
     ZoekLayouts(recNo);
 }
 
@@ -376,12 +313,11 @@ void TKSB9145Form::VerwijderenLayout()
     if (MsgQuestion(0, {}, QStringLiteral("Weet U zeker dat u deze lay-out wil verwijderen?"), this) != mrYes)
         return;
     try {
-        if (auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr) {
-            auto result = proxy->B_BALH_Delete(CDSbalh.FieldByName(QStringLiteral("soort")).AsString().trimmed(),
-                                               CDSbalh.FieldByName(QStringLiteral("nr")).AsInteger());
-            if (!result || !result->IsSuccess)
-                MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon de layout niet verwijderen."), result.get(), this);
-        }
+        sendChange(m_dm, this, QStringLiteral("FOUT : Kon de layout niet verwijderen."),
+                   [this](TKSBServerMethodsClient &proxy) {
+                       return proxy.B_BALH_Delete(CDSbalh.FieldByName(QStringLiteral("soort")).AsString().trimmed(),
+                                                  CDSbalh.FieldByName(QStringLiteral("nr")).AsInteger());
+                   });
     } catch (const std::exception &e) {
         MsgError(0, {}, QString::fromUtf8(e.what()), this);
     }
@@ -398,15 +334,11 @@ void TKSB9145Form::OmzettenLayout()
                     this)
         != mrYes)
         return;
-    auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr;
-    if (!proxy)
-        return;
-    auto result = proxy->B_BALH_OmzettenIntern(CDSbalh.FieldByName(QStringLiteral("soort")).AsString(),
+    if (!sendChange(m_dm, this, QStringLiteral("FOUT : Kon de Layout niet omzetten."), [this](TKSBServerMethodsClient &proxy) {
+            return proxy.B_BALH_OmzettenIntern(CDSbalh.FieldByName(QStringLiteral("soort")).AsString(),
                                                CDSbalh.FieldByName(QStringLiteral("nr")).AsInteger());
-    if (!result || !result->IsSuccess) {
-        MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon de Layout niet omzetten."), result.get(), this);
+        }))
         return;
-    }
     ZoekLayouts(-1);
 }
 
@@ -423,41 +355,17 @@ void TKSB9145Form::OpenKolommen(int pTabblad)
 
 void TKSB9145Form::keyReleaseEvent(QKeyEvent *event)
 {
-    ksb::session::runReportingFailure(
-        [&] {
-            const bool ctrl = event->modifiers() & Qt::ControlModifier;
-            switch (event->key()) {
-            case Qt::Key_F5:
-                ZoekLayouts(-1);
-                break;
-            case Qt::Key_F3:
-                TABcontrol->setCurrentIndex(0);
-                EDsel->setFocus();
-                break;
-            case Qt::Key_Insert:
-                if (pm_toevoegen->isEnabled())
-                    ToevoegenLayout();
-                break;
-            case Qt::Key_F2:
-                if (pm_Wijzigen->isEnabled())
-                    WijzigenLayout();
-                break;
-            case Qt::Key_Delete:
-                if (focusWidget() == GRIDh && pm_Verwijderen->isEnabled())
-                    VerwijderenLayout();
-                break;
-            case Qt::Key_D:
-                if (ctrl && pm_definieren->isEnabled())
-                    OpenKolommen(0);
-                break;
-            case Qt::Key_I:
-                if (ctrl && pm_Niveaus->isEnabled())
-                    OpenKolommen(1);
-                break;
-            default:
-                break;
-            }
-        },
-        this);
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    onKeys(this, event,
+           {{Qt::Key_F5, [this] { ZoekLayouts(-1); }},
+            {Qt::Key_F3, [this] { toSearch(TABcontrol, EDsel); }},
+            {Qt::Key_Insert, [this] { if (pm_toevoegen->isEnabled()) ToevoegenLayout(); }},
+            {Qt::Key_F2, [this] { if (pm_Wijzigen->isEnabled()) WijzigenLayout(); }},
+            {Qt::Key_Delete, [this] {
+                 if (focusWidget() == GRIDh && pm_Verwijderen->isEnabled())
+                     VerwijderenLayout();
+             }},
+            {Qt::Key_D, [this, ctrl] { if (ctrl && pm_definieren->isEnabled()) OpenKolommen(0); }},
+            {Qt::Key_I, [this, ctrl] { if (ctrl && pm_Niveaus->isEnabled()) OpenKolommen(1); }}});
     QDialog::keyReleaseEvent(event);
 }

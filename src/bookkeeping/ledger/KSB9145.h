@@ -5,19 +5,7 @@
 // ones ("I") only shown and, by a user of level 3, converted between the two kinds. Every
 // change is one remote call after which the list is read again.
 
-#include "MemTable.h"
-
-#include <QDialog>
-
-class QAction;
-class QComboBox;
-class QLineEdit;
-class QMenu;
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
-class QTableView;
-class TDMForm;
+#include "BalanceKit.h"
 
 class TKSB9145Form : public QDialog {
     Q_OBJECT

@@ -123,40 +123,28 @@ TKSB9146Form::TKSB9146Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     outer->addWidget(TABcontrol, 1);
 
     PopupColumns = new QMenu(this);
-    PM_Toevoegen = PopupColumns->addAction(QStringLiteral("Toevoegen"));
-    PM_Toevoegen->setShortcut(Qt::Key_Insert);
-    pm_Wijzigen = PopupColumns->addAction(QStringLiteral("Wijzigen"));
-    PM_Verwijderen = PopupColumns->addAction(QStringLiteral("Verwijderen"));
-    PM_Verwijderen->setShortcut(Qt::Key_Delete);
+    PM_Toevoegen = menuEntry(PopupColumns, QStringLiteral("Toevoegen"), Qt::Key_Insert);
+    pm_Wijzigen = menuEntry(PopupColumns, QStringLiteral("Wijzigen"), {});
+    PM_Verwijderen = menuEntry(PopupColumns, QStringLiteral("Verwijderen"), Qt::Key_Delete);
     PopupLevels = new QMenu(this);
-    pm_Wijzigen_Font = PopupLevels->addAction(QStringLiteral("Wijzigen"));
-    for (QMenu *m : {PopupColumns, PopupLevels})
-        for (QAction *a : m->actions())
-            a->setShortcutContext(Qt::WidgetShortcut); // the keys are handled by the window
-    for (auto [g, menu] : {std::pair{GRIDc, PopupColumns}, std::pair{GRIDf, PopupLevels}}) {
-        g->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(g, &QWidget::customContextMenuRequested, this,
-                [g = g, menu = menu](const QPoint &pos) { menu->popup(g->viewport()->mapToGlobal(pos)); });
-    }
+    pm_Wijzigen_Font = menuEntry(PopupLevels, QStringLiteral("Wijzigen"), {});
+    keysByWindow(PopupColumns);
+    keysByWindow(PopupLevels);
+    popupOnGrid(GRIDc, PopupColumns);
+    popupOnGrid(GRIDf, PopupLevels);
 
-    const auto reporting = [this](std::function<void()> routine) {
-        return [this, routine] { ksb::session::runReportingFailure(routine, this); };
-    };
     for (auto [button, tab] : {std::pair{BTNkol, 0}, std::pair{BTNniv, 1}})
-        connect(button, &QPushButton::clicked, this, reporting([this, tab = tab] {
-                    TABcontrol->setCurrentIndex(tab);
-                    LeesKolommenEnNiveaus();
-                }));
+        onClick(this, button, nullptr, [this, tab = tab] {
+            TABcontrol->setCurrentIndex(tab);
+            LeesKolommenEnNiveaus();
+        });
     for (auto [button, action, routine] : {std::tuple{BTNtoevoegenCol, PM_Toevoegen, &TKSB9146Form::ToevoegenKolom},
                                            std::tuple{BTNwijzigenCol, pm_Wijzigen, &TKSB9146Form::WijzigenKolom},
                                            std::tuple{BTNverwijderenCol, PM_Verwijderen, &TKSB9146Form::VerwijderenKolom},
-                                           std::tuple{BTNwijzgenNiv, pm_Wijzigen_Font, &TKSB9146Form::WijzigenNiveau}}) {
-        const auto run = reporting([this, routine = routine] { (this->*routine)(); });
-        connect(button, &QPushButton::clicked, this, run);
-        connect(action, &QAction::triggered, this, run);
-    }
-    connect(GRIDc, &QTableView::doubleClicked, this, reporting([this] { WijzigenKolom(); }));
-    connect(GRIDf, &QTableView::doubleClicked, this, reporting([this] { WijzigenNiveau(); }));
+                                           std::tuple{BTNwijzgenNiv, pm_Wijzigen_Font, &TKSB9146Form::WijzigenNiveau}})
+        onClick(this, button, action, [this, routine = routine] { (this->*routine)(); });
+    connect(GRIDc, &QTableView::doubleClicked, this, reporting(this, [this] { WijzigenKolom(); }));
+    connect(GRIDf, &QTableView::doubleClicked, this, reporting(this, [this] { WijzigenNiveau(); }));
     followGrid(GRIDc, CDSbalc, [this] { ColumnRowChanged(); });
     followGrid(GRIDf, CDSbalf, [] {});
 
@@ -215,11 +203,8 @@ void TKSB9146Form::LeesKolommenEnNiveaus()
         const auto read = [&](auto call, ksb::memtable::TFDMemTable &into, QTableView *g) {
             std::unique_ptr<TResult> result;
             auto sets = call(result);
-            ksb::memtable::TFDMemTable *rows = sets ? sets->GetDataSet(QStringLiteral("QRY")) : nullptr;
-            if (result && result->IsSuccess && rows) {
-                into.AppendData(*rows);
-                into.First();
-                showCurrent(g, into);
+            if (const auto *rows = queryRows(sets.get(), result.get())) {
+                showRows(into, *rows, g, -1);
             } else {
                 MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon de regels niet inlezen"), result.get(), this);
             }
@@ -242,12 +227,10 @@ void TKSB9146Form::ToevoegenKolom()
     TKSB9147Form dialog;
     if (ksb::ui::Presenter::instance().exec(&dialog) != QDialog::Accepted)
         return;
-    if (auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr) {
-        auto result = proxy->B_BALC_Insert(CurrSoort, CurrNR, dialog.EDniv->value(), dialog.EDtitel->text(),
-                                           dialog.TypeCode(), FontStylesToInt(dialog.GetFontStyle()), dialog.Positie());
-        if (!result || !result->IsSuccess)
-            MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon de regel niet toevoegen."), result.get(), this);
-    }
+    sendChange(m_dm, this, QStringLiteral("FOUT : Kon de regel niet toevoegen."), [&](TKSBServerMethodsClient &proxy) {
+        return proxy.B_BALC_Insert(CurrSoort, CurrNR, dialog.EDniv->value(), dialog.EDtitel->text(), dialog.TypeCode(),
+                                   FontStylesToInt(dialog.GetFontStyle()), dialog.Positie());
+    });
     LeesKolommenEnNiveaus();
 }
 
@@ -259,13 +242,11 @@ void TKSB9146Form::WijzigenKolom()
     dialog.LoadFormDS(CDSbalc);
     if (ksb::ui::Presenter::instance().exec(&dialog) != QDialog::Accepted)
         return;
-    if (auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr) {
-        auto result = proxy->B_BALC_Update(CurrSoort, CurrNR, CDSbalc.FieldByName(QStringLiteral("cid")).AsInteger(),
-                                           dialog.EDniv->value(), dialog.EDtitel->text(), dialog.TypeCode(),
-                                           FontStylesToInt(dialog.GetFontStyle()), dialog.Positie());
-        if (!result || !result->IsSuccess)
-            MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon de regel niet wijzigen"), result.get(), this);
-    }
+    sendChange(m_dm, this, QStringLiteral("FOUT : Kon de regel niet wijzigen"), [&](TKSBServerMethodsClient &proxy) {
+        return proxy.B_BALC_Update(CurrSoort, CurrNR, CDSbalc.FieldByName(QStringLiteral("cid")).AsInteger(),
+                                   dialog.EDniv->value(), dialog.EDtitel->text(), dialog.TypeCode(),
+                                   FontStylesToInt(dialog.GetFontStyle()), dialog.Positie());
+    });
     LeesKolommenEnNiveaus();
 }
 
@@ -273,11 +254,9 @@ void TKSB9146Form::VerwijderenKolom()
 {
     if (Internal() || !mayChange() || !hasRow(CDSbalc))
         return;
-    if (auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr) {
-        auto result = proxy->B_BALC_Delete(CurrSoort, CurrNR, CDSbalc.FieldByName(QStringLiteral("cid")).AsInteger());
-        if (!result || !result->IsSuccess)
-            MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon de regel niet verwijderen."), result.get(), this);
-    }
+    sendChange(m_dm, this, QStringLiteral("FOUT : Kon de regel niet verwijderen."), [this](TKSBServerMethodsClient &proxy) {
+        return proxy.B_BALC_Delete(CurrSoort, CurrNR, CDSbalc.FieldByName(QStringLiteral("cid")).AsInteger());
+    });
     LeesKolommenEnNiveaus();
 }
 
@@ -292,44 +271,26 @@ void TKSB9146Form::WijzigenNiveau()
     // A font the printer lacks leaves no choice: the level keeps the font it has.
     const QString font = dialog.CBfont->currentIndex() >= 0 ? dialog.CBfont->currentText()
                                                             : CDSbalf.FieldByName(QStringLiteral("font")).AsString();
-    if (auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr) {
-        auto result = proxy->B_BALF_Update(CurrSoort, CurrNR, CDSbalf.FieldByName(QStringLiteral("niv")).AsInteger(), font,
-                                           FontStylesToInt(dialog.GetFontStyle()), dialog.EDfontSize->value(),
-                                           AlphaColorToBGR(dialog.CBcolor->Color()), dialog.Inspring(),
-                                           dialog.CBprintZero->currentIndex());
-        if (!result || !result->IsSuccess)
-            MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon de regel niet wijzigen"), result.get(), this);
-    }
+    sendChange(m_dm, this, QStringLiteral("FOUT : Kon de regel niet wijzigen"), [&](TKSBServerMethodsClient &proxy) {
+        return proxy.B_BALF_Update(CurrSoort, CurrNR, CDSbalf.FieldByName(QStringLiteral("niv")).AsInteger(), font,
+                                   FontStylesToInt(dialog.GetFontStyle()), dialog.EDfontSize->value(),
+                                   AlphaColorToBGR(dialog.CBcolor->Color()), dialog.Inspring(),
+                                   dialog.CBprintZero->currentIndex());
+    });
     LeesKolommenEnNiveaus();
 }
 
 void TKSB9146Form::keyReleaseEvent(QKeyEvent *event)
 {
-    ksb::session::runReportingFailure(
-        [&] {
-            const bool columns = TABcontrol->currentIndex() == 0;
-            switch (event->key()) {
-            case Qt::Key_F5:
-                LeesKolommenEnNiveaus();
-                break;
-            case Qt::Key_F2:
-                if (columns)
-                    WijzigenKolom();
-                else
-                    WijzigenNiveau();
-                break;
-            case Qt::Key_Insert:
-                if (columns && PM_Toevoegen->isEnabled())
-                    ToevoegenKolom();
-                break;
-            case Qt::Key_Delete:
-                if (columns && focusWidget() == GRIDc && PM_Verwijderen->isEnabled())
-                    VerwijderenKolom();
-                break;
-            default:
-                break;
-            }
-        },
-        this);
+    // The keys act on the page shown: the columns (0) or the level formats.
+    const auto columns = [this] { return TABcontrol->currentIndex() == 0; };
+    onKeys(this, event,
+           {{Qt::Key_F5, [this] { LeesKolommenEnNiveaus(); }},
+            {Qt::Key_F2, [this, columns] { columns() ? WijzigenKolom() : WijzigenNiveau(); }},
+            {Qt::Key_Insert, [this, columns] { if (columns() && PM_Toevoegen->isEnabled()) ToevoegenKolom(); }},
+            {Qt::Key_Delete, [this, columns] {
+                 if (columns() && focusWidget() == GRIDc && PM_Verwijderen->isEnabled())
+                     VerwijderenKolom();
+             }}});
     QDialog::keyReleaseEvent(event);
 }

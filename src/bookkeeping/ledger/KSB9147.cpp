@@ -7,7 +7,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleValidator>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,87 +18,82 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-namespace {
+using ksb::balance::named;
 
-template <class W>
-W *named(W *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
+namespace {
 
 const QStringList kTypes{QStringLiteral("Debet"), QStringLiteral("Credit"), QStringLiteral("Saldo")};
 
 } // namespace
 
-TFontStyles fontStyleOf(const QCheckBox *bold, const QCheckBox *italic, const QCheckBox *underline,
-                        const QCheckBox *strikeOut)
+TFontStyleDialog::TFontStyleDialog(QWidget *parent) : QDialog(parent)
+{
+    CHbold = named(new QCheckBox(QStringLiteral("Bold")), "CHbold");
+    CHitalic = named(new QCheckBox(QStringLiteral("Italic")), "CHitalic");
+    CHunderline = named(new QCheckBox(QStringLiteral("Underline")), "CHunderline");
+    chStrikeout = named(new QCheckBox(QStringLiteral("Strike Out")), "chStrikeout");
+    BTNOk = ksb::balance::textButton("BTNOk", QStringLiteral("Ok"));
+    BTNCancel = ksb::balance::textButton("BTNCancel", QStringLiteral("Annuleren"));
+}
+
+TFontStyles TFontStyleDialog::GetFontStyle() const
 {
     TFontStyles s;
-    s.setFlag(TFontStyle::fsBold, bold->isChecked());
-    s.setFlag(TFontStyle::fsItalic, italic->isChecked());
-    s.setFlag(TFontStyle::fsUnderline, underline->isChecked());
-    s.setFlag(TFontStyle::fsStrikeOut, strikeOut->isChecked());
+    s.setFlag(TFontStyle::fsBold, CHbold->isChecked());
+    s.setFlag(TFontStyle::fsItalic, CHitalic->isChecked());
+    s.setFlag(TFontStyle::fsUnderline, CHunderline->isChecked());
+    s.setFlag(TFontStyle::fsStrikeOut, chStrikeout->isChecked());
     return s;
 }
 
-void showFontStyle(int styles, QCheckBox *bold, QCheckBox *italic, QCheckBox *underline, QCheckBox *strikeOut)
+QHBoxLayout *TFontStyleDialog::StyleRow() const
 {
-    bold->setChecked(styles & 1);
-    italic->setChecked(styles & 2);
-    underline->setChecked(styles & 4);
-    strikeOut->setChecked(styles & 8);
+    auto *row = new QHBoxLayout;
+    for (QCheckBox *c : {CHbold, CHitalic, CHunderline, chStrikeout})
+        row->addWidget(c);
+    return row;
 }
 
-TKSB9147Form::TKSB9147Form(QWidget *parent) : QDialog(parent)
+void TFontStyleDialog::ShowFontStyle(int styles)
+{
+    CHbold->setChecked(styles & 1);
+    CHitalic->setChecked(styles & 2);
+    CHunderline->setChecked(styles & 4);
+    chStrikeout->setChecked(styles & 8);
+}
+
+void TFontStyleDialog::keyReleaseEvent(QKeyEvent *event)
+{
+    if (!ksb::balance::confirmOnF12(this, event))
+        QDialog::keyReleaseEvent(event);
+}
+
+TKSB9147Form::TKSB9147Form(QWidget *parent) : TFontStyleDialog(parent)
 {
     setObjectName(QStringLiteral("KSB9147Form"));
     setWindowTitle(QStringLiteral("Defnieer Kolom"));
-    EDpositie = named(new QLineEdit(QStringLiteral("0.00")), "EDpositie");
-    EDpositie->setAlignment(Qt::AlignRight);
-    auto *number = new QDoubleValidator(-999.99, 999.99, 2, EDpositie);
-    number->setNotation(QDoubleValidator::StandardNotation);
-    number->setLocale(QLocale::c());
-    EDpositie->setValidator(number);
+    EDpositie = ksb::balance::amountField("EDpositie", -999.99);
     CBtype = named(new QComboBox, "CBtype");
     CBtype->addItems(kTypes);
     CBtype->setCurrentIndex(2);
     EDtitel = named(new QLineEdit, "EDtitel");
     EDtitel->setMaxLength(80);
-    CHbold = named(new QCheckBox(QStringLiteral("Bold")), "CHbold");
-    CHitalic = named(new QCheckBox(QStringLiteral("Italic")), "CHitalic");
-    CHunderline = named(new QCheckBox(QStringLiteral("Underline")), "CHunderline");
-    chStrikeout = named(new QCheckBox(QStringLiteral("Strike Out")), "chStrikeout");
     EDniv = named(new QSpinBox, "EDniv");
     EDniv->setRange(-1, 4);
     EDniv->setValue(-1);
-    BTNOk = ksb::balance::textButton("BTNOk", QStringLiteral("Ok"));
-    BTNCancel = ksb::balance::textButton("BTNCancel", QStringLiteral("Annuleren"));
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Positie :"), EDpositie);
     form->addRow(QStringLiteral("Type :"), CBtype);
     form->addRow(QStringLiteral("Titel :"), EDtitel);
     auto *font = new QGroupBox(QStringLiteral("Extra Font"));
-    auto *styles = new QHBoxLayout(font);
-    for (QCheckBox *c : {CHbold, CHitalic, CHunderline, chStrikeout})
-        styles->addWidget(c);
+    font->setLayout(StyleRow());
     form->addRow(font);
     auto *level = new QHBoxLayout;
     level->addWidget(EDniv);
     level->addWidget(new QLabel(QStringLiteral("(-1 als je de kolom altijd wil weergeven )")));
     form->addRow(QStringLiteral("Niveau :"), level);
-    auto *bar = new QHBoxLayout;
-    bar->addStretch();
-    bar->addWidget(BTNOk);
-    bar->addWidget(BTNCancel);
-    auto *outer = new QVBoxLayout(this);
-    outer->addLayout(form);
-    outer->addStretch();
-    outer->addLayout(bar);
-
-    connect(BTNOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BTNCancel, &QPushButton::clicked, this, &QDialog::reject);
+    ksb::balance::okCancelFrame(this, form, BTNOk, BTNCancel);
     // An empty title follows the type.
     connect(CBtype, &QComboBox::currentIndexChanged, this, [this] {
         if (EDtitel->text().isEmpty())
@@ -123,17 +117,11 @@ bool TKSB9147Form::LoadFormDS(const ksb::memtable::TFDMemTable &pDS)
             CBtype->setCurrentIndex(type);
         EDtitel->setText(pDS.FieldByName(QStringLiteral("Oms")).AsString().trimmed());
         EDniv->setValue(pDS.FieldByName(QStringLiteral("NIV")).AsInteger());
-        showFontStyle(pDS.FieldByName(QStringLiteral("Fontstyle")).AsInteger(), CHbold, CHitalic, CHunderline,
-                      chStrikeout);
+        ShowFontStyle(pDS.FieldByName(QStringLiteral("Fontstyle")).AsInteger());
         return true;
     } catch (const std::exception &) {
         return false;
     }
-}
-
-TFontStyles TKSB9147Form::GetFontStyle() const
-{
-    return fontStyleOf(CHbold, CHitalic, CHunderline, chStrikeout);
 }
 
 QString TKSB9147Form::TypeCode() const
@@ -144,13 +132,4 @@ QString TKSB9147Form::TypeCode() const
 double TKSB9147Form::Positie() const
 {
     return QLocale::c().toDouble(EDpositie->text().trimmed());
-}
-
-void TKSB9147Form::keyReleaseEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F12) {
-        accept();
-        return;
-    }
-    QDialog::keyReleaseEvent(event);
 }

@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -19,7 +20,26 @@ namespace ksb::memtable {
 class TFDMemTable;
 }
 
-class TKSB9147Form : public QDialog {
+// What the column and level dialogs share: the four style boxes of the font (Bold,
+// Italic, Underline, Strike Out), Ok and Cancel, and F12 that confirms at once.
+class TFontStyleDialog : public QDialog {
+public:
+    // The style boxes as a style set.
+    TFontStyles GetFontStyle() const;
+
+    QCheckBox *CHbold, *CHitalic, *CHunderline, *chStrikeout;
+    QPushButton *BTNOk, *BTNCancel;
+
+protected:
+    explicit TFontStyleDialog(QWidget *parent);
+    // The style boxes in a row, for the dialog's form.
+    QHBoxLayout *StyleRow() const;
+    // Checks the style boxes of a stored style set (1 bold, 2 italic, 4 underline, 8 strike out).
+    void ShowFontStyle(int styles);
+    void keyReleaseEvent(QKeyEvent *event) override;
+};
+
+class TKSB9147Form : public TFontStyleDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TKSB9147Form)
 public:
@@ -28,22 +48,11 @@ public:
     // Fills the controls from the current row of a columns table; false when that failed
     // (the controls filled so far stay filled).
     bool LoadFormDS(const ksb::memtable::TFDMemTable &pDS);
-    TFontStyles GetFontStyle() const;
     // "D", "C" or "S": the first character of the chosen type.
     QString TypeCode() const;
     double Positie() const;
 
     QLineEdit *EDpositie, *EDtitel;
     QComboBox *CBtype;
-    QCheckBox *CHbold, *CHitalic, *CHunderline, *chStrikeout;
     QSpinBox *EDniv;
-    QPushButton *BTNOk, *BTNCancel;
-
-protected:
-    void keyReleaseEvent(QKeyEvent *event) override;
 };
-
-// The four style check boxes of the layout dialogs as a style set, and back.
-TFontStyles fontStyleOf(const QCheckBox *bold, const QCheckBox *italic, const QCheckBox *underline,
-                        const QCheckBox *strikeOut);
-void showFontStyle(int styles, QCheckBox *bold, QCheckBox *italic, QCheckBox *underline, QCheckBox *strikeOut);

@@ -6,14 +6,12 @@
 #include "ClientVar.h"
 #include "MemTable.h"
 #include "MessageBox.h"
-#include "PlatformCode.h"
 #include "Presenter.h"
 #include "WindowKit.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QDoubleValidator>
 #include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -24,14 +22,9 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-namespace {
+using ksb::balance::named;
 
-template <class W>
-W *named(W *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
+namespace {
 
 QString hexOf(quint32 color)
 {
@@ -66,7 +59,7 @@ void TColorBox::Choose()
         SetColor(dialog.selectedColor().rgb()); // opaque
 }
 
-TKSB9148Form::TKSB9148Form(QWidget *parent) : QDialog(parent)
+TKSB9148Form::TKSB9148Form(QWidget *parent) : TFontStyleDialog(parent)
 {
     setObjectName(QStringLiteral("KSB9148Form"));
     setWindowTitle(QStringLiteral("Balans : Vormgeving per Niveau"));
@@ -74,12 +67,7 @@ TKSB9148Form::TKSB9148Form(QWidget *parent) : QDialog(parent)
     CBniv->addItems({QStringLiteral("Niveau 0"), QStringLiteral("Niveau 1"), QStringLiteral("Niveau 2"),
                      QStringLiteral("Niveau 3"), QStringLiteral("Niveau 4"), QStringLiteral("Titel")});
     CBniv->setCurrentIndex(0);
-    EDinspring = named(new QLineEdit(QStringLiteral("0.00")), "EDinspring");
-    EDinspring->setAlignment(Qt::AlignRight);
-    auto *number = new QDoubleValidator(0, 999.99, 2, EDinspring);
-    number->setNotation(QDoubleValidator::StandardNotation);
-    number->setLocale(QLocale::c());
-    EDinspring->setValidator(number);
+    EDinspring = ksb::balance::amountField("EDinspring", 0);
     CBprintZero = named(new QComboBox, "CBprintZero");
     CBprintZero->addItems({QStringLiteral("Debet en/of Credit <> van 0"), QStringLiteral("Saldo verschillend van 0"),
                            QStringLiteral("Altijd")});
@@ -88,16 +76,10 @@ TKSB9148Form::TKSB9148Form(QWidget *parent) : QDialog(parent)
     EDfontSize = named(new QSpinBox, "EDfontSize");
     EDfontSize->setRange(5, 20);
     EDfontSize->setValue(7);
-    CHbold = named(new QCheckBox(QStringLiteral("Bold")), "CHbold");
-    CHitalic = named(new QCheckBox(QStringLiteral("Italic")), "CHitalic");
-    CHunderline = named(new QCheckBox(QStringLiteral("Underline")), "CHunderline");
-    chStrikeout = named(new QCheckBox(QStringLiteral("Strike Out")), "chStrikeout");
     EDcolor = named(new QLineEdit(QStringLiteral("00000000")), "EDcolor");
     EDcolor->setMaxLength(8);
     EDcolor->installEventFilter(this);
     CBcolor = named(new TColorBox, "CBcolor");
-    BTNOk = ksb::balance::textButton("BTNOk", QStringLiteral("Ok"));
-    BTNCancel = ksb::balance::textButton("BTNCancel", QStringLiteral("Annuleren"));
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Niveau :"), CBniv);
@@ -107,33 +89,17 @@ TKSB9148Form::TKSB9148Form(QWidget *parent) : QDialog(parent)
     auto *fontForm = new QFormLayout(font);
     fontForm->addRow(QStringLiteral("Font :"), CBfont);
     fontForm->addRow(QStringLiteral("Size :"), EDfontSize);
-    auto *styles = new QHBoxLayout;
-    for (QCheckBox *c : {CHbold, CHitalic, CHunderline, chStrikeout})
-        styles->addWidget(c);
-    fontForm->addRow(styles);
+    fontForm->addRow(StyleRow());
     auto *colour = new QHBoxLayout;
     colour->addWidget(CBcolor);
     colour->addWidget(EDcolor);
     fontForm->addRow(QStringLiteral("Kleur :"), colour);
     form->addRow(font);
-    auto *bar = new QHBoxLayout;
-    bar->addStretch();
-    bar->addWidget(BTNOk);
-    bar->addWidget(BTNCancel);
-    auto *outer = new QVBoxLayout(this);
-    outer->addLayout(form);
-    outer->addStretch();
-    outer->addLayout(bar);
-
-    connect(BTNOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BTNCancel, &QPushButton::clicked, this, &QDialog::reject);
+    ksb::balance::okCancelFrame(this, form, BTNOk, BTNCancel);
     // Every colour the box takes shows in the field as alpha, red, green, blue.
     CBcolor->OnChange = [this] { EDcolor->setText(hexOf(CBcolor->Color())); };
 
-    ClientVar::SLTemp.clear();
-    GetPrinterFonts(ClientVar::SLTemp);
-    ClientVar::SLTemp.sort();
-    CBfont->addItems(ClientVar::SLTemp);
+    CBfont->addItems(ksb::balance::printerFonts());
     CBfont->setCurrentIndex(CBfont->findText(QStringLiteral("Arial")));
     CBcolor->SetColor(0xFF000000);
 
@@ -149,8 +115,7 @@ bool TKSB9148Form::LoadFormDS(const ksb::memtable::TFDMemTable &pDS)
         CBniv->setEnabled(false);
         CBfont->setCurrentIndex(CBfont->findText(pDS.FieldByName(QStringLiteral("fONt")).AsString().trimmed()));
         EDfontSize->setValue(pDS.FieldByName(QStringLiteral("Fontsize")).AsInteger());
-        showFontStyle(pDS.FieldByName(QStringLiteral("Fontstyle")).AsInteger(), CHbold, CHitalic, CHunderline,
-                      chStrikeout);
+        ShowFontStyle(pDS.FieldByName(QStringLiteral("Fontstyle")).AsInteger());
         CBcolor->SetColor(BGRToAlphaColor(pDS.FieldByName(QStringLiteral("fontcolor")).AsInteger()));
         EDinspring->setText(QLocale::c().toString(pDS.FieldByName(QStringLiteral("inspring")).AsFloat(), 'f', 2));
         CBprintZero->setCurrentIndex(pDS.FieldByName(QStringLiteral("printzero")).AsInteger());
@@ -158,11 +123,6 @@ bool TKSB9148Form::LoadFormDS(const ksb::memtable::TFDMemTable &pDS)
     } catch (const std::exception &) {
         return false;
     }
-}
-
-TFontStyles TKSB9148Form::GetFontStyle() const
-{
-    return fontStyleOf(CHbold, CHitalic, CHunderline, chStrikeout);
 }
 
 double TKSB9148Form::Inspring() const
@@ -194,11 +154,8 @@ bool TKSB9148Form::eventFilter(QObject *watched, QEvent *event)
 
 void TKSB9148Form::keyReleaseEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_F12) {
-        if (EDcolor->hasFocus())
-            ColorFromText();
-        accept();
-        return;
-    }
-    QDialog::keyReleaseEvent(event);
+    // A colour typed and not yet left counts.
+    if (event->key() == Qt::Key_F12 && EDcolor->hasFocus())
+        ColorFromText();
+    TFontStyleDialog::keyReleaseEvent(event);
 }

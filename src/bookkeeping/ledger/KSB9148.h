@@ -5,21 +5,11 @@
 // dialog sends nothing; the columns window reads its controls after Ok.
 // Keys: Escape cancels, F12 confirms at once, Enter moves to the next field.
 
-#include "MiscFunctions.h"
+#include "KSB9147.h"
 
-#include <QDialog>
 #include <QPushButton>
 
 #include <functional>
-
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QSpinBox;
-
-namespace ksb::memtable {
-class TFDMemTable;
-}
 
 // A colour chooser without alpha: shows its colour and offers the colour dialog on a click.
 // Colours are $AARRGGBB; a chosen colour is opaque.
@@ -37,7 +27,7 @@ private:
     quint32 m_color = 0xFF000000;
 };
 
-class TKSB9148Form : public QDialog {
+class TKSB9148Form : public TFontStyleDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TKSB9148Form)
 public:
@@ -46,7 +36,6 @@ public:
     // Fills the controls from the current row of a level table (the level is then fixed);
     // false when that failed.
     bool LoadFormDS(const ksb::memtable::TFDMemTable &pDS);
-    TFontStyles GetFontStyle() const;
     double Inspring() const;
     // The colour field's text, padded with "0" to eight hexadecimal digits, as the
     // colour box's colour. False, with the box unchanged, when it is no hexadecimal number.
@@ -55,9 +44,7 @@ public:
     QComboBox *CBniv, *CBprintZero, *CBfont;
     QLineEdit *EDinspring, *EDcolor;
     QSpinBox *EDfontSize;
-    QCheckBox *CHbold, *CHitalic, *CHunderline, *chStrikeout;
     TColorBox *CBcolor;
-    QPushButton *BTNOk, *BTNCancel;
 
 protected:
     void keyReleaseEvent(QKeyEvent *event) override;

@@ -13,8 +13,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIODevice>
@@ -59,71 +57,25 @@ TKSB9149Form::TKSB9149Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     top->addWidget(CBavdossiers, 1);
     main->addLayout(top);
 
-    m_model = new DisplayModel(&CDSsbalh,
-                               {{QStringLiteral("TITEL"), QStringLiteral("Titel"), Qt::AlignLeft | Qt::AlignVCenter, {}},
-                                {QStringLiteral("OMS"), QStringLiteral("Omschrijving"), Qt::AlignLeft | Qt::AlignVCenter, {}},
-                                {QStringLiteral("BTYPE"), QStringLiteral("Type balans"), Qt::AlignLeft | Qt::AlignVCenter, {}},
-                                {QStringLiteral("SOORT"), QStringLiteral("Soort"), Qt::AlignLeft | Qt::AlignVCenter, {}}},
-                               this);
-    m_model->setText(2, [](const ksb::memtable::TFDMemTable &t, int row) {
-        return balanceTypeText(cell(t, row, QStringLiteral("BTYPE")).toString());
-    });
-    m_model->setText(3, [](const ksb::memtable::TFDMemTable &t, int row) {
-        return structureKindText(cell(t, row, QStringLiteral("SOORT")).toString());
-    });
+    m_model = structureModel(&CDSsbalh, QStringLiteral("Type balans"), QStringLiteral("Soort"), this);
     GRIDh = grid("GRIDh", m_model);
     main->addWidget(GRIDh, 1);
-    auto *description = new QGroupBox(QStringLiteral("Beschrijving Structuur"));
-    Memo1 = new QPlainTextEdit;
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
-    Memo1->setMaximumHeight(60);
-    (new QVBoxLayout(description))->addWidget(Memo1);
-    main->addWidget(description);
+    main->addWidget(descriptionBox(QStringLiteral("Beschrijving Structuur"), 60, Memo1));
 
-    edsel = new QLineEdit(QStringLiteral("%"));
-    edsel->setObjectName(QStringLiteral("edsel"));
-    CBsort = new QComboBox;
-    CBsort->setObjectName(QStringLiteral("CBsort"));
-    CBtype = new QComboBox;
-    CBtype->setObjectName(QStringLiteral("CBtype"));
-    CBtype->addItems({QStringLiteral("Alle Balansen"), QStringLiteral("Boekhoudbalansen")});
-    BTNsel = textButton("BTNsel", QStringLiteral("Zoek (F5)"));
-    auto *selection = new QWidget;
-    auto *sel = new QGridLayout(selection);
-    sel->addWidget(new QLabel(QStringLiteral("Zoek :")), 0, 0);
-    sel->addWidget(edsel, 0, 1);
-    sel->addWidget(new QLabel(QStringLiteral("Sorteer op :")), 0, 2);
-    sel->addWidget(CBsort, 0, 3);
-    sel->addWidget(new QLabel(QStringLiteral("Type : ")), 1, 0);
-    sel->addWidget(CBtype, 1, 1);
-    sel->addWidget(BTNsel, 0, 4, 2, 1);
+    QWidget *selection = structureSelection("edsel", QStringLiteral("%"), edsel, CBsort, CBtype, BTNsel);
     BTNImport = textButton("BTNImport", QStringLiteral("Importeren"));
-    auto *basic = new QWidget;
-    auto *basicBar = new QHBoxLayout(basic);
-    basicBar->addWidget(BTNImport);
-    basicBar->addStretch();
-    TABcontrol = new QTabWidget;
-    TABcontrol->setObjectName(QStringLiteral("TABcontrol"));
-    TABcontrol->setTabPosition(QTabWidget::South);
-    TABcontrol->addTab(selection, QStringLiteral("Selecties"));
-    TABcontrol->addTab(basic, QStringLiteral("Basisfuncties"));
+    QWidget *basic = buttonPage({BTNImport});
+    TABcontrol = bottomTabs("TABcontrol", {{selection, QStringLiteral("Selecties")}, {basic, QStringLiteral("Basisfuncties")}});
     main->addWidget(TABcontrol);
 
     PopupMenu = new QMenu(this);
     pm_Import = PopupMenu->addAction(QStringLiteral("Importeren"));
-    GRIDh->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(GRIDh, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { PopupMenu->popup(GRIDh->viewport()->mapToGlobal(pos)); });
+    popupOnGrid(GRIDh, PopupMenu);
 
-    const auto reporting = [this](std::function<void()> routine) {
-        return [this, routine] { ksb::session::runReportingFailure(routine, this); };
-    };
-    connect(BTNzoek, &QPushButton::clicked, this, reporting([this] { ZoekDossiers(); }));
-    connect(BTNsel, &QPushButton::clicked, this, reporting([this] { ZoekExterneStructuren(-1); }));
-    connect(CBavdossiers, &QComboBox::currentIndexChanged, this, reporting([this] { ZoekExterneStructuren(-1); }));
-    connect(BTNImport, &QPushButton::clicked, this, reporting([this] { ImporterenStructuur(); }));
-    connect(pm_Import, &QAction::triggered, this, reporting([this] { ImporterenStructuur(); }));
+    onClick(this, BTNzoek, nullptr, [this] { ZoekDossiers(); });
+    onClick(this, BTNsel, nullptr, [this] { ZoekExterneStructuren(-1); });
+    connect(CBavdossiers, &QComboBox::currentIndexChanged, this, reporting(this, [this] { ZoekExterneStructuren(-1); }));
+    onClick(this, BTNImport, pm_Import, [this] { ImporterenStructuur(); });
     followGrid(GRIDh, CDSsbalh, [this] { Memo1->clear(); });
 
     sizeAndCentre(this, 760, 520);
@@ -186,10 +138,7 @@ void TKSB9149Form::ZoekExterneStructuren(int pRecNo)
                     CDSsbalh.Open();
                     if (loaded.Active())
                         CDSsbalh.AppendData(loaded);
-                    CDSsbalh.First();
-                    if (pRecNo > 0 && !CDSsbalh.SetRecNo(pRecNo))
-                        CDSsbalh.First();
-                    showCurrent(GRIDh, CDSsbalh);
+                    placeCursor(CDSsbalh, GRIDh, pRecNo);
                 } catch (const std::exception &e) {
                     MsgError(0, {}, QString::fromUtf8(e.what()), this);
                 }
@@ -198,10 +147,7 @@ void TKSB9149Form::ZoekExterneStructuren(int pRecNo)
             }
         }
     }
-    if (CDSsbalh.Active() && !CDSsbalh.IsEmpty())
-        GRIDh->setFocus();
-    else
-        edsel->setFocus();
+    focusList(CDSsbalh, GRIDh, edsel);
 }
 
 void TKSB9149Form::ImporterenStructuur()
@@ -210,32 +156,17 @@ void TKSB9149Form::ImporterenStructuur()
     if (dossier == 0 || !mayChange())
         return;
     if (hasRow(CDSsbalh)) {
-        if (auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr) {
-            auto result = proxy->B_BALSH_Ext_Import(dossier, CDSsbalh.FieldByName(QStringLiteral("SOORT")).AsString(),
-                                                    CDSsbalh.FieldByName(QStringLiteral("NR")).AsInteger(), true);
-            if (!result || !result->IsSuccess)
-                MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon de structuur niet importeren."), result.get(), this);
-        }
+        sendChange(m_dm, this, QStringLiteral("FOUT : Kon de structuur niet importeren."), [&](TKSBServerMethodsClient &proxy) {
+            return proxy.B_BALSH_Ext_Import(dossier, CDSsbalh.FieldByName(QStringLiteral("SOORT")).AsString(),
+                                            CDSsbalh.FieldByName(QStringLiteral("NR")).AsInteger(), true);
+        });
     }
     ZoekExterneStructuren(-1);
 }
 
 void TKSB9149Form::keyReleaseEvent(QKeyEvent *event)
 {
-    ksb::session::runReportingFailure(
-        [&] {
-            switch (event->key()) {
-            case Qt::Key_F5:
-                ZoekExterneStructuren(-1);
-                break;
-            case Qt::Key_F3:
-                TABcontrol->setCurrentIndex(0);
-                edsel->setFocus();
-                break;
-            default:
-                break;
-            }
-        },
-        this);
+    onKeys(this, event,
+           {{Qt::Key_F5, [this] { ZoekExterneStructuren(-1); }}, {Qt::Key_F3, [this] { toSearch(TABcontrol, edsel); }}});
     QDialog::keyReleaseEvent(event);
 }

@@ -6,24 +6,9 @@
 // lines window reads the open dossier only, so it would show (and change) the open
 // dossier's structure of the same key under the other dossier's name.
 
-#include "MemTable.h"
+#include "BalanceKit.h"
 
-#include <QDialog>
 #include <QList>
-
-class QAction;
-class QComboBox;
-class QLineEdit;
-class QMenu;
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
-class QTableView;
-class TDMForm;
-
-namespace ksb::balance {
-class DisplayModel;
-}
 
 class TKSB9149Form : public QDialog {
     Q_OBJECT
