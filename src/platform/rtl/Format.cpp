@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QTime>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <vector>
@@ -317,18 +318,26 @@ int countRun(const QString &f, qsizetype i, QChar lowerLetter)
     return n;
 }
 
+// Grids format a date per visible cell: the format is read in place and the digits are
+// written straight into the text, without a temporary string per letter.
 bool startsWithCi(const QString &f, qsizetype i, const char *word)
 {
-    return f.mid(i).startsWith(QLatin1String(word), Qt::CaseInsensitive);
+    return QStringView(f).sliced(i).startsWith(QLatin1StringView(word), Qt::CaseInsensitive);
 }
 
-QString twoDigits(int v)
+// `v` in at least `width` digits, zero-padded.
+void appendPadded(QString &out, int v, int width)
 {
-    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+    if (v < 0 || v > 9999) {
+        out.append(QStringLiteral("%1").arg(v, width, 10, QLatin1Char('0')));
+        return;
+    }
+    const int digits = std::max(width, v >= 1000 ? 4 : v >= 100 ? 3 : v >= 10 ? 2 : 1);
+    QChar text[4];
+    for (int k = digits - 1; k >= 0; --k, v /= 10)
+        text[k] = QChar(char16_t(u'0' + v % 10));
+    out.append(text, digits);
 }
-
-void appendDateTime(QString &out, const QString &f, const QDate &date, const QTime &time,
-    const TFormatSettings &fs, int depth);
 
 void appendDateTime(QString &out, const QString &f, const QDate &date, const QTime &time,
     const TFormatSettings &fs, int depth)
@@ -392,9 +401,9 @@ void appendDateTime(QString &out, const QString &f, const QDate &date, const QTi
         case 'd':
             used = run > 6 ? 6 : run;
             if (used == 1)
-                out.append(QString::number(date.day()));
+                appendPadded(out, date.day(), 1);
             else if (used == 2)
-                out.append(twoDigits(date.day()));
+                appendPadded(out, date.day(), 2);
             else if (used == 3)
                 out.append(fs.ShortDayNames[static_cast<size_t>(date.dayOfWeek() % 7)]);
             else if (used == 4)
@@ -407,11 +416,11 @@ void appendDateTime(QString &out, const QString &f, const QDate &date, const QTi
         case 'm':
             used = run > 4 ? 4 : run;
             if (last == QLatin1Char('h') && used <= 2)
-                out.append(used == 1 ? QString::number(time.minute()) : twoDigits(time.minute()));
+                appendPadded(out, time.minute(), used);
             else if (used == 1)
-                out.append(QString::number(date.month()));
+                appendPadded(out, date.month(), 1);
             else if (used == 2)
-                out.append(twoDigits(date.month()));
+                appendPadded(out, date.month(), 2);
             else if (used == 3)
                 out.append(fs.ShortMonthNames[static_cast<size_t>(date.month() - 1)]);
             else
@@ -419,9 +428,9 @@ void appendDateTime(QString &out, const QString &f, const QDate &date, const QTi
             break;
         case 'y':
             if (run <= 2)
-                out.append(twoDigits(date.year() % 100));
+                appendPadded(out, date.year() % 100, 2);
             else
-                out.append(QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0')));
+                appendPadded(out, date.year(), 4);
             break;
         case 'h': {
             used = run > 2 ? 2 : run;
@@ -431,21 +440,20 @@ void appendDateTime(QString &out, const QString &f, const QDate &date, const QTi
                 if (h == 0)
                     h = 12;
             }
-            out.append(used == 1 ? QString::number(h) : twoDigits(h));
+            appendPadded(out, h, used);
             break;
         }
         case 'n':
             used = run > 2 ? 2 : run;
-            out.append(used == 1 ? QString::number(time.minute()) : twoDigits(time.minute()));
+            appendPadded(out, time.minute(), used);
             break;
         case 's':
             used = run > 2 ? 2 : run;
-            out.append(used == 1 ? QString::number(time.second()) : twoDigits(time.second()));
+            appendPadded(out, time.second(), used);
             break;
         case 'z':
             used = run >= 3 ? 3 : 1;
-            out.append(used == 1 ? QString::number(time.msec())
-                                 : QStringLiteral("%1").arg(time.msec(), 3, 10, QLatin1Char('0')));
+            appendPadded(out, time.msec(), used);
             break;
         case 't':
             used = run > 2 ? 2 : run;
@@ -494,6 +502,7 @@ QString FormatDateTime(const QString &format, TDateTime value, const TFormatSett
         return QString();
     const QTime time = toQTime(value);
     QString out;
+    out.reserve(format.size() + 12);
     appendDateTime(out, format.isEmpty() ? QStringLiteral("c") : format, date, time, fs, 0);
     return out;
 }

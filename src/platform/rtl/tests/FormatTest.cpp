@@ -109,6 +109,10 @@ TEST(FormatDateTime, DateAndTimeSpecifiers)
         QStringLiteral("31/01/2024"));
     EXPECT_EQ(FormatDateTime(QStringLiteral("dd/mm/yyyy"), std::numeric_limits<double>::quiet_NaN()),
         QString());
+    // Years before 1000 keep four digits, a single z gives the milliseconds unpadded.
+    EXPECT_EQ(FormatDateTime(QStringLiteral("d/m/yyyy"), dateToDateTime(QDate(999, 1, 2))),
+        QStringLiteral("2/1/0999"));
+    EXPECT_EQ(FormatDateTime(QStringLiteral("s.z"), moment), QStringLiteral("7.45"));
 }
 
 // The system locale must never leak into a result.
