@@ -50,10 +50,9 @@ QString KasLine(const QString &line)
 }
 
 
-QString CommentText(const TCommentInput &in, int *lineCount)
+int AppendCommentText(QString &out, const TCommentCells &in)
 {
     const bool av = in.soortdoc == QLatin1String("A") || in.soortdoc == QLatin1String("V");
-    QString out;
     int lines = 0;
     const auto add = [&out, &lines](QStringView line) {
         if (line.isEmpty())
@@ -63,16 +62,16 @@ QString CommentText(const TCommentInput &in, int *lineCount)
         out += line;
     };
     if (av)
-        add(QStringView(in.ref).trimmed());
-    const QString &text = in.overview ? in.comm : in.comm_d;
+        add(in.ref.trimmed());
+    const QStringView text = in.overview ? in.comm : in.comm_d;
     const bool rewriteKas = av && in.overview;
     qsizetype from = 0;
     while (from <= text.size()) {
         qsizetype to = from;
         while (to < text.size() && text[to] != u'\r' && text[to] != u'\n')
             ++to;
-        const QStringView line = QStringView(text).mid(from, to - from);
-        if (rewriteKas && line.startsWith(QLatin1String("*KAS")))
+        const QStringView line = text.mid(from, to - from);
+        if (rewriteKas && line.startsWith(u'*') && line.startsWith(QLatin1String("*KAS")))
             add(KasLine(line.toString()));
         else
             add(line);
@@ -80,9 +79,27 @@ QString CommentText(const TCommentInput &in, int *lineCount)
     }
     if (av && in.munt != in.defaultMunt)
         add(QString(QStringLiteral("Totaal : ") + ksb::rtl::FormatFloat(QStringLiteral("0.00"), in.totaal) + u' '
-                    + in.munt + QStringLiteral(", Koers ") + ksb::rtl::FormatFloat(in.formatKoers, in.koers)));
+                    + in.munt.toString() + QStringLiteral(", Koers ") + ksb::rtl::FormatFloat(in.formatKoers.toString(), in.koers)));
+    return std::max(lines, 1);
+}
+
+QString CommentText(const TCommentInput &in, int *lineCount)
+{
+    TCommentCells cells;
+    cells.soortdoc = in.soortdoc;
+    cells.overview = in.overview;
+    cells.comm = in.comm;
+    cells.comm_d = in.comm_d;
+    cells.ref = in.ref;
+    cells.munt = in.munt;
+    cells.totaal = in.totaal;
+    cells.koers = in.koers;
+    cells.defaultMunt = in.defaultMunt;
+    cells.formatKoers = in.formatKoers;
+    QString out;
+    const int lines = AppendCommentText(out, cells);
     if (lineCount)
-        *lineCount = std::max(lines, 1);
+        *lineCount = lines;
     return out;
 }
 

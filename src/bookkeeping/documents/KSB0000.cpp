@@ -432,8 +432,17 @@ bool TKSB0000Form::ReadAttempt(bool pForceTest, int pRecNo)
         append(CDScount, "COUNTSTATUS");
         append(CDScountscan, "COUNTSCAN");
         append(CDSpeppolcount, "PEPPOLCOUNT");
-        ILHeights.clear();
-        append(CDSh, "DOCH");
+        {
+            // The grid takes the new rows once their heights are known (a row of the
+            // default height needs no sizing of its own).
+            CDSh.DisableControls();
+            struct Enable {
+                ksb::memtable::TFDMemTable &t;
+                ~Enable() { t.EnableControls(); }
+            } enable{CDSh};
+            append(CDSh, "DOCH");
+            MeasureRowHeights();
+        }
         ApplyRowHeights();
         UpdateStatusCounts();
         const int n = CDSh.Active() ? CDSh.RecordCount() : 0;

@@ -178,7 +178,8 @@ private:
     void FillPaymentMethods();
     void SetBrowseAndAdd();
     void SetupListTable();
-    void CalcFields(ksb::memtable::TFDMemTable &t);
+    void CalcColumns(ksb::memtable::TCalcRows &rows);
+    void MeasureRowHeights();
     void ApplyRowHeights();
     bool ReadAttempt(bool pForceTest, int pRecNo);
     void PositionList(int pRecNo);
@@ -200,8 +201,7 @@ private:
         F soortdoc, doc, revisie, dagb, vdatum, codanr, kode, naam1, oms, klafp, brsafp, fc, comm, comm_d, ref, munt,
             totaal, koers;
         F CFdoc, CFdagb, CFvdatum, CFcodanr, CFnaamOfOms, CFafp, CFcomm;
-        QString text; // reused while composing a row's texts
-        ksb::documents::TCommentInput comment; // reused for every row's comment
+        QString text; // reused while composing a cell's text
     };
     std::unique_ptr<CalcFieldRefs> m_calc;
 };

@@ -13,7 +13,9 @@
 
 #include <QEvent>
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -124,6 +126,14 @@ QString statusStyle(QRgb colour)
     return QStringLiteral("color: #%1; font-weight: bold;").arg(colour & 0xFFFFFF, 6, 16, QLatin1Char('0'));
 }
 
+// A panel's colour changes seldom: a style sheet set again costs a new polish.
+void setStatusStyle(QLabel *label, QRgb colour)
+{
+    const QString style = statusStyle(colour);
+    if (label->styleSheet() != style)
+        label->setStyleSheet(style);
+}
+
 } // namespace
 
 void TKSB0000Form::SetupListTable()
@@ -158,7 +168,7 @@ void TKSB0000Form::SetupListTable()
     for (const auto &[name, size] : {std::pair{"CFdagb", 7}, {"CFdoc", 11}, {"CFfdatum", 10}, {"CFvdatum", 10},
                                      {"CFafp", 1}, {"CFcomm", 1000}, {"CFnaamOfOms", 40}, {"CFcodanr", 20}})
         CDSh.AddCalcField(QLatin1String(name), FieldType::String, size);
-    CDSh.SetOnCalcFields([this](ksb::memtable::TFDMemTable &t) { CalcFields(t); });
+    CDSh.SetOnCalcColumns([this](ksb::memtable::TCalcRows &rows) { CalcColumns(rows); });
 
     m_model = new DocumentListModel(&CDSh, gridColumns(QStringLiteral("#,##0.00")));
     GRIDh->setModel(m_model);
@@ -194,108 +204,167 @@ TKSB0000Form::~TKSB0000Form()
     delete m_model;
 }
 
-namespace {
-
-// Puts a cell's text in a reused string: no allocation once the string has grown.
-void setText(QString &to, QStringView text)
-{
-    to.resize(0);
-    to += text;
-}
-
-} // namespace
-
-void TKSB0000Form::CalcFields(ksb::memtable::TFDMemTable &t)
+void TKSB0000Form::CalcColumns(ksb::memtable::TCalcRows &rows)
 {
     if (!m_calc)
-        m_calc = std::make_unique<CalcFieldRefs>(t);
-    CalcFieldRefs &r = *m_calc;
-    // The cells are read as views into the table and the composed texts are built in one
-    // reused buffer: the columns copy what they get.
-    QString &text = r.text;
-    const QStringView soortdoc = r.soortdoc->AsStringView();
-    const QStringView doc = r.doc->AsStringView();
-    const QStringView revisie = r.revisie->AsStringView();
-    text.resize(0);
-    text += soortdoc;
-    text += u'-';
-    text += r.dagb->AsStringView();
-    r.CFdagb->SetAsString(text);
-    const double vdatum = r.vdatum->AsDateTime();
-    r.CFvdatum->SetAsString(vdatum == 0 ? QString() : ksb::rtl::ShortDateText(vdatum));
-    const int codanr = r.codanr->AsInteger();
-    if (codanr == -1) {
-        r.CFcodanr->SetAsString(QStringLiteral("(Geen)"));
-    } else {
-        text.resize(0);
-        text += QLatin1String("Nr. ");
-        text += QString::number(codanr);
-        r.CFcodanr->SetAsString(text);
+        m_calc = std::make_unique<CalcFieldRefs>(CDSh);
+    CalcFieldRefs &f = *m_calc;
+    // A column at a time: each pass reads the few columns its text needs, and composes
+    // in one reused buffer (the writer copies what it gets).
+    QString &text = f.text;
+    const size_t begin = rows.begin(), end = rows.end();
+    const auto soortdoc = rows.texts(*f.soortdoc);
+    const auto isAV = [&soortdoc](size_t r) {
+        const QStringView kind = soortdoc[r];
+        return kind == QLatin1String("A") || kind == QLatin1String("V");
+    };
+    {
+        const auto dagb = rows.texts(*f.dagb);
+        auto out = rows.textWriter(*f.CFdagb);
+        out.reserve((end - begin) * 8);
+        for (size_t r = begin; r < end; ++r)
+            out.set(r, {soortdoc[r], u"-", dagb[r]});
     }
-    const QStringView kode = r.kode->AsStringView();
-    const bool relationRow = kode != QLatin1String("R");
-    r.CFnaamOfOms->SetAsString(relationRow ? r.naam1->AsString() : r.oms->AsString());
-    const bool av = soortdoc == QLatin1String("A") || soortdoc == QLatin1String("V");
-    text.resize(0);
-    if (av) {
-        r.CFafp->SetAsString(r.klafp->AsString());
-        text += r.fc->AsStringView().trimmed();
-        text += u'-';
-        if (doc == QLatin1String("*SCAN*")) {
-            text += QLatin1String("(geen)");
-        } else {
-            text += doc.trimmed();
-            text += revisie;
+    {
+        // Lists are mostly in date order: a run of equal dates formats once.
+        const auto vdatum = rows.numbers(*f.vdatum);
+        auto out = rows.textWriter(*f.CFvdatum);
+        out.reserve((end - begin) * 10);
+        char16_t date[10];
+        double last = 0;
+        qsizetype lastLength = 0;
+        for (size_t r = begin; r < end; ++r) {
+            const double v = vdatum[r];
+            if (v != last) {
+                last = v;
+                lastLength = ksb::rtl::ShortDateText(v, date) ? 10 : 0;
+            }
+            out.set(r, v == 0 ? QStringView() : QStringView(date, lastLength));
         }
-    } else {
-        text += doc;
-        text += revisie;
-        r.CFafp->SetAsString(relationRow ? r.klafp->AsString() : r.brsafp->AsString());
     }
-    r.CFdoc->SetAsString(text);
-    QString comm;
-    try {
-        ksb::documents::TCommentInput &in = r.comment;
-        setText(in.soortdoc, soortdoc);
-        in.overview = CurrViewLevel == TViewLevel::vlOverview;
+    {
+        const auto codanr = rows.integers(*f.codanr);
+        auto out = rows.textWriter(*f.CFcodanr);
+        out.reserve((end - begin) * 8);
+        for (size_t r = begin; r < end; ++r) {
+            const int nr = codanr[r];
+            if (nr == -1) {
+                out.set(r, u"(Geen)");
+                continue;
+            }
+            char16_t digits[12];
+            char16_t *to = std::end(digits);
+            for (unsigned v = nr < 0 ? 0u - unsigned(nr) : unsigned(nr); to == std::end(digits) || v; v /= 10)
+                *--to = char16_t(u'0' + v % 10);
+            if (nr < 0)
+                *--to = u'-';
+            out.set(r, {u"Nr. ", QStringView(to, std::end(digits))});
+        }
+    }
+    const auto kode = rows.texts(*f.kode);
+    {
+        const auto naam1 = rows.texts(*f.naam1), oms = rows.texts(*f.oms);
+        const auto pick = [&](size_t r) { return kode[r] != QLatin1String("R") ? naam1[r] : oms[r]; };
+        auto out = rows.textWriter(*f.CFnaamOfOms);
+        size_t units = 0;
+        for (size_t r = begin; r < end; ++r)
+            units += size_t(pick(r).size());
+        out.reserve(units);
+        for (size_t r = begin; r < end; ++r)
+            out.set(r, pick(r));
+    }
+    {
+        const auto klafp = rows.texts(*f.klafp), brsafp = rows.texts(*f.brsafp);
+        auto out = rows.textWriter(*f.CFafp);
+        out.reserve(end - begin);
+        for (size_t r = begin; r < end; ++r)
+            out.set(r, isAV(r) || kode[r] != QLatin1String("R") ? klafp[r] : brsafp[r]);
+    }
+    {
+        const auto doc = rows.texts(*f.doc), revisie = rows.texts(*f.revisie), fc = rows.texts(*f.fc);
+        auto out = rows.textWriter(*f.CFdoc);
+        out.reserve((end - begin) * 11);
+        for (size_t r = begin; r < end; ++r) {
+            if (!isAV(r))
+                out.set(r, {doc[r], revisie[r]});
+            else if (doc[r] == QLatin1String("*SCAN*"))
+                out.set(r, {fc[r].trimmed(), u"-(geen)"});
+            else
+                out.set(r, {fc[r].trimmed(), u"-", doc[r].trimmed(), revisie[r]});
+        }
+    }
+    {
         // Only what the comment shows is read: the header or the line comment, and the
         // reference and amount for purchases and sales.
-        setText(in.comm, in.overview ? r.comm->AsStringView() : QStringView());
-        setText(in.comm_d, in.overview ? QStringView() : r.comm_d->AsStringView());
-        setText(in.kode, kode);
-        setText(in.ref, av ? r.ref->AsStringView() : QStringView());
-        setText(in.munt, av ? r.munt->AsStringView() : QStringView());
-        in.totaal = av ? r.totaal->AsFloat() : 0;
-        in.koers = av ? r.koers->AsFloat() : 0;
+        const bool overview = CurrViewLevel == TViewLevel::vlOverview;
+        const auto comm = rows.texts(overview ? *f.comm : *f.comm_d);
+        const auto ref = rows.texts(*f.ref), munt = rows.texts(*f.munt);
+        const auto totaal = rows.numbers(*f.totaal), koers = rows.numbers(*f.koers);
+        const QString formatKoers = FormatKoers.isEmpty() ? QStringLiteral("0.000000") : FormatKoers;
+        ksb::documents::TCommentCells in;
+        in.overview = overview;
         in.defaultMunt = DefaultMunt;
-        in.formatKoers = FormatKoers.isEmpty() ? QStringLiteral("0.000000") : FormatKoers;
-        comm = ksb::documents::CommentText(in, nullptr);
-    } catch (const std::exception &) {
-        comm.clear();
+        in.formatKoers = formatKoers;
+        auto out = rows.textWriter(*f.CFcomm);
+        // About the comment's and the reference's length, and a line for a total in
+        // another currency: the column grows once.
+        size_t units = 0;
+        for (size_t r = begin; r < end; ++r)
+            units += size_t(comm[r].size()
+                            + (isAV(r) ? ref[r].size() + 1 + (munt[r] != in.defaultMunt ? 64 : 0) : 0));
+        out.reserve(units);
+        for (size_t r = begin; r < end; ++r) {
+            const bool av = isAV(r);
+            in.soortdoc = soortdoc[r];
+            (overview ? in.comm : in.comm_d) = comm[r];
+            in.ref = av ? ref[r] : QStringView();
+            in.munt = av ? munt[r] : QStringView();
+            in.totaal = av ? totaal[r] : 0;
+            in.koers = av ? koers[r] : 0;
+            text.resize(0);
+            try {
+                ksb::documents::AppendCommentText(text, in);
+            } catch (const std::exception &) {
+                text.resize(0);
+            }
+            out.set(r, text);
+        }
     }
-    r.CFcomm->SetAsString(comm);
+}
+
+void TKSB0000Form::MeasureRowHeights()
+{
+    // A row is as high as its comment has lines. The height most rows have becomes the
+    // grid's default, set before the grid takes the rows: only the others are sized one
+    // by one.
+    ILHeights.clear();
+    QHeaderView *rows = GRIDh->verticalHeader();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    int common = 1;
+    if (CDSh.Active()) {
+        const int comm = CDSh.FieldByName(QStringLiteral("CFcomm")).Index();
+        const int n = CDSh.RecordCount();
+        ILHeights.reserve(n);
+        QHash<int, int> rowsOfHeight;
+        for (int row = 0; row < n; ++row) {
+            const QStringView text = CDSh.utf16View(row, comm);
+            const int lines = int(std::count(text.utf16(), text.utf16() + text.size(), u'\r')) + 1;
+            ILHeights << lines;
+            ++rowsOfHeight[lines];
+        }
+        for (auto it = rowsOfHeight.cbegin(); it != rowsOfHeight.cend(); ++it)
+            if (it.value() > rowsOfHeight.value(common) || (it.value() == rowsOfHeight.value(common) && it.key() < common))
+                common = it.key();
+    }
+    rows->setDefaultSectionSize(common * GridRowHeight);
 }
 
 void TKSB0000Form::ApplyRowHeights()
 {
-    // A row is as high as its comment has lines.
-    ILHeights.clear();
-    if (!CDSh.Active())
-        return;
-    const ksb::memtable::TField &comm = CDSh.FieldByName(QStringLiteral("CFcomm"));
     QHeaderView *rows = GRIDh->verticalHeader();
-    rows->setSectionResizeMode(QHeaderView::Fixed);
-    rows->setDefaultSectionSize(GridRowHeight);
-    const int n = CDSh.RecordCount();
-    ILHeights.reserve(n);
-    CDSh.DisableControls();
-    for (CDSh.First(); !CDSh.Eof(); CDSh.Next()) {
-        const int lines = int(comm.AsString().count(u'\r')) + 1;
-        ILHeights << lines;
-    }
-    CDSh.EnableControls();
+    const int common = rows->defaultSectionSize();
     for (int i = 0; i < ILHeights.size(); ++i)
-        if (ILHeights[i] > 1)
+        if (ILHeights[i] * GridRowHeight != common)
             rows->resizeSection(i, ILHeights[i] * GridRowHeight);
 }
 
@@ -332,28 +401,28 @@ void TKSB0000Form::UpdateStatusCounts()
         const auto show = [total](QLabel *l, int n, bool redWhenNotZero) {
             l->setText(QString::number(n) + u'/' + QString::number(total));
             const bool red = redWhenNotZero ? n != 0 : n != total;
-            l->setStyleSheet(statusStyle(red ? kRed : kSeaGreen));
+            setStatusStyle(l, red ? kRed : kSeaGreen);
         };
         show(LBLstatus0, item->Aantal0, true);
         show(LBLstatus1, item->Aantal1, true);
         show(LBLstatus2, item->Aantal2, false);
         LBLstatusScan->setText(QString::number(item->AantalSCAN));
-        LBLstatusScan->setStyleSheet(statusStyle(item->AantalSCAN != 0 ? kRed : kSeaGreen));
+        setStatusStyle(LBLstatusScan, item->AantalSCAN != 0 ? kRed : kSeaGreen);
     }
     QPushButton *peppol = command(QStringLiteral("BTN2dospeppol"));
     if (!CDSpeppolcount.Active() || CDSpeppolcount.IsEmpty()) {
         LBLstatuspeppol->setText(QStringLiteral("0/0"));
-        LBLstatuspeppol->setStyleSheet(statusStyle(kSeaGreen));
-        peppol->setIcon(QIcon(QStringLiteral(":/ksb/icons/globalnetwork.svg")));
+        setStatusStyle(LBLstatuspeppol, kSeaGreen);
+        peppol->setIcon(namedIcon("globalnetwork.svg"));
     } else {
-        peppol->setIcon(QIcon(QStringLiteral(":/ksb/icons/globalnetwork_red.svg")));
+        peppol->setIcon(namedIcon("globalnetwork_red.svg"));
         const auto countOf = [this](const char *kind) {
             return CDSpeppolcount.Locate(QStringLiteral("soortdoc"), QLatin1String(kind))
                        ? CDSpeppolcount.FieldByName(QStringLiteral("aantal")).AsString()
                        : QStringLiteral("0");
         };
         LBLstatuspeppol->setText(countOf("A") + u'/' + countOf("V"));
-        LBLstatuspeppol->setStyleSheet(statusStyle(kRed));
+        setStatusStyle(LBLstatuspeppol, kRed);
     }
 }
 

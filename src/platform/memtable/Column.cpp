@@ -120,6 +120,34 @@ void Column::putText(size_t r, QStringView v)
         compactText();
 }
 
+void Column::putTexts(size_t r, std::initializer_list<QStringView> pieces)
+{
+    size_t n = 0;
+    for (QStringView p : pieces)
+        n += size_t(p.size());
+    TextRef &old = refs[r];
+    char16_t *dst;
+    if (n <= old.length) {
+        dst = const_cast<char16_t *>(text.data()) + old.start;
+        garbage += old.length - n;
+        old.length = quint32(n);
+    } else {
+        if (text.size() + n > std::numeric_limits<quint32>::max())
+            throw EMemTableError(QStringLiteral("Text column '%1' is too large").arg(name));
+        garbage += old.length;
+        dst = text.tail(n);
+        refs[r] = TextRef { quint32(text.size()), quint32(n) };
+        text.commit(n);
+    }
+    for (QStringView p : pieces) {
+        if (!p.isEmpty())
+            std::memmove(dst, p.utf16(), size_t(p.size()) * sizeof(char16_t));
+        dst += p.size();
+    }
+    if (garbage > 4096 && garbage > text.size() / 2)
+        compactText();
+}
+
 void Column::compactText()
 {
     TextBuffer fresh;
@@ -250,6 +278,37 @@ void Column::truncate(size_t n, size_t textSize)
     if (n < nulls.size())
         nulls.resize(n);
     text.truncate(textSize);
+}
+
+void Column::resetToNulls()
+{
+    const size_t n = rows();
+    switch (type) {
+    case FieldType::Integer:
+        i32.assign(n, 0);
+        break;
+    case FieldType::LargeInt:
+        i64.assign(n, 0);
+        break;
+    case FieldType::Float:
+    case FieldType::Currency:
+    case FieldType::DateTime:
+    case FieldType::Date:
+        f64.assign(n, 0);
+        break;
+    case FieldType::Boolean:
+        b8.assign(n, 0);
+        break;
+    case FieldType::String:
+        text.clear();
+        refs.assign(n, TextRef {});
+        garbage = 0;
+        break;
+    case FieldType::Blob:
+        blobs.assign(n, QByteArray());
+        break;
+    }
+    nulls.assign(n, 1);
 }
 
 void Column::clearRows()

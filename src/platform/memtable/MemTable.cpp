@@ -365,6 +365,17 @@ TField &TFDMemTable::addDataField(const QString &name, FieldType type, int size)
 void TFDMemTable::SetOnCalcFields(CalcHandler handler)
 {
     d_->onCalc = std::move(handler);
+    d_->onCalcColumns = nullptr;
+    if (Active() && d_->rowCount > 0) {
+        recalc(0, d_->rowCount);
+        refreshView(*this, *d_, filtered_, bof_, eof_);
+    }
+}
+
+void TFDMemTable::SetOnCalcColumns(ColumnCalcHandler handler)
+{
+    d_->onCalcColumns = std::move(handler);
+    d_->onCalc = nullptr;
     if (Active() && d_->rowCount > 0) {
         recalc(0, d_->rowCount);
         refreshView(*this, *d_, filtered_, bof_, eof_);
@@ -382,6 +393,28 @@ bool TFDMemTable::hasCalcFields() const
 void TFDMemTable::recalc(size_t from, size_t to)
 {
     Impl &d = *d_;
+    if (d.onCalcColumns && from < to && hasCalcFields()) {
+        // Every calculated cell of the range starts null; the handler writes them.
+        const bool all = from == 0 && to == d.rowCount;
+        for (Column &c : d.cols) {
+            if (!c.calculated)
+                continue;
+            if (all)
+                c.resetToNulls();
+            else
+                for (size_t r = from; r < to; ++r)
+                    c.setNull(r, true);
+        }
+        TCalcRows rows(*this, from, to);
+        d.onCalcColumns(rows);
+        // A column written in full needs no null flags: reads skip them.
+        if (all)
+            for (Column &c : d.cols)
+                if (c.calculated && !c.nulls.empty()
+                    && std::memchr(c.nulls.data(), 1, c.nulls.size()) == nullptr)
+                    c.nulls = {};
+        return;
+    }
     if (!d.onCalc || !hasCalcFields())
         return;
     struct CalcGuard {
@@ -395,6 +428,78 @@ void TFDMemTable::recalc(size_t from, size_t to)
         d.probe = d.calcRow = int(r);
         d.onCalc(*this);
     }
+}
+
+// ---------------------------------------------------------------------------------
+// column-wise calculation
+
+const Column &TCalcRows::column(const TField &f, std::initializer_list<FieldType> types) const
+{
+    if (&f.DataSet() != table_)
+        throw EMemTableError(QStringLiteral("Field '%1' belongs to another table").arg(f.FieldName()));
+    if (std::find(types.begin(), types.end(), f.DataType()) == types.end())
+        throw EMemTableError(QStringLiteral("Field '%1' is of type %2 and cannot be read that way here")
+                .arg(f.FieldName(), fieldTypeName(f.DataType())));
+    return table_->impl().cols[size_t(f.Index())];
+}
+
+TCalcRows::Texts TCalcRows::texts(const TField &f) const
+{
+    const Column &c = column(f, { FieldType::String });
+    Texts t;
+    t.units_ = c.text.data();
+    t.refs_ = c.refs.data();
+    t.nulls_ = c.nulls.empty() ? nullptr : c.nulls.data();
+    return t;
+}
+
+TCalcRows::Values<qint32> TCalcRows::integers(const TField &f) const
+{
+    const Column &c = column(f, { FieldType::Integer });
+    Values<qint32> v;
+    v.values_ = c.i32.data();
+    v.nulls_ = c.nulls.empty() ? nullptr : c.nulls.data();
+    return v;
+}
+
+TCalcRows::Values<double> TCalcRows::numbers(const TField &f) const
+{
+    const Column &c
+        = column(f, { FieldType::Float, FieldType::Currency, FieldType::DateTime, FieldType::Date });
+    Values<double> v;
+    v.values_ = c.f64.data();
+    v.nulls_ = c.nulls.empty() ? nullptr : c.nulls.data();
+    return v;
+}
+
+TCalcRows::TextWriter TCalcRows::textWriter(const TField &f)
+{
+    const Column &c = column(f, { FieldType::String });
+    if (!c.calculated)
+        throw EMemTableError(
+            QStringLiteral("Field '%1' is not calculated and cannot be set here").arg(f.FieldName()));
+    TextWriter w;
+    w.c_ = const_cast<Column *>(&c);
+    return w;
+}
+
+void TCalcRows::TextWriter::set(size_t row, QStringView v)
+{
+    c_->putText(row, v);
+    if (!c_->nulls.empty())
+        c_->nulls[row] = 0;
+}
+
+void TCalcRows::TextWriter::set(size_t row, std::initializer_list<QStringView> pieces)
+{
+    c_->putTexts(row, pieces);
+    if (!c_->nulls.empty())
+        c_->nulls[row] = 0;
+}
+
+void TCalcRows::TextWriter::reserve(size_t units)
+{
+    c_->text.reserve(c_->text.size() + units);
 }
 
 void TFDMemTable::ClearFields()

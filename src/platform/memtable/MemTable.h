@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <QByteArray>
 #include <QByteArrayView>
@@ -59,6 +60,13 @@ bool LikeMatch(QStringView text, QStringView pattern, Qt::CaseSensitivity cs = Q
 
 class TFDMemTable;
 struct CellValue;
+struct Column;
+
+// Where a text cell's UTF-16 units lie in its column's buffer.
+struct TextRef {
+    quint32 start = 0;
+    quint32 length = 0;
+};
 
 // Text forms of a whole table (columns and unchanged rows) for files and streams.
 enum class TFDStorageFormat { sfXML, sfJSON };
@@ -141,10 +149,83 @@ public:
     virtual void tableDid(Change c, int pos) = 0;
 };
 
+// The rows whose calculated fields a column-wise calc handler computes: the stored rows
+// begin() to end()-1 (physical order, not the sorted or filtered one). The handler reads
+// the columns through the readers, a column at a time, and writes the calculated cells
+// through writers; a calculated cell it leaves unwritten is null. A reader of a
+// calculated column holds until that column is written.
+class TCalcRows {
+public:
+    size_t begin() const { return begin_; }
+    size_t end() const { return end_; }
+
+    // The cells of a String field; a null reads as the empty text.
+    class Texts {
+    public:
+        QStringView operator[](size_t row) const
+        {
+            if (nulls_ && nulls_[row])
+                return {};
+            const TextRef t = refs_[row];
+            return QStringView(units_ + t.start, qsizetype(t.length));
+        }
+
+    private:
+        friend class TCalcRows;
+        const char16_t *units_ = nullptr;
+        const TextRef *refs_ = nullptr;
+        const quint8 *nulls_ = nullptr;
+    };
+    // The cells of a numeric field; a null reads as 0.
+    template <typename T>
+    class Values {
+    public:
+        T operator[](size_t row) const { return nulls_ && nulls_[row] ? T() : values_[row]; }
+
+    private:
+        friend class TCalcRows;
+        const T *values_ = nullptr;
+        const quint8 *nulls_ = nullptr;
+    };
+    // Sets the cells of a calculated String field (no longer null); the texts given lie
+    // outside the column being written.
+    class TextWriter {
+    public:
+        void set(size_t row, QStringView v);
+        // The pieces one after the other, without composing them first.
+        void set(size_t row, std::initializer_list<QStringView> pieces);
+        // Room for about this many more text units: a column written in one pass grows once.
+        void reserve(size_t units);
+
+    private:
+        friend class TCalcRows;
+        Column *c_ = nullptr;
+    };
+
+    // Readers by field type; a field of another type or table throws EMemTableError.
+    Texts texts(const TField &f) const; // String
+    Values<qint32> integers(const TField &f) const; // Integer
+    Values<double> numbers(const TField &f) const; // Float, Currency, DateTime, Date
+    // The writer of a calculated String field.
+    TextWriter textWriter(const TField &f);
+
+private:
+    friend class TFDMemTable;
+    TCalcRows(TFDMemTable &table, size_t begin, size_t end)
+        : table_(&table)
+        , begin_(begin)
+        , end_(end)
+    { }
+    const Column &column(const TField &f, std::initializer_list<FieldType> types) const;
+    TFDMemTable *table_;
+    size_t begin_, end_;
+};
+
 class TFDMemTable {
 public:
     using Filter = std::function<bool(const TFDMemTable &)>;
     using CalcHandler = std::function<void(TFDMemTable &)>;
+    using ColumnCalcHandler = std::function<void(TCalcRows &)>;
 
     TFDMemTable();
     ~TFDMemTable();
@@ -162,6 +243,11 @@ public:
     // calculated fields may be set there. Kept by Close; not written by the streams.
     TField &AddCalcField(const QString &name, FieldType type, int size = 0);
     void SetOnCalcFields(CalcHandler handler);
+    // The same calculation a column at a time: the handler gets the rows to compute at
+    // once (all of them after a load, one after a post) and sets every calculated cell.
+    // For long lists, where reading a row at a time through the fields costs more than
+    // the texts themselves. A table has one calc handler: each setter replaces the other.
+    void SetOnCalcColumns(ColumnCalcHandler handler);
     // Names are compared without regard to case; FindField returns nullptr when absent,
     // FieldByName throws with the name.
     TField *FindField(const QString &name) const;

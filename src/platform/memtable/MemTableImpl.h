@@ -68,11 +68,6 @@ private:
     size_t cap_ = 0;
 };
 
-struct TextRef {
-    quint32 start = 0;
-    quint32 length = 0;
-};
-
 struct Column {
     QString name;
     FieldType type = FieldType::String;
@@ -101,9 +96,14 @@ struct Column {
     }
     // Stores a text for row r (replacing what it held).
     void putText(size_t r, QStringView v);
+    // The same for a text given in pieces.
+    void putTexts(size_t r, std::initializer_list<QStringView> pieces);
     // Appends text units to the buffer and returns their reference.
     TextRef pushText(QStringView v);
     void compactText();
+    // Every row null (zero, empty), the text buffer emptied but its room kept: a
+    // calculated column before all its cells are computed again.
+    void resetToNulls();
 
     void appendZero(); // one more row, zero/empty, not null
     void appendDefault(); // one more row, null
@@ -137,6 +137,7 @@ struct TFDMemTable::Impl {
     int probe = -1; // physical row read by a filter or calc handler, -1 when none
     int calcRow = -1; // physical row whose calculated fields are being set
     TFDMemTable::CalcHandler onCalc;
+    TFDMemTable::ColumnCalcHandler onCalcColumns;
     std::vector<QVariant> editBuf;
     bool modified = false; // a field of the edit buffer was set
     int insertAt = -1; // physical row where a pending insert goes

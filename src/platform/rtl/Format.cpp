@@ -479,20 +479,29 @@ void appendDateTime(QString &out, const QString &f, const QDate &date, const QTi
 
 } // namespace
 
-QString ShortDateText(TDateTime value)
+bool ShortDateText(TDateTime value, char16_t (&out)[10])
 {
     const QDate d = toQDate(value);
     if (!d.isValid())
-        return QString();
-    QString out(10, u'/');
+        return false;
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);
     const auto put = [&out](int at, int v, int digits) {
         for (int i = digits - 1; i >= 0; --i, v /= 10)
-            out[at + i] = QChar(u'0' + v % 10);
+            out[at + i] = char16_t(u'0' + v % 10);
     };
-    put(0, d.day(), 2);
-    put(3, d.month(), 2);
-    put(6, d.year(), 4);
-    return out;
+    put(0, day, 2);
+    out[2] = u'/';
+    put(3, month, 2);
+    out[5] = u'/';
+    put(6, year, 4);
+    return true;
+}
+
+QString ShortDateText(TDateTime value)
+{
+    char16_t text[10];
+    return ShortDateText(value, text) ? QString(reinterpret_cast<const QChar *>(text), 10) : QString();
 }
 
 QString FormatDateTime(const QString &format, TDateTime value, const TFormatSettings &fs)

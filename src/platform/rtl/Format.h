@@ -42,5 +42,8 @@ QString FormatDateTime(const QString &format, TDateTime value,
 // A date as dd/mm/yyyy, the client's short date, built by hand for lists that format one
 // per row; empty for a value outside the calendar.
 QString ShortDateText(TDateTime value);
+// The same into ten units of `out`, without allocating; false (nothing written) for a
+// value outside the calendar.
+bool ShortDateText(TDateTime value, char16_t (&out)[10]);
 
 } // namespace ksb::rtl

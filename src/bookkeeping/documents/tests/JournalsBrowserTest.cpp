@@ -40,6 +40,7 @@
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -266,6 +267,100 @@ TEST_F(JournalsBrowser, OpensOnTheDefaultJournalWithCountsPanelsAndLayout)
     EXPECT_FALSE(form->GRIDh->isColumnHidden(6));
     EXPECT_EQ(form->GRIDh->horizontalHeader()->sectionSize(15), 100);
     EXPECT_TRUE(form->command(QStringLiteral("BTNtoevoegen"))->isEnabled()) << "the new statement dialog";
+}
+
+TEST_F(JournalsBrowser, ListTextsAndRowHeightsPerRow)
+{
+    open("A");
+    // Every row as high as its comment has lines, whatever height most rows have.
+    const auto heightsFollowComments = [this] {
+        QHeaderView *header = form->GRIDh->verticalHeader();
+        for (int row = 0; row < form->CDSh.RecordCount(); ++row) {
+            const int lines = int(form->GRIDh->model()->index(row, 11).data().toString().count(u'\n')) + 1;
+            EXPECT_EQ(header->sectionSize(row), lines * GridRowHeight) << "row " << row;
+        }
+    };
+    heightsFollowComments();
+    form->CHBgetall->setChecked(true);
+    form->ReadDocuments(-1, true);
+    heightsFollowComments();
+
+    // The calculated texts of rows of each kind, computed for the whole list at once and
+    // again for a row that is posted.
+    using ksb::memtable::FieldType;
+    ksb::memtable::TFDMemTable answer;
+    for (const auto &[name, type] : {std::pair{"soortdoc", FieldType::String}, {"dagb", FieldType::String},
+                                     {"doc", FieldType::String}, {"revisie", FieldType::String},
+                                     {"fc", FieldType::String}, {"vdatum", FieldType::Date},
+                                     {"codanr", FieldType::Integer}, {"kode", FieldType::String},
+                                     {"naam1", FieldType::String}, {"oms", FieldType::String},
+                                     {"klafp", FieldType::String}, {"brsafp", FieldType::String},
+                                     {"ref", FieldType::String}, {"comm", FieldType::String},
+                                     {"munt", FieldType::String}})
+        answer.AddField(QLatin1String(name), type, 40);
+    answer.Open();
+    const double day = ksb::rtl::dateToDateTime(QDate(2026, 3, 9));
+    const struct {
+        const char *soortdoc, *dagb, *doc, *revisie, *fc;
+        double vdatum;
+        int codanr;
+        const char *kode, *ref, *comm;
+        const char *CFdagb, *CFdoc, *CFvdatum, *CFcodanr, *CFnaamOfOms, *CFafp, *CFcomm;
+    } cases[] = {
+        {"A", "AANK", " 00000012", "A", "F ", day, -1, "", " R-1 ", "Eerste\rTweede", "A-AANK", "F-00000012A",
+         "09/03/2026", "(Geen)", "Naam", "K", "R-1\rEerste\rTweede"},
+        {"V", "VERK", "*SCAN*", "", "C", 0, 0, "R", "", "", "V-VERK", "C-(geen)", "", "Nr. 0", "Omschrijving", "K", ""},
+        {"F", "BANK", "00000003", "B", "", day + 1, 123, "R", "X", "*KAS 1:2", "F-BANK", "00000003B", "10/03/2026",
+         "Nr. 123", "Omschrijving", "B", "*KAS 1:2"},
+        {"D", "DIV", "7", "", "", 0, -5, "", "", "", "D-DIV", "7", "", "Nr. -5", "Naam", "K", ""},
+    };
+    for (const auto &c : cases) {
+        answer.Append();
+        const auto set = [&answer](const char *f, const QVariant &v) {
+            answer.FieldByName(QLatin1String(f)).SetAsVariant(v);
+        };
+        set("soortdoc", QLatin1String(c.soortdoc));
+        set("dagb", QLatin1String(c.dagb));
+        set("doc", QLatin1String(c.doc));
+        set("revisie", QLatin1String(c.revisie));
+        set("fc", QLatin1String(c.fc));
+        if (c.vdatum != 0)
+            set("vdatum", c.vdatum);
+        set("codanr", c.codanr);
+        set("kode", QLatin1String(c.kode));
+        set("naam1", QStringLiteral("Naam"));
+        set("oms", QStringLiteral("Omschrijving"));
+        set("klafp", QStringLiteral("K"));
+        set("brsafp", QStringLiteral("B"));
+        set("ref", QLatin1String(c.ref));
+        set("comm", QLatin1String(c.comm));
+        set("munt", DefaultMunt); // no line for a total in another currency
+        answer.Post();
+    }
+    ksb::memtable::TFDMemTable &list = form->CDSh;
+    list.Close();
+    list.AppendData(std::move(answer));
+    ASSERT_EQ(list.RecordCount(), int(std::size(cases)));
+    const auto check = [&list](const auto &c) {
+        for (const auto &[field, text] : {std::pair{"CFdagb", c.CFdagb}, {"CFdoc", c.CFdoc}, {"CFvdatum", c.CFvdatum},
+                                          {"CFcodanr", c.CFcodanr}, {"CFnaamOfOms", c.CFnaamOfOms}, {"CFafp", c.CFafp},
+                                          {"CFcomm", c.CFcomm}})
+            EXPECT_EQ(list.FieldByName(QLatin1String(field)).AsString(), QString::fromUtf8(text))
+                << c.soortdoc << " " << field;
+    };
+    for (const auto &c : cases) {
+        list.SetRecNo(int(&c - cases) + 1);
+        check(c);
+    }
+    list.SetRecNo(3);
+    list.Edit();
+    list.FieldByName(QStringLiteral("codanr")).SetAsInteger(-1);
+    list.FieldByName(QStringLiteral("revisie")).SetAsString(QString());
+    list.Post();
+    EXPECT_EQ(list.FieldByName(QStringLiteral("CFcodanr")).AsString(), QStringLiteral("(Geen)"));
+    EXPECT_EQ(list.FieldByName(QStringLiteral("CFdoc")).AsString(), QStringLiteral("00000003"));
+    list.SetRecNo(1);
+    check(cases[0]);
 }
 
 TEST_F(JournalsBrowser, PagingFiltersAndAllDocuments)

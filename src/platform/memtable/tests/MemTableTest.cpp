@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace ksb::memtable;
 
 namespace {
@@ -633,6 +635,130 @@ TEST(MemTable, CalculatedFieldsFollowTheData)
     EXPECT_THROW(bad.Post(), EMemTableError);
     EXPECT_EQ(bad.State(), TDataSetState::dsBrowse); // the record is stored once
     EXPECT_EQ(bad.RecordCount(), 1);
+}
+
+TEST(MemTable, ColumnWiseCalculationGivesWhatTheRowWiseOneGives)
+{
+    // The same two calculated columns, computed a row at a time through the fields and a
+    // column at a time; "CFsoort" stays null where the balance is zero.
+    const auto defineRowWise = [](TFDMemTable &t) {
+        t.AddCalcField("CFoms", FieldType::String, 60);
+        t.AddCalcField("CFsoort", FieldType::String, 10);
+        t.SetOnCalcFields([](TFDMemTable &x) {
+            x.FieldByName("CFoms").SetAsString(x.FieldByName("dagb").AsString() + " - " + x.FieldByName("oms").AsString());
+            if (x.FieldByName("saldo").AsFloat() != 0)
+                x.FieldByName("CFsoort").SetAsString(x.FieldByName("aantal").AsInteger() > 10 ? "groot" : "klein");
+        });
+    };
+    const auto defineColumnWise = [](TFDMemTable &t) {
+        TField &cfOms = t.AddCalcField("CFoms", FieldType::String, 60);
+        TField &cfSoort = t.AddCalcField("CFsoort", FieldType::String, 10);
+        t.SetOnCalcColumns([&t, &cfOms, &cfSoort](TCalcRows &rows) {
+            const auto dagb = rows.texts(t.FieldByName("dagb")), oms = rows.texts(t.FieldByName("oms"));
+            auto out = rows.textWriter(cfOms);
+            for (size_t r = rows.begin(); r < rows.end(); ++r)
+                out.set(r, { dagb[r], u" - ", oms[r] });
+            const auto aantal = rows.integers(t.FieldByName("aantal"));
+            const auto saldo = rows.numbers(t.FieldByName("saldo"));
+            auto soort = rows.textWriter(cfSoort);
+            for (size_t r = rows.begin(); r < rows.end(); ++r)
+                if (saldo[r] != 0)
+                    soort.set(r, aantal[r] > 10 ? u"groot" : u"klein");
+        });
+    };
+    struct Changes : TableObserver {
+        QList<int> seen;
+        void tableDid(Change c, int pos) override { seen << int(c) * 1000 + pos; }
+    };
+    const auto same = [](TFDMemTable &a, TFDMemTable &b) {
+        ASSERT_EQ(a.RecordCount(), b.RecordCount());
+        for (const char *f : { "dagb", "CFoms", "CFsoort" }) {
+            SCOPED_TRACE(f);
+            EXPECT_EQ(column(a, f), column(b, f));
+            for (int recNo = 1; recNo <= a.RecordCount(); ++recNo) {
+                a.SetRecNo(recNo);
+                b.SetRecNo(recNo);
+                EXPECT_EQ(a.FieldByName(f).IsNull(), b.FieldByName(f).IsNull());
+            }
+        }
+    };
+    for (const bool moved : { false, true }) {
+        SCOPED_TRACE(moved ? "a decoded answer taken over" : "an answer copied");
+        TFDMemTable rowWise, columnWise;
+        defineRowWise(rowWise);
+        defineColumnWise(columnWise);
+        Changes rowSeen, columnSeen;
+        rowWise.addObserver(&rowSeen);
+        columnWise.addObserver(&columnSeen);
+        for (TFDMemTable *t : { &rowWise, &columnWise }) {
+            // Filtered and ordered on a calculated column: the view sees the computed texts.
+            t->SetFilter([](const TFDMemTable &x) { return !x.FieldByName("CFoms").AsString().startsWith("FIN"); });
+            t->SetFiltered(true);
+            t->SetIndexFieldNames("CFoms:D");
+            TFDMemTable answer;
+            fillJournals(answer);
+            answer.Append(); // a row of nulls
+            answer.Post();
+            if (moved)
+                t->AppendData(std::move(answer));
+            else
+                t->AppendData(answer);
+        }
+        same(rowWise, columnWise);
+        EXPECT_EQ(columnWise.RecordCount(), 4); // "FIN" filtered out
+        for (TFDMemTable *t : { &rowWise, &columnWise }) {
+            ASSERT_TRUE(t->Locate("dagb", "VK1"));
+            EXPECT_EQ(t->FieldByName("CFoms").AsString(), "VK1 - Verkopen");
+            EXPECT_EQ(t->FieldByName("CFsoort").AsString(), "groot");
+        }
+
+        // A post recomputes its row only; appended and inserted rows get theirs.
+        for (TFDMemTable *t : { &rowWise, &columnWise }) {
+            ASSERT_TRUE(t->Locate("dagb", "AK1"));
+            t->Edit();
+            t->FieldByName("saldo").SetAsFloat(0);
+            t->FieldByName("oms").SetAsString("Aankopen binnenland en buitenland");
+            t->Post();
+            t->Append();
+            t->FieldByName("dagb").SetAsString("KAS");
+            t->FieldByName("saldo").SetAsFloat(5);
+            t->Post();
+            t->First();
+            t->Insert();
+            t->FieldByName("dagb").SetAsString("FIN2"); // filtered out once posted
+            t->Post();
+        }
+        same(rowWise, columnWise);
+        rowWise.removeObserver(&rowSeen);
+        columnWise.removeObserver(&columnSeen);
+        EXPECT_EQ(rowSeen.seen, columnSeen.seen);
+        EXPECT_TRUE(columnWise.Locate("dagb", "AK1"));
+        EXPECT_EQ(columnWise.FieldByName("CFoms").AsString(), "AK1 - Aankopen binnenland en buitenland");
+        EXPECT_TRUE(columnWise.FieldByName("CFsoort").IsNull());
+    }
+
+    // Readers and writers keep to their field's type, their table and calculated fields.
+    TFDMemTable t, other;
+    fillJournals(other);
+    t.AddField("dagb", FieldType::String, 6);
+    t.AddField("saldo", FieldType::Float);
+    t.AddCalcField("CFaantal", FieldType::Integer);
+    const std::function<void(TCalcRows &)> misuses[] = {
+        [&t](TCalcRows &rows) { rows.texts(t.FieldByName("saldo")); },
+        [&t](TCalcRows &rows) { rows.integers(t.FieldByName("saldo")); },
+        [&other](TCalcRows &rows) { rows.texts(other.FieldByName("dagb")); },
+        [&t](TCalcRows &rows) { rows.textWriter(t.FieldByName("dagb")); },
+        [&t](TCalcRows &rows) { rows.textWriter(t.FieldByName("CFaantal")); },
+    };
+    for (const auto &misuse : misuses) {
+        t.Close();
+        t.SetOnCalcColumns(misuse);
+        t.Open();
+        t.Append();
+        t.FieldByName("dagb").SetAsString("X");
+        EXPECT_THROW(t.Post(), EMemTableError);
+        EXPECT_EQ(t.RecordCount(), 1); // the record is stored once
+    }
 }
 
 TEST(MemTable, LikeMatchesFilterPatterns)
