@@ -329,7 +329,9 @@ Classes collect(const Model &m)
 
 std::string iface(const std::string &cls)
 {
-    return "I" + cls.substr(1);
+    std::string name(1, 'I');
+    name.append(cls, 1, std::string::npos);
+    return name;
 }
 
 void writeHeader(const Model &m, const Classes &c, std::ostream &h)

@@ -25,7 +25,7 @@ DecimalDigits toDecimal(double value)
     d.negative = std::signbit(value);
     const double a = std::fabs(value);
     if (a == 0) {
-        d.digits = "0";
+        d.digits.push_back('0');
         d.pointPos = 1;
         return d;
     }
