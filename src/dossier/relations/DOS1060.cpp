@@ -16,6 +16,7 @@
 #include "WindowKit.h"
 
 #include <cstring>
+#include <new>
 
 #include <QComboBox>
 #include <QDate>
@@ -334,7 +335,7 @@ void SharedTextBlock::appendTo(QStringList &list, QStringView text)
         return;
     }
     char16_t *p = m_block.data() + m_used;
-    std::copy_n(text.utf16(), n, p);
+    copyUnits(p, text.utf16(), n);
     p[n] = u'\0'; // strings hand out their text terminated
     m_used += n + 1;
     if (m_spareRefs == 0)
@@ -342,6 +343,50 @@ void SharedTextBlock::appendTo(QStringList &list, QStringView text)
     --m_spareRefs;
     // Made in its place in the list: no string in between to copy from.
     list.emplaceBack(QString::DataPointer(m_block.d_ptr(), p, n));
+}
+
+void SharedTextBlock::copyUnits(char16_t *to, const char16_t *from, qsizetype n)
+{
+    // Four units a word, the last word ending on the last unit: an address is short, and a
+    // copy of a length known only at run time would otherwise be a library call each.
+    if (n < 4) {
+        for (qsizetype i = 0; i < n; ++i)
+            to[i] = from[i];
+        return;
+    }
+    quint64 w;
+    for (qsizetype i = 0; i + 4 <= n; i += 4) {
+        std::memcpy(&w, from + i, 8);
+        std::memcpy(to + i, &w, 8);
+    }
+    std::memcpy(&w, from + n - 4, 8);
+    std::memcpy(to + n - 4, &w, 8);
+}
+
+void SharedTextBlock::releaseTexts(QStringList &list)
+{
+    if (!list.isDetached()) {
+        list.clear(); // another list holds the same strings
+        return;
+    }
+    QString *s = list.data();
+    const qsizetype n = list.size();
+    for (qsizetype i = 0; i < n;) {
+        QArrayData *d = s[i].data_ptr().d_ptr();
+        qsizetype j = i + 1;
+        while (j < n && s[j].data_ptr().d_ptr() == d)
+            ++j;
+        if (d && j - i > 1) {
+            // All of the run but its first let go of the block without counting down; the
+            // count then drops by as many at once. The first still holds a reference, so
+            // this never frees the block: clearing the list below does, when it is the last.
+            for (qsizetype k = i + 1; k < j; ++k)
+                new (&s[k].data_ptr()) QString::DataPointer();
+            d->ref_.fetchAndSubRelease(int(j - i - 1));
+        }
+        i = j;
+    }
+    list.clear();
 }
 
 void SharedTextBlock::takeRefs()
@@ -385,8 +430,15 @@ quint32 FiledAddresses::hashOf(QStringView address)
         p += 4;
     }
     if (n) {
+        // The last four units (overlapping some already mixed when the text has four or
+        // more), read as one word: no copy of a length known only here.
         quint64 k = 0;
-        std::memcpy(&k, p, n * 2);
+        if (address.size() >= 4) {
+            std::memcpy(&k, p + n - 4, 8);
+        } else {
+            for (size_t i = 0; i < n; ++i)
+                k |= quint64(p[i]) << (16 * i);
+        }
         mix(k);
     }
     h ^= h >> 32;
@@ -483,6 +535,7 @@ void FiledAddresses::grow(size_t slotCount)
 void ShownAddressModel::showReversed(const QStringList &list)
 {
     beginResetModel();
+    SharedTextBlock::releaseTexts(m_list);
     m_list = list;
     m_count = list.size();
     endResetModel();
@@ -609,7 +662,7 @@ void TDOS1060Form::FileReadAddresses()
         MsgError(2, {}, QStringLiteral("Geen adressen geselecteerd"), this);
     } else {
         SLmislukt.clear();
-        SLemail.clear();
+        SharedTextBlock::releaseTexts(SLemail);
         m_filed.clear();
         SLemail.reserve(CDSemail.RecordCount());
         m_filed.reserve(CDSemail.RecordCount());

@@ -53,9 +53,13 @@ public:
     SharedTextBlock &operator=(const SharedTextBlock &) = delete;
     // Appends the text to the list as a string that shares the block.
     void appendTo(QStringList &list, QStringView text);
+    // Empties the list. When the list is its strings' only holder, neighbours that share a
+    // block give their references back in one step, not one each.
+    static void releaseTexts(QStringList &list);
 
 private:
     void takeRefs();
+    static void copyUnits(char16_t *to, const char16_t *from, qsizetype n);
     QString::DataPointer m_block; // the block's own reference
     qsizetype m_used = 0;
     // References taken on the block ahead, in batches, not yet handed out with a text:

@@ -411,6 +411,40 @@ TEST(BulkMailFiling, AddressesReadFromTheSelectionStandOnTheirOwn)
     EXPECT_EQ(last, QStringLiteral("drie@zaak.be-en-nog-een-lange-staart@elders.be"));
 }
 
+TEST(BulkMailFiling, ReadingAgainLetsGoOfTheEarlierTextOnlyOnce)
+{
+    // A new read drops the earlier addresses in one step per shared block: a copy kept of
+    // one of them must still hold its text through later reads, and nothing may be left
+    // over (the leak check) or freed twice (the address check) at the end.
+    const auto read = [](TDOS1060Form &w, std::initializer_list<const char *> addresses) {
+        w.CDSemail.Close();
+        w.CDSemail.Open();
+        for (const char *address : addresses) {
+            w.CDSemail.Append();
+            w.CDSemail.FieldByName(QStringLiteral("emailadres")).SetAsString(QLatin1String(address));
+            w.CDSemail.Post();
+        }
+        w.FileReadAddresses();
+    };
+    QString kept;
+    {
+        TDOS1060Form w(nullptr);
+        read(w, {"een@zaak.be", "twee@zaak.be", "drie@zaak.be"});
+        kept = w.SLemail[1];
+        read(w, {"vier@zaak.be", "vijf@zaak.be"});
+        EXPECT_EQ(kept, QStringLiteral("twee@zaak.be"));
+        // After a deletion the window's list and the shown one each hold their own strings.
+        w.LBemail->setCurrentIndex(w.LBemail->model()->index(0, 0));
+        w.BTNdelete->click();
+        EXPECT_EQ(w.SLemail, QStringList{QStringLiteral("vier@zaak.be")});
+        read(w, {"zes@zaak.be", "zeven@zaak.be", "acht@zaak.be"});
+        EXPECT_EQ(w.ShownAddresses(), (QStringList{"acht@zaak.be", "zeven@zaak.be", "zes@zaak.be"}));
+        EXPECT_EQ(kept, QStringLiteral("twee@zaak.be"));
+    }
+    kept.append(QStringLiteral(".nl"));
+    EXPECT_EQ(kept, QStringLiteral("twee@zaak.be.nl"));
+}
+
 TEST(BulkMailFiling, TheListShowsTheLastAddressFirstAndDeletesTheOneChosen)
 {
     TDOS1060Form w(nullptr);
