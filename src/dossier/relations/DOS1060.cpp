@@ -60,8 +60,8 @@ QString now()
     return QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
 }
 
-// The text without the blanks around it. Addresses seldom have any: a text that starts
-// and ends on a printable ASCII character is taken as it stands.
+// The text without the blanks around it. Addresses, names and numbers seldom have any: a
+// text that starts and ends on a printable ASCII character is taken as it stands.
 QStringView trimmedText(QStringView s)
 {
     const auto printable = [](QChar c) { return c.unicode() > u' ' && c.unicode() < 0x7F; };
@@ -412,10 +412,9 @@ quint32 FiledAddresses::hashOf(QStringView address)
     const char16_t *p = address.utf16();
     size_t n = size_t(address.size());
     quint64 h = 0x9E3779B97F4A7C15ull ^ n;
-    const auto mix = [&h](quint64 k) {
-        h = (h ^ k) * 0xFF51AFD7ED558CCDull;
-        h ^= h >> 29;
-    };
+    // One multiply a word: it carries every bit of the word upwards into the sum, and the
+    // last steps below bring the high bits down again.
+    const auto mix = [&h](quint64 k) { h = (h ^ k) * 0xFF51AFD7ED558CCDull; };
     for (; n >= 8; n -= 8, p += 8) {
         quint64 a, b;
         std::memcpy(&a, p, 8);
@@ -689,8 +688,8 @@ void TDOS1060Form::FileReadAddresses()
                 valid.push_back({address.data(), qint32(address.size()), FiledAddresses::hashOf(address)});
                 units += address.size() + 1;
             } else {
-                AddEmail(address.toString(), CDSemail.utf16View(row, naam).trimmed().toString(),
-                         CDSemail.utf16View(row, klnr).trimmed().toString(), true);
+                AddEmail(address.toString(), trimmedText(CDSemail.utf16View(row, naam)).toString(),
+                         trimmedText(CDSemail.utf16View(row, klnr)).toString(), true);
             }
         }
         SharedTextBlock block(units);
