@@ -32,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStringBuilder>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -290,16 +291,18 @@ void TDOS1060Form::InlezenSelectie(TADRSel *pSelectie)
 
 void TDOS1060Form::AddEmail(const QString &pEmail, const QString &pNaam, const QString &pKlNR, bool pFromCDS)
 {
-    const QString who = pNaam + QStringLiteral("-") + pKlNR;
+    // Each rejected line is put together in one allocation.
     if (pEmail.isEmpty()) {
         if (pFromCDS)
-            SLmislukt << who + QStringLiteral(": GEEN emailadres: ");
+            SLmislukt << QString(pNaam % u'-' % pKlNR % u": GEEN emailadres: ");
         return;
     }
     if (FileValidAddress(pEmail))
         return;
-    SLmislukt << (pFromCDS ? who + QStringLiteral(": ONGELDIG emailadres: ") + pEmail
-                           : who + QStringLiteral(": ONGELDIG emailadres"));
+    if (pFromCDS)
+        SLmislukt << QString(pNaam % u'-' % pKlNR % u": ONGELDIG emailadres: " % pEmail);
+    else
+        SLmislukt << QString(pNaam % u'-' % pKlNR % u": ONGELDIG emailadres");
 }
 
 bool TDOS1060Form::FileValidAddress(const QString &pEmail)
