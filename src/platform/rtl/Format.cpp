@@ -310,6 +310,13 @@ QString FloatToStr(double value, const TFormatSettings &fs)
 
 namespace {
 
+// The last `digits` decimal digits of a non-negative `v`, zero-padded, into `out`.
+void writeDigits(char16_t *out, int v, int digits)
+{
+    for (int i = digits - 1; i >= 0; --i, v /= 10)
+        out[i] = char16_t(u'0' + v % 10);
+}
+
 int countRun(const QString &f, qsizetype i, QChar lowerLetter)
 {
     int n = 0;
@@ -333,10 +340,9 @@ void appendPadded(QString &out, int v, int width)
         return;
     }
     const int digits = std::max(width, v >= 1000 ? 4 : v >= 100 ? 3 : v >= 10 ? 2 : 1);
-    QChar text[4];
-    for (int k = digits - 1; k >= 0; --k, v /= 10)
-        text[k] = QChar(char16_t(u'0' + v % 10));
-    out.append(text, digits);
+    char16_t text[4];
+    writeDigits(text, v, digits);
+    out.append(reinterpret_cast<const QChar *>(text), digits);
 }
 
 void appendDateTime(QString &out, const QString &f, const QDate &date, const QTime &time,
@@ -486,15 +492,11 @@ bool ShortDateText(TDateTime value, char16_t (&out)[10])
         return false;
     int year = 0, month = 0, day = 0;
     d.getDate(&year, &month, &day);
-    const auto put = [&out](int at, int v, int digits) {
-        for (int i = digits - 1; i >= 0; --i, v /= 10)
-            out[at + i] = char16_t(u'0' + v % 10);
-    };
-    put(0, day, 2);
+    writeDigits(out, day, 2);
     out[2] = u'/';
-    put(3, month, 2);
+    writeDigits(out + 3, month, 2);
     out[5] = u'/';
-    put(6, year, 4);
+    writeDigits(out + 6, year, 4);
     return true;
 }
 
