@@ -75,6 +75,7 @@ TKSB3401Form::TKSB3401Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     auto *outer = new QVBoxLayout(this);
     outer->addLayout(form);
     outer->addWidget(Tellers);
+    outer->addStretch();
     outer->addLayout(buttons);
 
     // The counts belong to the month and flow they were made for.

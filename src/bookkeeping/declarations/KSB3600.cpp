@@ -49,6 +49,10 @@ TKSB3600Form::TKSB3600Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     TV = new QTreeWidget;
     TV->setObjectName(QStringLiteral("TV"));
     TV->setHeaderHidden(true);
+    // A set's line names its whole status: the column is as wide as its longest line and the
+    // tree scrolls sideways rather than cut it off.
+    TV->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    TV->header()->setStretchLastSection(false);
     TV->setSelectionMode(QAbstractItemView::SingleSelection);
     const auto button = [](const char *name, const QString &text) {
         auto *b = new QPushButton(text);
