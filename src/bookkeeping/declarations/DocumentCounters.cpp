@@ -1,5 +1,8 @@
 #include "DocumentCounters.h"
 
+#include "DMForm.h"
+#include "DateTime.h"
+#include "KSB500Objects.h"
 #include "MessageBox.h"
 #include "Wait.h"
 
@@ -125,4 +128,27 @@ TDocumentCheckWait::~TDocumentCheckWait()
 {
     if (WaitForm)
         WaitForm->hide();
+}
+
+std::unique_ptr<TBTWResult> ControleerIcDocumenten(TDMForm *dm, const QDate &van, const QDate &tot,
+                                                   const QString &failureText, bool (*flagged)(int),
+                                                   TDocumentCounters *tellers, QWidget *owner)
+{
+    auto proxy = dm ? dm->GetKSBServerMethodsClient(false) : nullptr;
+    if (!proxy)
+        return nullptr;
+    auto r = proxy->B_ICL_Check(ksb::rtl::dateToDateTime(van), ksb::rtl::dateToDateTime(tot));
+    if (!r || !r->IsSuccess)
+        MsgErrorEx(0, {}, failureText, r.get(), owner);
+    if (!r)
+        return nullptr;
+    const std::pair<TDocumentCounters::Kind, int> counts[] = {{TDocumentCounters::Aankoop, r->xAANKerr},
+                                                              {TDocumentCounters::Verkoop, r->xVERKerr},
+                                                              {TDocumentCounters::Financieel, r->xFINerr},
+                                                              {TDocumentCounters::Divers, r->xDIVerr}};
+    for (const auto &[kind, n] : counts) {
+        tellers->SetCount(kind, n);
+        tellers->SetIcon(kind, flagged(n) ? QStringLiteral("warning_red.svg") : QString());
+    }
+    return r;
 }

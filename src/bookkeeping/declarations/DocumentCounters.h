@@ -7,6 +7,12 @@
 
 #include <QGroupBox>
 
+#include <memory>
+
+class QDate;
+class TBTWResult;
+class TDMForm;
+
 class QLabel;
 class QLineEdit;
 
@@ -52,3 +58,11 @@ public:
     TDocumentCheckWait(const TDocumentCheckWait &) = delete;
     TDocumentCheckWait &operator=(const TDocumentCheckWait &) = delete;
 };
+
+// The pre-check of the intra-community listing and of the Intrastat declaration: the
+// server's check of the documents from `van` to `tot`, a failure reported with
+// `failureText`, and the counts per kind of journal shown on `tellers`, each with
+// "warning_red.svg" when `flagged` holds for it. Null without a server or an answer.
+std::unique_ptr<TBTWResult> ControleerIcDocumenten(TDMForm *dm, const QDate &van, const QDate &tot,
+                                                   const QString &failureText, bool (*flagged)(int),
+                                                   TDocumentCounters *tellers, QWidget *owner);

@@ -5,7 +5,6 @@
 #include "BASE500Objects.h"
 #include "ClientVar.h"
 #include "DMForm.h"
-#include "DateTime.h"
 #include "KSB500Objects.h"
 #include "MessageBox.h"
 #include "ReportFailure.h"
@@ -104,23 +103,11 @@ void TKSB3301Form::Controle()
     const TDocumentCheckWait waiting;
     CurrXTotal = 0;
     CurrWTotal = 0;
-    auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr;
-    if (!proxy)
-        return;
     const auto [van, tot] = PeriodeDatums();
-    auto r = proxy->B_ICL_Check(ksb::rtl::dateToDateTime(van), ksb::rtl::dateToDateTime(tot));
-    if (!r || !r->IsSuccess)
-        MsgErrorEx(0, {}, QStringLiteral("FOUT : Tijdens controle."), r.get(), this);
+    const auto r = ControleerIcDocumenten(m_dm, van, tot, QStringLiteral("FOUT : Tijdens controle."),
+                                          [](int n) { return n != 0; }, Tellers, this);
     if (!r)
         return;
-    const std::pair<TDocumentCounters::Kind, int> counts[] = {{TDocumentCounters::Aankoop, r->xAANKerr},
-                                                              {TDocumentCounters::Verkoop, r->xVERKerr},
-                                                              {TDocumentCounters::Financieel, r->xFINerr},
-                                                              {TDocumentCounters::Divers, r->xDIVerr}};
-    for (const auto &[kind, n] : counts) {
-        Tellers->SetCount(kind, n);
-        Tellers->SetIcon(kind, n != 0 ? QStringLiteral("warning_red.svg") : QString());
-    }
     CurrXTotal = r->xAANKerr + r->xVERKerr;
     CurrWTotal = r->xFINerr + r->xDIVerr;
     Tellers->ToonTotaal(CurrXTotal, CurrWTotal);

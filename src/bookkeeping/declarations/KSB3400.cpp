@@ -3,6 +3,7 @@
 #include "KSB3401.h"
 #include "KSB3410.h"
 #include "KSB3411.h"
+#include "WindowKeys.h"
 
 #include "BASE500Objects.h"
 #include "BackgroundJobs.h"
@@ -102,19 +103,9 @@ TKSB3400Form::TKSB3400Form(TDMForm *dm, QWidget *parent) : QWidget(parent, Qt::W
     LBLbestand = new QLabel(QStringLiteral("Bestand :"));
     LBLbestand->setObjectName(QStringLiteral("LBLbestand"));
     LBLbestand->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    const auto iconButton = [](const char *name, const char *icon, const char *tip) {
-        auto *b = new QPushButton(QIcon(QLatin1String(icon)), QString());
-        b->setObjectName(QLatin1String(name));
-        b->setToolTip(QLatin1String(tip));
-        b->setIconSize(QSize(22, 22));
-        b->setFixedSize(32, 32);
-        b->setFlat(true);
-        b->setAutoDefault(false);
-        return b;
-    };
-    BTNbestand = iconButton("BTNbestand", ":/declarations/icons/file.svg", "Bestand openen");
-    BTNklembord = iconButton("BTNklembord", ":/declarations/icons/clipboard.svg", "Bestand openen");
-    BTNmap = iconButton("BTNmap", ":/declarations/icons/folder.svg", "Map openen");
+    BTNbestand = FlatIconButton("BTNbestand", ":/declarations/icons/file.svg", "Bestand openen");
+    BTNklembord = FlatIconButton("BTNklembord", ":/declarations/icons/clipboard.svg", "Bestand openen");
+    BTNmap = FlatIconButton("BTNmap", ":/declarations/icons/folder.svg", "Map openen");
     connect(BTNbestand, &QPushButton::clicked, this, reporting([this] { OpenBestand(false); }));
     connect(BTNklembord, &QPushButton::clicked, this, reporting([this] { OpenBestand(false); }));
     connect(BTNmap, &QPushButton::clicked, this, reporting([this] { OpenBestand(true); }));

@@ -5,11 +5,9 @@
 #include "BASE500Objects.h"
 #include "ClientVar.h"
 #include "DMForm.h"
-#include "DateTime.h"
 #include "KSB500Objects.h"
 #include "MessageBox.h"
 #include "ReportFailure.h"
-#include "Wait.h"
 #include "WindowKit.h"
 
 #include <QComboBox>
@@ -19,7 +17,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -110,34 +107,14 @@ void TKSB3401Form::wisTellers()
 
 void TKSB3401Form::Controle()
 {
-    if (WaitForm) {
-        WaitForm->Stelin(QStringLiteral("Controle Documenten"),
-                         QStringLiteral("Controle van de documenten in de boekhouding."), false);
-        WaitForm->show();
-    }
-    const auto closeWait = qScopeGuard([] {
-        if (WaitForm)
-            WaitForm->hide();
-    });
+    const TDocumentCheckWait waiting;
     m_currXErr = 0;
-    auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr;
-    if (!proxy)
-        return;
     const QDate van(EDjaar->value(), CBkw->currentIndex() + 1, 1);
     const QDate tot = van.addMonths(1).addDays(-1);
-    auto r = proxy->B_ICL_Check(ksb::rtl::dateToDateTime(van), ksb::rtl::dateToDateTime(tot));
-    if (!r || !r->IsSuccess)
-        MsgErrorEx(0, {}, QStringLiteral("FOUT : Tijdens Controle"), r.get(), this);
+    const auto r = ControleerIcDocumenten(m_dm, van, tot, QStringLiteral("FOUT : Tijdens Controle"),
+                                          [](int n) { return n > 0; }, Tellers, this);
     if (!r)
         return;
-    const std::pair<TDocumentCounters::Kind, int> counts[] = {{TDocumentCounters::Aankoop, r->xAANKerr},
-                                                              {TDocumentCounters::Verkoop, r->xVERKerr},
-                                                              {TDocumentCounters::Financieel, r->xFINerr},
-                                                              {TDocumentCounters::Divers, r->xDIVerr}};
-    for (const auto &[kind, n] : counts) {
-        Tellers->SetCount(kind, n);
-        Tellers->SetIcon(kind, n > 0 ? QStringLiteral("warning_red.svg") : QString());
-    }
     m_currXTotal = r->xAANKerr + r->xVERKerr + r->xFINerr + r->xDIVerr;
     m_currXErr = Stelsel() == 19 ? r->xAANKerr : r->xVERKerr;
     Tellers->SetCount(TDocumentCounters::Totaal, m_currXTotal);

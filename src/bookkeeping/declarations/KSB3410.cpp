@@ -1,6 +1,7 @@
 #include "KSB3410.h"
 #include "KSB3400Texts.h"
 #include "KSB3412.h"
+#include "WindowKeys.h"
 
 #include "BASE500Objects.h"
 #include "ClientVar.h"
@@ -87,19 +88,9 @@ TKSB3410Form::TKSB3410Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     });
     connect(GRID, &QTableView::doubleClicked, this, reporting([this] { Wijzig(); }));
 
-    const auto iconButton = [](const char *name, const char *icon, const char *tip) {
-        auto *b = new QPushButton(QIcon(QLatin1String(icon)), QString());
-        b->setObjectName(QLatin1String(name));
-        b->setToolTip(QLatin1String(tip));
-        b->setIconSize(QSize(22, 22));
-        b->setFixedSize(32, 32);
-        b->setFlat(true);
-        b->setAutoDefault(false);
-        return b;
-    };
-    BTNtoevoegen = iconButton("BTNtoevoegen", ":/declarations/icons/add.svg", "Toevoegen");
-    BTNwijzigen = iconButton("BTNwijzigen", ":/declarations/icons/edit.svg", "Wijzigen");
-    BTNverwijderen = iconButton("BTNverwijderen", ":/declarations/icons/delete.svg", "Verwijderen");
+    BTNtoevoegen = FlatIconButton("BTNtoevoegen", ":/declarations/icons/add.svg", "Toevoegen");
+    BTNwijzigen = FlatIconButton("BTNwijzigen", ":/declarations/icons/edit.svg", "Wijzigen");
+    BTNverwijderen = FlatIconButton("BTNverwijderen", ":/declarations/icons/delete.svg", "Verwijderen");
     connect(BTNtoevoegen, &QPushButton::clicked, this, reporting([this] { VoegToe(); }));
     connect(BTNwijzigen, &QPushButton::clicked, this, reporting([this] { Wijzig(); }));
     connect(BTNverwijderen, &QPushButton::clicked, this, reporting([this] { Verwijder(); }));
