@@ -8,7 +8,7 @@
 #include "KSB2112.h"
 
 #include "ClientVar.h"
-#include "MemTable.h"
+#include "DatasetAnswers.h"
 #include "TFDJSONDataSets.h"
 
 #include <benchmark/benchmark.h>
@@ -19,39 +19,29 @@
 namespace {
 
 using ksb::memtable::FieldType;
-using ksb::memtable::TFDMemTable;
 
 constexpr int kRows = 50'000;
 
 // Lines of 400 customers and suppliers over two years, a third of them matched.
 QByteArray answer()
 {
-    auto t = std::make_unique<TFDMemTable>();
-    const struct {
-        const char *name;
-        FieldType type;
-        int size;
-    } fields[] = {{"bjnr", FieldType::Integer, 0},     {"soortdoc", FieldType::String, 1}, {"dagb", FieldType::String, 6},
-                  {"volgnr", FieldType::Integer, 0},   {"lynnr", FieldType::Integer, 0},   {"lynnr2", FieldType::Integer, 0},
-                  {"volgnr2", FieldType::Integer, 0},  {"kode", FieldType::String, 1},     {"kl", FieldType::String, 1},
-                  {"klnr", FieldType::String, 10},     {"naam1", FieldType::String, 40},   {"gem", FieldType::String, 30},
-                  {"doc", FieldType::String, 8},       {"revisie", FieldType::String, 1},  {"bdatum", FieldType::Date, 0},
-                  {"fdatum", FieldType::Date, 0},      {"vdatum", FieldType::Date, 0},     {"fc", FieldType::String, 1},
-                  {"ref", FieldType::String, 30},      {"gm", FieldType::String, 20},      {"dbbasis", FieldType::Currency, 0},
-                  {"crbasis", FieldType::Currency, 0}, {"dbdoc", FieldType::Currency, 0},  {"crdoc", FieldType::Currency, 0},
-                  {"munt", FieldType::String, 3},      {"koers", FieldType::Float, 0},     {"klafp", FieldType::String, 1},
-                  {"klafpcode", FieldType::String, 35}, {"comm", FieldType::String, 0},    {"status", FieldType::Integer, 0},
-                  {"lockstatus", FieldType::Integer, 0}, {"accstatus", FieldType::Integer, 0},
-                  {"betnr", FieldType::Integer, 0},    {"betdatum", FieldType::Date, 0},   {"beto", FieldType::String, 1}};
-    for (const auto &f : fields)
-        t->AddField(QLatin1String(f.name), f.type, f.size);
-    t->Open();
-    const double today = 46'000;
-    for (int r = 0; r < kRows; ++r) {
+    return ksb::bench::queryAnswer(
+        {{"bjnr", FieldType::Integer, 0},     {"soortdoc", FieldType::String, 1}, {"dagb", FieldType::String, 6},
+         {"volgnr", FieldType::Integer, 0},   {"lynnr", FieldType::Integer, 0},   {"lynnr2", FieldType::Integer, 0},
+         {"volgnr2", FieldType::Integer, 0},  {"kode", FieldType::String, 1},     {"kl", FieldType::String, 1},
+         {"klnr", FieldType::String, 10},     {"naam1", FieldType::String, 40},   {"gem", FieldType::String, 30},
+         {"doc", FieldType::String, 8},       {"revisie", FieldType::String, 1},  {"bdatum", FieldType::Date, 0},
+         {"fdatum", FieldType::Date, 0},      {"vdatum", FieldType::Date, 0},     {"fc", FieldType::String, 1},
+         {"ref", FieldType::String, 30},      {"gm", FieldType::String, 20},      {"dbbasis", FieldType::Currency, 0},
+         {"crbasis", FieldType::Currency, 0}, {"dbdoc", FieldType::Currency, 0},  {"crdoc", FieldType::Currency, 0},
+         {"munt", FieldType::String, 3},      {"koers", FieldType::Float, 0},     {"klafp", FieldType::String, 1},
+         {"klafpcode", FieldType::String, 35}, {"comm", FieldType::String, 0},    {"status", FieldType::Integer, 0},
+         {"lockstatus", FieldType::Integer, 0}, {"accstatus", FieldType::Integer, 0},
+         {"betnr", FieldType::Integer, 0},    {"betdatum", FieldType::Date, 0},   {"beto", FieldType::String, 1}},
+        kRows, [](int r, const ksb::bench::SetField &set) {
+        const double today = 46'000;
         const bool customer = r % 2 == 0, invoice = r % 3 != 0;
         const double amount = 100 + (r % 977) * 1.37;
-        const auto set = [&t](const char *f, const QVariant &v) { t->FieldByName(QLatin1String(f)).SetAsVariant(v); };
-        t->Append();
         set("bjnr", 1 + r % 2);
         set("soortdoc", invoice ? (customer ? "V" : "A") : "F");
         set("dagb", invoice ? (customer ? "VERK" : "AANK") : "BANK");
@@ -87,11 +77,7 @@ QByteArray answer()
         set("betnr", -1);
         set("betdatum", 0.0);
         set("beto", "N");
-        t->Post();
-    }
-    ksb::datasnap::TFDJSONDataSets sets;
-    sets.Add(QStringLiteral("QRY"), std::move(t));
-    return sets.toJson();
+    });
 }
 
 // The history and the ageing carry the same line columns (the ageing with the relation's
@@ -102,17 +88,9 @@ const QByteArray &lines()
     return json;
 }
 
-void decode(benchmark::State &state, const QByteArray &json)
-{
-    for (auto _ : state) {
-        auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(json);
-        benchmark::DoNotOptimize(sets->GetDataSet(0)->RecordCount());
-    }
-}
-
 void BM_DecodeHistory(benchmark::State &state)
 {
-    decode(state, lines());
+    ksb::bench::decodeRecords(state, lines());
 }
 BENCHMARK(BM_DecodeHistory)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -131,7 +109,7 @@ BENCHMARK(BM_DecodeAndListHistory)->Unit(benchmark::kMillisecond)->Repetitions(5
 
 void BM_DecodeAgeing(benchmark::State &state)
 {
-    decode(state, lines());
+    ksb::bench::decodeRecords(state, lines());
 }
 BENCHMARK(BM_DecodeAgeing)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

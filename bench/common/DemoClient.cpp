@@ -74,4 +74,10 @@ DemoClient::DemoClient(const std::function<void(ksb::standin::StandinServer &)> 
     dm->StopJobPoller();
 }
 
+void DemoClient::close()
+{
+    dm.reset();
+    server->stop();
+}
+
 } // namespace ksb::bench

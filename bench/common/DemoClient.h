@@ -22,6 +22,9 @@ struct DemoClient {
     explicit DemoClient(const std::function<void(ksb::standin::StandinServer &)> &install,
                         const std::function<void(QSqlDatabase)> &seed = {});
 
+    // Closes the data module, then stops the stand-in.
+    void close();
+
     QTemporaryDir dir;
     std::unique_ptr<ksb::standin::StandinServer> server;
     std::unique_ptr<TDMForm> dm;

@@ -18,15 +18,15 @@
 #include "KSB3412.h"
 
 #include "BASE500Objects.h"
+#include "BenchMain.h"
+#include "DatasetAnswers.h"
 #include "DemoClient.h"
-#include "RegisterRecordClasses.h"
 #include "RelationParameters.h"
 #include "ServerMethods.h"
 #include "TFDJSONDataSets.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QSqlQuery>
 
@@ -112,11 +112,7 @@ BENCHMARK(BM_OpenDialog)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetiti
 void BM_DecodeDataset(benchmark::State &state)
 {
     Fixture &f = fixture();
-    for (auto _ : state) {
-        auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(f.answer);
-        benchmark::DoNotOptimize(sets);
-    }
-    state.counters["bytes"] = double(f.answer.size());
+    ksb::bench::decodeDataset(state, f.answer);
 }
 BENCHMARK(BM_DecodeDataset)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->UseRealTime();
 
@@ -124,14 +120,8 @@ BENCHMARK(BM_DecodeDataset)->Unit(benchmark::kMillisecond)->Iterations(5)->Repet
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    RegisterRecordClasses();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    fixture().dialog.reset();
-    fixture().client.dm.reset();
-    fixture().client.server->stop();
-    benchmark::Shutdown();
-    return 0;
+    return ksb::bench::runAgainstStandin(argc, argv, [] {
+        fixture().dialog.reset();
+        fixture().client.close();
+    });
 }

@@ -16,19 +16,19 @@
 #include "KSB0000.h"
 
 #include "BASE500Objects.h"
+#include "BenchMain.h"
 #include "ClientVar.h"
-#include "DMForm.h"
+#include "DatasetAnswers.h"
 #include "DateTime.h"
 #include "DemoClient.h"
+#include "DMForm.h"
 #include "Documents.h"
 #include "KSB500Objects.h"
 #include "ServerMethods.h"
-#include "RegisterRecordClasses.h"
 #include "TFDJSONDataSets.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDate>
 #include <QSqlQuery>
@@ -141,11 +141,7 @@ BENCHMARK(BM_ServerCall)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetiti
 void BM_DecodeDataset(benchmark::State &state)
 {
     Fixture &f = fixture();
-    for (auto _ : state) {
-        auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(f.answer);
-        benchmark::DoNotOptimize(sets);
-    }
-    state.counters["bytes"] = double(f.answer.size());
+    ksb::bench::decodeDataset(state, f.answer);
 }
 BENCHMARK(BM_DecodeDataset)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->UseRealTime();
 
@@ -153,14 +149,8 @@ BENCHMARK(BM_DecodeDataset)->Unit(benchmark::kMillisecond)->Iterations(3)->Repet
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    RegisterRecordClasses();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    fixture().form.reset();
-    fixture().client.dm.reset();
-    fixture().client.server->stop();
-    benchmark::Shutdown();
-    return 0;
+    return ksb::bench::runAgainstStandin(argc, argv, [] {
+        fixture().form.reset();
+        fixture().client.close();
+    });
 }

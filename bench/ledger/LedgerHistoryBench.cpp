@@ -7,7 +7,7 @@
 #include "KSB2012.h"
 
 #include "ClientVar.h"
-#include "MemTable.h"
+#include "DatasetAnswers.h"
 #include "TFDJSONDataSets.h"
 
 #include <benchmark/benchmark.h>
@@ -18,7 +18,6 @@
 namespace {
 
 using ksb::memtable::FieldType;
-using ksb::memtable::TFDMemTable;
 
 constexpr int kRows = 50'000;
 
@@ -26,30 +25,21 @@ constexpr int kRows = 50'000;
 // several lines and a reference.
 QByteArray answer()
 {
-    auto t = std::make_unique<TFDMemTable>();
-    const struct {
-        const char *name;
-        FieldType type;
-        int size;
-    } fields[] = {{"bjnr", FieldType::Integer, 0},      {"soortdoc", FieldType::String, 1},  {"dagb", FieldType::String, 6},
-                  {"volgnr", FieldType::Integer, 0},    {"lynnr", FieldType::Integer, 0},    {"lynnr2", FieldType::Integer, 0},
-                  {"volgnr2", FieldType::Integer, 0},   {"brs", FieldType::String, 6},       {"brsafp", FieldType::String, 1},
-                  {"brsafpcode", FieldType::String, 35}, {"dbdoc", FieldType::Currency, 0},  {"crdoc", FieldType::Currency, 0},
-                  {"dbbasis", FieldType::Currency, 0},  {"crbasis", FieldType::Currency, 0}, {"comm", FieldType::String, 0},
-                  {"doc", FieldType::String, 8},        {"revisie", FieldType::String, 2},   {"fc", FieldType::String, 1},
-                  {"bdatum", FieldType::Date, 0},       {"fdatum", FieldType::Date, 0},      {"munt", FieldType::String, 3},
-                  {"koers", FieldType::Float, 0},       {"status", FieldType::Integer, 0},   {"lockstatus", FieldType::Integer, 0},
-                  {"accstatus", FieldType::Integer, 0}, {"naam1", FieldType::String, 60},    {"gem", FieldType::String, 40},
-                  {"kl", FieldType::String, 10},        {"ref", FieldType::String, 35},      {"gm", FieldType::String, 20}};
-    for (const auto &f : fields)
-        t->AddField(QLatin1String(f.name), f.type, f.size);
-    t->Open();
-    const double today = 46'000;
-    for (int r = 0; r < kRows; ++r) {
+    return ksb::bench::queryAnswer(
+        {{"bjnr", FieldType::Integer, 0},      {"soortdoc", FieldType::String, 1},  {"dagb", FieldType::String, 6},
+         {"volgnr", FieldType::Integer, 0},    {"lynnr", FieldType::Integer, 0},    {"lynnr2", FieldType::Integer, 0},
+         {"volgnr2", FieldType::Integer, 0},   {"brs", FieldType::String, 6},       {"brsafp", FieldType::String, 1},
+         {"brsafpcode", FieldType::String, 35}, {"dbdoc", FieldType::Currency, 0},  {"crdoc", FieldType::Currency, 0},
+         {"dbbasis", FieldType::Currency, 0},  {"crbasis", FieldType::Currency, 0}, {"comm", FieldType::String, 0},
+         {"doc", FieldType::String, 8},        {"revisie", FieldType::String, 2},   {"fc", FieldType::String, 1},
+         {"bdatum", FieldType::Date, 0},       {"fdatum", FieldType::Date, 0},      {"munt", FieldType::String, 3},
+         {"koers", FieldType::Float, 0},       {"status", FieldType::Integer, 0},   {"lockstatus", FieldType::Integer, 0},
+         {"accstatus", FieldType::Integer, 0}, {"naam1", FieldType::String, 60},    {"gem", FieldType::String, 40},
+         {"kl", FieldType::String, 10},        {"ref", FieldType::String, 35},      {"gm", FieldType::String, 20}},
+        kRows, [](int r, const ksb::bench::SetField &set) {
+        const double today = 46'000;
         const double amount = 100 + (r % 977) * 1.37;
         const bool debit = r % 2 == 0;
-        const auto set = [&t](const char *f, const QVariant &v) { t->FieldByName(QLatin1String(f)).SetAsVariant(v); };
-        t->Append();
         set("bjnr", 1 + r % 2);
         set("soortdoc", r % 4 == 0 ? "A" : "D");
         set("dagb", r % 4 == 0 ? "AANK" : "DIV");
@@ -80,11 +70,7 @@ QByteArray answer()
         set("kl", r % 4 == 0 ? QStringLiteral("%1/000").arg(r % 400 + 1, 6, 10, QLatin1Char('0')) : QString());
         set("ref", r % 11 ? QString() : QStringLiteral("OVB%1").arg(r));
         set("gm", QString());
-        t->Post();
-    }
-    ksb::datasnap::TFDJSONDataSets sets;
-    sets.Add(QStringLiteral("QRY"), std::move(t));
-    return sets.toJson();
+    });
 }
 
 const QByteArray &lines()
@@ -95,10 +81,7 @@ const QByteArray &lines()
 
 void BM_DecodeHistory(benchmark::State &state)
 {
-    for (auto _ : state) {
-        auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(lines());
-        benchmark::DoNotOptimize(sets->GetDataSet(0)->RecordCount());
-    }
+    ksb::bench::decodeRecords(state, lines());
 }
 BENCHMARK(BM_DecodeHistory)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

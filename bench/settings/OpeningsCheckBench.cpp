@@ -11,104 +11,47 @@
 // Goal: the check at most 3 times the reading.
 #include "KSB9220b.h"
 
-#include "ClientVar.h"
-#include "DMForm.h"
+#include "BenchMain.h"
 #include "DateTime.h"
+#include "DemoClient.h"
 #include "Documents.h"
-#include "DossierTables.h"
 #include "FiscalYears.h"
-#include "JobInterface.h"
-#include "LoginContract.h"
 #include "Openings.h"
-#include "ParameterRows.h"
-#include "Presenter.h"
 #include "QV5Controls.h"
-#include "QuarnelMethods.h"
-#include "RegisterRecordClasses.h"
 #include "Relations.h"
-#include "SessionSettings.h"
-#include "ShellMethods.h"
-#include "StandinServer.h"
-#include "TextFile.h"
 #include "XlsxReader.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDate>
-#include <QDir>
 #include <QPlainTextEdit>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <xlsxwriter.h>
-
-using namespace ClientVar;
 
 namespace {
 
 constexpr int kRows = 20'000;
 
+// The families the check calls besides those of every client.
+void installFamilies(ksb::standin::StandinServer &server)
+{
+    ksb::standin::installDocuments(server);
+    ksb::standin::installRelations(server);
+    ksb::standin::installFiscalYears(server);
+    ksb::standin::installOpenings(server);
+}
+
 struct Fixture {
-    QTemporaryDir dir;
-    std::unique_ptr<ksb::standin::StandinServer> server;
-    std::unique_ptr<TDMForm> dm;
+    ksb::bench::DemoClient client{installFamilies};
     std::unique_ptr<TKSB9220bForm> dialog;
     QString book;
 
     Fixture()
     {
-        QDir(dir.path()).mkpath(QStringLiteral("prog"));
-        QDir::setCurrent(dir.filePath(QStringLiteral("prog")));
-        ksb::rtl::writeTextFileLines(QStringLiteral("Local.Par"), {dir.filePath(QStringLiteral("data"))});
-        ksb::standin::Options o;
-        o.dataFile = dir.filePath(QStringLiteral("bench.db"));
-        o.demo = true;
-        o.appPort = 0;
-        server = std::make_unique<ksb::standin::StandinServer>(o);
-        ksb::standin::installLoginContract(*server);
-        ksb::standin::registerJobHandlers(*server);
-        ksb::standin::registerParameterRowHandlers(*server);
-        ksb::standin::installShellMethods(*server);
-        ksb::standin::installDossierTables(*server);
-        ksb::standin::installDocuments(*server);
-        ksb::standin::installRelations(*server);
-        ksb::standin::installFiscalYears(*server);
-        ksb::standin::installOpenings(*server);
-        server->start();
-
-        ServerClassName = QStringLiteral("TKSBServerMethods");
-        ApplicationName = QStringLiteral("KSB");
-        KlantID = 1000;
-        UserLoginName = QStringLiteral("demo");
-        KSBLevel = LoginKSBLevel = ulAdmin;
-        UserSchaal = 100;
-        WerkDatum = ksb::rtl::dateToDateTime(QDate::currentDate());
-        ConnMaxCount = ConnMaxSeconds = -1;
-        ksb::ui::Presenter::instance().setScripted(true);
-        dm = std::make_unique<TDMForm>();
-        dm->Install();
-        auto *c = dm->DSConnection();
-        c->setHostName(QStringLiteral("127.0.0.1"));
-        c->setPort(server->appPort());
-        c->setUserName(QStringLiteral("KSB"));
-        c->Open();
-        UserPassHash = ksb::session::InnerPassHash(1000, QStringLiteral("demo1234"));
-        TQuarnelMethodsClient login(c, false);
-        if (!login.QV_Login(1000, QStringLiteral("demo"), ksb::session::WirePassword(QDate::currentDate(), UserPassHash))
-                 ->IsSuccess)
-            throw std::runtime_error("login on the stand-in failed");
-        TKSBServerMethodsClient proxy(c, false);
-        proxy.B_OpenSession(1, QString());
-        DossierID = 1;
-        if (!dm->OpenKSBDossier())
-            throw std::runtime_error("the demo dossier did not open");
-        dm->OpenBoekjaar(1);
-        dm->StopJobPoller();
-
-        book = dir.filePath(QStringLiteral("openingen.xlsx"));
+        book = client.dir.filePath(QStringLiteral("openingen.xlsx"));
         writeBook();
-        dialog = std::make_unique<TKSB9220bForm>(dm.get(), nullptr);
+        dialog = std::make_unique<TKSB9220bForm>(client.dm.get(), nullptr);
         dialog->StelIn(QStringLiteral("K"));
         dialog->EDfname->setText(book);
     }
@@ -117,7 +60,7 @@ struct Fixture {
     void writeBook()
     {
         QList<std::pair<QByteArray, QByteArray>> customers;
-        QSqlQuery q(server->storage().db());
+        QSqlQuery q(client.server->storage().db());
         q.exec(QStringLiteral("SELECT naam1, btwnr FROM dosadr WHERE dossierid = 1 AND kl = 'K' ORDER BY klnr LIMIT 10"));
         while (q.next())
             customers.append({q.value(0).toString().toUtf8(), q.value(1).toString().toUtf8()});
@@ -188,14 +131,8 @@ BENCHMARK(BM_ReadCells)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitio
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    RegisterRecordClasses();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    fixture().dialog.reset();
-    fixture().dm.reset();
-    fixture().server->stop();
-    benchmark::Shutdown();
-    return 0;
+    return ksb::bench::runAgainstStandin(argc, argv, [] {
+        fixture().dialog.reset();
+        fixture().client.close();
+    });
 }
