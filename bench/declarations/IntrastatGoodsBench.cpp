@@ -15,6 +15,14 @@
 // is wall time and holds the stand-in's query and writing of the answer as well; the CPU
 // column holds all the client does for the search: the request, the receiving of the
 // answer, finding and decoding its container, and the dialog's table and grid.)
+//
+// The two sides of that ratio do not run alike: BM_DecodeDataset decodes in a tight loop
+// on a busy core, while the search does all its work right after its thread has waited
+// idle some 25 ms for the stand-in's answer, and a core that has just woken does the same
+// work markedly slower (its caches and clock have gone cold). BM_DecodeAfterIdle shows
+// the size of that: the same decoding, each one after this thread has been idle as long
+// as one table read takes, of a copy of the answer made just before it (as the transfer
+// leaves it). It is a second reference to read the goal against, not the goal's.
 #include "KSB3412.h"
 
 #include "BASE500Objects.h"
@@ -27,8 +35,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSqlQuery>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -53,6 +65,7 @@ struct Fixture {
     ksb::bench::DemoClient client{{}, seed};
     std::unique_ptr<TKSB3412Form> dialog;
     QByteArray answer; // the container of one search
+    std::chrono::nanoseconds readTime{}; // the wall time of one table read
 
     Fixture()
     {
@@ -60,8 +73,11 @@ struct Fixture {
         dialog->StelIn(19);
         TKSBServerMethodsClient proxy(client.dm->DSConnection(), false);
         std::unique_ptr<TResult> result;
+        QElapsedTimer clock;
+        clock.start();
         auto sets = proxy.D_Open_aTBL(QStringLiteral("DOSisgc"), QStringLiteral("*"), QStringLiteral("iscode LIKE '%'"),
                                       QStringLiteral("iscode"), -1, -1, result);
+        readTime = std::chrono::nanoseconds(clock.nsecsElapsed());
         if (!sets || !result || !result->IsSuccess)
             throw std::runtime_error("the goods codes could not be read");
         answer = sets->toJson();
@@ -115,6 +131,23 @@ void BM_DecodeDataset(benchmark::State &state)
     ksb::bench::decodeDataset(state, f.answer);
 }
 BENCHMARK(BM_DecodeDataset)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->UseRealTime();
+
+void BM_DecodeAfterIdle(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    QByteArray received; // freed outside the timing, as BM_DecodeDataset frees no text
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The idle time stands for the wait on the server, so here it is a set sleep.
+        std::this_thread::sleep_for(f.readTime);
+        received = QByteArray(f.answer.constData(), f.answer.size());
+        state.ResumeTiming();
+        auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(received);
+        benchmark::DoNotOptimize(sets);
+    }
+    state.counters["idle_ms"] = std::chrono::duration<double, std::milli>(f.readTime).count();
+}
+BENCHMARK(BM_DecodeAfterIdle)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 
 } // namespace
 
