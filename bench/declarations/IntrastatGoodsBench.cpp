@@ -17,12 +17,13 @@
 // answer, finding and decoding its container, and the dialog's table and grid.)
 //
 // The two sides of that ratio do not run alike: BM_DecodeDataset decodes in a tight loop
-// on a busy core, while the search does all its work right after its thread has waited
-// idle some 25 ms for the stand-in's answer, and a core that has just woken does the same
-// work markedly slower (its caches and clock have gone cold). BM_DecodeAfterIdle shows
-// the size of that: the same decoding, each one after this thread has been idle as long
-// as one table read takes, of a copy of the answer made just before it (as the transfer
-// leaves it). It is a second reference to read the goal against, not the goal's.
+// with its buffers and code in the caches, while the search does all its work right
+// after its thread has waited some 25 ms for the stand-in's answer, time in which other
+// work has taken the caches, and the same work then runs markedly slower.
+// BM_DecodeAfterIdle shows the size of that: the same decoding, each one after this
+// thread has waited as long as one table read takes, of a copy of the answer made just
+// before it (as the transfer leaves it). It is a second reference to read the goal
+// against, not the goal's.
 #include "KSB3412.h"
 
 #include "BASE500Objects.h"
