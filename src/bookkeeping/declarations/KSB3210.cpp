@@ -2,6 +2,7 @@
 #include "BTWGenerator.h"
 #include "KSB3211.h"
 #include "KSB3230.h"
+#include "WindowKeys.h"
 
 #include "BASE500Objects.h"
 #include "ClientVar.h"
@@ -644,7 +645,6 @@ void TKSB3210Form::keyPressEvent(QKeyEvent *event)
 
 void TKSB3210Form::closeEvent(QCloseEvent *event)
 {
-    if (m_dm && !isMinimized())
-        m_dm->SavePosition(QStringLiteral("KSB3210"), this);
+    StorePosition(m_dm, QStringLiteral("KSB3210"), this);
     QDialog::closeEvent(event);
 }

@@ -1,4 +1,5 @@
 #include "KSB3230.h"
+#include "WindowKeys.h"
 
 #include "BASE500Objects.h"
 #include "ClientVar.h"
@@ -341,14 +342,8 @@ void TKSB3230Form::keyPressEvent(QKeyEvent *event)
             },
             this);
         return;
-    case Qt::Key_F12:
-        if (BTNok->isEnabled())
-            done(1);
-        return;
-    case Qt::Key_Escape:
-        done(2);
-        return;
     default:
-        QDialog::keyPressEvent(event);
+        if (!OkOrCancelKey(this, event, [this] { return BTNok->isEnabled(); }))
+            QDialog::keyPressEvent(event);
     }
 }

@@ -3,6 +3,7 @@
 #include "ICPeriods.h"
 #include "KSB3311.h"
 #include "KSB3330.h"
+#include "WindowKeys.h"
 
 #include "BASE500Objects.h"
 #include "ClientVar.h"
@@ -529,7 +530,6 @@ void TKSB3310Form::keyPressEvent(QKeyEvent *event)
 
 void TKSB3310Form::closeEvent(QCloseEvent *event)
 {
-    if (m_dm && !isMinimized())
-        m_dm->SavePosition(QStringLiteral("KSB3310"), this);
+    StorePosition(m_dm, QStringLiteral("KSB3310"), this);
     QDialog::closeEvent(event);
 }

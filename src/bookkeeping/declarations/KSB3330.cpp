@@ -1,4 +1,5 @@
 #include "KSB3330.h"
+#include "WindowKeys.h"
 
 #include "BASE500Objects.h"
 #include "ClientVar.h"
@@ -180,14 +181,8 @@ void TKSB3330Form::keyPressEvent(QKeyEvent *event)
     case Qt::Key_F2:
         ksb::session::runReportingFailure([this] { Wijzig(false); }, this);
         return;
-    case Qt::Key_F12:
-        if (BTNok->isEnabled())
-            done(1);
-        return;
-    case Qt::Key_Escape:
-        done(2);
-        return;
     default:
-        QDialog::keyPressEvent(event);
+        if (!OkOrCancelKey(this, event, [this] { return BTNok->isEnabled(); }))
+            QDialog::keyPressEvent(event);
     }
 }

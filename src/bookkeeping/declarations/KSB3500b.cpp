@@ -13,6 +13,7 @@
 #include "KSB3330.h"
 #include "KSB3340.h"
 #include "VatDocTree.h"
+#include "WindowKeys.h"
 
 #include "BASE500Objects.h"
 #include "BackgroundJobs.h"
@@ -1224,7 +1225,6 @@ bool TKSB3500bForm::eventFilter(QObject *watched, QEvent *event)
 void TKSB3500bForm::closeEvent(QCloseEvent *event)
 {
     clearTree();
-    if (m_dm && !isMinimized())
-        m_dm->SavePosition(QStringLiteral("KSB3500"), this);
+    StorePosition(m_dm, QStringLiteral("KSB3500"), this);
     QDialog::closeEvent(event);
 }

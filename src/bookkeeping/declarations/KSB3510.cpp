@@ -1,4 +1,5 @@
 #include "KSB3510.h"
+#include "DialogParts.h"
 
 #include "BASE500Objects.h"
 #include "ClientVar.h"
@@ -81,9 +82,7 @@ TKSB3512Form::TKSB3512Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
                            QStringLiteral("April"), QStringLiteral("Mei"), QStringLiteral("Juni"),
                            QStringLiteral("Juli"), QStringLiteral("Augustus"), QStringLiteral("September"),
                            QStringLiteral("Oktober"), QStringLiteral("November"), QStringLiteral("December")});
-    EDjaar = new QSpinBox;
-    EDjaar->setObjectName(QStringLiteral("EDjaar"));
-    EDjaar->setRange(1950, 2050);
+    EDjaar = ksb::declarations::CalendarYearField();
     EDjaar->setValue(QDate::currentDate().year());
     BTNok = new QPushButton(QStringLiteral("Ok"));
     BTNok->setObjectName(QStringLiteral("BTNok"));

@@ -1,4 +1,5 @@
 #include "KSB3602.h"
+#include "DialogParts.h"
 #include "KSB3600.h"
 #include "KSB3601.h"
 
@@ -75,14 +76,6 @@ QComboBox *choice(const char *name, const QStringList &items)
     return c;
 }
 
-void dialogKeys(QDialog *d, QKeyEvent *event, QPushButton *ok)
-{
-    if (event->key() == Qt::Key_Escape)
-        d->done(2);
-    else if (event->key() == Qt::Key_F12 && ok->isEnabled())
-        d->done(1);
-}
-
 } // namespace
 
 // ---- "Afdrukken Fiches" ----
@@ -128,9 +121,7 @@ TKSB3613Form::TKSB3613Form(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("KSB3613Form"));
     setWindowTitle(QStringLiteral("Fiches Kopieren"));
-    EDjaar = new QSpinBox;
-    EDjaar->setObjectName(QStringLiteral("EDjaar"));
-    EDjaar->setRange(1950, 2050);
+    EDjaar = ksb::declarations::CalendarYearField();
     EDjaar->setValue(QDate::currentDate().year() - 1);
     CB0025 = choice("CB0025", {QStringLiteral("Originele Verzending"), QStringLiteral("Gegroepeerde Verbeteringen")});
     ED0026 = new QLineEdit;
@@ -165,8 +156,7 @@ int TKSB3613Form::Ref0026() const
 
 void TKSB3613Form::keyPressEvent(QKeyEvent *event)
 {
-    dialogKeys(this, event, BTNok);
-    if (event->key() != Qt::Key_Escape && event->key() != Qt::Key_F12)
+    if (!OkOrCancelKey(this, event, [this] { return BTNok->isEnabled(); }))
         QDialog::keyPressEvent(event);
 }
 

@@ -2,11 +2,42 @@
 
 #include "DMForm.h"
 #include "ReportFailure.h"
+#include "WindowKit.h"
 
+#include <QDialog>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
+
+#include <utility>
+
+namespace {
+
+// Watches one field for Return and Enter.
+class ReturnFilter : public QObject {
+public:
+    ReturnFilter(QObject *field, std::function<void()> onReturn) : QObject(field), m_onReturn(std::move(onReturn)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                m_onReturn();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onReturn;
+};
+
+} // namespace
 
 bool CloseOrRefreshKey(QWidget *window, QKeyEvent *event, const std::function<void()> &refresh)
 {
@@ -37,4 +68,24 @@ QPushButton *FlatIconButton(const char *name, const char *icon, const char *tip)
     b->setFlat(true);
     b->setAutoDefault(false);
     return b;
+}
+
+bool OkOrCancelKey(QDialog *dialog, QKeyEvent *event, const std::function<bool()> &ok)
+{
+    if (event->key() == Qt::Key_F12) {
+        if (ok())
+            dialog->done(1);
+        return true;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        dialog->done(2);
+        return true;
+    }
+    return false;
+}
+
+void OnReturnIn(QLineEdit *field, std::function<void()> onReturn)
+{
+    field->installEventFilter(new ReturnFilter(field, std::move(onReturn)));
+    ksb::ui::keepEnter(field);
 }

@@ -1,0 +1,56 @@
+#include "DialogParts.h"
+
+#include "ReportFailure.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace ksb::declarations {
+
+QSpinBox *CalendarYearField()
+{
+    auto *year = new QSpinBox;
+    year->setObjectName(QStringLiteral("EDjaar"));
+    year->setRange(1950, 2050);
+    return year;
+}
+
+QComboBox *DocumentStatusChoice()
+{
+    auto *status = new QComboBox;
+    status->setObjectName(QStringLiteral("CBstatus"));
+    status->addItems({QStringLiteral("Definitief Geboekte Documenten"), QStringLiteral("Alle Documenten")});
+    return status;
+}
+
+CreationButtons MakeCreationButtons(QDialog *dialog, const QString &okText, const char *cancelName,
+                                    const std::function<void()> &controle, const std::function<void()> &opmaken)
+{
+    CreationButtons b{new QPushButton(QStringLiteral("Voorafgaande Controle")), new QPushButton(okText),
+                      new QPushButton(QStringLiteral("Annuleren"))};
+    b.controle->setObjectName(QStringLiteral("BTNcontrole"));
+    b.ok->setObjectName(QStringLiteral("BTNok"));
+    b.cancel->setObjectName(QLatin1String(cancelName));
+    QObject::connect(b.controle, &QPushButton::clicked, dialog,
+                     [dialog, controle] { ksb::session::runReportingFailure(controle, dialog); });
+    QObject::connect(b.ok, &QPushButton::clicked, dialog,
+                     [dialog, opmaken] { ksb::session::runReportingFailure(opmaken, dialog); });
+    QObject::connect(b.cancel, &QPushButton::clicked, dialog, [dialog] { dialog->done(2); });
+    return b;
+}
+
+QHBoxLayout *CreationButtonRow(QPushButton *first, QPushButton *ok, QPushButton *cancel)
+{
+    auto *row = new QHBoxLayout;
+    if (first)
+        row->addWidget(first);
+    row->addStretch();
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    return row;
+}
+
+} // namespace ksb::declarations
