@@ -42,7 +42,7 @@ CreationButtons MakeCreationButtons(QDialog *dialog, const QString &okText, cons
     return b;
 }
 
-QHBoxLayout *CreationButtonRow(QPushButton *first, QPushButton *ok, QPushButton *cancel)
+QHBoxLayout *DialogButtonRow(QPushButton *first, QPushButton *ok, QPushButton *cancel)
 {
     auto *row = new QHBoxLayout;
     if (first)

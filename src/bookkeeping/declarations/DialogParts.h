@@ -1,8 +1,8 @@
 #pragma once
 
-// The fields and buttons that the creation dialogs of the declarations and listings share:
-// the calendar year, the status of the documents that count, and the row of the pre-check,
-// make and cancel buttons.
+// The fields and buttons that the dialogs of the declarations, listings and fiches share:
+// the calendar year, the status of the documents that count, the pre-check,
+// make and cancel buttons of a creation dialog and the row of buttons at a dialog's foot.
 
 #include <QString>
 
@@ -32,8 +32,8 @@ struct CreationButtons {
 CreationButtons MakeCreationButtons(QDialog *dialog, const QString &okText, const char *cancelName,
                                     const std::function<void()> &controle, const std::function<void()> &opmaken);
 
-// The row at the foot of a creation dialog: `first` on the left (none when null), the
-// make and cancel buttons on the right.
-QHBoxLayout *CreationButtonRow(QPushButton *first, QPushButton *ok, QPushButton *cancel);
+// The row of buttons at the foot of a dialog: `first` on the left (none when null), the
+// confirm and cancel buttons on the right.
+QHBoxLayout *DialogButtonRow(QPushButton *first, QPushButton *ok, QPushButton *cancel);
 
 } // namespace ksb::declarations

@@ -66,7 +66,7 @@ TKSB3010Form::TKSB3010Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     outer->addWidget(BTNcontrole);
     outer->addWidget(Tellers);
     outer->addLayout(status);
-    outer->addLayout(ksb::declarations::CreationButtonRow(nullptr, BTNok, BTNcancel));
+    outer->addLayout(ksb::declarations::DialogButtonRow(nullptr, BTNok, BTNcancel));
 
     // The work date's previous month is proposed (December of the year before in January).
     const QDate work = WerkDatum > 0 ? ksb::rtl::toQDate(WerkDatum) : QDate::currentDate();

@@ -1,4 +1,5 @@
 #include "KSB3211.h"
+#include "DialogParts.h"
 #include "WindowKeys.h"
 
 #include "BASE500Objects.h"
@@ -96,10 +97,7 @@ TKSB3211Form::TKSB3211Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     form->addRow(QStringLiteral("BTW-Nr :"), btwRow);
     form->addRow(QStringLiteral("Omzet :"), withCurrency(EDomzet));
     form->addRow(QStringLiteral("BTW :"), withCurrency(EDbtw));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BTNok);
-    buttons->addWidget(BTNannuleren);
+    auto *buttons = ksb::declarations::DialogButtonRow(nullptr, BTNok, BTNannuleren);
     auto *outer = new QVBoxLayout(this);
     outer->addLayout(form);
     outer->addStretch();

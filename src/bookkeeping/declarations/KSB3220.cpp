@@ -74,7 +74,7 @@ TKSB3220Form::TKSB3220Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     auto *outer = new QVBoxLayout(this);
     outer->addLayout(form);
     outer->addWidget(Tellers);
-    outer->addLayout(ksb::declarations::CreationButtonRow(BTNcontrole, BTNok, BTNcancel));
+    outer->addLayout(ksb::declarations::DialogButtonRow(BTNcontrole, BTNok, BTNcancel));
 
     // The minimum turnover of the bookkeeping parameters.
     bool read = false;

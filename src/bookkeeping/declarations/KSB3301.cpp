@@ -43,7 +43,7 @@ TKSB3301Form::TKSB3301Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     auto *outer = new QVBoxLayout(this);
     outer->addLayout(form);
     outer->addWidget(Tellers);
-    outer->addLayout(ksb::declarations::CreationButtonRow(BTNcontrole, BTNok, BTNannuleren));
+    outer->addLayout(ksb::declarations::DialogButtonRow(BTNcontrole, BTNok, BTNannuleren));
 
     // The counts belong to the period they were made for.
     connect(CBkw, &QComboBox::currentIndexChanged, this, [this] { wisTellers(); });

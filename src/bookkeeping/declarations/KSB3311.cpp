@@ -1,4 +1,5 @@
 #include "KSB3311.h"
+#include "DialogParts.h"
 #include "ICPeriods.h"
 #include "WindowKeys.h"
 
@@ -98,10 +99,7 @@ TKSB3311Form::TKSB3311Form(QWidget *parent) : QDialog(parent)
     periode->addWidget(CBmaand);
     periode->addWidget(EDjaar);
     form->addRow(QStringLiteral("Periode :"), periode);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BTNok);
-    buttons->addWidget(BTNannuleren);
+    auto *buttons = ksb::declarations::DialogButtonRow(nullptr, BTNok, BTNannuleren);
     auto *outer = new QVBoxLayout(this);
     outer->addLayout(form);
     outer->addStretch();

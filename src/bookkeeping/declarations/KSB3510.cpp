@@ -2,6 +2,7 @@
 #include "DialogParts.h"
 
 #include "BASE500Objects.h"
+#include "BookingLines.h"
 #include "ClientVar.h"
 #include "DMForm.h"
 #include "DateTime.h"
@@ -30,6 +31,7 @@
 #include <QVBoxLayout>
 
 using namespace ClientVar;
+using ksb::session::NamedCombo;
 
 namespace {
 
@@ -53,14 +55,6 @@ public:
     }
 };
 
-QComboBox *choice(const char *name, const QStringList &items)
-{
-    auto *c = new QComboBox;
-    c->setObjectName(QLatin1String(name));
-    c->addItems(items);
-    return c;
-}
-
 } // namespace
 
 // ---- the dialog ----
@@ -70,18 +64,18 @@ TKSB3512Form::TKSB3512Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     setObjectName(QStringLiteral("KSB3512Form"));
     setWindowTitle(QStringLiteral("BTW-Documenten"));
     const QStringList intervals{QStringLiteral("Geen"), QStringLiteral("Maandelijks"), QStringLiteral("Per Kwartaal")};
-    CBintbtwa = choice("CBintbtwa", intervals);
-    CBinticl = choice("CBinticl", intervals);
+    CBintbtwa = NamedCombo("CBintbtwa", intervals);
+    CBinticl = NamedCombo("CBinticl", intervals);
     CHbtwl = new QCheckBox(QStringLiteral("BTW-Listing"));
     CHbtwl->setObjectName(QStringLiteral("CHbtwl"));
     CHbtwl->setChecked(true);
     CHBfiches = new QCheckBox(QStringLiteral("Fiches"));
     CHBfiches->setObjectName(QStringLiteral("CHBfiches"));
     CHBfiches->setChecked(true);
-    CBkw = choice("CBkw", {QStringLiteral("Januari"), QStringLiteral("Februari"), QStringLiteral("Maart"),
-                           QStringLiteral("April"), QStringLiteral("Mei"), QStringLiteral("Juni"),
-                           QStringLiteral("Juli"), QStringLiteral("Augustus"), QStringLiteral("September"),
-                           QStringLiteral("Oktober"), QStringLiteral("November"), QStringLiteral("December")});
+    CBkw = NamedCombo("CBkw", {QStringLiteral("Januari"), QStringLiteral("Februari"), QStringLiteral("Maart"),
+                               QStringLiteral("April"), QStringLiteral("Mei"), QStringLiteral("Juni"),
+                               QStringLiteral("Juli"), QStringLiteral("Augustus"), QStringLiteral("September"),
+                               QStringLiteral("Oktober"), QStringLiteral("November"), QStringLiteral("December")});
     EDjaar = ksb::declarations::CalendarYearField();
     EDjaar->setValue(QDate::currentDate().year());
     BTNok = new QPushButton(QStringLiteral("Ok"));
@@ -101,10 +95,7 @@ TKSB3512Form::TKSB3512Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     ff->addWidget(new QLabel(QStringLiteral("Van :")));
     ff->addWidget(CBkw);
     ff->addWidget(EDjaar);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BTNok);
-    buttons->addWidget(BTNannuleren);
+    auto *buttons = ksb::declarations::DialogButtonRow(nullptr, BTNok, BTNannuleren);
     auto *outer = new QVBoxLayout(this);
     outer->addWidget(when);
     outer->addWidget(from);

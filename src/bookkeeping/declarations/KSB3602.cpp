@@ -4,6 +4,7 @@
 #include "KSB3601.h"
 
 #include "BASE500Objects.h"
+#include "BookingLines.h"
 #include "BackgroundJobs.h"
 #include "ClientVar.h"
 #include "DMForm.h"
@@ -39,6 +40,7 @@
 #include <QVBoxLayout>
 
 using namespace ClientVar;
+using ksb::session::NamedCombo;
 
 namespace {
 
@@ -68,14 +70,6 @@ QPushButton *plainButton(const char *name, const QString &text)
     return b;
 }
 
-QComboBox *choice(const char *name, const QStringList &items)
-{
-    auto *c = new QComboBox;
-    c->setObjectName(QLatin1String(name));
-    c->addItems(items);
-    return c;
-}
-
 } // namespace
 
 // ---- "Afdrukken Fiches" ----
@@ -88,17 +82,15 @@ TKSB3612Form::TKSB3612Form(QWidget *parent) : QDialog(parent)
     EDtoestand->setObjectName(QStringLiteral("EDtoestand"));
     EDblznr = new QLineEdit(QStringLiteral("1"));
     EDblznr->setObjectName(QStringLiteral("EDblznr"));
-    CBresultaat = choice("CBresultaat", {QStringLiteral("Enkel geselecteerde Fiche"), QStringLiteral("Alle Fiches")});
+    CBresultaat =
+        NamedCombo("CBresultaat", {QStringLiteral("Enkel geselecteerde Fiche"), QStringLiteral("Alle Fiches")});
     BTNok = plainButton("BTNok", QStringLiteral("Rapport Opmaken"));
     BTNannuleren = plainButton("BTNannuleren", QStringLiteral("Annuleren"));
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Toestand op : "), EDtoestand);
     form->addRow(QStringLiteral("Begin bij Blznr : "), EDblznr);
     form->addRow(QStringLiteral("Resultaat : "), CBresultaat);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BTNok);
-    buttons->addWidget(BTNannuleren);
+    auto *buttons = ksb::declarations::DialogButtonRow(nullptr, BTNok, BTNannuleren);
     auto *outer = new QVBoxLayout(this);
     outer->addLayout(form);
     outer->addLayout(buttons);
@@ -123,12 +115,13 @@ TKSB3613Form::TKSB3613Form(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Fiches Kopieren"));
     EDjaar = ksb::declarations::CalendarYearField();
     EDjaar->setValue(QDate::currentDate().year() - 1);
-    CB0025 = choice("CB0025", {QStringLiteral("Originele Verzending"), QStringLiteral("Gegroepeerde Verbeteringen")});
+    CB0025 =
+        NamedCombo("CB0025", {QStringLiteral("Originele Verzending"), QStringLiteral("Gegroepeerde Verbeteringen")});
     ED0026 = new QLineEdit;
     ED0026->setObjectName(QStringLiteral("ED0026"));
     ED0026->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), ED0026));
     ED0026->setEnabled(false);
-    CBsel = choice("CBsel", {QStringLiteral("Enkel de gemarkeerde Fiches"), QStringLiteral("Alle Fiches")});
+    CBsel = NamedCombo("CBsel", {QStringLiteral("Enkel de gemarkeerde Fiches"), QStringLiteral("Alle Fiches")});
     BTNok = plainButton("BTNok", QStringLiteral("Fiches Kopiëren"));
     BTNannuleren = plainButton("BTNannuleren", QStringLiteral("Annuleren"));
     auto *form = new QFormLayout;
@@ -136,10 +129,7 @@ TKSB3613Form::TKSB3613Form(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("Soort opmaak : "), CB0025);
     form->addRow(QStringLiteral("Oorspronkelijke Verzending : "), ED0026);
     form->addRow(QStringLiteral("Fiches"), CBsel);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BTNok);
-    buttons->addWidget(BTNannuleren);
+    auto *buttons = ksb::declarations::DialogButtonRow(nullptr, BTNok, BTNannuleren);
     auto *outer = new QVBoxLayout(this);
     outer->addLayout(form);
     outer->addLayout(buttons);

@@ -57,10 +57,7 @@ TKSB3611Form::TKSB3611Form(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("Soort opmaak : "), CB0025);
     form->addRow(QStringLiteral("Oorspronkelijke Verzending : "), ED0026);
     form->addRow(QStringLiteral("Soort Fiche : "), CBfiche);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BTNok);
-    buttons->addWidget(BTNannuleren);
+    auto *buttons = ksb::declarations::DialogButtonRow(nullptr, BTNok, BTNannuleren);
     auto *outer = new QVBoxLayout(this);
     outer->addWidget(m_body);
     outer->addStretch();
