@@ -1,12 +1,15 @@
 #include "DialogParts.h"
 
+#include "MemTable.h"
 #include "ReportFailure.h"
 
 #include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableView>
 
 namespace ksb::declarations {
 
@@ -51,6 +54,30 @@ QHBoxLayout *DialogButtonRow(QPushButton *first, QPushButton *ok, QPushButton *c
     row->addWidget(ok);
     row->addWidget(cancel);
     return row;
+}
+
+QTableView *RowGrid(const char *name, QAbstractItemModel *model)
+{
+    auto *g = new QTableView;
+    g->setObjectName(QLatin1String(name));
+    if (model)
+        g->setModel(model);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    return g;
+}
+
+void FollowRow(QTableView *grid, ksb::memtable::TFDMemTable &table, QObject *context,
+               const std::function<void()> &then)
+{
+    QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, context,
+                     [&table, then](const QModelIndex &current) {
+                         if (current.isValid() && table.Active() && current.row() < table.RecordCount())
+                             table.SetRecNo(current.row() + 1);
+                         if (then)
+                             then();
+                     });
 }
 
 } // namespace ksb::declarations

@@ -1,18 +1,26 @@
 #pragma once
 
-// The fields and buttons that the dialogs of the declarations, listings and fiches share:
-// the calendar year, the status of the documents that count, the pre-check,
-// make and cancel buttons of a creation dialog and the row of buttons at a dialog's foot.
+// The fields, buttons and grids that the windows and dialogs of the declarations, listings
+// and fiches share: the calendar year, the status of the documents that count, the
+// pre-check, make and cancel buttons of a creation dialog, the row of buttons at a
+// dialog's foot, and a grid of rows whose table follows the current row.
 
 #include <QString>
 
 #include <functional>
 
+class QAbstractItemModel;
 class QComboBox;
 class QDialog;
 class QHBoxLayout;
+class QObject;
 class QPushButton;
 class QSpinBox;
+class QTableView;
+
+namespace ksb::memtable {
+class TFDMemTable;
+}
 
 namespace ksb::declarations {
 
@@ -35,5 +43,14 @@ CreationButtons MakeCreationButtons(QDialog *dialog, const QString &okText, cons
 // The row of buttons at the foot of a dialog: `first` on the left (none when null), the
 // confirm and cancel buttons on the right.
 QHBoxLayout *DialogButtonRow(QPushButton *first, QPushButton *ok, QPushButton *cancel);
+
+// A grid named `name` over `model` (none yet when null): whole rows are selected, one at
+// a time, and nothing is edited in place.
+QTableView *RowGrid(const char *name, QAbstractItemModel *model);
+
+// The current record of `table` follows the grid's current row (a row the table has),
+// then `then` runs when given; connected for `context`.
+void FollowRow(QTableView *grid, ksb::memtable::TFDMemTable &table, QObject *context,
+               const std::function<void()> &then = {});
 
 } // namespace ksb::declarations

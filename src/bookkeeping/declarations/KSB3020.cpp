@@ -1,5 +1,6 @@
 #include "KSB3020.h"
 #include "BTWGenerator.h"
+#include "DialogParts.h"
 #include "KSB3020b.h"
 #include "KSB3021.h"
 
@@ -306,8 +307,6 @@ void TKSB3020Form::buildOverzichtTab()
     MEMOcontrole = new QPlainTextEdit;
     MEMOcontrole->setObjectName(QStringLiteral("MEMOcontrole"));
     MEMOcontrole->setReadOnly(true);
-    GRIDrooster = new QTableView;
-    GRIDrooster->setObjectName(QStringLiteral("GRIDrooster"));
     const QString amountFormat = (FormatB.isEmpty() ? QStringLiteral("#,##0.00") : FormatB);
     m_roosterModel = new ksb::memtable::TableModel(
         &CDSh,
@@ -315,10 +314,7 @@ void TKSB3020Form::buildOverzichtTab()
          {QStringLiteral("bbasis"), QStringLiteral("Bedrag"), Qt::AlignRight | Qt::AlignVCenter, amountFormat},
          {QStringLiteral("manmod"), QStringLiteral("Maneel gewijzigd"), Qt::AlignCenter, {}}},
         this);
-    GRIDrooster->setModel(m_roosterModel);
-    GRIDrooster->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GRIDrooster->setSelectionMode(QAbstractItemView::SingleSelection);
-    GRIDrooster->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GRIDrooster = ksb::declarations::RowGrid("GRIDrooster", m_roosterModel);
     StyleGrid(GRIDrooster);
     GRIDrooster->setColumnWidth(0, 90);
     GRIDrooster->setColumnWidth(1, 110);
@@ -365,8 +361,6 @@ void TKSB3020Form::buildLogTab()
 {
     TIAanpassingen = new QWidget;
     TIAanpassingen->setObjectName(QStringLiteral("TIAanpassingen"));
-    GRIDlog = new QTableView;
-    GRIDlog->setObjectName(QStringLiteral("GRIDlog"));
     m_logModel = new ksb::memtable::TableModel(
         &CDSlog,
         {{QStringLiteral("ts"), QStringLiteral("Datum"), Qt::AlignLeft | Qt::AlignVCenter,
@@ -374,10 +368,7 @@ void TKSB3020Form::buildLogTab()
          {QStringLiteral("gebruiker"), QStringLiteral("Gebruiker"), Qt::AlignLeft | Qt::AlignVCenter, {}},
          {QStringLiteral("oms"), QStringLiteral("Omschrijving"), Qt::AlignLeft | Qt::AlignVCenter, {}}},
         this);
-    GRIDlog->setModel(m_logModel);
-    GRIDlog->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GRIDlog->setSelectionMode(QAbstractItemView::SingleSelection);
-    GRIDlog->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GRIDlog = ksb::declarations::RowGrid("GRIDlog", m_logModel);
     StyleGrid(GRIDlog);
     GRIDlog->setColumnWidth(0, 150);
     GRIDlog->setColumnWidth(1, 120);

@@ -1,5 +1,6 @@
 #include "KSB3210.h"
 #include "BTWGenerator.h"
+#include "DialogParts.h"
 #include "KSB3211.h"
 #include "KSB3230.h"
 #include "WindowKeys.h"
@@ -147,23 +148,14 @@ TKSB3210Form::TKSB3210Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
                                 {QStringLiteral("BTW"), QStringLiteral("BTW"), right, amounts},
                                 {QStringLiteral("MANMOD"), QStringLiteral("Manueel aangepast"), Qt::AlignCenter, {}}},
                                this);
-    GRID = new QTableView;
-    GRID->setObjectName(QStringLiteral("GRID"));
-    GRID->setModel(m_model);
-    GRID->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GRID->setSelectionMode(QAbstractItemView::SingleSelection);
-    GRID->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GRID = ksb::declarations::RowGrid("GRID", m_model);
     StyleGrid(GRID);
     GRID->setColumnWidth(0, 280);
     GRID->setColumnWidth(1, 140);
     GRID->setColumnWidth(2, 120);
     GRID->setColumnWidth(3, 110);
     GRID->setColumnWidth(4, 150);
-    connect(GRID->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) {
-                if (current.isValid() && CDSbtwld.Active() && current.row() < CDSbtwld.RecordCount())
-                    CDSbtwld.SetRecNo(current.row() + 1);
-            });
+    ksb::declarations::FollowRow(GRID, CDSbtwld, this);
     connect(GRID, &QTableView::doubleClicked, this, reporting([this] { WijzigLijn(); }));
 
     const auto readOnlyAmount = [](const char *name) {
@@ -275,10 +267,7 @@ TKSB3210Form::TKSB3210Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     });
 
     ksb::ui::installEnterAsTab(this);
-    const int scale = UserSchaal > 0 ? UserSchaal : 100;
-    resize(ksb::ui::scaled(900, scale), ksb::ui::scaled(620, scale));
-    if (m_dm)
-        m_dm->LoadPosition(QStringLiteral("KSB3210"), this);
+    RestorePosition(m_dm, QStringLiteral("KSB3210"), this, 900, 620);
     PC->setCurrentIndex(0);
     StelActiesIn();
 }
@@ -618,29 +607,8 @@ void TKSB3210Form::Update(int pStatus, const QString &pBestand)
 
 void TKSB3210Form::keyPressEvent(QKeyEvent *event)
 {
-    const auto run = [this](std::function<void()> action) { ksb::session::runReportingFailure(action, this); };
-    switch (event->key()) {
-    case Qt::Key_Insert:
-        if (ACToevoegen->isEnabled())
-            run([this] { VoegLijnToe(); });
-        return;
-    case Qt::Key_Delete:
-        if (ACVerwijderen->isEnabled() && !EDfilter->hasFocus())
-            run([this] { VerwijderLijn(); });
-        return;
-    case Qt::Key_F2:
-        if (ACWijzigen->isEnabled())
-            run([this] { WijzigLijn(); });
-        return;
-    case Qt::Key_F3:
-        EDfilter->setFocus();
-        return;
-    case Qt::Key_F5:
-        run([this] { LeesLijnen(); });
-        return;
-    default:
+    if (!LineActionKey(this, event, ACToevoegen, ACWijzigen, ACVerwijderen, EDfilter, [this] { LeesLijnen(); }))
         QDialog::keyPressEvent(event);
-    }
 }
 
 void TKSB3210Form::closeEvent(QCloseEvent *event)

@@ -1,5 +1,6 @@
 #include "KSB3310.h"
 #include "BTWGenerator.h"
+#include "DialogParts.h"
 #include "ICPeriods.h"
 #include "KSB3311.h"
 #include "KSB3330.h"
@@ -116,12 +117,7 @@ TKSB3310Form::TKSB3310Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
                                    this);
     model->rows = &CDSicld;
     m_model = model;
-    GRID = new QTableView;
-    GRID->setObjectName(QStringLiteral("GRID"));
-    GRID->setModel(m_model);
-    GRID->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GRID->setSelectionMode(QAbstractItemView::SingleSelection);
-    GRID->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GRID = ksb::declarations::RowGrid("GRID", m_model);
     GRID->setContextMenuPolicy(Qt::ActionsContextMenu);
     StyleDataGrid(GRID, 0);
     for (int hidden = 7; hidden <= 10; ++hidden)
@@ -132,12 +128,7 @@ TKSB3310Form::TKSB3310Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     GRID->setColumnWidth(4, 140);
     GRID->setColumnWidth(5, 150);
     GRID->setColumnWidth(6, 80);
-    connect(GRID->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) {
-                if (current.isValid() && CDSicld.Active() && current.row() < CDSicld.RecordCount())
-                    CDSicld.SetRecNo(current.row() + 1);
-                StelActiesIn();
-            });
+    ksb::declarations::FollowRow(GRID, CDSicld, this, [this] { StelActiesIn(); });
     connect(GRID, &QTableView::doubleClicked, this, reporting([this] { Wijzig(); }));
 
     ACToevoegen = new QAction(QIcon(QStringLiteral(":/declarations/icons/add.svg")), QStringLiteral("Toevoegen"), this);
@@ -251,10 +242,7 @@ TKSB3310Form::TKSB3310Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     auto *outer = new QVBoxLayout(this);
     outer->addWidget(PC);
     ksb::ui::installEnterAsTab(this);
-    const int scale = UserSchaal > 0 ? UserSchaal : 100;
-    resize(ksb::ui::scaled(920, scale), ksb::ui::scaled(600, scale));
-    if (m_dm)
-        m_dm->LoadPosition(QStringLiteral("KSB3310"), this);
+    RestorePosition(m_dm, QStringLiteral("KSB3310"), this, 920, 600);
     PC->setCurrentIndex(0);
     StelActiesIn();
 }
@@ -502,30 +490,8 @@ QString TKSB3310Form::ExportToXML()
 
 void TKSB3310Form::keyPressEvent(QKeyEvent *event)
 {
-    const auto run = [this](QAction *action) {
-        if (action->isEnabled())
-            action->trigger();
-    };
-    switch (event->key()) {
-    case Qt::Key_Insert:
-        run(ACToevoegen);
-        return;
-    case Qt::Key_F2:
-        run(ACWijzigen);
-        return;
-    case Qt::Key_Delete:
-        if (!EDsel->hasFocus())
-            run(ACVerwijderen);
-        return;
-    case Qt::Key_F3:
-        EDsel->setFocus();
-        return;
-    case Qt::Key_F5:
-        ksb::session::runReportingFailure([this] { LeesLijnen(1); }, this);
-        return;
-    default:
+    if (!LineActionKey(this, event, ACToevoegen, ACWijzigen, ACVerwijderen, EDsel, [this] { LeesLijnen(1); }))
         QDialog::keyPressEvent(event);
-    }
 }
 
 void TKSB3310Form::closeEvent(QCloseEvent *event)

@@ -1,4 +1,5 @@
 #include "KSB3330.h"
+#include "DialogParts.h"
 #include "WindowKeys.h"
 
 #include "BASE500Objects.h"
@@ -35,19 +36,10 @@ TKSB3330Form::TKSB3330Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
          {QStringLiteral("bedrag"), QStringLiteral("Bedrag"), Qt::AlignRight | Qt::AlignVCenter,
           FormatB.isEmpty() ? QStringLiteral("#,##0.00") : FormatB}},
         this);
-    GRIDverkeerd = new QTableView;
-    GRIDverkeerd->setObjectName(QStringLiteral("GRIDverkeerd"));
-    GRIDverkeerd->setModel(m_model);
-    GRIDverkeerd->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GRIDverkeerd->setSelectionMode(QAbstractItemView::SingleSelection);
-    GRIDverkeerd->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GRIDverkeerd = ksb::declarations::RowGrid("GRIDverkeerd", m_model);
     GRIDverkeerd->setContextMenuPolicy(Qt::ActionsContextMenu);
     StyleDataGrid(GRIDverkeerd, 1);
-    connect(GRIDverkeerd->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) {
-                if (current.isValid() && CDSverkeerd.Active() && current.row() < CDSverkeerd.RecordCount())
-                    CDSverkeerd.SetRecNo(current.row() + 1);
-            });
+    ksb::declarations::FollowRow(GRIDverkeerd, CDSverkeerd, this);
     const auto reporting = [this](std::function<void()> action) {
         return [this, action] { ksb::session::runReportingFailure(action, this); };
     };

@@ -283,9 +283,7 @@ TKSB3500bForm::TKSB3500bForm(TDMForm *dm, QWidget *parent) : QDialog(parent), m_
     TCmain->setCurrentIndex(0);
     EDvandatum->SetDate(BJVanDatum);
     EDtotdatum->SetDate(BJTotDatum);
-    resize(ksb::ui::scaled(720, ksb::ui::userScale()), ksb::ui::scaled(760, ksb::ui::userScale()));
-    if (m_dm)
-        m_dm->LoadPosition(QStringLiteral("KSB3500"), this);
+    RestorePosition(m_dm, QStringLiteral("KSB3500"), this, 720, 760);
     SetActiveNode(nullptr);
 }
 

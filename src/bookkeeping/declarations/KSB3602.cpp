@@ -161,8 +161,6 @@ TKSB3602Form::TKSB3602Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     LBLtitel->setWordWrap(true);
     EDsel = new QLineEdit(QStringLiteral("%"));
     EDsel->setObjectName(QStringLiteral("EDsel"));
-    GRIDd = new QTableView;
-    GRIDd->setObjectName(QStringLiteral("GRIDd"));
     const auto centred = Qt::AlignHCenter | Qt::AlignVCenter;
     m_model = new ksb::memtable::TableModel(&CDSd,
                                             {{QStringLiteral("selstatus"), QString(QChar(0xA0)), centred, {}},
@@ -172,10 +170,7 @@ TKSB3602Form::TKSB3602Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
                                             this);
     auto *marks = new MarkIcons(this);
     marks->setSourceModel(m_model);
-    GRIDd->setModel(marks);
-    GRIDd->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GRIDd->setSelectionMode(QAbstractItemView::SingleSelection);
-    GRIDd->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GRIDd = ksb::declarations::RowGrid("GRIDd", marks);
     StyleDataGrid(GRIDd, 2);
     GRIDd->setColumnWidth(0, 32);
     GRIDd->setColumnWidth(1, 60);

@@ -4,6 +4,7 @@
 #include "ReportFailure.h"
 #include "WindowKit.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QIcon>
 #include <QKeyEvent>
@@ -56,6 +57,43 @@ void StorePosition(TDMForm *dm, const QString &name, QWidget *window)
 {
     if (dm && !window->isMinimized())
         dm->SavePosition(name, window);
+}
+
+void RestorePosition(TDMForm *dm, const QString &name, QWidget *window, int width, int height)
+{
+    const int scale = ksb::ui::userScale();
+    window->resize(ksb::ui::scaled(width, scale), ksb::ui::scaled(height, scale));
+    if (dm)
+        dm->LoadPosition(name, window);
+}
+
+bool LineActionKey(QWidget *window, QKeyEvent *event, QAction *add, QAction *change, QAction *remove,
+                   QWidget *search, const std::function<void()> &refresh)
+{
+    const auto run = [](QAction *action) {
+        if (action->isEnabled())
+            action->trigger();
+    };
+    switch (event->key()) {
+    case Qt::Key_Insert:
+        run(add);
+        return true;
+    case Qt::Key_F2:
+        run(change);
+        return true;
+    case Qt::Key_Delete:
+        if (!search->hasFocus())
+            run(remove);
+        return true;
+    case Qt::Key_F3:
+        search->setFocus();
+        return true;
+    case Qt::Key_F5:
+        ksb::session::runReportingFailure(refresh, window);
+        return true;
+    default:
+        return false;
+    }
 }
 
 QPushButton *FlatIconButton(const char *name, const char *icon, const char *tip)

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QAction;
 class QDialog;
 class QKeyEvent;
 class QLineEdit;
@@ -21,6 +22,16 @@ bool CloseOrRefreshKey(QWidget *window, QKeyEvent *event, const std::function<vo
 
 // Stores the window's position under `name`, unless it is minimised.
 void StorePosition(TDMForm *dm, const QString &name, QWidget *window);
+// Gives the window its size as designed (`width` by `height` at 100), scaled to the
+// user's scale, then the position stored under `name`, when there is one.
+void RestorePosition(TDMForm *dm, const QString &name, QWidget *window, int width, int height);
+
+// The keys of a window of lines: Insert, F2 and Delete trigger `add`, `change` and
+// `remove` when they are enabled (Delete not while the search field `search` has the
+// focus), F3 goes to `search` and F5 runs `refresh` (a failure is shown); true when the
+// key was one of these.
+bool LineActionKey(QWidget *window, QKeyEvent *event, QAction *add, QAction *change, QAction *remove,
+                   QWidget *search, const std::function<void()> &refresh);
 
 // A flat 32 by 32 button named `name` that shows the icon `icon` (22 by 22) with the
 // tooltip `tip`, and is no default button.
