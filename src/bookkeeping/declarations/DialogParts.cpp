@@ -7,9 +7,12 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
+#include <QVBoxLayout>
 
 namespace ksb::declarations {
 
@@ -54,6 +57,16 @@ QHBoxLayout *DialogButtonRow(QPushButton *first, QPushButton *ok, QPushButton *c
     row->addWidget(ok);
     row->addWidget(cancel);
     return row;
+}
+
+QVBoxLayout *RemarksLayout(QWidget *page, QPlainTextEdit *comment, QPlainTextEdit *internal)
+{
+    auto *remarks = new QVBoxLayout(page);
+    remarks->addWidget(new QLabel(QStringLiteral("Commentaar")));
+    remarks->addWidget(comment, 1);
+    remarks->addWidget(new QLabel(QStringLiteral("Interne Opmerkingen")));
+    remarks->addWidget(internal, 1);
+    return remarks;
 }
 
 QTableView *RowGrid(const char *name, QAbstractItemModel *model)

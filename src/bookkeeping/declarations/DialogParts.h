@@ -14,9 +14,12 @@ class QComboBox;
 class QDialog;
 class QHBoxLayout;
 class QObject;
+class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 class QTableView;
+class QVBoxLayout;
+class QWidget;
 
 namespace ksb::memtable {
 class TFDMemTable;
@@ -43,6 +46,11 @@ CreationButtons MakeCreationButtons(QDialog *dialog, const QString &okText, cons
 // The row of buttons at the foot of a dialog: `first` on the left (none when null), the
 // confirm and cancel buttons on the right.
 QHBoxLayout *DialogButtonRow(QPushButton *first, QPushButton *ok, QPushButton *cancel);
+
+// The page of a listing's texts: "Commentaar" above `comment` (the comment for the tax
+// authority) and "Interne Opmerkingen" above `internal`, the two sharing the height. The
+// page's layout, for what a window adds below.
+QVBoxLayout *RemarksLayout(QWidget *page, QPlainTextEdit *comment, QPlainTextEdit *internal);
 
 // A grid named `name` over `model` (none yet when null): whole rows are selected, one at
 // a time, and nothing is edited in place.

@@ -209,11 +209,7 @@ TKSB3210Form::TKSB3210Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     MemoOpm->setObjectName(QStringLiteral("MemoOpm"));
     auto *remarksPage = new QWidget;
     remarksPage->setObjectName(QStringLiteral("TSopmerkingen"));
-    auto *remarks = new QVBoxLayout(remarksPage);
-    remarks->addWidget(new QLabel(QStringLiteral("Commentaar")));
-    remarks->addWidget(MemoComm, 1);
-    remarks->addWidget(new QLabel(QStringLiteral("Interne Opmerkingen")));
-    remarks->addWidget(MemoOpm, 1);
+    ksb::declarations::RemarksLayout(remarksPage, MemoComm, MemoOpm);
 
     PC = new QTabWidget;
     PC->setObjectName(QStringLiteral("PC"));

@@ -228,11 +228,7 @@ TKSB3310Form::TKSB3310Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     BTNcommentaar->setObjectName(QStringLiteral("BTNcommentaar"));
     connect(BTNcommentaar, &QPushButton::clicked, this, reporting([this] { BewaarCommentaar(); }));
     auto *remarksPage = new QWidget;
-    auto *remarks = new QVBoxLayout(remarksPage);
-    remarks->addWidget(new QLabel(QStringLiteral("Commentaar")));
-    remarks->addWidget(MEMOCOMM, 1);
-    remarks->addWidget(new QLabel(QStringLiteral("Interne Opmerkingen")));
-    remarks->addWidget(MemoOpm, 1);
+    auto *remarks = ksb::declarations::RemarksLayout(remarksPage, MEMOCOMM, MemoOpm);
     remarks->addWidget(BTNcommentaar, 0, Qt::AlignRight);
 
     PC = new QTabWidget;
