@@ -1,5 +1,6 @@
 #include "KSB3510.h"
 #include "DialogParts.h"
+#include "WindowKeys.h"
 
 #include "BASE500Objects.h"
 #include "BookingLines.h"
@@ -196,9 +197,7 @@ TKSB3510Form::TKSB3510Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     auto *outer = new QVBoxLayout(this);
     outer->addWidget(GRIDh, 1);
     outer->addWidget(tabs);
-    const auto reporting = [this](std::function<void()> routine) {
-        return [this, routine] { ksb::session::runReportingFailure(routine, this); };
-    };
+    const auto reporting = ReportingFor(this);
     connect(BTNzoek, &QPushButton::clicked, this, reporting([this] { LeesLijst(); }));
     connect(BTNtoevoegen, &QPushButton::clicked, this, reporting([this] { Toevoegen(); }));
     connect(BTNverwijderen, &QPushButton::clicked, this, reporting([this] { Verwijderen(); }));

@@ -5,6 +5,8 @@
 // buttons with only an icon. And what their modal dialogs share: F12 confirms, Escape
 // cancels, and Return in a relation-number field looks the number up.
 
+#include "ReportFailure.h"
+
 #include <QString>
 
 #include <functional>
@@ -16,6 +18,15 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 class TDMForm;
+
+// What turns an action of `owner` into a slot for a button, a menu entry or a signal: the
+// slot runs the action and shows what it raises over `owner`.
+inline auto ReportingFor(QWidget *owner)
+{
+    return [owner](std::function<void()> action) {
+        return [owner, action] { ksb::session::runReportingFailure(action, owner); };
+    };
+}
 
 // Escape closes the window, F5 runs `refresh` (a failure is shown); true when handled.
 bool CloseOrRefreshKey(QWidget *window, QKeyEvent *event, const std::function<void()> &refresh);
