@@ -1,10 +1,14 @@
 #include "DialogParts.h"
 
+#include "ClientVar.h"
 #include "MemTable.h"
+#include "Presenter.h"
 #include "ReportFailure.h"
 
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -91,6 +95,19 @@ void FollowRow(QTableView *grid, ksb::memtable::TFDMemTable &table, QObject *con
                          if (then)
                              then();
                      });
+}
+
+QString AskListingFile(QWidget *owner, const QString &folder, const QString &name)
+{
+    if (!folder.isEmpty())
+        QDir().mkpath(folder);
+    QString path = ksb::ui::Presenter::instance().saveFileName(
+        owner, folder.isEmpty() ? ClientVar::DownloadFolder : folder, QStringLiteral("XML-bestand (*.xml)"), name);
+    if (path.trimmed().isEmpty())
+        return QString();
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".xml");
+    return path;
 }
 
 } // namespace ksb::declarations

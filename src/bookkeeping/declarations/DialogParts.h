@@ -3,7 +3,8 @@
 // The fields, buttons and grids that the windows and dialogs of the declarations, listings
 // and fiches share: the calendar year, the status of the documents that count, the
 // pre-check, make and cancel buttons of a creation dialog, the row of buttons at a
-// dialog's foot, and a grid of rows whose table follows the current row.
+// dialog's foot, a grid of rows whose table follows the current row, the page of a
+// listing's remarks and the question where a listing's Intervat file goes.
 
 #include <QString>
 
@@ -60,5 +61,10 @@ QTableView *RowGrid(const char *name, QAbstractItemModel *model);
 // then `then` runs when given; connected for `context`.
 void FollowRow(QTableView *grid, ksb::memtable::TFDMemTable &table, QObject *context,
                const std::function<void()> &then = {});
+
+// Asks where the Intervat file of a listing goes, proposing `name` in `folder` (made
+// when missing, so that the question opens there) or, without one, in the download
+// folder; ".xml" is added to a path without suffix. "" when the user cancelled.
+QString AskListingFile(QWidget *owner, const QString &folder, const QString &name);
 
 } // namespace ksb::declarations

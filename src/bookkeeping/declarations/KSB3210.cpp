@@ -536,16 +536,10 @@ QString TKSB3210Form::ExportToXML()
     // The dossier's name comes from outside: one safe name component.
     const QString name = ksb::misc::safePathComponent(stem + vKL + u'_' + QString::number(vJaar) + QStringLiteral(" - ")
                                                       + DossierNaam + QStringLiteral(".xml"));
-    // The listings folder of the user's settings is made when missing, so that the
-    // dialog opens there.
-    if (!folder.isEmpty())
-        QDir().mkpath(folder);
-    QString path = ksb::ui::Presenter::instance().saveFileName(this, folder.isEmpty() ? DownloadFolder : folder,
-                                                               QStringLiteral("XML-bestand (*.xml)"), name);
-    if (path.trimmed().isEmpty())
+    // The listings folder of the user's settings is made when missing.
+    const QString path = ksb::declarations::AskListingFile(this, folder, name);
+    if (path.isEmpty())
         return QString();
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".xml");
 
     // Every line counts, whatever the selection: read them again, and stop when that fails
     // rather than write a file from stale lines.

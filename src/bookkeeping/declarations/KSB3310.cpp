@@ -445,14 +445,9 @@ QString TKSB3310Form::ExportToXML()
     const QString name = ksb::misc::safePathComponent(windowTitle() + QStringLiteral(" - ") + DossierNaam
                                                       + QStringLiteral(".xml"));
     const QString folder = MapICListing.trimmed();
-    if (!folder.isEmpty())
-        QDir().mkpath(folder);
-    QString path = ksb::ui::Presenter::instance().saveFileName(this, folder.isEmpty() ? DownloadFolder : folder,
-                                                               QStringLiteral("XML-bestand (*.xml)"), name);
-    if (path.trimmed().isEmpty())
+    const QString path = ksb::declarations::AskListingFile(this, folder, name);
+    if (path.isEmpty())
         return QString();
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".xml");
 
     ksb::declarations::TVLObject writer;
     writer.Start(1);
