@@ -143,15 +143,8 @@ void TKSB3512Form::Opslaan()
 
 void TKSB3512Form::keyReleaseEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        done(2);
-        return;
-    }
-    if (event->key() == Qt::Key_F12) {
-        done(1);
-        return;
-    }
-    QDialog::keyReleaseEvent(event);
+    if (!OkOrCancelKey(this, event, [] { return true; }))
+        QDialog::keyReleaseEvent(event);
 }
 
 // ---- the list ----
