@@ -1,9 +1,10 @@
 #pragma once
 
 // What the declaration windows that stay open beside the main window share: Escape closes
-// them, F5 reads again, their position is stored when they close, and their small flat
-// buttons with only an icon. And what their modal dialogs share: F12 confirms, Escape
-// cancels, and Return in a relation-number field looks the number up.
+// them, F5 reads again, their size and position are restored when they open and stored
+// when they close, the keys of a window of lines, slots that show a failure, and their
+// small flat buttons with only an icon. And what their modal dialogs share: F12
+// confirms, Escape cancels, and Return in a relation-number field looks the number up.
 
 #include "ReportFailure.h"
 
