@@ -113,6 +113,30 @@ void TBTWObject::checkDeclarant(const QString &country, const QString &email,
         throw ksb::rtl::Exception(QStringLiteral("Geen geldig vatnummer gevonden"));
 }
 
+void TBTWObject::startListing(const QString &root, const char *ns, const QString &countName, int count)
+{
+    add(QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"));
+    add(startTag(root,
+        { QStringLiteral("xmlns:ns1"), kNsInputCommon, QStringLiteral("xmlns:ns2"), ns, countName,
+            QString::number(count) }));
+}
+
+void TBTWObject::declarant(const QString &pNs, const QString &vatNr, const QString &name,
+    const QString &street, const QString &postCode, const QString &city, const QString &country,
+    const QString &email, const QString &phone)
+{
+    add(QStringLiteral("<ns2:Declarant>"));
+    element(pNs + QStringLiteral("VATNumber"), vatNr);
+    element(pNs + QStringLiteral("Name"), name);
+    element(pNs + QStringLiteral("Street"), street);
+    element(pNs + QStringLiteral("PostCode"), postCode);
+    element(pNs + QStringLiteral("City"), city);
+    element(pNs + QStringLiteral("CountryCode"), country);
+    element(pNs + QStringLiteral("EmailAddress"), email);
+    element(pNs + QStringLiteral("Phone"), phone);
+    add(QStringLiteral("</ns2:Declarant>"));
+}
+
 void TBTWObject::Representative(const QString &pNs, const QString &pVatNr,
     const QString &pName, const QString &pStreet, const QString &pZip, const QString &pCity,
     const QString &pCountry, const QString &pEmail, const QString &pPhone)
@@ -198,16 +222,8 @@ void TIV2207Object::StartVatRecord(const QString &pRecNr, const QString &pVatNr,
     checkDeclarant(pCountry, pEmail, DigitsOnly(pPhone), Trim(pVatNr));
     add(startTag(QStringLiteral("ns2:VATDeclaration"),
         { QStringLiteral("SequenceNumber"), Trim(pRecNr) }));
-    add(QStringLiteral("<ns2:Declarant>"));
-    element(QStringLiteral("ns1:VATNumber"), Trim(pVatNr));
-    element(QStringLiteral("ns1:Name"), Trim(pName));
-    element(QStringLiteral("ns1:Street"), Trim(pStreet));
-    element(QStringLiteral("ns1:PostCode"), Trim(pPostCode));
-    element(QStringLiteral("ns1:City"), Trim(pCity));
-    element(QStringLiteral("ns1:CountryCode"), Trim(pCountry));
-    element(QStringLiteral("ns1:EmailAddress"), Trim(pEmail));
-    element(QStringLiteral("ns1:Phone"), DigitsOnly(pPhone));
-    add(QStringLiteral("</ns2:Declarant>"));
+    declarant(QStringLiteral("ns1:"), Trim(pVatNr), Trim(pName), Trim(pStreet), Trim(pPostCode), Trim(pCity),
+        Trim(pCountry), Trim(pEmail), DigitsOnly(pPhone));
     add(QStringLiteral("<ns2:Period>"));
     if (pKW >= 1 && pKW <= 12)
         element(QStringLiteral("ns2:Month"), QString::number(pKW));
@@ -291,10 +307,8 @@ void TIV2207Object::TheEnd()
 
 void TVL207Object::Start(int pNumber)
 {
-    add(QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"));
-    add(startTag(QStringLiteral("ns2:ClientListingConsignment"),
-        { QStringLiteral("xmlns:ns1"), kNsInputCommon, QStringLiteral("xmlns:ns2"),
-            kNsClientListing, QStringLiteral("ClientListingsNbr"), QString::number(pNumber) }));
+    startListing(QStringLiteral("ns2:ClientListingConsignment"), kNsClientListing,
+        QStringLiteral("ClientListingsNbr"), pNumber);
 }
 
 void TVL207Object::StartDeclarant(const QString &pNs, int pSequenceNum, int pTotRecord,
@@ -308,16 +322,7 @@ void TVL207Object::StartDeclarant(const QString &pNs, int pSequenceNum, int pTot
         { QStringLiteral("VATAmountSum"), AmountText(pTaxSum), QStringLiteral("TurnOverSum"),
             AmountText(pTurnoverSum), QStringLiteral("ClientsNbr"), QString::number(pTotRecord),
             QStringLiteral("SequenceNumber"), QString::number(pSequenceNum) }));
-    add(QStringLiteral("<ns2:Declarant>"));
-    element(pNs + QStringLiteral("VATNumber"), pVatnum);
-    element(pNs + QStringLiteral("Name"), pName);
-    element(pNs + QStringLiteral("Street"), pStreet);
-    element(pNs + QStringLiteral("PostCode"), pPostCode);
-    element(pNs + QStringLiteral("City"), pCity);
-    element(pNs + QStringLiteral("CountryCode"), pCountry);
-    element(pNs + QStringLiteral("EmailAddress"), pEmailAddress);
-    element(pNs + QStringLiteral("Phone"), pPhone);
-    add(QStringLiteral("</ns2:Declarant>"));
+    declarant(pNs, pVatnum, pName, pStreet, pPostCode, pCity, pCountry, pEmailAddress, pPhone);
     element(QStringLiteral("ns2:Period"), pPeriod);
     if (pTurnover > 0)
         element(QStringLiteral("ns2:TurnOver"), AmountText(pTurnover));
@@ -352,10 +357,8 @@ void TVL207Object::TheEnd()
 
 void TVLObject::Start(int pNumber)
 {
-    add(QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"));
-    add(startTag(QStringLiteral("ns2:IntraConsignment"),
-        { QStringLiteral("xmlns:ns1"), kNsInputCommon, QStringLiteral("xmlns:ns2"),
-            kNsIntraConsignment, QStringLiteral("IntraListingsNbr"), QString::number(pNumber) }));
+    startListing(QStringLiteral("ns2:IntraConsignment"), kNsIntraConsignment,
+        QStringLiteral("IntraListingsNbr"), pNumber);
 }
 
 void TVLObject::periodLines(const QString &pPeriod)
@@ -381,16 +384,7 @@ void TVLObject::StartDeclarant(const QString &pNs, int pSequenceNum, int pTotRec
         { QStringLiteral("AmountSum"), AmountText(pAmountSum), QStringLiteral("DeclarantReference"),
             QString(), QStringLiteral("ClientsNbr"), QString::number(pTotRecord),
             QStringLiteral("SequenceNumber"), QString::number(pSequenceNum) }));
-    add(QStringLiteral("<ns2:Declarant>"));
-    element(pNs + QStringLiteral("VATNumber"), pVatnum);
-    element(pNs + QStringLiteral("Name"), pName);
-    element(pNs + QStringLiteral("Street"), pStreet);
-    element(pNs + QStringLiteral("PostCode"), pPostCode);
-    element(pNs + QStringLiteral("City"), pCity);
-    element(pNs + QStringLiteral("CountryCode"), pCountryCode);
-    element(pNs + QStringLiteral("EmailAddress"), pEmailAddress);
-    element(pNs + QStringLiteral("Phone"), DigitsOnly(pPhone));
-    add(QStringLiteral("</ns2:Declarant>"));
+    declarant(pNs, pVatnum, pName, pStreet, pPostCode, pCity, pCountryCode, pEmailAddress, DigitsOnly(pPhone));
     add(QStringLiteral("<ns2:Period>"));
     periodLines(pPeriod);
     add(QStringLiteral("</ns2:Period>"));

@@ -62,6 +62,13 @@ protected:
     // The declarant checks, in the order the authority's platform rejects them.
     static void checkDeclarant(const QString &country, const QString &email,
         const QString &phone, const QString &vatNr);
+    // The XML declaration and the root element of a listing: its namespace `ns`, the
+    // common input namespace and `countName` holding `count`.
+    void startListing(const QString &root, const char *ns, const QString &countName, int count);
+    // The declarant block: each value written as given, its elements prefixed with `pNs`.
+    void declarant(const QString &pNs, const QString &vatNr, const QString &name,
+        const QString &street, const QString &postCode, const QString &city,
+        const QString &country, const QString &email, const QString &phone);
 };
 
 // The periodic VAT return (root ns2:VATConsignment).

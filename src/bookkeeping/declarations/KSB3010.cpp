@@ -1,4 +1,5 @@
 #include "KSB3010.h"
+#include "DialogParts.h"
 #include "DocumentCounters.h"
 
 #include "BASE500Objects.h"
@@ -13,7 +14,6 @@
 #include <QComboBox>
 #include <QDoubleValidator>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -27,9 +27,7 @@ TKSB3010Form::TKSB3010Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
 {
     setObjectName(QStringLiteral("KSB3010Form"));
     setWindowTitle(QStringLiteral("Toevoegen BTW aangifte"));
-    EDjaar = new QSpinBox;
-    EDjaar->setObjectName(QStringLiteral("EDjaar"));
-    EDjaar->setRange(1950, 2050);
+    EDjaar = ksb::declarations::CalendarYearField();
     CBkw = new QComboBox;
     CBkw->setObjectName(QStringLiteral("CBkw"));
     CBkw->addItems({QStringLiteral("Januari"), QStringLiteral("Februari"), QStringLiteral("Maart"),
@@ -49,28 +47,17 @@ TKSB3010Form::TKSB3010Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     auto *advance = new QFormLayout(Panel91);
     advance->setContentsMargins(0, 0, 0, 0);
     advance->addRow(QStringLiteral("Voorschot (Rooster 91) :"), EDvoorschot);
-    CBstatus = new QComboBox;
-    CBstatus->setObjectName(QStringLiteral("CBstatus"));
-    CBstatus->addItems({QStringLiteral("Definitief Geboekte Documenten"), QStringLiteral("Alle Documenten")});
+    CBstatus = ksb::declarations::DocumentStatusChoice();
     Tellers = new TDocumentCounters;
-    BTNcontrole = new QPushButton(QStringLiteral("Voorafgaande Controle"));
-    BTNcontrole->setObjectName(QStringLiteral("BTNcontrole"));
-    BTNok = new QPushButton(QStringLiteral("BTW-aangifte Opmaken"));
-    BTNok->setObjectName(QStringLiteral("BTNok"));
-    BTNcancel = new QPushButton(QStringLiteral("Annuleren"));
-    BTNcancel->setObjectName(QStringLiteral("BTNcancel"));
-    connect(BTNcontrole, &QPushButton::clicked, this,
-            [this] { ksb::session::runReportingFailure([this] { Controle(); }, this); });
-    connect(BTNok, &QPushButton::clicked, this, [this] { ksb::session::runReportingFailure([this] { Opmaken(); }, this); });
-    connect(BTNcancel, &QPushButton::clicked, this, [this] { done(2); });
+    const auto buttons = ksb::declarations::MakeCreationButtons(
+        this, QStringLiteral("BTW-aangifte Opmaken"), "BTNcancel", [this] { Controle(); }, [this] { Opmaken(); });
+    BTNcontrole = buttons.controle;
+    BTNok = buttons.ok;
+    BTNcancel = buttons.cancel;
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Kalenderjaar :"), EDjaar);
     form->addRow(QStringLiteral("Maand / Kwartaal :"), CBkw);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BTNok);
-    buttons->addWidget(BTNcancel);
     auto *status = new QFormLayout;
     status->addRow(QStringLiteral("Status Documenten :"), CBstatus);
     auto *outer = new QVBoxLayout(this);
@@ -79,7 +66,7 @@ TKSB3010Form::TKSB3010Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     outer->addWidget(BTNcontrole);
     outer->addWidget(Tellers);
     outer->addLayout(status);
-    outer->addLayout(buttons);
+    outer->addLayout(ksb::declarations::DialogButtonRow(nullptr, BTNok, BTNcancel));
 
     // The work date's previous month is proposed (December of the year before in January).
     const QDate work = WerkDatum > 0 ? ksb::rtl::toQDate(WerkDatum) : QDate::currentDate();

@@ -1,7 +1,9 @@
 #include "KSB3020.h"
 #include "BTWGenerator.h"
+#include "DialogParts.h"
 #include "KSB3020b.h"
 #include "KSB3021.h"
+#include "WindowKeys.h"
 
 #include "BASE500Objects.h"
 #include "ClientVar.h"
@@ -266,9 +268,7 @@ void TKSB3020Form::buildGemengdTab()
     layout->addStretch();
     for (QLineEdit *e : {EDwv_Period, EDwv_Value, EDwv_a1, EDwv_a2, EDwv_a3})
         connect(e, &QLineEdit::textChanged, this, [this] { BTNwv_save->setEnabled(ControleerVerhoudingsgetal()); });
-    const auto reporting = [this](std::function<void()> action) {
-        return [this, action] { ksb::session::runReportingFailure(action, this); };
-    };
+    const auto reporting = ReportingFor(this);
     connect(BTNwv_add, &QPushButton::clicked, this, reporting([this] { VerhoudingsgetalToevoegen(); }));
     connect(BTNwv_save, &QPushButton::clicked, this, reporting([this] { VerhoudingsgetalOpslaan(); }));
     connect(BTNwv_delete, &QPushButton::clicked, this, reporting([this] { VerhoudingsgetalVerwijderen(); }));
@@ -306,8 +306,6 @@ void TKSB3020Form::buildOverzichtTab()
     MEMOcontrole = new QPlainTextEdit;
     MEMOcontrole->setObjectName(QStringLiteral("MEMOcontrole"));
     MEMOcontrole->setReadOnly(true);
-    GRIDrooster = new QTableView;
-    GRIDrooster->setObjectName(QStringLiteral("GRIDrooster"));
     const QString amountFormat = (FormatB.isEmpty() ? QStringLiteral("#,##0.00") : FormatB);
     m_roosterModel = new ksb::memtable::TableModel(
         &CDSh,
@@ -315,10 +313,7 @@ void TKSB3020Form::buildOverzichtTab()
          {QStringLiteral("bbasis"), QStringLiteral("Bedrag"), Qt::AlignRight | Qt::AlignVCenter, amountFormat},
          {QStringLiteral("manmod"), QStringLiteral("Maneel gewijzigd"), Qt::AlignCenter, {}}},
         this);
-    GRIDrooster->setModel(m_roosterModel);
-    GRIDrooster->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GRIDrooster->setSelectionMode(QAbstractItemView::SingleSelection);
-    GRIDrooster->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GRIDrooster = ksb::declarations::RowGrid("GRIDrooster", m_roosterModel);
     StyleGrid(GRIDrooster);
     GRIDrooster->setColumnWidth(0, 90);
     GRIDrooster->setColumnWidth(1, 110);
@@ -334,9 +329,7 @@ void TKSB3020Form::buildOverzichtTab()
     BTNVerwijderenRooster2 =
         iconButton("BTNVerwijderenRooster2", "delete.svg", QStringLiteral("Rooster/Bedrag verwijderen van BTW aangifte"));
     BTNDetailRooster = iconButton("BTNDetailRooster", "detail.svg", QStringLiteral("Toon Detail van dit BTW rooster"));
-    const auto reporting = [this](std::function<void()> action) {
-        return [this, action] { ksb::session::runReportingFailure(action, this); };
-    };
+    const auto reporting = ReportingFor(this);
     connect(BTNAddRooster2, &QPushButton::clicked, this, reporting([this] { VoegRoosterToe(QString()); }));
     connect(BTNWijzigenRooster2, &QPushButton::clicked, this, reporting([this] {
                 if (hasCurrentRow(CDSh))
@@ -365,8 +358,6 @@ void TKSB3020Form::buildLogTab()
 {
     TIAanpassingen = new QWidget;
     TIAanpassingen->setObjectName(QStringLiteral("TIAanpassingen"));
-    GRIDlog = new QTableView;
-    GRIDlog->setObjectName(QStringLiteral("GRIDlog"));
     m_logModel = new ksb::memtable::TableModel(
         &CDSlog,
         {{QStringLiteral("ts"), QStringLiteral("Datum"), Qt::AlignLeft | Qt::AlignVCenter,
@@ -374,10 +365,7 @@ void TKSB3020Form::buildLogTab()
          {QStringLiteral("gebruiker"), QStringLiteral("Gebruiker"), Qt::AlignLeft | Qt::AlignVCenter, {}},
          {QStringLiteral("oms"), QStringLiteral("Omschrijving"), Qt::AlignLeft | Qt::AlignVCenter, {}}},
         this);
-    GRIDlog->setModel(m_logModel);
-    GRIDlog->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GRIDlog->setSelectionMode(QAbstractItemView::SingleSelection);
-    GRIDlog->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GRIDlog = ksb::declarations::RowGrid("GRIDlog", m_logModel);
     StyleGrid(GRIDlog);
     GRIDlog->setColumnWidth(0, 150);
     GRIDlog->setColumnWidth(1, 120);

@@ -1,4 +1,5 @@
 #include "KSB3020b.h"
+#include "DialogParts.h"
 
 #include "ClientVar.h"
 #include "WindowKit.h"
@@ -50,10 +51,7 @@ TKSB3020bForm::TKSB3020bForm(QWidget *owner) : QDialog(owner)
     BTNcancel->setObjectName(QStringLiteral("BTNcancel"));
     for (QPushButton *b : {BTNok, BTNcancel})
         ksb::ui::makePlainButton(b);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BTNok);
-    buttons->addWidget(BTNcancel);
+    auto *buttons = ksb::declarations::DialogButtonRow(nullptr, BTNok, BTNcancel);
     auto *outer = new QVBoxLayout(this);
     outer->addWidget(frame);
     outer->addLayout(buttons);

@@ -16,7 +16,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,10 +53,7 @@ TKSB3031Form::TKSB3031Form(TDMForm *dm, QWidget *owner) : QDialog(owner), m_dm(d
     Button1 = new QPushButton(QStringLiteral("..."));
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setFixedWidth(32);
-    EDStartRow = new QLineEdit(QStringLiteral("2"));
-    EDStartRow->setObjectName(QStringLiteral("EDStartRow"));
-    EDStartRow->setValidator(new QIntValidator(1, 1048576, EDStartRow));
-    EDStartRow->setMaximumWidth(60);
+    EDStartRow = ksb::declarations::StartRowField(60);
     EDbtwnr = columnEdit("EDbtwnr", QStringLiteral("A"));
     EDOmzet = columnEdit("EDOmzet", QStringLiteral("B"));
     CHxx = new QCheckBox(QStringLiteral("XX && YY"));
@@ -211,17 +207,6 @@ void TKSB3031Form::Exporteer()
 
 void TKSB3031Form::keyReleaseEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_F5:
-        close();
-        return;
-    case Qt::Key_F12:
-        ksb::session::runReportingFailure([this] { Exporteer(); }, this);
-        return;
-    case Qt::Key_F3:
-        EDfname->setFocus();
-        return;
-    default:
+    if (!ksb::declarations::ExportDialogKey(this, event, EDfname, [this] { Exporteer(); }))
         QDialog::keyReleaseEvent(event);
-    }
 }

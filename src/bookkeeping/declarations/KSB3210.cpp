@@ -1,7 +1,9 @@
 #include "KSB3210.h"
 #include "BTWGenerator.h"
+#include "DialogParts.h"
 #include "KSB3211.h"
 #include "KSB3230.h"
+#include "WindowKeys.h"
 
 #include "BASE500Objects.h"
 #include "ClientVar.h"
@@ -107,9 +109,7 @@ TKSB3210Form::TKSB3210Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     setObjectName(QStringLiteral("KSB3210Form"));
     setWindowTitle(QStringLiteral("BTW-Listing"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    const auto reporting = [this](std::function<void()> action) {
-        return [this, action] { ksb::session::runReportingFailure(action, this); };
-    };
+    const auto reporting = ReportingFor(this);
 
     // Header.
     CHFarmer = new QCheckBox(QStringLiteral("Landbouw onderneming"));
@@ -146,23 +146,14 @@ TKSB3210Form::TKSB3210Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
                                 {QStringLiteral("BTW"), QStringLiteral("BTW"), right, amounts},
                                 {QStringLiteral("MANMOD"), QStringLiteral("Manueel aangepast"), Qt::AlignCenter, {}}},
                                this);
-    GRID = new QTableView;
-    GRID->setObjectName(QStringLiteral("GRID"));
-    GRID->setModel(m_model);
-    GRID->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GRID->setSelectionMode(QAbstractItemView::SingleSelection);
-    GRID->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GRID = ksb::declarations::RowGrid("GRID", m_model);
     StyleGrid(GRID);
     GRID->setColumnWidth(0, 280);
     GRID->setColumnWidth(1, 140);
     GRID->setColumnWidth(2, 120);
     GRID->setColumnWidth(3, 110);
     GRID->setColumnWidth(4, 150);
-    connect(GRID->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) {
-                if (current.isValid() && CDSbtwld.Active() && current.row() < CDSbtwld.RecordCount())
-                    CDSbtwld.SetRecNo(current.row() + 1);
-            });
+    ksb::declarations::FollowRow(GRID, CDSbtwld, this);
     connect(GRID, &QTableView::doubleClicked, this, reporting([this] { WijzigLijn(); }));
 
     const auto readOnlyAmount = [](const char *name) {
@@ -216,11 +207,7 @@ TKSB3210Form::TKSB3210Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     MemoOpm->setObjectName(QStringLiteral("MemoOpm"));
     auto *remarksPage = new QWidget;
     remarksPage->setObjectName(QStringLiteral("TSopmerkingen"));
-    auto *remarks = new QVBoxLayout(remarksPage);
-    remarks->addWidget(new QLabel(QStringLiteral("Commentaar")));
-    remarks->addWidget(MemoComm, 1);
-    remarks->addWidget(new QLabel(QStringLiteral("Interne Opmerkingen")));
-    remarks->addWidget(MemoOpm, 1);
+    ksb::declarations::RemarksLayout(remarksPage, MemoComm, MemoOpm);
 
     PC = new QTabWidget;
     PC->setObjectName(QStringLiteral("PC"));
@@ -274,10 +261,7 @@ TKSB3210Form::TKSB3210Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     });
 
     ksb::ui::installEnterAsTab(this);
-    const int scale = UserSchaal > 0 ? UserSchaal : 100;
-    resize(ksb::ui::scaled(900, scale), ksb::ui::scaled(620, scale));
-    if (m_dm)
-        m_dm->LoadPosition(QStringLiteral("KSB3210"), this);
+    RestorePosition(m_dm, QStringLiteral("KSB3210"), this, 900, 620);
     PC->setCurrentIndex(0);
     StelActiesIn();
 }
@@ -552,16 +536,10 @@ QString TKSB3210Form::ExportToXML()
     // The dossier's name comes from outside: one safe name component.
     const QString name = ksb::misc::safePathComponent(stem + vKL + u'_' + QString::number(vJaar) + QStringLiteral(" - ")
                                                       + DossierNaam + QStringLiteral(".xml"));
-    // The listings folder of the user's settings is made when missing, so that the
-    // dialog opens there.
-    if (!folder.isEmpty())
-        QDir().mkpath(folder);
-    QString path = ksb::ui::Presenter::instance().saveFileName(this, folder.isEmpty() ? DownloadFolder : folder,
-                                                               QStringLiteral("XML-bestand (*.xml)"), name);
-    if (path.trimmed().isEmpty())
+    // The listings folder of the user's settings is made when missing.
+    const QString path = ksb::declarations::AskListingFile(this, folder, name);
+    if (path.isEmpty())
         return QString();
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".xml");
 
     // Every line counts, whatever the selection: read them again, and stop when that fails
     // rather than write a file from stale lines.
@@ -617,34 +595,12 @@ void TKSB3210Form::Update(int pStatus, const QString &pBestand)
 
 void TKSB3210Form::keyPressEvent(QKeyEvent *event)
 {
-    const auto run = [this](std::function<void()> action) { ksb::session::runReportingFailure(action, this); };
-    switch (event->key()) {
-    case Qt::Key_Insert:
-        if (ACToevoegen->isEnabled())
-            run([this] { VoegLijnToe(); });
-        return;
-    case Qt::Key_Delete:
-        if (ACVerwijderen->isEnabled() && !EDfilter->hasFocus())
-            run([this] { VerwijderLijn(); });
-        return;
-    case Qt::Key_F2:
-        if (ACWijzigen->isEnabled())
-            run([this] { WijzigLijn(); });
-        return;
-    case Qt::Key_F3:
-        EDfilter->setFocus();
-        return;
-    case Qt::Key_F5:
-        run([this] { LeesLijnen(); });
-        return;
-    default:
+    if (!LineActionKey(this, event, ACToevoegen, ACWijzigen, ACVerwijderen, EDfilter, [this] { LeesLijnen(); }))
         QDialog::keyPressEvent(event);
-    }
 }
 
 void TKSB3210Form::closeEvent(QCloseEvent *event)
 {
-    if (m_dm && !isMinimized())
-        m_dm->SavePosition(QStringLiteral("KSB3210"), this);
+    StorePosition(m_dm, QStringLiteral("KSB3210"), this);
     QDialog::closeEvent(event);
 }

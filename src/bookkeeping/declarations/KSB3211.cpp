@@ -1,4 +1,6 @@
 #include "KSB3211.h"
+#include "DialogParts.h"
+#include "WindowKeys.h"
 
 #include "BASE500Objects.h"
 #include "ClientVar.h"
@@ -95,10 +97,7 @@ TKSB3211Form::TKSB3211Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     form->addRow(QStringLiteral("BTW-Nr :"), btwRow);
     form->addRow(QStringLiteral("Omzet :"), withCurrency(EDomzet));
     form->addRow(QStringLiteral("BTW :"), withCurrency(EDbtw));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BTNok);
-    buttons->addWidget(BTNannuleren);
+    auto *buttons = ksb::declarations::DialogButtonRow(nullptr, BTNok, BTNannuleren);
     auto *outer = new QVBoxLayout(this);
     outer->addLayout(form);
     outer->addStretch();
@@ -106,8 +105,11 @@ TKSB3211Form::TKSB3211Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
 
     for (QLineEdit *e : {EDklnr, EDbtwnr, EDomzet, EDbtw})
         connect(e, &QLineEdit::textChanged, this, [this] { ControleerInvoer(); });
-    EDklnr->installEventFilter(this);
-    ksb::ui::keepEnter(EDklnr);
+    // Return looks the number up, then moves on as Enter does elsewhere.
+    OnReturnIn(EDklnr, [this] {
+        ksb::session::runReportingFailure([this] { ZoekKlant(); }, this);
+        focusNextChild();
+    });
     ksb::ui::installEnterAsTab(this);
     const int scale = UserSchaal > 0 ? UserSchaal : 100;
     resize(ksb::ui::scaled(420, scale), ksb::ui::scaled(210, scale));
@@ -204,29 +206,8 @@ void TKSB3211Form::ZoekKlant()
     proposeAmounts();
 }
 
-bool TKSB3211Form::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == EDklnr && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            ksb::session::runReportingFailure([this] { ZoekKlant(); }, this);
-            focusNextChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 void TKSB3211Form::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_F12) {
-        if (ControleerInvoer())
-            done(1);
-        return;
-    }
-    if (event->key() == Qt::Key_Escape) {
-        done(2);
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!OkOrCancelKey(this, event, [this] { return ControleerInvoer(); }))
+        QDialog::keyPressEvent(event);
 }

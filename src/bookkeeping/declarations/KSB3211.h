@@ -35,7 +35,6 @@ public:
     QPushButton *BTNok, *BTNannuleren;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

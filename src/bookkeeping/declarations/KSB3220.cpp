@@ -1,5 +1,7 @@
 #include "KSB3220.h"
+#include "DialogParts.h"
 #include "DocumentCounters.h"
+#include "WindowKeys.h"
 
 #include "BASE500Objects.h"
 #include "ClientVar.h"
@@ -7,7 +9,6 @@
 #include "KSB500Objects.h"
 #include "MessageBox.h"
 #include "Presenter.h"
-#include "ReportFailure.h"
 #include "WindowKit.h"
 
 #include <QCheckBox>
@@ -31,9 +32,7 @@ TKSB3220Form::TKSB3220Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
 {
     setObjectName(QStringLiteral("KSB3220Form"));
     setWindowTitle(QStringLiteral("BTW-Listing Opmaken"));
-    EDjaar = new QSpinBox;
-    EDjaar->setObjectName(QStringLiteral("EDjaar"));
-    EDjaar->setRange(1950, 2050);
+    EDjaar = ksb::declarations::CalendarYearField();
     EDjaar->setValue(QDate::currentDate().year() - 1);
     CBsel = new QComboBox;
     CBsel->setObjectName(QStringLiteral("CBsel"));
@@ -54,20 +53,13 @@ TKSB3220Form::TKSB3220Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     LBLmunt->setObjectName(QStringLiteral("LBLmunt"));
     chImport = new QCheckBox(QStringLiteral("Geïmporteerde BTW-Listing mee opnemen"));
     chImport->setObjectName(QStringLiteral("chImport"));
-    CBstatus = new QComboBox;
-    CBstatus->setObjectName(QStringLiteral("CBstatus"));
-    CBstatus->addItems({QStringLiteral("Definitief Geboekte Documenten"), QStringLiteral("Alle Documenten")});
+    CBstatus = ksb::declarations::DocumentStatusChoice();
     Tellers = new TDocumentCounters;
-    BTNcontrole = new QPushButton(QStringLiteral("Voorafgaande Controle"));
-    BTNcontrole->setObjectName(QStringLiteral("BTNcontrole"));
-    BTNok = new QPushButton(QStringLiteral("BTW-listing Opmaken"));
-    BTNok->setObjectName(QStringLiteral("BTNok"));
-    BTNcancel = new QPushButton(QStringLiteral("Annuleren"));
-    BTNcancel->setObjectName(QStringLiteral("BTNcancel"));
-    connect(BTNcontrole, &QPushButton::clicked, this,
-            [this] { ksb::session::runReportingFailure([this] { VoerControleUit(); }, this); });
-    connect(BTNok, &QPushButton::clicked, this, [this] { ksb::session::runReportingFailure([this] { Opmaken(); }, this); });
-    connect(BTNcancel, &QPushButton::clicked, this, [this] { done(2); });
+    const auto buttons = ksb::declarations::MakeCreationButtons(
+        this, QStringLiteral("BTW-listing Opmaken"), "BTNcancel", [this] { VoerControleUit(); }, [this] { Opmaken(); });
+    BTNcontrole = buttons.controle;
+    BTNok = buttons.ok;
+    BTNcancel = buttons.cancel;
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Kalenderjaar :"), EDjaar);
@@ -79,15 +71,10 @@ TKSB3220Form::TKSB3220Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     form->addRow(CHminimum, minimum);
     form->addRow(QString(), chImport);
     form->addRow(QStringLiteral("Status Documenten :"), CBstatus);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(BTNcontrole);
-    buttons->addStretch();
-    buttons->addWidget(BTNok);
-    buttons->addWidget(BTNcancel);
     auto *outer = new QVBoxLayout(this);
     outer->addLayout(form);
     outer->addWidget(Tellers);
-    outer->addLayout(buttons);
+    outer->addLayout(ksb::declarations::DialogButtonRow(BTNcontrole, BTNok, BTNcancel));
 
     // The minimum turnover of the bookkeeping parameters.
     bool read = false;
@@ -200,14 +187,6 @@ void TKSB3220Form::Opmaken()
 
 void TKSB3220Form::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_F12) {
-        if (BTNok->isEnabled())
-            done(1);
-        return;
-    }
-    if (event->key() == Qt::Key_Escape) {
-        done(2);
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!OkOrCancelKey(this, event, [this] { return BTNok->isEnabled(); }))
+        QDialog::keyPressEvent(event);
 }

@@ -1,4 +1,6 @@
 #include "KSB3230.h"
+#include "DialogParts.h"
+#include "WindowKeys.h"
 
 #include "BASE500Objects.h"
 #include "ClientVar.h"
@@ -36,27 +38,10 @@ QString exceptionText(const std::exception &e)
 
 QTableView *grid(const char *name, ksb::memtable::TableModel *model)
 {
-    auto *g = new QTableView;
-    g->setObjectName(QLatin1String(name));
-    g->setModel(model);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto *g = ksb::declarations::RowGrid(name, model);
     g->setContextMenuPolicy(Qt::ActionsContextMenu);
     StyleGrid(g);
     return g;
-}
-
-// The current record of the table follows the grid's current row.
-void follow(QTableView *g, ksb::memtable::TFDMemTable &t, const std::function<void()> &then = {})
-{
-    QObject::connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, g,
-                     [&t, then](const QModelIndex &current) {
-                         if (current.isValid() && t.Active() && current.row() < t.RecordCount())
-                             t.SetRecNo(current.row() + 1);
-                         if (then)
-                             then();
-                     });
 }
 
 } // namespace
@@ -92,12 +77,10 @@ TKSB3230Form::TKSB3230Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
                                                     this);
     GRIDdups = grid("GRIDdups", m_dupsModel);
     GRIDverkeerd = grid("GRIDverkeerd", m_verkeerdModel);
-    follow(GRIDdups, CDSdups, [this] { actionRule(); });
-    follow(GRIDverkeerd, CDSverkeerd);
+    ksb::declarations::FollowRow(GRIDdups, CDSdups, GRIDdups, [this] { actionRule(); });
+    ksb::declarations::FollowRow(GRIDverkeerd, CDSverkeerd, GRIDverkeerd);
 
-    const auto reporting = [this](std::function<void()> action) {
-        return [this, action] { ksb::session::runReportingFailure(action, this); };
-    };
+    const auto reporting = ReportingFor(this);
     BTNwijzigDubbele = new QPushButton(QStringLiteral("Wijzigen"));
     BTNwijzigDubbele->setObjectName(QStringLiteral("BTNwijzigDubbele"));
     BTNsamenvoegen = new QPushButton(QStringLiteral("Dubbele BTWnr's samenvoegen"));
@@ -341,14 +324,8 @@ void TKSB3230Form::keyPressEvent(QKeyEvent *event)
             },
             this);
         return;
-    case Qt::Key_F12:
-        if (BTNok->isEnabled())
-            done(1);
-        return;
-    case Qt::Key_Escape:
-        done(2);
-        return;
     default:
-        QDialog::keyPressEvent(event);
+        if (!OkOrCancelKey(this, event, [this] { return BTNok->isEnabled(); }))
+            QDialog::keyPressEvent(event);
     }
 }

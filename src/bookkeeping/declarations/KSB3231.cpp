@@ -10,7 +10,6 @@
 #include "WindowKit.h"
 
 #include <QFormLayout>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -23,15 +22,7 @@ namespace {
 
 QLineEdit *columnField(const char *name, const char *letter)
 {
-    auto *e = new QLineEdit(QLatin1String(letter));
-    e->setObjectName(QLatin1String(name));
-    e->setMaxLength(3);
-    e->setMaximumWidth(50);
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString &text) {
-        if (text != text.toUpper())
-            e->setText(text.toUpper());
-    });
-    return e;
+    return ksb::declarations::ColumnField(name, letter, 3, 50, QString());
 }
 
 } // namespace
@@ -42,10 +33,7 @@ TKSB3231Form::TKSB3231Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     setWindowTitle(QStringLiteral("Exporteren naar Excel"));
     EDfname = new QLineEdit;
     EDfname->setObjectName(QStringLiteral("EDfname"));
-    EDStartRow = new QLineEdit(QStringLiteral("2"));
-    EDStartRow->setObjectName(QStringLiteral("EDStartRow"));
-    EDStartRow->setValidator(new QIntValidator(1, 1048576, EDStartRow));
-    EDStartRow->setMaximumWidth(70);
+    EDStartRow = ksb::declarations::StartRowField(70);
     EDbtwnr = columnField("EDbtwnr", "A");
     EDOmzet = columnField("EDOmzet", "B");
     EDbtw = columnField("EDbtw", "C");
@@ -122,19 +110,8 @@ void TKSB3231Form::ExporteerNaarExcel()
 
 void TKSB3231Form::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_F5:
-        close();
-        return;
-    case Qt::Key_F12:
-        ksb::session::runReportingFailure([this] { ExporteerNaarExcel(); }, this);
-        return;
-    case Qt::Key_F3:
-        EDfname->setFocus();
-        return;
-    case Qt::Key_Escape:
+    if (event->key() == Qt::Key_Escape)
         return; // F5 closes this dialog
-    default:
+    if (!ksb::declarations::ExportDialogKey(this, event, EDfname, [this] { ExporteerNaarExcel(); }))
         QDialog::keyPressEvent(event);
-    }
 }

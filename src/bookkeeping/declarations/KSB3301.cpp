@@ -1,4 +1,5 @@
 #include "KSB3301.h"
+#include "DialogParts.h"
 #include "DocumentCounters.h"
 #include "ICPeriods.h"
 
@@ -7,12 +8,10 @@
 #include "DMForm.h"
 #include "KSB500Objects.h"
 #include "MessageBox.h"
-#include "ReportFailure.h"
 #include "WindowKit.h"
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QSpinBox>
@@ -27,38 +26,24 @@ TKSB3301Form::TKSB3301Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     CBkw = new QComboBox;
     CBkw->setObjectName(QStringLiteral("CBkw"));
     CBkw->addItems(ksb::declarations::CorrectionPeriodNames().mid(0, 16));
-    EDjaar = new QSpinBox;
-    EDjaar->setObjectName(QStringLiteral("EDjaar"));
-    EDjaar->setRange(1950, 2050);
+    EDjaar = ksb::declarations::CalendarYearField();
     EDjaar->setValue(QDate::currentDate().year() - 1);
-    CBstatus = new QComboBox;
-    CBstatus->setObjectName(QStringLiteral("CBstatus"));
-    CBstatus->addItems({QStringLiteral("Definitief Geboekte Documenten"), QStringLiteral("Alle Documenten")});
+    CBstatus = ksb::declarations::DocumentStatusChoice();
     Tellers = new TDocumentCounters;
-    BTNcontrole = new QPushButton(QStringLiteral("Voorafgaande Controle"));
-    BTNcontrole->setObjectName(QStringLiteral("BTNcontrole"));
-    BTNok = new QPushButton(QStringLiteral("Ok "));
-    BTNok->setObjectName(QStringLiteral("BTNok"));
-    BTNannuleren = new QPushButton(QStringLiteral("Annuleren"));
-    BTNannuleren->setObjectName(QStringLiteral("BTNannuleren"));
-    connect(BTNcontrole, &QPushButton::clicked, this,
-            [this] { ksb::session::runReportingFailure([this] { Controle(); }, this); });
-    connect(BTNok, &QPushButton::clicked, this, [this] { ksb::session::runReportingFailure([this] { Opmaken(); }, this); });
-    connect(BTNannuleren, &QPushButton::clicked, this, [this] { done(2); });
+    const auto buttons = ksb::declarations::MakeCreationButtons(
+        this, QStringLiteral("Ok "), "BTNannuleren", [this] { Controle(); }, [this] { Opmaken(); });
+    BTNcontrole = buttons.controle;
+    BTNok = buttons.ok;
+    BTNannuleren = buttons.cancel;
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Maand / Kwartaal :"), CBkw);
     form->addRow(QStringLiteral("Kalenderjaar :"), EDjaar);
     form->addRow(QStringLiteral("Status Documenten :"), CBstatus);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(BTNcontrole);
-    buttons->addStretch();
-    buttons->addWidget(BTNok);
-    buttons->addWidget(BTNannuleren);
     auto *outer = new QVBoxLayout(this);
     outer->addLayout(form);
     outer->addWidget(Tellers);
-    outer->addLayout(buttons);
+    outer->addLayout(ksb::declarations::DialogButtonRow(BTNcontrole, BTNok, BTNannuleren));
 
     // The counts belong to the period they were made for.
     connect(CBkw, &QComboBox::currentIndexChanged, this, [this] { wisTellers(); });

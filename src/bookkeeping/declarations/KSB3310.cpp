@@ -1,8 +1,10 @@
 #include "KSB3310.h"
 #include "BTWGenerator.h"
+#include "DialogParts.h"
 #include "ICPeriods.h"
 #include "KSB3311.h"
 #include "KSB3330.h"
+#include "WindowKeys.h"
 
 #include "BASE500Objects.h"
 #include "ClientVar.h"
@@ -96,9 +98,7 @@ TKSB3310Form::TKSB3310Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     setObjectName(QStringLiteral("KSB3310Form"));
     setWindowTitle(QStringLiteral("IC-Listing"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    const auto reporting = [this](std::function<void()> action) {
-        return [this, action] { ksb::session::runReportingFailure(action, this); };
-    };
+    const auto reporting = ReportingFor(this);
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     auto *model = new IcLinesModel(&CDSicld,
                                    {{QStringLiteral("NAAM1"), QStringLiteral("Naam"), Qt::AlignLeft | Qt::AlignVCenter, {}},
@@ -115,12 +115,7 @@ TKSB3310Form::TKSB3310Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
                                    this);
     model->rows = &CDSicld;
     m_model = model;
-    GRID = new QTableView;
-    GRID->setObjectName(QStringLiteral("GRID"));
-    GRID->setModel(m_model);
-    GRID->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GRID->setSelectionMode(QAbstractItemView::SingleSelection);
-    GRID->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GRID = ksb::declarations::RowGrid("GRID", m_model);
     GRID->setContextMenuPolicy(Qt::ActionsContextMenu);
     StyleDataGrid(GRID, 0);
     for (int hidden = 7; hidden <= 10; ++hidden)
@@ -131,12 +126,7 @@ TKSB3310Form::TKSB3310Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     GRID->setColumnWidth(4, 140);
     GRID->setColumnWidth(5, 150);
     GRID->setColumnWidth(6, 80);
-    connect(GRID->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) {
-                if (current.isValid() && CDSicld.Active() && current.row() < CDSicld.RecordCount())
-                    CDSicld.SetRecNo(current.row() + 1);
-                StelActiesIn();
-            });
+    ksb::declarations::FollowRow(GRID, CDSicld, this, [this] { StelActiesIn(); });
     connect(GRID, &QTableView::doubleClicked, this, reporting([this] { Wijzig(); }));
 
     ACToevoegen = new QAction(QIcon(QStringLiteral(":/declarations/icons/add.svg")), QStringLiteral("Toevoegen"), this);
@@ -236,11 +226,7 @@ TKSB3310Form::TKSB3310Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     BTNcommentaar->setObjectName(QStringLiteral("BTNcommentaar"));
     connect(BTNcommentaar, &QPushButton::clicked, this, reporting([this] { BewaarCommentaar(); }));
     auto *remarksPage = new QWidget;
-    auto *remarks = new QVBoxLayout(remarksPage);
-    remarks->addWidget(new QLabel(QStringLiteral("Commentaar")));
-    remarks->addWidget(MEMOCOMM, 1);
-    remarks->addWidget(new QLabel(QStringLiteral("Interne Opmerkingen")));
-    remarks->addWidget(MemoOpm, 1);
+    auto *remarks = ksb::declarations::RemarksLayout(remarksPage, MEMOCOMM, MemoOpm);
     remarks->addWidget(BTNcommentaar, 0, Qt::AlignRight);
 
     PC = new QTabWidget;
@@ -250,10 +236,7 @@ TKSB3310Form::TKSB3310Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     auto *outer = new QVBoxLayout(this);
     outer->addWidget(PC);
     ksb::ui::installEnterAsTab(this);
-    const int scale = UserSchaal > 0 ? UserSchaal : 100;
-    resize(ksb::ui::scaled(920, scale), ksb::ui::scaled(600, scale));
-    if (m_dm)
-        m_dm->LoadPosition(QStringLiteral("KSB3310"), this);
+    RestorePosition(m_dm, QStringLiteral("KSB3310"), this, 920, 600);
     PC->setCurrentIndex(0);
     StelActiesIn();
 }
@@ -462,14 +445,9 @@ QString TKSB3310Form::ExportToXML()
     const QString name = ksb::misc::safePathComponent(windowTitle() + QStringLiteral(" - ") + DossierNaam
                                                       + QStringLiteral(".xml"));
     const QString folder = MapICListing.trimmed();
-    if (!folder.isEmpty())
-        QDir().mkpath(folder);
-    QString path = ksb::ui::Presenter::instance().saveFileName(this, folder.isEmpty() ? DownloadFolder : folder,
-                                                               QStringLiteral("XML-bestand (*.xml)"), name);
-    if (path.trimmed().isEmpty())
+    const QString path = ksb::declarations::AskListingFile(this, folder, name);
+    if (path.isEmpty())
         return QString();
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".xml");
 
     ksb::declarations::TVLObject writer;
     writer.Start(1);
@@ -501,35 +479,12 @@ QString TKSB3310Form::ExportToXML()
 
 void TKSB3310Form::keyPressEvent(QKeyEvent *event)
 {
-    const auto run = [this](QAction *action) {
-        if (action->isEnabled())
-            action->trigger();
-    };
-    switch (event->key()) {
-    case Qt::Key_Insert:
-        run(ACToevoegen);
-        return;
-    case Qt::Key_F2:
-        run(ACWijzigen);
-        return;
-    case Qt::Key_Delete:
-        if (!EDsel->hasFocus())
-            run(ACVerwijderen);
-        return;
-    case Qt::Key_F3:
-        EDsel->setFocus();
-        return;
-    case Qt::Key_F5:
-        ksb::session::runReportingFailure([this] { LeesLijnen(1); }, this);
-        return;
-    default:
+    if (!LineActionKey(this, event, ACToevoegen, ACWijzigen, ACVerwijderen, EDsel, [this] { LeesLijnen(1); }))
         QDialog::keyPressEvent(event);
-    }
 }
 
 void TKSB3310Form::closeEvent(QCloseEvent *event)
 {
-    if (m_dm && !isMinimized())
-        m_dm->SavePosition(QStringLiteral("KSB3310"), this);
+    StorePosition(m_dm, QStringLiteral("KSB3310"), this);
     QDialog::closeEvent(event);
 }

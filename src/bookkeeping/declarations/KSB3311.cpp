@@ -1,5 +1,7 @@
 #include "KSB3311.h"
+#include "DialogParts.h"
 #include "ICPeriods.h"
+#include "WindowKeys.h"
 
 #include "ClientVar.h"
 #include "DOS500Objects.h"
@@ -97,16 +99,16 @@ TKSB3311Form::TKSB3311Form(QWidget *parent) : QDialog(parent)
     periode->addWidget(CBmaand);
     periode->addWidget(EDjaar);
     form->addRow(QStringLiteral("Periode :"), periode);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BTNok);
-    buttons->addWidget(BTNannuleren);
+    auto *buttons = ksb::declarations::DialogButtonRow(nullptr, BTNok, BTNannuleren);
     auto *outer = new QVBoxLayout(this);
     outer->addLayout(form);
     outer->addStretch();
     outer->addLayout(buttons);
-    EDklnr->installEventFilter(this);
-    ksb::ui::keepEnter(EDklnr);
+    // Return looks the number up, then moves on as Enter does elsewhere.
+    OnReturnIn(EDklnr, [this] {
+        ksb::session::runReportingFailure([this] { ZoekKlant(); }, this);
+        focusNextChild();
+    });
     ksb::ui::installEnterAsTab(this);
     const int scale = UserSchaal > 0 ? UserSchaal : 100;
     setFixedSize(ksb::ui::scaled(400, scale), ksb::ui::scaled(260, scale));
@@ -209,29 +211,8 @@ void TKSB3311Form::ZoekKlant()
     Valideer();
 }
 
-bool TKSB3311Form::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == EDklnr && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            ksb::session::runReportingFailure([this] { ZoekKlant(); }, this);
-            focusNextChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 void TKSB3311Form::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_F12) {
-        if (Valideer())
-            done(1);
-        return;
-    }
-    if (event->key() == Qt::Key_Escape) {
-        done(2);
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!OkOrCancelKey(this, event, [this] { return Valideer(); }))
+        QDialog::keyPressEvent(event);
 }

@@ -42,6 +42,5 @@ public:
     QPushButton *BTNok, *BTNannuleren;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 };

@@ -1,4 +1,6 @@
 #include "KSB3330.h"
+#include "DialogParts.h"
+#include "WindowKeys.h"
 
 #include "BASE500Objects.h"
 #include "ClientVar.h"
@@ -34,22 +36,11 @@ TKSB3330Form::TKSB3330Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
          {QStringLiteral("bedrag"), QStringLiteral("Bedrag"), Qt::AlignRight | Qt::AlignVCenter,
           FormatB.isEmpty() ? QStringLiteral("#,##0.00") : FormatB}},
         this);
-    GRIDverkeerd = new QTableView;
-    GRIDverkeerd->setObjectName(QStringLiteral("GRIDverkeerd"));
-    GRIDverkeerd->setModel(m_model);
-    GRIDverkeerd->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GRIDverkeerd->setSelectionMode(QAbstractItemView::SingleSelection);
-    GRIDverkeerd->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GRIDverkeerd = ksb::declarations::RowGrid("GRIDverkeerd", m_model);
     GRIDverkeerd->setContextMenuPolicy(Qt::ActionsContextMenu);
     StyleDataGrid(GRIDverkeerd, 1);
-    connect(GRIDverkeerd->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) {
-                if (current.isValid() && CDSverkeerd.Active() && current.row() < CDSverkeerd.RecordCount())
-                    CDSverkeerd.SetRecNo(current.row() + 1);
-            });
-    const auto reporting = [this](std::function<void()> action) {
-        return [this, action] { ksb::session::runReportingFailure(action, this); };
-    };
+    ksb::declarations::FollowRow(GRIDverkeerd, CDSverkeerd, this);
+    const auto reporting = ReportingFor(this);
     const auto button = [](const char *name, const QString &text) {
         auto *b = new QPushButton(text);
         b->setObjectName(QLatin1String(name));
@@ -180,14 +171,8 @@ void TKSB3330Form::keyPressEvent(QKeyEvent *event)
     case Qt::Key_F2:
         ksb::session::runReportingFailure([this] { Wijzig(false); }, this);
         return;
-    case Qt::Key_F12:
-        if (BTNok->isEnabled())
-            done(1);
-        return;
-    case Qt::Key_Escape:
-        done(2);
-        return;
     default:
-        QDialog::keyPressEvent(event);
+        if (!OkOrCancelKey(this, event, [this] { return BTNok->isEnabled(); }))
+            QDialog::keyPressEvent(event);
     }
 }

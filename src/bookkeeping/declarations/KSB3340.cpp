@@ -12,11 +12,9 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 using namespace ClientVar;
@@ -25,16 +23,7 @@ namespace {
 
 QLineEdit *letterField(const char *name, const char *letter)
 {
-    auto *e = new QLineEdit(QLatin1String(letter));
-    e->setObjectName(QLatin1String(name));
-    e->setMaxLength(1);
-    e->setMaximumWidth(40);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z]?")), e));
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString &text) {
-        if (text != text.toUpper())
-            e->setText(text.toUpper());
-    });
-    return e;
+    return ksb::declarations::ColumnField(name, letter, 1, 40, QStringLiteral("[A-Za-z]?"));
 }
 
 } // namespace
@@ -47,10 +36,7 @@ TKSB3340Form::TKSB3340Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     CHprofiel->setObjectName(QStringLiteral("CHprofiel"));
     EDfname = new QLineEdit;
     EDfname->setObjectName(QStringLiteral("EDfname"));
-    EDStartRow = new QLineEdit(QStringLiteral("2"));
-    EDStartRow->setObjectName(QStringLiteral("EDStartRow"));
-    EDStartRow->setValidator(new QIntValidator(1, 1048576, EDStartRow));
-    EDStartRow->setMaximumWidth(70);
+    EDStartRow = ksb::declarations::StartRowField(70);
     EDbtwnr = letterField("EDbtwnr", "A");
     EDcode = letterField("EDcode", "B");
     EDbedrag = letterField("EDbedrag", "C");
@@ -131,17 +117,6 @@ void TKSB3340Form::Exporteer()
 
 void TKSB3340Form::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_F5:
-        close();
-        return;
-    case Qt::Key_F12:
-        ksb::session::runReportingFailure([this] { Exporteer(); }, this);
-        return;
-    case Qt::Key_F3:
-        EDfname->setFocus();
-        return;
-    default:
+    if (!ksb::declarations::ExportDialogKey(this, event, EDfname, [this] { Exporteer(); }))
         QDialog::keyPressEvent(event);
-    }
 }

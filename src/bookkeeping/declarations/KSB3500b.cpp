@@ -13,6 +13,7 @@
 #include "KSB3330.h"
 #include "KSB3340.h"
 #include "VatDocTree.h"
+#include "WindowKeys.h"
 
 #include "BASE500Objects.h"
 #include "BackgroundJobs.h"
@@ -282,9 +283,7 @@ TKSB3500bForm::TKSB3500bForm(TDMForm *dm, QWidget *parent) : QDialog(parent), m_
     TCmain->setCurrentIndex(0);
     EDvandatum->SetDate(BJVanDatum);
     EDtotdatum->SetDate(BJTotDatum);
-    resize(ksb::ui::scaled(720, ksb::ui::userScale()), ksb::ui::scaled(760, ksb::ui::userScale()));
-    if (m_dm)
-        m_dm->LoadPosition(QStringLiteral("KSB3500"), this);
+    RestorePosition(m_dm, QStringLiteral("KSB3500"), this, 720, 760);
     SetActiveNode(nullptr);
 }
 
@@ -927,6 +926,23 @@ QString checkSummary(const TResult &r, const QString &one, const QString &warnin
     return text;
 }
 
+// The codes of what a check found, one per line.
+QString checkCodes(const TResult &r)
+{
+    return (r.Par1 + QLatin1Char('\n') + r.Par2 + QLatin1Char('\n') + r.Par3).trimmed();
+}
+
+// How a check without errors ends: its warnings with their details, or that it passed.
+void showWarningsOrPassed(const TResult &r, const QString &summary, const QString &details, QWidget *owner)
+{
+    if (r.xWarn > 0) {
+        auto box = CreateMessageBoxForm(owner);
+        box->ExDLG(4, 0, 1, {}, summary, QString(), details);
+    } else {
+        MsgSuccess(1, {}, QStringLiteral("Gecontroleerd en goedgekeurd"), owner);
+    }
+}
+
 } // namespace
 
 bool TKSB3500bForm::checkReturn(TBTWDoc &doc)
@@ -939,7 +955,7 @@ bool TKSB3500bForm::checkReturn(TBTWDoc &doc)
     const QChar cr(13);
     const QString summary = checkSummary(*r, QStringLiteral("één"), QStringLiteral("BTW Aangifte bevat nog %1"));
     QString details;
-    const QString codes = (r->Par1 + QLatin1Char('\n') + r->Par2 + QLatin1Char('\n') + r->Par3).trimmed();
+    const QString codes = checkCodes(*r);
     for (const QString &line : codes.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)) {
         const QString code = line.trimmed();
         if (code.isEmpty())
@@ -959,11 +975,8 @@ bool TKSB3500bForm::checkReturn(TBTWDoc &doc)
             setReturnStatus(doc, 1);
         else if (answer == mrNo)
             setReturnStatus(doc, 0);
-    } else if (r->xWarn > 0) {
-        auto box = CreateMessageBoxForm(this);
-        box->ExDLG(4, 0, 1, {}, summary, QString(), details);
     } else {
-        MsgSuccess(1, {}, QStringLiteral("Gecontroleerd en goedgekeurd"), this);
+        showWarningsOrPassed(*r, summary, details, this);
     }
     return true;
 }
@@ -976,18 +989,15 @@ bool TKSB3500bForm::checkListing(TBTWDoc &doc)
         return false;
     }
     const QString summary = checkSummary(*r, QStringLiteral("1"), QStringLiteral("De BTW-Listing bevat nog %1"));
-    QString details = (r->Par1 + QLatin1Char('\n') + r->Par2 + QLatin1Char('\n') + r->Par3).trimmed();
+    QString details = checkCodes(*r);
     if (r->xRowsAffected == 1)
         details += QStringLiteral("\nFOUT : Er is nog 1 foutief BTWN-Nr.");
     else if (r->xRowsAffected > 1)
         details += QStringLiteral("\nFOUT : Er zijn nog %1 Foutieve BTW-Nr's.").arg(r->xRowsAffected);
     if (r->xCrErr > 0 || r->xErr > 0 || r->xRowsAffected > 0) {
         MsgErrorEx(1, {}, summary, details.trimmed(), QString(), this);
-    } else if (r->xWarn > 0) {
-        auto box = CreateMessageBoxForm(this);
-        box->ExDLG(4, 0, 1, {}, summary, QString(), details);
     } else {
-        MsgSuccess(1, {}, QStringLiteral("Gecontroleerd en goedgekeurd"), this);
+        showWarningsOrPassed(*r, summary, details, this);
     }
     return true;
 }
@@ -1224,7 +1234,6 @@ bool TKSB3500bForm::eventFilter(QObject *watched, QEvent *event)
 void TKSB3500bForm::closeEvent(QCloseEvent *event)
 {
     clearTree();
-    if (m_dm && !isMinimized())
-        m_dm->SavePosition(QStringLiteral("KSB3500"), this);
+    StorePosition(m_dm, QStringLiteral("KSB3500"), this);
     QDialog::closeEvent(event);
 }

@@ -1,6 +1,9 @@
 #include "KSB3510.h"
+#include "DialogParts.h"
+#include "WindowKeys.h"
 
 #include "BASE500Objects.h"
+#include "BookingLines.h"
 #include "ClientVar.h"
 #include "DMForm.h"
 #include "DateTime.h"
@@ -29,6 +32,7 @@
 #include <QVBoxLayout>
 
 using namespace ClientVar;
+using ksb::session::NamedCombo;
 
 namespace {
 
@@ -52,14 +56,6 @@ public:
     }
 };
 
-QComboBox *choice(const char *name, const QStringList &items)
-{
-    auto *c = new QComboBox;
-    c->setObjectName(QLatin1String(name));
-    c->addItems(items);
-    return c;
-}
-
 } // namespace
 
 // ---- the dialog ----
@@ -69,21 +65,19 @@ TKSB3512Form::TKSB3512Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     setObjectName(QStringLiteral("KSB3512Form"));
     setWindowTitle(QStringLiteral("BTW-Documenten"));
     const QStringList intervals{QStringLiteral("Geen"), QStringLiteral("Maandelijks"), QStringLiteral("Per Kwartaal")};
-    CBintbtwa = choice("CBintbtwa", intervals);
-    CBinticl = choice("CBinticl", intervals);
+    CBintbtwa = NamedCombo("CBintbtwa", intervals);
+    CBinticl = NamedCombo("CBinticl", intervals);
     CHbtwl = new QCheckBox(QStringLiteral("BTW-Listing"));
     CHbtwl->setObjectName(QStringLiteral("CHbtwl"));
     CHbtwl->setChecked(true);
     CHBfiches = new QCheckBox(QStringLiteral("Fiches"));
     CHBfiches->setObjectName(QStringLiteral("CHBfiches"));
     CHBfiches->setChecked(true);
-    CBkw = choice("CBkw", {QStringLiteral("Januari"), QStringLiteral("Februari"), QStringLiteral("Maart"),
-                           QStringLiteral("April"), QStringLiteral("Mei"), QStringLiteral("Juni"),
-                           QStringLiteral("Juli"), QStringLiteral("Augustus"), QStringLiteral("September"),
-                           QStringLiteral("Oktober"), QStringLiteral("November"), QStringLiteral("December")});
-    EDjaar = new QSpinBox;
-    EDjaar->setObjectName(QStringLiteral("EDjaar"));
-    EDjaar->setRange(1950, 2050);
+    CBkw = NamedCombo("CBkw", {QStringLiteral("Januari"), QStringLiteral("Februari"), QStringLiteral("Maart"),
+                               QStringLiteral("April"), QStringLiteral("Mei"), QStringLiteral("Juni"),
+                               QStringLiteral("Juli"), QStringLiteral("Augustus"), QStringLiteral("September"),
+                               QStringLiteral("Oktober"), QStringLiteral("November"), QStringLiteral("December")});
+    EDjaar = ksb::declarations::CalendarYearField();
     EDjaar->setValue(QDate::currentDate().year());
     BTNok = new QPushButton(QStringLiteral("Ok"));
     BTNok->setObjectName(QStringLiteral("BTNok"));
@@ -102,10 +96,7 @@ TKSB3512Form::TKSB3512Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     ff->addWidget(new QLabel(QStringLiteral("Van :")));
     ff->addWidget(CBkw);
     ff->addWidget(EDjaar);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BTNok);
-    buttons->addWidget(BTNannuleren);
+    auto *buttons = ksb::declarations::DialogButtonRow(nullptr, BTNok, BTNannuleren);
     auto *outer = new QVBoxLayout(this);
     outer->addWidget(when);
     outer->addWidget(from);
@@ -152,15 +143,8 @@ void TKSB3512Form::Opslaan()
 
 void TKSB3512Form::keyReleaseEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        done(2);
-        return;
-    }
-    if (event->key() == Qt::Key_F12) {
-        done(1);
-        return;
-    }
-    QDialog::keyReleaseEvent(event);
+    if (!OkOrCancelKey(this, event, [] { return true; }))
+        QDialog::keyReleaseEvent(event);
 }
 
 // ---- the list ----
@@ -206,9 +190,7 @@ TKSB3510Form::TKSB3510Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     auto *outer = new QVBoxLayout(this);
     outer->addWidget(GRIDh, 1);
     outer->addWidget(tabs);
-    const auto reporting = [this](std::function<void()> routine) {
-        return [this, routine] { ksb::session::runReportingFailure(routine, this); };
-    };
+    const auto reporting = ReportingFor(this);
     connect(BTNzoek, &QPushButton::clicked, this, reporting([this] { LeesLijst(); }));
     connect(BTNtoevoegen, &QPushButton::clicked, this, reporting([this] { Toevoegen(); }));
     connect(BTNverwijderen, &QPushButton::clicked, this, reporting([this] { Verwijderen(); }));

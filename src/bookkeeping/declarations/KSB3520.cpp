@@ -1,4 +1,5 @@
 #include "KSB3520.h"
+#include "WindowKeys.h"
 
 #include "BASE500Objects.h"
 #include "ClientVar.h"
@@ -196,9 +197,7 @@ TKSB3520Form::TKSB3520Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     outer->addWidget(tabs, 1);
     outer->addLayout(buttons);
 
-    const auto reporting = [this](std::function<void()> routine) {
-        return [this, routine] { ksb::session::runReportingFailure(routine, this); };
-    };
+    const auto reporting = ReportingFor(this);
     connect(BTNgoedkeuren, &QPushButton::clicked, this, reporting([this] { Opslaan(1); }));
     connect(BTNbetaald, &QPushButton::clicked, this, reporting([this] { Opslaan(2); }));
     connect(BTNafkeuren, &QPushButton::clicked, this, reporting([this] { Opslaan(0); }));

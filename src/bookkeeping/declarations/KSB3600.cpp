@@ -101,10 +101,7 @@ TKSB3600Form::TKSB3600Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     connect(TV, &QTreeWidget::itemDoubleClicked, this,
             [this] { ksb::session::runReportingFailure([this] { OpenSet(); }, this); });
     ksb::ui::installEnterAsTab(this);
-    const int scale = UserSchaal > 0 ? UserSchaal : 100;
-    resize(ksb::ui::scaled(900, scale), ksb::ui::scaled(560, scale));
-    if (m_dm)
-        m_dm->LoadPosition(QStringLiteral("KSB3600"), this);
+    RestorePosition(m_dm, QStringLiteral("KSB3600"), this, 900, 560);
     leesInstellingen();
     toonKnoppen();
     VulTV();

@@ -1,6 +1,8 @@
 #include "KSB3601.h"
+#include "DialogParts.h"
 
 #include "BASE500Objects.h"
+#include "BookingLines.h"
 #include "ClientVar.h"
 #include "Convert.h"
 #include "DMForm.h"
@@ -27,6 +29,7 @@
 #include <QVBoxLayout>
 
 using namespace ClientVar;
+using ksb::session::NamedCombo;
 
 namespace {
 
@@ -43,14 +46,6 @@ QLineEdit *edit(const char *name)
     return e;
 }
 
-QComboBox *choice(const char *name, const QStringList &items)
-{
-    auto *c = new QComboBox;
-    c->setObjectName(QLatin1String(name));
-    c->addItems(items);
-    return c;
-}
-
 } // namespace
 
 TKSB3601Form::TKSB3601Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm(dm)
@@ -63,11 +58,12 @@ TKSB3601Form::TKSB3601Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
         e->setReadOnly(true);
         e->setMaximumWidth(80);
     }
-    CBF2028 = choice("CBF2028", {QStringLiteral("Gewone Fiche"), QStringLiteral("Wijziging "), QStringLiteral("Toevoeging"),
-                                 QStringLiteral("Annulatie")});
-    CBf2030 = choice("CBf2030", {QStringLiteral("Natuurlijk Persoon"), QStringLiteral("Rechtspersoon")});
-    CBf2018 = choice("CBf2018", {});
-    CBf50_2031 = choice("CBf50_2031", {QStringLiteral("Niet van toepassing"), QStringLiteral("Van toepassing")});
+    CBF2028 = NamedCombo("CBF2028", {QStringLiteral("Gewone Fiche"), QStringLiteral("Wijziging "),
+                                     QStringLiteral("Toevoeging"), QStringLiteral("Annulatie")});
+    CBf2030 = NamedCombo("CBf2030", {QStringLiteral("Natuurlijk Persoon"), QStringLiteral("Rechtspersoon")});
+    CBf2018 = NamedCombo("CBf2018", {});
+    CBf50_2031 =
+        NamedCombo("CBf50_2031", {QStringLiteral("Niet van toepassing"), QStringLiteral("Van toepassing")});
     EDf2013 = edit("EDf2013");
     EDf2114 = edit("EDf2114");
     EDf2015 = edit("EDf2015");
@@ -153,11 +149,7 @@ TKSB3601Form::TKSB3601Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     auto *body = new QHBoxLayout;
     body->addWidget(who, 1);
     body->addWidget(paid, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(BTNcontrole);
-    buttons->addStretch();
-    buttons->addWidget(BTNok);
-    buttons->addWidget(BTNcancel);
+    auto *buttons = ksb::declarations::DialogButtonRow(BTNcontrole, BTNok, BTNcancel);
     auto *outer = new QVBoxLayout(this);
     outer->addLayout(head);
     outer->addLayout(body, 1);

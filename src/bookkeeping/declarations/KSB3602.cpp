@@ -1,8 +1,10 @@
 #include "KSB3602.h"
+#include "DialogParts.h"
 #include "KSB3600.h"
 #include "KSB3601.h"
 
 #include "BASE500Objects.h"
+#include "BookingLines.h"
 #include "BackgroundJobs.h"
 #include "ClientVar.h"
 #include "DMForm.h"
@@ -38,6 +40,7 @@
 #include <QVBoxLayout>
 
 using namespace ClientVar;
+using ksb::session::NamedCombo;
 
 namespace {
 
@@ -67,22 +70,6 @@ QPushButton *plainButton(const char *name, const QString &text)
     return b;
 }
 
-QComboBox *choice(const char *name, const QStringList &items)
-{
-    auto *c = new QComboBox;
-    c->setObjectName(QLatin1String(name));
-    c->addItems(items);
-    return c;
-}
-
-void dialogKeys(QDialog *d, QKeyEvent *event, QPushButton *ok)
-{
-    if (event->key() == Qt::Key_Escape)
-        d->done(2);
-    else if (event->key() == Qt::Key_F12 && ok->isEnabled())
-        d->done(1);
-}
-
 } // namespace
 
 // ---- "Afdrukken Fiches" ----
@@ -95,17 +82,15 @@ TKSB3612Form::TKSB3612Form(QWidget *parent) : QDialog(parent)
     EDtoestand->setObjectName(QStringLiteral("EDtoestand"));
     EDblznr = new QLineEdit(QStringLiteral("1"));
     EDblznr->setObjectName(QStringLiteral("EDblznr"));
-    CBresultaat = choice("CBresultaat", {QStringLiteral("Enkel geselecteerde Fiche"), QStringLiteral("Alle Fiches")});
+    CBresultaat =
+        NamedCombo("CBresultaat", {QStringLiteral("Enkel geselecteerde Fiche"), QStringLiteral("Alle Fiches")});
     BTNok = plainButton("BTNok", QStringLiteral("Rapport Opmaken"));
     BTNannuleren = plainButton("BTNannuleren", QStringLiteral("Annuleren"));
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Toestand op : "), EDtoestand);
     form->addRow(QStringLiteral("Begin bij Blznr : "), EDblznr);
     form->addRow(QStringLiteral("Resultaat : "), CBresultaat);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BTNok);
-    buttons->addWidget(BTNannuleren);
+    auto *buttons = ksb::declarations::DialogButtonRow(nullptr, BTNok, BTNannuleren);
     auto *outer = new QVBoxLayout(this);
     outer->addLayout(form);
     outer->addLayout(buttons);
@@ -128,16 +113,15 @@ TKSB3613Form::TKSB3613Form(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("KSB3613Form"));
     setWindowTitle(QStringLiteral("Fiches Kopieren"));
-    EDjaar = new QSpinBox;
-    EDjaar->setObjectName(QStringLiteral("EDjaar"));
-    EDjaar->setRange(1950, 2050);
+    EDjaar = ksb::declarations::CalendarYearField();
     EDjaar->setValue(QDate::currentDate().year() - 1);
-    CB0025 = choice("CB0025", {QStringLiteral("Originele Verzending"), QStringLiteral("Gegroepeerde Verbeteringen")});
+    CB0025 =
+        NamedCombo("CB0025", {QStringLiteral("Originele Verzending"), QStringLiteral("Gegroepeerde Verbeteringen")});
     ED0026 = new QLineEdit;
     ED0026->setObjectName(QStringLiteral("ED0026"));
     ED0026->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), ED0026));
     ED0026->setEnabled(false);
-    CBsel = choice("CBsel", {QStringLiteral("Enkel de gemarkeerde Fiches"), QStringLiteral("Alle Fiches")});
+    CBsel = NamedCombo("CBsel", {QStringLiteral("Enkel de gemarkeerde Fiches"), QStringLiteral("Alle Fiches")});
     BTNok = plainButton("BTNok", QStringLiteral("Fiches Kopiëren"));
     BTNannuleren = plainButton("BTNannuleren", QStringLiteral("Annuleren"));
     auto *form = new QFormLayout;
@@ -145,10 +129,7 @@ TKSB3613Form::TKSB3613Form(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("Soort opmaak : "), CB0025);
     form->addRow(QStringLiteral("Oorspronkelijke Verzending : "), ED0026);
     form->addRow(QStringLiteral("Fiches"), CBsel);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BTNok);
-    buttons->addWidget(BTNannuleren);
+    auto *buttons = ksb::declarations::DialogButtonRow(nullptr, BTNok, BTNannuleren);
     auto *outer = new QVBoxLayout(this);
     outer->addLayout(form);
     outer->addLayout(buttons);
@@ -165,8 +146,7 @@ int TKSB3613Form::Ref0026() const
 
 void TKSB3613Form::keyPressEvent(QKeyEvent *event)
 {
-    dialogKeys(this, event, BTNok);
-    if (event->key() != Qt::Key_Escape && event->key() != Qt::Key_F12)
+    if (!OkOrCancelKey(this, event, [this] { return BTNok->isEnabled(); }))
         QDialog::keyPressEvent(event);
 }
 
@@ -181,8 +161,6 @@ TKSB3602Form::TKSB3602Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     LBLtitel->setWordWrap(true);
     EDsel = new QLineEdit(QStringLiteral("%"));
     EDsel->setObjectName(QStringLiteral("EDsel"));
-    GRIDd = new QTableView;
-    GRIDd->setObjectName(QStringLiteral("GRIDd"));
     const auto centred = Qt::AlignHCenter | Qt::AlignVCenter;
     m_model = new ksb::memtable::TableModel(&CDSd,
                                             {{QStringLiteral("selstatus"), QString(QChar(0xA0)), centred, {}},
@@ -192,10 +170,7 @@ TKSB3602Form::TKSB3602Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
                                             this);
     auto *marks = new MarkIcons(this);
     marks->setSourceModel(m_model);
-    GRIDd->setModel(marks);
-    GRIDd->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GRIDd->setSelectionMode(QAbstractItemView::SingleSelection);
-    GRIDd->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GRIDd = ksb::declarations::RowGrid("GRIDd", marks);
     StyleDataGrid(GRIDd, 2);
     GRIDd->setColumnWidth(0, 32);
     GRIDd->setColumnWidth(1, 60);

@@ -1,5 +1,7 @@
 #include "KSB3610.h"
+#include "DialogParts.h"
 #include "DocumentCounters.h"
+#include "WindowKeys.h"
 
 #include "BASE500Objects.h"
 #include "ClientVar.h"
@@ -27,9 +29,7 @@ TKSB3611Form::TKSB3611Form(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("KSB3611Form"));
     setWindowTitle(QStringLiteral("Fiches Opmaken (Manueel)"));
-    EDjaar = new QSpinBox;
-    EDjaar->setObjectName(QStringLiteral("EDjaar"));
-    EDjaar->setRange(1950, 2050);
+    EDjaar = ksb::declarations::CalendarYearField();
     EDjaar->setValue(QDate::currentDate().year() - 1);
     CB0025 = new QComboBox;
     CB0025->setObjectName(QStringLiteral("CB0025"));
@@ -57,10 +57,7 @@ TKSB3611Form::TKSB3611Form(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("Soort opmaak : "), CB0025);
     form->addRow(QStringLiteral("Oorspronkelijke Verzending : "), ED0026);
     form->addRow(QStringLiteral("Soort Fiche : "), CBfiche);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BTNok);
-    buttons->addWidget(BTNannuleren);
+    auto *buttons = ksb::declarations::DialogButtonRow(nullptr, BTNok, BTNannuleren);
     auto *outer = new QVBoxLayout(this);
     outer->addWidget(m_body);
     outer->addStretch();
@@ -97,16 +94,8 @@ void TKSB3611Form::Opmaken()
 
 void TKSB3611Form::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        done(2);
-        return;
-    }
-    if (event->key() == Qt::Key_F12) {
-        if (BTNok->isEnabled())
-            done(1);
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!OkOrCancelKey(this, event, [this] { return BTNok->isEnabled(); }))
+        QDialog::keyPressEvent(event);
 }
 
 TKSB3610Form::TKSB3610Form(TDMForm *dm, QWidget *parent) : TKSB3611Form(parent), m_dm(dm)

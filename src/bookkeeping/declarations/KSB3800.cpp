@@ -1,4 +1,5 @@
 #include "KSB3800.h"
+#include "DialogParts.h"
 #include "KSB3810.h"
 
 #include "BASE500Objects.h"
@@ -72,8 +73,6 @@ TKSB3800Form::TKSB3800Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     BTNtoevoegen = plainButton("BTNtoevoegen", QString(), "add.svg");
     BTNwijzigen = plainButton("BTNwijzigen", QString(), "edit.svg");
     BTNverwijderen = plainButton("BTNverwijderen", QString(), "delete.svg");
-    GRIDh = new QTableView;
-    GRIDh->setObjectName(QStringLiteral("GRIDh"));
     auto *model = new ksb::memtable::TableModel(&CDSh,
                                                 {{QStringLiteral("jaar"), QStringLiteral("Jaar")},
                                                  {QStringLiteral("oms"), QStringLiteral("Omschrijving")},
@@ -81,10 +80,7 @@ TKSB3800Form::TKSB3800Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
                                                 this);
     auto *texts = new SchemeTexts(this);
     texts->setSourceModel(model);
-    GRIDh->setModel(texts);
-    GRIDh->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GRIDh->setSelectionMode(QAbstractItemView::SingleSelection);
-    GRIDh->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GRIDh = ksb::declarations::RowGrid("GRIDh", texts);
     StyleDataGrid(GRIDh, 1);
     auto *listPage = new QWidget;
     auto *ll = new QVBoxLayout(listPage);
@@ -155,10 +151,7 @@ TKSB3800Form::TKSB3800Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     });
     connect(GRIDh->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { toonKnoppen(); });
     ksb::ui::installEnterAsTab(this);
-    const int scale = UserSchaal > 0 ? UserSchaal : 100;
-    resize(ksb::ui::scaled(640, scale), ksb::ui::scaled(460, scale));
-    if (m_dm)
-        m_dm->LoadPosition(QStringLiteral("KSB3800"), this);
+    RestorePosition(m_dm, QStringLiteral("KSB3800"), this, 640, 460);
 
     SBb_jaar->setValue(ksb::rtl::toQDate(WerkDatum).isValid() && WerkDatum > 0 ? ksb::rtl::toQDate(WerkDatum).year()
                                                                                : QDate::currentDate().year());

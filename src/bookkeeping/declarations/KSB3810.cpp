@@ -1,4 +1,5 @@
 #include "KSB3810.h"
+#include "DialogParts.h"
 #include "ServerTextFile.h"
 
 #include "BASE500Objects.h"
@@ -95,16 +96,6 @@ TTMSFNCEdit *amount(const char *name, bool readOnly)
     return e;
 }
 
-QTableView *grid(const char *name)
-{
-    auto *g = new QTableView;
-    g->setObjectName(QLatin1String(name));
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    return g;
-}
-
 } // namespace
 
 bool ReadOssTwice(TDMForm *dm, QWidget *owner,
@@ -139,7 +130,7 @@ TKSB3810Form::TKSB3810Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     // ---- bookings ----
     LBLboekingen = new QLabel;
     LBLboekingen->setObjectName(QStringLiteral("LBLboekingen"));
-    GRIDd = grid("GRIDd");
+    GRIDd = ksb::declarations::RowGrid("GRIDd", nullptr);
     auto *bookingsModel = new ksb::memtable::TableModel(
         &CDSd,
         {{QStringLiteral("bdatum"), QStringLiteral("Datum")},
@@ -225,7 +216,7 @@ TKSB3810Form::TKSB3810Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     // ---- the declaration ----
     LBLaangifte = new QLabel;
     LBLaangifte->setObjectName(QStringLiteral("LBLaangifte"));
-    GRIDd2 = grid("GRIDd2");
+    GRIDd2 = ksb::declarations::RowGrid("GRIDd2", nullptr);
     auto *summaryModel = new ksb::memtable::TableModel(
         &CDSd2,
         {{QStringLiteral("isoafk"), QStringLiteral("ISO code")},
@@ -298,10 +289,7 @@ TKSB3810Form::TKSB3810Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
                 }
     }
     ksb::ui::installEnterAsTab(this);
-    const int scale = UserSchaal > 0 ? UserSchaal : 100;
-    resize(ksb::ui::scaled(1100, scale), ksb::ui::scaled(560, scale));
-    if (m_dm)
-        m_dm->LoadPosition(QStringLiteral("KSB3810"), this);
+    RestorePosition(m_dm, QStringLiteral("KSB3810"), this, 1100, 560);
     ToonPagina(0);
 }
 

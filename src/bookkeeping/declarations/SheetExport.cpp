@@ -6,11 +6,17 @@
 #include "ClientVar.h"
 #include "PlatformCode.h"
 #include "Presenter.h"
+#include "ReportFailure.h"
 #include "SafePath.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QRegularExpressionValidator>
 
 #include <stdexcept>
 
@@ -35,6 +41,47 @@ int StartRow(const QString &field)
     if (!ok || row < 1)
         throw std::runtime_error("Geen geldige startrij opgegeven.");
     return row;
+}
+
+QLineEdit *StartRowField(int maximumWidth)
+{
+    auto *e = new QLineEdit(QStringLiteral("2"));
+    e->setObjectName(QStringLiteral("EDStartRow"));
+    e->setValidator(new QIntValidator(1, 1048576, e));
+    e->setMaximumWidth(maximumWidth);
+    return e;
+}
+
+QLineEdit *ColumnField(const char *name, const char *letter, int maxLength, int maximumWidth, const QString &pattern)
+{
+    auto *e = new QLineEdit(QLatin1String(letter));
+    e->setObjectName(QLatin1String(name));
+    e->setMaxLength(maxLength);
+    e->setMaximumWidth(maximumWidth);
+    if (!pattern.isEmpty())
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), e));
+    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString &text) {
+        if (text != text.toUpper())
+            e->setText(text.toUpper());
+    });
+    return e;
+}
+
+bool ExportDialogKey(QDialog *dialog, QKeyEvent *event, QWidget *fileField, const std::function<void()> &exporteer)
+{
+    switch (event->key()) {
+    case Qt::Key_F5:
+        dialog->close();
+        return true;
+    case Qt::Key_F12:
+        ksb::session::runReportingFailure(exporteer, dialog);
+        return true;
+    case Qt::Key_F3:
+        fileField->setFocus();
+        return true;
+    default:
+        return false;
+    }
 }
 
 void PlainMessage(QWidget *owner, const QString &text)

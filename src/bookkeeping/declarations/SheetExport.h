@@ -11,6 +11,9 @@
 
 #include <functional>
 
+class QDialog;
+class QKeyEvent;
+class QLineEdit;
 class QWidget;
 
 namespace ksb::declarations {
@@ -20,6 +23,19 @@ namespace ksb::declarations {
 QChar ColumnLetter(const QString &field);
 // The start row of a row field: a whole number from 1; raises std::runtime_error else.
 int StartRow(const QString &field);
+
+// The start-row field "EDStartRow" of an export dialog: "2" at first, a whole number from
+// 1, at most `maximumWidth` wide.
+QLineEdit *StartRowField(int maximumWidth);
+
+// A column field named `name` holding `letter` at first: at most `maxLength` characters
+// and `maximumWidth` wide, checked against `pattern` (no check when empty); what the user
+// types shows in upper case.
+QLineEdit *ColumnField(const char *name, const char *letter, int maxLength, int maximumWidth, const QString &pattern);
+
+// The keys of an export dialog: F5 closes it, F12 runs `exporteer` (a failure is shown)
+// and F3 goes to the workbook field `fileField`; true when the key was one of these.
+bool ExportDialogKey(QDialog *dialog, QKeyEvent *event, QWidget *fileField, const std::function<void()> &exporteer);
 
 // A plain message box owned by `owner`, named "PlainMessage" for scripts.
 void PlainMessage(QWidget *owner, const QString &text);

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 
@@ -140,6 +141,30 @@ TEST_F(ListingEditor, LineDialogRefusesBadNumbersAndZeroAmounts)
         dialog.EDbtw->setText(QLatin1String(c.btw));
         EXPECT_EQ(dialog.BTNok->isEnabled(), c.ok) << c.btwnr << " " << c.omzet << " " << c.btw;
     }
+}
+
+TEST_F(ListingEditor, LineDialogLooksTheNumberUpOnReturnAndKeepsF12ForAValidLine)
+{
+    TKSB3211Form dialog(dm.get());
+    dialog.OpstartParams(year, QStringLiteral("K"), QStringLiteral("9"), QString(), 0, 0);
+    dialog.show();
+    dialog.EDklnr->setFocus();
+    QSignalSpy returned(dialog.EDklnr, &QLineEdit::returnPressed);
+    QTest::keyClick(dialog.EDklnr, Qt::Key_Return);
+    EXPECT_EQ(dialog.LBLnaam->text(), QStringLiteral("Tuincentrum Groen"));
+    EXPECT_EQ(dialog.EDklnr->text(), QStringLiteral("000009/000"));
+    EXPECT_EQ(dialog.EDomzet->text(), QStringLiteral("9250.00")) << "the relation's turnover is proposed";
+    EXPECT_EQ(returned.count(), 0) << "the lookup takes the Return";
+    EXPECT_NE(dialog.focusWidget(), dialog.EDklnr) << "and moves on to the next field";
+    EXPECT_TRUE(dialog.isVisible());
+
+    dialog.EDbtwnr->clear();
+    QTest::keyClick(&dialog, Qt::Key_F12);
+    EXPECT_TRUE(dialog.isVisible()) << "F12 does not take a line without a number";
+    EXPECT_EQ(dialog.result(), 0);
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), 2);
 }
 
 TEST_F(ListingEditor, ChangeNeedsTheFourteenCharacterFormAndDeleteAsks)
