@@ -21,4 +21,13 @@ QString failureText(const std::exception &e);
 // program. True when the action ran to its end.
 bool runReportingFailure(const std::function<void()> &action, QWidget *owner = nullptr);
 
+// Makes handlers that run their action that way for `owner`: connect(button,
+// &QPushButton::clicked, this, reporting([this] { ... })) with reporting = reportingFor(this).
+inline auto reportingFor(QWidget *owner)
+{
+    return [owner](std::function<void()> action) {
+        return [owner, action = std::move(action)] { runReportingFailure(action, owner); };
+    };
+}
+
 } // namespace ksb::session

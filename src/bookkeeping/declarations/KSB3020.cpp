@@ -268,7 +268,7 @@ void TKSB3020Form::buildGemengdTab()
     layout->addStretch();
     for (QLineEdit *e : {EDwv_Period, EDwv_Value, EDwv_a1, EDwv_a2, EDwv_a3})
         connect(e, &QLineEdit::textChanged, this, [this] { BTNwv_save->setEnabled(ControleerVerhoudingsgetal()); });
-    const auto reporting = ReportingFor(this);
+    const auto reporting = ksb::session::reportingFor(this);
     connect(BTNwv_add, &QPushButton::clicked, this, reporting([this] { VerhoudingsgetalToevoegen(); }));
     connect(BTNwv_save, &QPushButton::clicked, this, reporting([this] { VerhoudingsgetalOpslaan(); }));
     connect(BTNwv_delete, &QPushButton::clicked, this, reporting([this] { VerhoudingsgetalVerwijderen(); }));
@@ -329,7 +329,7 @@ void TKSB3020Form::buildOverzichtTab()
     BTNVerwijderenRooster2 =
         iconButton("BTNVerwijderenRooster2", "delete.svg", QStringLiteral("Rooster/Bedrag verwijderen van BTW aangifte"));
     BTNDetailRooster = iconButton("BTNDetailRooster", "detail.svg", QStringLiteral("Toon Detail van dit BTW rooster"));
-    const auto reporting = ReportingFor(this);
+    const auto reporting = ksb::session::reportingFor(this);
     connect(BTNAddRooster2, &QPushButton::clicked, this, reporting([this] { VoegRoosterToe(QString()); }));
     connect(BTNWijzigenRooster2, &QPushButton::clicked, this, reporting([this] {
                 if (hasCurrentRow(CDSh))

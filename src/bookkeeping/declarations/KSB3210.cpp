@@ -109,7 +109,7 @@ TKSB3210Form::TKSB3210Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     setObjectName(QStringLiteral("KSB3210Form"));
     setWindowTitle(QStringLiteral("BTW-Listing"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    const auto reporting = ReportingFor(this);
+    const auto reporting = ksb::session::reportingFor(this);
 
     // Header.
     CHFarmer = new QCheckBox(QStringLiteral("Landbouw onderneming"));

@@ -80,7 +80,7 @@ TKSB3230Form::TKSB3230Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     ksb::declarations::FollowRow(GRIDdups, CDSdups, GRIDdups, [this] { actionRule(); });
     ksb::declarations::FollowRow(GRIDverkeerd, CDSverkeerd, GRIDverkeerd);
 
-    const auto reporting = ReportingFor(this);
+    const auto reporting = ksb::session::reportingFor(this);
     BTNwijzigDubbele = new QPushButton(QStringLiteral("Wijzigen"));
     BTNwijzigDubbele->setObjectName(QStringLiteral("BTNwijzigDubbele"));
     BTNsamenvoegen = new QPushButton(QStringLiteral("Dubbele BTWnr's samenvoegen"));

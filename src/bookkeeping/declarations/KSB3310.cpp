@@ -98,7 +98,7 @@ TKSB3310Form::TKSB3310Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     setObjectName(QStringLiteral("KSB3310Form"));
     setWindowTitle(QStringLiteral("IC-Listing"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    const auto reporting = ReportingFor(this);
+    const auto reporting = ksb::session::reportingFor(this);
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     auto *model = new IcLinesModel(&CDSicld,
                                    {{QStringLiteral("NAAM1"), QStringLiteral("Naam"), Qt::AlignLeft | Qt::AlignVCenter, {}},

@@ -40,7 +40,7 @@ TKSB3330Form::TKSB3330Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     GRIDverkeerd->setContextMenuPolicy(Qt::ActionsContextMenu);
     StyleDataGrid(GRIDverkeerd, 1);
     ksb::declarations::FollowRow(GRIDverkeerd, CDSverkeerd, this);
-    const auto reporting = ReportingFor(this);
+    const auto reporting = ksb::session::reportingFor(this);
     const auto button = [](const char *name, const QString &text) {
         auto *b = new QPushButton(text);
         b->setObjectName(QLatin1String(name));

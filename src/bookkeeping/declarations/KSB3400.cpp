@@ -48,9 +48,7 @@ TKSB3400Form::TKSB3400Form(TDMForm *dm, QWidget *parent) : QWidget(parent, Qt::W
     setObjectName(QStringLiteral("KSB3400Form"));
     setWindowTitle(QStringLiteral("Intrastat"));
     setAttribute(Qt::WA_DeleteOnClose);
-    const auto reporting = [this](std::function<void()> action) {
-        return [this, action] { ksb::session::runReportingFailure(action, this); };
-    };
+    const auto reporting = ksb::session::reportingFor(this);
     // The description, the status text and the hand-changed mark come from each row.
     CDSintrh.AddCalcField(QStringLiteral("cfOms"), FieldType::String, 100);
     CDSintrh.AddCalcField(QStringLiteral("cfStatus"), FieldType::String, 30);

@@ -44,9 +44,7 @@ TKSB3410Form::TKSB3410Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     setObjectName(QStringLiteral("KSB3410Form"));
     setWindowTitle(QStringLiteral("Instrastat "));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    const auto reporting = [this](std::function<void()> action) {
-        return [this, action] { ksb::session::runReportingFailure(action, this); };
-    };
+    const auto reporting = ksb::session::reportingFor(this);
     // "Manueel aangepast" shows the hand-changed mark as a text.
     CDSintrd.AddCalcField(QStringLiteral("cfManmod"), ksb::memtable::FieldType::String, 6);
     CDSintrd.SetOnCalcFields([](ksb::memtable::TFDMemTable &t) {

@@ -190,7 +190,7 @@ TKSB3510Form::TKSB3510Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     auto *outer = new QVBoxLayout(this);
     outer->addWidget(GRIDh, 1);
     outer->addWidget(tabs);
-    const auto reporting = ReportingFor(this);
+    const auto reporting = ksb::session::reportingFor(this);
     connect(BTNzoek, &QPushButton::clicked, this, reporting([this] { LeesLijst(); }));
     connect(BTNtoevoegen, &QPushButton::clicked, this, reporting([this] { Toevoegen(); }));
     connect(BTNverwijderen, &QPushButton::clicked, this, reporting([this] { Verwijderen(); }));

@@ -197,7 +197,7 @@ TKSB3520Form::TKSB3520Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     outer->addWidget(tabs, 1);
     outer->addLayout(buttons);
 
-    const auto reporting = ReportingFor(this);
+    const auto reporting = ksb::session::reportingFor(this);
     connect(BTNgoedkeuren, &QPushButton::clicked, this, reporting([this] { Opslaan(1); }));
     connect(BTNbetaald, &QPushButton::clicked, this, reporting([this] { Opslaan(2); }));
     connect(BTNafkeuren, &QPushButton::clicked, this, reporting([this] { Opslaan(0); }));

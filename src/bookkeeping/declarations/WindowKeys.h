@@ -20,15 +20,6 @@ class QPushButton;
 class QWidget;
 class TDMForm;
 
-// What turns an action of `owner` into a slot for a button, a menu entry or a signal: the
-// slot runs the action and shows what it raises over `owner`.
-inline auto ReportingFor(QWidget *owner)
-{
-    return [owner](std::function<void()> action) {
-        return [owner, action] { ksb::session::runReportingFailure(action, owner); };
-    };
-}
-
 // Escape closes the window, F5 runs `refresh` (a failure is shown); true when handled.
 bool CloseOrRefreshKey(QWidget *window, QKeyEvent *event, const std::function<void()> &refresh);
 

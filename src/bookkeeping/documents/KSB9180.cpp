@@ -149,9 +149,7 @@ TKSB9180Form::TKSB9180Form(TDMForm *dm, QWidget *owner) : QDialog(owner), m_dm(d
         {QStringLiteral("soda_anl"), &CDSsodaAnl, GRIDsodaAnl, TABsodaAnl, &TKSB9180Form::LeesSodaAnl,
          &TKSB9180Form::ToevoegenSodaAnl, &TKSB9180Form::WijzigenSodaAnl, &TKSB9180Form::VerwijderenSodaAnl},
     };
-    const auto reporting = [this](std::function<void()> action) {
-        return [this, action] { ksb::session::runReportingFailure(action, this); };
-    };
+    const auto reporting = ksb::session::reportingFor(this);
     for (int i = 0; i < int(m_pages.size()); ++i) {
         const QString key = m_pages[i].key;
         followGrid(m_pages[i].grid, *m_pages[i].table, [this, key] { ZetKnoppen(key); });

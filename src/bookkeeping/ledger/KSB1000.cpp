@@ -156,11 +156,9 @@ TKSB1000Form::TKSB1000Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     main->addWidget(GRIDh, 1);
     main->addWidget(TABcontrol);
 
-    const auto reporting = [this](std::function<void()> routine) {
-        return [this, routine] { ksb::session::runReportingFailure(routine, this); };
-    };
-    const auto onClick = [this](QPushButton *b, std::function<void()> routine) {
-        connect(b, &QPushButton::clicked, this, [this, routine] { ksb::session::runReportingFailure(routine, this); });
+    const auto reporting = ksb::session::reportingFor(this);
+    const auto onClick = [this, reporting](QPushButton *b, std::function<void()> routine) {
+        connect(b, &QPushButton::clicked, this, reporting(std::move(routine)));
     };
     onClick(BTNinsert, [this] { BoekjaarToevoegen(); });
     onClick(BTNopenen, [this] { BoekjaarOpenen(); });

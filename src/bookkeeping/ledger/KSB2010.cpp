@@ -76,9 +76,7 @@ TKSB2010Form::TKSB2010Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     connect(GRIDh, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { PopupMenu->popup(GRIDh->viewport()->mapToGlobal(pos)); });
 
-    const auto reporting = [this](std::function<void()> action) {
-        return [this, action] { ksb::session::runReportingFailure(action, this); };
-    };
+    const auto reporting = ksb::session::reportingFor(this);
     connect(BTNadd, &QPushButton::clicked, this, reporting([this] { HoeveelheidToevoegen(); }));
     connect(MItoevoegen, &QAction::triggered, this, reporting([this] { HoeveelheidToevoegen(); }));
     connect(BTNedit, &QPushButton::clicked, this, reporting([this] { HoeveelheidWijzigen(); }));

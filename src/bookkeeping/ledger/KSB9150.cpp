@@ -70,9 +70,7 @@ TKSB9150Form::TKSB9150Form(TDMForm *dm, QWidget *parent)
     main->addWidget(TABcontrol);
 
 
-    const auto reporting = [this](std::function<void()> routine) {
-        return [this, routine] { ksb::session::runReportingFailure(routine, this); };
-    };
+    const auto reporting = ksb::session::reportingFor(this);
     connect(BTNZoek, &QPushButton::clicked, this, reporting([this] { LeesPeriodes(); }));
     connect(BTNtoevoegen, &QPushButton::clicked, this, reporting([this] { PeriodeToevoegen(); }));
     connect(BTNtoevoegen2, &QPushButton::clicked, this, reporting([this] { PeriodesGenereren(); }));

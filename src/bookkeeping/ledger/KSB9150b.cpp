@@ -126,9 +126,7 @@ TKSB9150bForm::TKSB9150bForm(TDMForm *dm, QWidget *parent)
     main->addWidget(heading);
     main->addLayout(body, 1);
 
-    const auto reporting = [this](std::function<void()> routine) {
-        return [this, routine] { ksb::session::runReportingFailure(routine, this); };
-    };
+    const auto reporting = ksb::session::reportingFor(this);
     connect(BTNZoek, &QPushButton::clicked, this, reporting([this] { LeesPeriodes(); }));
     connect(CHdatum, &QCheckBox::toggled, this, [this](bool on) {
         EDvan->setEnabled(on);

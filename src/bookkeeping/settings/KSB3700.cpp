@@ -183,9 +183,7 @@ TKSB3700Form::TKSB3700Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
     auto *outer = new QVBoxLayout(this);
     outer->addWidget(split);
 
-    const auto reporting = [this](std::function<void()> routine) {
-        return [this, routine] { ksb::session::runReportingFailure(routine, this); };
-    };
+    const auto reporting = ksb::session::reportingFor(this);
     connect(TVgr, &QTreeWidget::currentItemChanged, this, reporting([this] { BoomGewijzigd(); }));
     connect(BTNzoek, &QPushButton::clicked, this, reporting([this] { ZoekPerJP(-1); }));
     connect(CBstatus, &QComboBox::currentIndexChanged, this, [this](int i) { SelStatus = i - 1; });

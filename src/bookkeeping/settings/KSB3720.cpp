@@ -172,9 +172,7 @@ TKSB3720Form::TKSB3720Form(TDMForm *dm, QWidget *parent)
     outer->addLayout(bar);
     resize(820, 600);
 
-    const auto reporting = [this](std::function<void()> routine) {
-        return [this, routine] { ksb::session::runReportingFailure(routine, this); };
-    };
+    const auto reporting = ksb::session::reportingFor(this);
     connect(BTNok, &QPushButton::clicked, this, reporting([this] { ToevoegenPerJP(); }));
     connect(BTNannuleren, &QPushButton::clicked, this, &QDialog::reject);
     connect(BTNinsert, &QPushButton::clicked, this, reporting([this] { ToevoegenLijn(); }));

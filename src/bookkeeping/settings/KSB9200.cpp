@@ -126,9 +126,7 @@ TKSB9200Form::TKSB9200Form(TDMForm *dm, QWidget *owner) : QWidget(owner, Qt::Win
     bottom->addWidget(BTNstart);
     v->addLayout(bottom);
 
-    const auto reporting = [this](std::function<void()> routine) {
-        return [this, routine] { ksb::session::runReportingFailure(routine, this); };
-    };
+    const auto reporting = ksb::session::reportingFor(this);
     connect(BTNzoek, &QPushButton::clicked, this, reporting([this] {
                 EDzoek->setText(MakeSearchPattern(EDzoek->text(), false));
                 LeesDossiers();
