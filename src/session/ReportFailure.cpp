@@ -3,6 +3,9 @@
 #include "Exceptions.h"
 #include "MessageBox.h"
 
+#include <QKeyEvent>
+#include <QWidget>
+
 namespace ksb::session {
 
 QString failureText(const std::exception &e)
@@ -19,6 +22,19 @@ bool runReportingFailure(const std::function<void()> &action, QWidget *owner)
         return true;
     } catch (const std::exception &e) {
         MsgError(0, {}, QStringLiteral("FOUT : ") + failureText(e), owner);
+    }
+    return false;
+}
+
+bool closeOrRefreshKey(QWidget *window, const QKeyEvent *event, const std::function<void()> &refresh)
+{
+    if (event->key() == Qt::Key_Escape) {
+        window->close();
+        return true;
+    }
+    if (event->key() == Qt::Key_F5) {
+        runReportingFailure(refresh, window);
+        return true;
     }
     return false;
 }

@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 
+class QKeyEvent;
 class QWidget;
 
 namespace ksb::session {
@@ -29,5 +30,9 @@ inline auto reportingFor(QWidget *owner)
         return [owner, action = std::move(action)] { runReportingFailure(action, owner); };
     };
 }
+
+// The keys of a list window: Escape closes `window`, F5 runs `refresh` that way. True when
+// the key was one of them.
+bool closeOrRefreshKey(QWidget *window, const QKeyEvent *event, const std::function<void()> &refresh);
 
 } // namespace ksb::session

@@ -366,7 +366,7 @@ QWidget *TKSB3600Form::OpenSet()
 
 void TKSB3600Form::keyPressEvent(QKeyEvent *event)
 {
-    if (!CloseOrRefreshKey(this, event, [this] { VulTV(); }))
+    if (!ksb::session::closeOrRefreshKey(this, event, [this] { VulTV(); }))
         QDialog::keyPressEvent(event);
 }
 

@@ -479,6 +479,6 @@ void TKSB3602Form::keyPressEvent(QKeyEvent *event)
         EDsel->setFocus();
         return;
     }
-    if (!CloseOrRefreshKey(this, event, [this] { LeesLijst(); }))
+    if (!ksb::session::closeOrRefreshKey(this, event, [this] { LeesLijst(); }))
         QDialog::keyPressEvent(event);
 }

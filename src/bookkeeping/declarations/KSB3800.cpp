@@ -266,7 +266,7 @@ QWidget *TKSB3800Form::Openen()
 
 void TKSB3800Form::keyPressEvent(QKeyEvent *event)
 {
-    if (!CloseOrRefreshKey(this, event, [this] { Lees(); }))
+    if (!ksb::session::closeOrRefreshKey(this, event, [this] { Lees(); }))
         QDialog::keyPressEvent(event);
 }
 

@@ -493,7 +493,7 @@ void TKSB3810Form::Exporteren()
 
 void TKSB3810Form::keyPressEvent(QKeyEvent *event)
 {
-    if (!CloseOrRefreshKey(this, event, [this] { Lees(); }))
+    if (!ksb::session::closeOrRefreshKey(this, event, [this] { Lees(); }))
         QDialog::keyPressEvent(event);
 }
 

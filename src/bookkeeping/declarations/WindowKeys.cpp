@@ -40,19 +40,6 @@ private:
 
 } // namespace
 
-bool CloseOrRefreshKey(QWidget *window, QKeyEvent *event, const std::function<void()> &refresh)
-{
-    if (event->key() == Qt::Key_Escape) {
-        window->close();
-        return true;
-    }
-    if (event->key() == Qt::Key_F5) {
-        ksb::session::runReportingFailure(refresh, window);
-        return true;
-    }
-    return false;
-}
-
 void StorePosition(TDMForm *dm, const QString &name, QWidget *window)
 {
     if (dm && !window->isMinimized())

@@ -20,9 +20,6 @@ class QPushButton;
 class QWidget;
 class TDMForm;
 
-// Escape closes the window, F5 runs `refresh` (a failure is shown); true when handled.
-bool CloseOrRefreshKey(QWidget *window, QKeyEvent *event, const std::function<void()> &refresh);
-
 // Stores the window's position under `name`, unless it is minimised.
 void StorePosition(TDMForm *dm, const QString &name, QWidget *window);
 // Gives the window its size as designed (`width` by `height` at 100), scaled to the

@@ -219,7 +219,7 @@ void TKSB9100Form::closeEvent(QCloseEvent *event)
 void TKSB9100Form::keyReleaseEvent(QKeyEvent *event)
 {
     const int position = CDSh.Active() ? CDSh.RecNo() : -1;
-    if (!listWindowKey(this, event, [this, position] { Lezen(position); }))
+    if (!ksb::session::closeOrRefreshKey(this, event, [this, position] { Lezen(position); }))
         QWidget::keyReleaseEvent(event);
 }
 

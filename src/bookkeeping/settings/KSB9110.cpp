@@ -187,7 +187,7 @@ void TKSB9110Form::closeEvent(QCloseEvent *event)
 
 void TKSB9110Form::keyReleaseEvent(QKeyEvent *event)
 {
-    if (!listWindowKey(this, event, [this] { Zoeken(-1); }))
+    if (!ksb::session::closeOrRefreshKey(this, event, [this] { Zoeken(-1); }))
         QWidget::keyReleaseEvent(event);
 }
 

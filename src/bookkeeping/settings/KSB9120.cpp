@@ -103,7 +103,7 @@ void TKSB9120Form::closeEvent(QCloseEvent *event)
 
 void TKSB9120Form::keyReleaseEvent(QKeyEvent *event)
 {
-    if (!listWindowKey(this, event, [this] { Lezen(-1); }))
+    if (!ksb::session::closeOrRefreshKey(this, event, [this] { Lezen(-1); }))
         QWidget::keyReleaseEvent(event);
 }
 

@@ -155,7 +155,7 @@ void TKSB9190Form::Verwijderen()
 
 void TKSB9190Form::keyReleaseEvent(QKeyEvent *event)
 {
-    if (!listWindowKey(this, event, [this] { Lezen(-1); }))
+    if (!ksb::session::closeOrRefreshKey(this, event, [this] { Lezen(-1); }))
         QWidget::keyReleaseEvent(event);
 }
 

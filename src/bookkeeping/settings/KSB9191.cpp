@@ -10,6 +10,7 @@
 #include "Pickers.h"
 #include "Presenter.h"
 #include "QV5Controls.h"
+#include "ReportFailure.h"
 #include "ServerMethods.h"
 #include "TFDJSONDataSets.h"
 #include "WindowKit.h"
@@ -464,7 +465,7 @@ void TKSB9191Form::Verwijderen()
 
 void TKSB9191Form::keyReleaseEvent(QKeyEvent *event)
 {
-    if (!listWindowKey(this, event, [this] { LeesLijnen(-1); }))
+    if (!ksb::session::closeOrRefreshKey(this, event, [this] { LeesLijnen(-1); }))
         QDialog::keyReleaseEvent(event);
 }
 

@@ -141,19 +141,6 @@ QAction *listCommand(QTableView *grid, QPushButton *button, const char *name, co
     return action;
 }
 
-bool listWindowKey(QWidget *window, const QKeyEvent *event, const std::function<void()> &refresh)
-{
-    if (event->key() == Qt::Key_Escape) {
-        window->close();
-        return true;
-    }
-    if (event->key() == Qt::Key_F5) {
-        ksb::session::runReportingFailure(refresh, window);
-        return true;
-    }
-    return false;
-}
-
 void showCursor(QTableView *grid, const ksb::memtable::TFDMemTable &table)
 {
     if (table.Active() && table.RecordCount() > 0)

@@ -58,8 +58,6 @@ bool dialogKey(QDialog *dialog, const QKeyEvent *event, const std::function<bool
 // that runs the same (none: the menu item alone). A failure is reported on the window.
 QAction *listCommand(QTableView *grid, QPushButton *button, const char *name, const QString &text,
                      const QKeySequence &key, const std::function<void()> &run);
-// The keys of a list window: Escape closes it, F5 runs `refresh`. True when handled.
-bool listWindowKey(QWidget *window, const QKeyEvent *event, const std::function<void()> &refresh);
 // Shows the table's current record as the grid's current row.
 void showCursor(QTableView *grid, const ksb::memtable::TFDMemTable &table);
 
