@@ -1,0 +1,45 @@
+#pragma once
+
+// A stand-in in process with the demo data and the handler families a fixture installs,
+// and the demo user logged in with "Demo BV" (dossier 1) open: the common frame of the
+// fixtures that call the application server as the client does.
+
+#include "DemoLogin.h"
+#include "StandinServer.h"
+
+#include "ClientVar.h"
+#include "DSConnection.h"
+#include "ServerMethods.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+class DemoStandinTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ksb::standin::Options o;
+        o.dataFile = dir.filePath(QStringLiteral("standin.db"));
+        o.demo = true;
+        o.appPort = 0;
+        server = std::make_unique<ksb::standin::StandinServer>(o);
+        install(*server);
+        server->start();
+        ClientVar::ServerClassName = QStringLiteral("TKSBServerMethods");
+        ASSERT_TRUE(loginDemoUser(connection, *server));
+        ASSERT_TRUE(proxy().B_OpenSession(1, QString())->IsSuccess);
+    }
+    void TearDown() override { ClientVar::ServerClassName.clear(); }
+    // The handler families the fixture's tests call, installed before the server starts.
+    virtual void install(ksb::standin::StandinServer &s) = 0;
+
+    TKSBServerMethodsClient proxy() { return TKSBServerMethodsClient(&connection, false); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<ksb::standin::StandinServer> server;
+    ksb::datasnap::TDSConnection connection;
+};
