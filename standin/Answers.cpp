@@ -126,9 +126,14 @@ bool refuseReadWithoutDossier(Call &c)
 {
     if (c.session && c.session->dossierId > 0)
         return false;
-    c.setRecord(c.ordinalOf("pResult"), *failure(QStringLiteral("Er is geen dossier geopend.")));
-    c.setDataSets(c.resultOrdinal(), ksb::datasnap::TFDJSONDataSets());
+    refuseRead(c, QStringLiteral("Er is geen dossier geopend."));
     return true;
+}
+
+void refuseRead(Call &c, const QString &ext, const QString &intern)
+{
+    c.setRecord(c.ordinalOf("pResult"), *failure(ext, intern));
+    c.setDataSets(c.resultOrdinal(), ksb::datasnap::TFDJSONDataSets());
 }
 
 void answerDataSet(Call &c, const QString &name, std::unique_ptr<ksb::memtable::TFDMemTable> table)

@@ -50,6 +50,10 @@ void answerResult(Call &c, std::unique_ptr<TResult> r);
 // true.
 bool refuseReadWithoutDossier(Call &c);
 
+// A read's refusal: the reason (for the user, and the internal one) in pResult beside an
+// empty container.
+void refuseRead(Call &c, const QString &ext, const QString &intern = QString());
+
 // A read's answer: `table` as the container's one dataset `name`, beside a successful
 // pResult.
 void answerDataSet(Call &c, const QString &name, std::unique_ptr<ksb::memtable::TFDMemTable> table);
