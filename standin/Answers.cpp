@@ -79,6 +79,22 @@ void execOrThrow(QSqlQuery &q, const char *what)
         throw std::runtime_error(std::string(what) + ": " + q.lastError().text().toStdString());
 }
 
+void insertRow(QSqlDatabase db, const char *verb, const QString &table, const QVariantHash &values, const char *what)
+{
+    QStringList names = values.keys();
+    names.sort();
+    QStringList marks;
+    QVariantList bound;
+    for (const QString &n : names) {
+        marks << QStringLiteral("?");
+        bound << values.value(n);
+    }
+    runBound(db,
+             QStringLiteral("%1 INTO %2 (%3) VALUES (%4)")
+                 .arg(QLatin1String(verb), table, names.join(u','), marks.join(u',')),
+             bound, what);
+}
+
 void runSchema(QSqlDatabase db, std::initializer_list<const char *> statements, const char *what)
 {
     for (const char *sql : statements) {

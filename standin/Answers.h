@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QVariantHash>
 #include <QVariantList>
 
 #include <QList>
@@ -53,6 +54,22 @@ bool refuseReadWithoutDossier(Call &c);
 // A read's refusal: the reason (for the user, and the internal one) in pResult beside an
 // empty container.
 void refuseRead(Call &c, const QString &ext, const QString &intern = QString());
+
+// The selection record a read receives as its first argument, of kind `Sel`: null after
+// answering the read's refusal when no dossier is open or no such selection came ("Geen
+// selectie ontvangen.").
+template <class Sel>
+std::unique_ptr<Sel> readSelection(Call &c)
+{
+    if (refuseReadWithoutDossier(c))
+        return nullptr;
+    auto record = c.inRecord(0);
+    if (!dynamic_cast<Sel *>(record.get())) {
+        refuseRead(c, QStringLiteral("Geen selectie ontvangen."));
+        return nullptr;
+    }
+    return std::unique_ptr<Sel>(static_cast<Sel *>(record.release()));
+}
 
 // A read's answer: `table` as the container's one dataset `name`, beside a successful
 // pResult.
@@ -105,6 +122,11 @@ void execOrThrow(QSqlQuery &q, const char *what);
 // Prepares `sql`, binds `values` in order and runs it; throws std::runtime_error naming
 // `what` with the database's text when it fails.
 QSqlQuery runBound(QSqlDatabase db, const QString &sql, const QVariantList &values, const char *what);
+
+// Adds one row to `table` with `verb` ("INSERT" or "INSERT OR REPLACE"): the columns are
+// the names of `values` (the family's own, never the client's) in sorted order, the values
+// bound; throws as runBound.
+void insertRow(QSqlDatabase db, const char *verb, const QString &table, const QVariantHash &values, const char *what);
 
 // Runs each statement of a family's schema in order; throws as execOrThrow.
 void runSchema(QSqlDatabase db, std::initializer_list<const char *> statements, const char *what);

@@ -93,21 +93,6 @@ std::unique_ptr<TFDMemTable> linesFrom(QSqlQuery &q, std::initializer_list<OutCo
     return tableFrom(q, cols.data(), int(cols.size()));
 }
 
-// The selection record a read receives first, of kind `Sel`: null after answering the
-// refusal when no dossier is open or no such selection came.
-template <class Sel>
-std::unique_ptr<Sel> selectionOf(Call &c)
-{
-    if (refuseReadWithoutDossier(c))
-        return nullptr;
-    auto record = c.inRecord(0);
-    if (!dynamic_cast<Sel *>(record.get())) {
-        refuseRead(c, QStringLiteral("Geen selectie ontvangen."));
-        return nullptr;
-    }
-    return std::unique_ptr<Sel>(static_cast<Sel *>(record.release()));
-}
-
 void answer(Call &c, std::unique_ptr<TResult> r)
 {
     c.setRecord(c.resultOrdinal(), *r);
@@ -130,12 +115,9 @@ void addKinds(const QString &kinds, QString &where, QVariantList &values)
 // after answering the refusal when the selection cannot be run.
 bool addRelations(Call &c, const TADRSel &sel, QString &where, QVariantList &values)
 {
-    QString error;
-    const RelationListSql list = relationListSql(c.server.storage().db(), sel, c.session->dossierId, &error);
-    if (list.sql.isEmpty()) {
-        refuseRead(c, QStringLiteral("De selectie kan niet uitgevoerd worden."), error);
+    const RelationListSql list = selectedRelations(c, sel);
+    if (list.sql.isEmpty())
         return false;
-    }
     where += QStringLiteral(" AND (l.kl, l.klnr) IN (SELECT kl, klnr FROM (%1))").arg(list.sql);
     values += list.values;
     return true;
@@ -169,7 +151,7 @@ void addDays(QString &where, QVariantList &values, const char *column, double fr
 // the latest, 6 name, 7 document date from the latest, 8 booking date from the latest.
 void historyGet(Call &c)
 {
-    const auto s = selectionOf<THT1Sel>(c);
+    const auto s = readSelection<THT1Sel>(c);
     if (!s)
         return;
     QString where = QStringLiteral("WHERE l.dossierid = ?");
@@ -535,7 +517,7 @@ QString openLinesWhere(bool definitiveOnly)
 // the document date ("F") to the calculation date, both as dates.
 void openItems(Call &c)
 {
-    const auto sel = selectionOf<TADRSel>(c);
+    const auto sel = readSelection<TADRSel>(c);
     if (!sel)
         return;
     QString where = openLinesWhere(c.inInt(8) == 2);
@@ -570,7 +552,7 @@ void openItems(Call &c)
 // calculation date of the relations of a selection, with the relation's name and bank.
 void ageingLines(Call &c)
 {
-    const auto sel = selectionOf<TADRSel>(c);
+    const auto sel = readSelection<TADRSel>(c);
     if (!sel)
         return;
     QString where = openLinesWhere(c.inInt(2) == 2) + QStringLiteral(" AND h.bdatum < ?");
@@ -605,7 +587,7 @@ void ageingLines(Call &c)
 // currency: turnover with VAT included and the VAT, credit notes subtracted.
 void turnover(Call &c)
 {
-    const auto sel = selectionOf<TADRSel>(c);
+    const auto sel = readSelection<TADRSel>(c);
     if (!sel)
         return;
     // The document's relation is on its relation line; the header gives the amounts.

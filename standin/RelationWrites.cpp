@@ -92,16 +92,7 @@ QVariantHash contactValues(const TADRContact &c)
 // INSERT OR REPLACE of one row; the column names are this file's own, the values bound.
 void putRow(QSqlDatabase db, const QString &table, const QVariantHash &values)
 {
-    QStringList names = values.keys();
-    names.sort();
-    QStringList marks;
-    QVariantList bound;
-    for (const QString &n : names) {
-        marks << QStringLiteral("?");
-        bound << values.value(n);
-    }
-    runBound(db, QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)").arg(table, names.join(u','), marks.join(u',')),
-             bound, "storing a relation");
+    insertRow(db, "INSERT OR REPLACE", table, values, "storing a relation");
 }
 
 // D_ADR_InsertUpdate(pKind, pADR, pContact).
