@@ -156,8 +156,18 @@ void answerDataSet(Call &c, const QString &name, std::unique_ptr<ksb::memtable::
 {
     ksb::datasnap::TFDJSONDataSets sets;
     sets.Add(name, std::move(table));
+    answerDataSets(c, sets);
+}
+
+void answerDataSets(Call &c, const ksb::datasnap::TFDJSONDataSets &sets)
+{
     c.setRecord(c.ordinalOf("pResult"), *okResult());
     c.setDataSets(c.resultOrdinal(), sets);
+}
+
+void answerRows(Call &c, QSqlQuery &q, const QStringList &columns, const QList<ksb::memtable::FieldType> &types)
+{
+    answerDataSet(c, QStringLiteral("QRY"), tableFromQuery(q, columns, types));
 }
 
 } // namespace ksb::standin

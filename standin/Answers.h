@@ -23,6 +23,10 @@ class TFDMemTable;
 enum class FieldType;
 } // namespace ksb::memtable
 
+namespace ksb::datasnap {
+class TFDJSONDataSets;
+} // namespace ksb::datasnap
+
 namespace ksb::standin {
 
 class Call;
@@ -74,6 +78,13 @@ std::unique_ptr<Sel> readSelection(Call &c)
 // A read's answer: `table` as the container's one dataset `name`, beside a successful
 // pResult.
 void answerDataSet(Call &c, const QString &name, std::unique_ptr<ksb::memtable::TFDMemTable> table);
+
+// A read's answer of several datasets: the container `sets` beside a successful pResult.
+void answerDataSets(Call &c, const ksb::datasnap::TFDJSONDataSets &sets);
+
+// A list read's answer: the rows of `q` as the container's one dataset "QRY" with the
+// given column names and types (see tableFromQuery), beside a successful pResult.
+void answerRows(Call &c, QSqlQuery &q, const QStringList &columns, const QList<ksb::memtable::FieldType> &types);
 
 // Rights levels of the bookkeeping module as the client knows them.
 enum Level { LevelViewer = 1, LevelUser = 2, LevelAdmin = 3, LevelSysAdmin = 4 };

@@ -6,7 +6,6 @@
 
 #include "ExtendedSelection.h"
 #include "MemTable.h"
-#include "TFDJSONDataSets.h"
 
 #include <QSqlQuery>
 
@@ -71,17 +70,6 @@ void answer(Call &c, std::unique_ptr<TResult> r)
     c.setRecord(c.resultOrdinal(), *r);
 }
 
-// A read's datasets with its result in pResult.
-void answerRead(Call &c, const QString &name, std::unique_ptr<ksb::memtable::TFDMemTable> rows,
-                std::unique_ptr<TResult> r)
-{
-    ksb::datasnap::TFDJSONDataSets sets;
-    if (rows)
-        sets.Add(name, std::move(rows));
-    c.setRecord(c.ordinalOf("pResult"), *r);
-    c.setDataSets(c.resultOrdinal(), sets);
-}
-
 // ---- booking proposals per relation ----
 
 // The open fiscal year of a proposal write, 0 when the call was answered.
@@ -97,14 +85,12 @@ int proposalYear(Call &c)
 }
 
 // The open fiscal year of a proposal read, 0 (and the read answered empty) without one.
-int readYear(Call &c, const QString &dataset)
+int readYear(Call &c)
 {
-    if (!c.session || c.session->dossierId <= 0) {
-        answerRead(c, dataset, nullptr, failure(QStringLiteral("Er is geen dossier geopend.")));
+    if (refuseReadWithoutDossier(c))
         return 0;
-    }
     if (c.session->fiscalYear <= 0) {
-        answerRead(c, dataset, nullptr, failure(QStringLiteral("Er is geen boekjaar geopend.")));
+        refuseRead(c, QStringLiteral("Er is geen boekjaar geopend."));
         return 0;
     }
     return c.session->fiscalYear;
@@ -159,7 +145,7 @@ const char kHeadWhere[] = "dossierid = ? AND bjnr = ? AND kl = ? AND klnr = ? AN
 // B_PAR_BvrstKLh_Get(pKL, pKLNR, pFC, out pResult): "BVRSTKLH" by number.
 void getHeads(Call &c)
 {
-    const int bjnr = readYear(c, QStringLiteral("BVRSTKLH"));
+    const int bjnr = readYear(c);
     if (bjnr <= 0)
         return;
     QSqlQuery q = runBound(c.server.storage().db(),
@@ -168,10 +154,9 @@ void getHeads(Call &c)
                            {c.session->dossierId, bjnr, c.inString(0).trimmed().toUpper(), c.inString(1).trimmed(),
                             c.inString(2).trimmed().toUpper()},
                            "reading the proposals");
-    answerRead(c, QStringLiteral("BVRSTKLH"),
-               tableFromQuery(q, {"kl", "klnr", "fc", "volgnr", "oms", "samen", "editd1"},
-                              {FieldType::String, FieldType::String, FieldType::String, FieldType::Integer}),
-               okResult());
+    answerDataSet(c, QStringLiteral("BVRSTKLH"),
+                  tableFromQuery(q, {"kl", "klnr", "fc", "volgnr", "oms", "samen", "editd1"},
+                                 {FieldType::String, FieldType::String, FieldType::String, FieldType::Integer}));
 }
 
 // B_PAR_BvrstKLh_InsertUpdateDelete(pMode, pKL, pKLNR, pFC, pVolgnr, pOms, pSamen,
@@ -229,7 +214,7 @@ void changeHead(Call &c)
 // B_PAR_BvrstKLd_Get(pKL, pKLNR, pFC, pVolgnr, out pResult): "BVRSTKLD" by line number.
 void getLines(Call &c)
 {
-    const int bjnr = readYear(c, QStringLiteral("BVRSTKLD"));
+    const int bjnr = readYear(c);
     if (bjnr <= 0)
         return;
     const ProposalKey k = lineKey(c);
@@ -238,12 +223,12 @@ void getLines(Call &c)
                                           "FROM bjbvrstkld WHERE %1 ORDER BY lynnr")
                                .arg(QLatin1String(kHeadWhere)),
                            k.values(c.session->dossierId, bjnr), "reading the proposal's lines");
-    answerRead(c, QStringLiteral("BVRSTKLD"),
-               tableFromQuery(q, {"kl", "klnr", "fc", "volgnr", "lynnr", "bvrst", "brs", "bedrag", "aftrekp", "soort", "btwt"},
-                              {FieldType::String, FieldType::String, FieldType::String, FieldType::Integer,
-                               FieldType::Integer, FieldType::String, FieldType::String, FieldType::Currency,
-                               FieldType::Float, FieldType::Integer, FieldType::Integer}),
-               okResult());
+    answerDataSet(c, QStringLiteral("BVRSTKLD"),
+                  tableFromQuery(q, {"kl", "klnr", "fc", "volgnr", "lynnr", "bvrst", "brs", "bedrag", "aftrekp", "soort",
+                                     "btwt"},
+                                 {FieldType::String, FieldType::String, FieldType::String, FieldType::Integer,
+                                  FieldType::Integer, FieldType::String, FieldType::String, FieldType::Currency,
+                                  FieldType::Float, FieldType::Integer, FieldType::Integer}));
 }
 
 // Why a line's values cannot be kept; empty when they can.

@@ -8,7 +8,6 @@
 #include "DOS500Objects.h"
 #include "KSB500Objects.h"
 #include "MemTable.h"
-#include "TFDJSONDataSets.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -182,29 +181,14 @@ void deleteJournal(Call &c)
 
 // ---- VAT codes and rates -------------------------------------------------------------
 
-// A list answer: pResult and the container with "QRY".
-void answerList(Call &c, QSqlQuery &q, const QStringList &columns, const QList<FieldType> &types)
-{
-    ksb::datasnap::TFDJSONDataSets sets;
-    sets.Add(QStringLiteral("QRY"), tableFromQuery(q, columns, types));
-    c.setRecord(c.ordinalOf("pResult"), *okResult());
-    c.setDataSets(c.resultOrdinal(), sets);
-}
-
-void refuseList(Call &c, const QString &text)
-{
-    c.setRecord(c.ordinalOf("pResult"), *failure(text));
-    c.setDataSets(c.resultOrdinal(), ksb::datasnap::TFDJSONDataSets());
-}
-
 bool readableYear(Call &c)
 {
     if (!c.session || c.session->dossierId <= 0) {
-        refuseList(c, QStringLiteral("Er is geen dossier geopend."));
+        refuseRead(c, QStringLiteral("Er is geen dossier geopend."));
         return false;
     }
     if (c.session->fiscalYear <= 0) {
-        refuseList(c, QStringLiteral("Er is geen boekjaar geopend."));
+        refuseRead(c, QStringLiteral("Er is geen boekjaar geopend."));
         return false;
     }
     return true;
@@ -234,7 +218,7 @@ void listVatCodes(Call &c)
                                      "WHERE dossierid = ? AND bjnr = ? AND (btwc LIKE ? OR oms LIKE ?) ORDER BY %1%2")
                           .arg(orderBy, range),
                       values, "reading the VAT codes");
-    answerList(c, q,
+    answerRows(c, q,
                {QStringLiteral("btwc"), QStringLiteral("soortdoc"), QStringLiteral("oms"), QStringLiteral("r1db"),
                 QStringLiteral("r2db"), QStringLiteral("r3db"), QStringLiteral("r1cr"), QStringLiteral("r2cr"),
                 QStringLiteral("r3cr"), QStringLiteral("brs")},
@@ -306,7 +290,7 @@ void listVatRates(Call &c)
                       QStringLiteral("SELECT nr, tarief FROM bjbtwt WHERE dossierid = ? AND bjnr = ? AND (? < 0 OR nr = ?) "
                                      "ORDER BY nr"),
                       {c.session->dossierId, c.session->fiscalYear, c.inInt(0), c.inInt(0)}, "reading the VAT rates");
-    answerList(c, q, {QStringLiteral("NR"), QStringLiteral("TARIEF")}, {FieldType::Integer, FieldType::Float});
+    answerRows(c, q, {QStringLiteral("NR"), QStringLiteral("TARIEF")}, {FieldType::Integer, FieldType::Float});
 }
 
 // B_PAR_BtwT_Update(pNr, pTarief): the percentage of an existing rate number.
@@ -347,7 +331,7 @@ void listProposals(Call &c)
                       {c.session->dossierId, c.session->fiscalYear, c.inString(0).trimmed(), c.inString(1).trimmed(),
                        c.inString(2).trimmed(), c.inString(2).trimmed(), c.inString(3).trimmed(), c.inString(3).trimmed()},
                       "reading the booking proposals");
-    answerList(c, q,
+    answerRows(c, q,
                {QStringLiteral("soortdoc"), QStringLiteral("fc"), QStringLiteral("bvrst"), QStringLiteral("oms"),
                 QStringLiteral("handbtw"), QStringLiteral("handmc"), QStringLiteral("handic"), QStringLiteral("handverl"),
                 QStringLiteral("handuitv"), QStringLiteral("handprive"), QStringLiteral("isints"),
@@ -445,7 +429,7 @@ void listEquivalences(Call &c)
                       {c.session->dossierId, c.session->fiscalYear, c.inString(0).trimmed(), c.inString(1).trimmed(),
                        c.inString(2).trimmed()},
                       "reading the equivalences");
-    answerList(c, q,
+    answerRows(c, q,
                {QStringLiteral("SOORTDOC"), QStringLiteral("FC"), QStringLiteral("BVRST"), QStringLiteral("VOLGNR"),
                 QStringLiteral("VAN"), QStringLiteral("NAAR"), QStringLiteral("TOMKEREN")},
                {FieldType::String, FieldType::String, FieldType::String, FieldType::Integer});
