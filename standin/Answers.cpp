@@ -114,6 +114,11 @@ QSqlQuery runBound(QSqlDatabase db, const QString &sql, const QVariantList &valu
     return q;
 }
 
+QSqlQuery runBound(Call &c, const QString &sql, const QVariantList &values, const char *what)
+{
+    return runBound(c.server.storage().db(), sql, values, what);
+}
+
 std::unique_ptr<ksb::memtable::TFDMemTable> tableFromQuery(QSqlQuery &q, const QStringList &columns,
                                                            const QList<ksb::memtable::FieldType> &types)
 {
@@ -136,6 +141,12 @@ std::unique_ptr<ksb::memtable::TFDMemTable> tableFromQuery(QSqlQuery &q, const Q
 void answerResult(Call &c, std::unique_ptr<TResult> r)
 {
     c.setRecord(c.resultOrdinal(), *r);
+}
+
+bool refuseCall(Call &c, const QString &text)
+{
+    answerResult(c, failure(text));
+    return false;
 }
 
 bool refuseReadWithoutDossier(Call &c)

@@ -50,6 +50,10 @@ bool needsDossier(Call &c);
 // Answers the call's result record.
 void answerResult(Call &c, std::unique_ptr<TResult> r);
 
+// Answers the call's result record with the failure `text` and returns false: the end of a
+// check that stops its handler.
+bool refuseCall(Call &c, const QString &text);
+
 // For a read that answers a dataset container and an out-parameter pResult: without an
 // open dossier answers "Er is geen dossier geopend." with an empty container and returns
 // true.
@@ -133,6 +137,8 @@ void execOrThrow(QSqlQuery &q, const char *what);
 // Prepares `sql`, binds `values` in order and runs it; throws std::runtime_error naming
 // `what` with the database's text when it fails.
 QSqlQuery runBound(QSqlDatabase db, const QString &sql, const QVariantList &values, const char *what);
+// The same on the server's store.
+QSqlQuery runBound(Call &c, const QString &sql, const QVariantList &values, const char *what);
 
 // Adds one row to `table` with `verb` ("INSERT" or "INSERT OR REPLACE"): the columns are
 // the names of `values` (the family's own, never the client's) in sorted order, the values

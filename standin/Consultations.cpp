@@ -93,11 +93,6 @@ std::unique_ptr<TFDMemTable> linesFrom(QSqlQuery &q, std::initializer_list<OutCo
     return tableFrom(q, cols.data(), int(cols.size()));
 }
 
-void answer(Call &c, std::unique_ptr<TResult> r)
-{
-    c.setRecord(c.resultOrdinal(), *r);
-}
-
 // The journal kinds of a selection ("AVFD" letters) as a condition on l.soortdoc.
 void addKinds(const QString &kinds, QString &where, QVariantList &values)
 {
@@ -352,7 +347,7 @@ void matchLines(Call &c, bool onAccount)
     try {
         lines.LoadFromStream(buffer);
     } catch (const std::exception &e) {
-        return answer(c, failure(QStringLiteral("De lijnen konden niet gelezen worden."), QString::fromUtf8(e.what())));
+        return answerResult(c, failure(QStringLiteral("De lijnen konden niet gelezen worden."), QString::fromUtf8(e.what())));
     }
     std::vector<LineKey> keys;
     for (lines.First(); !lines.Eof(); lines.Next())
@@ -363,16 +358,16 @@ void matchLines(Call &c, bool onAccount)
     if (!c.inBool(0)) {
         for (const LineKey &k : keys)
             reopenItemOf(db, dossier, k);
-        return answer(c, okResult());
+        return answerResult(c, okResult());
     }
     const QString refusal = matchRefusal(db, dossier, keys, onAccount);
     if (!refusal.isEmpty())
-        return answer(c, failure(refusal));
+        return answerResult(c, failure(refusal));
     const QString code = nextCode(db, dossier);
     storeMatch(db, dossier, keys, code);
     auto r = okResult();
     r->Par1 = code;
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // An open line as the match-all methods read it.
@@ -422,15 +417,15 @@ void matchAllOpen(Call &c)
         balance += l.cents;
     }
     if (keys.empty())
-        return answer(c, failure(QStringLiteral("Er zijn geen openstaande verrichtingen.")));
+        return answerResult(c, failure(QStringLiteral("Er zijn geen openstaande verrichtingen.")));
     if (balance != 0)
-        return answer(c, failure(QStringLiteral("De openstaande verrichtingen zijn niet in evenwicht (saldo %1).")
+        return answerResult(c, failure(QStringLiteral("De openstaande verrichtingen zijn niet in evenwicht (saldo %1).")
                                      .arg(money(balance / 100.0))));
     const QString code = nextCode(db, dossier);
     storeMatch(db, dossier, keys, code);
     auto r = okResult();
     r->Par1 = code;
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // B_ManueelAllesAfpuntenBrs(pBrs, pSoortDoc, pVanDatum, pTotDatum): on one ledger account,
@@ -458,11 +453,11 @@ void matchAllOpenOnAccount(Call &c)
             ++made;
         }
     if (made == 0)
-        return answer(c, failure(QStringLiteral("Er zijn geen openstaande verrichtingen met dezelfde referentie die "
+        return answerResult(c, failure(QStringLiteral("Er zijn geen openstaande verrichtingen met dezelfde referentie die "
                                                 "samen in evenwicht zijn.")));
     auto r = okResult();
     r->xGood = made;
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // B_DOC_D2_DeleteAfpunting(key of a line, pKLofBrs, pTR): the whole matching of the line,
@@ -473,7 +468,7 @@ void removeMatching(Call &c)
         return;
     const QString kind = c.inString(7).trimmed().toUpper();
     if (kind != QLatin1String("K") && kind != QLatin1String("R"))
-        return answer(c, failure(QStringLiteral("Onbekende soort afpunting: %1.").arg(kind)));
+        return answerResult(c, failure(QStringLiteral("Onbekende soort afpunting: %1.").arg(kind)));
     const int dossier = c.session->dossierId;
     const LineKey k{c.inInt(0), c.inString(1).trimmed(), c.inString(2).trimmed(), c.inInt(3), c.inInt(4), c.inInt(5)};
     QSqlDatabase db = c.server.storage().db();
@@ -482,10 +477,10 @@ void removeMatching(Call &c)
                           .arg(QLatin1String(kClosedItemJoin), QLatin1String(kLineWhere)),
                       valuesOf(dossier, k));
     if (!q.next())
-        return answer(c, failure(QStringLiteral("Deze boekingslijn is niet afgepunt.")));
+        return answerResult(c, failure(QStringLiteral("Deze boekingslijn is niet afgepunt.")));
     q.finish();
     reopenItemOf(db, dossier, k);
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // B_DOC_FD2_UpdateComm(key of a line, pComm).
@@ -499,8 +494,8 @@ void updateComment(Call &c)
     QSqlQuery q = run(db, QStringLiteral("UPDATE doc_lines AS l SET comm = ? WHERE %1").arg(QLatin1String(kLineWhere)),
                       QVariantList{c.inString(7).isNull() ? QStringLiteral("") : c.inString(7)} + valuesOf(dossier, k));
     if (q.numRowsAffected() < 1)
-        return answer(c, failure(QStringLiteral("Boekingslijn bestaat niet.")));
-    answer(c, okResult());
+        return answerResult(c, failure(QStringLiteral("Boekingslijn bestaat niet.")));
+    answerResult(c, okResult());
 }
 
 // ---- open lines ----

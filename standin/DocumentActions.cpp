@@ -55,17 +55,12 @@ QString nn(const QString &s)
     return s.isNull() ? QStringLiteral("") : s;
 }
 
-void answer(Call &c, std::unique_ptr<TResult> r)
-{
-    c.setRecord(c.resultOrdinal(), *r);
-}
-
 // The document exists in the session's dossier; answers the refusal otherwise.
 bool needsDocument(Call &c, const DocKey &k)
 {
     if (statusOf(c.server.storage().db(), c.session->dossierId, k) >= 0)
         return true;
-    answer(c, failure(kNotFound));
+    answerResult(c, failure(kNotFound));
     return false;
 }
 
@@ -173,13 +168,13 @@ void copyOrReverse(Call &c)
     auto record = c.inRecord(0);
     const auto *p = dynamic_cast<const TCopyDocPar *>(record.get());
     if (!p) {
-        answer(c, failure(QStringLiteral("Geen gegevens ontvangen.")));
+        answerResult(c, failure(QStringLiteral("Geen gegevens ontvangen.")));
         return;
     }
     const QString action = p->CopyOrTegenBoeken.trimmed().toUpper();
     const DocKey from{p->FromBjnr, p->FromSoortDoc.trimmed(), p->FromDagb.trimmed(), p->FromVolgnr};
     if (action != QLatin1String("C") && action != QLatin1String("T")) {
-        answer(c, failure(QStringLiteral("Onbekende actie %1.").arg(action)));
+        answerResult(c, failure(QStringLiteral("Onbekende actie %1.").arg(action)));
         return;
     }
     if (!needsDocument(c, from) || !mayWriteIn(c, p->ToBjnr, false))
@@ -251,13 +246,13 @@ void copyOrReverse(Call &c)
             copyRows(tx, "docfiles", dossier, from, to);
     });
     if (!reason.isEmpty()) {
-        answer(c, failure(reason));
+        answerResult(c, failure(reason));
         return;
     }
     auto r = okResult();
     r->DPar1 = to.volgnr;
     r->Par1 = doc;
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // ---- moving documents ----
@@ -285,7 +280,7 @@ void moveDocuments(Call &c)
     auto record = c.inRecord(6);
     const auto *sel = dynamic_cast<const TDOCSel *>(record.get());
     if (!sel) {
-        answer(c, failure(QStringLiteral("Geen selectie ontvangen.")));
+        answerResult(c, failure(QStringLiteral("Geen selectie ontvangen.")));
         return;
     }
     if (!mayWriteIn(c, toBjnr, false))
@@ -350,7 +345,7 @@ void moveDocuments(Call &c)
         r->IsSuccess = false;
         r->ExtMss = reasons.join(u'\r');
     }
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // ---- documents without number ----
@@ -363,7 +358,7 @@ void giveScanNumbers(Call &c)
     auto record = c.inRecord(1);
     const auto *sel = dynamic_cast<const TDOCSel *>(record.get());
     if (!sel || start <= 0) {
-        answer(c, failure(sel ? QStringLiteral("Geef een geldig startnummer.") : QStringLiteral("Geen selectie ontvangen.")));
+        answerResult(c, failure(sel ? QStringLiteral("Geef een geldig startnummer.") : QStringLiteral("Geen selectie ontvangen.")));
         return;
     }
     const int dossier = c.session->dossierId;
@@ -404,12 +399,12 @@ void giveScanNumbers(Call &c)
         }
     });
     if (!reason.isEmpty()) {
-        answer(c, failure(reason));
+        answerResult(c, failure(reason));
         return;
     }
     auto r = okResult();
     r->xGood = given;
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 bool isPdf(const QString &filename, const QString &ext)
@@ -425,7 +420,7 @@ void setMarkerOnPdf(Call &c)
     auto record = c.inRecord(0);
     const auto *sel = dynamic_cast<const TDOCSel *>(record.get());
     if (!sel) {
-        answer(c, failure(QStringLiteral("Geen selectie ontvangen.")));
+        answerResult(c, failure(QStringLiteral("Geen selectie ontvangen.")));
         return;
     }
     const int dossier = c.session->dossierId;
@@ -457,7 +452,7 @@ void setMarkerOnPdf(Call &c)
                 ++r->xGood;
         }
     });
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // The stand-in keeps no matching codes on journal lines: removing a document's matching
@@ -476,7 +471,7 @@ void deleteMatching(Call &c)
                             "klnr, afpcode FROM doc_lines WHERE %1 AND kl IN ('K', 'L') AND afpcode <> '')")
                  .arg(QLatin1String(kKeyWhere)),
              QVariantList{c.session->dossierId} + keyValues(c.session->dossierId, k), "removing the matching");
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // No upload key is issued by the stand-in: the upload window stays closed.
@@ -487,7 +482,7 @@ void apiGet(Call &c)
     auto r = okResult();
     r->Par1 = QString();
     r->DPar1 = 0;
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // ---- lock, accept, reject and their history ----
@@ -505,7 +500,7 @@ void lockAndAccept(Call &c)
     const int lock = c.inInt(4), acc = c.inInt(5);
     const QString comm = nn(c.inString(6));
     if ((lock != -999 && lock != 0 && lock != 1) || (acc != -999 && acc != -1 && acc != 0 && acc != 1)) {
-        answer(c, failure(QStringLiteral("Ongeldige status.")));
+        answerResult(c, failure(QStringLiteral("Ongeldige status.")));
         return;
     }
     if (!needsDocument(c, k))
@@ -537,7 +532,7 @@ void lockAndAccept(Call &c)
                                 "acccomm) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                  keyValues(dossier, k) + QVariantList{ts, acc, nn(user), comm}, "storing the decision");
     });
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 qint64 millis(double dateTime)
@@ -574,12 +569,12 @@ void deleteHistory(Call &c)
         }
     });
     if (removed == 0 && ts != -1) {
-        answer(c, failure(QStringLiteral("Deze historiekregel bestaat niet (meer).")));
+        answerResult(c, failure(QStringLiteral("Deze historiekregel bestaat niet (meer).")));
         return;
     }
     auto r = okResult();
     r->xRowsAffected = removed;
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // ---- basic data ----
@@ -598,12 +593,12 @@ void editFinancialHeader(Call &c)
     auto record = c.inRecord(0);
     const auto *in = dynamic_cast<const TDOCh *>(record.get());
     if (!in) {
-        answer(c, failure(QStringLiteral("Geen document ontvangen.")));
+        answerResult(c, failure(QStringLiteral("Geen document ontvangen.")));
         return;
     }
     const DocKey k{in->Bjnr, in->SoortDoc.trimmed(), in->Dagb.trimmed(), in->Volgnr};
     if (k.soortdoc != QLatin1String("F") && k.soortdoc != QLatin1String("D")) {
-        answer(c, failure(kNotFound));
+        answerResult(c, failure(kNotFound));
         return;
     }
     if (!needsDocument(c, k) || !mayWriteIn(c, k.bjnr, false))
@@ -635,7 +630,7 @@ void editFinancialHeader(Call &c)
             runBound(tx, QStringLiteral("UPDATE doc_lines SET comm = ? WHERE %1").arg(QLatin1String(kKeyWhere)),
                      QVariantList{nn(in->Comm)} + keyValues(dossier, k), "storing the line comments");
     });
-    answer(c, reason.isEmpty() ? okResult() : failure(reason));
+    answerResult(c, reason.isEmpty() ? okResult() : failure(reason));
 }
 
 // ---- demo attachments and history ----
@@ -884,7 +879,7 @@ void updateBasicData(Call &c, const TDOCh &in)
                      QStringLiteral("UPDATE doc_lines SET klnr = ?, oms = ? WHERE %1 AND kl <> ''").arg(QLatin1String(kKeyWhere)),
                      QVariantList{klnr, naam} + keyValues(dossier, k), "moving the relation's line");
     });
-    answer(c, reason.isEmpty() ? okResult() : failure(reason));
+    answerResult(c, reason.isEmpty() ? okResult() : failure(reason));
 }
 
 void installDocumentActions(StandinServer &server)

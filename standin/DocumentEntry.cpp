@@ -815,22 +815,15 @@ void answerWithParts(Call &c, const TDOCInfo &info, std::unique_ptr<TResult> r)
     c.setDataSets(c.resultOrdinal(), sets);
 }
 
-void refuseWithParts(Call &c, const QString &reason)
-{
-    ksb::datasnap::TFDJSONDataSets sets;
-    c.setRecord(c.ordinalOf("pResult"), *failure(reason));
-    c.setDataSets(c.resultOrdinal(), sets);
-}
-
 void getD(Call &c)
 {
     const auto info = infoArg(c, 0);
     if (!c.session || c.session->dossierId <= 0 || !info) {
-        refuseWithParts(c, info ? QStringLiteral("Er is geen dossier geopend.") : QStringLiteral("Geen document ontvangen."));
+        refuseRead(c, info ? QStringLiteral("Er is geen dossier geopend.") : QStringLiteral("Geen document ontvangen."));
         return;
     }
     if (statusOf(c.server.storage().db(), c.session->dossierId, keyOfInfo(*info)) < 0) {
-        refuseWithParts(c, QStringLiteral("Document niet gevonden."));
+        refuseRead(c, QStringLiteral("Document niet gevonden."));
         return;
     }
     answerWithParts(c, *info, okResult());
@@ -841,11 +834,11 @@ void getD(Call &c)
 bool mayChangeLines(Call &c, const DocKey &k)
 {
     if (!c.session || c.session->dossierId <= 0) {
-        refuseWithParts(c, QStringLiteral("Er is geen dossier geopend."));
+        refuseRead(c, QStringLiteral("Er is geen dossier geopend."));
         return false;
     }
     if (sessionLevel(c) < LevelUser) {
-        refuseWithParts(c, QStringLiteral("U heeft onvoldoende rechten voor deze actie."));
+        refuseRead(c, QStringLiteral("U heeft onvoldoende rechten voor deze actie."));
         return false;
     }
     QString reason;
@@ -866,7 +859,7 @@ bool mayChangeLines(Call &c, const DocKey &k)
     }
     if (reason.isEmpty())
         return true;
-    refuseWithParts(c, reason);
+    refuseRead(c, reason);
     return false;
 }
 
@@ -877,14 +870,14 @@ void lineInsertUpdate(Call &c)
     auto *line = dynamic_cast<TDOCd1 *>(lineRecord.get());
     const auto info = infoArg(c, 2);
     if (!line || !info) {
-        refuseWithParts(c, QStringLiteral("Geen boekingslijn ontvangen."));
+        refuseRead(c, QStringLiteral("Geen boekingslijn ontvangen."));
         return;
     }
     const DocKey k = keyOfInfo(*info);
     if (!mayChangeLines(c, k))
         return;
     if (mode != QLatin1String("I") && mode != QLatin1String("U")) {
-        refuseWithParts(c, QStringLiteral("Onbekende bewerking %1.").arg(mode));
+        refuseRead(c, QStringLiteral("Onbekende bewerking %1.").arg(mode));
         return;
     }
     const int dossier = c.session->dossierId;
@@ -894,20 +887,20 @@ void lineInsertUpdate(Call &c)
     const QString brs = line->Brs.trimmed();
     const auto acc = t.accounts.constFind(brs);
     if (acc == t.accounts.cend()) {
-        refuseWithParts(c, QStringLiteral("Rekening %1 bestaat niet.").arg(brs));
+        refuseRead(c, QStringLiteral("Rekening %1 bestaat niet.").arg(brs));
         return;
     }
     if (acc->locked) {
-        refuseWithParts(c, QStringLiteral("Rekening %1 is geblokkeerd.").arg(brs));
+        refuseRead(c, QStringLiteral("Rekening %1 is geblokkeerd.").arg(brs));
         return;
     }
     const auto prop = t.proposals.constFind(line->Bvrst.trimmed());
     if (prop == t.proposals.cend() || !prop->active) {
-        refuseWithParts(c, QStringLiteral("Kies een actief boekingsvoorstel voor dit document."));
+        refuseRead(c, QStringLiteral("Kies een actief boekingsvoorstel voor dit document."));
         return;
     }
     if (mode == QLatin1String("U") && readLines(db, dossier, k, line->Lynnr).empty()) {
-        refuseWithParts(c, QStringLiteral("Boekingslijn %1 bestaat niet.").arg(line->Lynnr));
+        refuseRead(c, QStringLiteral("Boekingslijn %1 bestaat niet.").arg(line->Lynnr));
         return;
     }
     c.server.storage().writeTransaction([&](QSqlDatabase tx) {
@@ -935,7 +928,7 @@ void lineDelete(Call &c)
 {
     const auto info = infoArg(c, 0);
     if (!info) {
-        refuseWithParts(c, QStringLiteral("Geen document ontvangen."));
+        refuseRead(c, QStringLiteral("Geen document ontvangen."));
         return;
     }
     const DocKey k = keyOfInfo(*info);
@@ -943,7 +936,7 @@ void lineDelete(Call &c)
         return;
     const int dossier = c.session->dossierId;
     if (readLines(c.server.storage().db(), dossier, k, info->D1lynnr).empty()) {
-        refuseWithParts(c, QStringLiteral("Boekingslijn %1 bestaat niet.").arg(info->D1lynnr));
+        refuseRead(c, QStringLiteral("Boekingslijn %1 bestaat niet.").arg(info->D1lynnr));
         return;
     }
     c.server.storage().writeTransaction([&](QSqlDatabase tx) {

@@ -116,8 +116,7 @@ void StandinServer::registerBuiltInHandlers()
     addHandler(QStringLiteral("D_Open_aTBL"), [](Call &c) {
         ksb::datasnap::TFDJSONDataSets sets;
         if (c.session->dossierId <= 0) {
-            c.setRecord(c.ordinalOf("pResult"), *failure(QStringLiteral("Er is geen dossier geopend.")));
-            c.setDataSets(c.resultOrdinal(), sets);
+            refuseRead(c, QStringLiteral("Er is geen dossier geopend."));
             return;
         }
         std::unique_ptr<ksb::memtable::TFDMemTable> table;
@@ -147,8 +146,7 @@ void StandinServer::registerBuiltInHandlers()
         sets.Add(QStringLiteral("USERS"),
                  tableFromQuery(q, {QStringLiteral("loginname"), QStringLiteral("USERFULLNAME")},
                                 {ksb::memtable::FieldType::String, ksb::memtable::FieldType::String}));
-        c.setRecord(c.ordinalOf("pResult"), *okResult());
-        c.setDataSets(c.resultOrdinal(), sets);
+        answerDataSets(c, sets);
     };
     addHandler(QStringLiteral("S_Users_Get"), users);
     addHandler(QStringLiteral("S_Users_Get2"), users);
@@ -174,8 +172,7 @@ void StandinServer::registerBuiltInHandlers()
                                                        QStringLiteral("AFGESLOTEN"), QStringLiteral("SOORT")},
                                                       {FT::Integer, FT::String, FT::String, FT::Date, FT::Date,
                                                        FT::String, FT::Integer}));
-        c.setRecord(c.ordinalOf("pResult"), *okResult());
-        c.setDataSets(c.resultOrdinal(), sets);
+        answerDataSets(c, sets);
     });
 
     // Opening a fiscal year: it must be one of the session's dossier.

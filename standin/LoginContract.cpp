@@ -155,8 +155,7 @@ void usersGet2(Call &c)
     }
     ksb::datasnap::TFDJSONDataSets sets;
     sets.Add(QStringLiteral("USERS"), std::move(table));
-    c.setRecord(c.ordinalOf("pResult"), *okResult());
-    c.setDataSets(c.resultOrdinal(), sets);
+    answerDataSets(c, sets);
 }
 
 void changePass(Call &c)

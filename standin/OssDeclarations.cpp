@@ -65,8 +65,7 @@ void listDeclarations(Call &c)
     sets.Add(QStringLiteral("OSSH"), tableFromQuery(q, {"jaar", "volgnr", "oms", "soort", "km", "period"},
                                                     {FT::Integer, FT::Integer, FT::String, FT::Integer, FT::String,
                                                      FT::Integer}));
-    c.setRecord(c.ordinalOf("pResult"), *okResult());
-    c.setDataSets(c.resultOrdinal(), sets);
+    answerDataSets(c, sets);
 }
 
 // The standard rate of a member state from its boxes (the one for goods first), 0 without one.
@@ -192,8 +191,7 @@ void listLines(Call &c)
     sets.Add(QStringLiteral("OSSD2"), tableFromQuery(s, {"isoafk", "land", "supplytype", "vatratetype", "tarief", "omzet", "btw"},
                                                      {FT::String, FT::String, FT::String, FT::String, FT::Float,
                                                       FT::Currency, FT::Currency}));
-    c.setRecord(c.ordinalOf("pResult"), *okResult());
-    c.setDataSets(c.resultOrdinal(), sets);
+    answerDataSets(c, sets);
 }
 
 // B_OSSd_IUD(pMode, pOSSd): adds ("I", the next line number), changes ("U") or deletes

@@ -30,11 +30,6 @@ const char *const kSchema[] = {
 
 constexpr int kMaxFileDescription = 255;
 
-void answer(Call &c, std::unique_ptr<TResult> r)
-{
-    c.setRecord(c.resultOrdinal(), *r);
-}
-
 bool relationExists(QSqlDatabase db, int dossier, const QString &kl, const QString &klnr)
 {
     QSqlQuery q = runBound(db, QStringLiteral("SELECT 1 FROM dosadr WHERE dossierid = ? AND kl = ? AND klnr = ?"),
@@ -74,7 +69,7 @@ void deleteRelation(Call &c)
                      QStringLiteral("DELETE FROM %1 WHERE dossierid = ? AND kl = ? AND klnr = ?").arg(QLatin1String(table)),
                      {dossier, kl, klnr}, "removing the relation");
     });
-    answer(c, refusal.isEmpty() ? okResult() : failure(refusal));
+    answerResult(c, refusal.isEmpty() ? okResult() : failure(refusal));
 }
 
 // D_ADR_EditOpmerkingen(pKL, pKLNR, pOpmerkingen).
@@ -92,7 +87,7 @@ void editRemarks(Call &c)
             runBound(db, QStringLiteral("UPDATE dosadr SET opm = ? WHERE dossierid = ? AND kl = ? AND klnr = ?"),
                      {c.inString(2), dossier, kl, klnr}, "storing the remarks");
     });
-    answer(c, found ? okResult() : failure(notFound(kl, klnr)));
+    answerResult(c, found ? okResult() : failure(notFound(kl, klnr)));
 }
 
 struct FieldDefinition {
@@ -183,7 +178,7 @@ void updateExtraField(Call &c)
                                     "VALUES (?, ?, ?, ?, ?, ?, ?)"),
                  {dossier, table, kl, klnr, contact, nr, value}, "storing an extra field");
     });
-    answer(c, refusal.isEmpty() ? okResult() : failure(refusal));
+    answerResult(c, refusal.isEmpty() ? okResult() : failure(refusal));
 }
 
 // D_ADRF_Get(pKL, pKLNR, out pResult): the relation's files as "ADRF".
@@ -217,9 +212,9 @@ void renameFile(Call &c)
         return;
     const QString oms = c.inString(3).trimmed();
     if (oms.isEmpty())
-        return answer(c, failure(QStringLiteral("Geef een bestandsnaam op.")));
+        return answerResult(c, failure(QStringLiteral("Geef een bestandsnaam op.")));
     if (oms.size() > kMaxFileDescription)
-        return answer(c, failure(QStringLiteral("De bestandsnaam is langer dan %1 tekens.").arg(kMaxFileDescription)));
+        return answerResult(c, failure(QStringLiteral("De bestandsnaam is langer dan %1 tekens.").arg(kMaxFileDescription)));
     const QVariantList key = {c.session->dossierId, c.inString(0).trimmed(), c.inString(1).trimmed(), c.inInt(2)};
     bool found = false;
     c.server.storage().writeTransaction([&](QSqlDatabase db) {
@@ -231,7 +226,7 @@ void renameFile(Call &c)
             runBound(db, QStringLiteral("UPDATE dosadrfiles SET oms = ?") + where, QVariantList{oms} + key,
                      "renaming a relation file");
     });
-    answer(c, found ? okResult() : failure(QStringLiteral("Bestand niet gevonden.")));
+    answerResult(c, found ? okResult() : failure(QStringLiteral("Bestand niet gevonden.")));
 }
 
 // B_DOS_Admin2(pActie, pADRSel): action 0 removes the reminders of the selection's customers.
@@ -240,15 +235,15 @@ void dossierAdmin(Call &c)
     if (!needsLevel(c, LevelAdmin))
         return;
     if (c.inInt(0) != 0)
-        return answer(c, failure(QStringLiteral("Onbekende actie %1.").arg(c.inInt(0))));
+        return answerResult(c, failure(QStringLiteral("Onbekende actie %1.").arg(c.inInt(0))));
     auto record = c.inRecord(1);
     const auto *sel = dynamic_cast<const TADRSel *>(record.get());
     if (!sel)
-        return answer(c, failure(QStringLiteral("Geen selectie ontvangen.")));
+        return answerResult(c, failure(QStringLiteral("Geen selectie ontvangen.")));
     QString error;
     const RelationListSql list = relationListSql(c.server.storage().db(), *sel, c.session->dossierId, &error);
     if (list.sql.isEmpty())
-        return answer(c, failure(QStringLiteral("De selectie kan niet uitgevoerd worden."), error));
+        return answerResult(c, failure(QStringLiteral("De selectie kan niet uitgevoerd worden."), error));
     c.server.storage().writeTransaction([&](QSqlDatabase db) {
         runBound(db,
                  QStringLiteral("DELETE FROM ksbrappels WHERE dossierid = ? AND klnr IN (SELECT s.klnr FROM (%1) s "
@@ -256,7 +251,7 @@ void dossierAdmin(Call &c)
                      .arg(list.sql),
                  QVariantList{c.session->dossierId} + list.values, "removing reminders");
     });
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 void seedDemo(QSqlDatabase db)

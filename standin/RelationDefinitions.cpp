@@ -65,11 +65,6 @@ int nextNumber(QSqlDatabase db, const QString &sql, const QVariantList &values)
     return q.next() ? q.value(0).toInt() + 1 : 1;
 }
 
-void answer(Call &c, std::unique_ptr<TResult> r)
-{
-    c.setRecord(c.resultOrdinal(), *r);
-}
-
 // ---- booking proposals per relation ----
 
 // The open fiscal year of a proposal write, 0 when the call was answered.
@@ -78,7 +73,7 @@ int proposalYear(Call &c)
     if (!needsLevel(c, LevelUser))
         return 0;
     if (c.session->fiscalYear <= 0) {
-        answer(c, failure(QStringLiteral("Er is geen boekjaar geopend.")));
+        answerResult(c, failure(QStringLiteral("Er is geen boekjaar geopend.")));
         return 0;
     }
     return c.session->fiscalYear;
@@ -171,9 +166,9 @@ void changeHead(Call &c)
     const QString mode = c.inString(0).trimmed().toUpper();
     ProposalKey k = proposalKey(c);
     if (mode != QLatin1String("I") && mode != QLatin1String("U") && mode != QLatin1String("D"))
-        return answer(c, failure(QStringLiteral("Ongeldige actie \"%1\".").arg(mode)));
+        return answerResult(c, failure(QStringLiteral("Ongeldige actie \"%1\".").arg(mode)));
     if (const QString why = ownerRefusal(db, dossier, bjnr, k); !why.isEmpty())
-        return answer(c, failure(why));
+        return answerResult(c, failure(why));
     const bool found =
         k.volgnr > 0
         && exists(db, QStringLiteral("SELECT 1 FROM bjbvrstklh WHERE %1").arg(QLatin1String(kHeadWhere)), k.values(dossier, bjnr));
@@ -183,9 +178,9 @@ void changeHead(Call &c)
                                              "kl = ? AND klnr = ? AND fc = ?"),
                               {dossier, bjnr, k.kl, k.klnr, k.fc});
     else if (mode == QLatin1String("I") && found)
-        return answer(c, failure(QStringLiteral("Boekingsvoorstel %1 bestaat al.").arg(k.volgnr)));
+        return answerResult(c, failure(QStringLiteral("Boekingsvoorstel %1 bestaat al.").arg(k.volgnr)));
     else if (mode != QLatin1String("I") && !found)
-        return answer(c, failure(QStringLiteral("Boekingsvoorstel %1 bestaat niet.").arg(k.volgnr)));
+        return answerResult(c, failure(QStringLiteral("Boekingsvoorstel %1 bestaat niet.").arg(k.volgnr)));
     const QString where = QLatin1String(kHeadWhere);
     if (mode == QLatin1String("D")) {
         runBound(db, QStringLiteral("DELETE FROM bjbvrstkld WHERE %1").arg(where), k.values(dossier, bjnr),
@@ -208,7 +203,7 @@ void changeHead(Call &c)
     auto r = okResult();
     r->DPar1 = k.volgnr;
     r->xRowsAffected = 1;
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // B_PAR_BvrstKLd_Get(pKL, pKLNR, pFC, pVolgnr, out pResult): "BVRSTKLD" by line number.
@@ -276,10 +271,10 @@ void storeLine(Call &c, bool insert)
     const bool standard = k.kl == QLatin1String("A") || k.kl == QLatin1String("V");
     if (standard) {
         if (const QString why = ownerRefusal(db, dossier, bjnr, k); !why.isEmpty())
-            return answer(c, failure(why));
+            return answerResult(c, failure(why));
     } else if (!exists(db, QStringLiteral("SELECT 1 FROM bjbvrstklh WHERE %1").arg(QLatin1String(kHeadWhere)),
                        k.values(dossier, bjnr))) {
-        return answer(c, failure(QStringLiteral("Boekingsvoorstel %1 bestaat niet.").arg(k.volgnr)));
+        return answerResult(c, failure(QStringLiteral("Boekingsvoorstel %1 bestaat niet.").arg(k.volgnr)));
     }
     QString why = lineRefusal(db, dossier, bjnr, k, lynnr, bvrst, brs, soort, btwt);
     const bool found = exists(db, QStringLiteral("SELECT 1 FROM bjbvrstkld WHERE %1 AND lynnr = ?").arg(QLatin1String(kHeadWhere)),
@@ -289,7 +284,7 @@ void storeLine(Call &c, bool insert)
     if (why.isEmpty() && !insert && !found)
         why = QStringLiteral("Lijn %1 bestaat niet.").arg(lynnr);
     if (!why.isEmpty())
-        return answer(c, failure(why));
+        return answerResult(c, failure(why));
     const QVariantList values = {nn(bvrst), brs, round2(c.inDouble(7)), round2(c.inDouble(8)), soort, btwt};
     if (insert)
         runBound(db,
@@ -302,7 +297,7 @@ void storeLine(Call &c, bool insert)
                                 "WHERE %1 AND lynnr = ?")
                      .arg(QLatin1String(kHeadWhere)),
                  values + k.values(dossier, bjnr) + QVariantList{lynnr}, "changing the proposal line");
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // B_PAR_BvrstKLd_Delete(pKL, pKLNR, pFC, pVolgnr, pLynnr).
@@ -316,8 +311,8 @@ void deleteLine(Call &c)
                            QStringLiteral("DELETE FROM bjbvrstkld WHERE %1 AND lynnr = ?").arg(QLatin1String(kHeadWhere)),
                            k.values(c.session->dossierId, bjnr) + QVariantList{c.inInt(4)}, "deleting the proposal line");
     if (q.numRowsAffected() < 1)
-        return answer(c, failure(QStringLiteral("Lijn %1 bestaat niet.").arg(c.inInt(4))));
-    answer(c, okResult());
+        return answerResult(c, failure(QStringLiteral("Lijn %1 bestaat niet.").arg(c.inInt(4))));
+    answerResult(c, okResult());
 }
 
 // B_IsCentRekening(pBrs, pK, pL, pDF, pBTW): whether the account is a centralisation
@@ -367,16 +362,16 @@ void storeSheet(Call &c)
     int volgnr = c.inInt(2);
     const QString pl = c.inString(4).trimmed().toUpper();
     if (le.size() != 1)
-        return answer(c, failure(QStringLiteral("Ongeldige soort \"%1\".").arg(le)));
+        return answerResult(c, failure(QStringLiteral("Ongeldige soort \"%1\".").arg(le)));
     if (pl != QLatin1String("P") && pl != QLatin1String("L"))
-        return answer(c, failure(QStringLiteral("Ongeldige afdrukstand \"%1\" (P of L).").arg(pl)));
+        return answerResult(c, failure(QStringLiteral("Ongeldige afdrukstand \"%1\" (P of L).").arg(pl)));
     if (c.inInt(6) <= 0)
-        return answer(c, failure(QStringLiteral("Geef een lettergrootte groter dan 0.")));
+        return answerResult(c, failure(QStringLiteral("Geef een lettergrootte groter dan 0.")));
     const bool found = volgnr > 0 && sheetExists(db, dossier, le, volgnr);
     if (insert && volgnr <= 0)
         volgnr = nextNumber(db, QStringLiteral("SELECT MAX(volgnr) FROM dosalh WHERE dossierid = ? AND le = ?"), {dossier, le});
     else if (insert == found)
-        return answer(c, failure(found ? QStringLiteral("Etiket %1 bestaat al.").arg(volgnr)
+        return answerResult(c, failure(found ? QStringLiteral("Etiket %1 bestaat al.").arg(volgnr)
                                        : QStringLiteral("Etiket %1 bestaat niet.").arg(volgnr)));
     runBound(db,
              QStringLiteral("INSERT OR REPLACE INTO dosalh (dossierid, le, volgnr, oms, pl, lefont, lefontsize) VALUES "
@@ -385,7 +380,7 @@ void storeSheet(Call &c)
              "storing the label sheet");
     auto r = okResult();
     r->DPar1 = volgnr;
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // D_DOSAL_H_Delete(pLe, pVolgnr): the sheet with its labels.
@@ -396,10 +391,10 @@ void deleteSheet(Call &c)
     QSqlDatabase db = c.server.storage().db();
     const QVariantList key = {c.session->dossierId, c.inString(0).trimmed().toUpper(), c.inInt(1)};
     if (!sheetExists(db, key[0].toInt(), key[1].toString(), key[2].toInt()))
-        return answer(c, failure(QStringLiteral("Etiket %1 bestaat niet.").arg(c.inInt(1))));
+        return answerResult(c, failure(QStringLiteral("Etiket %1 bestaat niet.").arg(c.inInt(1))));
     runBound(db, QStringLiteral("DELETE FROM dosald WHERE dossierid = ? AND le = ? AND volgnr = ?"), key, "deleting labels");
     runBound(db, QStringLiteral("DELETE FROM dosalh WHERE dossierid = ? AND le = ? AND volgnr = ?"), key, "deleting a sheet");
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // D_DOSAL_D_InsertUpdate(pKind, pLe, pVolgnr, pLynnr, pX, pY, pVar, pTitel).
@@ -414,21 +409,21 @@ void storeLabel(Call &c)
     const int volgnr = c.inInt(2), lynnr = c.inInt(3);
     const double x = round2(c.inDouble(4)), y = round2(c.inDouble(5));
     if (!sheetExists(db, dossier, le, volgnr))
-        return answer(c, failure(QStringLiteral("Etiket %1 bestaat niet.").arg(volgnr)));
+        return answerResult(c, failure(QStringLiteral("Etiket %1 bestaat niet.").arg(volgnr)));
     if (lynnr <= 0)
-        return answer(c, failure(QStringLiteral("Geef een etiketnummer groter dan 0.")));
+        return answerResult(c, failure(QStringLiteral("Geef een etiketnummer groter dan 0.")));
     if (x < 0 || y < 0)
-        return answer(c, failure(QStringLiteral("Een positie kan niet negatief zijn.")));
+        return answerResult(c, failure(QStringLiteral("Een positie kan niet negatief zijn.")));
     const bool found = exists(db, QStringLiteral("SELECT 1 FROM dosald WHERE dossierid = ? AND le = ? AND volgnr = ? AND lynnr = ?"),
                               {dossier, le, volgnr, lynnr});
     if (insert == found)
-        return answer(c, failure(found ? QStringLiteral("Etiket %1 bestaat al op dit blad.").arg(lynnr)
+        return answerResult(c, failure(found ? QStringLiteral("Etiket %1 bestaat al op dit blad.").arg(lynnr)
                                        : QStringLiteral("Etiket %1 bestaat niet op dit blad.").arg(lynnr)));
     runBound(db,
              QStringLiteral("INSERT OR REPLACE INTO dosald (dossierid, le, volgnr, lynnr, xpos, ypos, var, titel) VALUES "
                             "(?, ?, ?, ?, ?, ?, ?, ?)"),
              {dossier, le, volgnr, lynnr, x, y, nn(c.inString(6)), nn(c.inString(7))}, "storing a label");
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // D_DOSAL_D_Delete(pLe, pVolgnr, pLynnr).
@@ -441,8 +436,8 @@ void deleteLabel(Call &c)
                            {c.session->dossierId, c.inString(0).trimmed().toUpper(), c.inInt(1), c.inInt(2)},
                            "deleting a label");
     if (q.numRowsAffected() < 1)
-        return answer(c, failure(QStringLiteral("Etiket %1 bestaat niet op dit blad.").arg(c.inInt(2))));
-    answer(c, okResult());
+        return answerResult(c, failure(QStringLiteral("Etiket %1 bestaat niet op dit blad.").arg(c.inInt(2))));
+    answerResult(c, okResult());
 }
 
 // The labels of a regular sheet, replacing those it had: rows x columns numbered by row,
@@ -473,17 +468,17 @@ void wizard(Call &c)
     const QString le = c.inString(0).trimmed().toUpper();
     const int volgnr = c.inInt(1), rows = c.inInt(2), columns = c.inInt(3);
     if (!sheetExists(db, dossier, le, volgnr))
-        return answer(c, failure(QStringLiteral("Etiket %1 bestaat niet.").arg(volgnr)));
+        return answerResult(c, failure(QStringLiteral("Etiket %1 bestaat niet.").arg(volgnr)));
     if (rows < 1 || rows > 99 || columns < 1 || columns > 99)
-        return answer(c, failure(QStringLiteral("Aantal rijen en kolommen moeten tussen 1 en 99 liggen.")));
+        return answerResult(c, failure(QStringLiteral("Aantal rijen en kolommen moeten tussen 1 en 99 liggen.")));
     for (int i = 4; i <= 9; ++i)
         if (c.inDouble(i) < 0 || c.inDouble(i) > 99)
-            return answer(c, failure(QStringLiteral("Maten en marges moeten tussen 0 en 99 cm liggen.")));
+            return answerResult(c, failure(QStringLiteral("Maten en marges moeten tussen 0 en 99 cm liggen.")));
     layOutSheet(db, dossier, le, volgnr, rows, columns, c.inDouble(4), c.inDouble(5), c.inDouble(6), c.inDouble(7),
                 c.inDouble(8), c.inDouble(9));
     auto r = okResult();
     r->xRowsAffected = rows * columns;
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // ---- extended selections ----
@@ -530,10 +525,10 @@ void insertSelection(Call &c)
     const QString text = c.inString(1);
     const auto parsed = ksb::objects::ParseSelectionCondition(text);
     if (!parsed.ok())
-        return answer(c, failure(QStringLiteral("Ongeldige selectie : %1").arg(parsed.error), parsed.error));
+        return answerResult(c, failure(QStringLiteral("Ongeldige selectie : %1").arg(parsed.error), parsed.error));
     auto r = okResult();
     r->DPar1 = storeSelection(c.server.storage().db(), c.session->dossierId, c.inString(0), text, parsed.terms);
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // D_ADR_SQL_Delete(pVolgnr).
@@ -546,9 +541,9 @@ void deleteSelection(Call &c)
     QSqlQuery q = runBound(db, QStringLiteral("DELETE FROM dossql WHERE dossierid = ? AND volgnr = ?"), key,
                            "deleting the selection");
     if (q.numRowsAffected() < 1)
-        return answer(c, failure(QStringLiteral("Selectie %1 bestaat niet.").arg(c.inInt(0))));
+        return answerResult(c, failure(QStringLiteral("Selectie %1 bestaat niet.").arg(c.inInt(0))));
     runBound(db, QStringLiteral("DELETE FROM dossqlterm WHERE dossierid = ? AND volgnr = ?"), key, "deleting its terms");
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // The relation list's expression of a selection column; empty for any other name.

@@ -252,11 +252,8 @@ void peppolLookup(Call &c)
 void zipcodesGet(Call &c)
 {
     ksb::datasnap::TFDJSONDataSets sets;
-    if (!c.session || c.session->dossierId <= 0) {
-        c.setRecord(c.ordinalOf("pResult"), *failure(QStringLiteral("Er is geen dossier geopend.")));
-        c.setDataSets(c.resultOrdinal(), sets);
+    if (refuseReadWithoutDossier(c))
         return;
-    }
     QString pattern = c.inString(0).trimmed();
     if (pattern.isEmpty())
         pattern = QStringLiteral("%");
@@ -283,8 +280,7 @@ void zipcodesGet(Call &c)
     }
     table->First();
     sets.Add(QStringLiteral("ZIPCODES"), std::move(table));
-    c.setRecord(c.ordinalOf("pResult"), *okResult());
-    c.setDataSets(c.resultOrdinal(), sets);
+    answerDataSets(c, sets);
 }
 
 bool countryExists(QSqlDatabase db, int dossier, const QString &iso)

@@ -223,11 +223,8 @@ void changeRatio(Call &c)
 void readLog(Call &c)
 {
     ksb::datasnap::TFDJSONDataSets sets;
-    if (!needsDossier(c)) {
-        c.setRecord(c.ordinalOf("pResult"), *failure(QStringLiteral("Er is geen dossier geopend.")));
-        c.setDataSets(c.resultOrdinal(), sets);
+    if (refuseReadWithoutDossier(c))
         return;
-    }
     QSqlQuery q = run(c.server.storage().db(),
                       QStringLiteral("SELECT ts, gebruiker, oms, params FROM doslog WHERE dossierid = ? AND bjnr = ? "
                                      "AND volgnr = ? AND module = ? AND prognr = ? ORDER BY ts DESC, rowid DESC"),
@@ -247,8 +244,7 @@ void readLog(Call &c)
         t->Post();
     }
     sets.Add(QStringLiteral("DOSLOG"), std::move(t));
-    c.setRecord(c.ordinalOf("pResult"), *okResult());
-    c.setDataSets(c.resultOrdinal(), sets);
+    answerDataSets(c, sets);
 }
 
 // B_BTWA_DetailsRooster(pRooster, pVanDatum, pTotDatum, pBedrag, pAfwijking, pSorted):
@@ -256,11 +252,8 @@ void readLog(Call &c)
 void gridDetails(Call &c)
 {
     ksb::datasnap::TFDJSONDataSets sets;
-    if (!needsDossier(c)) {
-        c.setRecord(c.ordinalOf("pResult"), *failure(QStringLiteral("Er is geen dossier geopend.")));
-        c.setDataSets(c.resultOrdinal(), sets);
+    if (refuseReadWithoutDossier(c))
         return;
-    }
     QVariantList values{c.session->dossierId, c.inString(0).trimmed(), c.inDouble(1), c.inDouble(2)};
     QString sql = QStringLiteral("SELECT soortdoc, dagb, doc, fc, bdatum, naam1, gem, totaal, btw, bbasis FROM "
                                  "btw_bookings WHERE dossierid = ? AND rooster = ? AND bdatum BETWEEN ? AND ?");
@@ -297,8 +290,7 @@ void gridDetails(Call &c)
         t->Post();
     }
     sets.Add(QStringLiteral("BTWA"), std::move(t));
-    c.setRecord(c.ordinalOf("pResult"), *okResult());
-    c.setDataSets(c.resultOrdinal(), sets);
+    answerDataSets(c, sets);
 }
 
 void seedDemo(QSqlDatabase db)
