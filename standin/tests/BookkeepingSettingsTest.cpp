@@ -193,11 +193,7 @@ TEST(BookkeepingSettingsSeed, TheDemoParameterRowsAreSeededInOnePlace)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    ksb::standin::Options o;
-    o.dataFile = dir.filePath(QStringLiteral("standin.db"));
-    o.demo = true;
-    o.appPort = 0;
-    StandinServer server(o);
+    StandinServer server(demoOptions(dir));
     ksb::standin::registerParameterRowHandlers(server);
     ksb::standin::installBookkeepingSettings(server);
 
@@ -221,11 +217,7 @@ TEST(BookkeepingSettingsSeed, TheDossierTablesSeedTheSameParameterRows)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    ksb::standin::Options o;
-    o.dataFile = dir.filePath(QStringLiteral("standin.db"));
-    o.demo = true;
-    o.appPort = 0;
-    StandinServer server(o);
+    StandinServer server(demoOptions(dir));
     ksb::standin::registerParameterRowHandlers(server);
     ksb::standin::installDossierTables(server);
 

@@ -17,16 +17,23 @@
 
 #include <memory>
 
+// The options of a stand-in in process on the demo data: its file in `dir`, its
+// application port any free one.
+inline ksb::standin::Options demoOptions(const QTemporaryDir &dir)
+{
+    ksb::standin::Options o;
+    o.dataFile = dir.filePath(QStringLiteral("standin.db"));
+    o.demo = true;
+    o.appPort = 0;
+    return o;
+}
+
 class DemoStandinTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        ksb::standin::Options o;
-        o.dataFile = dir.filePath(QStringLiteral("standin.db"));
-        o.demo = true;
-        o.appPort = 0;
-        server = std::make_unique<ksb::standin::StandinServer>(o);
+        server = std::make_unique<ksb::standin::StandinServer>(demoOptions(dir));
         install(*server);
         server->start();
         ClientVar::ServerClassName = QStringLiteral("TKSBServerMethods");
