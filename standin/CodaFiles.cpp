@@ -391,7 +391,7 @@ void uploadFile(Call &c)
     const QByteArray bytes = c.inBytes(1);
     if (c.inInt64(0) != bytes.size()) {
         answerResult(c, failure(QStringLiteral("Het bestand is niet volledig ontvangen."),
-                          QStringLiteral("%1 bytes announced, %2 received").arg(c.inInt64(0)).arg(bytes.size())));
+                                QStringLiteral("%1 bytes announced, %2 received").arg(c.inInt64(0)).arg(bytes.size())));
         return;
     }
     if (bytes.isEmpty()) {

@@ -420,7 +420,7 @@ void matchAllOpen(Call &c)
         return answerResult(c, failure(QStringLiteral("Er zijn geen openstaande verrichtingen.")));
     if (balance != 0)
         return answerResult(c, failure(QStringLiteral("De openstaande verrichtingen zijn niet in evenwicht (saldo %1).")
-                                     .arg(money(balance / 100.0))));
+                                           .arg(money(balance / 100.0))));
     const QString code = nextCode(db, dossier);
     storeMatch(db, dossier, keys, code);
     auto r = okResult();
@@ -454,7 +454,7 @@ void matchAllOpenOnAccount(Call &c)
         }
     if (made == 0)
         return answerResult(c, failure(QStringLiteral("Er zijn geen openstaande verrichtingen met dezelfde referentie die "
-                                                "samen in evenwicht zijn.")));
+                                                      "samen in evenwicht zijn.")));
     auto r = okResult();
     r->xGood = made;
     answerResult(c, std::move(r));

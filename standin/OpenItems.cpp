@@ -281,6 +281,18 @@ void ledgerHistory(Call &c, const THT2Sel &s)
     answerDataSet(c, QStringLiteral("QRY"), tableFrom(q, kHistoryColumns, int(std::size(kHistoryColumns))));
 }
 
+// What the quantity and analytic lists share: the booking dates, the status (-1 every
+// document, else exactly that status) and, returned, the order by `sorted` (0 booking
+// date, 1 document date, 2 number; any other the first).
+QString detailFilter(Where &w, double van, double tot, int status, int sorted)
+{
+    addBookingDays(w, van, tot);
+    if (status >= 0)
+        w.add(QStringLiteral("h.status = ?"), {status});
+    static const char *const orders[] = {"h.bdatum", "h.fdatum", "h.doc"};
+    return QLatin1String(orders[sorted >= 0 && sorted < 3 ? sorted : 0]);
+}
+
 // B_HT_GetHoev(pBrs, pHoev, pSoortDoc, pAantal, pAfwijking, pVanDatum, pTotDatum, pStatus,
 // pSorted, pFrom, pTo): the quantities of one unit booked on the account's lines, with their
 // document; status -1 every document, else exactly that status; pAantal -1 (or 0) no
@@ -296,11 +308,7 @@ void quantityHistory(Call &c)
     addKinds(w, "d.soortdoc", c.inString(2));
     if (c.inDouble(3) > 0)
         w.add(QStringLiteral("ABS(d.aantal - ?) <= ?"), {c.inDouble(3), std::abs(c.inDouble(4)) + 0.000001});
-    addBookingDays(w, c.inDouble(5), c.inDouble(6));
-    if (c.inInt(7) >= 0)
-        w.add(QStringLiteral("h.status = ?"), {c.inInt(7)});
-    static const char *const orders[] = {"h.bdatum", "h.fdatum", "h.doc"};
-    const int sorted = c.inInt(8) >= 0 && c.inInt(8) < 3 ? c.inInt(8) : 0;
+    const QString order = detailFilter(w, c.inDouble(5), c.inDouble(6), c.inInt(7), c.inInt(8));
     QSqlQuery q = runPage(
         c,
         QStringLiteral("SELECT d.hoev, d.aantal, COALESCE(l.comm, '') AS comm, l.oms AS comm_1, d.bjnr, d.soortdoc, d.dagb, "
@@ -310,7 +318,7 @@ void quantityHistory(Call &c)
                        "l.volgnr = d.volgnr AND l.lynnr = d.lynnr AND l.lynnr2 = d.lynnr2 JOIN doc_headers h ON "
                        "h.dossierid = d.dossierid AND h.bjnr = d.bjnr AND h.soortdoc = d.soortdoc AND h.dagb = d.dagb AND "
                        "h.volgnr = d.volgnr "),
-        w, QLatin1String(orders[sorted]) + QStringLiteral(", d.bjnr, d.soortdoc, d.dagb, d.volgnr, d.lynnr, d.lynnr2"),
+        w, order + QStringLiteral(", d.bjnr, d.soortdoc, d.dagb, d.volgnr, d.lynnr, d.lynnr2"),
         c.inInt(9), c.inInt(10), "listing the quantities");
     answerDataSet(c, QStringLiteral("QRY"),
                   tableFrom(q, {{"HOEV", FieldType::String, 10},  {"AANTAL", FieldType::Float, 0},
@@ -345,11 +353,7 @@ void analyticHistory(Call &c)
     addKinds(w, "a.soortdoc", c.inString(1));
     if (c.inDouble(4) != 0)
         w.add(QStringLiteral("ABS(ABS(a.db + a.cr) - ?) <= ?"), {std::abs(c.inDouble(4)), std::abs(c.inDouble(5)) + 0.005});
-    addBookingDays(w, c.inDouble(6), c.inDouble(7));
-    if (c.inInt(8) >= 0)
-        w.add(QStringLiteral("h.status = ?"), {c.inInt(8)});
-    static const char *const orders[] = {"h.bdatum", "h.fdatum", "h.doc"};
-    const int sorted = c.inInt(9) >= 0 && c.inInt(9) < 3 ? c.inInt(9) : 0;
+    const QString order = detailFilter(w, c.inDouble(6), c.inDouble(7), c.inInt(8), c.inInt(9));
     QSqlQuery q = runPage(
         c,
         QStringLiteral("SELECT a.bjnr, a.soortdoc, a.dagb, a.volgnr, a.lynnr, a.lynnr2, a.volgnr2, a.arek, "
@@ -359,8 +363,7 @@ void analyticHistory(Call &c)
                        "h.lockstatus, h.accstatus FROM doc_anl a JOIN doc_headers h ON h.dossierid = a.dossierid AND "
                        "h.bjnr = a.bjnr AND h.soortdoc = a.soortdoc AND h.dagb = a.dagb AND h.volgnr = a.volgnr "
                        "LEFT JOIN anlplanr r ON r.dossierid = a.dossierid AND r.plankode = a.plankode AND r.arek = a.arek "),
-        w,
-        QLatin1String(orders[sorted]) + QStringLiteral(", a.bjnr, a.soortdoc, a.dagb, a.volgnr, a.lynnr, a.lynnr2, a.volgnr2"),
+        w, order + QStringLiteral(", a.bjnr, a.soortdoc, a.dagb, a.volgnr, a.lynnr, a.lynnr2, a.volgnr2"),
         c.inInt(10), c.inInt(11), "listing the analytic rows");
     answerDataSet(c, QStringLiteral("QRY"),
                   tableFrom(q, {{"BJNR", FieldType::Integer, 0},   {"SOORTDOC", FieldType::String, 1},

@@ -66,12 +66,12 @@ QString relationOf(Call &c, const QString &kl, const QString &name, const QStrin
     const QString key = vatKey(vat);
     QSqlQuery q = key.isEmpty()
                       ? runBound(c, QStringLiteral("SELECT klnr FROM dosadr WHERE dossierid = ? AND kl = ? AND "
-                                              "lower(trim(naam1)) = lower(?) ORDER BY klnr"),
-                            {c.session->dossierId, kl, name.trimmed()}, "finding the relation")
+                                                   "lower(trim(naam1)) = lower(?) ORDER BY klnr"),
+                                 {c.session->dossierId, kl, name.trimmed()}, "finding the relation")
                       : runBound(c, QStringLiteral("SELECT klnr FROM dosadr WHERE dossierid = ? AND kl = ? AND %1 = ? "
-                                              "ORDER BY lower(trim(naam1)) = lower(?) DESC, klnr")
-                                   .arg(vatKeySql("btwnr")),
-                            {c.session->dossierId, kl, key, name.trimmed()}, "finding the relation");
+                                                   "ORDER BY lower(trim(naam1)) = lower(?) DESC, klnr")
+                                        .arg(vatKeySql("btwnr")),
+                                 {c.session->dossierId, kl, key, name.trimmed()}, "finding the relation");
     return q.next() ? q.value(0).toString() : QString();
 }
 
@@ -145,8 +145,8 @@ void insertOpening(Call &c)
     const QString klnr = relationOf(c, o->KL, o->Naam, o->BtwNr);
     if (klnr.isEmpty())
         return void(refuseCall(c, QStringLiteral("%1 niet gevonden : %2 %3")
-                                  .arg(o->KL == QLatin1String("K") ? QStringLiteral("Klant") : QStringLiteral("Leverancier"),
-                                       o->Naam.trimmed(), o->BtwNr.trimmed())));
+                                      .arg(o->KL == QLatin1String("K") ? QStringLiteral("Klant") : QStringLiteral("Leverancier"),
+                                           o->Naam.trimmed(), o->BtwNr.trimmed())));
     const int dossier = c.session->dossierId;
     QSqlQuery next = runBound(c,
                               QStringLiteral("SELECT COALESCE(MAX(volgnr), 0) + 1 FROM ksbopen WHERE dossierid = ? AND "
@@ -228,8 +228,8 @@ void process(Call &c)
         return;
     const int dossier = c.session->dossierId;
     QSqlQuery count = runBound(c, QStringLiteral("SELECT COUNT(*) FROM ksbopen WHERE dossierid = ? AND bjnr = ? AND kl = ? "
-                                            "AND soort = 'V'"),
-                          {dossier, year, kl}, "counting the openings");
+                                                 "AND soort = 'V'"),
+                               {dossier, year, kl}, "counting the openings");
     const int provisional = count.next() ? count.value(0).toInt() : 0;
     if (provisional == 0)
         return void(refuseCall(c, QStringLiteral("Geen voorlopige openingen om te verwerken.")));
@@ -237,12 +237,12 @@ void process(Call &c)
         runBound(c, QStringLiteral("DELETE FROM ksbopen WHERE dossierid = ? AND bjnr = ? AND kl = ? AND soort = 'D'"),
                  {dossier, year, kl}, "replacing the definitive openings");
     QSqlQuery last = runBound(c, QStringLiteral("SELECT COALESCE(MAX(volgnr), 0) FROM ksbopen WHERE dossierid = ? AND "
-                                           "bjnr = ? AND kl = ? AND soort = 'D'"),
-                         {dossier, year, kl}, "numbering the openings");
+                                                "bjnr = ? AND kl = ? AND soort = 'D'"),
+                              {dossier, year, kl}, "numbering the openings");
     const int offset = last.next() ? last.value(0).toInt() : 0;
     runBound(c, QStringLiteral("UPDATE ksbopen SET soort = 'D', volgnr = volgnr + ? WHERE dossierid = ? AND bjnr = ? AND "
-                          "kl = ? AND soort = 'V'"),
-        {offset, dossier, year, kl}, "booking the openings");
+                               "kl = ? AND soort = 'V'"),
+             {offset, dossier, year, kl}, "booking the openings");
     auto r = okResult();
     r->xGood = provisional;
     answerResult(c, std::move(r));
@@ -261,8 +261,8 @@ void deleteProvisional(Call &c)
     ok = ok && year > 0 && isKind(kl);
     if (ok) {
         QSqlQuery closed = runBound(c, QStringLiteral("SELECT 1 FROM boekjaren WHERE dossierid = ? AND nr = ? AND "
-                                                 "trim(afgesloten) <> 'J'"),
-                               {c.session->dossierId, year}, "reading the fiscal year");
+                                                      "trim(afgesloten) <> 'J'"),
+                                    {c.session->dossierId, year}, "reading the fiscal year");
         ok = closed.next();
     }
     if (ok)
@@ -472,8 +472,8 @@ void writePeriodicGroup(Call &c)
     if (oms.isEmpty() || oms.size() > 255)
         return void(refuseCall(c, QStringLiteral("De omschrijving heeft 1 tot 255 tekens.")));
     if (!runBound(c, QStringLiteral("SELECT 1 FROM dagboeken WHERE dossierid = ? AND bjnr = ? AND soortdoc = 'D' AND "
-                               "dtype = 0 AND trim(dagb) = ?"),
-             {dossier, year, dagb}, "reading the journals")
+                                    "dtype = 0 AND trim(dagb) = ?"),
+                  {dossier, year, dagb}, "reading the journals")
              .next())
         return void(refuseCall(c, QStringLiteral("%1 is geen gewoon divers dagboek.").arg(dagb)));
     if (soort == 1) {

@@ -192,8 +192,8 @@ bool needsOpenFile(Call &c, int betnr)
     }
     if (status != 0) {
         answerResult(c, failure(QStringLiteral("Betalingsbestand %1 is reeds verwerkt: de opdrachten en betalingen kunnen niet "
-                                         "meer gewijzigd worden.")
-                              .arg(betnr)));
+                                               "meer gewijzigd worden.")
+                                    .arg(betnr)));
         return false;
     }
     return true;
@@ -257,8 +257,8 @@ void insertFile(Call &c)
                            "checking the message id");
     if (used.next())
         return answerResult(c, failure(QStringLiteral("De Message-Id \"%1\" werd reeds gebruikt voor betalingsbestand %2.")
-                                     .arg(msgid)
-                                     .arg(used.value(0).toInt())));
+                                           .arg(msgid)
+                                           .arg(used.value(0).toInt())));
     used.finish();
     if (version != 0 && version != 1)
         return answerResult(c, failure(QStringLiteral("Onbekende XML-versie %1.").arg(version)));
@@ -711,9 +711,9 @@ void reopenFile(Call &c)
         return answerResult(c, failure(QStringLiteral("Betalingsbestand %1 bestaat niet.").arg(betnr)));
     if (status != 1)
         return answerResult(c, failure(status == 0 ? QStringLiteral("Betalingsbestand %1 is niet verwerkt.").arg(betnr)
-                                             : QStringLiteral("Betalingsbestand %1 werd reeds geboekt en kan niet terug "
-                                                              "geopend worden.")
-                                                   .arg(betnr)));
+                                                   : QStringLiteral("Betalingsbestand %1 werd reeds geboekt en kan niet terug "
+                                                                    "geopend worden.")
+                                                         .arg(betnr)));
     query(c, QStringLiteral("UPDATE beth SET status = 0 WHERE dossierid = ? AND betnr = ?"), {c.session->dossierId, betnr},
           "reopening the payment file");
     answerResult(c, okResult());
@@ -757,7 +757,7 @@ void processFile(Call &c)
         return answerResult(c, failure(QStringLiteral("Betalingsbestand %1 bestaat niet.").arg(betnr)));
     if (head.value(0).toInt() >= 2)
         return answerResult(c, failure(QStringLiteral("Betalingsbestand %1 werd reeds geboekt en kan niet meer verwerkt worden.")
-                                     .arg(betnr)));
+                                           .arg(betnr)));
     sepa::Message m;
     m.msgId = head.value(1).toString().trimmed();
     const bool batch = head.value(2).toString() != QLatin1String("N");
@@ -766,8 +766,8 @@ void processFile(Call &c)
     head.finish();
     if (m.msgId.isEmpty() || m.msgId.size() > 35 || sepa::latinText(m.msgId, 35) != m.msgId)
         return answerResult(c, failure(QStringLiteral("De Message-Id \"%1\" is niet bruikbaar (hoogstens 35 tekens, zonder "
-                                                "bijzondere tekens).")
-                                     .arg(m.msgId)));
+                                                      "bijzondere tekens).")
+                                           .arg(m.msgId)));
     m.created = QDateTime::currentDateTime();
     m.initiatorName = parameterText(c, 30);
     if (m.initiatorName.isEmpty()) {

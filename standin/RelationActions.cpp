@@ -5,7 +5,6 @@
 
 #include "DOS500Objects.h"
 #include "MemTable.h"
-#include "TFDJSONDataSets.h"
 
 #include <QSqlQuery>
 
@@ -110,13 +109,8 @@ QList<FieldDefinition> definitions(QSqlDatabase db, int dossier, const QString &
 // with a column EXTRAFIELD_<n> per definition.
 void getExtraFields(Call &c)
 {
-    ksb::datasnap::TFDJSONDataSets sets;
-    const auto reply = [&c, &sets](std::unique_ptr<TResult> r) {
-        c.setRecord(c.ordinalOf("pResult"), *r);
-        c.setDataSets(c.resultOrdinal(), sets);
-    };
-    if (!c.session || c.session->dossierId <= 0)
-        return reply(failure(QStringLiteral("Er is geen dossier geopend.")));
+    if (refuseReadWithoutDossier(c))
+        return;
     const int dossier = c.session->dossierId;
     const QString table = c.inString(0).trimmed();
     const QString kl = c.inString(1).trimmed();
@@ -124,7 +118,7 @@ void getExtraFields(Call &c)
     const int contact = c.inInt(3);
     QSqlDatabase db = c.server.storage().db();
     if (!relationExists(db, dossier, kl, klnr))
-        return reply(failure(notFound(kl, klnr)));
+        return refuseRead(c, notFound(kl, klnr));
     const auto defs = definitions(db, dossier, table);
     auto rows = std::make_unique<TFDMemTable>();
     for (const auto &d : defs)
@@ -140,8 +134,7 @@ void getExtraFields(Call &c)
     }
     rows->Post();
     rows->First();
-    sets.Add(QStringLiteral("DOSADRBIJK"), std::move(rows));
-    reply(okResult());
+    answerDataSet(c, QStringLiteral("DOSADRBIJK"), std::move(rows));
 }
 
 // D_ADR_UpdateExtraField(pTabel, pKL, pKLNR, pValue, pNR, pContactID).
@@ -184,25 +177,20 @@ void updateExtraField(Call &c)
 // D_ADRF_Get(pKL, pKLNR, out pResult): the relation's files as "ADRF".
 void getFiles(Call &c)
 {
-    ksb::datasnap::TFDJSONDataSets sets;
-    const auto reply = [&c, &sets](std::unique_ptr<TResult> r) {
-        c.setRecord(c.ordinalOf("pResult"), *r);
-        c.setDataSets(c.resultOrdinal(), sets);
-    };
-    if (!c.session || c.session->dossierId <= 0)
-        return reply(failure(QStringLiteral("Er is geen dossier geopend.")));
+    if (refuseReadWithoutDossier(c))
+        return;
     const int dossier = c.session->dossierId;
     const QString kl = c.inString(0).trimmed();
     const QString klnr = c.inString(1).trimmed();
     QSqlDatabase db = c.server.storage().db();
     if (!relationExists(db, dossier, kl, klnr))
-        return reply(failure(notFound(kl, klnr)));
+        return refuseRead(c, notFound(kl, klnr));
     QSqlQuery q = runBound(db, QStringLiteral("SELECT cat, oms, volgnr FROM dosadrfiles WHERE dossierid = ? AND kl = ? "
                                               "AND klnr = ? ORDER BY volgnr"),
                            {dossier, kl, klnr}, "reading the relation's files");
-    sets.Add(QStringLiteral("ADRF"), tableFromQuery(q, {QStringLiteral("cat"), QStringLiteral("oms"), QStringLiteral("volgnr")},
-                                                    {FieldType::Integer, FieldType::String, FieldType::Integer}));
-    reply(okResult());
+    answerDataSet(c, QStringLiteral("ADRF"),
+                  tableFromQuery(q, {QStringLiteral("cat"), QStringLiteral("oms"), QStringLiteral("volgnr")},
+                                 {FieldType::Integer, FieldType::String, FieldType::Integer}));
 }
 
 // D_ADRF_Update(pKL, pKLNR, pVolgnr, pOms): a file's new description.

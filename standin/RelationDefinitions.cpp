@@ -372,7 +372,7 @@ void storeSheet(Call &c)
         volgnr = nextNumber(db, QStringLiteral("SELECT MAX(volgnr) FROM dosalh WHERE dossierid = ? AND le = ?"), {dossier, le});
     else if (insert == found)
         return answerResult(c, failure(found ? QStringLiteral("Etiket %1 bestaat al.").arg(volgnr)
-                                       : QStringLiteral("Etiket %1 bestaat niet.").arg(volgnr)));
+                                             : QStringLiteral("Etiket %1 bestaat niet.").arg(volgnr)));
     runBound(db,
              QStringLiteral("INSERT OR REPLACE INTO dosalh (dossierid, le, volgnr, oms, pl, lefont, lefontsize) VALUES "
                             "(?, ?, ?, ?, ?, ?, ?)"),
@@ -418,7 +418,7 @@ void storeLabel(Call &c)
                               {dossier, le, volgnr, lynnr});
     if (insert == found)
         return answerResult(c, failure(found ? QStringLiteral("Etiket %1 bestaat al op dit blad.").arg(lynnr)
-                                       : QStringLiteral("Etiket %1 bestaat niet op dit blad.").arg(lynnr)));
+                                             : QStringLiteral("Etiket %1 bestaat niet op dit blad.").arg(lynnr)));
     runBound(db,
              QStringLiteral("INSERT OR REPLACE INTO dosald (dossierid, le, volgnr, lynnr, xpos, ypos, var, titel) VALUES "
                             "(?, ?, ?, ?, ?, ?, ?, ?)"),

@@ -38,7 +38,7 @@ void uploadFile(Call &c)
         return answerResult(c, failure(QStringLiteral("Het bestand is te groot (meer dan %1 MB).").arg(kMaxRelationFileBytes >> 20)));
     if (content.size() != size)
         return answerResult(c, failure(QStringLiteral("FOUT : Uploaden bestand."),
-                                 QStringLiteral("The size does not match the content.")));
+                                       QStringLiteral("The size does not match the content.")));
     const int dossier = c.session->dossierId;
     std::unique_ptr<TResult> result;
     c.server.storage().writeTransaction([&](QSqlDatabase db) {

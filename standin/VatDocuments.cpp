@@ -403,7 +403,7 @@ void bookCentralisation(Call &c)
         return;
     if (r.status < 2)
         return answerResult(c, failure(QStringLiteral("Enkel een geëxporteerde of verzonden BTW-Aangifte kan "
-                                                "gecentraliseerd worden.")));
+                                                      "gecentraliseerd worden.")));
     QSqlDatabase db = c.server.storage().db();
     const int dossier = c.session->dossierId;
     QSqlQuery year = run(db, QStringLiteral("SELECT nr FROM boekjaren WHERE dossierid = ? AND van <= ? AND tot >= ? "

@@ -157,7 +157,7 @@ void deleteJournal(Call &c)
     if (any(c, QStringLiteral("SELECT 1 FROM doc_headers WHERE dossierid = ? AND bjnr = ? AND soortdoc = ? AND dagb = ?"),
             key))
         return void(refuseCall(c, QStringLiteral("Het dagboek %1 bevat nog documenten en kan niet verwijderd worden.")
-                                  .arg(c.inString(2).trimmed())));
+                                      .arg(c.inString(2).trimmed())));
     runBound(c, QStringLiteral("DELETE FROM dagboeken WHERE dossierid = ? AND bjnr = ? AND soortdoc = ? AND dagb = ?"), key,
              "deleting the journal");
     answerResult(c, okResult());
@@ -456,8 +456,8 @@ void writeEquivalence(Call &c, char mode)
         return void(refuseCall(c, QStringLiteral("BTW-rooster %1 bestaat niet.").arg(c.inInt(3))));
     if (mode == 'U')
         runBound(c, QStringLiteral("UPDATE bjbvrst2 SET van = ?, naar = ?, tomkeren = ? WHERE ") + where
-                   + QStringLiteral(" AND volgnr = ?"),
-            QVariantList{van, naar, jnOrN(c.inString(6))} + row, "changing the equivalence");
+                        + QStringLiteral(" AND volgnr = ?"),
+                 QVariantList{van, naar, jnOrN(c.inString(6))} + row, "changing the equivalence");
     else
         runBound(c, QStringLiteral("DELETE FROM bjbvrst2 WHERE ") + where + QStringLiteral(" AND volgnr = ?"), row,
                  "deleting the equivalence");
@@ -538,8 +538,8 @@ void writeTemplate(Call &c)
     const int dossier = c.session->dossierId;
     if (mode == QLatin1String("I")) {
         QSqlQuery next = runBound(c, QStringLiteral("SELECT COALESCE(MAX(volgnr), 0) + 1 FROM bjjdh WHERE dossierid = ? AND "
-                                               "bjnr = ?"),
-                             {dossier, year}, "numbering the template");
+                                                    "bjnr = ?"),
+                                  {dossier, year}, "numbering the template");
         next.next();
         const int volgnr = c.inInt(1) > 0 ? c.inInt(1) : next.value(0).toInt();
         next.finish();
@@ -612,8 +612,8 @@ void writeTemplateLine(Call &c)
     const QVariantList values = {lynnr, brs, c.inString(5).trimmed().left(40), db, cr};
     if (isInsert)
         runBound(c, QStringLiteral("INSERT INTO bjjdd (lynnr, brs, oms, dbdoc, crdoc, dossierid, bjnr, volgnr) VALUES (?, ?, ?, "
-                              "?, ?, ?, ?, ?)"),
-            values + tmpl, "adding the template line");
+                                   "?, ?, ?, ?, ?)"),
+                 values + tmpl, "adding the template line");
     else
         runBound(c, QStringLiteral("UPDATE bjjdd SET lynnr = ?, brs = ?, oms = ?, dbdoc = ?, crdoc = ? WHERE %1").arg(lineWhere),
                  values + tmpl + QVariantList{old}, "changing the template line");
