@@ -632,27 +632,24 @@ void installBookkeepingSettings(StandinServer &server)
         seedDemo(db);
 
     // Each write runs in one write transaction: what it checks stays true until it is stored.
-    const auto writing = [](Handler write) {
-        return [write](Call &c) { c.server.storage().writeTransaction([&](QSqlDatabase) { write(c); }); };
-    };
     server.addHandler(QStringLiteral("B_LeesKSBPar"), [](Call &c) {
         c.setBool(c.resultOrdinal(), c.session && c.session->dossierId > 0);
     });
-    server.addHandler(QStringLiteral("B_Rappels_Par_InsertUpate"), writing(saveReminderLevel));
+    server.addHandler(QStringLiteral("B_Rappels_Par_InsertUpate"), underWriteLock(saveReminderLevel));
     server.addHandler(QStringLiteral("B_PAR_CODA_GetCodaBoxFolder"), getCodaBoxFolder);
-    server.addHandler(QStringLiteral("B_PAR_CODA_UpdateCodaBoxFolder"), writing(updateCodaBoxFolder));
+    server.addHandler(QStringLiteral("B_PAR_CODA_UpdateCodaBoxFolder"), underWriteLock(updateCodaBoxFolder));
     server.addHandler(QStringLiteral("B_PAR_GetUseSilverFin"), getSilverFin);
-    server.addHandler(QStringLiteral("B_PAR_UseSilverFin"), writing(useSilverFin));
+    server.addHandler(QStringLiteral("B_PAR_UseSilverFin"), underWriteLock(useSilverFin));
     server.addHandler(QStringLiteral("B_PAR_BW_Get"), listPaymentMethods);
-    server.addHandler(QStringLiteral("B_PAR_BW_InsertUpdateDelete"), writing(savePaymentMethod));
-    server.addHandler(QStringLiteral("B_28150_SyncWithSYS"), writing(syncFicheModels));
+    server.addHandler(QStringLiteral("B_PAR_BW_InsertUpdateDelete"), underWriteLock(savePaymentMethod));
+    server.addHandler(QStringLiteral("B_28150_SyncWithSYS"), underWriteLock(syncFicheModels));
     server.addHandler(QStringLiteral("B_OSSpar_Get"), listOss);
-    server.addHandler(QStringLiteral("B_OSSpar_IUD"), writing(saveOss));
-    server.addHandler(QStringLiteral("B_OSSpar_Save"), writing(saveOssScheme));
-    server.addHandler(QStringLiteral("B_BET_DBTR_InsertUpdate"), writing(saveDebtor));
-    server.addHandler(QStringLiteral("B_BET_DBTR_Delete"), writing(deleteDebtor));
-    server.addHandler(QStringLiteral("B_BET_PMT_InsertUpdate"), writing(savePaymentKind));
-    server.addHandler(QStringLiteral("B_BET_PMT_Delete"), writing(deletePaymentKind));
+    server.addHandler(QStringLiteral("B_OSSpar_IUD"), underWriteLock(saveOss));
+    server.addHandler(QStringLiteral("B_OSSpar_Save"), underWriteLock(saveOssScheme));
+    server.addHandler(QStringLiteral("B_BET_DBTR_InsertUpdate"), underWriteLock(saveDebtor));
+    server.addHandler(QStringLiteral("B_BET_DBTR_Delete"), underWriteLock(deleteDebtor));
+    server.addHandler(QStringLiteral("B_BET_PMT_InsertUpdate"), underWriteLock(savePaymentKind));
+    server.addHandler(QStringLiteral("B_BET_PMT_Delete"), underWriteLock(deletePaymentKind));
 }
 
 } // namespace ksb::standin

@@ -757,22 +757,17 @@ void installFiscalYears(StandinServer &server)
         seedDemo(server.storage().db());
 
     // Each write runs in one write transaction: what it checks stays true until it is stored.
-    const auto writing = [](Handler write) {
-        return [write](Call &c) {
-            c.server.storage().writeTransaction([&](QSqlDatabase) { write(c); });
-        };
-    };
-    server.addHandler(QStringLiteral("B_BJ_Insert"), writing(insertYear));
-    server.addHandler(QStringLiteral("B_BJ_Update"), writing(updateYear));
-    server.addHandler(QStringLiteral("B_BJ_Delete"), writing(deleteYear));
-    server.addHandler(QStringLiteral("B_BJ_VerkortenVerlengen"), writing(shortenOrExtend));
-    server.addHandler(QStringLiteral("B_BJ_ControleAfsluiten"), writing(checkYear));
-    server.addHandler(QStringLiteral("B_BJ_Afsluiten"), writing(closeYear));
-    server.addHandler(QStringLiteral("B_BJ_TijdOverdracht"), writing(provisionalTransfer));
+    server.addHandler(QStringLiteral("B_BJ_Insert"), underWriteLock(insertYear));
+    server.addHandler(QStringLiteral("B_BJ_Update"), underWriteLock(updateYear));
+    server.addHandler(QStringLiteral("B_BJ_Delete"), underWriteLock(deleteYear));
+    server.addHandler(QStringLiteral("B_BJ_VerkortenVerlengen"), underWriteLock(shortenOrExtend));
+    server.addHandler(QStringLiteral("B_BJ_ControleAfsluiten"), underWriteLock(checkYear));
+    server.addHandler(QStringLiteral("B_BJ_Afsluiten"), underWriteLock(closeYear));
+    server.addHandler(QStringLiteral("B_BJ_TijdOverdracht"), underWriteLock(provisionalTransfer));
     server.addHandler(
-        QStringLiteral("B_BJ_TijdOverdrachtDelete"), writing(removeProvisionalTransfer));
-    server.addHandler(QStringLiteral("B_BJ_TerugOpenen"), writing(reopenYear));
-    server.addHandler(QStringLiteral("B_BJ_CopyData"), writing(copyData));
+        QStringLiteral("B_BJ_TijdOverdrachtDelete"), underWriteLock(removeProvisionalTransfer));
+    server.addHandler(QStringLiteral("B_BJ_TerugOpenen"), underWriteLock(reopenYear));
+    server.addHandler(QStringLiteral("B_BJ_CopyData"), underWriteLock(copyData));
 }
 
 } // namespace ksb::standin

@@ -320,17 +320,12 @@ void installPeriods(StandinServer &server)
         seedDemo(db);
 
     // Each write runs in one write transaction: what it checks stays true until it is stored.
-    const auto writing = [](Handler write) {
-        return [write](Call &c) {
-            c.server.storage().writeTransaction([&](QSqlDatabase) { write(c); });
-        };
-    };
     server.addHandler(QStringLiteral("B_Periodes_Get"), getPeriods);
-    server.addHandler(QStringLiteral("B_Periodes_Insert"), writing(insertOne));
-    server.addHandler(QStringLiteral("B_Periodes_InsertAutomatisch"), writing(insertSeries));
-    server.addHandler(QStringLiteral("B_Periodes_Update"), writing(updateOne));
-    server.addHandler(QStringLiteral("B_Periodes_Delete"), writing(deleteOne));
-    server.addHandler(QStringLiteral("B_Periodes_LockUnLock"), writing(lockOne));
+    server.addHandler(QStringLiteral("B_Periodes_Insert"), underWriteLock(insertOne));
+    server.addHandler(QStringLiteral("B_Periodes_InsertAutomatisch"), underWriteLock(insertSeries));
+    server.addHandler(QStringLiteral("B_Periodes_Update"), underWriteLock(updateOne));
+    server.addHandler(QStringLiteral("B_Periodes_Delete"), underWriteLock(deleteOne));
+    server.addHandler(QStringLiteral("B_Periodes_LockUnLock"), underWriteLock(lockOne));
 }
 
 } // namespace ksb::standin

@@ -373,12 +373,9 @@ void installVatReturns(StandinServer &server)
         seedDemo(db);
     // Each write runs in one write transaction: the return's state it checks stays so until
     // its change and the log line are stored, and a failure halfway stores nothing.
-    const auto writing = [](Handler write) {
-        return [write](Call &c) { c.server.storage().writeTransaction([&](QSqlDatabase) { write(c); }); };
-    };
-    server.addHandler(QStringLiteral("B_BTWAD_Update"), writing(updateGrid));
-    server.addHandler(QStringLiteral("B_BTWA_UpdateDetails"), writing(updateDetails));
-    server.addHandler(QStringLiteral("B_BTWA_WG_IUD"), writing(changeRatio));
+    server.addHandler(QStringLiteral("B_BTWAD_Update"), underWriteLock(updateGrid));
+    server.addHandler(QStringLiteral("B_BTWA_UpdateDetails"), underWriteLock(updateDetails));
+    server.addHandler(QStringLiteral("B_BTWA_WG_IUD"), underWriteLock(changeRatio));
     server.addHandler(QStringLiteral("D_DOSLOG_Read"), readLog);
     server.addHandler(QStringLiteral("B_BTWA_DetailsRooster"), gridDetails);
 }
