@@ -76,22 +76,6 @@ bool found(Call &c, const QString &sql, const QVariantList &values)
     return runBound(c, sql, values, "checking a row").next();
 }
 
-// The rows of a query as a table with the given columns and types.
-std::unique_ptr<ksb::memtable::TFDMemTable> tableOf(QSqlQuery &q, const QList<std::pair<QString, FT>> &columns)
-{
-    auto t = std::make_unique<ksb::memtable::TFDMemTable>();
-    for (const auto &[name, type] : columns)
-        t->AddField(name, type, 0);
-    t->Open();
-    while (q.next()) {
-        t->Append();
-        for (int i = 0; i < columns.size(); ++i)
-            t->Fields(i).SetAsVariant(q.value(i));
-        t->Post();
-    }
-    return t;
-}
-
 // The settings of the open dossier that are no parameter row.
 QString setting(Call &c, const char *column)
 {
@@ -189,9 +173,9 @@ void listPaymentMethods(Call &c)
     if (c.session && c.session->dossierId > 0) {
         QSqlQuery q = runBound(c, QStringLiteral("SELECT nr, oms, isvoldaan FROM ksbbw WHERE dossierid = ? ORDER BY nr"),
                                {c.session->dossierId}, "reading the payment methods");
-        sets.Add(QStringLiteral("KSBBW"), tableOf(q, {{QStringLiteral("nr"), FT::Integer},
-                                                      {QStringLiteral("oms"), FT::String},
-                                                      {QStringLiteral("isvoldaan"), FT::Boolean}}));
+        sets.Add(QStringLiteral("KSBBW"),
+                 tableFromQuery(q, {QStringLiteral("nr"), QStringLiteral("oms"), QStringLiteral("isvoldaan")},
+                                {FT::Integer, FT::String, FT::Boolean}));
     }
     c.setDataSets(c.resultOrdinal(), sets);
 }
@@ -256,7 +240,6 @@ void syncFicheModels(Call &c)
 // B_OSSpar_Get(pIsoAfk, out pResult): the country boxes ("OSSPAR") with the country's name.
 void listOss(Call &c)
 {
-    ksb::datasnap::TFDJSONDataSets sets;
     if (refuseReadWithoutDossier(c))
         return;
     QSqlQuery q = runBound(c,
@@ -265,13 +248,11 @@ void listOss(Call &c)
                                           "l.isoafk = o.isoafk WHERE o.dossierid = ? AND (? = '' OR o.isoafk = ?) "
                                           "ORDER BY l.land, o.isoafk, o.rooster"),
                            {c.session->dossierId, c.inString(0), c.inString(0)}, "reading the OSS boxes");
-    sets.Add(QStringLiteral("OSSPAR"), tableOf(q, {{QStringLiteral("land"), FT::String},
-                                                   {QStringLiteral("isoafk"), FT::String},
-                                                   {QStringLiteral("rooster"), FT::String},
-                                                   {QStringLiteral("supplytype"), FT::String},
-                                                   {QStringLiteral("vatratetype"), FT::String},
-                                                   {QStringLiteral("tarief"), FT::Float}}));
-    answerDataSets(c, sets);
+    answerDataSet(c, QStringLiteral("OSSPAR"),
+                  tableFromQuery(q,
+                                 {QStringLiteral("land"), QStringLiteral("isoafk"), QStringLiteral("rooster"),
+                                  QStringLiteral("supplytype"), QStringLiteral("vatratetype"), QStringLiteral("tarief")},
+                                 {FT::String, FT::String, FT::String, FT::String, FT::String, FT::Float}));
 }
 
 // B_OSSpar_IUD(pMode, pIsoAfk, pRooster, pSupplyType, pVatRatetype, pTarief): one box of

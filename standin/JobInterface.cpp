@@ -357,38 +357,32 @@ void getReportFile(Call &c)
     c.setRecord(c.resultOrdinal(), *okResult());
 }
 
-void archiveReport(Call &c)
+// Changes the session's report named by the call (number and user) with `sql` on its
+// number. It is looked up and changed under the write lock: a report deleted meanwhile is
+// answered as missing, neither archived nor deleted twice.
+void changeReport(Call &c, const QString &sql)
 {
     if (!needsLevel(c, LevelUser))
         return;
-    // The report is looked up and toggled under the write lock, so a report deleted
-    // meanwhile is not archived.
     bool found = false;
     c.server.storage().writeTransaction([&](QSqlDatabase tx) {
         if (!reportOf(c, c.inInt(0), c.inString(1)))
             return;
-        // Archiving toggles: an archived report goes back to the active list.
-        runJobs(tx, QStringLiteral("UPDATE rapporten SET status = CASE status WHEN 1 THEN 0 ELSE 1 END WHERE volgnr = ?"),
-            {c.inInt(0)});
+        runJobs(tx, sql, {c.inInt(0)});
         found = true;
     });
     c.setRecord(c.resultOrdinal(), found ? *okResult() : *failure(kNoReport));
 }
 
+void archiveReport(Call &c)
+{
+    // Archiving toggles: an archived report goes back to the active list.
+    changeReport(c, QStringLiteral("UPDATE rapporten SET status = CASE status WHEN 1 THEN 0 ELSE 1 END WHERE volgnr = ?"));
+}
+
 void deleteReport(Call &c)
 {
-    if (!needsLevel(c, LevelUser))
-        return;
-    // Looked up and deleted under the write lock: a report deleted meanwhile is answered
-    // as missing, not as deleted twice.
-    bool found = false;
-    c.server.storage().writeTransaction([&](QSqlDatabase tx) {
-        if (!reportOf(c, c.inInt(0), c.inString(1)))
-            return;
-        runJobs(tx, QStringLiteral("DELETE FROM rapporten WHERE volgnr = ?"), {c.inInt(0)});
-        found = true;
-    });
-    c.setRecord(c.resultOrdinal(), found ? *okResult() : *failure(kNoReport));
+    changeReport(c, QStringLiteral("DELETE FROM rapporten WHERE volgnr = ?"));
 }
 
 // The e-mail address the session user keeps in their mail settings; empty when none.
