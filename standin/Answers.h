@@ -31,6 +31,12 @@ namespace ksb::standin {
 
 class Call;
 
+// A text for a NOT NULL column: a null string is stored as empty.
+inline QString notNull(const QString &s)
+{
+    return s.isNull() ? QStringLiteral("") : s;
+}
+
 // A result record: success, or failure with its text for the user (ExtMss) and the
 // internal one (IntMss); a failure has error code 1.
 std::unique_ptr<TResult> resultOf(bool ok, const QString &ext = QString(), const QString &intern = QString());

@@ -278,12 +278,6 @@ void reopenItemOf(QSqlDatabase db, int dossier, const LineKey &k)
         valuesOf(dossier, k));
 }
 
-// A text for a NOT NULL column: a null string is stored as empty.
-QString nn(const QString &s)
-{
-    return s.isNull() ? QStringLiteral("") : s;
-}
-
 QString money(double v)
 {
     return QString::number(v, 'f', 2);
@@ -669,7 +663,7 @@ struct DemoSeed {
                            "vdatum, ldatum, fc, klnr, ref, gm, totaal, btw) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                            "?, ?, ?, ?)"),
             {bjnr, soortdoc, dagb, volgnr, status, QStringLiteral("%1").arg(volgnr, 8, 10, QLatin1Char('0')), b, b,
-             vdatum.isValid() ? rtl::dateToDateTime(vdatum) : 0.0, b, fc, nn(klnr), nn(ref),
+             vdatum.isValid() ? rtl::dateToDateTime(vdatum) : 0.0, b, fc, notNull(klnr), notNull(ref),
              soortdoc == QLatin1String("V") ? QStringLiteral("+++%1/%2/%3+++")
                                                   .arg(100 + volgnr % 900)
                                                   .arg(1000 + bjnr * 100 + volgnr % 100, 4, 10, QLatin1Char('0'))
@@ -690,7 +684,7 @@ struct DemoSeed {
                 QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, brs, kl, klnr, "
                                "datum, oms, db, cr, dbbasis, crbasis, afpcode) VALUES (1, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, "
                                "?, ?, ?, ?, ?)"),
-                {bjnr, soortdoc, dagb, volgnr, lynnr, l.brs, nn(l.kl), nn(l.klnr), b, l.oms, l.db, l.cr, l.db, l.cr,
+                {bjnr, soortdoc, dagb, volgnr, lynnr, l.brs, notNull(l.kl), notNull(l.klnr), b, l.oms, l.db, l.cr, l.db, l.cr,
                  code});
             if ((soortdoc == QLatin1String("A") || soortdoc == QLatin1String("V")) &&
                 (l.brs.startsWith(QLatin1Char('6')) || l.brs.startsWith(QLatin1Char('7'))))

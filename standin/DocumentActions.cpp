@@ -50,11 +50,6 @@ DocKey keyOf(const Call &c, int first = 0)
     return {c.inInt(first), c.inString(first + 1).trimmed(), c.inString(first + 2).trimmed(), c.inInt(first + 3)};
 }
 
-QString nn(const QString &s)
-{
-    return s.isNull() ? QStringLiteral("") : s;
-}
-
 // The document exists in the session's dossier; answers the refusal otherwise.
 bool needsDocument(Call &c, const DocKey &k)
 {
@@ -181,7 +176,7 @@ void copyOrReverse(Call &c)
         return;
     const int dossier = c.session->dossierId;
     const QString dagb = p->ToDagb.trimmed();
-    const QString revisie = nn(p->ToRevisie.trimmed());
+    const QString revisie = notNull(p->ToRevisie.trimmed());
     const double bdatum = std::floor(p->BDatum);
     QString reason;
     DocKey to{p->ToBjnr, from.soortdoc, dagb, 0};
@@ -229,7 +224,7 @@ void copyOrReverse(Call &c)
                  QStringLiteral("UPDATE doc_headers SET revisie = ?, comm = ?, vdatum = ? + (vdatum - fdatum), "
                                 "bdatum = ?, fdatum = ?, ldatum = ? WHERE %1")
                      .arg(QLatin1String(kKeyWhere)),
-                 QVariantList{revisie, nn(p->Comm), bdatum, bdatum, bdatum, bdatum} + keyValues(dossier, to),
+                 QVariantList{revisie, notNull(p->Comm), bdatum, bdatum, bdatum, bdatum} + keyValues(dossier, to),
                  "dating the copy");
         const QHash<QString, QString> sides =
             reverse ? QHash<QString, QString>{{QStringLiteral("db"), QStringLiteral("cr")},
@@ -498,7 +493,7 @@ void lockAndAccept(Call &c)
         return;
     const DocKey k = keyOf(c);
     const int lock = c.inInt(4), acc = c.inInt(5);
-    const QString comm = nn(c.inString(6));
+    const QString comm = notNull(c.inString(6));
     if ((lock != -999 && lock != 0 && lock != 1) || (acc != -999 && acc != -1 && acc != 0 && acc != 1)) {
         answerResult(c, failure(QStringLiteral("Ongeldige status.")));
         return;
@@ -530,7 +525,7 @@ void lockAndAccept(Call &c)
         runBound(tx,
                  QStringLiteral("INSERT INTO ksbdoca (dossierid, bjnr, soortdoc, dagb, volgnr, accts, accstatus, accuser, "
                                 "acccomm) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 keyValues(dossier, k) + QVariantList{ts, acc, nn(user), comm}, "storing the decision");
+                 keyValues(dossier, k) + QVariantList{ts, acc, notNull(user), comm}, "storing the decision");
     });
     answerResult(c, okResult());
 }
@@ -605,7 +600,7 @@ void editFinancialHeader(Call &c)
         return;
     const int dossier = c.session->dossierId;
     const bool editLines = c.inBool(1);
-    const QString doc = storedNumber(in->Doc), revisie = nn(in->Revisie.trimmed());
+    const QString doc = storedNumber(in->Doc), revisie = notNull(in->Revisie.trimmed());
     const double bdatum = std::floor(in->BDatum);
     QString reason;
     c.server.storage().writeTransaction([&](QSqlDatabase tx) {
@@ -622,13 +617,13 @@ void editFinancialHeader(Call &c)
                  QStringLiteral("UPDATE doc_headers SET doc = ?, revisie = ?, bdatum = ?, fdatum = ?, vdatum = ?, "
                                 "ldatum = ?, comm = ? WHERE %1")
                      .arg(QLatin1String(kKeyWhere)),
-                 QVariantList{doc, revisie, bdatum, bdatum, bdatum, bdatum, nn(in->Comm)} + keyValues(dossier, k),
+                 QVariantList{doc, revisie, bdatum, bdatum, bdatum, bdatum, notNull(in->Comm)} + keyValues(dossier, k),
                  "storing the basic data");
         runBound(tx, QStringLiteral("UPDATE doc_lines SET datum = ? WHERE %1").arg(QLatin1String(kKeyWhere)),
                  QVariantList{bdatum} + keyValues(dossier, k), "dating the lines");
         if (editLines)
             runBound(tx, QStringLiteral("UPDATE doc_lines SET comm = ? WHERE %1").arg(QLatin1String(kKeyWhere)),
-                     QVariantList{nn(in->Comm)} + keyValues(dossier, k), "storing the line comments");
+                     QVariantList{notNull(in->Comm)} + keyValues(dossier, k), "storing the line comments");
     });
     answerResult(c, reason.isEmpty() ? okResult() : failure(reason));
 }
@@ -837,7 +832,7 @@ void updateBasicData(Call &c, const TDOCh &in)
     const int dossier = c.session->dossierId;
     const QString kl = relationKind(k.soortdoc);
     const QString klnr = in.Klnr.trimmed();
-    const QString doc = storedNumber(in.Doc), revisie = nn(in.Revisie.trimmed());
+    const QString doc = storedNumber(in.Doc), revisie = notNull(in.Revisie.trimmed());
     QString reason;
     c.server.storage().writeTransaction([&](QSqlDatabase tx) {
         QSqlQuery h = runBound(tx, QStringLiteral("SELECT klnr, bdatum FROM doc_headers WHERE %1").arg(QLatin1String(kKeyWhere)),
@@ -871,7 +866,7 @@ void updateBasicData(Call &c, const TDOCh &in)
                                 "gm = ?, comm = ?, klnr = ? WHERE %1")
                      .arg(QLatin1String(kKeyWhere)),
                  QVariantList{doc, revisie, std::floor(in.FDatum), std::floor(in.VDatum), std::floor(in.LDatum),
-                              nn(in.Ref), nn(in.GM), nn(in.Comm), klnr}
+                              notNull(in.Ref), notNull(in.GM), notNull(in.Comm), klnr}
                      + keyValues(dossier, k),
                  "storing the basic data");
         if (klnr != oldKlnr)

@@ -34,12 +34,6 @@ double round2(double v)
     return std::round(v * 100.0) / 100.0;
 }
 
-// A text for a NOT NULL column: a null string is stored as empty.
-QString nn(const QString &s)
-{
-    return s.isNull() ? QStringLiteral("") : s;
-}
-
 bool isJ(const QVariant &v)
 {
     return v.toString().trimmed().toUpper() == QLatin1String("J");
@@ -477,7 +471,7 @@ void renumberLineDetails(QSqlDatabase db, int dossier, const DocKey &k,
     for (const auto &[oldNr, origin] : before) {
         int newNr = -1;
         for (size_t i = 0; i < after.size(); ++i)
-            if (!taken[i] && after[i].lynnrD1 == origin.first && nn(after[i].brs) == origin.second) {
+            if (!taken[i] && after[i].lynnrD1 == origin.first && notNull(after[i].brs) == origin.second) {
                 taken[i] = true;
                 newNr = after[i].lynnr;
                 break;
@@ -521,7 +515,7 @@ void storeDerived(QSqlDatabase db, int dossier, const Document &d)
                  QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, brs, kl, "
                                 "klnr, datum, oms, db, cr, dbbasis, crbasis, lynnr_d1) VALUES (?, ?, ?, ?, ?, ?, 0, ?, "
                                 "?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 keyValues(dossier, k) + QVariantList{l.lynnr, nn(l.brs), nn(l.kl), nn(l.klnr), d.header.bdatum, nn(l.oms), dbDoc, crDoc,
+                 keyValues(dossier, k) + QVariantList{l.lynnr, notNull(l.brs), notNull(l.kl), notNull(l.klnr), d.header.bdatum, notNull(l.oms), dbDoc, crDoc,
                                                       round2(dbDoc * koers), round2(crDoc * koers), l.lynnrD1},
                  "storing a journal line");
     }
@@ -529,7 +523,7 @@ void storeDerived(QSqlDatabase db, int dossier, const Document &d)
         runBound(db,
                  QStringLiteral("INSERT INTO doc_grids (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, rooster, "
                                 "bdoc, bbasis) VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?)"),
-                 keyValues(dossier, k) + QVariantList{g.lynnr, nn(g.rooster), round2(g.amount), round2(g.amount * koers)},
+                 keyValues(dossier, k) + QVariantList{g.lynnr, notNull(g.rooster), round2(g.amount), round2(g.amount * koers)},
                  "storing a VAT grid");
     renumberLineDetails(db, dossier, k, before, d.derived.lines);
 }
@@ -915,9 +909,9 @@ void lineInsertUpdate(Call &c)
         runBound(tx,
                  QStringLiteral("INSERT OR REPLACE INTO doc_d1 (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, brs, oms, "
                                 "bbasis, aftrekp, btwc, btwt, bvrst, comm) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 keyValues(dossier, k) + QVariantList{lynnr, nn(brs), nn(acc->oms), round2(line->BBasis),
-                                                      h.purchase() ? line->AftrekP : 100.0, nn(line->BtwC.trimmed()),
-                                                      line->BtwT, nn(line->Bvrst.trimmed()), nn(line->Comm)},
+                 keyValues(dossier, k) + QVariantList{lynnr, notNull(brs), notNull(acc->oms), round2(line->BBasis),
+                                                      h.purchase() ? line->AftrekP : 100.0, notNull(line->BtwC.trimmed()),
+                                                      line->BtwT, notNull(line->Bvrst.trimmed()), notNull(line->Comm)},
                  "storing the booking line");
         deriveDocument(tx, dossier, k);
     });
@@ -1028,10 +1022,10 @@ bool makeLinesFromProposal(QSqlDatabase db, int dossier, const Header &h, const 
         runBound(db,
                  QStringLiteral("INSERT INTO doc_d1 (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, brs, oms, bbasis, "
                                 "aftrekp, btwc, btwt, bvrst, comm) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '')"),
-                 keyValues(dossier, h.key) + QVariantList{++lynnr, nn(brs), nn(acc.oms), s * amount,
+                 keyValues(dossier, h.key) + QVariantList{++lynnr, notNull(brs), notNull(acc.oms), s * amount,
                                                           h.purchase() ? q.value(4).toDouble() : 100.0,
-                                                          nn(h.purchase() ? acc.btwca : acc.btwcv), q.value(6).toInt(),
-                                                          nn(q.value(1).toString().trimmed())},
+                                                          notNull(h.purchase() ? acc.btwca : acc.btwcv), q.value(6).toInt(),
+                                                          notNull(q.value(1).toString().trimmed())},
                  "making the booking lines");
     }
     return edit;
@@ -1095,12 +1089,12 @@ void updateHeader(Call &c)
                                 "gm = ?, munt = ?, koers = ?, totaal = ?, btw = ?, bs = ?, es = ?, comm = ?, bvrst = ?, "
                                 "btwt = ? WHERE %1")
                      .arg(QLatin1String(kKeyWhere)),
-                 QVariantList{nn(in->Doc.trimmed()), nn(in->Doc.trimmed().toUpper()), nn(in->Revisie.trimmed()),
+                 QVariantList{notNull(in->Doc.trimmed()), notNull(in->Doc.trimmed().toUpper()), notNull(in->Revisie.trimmed()),
                               std::floor(in->BDatum), std::floor(in->BDatum), std::floor(in->FDatum),
-                              std::floor(in->VDatum), fc, nn(klnr), nn(in->Ref),
-                              nn(in->GM), nn(munt), in->Koers > 0 ? in->Koers : 1.0,
+                              std::floor(in->VDatum), fc, notNull(klnr), notNull(in->Ref),
+                              notNull(in->GM), notNull(munt), in->Koers > 0 ? in->Koers : 1.0,
                               std::abs(in->Totaal), std::abs(in->Btw), in->Bs, in->Es,
-                              nn(in->Comm), in->Bvrst, in->Btwt}
+                              notNull(in->Comm), in->Bvrst, in->Btwt}
                      + keyValues(dossier, k),
                  "storing the document header");
         const Header h = readHeader(tx, dossier, k);

@@ -24,12 +24,6 @@ namespace {
 using ksb::memtable::FieldType;
 using ksb::memtable::TFDMemTable;
 
-// A text for a NOT NULL column: a null string is stored as empty.
-QString text(const QString &s)
-{
-    return s.isNull() ? QStringLiteral("") : s;
-}
-
 double round2(double v)
 {
     return std::round(v * 100) / 100;
@@ -644,8 +638,8 @@ QString addSettlingLines(QSqlDatabase db, int dossier, const DocKey &k, bool rel
                                 "klnr, datum, oms, db, cr, dbbasis, crbasis, comm, afpcode) VALUES (?, ?, ?, ?, ?, ?, ?, "
                                 "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                  keyValues(dossier, k)
-                     + QVariantList{lynnr, lynnr2, text(l.brs), text(l.kl), text(l.klnr), bdatum, text(oms), l.dbdoc,
-                                    l.crdoc, l.dbbasis, l.crbasis, text(l.comm), text(l.afpcode)},
+                     + QVariantList{lynnr, lynnr2, notNull(l.brs), notNull(l.kl), notNull(l.klnr), bdatum, notNull(oms), l.dbdoc,
+                                    l.crdoc, l.dbbasis, l.crbasis, notNull(l.comm), notNull(l.afpcode)},
                  "adding the line");
     }
     if (statement)
@@ -661,7 +655,7 @@ QString addSettlingLines(QSqlDatabase db, int dossier, const DocKey &k, bool rel
             runBound(db,
                      QStringLiteral("INSERT OR IGNORE INTO afp_closed (dossierid, brs, kl, klnr, afpcode) VALUES (?, ?, ?, "
                                     "?, ?)"),
-                     {dossier, text(l.brs), text(l.kl), text(l.klnr), text(l.afpcode)}, "settling the item");
+                     {dossier, notNull(l.brs), notNull(l.kl), notNull(l.klnr), notNull(l.afpcode)}, "settling the item");
     return QString();
 }
 
@@ -866,7 +860,7 @@ void seedDemoHistory(QSqlDatabase db)
                      QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, brs, "
                                     "datum, oms, db, cr, dbbasis, crbasis, comm, afpcode) VALUES (1, 1, 'D', 'OVB', ?, 1, "
                                     "?, ?, ?, 'Interne overboeking', ?, ?, ?, ?, ?, ?)"),
-                     {1 + i, l.lynnr2, QLatin1String(l.brs), day, l.db, l.cr, l.db, l.cr, text(l.comm), text(l.afpcode)},
+                     {1 + i, l.lynnr2, QLatin1String(l.brs), day, l.db, l.cr, l.db, l.cr, notNull(l.comm), notNull(l.afpcode)},
                      "demo history line");
         if (pair < 10 && !debit)
             runBound(db, QStringLiteral("INSERT OR IGNORE INTO afp_closed (dossierid, brs, kl, klnr, afpcode) VALUES "

@@ -42,12 +42,6 @@ double round2(double v)
     return std::round(v * 100.0) / 100.0;
 }
 
-// A text for a NOT NULL column.
-QString nn(const QString &s)
-{
-    return s.isNull() ? QStringLiteral("") : s;
-}
-
 QString jn(const QString &s)
 {
     return s.trimmed().toUpper() == QLatin1String("J") ? QStringLiteral("J") : QStringLiteral("N");
@@ -189,14 +183,14 @@ void changeHead(Call &c)
                  "deleting the proposal");
     } else if (mode == QLatin1String("U")) {
         runBound(db, QStringLiteral("UPDATE bjbvrstklh SET oms = ?, samen = ?, editd1 = ? WHERE %1").arg(where),
-                 QVariantList{nn(c.inString(5).trimmed().left(40)), jn(c.inString(6)), jn(c.inString(7))}
+                 QVariantList{notNull(c.inString(5).trimmed().left(40)), jn(c.inString(6)), jn(c.inString(7))}
                      + k.values(dossier, bjnr),
                  "changing the proposal");
     } else {
         runBound(db,
                  QStringLiteral("INSERT INTO bjbvrstklh (dossierid, bjnr, kl, klnr, fc, volgnr, oms, samen, editd1) "
                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 k.values(dossier, bjnr) + QVariantList{nn(c.inString(5).trimmed().left(40)), jn(c.inString(6)),
+                 k.values(dossier, bjnr) + QVariantList{notNull(c.inString(5).trimmed().left(40)), jn(c.inString(6)),
                                                         jn(c.inString(7))},
                  "adding the proposal");
     }
@@ -285,7 +279,7 @@ void storeLine(Call &c, bool insert)
         why = QStringLiteral("Lijn %1 bestaat niet.").arg(lynnr);
     if (!why.isEmpty())
         return answerResult(c, failure(why));
-    const QVariantList values = {nn(bvrst), brs, round2(c.inDouble(7)), round2(c.inDouble(8)), soort, btwt};
+    const QVariantList values = {notNull(bvrst), brs, round2(c.inDouble(7)), round2(c.inDouble(8)), soort, btwt};
     if (insert)
         runBound(db,
                  QStringLiteral("INSERT INTO bjbvrstkld (dossierid, bjnr, kl, klnr, fc, volgnr, lynnr, bvrst, brs, "
@@ -376,7 +370,7 @@ void storeSheet(Call &c)
     runBound(db,
              QStringLiteral("INSERT OR REPLACE INTO dosalh (dossierid, le, volgnr, oms, pl, lefont, lefontsize) VALUES "
                             "(?, ?, ?, ?, ?, ?, ?)"),
-             {dossier, le, volgnr, nn(c.inString(3).trimmed().left(40)), pl, nn(c.inString(5).trimmed()), c.inInt(6)},
+             {dossier, le, volgnr, notNull(c.inString(3).trimmed().left(40)), pl, notNull(c.inString(5).trimmed()), c.inInt(6)},
              "storing the label sheet");
     auto r = okResult();
     r->DPar1 = volgnr;
@@ -422,7 +416,7 @@ void storeLabel(Call &c)
     runBound(db,
              QStringLiteral("INSERT OR REPLACE INTO dosald (dossierid, le, volgnr, lynnr, xpos, ypos, var, titel) VALUES "
                             "(?, ?, ?, ?, ?, ?, ?, ?)"),
-             {dossier, le, volgnr, lynnr, x, y, nn(c.inString(6)), nn(c.inString(7))}, "storing a label");
+             {dossier, le, volgnr, lynnr, x, y, notNull(c.inString(6)), notNull(c.inString(7))}, "storing a label");
     answerResult(c, okResult());
 }
 
@@ -500,7 +494,7 @@ int storeSelection(QSqlDatabase db, int dossier, const QString &oms, const QStri
 {
     const int volgnr = nextNumber(db, QStringLiteral("SELECT MAX(volgnr) FROM dossql WHERE dossierid = ?"), {dossier});
     runBound(db, QStringLiteral("INSERT INTO dossql (dossierid, volgnr, oms, selectie) VALUES (?, ?, ?, ?)"),
-             {dossier, volgnr, nn(oms.trimmed().left(40)), text}, "storing the selection");
+             {dossier, volgnr, notNull(oms.trimmed().left(40)), text}, "storing the selection");
     int pos = 0;
     for (const SelectionTerm &t : terms) {
         const bool cmp = t.kind == SelectionTerm::Comparison;
@@ -511,7 +505,7 @@ int storeSelection(QSqlDatabase db, int dossier, const QString &oms, const QStri
                   cmp ? QString::fromLatin1(ksb::objects::kSelectionFields[std::size_t(t.field)].column) : QString(""),
                   cmp ? QString::fromLatin1(ksb::objects::kSelectionOperators[std::size_t(t.op)].text).trimmed()
                       : QString(""),
-                  nn(t.value)},
+                  notNull(t.value)},
                  "storing the selection's terms");
     }
     return volgnr;
