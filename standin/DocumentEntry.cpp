@@ -515,7 +515,8 @@ void storeDerived(QSqlDatabase db, int dossier, const Document &d)
                  QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, brs, kl, "
                                 "klnr, datum, oms, db, cr, dbbasis, crbasis, lynnr_d1) VALUES (?, ?, ?, ?, ?, ?, 0, ?, "
                                 "?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 keyValues(dossier, k) + QVariantList{l.lynnr, notNull(l.brs), notNull(l.kl), notNull(l.klnr), d.header.bdatum, notNull(l.oms), dbDoc, crDoc,
+                 keyValues(dossier, k) + QVariantList{l.lynnr, notNull(l.brs), notNull(l.kl), notNull(l.klnr),
+                                                      d.header.bdatum, notNull(l.oms), dbDoc, crDoc,
                                                       round2(dbDoc * koers), round2(crDoc * koers), l.lynnrD1},
                  "storing a journal line");
     }
@@ -1089,7 +1090,8 @@ void updateHeader(Call &c)
                                 "gm = ?, munt = ?, koers = ?, totaal = ?, btw = ?, bs = ?, es = ?, comm = ?, bvrst = ?, "
                                 "btwt = ? WHERE %1")
                      .arg(QLatin1String(kKeyWhere)),
-                 QVariantList{notNull(in->Doc.trimmed()), notNull(in->Doc.trimmed().toUpper()), notNull(in->Revisie.trimmed()),
+                 QVariantList{notNull(in->Doc.trimmed()), notNull(in->Doc.trimmed().toUpper()),
+                              notNull(in->Revisie.trimmed()),
                               std::floor(in->BDatum), std::floor(in->BDatum), std::floor(in->FDatum),
                               std::floor(in->VDatum), fc, notNull(klnr), notNull(in->Ref),
                               notNull(in->GM), notNull(munt), in->Koers > 0 ? in->Koers : 1.0,

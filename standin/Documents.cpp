@@ -444,7 +444,8 @@ void insertHeader(Call &c)
                                 "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                  {dossier, h->Bjnr, soortdoc, dagb, volgnr, newStatus, doc, notNull(h->Revisie.trimmed()),
                   std::floor(h->BDatum), std::floor(h->FDatum), std::floor(h->VDatum), std::floor(h->LDatum),
-                  notNull(h->FC.trimmed()), notNull(h->Klnr.trimmed()), notNull(h->Ref), notNull(h->GM), notNull(h->Munt.trimmed()), h->Koers,
+                  notNull(h->FC.trimmed()), notNull(h->Klnr.trimmed()), notNull(h->Ref), notNull(h->GM),
+                  notNull(h->Munt.trimmed()), h->Koers,
                   h->Totaal, h->Btw, h->Bs, h->Es, notNull(h->Comm), h->BetWijze, notNull(h->BTWSoort), h->Bvrst, h->Btwt,
                   notNull(h->BtwrMan)},
                  "adding the document");
