@@ -238,4 +238,16 @@ TEST_F(StandinRelations, ContactsMatchTheBoundPattern)
     EXPECT_EQ(contacts->GetDataSet(QStringLiteral("CONTACT"))->RecordCount(), 0);
 }
 
+// A list read that receives no selection record names that, beside an empty container.
+TEST_F(StandinRelations, AListWithoutASelectionIsRefusedBesideAnEmptyContainer)
+{
+    std::unique_ptr<TResult> result;
+    const auto sets = proxy().D_GetDSAdr2(nullptr, result);
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->IsSuccess);
+    EXPECT_EQ(result->ExtMss, QStringLiteral("Geen selectie ontvangen."));
+    ASSERT_TRUE(sets);
+    EXPECT_EQ(sets->Count(), 0);
+}
+
 } // namespace
