@@ -371,14 +371,8 @@ void getBankBalances(Call &c)
 // (without datasets) and returns null otherwise.
 std::unique_ptr<TKSBDashboardPar> setsSelection(Call &c)
 {
-    if (refuseReadWithoutDossier(c))
-        return nullptr;
-    auto par = selectionOf(c);
-    if (!par) {
-        refuseRead(c, QStringLiteral("Geen selectie ontvangen."));
-        return nullptr;
-    }
-    if (!fiscalYear(c, par->Bjnr)) {
+    auto par = readSelection<TKSBDashboardPar>(c);
+    if (par && !fiscalYear(c, par->Bjnr)) {
         refuseRead(c, kNoYear);
         return nullptr;
     }
@@ -425,9 +419,7 @@ void getBankChart(Call &c)
         t->Fields(1).SetAsFloat(std::round(balance * 100) / 100);
         t->Post();
     }
-    ksb::datasnap::TFDJSONDataSets sets;
-    sets.Add(QStringLiteral("BS"), std::move(t));
-    answerDataSets(c, sets);
+    answerDataSet(c, QStringLiteral("BS"), std::move(t));
 }
 
 // ---- customers and suppliers ----
@@ -512,9 +504,7 @@ void getAssets(Call &c)
     t->AddField(QStringLiteral("bedrag"), FieldType::Currency);
     t->AddField(QStringLiteral("afgeschreven"), FieldType::Currency);
     t->Open();
-    ksb::datasnap::TFDJSONDataSets sets;
-    sets.Add(QStringLiteral("AFS"), std::move(t));
-    answerDataSets(c, sets);
+    answerDataSet(c, QStringLiteral("AFS"), std::move(t));
 }
 
 // ---- report jobs of customers and suppliers ----

@@ -416,9 +416,7 @@ void getAccounts(Call &c)
         t->FieldByName(QStringLiteral("Saldo")).SetAsFloat(showBalance ? q.value(QStringLiteral("saldo")).toDouble() : 0);
         t->Post();
     }
-    ksb::datasnap::TFDJSONDataSets sets;
-    sets.Add(QStringLiteral("QRY"), std::move(t));
-    answerDataSets(c, sets);
+    answerDataSet(c, QStringLiteral("QRY"), std::move(t));
 }
 
 // B_AR_GetSaldo(pBrs, pSel, pPlankode, pARek, pSelOp, pFrom, pTo, pGroup, pTekenOmkeren,
