@@ -1,7 +1,8 @@
 #pragma once
 
-// What the stand-in's handlers share: the result records they answer with, the check for
-// an open dossier, and statements run with bound values.
+// What the stand-in's handlers share: the result records they answer with, a read's
+// answer and refusal (pResult beside the dataset container), the checks for an open
+// dossier, a selection and the user's level, and statements run with bound values.
 
 #include "BASE500Objects.h"
 #include "StandinServer.h"
