@@ -79,6 +79,22 @@ void execOrThrow(QSqlQuery &q, const char *what)
         throw std::runtime_error(std::string(what) + ": " + q.lastError().text().toStdString());
 }
 
+void insertRow(QSqlDatabase db, const char *verb, const QString &table, const QVariantHash &values, const char *what)
+{
+    QStringList names = values.keys();
+    names.sort();
+    QStringList marks;
+    QVariantList bound;
+    for (const QString &n : names) {
+        marks << QStringLiteral("?");
+        bound << values.value(n);
+    }
+    runBound(db,
+             QStringLiteral("%1 INTO %2 (%3) VALUES (%4)")
+                 .arg(QLatin1String(verb), table, names.join(u','), marks.join(u',')),
+             bound, what);
+}
+
 void runSchema(QSqlDatabase db, std::initializer_list<const char *> statements, const char *what)
 {
     for (const char *sql : statements) {
@@ -96,6 +112,11 @@ QSqlQuery runBound(QSqlDatabase db, const QString &sql, const QVariantList &valu
         q.addBindValue(v);
     execOrThrow(q, what);
     return q;
+}
+
+QSqlQuery runBound(Call &c, const QString &sql, const QVariantList &values, const char *what)
+{
+    return runBound(c.server.storage().db(), sql, values, what);
 }
 
 std::unique_ptr<ksb::memtable::TFDMemTable> tableFromQuery(QSqlQuery &q, const QStringList &columns,
@@ -122,21 +143,42 @@ void answerResult(Call &c, std::unique_ptr<TResult> r)
     c.setRecord(c.resultOrdinal(), *r);
 }
 
+bool refuseCall(Call &c, const QString &text)
+{
+    answerResult(c, failure(text));
+    return false;
+}
+
 bool refuseReadWithoutDossier(Call &c)
 {
     if (c.session && c.session->dossierId > 0)
         return false;
-    c.setRecord(c.ordinalOf("pResult"), *failure(QStringLiteral("Er is geen dossier geopend.")));
-    c.setDataSets(c.resultOrdinal(), ksb::datasnap::TFDJSONDataSets());
+    refuseRead(c, QStringLiteral("Er is geen dossier geopend."));
     return true;
+}
+
+void refuseRead(Call &c, const QString &ext, const QString &intern)
+{
+    c.setRecord(c.ordinalOf("pResult"), *failure(ext, intern));
+    c.setDataSets(c.resultOrdinal(), ksb::datasnap::TFDJSONDataSets());
 }
 
 void answerDataSet(Call &c, const QString &name, std::unique_ptr<ksb::memtable::TFDMemTable> table)
 {
     ksb::datasnap::TFDJSONDataSets sets;
     sets.Add(name, std::move(table));
+    answerDataSets(c, sets);
+}
+
+void answerDataSets(Call &c, const ksb::datasnap::TFDJSONDataSets &sets)
+{
     c.setRecord(c.ordinalOf("pResult"), *okResult());
     c.setDataSets(c.resultOrdinal(), sets);
+}
+
+void answerRows(Call &c, QSqlQuery &q, const QStringList &columns, const QList<ksb::memtable::FieldType> &types)
+{
+    answerDataSet(c, QStringLiteral("QRY"), tableFromQuery(q, columns, types));
 }
 
 } // namespace ksb::standin

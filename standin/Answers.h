@@ -1,7 +1,8 @@
 #pragma once
 
-// What the stand-in's handlers share: the result records they answer with, the check for
-// an open dossier, and statements run with bound values.
+// What the stand-in's handlers share: the result records they answer with, a read's
+// answer and refusal (pResult beside the dataset container), the checks for an open
+// dossier, a selection and the user's level, and statements run with bound values.
 
 #include "BASE500Objects.h"
 #include "StandinServer.h"
@@ -9,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QVariantHash>
 #include <QVariantList>
 
 #include <QList>
@@ -22,9 +24,19 @@ class TFDMemTable;
 enum class FieldType;
 } // namespace ksb::memtable
 
+namespace ksb::datasnap {
+class TFDJSONDataSets;
+} // namespace ksb::datasnap
+
 namespace ksb::standin {
 
 class Call;
+
+// A text for a NOT NULL column: a null string is stored as empty.
+inline QString notNull(const QString &s)
+{
+    return s.isNull() ? QStringLiteral("") : s;
+}
 
 // A result record: success, or failure with its text for the user (ExtMss) and the
 // internal one (IntMss); a failure has error code 1.
@@ -45,14 +57,45 @@ bool needsDossier(Call &c);
 // Answers the call's result record.
 void answerResult(Call &c, std::unique_ptr<TResult> r);
 
+// Answers the call's result record with the failure `text` and returns false: the end of a
+// check that stops its handler.
+bool refuseCall(Call &c, const QString &text);
+
 // For a read that answers a dataset container and an out-parameter pResult: without an
 // open dossier answers "Er is geen dossier geopend." with an empty container and returns
 // true.
 bool refuseReadWithoutDossier(Call &c);
 
+// A read's refusal: the reason (for the user, and the internal one) in pResult beside an
+// empty container.
+void refuseRead(Call &c, const QString &ext, const QString &intern = QString());
+
+// The selection record a read receives as its first argument, of kind `Sel`: null after
+// answering the read's refusal when no dossier is open or no such selection came ("Geen
+// selectie ontvangen.").
+template <class Sel>
+std::unique_ptr<Sel> readSelection(Call &c)
+{
+    if (refuseReadWithoutDossier(c))
+        return nullptr;
+    auto record = c.inRecord(0);
+    if (!dynamic_cast<Sel *>(record.get())) {
+        refuseRead(c, QStringLiteral("Geen selectie ontvangen."));
+        return nullptr;
+    }
+    return std::unique_ptr<Sel>(static_cast<Sel *>(record.release()));
+}
+
 // A read's answer: `table` as the container's one dataset `name`, beside a successful
 // pResult.
 void answerDataSet(Call &c, const QString &name, std::unique_ptr<ksb::memtable::TFDMemTable> table);
+
+// A read's answer of several datasets: the container `sets` beside a successful pResult.
+void answerDataSets(Call &c, const ksb::datasnap::TFDJSONDataSets &sets);
+
+// A list read's answer: the rows of `q` as the container's one dataset "QRY" with the
+// given column names and types (see tableFromQuery), beside a successful pResult.
+void answerRows(Call &c, QSqlQuery &q, const QStringList &columns, const QList<ksb::memtable::FieldType> &types);
 
 // Rights levels of the bookkeeping module as the client knows them.
 enum Level { LevelViewer = 1, LevelUser = 2, LevelAdmin = 3, LevelSysAdmin = 4 };
@@ -101,6 +144,13 @@ void execOrThrow(QSqlQuery &q, const char *what);
 // Prepares `sql`, binds `values` in order and runs it; throws std::runtime_error naming
 // `what` with the database's text when it fails.
 QSqlQuery runBound(QSqlDatabase db, const QString &sql, const QVariantList &values, const char *what);
+// The same on the server's store.
+QSqlQuery runBound(Call &c, const QString &sql, const QVariantList &values, const char *what);
+
+// Adds one row to `table` with `verb` ("INSERT" or "INSERT OR REPLACE"): the columns are
+// the names of `values` (the family's own, never the client's) in sorted order, the values
+// bound; throws as runBound.
+void insertRow(QSqlDatabase db, const char *verb, const QString &table, const QVariantHash &values, const char *what);
 
 // Runs each statement of a family's schema in order; throws as execOrThrow.
 void runSchema(QSqlDatabase db, std::initializer_list<const char *> statements, const char *what);

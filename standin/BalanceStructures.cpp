@@ -7,7 +7,6 @@
 #include "BASE500Objects.h"
 #include "KSB500Objects.h"
 #include "MemTable.h"
-#include "TFDJSONDataSets.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -109,21 +108,6 @@ std::unique_ptr<ksb::memtable::TFDMemTable> tableOf(QSqlQuery &q, std::initializ
     }
     t->First();
     return t;
-}
-
-void answerList(Call &c, std::unique_ptr<ksb::memtable::TFDMemTable> table)
-{
-    ksb::datasnap::TFDJSONDataSets sets;
-    sets.Add(QStringLiteral("QRY"), std::move(table));
-    c.setRecord(c.ordinalOf("pResult"), *okResult());
-    c.setDataSets(c.resultOrdinal(), sets);
-}
-
-// A list method's refusal: the reason beside an empty container.
-void refuseList(Call &c, const QString &text)
-{
-    c.setRecord(c.ordinalOf("pResult"), *failure(text));
-    c.setDataSets(c.resultOrdinal(), ksb::datasnap::TFDJSONDataSets());
 }
 
 void answer(Call &c, std::unique_ptr<TResult> result)
@@ -228,7 +212,7 @@ bool linesMayChange(Call &c, const QString &soort, int nr)
 void getStructures(Call &c)
 {
     if (dossierOf(c) <= 0) {
-        refuseList(c, QStringLiteral("Er is geen dossier geopend."));
+        refuseRead(c, QStringLiteral("Er is geen dossier geopend."));
         return;
     }
     QString sql = kHeaderSelect + QStringLiteral(" AND (oms LIKE ? OR titel LIKE ?)");
@@ -242,7 +226,7 @@ void getStructures(Call &c)
         sql += QStringLiteral(" AND islocked <> 'J'");
     sql += c.inInt(1) == 1 ? QStringLiteral(" ORDER BY oms, soort, nr") : QStringLiteral(" ORDER BY soort, nr");
     QSqlQuery q = run(dbOf(c), sql, values);
-    answerList(c, tableOf(q, kHeaderColumns));
+    answerDataSet(c, QStringLiteral("QRY"), tableOf(q, kHeaderColumns));
 }
 
 // B_BALSH_Insert(pSoort, pTitel, pOMS, pIslocked, pBType, pComm, pWitruimte)
@@ -320,14 +304,14 @@ const std::initializer_list<Column> kLineColumns = {
 void getLines(Call &c)
 {
     if (dossierOf(c) <= 0) {
-        refuseList(c, QStringLiteral("Er is geen dossier geopend."));
+        refuseRead(c, QStringLiteral("Er is geen dossier geopend."));
         return;
     }
     QSqlQuery q = run(dbOf(c),
                       QStringLiteral("SELECT lynnr, actie, niv, paroms, van, tot, dossier, subtot, ht FROM balsd "
                                      "WHERE dossierid = ? AND soort = ? AND nr = ? ORDER BY lynnr"),
                       {dossierOf(c), c.inString(0).trimmed(), c.inInt(1)});
-    answerList(c, tableOf(q, kLineColumns));
+    answerDataSet(c, QStringLiteral("QRY"), tableOf(q, kLineColumns));
 }
 
 bool lineExists(QSqlDatabase db, int dossier, const QString &soort, int nr, int lynnr)
@@ -512,7 +496,7 @@ const QString kVisibleSubtotals = QStringLiteral(
 void getSubtotals(Call &c, bool unusedOnly)
 {
     if (dossierOf(c) <= 0) {
-        refuseList(c, QStringLiteral("Er is geen dossier geopend."));
+        refuseRead(c, QStringLiteral("Er is geen dossier geopend."));
         return;
     }
     QString sql = QStringLiteral("SELECT h.dossier, h.oms, h.soort, h.volgnr, h.codes, h.toelichting, "
@@ -540,7 +524,7 @@ void getSubtotals(Call &c, bool unusedOnly)
     if (kind >= 1 && kind <= 4)
         q.bindValue(QStringLiteral(":kind"), kind - 1);
     execOrThrow(q, "reading the subtotals");
-    answerList(c, tableOf(q, {{"Dossier", FieldType::Integer, 0},
+    answerDataSet(c, QStringLiteral("QRY"), tableOf(q, {{"Dossier", FieldType::Integer, 0},
                               {"OMS", FieldType::String, 40},
                               {"SOORT", FieldType::Integer, 0},
                               {"VOLGNR", FieldType::Integer, 0},
@@ -610,7 +594,7 @@ void deleteSubtotal(Call &c)
 void getRanges(Call &c)
 {
     if (dossierOf(c) <= 0) {
-        refuseList(c, QStringLiteral("Er is geen dossier geopend."));
+        refuseRead(c, QStringLiteral("Er is geen dossier geopend."));
         return;
     }
     QSqlQuery visible(dbOf(c));
@@ -622,14 +606,14 @@ void getRanges(Call &c)
     visible.bindValue(QStringLiteral(":k"), c.session->klantId);
     execOrThrow(visible, "checking the subtotal");
     if (!visible.next()) {
-        refuseList(c, QStringLiteral("Het subtotaal bestaat niet."));
+        refuseRead(c, QStringLiteral("Het subtotaal bestaat niet."));
         return;
     }
     QSqlQuery q = run(dbOf(c),
                       QStringLiteral("SELECT dossier, volgnr, nr, van, tot FROM balsubd WHERE dossier = ? AND volgnr = ? "
                                      "ORDER BY van, tot, nr"),
                       {c.inInt(0), c.inInt(1)});
-    answerList(c, tableOf(q, {{"Dossier", FieldType::Integer, 0},
+    answerDataSet(c, QStringLiteral("QRY"), tableOf(q, {{"Dossier", FieldType::Integer, 0},
                               {"VOLGNR", FieldType::Integer, 0},
                               {"NR", FieldType::Integer, 0},
                               {"VAN", FieldType::String, 6},

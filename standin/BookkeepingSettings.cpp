@@ -71,56 +71,25 @@ const QStringList kCtgyPurp = {QStringLiteral("DIVI"), QStringLiteral("INTC"), Q
 const QStringList kChrgBr = {QStringLiteral("CRED"), QStringLiteral("DEBT"), QStringLiteral("SHAR"),
                              QStringLiteral("SLEV")};
 
-QSqlQuery run(Call &c, const QString &sql, const QVariantList &values, const char *what)
-{
-    return runBound(c.server.storage().db(), sql, values, what);
-}
-
 bool found(Call &c, const QString &sql, const QVariantList &values)
 {
-    return run(c, sql, values, "checking a row").next();
-}
-
-void answer(Call &c, std::unique_ptr<TResult> r)
-{
-    c.setRecord(c.resultOrdinal(), *r);
-}
-
-void refuse(Call &c, const QString &text)
-{
-    answer(c, failure(text));
-}
-
-// The rows of a query as a table with the given columns and types.
-std::unique_ptr<ksb::memtable::TFDMemTable> tableOf(QSqlQuery &q, const QList<std::pair<QString, FT>> &columns)
-{
-    auto t = std::make_unique<ksb::memtable::TFDMemTable>();
-    for (const auto &[name, type] : columns)
-        t->AddField(name, type, 0);
-    t->Open();
-    while (q.next()) {
-        t->Append();
-        for (int i = 0; i < columns.size(); ++i)
-            t->Fields(i).SetAsVariant(q.value(i));
-        t->Post();
-    }
-    return t;
+    return runBound(c, sql, values, "checking a row").next();
 }
 
 // The settings of the open dossier that are no parameter row.
 QString setting(Call &c, const char *column)
 {
-    QSqlQuery q = run(c, QStringLiteral("SELECT %1 FROM ksbsettings WHERE dossierid = ?").arg(QLatin1String(column)),
-                      {c.session->dossierId}, "reading the dossier settings");
+    QSqlQuery q = runBound(c, QStringLiteral("SELECT %1 FROM ksbsettings WHERE dossierid = ?").arg(QLatin1String(column)),
+                           {c.session->dossierId}, "reading the dossier settings");
     return q.next() ? q.value(0).toString() : QString();
 }
 
 void storeSetting(Call &c, const char *column, const QString &value)
 {
-    run(c, QStringLiteral("INSERT OR IGNORE INTO ksbsettings (dossierid) VALUES (?)"), {c.session->dossierId},
-        "storing the dossier settings");
-    run(c, QStringLiteral("UPDATE ksbsettings SET %1 = ? WHERE dossierid = ?").arg(QLatin1String(column)),
-        {value, c.session->dossierId}, "storing the dossier settings");
+    runBound(c, QStringLiteral("INSERT OR IGNORE INTO ksbsettings (dossierid) VALUES (?)"), {c.session->dossierId},
+             "storing the dossier settings");
+    runBound(c, QStringLiteral("UPDATE ksbsettings SET %1 = ? WHERE dossierid = ?").arg(QLatin1String(column)),
+             {value, c.session->dossierId}, "storing the dossier settings");
 }
 
 // ---- reminder costs, CodaBox folder, SilverFin ----
@@ -132,21 +101,21 @@ void saveReminderLevel(Call &c)
         return;
     const int niv = c.inInt(0);
     if (niv < 1 || niv > 4) {
-        refuse(c, QStringLiteral("Rappelniveau %1 bestaat niet.").arg(niv));
+        refuseCall(c, QStringLiteral("Rappelniveau %1 bestaat niet.").arg(niv));
         return;
     }
     for (int i : {7, 8, 9})
         if (c.inInt(i) != 0 && c.inInt(i) != 1) {
-            refuse(c, QStringLiteral("Onbekende soort kosten."));
+            refuseCall(c, QStringLiteral("Onbekende soort kosten."));
             return;
         }
-    run(c,
-        QStringLiteral("INSERT OR REPLACE INTO ksbrappm (dossierid, niv, intr, intrmin, ak, akmin, sv, svmin, intrtype, "
-                       "aktype, svtype) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {c.session->dossierId, niv, c.inDouble(1), c.inDouble(2), c.inDouble(3), c.inDouble(4), c.inDouble(5),
-         c.inDouble(6), c.inInt(7), c.inInt(8), c.inInt(9)},
-        "storing the reminder costs");
-    answer(c, okResult());
+    runBound(c,
+             QStringLiteral("INSERT OR REPLACE INTO ksbrappm (dossierid, niv, intr, intrmin, ak, akmin, sv, svmin, intrtype, "
+                            "aktype, svtype) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             {c.session->dossierId, niv, c.inDouble(1), c.inDouble(2), c.inDouble(3), c.inDouble(4), c.inDouble(5),
+              c.inDouble(6), c.inInt(7), c.inInt(8), c.inInt(9)},
+             "storing the reminder costs");
+    answerResult(c, okResult());
 }
 
 void getCodaBoxFolder(Call &c)
@@ -155,7 +124,7 @@ void getCodaBoxFolder(Call &c)
         return;
     auto r = okResult();
     r->Par1 = setting(c, "codaboxfolder");
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // Only an administrator changes the folder; the same folder written back passes.
@@ -165,17 +134,17 @@ void updateCodaBoxFolder(Call &c)
         return;
     const QString folder = c.inString(0);
     if (folder.size() > 255) {
-        refuse(c, QStringLiteral("De CodaBox map is te lang (maximum 255 tekens)."));
+        refuseCall(c, QStringLiteral("De CodaBox map is te lang (maximum 255 tekens)."));
         return;
     }
     if (folder != setting(c, "codaboxfolder")) {
         if (sessionLevel(c) < LevelAdmin) {
-            refuse(c, QStringLiteral("Enkel een beheerder kan de CodaBox map wijzigen."));
+            refuseCall(c, QStringLiteral("Enkel een beheerder kan de CodaBox map wijzigen."));
             return;
         }
         storeSetting(c, "codaboxfolder", folder);
     }
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 void getSilverFin(Call &c)
@@ -184,7 +153,7 @@ void getSilverFin(Call &c)
         return;
     auto r = okResult();
     r->Par1 = setting(c, "silverfinname");
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 void useSilverFin(Call &c)
@@ -192,7 +161,7 @@ void useSilverFin(Call &c)
     if (!needsLevel(c, LevelUser))
         return;
     storeSetting(c, "silverfinname", c.inString(0).trimmed().left(255));
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // ---- payment methods ----
@@ -202,11 +171,11 @@ void listPaymentMethods(Call &c)
 {
     ksb::datasnap::TFDJSONDataSets sets;
     if (c.session && c.session->dossierId > 0) {
-        QSqlQuery q = run(c, QStringLiteral("SELECT nr, oms, isvoldaan FROM ksbbw WHERE dossierid = ? ORDER BY nr"),
-                          {c.session->dossierId}, "reading the payment methods");
-        sets.Add(QStringLiteral("KSBBW"), tableOf(q, {{QStringLiteral("nr"), FT::Integer},
-                                                      {QStringLiteral("oms"), FT::String},
-                                                      {QStringLiteral("isvoldaan"), FT::Boolean}}));
+        QSqlQuery q = runBound(c, QStringLiteral("SELECT nr, oms, isvoldaan FROM ksbbw WHERE dossierid = ? ORDER BY nr"),
+                               {c.session->dossierId}, "reading the payment methods");
+        sets.Add(QStringLiteral("KSBBW"),
+                 tableFromQuery(q, {QStringLiteral("nr"), QStringLiteral("oms"), QStringLiteral("isvoldaan")},
+                                {FT::Integer, FT::String, FT::Boolean}));
     }
     c.setDataSets(c.resultOrdinal(), sets);
 }
@@ -222,31 +191,31 @@ void savePaymentMethod(Call &c)
                               {c.session->dossierId, nr});
     if (mode == QLatin1String("I")) {
         if (exists) {
-            refuse(c, QStringLiteral("Betalingswijze %1 bestaat al.").arg(nr));
+            refuseCall(c, QStringLiteral("Betalingswijze %1 bestaat al.").arg(nr));
             return;
         }
         if (nr <= 0) {
-            refuse(c, QStringLiteral("Het nummer van een betalingswijze moet groter dan 0 zijn."));
+            refuseCall(c, QStringLiteral("Het nummer van een betalingswijze moet groter dan 0 zijn."));
             return;
         }
-        run(c, QStringLiteral("INSERT INTO ksbbw (dossierid, nr, oms, isvoldaan) VALUES (?, ?, ?, ?)"),
-            {c.session->dossierId, nr, c.inString(2).left(80), c.inBool(3) ? 1 : 0}, "adding the payment method");
+        runBound(c, QStringLiteral("INSERT INTO ksbbw (dossierid, nr, oms, isvoldaan) VALUES (?, ?, ?, ?)"),
+                 {c.session->dossierId, nr, c.inString(2).left(80), c.inBool(3) ? 1 : 0}, "adding the payment method");
     } else if (mode == QLatin1String("U") || mode == QLatin1String("D")) {
         if (!exists) {
-            refuse(c, QStringLiteral("Betalingswijze %1 bestaat niet.").arg(nr));
+            refuseCall(c, QStringLiteral("Betalingswijze %1 bestaat niet.").arg(nr));
             return;
         }
         if (mode == QLatin1String("U"))
-            run(c, QStringLiteral("UPDATE ksbbw SET oms = ?, isvoldaan = ? WHERE dossierid = ? AND nr = ?"),
-                {c.inString(2).left(80), c.inBool(3) ? 1 : 0, c.session->dossierId, nr}, "changing the payment method");
+            runBound(c, QStringLiteral("UPDATE ksbbw SET oms = ?, isvoldaan = ? WHERE dossierid = ? AND nr = ?"),
+                     {c.inString(2).left(80), c.inBool(3) ? 1 : 0, c.session->dossierId, nr}, "changing the payment method");
         else
-            run(c, QStringLiteral("DELETE FROM ksbbw WHERE dossierid = ? AND nr = ?"), {c.session->dossierId, nr},
-                "deleting the payment method");
+            runBound(c, QStringLiteral("DELETE FROM ksbbw WHERE dossierid = ? AND nr = ?"), {c.session->dossierId, nr},
+                     "deleting the payment method");
     } else {
-        refuse(c, QStringLiteral("Onbekende bewerking."));
+        refuseCall(c, QStringLiteral("Onbekende bewerking."));
         return;
     }
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // ---- fiche 281.50 models ----
@@ -258,12 +227,12 @@ void syncFicheModels(Call &c)
     if (!needsLevel(c, LevelUser))
         return;
     for (const SystemModel &m : kSystemModels)
-        run(c,
-            QStringLiteral("INSERT INTO ksb28150h (dossierid, model, oms, islocked) VALUES (?, ?, ?, ?) "
-                           "ON CONFLICT (dossierid, model) DO UPDATE SET oms = excluded.oms, islocked = excluded.islocked"),
-            {c.session->dossierId, QLatin1String(m.model), QString::fromUtf8(m.oms), QLatin1String(m.locked)},
-            "synchronising the models");
-    answer(c, okResult());
+        runBound(c,
+                 QStringLiteral("INSERT INTO ksb28150h (dossierid, model, oms, islocked) VALUES (?, ?, ?, ?) "
+                                "ON CONFLICT (dossierid, model) DO UPDATE SET oms = excluded.oms, islocked = excluded.islocked"),
+                 {c.session->dossierId, QLatin1String(m.model), QString::fromUtf8(m.oms), QLatin1String(m.locked)},
+                 "synchronising the models");
+    answerResult(c, okResult());
 }
 
 // ---- OSS ----
@@ -271,26 +240,19 @@ void syncFicheModels(Call &c)
 // B_OSSpar_Get(pIsoAfk, out pResult): the country boxes ("OSSPAR") with the country's name.
 void listOss(Call &c)
 {
-    ksb::datasnap::TFDJSONDataSets sets;
-    if (!c.session || c.session->dossierId <= 0) {
-        c.setRecord(c.ordinalOf("pResult"), *failure(QStringLiteral("Er is geen dossier geopend.")));
-        c.setDataSets(c.resultOrdinal(), sets);
+    if (refuseReadWithoutDossier(c))
         return;
-    }
-    QSqlQuery q = run(c,
-                      QStringLiteral("SELECT coalesce(l.land, ''), o.isoafk, o.rooster, o.supplytype, o.vatratetype, "
-                                     "o.tarief FROM osspar o LEFT JOIN doslanden l ON l.dossierid = o.dossierid AND "
-                                     "l.isoafk = o.isoafk WHERE o.dossierid = ? AND (? = '' OR o.isoafk = ?) "
-                                     "ORDER BY l.land, o.isoafk, o.rooster"),
-                      {c.session->dossierId, c.inString(0), c.inString(0)}, "reading the OSS boxes");
-    sets.Add(QStringLiteral("OSSPAR"), tableOf(q, {{QStringLiteral("land"), FT::String},
-                                                   {QStringLiteral("isoafk"), FT::String},
-                                                   {QStringLiteral("rooster"), FT::String},
-                                                   {QStringLiteral("supplytype"), FT::String},
-                                                   {QStringLiteral("vatratetype"), FT::String},
-                                                   {QStringLiteral("tarief"), FT::Float}}));
-    c.setRecord(c.ordinalOf("pResult"), *okResult());
-    c.setDataSets(c.resultOrdinal(), sets);
+    QSqlQuery q = runBound(c,
+                           QStringLiteral("SELECT coalesce(l.land, ''), o.isoafk, o.rooster, o.supplytype, o.vatratetype, "
+                                          "o.tarief FROM osspar o LEFT JOIN doslanden l ON l.dossierid = o.dossierid AND "
+                                          "l.isoafk = o.isoafk WHERE o.dossierid = ? AND (? = '' OR o.isoafk = ?) "
+                                          "ORDER BY l.land, o.isoafk, o.rooster"),
+                           {c.session->dossierId, c.inString(0), c.inString(0)}, "reading the OSS boxes");
+    answerDataSet(c, QStringLiteral("OSSPAR"),
+                  tableFromQuery(q,
+                                 {QStringLiteral("land"), QStringLiteral("isoafk"), QStringLiteral("rooster"),
+                                  QStringLiteral("supplytype"), QStringLiteral("vatratetype"), QStringLiteral("tarief")},
+                                 {FT::String, FT::String, FT::String, FT::String, FT::String, FT::Float}));
 }
 
 // B_OSSpar_IUD(pMode, pIsoAfk, pRooster, pSupplyType, pVatRatetype, pTarief): one box of
@@ -309,60 +271,60 @@ void saveOss(Call &c)
                               key);
     if (mode == QLatin1String("D")) {
         if (!exists) {
-            refuse(c, QStringLiteral("Rooster %1 van %2 bestaat niet.").arg(rooster, iso));
+            refuseCall(c, QStringLiteral("Rooster %1 van %2 bestaat niet.").arg(rooster, iso));
             return;
         }
-        run(c, QStringLiteral("DELETE FROM osspar WHERE dossierid = ? AND isoafk = ? AND rooster = ?"), key,
-            "deleting the OSS box");
-        answer(c, okResult());
+        runBound(c, QStringLiteral("DELETE FROM osspar WHERE dossierid = ? AND isoafk = ? AND rooster = ?"), key,
+                 "deleting the OSS box");
+        answerResult(c, okResult());
         return;
     }
     if (mode != QLatin1String("I") && mode != QLatin1String("U")) {
-        refuse(c, QStringLiteral("Onbekende bewerking."));
+        refuseCall(c, QStringLiteral("Onbekende bewerking."));
         return;
     }
     if (!found(c, QStringLiteral("SELECT 1 FROM doslanden WHERE dossierid = ? AND isoafk = ? AND eu = 'J'"),
                {c.session->dossierId, iso})) {
-        refuse(c, QStringLiteral("%1 is geen land van de Europese Unie.").arg(iso));
+        refuseCall(c, QStringLiteral("%1 is geen land van de Europese Unie.").arg(iso));
         return;
     }
     if (rooster.isEmpty() || rooster.size() > 5) {
-        refuse(c, QStringLiteral("Het rooster moet 1 tot 5 tekens hebben."));
+        refuseCall(c, QStringLiteral("Het rooster moet 1 tot 5 tekens hebben."));
         return;
     }
     if (supply != QLatin1String("GOODS") && supply != QLatin1String("SERVICES")) {
-        refuse(c, QStringLiteral("Onbekend OSS Supplytype '%1'.").arg(supply));
+        refuseCall(c, QStringLiteral("Onbekend OSS Supplytype '%1'.").arg(supply));
         return;
     }
     if (rate != QLatin1String("STANDARD") && rate != QLatin1String("REDUCED")) {
-        refuse(c, QStringLiteral("Onbekend OSS VatRateType '%1'.").arg(rate));
+        refuseCall(c, QStringLiteral("Onbekend OSS VatRateType '%1'.").arg(rate));
         return;
     }
     if (mode == QLatin1String("I") && exists) {
-        refuse(c, QStringLiteral("Rooster %1 van %2 bestaat al.").arg(rooster, iso));
+        refuseCall(c, QStringLiteral("Rooster %1 van %2 bestaat al.").arg(rooster, iso));
         return;
     }
     if (mode == QLatin1String("U") && !exists) {
-        refuse(c, QStringLiteral("Rooster %1 van %2 bestaat niet.").arg(rooster, iso));
+        refuseCall(c, QStringLiteral("Rooster %1 van %2 bestaat niet.").arg(rooster, iso));
         return;
     }
-    run(c,
-        QStringLiteral("INSERT OR REPLACE INTO osspar (dossierid, isoafk, rooster, supplytype, vatratetype, tarief) "
-                       "VALUES (?, ?, ?, ?, ?, ?)"),
-        key + QVariantList{supply, rate, c.inDouble(5)}, "storing the OSS box");
-    answer(c, okResult());
+    runBound(c,
+             QStringLiteral("INSERT OR REPLACE INTO osspar (dossierid, isoafk, rooster, supplytype, vatratetype, tarief) "
+                            "VALUES (?, ?, ?, ?, ?, ?)"),
+             key + QVariantList{supply, rate, c.inDouble(5)}, "storing the OSS box");
+    answerResult(c, okResult());
 }
 
 // Sets the given slots of one parameter row of the open dossier, creating the row.
 void setRowSlots(Call &c, int nr, const QStringList &columns, const QVariantList &values)
 {
-    run(c, QStringLiteral("INSERT OR IGNORE INTO ksbpm1 (dossierid, nr) VALUES (?, ?)"), {c.session->dossierId, nr},
-        "storing a parameter row");
+    runBound(c, QStringLiteral("INSERT OR IGNORE INTO ksbpm1 (dossierid, nr) VALUES (?, ?)"), {c.session->dossierId, nr},
+             "storing a parameter row");
     QStringList sets;
     for (const QString &column : columns)
         sets << column + QStringLiteral(" = ?");
-    run(c, QStringLiteral("UPDATE ksbpm1 SET %1 WHERE dossierid = ? AND nr = ?").arg(sets.join(QStringLiteral(", "))),
-        values + QVariantList{c.session->dossierId, nr}, "storing a parameter row");
+    runBound(c, QStringLiteral("UPDATE ksbpm1 SET %1 WHERE dossierid = ? AND nr = ?").arg(sets.join(QStringLiteral(", "))),
+             values + QVariantList{c.session->dossierId, nr}, "storing a parameter row");
 }
 
 // B_OSSpar_Save(pSoort, pIssueCtry, pUnieNr, pNietUnieNr, pInvoerNr): rows 70 to 72.
@@ -372,14 +334,14 @@ void saveOssScheme(Call &c)
         return;
     const int soort = c.inInt(0);
     if (soort < 0 || soort > 2) {
-        refuse(c, QStringLiteral("Onbekende OSS regeling."));
+        refuseCall(c, QStringLiteral("Onbekende OSS regeling."));
         return;
     }
     setRowSlots(c, 70, {QStringLiteral("getal1"), QStringLiteral("par1"), QStringLiteral("oms")},
                 {soort, c.inString(1).trimmed().left(2).toUpper(), c.inString(2)});
     setRowSlots(c, 71, {QStringLiteral("oms")}, {c.inString(3)});
     setRowSlots(c, 72, {QStringLiteral("oms")}, {c.inString(4)});
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // ---- payment files: debtor accounts and payment kinds ----
@@ -394,33 +356,33 @@ void saveDebtor(Call &c)
     const bool exists = found(c, QStringLiteral("SELECT 1 FROM betdbtr WHERE dossierid = ? AND dbtrid = ?"),
                               {c.session->dossierId, id});
     if (kind != QLatin1String("I") && kind != QLatin1String("U")) {
-        refuse(c, QStringLiteral("Onbekende bewerking."));
+        refuseCall(c, QStringLiteral("Onbekende bewerking."));
         return;
     }
     if (id <= 0) {
-        refuse(c, QStringLiteral("Het nummer van een rekening moet groter dan 0 zijn."));
+        refuseCall(c, QStringLiteral("Het nummer van een rekening moet groter dan 0 zijn."));
         return;
     }
     if (kind == QLatin1String("I") && exists) {
-        refuse(c, QStringLiteral("Rekening %1 bestaat al.").arg(id));
+        refuseCall(c, QStringLiteral("Rekening %1 bestaat al.").arg(id));
         return;
     }
     if (kind == QLatin1String("U") && !exists) {
-        refuse(c, QStringLiteral("Rekening %1 bestaat niet.").arg(id));
+        refuseCall(c, QStringLiteral("Rekening %1 bestaat niet.").arg(id));
         return;
     }
     if (c.inString(2).trimmed().isEmpty() || c.inString(8).trimmed().isEmpty() || c.inString(4).trimmed().isEmpty()) {
-        refuse(c, QStringLiteral("IBAN, BIC en naam zijn verplicht."));
+        refuseCall(c, QStringLiteral("IBAN, BIC en naam zijn verplicht."));
         return;
     }
-    run(c,
-        QStringLiteral("INSERT OR REPLACE INTO betdbtr (dossierid, dbtrid, iban, bban, nm, adrline1, adrline2, ctry, bic, "
-                       "ccy, qvkode) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {c.session->dossierId, id, c.inString(2).left(40), c.inString(3).left(40), c.inString(4).left(70),
-         c.inString(5).left(70), c.inString(6).left(70), c.inString(7), c.inString(8).left(15), c.inString(9),
-         c.inString(10)},
-        "storing the debtor account");
-    answer(c, okResult());
+    runBound(c,
+             QStringLiteral("INSERT OR REPLACE INTO betdbtr (dossierid, dbtrid, iban, bban, nm, adrline1, adrline2, ctry, bic, "
+                            "ccy, qvkode) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             {c.session->dossierId, id, c.inString(2).left(40), c.inString(3).left(40), c.inString(4).left(70),
+              c.inString(5).left(70), c.inString(6).left(70), c.inString(7), c.inString(8).left(15), c.inString(9),
+              c.inString(10)},
+             "storing the debtor account");
+    answerResult(c, okResult());
 }
 
 // A payment kind that uses the account keeps its number; the window shows it without an
@@ -431,11 +393,11 @@ void deleteDebtor(Call &c)
         return;
     const QVariantList key = {c.session->dossierId, c.inInt(0)};
     if (!found(c, QStringLiteral("SELECT 1 FROM betdbtr WHERE dossierid = ? AND dbtrid = ?"), key)) {
-        refuse(c, QStringLiteral("Rekening %1 bestaat niet.").arg(c.inInt(0)));
+        refuseCall(c, QStringLiteral("Rekening %1 bestaat niet.").arg(c.inInt(0)));
         return;
     }
-    run(c, QStringLiteral("DELETE FROM betdbtr WHERE dossierid = ? AND dbtrid = ?"), key, "deleting the debtor account");
-    answer(c, okResult());
+    runBound(c, QStringLiteral("DELETE FROM betdbtr WHERE dossierid = ? AND dbtrid = ?"), key, "deleting the debtor account");
+    answerResult(c, okResult());
 }
 
 // The first code of a payment kind that is not on its list, or empty when all are.
@@ -466,7 +428,7 @@ void savePaymentKind(Call &c)
     const auto record = c.inRecord(1);
     const auto *p = dynamic_cast<const TBETpmt *>(record.get());
     if (!p || (kind != QLatin1String("I") && kind != QLatin1String("U"))) {
-        refuse(c, QStringLiteral("Geen betalingssoort ontvangen."));
+        refuseCall(c, QStringLiteral("Geen betalingssoort ontvangen."));
         return;
     }
     const bool exists = found(c, QStringLiteral("SELECT 1 FROM betpmt WHERE dossierid = ? AND pmtid = ?"),
@@ -486,19 +448,19 @@ void savePaymentKind(Call &c)
     else
         reason = badCode(*p);
     if (!reason.isEmpty()) {
-        refuse(c, reason);
+        refuseCall(c, reason);
         return;
     }
-    run(c,
-        QStringLiteral("INSERT OR REPLACE INTO betpmt (dossierid, pmtid, pmtsoort, dbtrid, pmtoms, pmtmtd, "
-                       "pmttpinf_instrprty, pmttpinf_svclvl_cd, pmttpinf_svclvl_prtry, pmttpinf_clrchanl, "
-                       "pmttpinf_ctgypurp, chrgbr, chrgsacct_id_iban, chrgsacct_id_bban, chrgsacct_ccy, reqdexctn) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {c.session->dossierId, p->PmtId, p->PmtSoort, p->DbtrId, p->PmtOms, p->PmtMtd, p->PmtTpInf_InstrPrty,
-         p->PmtTpInf_SvcLvl_Cd, p->PmtTpInf_SvcLvl_Prtry, p->PmtTpInf_ClrChanl, p->PmtTpInf_CtgyPurp, p->ChrgBr,
-         p->ChrgsAcct_id_Iban, p->ChrgsAcct_id_bban, p->ChrgsAcct_Ccy, p->Reqdexctn},
-        "storing the payment kind");
-    answer(c, okResult());
+    runBound(c,
+             QStringLiteral("INSERT OR REPLACE INTO betpmt (dossierid, pmtid, pmtsoort, dbtrid, pmtoms, pmtmtd, "
+                            "pmttpinf_instrprty, pmttpinf_svclvl_cd, pmttpinf_svclvl_prtry, pmttpinf_clrchanl, "
+                            "pmttpinf_ctgypurp, chrgbr, chrgsacct_id_iban, chrgsacct_id_bban, chrgsacct_ccy, reqdexctn) "
+                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             {c.session->dossierId, p->PmtId, p->PmtSoort, p->DbtrId, p->PmtOms, p->PmtMtd, p->PmtTpInf_InstrPrty,
+              p->PmtTpInf_SvcLvl_Cd, p->PmtTpInf_SvcLvl_Prtry, p->PmtTpInf_ClrChanl, p->PmtTpInf_CtgyPurp, p->ChrgBr,
+              p->ChrgsAcct_id_Iban, p->ChrgsAcct_id_bban, p->ChrgsAcct_Ccy, p->Reqdexctn},
+             "storing the payment kind");
+    answerResult(c, okResult());
 }
 
 void deletePaymentKind(Call &c)
@@ -507,11 +469,11 @@ void deletePaymentKind(Call &c)
         return;
     const QVariantList key = {c.session->dossierId, c.inInt(0)};
     if (!found(c, QStringLiteral("SELECT 1 FROM betpmt WHERE dossierid = ? AND pmtid = ?"), key)) {
-        refuse(c, QStringLiteral("Betalingssoort %1 bestaat niet.").arg(c.inInt(0)));
+        refuseCall(c, QStringLiteral("Betalingssoort %1 bestaat niet.").arg(c.inInt(0)));
         return;
     }
-    run(c, QStringLiteral("DELETE FROM betpmt WHERE dossierid = ? AND pmtid = ?"), key, "deleting the payment kind");
-    answer(c, okResult());
+    runBound(c, QStringLiteral("DELETE FROM betpmt WHERE dossierid = ? AND pmtid = ?"), key, "deleting the payment kind");
+    answerResult(c, okResult());
 }
 
 // ---- tables and demo rows ----
@@ -651,27 +613,24 @@ void installBookkeepingSettings(StandinServer &server)
         seedDemo(db);
 
     // Each write runs in one write transaction: what it checks stays true until it is stored.
-    const auto writing = [](Handler write) {
-        return [write](Call &c) { c.server.storage().writeTransaction([&](QSqlDatabase) { write(c); }); };
-    };
     server.addHandler(QStringLiteral("B_LeesKSBPar"), [](Call &c) {
         c.setBool(c.resultOrdinal(), c.session && c.session->dossierId > 0);
     });
-    server.addHandler(QStringLiteral("B_Rappels_Par_InsertUpate"), writing(saveReminderLevel));
+    server.addHandler(QStringLiteral("B_Rappels_Par_InsertUpate"), underWriteLock(saveReminderLevel));
     server.addHandler(QStringLiteral("B_PAR_CODA_GetCodaBoxFolder"), getCodaBoxFolder);
-    server.addHandler(QStringLiteral("B_PAR_CODA_UpdateCodaBoxFolder"), writing(updateCodaBoxFolder));
+    server.addHandler(QStringLiteral("B_PAR_CODA_UpdateCodaBoxFolder"), underWriteLock(updateCodaBoxFolder));
     server.addHandler(QStringLiteral("B_PAR_GetUseSilverFin"), getSilverFin);
-    server.addHandler(QStringLiteral("B_PAR_UseSilverFin"), writing(useSilverFin));
+    server.addHandler(QStringLiteral("B_PAR_UseSilverFin"), underWriteLock(useSilverFin));
     server.addHandler(QStringLiteral("B_PAR_BW_Get"), listPaymentMethods);
-    server.addHandler(QStringLiteral("B_PAR_BW_InsertUpdateDelete"), writing(savePaymentMethod));
-    server.addHandler(QStringLiteral("B_28150_SyncWithSYS"), writing(syncFicheModels));
+    server.addHandler(QStringLiteral("B_PAR_BW_InsertUpdateDelete"), underWriteLock(savePaymentMethod));
+    server.addHandler(QStringLiteral("B_28150_SyncWithSYS"), underWriteLock(syncFicheModels));
     server.addHandler(QStringLiteral("B_OSSpar_Get"), listOss);
-    server.addHandler(QStringLiteral("B_OSSpar_IUD"), writing(saveOss));
-    server.addHandler(QStringLiteral("B_OSSpar_Save"), writing(saveOssScheme));
-    server.addHandler(QStringLiteral("B_BET_DBTR_InsertUpdate"), writing(saveDebtor));
-    server.addHandler(QStringLiteral("B_BET_DBTR_Delete"), writing(deleteDebtor));
-    server.addHandler(QStringLiteral("B_BET_PMT_InsertUpdate"), writing(savePaymentKind));
-    server.addHandler(QStringLiteral("B_BET_PMT_Delete"), writing(deletePaymentKind));
+    server.addHandler(QStringLiteral("B_OSSpar_IUD"), underWriteLock(saveOss));
+    server.addHandler(QStringLiteral("B_OSSpar_Save"), underWriteLock(saveOssScheme));
+    server.addHandler(QStringLiteral("B_BET_DBTR_InsertUpdate"), underWriteLock(saveDebtor));
+    server.addHandler(QStringLiteral("B_BET_DBTR_Delete"), underWriteLock(deleteDebtor));
+    server.addHandler(QStringLiteral("B_BET_PMT_InsertUpdate"), underWriteLock(savePaymentKind));
+    server.addHandler(QStringLiteral("B_BET_PMT_Delete"), underWriteLock(deletePaymentKind));
 }
 
 } // namespace ksb::standin

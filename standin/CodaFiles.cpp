@@ -88,11 +88,6 @@ QVariant dateValue(const QDate &d)
     return d.isValid() ? QVariant(ksb::rtl::dateToDateTime(d)) : QVariant();
 }
 
-void answer(Call &c, std::unique_ptr<TResult> r)
-{
-    c.setRecord(c.resultOrdinal(), *r);
-}
-
 QString normalisedAccount(const QString &s)
 {
     return s.toUpper().remove(QLatin1Char(' '));
@@ -395,12 +390,12 @@ void uploadFile(Call &c)
         return;
     const QByteArray bytes = c.inBytes(1);
     if (c.inInt64(0) != bytes.size()) {
-        answer(c, failure(QStringLiteral("Het bestand is niet volledig ontvangen."),
-                          QStringLiteral("%1 bytes announced, %2 received").arg(c.inInt64(0)).arg(bytes.size())));
+        answerResult(c, failure(QStringLiteral("Het bestand is niet volledig ontvangen."),
+                                QStringLiteral("%1 bytes announced, %2 received").arg(c.inInt64(0)).arg(bytes.size())));
         return;
     }
     if (bytes.isEmpty()) {
-        answer(c, failure(QStringLiteral("Het bestand is leeg.")));
+        answerResult(c, failure(QStringLiteral("Het bestand is leeg.")));
         return;
     }
     const int dossier = c.session->dossierId;
@@ -414,7 +409,7 @@ void uploadFile(Call &c)
     });
     auto r = okResult();
     r->xGood = codanr;
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 void countFiles(Call &c)
@@ -426,7 +421,7 @@ void countFiles(Call &c)
     q.next();
     auto r = okResult();
     r->xGood = q.value(0).toInt();
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // The row range of a paged list: rows pFrom to pTo (from 1), all when either is -1.
@@ -442,11 +437,8 @@ QString pageClause(int from, int to)
 void getFiles(Call &c)
 {
     ksb::datasnap::TFDJSONDataSets sets;
-    if (!c.session || c.session->dossierId <= 0) {
-        c.setRecord(c.ordinalOf("pResult"), *failure(QStringLiteral("Er is geen dossier geopend.")));
-        c.setDataSets(c.resultOrdinal(), sets);
+    if (refuseReadWithoutDossier(c))
         return;
-    }
     QString where = QStringLiteral("dossierid = ?");
     QVariantList values{c.session->dossierId};
     if (c.inInt(0) >= 0) {
@@ -480,8 +472,7 @@ void getFiles(Call &c)
                                                      {"xErr", FT::Integer, 0},
                                                      {"xWarn", FT::Integer, 0},
                                                      {"CodaPDFFile", FT::String, 255}}));
-    c.setRecord(c.ordinalOf("pResult"), *okResult());
-    c.setDataSets(c.resultOrdinal(), sets);
+    answerDataSets(c, sets);
 }
 
 // B_CODA22_GetD2(pCodaNr, pVolgnr, pGlobCode, pStatus, out pResult): view 0 all lines,
@@ -489,11 +480,8 @@ void getFiles(Call &c)
 void getLines(Call &c)
 {
     ksb::datasnap::TFDJSONDataSets sets;
-    if (!c.session || c.session->dossierId <= 0) {
-        c.setRecord(c.ordinalOf("pResult"), *failure(QStringLiteral("Er is geen dossier geopend.")));
-        c.setDataSets(c.resultOrdinal(), sets);
+    if (refuseReadWithoutDossier(c))
         return;
-    }
     QString where = QStringLiteral("l.dossierid = ? AND l.codanr = ?");
     QVariantList values{c.session->dossierId, c.inInt(0)};
     if (c.inInt(1) >= 0) {
@@ -535,8 +523,7 @@ void getLines(Call &c)
                            {"lnk_klnaam", FT::String, 40},    {"lnk_klgem", FT::String, 30},
                            {"lnk_brsoms", FT::String, 40},    {"status", FT::Integer, 0},
                            {"meddata", FT::String, 0}}));
-    c.setRecord(c.ordinalOf("pResult"), *okResult());
-    c.setDataSets(c.resultOrdinal(), sets);
+    answerDataSets(c, sets);
 }
 
 // B_CODA22_Check(pCodaNr): reads and checks one file, or with -1 every file not yet made
@@ -555,12 +542,12 @@ void checkFile(Call &c)
         done = int(files.size());
     });
     if (done == 0 && codanr >= 0) {
-        answer(c, failure(QStringLiteral("CODA-bestand %1 bestaat niet.").arg(codanr)));
+        answerResult(c, failure(QStringLiteral("CODA-bestand %1 bestaat niet.").arg(codanr)));
         return;
     }
     auto r = okResult();
     r->xGood = done;
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // B_CODA22_Convert(pCodaNr, pStatus): reads one file again, or with -1 every file of that
@@ -580,12 +567,12 @@ void convert(Call &c)
         done = int(files.size());
     });
     if (done == 0 && codanr >= 0) {
-        answer(c, failure(QStringLiteral("Dit CODA-bestand kan niet opnieuw geconverteerd worden.")));
+        answerResult(c, failure(QStringLiteral("Dit CODA-bestand kan niet opnieuw geconverteerd worden.")));
         return;
     }
     auto r = okResult();
     r->xGood = done;
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 void createStatement(Call &c)
@@ -595,7 +582,7 @@ void createStatement(Call &c)
     QString refusal;
     c.server.storage().writeTransaction(
         [&](QSqlDatabase db) { refusal = makeStatements(db, c.session->dossierId, c.inInt(0)); });
-    answer(c, refusal.isEmpty() ? okResult() : failure(refusal));
+    answerResult(c, refusal.isEmpty() ? okResult() : failure(refusal));
 }
 
 void analyse(Call &c)
@@ -611,7 +598,7 @@ void analyse(Call &c)
             analyseFile(db, dossier, nr);
         found = !files.isEmpty() || codanr < 0;
     });
-    answer(c, found ? okResult() : failure(QStringLiteral("Van dit CODA-bestand is nog geen uittreksel aangemaakt.")));
+    answerResult(c, found ? okResult() : failure(QStringLiteral("Van dit CODA-bestand is nog geen uittreksel aangemaakt.")));
 }
 
 // B_CODA22_Boeken(pBjnr, pSoortDoc, pDagb, pVolgnr, pCodaNr).
@@ -625,12 +612,12 @@ void book(Call &c)
     c.server.storage().writeTransaction(
         [&](QSqlDatabase db) { booked = bookAccepted(db, c.session->dossierId, k, c.inInt(4), refusal); });
     if (!refusal.isEmpty()) {
-        answer(c, failure(refusal));
+        answerResult(c, failure(refusal));
         return;
     }
     auto r = okResult();
     r->xGood = booked;
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // The status of one line, or -1 when it does not exist.
@@ -672,7 +659,7 @@ void acceptDeny(Call &c)
                                "detailnr = ?"),
                 {status, c.session->dossierId, codanr, volgnr, detailnr}, "changing a line's status");
     });
-    answer(c, refusal.isEmpty() ? okResult() : failure(refusal));
+    answerResult(c, refusal.isEmpty() ? okResult() : failure(refusal));
 }
 
 // B_CODA22_ManueelBoeken(pCodaNr, pVolgnr, pDetailnr, pGlobCode): the user books the line
@@ -695,7 +682,7 @@ void bookByHand(Call &c)
                                "detailnr = ?"),
                 {c.session->dossierId, codanr, volgnr, detailnr}, "booking a line by hand");
     });
-    answer(c, refusal.isEmpty() ? okResult() : failure(refusal));
+    answerResult(c, refusal.isEmpty() ? okResult() : failure(refusal));
 }
 
 // B_CODA22_Reset(pCodaNr, pVolgnr, pDetailNr): administrators clear the proposal of one
@@ -723,12 +710,12 @@ void resetLines(Call &c)
         done = int(lines.size());
     });
     if (done == 0) {
-        answer(c, failure(QStringLiteral("Er is geen CODA-lijn om te resetten (geboekte lijnen blijven).")));
+        answerResult(c, failure(QStringLiteral("Er is geen CODA-lijn om te resetten (geboekte lijnen blijven).")));
         return;
     }
     auto r = okResult();
     r->xGood = done;
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // B_CODA22_ReknrToKL(pKL, pKLNR, pIban, pBIC, pDerde): remembers the counterparty's
@@ -755,7 +742,7 @@ void accountToRelation(Call &c)
             run(db, QStringLiteral("INSERT OR REPLACE INTO coda_accounts (dossierid, iban, bic, kl, klnr) VALUES (?, ?, ?, ?, ?)"),
                 {c.session->dossierId, iban, c.inString(3).trimmed(), kl, klnr}, "assigning an account");
         });
-    answer(c, refusal.isEmpty() ? okResult() : failure(refusal));
+    answerResult(c, refusal.isEmpty() ? okResult() : failure(refusal));
 }
 
 // B_CODA22_Delete(pCodaNr): a file whose statement was made stays.
@@ -794,7 +781,7 @@ void deleteBadFiles(Call &c)
     });
     auto r = okResult();
     r->xGood = removed;
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 void codaNumberOf(Call &c)
@@ -919,11 +906,8 @@ QString checkSodaFile(QSqlDatabase db, int dossier, int sodanr, bool book)
 void getSodaFiles(Call &c)
 {
     ksb::datasnap::TFDJSONDataSets sets;
-    if (!c.session || c.session->dossierId <= 0) {
-        c.setRecord(c.ordinalOf("pResult"), *failure(QStringLiteral("Er is geen dossier geopend.")));
-        c.setDataSets(c.resultOrdinal(), sets);
+    if (refuseReadWithoutDossier(c))
         return;
-    }
     QString where = QStringLiteral("s.dossierid = ?");
     QVariantList values{c.session->dossierId};
     if (c.inInt(0) >= 0) {
@@ -958,8 +942,7 @@ void getSodaFiles(Call &c)
                                                      {"xWarn", FT::Integer, 0},
                                                      {"SodaPDFFile", FT::String, 255},
                                                      {"CheckMessages", FT::String, 0}}));
-    c.setRecord(c.ordinalOf("pResult"), *okResult());
-    c.setDataSets(c.resultOrdinal(), sets);
+    answerDataSets(c, sets);
 }
 
 void checkSoda(Call &c, bool book)
@@ -969,7 +952,7 @@ void checkSoda(Call &c, bool book)
     QString refusal;
     c.server.storage().writeTransaction(
         [&](QSqlDatabase db) { refusal = checkSodaFile(db, c.session->dossierId, c.inInt(0), book); });
-    answer(c, refusal.isEmpty() ? okResult() : failure(refusal));
+    answerResult(c, refusal.isEmpty() ? okResult() : failure(refusal));
 }
 
 void resetSoda(Call &c)
@@ -990,7 +973,7 @@ void resetSoda(Call &c)
                                "AND sodanr = ?"),
                 {c.session->dossierId, c.inInt(0)}, "resetting a payroll file");
     });
-    answer(c, refusal.isEmpty() ? okResult() : failure(refusal));
+    answerResult(c, refusal.isEmpty() ? okResult() : failure(refusal));
 }
 
 // B_SODA2_Delete(pSodaNr, pStatus): one file, or (-1) every file of that status; booked
@@ -1009,14 +992,13 @@ void deleteSoda(Call &c)
         removed = q.numRowsAffected();
     });
     if (removed == 0 && c.inInt(0) >= 0) {
-        answer(c, failure(QStringLiteral("Dit SODA-bestand kan niet verwijderd worden.")));
+        answerResult(c, failure(QStringLiteral("Dit SODA-bestand kan niet verwijderd worden.")));
         return;
     }
     auto r = okResult();
     r->xGood = removed;
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
-
 
 // ---- demo files ----
 
@@ -1149,7 +1131,6 @@ void seedDemoCodaFiles(QSqlDatabase db)
     checkSodaFile(db, 1, 2, false);
     db.commit();
 }
-
 
 } // namespace
 

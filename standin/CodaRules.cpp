@@ -62,15 +62,10 @@ const RuleTable kAuto{"coda2auto", "autonr", {"oms", "vercode", "soortmed", "typ
 const RuleTable kGlobh{"coda2globh", "volgnr", {"vercode", "med", "refkl", "rektegenpartij", "naamtegenpartij"}, 2, false};
 const RuleTable kGlobd{"coda2globd", "lynnr", {"vercode", "kl", "klnr", "brs"}, 3, true, "volgnr"};
 
-void answer(Call &c, std::unique_ptr<TResult> r)
-{
-    c.setRecord(c.resultOrdinal(), *r);
-}
-
 // A refusal whose reason is in both texts: some windows show only the technical one.
 void refuse(Call &c, const QString &why)
 {
-    answer(c, failure(why, why));
+    answerResult(c, failure(why, why));
 }
 
 // The fiscal year whose accounts a target may name: the one the session opened, else
@@ -162,7 +157,7 @@ void writeRule(Call &c, const RuleTable &t)
             values << parent;
         }
         runBound(db, sql, values, "changing a rule");
-        return answer(c, okResult());
+        return answerResult(c, okResult());
     }
     QString next = QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2 WHERE dossierid = ?")
                        .arg(QLatin1String(t.key), QLatin1String(t.sql));
@@ -188,7 +183,7 @@ void writeRule(Call &c, const RuleTable &t)
              row, "adding a rule");
     auto r = okResult();
     r->DPar1 = key;
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // Deletes one rule row by its key ([the owning row,] the key); a globalised transaction
@@ -213,7 +208,7 @@ void deleteRule(Call &c, const RuleTable &t)
     if (&t == &kGlobh)
         runBound(db, QStringLiteral("DELETE FROM coda2globd WHERE dossierid = ? AND volgnr = ?"), {dossier, key},
                  "deleting the details of a globalised transaction");
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // The analytic plan of the payroll departments: bookkeeping parameter row 5, "par2".
@@ -236,11 +231,8 @@ bool analyticExists(QSqlDatabase db, int dossier, const QString &plan, const QSt
 void getSoda(Call &c)
 {
     ksb::datasnap::TFDJSONDataSets sets;
-    if (!c.session || c.session->dossierId <= 0) {
-        c.setRecord(c.ordinalOf("pResult"), *failure(QStringLiteral("Er is geen dossier geopend.")));
-        c.setDataSets(c.resultOrdinal(), sets);
+    if (refuseReadWithoutDossier(c))
         return;
-    }
     const int dossier = c.session->dossierId;
     const int kind = c.inInt(0);
     const QString only = c.inString(1).trimmed();
@@ -259,8 +251,7 @@ void getSoda(Call &c)
     QSqlQuery q = runBound(c.server.storage().db(), sql, values, "reading the payroll conversion");
     sets.Add(QStringLiteral("SODA2H"),
              tableFromQuery(q, {QStringLiteral("sodarek"), QStringLiteral("qvbrs"), QStringLiteral("oms")}, {}));
-    c.setRecord(c.ordinalOf("pResult"), *okResult());
-    c.setDataSets(c.resultOrdinal(), sets);
+    answerDataSets(c, sets);
 }
 
 // B_PAR_SODA2_BRS_IUD(pMode, pSoort, pSodaRek, pQVBrs): adds ("I", a new SODA account),
@@ -288,7 +279,7 @@ void writeSoda(Call &c)
             return refuse(c, QStringLiteral("SODA-rekening %1 bestaat niet.").arg(sodarek));
         runBound(db, QStringLiteral("DELETE FROM soda2conv WHERE dossierid = ? AND soort = ? AND sodarek = ?"),
                  {dossier, kind, sodarek}, "deleting a conversion row");
-        return answer(c, okResult());
+        return answerResult(c, okResult());
     }
     if (mode != QLatin1String("I") && mode != QLatin1String("U"))
         return refuse(c, QStringLiteral("Ongeldige bewerking \"%1\".").arg(mode));
@@ -304,7 +295,7 @@ void writeSoda(Call &c)
              QStringLiteral("INSERT OR REPLACE INTO soda2conv (dossierid, soort, sodarek, qvbrs, plankode) VALUES (?, ?, ?, "
                             "?, ?)"),
              {dossier, kind, sodarek, target, plan}, "storing a conversion row");
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // ---- applying the rules to a statement line ----

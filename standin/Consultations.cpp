@@ -11,7 +11,6 @@
 #include "DateTime.h"
 #include "KSB500Objects.h"
 #include "MemTable.h"
-#include "TFDJSONDataSets.h"
 
 #include <QBuffer>
 #include <QDate>
@@ -94,18 +93,6 @@ std::unique_ptr<TFDMemTable> linesFrom(QSqlQuery &q, std::initializer_list<OutCo
     return tableFrom(q, cols.data(), int(cols.size()));
 }
 
-// Answers a dataset method: the result into pResult, the sets into the return value.
-void answerSets(Call &c, std::unique_ptr<TResult> r, const ksb::datasnap::TFDJSONDataSets &sets)
-{
-    c.setRecord(c.ordinalOf("pResult"), *r);
-    c.setDataSets(c.resultOrdinal(), sets);
-}
-
-void answer(Call &c, std::unique_ptr<TResult> r)
-{
-    c.setRecord(c.resultOrdinal(), *r);
-}
-
 // The journal kinds of a selection ("AVFD" letters) as a condition on l.soortdoc.
 void addKinds(const QString &kinds, QString &where, QVariantList &values)
 {
@@ -119,16 +106,30 @@ void addKinds(const QString &kinds, QString &where, QVariantList &values)
     where += marks.isEmpty() ? QStringLiteral(" AND 0") : QStringLiteral(" AND l.soortdoc IN (%1)").arg(marks.join(u','));
 }
 
-// The relations a selection covers, as a condition on the line's kind and number.
-bool addRelations(QSqlDatabase db, const TADRSel &sel, int dossier, QString &where, QVariantList &values,
-                  QString *error)
+// The relations a selection covers, as a condition on the line's kind and number; false
+// after answering the refusal when the selection cannot be run.
+bool addRelations(Call &c, const TADRSel &sel, QString &where, QVariantList &values)
 {
-    const RelationListSql list = relationListSql(db, sel, dossier, error);
+    const RelationListSql list = selectedRelations(c, sel);
     if (list.sql.isEmpty())
         return false;
     where += QStringLiteral(" AND (l.kl, l.klnr) IN (SELECT kl, klnr FROM (%1))").arg(list.sql);
     values += list.values;
     return true;
+}
+
+// Dates of `column` from `from` up to `to`, whole days, both included. A bound of 0 or
+// less is open, or with `zeroIsADay` one below 0 only.
+void addDays(QString &where, QVariantList &values, const char *column, double from, double to, bool zeroIsADay = false)
+{
+    if (zeroIsADay ? from >= 0 : from > 0) {
+        where += QStringLiteral(" AND %1 >= ?").arg(QLatin1String(column));
+        values << std::floor(from);
+    }
+    if (zeroIsADay ? to >= 0 : to > 0) {
+        where += QStringLiteral(" AND %1 < ?").arg(QLatin1String(column));
+        values << std::floor(to) + 1;
+    }
 }
 
 // ---- the history of one relation ----
@@ -145,13 +146,9 @@ bool addRelations(QSqlDatabase db, const TADRSel &sel, int dossier, QString &whe
 // the latest, 6 name, 7 document date from the latest, 8 booking date from the latest.
 void historyGet(Call &c)
 {
-    ksb::datasnap::TFDJSONDataSets sets;
-    if (!c.session || c.session->dossierId <= 0)
-        return answerSets(c, failure(QStringLiteral("Er is geen dossier geopend.")), sets);
-    const auto record = c.inRecord(0);
-    const auto *s = dynamic_cast<const THT1Sel *>(record.get());
+    const auto s = readSelection<THT1Sel>(c);
     if (!s)
-        return answerSets(c, failure(QStringLiteral("Geen selectie ontvangen.")), sets);
+        return;
     QString where = QStringLiteral("WHERE l.dossierid = ?");
     QVariantList values{c.session->dossierId};
     const QString kl = s->KL.trimmed().toUpper();
@@ -168,14 +165,7 @@ void historyGet(Call &c)
         values << s->KLnaam.trimmed();
     }
     addKinds(s->SoortDoc, where, values);
-    if (s->VanDatum >= 0) {
-        where += QStringLiteral(" AND h.bdatum >= ?");
-        values << std::floor(s->VanDatum);
-    }
-    if (s->TotDatum >= 0) {
-        where += QStringLiteral(" AND h.bdatum < ?");
-        values << std::floor(s->TotDatum) + 1;
-    }
+    addDays(where, values, "h.bdatum", s->VanDatum, s->TotDatum, true);
     // The history (kind 0) shows every line, of documents of exactly that status; the
     // payment files and statement panels (kinds 1 and 2) offer items, the lines that carry
     // a settlement code, of every booked document up to it, a provisional invoice's item
@@ -231,13 +221,12 @@ void historyGet(Call &c)
         values << (s->ToRecords - s->FromRecords + 1) << (s->FromRecords - 1);
     }
     QSqlQuery q = run(c.server.storage().db(), sql, values);
-    sets.Add(QStringLiteral("QRY"), linesFrom(q, {{"kl", FieldType::String, 1},
-                                                  {"naam1", FieldType::String, 60},
-                                                  {"gem", FieldType::String, 40},
-                                                  {"afpstatus", FieldType::Integer, 0},
-                                                  {"d2_comm", FieldType::String, 0},
-                                                  {"betwijze", FieldType::Integer, 0}}));
-    answerSets(c, okResult(), sets);
+    answerDataSet(c, QStringLiteral("QRY"), linesFrom(q, {{"kl", FieldType::String, 1},
+                                                         {"naam1", FieldType::String, 60},
+                                                         {"gem", FieldType::String, 40},
+                                                         {"afpstatus", FieldType::Integer, 0},
+                                                         {"d2_comm", FieldType::String, 0},
+                                                         {"betwijze", FieldType::Integer, 0}}));
 }
 
 // ---- matching ----
@@ -287,12 +276,6 @@ void reopenItemOf(QSqlDatabase db, int dossier, const LineKey &k)
                        "l.dossierid AND x.brs = l.brs AND x.kl = l.kl AND x.klnr = l.klnr AND x.afpcode = l.afpcode)")
             .arg(QLatin1String(kLineWhere)),
         valuesOf(dossier, k));
-}
-
-// A text for a NOT NULL column: a null string is stored as empty.
-QString nn(const QString &s)
-{
-    return s.isNull() ? QStringLiteral("") : s;
 }
 
 QString money(double v)
@@ -358,7 +341,7 @@ void matchLines(Call &c, bool onAccount)
     try {
         lines.LoadFromStream(buffer);
     } catch (const std::exception &e) {
-        return answer(c, failure(QStringLiteral("De lijnen konden niet gelezen worden."), QString::fromUtf8(e.what())));
+        return answerResult(c, failure(QStringLiteral("De lijnen konden niet gelezen worden."), QString::fromUtf8(e.what())));
     }
     std::vector<LineKey> keys;
     for (lines.First(); !lines.Eof(); lines.Next())
@@ -369,16 +352,16 @@ void matchLines(Call &c, bool onAccount)
     if (!c.inBool(0)) {
         for (const LineKey &k : keys)
             reopenItemOf(db, dossier, k);
-        return answer(c, okResult());
+        return answerResult(c, okResult());
     }
     const QString refusal = matchRefusal(db, dossier, keys, onAccount);
     if (!refusal.isEmpty())
-        return answer(c, failure(refusal));
+        return answerResult(c, failure(refusal));
     const QString code = nextCode(db, dossier);
     storeMatch(db, dossier, keys, code);
     auto r = okResult();
     r->Par1 = code;
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // An open line as the match-all methods read it.
@@ -395,14 +378,7 @@ std::vector<OpenLine> openLinesOf(QSqlDatabase db, const QString &owner, QVarian
 {
     QString where = QStringLiteral("WHERE ") + owner + QStringLiteral(" AND h.status = 2 AND x.afpcode IS NULL");
     addKinds(kinds, where, values);
-    if (van > 0) {
-        where += QStringLiteral(" AND h.bdatum >= ?");
-        values << std::floor(van);
-    }
-    if (tot > 0) {
-        where += QStringLiteral(" AND h.bdatum < ?");
-        values << std::floor(tot) + 1;
-    }
+    addDays(where, values, "h.bdatum", van, tot);
     QSqlQuery q = run(db,
                       QStringLiteral("SELECT l.bjnr, l.soortdoc, l.dagb, l.volgnr, l.lynnr, l.lynnr2, %1, %2, "
                                      "upper(trim(COALESCE(h.ref, ''))) %3 %4")
@@ -435,15 +411,15 @@ void matchAllOpen(Call &c)
         balance += l.cents;
     }
     if (keys.empty())
-        return answer(c, failure(QStringLiteral("Er zijn geen openstaande verrichtingen.")));
+        return answerResult(c, failure(QStringLiteral("Er zijn geen openstaande verrichtingen.")));
     if (balance != 0)
-        return answer(c, failure(QStringLiteral("De openstaande verrichtingen zijn niet in evenwicht (saldo %1).")
-                                     .arg(money(balance / 100.0))));
+        return answerResult(c, failure(QStringLiteral("De openstaande verrichtingen zijn niet in evenwicht (saldo %1).")
+                                           .arg(money(balance / 100.0))));
     const QString code = nextCode(db, dossier);
     storeMatch(db, dossier, keys, code);
     auto r = okResult();
     r->Par1 = code;
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // B_ManueelAllesAfpuntenBrs(pBrs, pSoortDoc, pVanDatum, pTotDatum): on one ledger account,
@@ -471,11 +447,11 @@ void matchAllOpenOnAccount(Call &c)
             ++made;
         }
     if (made == 0)
-        return answer(c, failure(QStringLiteral("Er zijn geen openstaande verrichtingen met dezelfde referentie die "
-                                                "samen in evenwicht zijn.")));
+        return answerResult(c, failure(QStringLiteral("Er zijn geen openstaande verrichtingen met dezelfde referentie die "
+                                                      "samen in evenwicht zijn.")));
     auto r = okResult();
     r->xGood = made;
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // B_DOC_D2_DeleteAfpunting(key of a line, pKLofBrs, pTR): the whole matching of the line,
@@ -486,7 +462,7 @@ void removeMatching(Call &c)
         return;
     const QString kind = c.inString(7).trimmed().toUpper();
     if (kind != QLatin1String("K") && kind != QLatin1String("R"))
-        return answer(c, failure(QStringLiteral("Onbekende soort afpunting: %1.").arg(kind)));
+        return answerResult(c, failure(QStringLiteral("Onbekende soort afpunting: %1.").arg(kind)));
     const int dossier = c.session->dossierId;
     const LineKey k{c.inInt(0), c.inString(1).trimmed(), c.inString(2).trimmed(), c.inInt(3), c.inInt(4), c.inInt(5)};
     QSqlDatabase db = c.server.storage().db();
@@ -495,10 +471,10 @@ void removeMatching(Call &c)
                           .arg(QLatin1String(kClosedItemJoin), QLatin1String(kLineWhere)),
                       valuesOf(dossier, k));
     if (!q.next())
-        return answer(c, failure(QStringLiteral("Deze boekingslijn is niet afgepunt.")));
+        return answerResult(c, failure(QStringLiteral("Deze boekingslijn is niet afgepunt.")));
     q.finish();
     reopenItemOf(db, dossier, k);
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // B_DOC_FD2_UpdateComm(key of a line, pComm).
@@ -512,8 +488,8 @@ void updateComment(Call &c)
     QSqlQuery q = run(db, QStringLiteral("UPDATE doc_lines AS l SET comm = ? WHERE %1").arg(QLatin1String(kLineWhere)),
                       QVariantList{c.inString(7).isNull() ? QStringLiteral("") : c.inString(7)} + valuesOf(dossier, k));
     if (q.numRowsAffected() < 1)
-        return answer(c, failure(QStringLiteral("Boekingslijn bestaat niet.")));
-    answer(c, okResult());
+        return answerResult(c, failure(QStringLiteral("Boekingslijn bestaat niet.")));
+    answerResult(c, okResult());
 }
 
 // ---- open lines ----
@@ -530,27 +506,14 @@ QString openLinesWhere(bool definitiveOnly)
 // the document date ("F") to the calculation date, both as dates.
 void openItems(Call &c)
 {
-    ksb::datasnap::TFDJSONDataSets sets;
-    if (!c.session || c.session->dossierId <= 0)
-        return answerSets(c, failure(QStringLiteral("Er is geen dossier geopend.")), sets);
-    const auto record = c.inRecord(0);
-    const auto *sel = dynamic_cast<const TADRSel *>(record.get());
+    const auto sel = readSelection<TADRSel>(c);
     if (!sel)
-        return answerSets(c, failure(QStringLiteral("Geen selectie ontvangen.")), sets);
-    const int dossier = c.session->dossierId;
+        return;
     QString where = openLinesWhere(c.inInt(8) == 2);
-    QVariantList values{dossier};
-    QString error;
-    if (!addRelations(c.server.storage().db(), *sel, dossier, where, values, &error))
-        return answerSets(c, failure(QStringLiteral("De selectie kan niet uitgevoerd worden."), error), sets);
-    if (c.inDouble(3) > 0) {
-        where += QStringLiteral(" AND h.fdatum >= ?");
-        values << std::floor(c.inDouble(3));
-    }
-    if (c.inDouble(4) > 0) {
-        where += QStringLiteral(" AND h.fdatum < ?");
-        values << std::floor(c.inDouble(4)) + 1;
-    }
+    QVariantList values{c.session->dossierId};
+    if (!addRelations(c, *sel, where, values))
+        return;
+    addDays(where, values, "h.fdatum", c.inDouble(3), c.inDouble(4));
     const bool fromDue = c.inString(1).trimmed().toUpper() != QLatin1String("F");
     const QString since = fromDue ? QStringLiteral("CASE WHEN h.vdatum > 0 THEN h.vdatum ELSE h.fdatum END")
                                   : QStringLiteral("h.fdatum");
@@ -564,34 +527,27 @@ void openItems(Call &c)
                                      "ORDER BY %5, l.bjnr, l.soortdoc, l.dagb, l.volgnr, l.lynnr")
                           .arg(lineColumns(), since, lineJoins(), where, order),
                       all);
-    sets.Add(QStringLiteral("QRY"), linesFrom(q, {{"klnr_1", FieldType::String, 10},
-                                                  {"bjnr_1", FieldType::Integer, 0},
-                                                  {"volgnr_1", FieldType::Integer, 0},
-                                                  {"soortdoc_1", FieldType::String, 1},
-                                                  {"dagb_1", FieldType::String, 6},
-                                                  {"isvisible", FieldType::Boolean, 0},
-                                                  {"aDagenvv", FieldType::Integer, 0},
-                                                  {"aRappels", FieldType::Integer, 0}}));
-    answerSets(c, okResult(), sets);
+    answerDataSet(c, QStringLiteral("QRY"), linesFrom(q, {{"klnr_1", FieldType::String, 10},
+                                                         {"bjnr_1", FieldType::Integer, 0},
+                                                         {"volgnr_1", FieldType::Integer, 0},
+                                                         {"soortdoc_1", FieldType::String, 1},
+                                                         {"dagb_1", FieldType::String, 6},
+                                                         {"isvisible", FieldType::Boolean, 0},
+                                                         {"aDagenvv", FieldType::Integer, 0},
+                                                         {"aRappels", FieldType::Integer, 0}}));
 }
 
 // B_OUD_KL_Get(pAdrSel, pTotDatum, pStatus, pHTSorted): the open lines booked up to the
 // calculation date of the relations of a selection, with the relation's name and bank.
 void ageingLines(Call &c)
 {
-    ksb::datasnap::TFDJSONDataSets sets;
-    if (!c.session || c.session->dossierId <= 0)
-        return answerSets(c, failure(QStringLiteral("Er is geen dossier geopend.")), sets);
-    const auto record = c.inRecord(0);
-    const auto *sel = dynamic_cast<const TADRSel *>(record.get());
+    const auto sel = readSelection<TADRSel>(c);
     if (!sel)
-        return answerSets(c, failure(QStringLiteral("Geen selectie ontvangen.")), sets);
-    const int dossier = c.session->dossierId;
+        return;
     QString where = openLinesWhere(c.inInt(2) == 2) + QStringLiteral(" AND h.bdatum < ?");
-    QVariantList values{dossier, std::floor(c.inDouble(1)) + 1};
-    QString error;
-    if (!addRelations(c.server.storage().db(), *sel, dossier, where, values, &error))
-        return answerSets(c, failure(QStringLiteral("De selectie kan niet uitgevoerd worden."), error), sets);
+    QVariantList values{c.session->dossierId, std::floor(c.inDouble(1)) + 1};
+    if (!addRelations(c, *sel, where, values))
+        return;
     static const char *const kSorts[] = {"h.vdatum", "h.fdatum", "h.bdatum"};
     const int sort = c.inInt(3) >= 0 && c.inInt(3) < 3 ? c.inInt(3) : 0;
     QSqlQuery q = run(c.server.storage().db(),
@@ -604,16 +560,15 @@ void ageingLines(Call &c)
                                      "%3 ORDER BY %4, a.naam1, l.bjnr, l.soortdoc, l.dagb, l.volgnr, l.lynnr")
                           .arg(lineColumns(), lineJoins(), where, QLatin1String(kSorts[sort])),
                       values);
-    sets.Add(QStringLiteral("QRY"), linesFrom(q, {{"kl", FieldType::String, 1},
-                                                  {"naam1", FieldType::String, 40},
-                                                  {"gem", FieldType::String, 30},
-                                                  {"iban", FieldType::String, 35},
-                                                  {"bic", FieldType::String, 11},
-                                                  {"beto", FieldType::String, 1},
-                                                  {"betderde", FieldType::String, 1},
-                                                  {"ibanderde", FieldType::String, 35},
-                                                  {"bicderde", FieldType::String, 11}}));
-    answerSets(c, okResult(), sets);
+    answerDataSet(c, QStringLiteral("QRY"), linesFrom(q, {{"kl", FieldType::String, 1},
+                                                         {"naam1", FieldType::String, 40},
+                                                         {"gem", FieldType::String, 30},
+                                                         {"iban", FieldType::String, 35},
+                                                         {"bic", FieldType::String, 11},
+                                                         {"beto", FieldType::String, 1},
+                                                         {"betderde", FieldType::String, 1},
+                                                         {"ibanderde", FieldType::String, 35},
+                                                         {"bicderde", FieldType::String, 11}}));
 }
 
 // B_GetOmzet_Periode(pADRSel, pGroup, pFrom, pTo): the booked purchase and sales documents
@@ -621,31 +576,18 @@ void ageingLines(Call &c)
 // currency: turnover with VAT included and the VAT, credit notes subtracted.
 void turnover(Call &c)
 {
-    ksb::datasnap::TFDJSONDataSets sets;
-    if (!c.session || c.session->dossierId <= 0)
-        return answerSets(c, failure(QStringLiteral("Er is geen dossier geopend.")), sets);
-    const auto record = c.inRecord(0);
-    const auto *sel = dynamic_cast<const TADRSel *>(record.get());
+    const auto sel = readSelection<TADRSel>(c);
     if (!sel)
-        return answerSets(c, failure(QStringLiteral("Geen selectie ontvangen.")), sets);
-    const int dossier = c.session->dossierId;
+        return;
     // The document's relation is on its relation line; the header gives the amounts.
     QString where = QStringLiteral("WHERE l.dossierid = ? AND h.status = 2 AND l.soortdoc IN ('A', 'V') AND "
                                    "l.kl IN ('K', 'L') AND l.lynnr = (SELECT MIN(x.lynnr) FROM doc_lines x WHERE "
                                    "x.dossierid = l.dossierid AND x.bjnr = l.bjnr AND x.soortdoc = l.soortdoc AND "
                                    "x.dagb = l.dagb AND x.volgnr = l.volgnr AND x.kl IN ('K', 'L'))");
-    QVariantList values{dossier};
-    QString error;
-    if (!addRelations(c.server.storage().db(), *sel, dossier, where, values, &error))
-        return answerSets(c, failure(QStringLiteral("De selectie kan niet uitgevoerd worden."), error), sets);
-    if (c.inDouble(2) > 0) {
-        where += QStringLiteral(" AND h.bdatum >= ?");
-        values << std::floor(c.inDouble(2));
-    }
-    if (c.inDouble(3) > 0) {
-        where += QStringLiteral(" AND h.bdatum < ?");
-        values << std::floor(c.inDouble(3)) + 1;
-    }
+    QVariantList values{c.session->dossierId};
+    if (!addRelations(c, *sel, where, values))
+        return;
+    addDays(where, values, "h.bdatum", c.inDouble(2), c.inDouble(3));
     // Day numbers count from 30 December 1899, SQLite's julian days from noon 4714 BC.
     const QString date = QStringLiteral("date(h.bdatum + 2415018.5)");
     const QString month = c.inBool(1) ? QStringLiteral("0") : QStringLiteral("CAST(strftime('%m', %1) AS INTEGER)").arg(date);
@@ -661,13 +603,12 @@ void turnover(Call &c)
                                      "h.volgnr = l.volgnr %4 GROUP BY jaar, maand ORDER BY jaar, maand")
                           .arg(date, month, sign, where),
                       values);
-    sets.Add(QStringLiteral("QRY"), tableFrom(q, {{"jaar", FieldType::Integer, 0},
-                                                  {"maand", FieldType::Integer, 0},
-                                                  {"omzetK", FieldType::Currency, 0},
-                                                  {"btwK", FieldType::Currency, 0},
-                                                  {"omzetl", FieldType::Currency, 0},
-                                                  {"btwl", FieldType::Currency, 0}}));
-    answerSets(c, okResult(), sets);
+    answerDataSet(c, QStringLiteral("QRY"), tableFrom(q, {{"jaar", FieldType::Integer, 0},
+                                                         {"maand", FieldType::Integer, 0},
+                                                         {"omzetK", FieldType::Currency, 0},
+                                                         {"btwK", FieldType::Currency, 0},
+                                                         {"omzetl", FieldType::Currency, 0},
+                                                         {"btwl", FieldType::Currency, 0}}));
 }
 
 // ---- demo data ----
@@ -722,7 +663,7 @@ struct DemoSeed {
                            "vdatum, ldatum, fc, klnr, ref, gm, totaal, btw) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                            "?, ?, ?, ?)"),
             {bjnr, soortdoc, dagb, volgnr, status, QStringLiteral("%1").arg(volgnr, 8, 10, QLatin1Char('0')), b, b,
-             vdatum.isValid() ? rtl::dateToDateTime(vdatum) : 0.0, b, fc, nn(klnr), nn(ref),
+             vdatum.isValid() ? rtl::dateToDateTime(vdatum) : 0.0, b, fc, notNull(klnr), notNull(ref),
              soortdoc == QLatin1String("V") ? QStringLiteral("+++%1/%2/%3+++")
                                                   .arg(100 + volgnr % 900)
                                                   .arg(1000 + bjnr * 100 + volgnr % 100, 4, 10, QLatin1Char('0'))
@@ -743,7 +684,7 @@ struct DemoSeed {
                 QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, brs, kl, klnr, "
                                "datum, oms, db, cr, dbbasis, crbasis, afpcode) VALUES (1, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, "
                                "?, ?, ?, ?, ?)"),
-                {bjnr, soortdoc, dagb, volgnr, lynnr, l.brs, nn(l.kl), nn(l.klnr), b, l.oms, l.db, l.cr, l.db, l.cr,
+                {bjnr, soortdoc, dagb, volgnr, lynnr, l.brs, notNull(l.kl), notNull(l.klnr), b, l.oms, l.db, l.cr, l.db, l.cr,
                  code});
             if ((soortdoc == QLatin1String("A") || soortdoc == QLatin1String("V")) &&
                 (l.brs.startsWith(QLatin1Char('6')) || l.brs.startsWith(QLatin1Char('7'))))

@@ -367,28 +367,13 @@ void getBankBalances(Call &c)
     answerStream(c, "pStream", *t, TFDStorageFormat::sfXML);
 }
 
-// Answers a dataset method: the result into pResult, the sets into the return value.
-void answerSets(Call &c, std::unique_ptr<TResult> r, const ksb::datasnap::TFDJSONDataSets &sets)
-{
-    c.setRecord(c.ordinalOf("pResult"), *r);
-    c.setDataSets(c.resultOrdinal(), sets);
-}
-
 // The selection of a dataset method with its fiscal year checked; answers the refusal
 // (without datasets) and returns null otherwise.
 std::unique_ptr<TKSBDashboardPar> setsSelection(Call &c)
 {
-    if (!c.session || c.session->dossierId <= 0) {
-        answerSets(c, failure(QStringLiteral("Er is geen dossier geopend.")), {});
-        return nullptr;
-    }
-    auto par = selectionOf(c);
-    if (!par) {
-        answerSets(c, failure(QStringLiteral("Geen selectie ontvangen.")), {});
-        return nullptr;
-    }
-    if (!fiscalYear(c, par->Bjnr)) {
-        answerSets(c, failure(kNoYear), {});
+    auto par = readSelection<TKSBDashboardPar>(c);
+    if (par && !fiscalYear(c, par->Bjnr)) {
+        refuseRead(c, kNoYear);
         return nullptr;
     }
     return par;
@@ -434,9 +419,7 @@ void getBankChart(Call &c)
         t->Fields(1).SetAsFloat(std::round(balance * 100) / 100);
         t->Post();
     }
-    ksb::datasnap::TFDJSONDataSets sets;
-    sets.Add(QStringLiteral("BS"), std::move(t));
-    answerSets(c, okResult(), sets);
+    answerDataSet(c, QStringLiteral("BS"), std::move(t));
 }
 
 // ---- customers and suppliers ----
@@ -450,11 +433,11 @@ void getRelations(Call &c)
         return;
     const QString kl = par->KL.trimmed().toUpper();
     if (kl != QLatin1String("K") && kl != QLatin1String("L")) {
-        answerSets(c, failure(QStringLiteral("Ongeldige soort: enkel Klanten (K) of Leveranciers (L).")), {});
+        refuseRead(c, QStringLiteral("Ongeldige soort: enkel Klanten (K) of Leveranciers (L)."));
         return;
     }
     if (par->KL_Top <= 0) {
-        answerSets(c, failure(QStringLiteral("De top moet minstens 1 relatie tellen.")), {});
+        refuseRead(c, QStringLiteral("De top moet minstens 1 relatie tellen."));
         return;
     }
     QSqlDatabase db = dbOf(c);
@@ -503,7 +486,7 @@ void getRelations(Call &c)
                                                      {"gem", FieldType::String, 30},
                                                      {"btwnr", FieldType::String, 20},
                                                      {"omzet", FieldType::Currency, 0}}));
-    answerSets(c, okResult(), sets);
+    answerDataSets(c, sets);
 }
 
 // ---- fixed assets ----
@@ -512,10 +495,8 @@ void getRelations(Call &c)
 // with the columns the dashboard reads.
 void getAssets(Call &c)
 {
-    if (!c.session || c.session->dossierId <= 0) {
-        answerSets(c, failure(QStringLiteral("Er is geen dossier geopend.")), {});
+    if (refuseReadWithoutDossier(c))
         return;
-    }
     auto t = std::make_unique<TFDMemTable>();
     t->AddField(QStringLiteral("bjkode"), FieldType::String, 10);
     t->AddField(QStringLiteral("oms"), FieldType::String, 60);
@@ -523,9 +504,7 @@ void getAssets(Call &c)
     t->AddField(QStringLiteral("bedrag"), FieldType::Currency);
     t->AddField(QStringLiteral("afgeschreven"), FieldType::Currency);
     t->Open();
-    ksb::datasnap::TFDJSONDataSets sets;
-    sets.Add(QStringLiteral("AFS"), std::move(t));
-    answerSets(c, okResult(), sets);
+    answerDataSet(c, QStringLiteral("AFS"), std::move(t));
 }
 
 // ---- report jobs of customers and suppliers ----

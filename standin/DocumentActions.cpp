@@ -50,22 +50,12 @@ DocKey keyOf(const Call &c, int first = 0)
     return {c.inInt(first), c.inString(first + 1).trimmed(), c.inString(first + 2).trimmed(), c.inInt(first + 3)};
 }
 
-QString nn(const QString &s)
-{
-    return s.isNull() ? QStringLiteral("") : s;
-}
-
-void answer(Call &c, std::unique_ptr<TResult> r)
-{
-    c.setRecord(c.resultOrdinal(), *r);
-}
-
 // The document exists in the session's dossier; answers the refusal otherwise.
 bool needsDocument(Call &c, const DocKey &k)
 {
     if (statusOf(c.server.storage().db(), c.session->dossierId, k) >= 0)
         return true;
-    answer(c, failure(kNotFound));
+    answerResult(c, failure(kNotFound));
     return false;
 }
 
@@ -173,20 +163,20 @@ void copyOrReverse(Call &c)
     auto record = c.inRecord(0);
     const auto *p = dynamic_cast<const TCopyDocPar *>(record.get());
     if (!p) {
-        answer(c, failure(QStringLiteral("Geen gegevens ontvangen.")));
+        answerResult(c, failure(QStringLiteral("Geen gegevens ontvangen.")));
         return;
     }
     const QString action = p->CopyOrTegenBoeken.trimmed().toUpper();
     const DocKey from{p->FromBjnr, p->FromSoortDoc.trimmed(), p->FromDagb.trimmed(), p->FromVolgnr};
     if (action != QLatin1String("C") && action != QLatin1String("T")) {
-        answer(c, failure(QStringLiteral("Onbekende actie %1.").arg(action)));
+        answerResult(c, failure(QStringLiteral("Onbekende actie %1.").arg(action)));
         return;
     }
     if (!needsDocument(c, from) || !mayWriteIn(c, p->ToBjnr, false))
         return;
     const int dossier = c.session->dossierId;
     const QString dagb = p->ToDagb.trimmed();
-    const QString revisie = nn(p->ToRevisie.trimmed());
+    const QString revisie = notNull(p->ToRevisie.trimmed());
     const double bdatum = std::floor(p->BDatum);
     QString reason;
     DocKey to{p->ToBjnr, from.soortdoc, dagb, 0};
@@ -234,7 +224,7 @@ void copyOrReverse(Call &c)
                  QStringLiteral("UPDATE doc_headers SET revisie = ?, comm = ?, vdatum = ? + (vdatum - fdatum), "
                                 "bdatum = ?, fdatum = ?, ldatum = ? WHERE %1")
                      .arg(QLatin1String(kKeyWhere)),
-                 QVariantList{revisie, nn(p->Comm), bdatum, bdatum, bdatum, bdatum} + keyValues(dossier, to),
+                 QVariantList{revisie, notNull(p->Comm), bdatum, bdatum, bdatum, bdatum} + keyValues(dossier, to),
                  "dating the copy");
         const QHash<QString, QString> sides =
             reverse ? QHash<QString, QString>{{QStringLiteral("db"), QStringLiteral("cr")},
@@ -251,13 +241,13 @@ void copyOrReverse(Call &c)
             copyRows(tx, "docfiles", dossier, from, to);
     });
     if (!reason.isEmpty()) {
-        answer(c, failure(reason));
+        answerResult(c, failure(reason));
         return;
     }
     auto r = okResult();
     r->DPar1 = to.volgnr;
     r->Par1 = doc;
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // ---- moving documents ----
@@ -285,7 +275,7 @@ void moveDocuments(Call &c)
     auto record = c.inRecord(6);
     const auto *sel = dynamic_cast<const TDOCSel *>(record.get());
     if (!sel) {
-        answer(c, failure(QStringLiteral("Geen selectie ontvangen.")));
+        answerResult(c, failure(QStringLiteral("Geen selectie ontvangen.")));
         return;
     }
     if (!mayWriteIn(c, toBjnr, false))
@@ -350,7 +340,7 @@ void moveDocuments(Call &c)
         r->IsSuccess = false;
         r->ExtMss = reasons.join(u'\r');
     }
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // ---- documents without number ----
@@ -363,7 +353,7 @@ void giveScanNumbers(Call &c)
     auto record = c.inRecord(1);
     const auto *sel = dynamic_cast<const TDOCSel *>(record.get());
     if (!sel || start <= 0) {
-        answer(c, failure(sel ? QStringLiteral("Geef een geldig startnummer.") : QStringLiteral("Geen selectie ontvangen.")));
+        answerResult(c, failure(sel ? QStringLiteral("Geef een geldig startnummer.") : QStringLiteral("Geen selectie ontvangen.")));
         return;
     }
     const int dossier = c.session->dossierId;
@@ -404,12 +394,12 @@ void giveScanNumbers(Call &c)
         }
     });
     if (!reason.isEmpty()) {
-        answer(c, failure(reason));
+        answerResult(c, failure(reason));
         return;
     }
     auto r = okResult();
     r->xGood = given;
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 bool isPdf(const QString &filename, const QString &ext)
@@ -425,7 +415,7 @@ void setMarkerOnPdf(Call &c)
     auto record = c.inRecord(0);
     const auto *sel = dynamic_cast<const TDOCSel *>(record.get());
     if (!sel) {
-        answer(c, failure(QStringLiteral("Geen selectie ontvangen.")));
+        answerResult(c, failure(QStringLiteral("Geen selectie ontvangen.")));
         return;
     }
     const int dossier = c.session->dossierId;
@@ -457,7 +447,7 @@ void setMarkerOnPdf(Call &c)
                 ++r->xGood;
         }
     });
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // The stand-in keeps no matching codes on journal lines: removing a document's matching
@@ -476,7 +466,7 @@ void deleteMatching(Call &c)
                             "klnr, afpcode FROM doc_lines WHERE %1 AND kl IN ('K', 'L') AND afpcode <> '')")
                  .arg(QLatin1String(kKeyWhere)),
              QVariantList{c.session->dossierId} + keyValues(c.session->dossierId, k), "removing the matching");
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // No upload key is issued by the stand-in: the upload window stays closed.
@@ -487,7 +477,7 @@ void apiGet(Call &c)
     auto r = okResult();
     r->Par1 = QString();
     r->DPar1 = 0;
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // ---- lock, accept, reject and their history ----
@@ -503,9 +493,9 @@ void lockAndAccept(Call &c)
         return;
     const DocKey k = keyOf(c);
     const int lock = c.inInt(4), acc = c.inInt(5);
-    const QString comm = nn(c.inString(6));
+    const QString comm = notNull(c.inString(6));
     if ((lock != -999 && lock != 0 && lock != 1) || (acc != -999 && acc != -1 && acc != 0 && acc != 1)) {
-        answer(c, failure(QStringLiteral("Ongeldige status.")));
+        answerResult(c, failure(QStringLiteral("Ongeldige status.")));
         return;
     }
     if (!needsDocument(c, k))
@@ -535,9 +525,9 @@ void lockAndAccept(Call &c)
         runBound(tx,
                  QStringLiteral("INSERT INTO ksbdoca (dossierid, bjnr, soortdoc, dagb, volgnr, accts, accstatus, accuser, "
                                 "acccomm) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 keyValues(dossier, k) + QVariantList{ts, acc, nn(user), comm}, "storing the decision");
+                 keyValues(dossier, k) + QVariantList{ts, acc, notNull(user), comm}, "storing the decision");
     });
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 qint64 millis(double dateTime)
@@ -574,12 +564,12 @@ void deleteHistory(Call &c)
         }
     });
     if (removed == 0 && ts != -1) {
-        answer(c, failure(QStringLiteral("Deze historiekregel bestaat niet (meer).")));
+        answerResult(c, failure(QStringLiteral("Deze historiekregel bestaat niet (meer).")));
         return;
     }
     auto r = okResult();
     r->xRowsAffected = removed;
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // ---- basic data ----
@@ -598,19 +588,19 @@ void editFinancialHeader(Call &c)
     auto record = c.inRecord(0);
     const auto *in = dynamic_cast<const TDOCh *>(record.get());
     if (!in) {
-        answer(c, failure(QStringLiteral("Geen document ontvangen.")));
+        answerResult(c, failure(QStringLiteral("Geen document ontvangen.")));
         return;
     }
     const DocKey k{in->Bjnr, in->SoortDoc.trimmed(), in->Dagb.trimmed(), in->Volgnr};
     if (k.soortdoc != QLatin1String("F") && k.soortdoc != QLatin1String("D")) {
-        answer(c, failure(kNotFound));
+        answerResult(c, failure(kNotFound));
         return;
     }
     if (!needsDocument(c, k) || !mayWriteIn(c, k.bjnr, false))
         return;
     const int dossier = c.session->dossierId;
     const bool editLines = c.inBool(1);
-    const QString doc = storedNumber(in->Doc), revisie = nn(in->Revisie.trimmed());
+    const QString doc = storedNumber(in->Doc), revisie = notNull(in->Revisie.trimmed());
     const double bdatum = std::floor(in->BDatum);
     QString reason;
     c.server.storage().writeTransaction([&](QSqlDatabase tx) {
@@ -627,15 +617,15 @@ void editFinancialHeader(Call &c)
                  QStringLiteral("UPDATE doc_headers SET doc = ?, revisie = ?, bdatum = ?, fdatum = ?, vdatum = ?, "
                                 "ldatum = ?, comm = ? WHERE %1")
                      .arg(QLatin1String(kKeyWhere)),
-                 QVariantList{doc, revisie, bdatum, bdatum, bdatum, bdatum, nn(in->Comm)} + keyValues(dossier, k),
+                 QVariantList{doc, revisie, bdatum, bdatum, bdatum, bdatum, notNull(in->Comm)} + keyValues(dossier, k),
                  "storing the basic data");
         runBound(tx, QStringLiteral("UPDATE doc_lines SET datum = ? WHERE %1").arg(QLatin1String(kKeyWhere)),
                  QVariantList{bdatum} + keyValues(dossier, k), "dating the lines");
         if (editLines)
             runBound(tx, QStringLiteral("UPDATE doc_lines SET comm = ? WHERE %1").arg(QLatin1String(kKeyWhere)),
-                     QVariantList{nn(in->Comm)} + keyValues(dossier, k), "storing the line comments");
+                     QVariantList{notNull(in->Comm)} + keyValues(dossier, k), "storing the line comments");
     });
-    answer(c, reason.isEmpty() ? okResult() : failure(reason));
+    answerResult(c, reason.isEmpty() ? okResult() : failure(reason));
 }
 
 // ---- demo attachments and history ----
@@ -842,7 +832,7 @@ void updateBasicData(Call &c, const TDOCh &in)
     const int dossier = c.session->dossierId;
     const QString kl = relationKind(k.soortdoc);
     const QString klnr = in.Klnr.trimmed();
-    const QString doc = storedNumber(in.Doc), revisie = nn(in.Revisie.trimmed());
+    const QString doc = storedNumber(in.Doc), revisie = notNull(in.Revisie.trimmed());
     QString reason;
     c.server.storage().writeTransaction([&](QSqlDatabase tx) {
         QSqlQuery h = runBound(tx, QStringLiteral("SELECT klnr, bdatum FROM doc_headers WHERE %1").arg(QLatin1String(kKeyWhere)),
@@ -876,7 +866,7 @@ void updateBasicData(Call &c, const TDOCh &in)
                                 "gm = ?, comm = ?, klnr = ? WHERE %1")
                      .arg(QLatin1String(kKeyWhere)),
                  QVariantList{doc, revisie, std::floor(in.FDatum), std::floor(in.VDatum), std::floor(in.LDatum),
-                              nn(in.Ref), nn(in.GM), nn(in.Comm), klnr}
+                              notNull(in.Ref), notNull(in.GM), notNull(in.Comm), klnr}
                      + keyValues(dossier, k),
                  "storing the basic data");
         if (klnr != oldKlnr)
@@ -884,7 +874,7 @@ void updateBasicData(Call &c, const TDOCh &in)
                      QStringLiteral("UPDATE doc_lines SET klnr = ?, oms = ? WHERE %1 AND kl <> ''").arg(QLatin1String(kKeyWhere)),
                      QVariantList{klnr, naam} + keyValues(dossier, k), "moving the relation's line");
     });
-    answer(c, reason.isEmpty() ? okResult() : failure(reason));
+    answerResult(c, reason.isEmpty() ? okResult() : failure(reason));
 }
 
 void installDocumentActions(StandinServer &server)

@@ -34,12 +34,6 @@ double round2(double v)
     return std::round(v * 100.0) / 100.0;
 }
 
-// A text for a NOT NULL column: a null string is stored as empty.
-QString nn(const QString &s)
-{
-    return s.isNull() ? QStringLiteral("") : s;
-}
-
 bool isJ(const QVariant &v)
 {
     return v.toString().trimmed().toUpper() == QLatin1String("J");
@@ -477,7 +471,7 @@ void renumberLineDetails(QSqlDatabase db, int dossier, const DocKey &k,
     for (const auto &[oldNr, origin] : before) {
         int newNr = -1;
         for (size_t i = 0; i < after.size(); ++i)
-            if (!taken[i] && after[i].lynnrD1 == origin.first && nn(after[i].brs) == origin.second) {
+            if (!taken[i] && after[i].lynnrD1 == origin.first && notNull(after[i].brs) == origin.second) {
                 taken[i] = true;
                 newNr = after[i].lynnr;
                 break;
@@ -521,7 +515,8 @@ void storeDerived(QSqlDatabase db, int dossier, const Document &d)
                  QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, brs, kl, "
                                 "klnr, datum, oms, db, cr, dbbasis, crbasis, lynnr_d1) VALUES (?, ?, ?, ?, ?, ?, 0, ?, "
                                 "?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 keyValues(dossier, k) + QVariantList{l.lynnr, nn(l.brs), nn(l.kl), nn(l.klnr), d.header.bdatum, nn(l.oms), dbDoc, crDoc,
+                 keyValues(dossier, k) + QVariantList{l.lynnr, notNull(l.brs), notNull(l.kl), notNull(l.klnr),
+                                                      d.header.bdatum, notNull(l.oms), dbDoc, crDoc,
                                                       round2(dbDoc * koers), round2(crDoc * koers), l.lynnrD1},
                  "storing a journal line");
     }
@@ -529,7 +524,7 @@ void storeDerived(QSqlDatabase db, int dossier, const Document &d)
         runBound(db,
                  QStringLiteral("INSERT INTO doc_grids (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, rooster, "
                                 "bdoc, bbasis) VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?)"),
-                 keyValues(dossier, k) + QVariantList{g.lynnr, nn(g.rooster), round2(g.amount), round2(g.amount * koers)},
+                 keyValues(dossier, k) + QVariantList{g.lynnr, notNull(g.rooster), round2(g.amount), round2(g.amount * koers)},
                  "storing a VAT grid");
     renumberLineDetails(db, dossier, k, before, d.derived.lines);
 }
@@ -815,22 +810,15 @@ void answerWithParts(Call &c, const TDOCInfo &info, std::unique_ptr<TResult> r)
     c.setDataSets(c.resultOrdinal(), sets);
 }
 
-void refuseWithParts(Call &c, const QString &reason)
-{
-    ksb::datasnap::TFDJSONDataSets sets;
-    c.setRecord(c.ordinalOf("pResult"), *failure(reason));
-    c.setDataSets(c.resultOrdinal(), sets);
-}
-
 void getD(Call &c)
 {
     const auto info = infoArg(c, 0);
     if (!c.session || c.session->dossierId <= 0 || !info) {
-        refuseWithParts(c, info ? QStringLiteral("Er is geen dossier geopend.") : QStringLiteral("Geen document ontvangen."));
+        refuseRead(c, info ? QStringLiteral("Er is geen dossier geopend.") : QStringLiteral("Geen document ontvangen."));
         return;
     }
     if (statusOf(c.server.storage().db(), c.session->dossierId, keyOfInfo(*info)) < 0) {
-        refuseWithParts(c, QStringLiteral("Document niet gevonden."));
+        refuseRead(c, QStringLiteral("Document niet gevonden."));
         return;
     }
     answerWithParts(c, *info, okResult());
@@ -841,11 +829,11 @@ void getD(Call &c)
 bool mayChangeLines(Call &c, const DocKey &k)
 {
     if (!c.session || c.session->dossierId <= 0) {
-        refuseWithParts(c, QStringLiteral("Er is geen dossier geopend."));
+        refuseRead(c, QStringLiteral("Er is geen dossier geopend."));
         return false;
     }
     if (sessionLevel(c) < LevelUser) {
-        refuseWithParts(c, QStringLiteral("U heeft onvoldoende rechten voor deze actie."));
+        refuseRead(c, QStringLiteral("U heeft onvoldoende rechten voor deze actie."));
         return false;
     }
     QString reason;
@@ -866,7 +854,7 @@ bool mayChangeLines(Call &c, const DocKey &k)
     }
     if (reason.isEmpty())
         return true;
-    refuseWithParts(c, reason);
+    refuseRead(c, reason);
     return false;
 }
 
@@ -877,14 +865,14 @@ void lineInsertUpdate(Call &c)
     auto *line = dynamic_cast<TDOCd1 *>(lineRecord.get());
     const auto info = infoArg(c, 2);
     if (!line || !info) {
-        refuseWithParts(c, QStringLiteral("Geen boekingslijn ontvangen."));
+        refuseRead(c, QStringLiteral("Geen boekingslijn ontvangen."));
         return;
     }
     const DocKey k = keyOfInfo(*info);
     if (!mayChangeLines(c, k))
         return;
     if (mode != QLatin1String("I") && mode != QLatin1String("U")) {
-        refuseWithParts(c, QStringLiteral("Onbekende bewerking %1.").arg(mode));
+        refuseRead(c, QStringLiteral("Onbekende bewerking %1.").arg(mode));
         return;
     }
     const int dossier = c.session->dossierId;
@@ -894,20 +882,20 @@ void lineInsertUpdate(Call &c)
     const QString brs = line->Brs.trimmed();
     const auto acc = t.accounts.constFind(brs);
     if (acc == t.accounts.cend()) {
-        refuseWithParts(c, QStringLiteral("Rekening %1 bestaat niet.").arg(brs));
+        refuseRead(c, QStringLiteral("Rekening %1 bestaat niet.").arg(brs));
         return;
     }
     if (acc->locked) {
-        refuseWithParts(c, QStringLiteral("Rekening %1 is geblokkeerd.").arg(brs));
+        refuseRead(c, QStringLiteral("Rekening %1 is geblokkeerd.").arg(brs));
         return;
     }
     const auto prop = t.proposals.constFind(line->Bvrst.trimmed());
     if (prop == t.proposals.cend() || !prop->active) {
-        refuseWithParts(c, QStringLiteral("Kies een actief boekingsvoorstel voor dit document."));
+        refuseRead(c, QStringLiteral("Kies een actief boekingsvoorstel voor dit document."));
         return;
     }
     if (mode == QLatin1String("U") && readLines(db, dossier, k, line->Lynnr).empty()) {
-        refuseWithParts(c, QStringLiteral("Boekingslijn %1 bestaat niet.").arg(line->Lynnr));
+        refuseRead(c, QStringLiteral("Boekingslijn %1 bestaat niet.").arg(line->Lynnr));
         return;
     }
     c.server.storage().writeTransaction([&](QSqlDatabase tx) {
@@ -922,9 +910,9 @@ void lineInsertUpdate(Call &c)
         runBound(tx,
                  QStringLiteral("INSERT OR REPLACE INTO doc_d1 (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, brs, oms, "
                                 "bbasis, aftrekp, btwc, btwt, bvrst, comm) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 keyValues(dossier, k) + QVariantList{lynnr, nn(brs), nn(acc->oms), round2(line->BBasis),
-                                                      h.purchase() ? line->AftrekP : 100.0, nn(line->BtwC.trimmed()),
-                                                      line->BtwT, nn(line->Bvrst.trimmed()), nn(line->Comm)},
+                 keyValues(dossier, k) + QVariantList{lynnr, notNull(brs), notNull(acc->oms), round2(line->BBasis),
+                                                      h.purchase() ? line->AftrekP : 100.0, notNull(line->BtwC.trimmed()),
+                                                      line->BtwT, notNull(line->Bvrst.trimmed()), notNull(line->Comm)},
                  "storing the booking line");
         deriveDocument(tx, dossier, k);
     });
@@ -935,7 +923,7 @@ void lineDelete(Call &c)
 {
     const auto info = infoArg(c, 0);
     if (!info) {
-        refuseWithParts(c, QStringLiteral("Geen document ontvangen."));
+        refuseRead(c, QStringLiteral("Geen document ontvangen."));
         return;
     }
     const DocKey k = keyOfInfo(*info);
@@ -943,7 +931,7 @@ void lineDelete(Call &c)
         return;
     const int dossier = c.session->dossierId;
     if (readLines(c.server.storage().db(), dossier, k, info->D1lynnr).empty()) {
-        refuseWithParts(c, QStringLiteral("Boekingslijn %1 bestaat niet.").arg(info->D1lynnr));
+        refuseRead(c, QStringLiteral("Boekingslijn %1 bestaat niet.").arg(info->D1lynnr));
         return;
     }
     c.server.storage().writeTransaction([&](QSqlDatabase tx) {
@@ -1035,10 +1023,10 @@ bool makeLinesFromProposal(QSqlDatabase db, int dossier, const Header &h, const 
         runBound(db,
                  QStringLiteral("INSERT INTO doc_d1 (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, brs, oms, bbasis, "
                                 "aftrekp, btwc, btwt, bvrst, comm) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '')"),
-                 keyValues(dossier, h.key) + QVariantList{++lynnr, nn(brs), nn(acc.oms), s * amount,
+                 keyValues(dossier, h.key) + QVariantList{++lynnr, notNull(brs), notNull(acc.oms), s * amount,
                                                           h.purchase() ? q.value(4).toDouble() : 100.0,
-                                                          nn(h.purchase() ? acc.btwca : acc.btwcv), q.value(6).toInt(),
-                                                          nn(q.value(1).toString().trimmed())},
+                                                          notNull(h.purchase() ? acc.btwca : acc.btwcv), q.value(6).toInt(),
+                                                          notNull(q.value(1).toString().trimmed())},
                  "making the booking lines");
     }
     return edit;
@@ -1102,12 +1090,13 @@ void updateHeader(Call &c)
                                 "gm = ?, munt = ?, koers = ?, totaal = ?, btw = ?, bs = ?, es = ?, comm = ?, bvrst = ?, "
                                 "btwt = ? WHERE %1")
                      .arg(QLatin1String(kKeyWhere)),
-                 QVariantList{nn(in->Doc.trimmed()), nn(in->Doc.trimmed().toUpper()), nn(in->Revisie.trimmed()),
+                 QVariantList{notNull(in->Doc.trimmed()), notNull(in->Doc.trimmed().toUpper()),
+                              notNull(in->Revisie.trimmed()),
                               std::floor(in->BDatum), std::floor(in->BDatum), std::floor(in->FDatum),
-                              std::floor(in->VDatum), fc, nn(klnr), nn(in->Ref),
-                              nn(in->GM), nn(munt), in->Koers > 0 ? in->Koers : 1.0,
+                              std::floor(in->VDatum), fc, notNull(klnr), notNull(in->Ref),
+                              notNull(in->GM), notNull(munt), in->Koers > 0 ? in->Koers : 1.0,
                               std::abs(in->Totaal), std::abs(in->Btw), in->Bs, in->Es,
-                              nn(in->Comm), in->Bvrst, in->Btwt}
+                              notNull(in->Comm), in->Bvrst, in->Btwt}
                      + keyValues(dossier, k),
                  "storing the document header");
         const Header h = readHeader(tx, dossier, k);

@@ -76,12 +76,6 @@ void prepareTables(QSqlDatabase db)
     prepareDocumentActionTables(db);
 }
 
-// A text for a NOT NULL column: a null string is stored as empty.
-QString nn(const QString &s)
-{
-    return s.isNull() ? QStringLiteral("") : s;
-}
-
 DocKey keyOf(const Call &c, int first = 0)
 {
     return {c.inInt(first), c.inString(first + 1).trimmed(), c.inString(first + 2).trimmed(), c.inInt(first + 3)};
@@ -448,11 +442,12 @@ void insertHeader(Call &c)
                                 "bdatum, fdatum, vdatum, ldatum, fc, klnr, ref, gm, munt, koers, totaal, btw, bs, es, comm, "
                                 "betwijze, btwsoort, bvrst, btwt, btwrman) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                                 "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {dossier, h->Bjnr, soortdoc, dagb, volgnr, newStatus, doc, nn(h->Revisie.trimmed()),
+                 {dossier, h->Bjnr, soortdoc, dagb, volgnr, newStatus, doc, notNull(h->Revisie.trimmed()),
                   std::floor(h->BDatum), std::floor(h->FDatum), std::floor(h->VDatum), std::floor(h->LDatum),
-                  nn(h->FC.trimmed()), nn(h->Klnr.trimmed()), nn(h->Ref), nn(h->GM), nn(h->Munt.trimmed()), h->Koers,
-                  h->Totaal, h->Btw, h->Bs, h->Es, nn(h->Comm), h->BetWijze, nn(h->BTWSoort), h->Bvrst, h->Btwt,
-                  nn(h->BtwrMan)},
+                  notNull(h->FC.trimmed()), notNull(h->Klnr.trimmed()), notNull(h->Ref), notNull(h->GM),
+                  notNull(h->Munt.trimmed()), h->Koers,
+                  h->Totaal, h->Btw, h->Bs, h->Es, notNull(h->Comm), h->BetWijze, notNull(h->BTWSoort), h->Bvrst, h->Btwt,
+                  notNull(h->BtwrMan)},
                  "adding the document");
         // The entry's lines: one entry, a sub-line each.
         for (int i = 0; i < lineCount; ++i) {
@@ -461,9 +456,9 @@ void insertHeader(Call &c)
                      QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, brs, "
                                     "datum, oms, db, cr, dbbasis, crbasis, comm) VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, "
                                     "?, ?, ?, ?)"),
-                     {dossier, h->Bjnr, soortdoc, dagb, volgnr, i, l.brs.trimmed(), std::floor(h->BDatum), nn(l.oms),
+                     {dossier, h->Bjnr, soortdoc, dagb, volgnr, i, l.brs.trimmed(), std::floor(h->BDatum), notNull(l.oms),
                       std::round(l.db * 100) / 100, std::round(l.cr * 100) / 100, std::round(l.db * koers * 100) / 100,
-                      std::round(l.cr * koers * 100) / 100, nn(l.comm)},
+                      std::round(l.cr * koers * 100) / 100, notNull(l.comm)},
                      "adding the entry's lines");
         }
         if (bookNow) {
@@ -681,7 +676,7 @@ void addDemoDocument(QSqlDatabase db, int dossier, const char *soortdoc, const c
                      int status, double bdatum, const std::vector<DemoLine> &lines, const QVariantList &extra = {})
 {
     // extra: ref, comm, munt, koers, lockstatus, bs, es
-    const QVariant ref = nn(extra.value(0).toString()), comm = nn(extra.value(1).toString()),
+    const QVariant ref = notNull(extra.value(0).toString()), comm = notNull(extra.value(1).toString()),
                    munt = extra.value(2, "EUR"), koers = extra.value(3, 1.0), lock = extra.value(4, 0), bs = extra.value(5, 0.0),
                    es = extra.value(6, 0.0);
     double totaal = 0, btw = 0;
@@ -699,7 +694,7 @@ void addDemoDocument(QSqlDatabase db, int dossier, const char *soortdoc, const c
                             "fdatum, vdatum, ldatum, fc, klnr, ref, munt, koers, totaal, btw, bs, es, comm, lockstatus) "
                             "VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'F', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
              {dossier, QLatin1String(soortdoc), QLatin1String(dagb), volgnr, status, QLatin1String(doc), bdatum, bdatum,
-              bdatum + 30, bdatum, nn(klnr), ref, munt, koers, totaal, btw, bs, es, comm, lock},
+              bdatum + 30, bdatum, notNull(klnr), ref, munt, koers, totaal, btw, bs, es, comm, lock},
              "demo documents");
     // Purchases and sales carry the booking lines their cost or revenue lines came from.
     const bool entry = *soortdoc == 'A' || *soortdoc == 'V';

@@ -161,11 +161,8 @@ std::unique_ptr<ksb::memtable::TFDMemTable> readRequest(Call &c, const TTableDef
 void openTabellen(Call &c)
 {
     ksb::datasnap::TFDJSONDataSets sets;
-    if (!c.session || c.session->dossierId <= 0) {
-        c.setRecord(c.ordinalOf("pResult"), *resultOf(false, QStringLiteral("Er is geen dossier geopend.")));
-        c.setDataSets(c.resultOrdinal(), sets);
+    if (refuseReadWithoutDossier(c))
         return;
-    }
     auto record = c.inRecord(0);
     auto *defs = dynamic_cast<ksb::datasnap::TObjectList<TTableDef> *>(record.get());
     if (!defs) {

@@ -8,7 +8,6 @@
 #include "DateTime.h"
 #include "KSB500Objects.h"
 #include "MemTable.h"
-#include "TFDJSONDataSets.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -106,14 +105,6 @@ bool needsOpenSet(Call &c, const SetKey &k)
         return false;
     }
     return true;
-}
-
-void answerRows(Call &c, QSqlQuery &q, const QStringList &columns, const QList<FT> &types)
-{
-    ksb::datasnap::TFDJSONDataSets sets;
-    sets.Add(QStringLiteral("QRY"), tableFromQuery(q, columns, types));
-    c.setRecord(c.ordinalOf("pResult"), *okResult());
-    c.setDataSets(c.resultOrdinal(), sets);
 }
 
 // B_FICHE_Geth(pFiche, pJaar, pJaarVolgnr, pSorted, out pResult): the sets of a year (an

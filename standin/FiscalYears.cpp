@@ -29,22 +29,6 @@ const QString kTemporaryJournal = QStringLiteral("*TEMP*");
 // Where the year's result goes in the opening entry.
 const QString kResultAccount = QStringLiteral("140000");
 
-QSqlQuery run(Call &c, const QString &sql, const QVariantList &values, const char *what)
-{
-    return runBound(c.server.storage().db(), sql, values, what);
-}
-
-void answer(Call &c, std::unique_ptr<TResult> r)
-{
-    c.setRecord(c.resultOrdinal(), *r);
-}
-
-bool refuse(Call &c, const QString &text)
-{
-    answer(c, failure(text));
-    return false;
-}
-
 struct Year {
     int nr = -1;
     QString kode, oms;
@@ -54,7 +38,7 @@ struct Year {
 
 std::optional<Year> yearOf(Call &c, int nr)
 {
-    QSqlQuery q = run(c,
+    QSqlQuery q = runBound(c,
         QStringLiteral(
             "SELECT nr, kode, oms, van, tot, afgesloten FROM boekjaren WHERE dossierid = ? AND "
             "nr = ?"),
@@ -71,9 +55,9 @@ bool openYear(Call &c, int nr, Year &y)
 {
     const auto found = yearOf(c, nr);
     if (!found)
-        return refuse(c, QStringLiteral("Boekjaar bestaat niet."));
+        return refuseCall(c, QStringLiteral("Boekjaar bestaat niet."));
     if (found->closed)
-        return refuse(
+        return refuseCall(
             c, QStringLiteral("Dit boekjaar is afgesloten, er kan niet meer in gewijzigd worden."));
     y = *found;
     return true;
@@ -84,15 +68,15 @@ bool openYear(Call &c, int nr, Year &y)
 bool validDates(Call &c, double van, double tot, int except)
 {
     if (!toQDate(van).isValid() || !toQDate(tot).isValid() || std::floor(van) >= std::floor(tot))
-        return refuse(
+        return refuseCall(
             c, QStringLiteral("De begindatum van het boekjaar moet voor de einddatum liggen."));
-    QSqlQuery q = run(c,
+    QSqlQuery q = runBound(c,
         QStringLiteral(
             "SELECT kode FROM boekjaren WHERE dossierid = ? AND nr <> ? AND van <= ? AND tot >= ? "
             "ORDER BY van"),
         { c.session->dossierId, except, tot, van }, "checking the fiscal years");
     if (q.next())
-        return refuse(c,
+        return refuseCall(c,
             QStringLiteral("Het boekjaar overlapt met boekjaar %1.")
                 .arg(q.value(0).toString().trimmed()));
     return true;
@@ -101,7 +85,7 @@ bool validDates(Call &c, double van, double tot, int except)
 // Documents of the year dated outside [van, tot].
 int documentsOutside(Call &c, int nr, double van, double tot)
 {
-    QSqlQuery q = run(c,
+    QSqlQuery q = runBound(c,
         QStringLiteral("SELECT COUNT(*) FROM doc_headers WHERE dossierid = ? AND bjnr = ? AND "
                        "(bdatum < ? OR bdatum >= ?)"),
         { c.session->dossierId, nr, std::floor(van), std::floor(tot) + 1 },
@@ -200,30 +184,30 @@ void insertYear(Call &c)
     const QString kode = c.inString(0).trimmed(), oms = c.inString(1).trimmed();
     const double van = std::floor(c.inDouble(2)), tot = std::floor(c.inDouble(3));
     if (kode.isEmpty() || kode.size() > 4 || oms.isEmpty()) {
-        refuse(c,
+        refuseCall(c,
             QStringLiteral(
                 "Gelieve een afkorting (maximum 4 tekens) en een omschrijving in te geven."));
         return;
     }
     if (c.inInt(6) != 0 && c.inInt(6) != 1) {
-        refuse(c, QStringLiteral("Onbekende manier van overbrengen."));
+        refuseCall(c, QStringLiteral("Onbekende manier van overbrengen."));
         return;
     }
     if (!validDates(c, van, tot, -1))
         return;
     QSqlDatabase db = c.server.storage().db();
     const int dossier = c.session->dossierId;
-    QSqlQuery next = run(c,
+    QSqlQuery next = runBound(c,
         QStringLiteral("SELECT COALESCE(MAX(nr), 0) + 1 FROM boekjaren WHERE dossierid = ?"),
         { dossier }, "numbering the fiscal year");
     const int nr = next.next() ? next.value(0).toInt() : 1;
-    run(c,
-        QStringLiteral("INSERT INTO boekjaren (dossierid, nr, kode, oms, van, tot, afgesloten, "
-                       "soort) VALUES (?, ?, ?, ?, "
-                       "?, ?, 'N', 500)"),
-        { dossier, nr, kode, oms, van, tot }, "storing the fiscal year");
+    runBound(c,
+             QStringLiteral("INSERT INTO boekjaren (dossierid, nr, kode, oms, van, tot, afgesloten, "
+                            "soort) VALUES (?, ?, ?, ?, "
+                            "?, ?, 'N', 500)"),
+             { dossier, nr, kode, oms, van, tot }, "storing the fiscal year");
     if (c.inInt(6) == 0) {
-        QSqlQuery previous = run(c,
+        QSqlQuery previous = runBound(c,
             QStringLiteral("SELECT nr FROM boekjaren WHERE dossierid = ? AND van < ? AND nr <> ? "
                            "ORDER BY van DESC LIMIT 1"),
             { dossier, van, nr }, "finding the previous fiscal year");
@@ -236,7 +220,7 @@ void insertYear(Call &c)
         setParameterNumber(db, dossier, 4, "getal2", nr);
     auto r = okResult();
     r->DPar1 = nr;
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // B_BJ_Update(pNr, pkode, pOms, pVan, pTot).
@@ -250,7 +234,7 @@ void updateYear(Call &c)
     const QString kode = c.inString(1).trimmed(), oms = c.inString(2).trimmed();
     const double van = std::floor(c.inDouble(3)), tot = std::floor(c.inDouble(4));
     if (kode.isEmpty() || kode.size() > 4 || oms.isEmpty()) {
-        refuse(c,
+        refuseCall(c,
             QStringLiteral(
                 "Gelieve een afkorting (maximum 4 tekens) en een omschrijving in te geven."));
         return;
@@ -258,14 +242,14 @@ void updateYear(Call &c)
     if (!validDates(c, van, tot, y.nr))
         return;
     if (documentsOutside(c, y.nr, van, tot) > 0) {
-        refuse(c, QStringLiteral("Er zijn documenten buiten de nieuwe periode van het boekjaar."));
+        refuseCall(c, QStringLiteral("Er zijn documenten buiten de nieuwe periode van het boekjaar."));
         return;
     }
-    run(c,
-        QStringLiteral("UPDATE boekjaren SET kode = ?, oms = ?, van = ?, tot = ? WHERE dossierid = "
-                       "? AND nr = ?"),
-        { kode, oms, van, tot, c.session->dossierId, y.nr }, "changing the fiscal year");
-    answer(c, okResult());
+    runBound(c,
+             QStringLiteral("UPDATE boekjaren SET kode = ?, oms = ?, van = ?, tot = ? WHERE dossierid = "
+                            "? AND nr = ?"),
+             { kode, oms, van, tot, c.session->dossierId, y.nr }, "changing the fiscal year");
+    answerResult(c, okResult());
 }
 
 // B_BJ_VerkortenVerlengen(pNr, pActie, pNewDatum): the new last day.
@@ -280,30 +264,30 @@ void shortenOrExtend(Call &c)
     const double tot = std::floor(c.inDouble(2));
     if (action == QLatin1String("K")) {
         if (tot >= std::floor(y.tot) || tot <= std::floor(y.van)) {
-            refuse(c, QStringLiteral("De nieuwe einddatum moet binnen het boekjaar liggen."));
+            refuseCall(c, QStringLiteral("De nieuwe einddatum moet binnen het boekjaar liggen."));
             return;
         }
         if (documentsOutside(c, y.nr, y.van, tot) > 0) {
-            refuse(c,
+            refuseCall(c,
                 QStringLiteral("Er zijn documenten na de nieuwe einddatum, het boekjaar kan niet "
                                "verkort worden."));
             return;
         }
     } else if (action == QLatin1String("L")) {
         if (tot <= std::floor(y.tot)) {
-            refuse(c,
+            refuseCall(c,
                 QStringLiteral("De nieuwe einddatum moet na het einde van het boekjaar liggen."));
             return;
         }
         if (!validDates(c, y.van, tot, y.nr))
             return;
     } else {
-        refuse(c, QStringLiteral("Onbekende actie."));
+        refuseCall(c, QStringLiteral("Onbekende actie."));
         return;
     }
-    run(c, QStringLiteral("UPDATE boekjaren SET tot = ? WHERE dossierid = ? AND nr = ?"),
-        { tot, c.session->dossierId, y.nr }, "changing the fiscal year");
-    answer(c, okResult());
+    runBound(c, QStringLiteral("UPDATE boekjaren SET tot = ? WHERE dossierid = ? AND nr = ?"),
+             { tot, c.session->dossierId, y.nr }, "changing the fiscal year");
+    answerResult(c, okResult());
 }
 
 // B_BJ_Delete(pNr): a year without documents, with its own rows and periods.
@@ -315,11 +299,11 @@ void deleteYear(Call &c)
     if (!openYear(c, c.inInt(0), y))
         return;
     const int dossier = c.session->dossierId;
-    QSqlQuery docs = run(c,
+    QSqlQuery docs = runBound(c,
         QStringLiteral("SELECT COUNT(*) FROM doc_headers WHERE dossierid = ? AND bjnr = ?"),
         { dossier, y.nr }, "counting the documents");
     if (docs.next() && docs.value(0).toInt() > 0) {
-        refuse(c,
+        refuseCall(c,
             QStringLiteral(
                 "Er zijn nog documenten in dit boekjaar, het kan niet verwijderd worden."));
         return;
@@ -327,16 +311,16 @@ void deleteYear(Call &c)
     QSqlDatabase db = c.server.storage().db();
     for (const char *table : kYearTables)
         if (tableExists(db, table))
-            run(c,
-                QStringLiteral("DELETE FROM %1 WHERE dossierid = ? AND bjnr = ?")
-                    .arg(QLatin1String(table)),
-                { dossier, y.nr }, "deleting the fiscal year");
+            runBound(c,
+                     QStringLiteral("DELETE FROM %1 WHERE dossierid = ? AND bjnr = ?")
+                         .arg(QLatin1String(table)),
+                     { dossier, y.nr }, "deleting the fiscal year");
     if (tableExists(db, "periodes"))
-        run(c, QStringLiteral("DELETE FROM periodes WHERE dossierid = ? AND bj = ?"),
-            { dossier, y.nr }, "deleting the fiscal year's periods");
-    run(c, QStringLiteral("DELETE FROM boekjaren WHERE dossierid = ? AND nr = ?"),
-        { dossier, y.nr }, "deleting the fiscal year");
-    answer(c, okResult());
+        runBound(c, QStringLiteral("DELETE FROM periodes WHERE dossierid = ? AND bj = ?"),
+                 { dossier, y.nr }, "deleting the fiscal year's periods");
+    runBound(c, QStringLiteral("DELETE FROM boekjaren WHERE dossierid = ? AND nr = ?"),
+             { dossier, y.nr }, "deleting the fiscal year");
+    answerResult(c, okResult());
 }
 
 // ---- closing and carrying over ----
@@ -367,7 +351,7 @@ Check checkClosing(Call &c, const Year &y, bool transfer, int naarBj)
 {
     Check k;
     k.lines << QStringLiteral("Controle boekjaar %1 - %2").arg(y.kode, y.oms);
-    QSqlQuery q = run(c,
+    QSqlQuery q = runBound(c,
         QStringLiteral(
             "SELECT status, COUNT(*) FROM doc_headers WHERE dossierid = ? AND bjnr = ? AND "
             "status < 2 GROUP BY status ORDER BY status"),
@@ -406,17 +390,17 @@ void checkYear(Call &c)
     r->xErr = k.errors;
     r->xCrErr = k.critical;
     r->ExtMss = k.lines.join(QLatin1Char('\n'));
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 void removeTransfer(Call &c, const QString &journal, int from)
 {
     for (const char *table : { "doc_lines", "doc_headers" })
-        run(c,
-            QStringLiteral(
-                "DELETE FROM %1 WHERE dossierid = ? AND soortdoc = 'D' AND dagb = ? AND volgnr = ?")
-                .arg(QLatin1String(table)),
-            { c.session->dossierId, journal, from }, "removing the transfer");
+        runBound(c,
+                 QStringLiteral(
+                     "DELETE FROM %1 WHERE dossierid = ? AND soortdoc = 'D' AND dagb = ? AND volgnr = ?")
+                     .arg(QLatin1String(table)),
+                 { c.session->dossierId, journal, from }, "removing the transfer");
 }
 
 // Books the balance accounts' totals of the definitive documents of `from` into `to` on
@@ -427,23 +411,23 @@ std::pair<int, double> bookTransfer(Call &c, const Year &from, const Year &to,
 {
     const int dossier = c.session->dossierId;
     removeTransfer(c, journal, from.nr);
-    run(c,
-        QStringLiteral("INSERT OR IGNORE INTO dagboeken (dossierid, bjnr, dagb, soortdoc, oms, "
-                       "brs, isdefault, dtype, "
-                       "params) VALUES (?, ?, ?, 'D', ?, '', 'N', 0, '')"),
-        { dossier, to.nr, journal,
-            definitive ? QStringLiteral("Openingsbalans")
-                       : QStringLiteral("Voorlopige overdracht") },
-        "adding the transfer journal");
+    runBound(c,
+             QStringLiteral("INSERT OR IGNORE INTO dagboeken (dossierid, bjnr, dagb, soortdoc, oms, "
+                            "brs, isdefault, dtype, "
+                            "params) VALUES (?, ?, ?, 'D', ?, '', 'N', 0, '')"),
+             { dossier, to.nr, journal,
+                 definitive ? QStringLiteral("Openingsbalans")
+                            : QStringLiteral("Voorlopige overdracht") },
+             "adding the transfer journal");
     const QString oms = (definitive ? QStringLiteral("Overdracht boekjaar %1")
                                     : QStringLiteral("Voorlopige overdracht %1"))
                             .arg(from.kode);
-    run(c,
-        QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, status, "
-                       "doc, bdatum, fdatum) "
-                       "VALUES (?, ?, 'D', ?, ?, 2, ?, ?, ?)"),
-        { dossier, to.nr, journal, from.nr, oms, datum, datum }, "booking the transfer");
-    QSqlQuery sums = run(c,
+    runBound(c,
+             QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, status, "
+                            "doc, bdatum, fdatum) "
+                            "VALUES (?, ?, 'D', ?, ?, 2, ?, ?, ?)"),
+             { dossier, to.nr, journal, from.nr, oms, datum, datum }, "booking the transfer");
+    QSqlQuery sums = runBound(c,
         QStringLiteral(
             "SELECT l.brs, SUM(l.db) - SUM(l.cr) FROM doc_lines l JOIN doc_headers h ON "
             "h.dossierid = l.dossierid AND h.bjnr = l.bjnr AND h.soortdoc = l.soortdoc AND "
@@ -467,13 +451,13 @@ std::pair<int, double> bookTransfer(Call &c, const Year &from, const Year &to,
         lines.append({ kResultAccount, -result });
     int lynnr = 0;
     for (const auto &[brs, saldo] : lines)
-        run(c,
-            QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, "
-                           "lynnr2, brs, datum, oms, "
-                           "db, cr) VALUES (?, ?, 'D', ?, ?, ?, 0, ?, ?, ?, ?, ?)"),
-            { dossier, to.nr, journal, from.nr, ++lynnr, brs, datum, oms, saldo > 0 ? saldo : 0.0,
-                saldo < 0 ? -saldo : 0.0 },
-            "booking the transfer");
+        runBound(c,
+                 QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, "
+                                "lynnr2, brs, datum, oms, "
+                                "db, cr) VALUES (?, ?, 'D', ?, ?, ?, 0, ?, ?, ?, ?, ?)"),
+                 { dossier, to.nr, journal, from.nr, ++lynnr, brs, datum, oms, saldo > 0 ? saldo : 0.0,
+                     saldo < 0 ? -saldo : 0.0 },
+                 "booking the transfer");
     return { lynnr, result };
 }
 
@@ -483,11 +467,11 @@ std::optional<Year> transferTarget(Call &c, const Year &from, int naarBj, double
     QString why;
     const auto to = targetYear(c, from, naarBj, &why);
     if (!to) {
-        refuse(c, why);
+        refuseCall(c, why);
         return std::nullopt;
     }
     if (std::floor(datum) < std::floor(to->van) || std::floor(datum) > std::floor(to->tot)) {
-        refuse(c,
+        refuseCall(c,
             QStringLiteral("De datum van de overdracht moet in boekjaar %1 liggen.").arg(to->kode));
         return std::nullopt;
     }
@@ -501,18 +485,18 @@ void closeYear(Call &c)
         return;
     const auto found = yearOf(c, c.inInt(0));
     if (!found) {
-        refuse(c, QStringLiteral("Boekjaar bestaat niet."));
+        refuseCall(c, QStringLiteral("Boekjaar bestaat niet."));
         return;
     }
     if (found->closed) {
-        refuse(c, QStringLiteral("Dit boekjaar is reeds afgesloten."));
+        refuseCall(c, QStringLiteral("Dit boekjaar is reeds afgesloten."));
         return;
     }
     const Year &y = *found;
     const bool transfer = c.inBool(1);
     const Check k = checkClosing(c, y, transfer, c.inInt(2));
     if (k.errors + k.critical > 0) {
-        refuse(c, k.lines.join(QLatin1Char('\n')));
+        refuseCall(c, k.lines.join(QLatin1Char('\n')));
         return;
     }
     auto r = okResult();
@@ -533,9 +517,9 @@ void closeYear(Call &c)
         }
         r->xGood = count;
     }
-    run(c, QStringLiteral("UPDATE boekjaren SET afgesloten = 'J' WHERE dossierid = ? AND nr = ?"),
-        { c.session->dossierId, y.nr }, "closing the fiscal year");
-    answer(c, std::move(r));
+    runBound(c, QStringLiteral("UPDATE boekjaren SET afgesloten = 'J' WHERE dossierid = ? AND nr = ?"),
+             { c.session->dossierId, y.nr }, "closing the fiscal year");
+    answerResult(c, std::move(r));
 }
 
 // B_BJ_TijdOverdracht(pNr, pNaarBj, pDatum): replaces an earlier provisional transfer.
@@ -555,7 +539,7 @@ void provisionalTransfer(Call &c)
     r->ExtMss = QStringLiteral("%1 boekingslijn(en) in dagboek %2 van boekjaar %3.")
                     .arg(count)
                     .arg(kTemporaryJournal, to->kode);
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // B_BJ_TijdOverdrachtDelete(pNr).
@@ -563,20 +547,20 @@ void removeProvisionalTransfer(Call &c)
 {
     if (!needsLevel(c, LevelAdmin))
         return;
-    QSqlQuery q = run(c,
+    QSqlQuery q = runBound(c,
         QStringLiteral(
             "SELECT h.bjnr FROM doc_headers h WHERE h.dossierid = ? AND h.soortdoc = 'D' AND "
             "h.dagb = ? AND h.volgnr = ?"),
         { c.session->dossierId, kTemporaryJournal, c.inInt(0) }, "finding the transfer");
     if (!q.next()) {
-        refuse(c, QStringLiteral("Er is geen voorlopige overdracht van dit boekjaar."));
+        refuseCall(c, QStringLiteral("Er is geen voorlopige overdracht van dit boekjaar."));
         return;
     }
     Year target;
     if (!openYear(c, q.value(0).toInt(), target))
         return;
     removeTransfer(c, kTemporaryJournal, c.inInt(0));
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // B_BJ_TerugOpenen(pNr).
@@ -586,16 +570,16 @@ void reopenYear(Call &c)
         return;
     const auto y = yearOf(c, c.inInt(0));
     if (!y) {
-        refuse(c, QStringLiteral("Boekjaar bestaat niet."));
+        refuseCall(c, QStringLiteral("Boekjaar bestaat niet."));
         return;
     }
     if (!y->closed) {
-        refuse(c, QStringLiteral("Dit boekjaar is niet afgesloten."));
+        refuseCall(c, QStringLiteral("Dit boekjaar is niet afgesloten."));
         return;
     }
-    run(c, QStringLiteral("UPDATE boekjaren SET afgesloten = 'N' WHERE dossierid = ? AND nr = ?"),
-        { c.session->dossierId, y->nr }, "reopening the fiscal year");
-    answer(c, okResult());
+    runBound(c, QStringLiteral("UPDATE boekjaren SET afgesloten = 'N' WHERE dossierid = ? AND nr = ?"),
+             { c.session->dossierId, y->nr }, "reopening the fiscal year");
+    answerResult(c, okResult());
 }
 
 // The account selection of a copy: empty, or the first account followed by the last,
@@ -622,7 +606,7 @@ void copyData(Call &c)
     if (!needsLevel(c, LevelUser))
         return;
     // The window shows the technical text of a refusal: both texts carry the reason.
-    const auto deny = [&c](const QString &text) { answer(c, failure(text, text)); };
+    const auto deny = [&c](const QString &text) { answerResult(c, failure(text, text)); };
     const auto record = c.inRecord(0);
     const auto *d = dynamic_cast<const TKSBCopyData *>(record.get());
     if (!d) {
@@ -656,7 +640,7 @@ void copyData(Call &c)
         return;
     }
     const Year year = *found;
-    QSqlQuery latest = run(c,
+    QSqlQuery latest = runBound(c,
         QStringLiteral("SELECT nr FROM boekjaren WHERE dossierid = ? ORDER BY van DESC LIMIT 1"),
         { d->VanDossier }, "finding the fiscal year to copy");
     const int sourceYear = latest.next() ? latest.value(0).toInt() : -1;
@@ -704,7 +688,7 @@ void copyData(Call &c)
     copy(d->Bj_Btwc, { "bjbtwc" }, true);
     copy(d->Bj_Hoev, { "bjhoev" }, true);
     copy(d->Bj_Pm1, { "bjpm1" }, true);
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // The demo dossier's previous calendar year (number 2), closed: the journals of the open
@@ -773,22 +757,17 @@ void installFiscalYears(StandinServer &server)
         seedDemo(server.storage().db());
 
     // Each write runs in one write transaction: what it checks stays true until it is stored.
-    const auto writing = [](Handler write) {
-        return [write](Call &c) {
-            c.server.storage().writeTransaction([&](QSqlDatabase) { write(c); });
-        };
-    };
-    server.addHandler(QStringLiteral("B_BJ_Insert"), writing(insertYear));
-    server.addHandler(QStringLiteral("B_BJ_Update"), writing(updateYear));
-    server.addHandler(QStringLiteral("B_BJ_Delete"), writing(deleteYear));
-    server.addHandler(QStringLiteral("B_BJ_VerkortenVerlengen"), writing(shortenOrExtend));
-    server.addHandler(QStringLiteral("B_BJ_ControleAfsluiten"), writing(checkYear));
-    server.addHandler(QStringLiteral("B_BJ_Afsluiten"), writing(closeYear));
-    server.addHandler(QStringLiteral("B_BJ_TijdOverdracht"), writing(provisionalTransfer));
+    server.addHandler(QStringLiteral("B_BJ_Insert"), underWriteLock(insertYear));
+    server.addHandler(QStringLiteral("B_BJ_Update"), underWriteLock(updateYear));
+    server.addHandler(QStringLiteral("B_BJ_Delete"), underWriteLock(deleteYear));
+    server.addHandler(QStringLiteral("B_BJ_VerkortenVerlengen"), underWriteLock(shortenOrExtend));
+    server.addHandler(QStringLiteral("B_BJ_ControleAfsluiten"), underWriteLock(checkYear));
+    server.addHandler(QStringLiteral("B_BJ_Afsluiten"), underWriteLock(closeYear));
+    server.addHandler(QStringLiteral("B_BJ_TijdOverdracht"), underWriteLock(provisionalTransfer));
     server.addHandler(
-        QStringLiteral("B_BJ_TijdOverdrachtDelete"), writing(removeProvisionalTransfer));
-    server.addHandler(QStringLiteral("B_BJ_TerugOpenen"), writing(reopenYear));
-    server.addHandler(QStringLiteral("B_BJ_CopyData"), writing(copyData));
+        QStringLiteral("B_BJ_TijdOverdrachtDelete"), underWriteLock(removeProvisionalTransfer));
+    server.addHandler(QStringLiteral("B_BJ_TerugOpenen"), underWriteLock(reopenYear));
+    server.addHandler(QStringLiteral("B_BJ_CopyData"), underWriteLock(copyData));
 }
 
 } // namespace ksb::standin

@@ -102,7 +102,8 @@ void StandinServer::registerBuiltInHandlers()
         c.setRecord(c.resultOrdinal(), *okResult());
     });
 
-    addHandler(QStringLiteral("S_Open_aTBL"), [](Call &c) {
+    // The generic read's answer: its result in pResult, the rows as "TBL" when it served them.
+    const auto answerTableRead = [](Call &c) {
         std::unique_ptr<ksb::memtable::TFDMemTable> table;
         auto r = readTable(c, &table);
         c.setRecord(c.ordinalOf("pResult"), *r);
@@ -110,22 +111,13 @@ void StandinServer::registerBuiltInHandlers()
         if (table)
             sets.Add(QStringLiteral("TBL"), std::move(table));
         c.setDataSets(c.resultOrdinal(), sets);
-    });
+    };
+    addHandler(QStringLiteral("S_Open_aTBL"), answerTableRead);
 
     // The dossier's generic read: the same grammar, on the tables of the open dossier.
-    addHandler(QStringLiteral("D_Open_aTBL"), [](Call &c) {
-        ksb::datasnap::TFDJSONDataSets sets;
-        if (c.session->dossierId <= 0) {
-            c.setRecord(c.ordinalOf("pResult"), *failure(QStringLiteral("Er is geen dossier geopend.")));
-            c.setDataSets(c.resultOrdinal(), sets);
-            return;
-        }
-        std::unique_ptr<ksb::memtable::TFDMemTable> table;
-        auto r = readTable(c, &table);
-        c.setRecord(c.ordinalOf("pResult"), *r);
-        if (table)
-            sets.Add(QStringLiteral("TBL"), std::move(table));
-        c.setDataSets(c.resultOrdinal(), sets);
+    addHandler(QStringLiteral("D_Open_aTBL"), [answerTableRead](Call &c) {
+        if (!refuseReadWithoutDossier(c))
+            answerTableRead(c);
     });
 
     addHandler(QStringLiteral("S_Open_aDS"), [](Call &c) {
@@ -138,24 +130,20 @@ void StandinServer::registerBuiltInHandlers()
         QSqlQuery q(c.server.storage().db());
         q.prepare(QStringLiteral("SELECT loginname, userfullname FROM users WHERE klantid = ? ORDER BY loginname"));
         q.addBindValue(c.session->klantId);
-        ksb::datasnap::TFDJSONDataSets sets;
         if (!q.exec()) {
             c.setRecord(c.ordinalOf("pResult"), *failure(QStringLiteral("Gebruikers konden niet gelezen worden.")));
             c.setNull(c.resultOrdinal());
             return;
         }
-        sets.Add(QStringLiteral("USERS"),
-                 tableFromQuery(q, {QStringLiteral("loginname"), QStringLiteral("USERFULLNAME")},
-                                {ksb::memtable::FieldType::String, ksb::memtable::FieldType::String}));
-        c.setRecord(c.ordinalOf("pResult"), *okResult());
-        c.setDataSets(c.resultOrdinal(), sets);
+        answerDataSet(c, QStringLiteral("USERS"),
+                      tableFromQuery(q, {QStringLiteral("loginname"), QStringLiteral("USERFULLNAME")},
+                                     {ksb::memtable::FieldType::String, ksb::memtable::FieldType::String}));
     };
     addHandler(QStringLiteral("S_Users_Get"), users);
     addHandler(QStringLiteral("S_Users_Get2"), users);
 
     // The fiscal years, the newest first (a new year is proposed after the first one).
     addHandler(QStringLiteral("B_BJ_Get"), [](Call &c) {
-        ksb::datasnap::TFDJSONDataSets sets;
         QSqlQuery q(c.server.storage().db());
         q.prepare(QStringLiteral("SELECT nr, kode, oms, van, tot, afgesloten, soort FROM boekjaren WHERE dossierid = ? "
                                  "AND (? = -1 OR nr = ?) AND (? = -1 OR soort >= ?) ORDER BY van DESC"));
@@ -168,14 +156,13 @@ void StandinServer::registerBuiltInHandlers()
             return;
         }
         using FT = ksb::memtable::FieldType;
-        sets.Add(QStringLiteral("BJ"), tableFromQuery(q,
-                                                      {QStringLiteral("NR"), QStringLiteral("KODE"), QStringLiteral("OMS"),
-                                                       QStringLiteral("VAN"), QStringLiteral("TOT"),
-                                                       QStringLiteral("AFGESLOTEN"), QStringLiteral("SOORT")},
-                                                      {FT::Integer, FT::String, FT::String, FT::Date, FT::Date,
-                                                       FT::String, FT::Integer}));
-        c.setRecord(c.ordinalOf("pResult"), *okResult());
-        c.setDataSets(c.resultOrdinal(), sets);
+        answerDataSet(c, QStringLiteral("BJ"),
+                      tableFromQuery(q,
+                                     {QStringLiteral("NR"), QStringLiteral("KODE"), QStringLiteral("OMS"),
+                                      QStringLiteral("VAN"), QStringLiteral("TOT"), QStringLiteral("AFGESLOTEN"),
+                                      QStringLiteral("SOORT")},
+                                     {FT::Integer, FT::String, FT::String, FT::Date, FT::Date, FT::String,
+                                      FT::Integer}));
     });
 
     // Opening a fiscal year: it must be one of the session's dossier.

@@ -6,7 +6,6 @@
 #include "BASE500Objects.h"
 #include "DateTime.h"
 #include "MemTable.h"
-#include "TFDJSONDataSets.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -70,22 +69,12 @@ void write(Call &c, const std::function<std::unique_ptr<TResult>(QSqlDatabase, i
     c.setRecord(c.resultOrdinal(), *result);
 }
 
-// Answers a dataset method: the result in pResult and the dataset (empty on refusal).
-void answerSets(Call &c, const QString &name, std::unique_ptr<TFDMemTable> table, TResult &result)
-{
-    ksb::datasnap::TFDJSONDataSets sets;
-    if (table)
-        sets.Add(name, std::move(table));
-    c.setRecord(c.ordinalOf("pResult"), result);
-    c.setDataSets(c.resultOrdinal(), sets);
-}
-
 // B_INTRH_Select(out pResult): the declarations, latest month first; "manmod" tells
 // whether a line was changed by hand.
 void selectDeclarations(Call &c)
 {
-    if (!c.session || c.session->dossierId <= 0)
-        return answerSets(c, QStringLiteral("INTRH"), nullptr, *failure(QStringLiteral("Er is geen dossier geopend.")));
+    if (refuseReadWithoutDossier(c))
+        return;
     QSqlQuery q = run(c.server.storage().db(),
                       QStringLiteral("SELECT h.jaar, h.maand, h.stelsel, h.status, h.bgebruiker, h.bdatum, CASE WHEN "
                                      "EXISTS (SELECT 1 FROM intrd d WHERE d.dossierid = h.dossierid AND d.jaar = "
@@ -111,7 +100,7 @@ void selectDeclarations(Call &c)
         }
         t->Post();
     }
-    answerSets(c, QStringLiteral("INTRH"), std::move(t), *okResult());
+    answerDataSet(c, QStringLiteral("INTRH"), std::move(t));
 }
 
 bool validFlow(int stelsel)
@@ -198,14 +187,13 @@ const FieldType kLineTypes[] = {FieldType::Integer, FieldType::Integer,  FieldTy
 // B_INTRD_Select(pJaar, pMaand, pStelsel, pSort, pGrouped, out pResult).
 void selectLines(Call &c)
 {
-    if (!c.session || c.session->dossierId <= 0)
-        return answerSets(c, QStringLiteral("INTRD"), nullptr, *failure(QStringLiteral("Er is geen dossier geopend.")));
+    if (refuseReadWithoutDossier(c))
+        return;
     QSqlDatabase db = c.server.storage().db();
     const int jaar = c.inInt(0), maand = c.inInt(1), stelsel = c.inInt(2), sort = c.inInt(3);
     const bool grouped = c.inBool(4);
     if (declarationStatus(db, c.session->dossierId, jaar, maand, stelsel) < 0)
-        return answerSets(c, QStringLiteral("INTRD"), nullptr,
-                          *failure(QStringLiteral("%1 bestaat niet.").arg(declarationName(jaar, maand, stelsel))));
+        return refuseRead(c, QStringLiteral("%1 bestaat niet.").arg(declarationName(jaar, maand, stelsel)));
     static const char *const orders[] = {"goederencode, volgnr", "land, volgnr", "waarde, volgnr",
                                          "gewicht, volgnr",      "transport, volgnr", "ae, volgnr"};
     const QString order = QLatin1String(sort >= 0 && sort < 6 ? orders[sort] : "volgnr");
@@ -227,7 +215,7 @@ void selectLines(Call &c)
     for (const char *n : kLineColumns)
         names << QLatin1String(n);
     auto t = tableFromQuery(q, names, QList<FieldType>(std::begin(kLineTypes), std::end(kLineTypes)));
-    answerSets(c, QStringLiteral("INTRD"), std::move(t), *okResult());
+    answerDataSet(c, QStringLiteral("INTRD"), std::move(t));
 }
 
 bool known(QSqlDatabase db, const QString &sql, const QVariantList &values)

@@ -191,21 +191,16 @@ void addJob(Call &c)
 
 void getJobs(Call &c)
 {
-    const int resultAt = c.ordinalOf("pResult");
     const Session &s = *c.session;
     auto record = c.inRecord(0);
     auto *sel = dynamic_cast<TAGSMSel *>(record.get());
-    auto refuse = [&](const QString &text) {
-        c.setRecord(resultAt, *failure(text));
-        c.setDataSets(c.resultOrdinal(), ksb::datasnap::TFDJSONDataSets());
-    };
     if (!sel || s.dossierId <= 0)
-        return refuse(QStringLiteral("Er is geen dossier geopend."));
+        return refuseRead(c, QStringLiteral("Er is geen dossier geopend."));
     if ((sel->KlantID != 0 && sel->KlantID != s.klantId) || (sel->DossierID != 0 && sel->DossierID != s.dossierId))
-        return refuse(QStringLiteral("FOUT : Geen toegang tot deze achtergrondopdrachten."));
+        return refuseRead(c, QStringLiteral("FOUT : Geen toegang tot deze achtergrondopdrachten."));
     const auto user = userFilter(s, sel->Gebruiker);
     if (!user)
-        return refuse(QStringLiteral("FOUT : Geen toegang tot de achtergrondopdrachten van een andere gebruiker."));
+        return refuseRead(c, QStringLiteral("FOUT : Geen toegang tot de achtergrondopdrachten van een andere gebruiker."));
     QSqlDatabase db = c.server.storage().db();
     runPendingJobs(db);
     QString sql = QStringLiteral("SELECT agsmid, status, module, soort, method, gebruiker, aangemaakt, start, stop "
@@ -219,18 +214,15 @@ void getJobs(Call &c)
         sql += QStringLiteral(" AND status IN (3, 4, 99, 100)");
     sql += QStringLiteral(" ORDER BY agsmid DESC");
     QSqlQuery q = runJobs(db, sql, values);
-    ksb::datasnap::TFDJSONDataSets sets;
-    sets.Add(QStringLiteral("TBL"), tableFrom(q, {{"agsmid", FieldType::Integer, 0},
-                                                  {"status", FieldType::Integer, 0},
-                                                  {"module", FieldType::String, 10},
-                                                  {"soort", FieldType::Integer, 0},
-                                                  {"method", FieldType::Integer, 0},
-                                                  {"Gebruiker", FieldType::String, 15},
-                                                  {"AangemaaktTS", FieldType::DateTime, 0},
-                                                  {"StartTS", FieldType::DateTime, 0},
-                                                  {"StopTS", FieldType::DateTime, 0}}));
-    c.setRecord(resultAt, *okResult());
-    c.setDataSets(c.resultOrdinal(), sets);
+    answerDataSet(c, QStringLiteral("TBL"), tableFrom(q, {{"agsmid", FieldType::Integer, 0},
+                                                         {"status", FieldType::Integer, 0},
+                                                         {"module", FieldType::String, 10},
+                                                         {"soort", FieldType::Integer, 0},
+                                                         {"method", FieldType::Integer, 0},
+                                                         {"Gebruiker", FieldType::String, 15},
+                                                         {"AangemaaktTS", FieldType::DateTime, 0},
+                                                         {"StartTS", FieldType::DateTime, 0},
+                                                         {"StopTS", FieldType::DateTime, 0}}));
 }
 
 void getJobItem(Call &c)
@@ -294,17 +286,12 @@ std::optional<ReportRow> reportOf(Call &c, int volgnr, const QString &gebruiker)
 
 void getReports(Call &c)
 {
-    const int resultAt = c.ordinalOf("pResult");
     const Session &s = *c.session;
-    auto refuse = [&](const QString &text) {
-        c.setRecord(resultAt, *failure(text));
-        c.setDataSets(c.resultOrdinal(), ksb::datasnap::TFDJSONDataSets());
-    };
     if (s.dossierId <= 0)
-        return refuse(QStringLiteral("Er is geen dossier geopend."));
+        return refuseRead(c, QStringLiteral("Er is geen dossier geopend."));
     const auto user = userFilter(s, c.inString(7));
     if (!user)
-        return refuse(QStringLiteral("FOUT : Geen toegang tot de rapporten van een andere gebruiker."));
+        return refuseRead(c, QStringLiteral("FOUT : Geen toegang tot de rapporten van een andere gebruiker."));
     QSqlDatabase db = c.server.storage().db();
     runPendingJobs(db);
 
@@ -341,19 +328,16 @@ void getReports(Call &c)
         values << (to - from + 1) << (from - 1);
     }
     QSqlQuery q = runJobs(db, sql, values);
-    ksb::datasnap::TFDJSONDataSets sets;
-    sets.Add(QStringLiteral("RAPPORT"), tableFrom(q, {{"VOLGNR", FieldType::Integer, 0},
-                                                      {"TS", FieldType::DateTime, 0},
-                                                      {"RNR", FieldType::Integer, 0},
-                                                      {"RTYPE", FieldType::Integer, 0},
-                                                      {"RNAAM", FieldType::String, 80},
-                                                      {"GEBRUIKER", FieldType::String, 15},
-                                                      {"STATUS", FieldType::Integer, 0},
-                                                      {"RSOORT", FieldType::Integer, 0},
-                                                      {"MODULE", FieldType::String, 3},
-                                                      {"FNAME", FieldType::String, 255}}));
-    c.setRecord(resultAt, *okResult());
-    c.setDataSets(c.resultOrdinal(), sets);
+    answerDataSet(c, QStringLiteral("RAPPORT"), tableFrom(q, {{"VOLGNR", FieldType::Integer, 0},
+                                                             {"TS", FieldType::DateTime, 0},
+                                                             {"RNR", FieldType::Integer, 0},
+                                                             {"RTYPE", FieldType::Integer, 0},
+                                                             {"RNAAM", FieldType::String, 80},
+                                                             {"GEBRUIKER", FieldType::String, 15},
+                                                             {"STATUS", FieldType::Integer, 0},
+                                                             {"RSOORT", FieldType::Integer, 0},
+                                                             {"MODULE", FieldType::String, 3},
+                                                             {"FNAME", FieldType::String, 255}}));
 }
 
 const QString kNoReport = QStringLiteral("Rapport niet gevonden.");
@@ -373,38 +357,32 @@ void getReportFile(Call &c)
     c.setRecord(c.resultOrdinal(), *okResult());
 }
 
-void archiveReport(Call &c)
+// Changes the session's report named by the call (number and user) with `sql` on its
+// number. It is looked up and changed under the write lock: a report deleted meanwhile is
+// answered as missing, neither archived nor deleted twice.
+void changeReport(Call &c, const QString &sql)
 {
     if (!needsLevel(c, LevelUser))
         return;
-    // The report is looked up and toggled under the write lock, so a report deleted
-    // meanwhile is not archived.
     bool found = false;
     c.server.storage().writeTransaction([&](QSqlDatabase tx) {
         if (!reportOf(c, c.inInt(0), c.inString(1)))
             return;
-        // Archiving toggles: an archived report goes back to the active list.
-        runJobs(tx, QStringLiteral("UPDATE rapporten SET status = CASE status WHEN 1 THEN 0 ELSE 1 END WHERE volgnr = ?"),
-            {c.inInt(0)});
+        runJobs(tx, sql, {c.inInt(0)});
         found = true;
     });
     c.setRecord(c.resultOrdinal(), found ? *okResult() : *failure(kNoReport));
 }
 
+void archiveReport(Call &c)
+{
+    // Archiving toggles: an archived report goes back to the active list.
+    changeReport(c, QStringLiteral("UPDATE rapporten SET status = CASE status WHEN 1 THEN 0 ELSE 1 END WHERE volgnr = ?"));
+}
+
 void deleteReport(Call &c)
 {
-    if (!needsLevel(c, LevelUser))
-        return;
-    // Looked up and deleted under the write lock: a report deleted meanwhile is answered
-    // as missing, not as deleted twice.
-    bool found = false;
-    c.server.storage().writeTransaction([&](QSqlDatabase tx) {
-        if (!reportOf(c, c.inInt(0), c.inString(1)))
-            return;
-        runJobs(tx, QStringLiteral("DELETE FROM rapporten WHERE volgnr = ?"), {c.inInt(0)});
-        found = true;
-    });
-    c.setRecord(c.resultOrdinal(), found ? *okResult() : *failure(kNoReport));
+    changeReport(c, QStringLiteral("DELETE FROM rapporten WHERE volgnr = ?"));
 }
 
 // The e-mail address the session user keeps in their mail settings; empty when none.

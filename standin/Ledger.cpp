@@ -369,8 +369,7 @@ void getAccounts(Call &c)
 {
     const int bjnr = openYear(c);
     if (bjnr <= 0) {
-        c.setRecord(c.ordinalOf("pResult"), *failure(QStringLiteral("Er is geen boekjaar geopend.")));
-        c.setDataSets(c.resultOrdinal(), ksb::datasnap::TFDJSONDataSets());
+        refuseRead(c, QStringLiteral("Er is geen boekjaar geopend."));
         return;
     }
     const QString pattern = c.inString(0).trimmed().isEmpty() ? QStringLiteral("%") : c.inString(0);
@@ -417,10 +416,7 @@ void getAccounts(Call &c)
         t->FieldByName(QStringLiteral("Saldo")).SetAsFloat(showBalance ? q.value(QStringLiteral("saldo")).toDouble() : 0);
         t->Post();
     }
-    ksb::datasnap::TFDJSONDataSets sets;
-    sets.Add(QStringLiteral("QRY"), std::move(t));
-    c.setRecord(c.ordinalOf("pResult"), *okResult());
-    c.setDataSets(c.resultOrdinal(), sets);
+    answerDataSet(c, QStringLiteral("QRY"), std::move(t));
 }
 
 // B_AR_GetSaldo(pBrs, pSel, pPlankode, pARek, pSelOp, pFrom, pTo, pGroup, pTekenOmkeren,

@@ -153,10 +153,7 @@ void usersGet2(Call &c)
         table->FieldByName(QStringLiteral("USERFULLNAME")).SetAsString(q.value(1).toString());
         table->Post();
     }
-    ksb::datasnap::TFDJSONDataSets sets;
-    sets.Add(QStringLiteral("USERS"), std::move(table));
-    c.setRecord(c.ordinalOf("pResult"), *okResult());
-    c.setDataSets(c.resultOrdinal(), sets);
+    answerDataSet(c, QStringLiteral("USERS"), std::move(table));
 }
 
 void changePass(Call &c)

@@ -9,7 +9,6 @@
 #include "DateTime.h"
 #include "KSB500Objects.h"
 #include "MemTable.h"
-#include "TFDJSONDataSets.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -24,12 +23,6 @@ namespace {
 
 using ksb::memtable::FieldType;
 using ksb::memtable::TFDMemTable;
-
-// A text for a NOT NULL column: a null string is stored as empty.
-QString text(const QString &s)
-{
-    return s.isNull() ? QStringLiteral("") : s;
-}
 
 double round2(double v)
 {
@@ -56,6 +49,31 @@ struct Where {
         values += v;
     }
 };
+
+// The journal kinds ("AVFD" letters) as a condition on `column`: no kind ticked asks for
+// no journal, so nothing is listed.
+void addKinds(Where &w, const char *column, const QString &letters)
+{
+    QStringList marks;
+    QVariantList kinds;
+    for (QChar ch : letters.trimmed().toUpper())
+        if (QStringLiteral("AVFD").contains(ch)) {
+            marks << QStringLiteral("?");
+            kinds << QString(ch);
+        }
+    w.add(marks.isEmpty() ? QStringLiteral("0")
+                          : QStringLiteral("%1 IN (%2)").arg(QLatin1String(column), marks.join(u',')),
+          kinds);
+}
+
+// The booking dates from `van` up to `tot`, whole days, both included (-1: open).
+void addBookingDays(Where &w, double van, double tot)
+{
+    if (van >= 0)
+        w.add(QStringLiteral("h.bdatum >= ?"), {std::floor(van)});
+    if (tot >= 0)
+        w.add(QStringLiteral("h.bdatum < ?"), {std::floor(tot) + 1});
+}
 
 // The lines that make open items, with their document, journal and relation. An item's
 // relation is the line's own, else the document's (purchases: supplier, else customer).
@@ -102,10 +120,7 @@ void commonFilter(Where &w, const QString &soortDoc, const QString &zoek, double
     if (bedrag != 0)
         w.add(QStringLiteral("ABS(l.db + l.cr) BETWEEN ? AND ?"),
               {std::abs(bedrag) - std::abs(afwijking) - 0.005, std::abs(bedrag) + std::abs(afwijking) + 0.005});
-    if (van >= 0)
-        w.add(QStringLiteral("h.bdatum >= ?"), {std::floor(van)});
-    if (tot >= 0)
-        w.add(QStringLiteral("h.bdatum < ?"), {std::floor(tot) + 1});
+    addBookingDays(w, van, tot);
     if (afpStatus == 0)
         w.add(QStringLiteral("x.afpcode IS NULL"));
     else if (afpStatus > 0)
@@ -144,26 +159,22 @@ QString pageOf(int from, int to, QVariantList &values)
     return QStringLiteral(" LIMIT ? OFFSET ?");
 }
 
-void answerItems(Call &c, const Where &w, const QString &order, int from, int to)
+// Runs `select` (up to its WHERE) with the conditions, in `order`, on the page of records
+// `from` to `to`.
+QSqlQuery runPage(Call &c, const QString &select, const Where &w, const QString &order, int from, int to,
+                  const char *what)
 {
     QVariantList values = w.values;
-    const QString sql = QString::fromLatin1(kItemSelect).arg(QLatin1String(kClosedItemJoin)) + QStringLiteral("WHERE ") + w.parts.join(QStringLiteral(" AND "))
+    const QString sql = select + QStringLiteral("WHERE ") + w.parts.join(QStringLiteral(" AND "))
                         + QStringLiteral(" ORDER BY ") + order + pageOf(from, to, values);
-    QSqlQuery q = runBound(c.server.storage().db(), sql, values, "listing the open items");
-    ksb::datasnap::TFDJSONDataSets sets;
-    sets.Add(QStringLiteral("QRY"), tableFrom(q, kItemColumns, int(std::size(kItemColumns))));
-    c.setRecord(c.ordinalOf("pResult"), *okResult());
-    c.setDataSets(c.resultOrdinal(), sets);
+    return runBound(c.server.storage().db(), sql, values, what);
 }
 
-bool listNeedsDossier(Call &c)
+void answerItems(Call &c, const Where &w, const QString &order, int from, int to)
 {
-    if (c.session && c.session->dossierId > 0)
-        return true;
-    c.setRecord(c.ordinalOf("pResult"), *failure(QStringLiteral("Er is geen dossier geopend.")));
-    ksb::datasnap::TFDJSONDataSets none;
-    c.setDataSets(c.resultOrdinal(), none);
-    return false;
+    QSqlQuery q = runPage(c, QString::fromLatin1(kItemSelect).arg(QLatin1String(kClosedItemJoin)), w, order, from, to,
+                          "listing the open items");
+    answerDataSet(c, QStringLiteral("QRY"), tableFrom(q, kItemColumns, int(std::size(kItemColumns))));
 }
 
 // The items of one selection: its owner filter (an account, or relations), the fields
@@ -172,7 +183,7 @@ bool listNeedsDossier(Call &c)
 template <class Sel, std::size_t N>
 void listItems(Call &c, void (*owner)(Where &, const Sel &), const char *const (&orders)[N])
 {
-    if (!listNeedsDossier(c))
+    if (refuseReadWithoutDossier(c))
         return;
     auto record = c.inRecord(0);
     auto fallback = ksb::datasnap::makeRecord<Sel>();
@@ -234,15 +245,7 @@ void ledgerHistory(Call &c, const THT2Sel &s)
     Where w;
     w.add(QStringLiteral("l.dossierid = ?"), {c.session->dossierId});
     w.add(QStringLiteral("l.brs = ?"), {s.Brs.trimmed()});
-    QStringList marks;
-    QVariantList kinds;
-    for (QChar ch : s.SoortDoc.trimmed().toUpper())
-        if (QStringLiteral("AVFD").contains(ch)) {
-            marks << QStringLiteral("?");
-            kinds << QString(ch);
-        }
-    // No kind ticked asks for no journal, so nothing is listed.
-    w.add(marks.isEmpty() ? QStringLiteral("0") : QStringLiteral("l.soortdoc IN (%1)").arg(marks.join(u',')), kinds);
+    addKinds(w, "l.soortdoc", s.SoortDoc);
     if (s.Status >= 0)
         w.add(QStringLiteral("h.status = ?"), {s.Status});
     const QString afp = s.Afp.trimmed().toUpper();
@@ -262,23 +265,26 @@ void ledgerHistory(Call &c, const THT2Sel &s)
     if (s.Bedrag != 0)
         w.add(QStringLiteral("ABS(l.db + l.cr) BETWEEN ? AND ?"),
               {std::abs(s.Bedrag) - std::abs(s.Afwijking) - 0.005, std::abs(s.Bedrag) + std::abs(s.Afwijking) + 0.005});
-    if (s.VanDatum >= 0)
-        w.add(QStringLiteral("h.bdatum >= ?"), {std::floor(s.VanDatum)});
-    if (s.TotDatum >= 0)
-        w.add(QStringLiteral("h.bdatum < ?"), {std::floor(s.TotDatum) + 1});
+    addBookingDays(w, s.VanDatum, s.TotDatum);
     static const char *const orders[] = {"h.bdatum", "h.fdatum", "h.doc", "l.afpcode", "h.bdatum DESC", "naam1, h.bdatum"};
     const int sorted = s.Sorted >= 0 && s.Sorted < int(std::size(orders)) ? s.Sorted : 0;
-    QVariantList values = w.values;
-    const QString sql = QString::fromLatin1(kHistorySelect).arg(QLatin1String(kClosedItemJoin)) + QStringLiteral("WHERE ")
-                        + w.parts.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY ")
-                        + QLatin1String(orders[sorted])
-                        + QStringLiteral(", l.bjnr, l.soortdoc, l.dagb, l.volgnr, l.lynnr, l.lynnr2")
-                        + pageOf(s.FromRecords, s.ToRecords, values);
-    QSqlQuery q = runBound(c.server.storage().db(), sql, values, "listing the account's history");
-    ksb::datasnap::TFDJSONDataSets sets;
-    sets.Add(QStringLiteral("QRY"), tableFrom(q, kHistoryColumns, int(std::size(kHistoryColumns))));
-    c.setRecord(c.ordinalOf("pResult"), *okResult());
-    c.setDataSets(c.resultOrdinal(), sets);
+    QSqlQuery q = runPage(c, QString::fromLatin1(kHistorySelect).arg(QLatin1String(kClosedItemJoin)), w,
+                          QLatin1String(orders[sorted])
+                              + QStringLiteral(", l.bjnr, l.soortdoc, l.dagb, l.volgnr, l.lynnr, l.lynnr2"),
+                          s.FromRecords, s.ToRecords, "listing the account's history");
+    answerDataSet(c, QStringLiteral("QRY"), tableFrom(q, kHistoryColumns, int(std::size(kHistoryColumns))));
+}
+
+// What the quantity and analytic lists share: the booking dates, the status (-1 every
+// document, else exactly that status) and, returned, the order by `sorted` (0 booking
+// date, 1 document date, 2 number; any other the first).
+QString detailFilter(Where &w, double van, double tot, int status, int sorted)
+{
+    addBookingDays(w, van, tot);
+    if (status >= 0)
+        w.add(QStringLiteral("h.status = ?"), {status});
+    static const char *const orders[] = {"h.bdatum", "h.fdatum", "h.doc"};
+    return QLatin1String(orders[sorted >= 0 && sorted < 3 ? sorted : 0]);
 }
 
 // B_HT_GetHoev(pBrs, pHoev, pSoortDoc, pAantal, pAfwijking, pVanDatum, pTotDatum, pStatus,
@@ -287,58 +293,40 @@ void ledgerHistory(Call &c, const THT2Sel &s)
 // quantity filter, else within pAfwijking; sorted 0 booking date, 1 document date, 2 number.
 void quantityHistory(Call &c)
 {
-    if (!listNeedsDossier(c))
+    if (refuseReadWithoutDossier(c))
         return;
     Where w;
     w.add(QStringLiteral("d.dossierid = ?"), {c.session->dossierId});
     w.add(QStringLiteral("l.brs = ?"), {c.inString(0).trimmed()});
     w.add(QStringLiteral("d.hoev = ?"), {c.inString(1).trimmed()});
-    QStringList marks;
-    QVariantList kinds;
-    for (QChar ch : c.inString(2).trimmed().toUpper())
-        if (QStringLiteral("AVFD").contains(ch)) {
-            marks << QStringLiteral("?");
-            kinds << QString(ch);
-        }
-    w.add(marks.isEmpty() ? QStringLiteral("0") : QStringLiteral("d.soortdoc IN (%1)").arg(marks.join(u',')), kinds);
+    addKinds(w, "d.soortdoc", c.inString(2));
     if (c.inDouble(3) > 0)
         w.add(QStringLiteral("ABS(d.aantal - ?) <= ?"), {c.inDouble(3), std::abs(c.inDouble(4)) + 0.000001});
-    if (c.inDouble(5) >= 0)
-        w.add(QStringLiteral("h.bdatum >= ?"), {std::floor(c.inDouble(5))});
-    if (c.inDouble(6) >= 0)
-        w.add(QStringLiteral("h.bdatum < ?"), {std::floor(c.inDouble(6)) + 1});
-    if (c.inInt(7) >= 0)
-        w.add(QStringLiteral("h.status = ?"), {c.inInt(7)});
-    static const char *const orders[] = {"h.bdatum", "h.fdatum", "h.doc"};
-    const int sorted = c.inInt(8) >= 0 && c.inInt(8) < 3 ? c.inInt(8) : 0;
-    QVariantList values = w.values;
-    const QString sql =
+    const QString order = detailFilter(w, c.inDouble(5), c.inDouble(6), c.inInt(7), c.inInt(8));
+    QSqlQuery q = runPage(
+        c,
         QStringLiteral("SELECT d.hoev, d.aantal, COALESCE(l.comm, '') AS comm, l.oms AS comm_1, d.bjnr, d.soortdoc, d.dagb, "
                        "d.volgnr, h.doc, h.revisie, h.bdatum, h.fdatum, h.fc, h.status, h.lockstatus, h.accstatus, "
                        "h.vdatum, h.ldatum, h.klnr, h.ref, h.gm, h.munt, h.koers FROM doc_d5 d JOIN doc_lines l ON "
                        "l.dossierid = d.dossierid AND l.bjnr = d.bjnr AND l.soortdoc = d.soortdoc AND l.dagb = d.dagb AND "
                        "l.volgnr = d.volgnr AND l.lynnr = d.lynnr AND l.lynnr2 = d.lynnr2 JOIN doc_headers h ON "
                        "h.dossierid = d.dossierid AND h.bjnr = d.bjnr AND h.soortdoc = d.soortdoc AND h.dagb = d.dagb AND "
-                       "h.volgnr = d.volgnr WHERE ") +
-        w.parts.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY ") + QLatin1String(orders[sorted]) +
-        QStringLiteral(", d.bjnr, d.soortdoc, d.dagb, d.volgnr, d.lynnr, d.lynnr2") + pageOf(c.inInt(9), c.inInt(10), values);
-    QSqlQuery q = runBound(c.server.storage().db(), sql, values, "listing the quantities");
-    ksb::datasnap::TFDJSONDataSets sets;
-    sets.Add(QStringLiteral("QRY"),
-             tableFrom(q, {{"HOEV", FieldType::String, 10},  {"AANTAL", FieldType::Float, 0},
-                           {"COMM", FieldType::String, 0},   {"COMM_1", FieldType::String, 0},
-                           {"BJNR", FieldType::Integer, 0},  {"SOORTDOC", FieldType::String, 1},
-                           {"DAGB", FieldType::String, 6},   {"VOLGNR", FieldType::Integer, 0},
-                           {"DOC", FieldType::String, 8},    {"REVISIE", FieldType::String, 1},
-                           {"BDATUM", FieldType::Date, 0},   {"FDATUM", FieldType::Date, 0},
-                           {"FC", FieldType::String, 1},     {"STATUS", FieldType::Integer, 0},
-                           {"LOCKSTATUS", FieldType::Integer, 0}, {"ACCSTATUS", FieldType::Integer, 0},
-                           {"VDATUM", FieldType::Date, 0},   {"LDATUM", FieldType::Date, 0},
-                           {"KLNR", FieldType::String, 10},  {"REF", FieldType::String, 35},
-                           {"GM", FieldType::String, 20},    {"MUNT", FieldType::String, 3},
-                           {"KOERS", FieldType::Float, 0}}));
-    c.setRecord(c.ordinalOf("pResult"), *okResult());
-    c.setDataSets(c.resultOrdinal(), sets);
+                       "h.volgnr = d.volgnr "),
+        w, order + QStringLiteral(", d.bjnr, d.soortdoc, d.dagb, d.volgnr, d.lynnr, d.lynnr2"),
+        c.inInt(9), c.inInt(10), "listing the quantities");
+    answerDataSet(c, QStringLiteral("QRY"),
+                  tableFrom(q, {{"HOEV", FieldType::String, 10},  {"AANTAL", FieldType::Float, 0},
+                                {"COMM", FieldType::String, 0},   {"COMM_1", FieldType::String, 0},
+                                {"BJNR", FieldType::Integer, 0},  {"SOORTDOC", FieldType::String, 1},
+                                {"DAGB", FieldType::String, 6},   {"VOLGNR", FieldType::Integer, 0},
+                                {"DOC", FieldType::String, 8},    {"REVISIE", FieldType::String, 1},
+                                {"BDATUM", FieldType::Date, 0},   {"FDATUM", FieldType::Date, 0},
+                                {"FC", FieldType::String, 1},     {"STATUS", FieldType::Integer, 0},
+                                {"LOCKSTATUS", FieldType::Integer, 0}, {"ACCSTATUS", FieldType::Integer, 0},
+                                {"VDATUM", FieldType::Date, 0},   {"LDATUM", FieldType::Date, 0},
+                                {"KLNR", FieldType::String, 10},  {"REF", FieldType::String, 35},
+                                {"GM", FieldType::String, 20},    {"MUNT", FieldType::String, 3},
+                                {"KOERS", FieldType::Float, 0}}));
 }
 
 // B_HT_GetAnal(pBrs, pSoortDoc, pPlankode, pArek, pBedrag, pAfwijking, pVanDatum,
@@ -348,7 +336,7 @@ void quantityHistory(Call &c)
 // date, 2 number.
 void analyticHistory(Call &c)
 {
-    if (!listNeedsDossier(c))
+    if (refuseReadWithoutDossier(c))
         return;
     Where w;
     w.add(QStringLiteral("a.dossierid = ?"), {c.session->dossierId});
@@ -356,56 +344,36 @@ void analyticHistory(Call &c)
     w.add(QStringLiteral("a.plankode = ?"), {c.inString(2).trimmed()});
     if (!c.inString(3).trimmed().isEmpty())
         w.add(QStringLiteral("a.arek = ?"), {c.inString(3).trimmed()});
-    QStringList marks;
-    QVariantList kinds;
-    for (QChar ch : c.inString(1).trimmed().toUpper())
-        if (QStringLiteral("AVFD").contains(ch)) {
-            marks << QStringLiteral("?");
-            kinds << QString(ch);
-        }
-    w.add(marks.isEmpty() ? QStringLiteral("0") : QStringLiteral("a.soortdoc IN (%1)").arg(marks.join(u',')), kinds);
+    addKinds(w, "a.soortdoc", c.inString(1));
     if (c.inDouble(4) != 0)
         w.add(QStringLiteral("ABS(ABS(a.db + a.cr) - ?) <= ?"), {std::abs(c.inDouble(4)), std::abs(c.inDouble(5)) + 0.005});
-    if (c.inDouble(6) >= 0)
-        w.add(QStringLiteral("h.bdatum >= ?"), {std::floor(c.inDouble(6))});
-    if (c.inDouble(7) >= 0)
-        w.add(QStringLiteral("h.bdatum < ?"), {std::floor(c.inDouble(7)) + 1});
-    if (c.inInt(8) >= 0)
-        w.add(QStringLiteral("h.status = ?"), {c.inInt(8)});
-    static const char *const orders[] = {"h.bdatum", "h.fdatum", "h.doc"};
-    const int sorted = c.inInt(9) >= 0 && c.inInt(9) < 3 ? c.inInt(9) : 0;
-    QVariantList values = w.values;
-    const QString sql =
+    const QString order = detailFilter(w, c.inDouble(6), c.inDouble(7), c.inInt(8), c.inInt(9));
+    QSqlQuery q = runPage(
+        c,
         QStringLiteral("SELECT a.bjnr, a.soortdoc, a.dagb, a.volgnr, a.lynnr, a.lynnr2, a.volgnr2, a.arek, "
                        "COALESCE(NULLIF(a.oms, ''), r.oms, '') AS oms, a.plankode, a.brs, a.db AS dbdoc, a.cr AS crdoc, "
                        "ROUND(a.db * h.koers, 2) AS dbbasis, ROUND(a.cr * h.koers, 2) AS crbasis, a.db - a.cr AS bedrag, "
                        "a.comm, h.doc, h.revisie, h.bdatum, h.fdatum, h.fc, h.klnr AS klnr_h, h.munt, h.koers, h.status, "
                        "h.lockstatus, h.accstatus FROM doc_anl a JOIN doc_headers h ON h.dossierid = a.dossierid AND "
                        "h.bjnr = a.bjnr AND h.soortdoc = a.soortdoc AND h.dagb = a.dagb AND h.volgnr = a.volgnr "
-                       "LEFT JOIN anlplanr r ON r.dossierid = a.dossierid AND r.plankode = a.plankode AND r.arek = a.arek "
-                       "WHERE ") +
-        w.parts.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY ") + QLatin1String(orders[sorted]) +
-        QStringLiteral(", a.bjnr, a.soortdoc, a.dagb, a.volgnr, a.lynnr, a.lynnr2, a.volgnr2") +
-        pageOf(c.inInt(10), c.inInt(11), values);
-    QSqlQuery q = runBound(c.server.storage().db(), sql, values, "listing the analytic rows");
-    ksb::datasnap::TFDJSONDataSets sets;
-    sets.Add(QStringLiteral("QRY"),
-             tableFrom(q, {{"BJNR", FieldType::Integer, 0},   {"SOORTDOC", FieldType::String, 1},
-                           {"DAGB", FieldType::String, 6},    {"VOLGNR", FieldType::Integer, 0},
-                           {"LYNNR", FieldType::Integer, 0},  {"LYNNR2", FieldType::Integer, 0},
-                           {"VOLGNR2", FieldType::Integer, 0}, {"AREK", FieldType::String, 6},
-                           {"OMS", FieldType::String, 40},    {"PLANKODE", FieldType::String, 6},
-                           {"BRS", FieldType::String, 6},     {"DBDOC", FieldType::Currency, 0},
-                           {"CRDOC", FieldType::Currency, 0}, {"DBBASIS", FieldType::Currency, 0},
-                           {"CRBASIS", FieldType::Currency, 0}, {"BEDRAG", FieldType::Currency, 0},
-                           {"COMM", FieldType::String, 0},    {"DOC", FieldType::String, 8},
-                           {"REVISIE", FieldType::String, 1}, {"BDATUM", FieldType::Date, 0},
-                           {"FDATUM", FieldType::Date, 0},    {"FC", FieldType::String, 1},
-                           {"KLNR_H", FieldType::String, 10}, {"MUNT", FieldType::String, 3},
-                           {"KOERS", FieldType::Float, 0},    {"STATUS", FieldType::Integer, 0},
-                           {"LOCKSTATUS", FieldType::Integer, 0}, {"ACCSTATUS", FieldType::Integer, 0}}));
-    c.setRecord(c.ordinalOf("pResult"), *okResult());
-    c.setDataSets(c.resultOrdinal(), sets);
+                       "LEFT JOIN anlplanr r ON r.dossierid = a.dossierid AND r.plankode = a.plankode AND r.arek = a.arek "),
+        w, order + QStringLiteral(", a.bjnr, a.soortdoc, a.dagb, a.volgnr, a.lynnr, a.lynnr2, a.volgnr2"),
+        c.inInt(10), c.inInt(11), "listing the analytic rows");
+    answerDataSet(c, QStringLiteral("QRY"),
+                  tableFrom(q, {{"BJNR", FieldType::Integer, 0},   {"SOORTDOC", FieldType::String, 1},
+                                {"DAGB", FieldType::String, 6},    {"VOLGNR", FieldType::Integer, 0},
+                                {"LYNNR", FieldType::Integer, 0},  {"LYNNR2", FieldType::Integer, 0},
+                                {"VOLGNR2", FieldType::Integer, 0}, {"AREK", FieldType::String, 6},
+                                {"OMS", FieldType::String, 40},    {"PLANKODE", FieldType::String, 6},
+                                {"BRS", FieldType::String, 6},     {"DBDOC", FieldType::Currency, 0},
+                                {"CRDOC", FieldType::Currency, 0}, {"DBBASIS", FieldType::Currency, 0},
+                                {"CRBASIS", FieldType::Currency, 0}, {"BEDRAG", FieldType::Currency, 0},
+                                {"COMM", FieldType::String, 0},    {"DOC", FieldType::String, 8},
+                                {"REVISIE", FieldType::String, 1}, {"BDATUM", FieldType::Date, 0},
+                                {"FDATUM", FieldType::Date, 0},    {"FC", FieldType::String, 1},
+                                {"KLNR_H", FieldType::String, 10}, {"MUNT", FieldType::String, 3},
+                                {"KOERS", FieldType::Float, 0},    {"STATUS", FieldType::Integer, 0},
+                                {"LOCKSTATUS", FieldType::Integer, 0}, {"ACCSTATUS", FieldType::Integer, 0}}));
 }
 
 // B_HT2_Get: "Soort" 0 the history of one ledger account (above); any other kind the
@@ -414,7 +382,7 @@ void analyticHistory(Call &c)
 // (the opening documents) needs no filter: the store keeps no separate opening items.
 void ledgerItems(Call &c)
 {
-    if (!listNeedsDossier(c))
+    if (refuseReadWithoutDossier(c))
         return;
     const auto record = c.inRecord(0);
     if (const auto *s = dynamic_cast<const THT2Sel *>(record.get()); s && s->Soort == 0)
@@ -670,8 +638,8 @@ QString addSettlingLines(QSqlDatabase db, int dossier, const DocKey &k, bool rel
                                 "klnr, datum, oms, db, cr, dbbasis, crbasis, comm, afpcode) VALUES (?, ?, ?, ?, ?, ?, ?, "
                                 "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                  keyValues(dossier, k)
-                     + QVariantList{lynnr, lynnr2, text(l.brs), text(l.kl), text(l.klnr), bdatum, text(oms), l.dbdoc,
-                                    l.crdoc, l.dbbasis, l.crbasis, text(l.comm), text(l.afpcode)},
+                     + QVariantList{lynnr, lynnr2, notNull(l.brs), notNull(l.kl), notNull(l.klnr), bdatum, notNull(oms), l.dbdoc,
+                                    l.crdoc, l.dbbasis, l.crbasis, notNull(l.comm), notNull(l.afpcode)},
                  "adding the line");
     }
     if (statement)
@@ -687,7 +655,7 @@ QString addSettlingLines(QSqlDatabase db, int dossier, const DocKey &k, bool rel
             runBound(db,
                      QStringLiteral("INSERT OR IGNORE INTO afp_closed (dossierid, brs, kl, klnr, afpcode) VALUES (?, ?, ?, "
                                     "?, ?)"),
-                     {dossier, text(l.brs), text(l.kl), text(l.klnr), text(l.afpcode)}, "settling the item");
+                     {dossier, notNull(l.brs), notNull(l.kl), notNull(l.klnr), notNull(l.afpcode)}, "settling the item");
     return QString();
 }
 
@@ -892,7 +860,7 @@ void seedDemoHistory(QSqlDatabase db)
                      QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, brs, "
                                     "datum, oms, db, cr, dbbasis, crbasis, comm, afpcode) VALUES (1, 1, 'D', 'OVB', ?, 1, "
                                     "?, ?, ?, 'Interne overboeking', ?, ?, ?, ?, ?, ?)"),
-                     {1 + i, l.lynnr2, QLatin1String(l.brs), day, l.db, l.cr, l.db, l.cr, text(l.comm), text(l.afpcode)},
+                     {1 + i, l.lynnr2, QLatin1String(l.brs), day, l.db, l.cr, l.db, l.cr, notNull(l.comm), notNull(l.afpcode)},
                      "demo history line");
         if (pair < 10 && !debit)
             runBound(db, QStringLiteral("INSERT OR IGNORE INTO afp_closed (dossierid, brs, kl, klnr, afpcode) VALUES "

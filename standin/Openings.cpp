@@ -35,22 +35,6 @@ const char *const kSchema[] = {
     "PRIMARY KEY (dossierid, soort, groep))",
 };
 
-void answer(Call &c, std::unique_ptr<TResult> r)
-{
-    c.setRecord(c.resultOrdinal(), *r);
-}
-
-bool refuse(Call &c, const QString &text)
-{
-    answer(c, failure(text));
-    return false;
-}
-
-QSqlQuery run(Call &c, const QString &sql, const QVariantList &values, const char *what)
-{
-    return runBound(c.server.storage().db(), sql, values, what);
-}
-
 bool isKind(const QString &kl)
 {
     return kl == QLatin1String("K") || kl == QLatin1String("L");
@@ -81,13 +65,13 @@ QString relationOf(Call &c, const QString &kl, const QString &name, const QStrin
 {
     const QString key = vatKey(vat);
     QSqlQuery q = key.isEmpty()
-                      ? run(c, QStringLiteral("SELECT klnr FROM dosadr WHERE dossierid = ? AND kl = ? AND "
-                                              "lower(trim(naam1)) = lower(?) ORDER BY klnr"),
-                            {c.session->dossierId, kl, name.trimmed()}, "finding the relation")
-                      : run(c, QStringLiteral("SELECT klnr FROM dosadr WHERE dossierid = ? AND kl = ? AND %1 = ? "
-                                              "ORDER BY lower(trim(naam1)) = lower(?) DESC, klnr")
-                                   .arg(vatKeySql("btwnr")),
-                            {c.session->dossierId, kl, key, name.trimmed()}, "finding the relation");
+                      ? runBound(c, QStringLiteral("SELECT klnr FROM dosadr WHERE dossierid = ? AND kl = ? AND "
+                                                   "lower(trim(naam1)) = lower(?) ORDER BY klnr"),
+                                 {c.session->dossierId, kl, name.trimmed()}, "finding the relation")
+                      : runBound(c, QStringLiteral("SELECT klnr FROM dosadr WHERE dossierid = ? AND kl = ? AND %1 = ? "
+                                                   "ORDER BY lower(trim(naam1)) = lower(?) DESC, klnr")
+                                        .arg(vatKeySql("btwnr")),
+                                 {c.session->dossierId, kl, key, name.trimmed()}, "finding the relation");
     return q.next() ? q.value(0).toString() : QString();
 }
 
@@ -99,13 +83,13 @@ bool openingsYear(Call &c, int &year)
         return false;
     year = c.session->fiscalYear;
     if (year <= 0)
-        return refuse(c, QStringLiteral("Er is geen boekjaar geopend."));
-    QSqlQuery q = run(c, QStringLiteral("SELECT afgesloten FROM boekjaren WHERE dossierid = ? AND nr = ?"),
-                      {c.session->dossierId, year}, "reading the fiscal year");
+        return refuseCall(c, QStringLiteral("Er is geen boekjaar geopend."));
+    QSqlQuery q = runBound(c, QStringLiteral("SELECT afgesloten FROM boekjaren WHERE dossierid = ? AND nr = ?"),
+                           {c.session->dossierId, year}, "reading the fiscal year");
     if (!q.next())
-        return refuse(c, QStringLiteral("Boekjaar bestaat niet."));
+        return refuseCall(c, QStringLiteral("Boekjaar bestaat niet."));
     if (q.value(0).toString().trimmed() == QLatin1String("J"))
-        return refuse(c, QStringLiteral("Dit boekjaar is afgesloten, er kan niet meer in gewijzigd worden."));
+        return refuseCall(c, QStringLiteral("Dit boekjaar is afgesloten, er kan niet meer in gewijzigd worden."));
     return true;
 }
 
@@ -115,7 +99,7 @@ bool openingsOfKind(Call &c, int &year, QString &kl)
     if (!openingsYear(c, year))
         return false;
     kl = c.inString(0).trimmed().toUpper();
-    return isKind(kl) || refuse(c, QStringLiteral("Onbekende soort relatie %1.").arg(kl));
+    return isKind(kl) || refuseCall(c, QStringLiteral("Onbekende soort relatie %1.").arg(kl));
 }
 
 // Why an opening does not fit the rules of its kind, or empty when it does.
@@ -152,35 +136,35 @@ void insertOpening(Call &c)
     auto record = c.inRecord(0);
     auto *o = dynamic_cast<TOpenBoeking *>(record.get());
     if (!o)
-        return void(refuse(c, QStringLiteral("Geen opening ontvangen.")));
+        return void(refuseCall(c, QStringLiteral("Geen opening ontvangen.")));
     o->KL = o->KL.trimmed().toUpper();
     if (!isKind(o->KL))
-        return void(refuse(c, QStringLiteral("Onbekende soort relatie %1.").arg(o->KL)));
+        return void(refuseCall(c, QStringLiteral("Onbekende soort relatie %1.").arg(o->KL)));
     if (const QString broken = ruleBroken(*o); !broken.isEmpty())
-        return void(refuse(c, broken + QStringLiteral(" (document %1 %2).").arg(o->Dagb.trimmed(), o->Doc.trimmed())));
+        return void(refuseCall(c, broken + QStringLiteral(" (document %1 %2).").arg(o->Dagb.trimmed(), o->Doc.trimmed())));
     const QString klnr = relationOf(c, o->KL, o->Naam, o->BtwNr);
     if (klnr.isEmpty())
-        return void(refuse(c, QStringLiteral("%1 niet gevonden : %2 %3")
-                                  .arg(o->KL == QLatin1String("K") ? QStringLiteral("Klant") : QStringLiteral("Leverancier"),
-                                       o->Naam.trimmed(), o->BtwNr.trimmed())));
+        return void(refuseCall(c, QStringLiteral("%1 niet gevonden : %2 %3")
+                                      .arg(o->KL == QLatin1String("K") ? QStringLiteral("Klant") : QStringLiteral("Leverancier"),
+                                           o->Naam.trimmed(), o->BtwNr.trimmed())));
     const int dossier = c.session->dossierId;
-    QSqlQuery next = run(c,
-                         QStringLiteral("SELECT COALESCE(MAX(volgnr), 0) + 1 FROM ksbopen WHERE dossierid = ? AND "
-                                        "bjnr = ? AND kl = ? AND soort = 'V'"),
-                         {dossier, year, o->KL}, "numbering the opening");
+    QSqlQuery next = runBound(c,
+                              QStringLiteral("SELECT COALESCE(MAX(volgnr), 0) + 1 FROM ksbopen WHERE dossierid = ? AND "
+                                             "bjnr = ? AND kl = ? AND soort = 'V'"),
+                              {dossier, year, o->KL}, "numbering the opening");
     const int volgnr = next.next() ? next.value(0).toInt() : 1;
     // Texts the message left out are stored empty, never NULL.
     const auto text = [](const QString &t) { return t.isNull() ? QStringLiteral("") : t; };
-    run(c,
-        QStringLiteral("INSERT INTO ksbopen (dossierid, bjnr, kl, soort, volgnr, klnr, naam, btwnr, soortdoc, dagb, doc, "
-                       "revisie, fdatum, vdatum, fc, totaaldoc, omzet, btw, munt, koers, ref, gm, comm) VALUES (?, ?, ?, "
-                       "'V', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {dossier, year, o->KL, volgnr, klnr, text(o->Naam.left(40)), text(o->BtwNr.left(20)), o->SoortDoc.trimmed(),
-         o->Dagb.trimmed().left(6), o->Doc.trimmed().left(8), text(o->Revisie.trimmed().left(1)), o->FDatum, o->VDatum,
-         text(o->FC.trimmed().left(1)), o->TotaalDoc, o->Omzet, o->Btw, o->Munt.trimmed().left(3), o->Koers,
-         text(o->Ref.trimmed().left(15)), text(o->Gm.trimmed().left(20)), text(o->Comm.trimmed().left(255))},
-        "storing the opening");
-    answer(c, okResult());
+    runBound(c,
+             QStringLiteral("INSERT INTO ksbopen (dossierid, bjnr, kl, soort, volgnr, klnr, naam, btwnr, soortdoc, dagb, doc, "
+                            "revisie, fdatum, vdatum, fc, totaaldoc, omzet, btw, munt, koers, ref, gm, comm) VALUES (?, ?, ?, "
+                            "'V', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             {dossier, year, o->KL, volgnr, klnr, text(o->Naam.left(40)), text(o->BtwNr.left(20)), o->SoortDoc.trimmed(),
+              o->Dagb.trimmed().left(6), o->Doc.trimmed().left(8), text(o->Revisie.trimmed().left(1)), o->FDatum, o->VDatum,
+              text(o->FC.trimmed().left(1)), o->TotaalDoc, o->Omzet, o->Btw, o->Munt.trimmed().left(3), o->Koers,
+              text(o->Ref.trimmed().left(15)), text(o->Gm.trimmed().left(20)), text(o->Comm.trimmed().left(255))},
+             "storing the opening");
+    answerResult(c, okResult());
 }
 
 // B_OPEN_ControleADR(pKL, pStream): every pair of name and VAT number of the list
@@ -191,7 +175,7 @@ void checkAddresses(Call &c)
         return;
     const QString kl = c.inString(0).trimmed().toUpper();
     if (!isKind(kl))
-        return void(refuse(c, QStringLiteral("Onbekende soort relatie %1.").arg(kl)));
+        return void(refuseCall(c, QStringLiteral("Onbekende soort relatie %1.").arg(kl)));
     ksb::memtable::TFDMemTable list;
     list.LoadFromBytes(c.inBytes(1));
     QStringList unknown;
@@ -204,7 +188,7 @@ void checkAddresses(Call &c)
         }
     auto r = resultOf(unknown.isEmpty(), unknown.join(QStringLiteral(", ")));
     r->xErr = int(unknown.size());
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // Debit and credit of a relation kind's openings: a customer's invoice and a supplier's
@@ -217,10 +201,10 @@ void totals(Call &c)
     double db = 0, cr = 0;
     const bool ok = c.session && c.session->dossierId > 0 && c.session->fiscalYear > 0;
     if (ok) {
-        QSqlQuery q = run(c,
-                          QStringLiteral("SELECT fc, totaaldoc FROM ksbopen WHERE dossierid = ? AND bjnr = ? AND kl = ? "
-                                         "AND soort = ?"),
-                          {c.session->dossierId, c.session->fiscalYear, kl, soort}, "summing the openings");
+        QSqlQuery q = runBound(c,
+                               QStringLiteral("SELECT fc, totaaldoc FROM ksbopen WHERE dossierid = ? AND bjnr = ? AND kl = ? "
+                                              "AND soort = ?"),
+                               {c.session->dossierId, c.session->fiscalYear, kl, soort}, "summing the openings");
         while (q.next()) {
             const bool credit = q.value(0).toString() == QLatin1String("C");
             const double amount = q.value(1).toDouble();
@@ -243,25 +227,25 @@ void process(Call &c)
     if (!openingsOfKind(c, year, kl))
         return;
     const int dossier = c.session->dossierId;
-    QSqlQuery count = run(c, QStringLiteral("SELECT COUNT(*) FROM ksbopen WHERE dossierid = ? AND bjnr = ? AND kl = ? "
-                                            "AND soort = 'V'"),
-                          {dossier, year, kl}, "counting the openings");
+    QSqlQuery count = runBound(c, QStringLiteral("SELECT COUNT(*) FROM ksbopen WHERE dossierid = ? AND bjnr = ? AND kl = ? "
+                                                 "AND soort = 'V'"),
+                               {dossier, year, kl}, "counting the openings");
     const int provisional = count.next() ? count.value(0).toInt() : 0;
     if (provisional == 0)
-        return void(refuse(c, QStringLiteral("Geen voorlopige openingen om te verwerken.")));
+        return void(refuseCall(c, QStringLiteral("Geen voorlopige openingen om te verwerken.")));
     if (c.inBool(1))
-        run(c, QStringLiteral("DELETE FROM ksbopen WHERE dossierid = ? AND bjnr = ? AND kl = ? AND soort = 'D'"),
-            {dossier, year, kl}, "replacing the definitive openings");
-    QSqlQuery last = run(c, QStringLiteral("SELECT COALESCE(MAX(volgnr), 0) FROM ksbopen WHERE dossierid = ? AND "
-                                           "bjnr = ? AND kl = ? AND soort = 'D'"),
-                         {dossier, year, kl}, "numbering the openings");
+        runBound(c, QStringLiteral("DELETE FROM ksbopen WHERE dossierid = ? AND bjnr = ? AND kl = ? AND soort = 'D'"),
+                 {dossier, year, kl}, "replacing the definitive openings");
+    QSqlQuery last = runBound(c, QStringLiteral("SELECT COALESCE(MAX(volgnr), 0) FROM ksbopen WHERE dossierid = ? AND "
+                                                "bjnr = ? AND kl = ? AND soort = 'D'"),
+                              {dossier, year, kl}, "numbering the openings");
     const int offset = last.next() ? last.value(0).toInt() : 0;
-    run(c, QStringLiteral("UPDATE ksbopen SET soort = 'D', volgnr = volgnr + ? WHERE dossierid = ? AND bjnr = ? AND "
-                          "kl = ? AND soort = 'V'"),
-        {offset, dossier, year, kl}, "booking the openings");
+    runBound(c, QStringLiteral("UPDATE ksbopen SET soort = 'D', volgnr = volgnr + ? WHERE dossierid = ? AND bjnr = ? AND "
+                               "kl = ? AND soort = 'V'"),
+             {offset, dossier, year, kl}, "booking the openings");
     auto r = okResult();
     r->xGood = provisional;
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // B_OPEN_Delete(pKL, pKLNR): the provisional openings of the kind, or of one relation.
@@ -276,18 +260,18 @@ void deleteProvisional(Call &c)
     const int year = ok ? c.session->fiscalYear : 0;
     ok = ok && year > 0 && isKind(kl);
     if (ok) {
-        QSqlQuery closed = run(c, QStringLiteral("SELECT 1 FROM boekjaren WHERE dossierid = ? AND nr = ? AND "
-                                                 "trim(afgesloten) <> 'J'"),
-                               {c.session->dossierId, year}, "reading the fiscal year");
+        QSqlQuery closed = runBound(c, QStringLiteral("SELECT 1 FROM boekjaren WHERE dossierid = ? AND nr = ? AND "
+                                                      "trim(afgesloten) <> 'J'"),
+                                    {c.session->dossierId, year}, "reading the fiscal year");
         ok = closed.next();
     }
     if (ok)
-        run(c,
-            QStringLiteral("DELETE FROM ksbopen WHERE dossierid = ? AND bjnr = ? AND kl = ? AND soort = 'V'")
-                + (klnr.isEmpty() ? QString() : QStringLiteral(" AND klnr = ?")),
-            klnr.isEmpty() ? QVariantList{c.session->dossierId, year, kl}
-                           : QVariantList{c.session->dossierId, year, kl, klnr},
-            "removing the openings");
+        runBound(c,
+                 QStringLiteral("DELETE FROM ksbopen WHERE dossierid = ? AND bjnr = ? AND kl = ? AND soort = 'V'")
+                     + (klnr.isEmpty() ? QString() : QStringLiteral(" AND klnr = ?")),
+                 klnr.isEmpty() ? QVariantList{c.session->dossierId, year, kl}
+                                : QVariantList{c.session->dossierId, year, kl, klnr},
+                 "removing the openings");
     c.setBool(c.resultOrdinal(), ok);
 }
 
@@ -298,11 +282,11 @@ void deleteDefinitive(Call &c)
     QString kl;
     if (!openingsOfKind(c, year, kl))
         return;
-    QSqlQuery q = run(c, QStringLiteral("DELETE FROM ksbopen WHERE dossierid = ? AND bjnr = ? AND kl = ? AND soort = 'D'"),
-                      {c.session->dossierId, year, kl}, "removing the definitive openings");
+    QSqlQuery q = runBound(c, QStringLiteral("DELETE FROM ksbopen WHERE dossierid = ? AND bjnr = ? AND kl = ? AND soort = 'D'"),
+                           {c.session->dossierId, year, kl}, "removing the definitive openings");
     auto r = okResult();
     r->xRowsAffected = q.numRowsAffected();
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // ---- VAT-listing figures -------------------------------------------------------------
@@ -314,9 +298,9 @@ bool listingWrite(Call &c, QString &kl, int &jaar)
     kl = c.inString(0).trimmed().toUpper();
     jaar = c.inInt(1);
     if (!isKind(kl))
-        return refuse(c, QStringLiteral("Onbekende soort relatie %1.").arg(kl));
+        return refuseCall(c, QStringLiteral("Onbekende soort relatie %1.").arg(kl));
     if (jaar < 2000 || jaar > 2100)
-        return refuse(c, QStringLiteral("Ongeldig kalenderjaar %1.").arg(jaar));
+        return refuseCall(c, QStringLiteral("Ongeldig kalenderjaar %1.").arg(jaar));
     return true;
 }
 
@@ -332,7 +316,7 @@ void importListing(Call &c)
     try {
         list.LoadFromBytes(c.inBytes(2));
     } catch (const std::exception &e) {
-        return answer(c, failure(QStringLiteral("Ongeldige gegevens ontvangen."), QString::fromUtf8(e.what())));
+        return answerResult(c, failure(QStringLiteral("Ongeldige gegevens ontvangen."), QString::fromUtf8(e.what())));
     }
     struct Row {
         QString btwnr;
@@ -354,17 +338,17 @@ void importListing(Call &c)
     if (!wrong.isEmpty()) {
         auto r = failure(QStringLiteral("Ongeldige BTW-nummers (niets ingelezen) : %1").arg(wrong.join(QStringLiteral(", "))));
         r->xErr = int(wrong.size());
-        return answer(c, std::move(r));
+        return answerResult(c, std::move(r));
     }
     for (const Row &row : rows)
-        run(c,
-            QStringLiteral("INSERT INTO ksbimpbtwl (dossierid, kl, jaar, btwnr, omzet, btw) VALUES (?, ?, ?, ?, ?, ?) "
-                           "ON CONFLICT (dossierid, kl, jaar, btwnr) DO UPDATE SET omzet = omzet + excluded.omzet, "
-                           "btw = btw + excluded.btw"),
-            {c.session->dossierId, kl, jaar, row.btwnr, row.omzet, row.btw}, "storing the listing figures");
+        runBound(c,
+                 QStringLiteral("INSERT INTO ksbimpbtwl (dossierid, kl, jaar, btwnr, omzet, btw) VALUES (?, ?, ?, ?, ?, ?) "
+                                "ON CONFLICT (dossierid, kl, jaar, btwnr) DO UPDATE SET omzet = omzet + excluded.omzet, "
+                                "btw = btw + excluded.btw"),
+                 {c.session->dossierId, kl, jaar, row.btwnr, row.omzet, row.btw}, "storing the listing figures");
     auto r = okResult();
     r->xGood = int(rows.size());
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // B_OPEN_BTWL_Delete(pKL, pJaar).
@@ -374,11 +358,11 @@ void deleteListing(Call &c)
     int jaar = 0;
     if (!listingWrite(c, kl, jaar))
         return;
-    QSqlQuery q = run(c, QStringLiteral("DELETE FROM ksbimpbtwl WHERE dossierid = ? AND kl = ? AND jaar = ?"),
-                      {c.session->dossierId, kl, jaar}, "removing the listing figures");
+    QSqlQuery q = runBound(c, QStringLiteral("DELETE FROM ksbimpbtwl WHERE dossierid = ? AND kl = ? AND jaar = ?"),
+                           {c.session->dossierId, kl, jaar}, "removing the listing figures");
     auto r = okResult();
     r->xRowsAffected = q.numRowsAffected();
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // B_OPEN_BTWL_Controle(pKL, pJaar): xErr counts the stored numbers of no relation of the
@@ -388,18 +372,18 @@ void checkListing(Call &c)
     if (!needsDossier(c))
         return;
     const QString kl = c.inString(0).trimmed().toUpper();
-    QSqlQuery q = run(c,
-                      QStringLiteral("SELECT i.btwnr FROM ksbimpbtwl i WHERE i.dossierid = ? AND i.kl = ? AND i.jaar = ? "
-                                     "AND NOT EXISTS (SELECT 1 FROM dosadr a WHERE a.dossierid = i.dossierid AND "
-                                     "a.kl = i.kl AND %1 = %2) ORDER BY i.btwnr")
-                          .arg(vatKeySql("a.btwnr"), vatKeySql("i.btwnr")),
-                      {c.session->dossierId, kl, c.inInt(1)}, "checking the listing figures");
+    QSqlQuery q = runBound(c,
+                           QStringLiteral("SELECT i.btwnr FROM ksbimpbtwl i WHERE i.dossierid = ? AND i.kl = ? AND i.jaar = ? "
+                                          "AND NOT EXISTS (SELECT 1 FROM dosadr a WHERE a.dossierid = i.dossierid AND "
+                                          "a.kl = i.kl AND %1 = %2) ORDER BY i.btwnr")
+                               .arg(vatKeySql("a.btwnr"), vatKeySql("i.btwnr")),
+                           {c.session->dossierId, kl, c.inInt(1)}, "checking the listing figures");
     QStringList missing;
     while (q.next())
         missing << q.value(0).toString();
     auto r = resultOf(missing.isEmpty(), missing.join(QLatin1Char('\n')));
     r->xErr = int(missing.size());
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // ---- Account groups ----------------------------------------------------------------
@@ -415,25 +399,25 @@ void writeAccountGroup(Call &c)
     const int groep = c.inInt(1);
     const QString oms = c.inString(2).trimmed();
     if (mode != QLatin1String("I") && mode != QLatin1String("U"))
-        return void(refuse(c, QStringLiteral("Onbekende bewerking.")));
+        return void(refuseCall(c, QStringLiteral("Onbekende bewerking.")));
     if (groep <= 0)
-        return void(refuse(c, QStringLiteral("Het groepnummer moet groter zijn dan 0.")));
+        return void(refuseCall(c, QStringLiteral("Het groepnummer moet groter zijn dan 0.")));
     if (oms.isEmpty() || oms.size() > 80)
-        return void(refuse(c, QStringLiteral("De omschrijving heeft 1 tot 80 tekens.")));
-    const bool exists = run(c, QStringLiteral("SELECT 1 FROM ksbargroepen WHERE dossierid = ? AND groepid = ?"),
-                            {c.session->dossierId, groep}, "reading the account groups")
+        return void(refuseCall(c, QStringLiteral("De omschrijving heeft 1 tot 80 tekens.")));
+    const bool exists = runBound(c, QStringLiteral("SELECT 1 FROM ksbargroepen WHERE dossierid = ? AND groepid = ?"),
+                                 {c.session->dossierId, groep}, "reading the account groups")
                             .next();
     if (mode == QLatin1String("I") && exists)
-        return void(refuse(c, QStringLiteral("Groep %1 bestaat reeds.").arg(groep)));
+        return void(refuseCall(c, QStringLiteral("Groep %1 bestaat reeds.").arg(groep)));
     if (mode == QLatin1String("U") && !exists)
-        return void(refuse(c, QStringLiteral("Groep %1 bestaat niet.").arg(groep)));
+        return void(refuseCall(c, QStringLiteral("Groep %1 bestaat niet.").arg(groep)));
     if (exists)
-        run(c, QStringLiteral("UPDATE ksbargroepen SET oms = ? WHERE dossierid = ? AND groepid = ?"),
-            {oms, c.session->dossierId, groep}, "changing the account group");
+        runBound(c, QStringLiteral("UPDATE ksbargroepen SET oms = ? WHERE dossierid = ? AND groepid = ?"),
+                 {oms, c.session->dossierId, groep}, "changing the account group");
     else
-        run(c, QStringLiteral("INSERT INTO ksbargroepen (dossierid, groepid, oms) VALUES (?, ?, ?)"),
-            {c.session->dossierId, groep, oms}, "adding the account group");
-    answer(c, okResult());
+        runBound(c, QStringLiteral("INSERT INTO ksbargroepen (dossierid, groepid, oms) VALUES (?, ?, ?)"),
+                 {c.session->dossierId, groep, oms}, "adding the account group");
+    answerResult(c, okResult());
 }
 
 // B_ARGROEPEN_Delete(pGroepId).
@@ -441,11 +425,11 @@ void deleteAccountGroup(Call &c)
 {
     if (!needsLevel(c, LevelUser))
         return;
-    QSqlQuery q = run(c, QStringLiteral("DELETE FROM ksbargroepen WHERE dossierid = ? AND groepid = ?"),
-                      {c.session->dossierId, c.inInt(0)}, "removing the account group");
+    QSqlQuery q = runBound(c, QStringLiteral("DELETE FROM ksbargroepen WHERE dossierid = ? AND groepid = ?"),
+                           {c.session->dossierId, c.inInt(0)}, "removing the account group");
     if (q.numRowsAffected() == 0)
-        return void(refuse(c, QStringLiteral("Groep %1 bestaat niet.").arg(c.inInt(0))));
-    answer(c, okResult());
+        return void(refuseCall(c, QStringLiteral("Groep %1 bestaat niet.").arg(c.inInt(0))));
+    answerResult(c, okResult());
 }
 
 // ---- Periodic-booking groups ---------------------------------------------------------
@@ -467,46 +451,46 @@ void writePeriodicGroup(Call &c)
     const QString dagb = c.inString(4).trimmed();
     QString brs = c.inString(5).trimmed();
     if (mode != QLatin1String("I") && mode != QLatin1String("U") && mode != QLatin1String("D"))
-        return void(refuse(c, QStringLiteral("Onbekende bewerking.")));
+        return void(refuseCall(c, QStringLiteral("Onbekende bewerking.")));
     if (soort != 0 && soort != 1)
-        return void(refuse(c, QStringLiteral("Onbekende soort periodieke boekingen.")));
+        return void(refuseCall(c, QStringLiteral("Onbekende soort periodieke boekingen.")));
     if (groep.isEmpty() || groep.size() > 6)
-        return void(refuse(c, QStringLiteral("De groep heeft 1 tot 6 tekens.")));
+        return void(refuseCall(c, QStringLiteral("De groep heeft 1 tot 6 tekens.")));
     const int dossier = c.session->dossierId;
-    const bool exists = run(c, QStringLiteral("SELECT 1 FROM ksbjpgroepen WHERE dossierid = ? AND soort = ? AND groep = ?"),
-                            {dossier, soort, groep}, "reading the periodic groups")
+    const bool exists = runBound(c, QStringLiteral("SELECT 1 FROM ksbjpgroepen WHERE dossierid = ? AND soort = ? AND groep = ?"),
+                                 {dossier, soort, groep}, "reading the periodic groups")
                             .next();
     if (mode == QLatin1String("I") && exists)
-        return void(refuse(c, QStringLiteral("Groep %1 bestaat reeds.").arg(groep)));
+        return void(refuseCall(c, QStringLiteral("Groep %1 bestaat reeds.").arg(groep)));
     if (mode != QLatin1String("I") && !exists)
-        return void(refuse(c, QStringLiteral("Groep %1 bestaat niet.").arg(groep)));
+        return void(refuseCall(c, QStringLiteral("Groep %1 bestaat niet.").arg(groep)));
     if (mode == QLatin1String("D")) {
-        run(c, QStringLiteral("DELETE FROM ksbjpgroepen WHERE dossierid = ? AND soort = ? AND groep = ?"),
-            {dossier, soort, groep}, "removing the periodic group");
-        return answer(c, okResult());
+        runBound(c, QStringLiteral("DELETE FROM ksbjpgroepen WHERE dossierid = ? AND soort = ? AND groep = ?"),
+                 {dossier, soort, groep}, "removing the periodic group");
+        return answerResult(c, okResult());
     }
     if (oms.isEmpty() || oms.size() > 255)
-        return void(refuse(c, QStringLiteral("De omschrijving heeft 1 tot 255 tekens.")));
-    if (!run(c, QStringLiteral("SELECT 1 FROM dagboeken WHERE dossierid = ? AND bjnr = ? AND soortdoc = 'D' AND "
-                               "dtype = 0 AND trim(dagb) = ?"),
-             {dossier, year, dagb}, "reading the journals")
+        return void(refuseCall(c, QStringLiteral("De omschrijving heeft 1 tot 255 tekens.")));
+    if (!runBound(c, QStringLiteral("SELECT 1 FROM dagboeken WHERE dossierid = ? AND bjnr = ? AND soortdoc = 'D' AND "
+                                    "dtype = 0 AND trim(dagb) = ?"),
+                  {dossier, year, dagb}, "reading the journals")
              .next())
-        return void(refuse(c, QStringLiteral("%1 is geen gewoon divers dagboek.").arg(dagb)));
+        return void(refuseCall(c, QStringLiteral("%1 is geen gewoon divers dagboek.").arg(dagb)));
     if (soort == 1) {
         brs = QStringLiteral(""); // stored empty, never NULL
     } else if (brs != QLatin1String("*1*")
-               && !run(c, QStringLiteral("SELECT 1 FROM bjar WHERE dossierid = ? AND bjnr = ? AND trim(brs) = ?"),
-                       {dossier, year, brs}, "reading the chart")
+               && !runBound(c, QStringLiteral("SELECT 1 FROM bjar WHERE dossierid = ? AND bjnr = ? AND trim(brs) = ?"),
+                            {dossier, year, brs}, "reading the chart")
                        .next()) {
-        return void(refuse(c, QStringLiteral("Tegenrekening %1 niet gevonden in Grootboek.").arg(brs)));
+        return void(refuseCall(c, QStringLiteral("Tegenrekening %1 niet gevonden in Grootboek.").arg(brs)));
     }
-    run(c,
-        mode == QLatin1String("I")
-            ? QStringLiteral("INSERT INTO ksbjpgroepen (oms, dagb, brs, dossierid, soort, groep) VALUES (?, ?, ?, ?, ?, ?)")
-            : QStringLiteral("UPDATE ksbjpgroepen SET oms = ?, dagb = ?, brs = ? WHERE dossierid = ? AND soort = ? AND "
-                             "groep = ?"),
-        {oms, dagb, brs, dossier, soort, groep}, "storing the periodic group");
-    answer(c, okResult());
+    runBound(c,
+             mode == QLatin1String("I")
+                 ? QStringLiteral("INSERT INTO ksbjpgroepen (oms, dagb, brs, dossierid, soort, groep) VALUES (?, ?, ?, ?, ?, ?)")
+                 : QStringLiteral("UPDATE ksbjpgroepen SET oms = ?, dagb = ?, brs = ? WHERE dossierid = ? AND soort = ? AND "
+                                  "groep = ?"),
+             {oms, dagb, brs, dossier, soort, groep}, "storing the periodic group");
+    answerResult(c, okResult());
 }
 
 void seedDemo(QSqlDatabase db)

@@ -61,12 +61,9 @@ void listDeclarations(Call &c)
                            QStringLiteral("SELECT jaar, volgnr, oms, soort, km, period FROM oss_h WHERE dossierid = ? AND "
                                           "jaar = ? AND (? = -1 OR volgnr = ?) ORDER BY volgnr"),
                            {c.session->dossierId, c.inInt(0), volgnr, volgnr}, "reading the OSS declarations");
-    ksb::datasnap::TFDJSONDataSets sets;
-    sets.Add(QStringLiteral("OSSH"), tableFromQuery(q, {"jaar", "volgnr", "oms", "soort", "km", "period"},
-                                                    {FT::Integer, FT::Integer, FT::String, FT::Integer, FT::String,
-                                                     FT::Integer}));
-    c.setRecord(c.ordinalOf("pResult"), *okResult());
-    c.setDataSets(c.resultOrdinal(), sets);
+    answerDataSet(c, QStringLiteral("OSSH"), tableFromQuery(q, {"jaar", "volgnr", "oms", "soort", "km", "period"},
+                                                            {FT::Integer, FT::Integer, FT::String, FT::Integer, FT::String,
+                                                             FT::Integer}));
 }
 
 // The standard rate of a member state from its boxes (the one for goods first), 0 without one.
@@ -192,8 +189,7 @@ void listLines(Call &c)
     sets.Add(QStringLiteral("OSSD2"), tableFromQuery(s, {"isoafk", "land", "supplytype", "vatratetype", "tarief", "omzet", "btw"},
                                                      {FT::String, FT::String, FT::String, FT::String, FT::Float,
                                                       FT::Currency, FT::Currency}));
-    c.setRecord(c.ordinalOf("pResult"), *okResult());
-    c.setDataSets(c.resultOrdinal(), sets);
+    answerDataSets(c, sets);
 }
 
 // B_OSSd_IUD(pMode, pOSSd): adds ("I", the next line number), changes ("U") or deletes

@@ -236,11 +236,8 @@ void openDossiers(Call &c)
 void listJournals(Call &c)
 {
     ksb::datasnap::TFDJSONDataSets sets;
-    if (!c.session || c.session->dossierId <= 0) {
-        c.setRecord(c.ordinalOf("pResult"), *resultOf(false, QStringLiteral("Er is geen dossier geopend.")));
-        c.setDataSets(c.resultOrdinal(), sets);
+    if (refuseReadWithoutDossier(c))
         return;
-    }
     QSqlQuery q(c.server.storage().db());
     // Grouped by kind in the order purchases, sales, financial, miscellaneous.
     q.prepare(QStringLiteral("SELECT soortdoc, dagb, oms, brs, munt, muntdec, isdefault, scandagb, dtype, dsoort, params, "

@@ -77,11 +77,8 @@ void ensurePaymentColumns(QSqlDatabase db)
 void listPaymentOrders(Call &c)
 {
     ksb::datasnap::TFDJSONDataSets sets;
-    if (!c.session || c.session->dossierId <= 0) {
-        c.setRecord(c.ordinalOf("pResult"), *failure(QStringLiteral("Er is geen dossier geopend.")));
-        c.setDataSets(c.resultOrdinal(), sets);
+    if (refuseReadWithoutDossier(c))
         return;
-    }
     const int betnr = c.inInt(1), payid = c.inInt(2), status = c.inInt(4);
     QSqlQuery q = runBound(c.server.storage().db(),
                            QStringLiteral("SELECT d.betnr, d.payid, d.reqdexctn, h.eigenaar, h.oms, d.pmtinfid, "
@@ -101,8 +98,7 @@ void listPaymentOrders(Call &c)
                                                   {"pmtinfid", FieldType::String, 35},
                                                   {"Unnamed8", FieldType::Currency, 0},
                                                   {"status", FieldType::Integer, 0}}));
-    c.setRecord(c.ordinalOf("pResult"), *okResult());
-    c.setDataSets(c.resultOrdinal(), sets);
+    answerDataSets(c, sets);
 }
 
 // B_DOC_FD_BoekXML(pBjnr, pSoortDoc, pDagb, pVolgnr, pBetNr, pPayId): the payments of one
@@ -176,11 +172,6 @@ QSqlQuery query(Call &c, const QString &sql, const QVariantList &values, const c
     return runBound(c.server.storage().db(), sql, values, what);
 }
 
-void answer(Call &c, std::unique_ptr<TResult> r)
-{
-    c.setRecord(c.resultOrdinal(), *r);
-}
-
 // The status of a file of the session's dossier; -1 when there is none.
 int fileStatus(Call &c, int betnr)
 {
@@ -196,13 +187,13 @@ bool needsOpenFile(Call &c, int betnr)
         return false;
     const int status = fileStatus(c, betnr);
     if (status < 0) {
-        answer(c, failure(QStringLiteral("Betalingsbestand %1 bestaat niet.").arg(betnr)));
+        answerResult(c, failure(QStringLiteral("Betalingsbestand %1 bestaat niet.").arg(betnr)));
         return false;
     }
     if (status != 0) {
-        answer(c, failure(QStringLiteral("Betalingsbestand %1 is reeds verwerkt: de opdrachten en betalingen kunnen niet "
-                                         "meer gewijzigd worden.")
-                              .arg(betnr)));
+        answerResult(c, failure(QStringLiteral("Betalingsbestand %1 is reeds verwerkt: de opdrachten en betalingen kunnen niet "
+                                               "meer gewijzigd worden.")
+                                    .arg(betnr)));
         return false;
     }
     return true;
@@ -259,24 +250,24 @@ void insertFile(Call &c)
     const int dossier = c.session->dossierId, pmtid = c.inInt(0), version = c.inInt(1);
     const QString msgid = c.inString(2).trimmed(), oms = c.inString(4), pmtInfId = c.inString(5);
     if (msgid.isEmpty())
-        return answer(c, failure(QStringLiteral("Er is geen Message-Id opgegeven.")));
+        return answerResult(c, failure(QStringLiteral("Er is geen Message-Id opgegeven.")));
     if (msgid.size() > 35)
-        return answer(c, failure(QStringLiteral("De Message-Id \"%1\" is langer dan 35 tekens.").arg(msgid)));
+        return answerResult(c, failure(QStringLiteral("De Message-Id \"%1\" is langer dan 35 tekens.").arg(msgid)));
     QSqlQuery used = query(c, QStringLiteral("SELECT betnr FROM beth WHERE dossierid = ? AND msgid = ?"), {dossier, msgid},
                            "checking the message id");
     if (used.next())
-        return answer(c, failure(QStringLiteral("De Message-Id \"%1\" werd reeds gebruikt voor betalingsbestand %2.")
-                                     .arg(msgid)
-                                     .arg(used.value(0).toInt())));
+        return answerResult(c, failure(QStringLiteral("De Message-Id \"%1\" werd reeds gebruikt voor betalingsbestand %2.")
+                                           .arg(msgid)
+                                           .arg(used.value(0).toInt())));
     used.finish();
     if (version != 0 && version != 1)
-        return answer(c, failure(QStringLiteral("Onbekende XML-versie %1.").arg(version)));
+        return answerResult(c, failure(QStringLiteral("Onbekende XML-versie %1.").arg(version)));
     const QString refusal = orderRefusal(oms, pmtInfId, c.inDouble(7));
     if (!refusal.isEmpty())
-        return answer(c, failure(refusal));
+        return answerResult(c, failure(refusal));
     const QString ccy = kindCurrency(c, pmtid);
     if (ccy.isEmpty())
-        return answer(c, failure(QStringLiteral("Betalingssoort %1 bestaat niet.").arg(pmtid)));
+        return answerResult(c, failure(QStringLiteral("Betalingssoort %1 bestaat niet.").arg(pmtid)));
     QSqlQuery next = query(c, QStringLiteral("SELECT COALESCE(MAX(betnr), 0) + 1 FROM beth WHERE dossierid = ?"), {dossier},
                            "numbering the payment file");
     const int betnr = next.next() ? next.value(0).toInt() : 1;
@@ -292,7 +283,7 @@ void insertFile(Call &c)
     auto r = okResult();
     r->DPar1 = betnr;
     r->xRowsAffected = 1;
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // B_BETd1_Insert(pBetNr, pPmtId, pOms, pPmtInfId, pExDatum).
@@ -303,10 +294,10 @@ void insertOrderCall(Call &c)
         return;
     const QString refusal = orderRefusal(c.inString(2), c.inString(3), c.inDouble(4));
     if (!refusal.isEmpty())
-        return answer(c, failure(refusal));
+        return answerResult(c, failure(refusal));
     const QString ccy = kindCurrency(c, pmtid);
     if (ccy.isEmpty())
-        return answer(c, failure(QStringLiteral("Betalingssoort %1 bestaat niet.").arg(pmtid)));
+        return answerResult(c, failure(QStringLiteral("Betalingssoort %1 bestaat niet.").arg(pmtid)));
     QSqlQuery next = query(c, QStringLiteral("SELECT COALESCE(MAX(payid), 0) + 1 FROM betd1 WHERE dossierid = ? AND betnr = ?"),
                            {c.session->dossierId, betnr}, "numbering the payment order");
     const int payid = next.next() ? next.value(0).toInt() : 1;
@@ -314,7 +305,7 @@ void insertOrderCall(Call &c)
     insertOrder(c, betnr, payid, pmtid, c.inString(2), c.inString(3), c.inDouble(4), ccy);
     auto r = okResult();
     r->DPar1 = payid;
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // B_BETd1_Update(pBetNr, pPayid, pOms, pPmtInfId, pExDatum).
@@ -324,17 +315,17 @@ void updateOrder(Call &c)
     if (!needsOpenFile(c, betnr))
         return;
     if (!orderExists(c, betnr, payid))
-        return answer(c, failure(QStringLiteral("Betalingsopdracht %1 bestaat niet.").arg(payid)));
+        return answerResult(c, failure(QStringLiteral("Betalingsopdracht %1 bestaat niet.").arg(payid)));
     const QString refusal = orderRefusal(c.inString(2), c.inString(3), c.inDouble(4));
     if (!refusal.isEmpty())
-        return answer(c, failure(refusal));
+        return answerResult(c, failure(refusal));
     query(c,
           QStringLiteral("UPDATE betd1 SET oms = ?, pmtinfid = ?, reqdexctn = ? WHERE dossierid = ? AND betnr = ? AND "
                          "payid = ?"),
           {c.inString(2).trimmed().left(80), c.inString(3).trimmed(), std::floor(c.inDouble(4)), c.session->dossierId, betnr,
            payid},
           "changing the payment order");
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // B_BETd1_Delete(pBetNr, pPayId): refused while the order holds payments.
@@ -344,15 +335,15 @@ void deleteOrder(Call &c)
     if (!needsOpenFile(c, betnr))
         return;
     if (!orderExists(c, betnr, payid))
-        return answer(c, failure(QStringLiteral("Betalingsopdracht %1 bestaat niet.").arg(payid)));
+        return answerResult(c, failure(QStringLiteral("Betalingsopdracht %1 bestaat niet.").arg(payid)));
     QSqlQuery held = query(c, QStringLiteral("SELECT COUNT(*) FROM betd2 WHERE dossierid = ? AND betnr = ? AND payid = ?"),
                            {c.session->dossierId, betnr, payid}, "counting the payments");
     if (held.next() && held.value(0).toInt() > 0)
-        return answer(c, failure(QStringLiteral("Er zitten nog betalingen in deze opdracht.")));
+        return answerResult(c, failure(QStringLiteral("Er zitten nog betalingen in deze opdracht.")));
     held.finish();
     query(c, QStringLiteral("DELETE FROM betd1 WHERE dossierid = ? AND betnr = ? AND payid = ?"),
           {c.session->dossierId, betnr, payid}, "deleting the payment order");
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // B_BETd2_Get(pBetnr, pPayId, pVolgnr, pOrder, pFields): the payments of an order (pVolgnr
@@ -361,11 +352,8 @@ void deleteOrder(Call &c)
 void listPayments(Call &c)
 {
     ksb::datasnap::TFDJSONDataSets sets;
-    if (!c.session || c.session->dossierId <= 0) {
-        c.setRecord(c.ordinalOf("pResult"), *failure(QStringLiteral("Er is geen dossier geopend.")));
-        c.setDataSets(c.resultOrdinal(), sets);
+    if (refuseReadWithoutDossier(c))
         return;
-    }
     static const char *const columns[] = {"p.naam1", "p.d2_med", "p.endtoendid", "p.amt_instdamt_amt", "p.amt_instdamt_ccy"};
     const int order = c.inInt(3);
     const int column = order >= 0 && order < 10 ? order / 2 : 0;
@@ -393,8 +381,7 @@ void listPayments(Call &c)
                                                   {"AMT_INSTDAMT_CCY", FieldType::String, 3},
                                                   {"h_btw", FieldType::Currency, 0},
                                                   {"h_koers", FieldType::Float, 0}}));
-    c.setRecord(c.ordinalOf("pResult"), *okResult());
-    c.setDataSets(c.resultOrdinal(), sets);
+    answerDataSets(c, sets);
 }
 
 // The booking line a payment pays; bjnr <= 0 when it pays none.
@@ -455,17 +442,17 @@ void insertPayment(Call &c)
     const auto *p = dynamic_cast<const TBETd2 *>(record.get());
     if (!p) {
         if (needsLevel(c, LevelUser))
-            answer(c, failure(QStringLiteral("Geen betaling ontvangen.")));
+            answerResult(c, failure(QStringLiteral("Geen betaling ontvangen.")));
         return;
     }
     if (!needsOpenFile(c, p->BetNr))
         return;
     if (!orderExists(c, p->BetNr, p->PayId))
-        return answer(c, failure(QStringLiteral("Betalingsopdracht %1 bestaat niet.").arg(p->PayId)));
+        return answerResult(c, failure(QStringLiteral("Betalingsopdracht %1 bestaat niet.").arg(p->PayId)));
     if (std::abs(p->Amt_InstAmt_Amt) < 0.005)
-        return answer(c, failure(QStringLiteral("De betaling heeft geen bedrag.")));
+        return answerResult(c, failure(QStringLiteral("De betaling heeft geen bedrag.")));
     if (p->EndtoEndId.trimmed().size() > 35)
-        return answer(c, failure(QStringLiteral("De Betalings-ID is langer dan 35 tekens.")));
+        return answerResult(c, failure(QStringLiteral("De Betalings-ID is langer dan 35 tekens.")));
     PaidLine line;
     if (p->DOC_Bjnr > 0) {
         line = {p->DOC_Bjnr, p->DOC_SoortDoc.trimmed(), p->DOC_Dagb.trimmed(), p->DOC_Volgnr, p->DOC_lynnr, p->DOC_lynnr2};
@@ -476,13 +463,13 @@ void insertPayment(Call &c)
                                  line.lynnr2},
                                 "reading the paid line");
         if (!known.next())
-            return answer(c, failure(QStringLiteral("De betaalde boekingslijn bestaat niet.")));
+            return answerResult(c, failure(QStringLiteral("De betaalde boekingslijn bestaat niet.")));
     }
     const int volgnr = nextPaymentNumber(c, p->BetNr, p->PayId);
     storePayment(c, *p, line, volgnr);
     auto r = okResult();
     r->DPar1 = volgnr;
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // The paid mark of a line goes when no payment of any file pays it any more.
@@ -505,9 +492,9 @@ void deletePayment(Call &c)
     QSqlQuery q = query(c, QStringLiteral("DELETE FROM betd2 WHERE dossierid = ? AND betnr = ? AND payid = ? AND volgnr = ?"),
                         {c.session->dossierId, betnr, payid, volgnr}, "deleting the payment");
     if (q.numRowsAffected() < 1)
-        return answer(c, failure(QStringLiteral("Betaling %1 bestaat niet.").arg(volgnr)));
+        return answerResult(c, failure(QStringLiteral("Betaling %1 bestaat niet.").arg(volgnr)));
     unmarkPaidLines(c);
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // An open item offered for payment: its line, relation and document.
@@ -618,7 +605,7 @@ void answerBulk(Call &c, int paid, const QStringList &skipped)
                                .arg(skipped.join(QLatin1Char('\r'))));
     r->xGood = paid;
     r->xWarn = int(skipped.size());
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // B_BETd2_SnelBetalen(pBetNr, pPayId, pBerDatum, pStream): one payment per selected item
@@ -630,7 +617,7 @@ void quickPayment(Call &c)
     if (!needsOpenFile(c, betnr))
         return;
     if (!orderExists(c, betnr, payid))
-        return answer(c, failure(QStringLiteral("Betalingsopdracht %1 bestaat niet.").arg(payid)));
+        return answerResult(c, failure(QStringLiteral("Betalingsopdracht %1 bestaat niet.").arg(payid)));
     QByteArray bytes = c.inBytes(3);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -638,7 +625,7 @@ void quickPayment(Call &c)
     try {
         rows.LoadFromStream(buffer);
     } catch (const std::exception &e) {
-        return answer(c, failure(QStringLiteral("De selectie kon niet gelezen worden."), QString::fromUtf8(e.what())));
+        return answerResult(c, failure(QStringLiteral("De selectie kon niet gelezen worden."), QString::fromUtf8(e.what())));
     }
     int paid = 0;
     QStringList skipped;
@@ -675,7 +662,7 @@ void payAllOverdue(Call &c)
     if (!needsOpenFile(c, betnr))
         return;
     if (!orderExists(c, betnr, payid))
-        return answer(c, failure(QStringLiteral("Betalingsopdracht %1 bestaat niet.").arg(payid)));
+        return answerResult(c, failure(QStringLiteral("Betalingsopdracht %1 bestaat niet.").arg(payid)));
     const double limit = std::floor(c.inDouble(3)) - std::max(0, c.inInt(2));
     const auto lines = openLines(c,
                                  QStringLiteral("AND l.kl = 'L' AND h.soortdoc = 'A' AND h.vdatum > 0 AND h.vdatum <= ? "
@@ -721,15 +708,15 @@ void reopenFile(Call &c)
         return;
     const int betnr = c.inInt(0), status = fileStatus(c, betnr);
     if (status < 0)
-        return answer(c, failure(QStringLiteral("Betalingsbestand %1 bestaat niet.").arg(betnr)));
+        return answerResult(c, failure(QStringLiteral("Betalingsbestand %1 bestaat niet.").arg(betnr)));
     if (status != 1)
-        return answer(c, failure(status == 0 ? QStringLiteral("Betalingsbestand %1 is niet verwerkt.").arg(betnr)
-                                             : QStringLiteral("Betalingsbestand %1 werd reeds geboekt en kan niet terug "
-                                                              "geopend worden.")
-                                                   .arg(betnr)));
+        return answerResult(c, failure(status == 0 ? QStringLiteral("Betalingsbestand %1 is niet verwerkt.").arg(betnr)
+                                                   : QStringLiteral("Betalingsbestand %1 werd reeds geboekt en kan niet terug "
+                                                                    "geopend worden.")
+                                                         .arg(betnr)));
     query(c, QStringLiteral("UPDATE beth SET status = 0 WHERE dossierid = ? AND betnr = ?"), {c.session->dossierId, betnr},
           "reopening the payment file");
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // B_BETh_Delete(pBetNr): the file with its orders and payments.
@@ -739,13 +726,13 @@ void deleteFile(Call &c)
         return;
     const int betnr = c.inInt(0);
     if (fileStatus(c, betnr) < 0)
-        return answer(c, failure(QStringLiteral("Betalingsbestand %1 bestaat niet.").arg(betnr)));
+        return answerResult(c, failure(QStringLiteral("Betalingsbestand %1 bestaat niet.").arg(betnr)));
     for (const char *table : {"betd2", "betd1", "beth"})
         query(c, QStringLiteral("DELETE FROM %1 WHERE dossierid = ? AND betnr = ?").arg(QLatin1String(table)),
               {c.session->dossierId, betnr}, "deleting the payment file");
     query(c, QStringLiteral("DELETE FROM doc_payorders WHERE dossierid = ? AND betnr = ?"), {c.session->dossierId, betnr},
           "deleting the paid marks");
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 QString parameterText(Call &c, int nr)
@@ -767,10 +754,10 @@ void processFile(Call &c)
                                           "betnr = ?"),
                            {dossier, betnr}, "reading the payment file");
     if (!head.next())
-        return answer(c, failure(QStringLiteral("Betalingsbestand %1 bestaat niet.").arg(betnr)));
+        return answerResult(c, failure(QStringLiteral("Betalingsbestand %1 bestaat niet.").arg(betnr)));
     if (head.value(0).toInt() >= 2)
-        return answer(c, failure(QStringLiteral("Betalingsbestand %1 werd reeds geboekt en kan niet meer verwerkt worden.")
-                                     .arg(betnr)));
+        return answerResult(c, failure(QStringLiteral("Betalingsbestand %1 werd reeds geboekt en kan niet meer verwerkt worden.")
+                                           .arg(betnr)));
     sepa::Message m;
     m.msgId = head.value(1).toString().trimmed();
     const bool batch = head.value(2).toString() != QLatin1String("N");
@@ -778,9 +765,9 @@ void processFile(Call &c)
     const QString oms = head.value(4).toString().trimmed();
     head.finish();
     if (m.msgId.isEmpty() || m.msgId.size() > 35 || sepa::latinText(m.msgId, 35) != m.msgId)
-        return answer(c, failure(QStringLiteral("De Message-Id \"%1\" is niet bruikbaar (hoogstens 35 tekens, zonder "
-                                                "bijzondere tekens).")
-                                     .arg(m.msgId)));
+        return answerResult(c, failure(QStringLiteral("De Message-Id \"%1\" is niet bruikbaar (hoogstens 35 tekens, zonder "
+                                                      "bijzondere tekens).")
+                                           .arg(m.msgId)));
     m.created = QDateTime::currentDateTime();
     m.initiatorName = parameterText(c, 30);
     if (m.initiatorName.isEmpty()) {
@@ -859,11 +846,11 @@ void processFile(Call &c)
         }
     }
     if (count == 0)
-        return answer(c, failure(QStringLiteral("Betalingsbestand %1 heeft geen betalingen.").arg(betnr)));
+        return answerResult(c, failure(QStringLiteral("Betalingsbestand %1 heeft geen betalingen.").arg(betnr)));
     // An order without payments is left out of the file.
     std::erase_if(m.blocks, [](const sepa::PaymentBlock &b) { return b.transfers.empty(); });
     if (!problems.isEmpty())
-        return answer(c, failure(QStringLiteral("Het betalingsbestand werd niet aangemaakt:\r") + problems.join(QLatin1Char('\r'))));
+        return answerResult(c, failure(QStringLiteral("Het betalingsbestand werd niet aangemaakt:\r") + problems.join(QLatin1Char('\r'))));
     const QByteArray xml = sepa::writeCreditTransfer(m);
     const QString fname = QStringLiteral("Rapporten/%1_%2.xml")
                               .arg(ksb::misc::safePathComponent(c.session->login))
@@ -880,7 +867,7 @@ void processFile(Call &c)
     auto r = okResult();
     r->Par1 = fname;
     r->xGood = count;
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // A processed file of three supplier payments: two invoices in full and one payment

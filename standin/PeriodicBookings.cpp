@@ -56,13 +56,6 @@ int sessionYear(Call &c)
     return c.session && c.session->fiscalYear > 0 ? c.session->fiscalYear : 1;
 }
 
-void refuseSets(Call &c, const QString &reason)
-{
-    ksb::datasnap::TFDJSONDataSets sets;
-    c.setRecord(c.ordinalOf("pResult"), *failure(reason));
-    c.setDataSets(c.resultOrdinal(), sets);
-}
-
 // pSoort: the groups of a kind with their account.
 void getGroups(Call &c)
 {
@@ -495,9 +488,8 @@ void getPlans(Call &c)
     else if (c.inInt(0) == 1)
         planDetails(c, sets);
     else
-        return refuseSets(c, QStringLiteral("Onbekende vraag %1.").arg(c.inInt(0)));
-    c.setRecord(c.ordinalOf("pResult"), *okResult());
-    c.setDataSets(c.resultOrdinal(), sets);
+        return refuseRead(c, QStringLiteral("Onbekende vraag %1.").arg(c.inInt(0)));
+    answerDataSets(c, sets);
 }
 
 bool planExists(Call &c, int soort, int volgnr)

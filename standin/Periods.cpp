@@ -29,31 +29,21 @@ const char *const kSchema[] = {
 const char *const kMonths[] = { "Januari", "Februari", "Maart", "April", "Mei", "Juni", "Juli",
     "Augustus", "September", "Oktober", "November", "December" };
 
-QSqlQuery run(Call &c, const QString &sql, const QVariantList &values, const char *what)
-{
-    return runBound(c.server.storage().db(), sql, values, what);
-}
-
-void answer(Call &c, std::unique_ptr<TResult> r)
-{
-    c.setRecord(c.resultOrdinal(), *r);
-}
-
 // The fiscal year a period write names: -1 (no fiscal year) always passes; otherwise it
 // must be one of the dossier's and open. Answers the refusal and returns false otherwise.
 bool writableYear(Call &c, int bj, QDate *van = nullptr, QDate *tot = nullptr)
 {
     if (bj == -1)
         return true;
-    QSqlQuery q = run(c,
+    QSqlQuery q = runBound(c,
         QStringLiteral("SELECT afgesloten, van, tot FROM boekjaren WHERE dossierid = ? AND nr = ?"),
         { c.session->dossierId, bj }, "reading the fiscal year");
     if (!q.next()) {
-        answer(c, failure(QStringLiteral("Boekjaar bestaat niet.")));
+        answerResult(c, failure(QStringLiteral("Boekjaar bestaat niet.")));
         return false;
     }
     if (q.value(0).toString() == QLatin1String("J")) {
-        answer(c,
+        answerResult(c,
             failure(QStringLiteral(
                 "Dit boekjaar is afgesloten, er kan niet meer in gewijzigd worden.")));
         return false;
@@ -74,11 +64,11 @@ bool validRange(
     if (!writableYear(c, bj, &yv, &yt))
         return false;
     if (!van.isValid() || !tot.isValid() || van > tot) {
-        answer(c, failure(QStringLiteral("De begindatum moet voor de einddatum liggen.")));
+        answerResult(c, failure(QStringLiteral("De begindatum moet voor de einddatum liggen.")));
         return false;
     }
     if (bj != -1 && (van < yv || tot > yt)) {
-        answer(c, failure(QStringLiteral("De periode moet binnen het boekjaar liggen.")));
+        answerResult(c, failure(QStringLiteral("De periode moet binnen het boekjaar liggen.")));
         return false;
     }
     if (yearVan)
@@ -90,7 +80,7 @@ bool validRange(
 
 int nextNumber(Call &c)
 {
-    QSqlQuery q = run(c,
+    QSqlQuery q = runBound(c,
         QStringLiteral("SELECT COALESCE(MAX(nr), 0) + 1 FROM periodes WHERE dossierid = ?"),
         { c.session->dossierId }, "numbering the period");
     return q.next() ? q.value(0).toInt() : 1;
@@ -111,7 +101,7 @@ void insertPeriod(QSqlDatabase db, int dossier, int nr, int bj, const QString &o
 // The fiscal year of a stored period, or nothing when the dossier has no such period.
 std::optional<int> yearOfPeriod(Call &c, int nr)
 {
-    QSqlQuery q = run(c, QStringLiteral("SELECT bj FROM periodes WHERE dossierid = ? AND nr = ?"),
+    QSqlQuery q = runBound(c, QStringLiteral("SELECT bj FROM periodes WHERE dossierid = ? AND nr = ?"),
         { c.session->dossierId, nr }, "reading the period");
     if (!q.next())
         return std::nullopt;
@@ -122,7 +112,7 @@ bool knownPeriod(Call &c, int nr, int &bj)
 {
     const auto year = yearOfPeriod(c, nr);
     if (!year) {
-        answer(c, failure(QStringLiteral("Periode %1 bestaat niet.").arg(nr)));
+        answerResult(c, failure(QStringLiteral("Periode %1 bestaat niet.").arg(nr)));
         return false;
     }
     bj = *year;
@@ -142,7 +132,7 @@ void getPeriods(Call &c)
     QString pattern = c.inString(3);
     if (pattern.isEmpty())
         pattern = QStringLiteral("%");
-    QSqlQuery q = run(c,
+    QSqlQuery q = runBound(c,
         QStringLiteral(
             "SELECT p.nr, p.bj, p.oms, p.van, p.tot, p.islocked, COALESCE(b.kode, ''), "
             "COALESCE(b.oms, ''), COALESCE(b.van, 0), COALESCE(b.tot, 0) FROM periodes p "
@@ -175,14 +165,14 @@ void insertOne(Call &c)
         return;
     const QString oms = c.inString(2).trimmed();
     if (oms.isEmpty()) {
-        answer(c, failure(QStringLiteral("Gelieve een titel in te geven.")));
+        answerResult(c, failure(QStringLiteral("Gelieve een titel in te geven.")));
         return;
     }
     const int nr = nextNumber(c);
     insertPeriod(c.server.storage().db(), c.session->dossierId, nr, bj, oms, van, tot);
     auto r = okResult();
     r->DPar1 = nr;
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // B_Periodes_InsertAutomatisch(pBJ, pVan, pTot, pTypeAnex, pAnex, pMaanden, pKwartalen):
@@ -195,7 +185,7 @@ void insertSeries(Call &c)
         return;
     const int bj = c.inInt(0);
     if (bj == -1) {
-        answer(c, failure(QStringLiteral("Boekjaar bestaat niet.")));
+        answerResult(c, failure(QStringLiteral("Boekjaar bestaat niet.")));
         return;
     }
     const QDate van = toQDate(c.inDouble(1)), tot = toQDate(c.inDouble(2));
@@ -208,7 +198,7 @@ void insertSeries(Call &c)
     QSqlDatabase db = c.server.storage().db();
     int nr = nextNumber(c);
     const auto add = [&](const QString &title, QDate first, QDate last) {
-        QSqlQuery same = run(c,
+        QSqlQuery same = runBound(c,
             QStringLiteral("SELECT 1 FROM periodes WHERE dossierid = ? AND bj = ? AND van = ? AND "
                            "tot = ?"),
             { c.session->dossierId, bj, dateToDateTime(first), dateToDateTime(last) },
@@ -227,7 +217,7 @@ void insertSeries(Call &c)
             add(QStringLiteral("Kwartaal %1").arg(quarter++), d,
                 std::min(d.addMonths(3).addDays(-1), tot));
     }
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // B_Periodes_Update(pNR, pVan, pTot, pOms, pBJ): never to another fiscal year.
@@ -239,7 +229,7 @@ void updateOne(Call &c)
     if (!knownPeriod(c, c.inInt(0), bj))
         return;
     if (c.inInt(4) != bj) {
-        answer(c,
+        answerResult(c,
             failure(
                 QStringLiteral("Een periode kan niet naar een ander boekjaar verplaatst worden.")));
         return;
@@ -249,16 +239,16 @@ void updateOne(Call &c)
         return;
     const QString oms = c.inString(3).trimmed();
     if (oms.isEmpty()) {
-        answer(c, failure(QStringLiteral("Gelieve een titel in te geven.")));
+        answerResult(c, failure(QStringLiteral("Gelieve een titel in te geven.")));
         return;
     }
-    run(c,
-        QStringLiteral(
-            "UPDATE periodes SET oms = ?, van = ?, tot = ? WHERE dossierid = ? AND nr = ?"),
-        { oms.left(40), dateToDateTime(van), dateToDateTime(tot), c.session->dossierId,
-            c.inInt(0) },
-        "changing the period");
-    answer(c, okResult());
+    runBound(c,
+             QStringLiteral(
+                 "UPDATE periodes SET oms = ?, van = ?, tot = ? WHERE dossierid = ? AND nr = ?"),
+             { oms.left(40), dateToDateTime(van), dateToDateTime(tot), c.session->dossierId,
+                 c.inInt(0) },
+             "changing the period");
+    answerResult(c, okResult());
 }
 
 // B_Periodes_Delete(pNR).
@@ -269,9 +259,9 @@ void deleteOne(Call &c)
     int bj = -1;
     if (!knownPeriod(c, c.inInt(0), bj) || !writableYear(c, bj))
         return;
-    run(c, QStringLiteral("DELETE FROM periodes WHERE dossierid = ? AND nr = ?"),
-        { c.session->dossierId, c.inInt(0) }, "deleting the period");
-    answer(c, okResult());
+    runBound(c, QStringLiteral("DELETE FROM periodes WHERE dossierid = ? AND nr = ?"),
+             { c.session->dossierId, c.inInt(0) }, "deleting the period");
+    answerResult(c, okResult());
 }
 
 // B_Periodes_LockUnLock(pNr, pLocked).
@@ -282,11 +272,11 @@ void lockOne(Call &c)
     int bj = -1;
     if (!knownPeriod(c, c.inInt(0), bj) || !writableYear(c, bj))
         return;
-    run(c, QStringLiteral("UPDATE periodes SET islocked = ? WHERE dossierid = ? AND nr = ?"),
-        { c.inBool(1) ? QStringLiteral("J") : QStringLiteral("N"), c.session->dossierId,
-            c.inInt(0) },
-        "blocking the period");
-    answer(c, okResult());
+    runBound(c, QStringLiteral("UPDATE periodes SET islocked = ? WHERE dossierid = ? AND nr = ?"),
+             { c.inBool(1) ? QStringLiteral("J") : QStringLiteral("N"), c.session->dossierId,
+                 c.inInt(0) },
+             "blocking the period");
+    answerResult(c, okResult());
 }
 
 // The demo periods: for each demo dossier the months and quarters of its open fiscal
@@ -330,17 +320,12 @@ void installPeriods(StandinServer &server)
         seedDemo(db);
 
     // Each write runs in one write transaction: what it checks stays true until it is stored.
-    const auto writing = [](Handler write) {
-        return [write](Call &c) {
-            c.server.storage().writeTransaction([&](QSqlDatabase) { write(c); });
-        };
-    };
     server.addHandler(QStringLiteral("B_Periodes_Get"), getPeriods);
-    server.addHandler(QStringLiteral("B_Periodes_Insert"), writing(insertOne));
-    server.addHandler(QStringLiteral("B_Periodes_InsertAutomatisch"), writing(insertSeries));
-    server.addHandler(QStringLiteral("B_Periodes_Update"), writing(updateOne));
-    server.addHandler(QStringLiteral("B_Periodes_Delete"), writing(deleteOne));
-    server.addHandler(QStringLiteral("B_Periodes_LockUnLock"), writing(lockOne));
+    server.addHandler(QStringLiteral("B_Periodes_Insert"), underWriteLock(insertOne));
+    server.addHandler(QStringLiteral("B_Periodes_InsertAutomatisch"), underWriteLock(insertSeries));
+    server.addHandler(QStringLiteral("B_Periodes_Update"), underWriteLock(updateOne));
+    server.addHandler(QStringLiteral("B_Periodes_Delete"), underWriteLock(deleteOne));
+    server.addHandler(QStringLiteral("B_Periodes_LockUnLock"), underWriteLock(lockOne));
 }
 
 } // namespace ksb::standin

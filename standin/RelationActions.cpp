@@ -5,7 +5,6 @@
 
 #include "DOS500Objects.h"
 #include "MemTable.h"
-#include "TFDJSONDataSets.h"
 
 #include <QSqlQuery>
 
@@ -29,11 +28,6 @@ const char *const kSchema[] = {
 };
 
 constexpr int kMaxFileDescription = 255;
-
-void answer(Call &c, std::unique_ptr<TResult> r)
-{
-    c.setRecord(c.resultOrdinal(), *r);
-}
 
 bool relationExists(QSqlDatabase db, int dossier, const QString &kl, const QString &klnr)
 {
@@ -74,7 +68,7 @@ void deleteRelation(Call &c)
                      QStringLiteral("DELETE FROM %1 WHERE dossierid = ? AND kl = ? AND klnr = ?").arg(QLatin1String(table)),
                      {dossier, kl, klnr}, "removing the relation");
     });
-    answer(c, refusal.isEmpty() ? okResult() : failure(refusal));
+    answerResult(c, refusal.isEmpty() ? okResult() : failure(refusal));
 }
 
 // D_ADR_EditOpmerkingen(pKL, pKLNR, pOpmerkingen).
@@ -92,7 +86,7 @@ void editRemarks(Call &c)
             runBound(db, QStringLiteral("UPDATE dosadr SET opm = ? WHERE dossierid = ? AND kl = ? AND klnr = ?"),
                      {c.inString(2), dossier, kl, klnr}, "storing the remarks");
     });
-    answer(c, found ? okResult() : failure(notFound(kl, klnr)));
+    answerResult(c, found ? okResult() : failure(notFound(kl, klnr)));
 }
 
 struct FieldDefinition {
@@ -115,13 +109,8 @@ QList<FieldDefinition> definitions(QSqlDatabase db, int dossier, const QString &
 // with a column EXTRAFIELD_<n> per definition.
 void getExtraFields(Call &c)
 {
-    ksb::datasnap::TFDJSONDataSets sets;
-    const auto reply = [&c, &sets](std::unique_ptr<TResult> r) {
-        c.setRecord(c.ordinalOf("pResult"), *r);
-        c.setDataSets(c.resultOrdinal(), sets);
-    };
-    if (!c.session || c.session->dossierId <= 0)
-        return reply(failure(QStringLiteral("Er is geen dossier geopend.")));
+    if (refuseReadWithoutDossier(c))
+        return;
     const int dossier = c.session->dossierId;
     const QString table = c.inString(0).trimmed();
     const QString kl = c.inString(1).trimmed();
@@ -129,7 +118,7 @@ void getExtraFields(Call &c)
     const int contact = c.inInt(3);
     QSqlDatabase db = c.server.storage().db();
     if (!relationExists(db, dossier, kl, klnr))
-        return reply(failure(notFound(kl, klnr)));
+        return refuseRead(c, notFound(kl, klnr));
     const auto defs = definitions(db, dossier, table);
     auto rows = std::make_unique<TFDMemTable>();
     for (const auto &d : defs)
@@ -145,8 +134,7 @@ void getExtraFields(Call &c)
     }
     rows->Post();
     rows->First();
-    sets.Add(QStringLiteral("DOSADRBIJK"), std::move(rows));
-    reply(okResult());
+    answerDataSet(c, QStringLiteral("DOSADRBIJK"), std::move(rows));
 }
 
 // D_ADR_UpdateExtraField(pTabel, pKL, pKLNR, pValue, pNR, pContactID).
@@ -183,31 +171,26 @@ void updateExtraField(Call &c)
                                     "VALUES (?, ?, ?, ?, ?, ?, ?)"),
                  {dossier, table, kl, klnr, contact, nr, value}, "storing an extra field");
     });
-    answer(c, refusal.isEmpty() ? okResult() : failure(refusal));
+    answerResult(c, refusal.isEmpty() ? okResult() : failure(refusal));
 }
 
 // D_ADRF_Get(pKL, pKLNR, out pResult): the relation's files as "ADRF".
 void getFiles(Call &c)
 {
-    ksb::datasnap::TFDJSONDataSets sets;
-    const auto reply = [&c, &sets](std::unique_ptr<TResult> r) {
-        c.setRecord(c.ordinalOf("pResult"), *r);
-        c.setDataSets(c.resultOrdinal(), sets);
-    };
-    if (!c.session || c.session->dossierId <= 0)
-        return reply(failure(QStringLiteral("Er is geen dossier geopend.")));
+    if (refuseReadWithoutDossier(c))
+        return;
     const int dossier = c.session->dossierId;
     const QString kl = c.inString(0).trimmed();
     const QString klnr = c.inString(1).trimmed();
     QSqlDatabase db = c.server.storage().db();
     if (!relationExists(db, dossier, kl, klnr))
-        return reply(failure(notFound(kl, klnr)));
+        return refuseRead(c, notFound(kl, klnr));
     QSqlQuery q = runBound(db, QStringLiteral("SELECT cat, oms, volgnr FROM dosadrfiles WHERE dossierid = ? AND kl = ? "
                                               "AND klnr = ? ORDER BY volgnr"),
                            {dossier, kl, klnr}, "reading the relation's files");
-    sets.Add(QStringLiteral("ADRF"), tableFromQuery(q, {QStringLiteral("cat"), QStringLiteral("oms"), QStringLiteral("volgnr")},
-                                                    {FieldType::Integer, FieldType::String, FieldType::Integer}));
-    reply(okResult());
+    answerDataSet(c, QStringLiteral("ADRF"),
+                  tableFromQuery(q, {QStringLiteral("cat"), QStringLiteral("oms"), QStringLiteral("volgnr")},
+                                 {FieldType::Integer, FieldType::String, FieldType::Integer}));
 }
 
 // D_ADRF_Update(pKL, pKLNR, pVolgnr, pOms): a file's new description.
@@ -217,9 +200,9 @@ void renameFile(Call &c)
         return;
     const QString oms = c.inString(3).trimmed();
     if (oms.isEmpty())
-        return answer(c, failure(QStringLiteral("Geef een bestandsnaam op.")));
+        return answerResult(c, failure(QStringLiteral("Geef een bestandsnaam op.")));
     if (oms.size() > kMaxFileDescription)
-        return answer(c, failure(QStringLiteral("De bestandsnaam is langer dan %1 tekens.").arg(kMaxFileDescription)));
+        return answerResult(c, failure(QStringLiteral("De bestandsnaam is langer dan %1 tekens.").arg(kMaxFileDescription)));
     const QVariantList key = {c.session->dossierId, c.inString(0).trimmed(), c.inString(1).trimmed(), c.inInt(2)};
     bool found = false;
     c.server.storage().writeTransaction([&](QSqlDatabase db) {
@@ -231,7 +214,7 @@ void renameFile(Call &c)
             runBound(db, QStringLiteral("UPDATE dosadrfiles SET oms = ?") + where, QVariantList{oms} + key,
                      "renaming a relation file");
     });
-    answer(c, found ? okResult() : failure(QStringLiteral("Bestand niet gevonden.")));
+    answerResult(c, found ? okResult() : failure(QStringLiteral("Bestand niet gevonden.")));
 }
 
 // B_DOS_Admin2(pActie, pADRSel): action 0 removes the reminders of the selection's customers.
@@ -240,15 +223,15 @@ void dossierAdmin(Call &c)
     if (!needsLevel(c, LevelAdmin))
         return;
     if (c.inInt(0) != 0)
-        return answer(c, failure(QStringLiteral("Onbekende actie %1.").arg(c.inInt(0))));
+        return answerResult(c, failure(QStringLiteral("Onbekende actie %1.").arg(c.inInt(0))));
     auto record = c.inRecord(1);
     const auto *sel = dynamic_cast<const TADRSel *>(record.get());
     if (!sel)
-        return answer(c, failure(QStringLiteral("Geen selectie ontvangen.")));
+        return answerResult(c, failure(QStringLiteral("Geen selectie ontvangen.")));
     QString error;
     const RelationListSql list = relationListSql(c.server.storage().db(), *sel, c.session->dossierId, &error);
     if (list.sql.isEmpty())
-        return answer(c, failure(QStringLiteral("De selectie kan niet uitgevoerd worden."), error));
+        return answerResult(c, failure(QStringLiteral("De selectie kan niet uitgevoerd worden."), error));
     c.server.storage().writeTransaction([&](QSqlDatabase db) {
         runBound(db,
                  QStringLiteral("DELETE FROM ksbrappels WHERE dossierid = ? AND klnr IN (SELECT s.klnr FROM (%1) s "
@@ -256,7 +239,7 @@ void dossierAdmin(Call &c)
                      .arg(list.sql),
                  QVariantList{c.session->dossierId} + list.values, "removing reminders");
     });
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 void seedDemo(QSqlDatabase db)

@@ -6,7 +6,6 @@
 
 #include "ExtendedSelection.h"
 #include "MemTable.h"
-#include "TFDJSONDataSets.h"
 
 #include <QSqlQuery>
 
@@ -43,12 +42,6 @@ double round2(double v)
     return std::round(v * 100.0) / 100.0;
 }
 
-// A text for a NOT NULL column.
-QString nn(const QString &s)
-{
-    return s.isNull() ? QStringLiteral("") : s;
-}
-
 QString jn(const QString &s)
 {
     return s.trimmed().toUpper() == QLatin1String("J") ? QStringLiteral("J") : QStringLiteral("N");
@@ -66,22 +59,6 @@ int nextNumber(QSqlDatabase db, const QString &sql, const QVariantList &values)
     return q.next() ? q.value(0).toInt() + 1 : 1;
 }
 
-void answer(Call &c, std::unique_ptr<TResult> r)
-{
-    c.setRecord(c.resultOrdinal(), *r);
-}
-
-// A read's datasets with its result in pResult.
-void answerRead(Call &c, const QString &name, std::unique_ptr<ksb::memtable::TFDMemTable> rows,
-                std::unique_ptr<TResult> r)
-{
-    ksb::datasnap::TFDJSONDataSets sets;
-    if (rows)
-        sets.Add(name, std::move(rows));
-    c.setRecord(c.ordinalOf("pResult"), *r);
-    c.setDataSets(c.resultOrdinal(), sets);
-}
-
 // ---- booking proposals per relation ----
 
 // The open fiscal year of a proposal write, 0 when the call was answered.
@@ -90,21 +67,19 @@ int proposalYear(Call &c)
     if (!needsLevel(c, LevelUser))
         return 0;
     if (c.session->fiscalYear <= 0) {
-        answer(c, failure(QStringLiteral("Er is geen boekjaar geopend.")));
+        answerResult(c, failure(QStringLiteral("Er is geen boekjaar geopend.")));
         return 0;
     }
     return c.session->fiscalYear;
 }
 
 // The open fiscal year of a proposal read, 0 (and the read answered empty) without one.
-int readYear(Call &c, const QString &dataset)
+int readYear(Call &c)
 {
-    if (!c.session || c.session->dossierId <= 0) {
-        answerRead(c, dataset, nullptr, failure(QStringLiteral("Er is geen dossier geopend.")));
+    if (refuseReadWithoutDossier(c))
         return 0;
-    }
     if (c.session->fiscalYear <= 0) {
-        answerRead(c, dataset, nullptr, failure(QStringLiteral("Er is geen boekjaar geopend.")));
+        refuseRead(c, QStringLiteral("Er is geen boekjaar geopend."));
         return 0;
     }
     return c.session->fiscalYear;
@@ -159,7 +134,7 @@ const char kHeadWhere[] = "dossierid = ? AND bjnr = ? AND kl = ? AND klnr = ? AN
 // B_PAR_BvrstKLh_Get(pKL, pKLNR, pFC, out pResult): "BVRSTKLH" by number.
 void getHeads(Call &c)
 {
-    const int bjnr = readYear(c, QStringLiteral("BVRSTKLH"));
+    const int bjnr = readYear(c);
     if (bjnr <= 0)
         return;
     QSqlQuery q = runBound(c.server.storage().db(),
@@ -168,10 +143,9 @@ void getHeads(Call &c)
                            {c.session->dossierId, bjnr, c.inString(0).trimmed().toUpper(), c.inString(1).trimmed(),
                             c.inString(2).trimmed().toUpper()},
                            "reading the proposals");
-    answerRead(c, QStringLiteral("BVRSTKLH"),
-               tableFromQuery(q, {"kl", "klnr", "fc", "volgnr", "oms", "samen", "editd1"},
-                              {FieldType::String, FieldType::String, FieldType::String, FieldType::Integer}),
-               okResult());
+    answerDataSet(c, QStringLiteral("BVRSTKLH"),
+                  tableFromQuery(q, {"kl", "klnr", "fc", "volgnr", "oms", "samen", "editd1"},
+                                 {FieldType::String, FieldType::String, FieldType::String, FieldType::Integer}));
 }
 
 // B_PAR_BvrstKLh_InsertUpdateDelete(pMode, pKL, pKLNR, pFC, pVolgnr, pOms, pSamen,
@@ -186,9 +160,9 @@ void changeHead(Call &c)
     const QString mode = c.inString(0).trimmed().toUpper();
     ProposalKey k = proposalKey(c);
     if (mode != QLatin1String("I") && mode != QLatin1String("U") && mode != QLatin1String("D"))
-        return answer(c, failure(QStringLiteral("Ongeldige actie \"%1\".").arg(mode)));
+        return answerResult(c, failure(QStringLiteral("Ongeldige actie \"%1\".").arg(mode)));
     if (const QString why = ownerRefusal(db, dossier, bjnr, k); !why.isEmpty())
-        return answer(c, failure(why));
+        return answerResult(c, failure(why));
     const bool found =
         k.volgnr > 0
         && exists(db, QStringLiteral("SELECT 1 FROM bjbvrstklh WHERE %1").arg(QLatin1String(kHeadWhere)), k.values(dossier, bjnr));
@@ -198,9 +172,9 @@ void changeHead(Call &c)
                                              "kl = ? AND klnr = ? AND fc = ?"),
                               {dossier, bjnr, k.kl, k.klnr, k.fc});
     else if (mode == QLatin1String("I") && found)
-        return answer(c, failure(QStringLiteral("Boekingsvoorstel %1 bestaat al.").arg(k.volgnr)));
+        return answerResult(c, failure(QStringLiteral("Boekingsvoorstel %1 bestaat al.").arg(k.volgnr)));
     else if (mode != QLatin1String("I") && !found)
-        return answer(c, failure(QStringLiteral("Boekingsvoorstel %1 bestaat niet.").arg(k.volgnr)));
+        return answerResult(c, failure(QStringLiteral("Boekingsvoorstel %1 bestaat niet.").arg(k.volgnr)));
     const QString where = QLatin1String(kHeadWhere);
     if (mode == QLatin1String("D")) {
         runBound(db, QStringLiteral("DELETE FROM bjbvrstkld WHERE %1").arg(where), k.values(dossier, bjnr),
@@ -209,27 +183,27 @@ void changeHead(Call &c)
                  "deleting the proposal");
     } else if (mode == QLatin1String("U")) {
         runBound(db, QStringLiteral("UPDATE bjbvrstklh SET oms = ?, samen = ?, editd1 = ? WHERE %1").arg(where),
-                 QVariantList{nn(c.inString(5).trimmed().left(40)), jn(c.inString(6)), jn(c.inString(7))}
+                 QVariantList{notNull(c.inString(5).trimmed().left(40)), jn(c.inString(6)), jn(c.inString(7))}
                      + k.values(dossier, bjnr),
                  "changing the proposal");
     } else {
         runBound(db,
                  QStringLiteral("INSERT INTO bjbvrstklh (dossierid, bjnr, kl, klnr, fc, volgnr, oms, samen, editd1) "
                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 k.values(dossier, bjnr) + QVariantList{nn(c.inString(5).trimmed().left(40)), jn(c.inString(6)),
+                 k.values(dossier, bjnr) + QVariantList{notNull(c.inString(5).trimmed().left(40)), jn(c.inString(6)),
                                                         jn(c.inString(7))},
                  "adding the proposal");
     }
     auto r = okResult();
     r->DPar1 = k.volgnr;
     r->xRowsAffected = 1;
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // B_PAR_BvrstKLd_Get(pKL, pKLNR, pFC, pVolgnr, out pResult): "BVRSTKLD" by line number.
 void getLines(Call &c)
 {
-    const int bjnr = readYear(c, QStringLiteral("BVRSTKLD"));
+    const int bjnr = readYear(c);
     if (bjnr <= 0)
         return;
     const ProposalKey k = lineKey(c);
@@ -238,12 +212,12 @@ void getLines(Call &c)
                                           "FROM bjbvrstkld WHERE %1 ORDER BY lynnr")
                                .arg(QLatin1String(kHeadWhere)),
                            k.values(c.session->dossierId, bjnr), "reading the proposal's lines");
-    answerRead(c, QStringLiteral("BVRSTKLD"),
-               tableFromQuery(q, {"kl", "klnr", "fc", "volgnr", "lynnr", "bvrst", "brs", "bedrag", "aftrekp", "soort", "btwt"},
-                              {FieldType::String, FieldType::String, FieldType::String, FieldType::Integer,
-                               FieldType::Integer, FieldType::String, FieldType::String, FieldType::Currency,
-                               FieldType::Float, FieldType::Integer, FieldType::Integer}),
-               okResult());
+    answerDataSet(c, QStringLiteral("BVRSTKLD"),
+                  tableFromQuery(q, {"kl", "klnr", "fc", "volgnr", "lynnr", "bvrst", "brs", "bedrag", "aftrekp", "soort",
+                                     "btwt"},
+                                 {FieldType::String, FieldType::String, FieldType::String, FieldType::Integer,
+                                  FieldType::Integer, FieldType::String, FieldType::String, FieldType::Currency,
+                                  FieldType::Float, FieldType::Integer, FieldType::Integer}));
 }
 
 // Why a line's values cannot be kept; empty when they can.
@@ -291,10 +265,10 @@ void storeLine(Call &c, bool insert)
     const bool standard = k.kl == QLatin1String("A") || k.kl == QLatin1String("V");
     if (standard) {
         if (const QString why = ownerRefusal(db, dossier, bjnr, k); !why.isEmpty())
-            return answer(c, failure(why));
+            return answerResult(c, failure(why));
     } else if (!exists(db, QStringLiteral("SELECT 1 FROM bjbvrstklh WHERE %1").arg(QLatin1String(kHeadWhere)),
                        k.values(dossier, bjnr))) {
-        return answer(c, failure(QStringLiteral("Boekingsvoorstel %1 bestaat niet.").arg(k.volgnr)));
+        return answerResult(c, failure(QStringLiteral("Boekingsvoorstel %1 bestaat niet.").arg(k.volgnr)));
     }
     QString why = lineRefusal(db, dossier, bjnr, k, lynnr, bvrst, brs, soort, btwt);
     const bool found = exists(db, QStringLiteral("SELECT 1 FROM bjbvrstkld WHERE %1 AND lynnr = ?").arg(QLatin1String(kHeadWhere)),
@@ -304,8 +278,8 @@ void storeLine(Call &c, bool insert)
     if (why.isEmpty() && !insert && !found)
         why = QStringLiteral("Lijn %1 bestaat niet.").arg(lynnr);
     if (!why.isEmpty())
-        return answer(c, failure(why));
-    const QVariantList values = {nn(bvrst), brs, round2(c.inDouble(7)), round2(c.inDouble(8)), soort, btwt};
+        return answerResult(c, failure(why));
+    const QVariantList values = {notNull(bvrst), brs, round2(c.inDouble(7)), round2(c.inDouble(8)), soort, btwt};
     if (insert)
         runBound(db,
                  QStringLiteral("INSERT INTO bjbvrstkld (dossierid, bjnr, kl, klnr, fc, volgnr, lynnr, bvrst, brs, "
@@ -317,7 +291,7 @@ void storeLine(Call &c, bool insert)
                                 "WHERE %1 AND lynnr = ?")
                      .arg(QLatin1String(kHeadWhere)),
                  values + k.values(dossier, bjnr) + QVariantList{lynnr}, "changing the proposal line");
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // B_PAR_BvrstKLd_Delete(pKL, pKLNR, pFC, pVolgnr, pLynnr).
@@ -331,8 +305,8 @@ void deleteLine(Call &c)
                            QStringLiteral("DELETE FROM bjbvrstkld WHERE %1 AND lynnr = ?").arg(QLatin1String(kHeadWhere)),
                            k.values(c.session->dossierId, bjnr) + QVariantList{c.inInt(4)}, "deleting the proposal line");
     if (q.numRowsAffected() < 1)
-        return answer(c, failure(QStringLiteral("Lijn %1 bestaat niet.").arg(c.inInt(4))));
-    answer(c, okResult());
+        return answerResult(c, failure(QStringLiteral("Lijn %1 bestaat niet.").arg(c.inInt(4))));
+    answerResult(c, okResult());
 }
 
 // B_IsCentRekening(pBrs, pK, pL, pDF, pBTW): whether the account is a centralisation
@@ -382,25 +356,25 @@ void storeSheet(Call &c)
     int volgnr = c.inInt(2);
     const QString pl = c.inString(4).trimmed().toUpper();
     if (le.size() != 1)
-        return answer(c, failure(QStringLiteral("Ongeldige soort \"%1\".").arg(le)));
+        return answerResult(c, failure(QStringLiteral("Ongeldige soort \"%1\".").arg(le)));
     if (pl != QLatin1String("P") && pl != QLatin1String("L"))
-        return answer(c, failure(QStringLiteral("Ongeldige afdrukstand \"%1\" (P of L).").arg(pl)));
+        return answerResult(c, failure(QStringLiteral("Ongeldige afdrukstand \"%1\" (P of L).").arg(pl)));
     if (c.inInt(6) <= 0)
-        return answer(c, failure(QStringLiteral("Geef een lettergrootte groter dan 0.")));
+        return answerResult(c, failure(QStringLiteral("Geef een lettergrootte groter dan 0.")));
     const bool found = volgnr > 0 && sheetExists(db, dossier, le, volgnr);
     if (insert && volgnr <= 0)
         volgnr = nextNumber(db, QStringLiteral("SELECT MAX(volgnr) FROM dosalh WHERE dossierid = ? AND le = ?"), {dossier, le});
     else if (insert == found)
-        return answer(c, failure(found ? QStringLiteral("Etiket %1 bestaat al.").arg(volgnr)
-                                       : QStringLiteral("Etiket %1 bestaat niet.").arg(volgnr)));
+        return answerResult(c, failure(found ? QStringLiteral("Etiket %1 bestaat al.").arg(volgnr)
+                                             : QStringLiteral("Etiket %1 bestaat niet.").arg(volgnr)));
     runBound(db,
              QStringLiteral("INSERT OR REPLACE INTO dosalh (dossierid, le, volgnr, oms, pl, lefont, lefontsize) VALUES "
                             "(?, ?, ?, ?, ?, ?, ?)"),
-             {dossier, le, volgnr, nn(c.inString(3).trimmed().left(40)), pl, nn(c.inString(5).trimmed()), c.inInt(6)},
+             {dossier, le, volgnr, notNull(c.inString(3).trimmed().left(40)), pl, notNull(c.inString(5).trimmed()), c.inInt(6)},
              "storing the label sheet");
     auto r = okResult();
     r->DPar1 = volgnr;
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // D_DOSAL_H_Delete(pLe, pVolgnr): the sheet with its labels.
@@ -411,10 +385,10 @@ void deleteSheet(Call &c)
     QSqlDatabase db = c.server.storage().db();
     const QVariantList key = {c.session->dossierId, c.inString(0).trimmed().toUpper(), c.inInt(1)};
     if (!sheetExists(db, key[0].toInt(), key[1].toString(), key[2].toInt()))
-        return answer(c, failure(QStringLiteral("Etiket %1 bestaat niet.").arg(c.inInt(1))));
+        return answerResult(c, failure(QStringLiteral("Etiket %1 bestaat niet.").arg(c.inInt(1))));
     runBound(db, QStringLiteral("DELETE FROM dosald WHERE dossierid = ? AND le = ? AND volgnr = ?"), key, "deleting labels");
     runBound(db, QStringLiteral("DELETE FROM dosalh WHERE dossierid = ? AND le = ? AND volgnr = ?"), key, "deleting a sheet");
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // D_DOSAL_D_InsertUpdate(pKind, pLe, pVolgnr, pLynnr, pX, pY, pVar, pTitel).
@@ -429,21 +403,21 @@ void storeLabel(Call &c)
     const int volgnr = c.inInt(2), lynnr = c.inInt(3);
     const double x = round2(c.inDouble(4)), y = round2(c.inDouble(5));
     if (!sheetExists(db, dossier, le, volgnr))
-        return answer(c, failure(QStringLiteral("Etiket %1 bestaat niet.").arg(volgnr)));
+        return answerResult(c, failure(QStringLiteral("Etiket %1 bestaat niet.").arg(volgnr)));
     if (lynnr <= 0)
-        return answer(c, failure(QStringLiteral("Geef een etiketnummer groter dan 0.")));
+        return answerResult(c, failure(QStringLiteral("Geef een etiketnummer groter dan 0.")));
     if (x < 0 || y < 0)
-        return answer(c, failure(QStringLiteral("Een positie kan niet negatief zijn.")));
+        return answerResult(c, failure(QStringLiteral("Een positie kan niet negatief zijn.")));
     const bool found = exists(db, QStringLiteral("SELECT 1 FROM dosald WHERE dossierid = ? AND le = ? AND volgnr = ? AND lynnr = ?"),
                               {dossier, le, volgnr, lynnr});
     if (insert == found)
-        return answer(c, failure(found ? QStringLiteral("Etiket %1 bestaat al op dit blad.").arg(lynnr)
-                                       : QStringLiteral("Etiket %1 bestaat niet op dit blad.").arg(lynnr)));
+        return answerResult(c, failure(found ? QStringLiteral("Etiket %1 bestaat al op dit blad.").arg(lynnr)
+                                             : QStringLiteral("Etiket %1 bestaat niet op dit blad.").arg(lynnr)));
     runBound(db,
              QStringLiteral("INSERT OR REPLACE INTO dosald (dossierid, le, volgnr, lynnr, xpos, ypos, var, titel) VALUES "
                             "(?, ?, ?, ?, ?, ?, ?, ?)"),
-             {dossier, le, volgnr, lynnr, x, y, nn(c.inString(6)), nn(c.inString(7))}, "storing a label");
-    answer(c, okResult());
+             {dossier, le, volgnr, lynnr, x, y, notNull(c.inString(6)), notNull(c.inString(7))}, "storing a label");
+    answerResult(c, okResult());
 }
 
 // D_DOSAL_D_Delete(pLe, pVolgnr, pLynnr).
@@ -456,8 +430,8 @@ void deleteLabel(Call &c)
                            {c.session->dossierId, c.inString(0).trimmed().toUpper(), c.inInt(1), c.inInt(2)},
                            "deleting a label");
     if (q.numRowsAffected() < 1)
-        return answer(c, failure(QStringLiteral("Etiket %1 bestaat niet op dit blad.").arg(c.inInt(2))));
-    answer(c, okResult());
+        return answerResult(c, failure(QStringLiteral("Etiket %1 bestaat niet op dit blad.").arg(c.inInt(2))));
+    answerResult(c, okResult());
 }
 
 // The labels of a regular sheet, replacing those it had: rows x columns numbered by row,
@@ -488,17 +462,17 @@ void wizard(Call &c)
     const QString le = c.inString(0).trimmed().toUpper();
     const int volgnr = c.inInt(1), rows = c.inInt(2), columns = c.inInt(3);
     if (!sheetExists(db, dossier, le, volgnr))
-        return answer(c, failure(QStringLiteral("Etiket %1 bestaat niet.").arg(volgnr)));
+        return answerResult(c, failure(QStringLiteral("Etiket %1 bestaat niet.").arg(volgnr)));
     if (rows < 1 || rows > 99 || columns < 1 || columns > 99)
-        return answer(c, failure(QStringLiteral("Aantal rijen en kolommen moeten tussen 1 en 99 liggen.")));
+        return answerResult(c, failure(QStringLiteral("Aantal rijen en kolommen moeten tussen 1 en 99 liggen.")));
     for (int i = 4; i <= 9; ++i)
         if (c.inDouble(i) < 0 || c.inDouble(i) > 99)
-            return answer(c, failure(QStringLiteral("Maten en marges moeten tussen 0 en 99 cm liggen.")));
+            return answerResult(c, failure(QStringLiteral("Maten en marges moeten tussen 0 en 99 cm liggen.")));
     layOutSheet(db, dossier, le, volgnr, rows, columns, c.inDouble(4), c.inDouble(5), c.inDouble(6), c.inDouble(7),
                 c.inDouble(8), c.inDouble(9));
     auto r = okResult();
     r->xRowsAffected = rows * columns;
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // ---- extended selections ----
@@ -520,7 +494,7 @@ int storeSelection(QSqlDatabase db, int dossier, const QString &oms, const QStri
 {
     const int volgnr = nextNumber(db, QStringLiteral("SELECT MAX(volgnr) FROM dossql WHERE dossierid = ?"), {dossier});
     runBound(db, QStringLiteral("INSERT INTO dossql (dossierid, volgnr, oms, selectie) VALUES (?, ?, ?, ?)"),
-             {dossier, volgnr, nn(oms.trimmed().left(40)), text}, "storing the selection");
+             {dossier, volgnr, notNull(oms.trimmed().left(40)), text}, "storing the selection");
     int pos = 0;
     for (const SelectionTerm &t : terms) {
         const bool cmp = t.kind == SelectionTerm::Comparison;
@@ -531,7 +505,7 @@ int storeSelection(QSqlDatabase db, int dossier, const QString &oms, const QStri
                   cmp ? QString::fromLatin1(ksb::objects::kSelectionFields[std::size_t(t.field)].column) : QString(""),
                   cmp ? QString::fromLatin1(ksb::objects::kSelectionOperators[std::size_t(t.op)].text).trimmed()
                       : QString(""),
-                  nn(t.value)},
+                  notNull(t.value)},
                  "storing the selection's terms");
     }
     return volgnr;
@@ -545,10 +519,10 @@ void insertSelection(Call &c)
     const QString text = c.inString(1);
     const auto parsed = ksb::objects::ParseSelectionCondition(text);
     if (!parsed.ok())
-        return answer(c, failure(QStringLiteral("Ongeldige selectie : %1").arg(parsed.error), parsed.error));
+        return answerResult(c, failure(QStringLiteral("Ongeldige selectie : %1").arg(parsed.error), parsed.error));
     auto r = okResult();
     r->DPar1 = storeSelection(c.server.storage().db(), c.session->dossierId, c.inString(0), text, parsed.terms);
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // D_ADR_SQL_Delete(pVolgnr).
@@ -561,9 +535,9 @@ void deleteSelection(Call &c)
     QSqlQuery q = runBound(db, QStringLiteral("DELETE FROM dossql WHERE dossierid = ? AND volgnr = ?"), key,
                            "deleting the selection");
     if (q.numRowsAffected() < 1)
-        return answer(c, failure(QStringLiteral("Selectie %1 bestaat niet.").arg(c.inInt(0))));
+        return answerResult(c, failure(QStringLiteral("Selectie %1 bestaat niet.").arg(c.inInt(0))));
     runBound(db, QStringLiteral("DELETE FROM dossqlterm WHERE dossierid = ? AND volgnr = ?"), key, "deleting its terms");
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // The relation list's expression of a selection column; empty for any other name.

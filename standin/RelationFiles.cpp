@@ -24,11 +24,6 @@ bool exists(QSqlDatabase db, const QString &sql, const QVariantList &values)
     return q.next();
 }
 
-void answer(Call &c, std::unique_ptr<TResult> r)
-{
-    c.setRecord(c.resultOrdinal(), *r);
-}
-
 // D_ADR_UploadFile(pKL, pKLNR, pCat, pSize, pFileStream, pExt, pFileOms).
 void uploadFile(Call &c)
 {
@@ -40,10 +35,10 @@ void uploadFile(Call &c)
     const qint64 size = c.inInt64(3);
     const QByteArray content = c.inBytes(4);
     if (size > kMaxRelationFileBytes)
-        return answer(c, failure(QStringLiteral("Het bestand is te groot (meer dan %1 MB).").arg(kMaxRelationFileBytes >> 20)));
+        return answerResult(c, failure(QStringLiteral("Het bestand is te groot (meer dan %1 MB).").arg(kMaxRelationFileBytes >> 20)));
     if (content.size() != size)
-        return answer(c, failure(QStringLiteral("FOUT : Uploaden bestand."),
-                                 QStringLiteral("The size does not match the content.")));
+        return answerResult(c, failure(QStringLiteral("FOUT : Uploaden bestand."),
+                                       QStringLiteral("The size does not match the content.")));
     const int dossier = c.session->dossierId;
     std::unique_ptr<TResult> result;
     c.server.storage().writeTransaction([&](QSqlDatabase db) {
@@ -65,7 +60,7 @@ void uploadFile(Call &c)
         result = okResult();
         result->xGood = nr;
     });
-    answer(c, std::move(result));
+    answerResult(c, std::move(result));
 }
 
 // D_ADR_DownloadFile(pKL, pKLNR, pVolgNR, out pSize, out pFileStream, out pExt).
@@ -83,12 +78,12 @@ void downloadFile(Call &c)
                            {c.session->dossierId, c.inString(0).trimmed(), c.inString(1).trimmed(), c.inInt(2)},
                            "reading a relation file");
     if (!q.next())
-        return answer(c, failure(QStringLiteral("Bestand niet gevonden.")));
+        return answerResult(c, failure(QStringLiteral("Bestand niet gevonden.")));
     const QByteArray content = q.value(0).toByteArray();
     c.setInt(size, content.size());
     c.setBytes(stream, content);
     c.setString(ext, q.value(1).toString());
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // D_ADRF_Delete(pKL, pKLNR, pVolgNR).
@@ -107,7 +102,7 @@ void deleteFile(Call &c)
         runBound(db, QStringLiteral("DELETE") + where, key, "removing a relation file");
         result = okResult();
     });
-    answer(c, std::move(result));
+    answerResult(c, std::move(result));
 }
 
 // D_BMP_Insert / D_BMP_Wijzig(pOms, pSoort, pFType, pWidth, pHeight, pSize, pFileStream).
@@ -119,13 +114,13 @@ void storeImage(Call &c, bool insert)
     const int type = c.inInt(2);
     const QByteArray content = c.inBytes(6);
     if (naam.isEmpty())
-        return answer(c, failure(QStringLiteral("Geen naam opgegeven.")));
+        return answerResult(c, failure(QStringLiteral("Geen naam opgegeven.")));
     if (type != 0 && type != 1)
-        return answer(c, failure(QStringLiteral("Onbekend bestandstype %1.").arg(type)));
+        return answerResult(c, failure(QStringLiteral("Onbekend bestandstype %1.").arg(type)));
     if (content.size() != c.inInt64(5))
-        return answer(c, failure(QStringLiteral("FOUT : Uploaden afbeelding."), QStringLiteral("The size does not match the content.")));
+        return answerResult(c, failure(QStringLiteral("FOUT : Uploaden afbeelding."), QStringLiteral("The size does not match the content.")));
     if (content.size() > kMaxRelationFileBytes)
-        return answer(c, failure(QStringLiteral("De afbeelding is te groot.")));
+        return answerResult(c, failure(QStringLiteral("De afbeelding is te groot.")));
     const int dossier = c.session->dossierId;
     std::unique_ptr<TResult> result;
     c.server.storage().writeTransaction([&](QSqlDatabase db) {
@@ -150,7 +145,7 @@ void storeImage(Call &c, bool insert)
                  {dossier, naam, c.inInt(1), content}, "storing an image");
         result = okResult();
     });
-    answer(c, std::move(result));
+    answerResult(c, std::move(result));
 }
 
 // D_BMP_Download(pNaam, out pSize, out pOutFileStream).
@@ -165,11 +160,11 @@ void downloadImage(Call &c)
                            QStringLiteral("SELECT content FROM dosbmpcontent WHERE dossierid = ? AND naam = ?"),
                            {c.session->dossierId, c.inString(0).trimmed()}, "reading an image");
     if (!q.next())
-        return answer(c, failure(QStringLiteral("Afbeelding niet gevonden.")));
+        return answerResult(c, failure(QStringLiteral("Afbeelding niet gevonden.")));
     const QByteArray content = q.value(0).toByteArray();
     c.setInt(size, content.size());
     c.setBytes(stream, content);
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 void seedDemo(QSqlDatabase db)

@@ -9,7 +9,6 @@
 #include "AddressListColumns.h"
 #include "DOS500Objects.h"
 #include "MemTable.h"
-#include "TFDJSONDataSets.h"
 
 #include <QSqlQuery>
 
@@ -29,21 +28,12 @@ const char *const kSchema[] = {
 // D_ADR_GetEmail(pSel, out pResult): the list "EMAIL" of the selection's contacts.
 void getEmail(Call &c)
 {
-    ksb::datasnap::TFDJSONDataSets sets;
-    const auto answer = [&c, &sets](std::unique_ptr<TResult> r) {
-        c.setRecord(c.ordinalOf("pResult"), *r);
-        c.setDataSets(c.resultOrdinal(), sets);
-    };
-    if (!c.session || c.session->dossierId <= 0)
-        return answer(failure(QStringLiteral("Er is geen dossier geopend.")));
-    auto record = c.inRecord(0);
-    auto *sel = dynamic_cast<TADRSel *>(record.get());
+    const auto sel = readSelection<TADRSel>(c);
     if (!sel)
-        return answer(failure(QStringLiteral("Geen selectie ontvangen.")));
-    QString error;
-    const RelationListSql list = relationListSql(c.server.storage().db(), *sel, c.session->dossierId, &error);
+        return;
+    const RelationListSql list = selectedRelations(c, *sel);
     if (list.sql.isEmpty())
-        return answer(failure(QStringLiteral("De selectie kan niet uitgevoerd worden."), error));
+        return;
     QVariantList values = list.values;
     values << c.session->dossierId;
     QSqlQuery q = runBound(c.server.storage().db(),
@@ -64,8 +54,7 @@ void getEmail(Call &c)
         table->Post();
     }
     table->First();
-    sets.Add(QStringLiteral("EMAIL"), std::move(table));
-    answer(okResult());
+    answerDataSet(c, QStringLiteral("EMAIL"), std::move(table));
 }
 
 // The codes of one field text (each code followed by CR LF); the first one not in the

@@ -92,16 +92,7 @@ QVariantHash contactValues(const TADRContact &c)
 // INSERT OR REPLACE of one row; the column names are this file's own, the values bound.
 void putRow(QSqlDatabase db, const QString &table, const QVariantHash &values)
 {
-    QStringList names = values.keys();
-    names.sort();
-    QStringList marks;
-    QVariantList bound;
-    for (const QString &n : names) {
-        marks << QStringLiteral("?");
-        bound << values.value(n);
-    }
-    runBound(db, QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)").arg(table, names.join(u','), marks.join(u',')),
-             bound, "storing a relation");
+    insertRow(db, "INSERT OR REPLACE", table, values, "storing a relation");
 }
 
 // D_ADR_InsertUpdate(pKind, pADR, pContact).
@@ -261,11 +252,8 @@ void peppolLookup(Call &c)
 void zipcodesGet(Call &c)
 {
     ksb::datasnap::TFDJSONDataSets sets;
-    if (!c.session || c.session->dossierId <= 0) {
-        c.setRecord(c.ordinalOf("pResult"), *failure(QStringLiteral("Er is geen dossier geopend.")));
-        c.setDataSets(c.resultOrdinal(), sets);
+    if (refuseReadWithoutDossier(c))
         return;
-    }
     QString pattern = c.inString(0).trimmed();
     if (pattern.isEmpty())
         pattern = QStringLiteral("%");
@@ -292,8 +280,7 @@ void zipcodesGet(Call &c)
     }
     table->First();
     sets.Add(QStringLiteral("ZIPCODES"), std::move(table));
-    c.setRecord(c.ordinalOf("pResult"), *okResult());
-    c.setDataSets(c.resultOrdinal(), sets);
+    answerDataSets(c, sets);
 }
 
 bool countryExists(QSqlDatabase db, int dossier, const QString &iso)

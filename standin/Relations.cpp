@@ -9,7 +9,6 @@
 #include "DateTime.h"
 #include "MemTable.h"
 #include "Record.h"
-#include "TFDJSONDataSets.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -256,26 +255,16 @@ ListQuery buildListQuery(QSqlDatabase db, const TADRSel &s, int dossierId, QStri
 // D_GetDSAdr2(pSel, out pResult): the list "DOSADR".
 void getDSAdr2(Call &c)
 {
-    ksb::datasnap::TFDJSONDataSets sets;
-    const auto answer = [&c, &sets](std::unique_ptr<TResult> r) {
-        c.setRecord(c.ordinalOf("pResult"), *r);
-        c.setDataSets(c.resultOrdinal(), sets);
-    };
-    if (!c.session || c.session->dossierId <= 0)
-        return answer(failure(QStringLiteral("Er is geen dossier geopend.")));
-    auto record = c.inRecord(0);
-    auto *sel = dynamic_cast<TADRSel *>(record.get());
+    const auto sel = readSelection<TADRSel>(c);
     if (!sel)
-        return answer(failure(QStringLiteral("Geen selectie ontvangen.")));
-    QString error;
-    const ListQuery query = buildListQuery(c.server.storage().db(), *sel, c.session->dossierId, &error);
+        return;
+    const RelationListSql query = selectedRelations(c, *sel);
     if (query.sql.isEmpty())
-        return answer(failure(QStringLiteral("De selectie kan niet uitgevoerd worden."), error));
+        return;
     QSqlQuery q = runBound(c.server.storage().db(), query.sql, query.values, "reading the relation list");
-    sets.Add(QStringLiteral("DOSADR"),
-             tableOf(q, {"KL", "KLNR", "NAAM1", "VOORNAAM", "AANS1", "CONTACTID", "DOSLOCKED", "SALDO", "kverz",
-                         "limiet", "gem"}));
-    answer(okResult());
+    answerDataSet(c, QStringLiteral("DOSADR"),
+                  tableOf(q, {"KL", "KLNR", "NAAM1", "VOORNAAM", "AANS1", "CONTACTID", "DOSLOCKED", "SALDO", "kverz",
+                              "limiet", "gem"}));
 }
 
 // One row of a table of the dossier under its key; false when there is none.
@@ -367,21 +356,15 @@ void readAll(Call &c)
 // name matches the pattern, as "CONTACT".
 void contactSelect(Call &c)
 {
-    ksb::datasnap::TFDJSONDataSets sets;
-    if (!c.session || c.session->dossierId <= 0) {
-        c.setRecord(c.ordinalOf("pResult"), *failure(QStringLiteral("Er is geen dossier geopend.")));
-        c.setDataSets(c.resultOrdinal(), sets);
+    if (refuseReadWithoutDossier(c))
         return;
-    }
     QString pattern = c.inString(2);
     if (pattern.isEmpty())
         pattern = QStringLiteral("%");
-    sets.Add(QStringLiteral("CONTACT"),
-             readRows(c, QStringLiteral("doscontacts"), kContactColumns,
-                      QStringLiteral("kl = ? AND klnr = ? AND lower(naam) LIKE lower(?) ORDER BY contactid"),
-                      {c.inString(0).trimmed(), c.inString(1).trimmed(), pattern}));
-    c.setRecord(c.ordinalOf("pResult"), *okResult());
-    c.setDataSets(c.resultOrdinal(), sets);
+    answerDataSet(c, QStringLiteral("CONTACT"),
+                  readRows(c, QStringLiteral("doscontacts"), kContactColumns,
+                           QStringLiteral("kl = ? AND klnr = ? AND lower(naam) LIKE lower(?) ORDER BY contactid"),
+                           {c.inString(0).trimmed(), c.inString(1).trimmed(), pattern}));
 }
 
 QString number(int n)
@@ -389,18 +372,10 @@ QString number(int n)
     return QStringLiteral("%1/000").arg(n, 6, 10, QLatin1Char('0'));
 }
 
-void insertRow(QSqlDatabase db, const QString &table, const QVariantHash &values)
+// A row of the demo relations.
+void seedRow(QSqlDatabase db, const QString &table, const QVariantHash &values)
 {
-    QStringList names = values.keys();
-    names.sort();
-    QStringList marks;
-    QVariantList bound;
-    for (const QString &n : names) {
-        marks << QStringLiteral("?");
-        bound << values.value(n);
-    }
-    runBound(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(u','), marks.join(u',')),
-             bound, "seeding the relations");
+    insertRow(db, "INSERT", table, values, "seeding the relations");
 }
 
 // The demo relations of "Demo BV": suppliers and customers numbered 1 to 10 (the demo
@@ -463,18 +438,18 @@ void seedDemo(QSqlDatabase db)
                             {"betvw", index % 3 == 0 ? 1 : 2},
                             {"createdate", created + index},
                             {"modifydate", created + index + 30}};
-        insertRow(db, QStringLiteral("dosadr"), row);
+        seedRow(db, QStringLiteral("dosadr"), row);
         const QString domain = naam.toLower().remove(QLatin1Char(' ')).remove(QLatin1Char('\'')).remove(QLatin1Char('&'));
-        insertRow(db, QStringLiteral("doscontacts"),
-                  {{"dossierid", 1},
-                   {"kl", kl},
-                   {"klnr", klnr},
-                   {"contactid", 0},
-                   {"naam", naam},
-                   {"telnr", QStringLiteral("09 2%1").arg(100000 + index * 37)},
-                   {"emailadres", QStringLiteral("info@%1.be").arg(domain.left(20))},
-                   {"mailing", "J"},
-                   {"mailingtype", "E"}});
+        seedRow(db, QStringLiteral("doscontacts"),
+                {{"dossierid", 1},
+                 {"kl", kl},
+                 {"klnr", klnr},
+                 {"contactid", 0},
+                 {"naam", naam},
+                 {"telnr", QStringLiteral("09 2%1").arg(100000 + index * 37)},
+                 {"emailadres", QStringLiteral("info@%1.be").arg(domain.left(20))},
+                 {"mailing", "J"},
+                 {"mailingtype", "E"}});
         QVariantHash params = {{"dossierid", 1}, {"kl", kl}, {"klnr", klnr}, {"btwt", foreign ? 1 : 4}};
         if (kl == QLatin1String("L")) {
             // Purchases: the rent proposal of the demo year, a cost account.
@@ -485,7 +460,7 @@ void seedDemo(QSqlDatabase db)
             params.insert({{"bvrstf", "NORMAAL"}, {"bvrstc", "NORMAAL"}, {"brs1", "700000"}, {"bwf", 1}, {"bwc", 1}, {"reff", "Uw bestelling"}, {"refc", "Creditering"},
                         {"limiet", 2500.0 * (1 + index % 4)}, {"kverz", index % 5 == 0 ? "J" : "N"}});
         }
-        insertRow(db, QStringLiteral("dosadrksb"), params);
+        seedRow(db, QStringLiteral("dosadrksb"), params);
         ++index;
     };
     db.transaction();
@@ -500,16 +475,16 @@ void seedDemo(QSqlDatabase db)
         runBound(db, sql, values, "seeding the relations");
     };
     // A natural person with a salutation, first name, birth date and national number.
-    insertRow(db, QStringLiteral("dosadr"),
-              {{"dossierid", 1}, {"kl", "K"}, {"klnr", number(36)}, {"naam1", "Peeters"}, {"voornaam", "An"},
-               {"aans1", 2}, {"soort", 1}, {"adres", "Lindelaan 4"}, {"pc", "9000"}, {"gem", "Gent"},
-               {"isoland", "BE"}, {"munt", "EUR"}, {"btwp", "N"}, {"taal", 100}, {"betvw", 1},
-               {"gebdatum", ksb::rtl::dateToDateTime(QDate(1980, 5, 17))}, {"natnr", "80.05.17-123.45"},
-               {"createdate", created}});
-    insertRow(db, QStringLiteral("doscontacts"),
-              {{"dossierid", 1}, {"kl", "K"}, {"klnr", number(36)}, {"contactid", 0}, {"naam", "An Peeters"},
-               {"gsmnr", "0475 12 34 56"}, {"emailadres", "an.peeters@voorbeeld.be"}});
-    insertRow(db, QStringLiteral("dosadrksb"), {{"dossierid", 1}, {"kl", "K"}, {"klnr", number(36)}, {"btwt", 4}});
+    seedRow(db, QStringLiteral("dosadr"),
+            {{"dossierid", 1}, {"kl", "K"}, {"klnr", number(36)}, {"naam1", "Peeters"}, {"voornaam", "An"},
+             {"aans1", 2}, {"soort", 1}, {"adres", "Lindelaan 4"}, {"pc", "9000"}, {"gem", "Gent"},
+             {"isoland", "BE"}, {"munt", "EUR"}, {"btwp", "N"}, {"taal", 100}, {"betvw", 1},
+             {"gebdatum", ksb::rtl::dateToDateTime(QDate(1980, 5, 17))}, {"natnr", "80.05.17-123.45"},
+             {"createdate", created}});
+    seedRow(db, QStringLiteral("doscontacts"),
+            {{"dossierid", 1}, {"kl", "K"}, {"klnr", number(36)}, {"contactid", 0}, {"naam", "An Peeters"},
+             {"gsmnr", "0475 12 34 56"}, {"emailadres", "an.peeters@voorbeeld.be"}});
+    seedRow(db, QStringLiteral("dosadrksb"), {{"dossierid", 1}, {"kl", "K"}, {"klnr", number(36)}, {"btwt", 4}});
     // Customer 1: a second contact, an alert note and extra zones; customer 7 locked in
     // the bookkeeping; supplier 11 with a second contact.
     update(QStringLiteral("UPDATE dosadr SET opm = ?, bijkzone1 = 'Horeca', bijkzone2 = 'Oost', groep = 'A' "
@@ -519,13 +494,13 @@ void seedDemo(QSqlDatabase db)
             number(1)});
     update(QStringLiteral("UPDATE dosadr SET ksblocked = 'J' WHERE dossierid = 1 AND kl = 'K' AND klnr = ?"), {number(7)});
     update(QStringLiteral("UPDATE dosadr SET comlocked = 'J' WHERE dossierid = 1 AND kl = 'L' AND klnr = ?"), {number(29)});
-    insertRow(db, QStringLiteral("doscontacts"),
-              {{"dossierid", 1}, {"kl", "K"}, {"klnr", number(1)}, {"contactid", 1}, {"naam", "Jan Vermeulen"},
-               {"telnr", "09 233 44 55"}, {"emailadres", "jan@bakkerijvermeulen.be"},
-               {"commentaar", "Zaakvoerder\r\nBereikbaar na 14u"}});
-    insertRow(db, QStringLiteral("doscontacts"),
-              {{"dossierid", 1}, {"kl", "L"}, {"klnr", number(11)}, {"contactid", 1}, {"naam", "Sofie Claes"},
-               {"emailadres", "sofie@papierco.be"}});
+    seedRow(db, QStringLiteral("doscontacts"),
+            {{"dossierid", 1}, {"kl", "K"}, {"klnr", number(1)}, {"contactid", 1}, {"naam", "Jan Vermeulen"},
+             {"telnr", "09 233 44 55"}, {"emailadres", "jan@bakkerijvermeulen.be"},
+             {"commentaar", "Zaakvoerder\r\nBereikbaar na 14u"}});
+    seedRow(db, QStringLiteral("doscontacts"),
+            {{"dossierid", 1}, {"kl", "L"}, {"klnr", number(11)}, {"contactid", 1}, {"naam", "Sofie Claes"},
+             {"emailadres", "sofie@papierco.be"}});
     db.commit();
 }
 
@@ -535,6 +510,15 @@ RelationListSql relationListSql(QSqlDatabase db, const TADRSel &selection, int d
 {
     const ListQuery q = buildListQuery(db, selection, dossierId, error);
     return {q.sql, q.values};
+}
+
+RelationListSql selectedRelations(Call &c, const TADRSel &selection)
+{
+    QString error;
+    RelationListSql list = relationListSql(c.server.storage().db(), selection, c.session->dossierId, &error);
+    if (list.sql.isEmpty())
+        refuseRead(c, QStringLiteral("De selectie kan niet uitgevoerd worden."), error);
+    return list;
 }
 
 void installRelations(StandinServer &server)

@@ -16,6 +16,7 @@ class TADRSel;
 
 namespace ksb::standin {
 
+class Call;
 class StandinServer;
 
 // The relation list of a selection as one SELECT (columns kl, klnr, naam1, ..., contactid)
@@ -25,6 +26,11 @@ struct RelationListSql {
     QVariantList values;
 };
 RelationListSql relationListSql(QSqlDatabase db, const TADRSel &selection, int dossierId, QString *error);
+
+// The relation list of a read's selection in the session's dossier; empty sql after
+// answering the read's refusal ("De selectie kan niet uitgevoerd worden." with the reason)
+// when it cannot be served.
+RelationListSql selectedRelations(Call &c, const TADRSel &selection);
 
 // Creates the tables when missing, seeds the demo relations into an empty demo file and
 // adds the handlers.

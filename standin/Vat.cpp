@@ -223,11 +223,8 @@ void changeRatio(Call &c)
 void readLog(Call &c)
 {
     ksb::datasnap::TFDJSONDataSets sets;
-    if (!needsDossier(c)) {
-        c.setRecord(c.ordinalOf("pResult"), *failure(QStringLiteral("Er is geen dossier geopend.")));
-        c.setDataSets(c.resultOrdinal(), sets);
+    if (refuseReadWithoutDossier(c))
         return;
-    }
     QSqlQuery q = run(c.server.storage().db(),
                       QStringLiteral("SELECT ts, gebruiker, oms, params FROM doslog WHERE dossierid = ? AND bjnr = ? "
                                      "AND volgnr = ? AND module = ? AND prognr = ? ORDER BY ts DESC, rowid DESC"),
@@ -247,8 +244,7 @@ void readLog(Call &c)
         t->Post();
     }
     sets.Add(QStringLiteral("DOSLOG"), std::move(t));
-    c.setRecord(c.ordinalOf("pResult"), *okResult());
-    c.setDataSets(c.resultOrdinal(), sets);
+    answerDataSets(c, sets);
 }
 
 // B_BTWA_DetailsRooster(pRooster, pVanDatum, pTotDatum, pBedrag, pAfwijking, pSorted):
@@ -256,11 +252,8 @@ void readLog(Call &c)
 void gridDetails(Call &c)
 {
     ksb::datasnap::TFDJSONDataSets sets;
-    if (!needsDossier(c)) {
-        c.setRecord(c.ordinalOf("pResult"), *failure(QStringLiteral("Er is geen dossier geopend.")));
-        c.setDataSets(c.resultOrdinal(), sets);
+    if (refuseReadWithoutDossier(c))
         return;
-    }
     QVariantList values{c.session->dossierId, c.inString(0).trimmed(), c.inDouble(1), c.inDouble(2)};
     QString sql = QStringLiteral("SELECT soortdoc, dagb, doc, fc, bdatum, naam1, gem, totaal, btw, bbasis FROM "
                                  "btw_bookings WHERE dossierid = ? AND rooster = ? AND bdatum BETWEEN ? AND ?");
@@ -297,8 +290,7 @@ void gridDetails(Call &c)
         t->Post();
     }
     sets.Add(QStringLiteral("BTWA"), std::move(t));
-    c.setRecord(c.ordinalOf("pResult"), *okResult());
-    c.setDataSets(c.resultOrdinal(), sets);
+    answerDataSets(c, sets);
 }
 
 void seedDemo(QSqlDatabase db)
@@ -381,12 +373,9 @@ void installVatReturns(StandinServer &server)
         seedDemo(db);
     // Each write runs in one write transaction: the return's state it checks stays so until
     // its change and the log line are stored, and a failure halfway stores nothing.
-    const auto writing = [](Handler write) {
-        return [write](Call &c) { c.server.storage().writeTransaction([&](QSqlDatabase) { write(c); }); };
-    };
-    server.addHandler(QStringLiteral("B_BTWAD_Update"), writing(updateGrid));
-    server.addHandler(QStringLiteral("B_BTWA_UpdateDetails"), writing(updateDetails));
-    server.addHandler(QStringLiteral("B_BTWA_WG_IUD"), writing(changeRatio));
+    server.addHandler(QStringLiteral("B_BTWAD_Update"), underWriteLock(updateGrid));
+    server.addHandler(QStringLiteral("B_BTWA_UpdateDetails"), underWriteLock(updateDetails));
+    server.addHandler(QStringLiteral("B_BTWA_WG_IUD"), underWriteLock(changeRatio));
     server.addHandler(QStringLiteral("D_DOSLOG_Read"), readLog);
     server.addHandler(QStringLiteral("B_BTWA_DetailsRooster"), gridDetails);
 }

@@ -85,11 +85,6 @@ std::pair<QDate, QDate> periodDays(int jaar, int kw)
     return {};
 }
 
-void answer(Call &c, std::unique_ptr<TResult> r)
-{
-    c.setRecord(c.resultOrdinal(), *r);
-}
-
 // ---- duties ----
 
 // B_BTW_Interval_Get(pVan, pTot, out pResult): the duty rows that overlap the range, in
@@ -97,11 +92,8 @@ void answer(Call &c, std::unique_ptr<TResult> r)
 void readIntervals(Call &c)
 {
     ksb::datasnap::TFDJSONDataSets sets;
-    if (!needsDossier(c)) {
-        c.setRecord(c.ordinalOf("pResult"), *failure(QStringLiteral("Er is geen dossier geopend.")));
-        c.setDataSets(c.resultOrdinal(), sets);
+    if (refuseReadWithoutDossier(c))
         return;
-    }
     QSqlQuery q = run(c.server.storage().db(),
                       QStringLiteral("SELECT dossierid, volgnr, van, tot, btwa, icl, btwl, fiches FROM cl_dos_btw "
                                      "WHERE dossierid = ? AND tot >= ? AND van <= ? ORDER BY van, volgnr"),
@@ -111,8 +103,7 @@ void readIntervals(Call &c)
                            {"VAN", FieldType::Date, 0}, {"TOT", FieldType::Date, 0}, {"BTWA", FieldType::Integer, 0},
                            {"ICL", FieldType::Integer, 0}, {"BTWL", FieldType::Integer, 0},
                            {"fiches", FieldType::Integer, 0}}));
-    c.setRecord(c.ordinalOf("pResult"), *okResult());
-    c.setDataSets(c.resultOrdinal(), sets);
+    answerDataSets(c, sets);
 }
 
 bool ownDossier(Call &c, int dossier)
@@ -120,7 +111,7 @@ bool ownDossier(Call &c, int dossier)
     if (!needsLevel(c, LevelUser))
         return false;
     if (dossier != c.session->dossierId) {
-        answer(c, failure(QStringLiteral("Geen toegang tot een ander dossier.")));
+        answerResult(c, failure(QStringLiteral("Geen toegang tot een ander dossier.")));
         return false;
     }
     return true;
@@ -130,7 +121,7 @@ bool validInterval(Call &c, int value, int highest, const char *what)
 {
     if (value >= 0 && value <= highest)
         return true;
-    answer(c, failure(QStringLiteral("Ongeldige waarde %1 voor %2.").arg(value).arg(QLatin1String(what))));
+    answerResult(c, failure(QStringLiteral("Ongeldige waarde %1 voor %2.").arg(value).arg(QLatin1String(what))));
     return false;
 }
 
@@ -144,13 +135,13 @@ void insertInterval(Call &c)
         || !validInterval(c, c.inInt(3), 2, "BTWA") || !validInterval(c, c.inInt(4), 1, "Fiches"))
         return;
     if (tot < van)
-        return answer(c, failure(QStringLiteral("De einddatum ligt voor de begindatum.")));
+        return answerResult(c, failure(QStringLiteral("De einddatum ligt voor de begindatum.")));
     QSqlDatabase db = c.server.storage().db();
     // A new period follows the ones there are: the one it starts in ends the day before.
     QSqlQuery later = run(db, QStringLiteral("SELECT 1 FROM cl_dos_btw WHERE dossierid = ? AND van >= ?"),
                           {c.session->dossierId, van});
     if (later.next())
-        return answer(c, failure(QStringLiteral("Er bestaat al een periode die op of na deze datum begint.")));
+        return answerResult(c, failure(QStringLiteral("Er bestaat al een periode die op of na deze datum begint.")));
     run(db, QStringLiteral("UPDATE cl_dos_btw SET tot = ? WHERE dossierid = ? AND tot >= ?"),
         {van - 1, c.session->dossierId, van});
     QSqlQuery next = run(db, QStringLiteral("SELECT COALESCE(MAX(volgnr), 0) + 1 FROM cl_dos_btw WHERE dossierid = ?"),
@@ -162,7 +153,7 @@ void insertInterval(Call &c)
         {c.session->dossierId, volgnr, van, tot, c.inInt(3), c.inInt(2), c.inInt(1), c.inInt(4)});
     auto r = okResult();
     r->xGood = volgnr;
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // CL_DOS_BTW_Delete(pDossierID, pVolgNr).
@@ -172,7 +163,7 @@ void deleteInterval(Call &c)
         return;
     QSqlQuery q = run(c.server.storage().db(), QStringLiteral("DELETE FROM cl_dos_btw WHERE dossierid = ? AND volgnr = ?"),
                       {c.session->dossierId, c.inInt(1)});
-    answer(c, q.numRowsAffected() > 0 ? okResult() : failure(QStringLiteral("De periode bestaat niet.")));
+    answerResult(c, q.numRowsAffected() > 0 ? okResult() : failure(QStringLiteral("De periode bestaat niet.")));
 }
 
 // ---- the documents of a range ----
@@ -299,7 +290,7 @@ ReturnRow writableReturn(Call &c, int volgnr)
         return {};
     ReturnRow r = returnOf(c, volgnr);
     if (!r.found)
-        answer(c, failure(QStringLiteral("BTW-Aangifte %1 bestaat niet.").arg(volgnr)));
+        answerResult(c, failure(QStringLiteral("BTW-Aangifte %1 bestaat niet.").arg(volgnr)));
     return r;
 }
 
@@ -328,7 +319,7 @@ void updateReturnStatus(Call &c)
         refusal = QStringLiteral("Ongeldige status %1.").arg(status);
     }
     if (!refusal.isEmpty())
-        return answer(c, failure(refusal));
+        return answerResult(c, failure(refusal));
     if (status == 2 && r.status == 3) // a sent return keeps its status; the new file is recorded
         run(c.server.storage().db(), QStringLiteral("UPDATE btwah SET bbestand = ? WHERE dossierid = ? AND volgnr = ?"),
             {file, c.session->dossierId, volgnr});
@@ -337,7 +328,7 @@ void updateReturnStatus(Call &c)
             QStringLiteral("UPDATE btwah SET status = ?, bbestand = CASE WHEN ? = 2 THEN ? ELSE bbestand END, "
                            "bgebruiker = ? WHERE dossierid = ? AND volgnr = ?"),
             {status, status, file, c.session->login, c.session->dossierId, volgnr});
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // B_BTWA_Controle(pVolgnr): the checks of the return's grids; the counts of critical
@@ -348,7 +339,7 @@ void checkReturn(Call &c)
         return;
     const int volgnr = c.inInt(0);
     if (!returnOf(c, volgnr).found)
-        return answer(c, failure(QStringLiteral("BTW-Aangifte %1 bestaat niet.").arg(volgnr)));
+        return answerResult(c, failure(QStringLiteral("BTW-Aangifte %1 bestaat niet.").arg(volgnr)));
     auto btwa = ksb::datasnap::makeRecord<TBTWaangifte>();
     QSqlQuery q = run(c.server.storage().db(), QStringLiteral("SELECT rooster, bbasis FROM btwad WHERE dossierid = ? AND "
                                                               "volgnr = ?"),
@@ -363,7 +354,7 @@ void checkReturn(Call &c)
     r->Par1 = btwa->CrErrors.join(QLatin1Char('\n'));
     r->Par2 = btwa->Errors.join(QLatin1Char('\n'));
     r->Par3 = btwa->Warnings.join(QLatin1Char('\n'));
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // B_BTWA_MaakNIHIL(pVolgnr): a made return loses its grid amounts.
@@ -374,12 +365,12 @@ void makeNilReturn(Call &c)
     if (!r.found)
         return;
     if (r.status != 0)
-        return answer(c, failure(QStringLiteral("Enkel een opgemaakte BTW-Aangifte kan NIHIL gemaakt worden.")));
+        return answerResult(c, failure(QStringLiteral("Enkel een opgemaakte BTW-Aangifte kan NIHIL gemaakt worden.")));
     QSqlDatabase db = c.server.storage().db();
     run(db, QStringLiteral("DELETE FROM btwad WHERE dossierid = ? AND volgnr = ?"), {c.session->dossierId, volgnr});
     run(db, QStringLiteral("UPDATE btwah SET bgebruiker = ? WHERE dossierid = ? AND volgnr = ?"),
         {c.session->login, c.session->dossierId, volgnr});
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // B_BTWA_Delete(pVolgnr).
@@ -392,7 +383,7 @@ void deleteReturn(Call &c)
     for (const char *table : {"btwad", "btwawv", "btwah"})
         run(db, QStringLiteral("DELETE FROM %1 WHERE dossierid = ? AND volgnr = ?").arg(QLatin1String(table)),
             {c.session->dossierId, volgnr});
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // B_BTWA_BTWCentralisatie(pVolgnr, pDagb, pComm, pDatum, pBoekDef): books the VAT of an
@@ -411,21 +402,21 @@ void bookCentralisation(Call &c)
     if (!r.found)
         return;
     if (r.status < 2)
-        return answer(c, failure(QStringLiteral("Enkel een geëxporteerde of verzonden BTW-Aangifte kan "
-                                                "gecentraliseerd worden.")));
+        return answerResult(c, failure(QStringLiteral("Enkel een geëxporteerde of verzonden BTW-Aangifte kan "
+                                                      "gecentraliseerd worden.")));
     QSqlDatabase db = c.server.storage().db();
     const int dossier = c.session->dossierId;
     QSqlQuery year = run(db, QStringLiteral("SELECT nr FROM boekjaren WHERE dossierid = ? AND van <= ? AND tot >= ? "
                                             "AND afgesloten <> 'J' ORDER BY nr LIMIT 1"),
                          {dossier, datum, datum});
     if (!year.next())
-        return answer(c, failure(QStringLiteral("De boekingsdatum ligt niet in een open boekjaar.")));
+        return answerResult(c, failure(QStringLiteral("De boekingsdatum ligt niet in een open boekjaar.")));
     const int bjnr = year.value(0).toInt();
     QSqlQuery journal = run(db, QStringLiteral("SELECT 1 FROM dagboeken WHERE dossierid = ? AND bjnr = ? AND dagb = ? "
                                                "AND soortdoc = 'D'"),
                             {dossier, bjnr, dagb});
     if (!journal.next())
-        return answer(c, failure(QStringLiteral("Dagboek %1 is geen diverse dagboek van dit boekjaar.").arg(dagb)));
+        return answerResult(c, failure(QStringLiteral("Dagboek %1 is geen diverse dagboek van dit boekjaar.").arg(dagb)));
     const auto sum = [&](const char *grids) {
         QSqlQuery q = run(db, QStringLiteral("SELECT COALESCE(SUM(bbasis), 0) FROM btwad WHERE dossierid = ? AND volgnr = "
                                              "? AND rooster IN (%1)")
@@ -445,7 +436,7 @@ void bookCentralisation(Call &c)
     if (balance != 0)
         lines.append({QStringLiteral("451200"), -balance});
     if (lines.isEmpty())
-        return answer(c, failure(QStringLiteral("De BTW-Aangifte heeft geen BTW om te centraliseren.")));
+        return answerResult(c, failure(QStringLiteral("De BTW-Aangifte heeft geen BTW om te centraliseren.")));
     QSqlQuery next = run(db, QStringLiteral("SELECT COALESCE(MAX(volgnr), 0) + 1 FROM doc_headers WHERE dossierid = ? AND "
                                             "bjnr = ? AND soortdoc = 'D' AND dagb = ?"),
                          {dossier, bjnr, dagb});
@@ -464,7 +455,7 @@ void bookCentralisation(Call &c)
     auto ok = okResult();
     ok->xGood = docnr;
     ok->DPar1 = definitive ? 1 : 0;
-    answer(c, std::move(ok));
+    answerResult(c, std::move(ok));
 }
 
 // B_BTWL_Controle(pJaar, pKL): the listing's lines that share a VAT number are errors
@@ -478,7 +469,7 @@ void checkClientListing(Call &c)
     const QVariantList key{c.session->dossierId, c.inInt(0), c.inString(1).trimmed()};
     QSqlQuery header = run(db, QStringLiteral("SELECT 1 FROM btwlh WHERE dossierid = ? AND jaar = ? AND kl = ?"), key);
     if (!header.next())
-        return answer(c, failure(QStringLiteral("De BTW-Listing bestaat niet.")));
+        return answerResult(c, failure(QStringLiteral("De BTW-Listing bestaat niet.")));
     auto r = okResult();
     QStringList duplicates;
     QSqlQuery dups = run(db, QStringLiteral("SELECT btwnr FROM btwld WHERE dossierid = ? AND jaar = ? AND kl = ? GROUP BY "
@@ -499,7 +490,7 @@ void checkClientListing(Call &c)
         r->xWarn = 1;
         r->Par3 = QStringLiteral("De BTW-Listing bevat geen lijnen.");
     }
-    answer(c, std::move(r));
+    answerResult(c, std::move(r));
 }
 
 // B_BTWL_Delete(pJaar, pKL).
@@ -511,9 +502,9 @@ void deleteClientListing(Call &c)
     const QVariantList key{c.session->dossierId, c.inInt(0), c.inString(1).trimmed()};
     QSqlQuery q = run(db, QStringLiteral("DELETE FROM btwlh WHERE dossierid = ? AND jaar = ? AND kl = ?"), key);
     if (q.numRowsAffected() <= 0)
-        return answer(c, failure(QStringLiteral("De BTW-Listing bestaat niet.")));
+        return answerResult(c, failure(QStringLiteral("De BTW-Listing bestaat niet.")));
     run(db, QStringLiteral("DELETE FROM btwld WHERE dossierid = ? AND jaar = ? AND kl = ?"), key);
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // B_ICLH_Delete(pVolgnr).
@@ -525,9 +516,9 @@ void deleteIcListing(Call &c)
     const QVariantList key{c.session->dossierId, c.inInt(0)};
     QSqlQuery q = run(db, QStringLiteral("DELETE FROM iclh WHERE dossierid = ? AND volgnr = ?"), key);
     if (q.numRowsAffected() <= 0)
-        return answer(c, failure(QStringLiteral("IC-Listing %1 bestaat niet.").arg(c.inInt(0))));
+        return answerResult(c, failure(QStringLiteral("IC-Listing %1 bestaat niet.").arg(c.inInt(0))));
     run(db, QStringLiteral("DELETE FROM icld WHERE dossierid = ? AND volgnr = ?"), key);
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // ---- settlements ----
@@ -573,9 +564,9 @@ void updateSettlement(Call &c)
     auto record = c.inRecord(0);
     const auto *a = dynamic_cast<const TBTWAfrekening *>(record.get());
     if (!a)
-        return answer(c, failure(QStringLiteral("Geen afrekening ontvangen.")));
+        return answerResult(c, failure(QStringLiteral("Geen afrekening ontvangen.")));
     if (a->Status < 0 || a->Status > 3)
-        return answer(c, failure(QStringLiteral("Ongeldige status %1.").arg(a->Status)));
+        return answerResult(c, failure(QStringLiteral("Ongeldige status %1.").arg(a->Status)));
     QSqlQuery q = run(c.server.storage().db(),
                       QStringLiteral("UPDATE btwaf SET status = ?, restit = ?, a71 = ?, a72 = ?, b1 = ?, c1 = ?, d1 = ?, "
                                      "e1 = ?, e2 = ?, f1 = ?, f2 = ?, g1 = ?, g2 = ?, opm = ?, bgebruiker = ? WHERE "
@@ -583,7 +574,7 @@ void updateSettlement(Call &c)
                       {a->Status, a->Restit == QLatin1String("J") ? QStringLiteral("J") : QStringLiteral("N"), a->A71,
                        a->A72, a->B1, a->C1, a->D1, a->E1, a->E2, a->F1, a->F2, a->G1, a->G2, a->Opm, c.session->login,
                        c.session->dossierId, a->Jaar, a->Kw});
-    answer(c, q.numRowsAffected() > 0 ? okResult() : failure(QStringLiteral("De BTW-Afrekening bestaat niet.")));
+    answerResult(c, q.numRowsAffected() > 0 ? okResult() : failure(QStringLiteral("De BTW-Afrekening bestaat niet.")));
 }
 
 // B_BTWAF_Verwijderen(pJaar, pKW).
@@ -593,7 +584,7 @@ void deleteSettlement(Call &c)
         return;
     QSqlQuery q = run(c.server.storage().db(), QStringLiteral("DELETE FROM btwaf WHERE dossierid = ? AND jaar = ? AND kw = ?"),
                       {c.session->dossierId, c.inInt(0), c.inInt(1)});
-    answer(c, q.numRowsAffected() > 0 ? okResult() : failure(QStringLiteral("De BTW-Afrekening bestaat niet.")));
+    answerResult(c, q.numRowsAffected() > 0 ? okResult() : failure(QStringLiteral("De BTW-Afrekening bestaat niet.")));
 }
 
 // ---- jobs ----

@@ -8,7 +8,6 @@
 #include "KSB500Objects.h"
 #include "MemTable.h"
 #include "MiscFunctions.h"
-#include "TFDJSONDataSets.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -146,29 +145,18 @@ void appendRows(TFDMemTable &t, QSqlQuery &q)
 
 const QString kLineColumns = QStringLiteral("jaar, kl, klnr, naam, btwnr, omzet, btw, manmod");
 
-// Answers a dataset method: the result in pResult and the dataset (empty on refusal).
-void answerSets(Call &c, const QString &name, std::unique_ptr<TFDMemTable> table, const TResult &result)
-{
-    ksb::datasnap::TFDJSONDataSets sets;
-    if (table)
-        sets.Add(name, std::move(table));
-    c.setRecord(c.ordinalOf("pResult"), const_cast<TResult &>(result));
-    c.setDataSets(c.resultOrdinal(), sets);
-}
-
 // B_BTWLD_Select(pJaar, pKL, pSort, pWijzOnTop, var pTurnover, var pFarmer, var pNihil):
 // sorts by number, name, amount descending or ascending.
 void selectLines(Call &c)
 {
-    if (!c.session || c.session->dossierId <= 0)
-        return answerSets(c, QStringLiteral("BTWLD"), nullptr, *failure(QStringLiteral("Er is geen dossier geopend.")));
+    if (refuseReadWithoutDossier(c))
+        return;
     QSqlDatabase db = c.server.storage().db();
     const int jaar = c.inInt(0);
     const QString kl = c.inString(1).trimmed();
     const Listing l = findListing(db, c.session->dossierId, jaar, kl);
     if (!l.found)
-        return answerSets(c, QStringLiteral("BTWLD"), nullptr,
-                          *failure(QStringLiteral("%1 bestaat niet.").arg(listingName(jaar, kl))));
+        return refuseRead(c, QStringLiteral("%1 bestaat niet.").arg(listingName(jaar, kl)));
     static const char *const orders[] = {"klnr", "naam, klnr", "omzet DESC, klnr", "omzet, klnr"};
     const int sort = c.inInt(2);
     QString order = QLatin1String(orders[sort >= 0 && sort < 4 ? sort : 0]);
@@ -183,7 +171,7 @@ void selectLines(Call &c)
     c.setDouble(c.ordinalOf("pTurnover"), l.turnover);
     c.setBool(c.ordinalOf("pFarmer"), l.farmer);
     c.setBool(c.ordinalOf("pNihil"), l.nihil);
-    answerSets(c, QStringLiteral("BTWLD"), std::move(t), *okResult());
+    answerDataSet(c, QStringLiteral("BTWLD"), std::move(t));
 }
 
 // The name of a relation, empty when it does not exist.
@@ -270,14 +258,13 @@ QHash<QString, QStringList> linesByNumber(QSqlDatabase db, int dossier, int jaar
 // by number and relation.
 void selectDuplicates(Call &c)
 {
-    if (!c.session || c.session->dossierId <= 0)
-        return answerSets(c, QStringLiteral("BTWLD"), nullptr, *failure(QStringLiteral("Er is geen dossier geopend.")));
+    if (refuseReadWithoutDossier(c))
+        return;
     QSqlDatabase db = c.server.storage().db();
     const int dossier = c.session->dossierId, jaar = c.inInt(0);
     const QString kl = c.inString(1).trimmed();
     if (!findListing(db, dossier, jaar, kl).found)
-        return answerSets(c, QStringLiteral("BTWLD"), nullptr,
-                          *failure(QStringLiteral("%1 bestaat niet.").arg(listingName(jaar, kl))));
+        return refuseRead(c, QStringLiteral("%1 bestaat niet.").arg(listingName(jaar, kl)));
     QStringList dups;
     const auto groups = linesByNumber(db, dossier, jaar, kl);
     for (const QStringList &g : groups)
@@ -298,7 +285,7 @@ void selectDuplicates(Call &c)
                           values);
         appendRows(*t, q);
     }
-    answerSets(c, QStringLiteral("BTWLD"), std::move(t), *okResult());
+    answerDataSet(c, QStringLiteral("BTWLD"), std::move(t));
 }
 
 // B_BTWLD_MergeDups(pJaar, pKL, pOudBTWNR, pNieuwBTWNR, pKLNR): the lines with the old
@@ -485,13 +472,12 @@ std::unique_ptr<TResult> icLinesFrozen(QSqlDatabase db, int dossier, int volgnr)
 // name, or country and number; selects on the document (0) or the name (1).
 void selectIcLines(Call &c)
 {
-    if (!c.session || c.session->dossierId <= 0)
-        return answerSets(c, QStringLiteral("ICLD"), nullptr, *failure(QStringLiteral("Er is geen dossier geopend.")));
+    if (refuseReadWithoutDossier(c))
+        return;
     QSqlDatabase db = c.server.storage().db();
     const int dossier = c.session->dossierId, volgnr = c.inInt(0);
     if (icStatus(db, dossier, volgnr) < 0)
-        return answerSets(c, QStringLiteral("ICLD"), nullptr,
-                          *failure(QStringLiteral("IC-Listing %1 bestaat niet.").arg(volgnr)));
+        return refuseRead(c, QStringLiteral("IC-Listing %1 bestaat niet.").arg(volgnr));
     static const char *const orders[] = {"bedrag DESC, nr", "bedrag, nr", "naam1, nr", "btwnr, nr"};
     const int sort = c.inInt(1);
     QString pattern = c.inString(3).trimmed();
@@ -521,7 +507,7 @@ void selectIcLines(Call &c)
         t->AddField(QLatin1String(f.name), f.type, f.size);
     t->Open();
     appendRows(*t, q);
-    answerSets(c, QStringLiteral("ICLD"), std::move(t), *okResult());
+    answerDataSet(c, QStringLiteral("ICLD"), std::move(t));
 }
 
 // The checks of a line as the server stores it: a foreign EU number, a known code.

@@ -8,7 +8,6 @@
 #include "DOS500Objects.h"
 #include "KSB500Objects.h"
 #include "MemTable.h"
-#include "TFDJSONDataSets.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -21,25 +20,9 @@ namespace {
 
 using ksb::memtable::FieldType;
 
-void answer(Call &c, std::unique_ptr<TResult> r)
-{
-    c.setRecord(c.resultOrdinal(), *r);
-}
-
-bool refuse(Call &c, const QString &text)
-{
-    answer(c, failure(text));
-    return false;
-}
-
-QSqlQuery run(Call &c, const QString &sql, const QVariantList &values, const char *what)
-{
-    return runBound(c.server.storage().db(), sql, values, what);
-}
-
 bool any(Call &c, const QString &sql, const QVariantList &values)
 {
-    return run(c, sql, values, "checking the set-up tables").next();
+    return runBound(c, sql, values, "checking the set-up tables").next();
 }
 
 // The write's fiscal year: one of the dossier's and not closed, with a user's level.
@@ -50,13 +33,13 @@ bool writableYear(Call &c, int year, int &nr)
         return false;
     nr = year > 0 ? year : c.session->fiscalYear;
     if (nr <= 0)
-        return refuse(c, QStringLiteral("Er is geen boekjaar geopend."));
-    QSqlQuery q = run(c, QStringLiteral("SELECT afgesloten FROM boekjaren WHERE dossierid = ? AND nr = ?"),
-                      {c.session->dossierId, nr}, "reading the fiscal year");
+        return refuseCall(c, QStringLiteral("Er is geen boekjaar geopend."));
+    QSqlQuery q = runBound(c, QStringLiteral("SELECT afgesloten FROM boekjaren WHERE dossierid = ? AND nr = ?"),
+                           {c.session->dossierId, nr}, "reading the fiscal year");
     if (!q.next())
-        return refuse(c, QStringLiteral("Boekjaar bestaat niet."));
+        return refuseCall(c, QStringLiteral("Boekjaar bestaat niet."));
     if (q.value(0).toString().trimmed() == QLatin1String("J"))
-        return refuse(c, QStringLiteral("Dit boekjaar is afgesloten, er kan niet meer in gewijzigd worden."));
+        return refuseCall(c, QStringLiteral("Dit boekjaar is afgesloten, er kan niet meer in gewijzigd worden."));
     return true;
 }
 
@@ -86,8 +69,8 @@ std::optional<KindLimits> limitsOf(const QString &kind)
 
 QString dossierCurrency(Call &c)
 {
-    QSqlQuery q = run(c, QStringLiteral("SELECT oms FROM dospm1 WHERE dossierid = ? AND nr = 18"), {c.session->dossierId},
-                      "reading the dossier currency");
+    QSqlQuery q = runBound(c, QStringLiteral("SELECT oms FROM dospm1 WHERE dossierid = ? AND nr = 18"), {c.session->dossierId},
+                           "reading the dossier currency");
     const QString munt = q.next() ? q.value(0).toString().trimmed() : QString();
     return munt.isEmpty() ? QStringLiteral("EUR") : munt;
 }
@@ -107,35 +90,35 @@ void writeJournal(Call &c)
     const int dtype = c.inInt(13), dsoort = c.inInt(14);
     const auto limits = limitsOf(kind);
     if (mode != QLatin1String("I") && mode != QLatin1String("U"))
-        return void(refuse(c, QStringLiteral("Onbekende bewerking.")));
+        return void(refuseCall(c, QStringLiteral("Onbekende bewerking.")));
     if (!limits)
-        return void(refuse(c, QStringLiteral("Onbekende soort dagboek.")));
+        return void(refuseCall(c, QStringLiteral("Onbekende soort dagboek.")));
     if (code.isEmpty() || code.size() > 6)
-        return void(refuse(c, QStringLiteral("De afkorting van een dagboek heeft 1 tot 6 tekens.")));
+        return void(refuseCall(c, QStringLiteral("De afkorting van een dagboek heeft 1 tot 6 tekens.")));
     if (oms.isEmpty())
-        return void(refuse(c, QStringLiteral("Nog geen omschrijving ingegeven.")));
+        return void(refuseCall(c, QStringLiteral("Nog geen omschrijving ingegeven.")));
     if (dtype < 0 || dtype > limits->dtype)
-        return void(refuse(c, QStringLiteral("Ongeldig soort documenten voor dit dagboek.")));
+        return void(refuseCall(c, QStringLiteral("Ongeldig soort documenten voor dit dagboek.")));
     if (dsoort < 0 || dsoort > limits->dsoort)
-        return void(refuse(c, QStringLiteral("Ongeldige soort dagboek.")));
+        return void(refuseCall(c, QStringLiteral("Ongeldige soort dagboek.")));
     const int dossier = c.session->dossierId;
     const bool exists = any(c,
                             QStringLiteral("SELECT 1 FROM dagboeken WHERE dossierid = ? AND bjnr = ? AND soortdoc = ? "
                                            "AND lower(dagb) = lower(?)"),
                             {dossier, year, kind, code});
     if (mode == QLatin1String("I") && exists)
-        return void(refuse(c, QStringLiteral("Afkorting %1 bestaat reeds.").arg(code)));
+        return void(refuseCall(c, QStringLiteral("Afkorting %1 bestaat reeds.").arg(code)));
     if (mode == QLatin1String("U") && !exists)
-        return void(refuse(c, QStringLiteral("Dagboek %1 bestaat niet.").arg(code)));
+        return void(refuseCall(c, QStringLiteral("Dagboek %1 bestaat niet.").arg(code)));
     if (kind == QLatin1String("F")) {
         if (!any(c, QStringLiteral("SELECT 1 FROM bjar WHERE dossierid = ? AND bjnr = ? AND brs = ?"),
                  {dossier, year, brs}))
-            return void(refuse(c, QStringLiteral("Grootboekrekening %1 niet gevonden in Grootboek.").arg(brs)));
+            return void(refuseCall(c, QStringLiteral("Grootboekrekening %1 niet gevonden in Grootboek.").arg(brs)));
         if (any(c,
                 QStringLiteral("SELECT 1 FROM dagboeken WHERE dossierid = ? AND bjnr = ? AND soortdoc = 'F' AND "
                                "trim(brs) = ? AND lower(dagb) <> lower(?)"),
                 {dossier, year, brs, code}))
-            return void(refuse(c, QStringLiteral("Grootboekrekening %1 wordt reeds in een ander dagboek gebruikt.").arg(brs)));
+            return void(refuseCall(c, QStringLiteral("Grootboekrekening %1 wordt reeds in een ander dagboek gebruikt.").arg(brs)));
     }
     QString munt = c.inString(4).trimmed();
     if (munt.isEmpty())
@@ -143,22 +126,22 @@ void writeJournal(Call &c)
     const QString isDefault = jn(c.inString(8));
     // One default journal per kind.
     if (isDefault == QLatin1String("J"))
-        run(c, QStringLiteral("UPDATE dagboeken SET isdefault = 'N' WHERE dossierid = ? AND bjnr = ? AND soortdoc = ?"),
-            {dossier, year, kind}, "moving the default journal");
+        runBound(c, QStringLiteral("UPDATE dagboeken SET isdefault = 'N' WHERE dossierid = ? AND bjnr = ? AND soortdoc = ?"),
+                 {dossier, year, kind}, "moving the default journal");
     const QVariantList values = {oms, munt, brs, c.inString(6).trimmed(), c.inString(7).trimmed(), isDefault,
                                  jn(c.inString(9)), c.inString(10).trimmed(), c.inString(11), dtype, dsoort};
     if (mode == QLatin1String("I"))
-        run(c,
-            QStringLiteral("INSERT INTO dagboeken (oms, munt, brs, iban, bic, isdefault, lcent, scandagb, params, dtype, "
-                           "dsoort, dossierid, bjnr, soortdoc, dagb) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            values + QVariantList{dossier, year, kind, code}, "adding the journal");
+        runBound(c,
+                 QStringLiteral("INSERT INTO dagboeken (oms, munt, brs, iban, bic, isdefault, lcent, scandagb, params, dtype, "
+                                "dsoort, dossierid, bjnr, soortdoc, dagb) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 values + QVariantList{dossier, year, kind, code}, "adding the journal");
     else
-        run(c,
-            QStringLiteral("UPDATE dagboeken SET oms = ?, munt = ?, brs = ?, iban = ?, bic = ?, isdefault = ?, lcent = ?, "
-                           "scandagb = ?, params = ?, dtype = ?, dsoort = ? WHERE dossierid = ? AND bjnr = ? AND "
-                           "soortdoc = ? AND lower(dagb) = lower(?)"),
-            values + QVariantList{dossier, year, kind, code}, "changing the journal");
-    answer(c, okResult());
+        runBound(c,
+                 QStringLiteral("UPDATE dagboeken SET oms = ?, munt = ?, brs = ?, iban = ?, bic = ?, isdefault = ?, lcent = ?, "
+                                "scandagb = ?, params = ?, dtype = ?, dsoort = ? WHERE dossierid = ? AND bjnr = ? AND "
+                                "soortdoc = ? AND lower(dagb) = lower(?)"),
+                 values + QVariantList{dossier, year, kind, code}, "changing the journal");
+    answerResult(c, okResult());
 }
 
 // B_PARdagb_Delete(pBjnr, pSoortDoc, pDagb).
@@ -170,41 +153,26 @@ void deleteJournal(Call &c)
     const QVariantList key = {c.session->dossierId, year, c.inString(1).trimmed(), c.inString(2).trimmed()};
     if (!any(c, QStringLiteral("SELECT 1 FROM dagboeken WHERE dossierid = ? AND bjnr = ? AND soortdoc = ? AND dagb = ?"),
              key))
-        return void(refuse(c, QStringLiteral("Dagboek %1 bestaat niet.").arg(c.inString(2).trimmed())));
+        return void(refuseCall(c, QStringLiteral("Dagboek %1 bestaat niet.").arg(c.inString(2).trimmed())));
     if (any(c, QStringLiteral("SELECT 1 FROM doc_headers WHERE dossierid = ? AND bjnr = ? AND soortdoc = ? AND dagb = ?"),
             key))
-        return void(refuse(c, QStringLiteral("Het dagboek %1 bevat nog documenten en kan niet verwijderd worden.")
-                                  .arg(c.inString(2).trimmed())));
-    run(c, QStringLiteral("DELETE FROM dagboeken WHERE dossierid = ? AND bjnr = ? AND soortdoc = ? AND dagb = ?"), key,
-        "deleting the journal");
-    answer(c, okResult());
+        return void(refuseCall(c, QStringLiteral("Het dagboek %1 bevat nog documenten en kan niet verwijderd worden.")
+                                      .arg(c.inString(2).trimmed())));
+    runBound(c, QStringLiteral("DELETE FROM dagboeken WHERE dossierid = ? AND bjnr = ? AND soortdoc = ? AND dagb = ?"), key,
+             "deleting the journal");
+    answerResult(c, okResult());
 }
 
 // ---- VAT codes and rates -------------------------------------------------------------
 
-// A list answer: pResult and the container with "QRY".
-void answerList(Call &c, QSqlQuery &q, const QStringList &columns, const QList<FieldType> &types)
-{
-    ksb::datasnap::TFDJSONDataSets sets;
-    sets.Add(QStringLiteral("QRY"), tableFromQuery(q, columns, types));
-    c.setRecord(c.ordinalOf("pResult"), *okResult());
-    c.setDataSets(c.resultOrdinal(), sets);
-}
-
-void refuseList(Call &c, const QString &text)
-{
-    c.setRecord(c.ordinalOf("pResult"), *failure(text));
-    c.setDataSets(c.resultOrdinal(), ksb::datasnap::TFDJSONDataSets());
-}
-
 bool readableYear(Call &c)
 {
     if (!c.session || c.session->dossierId <= 0) {
-        refuseList(c, QStringLiteral("Er is geen dossier geopend."));
+        refuseRead(c, QStringLiteral("Er is geen dossier geopend."));
         return false;
     }
     if (c.session->fiscalYear <= 0) {
-        refuseList(c, QStringLiteral("Er is geen boekjaar geopend."));
+        refuseRead(c, QStringLiteral("Er is geen boekjaar geopend."));
         return false;
     }
     return true;
@@ -229,12 +197,12 @@ void listVatCodes(Call &c)
         range = QStringLiteral(" LIMIT ? OFFSET ?");
         values << (to - from + 1) << (from - 1);
     }
-    QSqlQuery q = run(c,
-                      QStringLiteral("SELECT btwc, soortdoc, oms, r1db, r2db, r3db, r1cr, r2cr, r3cr, brs FROM bjbtwc "
-                                     "WHERE dossierid = ? AND bjnr = ? AND (btwc LIKE ? OR oms LIKE ?) ORDER BY %1%2")
-                          .arg(orderBy, range),
-                      values, "reading the VAT codes");
-    answerList(c, q,
+    QSqlQuery q = runBound(c,
+                           QStringLiteral("SELECT btwc, soortdoc, oms, r1db, r2db, r3db, r1cr, r2cr, r3cr, brs FROM bjbtwc "
+                                          "WHERE dossierid = ? AND bjnr = ? AND (btwc LIKE ? OR oms LIKE ?) ORDER BY %1%2")
+                               .arg(orderBy, range),
+                           values, "reading the VAT codes");
+    answerRows(c, q,
                {QStringLiteral("btwc"), QStringLiteral("soortdoc"), QStringLiteral("oms"), QStringLiteral("r1db"),
                 QStringLiteral("r2db"), QStringLiteral("r3db"), QStringLiteral("r1cr"), QStringLiteral("r2cr"),
                 QStringLiteral("r3cr"), QStringLiteral("brs")},
@@ -252,35 +220,35 @@ void writeVatCode(Call &c, bool adding)
     const QString kinds = c.inString(1).trimmed().toUpper();
     const QString brs = c.inString(9).trimmed();
     if (code.isEmpty() || code.size() > 10)
-        return void(refuse(c, QStringLiteral("Een BTW-code heeft 1 tot 10 tekens.")));
+        return void(refuseCall(c, QStringLiteral("Een BTW-code heeft 1 tot 10 tekens.")));
     if (c.inString(2).trimmed().isEmpty())
-        return void(refuse(c, QStringLiteral("Nog geen omschrijving ingegeven.")));
+        return void(refuseCall(c, QStringLiteral("Nog geen omschrijving ingegeven.")));
     static const QRegularExpression kindLetters(QStringLiteral("^[AVFD]{0,4}$"));
     if (!kindLetters.match(kinds).hasMatch())
-        return void(refuse(c, QStringLiteral("Ongeldige documentsoorten: %1").arg(kinds)));
+        return void(refuseCall(c, QStringLiteral("Ongeldige documentsoorten: %1").arg(kinds)));
     for (int i = 3; i <= 8; ++i)
         if (c.inString(i).trimmed().size() > 5)
-            return void(refuse(c, QStringLiteral("Een rooster heeft ten hoogste 5 tekens: %1").arg(c.inString(i).trimmed())));
+            return void(refuseCall(c, QStringLiteral("Een rooster heeft ten hoogste 5 tekens: %1").arg(c.inString(i).trimmed())));
     static const QRegularExpression account(QStringLiteral("^[0-9]{0,6}$"));
     if (!account.match(brs).hasMatch())
-        return void(refuse(c, QStringLiteral("Ongeldige grootboekrekening: %1").arg(brs)));
+        return void(refuseCall(c, QStringLiteral("Ongeldige grootboekrekening: %1").arg(brs)));
     const QVariantList key = {c.session->dossierId, year, code};
     const bool exists = any(c, QStringLiteral("SELECT 1 FROM bjbtwc WHERE dossierid = ? AND bjnr = ? AND btwc = ?"), key);
     if (adding && exists)
-        return void(refuse(c, QStringLiteral("BTW-code %1 bestaat reeds.").arg(code)));
+        return void(refuseCall(c, QStringLiteral("BTW-code %1 bestaat reeds.").arg(code)));
     if (!adding && !exists)
-        return void(refuse(c, QStringLiteral("BTW-code %1 bestaat niet.").arg(code)));
+        return void(refuseCall(c, QStringLiteral("BTW-code %1 bestaat niet.").arg(code)));
     QVariantList values = {kinds, c.inString(2).trimmed()};
     for (int i = 3; i <= 8; ++i)
         values << c.inString(i).trimmed();
     values << brs;
-    run(c,
-        adding ? QStringLiteral("INSERT INTO bjbtwc (soortdoc, oms, r1db, r2db, r3db, r1cr, r2cr, r3cr, brs, dossierid, "
-                                "bjnr, btwc) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-               : QStringLiteral("UPDATE bjbtwc SET soortdoc = ?, oms = ?, r1db = ?, r2db = ?, r3db = ?, r1cr = ?, "
-                                "r2cr = ?, r3cr = ?, brs = ? WHERE dossierid = ? AND bjnr = ? AND btwc = ?"),
-        values + key, "storing the VAT code");
-    answer(c, okResult());
+    runBound(c,
+             adding ? QStringLiteral("INSERT INTO bjbtwc (soortdoc, oms, r1db, r2db, r3db, r1cr, r2cr, r3cr, brs, dossierid, "
+                                     "bjnr, btwc) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                    : QStringLiteral("UPDATE bjbtwc SET soortdoc = ?, oms = ?, r1db = ?, r2db = ?, r3db = ?, r1cr = ?, "
+                                     "r2cr = ?, r3cr = ?, brs = ? WHERE dossierid = ? AND bjnr = ? AND btwc = ?"),
+             values + key, "storing the VAT code");
+    answerResult(c, okResult());
 }
 
 // B_PAR_BtwC_Delete(pBtwc).
@@ -291,10 +259,10 @@ void deleteVatCode(Call &c)
         return;
     const QVariantList key = {c.session->dossierId, year, c.inString(0).trimmed()};
     if (!any(c, QStringLiteral("SELECT 1 FROM bjbtwc WHERE dossierid = ? AND bjnr = ? AND btwc = ?"), key))
-        return void(refuse(c, QStringLiteral("BTW-code %1 bestaat niet.").arg(c.inString(0).trimmed())));
-    run(c, QStringLiteral("DELETE FROM bjbtwc WHERE dossierid = ? AND bjnr = ? AND btwc = ?"), key,
-        "deleting the VAT code");
-    answer(c, okResult());
+        return void(refuseCall(c, QStringLiteral("BTW-code %1 bestaat niet.").arg(c.inString(0).trimmed())));
+    runBound(c, QStringLiteral("DELETE FROM bjbtwc WHERE dossierid = ? AND bjnr = ? AND btwc = ?"), key,
+             "deleting the VAT code");
+    answerResult(c, okResult());
 }
 
 // B_PAR_BtwT_Get(pNr, out pResult): one rate, or all of them for -1.
@@ -302,11 +270,11 @@ void listVatRates(Call &c)
 {
     if (!readableYear(c))
         return;
-    QSqlQuery q = run(c,
-                      QStringLiteral("SELECT nr, tarief FROM bjbtwt WHERE dossierid = ? AND bjnr = ? AND (? < 0 OR nr = ?) "
-                                     "ORDER BY nr"),
-                      {c.session->dossierId, c.session->fiscalYear, c.inInt(0), c.inInt(0)}, "reading the VAT rates");
-    answerList(c, q, {QStringLiteral("NR"), QStringLiteral("TARIEF")}, {FieldType::Integer, FieldType::Float});
+    QSqlQuery q = runBound(c,
+                           QStringLiteral("SELECT nr, tarief FROM bjbtwt WHERE dossierid = ? AND bjnr = ? AND (? < 0 OR nr = ?) "
+                                          "ORDER BY nr"),
+                           {c.session->dossierId, c.session->fiscalYear, c.inInt(0), c.inInt(0)}, "reading the VAT rates");
+    answerRows(c, q, {QStringLiteral("NR"), QStringLiteral("TARIEF")}, {FieldType::Integer, FieldType::Float});
 }
 
 // B_PAR_BtwT_Update(pNr, pTarief): the percentage of an existing rate number.
@@ -317,10 +285,10 @@ void updateVatRate(Call &c)
         return;
     const QVariantList key = {c.session->dossierId, year, c.inInt(0)};
     if (!any(c, QStringLiteral("SELECT 1 FROM bjbtwt WHERE dossierid = ? AND bjnr = ? AND nr = ?"), key))
-        return void(refuse(c, QStringLiteral("BTW-tarief %1 bestaat niet.").arg(c.inInt(0))));
-    run(c, QStringLiteral("UPDATE bjbtwt SET tarief = ? WHERE dossierid = ? AND bjnr = ? AND nr = ?"),
-        QVariantList{c.inDouble(1)} + key, "changing the VAT rate");
-    answer(c, okResult());
+        return void(refuseCall(c, QStringLiteral("BTW-tarief %1 bestaat niet.").arg(c.inInt(0))));
+    runBound(c, QStringLiteral("UPDATE bjbtwt SET tarief = ? WHERE dossierid = ? AND bjnr = ? AND nr = ?"),
+             QVariantList{c.inDouble(1)} + key, "changing the VAT rate");
+    answerResult(c, okResult());
 }
 
 // ---- Booking proposals and their VAT-grid equivalences ---------------------------------
@@ -338,16 +306,16 @@ void listProposals(Call &c)
     if (!readableYear(c))
         return;
     const QString orderBy = c.inInt(4) == 1 ? QStringLiteral("oms, bvrst") : QStringLiteral("bvrst");
-    QSqlQuery q = run(c,
-                      QStringLiteral("SELECT soortdoc, fc, bvrst, oms, handbtw, handmc, handic, handverl, handuitv, "
-                                     "handprive, isints, iclcode, isactief FROM bjbvrst WHERE dossierid = ? AND bjnr = ? "
-                                     "AND soortdoc = ? AND fc = ? AND (? = '' OR bvrst = ?) AND (? = '' OR isactief = ?) "
-                                     "ORDER BY %1")
-                          .arg(orderBy),
-                      {c.session->dossierId, c.session->fiscalYear, c.inString(0).trimmed(), c.inString(1).trimmed(),
-                       c.inString(2).trimmed(), c.inString(2).trimmed(), c.inString(3).trimmed(), c.inString(3).trimmed()},
-                      "reading the booking proposals");
-    answerList(c, q,
+    QSqlQuery q = runBound(c,
+                           QStringLiteral("SELECT soortdoc, fc, bvrst, oms, handbtw, handmc, handic, handverl, handuitv, "
+                                          "handprive, isints, iclcode, isactief FROM bjbvrst WHERE dossierid = ? AND bjnr = ? "
+                                          "AND soortdoc = ? AND fc = ? AND (? = '' OR bvrst = ?) AND (? = '' OR isactief = ?) "
+                                          "ORDER BY %1")
+                               .arg(orderBy),
+                           {c.session->dossierId, c.session->fiscalYear, c.inString(0).trimmed(), c.inString(1).trimmed(),
+                            c.inString(2).trimmed(), c.inString(2).trimmed(), c.inString(3).trimmed(), c.inString(3).trimmed()},
+                           "reading the booking proposals");
+    answerRows(c, q,
                {QStringLiteral("soortdoc"), QStringLiteral("fc"), QStringLiteral("bvrst"), QStringLiteral("oms"),
                 QStringLiteral("handbtw"), QStringLiteral("handmc"), QStringLiteral("handic"), QStringLiteral("handverl"),
                 QStringLiteral("handuitv"), QStringLiteral("handprive"), QStringLiteral("isints"),
@@ -360,11 +328,11 @@ void listProposals(Call &c)
 bool proposalKey(Call &c, const QString &kind, const QString &fc, const QString &code)
 {
     if (kind != QLatin1String("A") && kind != QLatin1String("V"))
-        return refuse(c, QStringLiteral("Onbekende soort document."));
+        return refuseCall(c, QStringLiteral("Onbekende soort document."));
     if (fc != QLatin1String("F") && fc != QLatin1String("C"))
-        return refuse(c, QStringLiteral("Onbekend soort factuur/creditnota."));
+        return refuseCall(c, QStringLiteral("Onbekend soort factuur/creditnota."));
     if (code.isEmpty() || code.size() > 5)
-        return refuse(c, QStringLiteral("De code van een boekingsvoorstel heeft 1 tot 5 tekens."));
+        return refuseCall(c, QStringLiteral("De code van een boekingsvoorstel heeft 1 tot 5 tekens."));
     return true;
 }
 
@@ -385,7 +353,7 @@ void writeProposal(Call &c, bool adding)
     const auto record = c.inRecord(0);
     const auto *p = dynamic_cast<const TBvrst *>(record.get());
     if (!p)
-        return void(refuse(c, QStringLiteral("Geen boekingsvoorstel ontvangen.")));
+        return void(refuseCall(c, QStringLiteral("Geen boekingsvoorstel ontvangen.")));
     const QString kind = p->SoortDoc.trimmed().toUpper(), fc = p->Fc.trimmed().toUpper(),
                   code = p->Bvrst.trimmed().toUpper();
     if (!proposalKey(c, kind, fc, code))
@@ -393,27 +361,27 @@ void writeProposal(Call &c, bool adding)
     const QStringList handling = {jnOrN(p->HandBtw), jnOrN(p->HandMC), jnOrN(p->HandIC), jnOrN(p->HandVERL),
                                   jnOrN(p->HandUitv)};
     if (handling.count(QStringLiteral("J")) > 1)
-        return void(refuse(c, QStringLiteral("Kies ten hoogste een BTW-afhandeling.")));
+        return void(refuseCall(c, QStringLiteral("Kies ten hoogste een BTW-afhandeling.")));
     const bool exists = proposalExists(c, year, kind, fc, code);
     if (adding && exists)
-        return void(refuse(c, QStringLiteral("Boekingsvoorstel %1 bestaat reeds.").arg(code)));
+        return void(refuseCall(c, QStringLiteral("Boekingsvoorstel %1 bestaat reeds.").arg(code)));
     if (!adding && !exists)
-        return void(refuse(c, QStringLiteral("Boekingsvoorstel %1 bestaat niet.").arg(code)));
+        return void(refuseCall(c, QStringLiteral("Boekingsvoorstel %1 bestaat niet.").arg(code)));
     QVariantList values = {p->Oms.trimmed()};
     for (const QString &flag : handling)
         values << flag;
     values << jnOrN(p->HandPrive) << jnOrN(p->IsInts) << p->ICLCode.trimmed()
            << (p->isActief.trimmed() == QLatin1String("N") ? QStringLiteral("N") : QStringLiteral("J"));
     values << c.session->dossierId << year << kind << fc << code;
-    run(c,
-        adding ? QStringLiteral("INSERT INTO bjbvrst (oms, handbtw, handmc, handic, handverl, handuitv, handprive, isints, "
-                                "iclcode, isactief, dossierid, bjnr, soortdoc, fc, bvrst) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
-                                "?, ?, ?, ?, ?, ?, ?)")
-               : QStringLiteral("UPDATE bjbvrst SET oms = ?, handbtw = ?, handmc = ?, handic = ?, handverl = ?, "
-                                "handuitv = ?, handprive = ?, isints = ?, iclcode = ?, isactief = ? WHERE dossierid = ? "
-                                "AND bjnr = ? AND soortdoc = ? AND fc = ? AND bvrst = ?"),
-        values, "storing the booking proposal");
-    answer(c, okResult());
+    runBound(c,
+             adding ? QStringLiteral("INSERT INTO bjbvrst (oms, handbtw, handmc, handic, handverl, handuitv, handprive, isints, "
+                                     "iclcode, isactief, dossierid, bjnr, soortdoc, fc, bvrst) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+                                     "?, ?, ?, ?, ?, ?, ?)")
+                    : QStringLiteral("UPDATE bjbvrst SET oms = ?, handbtw = ?, handmc = ?, handic = ?, handverl = ?, "
+                                     "handuitv = ?, handprive = ?, isints = ?, iclcode = ?, isactief = ? WHERE dossierid = ? "
+                                     "AND bjnr = ? AND soortdoc = ? AND fc = ? AND bvrst = ?"),
+             values, "storing the booking proposal");
+    answerResult(c, okResult());
 }
 
 // B_PAR_Bvrst_Delete(pSoortdoc, pFC, pBvrst): the proposal and its equivalences.
@@ -425,13 +393,13 @@ void deleteProposal(Call &c)
     const QVariantList key = {c.session->dossierId, year, c.inString(0).trimmed(), c.inString(1).trimmed(),
                               c.inString(2).trimmed()};
     if (!proposalExists(c, year, key[2].toString(), key[3].toString(), key[4].toString()))
-        return void(refuse(c, QStringLiteral("Boekingsvoorstel %1 bestaat niet.").arg(key[4].toString())));
+        return void(refuseCall(c, QStringLiteral("Boekingsvoorstel %1 bestaat niet.").arg(key[4].toString())));
     for (const char *table : {"bjbvrst", "bjbvrst2"})
-        run(c,
-            QStringLiteral("DELETE FROM %1 WHERE dossierid = ? AND bjnr = ? AND soortdoc = ? AND fc = ? AND bvrst = ?")
-                .arg(QLatin1String(table)),
-            key, "deleting the booking proposal");
-    answer(c, okResult());
+        runBound(c,
+                 QStringLiteral("DELETE FROM %1 WHERE dossierid = ? AND bjnr = ? AND soortdoc = ? AND fc = ? AND bvrst = ?")
+                     .arg(QLatin1String(table)),
+                 key, "deleting the booking proposal");
+    answerResult(c, okResult());
 }
 
 // B_PAR_Bvrst2_Get(pSoortDoc, pFC, pBvrst, out pResult): the equivalences of a proposal.
@@ -439,13 +407,13 @@ void listEquivalences(Call &c)
 {
     if (!readableYear(c))
         return;
-    QSqlQuery q = run(c,
-                      QStringLiteral("SELECT soortdoc, fc, bvrst, volgnr, van, naar, tomkeren FROM bjbvrst2 WHERE "
-                                     "dossierid = ? AND bjnr = ? AND soortdoc = ? AND fc = ? AND bvrst = ? ORDER BY volgnr"),
-                      {c.session->dossierId, c.session->fiscalYear, c.inString(0).trimmed(), c.inString(1).trimmed(),
-                       c.inString(2).trimmed()},
-                      "reading the equivalences");
-    answerList(c, q,
+    QSqlQuery q = runBound(c,
+                           QStringLiteral("SELECT soortdoc, fc, bvrst, volgnr, van, naar, tomkeren FROM bjbvrst2 WHERE "
+                                          "dossierid = ? AND bjnr = ? AND soortdoc = ? AND fc = ? AND bvrst = ? ORDER BY volgnr"),
+                           {c.session->dossierId, c.session->fiscalYear, c.inString(0).trimmed(), c.inString(1).trimmed(),
+                            c.inString(2).trimmed()},
+                           "reading the equivalences");
+    answerRows(c, q,
                {QStringLiteral("SOORTDOC"), QStringLiteral("FC"), QStringLiteral("BVRST"), QStringLiteral("VOLGNR"),
                 QStringLiteral("VAN"), QStringLiteral("NAAR"), QStringLiteral("TOMKEREN")},
                {FieldType::String, FieldType::String, FieldType::String, FieldType::Integer});
@@ -461,39 +429,39 @@ void writeEquivalence(Call &c, char mode)
         return;
     const QString kind = c.inString(0).trimmed(), fc = c.inString(1).trimmed(), code = c.inString(2).trimmed();
     if (!proposalExists(c, year, kind, fc, code))
-        return void(refuse(c, QStringLiteral("Boekingsvoorstel %1 bestaat niet.").arg(code)));
+        return void(refuseCall(c, QStringLiteral("Boekingsvoorstel %1 bestaat niet.").arg(code)));
     const QVariantList key = {c.session->dossierId, year, kind, fc, code};
     const int at = mode == 'I' ? 3 : 4; // the first box argument
     const QString van = mode == 'D' ? QString() : c.inString(at).trimmed();
     const QString naar = mode == 'D' ? QString() : c.inString(at + 1).trimmed();
     if (mode != 'D' && (van.isEmpty() || van.size() > 5 || naar.isEmpty() || naar.size() > 5))
-        return void(refuse(c, QStringLiteral("Een BTW-rooster heeft 1 tot 5 tekens.")));
+        return void(refuseCall(c, QStringLiteral("Een BTW-rooster heeft 1 tot 5 tekens.")));
     const QString where = QStringLiteral("dossierid = ? AND bjnr = ? AND soortdoc = ? AND fc = ? AND bvrst = ?");
     if (mode == 'I') {
-        QSqlQuery next = run(c, QStringLiteral("SELECT COALESCE(MAX(volgnr), 0) + 1 FROM bjbvrst2 WHERE ") + where, key,
-                             "numbering the equivalence");
+        QSqlQuery next = runBound(c, QStringLiteral("SELECT COALESCE(MAX(volgnr), 0) + 1 FROM bjbvrst2 WHERE ") + where, key,
+                                  "numbering the equivalence");
         next.next();
         const int volgnr = next.value(0).toInt();
         next.finish();
-        run(c,
-            QStringLiteral("INSERT INTO bjbvrst2 (dossierid, bjnr, soortdoc, fc, bvrst, volgnr, van, naar, tomkeren) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            key + QVariantList{volgnr, van, naar, jnOrN(c.inString(5))}, "adding the equivalence");
+        runBound(c,
+                 QStringLiteral("INSERT INTO bjbvrst2 (dossierid, bjnr, soortdoc, fc, bvrst, volgnr, van, naar, tomkeren) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 key + QVariantList{volgnr, van, naar, jnOrN(c.inString(5))}, "adding the equivalence");
         auto r = okResult();
         r->DPar1 = volgnr;
-        return answer(c, std::move(r));
+        return answerResult(c, std::move(r));
     }
     const QVariantList row = key + QVariantList{c.inInt(3)};
     if (!any(c, QStringLiteral("SELECT 1 FROM bjbvrst2 WHERE ") + where + QStringLiteral(" AND volgnr = ?"), row))
-        return void(refuse(c, QStringLiteral("BTW-rooster %1 bestaat niet.").arg(c.inInt(3))));
+        return void(refuseCall(c, QStringLiteral("BTW-rooster %1 bestaat niet.").arg(c.inInt(3))));
     if (mode == 'U')
-        run(c, QStringLiteral("UPDATE bjbvrst2 SET van = ?, naar = ?, tomkeren = ? WHERE ") + where
-                   + QStringLiteral(" AND volgnr = ?"),
-            QVariantList{van, naar, jnOrN(c.inString(6))} + row, "changing the equivalence");
+        runBound(c, QStringLiteral("UPDATE bjbvrst2 SET van = ?, naar = ?, tomkeren = ? WHERE ") + where
+                        + QStringLiteral(" AND volgnr = ?"),
+                 QVariantList{van, naar, jnOrN(c.inString(6))} + row, "changing the equivalence");
     else
-        run(c, QStringLiteral("DELETE FROM bjbvrst2 WHERE ") + where + QStringLiteral(" AND volgnr = ?"), row,
-            "deleting the equivalence");
-    answer(c, okResult());
+        runBound(c, QStringLiteral("DELETE FROM bjbvrst2 WHERE ") + where + QStringLiteral(" AND volgnr = ?"), row,
+                 "deleting the equivalence");
+    answerResult(c, okResult());
 }
 
 // ---- Document texts --------------------------------------------------------------------
@@ -508,31 +476,31 @@ void writeText(Call &c)
     const auto record = c.inRecord(1);
     const auto *t = dynamic_cast<const TDocTeksten *>(record.get());
     if (!t)
-        return void(refuse(c, QStringLiteral("Geen tekst ontvangen.")));
+        return void(refuseCall(c, QStringLiteral("Geen tekst ontvangen.")));
     const QString title = t->Titel.trimmed();
     if (title.isEmpty() || title.size() > 30)
-        return void(refuse(c, QStringLiteral("De titel van een tekst heeft 1 tot 30 tekens.")));
+        return void(refuseCall(c, QStringLiteral("De titel van een tekst heeft 1 tot 30 tekens.")));
     if (mode != QLatin1String("I") && mode != QLatin1String("U"))
-        return void(refuse(c, QStringLiteral("Onbekende bewerking.")));
+        return void(refuseCall(c, QStringLiteral("Onbekende bewerking.")));
     const QVariantList key = {c.session->dossierId, title};
     const bool exists = any(c, QStringLiteral("SELECT 1 FROM ksbteksten WHERE dossierid = ? AND titel = ?"), key);
     if (mode == QLatin1String("I") && exists)
-        return void(refuse(c, QStringLiteral("Er bestaat reeds een tekst met de titel %1.").arg(title)));
+        return void(refuseCall(c, QStringLiteral("Er bestaat reeds een tekst met de titel %1.").arg(title)));
     if (mode == QLatin1String("U") && !exists)
-        return void(refuse(c, QStringLiteral("Tekst %1 bestaat niet.").arg(title)));
+        return void(refuseCall(c, QStringLiteral("Tekst %1 bestaat niet.").arg(title)));
     const QVariantList values = {t->Soort, t->Tekst, t->Tekst2, t->Tekst3, t->Tekst4, t->Tekst5, t->Tekst6, t->Tekst7,
                                  t->Tekst8, t->Tekst9, t->Tekst10};
     QVariantList bound;
     for (const QVariant &v : values)
         bound << (v.userType() == QMetaType::QString && v.toString().isNull() ? QVariant(QStringLiteral("")) : v);
-    run(c,
-        mode == QLatin1String("I")
-            ? QStringLiteral("INSERT INTO ksbteksten (soort, tekst, tekst2, tekst3, tekst4, tekst5, tekst6, tekst7, "
-                             "tekst8, tekst9, tekst10, dossierid, titel) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-            : QStringLiteral("UPDATE ksbteksten SET soort = ?, tekst = ?, tekst2 = ?, tekst3 = ?, tekst4 = ?, tekst5 = ?, "
-                             "tekst6 = ?, tekst7 = ?, tekst8 = ?, tekst9 = ?, tekst10 = ? WHERE dossierid = ? AND titel = ?"),
-        bound + key, "storing the text");
-    answer(c, okResult());
+    runBound(c,
+             mode == QLatin1String("I")
+                 ? QStringLiteral("INSERT INTO ksbteksten (soort, tekst, tekst2, tekst3, tekst4, tekst5, tekst6, tekst7, "
+                                  "tekst8, tekst9, tekst10, dossierid, titel) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                 : QStringLiteral("UPDATE ksbteksten SET soort = ?, tekst = ?, tekst2 = ?, tekst3 = ?, tekst4 = ?, tekst5 = ?, "
+                                  "tekst6 = ?, tekst7 = ?, tekst8 = ?, tekst9 = ?, tekst10 = ? WHERE dossierid = ? AND titel = ?"),
+             bound + key, "storing the text");
+    answerResult(c, okResult());
 }
 
 // B_PARteksten_Delete(pTitel).
@@ -542,9 +510,9 @@ void deleteText(Call &c)
         return;
     const QVariantList key = {c.session->dossierId, c.inString(0).trimmed()};
     if (!any(c, QStringLiteral("SELECT 1 FROM ksbteksten WHERE dossierid = ? AND titel = ?"), key))
-        return void(refuse(c, QStringLiteral("Tekst %1 bestaat niet.").arg(c.inString(0).trimmed())));
-    run(c, QStringLiteral("DELETE FROM ksbteksten WHERE dossierid = ? AND titel = ?"), key, "deleting the text");
-    answer(c, okResult());
+        return void(refuseCall(c, QStringLiteral("Tekst %1 bestaat niet.").arg(c.inString(0).trimmed())));
+    runBound(c, QStringLiteral("DELETE FROM ksbteksten WHERE dossierid = ? AND titel = ?"), key, "deleting the text");
+    answerResult(c, okResult());
 }
 
 // ---- Miscellaneous entry templates ------------------------------------------------------
@@ -552,7 +520,7 @@ void deleteText(Call &c)
 // The template list shows the server's internal text of a refusal: it carries the reason too.
 bool refuseTemplate(Call &c, const QString &text)
 {
-    answer(c, failure(text, text));
+    answerResult(c, failure(text, text));
     return false;
 }
 
@@ -569,29 +537,29 @@ void writeTemplate(Call &c)
         return void(refuseTemplate(c, QStringLiteral("Nog geen omschrijving ingegeven.")));
     const int dossier = c.session->dossierId;
     if (mode == QLatin1String("I")) {
-        QSqlQuery next = run(c, QStringLiteral("SELECT COALESCE(MAX(volgnr), 0) + 1 FROM bjjdh WHERE dossierid = ? AND "
-                                               "bjnr = ?"),
-                             {dossier, year}, "numbering the template");
+        QSqlQuery next = runBound(c, QStringLiteral("SELECT COALESCE(MAX(volgnr), 0) + 1 FROM bjjdh WHERE dossierid = ? AND "
+                                                    "bjnr = ?"),
+                                  {dossier, year}, "numbering the template");
         next.next();
         const int volgnr = c.inInt(1) > 0 ? c.inInt(1) : next.value(0).toInt();
         next.finish();
         if (any(c, QStringLiteral("SELECT 1 FROM bjjdh WHERE dossierid = ? AND bjnr = ? AND volgnr = ?"),
                 {dossier, year, volgnr}))
             return void(refuseTemplate(c, QStringLiteral("Sjabloon %1 bestaat reeds.").arg(volgnr)));
-        run(c, QStringLiteral("INSERT INTO bjjdh (dossierid, bjnr, volgnr, oms) VALUES (?, ?, ?, ?)"),
-            {dossier, year, volgnr, oms}, "adding the template");
+        runBound(c, QStringLiteral("INSERT INTO bjjdh (dossierid, bjnr, volgnr, oms) VALUES (?, ?, ?, ?)"),
+                 {dossier, year, volgnr, oms}, "adding the template");
         auto r = okResult();
         r->DPar1 = volgnr;
-        return answer(c, std::move(r));
+        return answerResult(c, std::move(r));
     }
     if (mode != QLatin1String("U"))
         return void(refuseTemplate(c, QStringLiteral("Onbekende bewerking.")));
     const QVariantList key = {dossier, year, c.inInt(1)};
     if (!any(c, QStringLiteral("SELECT 1 FROM bjjdh WHERE dossierid = ? AND bjnr = ? AND volgnr = ?"), key))
         return void(refuseTemplate(c, QStringLiteral("Sjabloon %1 bestaat niet.").arg(c.inInt(1))));
-    run(c, QStringLiteral("UPDATE bjjdh SET oms = ? WHERE dossierid = ? AND bjnr = ? AND volgnr = ?"),
-        QVariantList{oms} + key, "renaming the template");
-    answer(c, okResult());
+    runBound(c, QStringLiteral("UPDATE bjjdh SET oms = ? WHERE dossierid = ? AND bjnr = ? AND volgnr = ?"),
+             QVariantList{oms} + key, "renaming the template");
+    answerResult(c, okResult());
 }
 
 // B_PAR_JDH_Delete(pVolgnr): the template and its lines.
@@ -603,11 +571,11 @@ void deleteTemplate(Call &c)
     const QVariantList key = {c.session->dossierId, year, c.inInt(0)};
     if (!any(c, QStringLiteral("SELECT 1 FROM bjjdh WHERE dossierid = ? AND bjnr = ? AND volgnr = ?"), key))
         return void(refuseTemplate(c, QStringLiteral("Sjabloon %1 bestaat niet.").arg(c.inInt(0))));
-    run(c, QStringLiteral("DELETE FROM bjjdh WHERE dossierid = ? AND bjnr = ? AND volgnr = ?"), key,
-        "deleting the template");
-    run(c, QStringLiteral("DELETE FROM bjjdd WHERE dossierid = ? AND bjnr = ? AND volgnr = ?"), key,
-        "deleting the template's lines");
-    answer(c, okResult());
+    runBound(c, QStringLiteral("DELETE FROM bjjdh WHERE dossierid = ? AND bjnr = ? AND volgnr = ?"), key,
+             "deleting the template");
+    runBound(c, QStringLiteral("DELETE FROM bjjdd WHERE dossierid = ? AND bjnr = ? AND volgnr = ?"), key,
+             "deleting the template's lines");
+    answerResult(c, okResult());
 }
 
 // B_PAR_JDD_InsertUpdate(pMode, pVolgnr, pNewLynnr, pOldLynnr, pBrs, pOms, pDBDoc, pCRDoc):
@@ -643,13 +611,13 @@ void writeTemplateLine(Call &c)
         return void(refuseTemplate(c, QStringLiteral("Lijn %1 bestaat reeds.").arg(lynnr)));
     const QVariantList values = {lynnr, brs, c.inString(5).trimmed().left(40), db, cr};
     if (isInsert)
-        run(c, QStringLiteral("INSERT INTO bjjdd (lynnr, brs, oms, dbdoc, crdoc, dossierid, bjnr, volgnr) VALUES (?, ?, ?, "
-                              "?, ?, ?, ?, ?)"),
-            values + tmpl, "adding the template line");
+        runBound(c, QStringLiteral("INSERT INTO bjjdd (lynnr, brs, oms, dbdoc, crdoc, dossierid, bjnr, volgnr) VALUES (?, ?, ?, "
+                                   "?, ?, ?, ?, ?)"),
+                 values + tmpl, "adding the template line");
     else
-        run(c, QStringLiteral("UPDATE bjjdd SET lynnr = ?, brs = ?, oms = ?, dbdoc = ?, crdoc = ? WHERE %1").arg(lineWhere),
-            values + tmpl + QVariantList{old}, "changing the template line");
-    answer(c, okResult());
+        runBound(c, QStringLiteral("UPDATE bjjdd SET lynnr = ?, brs = ?, oms = ?, dbdoc = ?, crdoc = ? WHERE %1").arg(lineWhere),
+                 values + tmpl + QVariantList{old}, "changing the template line");
+    answerResult(c, okResult());
 }
 
 // B_PAR_JDD_Delete(pVolgnr, pLynnr).
@@ -662,8 +630,8 @@ void deleteTemplateLine(Call &c)
     const QString where = QStringLiteral("dossierid = ? AND bjnr = ? AND volgnr = ? AND lynnr = ?");
     if (!any(c, QStringLiteral("SELECT 1 FROM bjjdd WHERE %1").arg(where), key))
         return void(refuseTemplate(c, QStringLiteral("Lijn %1 bestaat niet.").arg(c.inInt(1))));
-    run(c, QStringLiteral("DELETE FROM bjjdd WHERE %1").arg(where), key, "deleting the template line");
-    answer(c, okResult());
+    runBound(c, QStringLiteral("DELETE FROM bjjdd WHERE %1").arg(where), key, "deleting the template line");
+    answerResult(c, okResult());
 }
 
 // A data file made before the journals had their bank account and centralisation flag
@@ -682,7 +650,6 @@ void completeJournalTable(QSqlDatabase db)
                          .arg(QLatin1String(column), QLatin1String(qstrcmp(column, "lcent") == 0 ? "J" : "")),
                      {}, "completing the journals");
 }
-
 
 const char *const kSchema[] = {
     // The VAT-grid equivalences of a booking proposal, numbered per proposal.

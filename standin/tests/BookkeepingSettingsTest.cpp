@@ -2,7 +2,7 @@
 // why, the settings only administrators change, and the tokens only they read.
 #include "BookkeepingSettings.h"
 #include "ClientVar.h"
-#include "DemoLogin.h"
+#include "DemoStandin.h"
 #include "DossierTables.h"
 #include "ParameterRows.h"
 #include "StandinServer.h"
@@ -24,27 +24,15 @@ using ksb::standin::StandinServer;
 
 namespace {
 
-class BookkeepingSettings : public ::testing::Test {
+class BookkeepingSettings : public DemoStandinTest {
 protected:
-    void SetUp() override
+    void install(StandinServer &s) override
     {
-        ASSERT_TRUE(dir.isValid());
-        ksb::standin::Options o;
-        o.dataFile = dir.filePath(QStringLiteral("standin.db"));
-        o.demo = true;
-        o.appPort = 0;
-        server = std::make_unique<StandinServer>(o);
-        ksb::standin::registerParameterRowHandlers(*server);
-        ksb::standin::installDossierTables(*server);
-        ksb::standin::installBookkeepingSettings(*server);
-        server->start();
-        ASSERT_TRUE(loginDemoUser(connection, *server));
-        ClientVar::ServerClassName = QStringLiteral("TKSBServerMethods");
-        ASSERT_TRUE(proxy().B_OpenSession(1, QString())->IsSuccess);
+        ksb::standin::registerParameterRowHandlers(s);
+        ksb::standin::installDossierTables(s);
+        ksb::standin::installBookkeepingSettings(s);
     }
-    void TearDown() override { ClientVar::ServerClassName.clear(); }
 
-    TKSBServerMethodsClient proxy() { return TKSBServerMethodsClient(&connection, false); }
     void setLevel(int level)
     {
         QSqlQuery q(server->storage().db());
@@ -64,10 +52,6 @@ protected:
             cells << t->FieldByName(column).AsString();
         return cells;
     }
-
-    QTemporaryDir dir;
-    ksb::datasnap::TDSConnection connection;
-    std::unique_ptr<StandinServer> server;
 };
 
 std::unique_ptr<TBETpmt> kind(int id, int debtor, const char *method)
@@ -209,11 +193,7 @@ TEST(BookkeepingSettingsSeed, TheDemoParameterRowsAreSeededInOnePlace)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    ksb::standin::Options o;
-    o.dataFile = dir.filePath(QStringLiteral("standin.db"));
-    o.demo = true;
-    o.appPort = 0;
-    StandinServer server(o);
+    StandinServer server(demoOptions(dir));
     ksb::standin::registerParameterRowHandlers(server);
     ksb::standin::installBookkeepingSettings(server);
 
@@ -237,11 +217,7 @@ TEST(BookkeepingSettingsSeed, TheDossierTablesSeedTheSameParameterRows)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    ksb::standin::Options o;
-    o.dataFile = dir.filePath(QStringLiteral("standin.db"));
-    o.demo = true;
-    o.appPort = 0;
-    StandinServer server(o);
+    StandinServer server(demoOptions(dir));
     ksb::standin::registerParameterRowHandlers(server);
     ksb::standin::installDossierTables(server);
 

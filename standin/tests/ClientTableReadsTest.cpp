@@ -3,7 +3,7 @@
 // texts: each passes the table-read grammar as the client words it, and a condition, an
 // order, a field list or a table name with something slipped in is refused or stays one
 // literal value.
-#include "DemoLogin.h"
+#include "DemoStandin.h"
 #include "BookkeepingSettings.h"
 #include "DossierTables.h"
 #include "StandinServer.h"
@@ -21,7 +21,6 @@
 #include <QTemporaryDir>
 
 using namespace ksb::datasnap;
-using ksb::standin::Options;
 using ksb::standin::StandinServer;
 
 namespace {
@@ -36,26 +35,13 @@ struct Read {
     int rows; // -1: any number
 };
 
-class ClientTableReads : public ::testing::Test {
+class ClientTableReads : public DemoStandinTest {
 protected:
-    void SetUp() override
+    void install(StandinServer &s) override
     {
-        ASSERT_TRUE(dir.isValid());
-        Options o;
-        o.dataFile = dir.filePath(QStringLiteral("standin.db"));
-        o.demo = true;
-        o.appPort = 0;
-        server = std::make_unique<StandinServer>(o);
-        ksb::standin::installDossierTables(*server);
-        ksb::standin::installBookkeepingSettings(*server);
-        server->start();
-        ASSERT_TRUE(loginDemoUser(connection, *server));
-        TKSBServerMethodsClient proxy(&connection, false);
-        ASSERT_TRUE(proxy.B_OpenSession(1, QString())->IsSuccess);
-        // The server class the bookkeeping and dossier methods are called on.
-        ClientVar::ServerClassName = QStringLiteral("TKSBServerMethods");
+        ksb::standin::installDossierTables(s);
+        ksb::standin::installBookkeepingSettings(s);
     }
-    void TearDown() override { ClientVar::ServerClassName.clear(); }
 
     // Sends the read as the client does; the rows of the answer, or the server's reason.
     bool send(const Read &r, int *rows, QString *reason)
@@ -92,10 +78,6 @@ protected:
         QSqlQuery q(server->storage().db());
         return q.exec(QStringLiteral("SELECT COUNT(*) FROM dospm1")) && q.next() ? q.value(0).toInt() : -1;
     }
-
-    QTemporaryDir dir;
-    TDSConnection connection;
-    std::unique_ptr<StandinServer> server;
 };
 
 } // namespace

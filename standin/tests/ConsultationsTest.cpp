@@ -2,7 +2,7 @@
 // history by its selection, manual matching and its refusals, removing a matching, the
 // comment of a line, open items with their days past due, the ageing lines and turnover.
 #include "ApplicationServer.h"
-#include "DemoLogin.h"
+#include "DemoStandin.h"
 #include "StandinServer.h"
 
 #include "BASE500Objects.h"
@@ -29,25 +29,13 @@ namespace {
 
 const QString kHotel = QStringLiteral("000010/000");
 
-class Consultations : public ::testing::Test {
+class Consultations : public DemoStandinTest {
 protected:
-    void SetUp() override
+    void install(ksb::standin::StandinServer &s) override
     {
-        ASSERT_TRUE(dir.isValid());
-        ksb::standin::Options o;
-        o.dataFile = dir.filePath(QStringLiteral("standin.db"));
-        o.demo = true;
-        o.appPort = 0;
-        server = std::make_unique<ksb::standin::StandinServer>(o);
-        ksb::standin::installApplicationServer(*server, 0);
-        server->start();
-        ClientVar::ServerClassName = QStringLiteral("TKSBServerMethods");
-        ASSERT_TRUE(loginDemoUser(connection, *server));
-        ASSERT_TRUE(proxy().B_OpenSession(1, QString())->IsSuccess);
+        ksb::standin::installApplicationServer(s, 0);
     }
-    void TearDown() override { ClientVar::ServerClassName.clear(); }
 
-    TKSBServerMethodsClient proxy() { return TKSBServerMethodsClient(&connection, false); }
     QVariant value(const QString &select, const QVariantList &values = {})
     {
         QSqlQuery q(server->storage().db());
@@ -142,10 +130,6 @@ protected:
                      {volgnr})
             .toString();
     }
-
-    QTemporaryDir dir;
-    std::unique_ptr<ksb::standin::StandinServer> server;
-    TDSConnection connection;
 };
 
 TEST_F(Consultations, TheDemoHistoryHasMatchedPaymentsAndOpenInvoicesInEveryBucket)

@@ -4,7 +4,7 @@
 // periods and fiscal years, and the demo user logged in with "Demo BV" open: the fixture
 // of the document tests.
 
-#include "DemoLogin.h"
+#include "DemoStandin.h"
 #include "DocumentLineDetails.h"
 #include "PeriodicBookings.h"
 #include "Documents.h"
@@ -16,51 +16,29 @@
 #include "Relations.h"
 #include "StandinServer.h"
 
-#include "ClientVar.h"
-#include "ServerMethods.h"
-
-#include <gtest/gtest.h>
-
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
-class DocumentServer : public ::testing::Test {
+class DocumentServer : public DemoStandinTest {
 protected:
-    void SetUp() override
+    void install(ksb::standin::StandinServer &s) override
     {
-        ASSERT_TRUE(dir.isValid());
-        ksb::standin::Options o;
-        o.dataFile = dir.filePath(QStringLiteral("standin.db"));
-        o.demo = true;
-        o.appPort = 0;
-        server = std::make_unique<ksb::standin::StandinServer>(o);
-        ksb::standin::registerJobHandlers(*server);
-        ksb::standin::registerParameterRowHandlers(*server);
-        ksb::standin::installDossierTables(*server);
-        ksb::standin::installDocuments(*server);
-        ksb::standin::installRelations(*server);
-        ksb::standin::installDocumentLineDetails(*server);
-        ksb::standin::installPeriodicBookings(*server);
-        ksb::standin::installPeriods(*server);
-        ksb::standin::installFiscalYears(*server);
-        installMore(*server);
-        server->start();
-        ClientVar::ServerClassName = QStringLiteral("TKSBServerMethods");
-        ASSERT_TRUE(loginDemoUser(connection, *server));
-        ASSERT_TRUE(proxy().B_OpenSession(1, QString())->IsSuccess);
+        ksb::standin::registerJobHandlers(s);
+        ksb::standin::registerParameterRowHandlers(s);
+        ksb::standin::installDossierTables(s);
+        ksb::standin::installDocuments(s);
+        ksb::standin::installRelations(s);
+        ksb::standin::installDocumentLineDetails(s);
+        ksb::standin::installPeriodicBookings(s);
+        ksb::standin::installPeriods(s);
+        ksb::standin::installFiscalYears(s);
+        installMore(s);
     }
-    void TearDown() override { ClientVar::ServerClassName.clear(); }
     // Further handler families of a derived fixture, installed after the ones above.
     virtual void installMore(ksb::standin::StandinServer &) {}
 
-    TKSBServerMethodsClient proxy() { return TKSBServerMethodsClient(&connection, false); }
     void sql(const QString &statement)
     {
         QSqlQuery q(server->storage().db());
         ASSERT_TRUE(q.exec(statement)) << statement.toStdString();
     }
-
-    QTemporaryDir dir;
-    std::unique_ptr<ksb::standin::StandinServer> server;
-    ksb::datasnap::TDSConnection connection;
 };

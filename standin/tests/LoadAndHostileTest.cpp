@@ -3,7 +3,7 @@
 // bound, password guessing and sessions left behind.
 #include "ApplicationServer.h"
 #include "BookkeepingSettings.h"
-#include "DemoLogin.h"
+#include "DemoStandin.h"
 #include "Documents.h"
 #include "DossierTables.h"
 #include "JobInterface.h"
@@ -105,11 +105,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        Options o;
-        o.dataFile = dir.filePath(QStringLiteral("standin.db"));
-        o.demo = true;
-        o.appPort = 0;
-        server = std::make_unique<StandinServer>(o);
+        server = std::make_unique<StandinServer>(demoOptions(dir));
         ksb::standin::installLoginContract(*server);
         ksb::standin::registerJobHandlers(*server);
         ksb::standin::registerParameterRowHandlers(*server);
@@ -413,23 +409,24 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        Options o;
-        o.dataFile = dir.filePath(QStringLiteral("standin.db"));
-        o.demo = true;
-        o.appPort = 0;
-        server = std::make_unique<StandinServer>(o);
-        ksb::standin::installLoginContract(*server);
-        ksb::standin::registerJobHandlers(*server);
-        ksb::standin::registerParameterRowHandlers(*server);
-        ksb::standin::installShellMethods(*server);
-        ksb::standin::installDossierTables(*server);
-        ksb::standin::installDocuments(*server);
-        ksb::standin::installRelations(*server);
-        ksb::standin::installRelationWrites(*server);
-        ksb::standin::installBookkeepingSettings(*server);
-        ksb::standin::installRelationMailing(*server, 25);
+        server = std::make_unique<StandinServer>(demoOptions(dir));
+        install(*server);
         server->start();
         ClientVar::ServerClassName = QStringLiteral("TKSBServerMethods");
+    }
+    // The handler families, installed before the server starts.
+    virtual void install(StandinServer &s)
+    {
+        ksb::standin::installLoginContract(s);
+        ksb::standin::registerJobHandlers(s);
+        ksb::standin::registerParameterRowHandlers(s);
+        ksb::standin::installShellMethods(s);
+        ksb::standin::installDossierTables(s);
+        ksb::standin::installDocuments(s);
+        ksb::standin::installRelations(s);
+        ksb::standin::installRelationWrites(s);
+        ksb::standin::installBookkeepingSettings(s);
+        ksb::standin::installRelationMailing(s, 25);
     }
     void TearDown() override { ClientVar::ServerClassName.clear(); }
 
@@ -603,18 +600,7 @@ namespace {
 // Every family of the stand-in as qvstandin installs it, with the client's proxy.
 class StandinEveryWrite : public StandinWrites {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        Options o;
-        o.dataFile = dir.filePath(QStringLiteral("standin.db"));
-        o.demo = true;
-        o.appPort = 0;
-        server = std::make_unique<StandinServer>(o);
-        ksb::standin::installApplicationServer(*server, 25);
-        server->start();
-        ClientVar::ServerClassName = QStringLiteral("TKSBServerMethods");
-    }
+    void install(StandinServer &s) override { ksb::standin::installApplicationServer(s, 25); }
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 // hand-over of a dossier from a replaced session.
 #include "JobInterface.h"
 #include "LoginContract.h"
+#include "DemoStandin.h"
 #include "StandinServer.h"
 
 #include "DSConnection.h"
@@ -35,11 +36,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         ClientVar::ServerClassName = QStringLiteral("TKSBServerMethods");
-        Options o;
-        o.dataFile = dir.filePath(QStringLiteral("standin.db"));
-        o.demo = true;
-        o.appPort = 0;
-        app = std::make_unique<StandinServer>(o);
+        app = std::make_unique<StandinServer>(demoOptions(dir));
         installLoginContract(*app);
         app->start();
         LoginContractOptions lo;

@@ -1,6 +1,6 @@
 // Numbered parameter rows with their unchanged markers, and the test mail that reaches no
 // mail server, through the bookkeeping proxy against the stand-in in process.
-#include "DemoLogin.h"
+#include "DemoStandin.h"
 #include "ParameterRows.h"
 #include "StandinServer.h"
 
@@ -30,11 +30,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        Options o;
-        o.dataFile = dir.filePath(QStringLiteral("standin.db"));
-        o.demo = true;
-        o.appPort = 0;
-        server = std::make_unique<StandinServer>(o);
+        server = std::make_unique<StandinServer>(demoOptions(dir));
         ksb::standin::registerParameterRowHandlers(*server);
         server->start();
         ASSERT_TRUE(loginDemoUser(connection, *server));

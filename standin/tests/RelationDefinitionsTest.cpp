@@ -3,6 +3,7 @@
 // sheets and their wizard, and stored extended selections that the relation list applies
 // from their parsed terms only.
 #include "ApplicationServer.h"
+#include "DemoStandin.h"
 #include "StandinServer.h"
 
 #include "BASE500Objects.h"
@@ -21,7 +22,6 @@
 #include <QTemporaryDir>
 
 using namespace ksb::datasnap;
-using ksb::standin::Options;
 using ksb::standin::StandinServer;
 
 namespace {
@@ -31,11 +31,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        Options o;
-        o.dataFile = dir.filePath(QStringLiteral("standin.db"));
-        o.demo = true;
-        o.appPort = 0;
-        server = std::make_unique<StandinServer>(o);
+        server = std::make_unique<StandinServer>(demoOptions(dir));
         ksb::standin::installApplicationServer(*server);
         server->start();
         ClientVar::ServerClassName = QStringLiteral("TKSBServerMethods");

@@ -1,7 +1,7 @@
 // The stand-in's relation mailings: the e-mail list of a selection with its values bound,
 // and the address-list and label jobs accepted only with known columns and extra
 // selections that parse.
-#include "DemoLogin.h"
+#include "DemoStandin.h"
 #include "DossierTables.h"
 #include "JobInterface.h"
 #include "RelationMailing.h"
@@ -26,28 +26,16 @@ using namespace ksb::datasnap;
 
 namespace {
 
-class StandinMailing : public ::testing::Test {
+class StandinMailing : public DemoStandinTest {
 protected:
-    void SetUp() override
+    void install(ksb::standin::StandinServer &s) override
     {
-        ASSERT_TRUE(dir.isValid());
-        ksb::standin::Options o;
-        o.dataFile = dir.filePath(QStringLiteral("standin.db"));
-        o.demo = true;
-        o.appPort = 0;
-        server = std::make_unique<ksb::standin::StandinServer>(o);
-        ksb::standin::registerJobHandlers(*server);
-        ksb::standin::installShellMethods(*server);
-        ksb::standin::installDossierTables(*server);
-        ksb::standin::installRelations(*server);
-        ksb::standin::installRelationMailing(*server, 2525);
-        server->start();
-        ClientVar::ServerClassName = QStringLiteral("TKSBServerMethods");
-        ASSERT_TRUE(loginDemoUser(connection, *server));
-        TKSBServerMethodsClient proxy(&connection, false);
-        ASSERT_TRUE(proxy.B_OpenSession(1, QString())->IsSuccess);
+        ksb::standin::registerJobHandlers(s);
+        ksb::standin::installShellMethods(s);
+        ksb::standin::installDossierTables(s);
+        ksb::standin::installRelations(s);
+        ksb::standin::installRelationMailing(s, 2525);
     }
-    void TearDown() override { ClientVar::ServerClassName.clear(); }
 
     // "klnr naam1 <emailadres>" per row, or the refusal.
     QStringList emails(const QString &kl, const QString &sel, bool cp)
@@ -83,10 +71,6 @@ protected:
         TDOSServerMethodsClient proxy(&connection, false);
         return proxy.S_BS_Add(pars.get());
     }
-
-    QTemporaryDir dir;
-    std::unique_ptr<ksb::standin::StandinServer> server;
-    TDSConnection connection;
 };
 
 TEST_F(StandinMailing, EmailListHasOneRowPerContactOfTheSelection)

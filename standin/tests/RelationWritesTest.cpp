@@ -1,7 +1,7 @@
 // The relation dialog's writes on the stand-in: a new relation numbered and found again,
 // a change only of an existing one, tags once per contact, VAT duplicates, PEPPOL ids,
 // countries and postcodes; a viewer writes nothing.
-#include "DemoLogin.h"
+#include "DemoStandin.h"
 #include "DossierTables.h"
 #include "RelationWrites.h"
 #include "Relations.h"
@@ -22,33 +22,20 @@
 #include <QTemporaryDir>
 
 using namespace ksb::datasnap;
-using ksb::standin::Options;
 using ksb::standin::StandinServer;
 
 namespace {
 
-class StandinRelationWrites : public ::testing::Test {
+class StandinRelationWrites : public DemoStandinTest {
 protected:
-    void SetUp() override
+    void install(StandinServer &s) override
     {
-        ASSERT_TRUE(dir.isValid());
-        Options o;
-        o.dataFile = dir.filePath(QStringLiteral("standin.db"));
-        o.demo = true;
-        o.appPort = 0;
-        server = std::make_unique<StandinServer>(o);
-        ksb::standin::installShellMethods(*server);
-        ksb::standin::installDossierTables(*server);
-        ksb::standin::installRelations(*server);
-        ksb::standin::installRelationWrites(*server);
-        server->start();
-        ClientVar::ServerClassName = QStringLiteral("TKSBServerMethods");
-        ASSERT_TRUE(loginDemoUser(connection, *server));
-        ASSERT_TRUE(proxy().B_OpenSession(1, QString())->IsSuccess);
+        ksb::standin::installShellMethods(s);
+        ksb::standin::installDossierTables(s);
+        ksb::standin::installRelations(s);
+        ksb::standin::installRelationWrites(s);
     }
-    void TearDown() override { ClientVar::ServerClassName.clear(); }
 
-    TKSBServerMethodsClient proxy() { return TKSBServerMethodsClient(&connection, false); }
     QString scalar(const QString &sql)
     {
         QSqlQuery q(server->storage().db());
@@ -70,10 +57,6 @@ protected:
         contact->Tags = tags;
         return proxy().D_ADR_InsertUpdate(mode, &a, contact.get());
     }
-
-    QTemporaryDir dir;
-    std::unique_ptr<StandinServer> server;
-    TDSConnection connection;
 };
 
 TEST_F(StandinRelationWrites, NewRelationsAreNumberedAndRefusedTwice)

@@ -2,7 +2,7 @@
 // the selection filters, sorts or pages as the window means it, typed values stay values
 // (a quote, a pattern with SQL in it), balances come from booked documents only; and the
 // reads of one relation with its parts.
-#include "DemoLogin.h"
+#include "DemoStandin.h"
 #include "DossierTables.h"
 #include "Relations.h"
 #include "ShellMethods.h"
@@ -22,32 +22,19 @@
 #include <QTemporaryDir>
 
 using namespace ksb::datasnap;
-using ksb::standin::Options;
 using ksb::memtable::TFDMemTable;
 using ksb::standin::StandinServer;
 
 namespace {
 
-class StandinRelations : public ::testing::Test {
+class StandinRelations : public DemoStandinTest {
 protected:
-    void SetUp() override
+    void install(StandinServer &s) override
     {
-        ASSERT_TRUE(dir.isValid());
-        Options o;
-        o.dataFile = dir.filePath(QStringLiteral("standin.db"));
-        o.demo = true;
-        o.appPort = 0;
-        server = std::make_unique<StandinServer>(o);
-        ksb::standin::installShellMethods(*server);
-        ksb::standin::installDossierTables(*server);
-        ksb::standin::installRelations(*server);
-        server->start();
-        ClientVar::ServerClassName = QStringLiteral("TKSBServerMethods");
-        ASSERT_TRUE(loginDemoUser(connection, *server));
-        TKSBServerMethodsClient proxy(&connection, false);
-        ASSERT_TRUE(proxy.B_OpenSession(1, QString())->IsSuccess);
+        ksb::standin::installShellMethods(s);
+        ksb::standin::installDossierTables(s);
+        ksb::standin::installRelations(s);
     }
-    void TearDown() override { ClientVar::ServerClassName.clear(); }
 
     static std::unique_ptr<TADRSel> selection(const QString &kl, int selop, const QString &sel)
     {
@@ -80,9 +67,6 @@ protected:
         ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<StandinServer> server;
-    TDSConnection connection;
     std::unique_ptr<TFDJSONDataSets> sets;
 };
 
@@ -252,6 +236,18 @@ TEST_F(StandinRelations, ContactsMatchTheBoundPattern)
     contacts = proxy.D_CONTACT_SELECT(QStringLiteral("K"), QStringLiteral("000001/000"), QStringLiteral("x' OR '1'='1"),
                                       QStringLiteral("NAAM"), result);
     EXPECT_EQ(contacts->GetDataSet(QStringLiteral("CONTACT"))->RecordCount(), 0);
+}
+
+// A list read that receives no selection record names that, beside an empty container.
+TEST_F(StandinRelations, AListWithoutASelectionIsRefusedBesideAnEmptyContainer)
+{
+    std::unique_ptr<TResult> result;
+    const auto sets = proxy().D_GetDSAdr2(nullptr, result);
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->IsSuccess);
+    EXPECT_EQ(result->ExtMss, QStringLiteral("Geen selectie ontvangen."));
+    ASSERT_TRUE(sets);
+    EXPECT_EQ(sets->Count(), 0);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The stand-in in process on a free loopback port, driven through the generated proxy
 // and the real connection.
+#include "DemoStandin.h"
 #include "StandinServer.h"
 
 #include "Documents.h"
@@ -45,11 +46,7 @@ protected:
     // Starts the server with the built-in handlers and those that install adds.
     void start(const std::function<void(StandinServer &)> &install = {})
     {
-        Options o;
-        o.dataFile = dir.filePath(QStringLiteral("standin.db"));
-        o.demo = true;
-        o.appPort = 0;
-        server = std::make_unique<StandinServer>(o);
+        server = std::make_unique<StandinServer>(demoOptions(dir));
         if (install)
             install(*server);
         server->start();

@@ -1,7 +1,7 @@
 // The VAT documents of the hub on the stand-in: the duty rows of the open dossier only,
 // the four lists of a range, the status rules of a return, the removals, and the jobs
 // that make a return and its settlement and send a return to the accountant.
-#include "DemoLogin.h"
+#include "DemoStandin.h"
 #include "Documents.h"
 #include "DossierTables.h"
 #include "FiscalYears.h"
@@ -35,32 +35,20 @@ double day(int y, int m, int d)
     return ksb::rtl::dateToDateTime(QDate(y, m, d));
 }
 
-class VatDocuments : public ::testing::Test {
+class VatDocuments : public DemoStandinTest {
 protected:
-    void SetUp() override
+    void install(ksb::standin::StandinServer &s) override
     {
-        ASSERT_TRUE(dir.isValid());
-        ksb::standin::Options o;
-        o.dataFile = dir.filePath(QStringLiteral("standin.db"));
-        o.demo = true;
-        o.appPort = 0;
-        server = std::make_unique<ksb::standin::StandinServer>(o);
-        ksb::standin::registerJobHandlers(*server);
-        ksb::standin::registerParameterRowHandlers(*server);
-        ksb::standin::installDossierTables(*server);
-        ksb::standin::installDocuments(*server);
-        ksb::standin::installRelations(*server);
-        ksb::standin::installPeriods(*server);
-        ksb::standin::installFiscalYears(*server);
-        ksb::standin::installVatDocuments(*server);
-        server->start();
-        ClientVar::ServerClassName = QStringLiteral("TKSBServerMethods");
-        ASSERT_TRUE(loginDemoUser(connection, *server));
-        ASSERT_TRUE(proxy().B_OpenSession(1, QString())->IsSuccess);
+        ksb::standin::registerJobHandlers(s);
+        ksb::standin::registerParameterRowHandlers(s);
+        ksb::standin::installDossierTables(s);
+        ksb::standin::installDocuments(s);
+        ksb::standin::installRelations(s);
+        ksb::standin::installPeriods(s);
+        ksb::standin::installFiscalYears(s);
+        ksb::standin::installVatDocuments(s);
     }
-    void TearDown() override { ClientVar::ServerClassName.clear(); }
 
-    TKSBServerMethodsClient proxy() { return TKSBServerMethodsClient(&connection, false); }
     QString scalar(const QString &statement, const QVariantList &values = {})
     {
         QSqlQuery q(server->storage().db());
@@ -108,9 +96,6 @@ protected:
                {volgnr, QLatin1String(rooster), bbasis, bbasis});
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<ksb::standin::StandinServer> server;
-    TDSConnection connection;
     const int year = QDate::currentDate().year();
 };
 

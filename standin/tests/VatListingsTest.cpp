@@ -2,7 +2,7 @@
 // stop at status 2 while the header still changes, duplicates found by their Belgian
 // number and merged, the IC check's counters and stream, number corrections, the
 // pre-checks and a viewer who writes nothing.
-#include "DemoLogin.h"
+#include "DemoStandin.h"
 #include "DossierTables.h"
 #include "Documents.h"
 #include "Relations.h"
@@ -23,32 +23,19 @@
 #include <QTemporaryDir>
 
 using namespace ksb::datasnap;
-using ksb::standin::Options;
 using ksb::standin::StandinServer;
 
 namespace {
 
-class VatListings : public ::testing::Test {
+class VatListings : public DemoStandinTest {
 protected:
-    void SetUp() override
+    void install(StandinServer &s) override
     {
-        ASSERT_TRUE(dir.isValid());
-        Options o;
-        o.dataFile = dir.filePath(QStringLiteral("standin.db"));
-        o.demo = true;
-        o.appPort = 0;
-        server = std::make_unique<StandinServer>(o);
-        ksb::standin::installRelations(*server);
-        ksb::standin::installDossierTables(*server);
-        ksb::standin::installDocuments(*server);
-        server->start();
-        ClientVar::ServerClassName = QStringLiteral("TKSBServerMethods");
-        ASSERT_TRUE(loginDemoUser(connection, *server));
-        ASSERT_TRUE(proxy().B_OpenSession(1, QString())->IsSuccess);
+        ksb::standin::installRelations(s);
+        ksb::standin::installDossierTables(s);
+        ksb::standin::installDocuments(s);
     }
-    void TearDown() override { ClientVar::ServerClassName.clear(); }
 
-    TKSBServerMethodsClient proxy() { return TKSBServerMethodsClient(&connection, false); }
     QString scalar(const QString &sql)
     {
         QSqlQuery q(server->storage().db());
@@ -93,9 +80,6 @@ protected:
 
     const int year = QDate::currentDate().year() - 1;
     const QString k = QStringLiteral("K");
-    QTemporaryDir dir;
-    std::unique_ptr<StandinServer> server;
-    TDSConnection connection;
 };
 
 TEST_F(VatListings, ClientLinesAreSortedAndChangedLinesComeFirst)
