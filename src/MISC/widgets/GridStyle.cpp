@@ -1,6 +1,7 @@
 #include "GridStyle.h"
 
 #include "ClientVar.h"
+#include "TableModel.h"
 
 #include <QApplication>
 #include <QCommonStyle>
@@ -87,6 +88,9 @@ public:
     {
         m_sizes.clear();
         m_measuring = digitsAlike();
+        m_widest = m_measuring && qobject_cast<const ksb::memtable::TableModel *>(model())
+            ? widestRowNumber()
+            : QSize();
         const QSize hint = QHeaderView::sizeHint();
         m_measuring = false;
         m_sizes.clear();
@@ -171,6 +175,8 @@ protected:
         const QAbstractItemModel *m = model();
         if (!m_measuring || !m)
             return QHeaderView::sectionSizeFromContents(logicalIndex);
+        if (m_widest.isValid())
+            return m_widest;
         // Only a bare number: a section with a size, font or icon of its own is measured.
         for (int role : { int(Qt::SizeHintRole), int(Qt::FontRole), int(Qt::DecorationRole) })
             if (m->headerData(logicalIndex, orientation(), role).isValid())
@@ -213,6 +219,17 @@ private:
         return opt.icon.isNull() && opt.sortIndicator == QStyleOptionHeader::None;
     }
 
+    // The rows of a table model are numbered, without sizes, fonts or icons of their
+    // own: the header's width is that of the highest number it measures, the last row
+    // shown's, and no other needs measuring.
+    QSize widestRowNumber() const
+    {
+        for (int section = count() - 1; section >= 0; --section)
+            if (!isSectionHidden(section))
+                return QHeaderView::sectionSizeFromContents(section);
+        return QSize();
+    }
+
     bool digitsAlike() const
     {
         const QFontMetricsF fm(font());
@@ -225,6 +242,7 @@ private:
 
     // Sizes found during one measuring, by the shape of the number (every digit a 0).
     mutable QHash<QString, QSize> m_sizes;
+    mutable QSize m_widest; // during one measuring: the size of every row number, if known
     mutable bool m_measuring = false;
     QPointer<QWidget> m_window; // the window whose next paint waits for the layout
     // The sheet's colours, and the sheet they were given with (none: painted by the sheet).

@@ -316,6 +316,26 @@ TEST_F(GridStyleTest, RowNumbersAsWideAsTheHeaderMeasuresThem)
         EXPECT_EQ(styled.verticalHeader()->sizeHint(), plain.verticalHeader()->sizeHint());
     }
 
+    // The rows of a table, all shown and with the last one (the only one of four digits)
+    // hidden.
+    TFDMemTable many;
+    many.addDataField("dagb", FieldType::String, 10);
+    for (int r = 0; r < 1000; ++r)
+        many.setRawString(many.appendRawRow(), 0, u"VK1");
+    many.endBulkLoad();
+    TableModel manyModel(&many);
+    for (bool lastHidden : { false, true }) {
+        SCOPED_TRACE(lastHidden ? "the last row hidden" : "all rows shown");
+        QTableView styled, plain;
+        styled.setModel(&manyModel);
+        StyleDataGrid(&styled, -1);
+        plain.setModel(&manyModel);
+        plain.verticalHeader()->setStyleSheet(styled.verticalHeader()->styleSheet());
+        styled.setRowHidden(999, lastHidden);
+        plain.setRowHidden(999, lastHidden);
+        EXPECT_EQ(styled.verticalHeader()->sizeHint(), plain.verticalHeader()->sizeHint());
+    }
+
     grid.verticalHeader()->hide();
     StyleGrid(&grid);
     QHeaderView *rows = grid.verticalHeader();
