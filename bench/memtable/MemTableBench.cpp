@@ -292,7 +292,6 @@ void BM_OpenAgainstDecode(benchmark::State &state)
     // than the decode alone, the opening pays for more than the grid.
     state.counters["load_ms"] = median(loads);
     state.counters["grid_ms"] = median(grids); // layout and paint
-
     state.counters["ratio"] = open / decode;
 }
 BENCHMARK(BM_OpenAgainstDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
