@@ -264,7 +264,7 @@ void BM_OpenAgainstDecode(benchmark::State &state)
     Grid grid;
     TFDMemTable alone;
     using Clock = std::chrono::steady_clock;
-    std::vector<double> decodes, openings;
+    std::vector<double> decodes, openings, loads, grids;
     const auto ms = [](Clock::duration d) {
         return std::chrono::duration<double, std::milli>(d).count();
     };
@@ -273,9 +273,12 @@ void BM_OpenAgainstDecode(benchmark::State &state)
         readTableJson(json, alone);
         const auto decoded = Clock::now();
         readTableJson(json, grid.table);
+        const auto loaded = Clock::now();
         grid.shown();
         const auto opened = Clock::now();
         decodes.push_back(ms(decoded - start));
+        loads.push_back(ms(loaded - decoded));
+        grids.push_back(ms(opened - loaded));
         openings.push_back(ms(opened - decoded));
     }
     const auto median = [](std::vector<double> v) {
@@ -285,6 +288,10 @@ void BM_OpenAgainstDecode(benchmark::State &state)
     const double decode = median(decodes), open = median(openings);
     state.counters["decode_ms"] = decode;
     state.counters["open_ms"] = open;
+    // The opening's own decode with the model reset it sets off: where it takes longer
+    // than the decode alone, the opening pays for more than the grid.
+    state.counters["load_ms"] = median(loads);
+    state.counters["grid_ms"] = median(grids); // layout and paint
     state.counters["ratio"] = open / decode;
 }
 BENCHMARK(BM_OpenAgainstDecode)->Unit(benchmark::kMillisecond)->UseRealTime();

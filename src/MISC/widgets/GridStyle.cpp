@@ -1,13 +1,17 @@
 #include "GridStyle.h"
 
 #include "ClientVar.h"
+#include "TableModel.h"
 
 #include <QApplication>
+#include <QCommonStyle>
 #include <QHeaderView>
 #include <QListView>
 #include <QPainter>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QStyleOption>
 #include <QTableView>
 #include <QTextLayout>
@@ -84,6 +88,9 @@ public:
     {
         m_sizes.clear();
         m_measuring = digitsAlike();
+        m_widest = m_measuring && qobject_cast<const ksb::memtable::TableModel *>(model())
+            ? widestRowNumber()
+            : QSize();
         const QSize hint = QHeaderView::sizeHint();
         m_measuring = false;
         m_sizes.clear();
@@ -168,6 +175,8 @@ protected:
         const QAbstractItemModel *m = model();
         if (!m_measuring || !m)
             return QHeaderView::sectionSizeFromContents(logicalIndex);
+        if (m_widest.isValid())
+            return m_widest;
         // Only a bare number: a section with a size, font or icon of its own is measured.
         for (int role : { int(Qt::SizeHintRole), int(Qt::FontRole), int(Qt::DecorationRole) })
             if (m->headerData(logicalIndex, orientation(), role).isValid())
@@ -210,6 +219,17 @@ private:
         return opt.icon.isNull() && opt.sortIndicator == QStyleOptionHeader::None;
     }
 
+    // The rows of a table model are numbered, without sizes, fonts or icons of their
+    // own: the header's width is that of the highest number it measures, the last row
+    // shown's, and no other needs measuring.
+    QSize widestRowNumber() const
+    {
+        for (int section = count() - 1; section >= 0; --section)
+            if (!isSectionHidden(section))
+                return QHeaderView::sectionSizeFromContents(section);
+        return QSize();
+    }
+
     bool digitsAlike() const
     {
         const QFontMetricsF fm(font());
@@ -222,6 +242,7 @@ private:
 
     // Sizes found during one measuring, by the shape of the number (every digit a 0).
     mutable QHash<QString, QSize> m_sizes;
+    mutable QSize m_widest; // during one measuring: the size of every row number, if known
     mutable bool m_measuring = false;
     QPointer<QWidget> m_window; // the window whose next paint waits for the layout
     // The sheet's colours, and the sheet they were given with (none: painted by the sheet).
@@ -229,6 +250,153 @@ private:
     QColor m_text;
     QString m_sheet;
 };
+
+// The style a styled grid paints its cells with: the application's style, with two steps
+// it takes for every cell done the cheaper way that paints the same pixels.
+// - The grid lines: the grid draws them after its cells with a pen, which the painter
+//   lays down pixel by pixel. Here they are filled, one rectangle per row and per column
+//   of the screen, when the first cell's row panel is painted (the cells lie between the
+//   lines and do not cover them), and the grid is given a colour that paints nothing for
+//   its own lines. Only for solid lines, left to right, where the grid draws no extra
+//   line along its top or left edge. Cells that span several rows or columns are painted
+//   first; then each cell fills its own right and bottom border instead.
+// - The row panel under each cell (the band colour of alternate rows, the selection):
+//   the common style's panel, without the colours the fusion style works out for every
+//   element it is asked for and does not use for this one.
+class GridPaintStyle : public QProxyStyle {
+public:
+    explicit GridPaintStyle(QStyle *base)
+        : QProxyStyle(base)
+        , m_commonRowPanel(qstrcmp(base->metaObject()->className(), "QFusionStyle") == 0)
+    { }
+
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+        QStyleHintReturn *returnData) const override
+    {
+        const int base = QProxyStyle::styleHint(hint, option, widget, returnData);
+        if (hint != SH_Table_GridLineColor)
+            return base;
+        // Asked as the grid starts to paint: whether the lines are filled here this time.
+        m_lines = Lines::None;
+        m_grid = qobject_cast<const QTableView *>(widget);
+        const QTableView *grid = m_grid;
+        if (!grid || grid->style() != this || !grid->showGrid() || grid->gridStyle() != Qt::SolidLine
+            || grid->isRightToLeft() || !grid->horizontalHeader() || !grid->verticalHeader())
+            return base;
+        if ((grid->horizontalHeader()->isHidden() || grid->verticalHeader()->isHidden())
+            && QProxyStyle::styleHint(SH_Table_AlwaysDrawLeftTopGridLines, option, widget))
+            return base;
+        m_lines = Lines::Pending;
+        m_lineColor = QColor::fromRgba(QRgb(base));
+        return 0; // transparent: the grid's own lines paint nothing
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+        const QWidget *widget) const override
+    {
+        if (element != PE_PanelItemViewRow) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        if (m_commonRowPanel)
+            static_cast<QCommonStyle *>(baseStyle())
+                ->QCommonStyle::drawPrimitive(element, option, painter, widget);
+        else
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if (m_lines == Lines::None || !widget || widget != m_grid)
+            return;
+        const QRect &cell = option->rect;
+        if (m_lines == Lines::Pending)
+            m_lines = singleCell(cell) ? Lines::Screen : Lines::ByCell;
+        if (m_lines == Lines::Screen) {
+            fillScreenLines(painter);
+            m_lines = Lines::Done;
+        } else if (m_lines == Lines::ByCell) {
+            // The cell lies left of and above its lines; the right line runs down past
+            // the bottom one, as the grid's lines cross.
+            painter->fillRect(QRect(cell.right() + 1, cell.top(), 1, cell.height() + 1), m_lineColor);
+            painter->fillRect(QRect(cell.left(), cell.bottom() + 1, cell.width(), 1), m_lineColor);
+        }
+    }
+
+    // Whether the row panel under a cell is the common style's.
+    bool paintsCommonRowPanel() const { return m_commonRowPanel; }
+
+private:
+    enum class Lines { None, Pending, Screen, ByCell, Done };
+
+    // Whether a cell's rectangle is that of the one row and column at its corner (not a
+    // cell spanning several).
+    bool singleCell(const QRect &cell) const
+    {
+        const int row = m_grid->rowAt(cell.top());
+        const int column = m_grid->columnAt(cell.left());
+        return row >= 0 && column >= 0 && m_grid->rowHeight(row) == cell.height() + 1
+            && m_grid->columnWidth(column) == cell.width() + 1
+            && m_grid->rowViewportPosition(row) == cell.top()
+            && m_grid->columnViewportPosition(column) == cell.left();
+    }
+
+    // The lines below every row and right of every column shown, as far as the last row
+    // and column reach; the painter's clip keeps them to what is being painted.
+    void fillScreenLines(QPainter *painter) const
+    {
+        const QHeaderView *rows = m_grid->verticalHeader();
+        const QHeaderView *columns = m_grid->horizontalHeader();
+        const QWidget *viewport = m_grid->viewport();
+        const int right = qMin(columns->length() - columns->offset(), viewport->width()) - 1;
+        const int bottom = qMin(rows->length() - rows->offset(), viewport->height()) - 1;
+        if (right < 0 || bottom < 0)
+            return;
+        forEachSectionEnd(rows, bottom,
+            [&](int y) { painter->fillRect(QRect(0, y, right + 1, 1), m_lineColor); });
+        forEachSectionEnd(columns, right,
+            [&](int x) { painter->fillRect(QRect(x, 0, 1, bottom + 1), m_lineColor); });
+    }
+
+    // Calls line(position) with the last pixel of each section shown from the start of a
+    // header's viewport to the position end.
+    template <typename Line>
+    static void forEachSectionEnd(const QHeaderView *header, int end, Line line)
+    {
+        const int first = qMax(header->visualIndexAt(0), 0);
+        int last = header->visualIndexAt(end);
+        if (last < 0)
+            last = header->count() - 1;
+        for (int visual = first; visual <= last; ++visual) {
+            const int section = header->logicalIndex(visual);
+            if (!header->isSectionHidden(section))
+                line(header->sectionViewportPosition(section) + header->sectionSize(section) - 1);
+        }
+    }
+
+    bool m_commonRowPanel; // the base is the fusion style, whose row panel is the common one
+    // The grid painting now and how its lines are painted.
+    mutable QPointer<const QTableView> m_grid;
+    mutable Lines m_lines = Lines::None;
+    mutable QColor m_lineColor;
+};
+
+// The grid style for the application's style, made once; none when the application has a
+// style sheet or a style of its own making.
+QStyle *gridPaintStyle()
+{
+    static QPointer<GridPaintStyle> shared;
+    QStyle *app = QApplication::style();
+    if (!app || !qApp->styleSheet().isEmpty())
+        return nullptr;
+    if (shared && shared->baseStyle()->metaObject() == app->metaObject()
+        && shared->baseStyle()->name() == app->name())
+        return shared;
+    QStyle *base = QStyleFactory::create(app->name());
+    if (!base || base->metaObject() != app->metaObject()) {
+        delete base;
+        return nullptr;
+    }
+    shared = new GridPaintStyle(base);
+    shared->setParent(qApp);
+    return shared;
+}
 
 // Puts the row-number header in place of the grid's own, keeping how that one was set.
 void useRowNumberHeader(QTableView *grid)
@@ -290,6 +458,10 @@ void styleTable(QTableView *grid, bool borders)
         grid->setFrameShape(QFrame::NoFrame);
     }
     useRowNumberHeader(grid);
+    // A grid that follows the application's style paints with the grid style.
+    if (grid->style() == QApplication::style() && grid->styleSheet().isEmpty())
+        if (QStyle *style = gridPaintStyle())
+            grid->setStyle(style);
     QHeaderView *rows = grid->verticalHeader();
     rows->setMinimumSectionSize(1);
     rows->setDefaultSectionSize(GridRowHeight);
@@ -332,7 +504,8 @@ void GridStyleDelegate::paint(
 {
     // The style's own option without the band colours in its palette: copying the
     // palette for every banded cell costs more than painting it.
-    QStyleOptionViewItem opt = option;
+    QStyleOptionViewItem &opt = m_option;
+    opt = option;
     QStyledItemDelegate::initStyleOption(&opt, index);
     opt.state &= ~QStyle::State_HasFocus;
     const QWidget *widget = opt.widget;
@@ -340,6 +513,8 @@ void GridStyleDelegate::paint(
     if (style != m_style) {
         m_style = style;
         m_styleSheet = style && style->inherits("QStyleSheetStyle");
+        const auto *grid = dynamic_cast<const GridPaintStyle *>(style);
+        m_commonRowPanel = grid && grid->paintsCommonRowPanel();
         m_margin = style ? style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1 : 0;
     }
     constexpr auto kStyled = QStyleOptionViewItem::HasCheckIndicator
@@ -373,6 +548,13 @@ void GridStyleDelegate::paint(
         ++bottom;
     if (count == 0)
         bottom = -1;
+    // An opaque bottom layer that repeats what the grid style's row panel has just
+    // painted under the cell need not be painted again.
+    if (bottom >= 0 && layers[bottom]->isOpaque()) {
+        const QBrush *panel = rowPanel(option);
+        if (panel && *panel == *layers[bottom])
+            --bottom;
+    }
     for (int i = bottom; i >= 0; --i)
         painter->fillRect(opt.rect, *layers[i]);
     if (opt.text.isEmpty())
@@ -402,12 +584,20 @@ void GridStyleDelegate::paint(
     const QPointF at(x, lineRect.top());
     const bool clip = !opt.rect.contains(QRectF(at, natural).toAlignedRect());
     const QPen oldPen = painter->pen();
-    const QFont oldFont = painter->font();
     if (clip) {
         painter->save();
         painter->setClipRect(opt.rect, Qt::IntersectClip);
     }
-    painter->setFont(opt.font);
+    // The painter mostly has the cell's font already (the grid's): setting a font builds
+    // it anew for the device, twice per cell with putting it back.
+    const bool otherFont = painter->font() != opt.font;
+    QFont oldFont;
+    if (otherFont && !clip) {
+        oldFont = painter->font();
+        painter->setFont(opt.font);
+    } else if (otherFont) {
+        painter->setFont(opt.font);
+    }
     painter->setPen(band
             ? m_bandFont
             : opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
@@ -417,7 +607,27 @@ void GridStyleDelegate::paint(
         return;
     }
     painter->setPen(oldPen);
-    painter->setFont(oldFont);
+    if (otherFont)
+        painter->setFont(oldFont);
+}
+
+const QBrush *GridStyleDelegate::rowPanel(const QStyleOptionViewItem &option) const
+{
+    if (!m_commonRowPanel)
+        return nullptr;
+    // As the common style's row panel chooses its brush.
+    const QWidget *widget = option.widget;
+    QPalette::ColorGroup group = (widget ? widget->isEnabled() : bool(option.state & QStyle::State_Enabled))
+        ? QPalette::Normal
+        : QPalette::Disabled;
+    if (group == QPalette::Normal && !(option.state & QStyle::State_Active))
+        group = QPalette::Inactive;
+    if ((option.state & QStyle::State_Selected)
+        && m_style->styleHint(QStyle::SH_ItemView_ShowDecorationSelected, &option, widget))
+        return &option.palette.brush(group, QPalette::Highlight);
+    if (option.features & QStyleOptionViewItem::Alternate)
+        return &option.palette.brush(group, QPalette::AlternateBase);
+    return nullptr;
 }
 
 int GridStyleDelegate::lineHeight(const QStyleOptionViewItem &option) const

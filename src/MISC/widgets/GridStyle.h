@@ -53,11 +53,17 @@ private:
     // The text shown for a cell's text in a width: the whole text when it fits, else cut
     // as the style cuts it (at the last whole word with wrapping, then elided).
     const QStaticText &shownText(const QStyleOptionViewItem &option, int width) const;
+    // The brush the grid style's row panel has painted under a cell with this option, if
+    // any (none under another style).
+    const QBrush *rowPanel(const QStyleOptionViewItem &option) const;
     // The height of a line of the cell's font, measured once per font.
     int lineHeight(const QStyleOptionViewItem &option) const;
 
     QColor m_bandFont;
-    QColor m_bandFill;
+    QBrush m_bandFill;
+    // The cell's option while it is painted, kept between cells: building a fresh option
+    // for each cell costs more than assigning the next one to this.
+    mutable QStyleOptionViewItem m_option;
     // Laid-out texts for the font in m_textFont; a screen's worth and more, cleared when
     // full or when the font changes.
     mutable QHash<TextKey, QStaticText> m_texts;
@@ -68,6 +74,7 @@ private:
     // its text margin.
     mutable const QStyle *m_style = nullptr;
     mutable bool m_styleSheet = false;
+    mutable bool m_commonRowPanel = false; // the grid style paints the common row panel
     mutable int m_margin = 0;
 };
 

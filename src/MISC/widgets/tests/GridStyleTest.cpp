@@ -19,6 +19,8 @@
 #include <QTreeView>
 #include <QWheelEvent>
 
+#include <functional>
+
 using namespace ksb::memtable;
 
 namespace {
@@ -86,6 +88,31 @@ TEST_F(GridStyleTest, GridGetsTheUsersSchemeAndRowHeight)
     EXPECT_EQ(grid.viewport()->findChildren<QObject *>("ksbOneRowWheel").size(), 1);
 }
 
+// Invoice lines: texts that fit and texts too long for their column, amounts.
+void fillInvoices(TFDMemTable &table, int rows)
+{
+    table.AddField("oms", FieldType::String, 80);
+    table.AddField("naam", FieldType::String, 40);
+    table.AddField("bedrag", FieldType::Float, 0);
+    table.Open();
+    for (int i = 0; i < rows; ++i) {
+        table.Append();
+        table.FieldByName("oms").SetAsString(
+            i % 3 ? QString("Factuur %1 levering en plaatsing").arg(2024000 + i) : QString("Kort"));
+        table.FieldByName("naam").SetAsString(
+            i % 4 ? QString("Brouwerij%1HetAnkerMechelen").arg(i) : QString("Smet"));
+        table.FieldByName("bedrag").SetAsFloat(i * 12.5 - 100);
+        table.Post();
+    }
+}
+
+QList<TableColumn> invoiceColumns()
+{
+    return { { "oms", {}, Qt::AlignLeft | Qt::AlignVCenter, {} },
+        { "naam", {}, Qt::AlignLeft | Qt::AlignVCenter, {} },
+        { "bedrag", {}, Qt::AlignRight | Qt::AlignVCenter, "#,##0.00" } };
+}
+
 // The grid delegate as the style paints every cell, for comparing screens.
 class StylePaintedDelegate : public ksb::ui::GridStyleDelegate {
 public:
@@ -102,23 +129,8 @@ TEST_F(GridStyleTest, CellsLookAsTheStylePaintsThem)
     // Texts that fit, texts cut at a word and elided, a word too long for its column,
     // right-aligned numbers, banded and selected rows.
     TFDMemTable wide;
-    wide.AddField("oms", FieldType::String, 80);
-    wide.AddField("naam", FieldType::String, 40);
-    wide.AddField("bedrag", FieldType::Float, 0);
-    wide.Open();
-    for (int i = 0; i < 40; ++i) {
-        wide.Append();
-        wide.FieldByName("oms").SetAsString(
-            i % 3 ? QString("Factuur %1 levering en plaatsing").arg(2024000 + i) : QString("Kort"));
-        wide.FieldByName("naam").SetAsString(
-            i % 4 ? QString("Brouwerij%1HetAnkerMechelen").arg(i) : QString("Smet"));
-        wide.FieldByName("bedrag").SetAsFloat(i * 12.5 - 100);
-        wide.Post();
-    }
-    TableModel wideModel(&wide,
-        { { "oms", {}, Qt::AlignLeft | Qt::AlignVCenter, {} },
-            { "naam", {}, Qt::AlignLeft | Qt::AlignVCenter, {} },
-            { "bedrag", {}, Qt::AlignRight | Qt::AlignVCenter, "#,##0.00" } });
+    fillInvoices(wide, 40);
+    TableModel wideModel(&wide, invoiceColumns());
     // One line of text per row, and rows lower than a line (the text cut at the cell).
     for (int rowHeight : { 22, 9 }) {
         SCOPED_TRACE(rowHeight);
@@ -136,6 +148,112 @@ TEST_F(GridStyleTest, CellsLookAsTheStylePaintsThem)
             QColor(0x20, 0x20, 0x20), QColor(0xE8, 0xEC, 0xF2), &styled));
         const QImage a = light.grab().toImage();
         const QImage b = styled.grab().toImage();
+        EXPECT_TRUE(a == b);
+    }
+
+    // Cells in fonts of their own, next to cells in the grid's.
+    ClientVar::GridRowHeight = 22;
+    QStandardItemModel fonts(6, 2);
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 2; ++c)
+            fonts.setData(fonts.index(r, c), QString("Tekst %1").arg(r * 2 + c));
+    QFont bold, italic;
+    bold.setBold(true);
+    italic.setItalic(true);
+    fonts.setData(fonts.index(1, 0), bold, Qt::FontRole);
+    fonts.setData(fonts.index(2, 1), italic, Qt::FontRole);
+    QTableView light, styled;
+    for (QTableView *view : { &light, &styled }) {
+        view->setModel(&fonts);
+        StyleDataGrid(view, -1);
+        view->resize(300, 200);
+    }
+    styled.setItemDelegate(
+        new StylePaintedDelegate(QColor(0x20, 0x20, 0x20), QColor(0xE8, 0xEC, 0xF2), &styled));
+    EXPECT_TRUE(light.grab().toImage() == styled.grab().toImage());
+}
+
+// A styled grid looks as the application's style paints the same grid: its lines, the
+// band of alternate rows and the selection, wherever the cells and lines reach and
+// whatever part of the grid is painted.
+TEST_F(GridStyleTest, GridLooksAsTheApplicationStylePaintsIt)
+{
+    TFDMemTable wide;
+    fillInvoices(wide, 200);
+    TableModel wideModel(&wide, invoiceColumns());
+    TFDMemTable few;
+    few.CopyStructure(wide);
+    few.Open();
+    for (int i = 0; i < 3; ++i) {
+        few.Append();
+        few.FieldByName("oms").SetAsString("Kort");
+        few.Post();
+    }
+    TableModel fewModel(&few, wideModel.columns());
+
+    struct Case {
+        const char *what;
+        TableModel *model;
+        std::function<void(QTableView &)> set;
+    };
+    const Case cases[] = {
+        { "a screen of cells, one row selected", &wideModel, [](QTableView &) {} },
+        { "fewer rows than the screen holds", &fewModel, [](QTableView &) {} },
+        { "scrolled down and partly to the right", &wideModel,
+            [](QTableView &v) {
+                v.setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+                v.setColumnWidth(0, 260);
+                v.verticalScrollBar()->setValue(120);
+                v.horizontalScrollBar()->setValue(37);
+            } },
+        { "a hidden row and a hidden column", &wideModel,
+            [](QTableView &v) {
+                v.setRowHidden(4, true);
+                v.setColumnHidden(1, true);
+            } },
+        { "a cell over two rows and two columns", &wideModel, [](QTableView &v) { v.setSpan(4, 0, 2, 2); } },
+        { "an alternate colour of the window's own", &wideModel,
+            [](QTableView &v) {
+                QPalette p = v.palette();
+                p.setColor(QPalette::AlternateBase, Qt::yellow);
+                v.setPalette(p);
+            } },
+        { "rows of their own heights", &wideModel,
+            [](QTableView &v) {
+                v.setRowHeight(1, 40);
+                v.setRowHeight(6, 9);
+            } },
+        { "dotted lines", &wideModel, [](QTableView &v) { v.setGridStyle(Qt::DotLine); } },
+        { "no headers", &wideModel,
+            [](QTableView &v) {
+                v.horizontalHeader()->hide();
+                v.verticalHeader()->hide();
+            } },
+        { "right to left", &wideModel, [](QTableView &v) { v.setLayoutDirection(Qt::RightToLeft); } },
+    };
+    ClientVar::GridRowHeight = 22;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTableView light, plain;
+        for (QTableView *view : { &light, &plain }) {
+            view->setModel(c.model);
+            StyleDataGrid(view, -1);
+            view->resize(400, 300);
+            view->selectRow(3);
+        }
+        ASSERT_NE(light.style(), QApplication::style()); // painted the cheaper way
+        plain.setStyle(QApplication::style());
+        for (QTableView *view : { &light, &plain })
+            c.set(*view);
+        EXPECT_TRUE(light.grab().toImage() == plain.grab().toImage());
+        // A paint of two parts of the cells only.
+        const QRegion parts = QRegion(10, 15, 120, 40) + QRegion(150, 70, 90, 100);
+        QImage a(light.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        QImage b(a.size(), a.format());
+        a.fill(Qt::magenta);
+        b.fill(Qt::magenta);
+        light.viewport()->render(&a, {}, parts);
+        plain.viewport()->render(&b, {}, parts);
         EXPECT_TRUE(a == b);
     }
 }
@@ -195,6 +313,26 @@ TEST_F(GridStyleTest, RowNumbersAsWideAsTheHeaderMeasuresThem)
         EXPECT_EQ(styled.verticalHeader()->sizeHint(), plain.verticalHeader()->sizeHint());
         // With more rows the header measures the new numbers.
         m.setRowCount(c.rows * 10);
+        EXPECT_EQ(styled.verticalHeader()->sizeHint(), plain.verticalHeader()->sizeHint());
+    }
+
+    // The rows of a table, all shown and with the last one (the only one of four digits)
+    // hidden.
+    TFDMemTable many;
+    many.addDataField("dagb", FieldType::String, 10);
+    for (int r = 0; r < 1000; ++r)
+        many.setRawString(many.appendRawRow(), 0, u"VK1");
+    many.endBulkLoad();
+    TableModel manyModel(&many);
+    for (bool lastHidden : { false, true }) {
+        SCOPED_TRACE(lastHidden ? "the last row hidden" : "all rows shown");
+        QTableView styled, plain;
+        styled.setModel(&manyModel);
+        StyleDataGrid(&styled, -1);
+        plain.setModel(&manyModel);
+        plain.verticalHeader()->setStyleSheet(styled.verticalHeader()->styleSheet());
+        styled.setRowHidden(999, lastHidden);
+        plain.setRowHidden(999, lastHidden);
         EXPECT_EQ(styled.verticalHeader()->sizeHint(), plain.verticalHeader()->sizeHint());
     }
 
