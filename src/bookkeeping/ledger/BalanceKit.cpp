@@ -243,14 +243,9 @@ void toSearch(QTabWidget *tabs, QWidget *search)
     search->setFocus();
 }
 
-std::function<void()> reporting(QWidget *window, std::function<void()> routine)
-{
-    return [window, routine = std::move(routine)] { ksb::session::runReportingFailure(routine, window); };
-}
-
 void onClick(QWidget *window, QPushButton *button, QAction *entry, std::function<void()> routine)
 {
-    const auto run = reporting(window, std::move(routine));
+    const auto run = ksb::session::reportingFor(window)(std::move(routine));
     QObject::connect(button, &QPushButton::clicked, window, run);
     if (entry)
         QObject::connect(entry, &QAction::triggered, window, run);

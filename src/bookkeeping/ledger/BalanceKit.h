@@ -117,9 +117,7 @@ void enable(std::initializer_list<QAction *> entries, std::initializer_list<QPus
 void onKeys(QWidget *window, const QKeyEvent *event, std::initializer_list<std::pair<int, std::function<void()>>> routines);
 // F3: the first tab, the selection, with the focus in its search field.
 void toSearch(QTabWidget *tabs, QWidget *search);
-// What a button or menu entry runs: the routine, with a failure shown over the window.
-std::function<void()> reporting(QWidget *window, std::function<void()> routine);
-// The routine, reporting, on a click of the button and on the menu entry (when given).
+// The routine, with a failure shown over the window, on a click of the button and on the menu entry (when given).
 void onClick(QWidget *window, QPushButton *button, QAction *entry, std::function<void()> routine);
 
 QPushButton *textButton(const char *name, const QString &text);

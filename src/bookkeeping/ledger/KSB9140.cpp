@@ -91,7 +91,8 @@ TKSB9140Form::TKSB9140Form(TDMForm *dm, QWidget *parent) : ScaledWindow(dm, pare
           std::tuple{BTNomzettten, pm_Omzetten, &TKSB9140Form::OmzettenStructuur},
           std::tuple{BTNsub, pm_SubTotalen, &TKSB9140Form::BeheerSubtotalen}})
         onClick(this, button, action, [this, routine = routine] { (this->*routine)(); });
-    connect(GRIDh, &QTableView::doubleClicked, this, reporting(this, [this] { DefinierenStructuur(); }));
+    connect(GRIDh, &QTableView::doubleClicked, this,
+        ksb::session::reportingFor(this)([this] { DefinierenStructuur(); }));
     onClick(this, BTNImport, nullptr, [this] { ImporterenVanDossier(); });
     followGrid(GRIDh, CDSsbalh, [this] { RowChanged(); });
 

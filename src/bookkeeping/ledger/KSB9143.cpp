@@ -107,7 +107,8 @@ TKSB9143Form::TKSB9143Form(TDMForm *dm, QWidget *parent) : ScaledWindow(dm, pare
     onClick(this, BTNwijzigen, PM_Wijzigen, [this] { WijzigenSubtotaal(); });
     onClick(this, BTNverwijderen, PM_verwijderen, [this] { VerwijderenSubtotaal(); });
     onClick(this, BTNdef, pm_def, [this] { DefinierenSubtotaal(); });
-    connect(GRIDsbalsh, &QTableView::doubleClicked, this, reporting(this, [this] { DefinierenSubtotaal(); }));
+    connect(GRIDsbalsh, &QTableView::doubleClicked, this,
+        ksb::session::reportingFor(this)([this] { DefinierenSubtotaal(); }));
     onClick(this, BTNVerwijderLege, nullptr, [this] { VerwijderLegeLijnen(); });
     followGrid(GRIDsbalsh, CDSbalsh, [this] { RowChanged(); });
 

@@ -138,7 +138,8 @@ TKSB9145Form::TKSB9145Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
     onClick(this, BTNomzetten, pm_Omzetten, [this] { OmzettenLayout(); });
     onClick(this, BTNdefinieren, pm_definieren, [this] { OpenKolommen(0); });
     onClick(this, BTNniveaus, pm_Niveaus, [this] { OpenKolommen(1); });
-    connect(GRIDh, &QTableView::doubleClicked, this, reporting(this, [this] { OpenKolommen(0); }));
+    connect(GRIDh, &QTableView::doubleClicked, this,
+        ksb::session::reportingFor(this)([this] { OpenKolommen(0); }));
     followGrid(GRIDh, CDSbalh, [this] { RowChanged(); });
 
     sizeAndCentre(this, 700, 520);

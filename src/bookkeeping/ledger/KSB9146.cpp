@@ -143,8 +143,10 @@ TKSB9146Form::TKSB9146Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
                                            std::tuple{BTNverwijderenCol, PM_Verwijderen, &TKSB9146Form::VerwijderenKolom},
                                            std::tuple{BTNwijzgenNiv, pm_Wijzigen_Font, &TKSB9146Form::WijzigenNiveau}})
         onClick(this, button, action, [this, routine = routine] { (this->*routine)(); });
-    connect(GRIDc, &QTableView::doubleClicked, this, reporting(this, [this] { WijzigenKolom(); }));
-    connect(GRIDf, &QTableView::doubleClicked, this, reporting(this, [this] { WijzigenNiveau(); }));
+    connect(GRIDc, &QTableView::doubleClicked, this,
+        ksb::session::reportingFor(this)([this] { WijzigenKolom(); }));
+    connect(GRIDf, &QTableView::doubleClicked, this,
+        ksb::session::reportingFor(this)([this] { WijzigenNiveau(); }));
     followGrid(GRIDc, CDSbalc, [this] { ColumnRowChanged(); });
     followGrid(GRIDf, CDSbalf, [] {});
 

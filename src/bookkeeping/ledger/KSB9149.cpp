@@ -74,7 +74,8 @@ TKSB9149Form::TKSB9149Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
 
     onClick(this, BTNzoek, nullptr, [this] { ZoekDossiers(); });
     onClick(this, BTNsel, nullptr, [this] { ZoekExterneStructuren(-1); });
-    connect(CBavdossiers, &QComboBox::currentIndexChanged, this, reporting(this, [this] { ZoekExterneStructuren(-1); }));
+    connect(CBavdossiers, &QComboBox::currentIndexChanged, this,
+        ksb::session::reportingFor(this)([this] { ZoekExterneStructuren(-1); }));
     onClick(this, BTNImport, pm_Import, [this] { ImporterenStructuur(); });
     followGrid(GRIDh, CDSsbalh, [this] { Memo1->clear(); });
 
