@@ -1,5 +1,6 @@
 #include "DialogParts.h"
 
+#include "BookingLines.h"
 #include "ClientVar.h"
 #include "MemTable.h"
 #include "Presenter.h"
@@ -30,10 +31,8 @@ QSpinBox *CalendarYearField()
 
 QComboBox *DocumentStatusChoice()
 {
-    auto *status = new QComboBox;
-    status->setObjectName(QStringLiteral("CBstatus"));
-    status->addItems({QStringLiteral("Definitief Geboekte Documenten"), QStringLiteral("Alle Documenten")});
-    return status;
+    return ksb::session::NamedCombo(
+        "CBstatus", {QStringLiteral("Definitief Geboekte Documenten"), QStringLiteral("Alle Documenten")});
 }
 
 CreationButtons MakeCreationButtons(QDialog *dialog, const QString &okText, const char *cancelName,

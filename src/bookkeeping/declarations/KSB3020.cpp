@@ -288,12 +288,7 @@ void TKSB3020Form::buildControleTab()
     MemoOpm->setObjectName(QStringLiteral("MemoOpm"));
     BTNOpslaan = new QPushButton(QStringLiteral("Opslaan"));
     BTNOpslaan->setObjectName(QStringLiteral("BTNOpslaan"));
-    auto *layout = new QVBoxLayout(TIcontrole);
-    layout->addWidget(new QLabel(QStringLiteral("Commentaar")));
-    layout->addWidget(MemoComm, 1);
-    layout->addWidget(new QLabel(QStringLiteral("Interne Opmerkingen")));
-    layout->addWidget(MemoOpm, 1);
-    layout->addWidget(BTNOpslaan, 0, Qt::AlignRight);
+    ksb::declarations::RemarksLayout(TIcontrole, MemoComm, MemoOpm)->addWidget(BTNOpslaan, 0, Qt::AlignRight);
     connect(BTNOpslaan, &QPushButton::clicked, this,
             [this] { ksb::session::runReportingFailure([this] { UpdateInfo(); }, this); });
     PC->addTab(TIcontrole, QStringLiteral("Commentaar / Opmerkingen"));

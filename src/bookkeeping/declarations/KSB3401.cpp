@@ -1,4 +1,5 @@
 #include "KSB3401.h"
+#include "DialogParts.h"
 #include "DocumentCounters.h"
 #include "KSB3400Texts.h"
 
@@ -7,13 +8,11 @@
 #include "DMForm.h"
 #include "KSB500Objects.h"
 #include "MessageBox.h"
-#include "ReportFailure.h"
 #include "WindowKit.h"
 
 #include <QComboBox>
 #include <QDate>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -30,9 +29,7 @@ TKSB3401Form::TKSB3401Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     CBkw->setObjectName(QStringLiteral("CBkw"));
     for (int m = 1; m <= 12; ++m)
         CBkw->addItem(ksb::declarations::IntrastatMaand(m));
-    EDjaar = new QSpinBox;
-    EDjaar->setObjectName(QStringLiteral("EDjaar"));
-    EDjaar->setRange(1950, 2050);
+    EDjaar = ksb::declarations::CalendarYearField();
     EDjaar->setValue(QDate::currentDate().year() - 1);
     CBstelsel = new QComboBox;
     CBstelsel->setObjectName(QStringLiteral("CBstelsel"));
@@ -46,34 +43,22 @@ TKSB3401Form::TKSB3401Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
         if (QLayoutItem *item = rows->itemAt(0, QFormLayout::LabelRole))
             if (auto *label = qobject_cast<QLabel *>(item->widget()))
                 label->setText(QStringLiteral("Onafgewerkte documenten :"));
-    BTNcontrole = new QPushButton(QStringLiteral("Voorafgaande Controle"));
-    BTNcontrole->setObjectName(QStringLiteral("BTNcontrole"));
-    BTNok = new QPushButton(QStringLiteral("Ok "));
-    BTNok->setObjectName(QStringLiteral("BTNok"));
-    BTNcancel = new QPushButton(QStringLiteral("Annuleren"));
-    BTNcancel->setObjectName(QStringLiteral("BTNcancel"));
-    for (QPushButton *b : {BTNcontrole, BTNok, BTNcancel})
-        b->setAutoDefault(false);
-    connect(BTNcontrole, &QPushButton::clicked, this,
-            [this] { ksb::session::runReportingFailure([this] { Controle(); }, this); });
-    connect(BTNok, &QPushButton::clicked, this, [this] { ksb::session::runReportingFailure([this] { Bevestig(); }, this); });
-    connect(BTNcancel, &QPushButton::clicked, this, [this] { done(2); });
+    const auto buttons = ksb::declarations::MakeCreationButtons(
+        this, QStringLiteral("Ok "), "BTNcancel", [this] { Controle(); }, [this] { Bevestig(); });
+    BTNcontrole = buttons.controle;
+    BTNok = buttons.ok;
+    BTNcancel = buttons.cancel;
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Maand / Kwartaal :"), CBkw);
     form->addRow(QStringLiteral("Kalenderjaar :"), EDjaar);
     form->addRow(QStringLiteral("Stelsel :"), CBstelsel);
     form->addRow(QStringLiteral("Status Documenten :"), CBstatus);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(BTNcontrole);
-    buttons->addStretch();
-    buttons->addWidget(BTNok);
-    buttons->addWidget(BTNcancel);
     auto *outer = new QVBoxLayout(this);
     outer->addLayout(form);
     outer->addWidget(Tellers);
     outer->addStretch();
-    outer->addLayout(buttons);
+    outer->addLayout(ksb::declarations::DialogButtonRow(BTNcontrole, BTNok, BTNcancel));
 
     // The counts belong to the month and flow they were made for.
     connect(CBkw, &QComboBox::currentIndexChanged, this, [this] { wisTellers(); });
