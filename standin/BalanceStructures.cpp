@@ -110,11 +110,6 @@ std::unique_ptr<ksb::memtable::TFDMemTable> tableOf(QSqlQuery &q, std::initializ
     return t;
 }
 
-void answer(Call &c, std::unique_ptr<TResult> result)
-{
-    c.setRecord(c.resultOrdinal(), *result);
-}
-
 const std::initializer_list<Column> kHeaderColumns = {
     {"SOORT", FieldType::String, 1}, {"NR", FieldType::Integer, 0},      {"OMS", FieldType::String, 80},
     {"ISLOCKED", FieldType::String, 1}, {"COMM", FieldType::String, 0}, {"BTYPE", FieldType::String, 1},
@@ -196,11 +191,11 @@ bool linesMayChange(Call &c, const QString &soort, int nr)
 {
     const auto kind = structureKind(dbOf(c), dossierOf(c), soort, nr);
     if (!kind) {
-        answer(c, failure(QStringLiteral("De structuur bestaat niet.")));
+        answerResult(c, failure(QStringLiteral("De structuur bestaat niet.")));
         return false;
     }
     if (*kind == QLatin1String("I")) {
-        answer(c, failure(kInternalUnchanged));
+        answerResult(c, failure(kInternalUnchanged));
         return false;
     }
     return true;
@@ -211,10 +206,8 @@ bool linesMayChange(Call &c, const QString &soort, int nr)
 // B_BALSH_GET(pSel, pOrder, pSoort, pType, pLocked, out pResult)
 void getStructures(Call &c)
 {
-    if (dossierOf(c) <= 0) {
-        refuseRead(c, QStringLiteral("Er is geen dossier geopend."));
+    if (refuseReadWithoutDossier(c))
         return;
-    }
     QString sql = kHeaderSelect + QStringLiteral(" AND (oms LIKE ? OR titel LIKE ?)");
     QVariantList values{dossierOf(c), c.inString(0), c.inString(0)};
     const int type = c.inInt(3);
@@ -235,7 +228,7 @@ void insertStructure(Call &c)
     if (!needsLevel(c))
         return;
     if (c.inString(0).trimmed() != QLatin1String("M")) {
-        answer(c, failure(QStringLiteral("Enkel zelfgemaakte structuren kunnen worden toegevoegd.")));
+        answerResult(c, failure(QStringLiteral("Enkel zelfgemaakte structuren kunnen worden toegevoegd.")));
         return;
     }
     QSqlDatabase db = dbOf(c);
@@ -244,7 +237,7 @@ void insertStructure(Call &c)
         QStringLiteral("INSERT INTO balsh (dossierid, soort, nr, titel, oms, islocked, btype, comm, witruimte) "
                        "VALUES (?, 'M', ?, ?, ?, ?, ?, ?, ?)"),
         {dossierOf(c), nr, c.inString(1), c.inString(2), c.inString(3), c.inString(4), c.inString(5), c.inInt(6)});
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // B_BALSH_Update(pSoort, pNR, pTitel, pOMS, pIslocked, pBType, pComm, pWitruimte)
@@ -257,7 +250,7 @@ void updateStructure(Call &c)
                        "WHERE dossierid = ? AND soort = ? AND nr = ?"),
         {c.inString(2), c.inString(3), c.inString(4), c.inString(5), c.inString(6), c.inInt(7), dossierOf(c),
          c.inString(0).trimmed(), c.inInt(1)});
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // B_BALSH_Delete(pSoort, pNR): the header and its lines.
@@ -269,7 +262,7 @@ void deleteStructure(Call &c)
     const QVariantList key{dossierOf(c), c.inString(0).trimmed(), c.inInt(1)};
     run(db, QStringLiteral("DELETE FROM balsd WHERE dossierid = ? AND soort = ? AND nr = ?"), key);
     run(db, QStringLiteral("DELETE FROM balsh WHERE dossierid = ? AND soort = ? AND nr = ?"), key);
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // B_BALSH_Omzetten_Intern(pSoort, pNr): an internal structure becomes self-made and a
@@ -281,7 +274,7 @@ void convertStructure(Call &c)
     QSqlDatabase db = dbOf(c);
     const QString from = c.inString(0).trimmed();
     if (!structureKind(db, dossierOf(c), from, c.inInt(1))) {
-        answer(c, failure(QStringLiteral("De structuur bestaat niet.")));
+        answerResult(c, failure(QStringLiteral("De structuur bestaat niet.")));
         return;
     }
     const QString to = from == QLatin1String("I") ? QStringLiteral("M") : QStringLiteral("I");
@@ -290,7 +283,7 @@ void convertStructure(Call &c)
         run(db, QStringLiteral("UPDATE %1 SET soort = ?, nr = ? WHERE dossierid = ? AND soort = ? AND nr = ?")
                     .arg(QLatin1String(table)),
             {to, nr, dossierOf(c), from, c.inInt(1)});
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // ---- lines ----
@@ -303,10 +296,8 @@ const std::initializer_list<Column> kLineColumns = {
 // B_BALSD_GET(pSoort, pNR, out pResult): the lines of a structure of the open dossier.
 void getLines(Call &c)
 {
-    if (dossierOf(c) <= 0) {
-        refuseRead(c, QStringLiteral("Er is geen dossier geopend."));
+    if (refuseReadWithoutDossier(c))
         return;
-    }
     QSqlQuery q = run(dbOf(c),
                       QStringLiteral("SELECT lynnr, actie, niv, paroms, van, tot, dossier, subtot, ht FROM balsd "
                                      "WHERE dossierid = ? AND soort = ? AND nr = ? ORDER BY lynnr"),
@@ -331,26 +322,26 @@ void storeLineCall(Call &c, bool insert)
     QSqlDatabase db = dbOf(c);
     const bool exists = lineExists(db, dossierOf(c), line.Soort, line.Nr, line.Lynnr);
     if (insert && exists) {
-        answer(c, failure(QStringLiteral("Lijn %1 bestaat al.").arg(line.Lynnr)));
+        answerResult(c, failure(QStringLiteral("Lijn %1 bestaat al.").arg(line.Lynnr)));
         return;
     }
     if (!insert && !exists) {
-        answer(c, failure(QStringLiteral("Lijn %1 bestaat niet.").arg(line.Lynnr)));
+        answerResult(c, failure(QStringLiteral("Lijn %1 bestaat niet.").arg(line.Lynnr)));
         return;
     }
     if (line.Lynnr <= 0) {
-        answer(c, failure(QStringLiteral("Het lijnnummer moet groter zijn dan 0.")));
+        answerResult(c, failure(QStringLiteral("Het lijnnummer moet groter zijn dan 0.")));
         return;
     }
     const QString fault = lineFault(db, line);
     if (!fault.isEmpty()) {
-        answer(c, failure(QStringLiteral("Lijn %1 : %2.").arg(line.Lynnr).arg(fault)));
+        answerResult(c, failure(QStringLiteral("Lijn %1 : %2.").arg(line.Lynnr).arg(fault)));
         return;
     }
     run(db, QStringLiteral("DELETE FROM balsd WHERE dossierid = ? AND soort = ? AND nr = ? AND lynnr = ?"),
         {dossierOf(c), line.Soort, line.Nr, line.Lynnr});
     storeLine(db, dossierOf(c), line);
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // B_BALSD_Delete(pSoort, pNR, pLynnr)
@@ -360,7 +351,7 @@ void deleteLine(Call &c)
         return;
     run(dbOf(c), QStringLiteral("DELETE FROM balsd WHERE dossierid = ? AND soort = ? AND nr = ? AND lynnr = ?"),
         {dossierOf(c), c.inString(0).trimmed(), c.inInt(1), c.inInt(2)});
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 QString accountText(int n)
@@ -381,11 +372,11 @@ void totalToSubtotal(Call &c)
     QSqlDatabase db = dbOf(c);
     const int dossier = dossierOf(c);
     if (lynnr <= 0 || lineExists(db, dossier, soort, nr, lynnr)) {
-        answer(c, failure(QStringLiteral("Lijn %1 bestaat al of is geen geldig lijnnummer.").arg(lynnr)));
+        answerResult(c, failure(QStringLiteral("Lijn %1 bestaat al of is geen geldig lijnnummer.").arg(lynnr)));
         return;
     }
     if (van > tot) {
-        answer(c, failure(QStringLiteral("Van ligt na Tot.")));
+        answerResult(c, failure(QStringLiteral("Van ligt na Tot.")));
         return;
     }
     QList<std::pair<QString, QString>> ranges;
@@ -430,7 +421,7 @@ void totalToSubtotal(Call &c)
     line.dossier = dossier;
     line.subtot = volgnr;
     storeLine(db, dossier, line);
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // B_BALSD_Import(pSoort, pNr, pList): the listed lines replace the structure's lines.
@@ -444,17 +435,17 @@ void importLines(Call &c)
     const int nr = c.inInt(1);
     const auto kind = structureKind(db, dossierOf(c), soort, nr);
     if (!kind) {
-        answer(c, failure(QStringLiteral("De structuur bestaat niet.")));
+        answerResult(c, failure(QStringLiteral("De structuur bestaat niet.")));
         return;
     }
     if (*kind == QLatin1String("I") && !c.session->isAdmin) {
-        answer(c, failure(kInternalUnchanged));
+        answerResult(c, failure(kInternalUnchanged));
         return;
     }
     auto record = c.inRecord(2);
     auto *list = dynamic_cast<ksb::datasnap::TObjectList<TBALSd> *>(record.get());
     if (!list) {
-        answer(c, failure(QStringLiteral("Er zijn geen lijnen ontvangen.")));
+        answerResult(c, failure(QStringLiteral("Er zijn geen lijnen ontvangen.")));
         return;
     }
     QSet<int> seen;
@@ -466,7 +457,7 @@ void importLines(Call &c)
         if (fault.isEmpty() && seen.contains(l.Lynnr))
             fault = QStringLiteral("lijnnummer %1 komt twee keer voor").arg(l.Lynnr);
         if (!fault.isEmpty()) {
-            answer(c, failure(QStringLiteral("Rij %1 (lijn %2) : %3. Er werd niets ingelezen.")
+            answerResult(c, failure(QStringLiteral("Rij %1 (lijn %2) : %3. Er werd niets ingelezen.")
                                   .arg(i + 1)
                                   .arg(l.Lynnr)
                                   .arg(fault)));
@@ -481,7 +472,7 @@ void importLines(Call &c)
         l.Nr = nr;
         storeLine(db, dossierOf(c), l);
     }
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // ---- subtotals ----
@@ -495,10 +486,8 @@ const QString kVisibleSubtotals = QStringLiteral(
 // B_BALSUBH_Get / B_BALSUBH_Ongebruikte(pSel, pSoort, pSort, out pResult)
 void getSubtotals(Call &c, bool unusedOnly)
 {
-    if (dossierOf(c) <= 0) {
-        refuseRead(c, QStringLiteral("Er is geen dossier geopend."));
+    if (refuseReadWithoutDossier(c))
         return;
-    }
     QString sql = QStringLiteral("SELECT h.dossier, h.oms, h.soort, h.volgnr, h.codes, h.toelichting, "
                                  "(SELECT MIN(van) FROM balsubd d WHERE d.dossier = h.dossier AND d.volgnr = h.volgnr), "
                                  "(SELECT MAX(tot) FROM balsubd d WHERE d.dossier = h.dossier AND d.volgnr = h.volgnr) "
@@ -538,11 +527,11 @@ void getSubtotals(Call &c, bool unusedOnly)
 bool ownSubtotal(Call &c, int dossier, int volgnr)
 {
     if (dossier != dossierOf(c)) {
-        answer(c, failure(QStringLiteral("Een extern subtotaal kan hier niet gewijzigd worden.")));
+        answerResult(c, failure(QStringLiteral("Een extern subtotaal kan hier niet gewijzigd worden.")));
         return false;
     }
     if (!run(dbOf(c), QStringLiteral("SELECT 1 FROM balsubh WHERE dossier = ? AND volgnr = ?"), {dossier, volgnr}).next()) {
-        answer(c, failure(QStringLiteral("Het subtotaal bestaat niet.")));
+        answerResult(c, failure(QStringLiteral("Het subtotaal bestaat niet.")));
         return false;
     }
     return true;
@@ -558,7 +547,7 @@ void insertSubtotal(Call &c)
         nextNumber(db, QStringLiteral("SELECT COALESCE(MAX(volgnr), 0) FROM balsubh WHERE dossier = ?"), {dossierOf(c)});
     run(db, QStringLiteral("INSERT INTO balsubh (dossier, volgnr, oms, toelichting, codes, soort) VALUES (?, ?, ?, ?, ?, ?)"),
         {dossierOf(c), volgnr, c.inString(0), c.inString(1), c.inString(2), qBound(0, c.inInt(3), 3)});
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // B_BALSUBH_Update(pDossier, pVolgnr, pOMS, pToel, pCodes, pSoort)
@@ -569,7 +558,7 @@ void updateSubtotal(Call &c)
     run(dbOf(c),
         QStringLiteral("UPDATE balsubh SET oms = ?, toelichting = ?, codes = ?, soort = ? WHERE dossier = ? AND volgnr = ?"),
         {c.inString(2), c.inString(3), c.inString(4), qBound(0, c.inInt(5), 3), c.inInt(0), c.inInt(1)});
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // B_BALSUBH_Delete(pDossier, pVolgnr): refused while a structure line prints it.
@@ -581,22 +570,20 @@ void deleteSubtotal(Call &c)
     if (run(db, QStringLiteral("SELECT 1 FROM balsd WHERE actie = 2 AND dossier = ? AND subtot = ?"),
             {c.inInt(0), c.inInt(1)})
             .next()) {
-        answer(c, failure(QStringLiteral("Het subtotaal wordt gebruikt in een balansstructuur.")));
+        answerResult(c, failure(QStringLiteral("Het subtotaal wordt gebruikt in een balansstructuur.")));
         return;
     }
     run(db, QStringLiteral("DELETE FROM balsubd WHERE dossier = ? AND volgnr = ?"), {c.inInt(0), c.inInt(1)});
     run(db, QStringLiteral("DELETE FROM balsubh WHERE dossier = ? AND volgnr = ?"), {c.inInt(0), c.inInt(1)});
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // B_BALSUBD_Get(pDossier, pVolgnr, out pResult): the ranges of a subtotal the open
 // dossier sees.
 void getRanges(Call &c)
 {
-    if (dossierOf(c) <= 0) {
-        refuseRead(c, QStringLiteral("Er is geen dossier geopend."));
+    if (refuseReadWithoutDossier(c))
         return;
-    }
     QSqlQuery visible(dbOf(c));
     visible.prepare(QStringLiteral("SELECT 1 FROM balsubh h WHERE h.dossier = :s AND h.volgnr = :v AND ")
                     + kVisibleSubtotals);
@@ -623,7 +610,7 @@ void getRanges(Call &c)
 bool rangeFits(Call &c, const QString &van, const QString &tot)
 {
     if (van.size() > 6 || tot.size() > 6) {
-        answer(c, failure(QStringLiteral("Van en Tot hebben elk ten hoogste 6 tekens.")));
+        answerResult(c, failure(QStringLiteral("Van en Tot hebben elk ten hoogste 6 tekens.")));
         return false;
     }
     return true;
@@ -639,7 +626,7 @@ void insertRange(Call &c)
                               {c.inInt(0), c.inInt(1)});
     run(db, QStringLiteral("INSERT INTO balsubd (dossier, volgnr, nr, van, tot) VALUES (?, ?, ?, ?, ?)"),
         {c.inInt(0), c.inInt(1), nr, c.inString(2), c.inString(3)});
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // B_BALSUBD_Update(pDossier, pVolgnr, pNR, pVan, pTot)
@@ -649,7 +636,7 @@ void updateRange(Call &c)
         return;
     QSqlQuery q = run(dbOf(c), QStringLiteral("UPDATE balsubd SET van = ?, tot = ? WHERE dossier = ? AND volgnr = ? AND nr = ?"),
                       {c.inString(3), c.inString(4), c.inInt(0), c.inInt(1), c.inInt(2)});
-    answer(c, q.numRowsAffected() > 0 ? okResult() : failure(QStringLiteral("De subtotaallijn bestaat niet.")));
+    answerResult(c, q.numRowsAffected() > 0 ? okResult() : failure(QStringLiteral("De subtotaallijn bestaat niet.")));
 }
 
 // B_BALSUBD_Delete(pDossier, pVolgnr, pNR)
@@ -659,7 +646,7 @@ void deleteRange(Call &c)
         return;
     run(dbOf(c), QStringLiteral("DELETE FROM balsubd WHERE dossier = ? AND volgnr = ? AND nr = ?"),
         {c.inInt(0), c.inInt(1), c.inInt(2)});
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // B_BALSUBD_DeleteEmptyRows(): the open dossier's ranges without from and to.
@@ -669,7 +656,7 @@ void deleteEmptyRanges(Call &c)
         return;
     run(dbOf(c), QStringLiteral("DELETE FROM balsubd WHERE dossier = ? AND trim(van) = '' AND trim(tot) = ''"),
         {dossierOf(c)});
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // ---- demo ----
@@ -793,7 +780,7 @@ void answerExternalStructures(Call &c)
     auto table = tableOf(q, kHeaderColumns);
     table->SetName(QStringLiteral("QRY"));
     c.setBytes(c.ordinalOf("pStream"), table->SaveToBytes(ksb::memtable::TFDStorageFormat::sfXML));
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 // The structure (kind, nr) of another dossier of the customer, with its lines, becomes a
@@ -804,7 +791,7 @@ static void importExternalInto(Call &c, QSqlDatabase db)
     const QString soort = c.inString(1).trimmed();
     const int nr = c.inInt(2);
     if (!structureKind(db, from, soort, nr)) {
-        answer(c, failure(QStringLiteral("De structuur bestaat niet in dat dossier.")));
+        answerResult(c, failure(QStringLiteral("De structuur bestaat niet in dat dossier.")));
         return;
     }
     const int newNr = nextStructureNumber(db, target, QStringLiteral("M"));
@@ -845,7 +832,7 @@ static void importExternalInto(Call &c, QSqlDatabase db)
                 {target, copy, target, newNr, from, old});
         }
     }
-    answer(c, okResult());
+    answerResult(c, okResult());
 }
 
 void importExternalStructure(Call &c)

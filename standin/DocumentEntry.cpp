@@ -828,10 +828,8 @@ void getD(Call &c)
 // document is a provisional purchase or sales document. Answers the refusal itself.
 bool mayChangeLines(Call &c, const DocKey &k)
 {
-    if (!c.session || c.session->dossierId <= 0) {
-        refuseRead(c, QStringLiteral("Er is geen dossier geopend."));
+    if (refuseReadWithoutDossier(c))
         return false;
-    }
     if (sessionLevel(c) < LevelUser) {
         refuseRead(c, QStringLiteral("U heeft onvoldoende rechten voor deze actie."));
         return false;

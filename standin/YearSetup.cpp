@@ -167,10 +167,8 @@ void deleteJournal(Call &c)
 
 bool readableYear(Call &c)
 {
-    if (!c.session || c.session->dossierId <= 0) {
-        refuseRead(c, QStringLiteral("Er is geen dossier geopend."));
+    if (refuseReadWithoutDossier(c))
         return false;
-    }
     if (c.session->fiscalYear <= 0) {
         refuseRead(c, QStringLiteral("Er is geen boekjaar geopend."));
         return false;
