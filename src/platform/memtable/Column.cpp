@@ -104,20 +104,7 @@ TextRef Column::pushText(QStringView v)
 
 void Column::putText(size_t r, QStringView v)
 {
-    TextRef &old = refs[r];
-    if (size_t(v.size()) <= old.length) {
-        // Fits in place: overwrite and give the rest up.
-        if (!v.isEmpty())
-            std::memmove(const_cast<char16_t *>(text.data()) + old.start, v.utf16(),
-                size_t(v.size()) * sizeof(char16_t));
-        garbage += old.length - size_t(v.size());
-        old.length = quint32(v.size());
-        return;
-    }
-    garbage += old.length;
-    refs[r] = pushText(v);
-    if (garbage > 4096 && garbage > text.size() / 2)
-        compactText();
+    putTexts(r, { v });
 }
 
 void Column::putTexts(size_t r, std::initializer_list<QStringView> pieces)
@@ -125,25 +112,27 @@ void Column::putTexts(size_t r, std::initializer_list<QStringView> pieces)
     size_t n = 0;
     for (QStringView p : pieces)
         n += size_t(p.size());
+    const auto copy = [&pieces](char16_t *dst) {
+        for (QStringView p : pieces) {
+            if (!p.isEmpty())
+                std::memmove(dst, p.utf16(), size_t(p.size()) * sizeof(char16_t));
+            dst += p.size();
+        }
+    };
     TextRef &old = refs[r];
-    char16_t *dst;
     if (n <= old.length) {
-        dst = const_cast<char16_t *>(text.data()) + old.start;
+        // Fits in place: overwrite and give the rest up.
+        copy(const_cast<char16_t *>(text.data()) + old.start);
         garbage += old.length - n;
         old.length = quint32(n);
-    } else {
-        if (text.size() + n > std::numeric_limits<quint32>::max())
-            throw EMemTableError(QStringLiteral("Text column '%1' is too large").arg(name));
-        garbage += old.length;
-        dst = text.tail(n);
-        refs[r] = TextRef { quint32(text.size()), quint32(n) };
-        text.commit(n);
+        return;
     }
-    for (QStringView p : pieces) {
-        if (!p.isEmpty())
-            std::memmove(dst, p.utf16(), size_t(p.size()) * sizeof(char16_t));
-        dst += p.size();
-    }
+    if (text.size() + n > std::numeric_limits<quint32>::max())
+        throw EMemTableError(QStringLiteral("Text column '%1' is too large").arg(name));
+    garbage += old.length;
+    copy(text.tail(n));
+    refs[r] = TextRef { quint32(text.size()), quint32(n) };
+    text.commit(n);
     if (garbage > 4096 && garbage > text.size() / 2)
         compactText();
 }
