@@ -41,7 +41,7 @@ void showOpenFailure(const std::exception &e)
 
 TDMForm::TDMForm(QObject *parent)
     : TQVBasisDM(parent)
-    , KSBServerMethodsClient_LastTS(ksb::session::currentDateTime())
+    , KSBServerMethodsClient_LastTS(ksb::session::currentDateTimeUtc())
 {
     InitDossierModule();
 }
@@ -71,7 +71,7 @@ void TDMForm::LoginSucceeded()
     m_unusable = false;
     m_needsRepair = false;
     KSBServerMethodsClient_Counter = 0;
-    KSBServerMethodsClient_LastTS = ksb::session::currentDateTime();
+    KSBServerMethodsClient_LastTS = ksb::session::currentDateTimeUtc();
 }
 
 bool TDMForm::TestConnection()
@@ -119,7 +119,7 @@ bool TDMForm::CheckConnection(bool pForceTest)
     std::unique_lock lock(m_gate);
     if (m_unusable || m_reconnecting)
         return false;
-    const qint64 seconds = KSBServerMethodsClient_LastTS.secsTo(ksb::session::currentDateTime());
+    const qint64 seconds = KSBServerMethodsClient_LastTS.secsTo(ksb::session::currentDateTimeUtc());
     const bool due = pForceTest || m_needsRepair
                      || (ConnMaxCount != -1 && KSBServerMethodsClient_Counter > ConnMaxCount)
                      || (ConnMaxSeconds != -1 && seconds > ConnMaxSeconds);
@@ -142,7 +142,7 @@ std::unique_ptr<TKSBServerMethodsClient> TDMForm::GetKSBServerMethodsClient(bool
         if (!FDSconnection->Connected() && !RepairOnThisThread(lock))
             return nullptr;
         auto proxy = std::make_unique<TKSBServerMethodsClient>(FDSconnection.get(), false);
-        KSBServerMethodsClient_LastTS = ksb::session::currentDateTime();
+        KSBServerMethodsClient_LastTS = ksb::session::currentDateTimeUtc();
         ++KSBServerMethodsClient_Counter;
         return proxy;
     } catch (...) {

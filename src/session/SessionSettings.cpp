@@ -16,6 +16,13 @@ std::mutex g_argsMutex;
 std::optional<QStringList> g_arguments;
 std::mutex g_clockMutex;
 std::function<QDateTime()> g_clock;
+
+std::function<QDateTime()> testClock()
+{
+    std::lock_guard lock(g_clockMutex);
+    return g_clock;
+}
+
 } // namespace
 
 SessionSettings &sessionSettings()
@@ -63,12 +70,14 @@ QString WirePassword(const QDate &date, const QString &innerHash)
 
 QDateTime currentDateTime()
 {
-    std::function<QDateTime()> clock;
-    {
-        std::lock_guard lock(g_clockMutex);
-        clock = g_clock;
-    }
+    const auto clock = testClock();
     return clock ? clock() : QDateTime::currentDateTime();
+}
+
+QDateTime currentDateTimeUtc()
+{
+    const auto clock = testClock();
+    return clock ? clock().toUTC() : QDateTime::currentDateTimeUtc();
 }
 
 void setClockForTests(std::function<QDateTime()> clock)

@@ -57,6 +57,8 @@ QString WirePassword(const QDate &date, const QString &innerHash);
 // The clock of the session: the moment a login starts, the date of a wire password, the
 // gate's pauses. Tests may replace it.
 QDateTime currentDateTime();
+// The same clock in UTC, for measuring intervals: reading it needs no time-zone lookup.
+QDateTime currentDateTimeUtc();
 void setClockForTests(std::function<QDateTime()> clock); // empty: the system clock
 
 // The program's command line without the program itself ("-rdweb" host port id user).
