@@ -339,6 +339,37 @@ TEST_F(RelationDialog, EnterLooksUpThePostcode)
     EXPECT_EQ(d->CBland->currentText(), QStringLiteral("België"));
 }
 
+// Without a country chosen in the tree every search looks in all countries, also after a
+// search whose rows were all of one country.
+TEST_F(RelationDialog, ASecondPostcodeSearchLooksInEveryCountry)
+{
+    auto d = newDialog();
+    Presenter::instance().answer(QStringLiteral("DOS1040Form"), [](QDialog &w) {
+        auto &picker = static_cast<TDOS1040Form &>(w);
+        EXPECT_EQ(picker.RowCount(), 2) << "Gent and Gentbrugge";
+        picker.EDsel->setText(QStringLiteral("Paris"));
+        Presenter::key(w, Qt::Key_F5);
+        EXPECT_EQ(picker.RowCount(), 1);
+        Presenter::key(w, Qt::Key_F12);
+    });
+    type(d->EDgem, QStringLiteral("Gent"));
+    QTest::keyClick(d->EDgem, Qt::Key_Return);
+    EXPECT_EQ(Presenter::instance().pendingScripts(), 0);
+    EXPECT_EQ(d->EDpc->text(), QStringLiteral("75001"));
+    EXPECT_EQ(d->EDgem->text(), QStringLiteral("Paris"));
+    EXPECT_EQ(d->CBland->currentText(), QStringLiteral("Frankrijk"));
+
+    TDOS1040Form w(dm.get());
+    w.StelIn(QStringLiteral("N"));
+    w.EDsel->setText(QStringLiteral("9000"));
+    QTest::keyClick(&w, Qt::Key_F5);
+    ASSERT_EQ(w.RowCount(), 1);
+    w.EDsel->setText(QStringLiteral("10001"));
+    QTest::keyClick(&w, Qt::Key_F5);
+    ASSERT_EQ(w.RowCount(), 1);
+    EXPECT_EQ(w.GRIDh->item(0, 1)->text(), QStringLiteral("New York"));
+}
+
 TEST_F(RelationDialog, CheckLinesAndNumberField)
 {
     auto d = newDialog();
