@@ -59,6 +59,7 @@ void TDOS1000Form::EditRelation()
         MsgError(2, {}, QStringLiteral("Kon de parameters niet laden"), this);
         return;
     }
+    CatchUpCurrentRelation();
     try {
         dialog->StartParams(CurrKL, 1);
         auto proxy = m_dm->GetKSBServerMethodsClient(false);

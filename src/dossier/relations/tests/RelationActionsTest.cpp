@@ -41,6 +41,17 @@ protected:
         w.SetButtonStates();
     }
     static QString current(TDOS1000Form &w) { return w.CDSadr.FieldByName(QStringLiteral("KLNR")).AsString().trimmed(); }
+    // All customers listed, the third one current and read; the numbers of the third and fourth.
+    void onThirdCustomer(TDOS1000Form &w, QString &third, QString &fourth)
+    {
+        search(w, QStringLiteral("K"), QStringLiteral("%"), 0);
+        ASSERT_GT(w.CDSadr.RecordCount(), 4);
+        w.CDSadr.SetRecNo(4);
+        fourth = current(w);
+        w.CDSadr.SetRecNo(3);
+        w.LoadCurrentRelation();
+        third = current(w);
+    }
     static int count(const QString &text)
     {
         return int(shownTexts().filter(text).size());
@@ -100,15 +111,8 @@ TEST_F(RelationActions, EditingASecondContactRowEditsTheRelationWithItsFirstCont
 TEST_F(RelationActions, DeletingKeepsThePositionAndARelationWithBookingsIsRefused)
 {
     TDOS1000Form w(dm.get());
-    search(w, QStringLiteral("K"), QStringLiteral("%"), 0);
-    ASSERT_GT(w.CDSadr.RecordCount(), 4);
-    w.CDSadr.SetRecNo(3);
-    w.LoadCurrentRelation();
-    const QString third = current(w);
-    w.CDSadr.SetRecNo(4);
-    const QString fourth = current(w);
-    w.CDSadr.SetRecNo(3);
-    w.LoadCurrentRelation();
+    QString third, fourth;
+    onThirdCustomer(w, third, fourth);
     auto &p = Presenter::instance();
 
     // "Nee" keeps it.
@@ -136,6 +140,37 @@ TEST_F(RelationActions, DeletingKeepsThePositionAndARelationWithBookingsIsRefuse
     EXPECT_EQ(w.CDSadr.RecordCount(), rows);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM dosadr WHERE kl = 'K' AND klnr = '%1'").arg(fourth)),
               QStringLiteral("1"));
+}
+
+// A key pressed right after moving through the list, before the pane caught up, acts on
+// the row the list stands on.
+TEST_F(RelationActions, KeysRightAfterMovingActOnTheNewRow)
+{
+    TDOS1000Form w(dm.get());
+    QString third, fourth;
+    onThirdCustomer(w, third, fourth);
+    auto &p = Presenter::instance();
+
+    w.CDSadr.SetRecNo(4);
+    const QString name = value(QStringLiteral("SELECT naam1 FROM dosadr WHERE kl = 'K' AND klnr = '%1'").arg(fourth));
+    QString shown;
+    p.answer(QStringLiteral("DOS1001Form"), [&shown](QDialog &dlg) {
+        shown = static_cast<TDOS1001Form &>(dlg).EDnaam1->text();
+        dlg.reject();
+    });
+    QTest::keyClick(&w, Qt::Key_F2);
+    EXPECT_EQ(shown, name);
+
+    w.CDSadr.SetRecNo(3);
+    w.LoadCurrentRelation();
+    w.CDSadr.SetRecNo(4);
+    p.answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNja")));
+    QTest::keyClick(&w, Qt::Key_Backspace, Qt::ControlModifier);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM dosadr WHERE kl = 'K' AND klnr = '%1'").arg(fourth)),
+              QStringLiteral("0"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM dosadr WHERE kl = 'K' AND klnr = '%1'").arg(third)),
+              QStringLiteral("1"));
+    EXPECT_EQ(p.pendingScripts(), 0);
 }
 
 TEST_F(RelationActions, ConvertingAsksOnceForADuplicateVatNumberAndNotWithoutOne)
