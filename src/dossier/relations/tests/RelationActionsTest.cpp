@@ -142,6 +142,26 @@ TEST_F(RelationActions, DeletingKeepsThePositionAndARelationWithBookingsIsRefuse
               QStringLiteral("1"));
 }
 
+// A removed customer takes its booking proposals along: a relation that gets its number
+// later does not find them.
+TEST_F(RelationActions, DeletingARelationRemovesItsBookingProposals)
+{
+    sql(QStringLiteral("INSERT INTO dosadr (dossierid, kl, klnr, naam1) VALUES (1, 'K', '000090/000', 'Foutief Ingevoerd')"));
+    sql(QStringLiteral("INSERT INTO bjbvrstklh (dossierid, bjnr, kl, klnr, fc, volgnr, oms) VALUES "
+                       "(1, 1, 'K', '000090/000', 'F', 1, 'Huur'), (1, 2, 'K', '000090/000', 'C', 1, 'Huur')"));
+    sql(QStringLiteral("INSERT INTO bjbvrstkld (dossierid, bjnr, kl, klnr, fc, volgnr, lynnr, brs) VALUES "
+                       "(1, 1, 'K', '000090/000', 'F', 1, 10, '700000')"));
+    TDOS1000Form w(dm.get());
+    search(w, QStringLiteral("K"), QStringLiteral("000090/000"), 2);
+    Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNja")));
+    QTest::keyClick(&w, Qt::Key_Backspace, Qt::ControlModifier);
+    ASSERT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM dosadr WHERE kl = 'K' AND klnr = '000090/000'")),
+              QStringLiteral("0"));
+    EXPECT_EQ(value(QStringLiteral("SELECT (SELECT COUNT(*) FROM bjbvrstklh WHERE kl = 'K' AND klnr = '000090/000') + "
+                                   "(SELECT COUNT(*) FROM bjbvrstkld WHERE kl = 'K' AND klnr = '000090/000')")),
+              QStringLiteral("0"));
+}
+
 // A key pressed right after moving through the list, before the pane caught up, acts on
 // the row the list stands on.
 TEST_F(RelationActions, KeysRightAfterMovingActOnTheNewRow)
