@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -33,6 +34,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -368,6 +371,26 @@ TEST_F(RelationDialog, ASecondPostcodeSearchLooksInEveryCountry)
     QTest::keyClick(&w, Qt::Key_F5);
     ASSERT_EQ(w.RowCount(), 1);
     EXPECT_EQ(w.GRIDh->item(0, 1)->text(), QStringLiteral("New York"));
+}
+
+// A Belgian VAT number in its written form shows whole in its field, also once the check
+// has put its verdict beside it.
+TEST_F(RelationDialog, TheVatFieldShowsAWholeBelgianNumber)
+{
+    auto d = newDialog();
+    d->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+    d->EDbtwnr->setText(QStringLiteral("BE0477.123.402"));
+    d->BTNcontrole->click();
+    ASSERT_FALSE(d->LBLControle->text().isEmpty());
+    QApplication::processEvents();
+    // The text plus the edit's own margins of 2 on either side.
+    const int needed = d->EDbtwnr->fontMetrics().horizontalAdvance(d->EDbtwnr->text()) + 4;
+    QStyleOptionFrame option;
+    option.initFrom(d->EDbtwnr);
+    const QRect text = d->EDbtwnr->style()->subElementRect(QStyle::SE_LineEditContents, &option, d->EDbtwnr);
+    EXPECT_GE(text.width(), needed) << "the field is " << d->EDbtwnr->width() << " wide";
+    d->hide();
 }
 
 TEST_F(RelationDialog, CheckLinesAndNumberField)
