@@ -79,6 +79,36 @@ TEST_F(RelationActions, AddedDuringANameSearchTheListShowsItAndTheSearchComesBac
     EXPECT_EQ(w.CBsel->currentIndex(), 0);
 }
 
+// A new relation the server refuses (its number is taken) comes back in the dialog as it
+// was typed; with a free number it is saved.
+TEST_F(RelationActions, ARefusedNewRelationReturnsToTheDialogAsTyped)
+{
+    TDOS1000Form w(dm.get());
+    search(w, QStringLiteral("K"), QStringLiteral("%"), 0);
+    auto &p = Presenter::instance();
+    p.answer(QStringLiteral("DOS1001Form"), [](QDialog &dlg) {
+        auto &d = static_cast<TDOS1001Form &>(dlg);
+        d.EDKLNR->setText(QStringLiteral("000001"));
+        d.EDnaam1->setText(QStringLiteral("Schrijnwerkerij Peeters"));
+        d.EDadres->setText(QStringLiteral("Veldstraat 3"));
+        d.BTNOk->click();
+    });
+    p.answer(QStringLiteral("DOS1001Form"), [](QDialog &dlg) {
+        auto &d = static_cast<TDOS1001Form &>(dlg);
+        EXPECT_EQ(d.EDnaam1->text(), QStringLiteral("Schrijnwerkerij Peeters"));
+        EXPECT_EQ(d.EDadres->text(), QStringLiteral("Veldstraat 3"));
+        d.EDKLNR->clear();
+        d.BTNOk->click();
+    });
+    QTest::keyClick(&w, Qt::Key_Insert);
+    EXPECT_EQ(count(QStringLiteral("FOUT : Tijdens het toevoegen van nieuw Adres!")), 1);
+    EXPECT_EQ(p.pendingScripts(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT adres FROM dosadr WHERE kl = 'K' AND naam1 = 'Schrijnwerkerij Peeters'")),
+              QStringLiteral("Veldstraat 3"));
+    EXPECT_EQ(value(QStringLiteral("SELECT naam1 FROM dosadr WHERE kl = 'K' AND klnr = '000001/000'")),
+              QStringLiteral("Bakkerij Vermeulen"));
+}
+
 TEST_F(RelationActions, EditingASecondContactRowEditsTheRelationWithItsFirstContact)
 {
     sql(QStringLiteral("INSERT INTO doscontacts (dossierid, kl, klnr, contactid, naam) VALUES "
