@@ -41,7 +41,8 @@ QString notFound(const QString &kl, const QString &klnr)
     return QStringLiteral("Adres %1 %2 niet gevonden.").arg(kl, klnr);
 }
 
-// D_ADR_Delete(pKL, pKLNR, pADRoms).
+// D_ADR_Delete(pKL, pKLNR, pADRoms): the relation with everything kept under its number, its
+// booking proposals of every year included.
 void deleteRelation(Call &c)
 {
     if (!needsLevel(c, LevelAdmin))
@@ -63,7 +64,8 @@ void deleteRelation(Call &c)
             return;
         }
         booked.finish();
-        for (const char *table : {"dosadr", "doscontacts", "dosadrtag", "dosadrksb", "dosadrextra", "dosadrfiles"})
+        for (const char *table : {"dosadr", "doscontacts", "dosadrtag", "dosadrksb", "dosadrextra", "dosadrfiles",
+                                  "bjbvrstklh", "bjbvrstkld"})
             runBound(db,
                      QStringLiteral("DELETE FROM %1 WHERE dossierid = ? AND kl = ? AND klnr = ?").arg(QLatin1String(table)),
                      {dossier, kl, klnr}, "removing the relation");

@@ -104,8 +104,8 @@ QString checkAddressJob(Call &c, const TRPars &pars)
 }
 
 // D_ADR_Converteer(pKL, pKLNR, pNewKL, pNewKLNR): a relation of another group becomes a
-// customer or supplier, with its contacts and tags; an empty new number takes the next
-// free one of that kind.
+// customer or supplier, with its contacts, tags, files and extra fields; an empty new
+// number takes the next free one of that kind.
 void convert(Call &c)
 {
     if (!needsLevel(c, LevelAdmin))
@@ -144,7 +144,7 @@ void convert(Call &c)
                 return;
             }
         }
-        for (const char *table : {"dosadr", "doscontacts", "dosadrtag"})
+        for (const char *table : {"dosadr", "doscontacts", "dosadrtag", "dosadrfiles", "dosadrextra"})
             runBound(db,
                      QStringLiteral("UPDATE %1 SET kl = ?, klnr = ? WHERE dossierid = ? AND kl = ? AND klnr = ?")
                          .arg(QLatin1String(table)),

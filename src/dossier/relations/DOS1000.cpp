@@ -750,6 +750,12 @@ void TDOS1000Form::TimerFired()
     SetButtonStates();
 }
 
+void TDOS1000Form::CatchUpCurrentRelation()
+{
+    if (TMadr->isActive())
+        TimerFired();
+}
+
 void TDOS1000Form::SetButtonStates()
 {
     const bool filled = CDSadr.Active() && !CDSadr.IsEmpty();

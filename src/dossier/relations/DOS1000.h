@@ -264,6 +264,9 @@ private:
     void ReadSoortPersoon();
     void ListMoved();
     void TimerFired();
+    // The relation of the row the list stands on, read now when its delayed read is still
+    // pending, so that an action right after a move acts on that row.
+    void CatchUpCurrentRelation();
     void TreeChanged();
     bool ConfirmPick();
     void ShowTitle();

@@ -91,6 +91,7 @@ void TDOS1000Form::SetActionStates()
 
 void TDOS1000Form::ConvertRelation()
 {
+    CatchUpCurrentRelation();
     std::unique_ptr<TDOS1010Form> dialog(new TDOS1010Form(this));
     dialog->Startup(MEMOAdres->toPlainText(), QString());
     const int answer = ksb::ui::Presenter::instance().exec(dialog.get());
@@ -139,6 +140,7 @@ void TDOS1000Form::DeleteRelation()
 {
     if (ClientVar::KSBLevel < ulAdmin || !CDSadr.Active() || CDSadr.IsEmpty())
         return;
+    CatchUpCurrentRelation();
     if (MsgQuestion(9, {5}, QString(), this) != 6)
         return;
     try {
@@ -160,6 +162,7 @@ void TDOS1000Form::DeleteRelation()
 
 void TDOS1000Form::EditRemarks()
 {
+    CatchUpCurrentRelation();
     if (ClientVar::KSBLevel <= ulViewer || !CurrADR || CurrKLNR.isEmpty())
         return;
     // The alert note is the "BELL" block inside the remarks; the other lines stay as they are.
@@ -192,6 +195,7 @@ void TDOS1000Form::EditRemarks()
 
 void TDOS1000Form::EditExtraFields()
 {
+    CatchUpCurrentRelation();
     if (!CurrADR || CurrKLNR.isEmpty())
         return;
     CDSadrextra.Close();
@@ -253,6 +257,7 @@ void TDOS1000Form::EditExtraFields()
 
 void TDOS1000Form::ShowOnMap()
 {
+    CatchUpCurrentRelation();
     if (!CurrADR)
         return;
     auto *map = new TDOSMAPForm(this);

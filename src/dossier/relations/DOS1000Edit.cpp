@@ -23,10 +23,8 @@ void TDOS1000Form::AddRelation()
     }
     dialog->StartParams(CurrGroep, 0);
     dialog->FillFields();
-    const int result = ksb::ui::Presenter::instance().exec(dialog.get());
-    activateWindow();
-    raise();
-    if (result == QDialog::Accepted) {
+    // A relation the server refuses comes back in the dialog as it was typed.
+    while (ksb::ui::Presenter::instance().exec(dialog.get()) == QDialog::Accepted) {
         const TDateTime now = ksb::rtl::toDateTime(QDateTime::currentDateTime());
         dialog->ADRES->CreateDate = now;
         dialog->ADRES->ModifyDate = now;
@@ -45,10 +43,14 @@ void TDOS1000Form::AddRelation()
             const QSignalBlocker blockText(EDsel), blockField(CBsel);
             EDsel->setText(text);
             CBsel->setCurrentIndex(field);
-        } else {
-            MsgErrorEx(2, {}, QStringLiteral("FOUT : Tijdens het toevoegen van nieuw Adres!"), r.get(), this);
+            break;
         }
+        MsgErrorEx(2, {}, QStringLiteral("FOUT : Tijdens het toevoegen van nieuw Adres!"), r.get(), this);
+        // As the dialog started: a number field left empty lets the server give the number.
+        dialog->ADRES->KLNR.clear();
     }
+    activateWindow();
+    raise();
     ShowContactTags();
 }
 
@@ -59,6 +61,7 @@ void TDOS1000Form::EditRelation()
         MsgError(2, {}, QStringLiteral("Kon de parameters niet laden"), this);
         return;
     }
+    CatchUpCurrentRelation();
     try {
         dialog->StartParams(CurrKL, 1);
         auto proxy = m_dm->GetKSBServerMethodsClient(false);

@@ -29,6 +29,7 @@ void TDOS1000Form::ManageContacts()
 {
     if (!CDSadr.Active() || CDSadr.IsEmpty())
         return;
+    CatchUpCurrentRelation();
     TDOS1030Form contacts(m_dm);
     contacts.ZetProgramMode(QString(), CurrKL, CurrKLNR, CDSadr.FieldByName(QStringLiteral("naam1")).AsString().trimmed());
     ksb::ui::Presenter::instance().exec(&contacts);

@@ -183,6 +183,8 @@ void TDOS1001Form::BuildUi()
     form->addRow(QString(), persons);
 
     EDbtwnr = edit("EDbtwnr", 20);
+    // Wide enough for a Belgian number in its written form beside the check's verdict.
+    EDbtwnr->setMinimumWidth(EDbtwnr->fontMetrics().horizontalAdvance(QStringLiteral("BE0000.000.000")) + 16);
     EDbtwnr->setToolTip(QStringLiteral("BEXXXX.XXX.XXX voor Belgische, CCYYYYYYYYYYY voor buitenlandse nummers"));
     CBbtwp = named(new QComboBox, "CBbtwp");
     BTNcontrole = button("BTNcontrole", QStringLiteral("Controle"));

@@ -267,9 +267,14 @@ void TDOS1040Form::SetSQL(int pRecNo)
     const QString pattern = MakeSearchPattern(EDsel->text(), false);
     EDsel->setText(pattern);
     try {
+        // The country chosen in the tree, none for the root: the country of a postcode row
+        // picked since then does not narrow the search.
+        const QTreeWidgetItem *node = TVlanden->currentItem();
+        const QString country = node && node->data(0, kLevelRole).toInt() == 1 ? node->data(0, kIsoRole).toString()
+                                                                                : QString();
         auto proxy = proxyOf(m_dm);
         std::unique_ptr<TResult> result;
-        auto sets = proxy->D_Zipcodes_Get(pattern, SelIsoAfk, QString(), result);
+        auto sets = proxy->D_Zipcodes_Get(pattern, country, QString(), result);
         const auto *rows = sets ? sets->GetDataSet(QStringLiteral("ZIPCODES")) : nullptr;
         if (!result || !result->IsSuccess || !rows) {
             MsgErrorEx(0, {}, QStringLiteral("FOUT : tijdens laden van gemeenten!"), result.get(), this);

@@ -225,7 +225,8 @@ void TDOS1054Form::Toevoegen()
         return;
     int lynnr = 10;
     if (!CDSh.IsEmpty()) {
-        CDSh.Last();
+        // The list shows the last line too: what Wijzigen and Verwijderen act on next.
+        ksb::relations::placeRow(GRIDh, CDSh, -9999);
         lynnr = CDSh.FieldByName(QStringLiteral("LYNNR")).AsInteger() + 10;
     }
     TDOS1054bForm dialog(m_dm, this);

@@ -217,7 +217,8 @@ void TDOS9090Form::ToevoegenD()
         return;
     int lynnr = 1;
     if (!CDSd.IsEmpty()) {
-        CDSd.Last();
+        // The list shows the last label too: what Wijzigen and Verwijderen act on next.
+        ksb::relations::placeRow(GRIDd, CDSd, -9999);
         lynnr = CDSd.FieldByName(QStringLiteral("lynnr")).AsInteger() + 1;
     }
     TDOS9090cForm dialog(this);

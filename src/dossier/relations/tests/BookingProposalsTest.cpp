@@ -175,6 +175,33 @@ TEST_F(BookingProposals, LinesFollowTheLastNumberAndShowTheirKinds)
     EXPECT_EQ(Presenter::instance().pendingScripts(), 0);
 }
 
+// Adding goes to the last line, and the list shows it: after a cancelled add, Wijzigen and
+// Verwijderen act on the line the list shows.
+TEST_F(BookingProposals, AfterACancelledAddTheListShowsTheLineActedOn)
+{
+    TDOS1054Form w(dm.get());
+    w.OpenBvrst(QStringLiteral("L"), QStringLiteral("000002/000"), QStringLiteral("F"), QStringLiteral("Drukkerij Van Damme"),
+                QStringLiteral("Drukwerk"), 1);
+    ASSERT_EQ(w.GRIDh->model()->rowCount(), 2);
+    w.GRIDh->setCurrentIndex(w.GRIDh->model()->index(0, 0));
+    Presenter::instance().answer(QStringLiteral("DOS1054bForm"), Presenter::cancel());
+    w.BTNinsert->click();
+    const int shown = w.GRIDh->currentIndex().row();
+    ASSERT_EQ(shown, 1);
+    const QString line = cell(w.GRIDh, shown, 0);
+    Presenter::instance().answer(QStringLiteral("DOS1054bForm"), [line](QDialog &d) {
+        EXPECT_EQ(QString::number(static_cast<TDOS1054bForm &>(d).EDlynnr->value()), line);
+        d.reject();
+    });
+    w.BTNedit->click();
+    Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNja")));
+    w.BTNdelete->click();
+    const QStringList left = column(QStringLiteral("SELECT lynnr FROM bjbvrstkld WHERE klnr = '000002/000' ORDER BY lynnr"));
+    EXPECT_EQ(left.size(), 1);
+    EXPECT_FALSE(left.contains(line)) << "the line shown is the one removed";
+    EXPECT_EQ(Presenter::instance().pendingScripts(), 0);
+}
+
 TEST_F(BookingProposals, TheLineDialogTakesAnAccountOnlyAfterItsCheck)
 {
     TDOS1054Form w(dm.get());

@@ -141,4 +141,25 @@ TEST_F(LabelSheets, LabelsAndTheWizardOfASheet)
     EXPECT_EQ(Presenter::instance().pendingScripts(), 0);
 }
 
+// Adding goes to the last label, and the list shows it: after a cancelled add, Verwijderen
+// removes the label the list shows.
+TEST_F(LabelSheets, AfterACancelledAddTheListShowsTheLabelActedOn)
+{
+    TDOS9090Form w(dm.get());
+    openSheet(w, 0);
+    ASSERT_EQ(w.GRIDd->model()->rowCount(), 24);
+    w.GRIDd->setCurrentIndex(w.GRIDd->model()->index(1, 0));
+    Presenter::instance().answer(QStringLiteral("DOS9090cForm"), Presenter::cancel());
+    QTest::mouseClick(w.BTNd_insert, Qt::LeftButton);
+    const int shown = w.GRIDd->currentIndex().row();
+    ASSERT_GE(shown, 0);
+    const QString label = labels(w.GRIDd).value(shown);
+    Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNja")));
+    QTest::mouseClick(w.BTNd_delete, Qt::LeftButton);
+    const QStringList left = labels(w.GRIDd);
+    ASSERT_EQ(left.size(), 23);
+    EXPECT_FALSE(left.contains(label)) << "the label shown is the one removed";
+    EXPECT_EQ(Presenter::instance().pendingScripts(), 0);
+}
+
 } // namespace

@@ -41,6 +41,17 @@ protected:
         w.SetButtonStates();
     }
     static QString current(TDOS1000Form &w) { return w.CDSadr.FieldByName(QStringLiteral("KLNR")).AsString().trimmed(); }
+    // All customers listed, the third one current and read; the numbers of the third and fourth.
+    void onThirdCustomer(TDOS1000Form &w, QString &third, QString &fourth)
+    {
+        search(w, QStringLiteral("K"), QStringLiteral("%"), 0);
+        ASSERT_GT(w.CDSadr.RecordCount(), 4);
+        w.CDSadr.SetRecNo(4);
+        fourth = current(w);
+        w.CDSadr.SetRecNo(3);
+        w.LoadCurrentRelation();
+        third = current(w);
+    }
     static int count(const QString &text)
     {
         return int(shownTexts().filter(text).size());
@@ -66,6 +77,36 @@ TEST_F(RelationActions, AddedDuringANameSearchTheListShowsItAndTheSearchComesBac
     EXPECT_EQ(current(w), klnr);
     EXPECT_EQ(w.EDsel->text(), text) << "the name search is back in the controls";
     EXPECT_EQ(w.CBsel->currentIndex(), 0);
+}
+
+// A new relation the server refuses (its number is taken) comes back in the dialog as it
+// was typed; with a free number it is saved.
+TEST_F(RelationActions, ARefusedNewRelationReturnsToTheDialogAsTyped)
+{
+    TDOS1000Form w(dm.get());
+    search(w, QStringLiteral("K"), QStringLiteral("%"), 0);
+    auto &p = Presenter::instance();
+    p.answer(QStringLiteral("DOS1001Form"), [](QDialog &dlg) {
+        auto &d = static_cast<TDOS1001Form &>(dlg);
+        d.EDKLNR->setText(QStringLiteral("000001"));
+        d.EDnaam1->setText(QStringLiteral("Schrijnwerkerij Peeters"));
+        d.EDadres->setText(QStringLiteral("Veldstraat 3"));
+        d.BTNOk->click();
+    });
+    p.answer(QStringLiteral("DOS1001Form"), [](QDialog &dlg) {
+        auto &d = static_cast<TDOS1001Form &>(dlg);
+        EXPECT_EQ(d.EDnaam1->text(), QStringLiteral("Schrijnwerkerij Peeters"));
+        EXPECT_EQ(d.EDadres->text(), QStringLiteral("Veldstraat 3"));
+        d.EDKLNR->clear();
+        d.BTNOk->click();
+    });
+    QTest::keyClick(&w, Qt::Key_Insert);
+    EXPECT_EQ(count(QStringLiteral("FOUT : Tijdens het toevoegen van nieuw Adres!")), 1);
+    EXPECT_EQ(p.pendingScripts(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT adres FROM dosadr WHERE kl = 'K' AND naam1 = 'Schrijnwerkerij Peeters'")),
+              QStringLiteral("Veldstraat 3"));
+    EXPECT_EQ(value(QStringLiteral("SELECT naam1 FROM dosadr WHERE kl = 'K' AND klnr = '000001/000'")),
+              QStringLiteral("Bakkerij Vermeulen"));
 }
 
 TEST_F(RelationActions, EditingASecondContactRowEditsTheRelationWithItsFirstContact)
@@ -100,15 +141,8 @@ TEST_F(RelationActions, EditingASecondContactRowEditsTheRelationWithItsFirstCont
 TEST_F(RelationActions, DeletingKeepsThePositionAndARelationWithBookingsIsRefused)
 {
     TDOS1000Form w(dm.get());
-    search(w, QStringLiteral("K"), QStringLiteral("%"), 0);
-    ASSERT_GT(w.CDSadr.RecordCount(), 4);
-    w.CDSadr.SetRecNo(3);
-    w.LoadCurrentRelation();
-    const QString third = current(w);
-    w.CDSadr.SetRecNo(4);
-    const QString fourth = current(w);
-    w.CDSadr.SetRecNo(3);
-    w.LoadCurrentRelation();
+    QString third, fourth;
+    onThirdCustomer(w, third, fourth);
     auto &p = Presenter::instance();
 
     // "Nee" keeps it.
@@ -136,6 +170,57 @@ TEST_F(RelationActions, DeletingKeepsThePositionAndARelationWithBookingsIsRefuse
     EXPECT_EQ(w.CDSadr.RecordCount(), rows);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM dosadr WHERE kl = 'K' AND klnr = '%1'").arg(fourth)),
               QStringLiteral("1"));
+}
+
+// A removed customer takes its booking proposals along: a relation that gets its number
+// later does not find them.
+TEST_F(RelationActions, DeletingARelationRemovesItsBookingProposals)
+{
+    sql(QStringLiteral("INSERT INTO dosadr (dossierid, kl, klnr, naam1) VALUES (1, 'K', '000090/000', 'Foutief Ingevoerd')"));
+    sql(QStringLiteral("INSERT INTO bjbvrstklh (dossierid, bjnr, kl, klnr, fc, volgnr, oms) VALUES "
+                       "(1, 1, 'K', '000090/000', 'F', 1, 'Huur'), (1, 2, 'K', '000090/000', 'C', 1, 'Huur')"));
+    sql(QStringLiteral("INSERT INTO bjbvrstkld (dossierid, bjnr, kl, klnr, fc, volgnr, lynnr, brs) VALUES "
+                       "(1, 1, 'K', '000090/000', 'F', 1, 10, '700000')"));
+    TDOS1000Form w(dm.get());
+    search(w, QStringLiteral("K"), QStringLiteral("000090/000"), 2);
+    Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNja")));
+    QTest::keyClick(&w, Qt::Key_Backspace, Qt::ControlModifier);
+    ASSERT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM dosadr WHERE kl = 'K' AND klnr = '000090/000'")),
+              QStringLiteral("0"));
+    EXPECT_EQ(value(QStringLiteral("SELECT (SELECT COUNT(*) FROM bjbvrstklh WHERE kl = 'K' AND klnr = '000090/000') + "
+                                   "(SELECT COUNT(*) FROM bjbvrstkld WHERE kl = 'K' AND klnr = '000090/000')")),
+              QStringLiteral("0"));
+}
+
+// A key pressed right after moving through the list, before the pane caught up, acts on
+// the row the list stands on.
+TEST_F(RelationActions, KeysRightAfterMovingActOnTheNewRow)
+{
+    TDOS1000Form w(dm.get());
+    QString third, fourth;
+    onThirdCustomer(w, third, fourth);
+    auto &p = Presenter::instance();
+
+    w.CDSadr.SetRecNo(4);
+    const QString name = value(QStringLiteral("SELECT naam1 FROM dosadr WHERE kl = 'K' AND klnr = '%1'").arg(fourth));
+    QString shown;
+    p.answer(QStringLiteral("DOS1001Form"), [&shown](QDialog &dlg) {
+        shown = static_cast<TDOS1001Form &>(dlg).EDnaam1->text();
+        dlg.reject();
+    });
+    QTest::keyClick(&w, Qt::Key_F2);
+    EXPECT_EQ(shown, name);
+
+    w.CDSadr.SetRecNo(3);
+    w.LoadCurrentRelation();
+    w.CDSadr.SetRecNo(4);
+    p.answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNja")));
+    QTest::keyClick(&w, Qt::Key_Backspace, Qt::ControlModifier);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM dosadr WHERE kl = 'K' AND klnr = '%1'").arg(fourth)),
+              QStringLiteral("0"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM dosadr WHERE kl = 'K' AND klnr = '%1'").arg(third)),
+              QStringLiteral("1"));
+    EXPECT_EQ(p.pendingScripts(), 0);
 }
 
 TEST_F(RelationActions, ConvertingAsksOnceForADuplicateVatNumberAndNotWithoutOne)

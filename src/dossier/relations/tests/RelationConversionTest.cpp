@@ -4,6 +4,9 @@
 #include "DOS1010.h"
 #include "MailingFixture.h"
 
+#include "DOS500Objects.h"
+#include "TFDJSONDataSets.h"
+
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -75,6 +78,47 @@ TEST_F(RelationConversion, AProspectBecomesASupplierOnlyAfterConfirming)
     w.LoadCurrentRelation();
     w.SetButtonStates();
     EXPECT_FALSE(w.BTNConverteerNaarKlant->isEnabled());
+}
+
+// The relation's files and extra fields go with it: the customer lists them, and no later
+// prospect that gets the freed number finds them.
+TEST_F(RelationConversion, FilesAndExtraFieldsGoWithTheRelation)
+{
+    sql(QStringLiteral("INSERT INTO dosadrfiles (dossierid, kl, klnr, volgnr, cat, oms, ext, content) VALUES "
+                       "(1, 'P', '000001/000', 1, 0, 'offerte.txt', '.txt', 'offerte')"));
+    sql(QStringLiteral("INSERT INTO dosadrextra (dossierid, tabel, kl, klnr, contactid, nr, waarde) VALUES "
+                       "(1, 'K', 'P', '000001/000', 0, 1, 'Bouw')"));
+    TDOS1000Form w(dm.get());
+    ASSERT_EQ(w.ZoekAdres(QStringLiteral("P"), QStringLiteral("%"), 0, 0), 1);
+    w.LoadCurrentRelation();
+    w.SetButtonStates();
+    Presenter::instance().answer(QStringLiteral("DOS1010Form"), Presenter::pressButton(QStringLiteral("BTNOk")));
+    QTest::mouseClick(w.BTNConverteerNaarKlant, Qt::LeftButton);
+    const QStringList customer = stored(QStringLiteral("Nieuwbouw Desmet"));
+    ASSERT_EQ(customer.size(), 1);
+    ASSERT_TRUE(customer.first().startsWith(QStringLiteral("K "))) << customer.first().toStdString();
+    const QString klnr = customer.first().section(u' ', 1, 1);
+
+    TKSBServerMethodsClient proxy(dm->DSConnection(), false);
+    std::unique_ptr<TResult> r;
+    auto sets = proxy.D_ADRF_Get(QStringLiteral("K"), klnr, r);
+    ASSERT_TRUE(r && r->IsSuccess);
+    const auto *files = sets ? sets->GetDataSet(QStringLiteral("ADRF")) : nullptr;
+    ASSERT_NE(files, nullptr);
+    ASSERT_EQ(files->RecordCount(), 1);
+    EXPECT_EQ(files->cellValue(0, files->FieldByName(QStringLiteral("oms")).Index()).toString(),
+              QStringLiteral("offerte.txt"));
+    sets = proxy.D_ADR_GetExtraFields(QStringLiteral("K"), QStringLiteral("K"), klnr, 0, r);
+    ASSERT_TRUE(r && r->IsSuccess);
+    const auto *extra = sets ? sets->GetDataSet(QStringLiteral("DOSADRBIJK")) : nullptr;
+    ASSERT_NE(extra, nullptr);
+    EXPECT_EQ(extra->cellValue(0, extra->FieldByName(QStringLiteral("EXTRAFIELD_1")).Index()).toString(),
+              QStringLiteral("Bouw"));
+
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM dosadrfiles WHERE dossierid = 1 AND kl = 'P'")),
+              QStringList{QStringLiteral("0")});
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM dosadrextra WHERE dossierid = 1 AND kl = 'P'")),
+              QStringList{QStringLiteral("0")});
 }
 
 } // namespace

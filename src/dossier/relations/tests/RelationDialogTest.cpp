@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -33,6 +34,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -337,6 +340,57 @@ TEST_F(RelationDialog, EnterLooksUpThePostcode)
     EXPECT_EQ(d->EDpc->text(), QStringLiteral("0000"));
     EXPECT_TRUE(d->EDgem->text().isEmpty());
     EXPECT_EQ(d->CBland->currentText(), QStringLiteral("België"));
+}
+
+// Without a country chosen in the tree every search looks in all countries, also after a
+// search whose rows were all of one country.
+TEST_F(RelationDialog, ASecondPostcodeSearchLooksInEveryCountry)
+{
+    auto d = newDialog();
+    Presenter::instance().answer(QStringLiteral("DOS1040Form"), [](QDialog &w) {
+        auto &picker = static_cast<TDOS1040Form &>(w);
+        EXPECT_EQ(picker.RowCount(), 2) << "Gent and Gentbrugge";
+        picker.EDsel->setText(QStringLiteral("Paris"));
+        Presenter::key(w, Qt::Key_F5);
+        EXPECT_EQ(picker.RowCount(), 1);
+        Presenter::key(w, Qt::Key_F12);
+    });
+    type(d->EDgem, QStringLiteral("Gent"));
+    QTest::keyClick(d->EDgem, Qt::Key_Return);
+    EXPECT_EQ(Presenter::instance().pendingScripts(), 0);
+    EXPECT_EQ(d->EDpc->text(), QStringLiteral("75001"));
+    EXPECT_EQ(d->EDgem->text(), QStringLiteral("Paris"));
+    EXPECT_EQ(d->CBland->currentText(), QStringLiteral("Frankrijk"));
+
+    TDOS1040Form w(dm.get());
+    w.StelIn(QStringLiteral("N"));
+    w.EDsel->setText(QStringLiteral("9000"));
+    QTest::keyClick(&w, Qt::Key_F5);
+    ASSERT_EQ(w.RowCount(), 1);
+    w.EDsel->setText(QStringLiteral("10001"));
+    QTest::keyClick(&w, Qt::Key_F5);
+    ASSERT_EQ(w.RowCount(), 1);
+    EXPECT_EQ(w.GRIDh->item(0, 1)->text(), QStringLiteral("New York"));
+}
+
+// A Belgian VAT number in its written form shows whole in its field, also once the check
+// has put its verdict beside it.
+TEST_F(RelationDialog, TheVatFieldShowsAWholeBelgianNumber)
+{
+    auto d = newDialog();
+    d->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+    d->EDbtwnr->setText(QStringLiteral("BE0477.123.402"));
+    d->BTNcontrole->click();
+    ASSERT_FALSE(d->LBLControle->text().isEmpty());
+    QApplication::processEvents();
+    // The text plus the edit's own margins of 2 on either side.
+    const int needed = d->EDbtwnr->fontMetrics().horizontalAdvance(d->EDbtwnr->text()) + 4;
+    QStyleOptionFrame option;
+    option.initFrom(d->EDbtwnr);
+    const QRect text = d->EDbtwnr->style()->subElementRect(QStyle::SE_LineEditContents, &option, d->EDbtwnr);
+    EXPECT_GE(text.width(), needed) << "the field is " << d->EDbtwnr->width() << " wide";
+    d->hide();
 }
 
 TEST_F(RelationDialog, CheckLinesAndNumberField)
