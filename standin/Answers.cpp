@@ -66,6 +66,33 @@ bool needsLevel(Call &c, int minimum)
     return false;
 }
 
+bool writableFiscalYear(Call &c, int year, int &nr)
+{
+    if (!needsLevel(c, LevelUser))
+        return false;
+    nr = year > 0 ? year : c.session->fiscalYear;
+    if (nr <= 0)
+        return refuseCall(c, QStringLiteral("Er is geen boekjaar geopend."));
+    switch (fiscalYearState(c, nr)) {
+    case YearState::Missing:
+        return refuseCall(c, QStringLiteral("Boekjaar bestaat niet."));
+    case YearState::Closed:
+        return refuseCall(c, QStringLiteral("Dit boekjaar is afgesloten, er kan niet meer in gewijzigd worden."));
+    case YearState::Open:
+        break;
+    }
+    return true;
+}
+
+YearState fiscalYearState(Call &c, int nr)
+{
+    QSqlQuery q = runBound(c, QStringLiteral("SELECT afgesloten FROM boekjaren WHERE dossierid = ? AND nr = ?"),
+                           {c.session->dossierId, nr}, "reading the fiscal year");
+    if (!q.next())
+        return YearState::Missing;
+    return q.value(0).toString().trimmed() == QLatin1String("J") ? YearState::Closed : YearState::Open;
+}
+
 Handler underWriteLock(Handler write)
 {
     return [write = std::move(write)](Call &c) {

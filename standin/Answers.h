@@ -127,6 +127,15 @@ int sessionLevel(Call &c);
 // "U heeft onvoldoende rechten voor deze actie.") and returns false.
 bool needsLevel(Call &c, int minimum = LevelUser);
 
+// The fiscal year a write changes: needsLevel's check at a user's level, then the year
+// `year` (0 or less: the year the session has open) must be one of the dossier's and not
+// closed. Gives its number in `nr`; otherwise answers the call's result with the reason
+// and returns false.
+bool writableFiscalYear(Call &c, int year, int &nr);
+// The state of fiscal year `nr` of the session's dossier, for writes that answer no reason.
+enum class YearState { Missing, Open, Closed };
+YearState fiscalYearState(Call &c, int nr);
+
 // The document named by the call's first four arguments (fiscal year, kind, journal,
 // sequence number) exists in the session's dossier; otherwise answers the call's result
 // with "Document niet gevonden." and returns false.

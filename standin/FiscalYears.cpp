@@ -19,8 +19,14 @@ namespace {
 using ksb::rtl::dateToDateTime;
 using ksb::rtl::toQDate;
 
-// The tables of a fiscal year that a new year takes over from the previous one.
-const char *const kYearTables[] = { "dagboeken", "bjar", "bjbtwc", "bjbtwt", "bjbvrst", "bjbvrst2", "bjpm1", "bjjdh" };
+// The tables of a fiscal year that a new year takes over from the previous one (and that
+// go with the year when it is deleted); the entry templates come with their lines.
+const char *const kYearTables[]
+    = { "dagboeken", "bjar", "bjbtwc", "bjbtwt", "bjbvrst", "bjbvrst2", "bjpm1", "bjjdh", "bjjdd" };
+// The other tables of a year's own rows, which go with it when it is deleted: the units of
+// quantity of its accounts, the openings of customers and suppliers and the relations'
+// booking proposals.
+const char *const kYearOwnTables[] = { "bjhoev", "ksbopen", "bjbvrstklh", "bjbvrstkld" };
 
 // The journals of the balance carried over: the definitive opening entry and the
 // provisional one. The document's number is the number of the year it comes from.
@@ -309,12 +315,16 @@ void deleteYear(Call &c)
         return;
     }
     QSqlDatabase db = c.server.storage().db();
-    for (const char *table : kYearTables)
+    const auto removeRows = [&](const char *table) {
         if (tableExists(db, table))
             runBound(c,
-                     QStringLiteral("DELETE FROM %1 WHERE dossierid = ? AND bjnr = ?")
-                         .arg(QLatin1String(table)),
+                     QStringLiteral("DELETE FROM %1 WHERE dossierid = ? AND bjnr = ?").arg(QLatin1String(table)),
                      { dossier, y.nr }, "deleting the fiscal year");
+    };
+    for (const char *table : kYearTables)
+        removeRows(table);
+    for (const char *table : kYearOwnTables)
+        removeRows(table);
     if (tableExists(db, "periodes"))
         runBound(c, QStringLiteral("DELETE FROM periodes WHERE dossierid = ? AND bj = ?"),
                  { dossier, y.nr }, "deleting the fiscal year's periods");

@@ -109,12 +109,12 @@ int openYear(Call &c)
     return c.session->fiscalYear;
 }
 
-// Year and dossier of a write, after the rights check; 0 when the call was answered.
+// The open year of a write, after the rights check and refused when closed; 0 when the
+// call was answered.
 int writableYear(Call &c)
 {
-    if (!needsLevel(c, LevelUser))
-        return 0;
-    return openYear(c);
+    int nr = 0;
+    return writableFiscalYear(c, 0, nr) ? nr : 0;
 }
 
 bool accountExists(Call &c, int bjnr, const QString &brs)
@@ -273,14 +273,6 @@ void importAccounts(Call &c)
     if (bjnr <= 0)
         return;
     QSqlDatabase db = c.server.storage().db();
-    QSqlQuery closed = run(db, QStringLiteral("SELECT 1 FROM boekjaren WHERE dossierid = ? AND nr = ? AND "
-                                              "trim(afgesloten) = 'J'"),
-                           {c.session->dossierId, bjnr});
-    if (closed.next()) {
-        c.setRecord(c.resultOrdinal(),
-                    *failure(QStringLiteral("Dit boekjaar is afgesloten, er kan niet meer in gewijzigd worden.")));
-        return;
-    }
     const bool deleteFirst = c.inBool(0);
     const auto record = c.inRecord(1);
     const auto *list = dynamic_cast<const ksb::datasnap::TObjectList<TAr> *>(record.get());

@@ -79,18 +79,7 @@ QString relationOf(Call &c, const QString &kl, const QString &name, const QStrin
 // Answers the refusal otherwise.
 bool openingsYear(Call &c, int &year)
 {
-    if (!needsLevel(c, LevelUser))
-        return false;
-    year = c.session->fiscalYear;
-    if (year <= 0)
-        return refuseCall(c, QStringLiteral("Er is geen boekjaar geopend."));
-    QSqlQuery q = runBound(c, QStringLiteral("SELECT afgesloten FROM boekjaren WHERE dossierid = ? AND nr = ?"),
-                           {c.session->dossierId, year}, "reading the fiscal year");
-    if (!q.next())
-        return refuseCall(c, QStringLiteral("Boekjaar bestaat niet."));
-    if (q.value(0).toString().trimmed() == QLatin1String("J"))
-        return refuseCall(c, QStringLiteral("Dit boekjaar is afgesloten, er kan niet meer in gewijzigd worden."));
-    return true;
+    return writableFiscalYear(c, 0, year);
 }
 
 // The same, and the relation kind of the call's first argument.

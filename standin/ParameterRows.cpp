@@ -123,9 +123,9 @@ void updateKsbPm1(Call &c)
 // B_PAR_BJpm1_Update, the same arguments, on the fiscal year the session has open: Boolean.
 void updateBjPm1(Call &c)
 {
-    // Its answer has no room for a reason: a refusal is false.
+    // Its answer has no room for a reason: a refusal is false. A closed year keeps its rows.
     const bool open = c.session && c.session->dossierId > 0 && c.session->fiscalYear > 0
-                      && sessionLevel(c) >= LevelUser;
+                      && sessionLevel(c) >= LevelUser && fiscalYearState(c, c.session->fiscalYear) == YearState::Open;
     if (open)
         writeRow(c, c.session->fiscalYear, c.inInt(0), rowOf(c));
     c.setBool(c.resultOrdinal(), open);
@@ -139,7 +139,8 @@ void updateCentralisation(Call &c)
         c.setRecord(c.resultOrdinal(), *resultOf(false, QStringLiteral("Er is geen boekjaar geopend.")));
         return;
     }
-    if (!needsLevel(c, LevelUser))
+    int year = 0;
+    if (!writableFiscalYear(c, 0, year))
         return;
     const auto record = c.inRecord(0);
     const auto *cent = dynamic_cast<const TParCent *>(record.get());

@@ -25,24 +25,6 @@ bool any(Call &c, const QString &sql, const QVariantList &values)
     return runBound(c, sql, values, "checking the set-up tables").next();
 }
 
-// The write's fiscal year: one of the dossier's and not closed, with a user's level.
-// `year` 0 or less means the year the session has open. Answers the refusal otherwise.
-bool writableYear(Call &c, int year, int &nr)
-{
-    if (!needsLevel(c, LevelUser))
-        return false;
-    nr = year > 0 ? year : c.session->fiscalYear;
-    if (nr <= 0)
-        return refuseCall(c, QStringLiteral("Er is geen boekjaar geopend."));
-    QSqlQuery q = runBound(c, QStringLiteral("SELECT afgesloten FROM boekjaren WHERE dossierid = ? AND nr = ?"),
-                           {c.session->dossierId, nr}, "reading the fiscal year");
-    if (!q.next())
-        return refuseCall(c, QStringLiteral("Boekjaar bestaat niet."));
-    if (q.value(0).toString().trimmed() == QLatin1String("J"))
-        return refuseCall(c, QStringLiteral("Dit boekjaar is afgesloten, er kan niet meer in gewijzigd worden."));
-    return true;
-}
-
 QString jn(const QString &v)
 {
     return v.trimmed().compare(QLatin1String("J"), Qt::CaseInsensitive) == 0 ? QStringLiteral("J") : QStringLiteral("N");
@@ -80,7 +62,7 @@ QString dossierCurrency(Call &c)
 void writeJournal(Call &c)
 {
     int year = 0;
-    if (!writableYear(c, c.inInt(12), year))
+    if (!writableFiscalYear(c, c.inInt(12), year))
         return;
     const QString mode = c.inString(0).trimmed().toUpper();
     const QString kind = c.inString(1).trimmed().toUpper();
@@ -148,7 +130,7 @@ void writeJournal(Call &c)
 void deleteJournal(Call &c)
 {
     int year = 0;
-    if (!writableYear(c, c.inInt(0), year))
+    if (!writableFiscalYear(c, c.inInt(0), year))
         return;
     const QVariantList key = {c.session->dossierId, year, c.inString(1).trimmed(), c.inString(2).trimmed()};
     if (!any(c, QStringLiteral("SELECT 1 FROM dagboeken WHERE dossierid = ? AND bjnr = ? AND soortdoc = ? AND dagb = ?"),
@@ -212,7 +194,7 @@ void listVatCodes(Call &c)
 void writeVatCode(Call &c, bool adding)
 {
     int year = 0;
-    if (!writableYear(c, 0, year))
+    if (!writableFiscalYear(c, 0, year))
         return;
     const QString code = c.inString(0).trimmed();
     const QString kinds = c.inString(1).trimmed().toUpper();
@@ -253,7 +235,7 @@ void writeVatCode(Call &c, bool adding)
 void deleteVatCode(Call &c)
 {
     int year = 0;
-    if (!writableYear(c, 0, year))
+    if (!writableFiscalYear(c, 0, year))
         return;
     const QVariantList key = {c.session->dossierId, year, c.inString(0).trimmed()};
     if (!any(c, QStringLiteral("SELECT 1 FROM bjbtwc WHERE dossierid = ? AND bjnr = ? AND btwc = ?"), key))
@@ -279,7 +261,7 @@ void listVatRates(Call &c)
 void updateVatRate(Call &c)
 {
     int year = 0;
-    if (!writableYear(c, 0, year))
+    if (!writableFiscalYear(c, 0, year))
         return;
     const QVariantList key = {c.session->dossierId, year, c.inInt(0)};
     if (!any(c, QStringLiteral("SELECT 1 FROM bjbtwt WHERE dossierid = ? AND bjnr = ? AND nr = ?"), key))
@@ -346,7 +328,7 @@ bool proposalExists(Call &c, int year, const QString &kind, const QString &fc, c
 void writeProposal(Call &c, bool adding)
 {
     int year = 0;
-    if (!writableYear(c, 0, year))
+    if (!writableFiscalYear(c, 0, year))
         return;
     const auto record = c.inRecord(0);
     const auto *p = dynamic_cast<const TBvrst *>(record.get());
@@ -386,7 +368,7 @@ void writeProposal(Call &c, bool adding)
 void deleteProposal(Call &c)
 {
     int year = 0;
-    if (!writableYear(c, 0, year))
+    if (!writableFiscalYear(c, 0, year))
         return;
     const QVariantList key = {c.session->dossierId, year, c.inString(0).trimmed(), c.inString(1).trimmed(),
                               c.inString(2).trimmed()};
@@ -423,7 +405,7 @@ void listEquivalences(Call &c)
 void writeEquivalence(Call &c, char mode)
 {
     int year = 0;
-    if (!writableYear(c, 0, year))
+    if (!writableFiscalYear(c, 0, year))
         return;
     const QString kind = c.inString(0).trimmed(), fc = c.inString(1).trimmed(), code = c.inString(2).trimmed();
     if (!proposalExists(c, year, kind, fc, code))
@@ -527,7 +509,7 @@ bool refuseTemplate(Call &c, const QString &text)
 void writeTemplate(Call &c)
 {
     int year = 0;
-    if (!writableYear(c, 0, year))
+    if (!writableFiscalYear(c, 0, year))
         return;
     const QString mode = c.inString(0).trimmed().toUpper();
     const QString oms = c.inString(2).trimmed();
@@ -564,7 +546,7 @@ void writeTemplate(Call &c)
 void deleteTemplate(Call &c)
 {
     int year = 0;
-    if (!writableYear(c, 0, year))
+    if (!writableFiscalYear(c, 0, year))
         return;
     const QVariantList key = {c.session->dossierId, year, c.inInt(0)};
     if (!any(c, QStringLiteral("SELECT 1 FROM bjjdh WHERE dossierid = ? AND bjnr = ? AND volgnr = ?"), key))
@@ -582,7 +564,7 @@ void deleteTemplate(Call &c)
 void writeTemplateLine(Call &c)
 {
     int year = 0;
-    if (!writableYear(c, 0, year))
+    if (!writableFiscalYear(c, 0, year))
         return;
     const QString mode = c.inString(0).trimmed().toUpper();
     const int volgnr = c.inInt(1), lynnr = c.inInt(2), old = c.inInt(3);
@@ -622,7 +604,7 @@ void writeTemplateLine(Call &c)
 void deleteTemplateLine(Call &c)
 {
     int year = 0;
-    if (!writableYear(c, 0, year))
+    if (!writableFiscalYear(c, 0, year))
         return;
     const QVariantList key = {c.session->dossierId, year, c.inInt(0), c.inInt(1)};
     const QString where = QStringLiteral("dossierid = ? AND bjnr = ? AND volgnr = ? AND lynnr = ?");

@@ -14,6 +14,7 @@
 #include "QVCalendar.h"
 #include "ReportFailure.h"
 #include "TFDJSONDataSets.h"
+#include "WindowKit.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -83,6 +84,7 @@ TKSB9150Form::TKSB9150Form(TDMForm *dm, QWidget *parent)
             accept();
     });
 
+    ksb::ui::installEnterAsTab(this);
     sizeAndCentre(this, 640, 715);
     CurrBJ = ClientVar::BJnr;
     LeesPeriodes();

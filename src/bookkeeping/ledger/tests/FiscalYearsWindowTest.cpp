@@ -170,6 +170,45 @@ TEST_F(FiscalYearsWindowTest, AddsTheNextYearWithItsMonths)
     EXPECT_EQ(w.CDSh.RecordCount(), 3);
 }
 
+TEST_F(FiscalYearsWindowTest, ANewYearTakesOverTheTemplatesWithTheirLinesAndADeletedOneLeavesNothingBehind)
+{
+    // The rows of a table of year `bj`.
+    const auto count = [this](const char *table, int bj) {
+        return column(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE dossierid = 1 AND bjnr = ?").arg(QLatin1String(table)),
+                      {bj})
+            .value(0)
+            .toInt();
+    };
+    ASSERT_GT(count("bjjdd", 1), 0);
+    TKSB1000Form w(dm.get());
+    const auto add = [&w] {
+        Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNok")));
+        Presenter::instance().answer(QStringLiteral("KSB1010Form"), Presenter::pressButton(QStringLiteral("BTNok")));
+        QTest::mouseClick(w.BTNinsert, Qt::LeftButton);
+    };
+    add();
+    ASSERT_EQ(yearValue("kode", 3), QString::number(year + 1));
+    for (const char *table : {"bjjdh", "bjjdd"})
+        EXPECT_EQ(count(table, 3), count(table, 1)) << table;
+
+    // Deleted, the year leaves nothing behind for the next one that gets its number: nor
+    // the units of its accounts nor the openings brought into it.
+    QSqlQuery own(db());
+    ASSERT_TRUE(own.exec(QStringLiteral("INSERT INTO bjhoev (dossierid, bjnr, brs, hoev) VALUES (1, 3, '612000', 'TON')")));
+    ASSERT_TRUE(own.exec(QStringLiteral("INSERT INTO ksbopen (dossierid, bjnr, kl, soort, volgnr, klnr, totaaldoc) "
+                                        "VALUES (1, 3, 'K', 'V', 1, '1', 121)")));
+    select(w, 3);
+    answerYes();
+    QTest::mouseClick(w.BTNdelete, Qt::LeftButton);
+    ASSERT_EQ(yearValue("kode", 3), QString());
+    for (const char *table : {"bjjdh", "bjjdd", "bjhoev", "ksbopen"})
+        EXPECT_EQ(count(table, 3), 0) << table;
+    add();
+    ASSERT_EQ(yearValue("kode", 3), QString::number(year + 1));
+    EXPECT_EQ(count("bjjdd", 3), count("bjjdd", 1));
+    EXPECT_EQ(count("ksbopen", 3), 0);
+}
+
 TEST_F(FiscalYearsWindowTest, AddDialogProposalsAndItsOkRule)
 {
     ksb::memtable::TFDMemTable years;

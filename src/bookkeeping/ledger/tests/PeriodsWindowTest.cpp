@@ -77,6 +77,20 @@ TEST_F(PeriodsWindowTest, TreeGroupsByFiscalYearAndKeepsTheSearchPattern)
     EXPECT_EQ(w.TVperiodes->topLevelItem(0)->childCount(), 0);
 }
 
+TEST_F(PeriodsWindowTest, EnterInTheSearchFieldMovesOnAsTabDoes)
+{
+    TKSB9150Form w(dm.get());
+    w.show();
+    w.activateWindow();
+    w.EDzoek->setFocus();
+    ASSERT_TRUE(waitFor([&w] { return w.EDzoek->hasFocus(); }));
+    w.EDzoek->clear();
+    QTest::keyClicks(w.EDzoek, QStringLiteral("Kwartaal"));
+    QTest::keyClick(w.EDzoek, Qt::Key_Return);
+    EXPECT_TRUE(w.BTNZoek->hasFocus());
+    EXPECT_EQ(w.EDzoek->text(), QStringLiteral("Kwartaal")); // moving on searches nothing
+}
+
 TEST_F(PeriodsWindowTest, BlockTwiceAndDeleteWhereNoStillRereads)
 {
     TKSB9150Form w(dm.get());

@@ -179,6 +179,33 @@ TEST_F(StandinLedgerTest, AViewerChangesNothing)
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM silverfin_syncs")), QStringList{"0"});
 }
 
+TEST_F(StandinLedgerTest, AClosedYearsChartStaysAsItWas)
+{
+    // The year has no documents: it closes without a transfer and stays open in the session.
+    auto closed = call([](auto &p) { return p.B_BJ_Afsluiten(1, false, -1, 0); });
+    ASSERT_TRUE(closed && closed->IsSuccess);
+    const std::function<std::unique_ptr<TResult>(TKSBServerMethodsClient &)> writes[] = {
+        [](auto &p) { return p.B_AR_Insert(account(QStringLiteral("650100"), QStringLiteral("Nieuw")).get()); },
+        [](auto &p) { return p.B_AR_Update(account(QStringLiteral("570000"), QStringLiteral("Weg")).get()); },
+        [](auto &p) { return p.B_AR_Copy(QStringLiteral("570000"), QStringLiteral("570100"), QStringLiteral("Kopie")); },
+        [](auto &p) { return p.B_AR_Delete(QStringLiteral("609000")); },
+        [](auto &p) { return p.B_HOEV_Insert(QStringLiteral("612000"), QStringLiteral("STUK"), QStringLiteral("0")); },
+        [](auto &p) { return p.B_HOEV_Update(QStringLiteral("612000"), QStringLiteral("KM"), QStringLiteral("#,##0")); },
+        [](auto &p) { return p.B_HOEV_Delete(QStringLiteral("612000"), QStringLiteral("KM")); },
+    };
+    const QString chart = QStringLiteral("SELECT brs || '|' || oms FROM bjar WHERE dossierid = 1 AND bjnr = 1 ORDER BY brs");
+    const QString units = QStringLiteral("SELECT hoev || '=' || dformaat FROM bjhoev WHERE dossierid = 1 ORDER BY brs, hoev");
+    const QStringList chartBefore = column(chart), unitsBefore = column(units);
+    for (const auto &write : writes) {
+        auto r = call(write);
+        ASSERT_TRUE(r);
+        EXPECT_FALSE(r->IsSuccess);
+        EXPECT_EQ(r->ExtMss, QStringLiteral("Dit boekjaar is afgesloten, er kan niet meer in gewijzigd worden."));
+    }
+    EXPECT_EQ(column(chart), chartBefore);
+    EXPECT_EQ(column(units), unitsBefore);
+}
+
 TEST_F(StandinLedgerTest, UnitsOncePerAccountAndSyncIsRecorded)
 {
     auto ok = [](const std::unique_ptr<TResult> &r) { return r && r->IsSuccess; };

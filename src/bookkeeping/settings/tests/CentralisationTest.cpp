@@ -144,4 +144,23 @@ TEST_F(CentralisationWindow, ARefusedSaveKeepsTheWindowOpenWithWhatWasTyped)
     EXPECT_EQ(row(1, QStringLiteral("bjpm1")).section(u'|', 3, 3), QStringLiteral("777"));
 }
 
+TEST_F(CentralisationWindow, AClosedYearKeepsItsAccountsAndSaysSo)
+{
+    auto w = open();
+    sql(QStringLiteral("UPDATE boekjaren SET afgesloten = 'J' WHERE dossierid = 1 AND nr = 1"));
+    w->EDfin[0]->setText(QStringLiteral("570000"));
+    w->EDactcode->setText(QStringLiteral("4242"));
+    QTest::mouseClick(w->BTNControle, Qt::LeftButton);
+    ASSERT_TRUE(w->BTNsave->isEnabled()) << w->MEMOctrl->toPlainText().toStdString();
+    QTest::mouseClick(w->BTNsave, Qt::LeftButton);
+    const QStringList shown = takeMessages();
+    // The refusal first; the year opened again afterwards says it is closed.
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("FOUT : bij opslaan parameters"))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("afgesloten"))) << shown[0].toStdString();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(row(41, QStringLiteral("bjpm1")).section(u'|', 1, 1), QStringLiteral("550000"));
+    EXPECT_EQ(row(1, QStringLiteral("bjpm1")).section(u'|', 3, 3), QStringLiteral("777"));
+}
+
 } // namespace
