@@ -534,6 +534,31 @@ double itemBalance(QSqlDatabase db, int dossier, const QString &ownerSql, const 
 }
 
 
+int removeDocumentLines(QSqlDatabase db, int dossier, const DocKey &k, const QString &only, const QVariantList &onlyValues)
+{
+    const QString where = QLatin1String(kKeyWhere) + only;
+    const QVariantList values = keyValues(dossier, k) + onlyValues;
+    std::vector<QVariantList> items;
+    QSqlQuery q = runBound(db,
+                           QStringLiteral("SELECT DISTINCT brs, kl, klnr, afpcode FROM doc_lines WHERE %1 AND afpcode <> ''")
+                               .arg(where),
+                           values, "reading the items of the lines");
+    while (q.next())
+        items.push_back({q.value(0), q.value(1), q.value(2), q.value(3)});
+    q.finish();
+    QSqlQuery removed = runBound(db, QStringLiteral("DELETE FROM doc_lines WHERE %1").arg(where), values, "deleting the lines");
+    const int count = removed.numRowsAffected();
+    for (const QVariantList &item : items)
+        if (std::abs(itemBalance(db, dossier, QStringLiteral("l.brs = ? AND l.kl = ? AND l.klnr = ?"), item.mid(0, 3),
+                                 item.at(3).toString()))
+            >= 0.005)
+            runBound(db,
+                     QStringLiteral("DELETE FROM afp_closed WHERE dossierid = ? AND brs = ? AND kl = ? AND klnr = ? AND "
+                                    "afpcode = ?"),
+                     QVariantList{dossier} + item, "opening the item again");
+    return count;
+}
+
 // The statement's line on its journal's account (line 999999) moves opposite to all its
 // other lines, so that the statement balances.
 void restoreMovementLine(QSqlDatabase db, int dossier, const DocKey &k, double bdatum)

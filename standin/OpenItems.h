@@ -49,6 +49,13 @@ QString addSettlingLines(QSqlDatabase db, int dossier, const DocKey &k, bool rel
 double itemBalance(QSqlDatabase db, int dossier, const QString &ownerSql, const QVariantList &owner,
                    const QString &code);
 
+// Removes the lines of document `k` that `only` selects (conditions on doc_lines added to
+// the document's key, with their values), or all of them. An item that one of them settled
+// in full is open again unless its balance stays 0 without them. Returns the number of
+// lines removed. The caller runs it in a write transaction.
+int removeDocumentLines(QSqlDatabase db, int dossier, const DocKey &k, const QString &only = {},
+                        const QVariantList &onlyValues = {});
+
 // The matching store, one for the statement panels and the account consultations: every
 // booking line's settlement code (doc_lines.afpcode; the lines of one item share it) and
 // the items settled in full (afp_closed: account, relation, code). A line is matched when
