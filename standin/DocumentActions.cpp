@@ -1,4 +1,5 @@
 #include "DocumentActions.h"
+#include "DocumentEntry.h"
 #include "OpenItems.h"
 #include "Answers.h"
 #include "Sessions.h"
@@ -235,6 +236,10 @@ void copyOrReverse(Call &c)
         QHash<QString, QString> lines = sides;
         lines.insert(QStringLiteral("datum"), QString::number(bdatum, 'f', 0));
         copyRows(tx, "doc_lines", dossier, from, to, lines);
+        // The new document's relation line opens an item of its own.
+        if (entry)
+            runBound(tx, QStringLiteral("UPDATE doc_lines SET afpcode = ? WHERE %1 AND kl <> ''").arg(QLatin1String(kKeyWhere)),
+                     QVariantList{entryItemCode(tx, dossier, to)} + keyValues(dossier, to), "opening the copy's item");
         copyRows(tx, "doc_d1", dossier, from, to);
         copyRows(tx, "doc_grids", dossier, from, to);
         if (p->DF)

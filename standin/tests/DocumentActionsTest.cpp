@@ -127,6 +127,14 @@ TEST_F(DocumentActions, ReverseSwapsTheSidesAndCopyKeepsThemWithTheFilesWhenAske
               QStringLiteral("00000002aC1Kopie"));
     EXPECT_EQ(lines("VERK", rv), QStringLiteral("400000 0/387.2 | 700000 320/0 | 451000 67.2/0"));
     EXPECT_EQ(source, QStringLiteral("400000 387.2/0 | 700000 0/320 | 451000 0/67.2"));
+    const auto itemCodes = [this](const char *dagb, int volgnr) {
+        return value(QStringLiteral("SELECT group_concat(afpcode, ' | ') FROM doc_lines WHERE dossierid = 1 AND dagb = "
+                                    "'%1' AND volgnr = %2 AND kl <> ''")
+                         .arg(QLatin1String(dagb))
+                         .arg(volgnr))
+            .toString();
+    };
+    EXPECT_EQ(itemCodes("VERK", rv), QStringLiteral("VERK/00000002a")) << "an item of its own";
 
     // A copy of the purchase with four files, as "00000042", takes the files along.
     auto copied = proxy().B_DOC_CopyOfTegenBoeken([&] {
@@ -139,6 +147,7 @@ TEST_F(DocumentActions, ReverseSwapsTheSidesAndCopyKeepsThemWithTheFilesWhenAske
     EXPECT_EQ(copied->Par1, QStringLiteral("00000042"));
     const int cv = int(copied->DPar1);
     EXPECT_EQ(lines("AANK", cv), lines("AANK", 3));
+    EXPECT_EQ(itemCodes("AANK", cv), QStringLiteral("AANK/00000042"));
     EXPECT_EQ(count(QStringLiteral("docfiles"), QStringLiteral("dagb = 'AANK' AND volgnr = %1").arg(cv)), 4);
     EXPECT_EQ(count(QStringLiteral("ksbdoca"), QStringLiteral("dagb = 'AANK' AND volgnr = %1").arg(cv)), 0)
         << "the history stays with the source";

@@ -760,6 +760,24 @@ TEST_F(JournalsBrowser, EntryWindowEntersChecksAndBooksAPurchaseInvoice)
     click(w->BTNrefresh);
     EXPECT_EQ(w->LBLstatus->text(), QStringLiteral("Definitief Geboekt"));
     EXPECT_EQ(w->CDSd1.RecordCount(), 2);
+
+    // The invoice waits among the supplier's open items, for a statement to pay it.
+    auto sel = ksb::datasnap::makeRecord<THT1Sel>();
+    sel->Soort = 2;
+    sel->KL = QStringLiteral("L");
+    sel->KLNR = QStringLiteral("000003/000");
+    sel->SoortDoc = QStringLiteral("A");
+    sel->Status = 2;
+    sel->AfpStatus = 0;
+    TKSBServerMethodsClient proxy(dm->DSConnection(), false);
+    std::unique_ptr<TResult> found;
+    auto items = proxy.B_HT1_Get(sel.get(), found);
+    ASSERT_TRUE(found && found->IsSuccess && items);
+    auto *open = items->GetDataSet(QStringLiteral("QRY"));
+    ASSERT_NE(open, nullptr);
+    ASSERT_TRUE(open->Locate(QStringLiteral("dagb;volgnr"), {QStringLiteral("AANK"), volgnr}));
+    EXPECT_DOUBLE_EQ(open->FieldByName(QStringLiteral("crbasis")).AsFloat(), 1135);
+    EXPECT_FALSE(open->FieldByName(QStringLiteral("klafpcode")).AsString().trimmed().isEmpty());
 }
 
 TEST_F(JournalsBrowser, EntryWindowCreditNoteTakesTheRelationsCreditDefaults)
