@@ -47,6 +47,8 @@ void deleteLines(Call &c)
         }
     }
     const int removed = removeDocumentLines(c.server.storage().db(), c.session->dossierId, k, only, values);
+    if (k.soortdoc == QLatin1String("F"))
+        restoreMovementLine(c.server.storage().db(), c.session->dossierId, k);
     if (removed == 0 && lynnr > 0) {
         c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Lijn %1 bestaat niet.").arg(lynnr)));
         return;
@@ -160,6 +162,9 @@ void updateLine(Call &c)
                               line->Comm.isNull() ? QStringLiteral("") : line->Comm}
                      + where,
                  "changing the line");
+        // The bank account moves by the other lines; a change of its own line stays.
+        if (k.soortdoc == QLatin1String("F") && line->Lynnr < 999999)
+            restoreMovementLine(tx, dossier, k);
     });
     c.setRecord(c.resultOrdinal(), refusal.isEmpty() ? *okResult() : *failure(refusal));
 }

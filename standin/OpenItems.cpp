@@ -561,9 +561,13 @@ int removeDocumentLines(QSqlDatabase db, int dossier, const DocKey &k, const QSt
 
 // The statement's line on its journal's account (line 999999) moves opposite to all its
 // other lines, so that the statement balances.
-void restoreMovementLine(QSqlDatabase db, int dossier, const DocKey &k, double bdatum)
+void restoreMovementLine(QSqlDatabase db, int dossier, const DocKey &k)
 {
     const QString brs = journalInfo(db, dossier, k.bjnr, k.dagb).brs;
+    QSqlQuery h = runBound(db, QStringLiteral("SELECT bdatum FROM doc_headers WHERE %1").arg(QLatin1String(kKeyWhere)),
+                           keyValues(dossier, k), "reading the statement date");
+    const double bdatum = h.next() ? h.value(0).toDouble() : 0;
+    h.finish();
     runBound(db, QStringLiteral("DELETE FROM doc_lines WHERE %1 AND lynnr = 999999").arg(QLatin1String(kKeyWhere)),
              keyValues(dossier, k), "replacing the movement line");
     QSqlQuery sum = runBound(db,
@@ -668,7 +672,7 @@ QString addSettlingLines(QSqlDatabase db, int dossier, const DocKey &k, bool rel
                  "adding the line");
     }
     if (statement)
-        restoreMovementLine(db, dossier, k, bdatum);
+        restoreMovementLine(db, dossier, k);
     runBound(db, QStringLiteral("UPDATE doc_headers SET status = 1 WHERE %1 AND status = 0").arg(QLatin1String(kKeyWhere)),
              keyValues(dossier, k), "marking the document provisional");
     // A full settlement closes its item once the item's base balance is 0.

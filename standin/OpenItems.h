@@ -67,7 +67,7 @@ extern const char *const kClosedItemJoin;
 
 // A statement's line on its journal's account (line 999999) is the movement: made anew
 // opposite to all the statement's other lines, so that the statement balances.
-void restoreMovementLine(QSqlDatabase db, int dossier, const DocKey &k, double bdatum);
+void restoreMovementLine(QSqlDatabase db, int dossier, const DocKey &k);
 
 // Completes the line store with settlement codes, seeds the demo's open items and adds
 // the handlers. Call after installDocuments and installRelations.

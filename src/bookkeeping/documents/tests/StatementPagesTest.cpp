@@ -356,6 +356,9 @@ TEST_F(StatementPages, RemovingASettlingLineOpensItsItemAgain)
     EXPECT_EQ(w->CDSd2.RecordCount(), 0);
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM afp_closed WHERE dossierid = 1 AND afpcode = 'WACHT/0001'")),
               QStringList{"0"});
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM doc_lines WHERE dossierid = 1 AND dagb = 'BANK' AND volgnr = 3")),
+              QStringList{"0"})
+        << "nothing left to move the bank account";
     EXPECT_EQ(search().value(0), QStringLiteral("WACHT/0001"));
     EXPECT_EQ(messages().join(u'|').toStdString(), "");
     ksb::session::accountLookup() = {};
