@@ -1108,6 +1108,11 @@ void updateHeader(Call &c)
     }
     if (reason.isEmpty() && (std::floor(in->BDatum) < 1))
         reason = QStringLiteral("Geef een boekingsdatum.");
+    // A number typed for a document without one: free in the journal.
+    const QString doc = in->Doc.trimmed().isEmpty() ? QString() : storedNumber(in->Doc);
+    if (reason.isEmpty() && !doc.isEmpty()
+        && numberTaken(db, dossier, k.bjnr, k.soortdoc, k.dagb, doc, notNull(in->Revisie.trimmed()), k.volgnr))
+        reason = QStringLiteral("Documentnummer %1 bestaat al in dagboek %2.").arg(doc + in->Revisie.trimmed(), k.dagb);
     if (!reason.isEmpty()) {
         c.setRecord(c.resultOrdinal(), *failure(reason));
         return;
@@ -1121,7 +1126,7 @@ void updateHeader(Call &c)
                                 "gm = ?, munt = ?, koers = ?, totaal = ?, btw = ?, bs = ?, es = ?, comm = ?, bvrst = ?, "
                                 "btwt = ? WHERE %1")
                      .arg(QLatin1String(kKeyWhere)),
-                 QVariantList{notNull(in->Doc.trimmed()), notNull(in->Doc.trimmed().toUpper()),
+                 QVariantList{notNull(doc), notNull(doc),
                               notNull(in->Revisie.trimmed()),
                               std::floor(in->BDatum), std::floor(in->BDatum), std::floor(in->FDatum),
                               std::floor(in->VDatum), fc, notNull(klnr), notNull(in->Ref),

@@ -824,6 +824,39 @@ TEST_F(JournalsBrowser, EntryWindowCreditNoteTakesTheRelationsCreditDefaults)
     EXPECT_EQ(w->EDref->text(), QStringLiteral("Factuur leverancier"));
 }
 
+TEST_F(JournalsBrowser, EntryWindowNumbersAScannedDocumentOnlyWithAFreeNumber)
+{
+    int volgnr = 0;
+    TKSB0100Form *w = addInEntryWindow("A", volgnr);
+    ASSERT_NE(w, nullptr);
+    selectRow(QStringLiteral("*SCAN*"));
+    ASSERT_TRUE(waitFor([&] { return w->CurrDOCh.Doc.trimmed() == QLatin1String("*SCAN*"); }, 3000));
+    const int scan = w->CurrDOCh.Volgnr;
+    ASSERT_TRUE(w->PANELh->isEnabled());
+    ASSERT_TRUE(w->EDdocnr->isEnabled());
+    messages();
+
+    // Its supplier, and the number of the journal's first invoice: refused, the input stays.
+    typeInto(w->EDklnr, QStringLiteral("000003/000"));
+    QTest::keyClick(w->EDklnr, Qt::Key_Return);
+    ASSERT_TRUE(w->KLOkay);
+    typeInto(w->EDdocnr, QStringLiteral("00000001"));
+    click(w->BTNOpslaanEnJPmaken);
+    const QStringList refused = messages();
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_TRUE(refused.first().contains(QStringLiteral("bestaat al"))) << refused.join(u'|').toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT doc FROM doc_headers WHERE dagb = 'AANK' AND volgnr = %1").arg(scan)).toString(),
+              QStringLiteral("*SCAN*"));
+    EXPECT_EQ(w->EDdocnr->text(), QStringLiteral("00000001"));
+
+    // A free number is taken, in the journal's eight digits.
+    typeInto(w->EDdocnr, QStringLiteral("99"));
+    click(w->BTNOpslaanEnJPmaken);
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(value(QStringLiteral("SELECT doc FROM doc_headers WHERE dagb = 'AANK' AND volgnr = %1").arg(scan)).toString(),
+              QStringLiteral("00000099"));
+}
+
 TEST_F(JournalsBrowser, EntryWindowRefusalsQuestionsAndTheCompletion)
 {
     int volgnr = 0;
