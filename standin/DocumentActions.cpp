@@ -234,10 +234,13 @@ void copyOrReverse(Call &c)
         QHash<QString, QString> lines = sides;
         lines.insert(QStringLiteral("datum"), QString::number(bdatum, 'f', 0));
         copyRows(tx, "doc_lines", dossier, from, to, lines);
-        // The new document's relation line opens an item of its own.
+        // The new document's relation line opens an item of its own; the lines of a
+        // statement or entry settle their items again, or undo that when reversed.
         if (entry)
             runBound(tx, QStringLiteral("UPDATE doc_lines SET afpcode = ? WHERE %1 AND kl <> ''").arg(QLatin1String(kKeyWhere)),
                      QVariantList{entryItemCode(tx, dossier, to)} + keyValues(dossier, to), "opening the copy's item");
+        else
+            reopenItemsOfDocument(tx, dossier, to);
         copyRows(tx, "doc_d1", dossier, from, to);
         copyRows(tx, "doc_grids", dossier, from, to);
         if (p->DF)

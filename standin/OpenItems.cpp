@@ -534,10 +534,11 @@ double itemBalance(QSqlDatabase db, int dossier, const QString &ownerSql, const 
 }
 
 
-int removeDocumentLines(QSqlDatabase db, int dossier, const DocKey &k, const QString &only, const QVariantList &onlyValues)
+namespace {
+
+// The items (account, relation kind and number, code) of the lines `where` selects.
+std::vector<QVariantList> itemsOfLines(QSqlDatabase db, const QString &where, const QVariantList &values)
 {
-    const QString where = QLatin1String(kKeyWhere) + only;
-    const QVariantList values = keyValues(dossier, k) + onlyValues;
     std::vector<QVariantList> items;
     QSqlQuery q = runBound(db,
                            QStringLiteral("SELECT DISTINCT brs, kl, klnr, afpcode FROM doc_lines WHERE %1 AND afpcode <> ''")
@@ -545,9 +546,12 @@ int removeDocumentLines(QSqlDatabase db, int dossier, const DocKey &k, const QSt
                            values, "reading the items of the lines");
     while (q.next())
         items.push_back({q.value(0), q.value(1), q.value(2), q.value(3)});
-    q.finish();
-    QSqlQuery removed = runBound(db, QStringLiteral("DELETE FROM doc_lines WHERE %1").arg(where), values, "deleting the lines");
-    const int count = removed.numRowsAffected();
+    return items;
+}
+
+// Of those items, the ones settled in full whose balance is no longer 0 are open again.
+void reopenUnsettledItems(QSqlDatabase db, int dossier, const std::vector<QVariantList> &items)
+{
     for (const QVariantList &item : items)
         if (std::abs(itemBalance(db, dossier, QStringLiteral("l.brs = ? AND l.kl = ? AND l.klnr = ?"), item.mid(0, 3),
                                  item.at(3).toString()))
@@ -556,7 +560,24 @@ int removeDocumentLines(QSqlDatabase db, int dossier, const DocKey &k, const QSt
                      QStringLiteral("DELETE FROM afp_closed WHERE dossierid = ? AND brs = ? AND kl = ? AND klnr = ? AND "
                                     "afpcode = ?"),
                      QVariantList{dossier} + item, "opening the item again");
+}
+
+} // namespace
+
+int removeDocumentLines(QSqlDatabase db, int dossier, const DocKey &k, const QString &only, const QVariantList &onlyValues)
+{
+    const QString where = QLatin1String(kKeyWhere) + only;
+    const QVariantList values = keyValues(dossier, k) + onlyValues;
+    const std::vector<QVariantList> items = itemsOfLines(db, where, values);
+    QSqlQuery removed = runBound(db, QStringLiteral("DELETE FROM doc_lines WHERE %1").arg(where), values, "deleting the lines");
+    const int count = removed.numRowsAffected();
+    reopenUnsettledItems(db, dossier, items);
     return count;
+}
+
+void reopenItemsOfDocument(QSqlDatabase db, int dossier, const DocKey &k)
+{
+    reopenUnsettledItems(db, dossier, itemsOfLines(db, QLatin1String(kKeyWhere), keyValues(dossier, k)));
 }
 
 // The statement's line on its journal's account (line 999999) moves opposite to all its

@@ -166,6 +166,22 @@ TEST_F(DocumentActions, ReverseSwapsTheSidesAndCopyKeepsThemWithTheFilesWhenAske
     EXPECT_FALSE(proxy().B_DOC_CopyOfTegenBoeken(otherKind.get())->IsSuccess);
 }
 
+TEST_F(DocumentActions, ReversingAStatementOpensTheItemsItSettled)
+{
+    // The booked receipt of the first sale settled its invoice in full.
+    sql(QStringLiteral("UPDATE doc_lines SET dbbasis = db, crbasis = cr WHERE dossierid = 1"));
+    sql(QStringLiteral("UPDATE doc_lines SET afpcode = 'VERK/00000001' WHERE dossierid = 1 AND kl = 'K' AND "
+                       "volgnr = 1 AND dagb IN ('VERK', 'BANK')"));
+    sql(QStringLiteral("INSERT INTO afp_closed (dossierid, brs, kl, klnr, afpcode) VALUES (1, '400000', 'K', "
+                       "'000004/000', 'VERK/00000001')"));
+    auto p = copyPar("T", "BANK", 1, "00000009");
+    p->FromSoortDoc = QStringLiteral("F");
+    auto reversed = proxy().B_DOC_CopyOfTegenBoeken(p.get());
+    ASSERT_TRUE(reversed->IsSuccess) << reversed->ExtMss.toStdString();
+    EXPECT_EQ(count(QStringLiteral("afp_closed"), QStringLiteral("afpcode = 'VERK/00000001'")), 0)
+        << "the receipt is undone: the invoice waits again";
+}
+
 TEST_F(DocumentActions, MovesTakeTheCurrentDocumentTheSelectionOrOnlyItsScans)
 {
     // Scope 0: the current document with its files and history.
