@@ -374,9 +374,7 @@ int bookAccepted(QSqlDatabase db, int dossier, const DocKey &k, int codanr, QStr
     if (booked > 0) {
         run(db, QStringLiteral("UPDATE doc_headers SET status = 1 WHERE %1 AND status = 0").arg(QLatin1String(kKeyWhere)),
             keyValues(dossier, k), "marking the statement provisional");
-        QSqlQuery d = run(db, QStringLiteral("SELECT bdatum FROM doc_headers WHERE %1").arg(QLatin1String(kKeyWhere)),
-                          keyValues(dossier, k), "reading the statement date");
-        restoreMovementLine(db, dossier, k, d.next() ? d.value(0).toDouble() : 0);
+        restoreMovementLine(db, dossier, k);
     }
     return booked;
 }

@@ -1,4 +1,5 @@
 #include "DocumentActions.h"
+#include "DocumentEntry.h"
 #include "OpenItems.h"
 #include "Answers.h"
 #include "Sessions.h"
@@ -20,6 +21,27 @@
 #include <cmath>
 
 namespace ksb::standin {
+
+QString storedNumber(const QString &typed)
+{
+    const QString t = typed.trimmed().toUpper();
+    bool digits = !t.isEmpty();
+    for (QChar ch : t)
+        digits = digits && ch.isDigit();
+    return digits && t.size() <= 8 ? t.rightJustified(8, u'0') : t;
+}
+
+bool numberTaken(QSqlDatabase db, int dossier, int bjnr, const QString &soortdoc, const QString &dagb,
+                 const QString &doc, const QString &revisie, int exceptVolgnr)
+{
+    if (doc == QLatin1String("*SCAN*"))
+        return false;
+    QSqlQuery q = runBound(db,
+                           QStringLiteral("SELECT 1 FROM doc_headers WHERE dossierid = ? AND bjnr = ? AND soortdoc = ? "
+                                          "AND dagb = ? AND doc = ? AND revisie = ? AND volgnr <> ?"),
+                           {dossier, bjnr, soortdoc, dagb, doc, revisie, exceptVolgnr}, "checking the number");
+    return q.next();
+}
 
 namespace {
 
@@ -78,19 +100,6 @@ Year yearOf(QSqlDatabase db, int dossier, int bjnr)
     return y;
 }
 
-// Whether a number (with its revision) is taken in a journal by another document.
-bool numberTaken(QSqlDatabase db, int dossier, int bjnr, const QString &soortdoc, const QString &dagb,
-                 const QString &doc, const QString &revisie, int exceptVolgnr = -1)
-{
-    if (doc == kScan)
-        return false;
-    QSqlQuery q = runBound(db,
-                           QStringLiteral("SELECT 1 FROM doc_headers WHERE dossierid = ? AND bjnr = ? AND soortdoc = ? "
-                                          "AND dagb = ? AND doc = ? AND revisie = ? AND volgnr <> ?"),
-                           {dossier, bjnr, soortdoc, dagb, doc, revisie, exceptVolgnr}, "checking the number");
-    return q.next();
-}
-
 int nextVolgnr(QSqlDatabase db, int dossier, int bjnr, const QString &soortdoc, const QString &dagb)
 {
     QSqlQuery q = runBound(db,
@@ -99,16 +108,6 @@ int nextVolgnr(QSqlDatabase db, int dossier, int bjnr, const QString &soortdoc, 
                            {dossier, bjnr, soortdoc, dagb}, "numbering the document");
     q.next();
     return q.value(0).toInt();
-}
-
-// A typed number in the stored form: digits padded to eight, "*SCAN*" as it is.
-QString storedNumber(const QString &typed)
-{
-    const QString t = typed.trimmed().toUpper();
-    bool digits = !t.isEmpty();
-    for (QChar ch : t)
-        digits = digits && ch.isDigit();
-    return digits && t.size() <= 8 ? t.rightJustified(8, u'0') : t;
 }
 
 QStringList columnsOf(QSqlDatabase db, const char *table)
@@ -235,6 +234,13 @@ void copyOrReverse(Call &c)
         QHash<QString, QString> lines = sides;
         lines.insert(QStringLiteral("datum"), QString::number(bdatum, 'f', 0));
         copyRows(tx, "doc_lines", dossier, from, to, lines);
+        // The new document's relation line opens an item of its own; the lines of a
+        // statement or entry settle their items again, or undo that when reversed.
+        if (entry)
+            runBound(tx, QStringLiteral("UPDATE doc_lines SET afpcode = ? WHERE %1 AND kl <> ''").arg(QLatin1String(kKeyWhere)),
+                     QVariantList{entryItemCode(tx, dossier, to)} + keyValues(dossier, to), "opening the copy's item");
+        else
+            reopenItemsOfDocument(tx, dossier, to);
         copyRows(tx, "doc_d1", dossier, from, to);
         copyRows(tx, "doc_grids", dossier, from, to);
         if (p->DF)

@@ -33,6 +33,14 @@ std::unique_ptr<ksb::memtable::TFDMemTable> documentFiles(QSqlDatabase db, int d
 // they are.
 bool listingLocksRelation(QSqlDatabase db, int dossier, const QString &kl, int year);
 
+// A typed document number in the stored form: digits padded to eight, "*SCAN*" as it is.
+QString storedNumber(const QString &typed);
+
+// Whether a number (with its revision) is taken in a journal by another document than
+// sequence number `exceptVolgnr`; "*SCAN*" never is.
+bool numberTaken(QSqlDatabase db, int dossier, int bjnr, const QString &soortdoc, const QString &dagb,
+                 const QString &doc, const QString &revisie, int exceptVolgnr = -1);
+
 // The refusal of a relation change in a year whose listing has been made.
 QString relationLockedText(int year);
 

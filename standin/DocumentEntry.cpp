@@ -493,9 +493,41 @@ void renumberLineDetails(QSqlDatabase db, int dossier, const DocKey &k,
                  keyValues(dossier, k), "moving the details of the lines");
 }
 
+} // namespace
+
+QString entryItemCode(QSqlDatabase db, int dossier, const DocKey &k)
+{
+    QSqlQuery h = runBound(db, QStringLiteral("SELECT doc, revisie, klnr FROM doc_headers WHERE %1").arg(QLatin1String(kKeyWhere)),
+                           keyValues(dossier, k), "reading the document's number");
+    const QString doc = h.next() ? h.value(0).toString().trimmed() + h.value(1).toString().trimmed() : QString();
+    const QString klnr = h.value(2).toString().trimmed();
+    h.finish();
+    const QString byKey = QStringLiteral("%1/%2.%3").arg(k.dagb).arg(k.bjnr).arg(k.volgnr);
+    if (doc.isEmpty() || doc.startsWith(u'*'))
+        return byKey;
+    // The same number in another year of the journal keeps the relation's items apart.
+    const QString byNumber = k.dagb + u'/' + doc;
+    QSqlQuery taken = runBound(db,
+                               QStringLiteral("SELECT 1 FROM doc_lines WHERE dossierid = ? AND klnr = ? AND afpcode = ? AND "
+                                              "NOT (bjnr = ? AND soortdoc = ? AND dagb = ? AND volgnr = ?) LIMIT 1"),
+                               {dossier, klnr, byNumber, k.bjnr, k.soortdoc, k.dagb, k.volgnr}, "reading the item codes");
+    return taken.next() ? byKey : byNumber;
+}
+
+namespace {
+
 void storeDerived(QSqlDatabase db, int dossier, const Document &d)
 {
     const DocKey &k = d.header.key;
+    // The relation's line opens the document's item; its code stays what it was.
+    QString itemCode;
+    {
+        QSqlQuery q = runBound(db,
+                               QStringLiteral("SELECT afpcode FROM doc_lines WHERE %1 AND kl <> '' AND afpcode <> '' LIMIT 1")
+                                   .arg(QLatin1String(kKeyWhere)),
+                               keyValues(dossier, k), "reading the document's item");
+        itemCode = q.next() ? q.value(0).toString() : entryItemCode(db, dossier, k);
+    }
     std::vector<std::pair<int, std::pair<int, QString>>> before;
     {
         QSqlQuery q = runBound(db, QStringLiteral("SELECT lynnr, COALESCE(lynnr_d1, 0), brs FROM doc_lines WHERE %1 AND "
@@ -513,11 +545,12 @@ void storeDerived(QSqlDatabase db, int dossier, const Document &d)
         const double dbDoc = l.amount > 0 ? round2(l.amount) : 0.0, crDoc = l.amount < 0 ? round2(-l.amount) : 0.0;
         runBound(db,
                  QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, brs, kl, "
-                                "klnr, datum, oms, db, cr, dbbasis, crbasis, lynnr_d1) VALUES (?, ?, ?, ?, ?, ?, 0, ?, "
-                                "?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                "klnr, datum, oms, db, cr, dbbasis, crbasis, lynnr_d1, afpcode) VALUES (?, ?, ?, ?, ?, ?, "
+                                "0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                  keyValues(dossier, k) + QVariantList{l.lynnr, notNull(l.brs), notNull(l.kl), notNull(l.klnr),
                                                       d.header.bdatum, notNull(l.oms), dbDoc, crDoc,
-                                                      round2(dbDoc * koers), round2(crDoc * koers), l.lynnrD1},
+                                                      round2(dbDoc * koers), round2(crDoc * koers), l.lynnrD1,
+                                                      l.kl.isEmpty() ? QString(QLatin1String("")) : itemCode},
                  "storing a journal line");
     }
     for (const GridRow &g : d.derived.grids)
@@ -1075,6 +1108,11 @@ void updateHeader(Call &c)
     }
     if (reason.isEmpty() && (std::floor(in->BDatum) < 1))
         reason = QStringLiteral("Geef een boekingsdatum.");
+    // A number typed for a document without one: free in the journal.
+    const QString doc = in->Doc.trimmed().isEmpty() ? QString() : storedNumber(in->Doc);
+    if (reason.isEmpty() && !doc.isEmpty()
+        && numberTaken(db, dossier, k.bjnr, k.soortdoc, k.dagb, doc, notNull(in->Revisie.trimmed()), k.volgnr))
+        reason = QStringLiteral("Documentnummer %1 bestaat al in dagboek %2.").arg(doc + in->Revisie.trimmed(), k.dagb);
     if (!reason.isEmpty()) {
         c.setRecord(c.resultOrdinal(), *failure(reason));
         return;
@@ -1088,7 +1126,7 @@ void updateHeader(Call &c)
                                 "gm = ?, munt = ?, koers = ?, totaal = ?, btw = ?, bs = ?, es = ?, comm = ?, bvrst = ?, "
                                 "btwt = ? WHERE %1")
                      .arg(QLatin1String(kKeyWhere)),
-                 QVariantList{notNull(in->Doc.trimmed()), notNull(in->Doc.trimmed().toUpper()),
+                 QVariantList{notNull(doc), notNull(doc),
                               notNull(in->Revisie.trimmed()),
                               std::floor(in->BDatum), std::floor(in->BDatum), std::floor(in->FDatum),
                               std::floor(in->VDatum), fc, notNull(klnr), notNull(in->Ref),

@@ -44,6 +44,11 @@ void entryFindings(QSqlDatabase db, int dossier, const DocKey &k, CheckFindings 
 // (purchases debit - credit, sales credit - debit).
 double uncoveredAmount(const QString &soortdoc, const QString &fc, double totaal, double btw, double sumBBasis);
 
+// The settlement code of the item a purchase or sales document opens on its relation: its
+// journal and number, or its journal, year and sequence number while it has no number or
+// when another document of the relation holds that code.
+QString entryItemCode(QSqlDatabase db, int dossier, const DocKey &k);
+
 // Derives the journal lines and VAT grids of a purchase or sales document from its booking
 // lines again; the caller holds the write transaction.
 void deriveDocument(QSqlDatabase db, int dossier, const DocKey &k);

@@ -3,6 +3,7 @@
 #include "DocumentActions.h"
 #include "DocumentEntry.h"
 #include "FinancialDocuments.h"
+#include "OpenItems.h"
 
 #include "StandinServer.h"
 
@@ -527,8 +528,7 @@ const QString kNotFound = QStringLiteral("Document niet gevonden.");
 
 void deleteDocumentRows(QSqlDatabase db, int dossier, const DocKey &k)
 {
-    runBound(db, QStringLiteral("DELETE FROM doc_lines WHERE %1").arg(QLatin1String(kKeyWhere)), keyValues(dossier, k),
-             "deleting the journal lines");
+    removeDocumentLines(db, dossier, k);
     runBound(db, QStringLiteral("DELETE FROM doc_headers WHERE %1").arg(QLatin1String(kKeyWhere)),
              keyValues(dossier, k), "deleting the document");
 }
@@ -926,6 +926,8 @@ void installDocuments(StandinServer &server)
 {
     QSqlDatabase db = server.storage().db();
     prepareTables(db);
+    // Removing lines opens the items they settled.
+    ensureMatchingStore(db);
     if (server.options().demo)
         seedDemoDocuments(db);
     server.addHandler(QStringLiteral("B_DOC_Get"), getDocuments);

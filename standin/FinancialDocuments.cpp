@@ -1,5 +1,6 @@
 #include "FinancialDocuments.h"
 #include "Answers.h"
+#include "OpenItems.h"
 
 #include "StandinServer.h"
 
@@ -35,19 +36,19 @@ void deleteLines(Call &c)
     const int lynnr = c.inInt(4), lynnr2 = c.inInt(5);
     if (!mayChangeFinancial(c, k))
         return;
-    const int dossier = c.session->dossierId;
-    QString sql = QStringLiteral("DELETE FROM doc_lines WHERE %1").arg(QLatin1String(kKeyWhere));
-    QVariantList values = keyValues(dossier, k);
+    QString only;
+    QVariantList values;
     if (lynnr > 0) {
-        sql += QStringLiteral(" AND lynnr = ?");
+        only += QStringLiteral(" AND lynnr = ?");
         values << lynnr;
         if (lynnr2 >= 0) {
-            sql += QStringLiteral(" AND lynnr2 = ?");
+            only += QStringLiteral(" AND lynnr2 = ?");
             values << lynnr2;
         }
     }
-    QSqlQuery q = runBound(c.server.storage().db(), sql, values, "deleting the lines");
-    const int removed = q.numRowsAffected();
+    const int removed = removeDocumentLines(c.server.storage().db(), c.session->dossierId, k, only, values);
+    if (k.soortdoc == QLatin1String("F"))
+        restoreMovementLine(c.server.storage().db(), c.session->dossierId, k);
     if (removed == 0 && lynnr > 0) {
         c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Lijn %1 bestaat niet.").arg(lynnr)));
         return;
@@ -161,6 +162,9 @@ void updateLine(Call &c)
                               line->Comm.isNull() ? QStringLiteral("") : line->Comm}
                      + where,
                  "changing the line");
+        // The bank account moves by the other lines; a change of its own line stays.
+        if (k.soortdoc == QLatin1String("F") && line->Lynnr < 999999)
+            restoreMovementLine(tx, dossier, k);
     });
     c.setRecord(c.resultOrdinal(), refusal.isEmpty() ? *okResult() : *failure(refusal));
 }

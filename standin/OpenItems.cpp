@@ -534,11 +534,61 @@ double itemBalance(QSqlDatabase db, int dossier, const QString &ownerSql, const 
 }
 
 
+namespace {
+
+// The items (account, relation kind and number, code) of the lines `where` selects.
+std::vector<QVariantList> itemsOfLines(QSqlDatabase db, const QString &where, const QVariantList &values)
+{
+    std::vector<QVariantList> items;
+    QSqlQuery q = runBound(db,
+                           QStringLiteral("SELECT DISTINCT brs, kl, klnr, afpcode FROM doc_lines WHERE %1 AND afpcode <> ''")
+                               .arg(where),
+                           values, "reading the items of the lines");
+    while (q.next())
+        items.push_back({q.value(0), q.value(1), q.value(2), q.value(3)});
+    return items;
+}
+
+// Of those items, the ones settled in full whose balance is no longer 0 are open again.
+void reopenUnsettledItems(QSqlDatabase db, int dossier, const std::vector<QVariantList> &items)
+{
+    for (const QVariantList &item : items)
+        if (std::abs(itemBalance(db, dossier, QStringLiteral("l.brs = ? AND l.kl = ? AND l.klnr = ?"), item.mid(0, 3),
+                                 item.at(3).toString()))
+            >= 0.005)
+            runBound(db,
+                     QStringLiteral("DELETE FROM afp_closed WHERE dossierid = ? AND brs = ? AND kl = ? AND klnr = ? AND "
+                                    "afpcode = ?"),
+                     QVariantList{dossier} + item, "opening the item again");
+}
+
+} // namespace
+
+int removeDocumentLines(QSqlDatabase db, int dossier, const DocKey &k, const QString &only, const QVariantList &onlyValues)
+{
+    const QString where = QLatin1String(kKeyWhere) + only;
+    const QVariantList values = keyValues(dossier, k) + onlyValues;
+    const std::vector<QVariantList> items = itemsOfLines(db, where, values);
+    QSqlQuery removed = runBound(db, QStringLiteral("DELETE FROM doc_lines WHERE %1").arg(where), values, "deleting the lines");
+    const int count = removed.numRowsAffected();
+    reopenUnsettledItems(db, dossier, items);
+    return count;
+}
+
+void reopenItemsOfDocument(QSqlDatabase db, int dossier, const DocKey &k)
+{
+    reopenUnsettledItems(db, dossier, itemsOfLines(db, QLatin1String(kKeyWhere), keyValues(dossier, k)));
+}
+
 // The statement's line on its journal's account (line 999999) moves opposite to all its
 // other lines, so that the statement balances.
-void restoreMovementLine(QSqlDatabase db, int dossier, const DocKey &k, double bdatum)
+void restoreMovementLine(QSqlDatabase db, int dossier, const DocKey &k)
 {
     const QString brs = journalInfo(db, dossier, k.bjnr, k.dagb).brs;
+    QSqlQuery h = runBound(db, QStringLiteral("SELECT bdatum FROM doc_headers WHERE %1").arg(QLatin1String(kKeyWhere)),
+                           keyValues(dossier, k), "reading the statement date");
+    const double bdatum = h.next() ? h.value(0).toDouble() : 0;
+    h.finish();
     runBound(db, QStringLiteral("DELETE FROM doc_lines WHERE %1 AND lynnr = 999999").arg(QLatin1String(kKeyWhere)),
              keyValues(dossier, k), "replacing the movement line");
     QSqlQuery sum = runBound(db,
@@ -643,7 +693,7 @@ QString addSettlingLines(QSqlDatabase db, int dossier, const DocKey &k, bool rel
                  "adding the line");
     }
     if (statement)
-        restoreMovementLine(db, dossier, k, bdatum);
+        restoreMovementLine(db, dossier, k);
     runBound(db, QStringLiteral("UPDATE doc_headers SET status = 1 WHERE %1 AND status = 0").arg(QLatin1String(kKeyWhere)),
              keyValues(dossier, k), "marking the document provisional");
     // A full settlement closes its item once the item's base balance is 0.

@@ -49,6 +49,17 @@ QString addSettlingLines(QSqlDatabase db, int dossier, const DocKey &k, bool rel
 double itemBalance(QSqlDatabase db, int dossier, const QString &ownerSql, const QVariantList &owner,
                    const QString &code);
 
+// Removes the lines of document `k` that `only` selects (conditions on doc_lines added to
+// the document's key, with their values), or all of them. An item that one of them settled
+// in full is open again unless its balance stays 0 without them. Returns the number of
+// lines removed. The caller runs it in a write transaction.
+int removeDocumentLines(QSqlDatabase db, int dossier, const DocKey &k, const QString &only = {},
+                        const QVariantList &onlyValues = {});
+
+// Opens again every item settled in full that a line of document `k` belongs to and whose
+// balance is no longer 0 (after lines carrying its code were added elsewhere).
+void reopenItemsOfDocument(QSqlDatabase db, int dossier, const DocKey &k);
+
 // The matching store, one for the statement panels and the account consultations: every
 // booking line's settlement code (doc_lines.afpcode; the lines of one item share it) and
 // the items settled in full (afp_closed: account, relation, code). A line is matched when
@@ -60,7 +71,7 @@ extern const char *const kClosedItemJoin;
 
 // A statement's line on its journal's account (line 999999) is the movement: made anew
 // opposite to all the statement's other lines, so that the statement balances.
-void restoreMovementLine(QSqlDatabase db, int dossier, const DocKey &k, double bdatum);
+void restoreMovementLine(QSqlDatabase db, int dossier, const DocKey &k);
 
 // Completes the line store with settlement codes, seeds the demo's open items and adds
 // the handlers. Call after installDocuments and installRelations.

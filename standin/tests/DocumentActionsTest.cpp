@@ -127,6 +127,14 @@ TEST_F(DocumentActions, ReverseSwapsTheSidesAndCopyKeepsThemWithTheFilesWhenAske
               QStringLiteral("00000002aC1Kopie"));
     EXPECT_EQ(lines("VERK", rv), QStringLiteral("400000 0/387.2 | 700000 320/0 | 451000 67.2/0"));
     EXPECT_EQ(source, QStringLiteral("400000 387.2/0 | 700000 0/320 | 451000 0/67.2"));
+    const auto itemCodes = [this](const char *dagb, int volgnr) {
+        return value(QStringLiteral("SELECT group_concat(afpcode, ' | ') FROM doc_lines WHERE dossierid = 1 AND dagb = "
+                                    "'%1' AND volgnr = %2 AND kl <> ''")
+                         .arg(QLatin1String(dagb))
+                         .arg(volgnr))
+            .toString();
+    };
+    EXPECT_EQ(itemCodes("VERK", rv), QStringLiteral("VERK/00000002a")) << "an item of its own";
 
     // A copy of the purchase with four files, as "00000042", takes the files along.
     auto copied = proxy().B_DOC_CopyOfTegenBoeken([&] {
@@ -139,6 +147,7 @@ TEST_F(DocumentActions, ReverseSwapsTheSidesAndCopyKeepsThemWithTheFilesWhenAske
     EXPECT_EQ(copied->Par1, QStringLiteral("00000042"));
     const int cv = int(copied->DPar1);
     EXPECT_EQ(lines("AANK", cv), lines("AANK", 3));
+    EXPECT_EQ(itemCodes("AANK", cv), QStringLiteral("AANK/00000042"));
     EXPECT_EQ(count(QStringLiteral("docfiles"), QStringLiteral("dagb = 'AANK' AND volgnr = %1").arg(cv)), 4);
     EXPECT_EQ(count(QStringLiteral("ksbdoca"), QStringLiteral("dagb = 'AANK' AND volgnr = %1").arg(cv)), 0)
         << "the history stays with the source";
@@ -155,6 +164,22 @@ TEST_F(DocumentActions, ReverseSwapsTheSidesAndCopyKeepsThemWithTheFilesWhenAske
     auto otherKind = copyPar("C", "AANK", 3, "00000052");
     otherKind->ToDagb = QStringLiteral("VERK");
     EXPECT_FALSE(proxy().B_DOC_CopyOfTegenBoeken(otherKind.get())->IsSuccess);
+}
+
+TEST_F(DocumentActions, ReversingAStatementOpensTheItemsItSettled)
+{
+    // The booked receipt of the first sale settled its invoice in full.
+    sql(QStringLiteral("UPDATE doc_lines SET dbbasis = db, crbasis = cr WHERE dossierid = 1"));
+    sql(QStringLiteral("UPDATE doc_lines SET afpcode = 'VERK/00000001' WHERE dossierid = 1 AND kl = 'K' AND "
+                       "volgnr = 1 AND dagb IN ('VERK', 'BANK')"));
+    sql(QStringLiteral("INSERT INTO afp_closed (dossierid, brs, kl, klnr, afpcode) VALUES (1, '400000', 'K', "
+                       "'000004/000', 'VERK/00000001')"));
+    auto p = copyPar("T", "BANK", 1, "00000009");
+    p->FromSoortDoc = QStringLiteral("F");
+    auto reversed = proxy().B_DOC_CopyOfTegenBoeken(p.get());
+    ASSERT_TRUE(reversed->IsSuccess) << reversed->ExtMss.toStdString();
+    EXPECT_EQ(count(QStringLiteral("afp_closed"), QStringLiteral("afpcode = 'VERK/00000001'")), 0)
+        << "the receipt is undone: the invoice waits again";
 }
 
 TEST_F(DocumentActions, MovesTakeTheCurrentDocumentTheSelectionOrOnlyItsScans)

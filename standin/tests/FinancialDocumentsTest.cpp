@@ -116,10 +116,13 @@ TEST_F(StatementStore, LineBalanceAndRateWritesKeepTheRules)
     auto missing = del(2, 9, 0);
     EXPECT_FALSE(missing->IsSuccess);
     EXPECT_EQ(missing->ExtMss, QStringLiteral("Lijn 9 bestaat niet."));
-    ASSERT_TRUE(del(2, 1, 0)->IsSuccess);
-    EXPECT_EQ(lineCount(2), 1);
     EXPECT_FALSE(proxy().B_DOC_FD_ChangeKoers(1, QStringLiteral("F"), QStringLiteral("BANK"), 2, 1.1)->IsSuccess)
         << "the rate changes only without lines";
+    sql(QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, brs, db, cr) "
+                       "VALUES (1, 1, 'F', 'BANK', 2, 2, 0, '656000', 2.5, 0)"));
+    ASSERT_TRUE(del(2, 1, 0)->IsSuccess);
+    EXPECT_EQ(lineCount(2), 2) << "the bank account moves by what is left";
+    EXPECT_FALSE(check("F", "BANK", 2)->ExtMss.contains(QStringLiteral("niet in evenwicht")));
     ASSERT_TRUE(del(2, 0, -1)->IsSuccess);
     EXPECT_EQ(lineCount(2), 0);
     EXPECT_EQ(check("F", "BANK", 2)->xCrErr, 1);

@@ -442,10 +442,7 @@ void TKSB0100Form::BuildLayout()
     connect(MEMOcomm, &QPlainTextEdit::textChanged, this, dirty);
     for (TQVCalendar *cal : {EDfdatum, EDbdatum, EDvdatum})
         connect(cal, &TQVCalendar::OnChange, this, dirty);
-    connect(CBfc, &QComboBox::activated, this, [this] {
-        if (KLOkay)
-            VulBoekingsvoorstellen();
-    });
+    connect(CBfc, &QComboBox::activated, this, [this] { CBfcChange(); });
     connect(EDfdatum, &TQVCalendar::OnExit, this, [this] {
         if (CurrDOCh.Status != 0 || m_updating)
             return;
@@ -838,14 +835,15 @@ void TKSB0100Form::ZoekRelatie()
     KLbvrstF = ksb->BvrstF.trimmed();
     KLbvrstC = ksb->BvrstC.trimmed();
     KLbrs = ksb->Brs1.trimmed();
+    KLref[0] = ksb->RefF;
+    KLref[1] = ksb->RefC;
+    KLcomm[0] = ksb->CommF;
+    KLcomm[1] = ksb->CommC;
+    KLbw[0] = ksb->BwF;
+    KLbw[1] = ksb->BwC;
     const bool choose = CurrEditingLevel == TDocEditingLevel::elH && !showing;
     if (choose && CurrDOCh.Status < 2) {
-        const bool credit = CBfc->currentText() == QLatin1String("C");
-        EDref->setText(credit ? ksb->RefC : ksb->RefF);
-        MEMOcomm->setPlainText(credit ? ksb->CommC : ksb->CommF);
-        const int bw = SLbw.indexOf(credit ? ksb->BwC : ksb->BwF);
-        if (CBbw->count() > 1)
-            CBbw->setCurrentIndex(std::max(bw, 0));
+        NeemRelatieDefaults();
         BerekenVervaldatum();
         const int mu = CBmu->findText(adr->Munt.trimmed());
         if (mu >= 0 && mu != CBmu->currentIndex()) {
@@ -858,6 +856,28 @@ void TKSB0100Form::ZoekRelatie()
     VulBoekingsvoorstellen();
     if (choose)
         CBbvrst->setCurrentIndex(CBbvrst->count() < 2 ? 0 : 1);
+}
+
+// The relation's reference, comment and payment method for the chosen invoice or credit note.
+void TKSB0100Form::NeemRelatieDefaults()
+{
+    const int c = CBfc->currentText() == QLatin1String("C") ? 1 : 0;
+    EDref->setText(KLref[c]);
+    MEMOcomm->setPlainText(KLcomm[c]);
+    if (CBbw->count() > 1)
+        CBbw->setCurrentIndex(std::max(int(SLbw.indexOf(KLbw[c])), 0));
+}
+
+// Invoice or credit note chosen: the relation's proposals and defaults of that kind.
+void TKSB0100Form::CBfcChange()
+{
+    if (m_updating)
+        return;
+    VulBoekingsvoorstellen();
+    CBbvrst->setCurrentIndex(CBbvrst->count() > 1 ? 1 : 0);
+    CBbw->setCurrentIndex(CBbw->count() > 0 ? 0 : -1);
+    if (KLOkay && !EDklnr->text().trimmed().isEmpty())
+        NeemRelatieDefaults();
 }
 
 void TKSB0100Form::VulBoekingsvoorstellen()

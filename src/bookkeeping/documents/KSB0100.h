@@ -248,6 +248,12 @@ private:
     std::unique_ptr<TDOCInfo> NewInfo() const;
     double LineAmount(const QLineEdit *edit) const;
     void ShowBottom(QWidget *page);
+    // The confirmed relation's reference, comment and payment method for invoices [0] and
+    // credit notes [1]; put into the header when the user chooses the relation or F/C.
+    QString KLref[2], KLcomm[2];
+    int KLbw[2] = {0, 0};
+    void NeemRelatieDefaults();
+    void CBfcChange();
 
     TDMForm *m_dm;
     ksb::documents::DocumentListBinding m_binding{[this] { DSRhDataChange(); }};

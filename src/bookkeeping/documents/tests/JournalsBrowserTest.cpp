@@ -145,6 +145,24 @@ protected:
         RegisterLedgerWindows(dm.get());
         RegisterDocumentWindows(dm.get());
     }
+    // Adds a document to the kind's default journal through the browser; the entry window
+    // shows it new, `volgnr` its number.
+    TKSB0100Form *addInEntryWindow(const char *kind, int &volgnr)
+    {
+        useEntryWindow();
+        open(kind);
+        Presenter::instance().answer(QStringLiteral("KSB1101Form"), Presenter::pressButton(QStringLiteral("BTNok")));
+        press("BTNtoevoegen");
+        TKSB0100Form *w = entryWindow();
+        if (!w)
+            return nullptr;
+        volgnr = value(QStringLiteral("SELECT MAX(volgnr) FROM doc_headers WHERE dagb = '%1'")
+                           .arg(*kind == 'A' ? QStringLiteral("AANK") : QStringLiteral("VERK")))
+                     .toInt();
+        const int added = volgnr;
+        EXPECT_TRUE(waitFor([&] { return w->CurrDOCh.Volgnr == added && w->LBLstatus->text() == "Nieuw Document"; }));
+        return w;
+    }
     static void typeInto(QWidget *field, const QString &text)
     {
         if (auto *edit = qobject_cast<QLineEdit *>(field))
@@ -661,15 +679,10 @@ TEST_F(JournalsBrowser, MoveDialogOffersOtherOpenYearsAndJournals)
 
 TEST_F(JournalsBrowser, EntryWindowEntersChecksAndBooksAPurchaseInvoice)
 {
-    useEntryWindow();
-    open("A");
-    Presenter::instance().answer(QStringLiteral("KSB1101Form"), Presenter::pressButton(QStringLiteral("BTNok")));
-    press("BTNtoevoegen");
-    ASSERT_TRUE(messages().isEmpty());
-    TKSB0100Form *w = entryWindow();
+    int volgnr = 0;
+    TKSB0100Form *w = addInEntryWindow("A", volgnr);
     ASSERT_NE(w, nullptr);
-    const int volgnr = value(QStringLiteral("SELECT MAX(volgnr) FROM doc_headers WHERE dagb = 'AANK'")).toInt();
-    ASSERT_TRUE(waitFor([&] { return w->CurrDOCh.Volgnr == volgnr && w->LBLstatus->text() == "Nieuw Document"; }));
+    ASSERT_TRUE(messages().isEmpty());
     EXPECT_TRUE(w->PANELh->isEnabled());
     EXPECT_FALSE(w->BTNmain_defboeken->isEnabled());
 
@@ -747,18 +760,108 @@ TEST_F(JournalsBrowser, EntryWindowEntersChecksAndBooksAPurchaseInvoice)
     click(w->BTNrefresh);
     EXPECT_EQ(w->LBLstatus->text(), QStringLiteral("Definitief Geboekt"));
     EXPECT_EQ(w->CDSd1.RecordCount(), 2);
+
+    // The invoice waits among the supplier's open items, for a statement to pay it.
+    auto sel = ksb::datasnap::makeRecord<THT1Sel>();
+    sel->Soort = 2;
+    sel->KL = QStringLiteral("L");
+    sel->KLNR = QStringLiteral("000003/000");
+    sel->SoortDoc = QStringLiteral("A");
+    sel->Status = 2;
+    sel->AfpStatus = 0;
+    TKSBServerMethodsClient proxy(dm->DSConnection(), false);
+    std::unique_ptr<TResult> found;
+    auto items = proxy.B_HT1_Get(sel.get(), found);
+    ASSERT_TRUE(found && found->IsSuccess && items);
+    auto *open = items->GetDataSet(QStringLiteral("QRY"));
+    ASSERT_NE(open, nullptr);
+    ASSERT_TRUE(open->Locate(QStringLiteral("dagb;volgnr"), {QStringLiteral("AANK"), volgnr}));
+    EXPECT_DOUBLE_EQ(open->FieldByName(QStringLiteral("crbasis")).AsFloat(), 1135);
+    EXPECT_FALSE(open->FieldByName(QStringLiteral("klafpcode")).AsString().trimmed().isEmpty());
+}
+
+TEST_F(JournalsBrowser, EntryWindowCreditNoteTakesTheRelationsCreditDefaults)
+{
+    int volgnr = 0;
+    TKSB0100Form *w = addInEntryWindow("A", volgnr);
+    ASSERT_NE(w, nullptr);
+
+    // The rent supplier on an invoice: its invoice proposal and reference.
+    typeInto(w->EDklnr, QStringLiteral("000001/000"));
+    QTest::keyClick(w->EDklnr, Qt::Key_Return);
+    ASSERT_TRUE(w->KLOkay);
+    ASSERT_EQ(w->CBbvrst->count(), 2);
+    EXPECT_EQ(w->CBbvrst->currentIndex(), 1);
+    EXPECT_EQ(w->EDref->text(), QStringLiteral("Factuur leverancier"));
+
+    // It is a credit note after all: the relation's credit-note proposal and reference.
+    w->CBfc->setFocus();
+    QTest::keyClick(w->CBfc, Qt::Key_Down);
+    ASSERT_EQ(w->CBfc->currentText(), QStringLiteral("C"));
+    ASSERT_EQ(w->CBbvrst->count(), 2);
+    EXPECT_EQ(w->CBbvrst->currentIndex(), 1) << "the relation's first proposal for credit notes";
+    EXPECT_EQ(w->EDref->text(), QStringLiteral("Creditnota leverancier"));
+    typeInto(w->EDtotaal, QStringLiteral("121.00"));
+    typeInto(w->EDbtw, QStringLiteral("21.00"));
+    click(w->BTNOpslaanEnJPmaken);
+    ASSERT_TRUE(messages().isEmpty());
+    EXPECT_EQ(w->LBLstatus->text(), QStringLiteral("Voorlopig Geboekt"));
+    EXPECT_EQ(value(QStringLiteral("SELECT fc || ' ' || bvrst || ' ' || ref FROM doc_headers WHERE dagb = 'AANK' AND "
+                                   "volgnr = %1")
+                        .arg(volgnr))
+                  .toString(),
+              QStringLiteral("C 1 Creditnota leverancier"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM doc_d1 WHERE dagb = 'AANK' AND volgnr = %1").arg(volgnr)).toInt(), 1)
+        << "the proposal made its line";
+    EXPECT_EQ(w->MEMOctrl->toPlainText(), QStringLiteral("Document OK !"));
+
+    // Back to an invoice: the invoice's proposal and reference again.
+    click(w->BTNedith);
+    w->CBfc->setFocus();
+    QTest::keyClick(w->CBfc, Qt::Key_Up);
+    ASSERT_EQ(w->CBfc->currentText(), QStringLiteral("F"));
+    EXPECT_EQ(w->CBbvrst->currentIndex(), 1);
+    EXPECT_EQ(w->EDref->text(), QStringLiteral("Factuur leverancier"));
+}
+
+TEST_F(JournalsBrowser, EntryWindowNumbersAScannedDocumentOnlyWithAFreeNumber)
+{
+    int volgnr = 0;
+    TKSB0100Form *w = addInEntryWindow("A", volgnr);
+    ASSERT_NE(w, nullptr);
+    selectRow(QStringLiteral("*SCAN*"));
+    ASSERT_TRUE(waitFor([&] { return w->CurrDOCh.Doc.trimmed() == QLatin1String("*SCAN*"); }, 3000));
+    const int scan = w->CurrDOCh.Volgnr;
+    ASSERT_TRUE(w->PANELh->isEnabled());
+    ASSERT_TRUE(w->EDdocnr->isEnabled());
+    messages();
+
+    // Its supplier, and the number of the journal's first invoice: refused, the input stays.
+    typeInto(w->EDklnr, QStringLiteral("000003/000"));
+    QTest::keyClick(w->EDklnr, Qt::Key_Return);
+    ASSERT_TRUE(w->KLOkay);
+    typeInto(w->EDdocnr, QStringLiteral("00000001"));
+    click(w->BTNOpslaanEnJPmaken);
+    const QStringList refused = messages();
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_TRUE(refused.first().contains(QStringLiteral("bestaat al"))) << refused.join(u'|').toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT doc FROM doc_headers WHERE dagb = 'AANK' AND volgnr = %1").arg(scan)).toString(),
+              QStringLiteral("*SCAN*"));
+    EXPECT_EQ(w->EDdocnr->text(), QStringLiteral("00000001"));
+
+    // A free number is taken, in the journal's eight digits.
+    typeInto(w->EDdocnr, QStringLiteral("99"));
+    click(w->BTNOpslaanEnJPmaken);
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(value(QStringLiteral("SELECT doc FROM doc_headers WHERE dagb = 'AANK' AND volgnr = %1").arg(scan)).toString(),
+              QStringLiteral("00000099"));
 }
 
 TEST_F(JournalsBrowser, EntryWindowRefusalsQuestionsAndTheCompletion)
 {
-    useEntryWindow();
-    open("V");
-    Presenter::instance().answer(QStringLiteral("KSB1101Form"), Presenter::pressButton(QStringLiteral("BTNok")));
-    press("BTNtoevoegen");
-    TKSB0100Form *w = entryWindow();
+    int volgnr = 0;
+    TKSB0100Form *w = addInEntryWindow("V", volgnr);
     ASSERT_NE(w, nullptr);
-    const int volgnr = value(QStringLiteral("SELECT MAX(volgnr) FROM doc_headers WHERE dagb = 'VERK'")).toInt();
-    ASSERT_TRUE(waitFor([&] { return w->CurrDOCh.Volgnr == volgnr && w->LBLstatus->text() == "Nieuw Document"; }));
 
     // A sales credit note of customer 1, whose proposal asks for its amounts.
     w->CBfc->setCurrentIndex(1);

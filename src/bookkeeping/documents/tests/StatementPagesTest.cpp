@@ -90,6 +90,28 @@ protected:
         DemoDossierFixture::TearDown();
         ParFolder.clear();
     }
+    // The new bank statement, provisional, of the given movement, in a window of `owner`;
+    // the account lookup finds the waiting account 499000.
+    TKSB0200Form *openNewStatement(QWidget &owner, double movement)
+    {
+        QSqlQuery q(db());
+        q.prepare(QStringLiteral("UPDATE doc_headers SET status = 1, es = bs + ? WHERE dossierid = 1 AND dagb = 'BANK' "
+                                 "AND volgnr = 3"));
+        q.addBindValue(movement);
+        EXPECT_TRUE(q.exec());
+        ksb::session::accountLookup().ZoekRekening = [](QWidget *, const QString &text, int) {
+            std::optional<ksb::session::PickedAccount> picked;
+            if (text == QLatin1String("499000"))
+                picked = ksb::session::PickedAccount{QStringLiteral("499000"), QStringLiteral("Wachtrekening"),
+                                                     QStringLiteral("N"), QStringLiteral("J"), {}, {}, 0, {}};
+            return picked;
+        };
+        RegisterDocumentWindows(dm.get());
+        ksb::memtable::TFDMemTable unused;
+        TDMForm::DocumentWindows().OpenFinancieelDivers(&owner, unused, 1, QStringLiteral("F"), QStringLiteral("BANK"), 3,
+                                                        -1, -1);
+        return owner.findChild<TKSB0200Form *>();
+    }
     QStringList takeSent()
     {
         std::lock_guard lock(m_mutex);
@@ -193,21 +215,8 @@ TEST_F(StatementPages, ATemplateIsNettedAndBookedWithoutItsEmptyLines)
 
 TEST_F(StatementPages, TheAccountPanelSettlesItemsAndBooksTheRest)
 {
-    // The new bank statement, provisional, of +500.00.
-    QSqlQuery(db()).exec(QStringLiteral("UPDATE doc_headers SET status = 1, es = bs + 500 WHERE dossierid = 1 AND "
-                                        "dagb = 'BANK' AND volgnr = 3"));
-    ksb::session::accountLookup().ZoekRekening = [](QWidget *, const QString &text, int) {
-        std::optional<ksb::session::PickedAccount> picked;
-        if (text == QLatin1String("499000"))
-            picked = ksb::session::PickedAccount{QStringLiteral("499000"), QStringLiteral("Wachtrekening"),
-                                                 QStringLiteral("N"), QStringLiteral("J"), {}, {}, 0, {}};
-        return picked;
-    };
-    RegisterDocumentWindows(dm.get());
-    ksb::memtable::TFDMemTable unused;
     QWidget owner;
-    TDMForm::DocumentWindows().OpenFinancieelDivers(&owner, unused, 1, QStringLiteral("F"), QStringLiteral("BANK"), 3, -1, -1);
-    auto *w = owner.findChild<TKSB0200Form *>();
+    TKSB0200Form *w = openNewStatement(owner, 500);
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->CurrEditLevel, TDocEditLevel::elD2);
     ASSERT_TRUE(w->BTNmain_rekening->isEnabled());
@@ -303,6 +312,54 @@ TEST_F(StatementPages, TheAccountPanelSettlesItemsAndBooksTheRest)
     QTest::keyClick(account, Qt::Key_F12);
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM doc_lines WHERE dossierid = 1 AND dagb = 'BANK' AND volgnr = 3")),
               QStringList{"3"});
+    EXPECT_EQ(messages().join(u'|').toStdString(), "");
+    ksb::session::accountLookup() = {};
+}
+
+TEST_F(StatementPages, RemovingASettlingLineOpensItsItemAgain)
+{
+    // The first waiting item in full.
+    QWidget owner;
+    TKSB0200Form *w = openNewStatement(owner, 121);
+    ASSERT_NE(w, nullptr);
+    auto *account = w->findChild<QLineEdit *>(QStringLiteral("EDbrs_brs"));
+    auto *grid = w->findChild<QTableView *>(QStringLiteral("GRIDhtbrs"));
+    const auto search = [&] {
+        QTest::keyClick(w->GRIDd2, Qt::Key_3, Qt::NoModifier);
+        EXPECT_EQ(w->TCmain->currentWidget(), w->TImain_brs);
+        w->findChild<QComboBox *>(QStringLiteral("CBbrs_sorted"))->setCurrentIndex(3); // by settlement code
+        account->setText(QStringLiteral("499000"));
+        QTest::keyClick(account, Qt::Key_Return);
+        EXPECT_TRUE(w->BRS_BRSokay);
+        QStringList out;
+        for (w->CDShtbrs.First(); !w->CDShtbrs.Eof(); w->CDShtbrs.Next())
+            out << w->CDShtbrs.FieldByName(QStringLiteral("brsafpcode")).AsString();
+        return out;
+    };
+    ASSERT_EQ(search().value(0), QStringLiteral("WACHT/0001"));
+    w->CDShtbrs.SetRecNo(1);
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 2));
+    QTest::keyClick(grid, Qt::Key_1, Qt::NoModifier);
+    QTest::keyClick(grid, Qt::Key_F12);
+    ASSERT_EQ(w->TCmain->currentWidget(), w->TImain_boeking);
+    ASSERT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM afp_closed WHERE dossierid = 1 AND afpcode = 'WACHT/0001'")),
+              QStringList{"1"});
+    EXPECT_FALSE(search().contains(QStringLiteral("WACHT/0001"))) << "settled";
+    QTest::keyClick(w->findChild<QTableView *>(QStringLiteral("GRIDhtbrs")), Qt::Key_Escape);
+    ASSERT_EQ(w->TCmain->currentWidget(), w->TImain_boeking);
+
+    // The line was a mistake: once it is gone the item waits to be settled again.
+    ASSERT_EQ(w->CDSd2.RecordCount(), 1);
+    w->GRIDd2->setCurrentIndex(w->GRIDd2->model()->index(0, 4));
+    QTest::mouseClick(w->BTNmain_delete, Qt::LeftButton);
+    EXPECT_EQ(w->CDSd2.RecordCount(), 0);
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM afp_closed WHERE dossierid = 1 AND afpcode = 'WACHT/0001'")),
+              QStringList{"0"});
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM doc_lines WHERE dossierid = 1 AND dagb = 'BANK' AND volgnr = 3")),
+              QStringList{"0"})
+        << "nothing left to move the bank account";
+    EXPECT_EQ(search().value(0), QStringLiteral("WACHT/0001"));
     EXPECT_EQ(messages().join(u'|').toStdString(), "");
     ksb::session::accountLookup() = {};
 }

@@ -385,6 +385,10 @@ TEST_F(StatementWindow, TheLineFrameNetsSavesOnlyAPassingLineAndKeepsASettledLin
     EXPECT_EQ(w.CDSd2.FieldByName(QStringLiteral("bedrag")).AsFloat(), 250);
     EXPECT_GT(checkCount(), checksBefore);
     EXPECT_EQ(w.LBLtotcr->text(), QStringLiteral("-52.50")) << "what is still to be booked";
+    EXPECT_EQ(value("SELECT ROUND(SUM(db) - SUM(cr), 2) || ' ' || SUM(CASE WHEN lynnr = 999999 THEN cr ELSE 0 END) FROM "
+                    "doc_lines WHERE dossierid = 1 AND bjnr = 1 AND dagb = 'BANK' AND volgnr = 2"),
+              QStringLiteral("0.0 250.0"))
+        << "the bank account moves by the lines";
 
     // A settled line: only its comment.
     sql(QStringLiteral("UPDATE bjar SET afpunt = 'J' WHERE dossierid = 1 AND brs = '440000'"));
