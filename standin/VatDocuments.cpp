@@ -346,6 +346,8 @@ void checkReturn(Call &c)
                       {c.session->dossierId, volgnr});
     while (q.next())
         btwa->Add(q.value(0).toString(), q.value(1).toDouble());
+    // The totals are checked against the grids as the return shows them.
+    btwa->LeidTotalenAf();
     btwa->ControleV1(true, 1.0, 2);
     auto r = okResult();
     r->xCrErr = btwa->CrErrors.size();
