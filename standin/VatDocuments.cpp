@@ -349,7 +349,12 @@ void checkReturn(Call &c)
         btwa->Add(q.value(0).toString(), q.value(1).toDouble());
     // The totals are checked against the grids as the return shows them.
     btwa->LeidTotalenAf();
-    btwa->ControleV1(true, 1.0, 2);
+    // The difference the dossier allows between the VAT of the sales and grid 54
+    // (bookkeeping parameter row 21).
+    QSqlQuery allowed = run(c.server.storage().db(),
+                            QStringLiteral("SELECT getal2 FROM ksbpm1 WHERE dossierid = ? AND nr = 21"),
+                            {c.session->dossierId});
+    btwa->ControleV1(true, allowed.next() ? allowed.value(0).toDouble() : 0.0, 2);
     auto r = okResult();
     r->xCrErr = btwa->CrErrors.size();
     r->xErr = btwa->Errors.size();

@@ -297,3 +297,21 @@ TEST_F(ReturnFixture, ServersCheckFindsWhatTheEditorFinds)
         EXPECT_EQ(r->xErr, int(form->BTWA->Errors.size())) << seen.toStdString();
     }
 }
+
+// The allowed difference between grid 54 and the VAT of the sales is the dossier's own
+// (bookkeeping parameter row 21) on the server as in the editor.
+TEST_F(ReturnFixture, ServersCheckAllowsTheDossiersDifference)
+{
+    // June: 12000 at 21% is 2520; grid 54 three euro more.
+    exec(QStringLiteral("UPDATE btwad SET bbasis = 2523 WHERE volgnr = 1 AND rooster = '54'"));
+    exec(QStringLiteral("UPDATE btwad SET bbasis = 1578 WHERE volgnr = 1 AND rooster = '71'"));
+    for (const double verschil : {1.0, 5.0}) {
+        exec(QStringLiteral("UPDATE ksbpm1 SET getal2 = ? WHERE dossierid = 1 AND nr = 21"), {verschil});
+        ClientVar::MaxBTWVerschilAangifte = verschil;
+        auto form = openReturn(1);
+        auto r = dm->GetKSBServerMethodsClient(false)->B_BTWA_Controle(1);
+        ASSERT_TRUE(r && r->IsSuccess);
+        EXPECT_EQ(r->Par2, form->BTWA->Errors.join(QLatin1Char('\n'))) << verschil;
+        EXPECT_EQ(r->Par2.contains(QLatin1Char('O')), verschil < 3) << verschil;
+    }
+}
