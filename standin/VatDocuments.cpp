@@ -6,6 +6,7 @@
 #include "Sessions.h"
 #include "StandinServer.h"
 #include "TableRead.h"
+#include "VatListings.h"
 
 #include "DateTime.h"
 #include "TFDJSONDataSets.h"
@@ -346,7 +347,14 @@ void checkReturn(Call &c)
                       {c.session->dossierId, volgnr});
     while (q.next())
         btwa->Add(q.value(0).toString(), q.value(1).toDouble());
-    btwa->ControleV1(true, 1.0, 2);
+    // The totals are checked against the grids as the return shows them.
+    btwa->LeidTotalenAf();
+    // The difference the dossier allows between the VAT of the sales and grid 54
+    // (bookkeeping parameter row 21).
+    QSqlQuery allowed = run(c.server.storage().db(),
+                            QStringLiteral("SELECT getal2 FROM ksbpm1 WHERE dossierid = ? AND nr = 21"),
+                            {c.session->dossierId});
+    btwa->ControleV1(true, allowed.next() ? allowed.value(0).toDouble() : 0.0, 2);
     auto r = okResult();
     r->xCrErr = btwa->CrErrors.size();
     r->xErr = btwa->Errors.size();
@@ -354,6 +362,7 @@ void checkReturn(Call &c)
     r->Par1 = btwa->CrErrors.join(QLatin1Char('\n'));
     r->Par2 = btwa->Errors.join(QLatin1Char('\n'));
     r->Par3 = btwa->Warnings.join(QLatin1Char('\n'));
+    approveWhenPassed(c, r->xCrErr == 0 && r->xErr == 0, "btwah", "volgnr = ?", {volgnr});
     answerResult(c, std::move(r));
 }
 
@@ -490,6 +499,8 @@ void checkClientListing(Call &c)
         r->xWarn = 1;
         r->Par3 = QStringLiteral("De BTW-Listing bevat geen lijnen.");
     }
+    approveWhenPassed(c, r->xCrErr == 0 && r->xErr == 0 && r->xRowsAffected == 0, "btwlh", "jaar = ? AND kl = ?",
+                      {key.at(1), key.at(2)});
     answerResult(c, std::move(r));
 }
 
@@ -795,12 +806,12 @@ void installVatDocuments(StandinServer &server)
     server.addHandler(QStringLiteral("B_BTW_GetAll"), readDocuments);
     server.addHandler(QStringLiteral("CL_DOS_BTW_Insert"), underWriteLock(insertInterval));
     server.addHandler(QStringLiteral("CL_DOS_BTW_Delete"), underWriteLock(deleteInterval));
-    server.addHandler(QStringLiteral("B_BTWA_Controle"), checkReturn);
+    server.addHandler(QStringLiteral("B_BTWA_Controle"), underWriteLock(checkReturn));
     server.addHandler(QStringLiteral("B_BTWA_Update"), underWriteLock(updateReturnStatus));
     server.addHandler(QStringLiteral("B_BTWA_MaakNIHIL"), underWriteLock(makeNilReturn));
     server.addHandler(QStringLiteral("B_BTWA_Delete"), underWriteLock(deleteReturn));
     server.addHandler(QStringLiteral("B_BTWA_BTWCentralisatie"), underWriteLock(bookCentralisation));
-    server.addHandler(QStringLiteral("B_BTWL_Controle"), checkClientListing);
+    server.addHandler(QStringLiteral("B_BTWL_Controle"), underWriteLock(checkClientListing));
     server.addHandler(QStringLiteral("B_BTWL_Delete"), underWriteLock(deleteClientListing));
     server.addHandler(QStringLiteral("B_ICLH_Delete"), underWriteLock(deleteIcListing));
     server.addHandler(QStringLiteral("B_BTWAF_Get2"), readSettlement);

@@ -18,6 +18,8 @@
 //   grids), an IC listing (3510, the period's EU customers), a client listing (3520, the
 //   year's Belgian customers or suppliers above the minimum), a settlement (3530, from
 //   the return's grids 71 and 72) and the upload to the accountant (3550, status 3).
+// A made return or listing (0) whose check (B_BTWA_Controle, B_BTWL_Controle,
+// B_ICL_Controle) finds no error is approved (1) when a user checks it.
 // Every write needs a user's level. A return is approved (1) or set back (0) only while
 // it is 0 or 1; it gets 2 only with a file name and when it is not provisional; 3 only by
 // the upload job. Only a made return (0) can become a nil return.

@@ -656,6 +656,7 @@ void checkIcListing(Call &c)
         }
         r->xRowsAffected = r->xCrErr = int(noCode.size());
         r->Par1 = noCode.join(QLatin1Char('\r'));
+        approveWhenPassed(c, r->xCrErr + r->xErr <= 0, "iclh", "volgnr = ?", {volgnr});
     }
     c.setRecord(c.ordinalOf("pResult"), *r);
     c.setBytes(c.resultOrdinal(), t->SaveToBytes(ksb::memtable::TFDStorageFormat::sfXML));
@@ -780,6 +781,16 @@ void checkUnfinishedOfYear(Call &c)
     checkListingYear(c);
 }
 
+void approveWhenPassed(Call &c, bool passed, const char *table, const char *where, const QVariantList &key)
+{
+    if (!passed || sessionLevel(c) < LevelUser)
+        return;
+    run(c.server.storage().db(),
+        QStringLiteral("UPDATE %1 SET status = 1 WHERE dossierid = ? AND %2 AND status = 0")
+            .arg(QLatin1String(table), QLatin1String(where)),
+        QVariantList{c.session->dossierId} + key);
+}
+
 void installVatListings(StandinServer &server)
 {
     QSqlDatabase db = server.storage().db();
@@ -805,7 +816,7 @@ void installVatListings(StandinServer &server)
     server.addHandler(QStringLiteral("B_ICLH_UpdateComment"), [](Call &c) { updateIcHeader(c, true); });
     server.addHandler(QStringLiteral("B_ICLH_Update"), [](Call &c) { updateIcHeader(c, false); });
     server.addHandler(QStringLiteral("B_ICL_Check"), checkIcPeriod);
-    server.addHandler(QStringLiteral("B_ICL_Controle"), checkIcListing);
+    server.addHandler(QStringLiteral("B_ICL_Controle"), underWriteLock(checkIcListing));
     server.addHandler(QStringLiteral("B_ICLD_UpdateBTWNR"), [](Call &c) { correctIcNumber(c, false); });
     server.addHandler(QStringLiteral("B_ICLD_UpdateAllBTWNR"), [](Call &c) { correctIcNumber(c, true); });
     server.addHandler(QStringLiteral("D_ADR_UpdateBTWNr"), updateRelationNumber);

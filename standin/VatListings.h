@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QVariantList>
+
 // The annual client listing and the intra-community listing of a dossier:
 // - client listing (tables btwlh, btwld): the lines (B_BTWLD_Select with four sorts and
 //   the hand-changed lines first on request), add, change and remove a line (each marks
@@ -28,5 +30,10 @@ class Call;
 // Answers a pre-check of the year in the call's first argument: the dossier's documents
 // of that calendar year not yet booked definitively, per kind (a TBTWResult).
 void checkUnfinishedOfYear(Call &c);
+// After the check of a VAT document: a made document (status 0) that passed is approved
+// (status 1) when the caller may change the dossier; a viewer's check only answers. The
+// document is the row of `table` (a fixed name) in the session's dossier that `where`
+// (fixed columns with "?" marks) finds with `key`.
+void approveWhenPassed(Call &c, bool passed, const char *table, const char *where, const QVariantList &key);
 
 } // namespace ksb::standin

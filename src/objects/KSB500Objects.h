@@ -1336,9 +1336,12 @@ public:
     // The amount of the trimmed code, 0 when absent.
     double Get(const QString &pRooster) const;
     // Loads the grids from every row of pData (code in "Rooster", amount in pVeld),
-    // switching its filter off, then derives XX, YY, 71/72 and XX-YY. Throws the
+    // switching its filter off, then derives the totals (LeidTotalenAf). Throws the
     // table's error on a missing column, keeping the grids loaded so far.
     void Inlezen(ksb::memtable::TFDMemTable &pData, const QString &pVeld);
+    // Derives the totals XX and YY, the balance 71 or 72 and XX-YY from the grids, each
+    // only when it is not there yet.
+    void LeidTotalenAf();
     // Records the codes of the failing checks in Errors and Warnings.
     void ControleV1(bool pVolledig, double pVerschil, int pPrecisie);
     bool GetIsNihil() const;

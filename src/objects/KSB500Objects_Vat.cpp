@@ -287,6 +287,11 @@ void TBTWaangifte::Inlezen(ksb::memtable::TFDMemTable &pData, const QString &pVe
         Add(code, pData.FieldByName(pVeld).AsFloat());
         pData.Next();
     }
+    LeidTotalenAf();
+}
+
+void TBTWaangifte::LeidTotalenAf()
+{
     auto g = [this](const char *code) { return Get(QLatin1String(code)); };
     if (g("XX") == 0)
         Add(QStringLiteral("XX"), g("54") + g("55") + g("56") + g("57") + g("61") + g("63"));

@@ -416,6 +416,51 @@ TEST_F(HubWindow, CheckWithErrorsAnsweredNeeSetsTheReturnBackToMade)
     EXPECT_TRUE(w->FindNode(key("BTWA", 34))->text(1).contains(QStringLiteral("is opgemaakt")));
 }
 
+// A made document whose check finds nothing to correct is approved by the server, so that
+// it can be written to its file and uploaded; a viewer's check approves nothing.
+TEST_F(HubWindow, ACleanCheckApprovesTheMadeDocument)
+{
+    // Sales of 1000 at 21% and their VAT to pay: nothing to correct.
+    exec(QStringLiteral("UPDATE btwah SET status = 0 WHERE volgnr = 2"));
+    exec(QStringLiteral("DELETE FROM btwad WHERE volgnr = 2"));
+    exec(QStringLiteral("INSERT INTO btwad (dossierid, volgnr, rooster, bbasis) VALUES (1, 2, '03', 1000), "
+                        "(1, 2, '54', 210), (1, 2, '71', 210)"));
+    exec(QStringLiteral("DELETE FROM iclh"));
+    exec(QStringLiteral("INSERT INTO iclh (dossierid, volgnr, jaar, kw, status, oms) VALUES (1, 7, ?, 34, 0, 'IC Q4')"),
+         {year});
+    exec(QStringLiteral("INSERT INTO icld (dossierid, volgnr, nr, klnr, naam1, btwnr, iccode, bedrag) VALUES "
+                        "(1, 7, 1, 'K1', 'Lumiere', 'FR40303265045', 'L', 100)"));
+    exec(QStringLiteral("INSERT INTO btwlh (dossierid, jaar, kl, status) VALUES (1, ?, 'K', 0)"), {year});
+    exec(QStringLiteral("INSERT INTO btwld (dossierid, jaar, kl, klnr, naam, btwnr, omzet, btw) VALUES "
+                        "(1, ?, 'K', '000001/000', 'Bakkerij', 'BE0123.456.749', 1000, 210)"),
+         {year});
+    auto w = openHub();
+    Presenter::instance().answerAlways(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNok")));
+    const struct {
+        QString node, stored;
+    } documents[] = {
+        {key("BTWA", 34), QStringLiteral("SELECT status FROM btwah WHERE volgnr = 2")},
+        {key("ICL", 34), QStringLiteral("SELECT status FROM iclh WHERE volgnr = 7")},
+        {QStringLiteral("BTWL%1").arg(year), QStringLiteral("SELECT status FROM btwlh WHERE jaar = %1 AND kl = 'K'").arg(year)},
+    };
+    for (const auto &d : documents) {
+        select(*w, d.node);
+        ASSERT_TRUE(w->BTNcontroleren2->isEnabled()) << d.node.toStdString();
+        QTest::mouseClick(w->BTNcontroleren2, Qt::LeftButton);
+        EXPECT_EQ(column(d.stored), QStringList{QStringLiteral("1")}) << d.node.toStdString();
+        EXPECT_TRUE(w->FindNode(d.node)->text(1).contains(QStringLiteral("is gecontroleerd")))
+            << w->FindNode(d.node)->text(1).toStdString();
+    }
+    EXPECT_TRUE(messages().contains(QStringLiteral("Gecontroleerd en goedgekeurd")));
+
+    exec(QStringLiteral("UPDATE btwah SET status = 0 WHERE volgnr = 2"));
+    loginAs(QStringLiteral("kijker"));
+    auto r = dm->GetKSBServerMethodsClient(false)->B_BTWA_Controle(2);
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->IsSuccess) << "a viewer learns the outcome";
+    EXPECT_EQ(column(QStringLiteral("SELECT status FROM btwah WHERE volgnr = 2")), QStringList{QStringLiteral("0")});
+}
+
 TEST_F(HubWindow, DeleteAnsweredAnnulerenStillRefreshesThenDeletes)
 {
     auto w = openHub();

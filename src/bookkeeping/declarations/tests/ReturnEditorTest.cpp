@@ -269,3 +269,49 @@ TEST_F(ReturnFixture, CreateXmlFailuresWriteNothing)
     for (const auto &s : Presenter::instance().history())
         EXPECT_NE(s.name, QStringLiteral("EditParamsForm")) << "no file is asked for";
 }
+
+// The server's check of a return finds what the editor's check finds on the same grids:
+// the totals XX and YY and the balance are derived from the grids first, so a return
+// whose totals agree is no error.
+TEST_F(ReturnFixture, ServersCheckFindsWhatTheEditorFinds)
+{
+    const struct {
+        int volgnr;
+        const char *change;
+    } cases[] = {
+        {1, ""},                                                          // June: sales, purchases, to pay
+        {2, ""},                                                          // Q4: a credit balance
+        {2, "UPDATE btwad SET bbasis = 5000 WHERE volgnr = 2 AND rooster = '54'"}, // VAT beyond the sales
+        {1, "DELETE FROM btwad WHERE volgnr = 1 AND rooster = '03'"},     // VAT without sales
+    };
+    for (const auto &t : cases) {
+        if (*t.change)
+            exec(QLatin1String(t.change));
+        auto form = openReturn(t.volgnr);
+        auto r = dm->GetKSBServerMethodsClient(false)->B_BTWA_Controle(t.volgnr);
+        ASSERT_TRUE(r && r->IsSuccess);
+        const QString seen = t.change + QStringLiteral(" on ") + QString::number(t.volgnr);
+        EXPECT_EQ(r->Par1, form->BTWA->CrErrors.join(QLatin1Char('\n'))) << seen.toStdString();
+        EXPECT_EQ(r->Par2, form->BTWA->Errors.join(QLatin1Char('\n'))) << seen.toStdString();
+        EXPECT_EQ(r->Par3, form->BTWA->Warnings.join(QLatin1Char('\n'))) << seen.toStdString();
+        EXPECT_EQ(r->xErr, int(form->BTWA->Errors.size())) << seen.toStdString();
+    }
+}
+
+// The allowed difference between grid 54 and the VAT of the sales is the dossier's own
+// (bookkeeping parameter row 21) on the server as in the editor.
+TEST_F(ReturnFixture, ServersCheckAllowsTheDossiersDifference)
+{
+    // June: 12000 at 21% is 2520; grid 54 three euro more.
+    exec(QStringLiteral("UPDATE btwad SET bbasis = 2523 WHERE volgnr = 1 AND rooster = '54'"));
+    exec(QStringLiteral("UPDATE btwad SET bbasis = 1578 WHERE volgnr = 1 AND rooster = '71'"));
+    for (const double verschil : {1.0, 5.0}) {
+        exec(QStringLiteral("UPDATE ksbpm1 SET getal2 = ? WHERE dossierid = 1 AND nr = 21"), {verschil});
+        ClientVar::MaxBTWVerschilAangifte = verschil;
+        auto form = openReturn(1);
+        auto r = dm->GetKSBServerMethodsClient(false)->B_BTWA_Controle(1);
+        ASSERT_TRUE(r && r->IsSuccess);
+        EXPECT_EQ(r->Par2, form->BTWA->Errors.join(QLatin1Char('\n'))) << verschil;
+        EXPECT_EQ(r->Par2.contains(QLatin1Char('O')), verschil < 3) << verschil;
+    }
+}
