@@ -3,6 +3,7 @@
 #include "DocumentActions.h"
 #include "DocumentEntry.h"
 #include "FinancialDocuments.h"
+#include "JobInterface.h"
 
 #include "StandinServer.h"
 
@@ -17,6 +18,7 @@
 #include <QSqlRecord>
 
 #include <cmath>
+#include <map>
 
 namespace ksb::standin {
 
@@ -665,6 +667,20 @@ void defBoeken(Call &c)
     c.setRecord(c.resultOrdinal(), *r);
 }
 
+// A book-all job books for the user who offers it: a user's level and an open year, as a
+// booking asked directly.
+QString bookingJobRights(Call &c, const TRPars &pars)
+{
+    const auto *booking = dynamic_cast<const TDefBoekenPars *>(&pars);
+    if (!booking)
+        return QString();
+    if (sessionLevel(c) < LevelUser)
+        return QStringLiteral("U heeft onvoldoende rechten voor deze actie.");
+    if (booking->DOCSel && booking->DOCSel->Bjnr >= 0)
+        return yearRefusal(c.server.storage().db(), c.session->dossierId, booking->DOCSel->Bjnr);
+    return QString();
+}
+
 // ---- demo documents ----
 
 struct DemoLine {
@@ -893,7 +909,18 @@ std::unique_ptr<TResult> bookDocuments(QSqlDatabase db, int dossier, const TDOCS
 {
     auto r = okResult();
     QStringList reasons;
+    // Nothing is booked in a year that is closed, also when it was closed after a job
+    // was queued or when the selection spans every year.
+    std::map<int, QString> yearRefusals;
     for (const DocKey &k : selectedKeys(db, dossier, sel)) {
+        auto year = yearRefusals.find(k.bjnr);
+        if (year == yearRefusals.end())
+            year = yearRefusals.emplace(k.bjnr, yearRefusal(db, dossier, k.bjnr)).first;
+        if (!year->second.isEmpty()) {
+            ++r->xErr;
+            reasons << QStringLiteral("%1-%2 volgnr %3 : ").arg(k.soortdoc, k.dagb).arg(k.volgnr) + year->second;
+            continue;
+        }
         const int status = statusOf(db, dossier, k);
         if (status != 1) {
             // One named document must be provisional; in a wider selection others are skipped.
@@ -928,6 +955,7 @@ void installDocuments(StandinServer &server)
     prepareTables(db);
     if (server.options().demo)
         seedDemoDocuments(db);
+    addJobCheck(server, bookingJobRights);
     server.addHandler(QStringLiteral("B_DOC_Get"), getDocuments);
     server.addHandler(QStringLiteral("B_DOC_H_Insert"), insertHeader);
     server.addHandler(QStringLiteral("B_DOC_H_GetLastDocnr"), getLastNumber);

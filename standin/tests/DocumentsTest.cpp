@@ -242,6 +242,55 @@ TEST_F(DocumentStore, BookAllJobBooksTheProvisionalOnesAndReportsWhatWasLeft)
     EXPECT_EQ(result->xErr, 1);
 }
 
+TEST_F(DocumentStore, BookAllJobNeedsTheLevelAndAnOpenYear)
+{
+    const auto bookAll = [](int bjnr) {
+        auto job = makeRecord<TDefBoekenPars>();
+        job->AllOrCurrent = QStringLiteral("A");
+        job->MSoort = 1;
+        job->DOCSel->Bjnr = bjnr;
+        job->DOCSel->SoortDoc = QStringLiteral("A");
+        job->DOCSel->Dagb = QStringLiteral("AANK");
+        job->DOCSel->QRYnr = 2;
+        job->DOCSel->Status = 1;
+        return job;
+    };
+    const auto lastResult = [this] {
+        QSqlQuery q(server->storage().db());
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT resultaat FROM agsm ORDER BY agsmid DESC")) && q.next());
+        return fromJson<TResult>(q.value(0).toString().toUtf8());
+    };
+
+    // A viewer cannot have documents booked by a job.
+    sql(QStringLiteral("UPDATE users SET level = 1 WHERE loginname = 'demo'"));
+    auto refused = proxy().S_BS_Add(bookAll(1).get());
+    EXPECT_FALSE(refused->IsSuccess);
+    EXPECT_EQ(refused->ExtMss, QStringLiteral("U heeft onvoldoende rechten voor deze actie."));
+    EXPECT_EQ(ksb::standin::runPendingJobs(server->storage().db()), 0);
+    EXPECT_EQ(status(3), 1);
+
+    // A closed year is refused when the job is offered, and books nothing when it was
+    // closed after the job was queued or when the job names every year.
+    sql(QStringLiteral("UPDATE users SET level = 3 WHERE loginname = 'demo'"));
+    sql(QStringLiteral("UPDATE boekjaren SET afgesloten = 'J'"));
+    EXPECT_FALSE(proxy().S_BS_Add(bookAll(1).get())->IsSuccess);
+    ASSERT_TRUE(proxy().S_BS_Add(bookAll(-1).get())->IsSuccess);
+    EXPECT_EQ(ksb::standin::runPendingJobs(server->storage().db()), 1);
+    EXPECT_EQ(status(3), 1);
+    auto result = lastResult();
+    EXPECT_FALSE(result->IsSuccess);
+    EXPECT_EQ(result->xGood, 0);
+    EXPECT_GT(result->xErr, 0);
+    EXPECT_TRUE(result->ExtMss.contains(QStringLiteral("afgesloten"))) << result->ExtMss.toStdString();
+
+    sql(QStringLiteral("UPDATE boekjaren SET afgesloten = 'N'"));
+    ASSERT_TRUE(proxy().S_BS_Add(bookAll(1).get())->IsSuccess);
+    sql(QStringLiteral("UPDATE boekjaren SET afgesloten = 'J'"));
+    EXPECT_EQ(ksb::standin::runPendingJobs(server->storage().db()), 1);
+    EXPECT_EQ(status(3), 1);
+    EXPECT_FALSE(lastResult()->IsSuccess);
+}
+
 TEST_F(DocumentStore, WritesNeedTheLevelAndAnOpenYear)
 {
     const QDate inYear(QDate::currentDate().year(), 6, 1);
