@@ -4,6 +4,7 @@
 #include "DocumentEntry.h"
 #include "FinancialDocuments.h"
 #include "JobInterface.h"
+#include "Ledger.h"
 
 #include "StandinServer.h"
 
@@ -85,7 +86,8 @@ DocKey keyOf(const Call &c, int first = 0)
 
 
 // The fiscal year's state for writes: empty when documents may be written in it, else the
-// reason. `closedOnly` tells the caller that the year exists but is closed.
+// reason. `closed` tells the caller that the year exists but is closed, or cannot be booked
+// because centralisation accounts are missing.
 QString yearRefusal(QSqlDatabase db, int dossier, int bjnr, bool *closed = nullptr, double *van = nullptr,
                     double *tot = nullptr)
 {
@@ -101,6 +103,13 @@ QString yearRefusal(QSqlDatabase db, int dossier, int bjnr, bool *closed = nullp
         if (closed)
             *closed = true;
         return QStringLiteral("Dit boekjaar is afgesloten, er kan niet meer in geboekt worden.");
+    }
+    q.finish();
+    const QString missing = missingCentralisation(db, dossier, bjnr);
+    if (!missing.isEmpty()) {
+        if (closed)
+            *closed = true;
+        return missing;
     }
     return QString();
 }
