@@ -3,6 +3,8 @@
 #include "DocumentActions.h"
 #include "DocumentEntry.h"
 #include "FinancialDocuments.h"
+#include "JobInterface.h"
+#include "Ledger.h"
 #include "OpenItems.h"
 
 #include "StandinServer.h"
@@ -18,6 +20,7 @@
 #include <QSqlRecord>
 
 #include <cmath>
+#include <map>
 
 namespace ksb::standin {
 
@@ -84,7 +87,8 @@ DocKey keyOf(const Call &c, int first = 0)
 
 
 // The fiscal year's state for writes: empty when documents may be written in it, else the
-// reason. `closedOnly` tells the caller that the year exists but is closed.
+// reason. `closed` tells the caller that the year exists but is closed, or cannot be booked
+// because centralisation accounts are missing.
 QString yearRefusal(QSqlDatabase db, int dossier, int bjnr, bool *closed = nullptr, double *van = nullptr,
                     double *tot = nullptr)
 {
@@ -100,6 +104,13 @@ QString yearRefusal(QSqlDatabase db, int dossier, int bjnr, bool *closed = nullp
         if (closed)
             *closed = true;
         return QStringLiteral("Dit boekjaar is afgesloten, er kan niet meer in geboekt worden.");
+    }
+    q.finish();
+    const QString missing = missingCentralisation(db, dossier, bjnr);
+    if (!missing.isEmpty()) {
+        if (closed)
+            *closed = true;
+        return missing;
     }
     return QString();
 }
@@ -665,6 +676,20 @@ void defBoeken(Call &c)
     c.setRecord(c.resultOrdinal(), *r);
 }
 
+// A book-all job books for the user who offers it: a user's level and an open year, as a
+// booking asked directly.
+QString bookingJobRights(Call &c, const TRPars &pars)
+{
+    const auto *booking = dynamic_cast<const TDefBoekenPars *>(&pars);
+    if (!booking)
+        return QString();
+    if (sessionLevel(c) < LevelUser)
+        return QStringLiteral("U heeft onvoldoende rechten voor deze actie.");
+    if (booking->DOCSel && booking->DOCSel->Bjnr >= 0)
+        return yearRefusal(c.server.storage().db(), c.session->dossierId, booking->DOCSel->Bjnr);
+    return QString();
+}
+
 // ---- demo documents ----
 
 struct DemoLine {
@@ -893,7 +918,18 @@ std::unique_ptr<TResult> bookDocuments(QSqlDatabase db, int dossier, const TDOCS
 {
     auto r = okResult();
     QStringList reasons;
+    // Nothing is booked in a year that is closed, also when it was closed after a job
+    // was queued or when the selection spans every year.
+    std::map<int, QString> yearRefusals;
     for (const DocKey &k : selectedKeys(db, dossier, sel)) {
+        auto year = yearRefusals.find(k.bjnr);
+        if (year == yearRefusals.end())
+            year = yearRefusals.emplace(k.bjnr, yearRefusal(db, dossier, k.bjnr)).first;
+        if (!year->second.isEmpty()) {
+            ++r->xErr;
+            reasons << QStringLiteral("%1-%2 volgnr %3 : ").arg(k.soortdoc, k.dagb).arg(k.volgnr) + year->second;
+            continue;
+        }
         const int status = statusOf(db, dossier, k);
         if (status != 1) {
             // One named document must be provisional; in a wider selection others are skipped.
@@ -930,6 +966,7 @@ void installDocuments(StandinServer &server)
     ensureMatchingStore(db);
     if (server.options().demo)
         seedDemoDocuments(db);
+    addJobCheck(server, bookingJobRights);
     server.addHandler(QStringLiteral("B_DOC_Get"), getDocuments);
     server.addHandler(QStringLiteral("B_DOC_H_Insert"), insertHeader);
     server.addHandler(QStringLiteral("B_DOC_H_GetLastDocnr"), getLastNumber);

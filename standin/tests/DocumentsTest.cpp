@@ -6,6 +6,7 @@
 #include "Documents.h"
 #include "DossierTables.h"
 #include "JobInterface.h"
+#include "Ledger.h"
 #include "ParameterRows.h"
 #include "Relations.h"
 #include "StandinServer.h"
@@ -66,6 +67,18 @@ protected:
         h->BDatum = h->FDatum = h->VDatum = h->LDatum = ksb::rtl::dateToDateTime(date);
         return proxy().B_DOC_H_Insert(h.get(), nullptr, false);
     }
+    // A definitive booking of the current document ("C") or of a selection ("A") of a
+    // purchase journal of fiscal year 1.
+    static std::unique_ptr<TDefBoekenPars> bookingOf(const char *allOrCurrent, const char *dagb, int volgnr = -1)
+    {
+        auto pars = makeRecord<TDefBoekenPars>();
+        pars->AllOrCurrent = QLatin1String(allOrCurrent);
+        pars->DOCSel->Bjnr = 1;
+        pars->DOCSel->SoortDoc = QStringLiteral("A");
+        pars->DOCSel->Dagb = QLatin1String(dagb);
+        pars->DOCSel->Volgnr = volgnr;
+        return pars;
+    }
     int status(int volgnr, const char *dagb = "AANK")
     {
         QSqlQuery q(server->storage().db());
@@ -74,6 +87,12 @@ protected:
                    .arg(volgnr));
         return q.next() ? q.value(0).toInt() : -1;
     }
+};
+
+// The store with the dossier's chart and centralisation accounts.
+class DocumentStoreWithChart : public DocumentStore {
+protected:
+    void installMore(StandinServer &s) override { ksb::standin::installLedger(s); }
 };
 
 } // namespace
@@ -188,12 +207,7 @@ TEST_F(DocumentStore, CheckBookUndoAndDelete)
     EXPECT_EQ(statement->xCrErr, 0);
     EXPECT_EQ(statement->xErr, 2);
 
-    auto one = makeRecord<TDefBoekenPars>();
-    one->AllOrCurrent = QStringLiteral("C");
-    one->DOCSel->Bjnr = 1;
-    one->DOCSel->SoortDoc = QStringLiteral("A");
-    one->DOCSel->Dagb = QStringLiteral("AANK");
-    one->DOCSel->Volgnr = 3;
+    auto one = bookingOf("C", "AANK", 3);
     EXPECT_TRUE(proxy().B_DOC_H_DefBoeken(one.get())->IsSuccess);
     EXPECT_EQ(status(3), 2);
     one->DOCSel->Volgnr = 6;
@@ -242,6 +256,52 @@ TEST_F(DocumentStore, BookAllJobBooksTheProvisionalOnesAndReportsWhatWasLeft)
     EXPECT_EQ(result->xErr, 1);
 }
 
+TEST_F(DocumentStore, BookAllJobNeedsTheLevelAndAnOpenYear)
+{
+    const auto bookAll = [](int bjnr) {
+        auto job = bookingOf("A", "AANK");
+        job->MSoort = 1;
+        job->DOCSel->Bjnr = bjnr;
+        job->DOCSel->QRYnr = 2;
+        job->DOCSel->Status = 1;
+        return job;
+    };
+    const auto lastResult = [this] {
+        QSqlQuery q(server->storage().db());
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT resultaat FROM agsm ORDER BY agsmid DESC")) && q.next());
+        return fromJson<TResult>(q.value(0).toString().toUtf8());
+    };
+
+    // A viewer cannot have documents booked by a job.
+    sql(QStringLiteral("UPDATE users SET level = 1 WHERE loginname = 'demo'"));
+    auto refused = proxy().S_BS_Add(bookAll(1).get());
+    EXPECT_FALSE(refused->IsSuccess);
+    EXPECT_EQ(refused->ExtMss, QStringLiteral("U heeft onvoldoende rechten voor deze actie."));
+    EXPECT_EQ(ksb::standin::runPendingJobs(server->storage().db()), 0);
+    EXPECT_EQ(status(3), 1);
+
+    // A closed year is refused when the job is offered, and books nothing when it was
+    // closed after the job was queued or when the job names every year.
+    sql(QStringLiteral("UPDATE users SET level = 3 WHERE loginname = 'demo'"));
+    sql(QStringLiteral("UPDATE boekjaren SET afgesloten = 'J'"));
+    EXPECT_FALSE(proxy().S_BS_Add(bookAll(1).get())->IsSuccess);
+    ASSERT_TRUE(proxy().S_BS_Add(bookAll(-1).get())->IsSuccess);
+    EXPECT_EQ(ksb::standin::runPendingJobs(server->storage().db()), 1);
+    EXPECT_EQ(status(3), 1);
+    auto result = lastResult();
+    EXPECT_FALSE(result->IsSuccess);
+    EXPECT_EQ(result->xGood, 0);
+    EXPECT_GT(result->xErr, 0);
+    EXPECT_TRUE(result->ExtMss.contains(QStringLiteral("afgesloten"))) << result->ExtMss.toStdString();
+
+    sql(QStringLiteral("UPDATE boekjaren SET afgesloten = 'N'"));
+    ASSERT_TRUE(proxy().S_BS_Add(bookAll(1).get())->IsSuccess);
+    sql(QStringLiteral("UPDATE boekjaren SET afgesloten = 'J'"));
+    EXPECT_EQ(ksb::standin::runPendingJobs(server->storage().db()), 1);
+    EXPECT_EQ(status(3), 1);
+    EXPECT_FALSE(lastResult()->IsSuccess);
+}
+
 TEST_F(DocumentStore, WritesNeedTheLevelAndAnOpenYear)
 {
     const QDate inYear(QDate::currentDate().year(), 6, 1);
@@ -260,6 +320,28 @@ TEST_F(DocumentStore, WritesNeedTheLevelAndAnOpenYear)
     EXPECT_FALSE(insert(QStringLiteral("00000070"), inYear)->IsSuccess);
     EXPECT_FALSE(proxy().B_DOC_H_Reopen(1, QStringLiteral("A"), QStringLiteral("AANK"), 1)->IsSuccess);
     EXPECT_FALSE(proxy().B_DOC_H_Delete(1, QStringLiteral("A"), QStringLiteral("AANK"), 6, true)->IsSuccess);
+    sql(QStringLiteral("UPDATE users SET level = 4 WHERE loginname = 'demo'"));
+    EXPECT_TRUE(proxy().B_DOC_H_Delete(1, QStringLiteral("A"), QStringLiteral("AANK"), 6, true)->IsSuccess);
+}
+
+TEST_F(DocumentStoreWithChart, WritesNeedAYearThatCanBeBooked)
+{
+    const QDate inYear(QDate::currentDate().year(), 6, 1);
+    ASSERT_TRUE(insert(QStringLiteral("00000070"), inYear)->IsSuccess) << "every centralisation account is there";
+
+    // A centralisation account missing: the year cannot be booked, as with a closed year.
+    sql(QStringLiteral("DELETE FROM bjpm1 WHERE dossierid = 1 AND bjnr = 1 AND nr = 1"));
+    sql(QStringLiteral("UPDATE users SET level = 3 WHERE loginname = 'demo'"));
+    const auto added = insert(QStringLiteral("00000071"), inYear);
+    EXPECT_FALSE(added->IsSuccess);
+    EXPECT_TRUE(added->ExtMss.contains(QStringLiteral("Centralisatierekeningen"))) << added->ExtMss.toStdString();
+    auto one = bookingOf("C", "AANK", 3);
+    EXPECT_FALSE(proxy().B_DOC_H_DefBoeken(one.get())->IsSuccess);
+    EXPECT_EQ(status(3), 1);
+    EXPECT_FALSE(proxy().B_DOC_H_Reopen(1, QStringLiteral("A"), QStringLiteral("AANK"), 1)->IsSuccess);
+    EXPECT_EQ(status(1), 2);
+    EXPECT_FALSE(proxy().B_DOC_H_Delete(1, QStringLiteral("A"), QStringLiteral("AANK"), 6, true)->IsSuccess);
+    EXPECT_EQ(status(6), 0);
     sql(QStringLiteral("UPDATE users SET level = 4 WHERE loginname = 'demo'"));
     EXPECT_TRUE(proxy().B_DOC_H_Delete(1, QStringLiteral("A"), QStringLiteral("AANK"), 6, true)->IsSuccess);
 }
