@@ -318,9 +318,25 @@ void analyseFile(QSqlDatabase db, int dossier, int codanr)
         {dossier, codanr}, "marking a file analysed");
 }
 
+// The code of the open item of a proposed document: its line on the relation, when that
+// item is neither settled nor locked; empty otherwise.
+QString proposedItem(QSqlDatabase db, int dossier, const DocKey &doc, const QString &kl, const QString &klnr)
+{
+    QSqlQuery q = run(db,
+                      QStringLiteral("SELECT l.afpcode FROM doc_lines l JOIN doc_headers h ON h.dossierid = l.dossierid AND "
+                                     "h.bjnr = l.bjnr AND h.soortdoc = l.soortdoc AND h.dagb = l.dagb AND h.volgnr = "
+                                     "l.volgnr %1 WHERE l.dossierid = ? AND l.bjnr = ? AND l.soortdoc = ? AND l.dagb = ? AND "
+                                     "l.volgnr = ? AND l.kl = ? AND l.klnr = ? AND l.afpcode <> '' AND x.afpcode IS NULL "
+                                     "AND h.status >= 1 AND h.lockstatus <> 1 ORDER BY l.lynnr, l.lynnr2 LIMIT 1")
+                          .arg(QLatin1String(kClosedItemJoin)),
+                      {dossier, doc.bjnr, doc.soortdoc, doc.dagb, doc.volgnr, kl, klnr}, "finding the proposed item");
+    return q.next() ? q.value(0).toString() : QString();
+}
+
 // Books the accepted lines (status 2) of the file on the statement: a line per movement
-// on the relation or account; the statement's movement line on the journal's account
-// follows them.
+// on the relation or account, a movement paying a proposed document settling that
+// document's item (in full when it pays the item's whole open balance); the statement's
+// movement line on the journal's account follows them.
 int bookAccepted(QSqlDatabase db, int dossier, const DocKey &k, int codanr, QString &refusal)
 {
     QSqlQuery h = run(db, QStringLiteral("SELECT status, codanr FROM doc_headers WHERE %1").arg(QLatin1String(kKeyWhere)),
@@ -333,52 +349,64 @@ int bookAccepted(QSqlDatabase db, int dossier, const DocKey &k, int codanr, QStr
         refusal = QStringLiteral("Een definitief geboekt document kan niet gewijzigd worden.");
         return 0;
     }
+    h.finish();
     QSqlQuery lines = run(db,
-                          QStringLiteral("SELECT l.volgnr, l.detailnr, l.bedrag, l.datum, l.lnk_kl, l.lnk_klnr, l.lnk_brs, "
-                                         "l.naamtegenpartij, l.med FROM coda_lines l JOIN coda_statements s ON s.dossierid = "
-                                         "l.dossierid AND s.codanr = l.codanr AND s.stmt = l.stmt WHERE l.dossierid = ? AND "
-                                         "l.codanr = ? AND l.status = 2 AND s.bjnr = ? AND s.dagb = ? AND s.volgnr = ? "
+                          QStringLiteral("SELECT l.volgnr, l.detailnr, l.bedrag, l.lnk_kl, l.lnk_klnr, l.lnk_brs, "
+                                         "l.naamtegenpartij, l.med, l.lnk_bjnr, l.lnk_soortdoc, l.lnk_dagb, l.lnk_volgnr "
+                                         "FROM coda_lines l JOIN coda_statements s ON s.dossierid = l.dossierid AND "
+                                         "s.codanr = l.codanr AND s.stmt = l.stmt WHERE l.dossierid = ? AND l.codanr = ? "
+                                         "AND l.status = 2 AND s.bjnr = ? AND s.dagb = ? AND s.volgnr = ? "
                                          "ORDER BY l.volgnr, l.detailnr"),
                           {dossier, codanr, k.bjnr, k.dagb, k.volgnr}, "reading accepted lines");
+    struct Done {
+        int volgnr, detailnr;
+    };
+    std::vector<Done> done;
+    std::vector<PendingLine> pending;
+    while (lines.next()) {
+        const double amount = lines.value(2).toDouble();
+        PendingLine l;
+        l.kl = lines.value(3).toString().trimmed();
+        l.klnr = lines.value(4).toString().trimmed();
+        l.brs = lines.value(5).toString().trimmed();
+        if (l.brs.isEmpty())
+            continue;
+        l.oms = lines.value(6).toString().isEmpty() ? lines.value(7).toString().left(40) : lines.value(6).toString();
+        // Money in (positive) is credited to the relation and debited to the bank.
+        l.dbdoc = amount < 0 ? -amount : 0.0;
+        l.crdoc = amount > 0 ? amount : 0.0;
+        l.nr = QStringLiteral("XXX.%1").arg(int(pending.size()), 4, 10, QLatin1Char('0'));
+        const DocKey doc{lines.value(8).toInt(), lines.value(9).toString(), lines.value(10).toString(), lines.value(11).toInt()};
+        if (!l.kl.isEmpty() && doc.bjnr > 0) {
+            const QString item = proposedItem(db, dossier, doc, l.kl, l.klnr);
+            if (!item.isEmpty()) {
+                const double balance = itemBalance(db, dossier, QStringLiteral("l.kl = ? AND l.klnr = ?"), {l.kl, l.klnr}, item);
+                l.nr = item;
+                l.afpv = std::abs(balance + l.dbdoc - l.crdoc) < 0.005 ? QStringLiteral("J") : QStringLiteral("N");
+            }
+        }
+        pending.push_back(l);
+        done.push_back({lines.value(0).toInt(), lines.value(1).toInt()});
+    }
+    lines.finish();
+    if (pending.empty())
+        return 0;
     QSqlQuery last = run(db, QStringLiteral("SELECT COALESCE(MAX(lynnr), 0) FROM doc_lines WHERE %1 AND lynnr < 999999")
                                  .arg(QLatin1String(kKeyWhere)),
                          keyValues(dossier, k), "numbering lines");
     last.next();
-    int lynnr = last.value(0).toInt(), booked = 0;
-    struct Done {
-        int volgnr, detailnr, lynnr;
-    };
-    std::vector<Done> done;
-    while (lines.next()) {
-        const double amount = lines.value(2).toDouble();
-        const QString brs = lines.value(6).toString();
-        if (brs.isEmpty())
-            continue;
-        ++lynnr;
-        const QString oms = lines.value(7).toString().isEmpty() ? lines.value(8).toString().left(40) : lines.value(7).toString();
-        const QString insert = QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, "
-                                              "brs, kl, klnr, datum, oms, db, cr) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        // Money in (positive) is credited to the relation and debited to the bank.
-        run(db, insert,
-            {dossier, k.bjnr, k.soortdoc, k.dagb, k.volgnr, lynnr, 0, brs, lines.value(4), lines.value(5), lines.value(3),
-             oms, amount < 0 ? -amount : 0.0, amount > 0 ? amount : 0.0},
-            "booking a statement line");
-        done.push_back({lines.value(0).toInt(), lines.value(1).toInt(), lynnr});
-        ++booked;
-    }
-    for (const Done &d : done)
+    // The lines are numbered on from the statement's last line, in this order.
+    const int first = last.value(0).toInt() + 1;
+    last.finish();
+    refusal = addSettlingLines(db, dossier, k, true, std::move(pending));
+    if (!refusal.isEmpty())
+        return 0;
+    for (std::size_t i = 0; i < done.size(); ++i)
         run(db,
             QStringLiteral("UPDATE coda_lines SET status = 3, lnk_bjnr = ?, lnk_lynnr = ? WHERE dossierid = ? AND codanr = ? "
                            "AND volgnr = ? AND detailnr = ?"),
-            {k.bjnr, d.lynnr, dossier, codanr, d.volgnr, d.detailnr}, "marking a line booked");
-    if (booked > 0) {
-        run(db, QStringLiteral("UPDATE doc_headers SET status = 1 WHERE %1 AND status = 0").arg(QLatin1String(kKeyWhere)),
-            keyValues(dossier, k), "marking the statement provisional");
-        QSqlQuery d = run(db, QStringLiteral("SELECT bdatum FROM doc_headers WHERE %1").arg(QLatin1String(kKeyWhere)),
-                          keyValues(dossier, k), "reading the statement date");
-        restoreMovementLine(db, dossier, k, d.next() ? d.value(0).toDouble() : 0);
-    }
-    return booked;
+            {k.bjnr, first + int(i), dossier, codanr, done[i].volgnr, done[i].detailnr}, "marking a line booked");
+    return int(done.size());
 }
 
 // ---- handlers ----
@@ -1168,6 +1196,7 @@ void installCodaFiles(StandinServer &server)
 {
     QSqlDatabase db = server.storage().db();
     runSchema(db, kSchema, "creating the statement-file tables");
+    ensureMatchingStore(db);
     if (server.options().demo)
         seedDemoCodaFiles(db);
     server.addHandler(QStringLiteral("B_CODA22_UploadFile"), uploadFile);

@@ -150,6 +150,70 @@ TEST_F(CodaStore, MakesTheStatementProposesAcceptsAndBooks)
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM coda_files WHERE codanr = %1").arg(nr)).toInt(), 1);
 }
 
+TEST_F(CodaStore, ABookedPaymentSettlesTheInvoiceTheAnalysisProposed)
+{
+    const QString klnr = value(QStringLiteral("SELECT klnr FROM dosadr WHERE dossierid = 1 AND kl = 'K' ORDER BY klnr LIMIT 1"))
+                             .toString();
+    ASSERT_FALSE(klnr.isEmpty());
+    const struct {
+        const char *name;
+        QString gm;
+        double invoice;
+        bool settled;
+        double open;
+    } cases[] = {
+        {"paid in full", QStringLiteral("000000009797"), 100, true, 0},
+        {"paid in part", QStringLiteral("000000009898"), 150, false, 50},
+    };
+    int volgnr = 900;
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        ++volgnr;
+        const QString code = QStringLiteral("VERK/1/%1").arg(volgnr);
+        sql(QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, status, doc, bdatum, fdatum, "
+                           "klnr, gm) VALUES (1, 1, 'V', 'VERK', %1, 2, '%1', 46000, 46000, '%2', '+++%3/%4/%5+++')")
+                .arg(volgnr)
+                .arg(klnr, row.gm.left(3), row.gm.mid(3, 4), row.gm.mid(7)));
+        sql(QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, brs, kl, klnr, db, "
+                           "cr, dbbasis, crbasis, afpcode) VALUES (1, 1, 'V', 'VERK', %1, 1, 0, '400000', 'K', '%2', %3, 0, "
+                           "%3, 0, '%4')")
+                .arg(volgnr)
+                .arg(klnr)
+                .arg(row.invoice)
+                .arg(code));
+        const int nr = upload(statement(QStringLiteral("BE68539007547034"), row.gm));
+        ASSERT_TRUE(proxy().B_CODA22_Check(nr)->IsSuccess);
+        ASSERT_TRUE(proxy().B_CODA22_CreateUittreksel(nr)->IsSuccess);
+        const int statement =
+            value(QStringLiteral("SELECT volgnr FROM doc_headers WHERE dagb = 'BANK' AND codanr = %1").arg(nr)).toInt();
+        ASSERT_TRUE(proxy().B_CODA22_Analyse(nr)->IsSuccess);
+        ASSERT_EQ(value(QStringLiteral("SELECT lnk_volgnr FROM coda_lines WHERE codanr = %1").arg(nr)).toInt(), volgnr);
+        ASSERT_TRUE(proxy().B_CODA22_AcceptDeny(nr, 1, 0, 2)->IsSuccess);
+        auto booked = proxy().B_CODA22_Boeken(1, QStringLiteral("F"), QStringLiteral("BANK"), statement, nr);
+        ASSERT_TRUE(booked->IsSuccess) << booked->ExtMss.toStdString();
+
+        EXPECT_EQ(value(QStringLiteral("SELECT afpcode FROM doc_lines WHERE dagb = 'BANK' AND volgnr = %1 AND kl = 'K'")
+                            .arg(statement))
+                      .toString(),
+                  code)
+            << "the payment joins the invoice's item";
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM afp_closed WHERE afpcode = '%1'").arg(code)).toInt(),
+                  row.settled ? 1 : 0);
+        EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT SUM(dbbasis - crbasis) FROM doc_lines WHERE afpcode = '%1'").arg(code))
+                             .toDouble(),
+                         row.open);
+        EXPECT_EQ(value(QStringLiteral("SELECT lnk_lynnr FROM coda_lines WHERE codanr = %1").arg(nr)).toInt(),
+                  value(QStringLiteral("SELECT lynnr FROM doc_lines WHERE dagb = 'BANK' AND volgnr = %1 AND kl = 'K'")
+                            .arg(statement))
+                      .toInt());
+        EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT SUM(db - cr) FROM doc_lines WHERE dagb = 'BANK' AND volgnr = %1")
+                                   .arg(statement))
+                             .toDouble(),
+                         0)
+            << "the statement balances on its bank line";
+    }
+}
+
 TEST_F(CodaStore, RefusesWhatTheUserMayNotDo)
 {
     const int nr = upload(statement(QStringLiteral("BE68539007547034")));
