@@ -103,8 +103,9 @@ void listPaymentOrders(Call &c)
 
 // B_DOC_FD_BoekXML(pBjnr, pSoortDoc, pDagb, pVolgnr, pBetNr, pPayId): the payments of one
 // order (pPayId -1: of every order) of a processed file become lines of the statement: the
-// beneficiary debited, its item settled when the payment covers it. The file is then
-// closed, so it is booked once. xGood counts the payments booked.
+// beneficiary debited, its item settled when the payment covers it, or when the payment
+// settles it in full ("klafp" J) with its difference booked on the difference account.
+// The file is then closed, so it is booked once. xGood counts the payments booked.
 void bookPaymentFile(Call &c)
 {
     const DocKey k{c.inInt(0), c.inString(1).trimmed(), c.inString(2).trimmed(), c.inInt(3)};
@@ -126,19 +127,40 @@ void bookPaymentFile(Call &c)
     if (status >= 2)
         return refuse(QStringLiteral("Betalingsbestand %1 werd reeds geboekt.").arg(betnr));
     QSqlQuery pay = runBound(db,
-                             QStringLiteral("SELECT kl, klnr, amt_instdamt_amt, klafpcode, naam1, d2_med FROM betd2 WHERE "
-                                            "dossierid = ? AND betnr = ? AND (? < 0 OR payid = ?) ORDER BY payid, volgnr"),
+                             QStringLiteral("SELECT kl, klnr, amt_instdamt_amt, klafpcode, naam1, d2_med, klafp, verschil_amt, "
+                                            "verschil_brs FROM betd2 WHERE dossierid = ? AND betnr = ? AND (? < 0 OR payid = ?) "
+                                            "ORDER BY payid, volgnr"),
                              {dossier, betnr, payid, payid}, "reading the payments");
     std::vector<PendingLine> lines;
+    int count = 0;
+    const auto free = [&lines] { return QStringLiteral("XXX.%1").arg(int(lines.size()), 4, 10, QLatin1Char('0')); };
     while (pay.next()) {
+        ++count;
         PendingLine l;
         const QString code = pay.value(3).toString().trimmed();
         l.kl = pay.value(0).toString().trimmed();
         l.klnr = pay.value(1).toString().trimmed();
-        l.nr = code.isEmpty() ? QStringLiteral("XXX.%1").arg(int(lines.size()), 4, 10, QLatin1Char('0')) : code;
+        l.nr = code.isEmpty() ? free() : code;
         l.dbdoc = std::round(pay.value(2).toDouble() * 100) / 100;
         l.oms = pay.value(4).toString().left(40);
         l.comm = pay.value(5).toString();
+        // Settled in full for less (or more) than its open amount: the item takes the
+        // difference too, and the difference account the opposite.
+        const double difference = std::round(pay.value(7).toDouble() * 100) / 100;
+        const QString account = pay.value(8).toString().trimmed();
+        const bool full = pay.value(6).toString().trimmed() == QLatin1String("J");
+        if (full && l.settles() && difference != 0 && !account.isEmpty()) {
+            l.dbdoc = std::round((l.dbdoc + difference) * 100) / 100;
+            l.afpv = QStringLiteral("J");
+            lines.push_back(l);
+            PendingLine d;
+            d.nr = free();
+            d.brs = account;
+            (difference > 0 ? d.crdoc : d.dbdoc) = std::abs(difference);
+            d.oms = l.oms;
+            lines.push_back(d);
+            continue;
+        }
         lines.push_back(l);
     }
     pay.finish();
@@ -146,7 +168,7 @@ void bookPaymentFile(Call &c)
         return refuse(QStringLiteral("Betalingsbestand %1 heeft geen betalingen.").arg(betnr));
     // A payment settles its item in full when it pays the whole open balance.
     for (PendingLine &l : lines)
-        if (l.settles()) {
+        if (l.settles() && l.afpv.isEmpty()) {
             QSqlQuery b = runBound(db,
                                    QStringLiteral("SELECT COALESCE(ROUND(SUM(dbbasis - crbasis), 2), 0) FROM doc_lines WHERE "
                                                   "dossierid = ? AND kl = ? AND klnr = ? AND afpcode = ?"),
@@ -154,7 +176,6 @@ void bookPaymentFile(Call &c)
             l.afpv = b.next() && std::abs(b.value(0).toDouble() + l.dbdoc) < 0.005 ? QStringLiteral("J")
                                                                                     : QStringLiteral("N");
         }
-    const int count = int(lines.size());
     const QString refusal = addSettlingLines(db, dossier, k, true, std::move(lines));
     if (!refusal.isEmpty())
         return refuse(refusal);
