@@ -40,11 +40,6 @@ QSqlQuery run(QSqlDatabase db, const QString &sql, const QVariantList &values = 
     return runBound(db, sql, values, "consultations");
 }
 
-// The amounts in the dossier currency: lines stored before the base amounts were kept
-// carry them only in the document currency.
-const char *const kDbBasis = "CASE WHEN l.dbbasis = 0 AND l.crbasis = 0 THEN ROUND(l.db * h.koers, 2) ELSE l.dbbasis END";
-const char *const kCrBasis = "CASE WHEN l.dbbasis = 0 AND l.crbasis = 0 THEN ROUND(l.cr * h.koers, 2) ELSE l.crbasis END";
-
 // The joins of a relation line with its header, its settled item (x) and payment order.
 QString lineJoins()
 {
