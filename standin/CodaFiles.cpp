@@ -882,13 +882,18 @@ QString checkSodaFile(QSqlDatabase db, int dossier, int sodanr, bool book)
     std::vector<SodaEntry> entries;
     QDate date;
     QStringList errors = readSoda(f.value(0).toString(), entries, date);
+    // The entry goes in the open fiscal year of its date.
+    const QDate day = date.isValid() ? date : QDate::currentDate();
+    const double bdatum = ksb::rtl::dateToDateTime(day);
     QSqlQuery j = run(db,
                       QStringLiteral("SELECT d.bjnr, d.dagb FROM dagboeken d JOIN boekjaren y ON y.dossierid = d.dossierid "
                                      "AND y.nr = d.bjnr WHERE d.dossierid = ? AND d.soortdoc = 'D' AND d.dtype = 0 AND "
-                                     "y.afgesloten <> 'J' ORDER BY d.isdefault DESC, d.bjnr LIMIT 1"),
-                      {dossier}, "finding the entry journal");
+                                     "y.afgesloten <> 'J' AND y.van <= ? AND y.tot >= ? ORDER BY d.isdefault DESC, d.bjnr "
+                                     "LIMIT 1"),
+                      {dossier, bdatum, bdatum}, "finding the entry journal");
     if (!j.next())
-        errors << QStringLiteral("Er is geen dagboek voor diverse verrichtingen.");
+        errors << QStringLiteral("Er is geen dagboek voor diverse verrichtingen in een open boekjaar van %1.")
+                      .arg(day.toString(QStringLiteral("dd/MM/yyyy")));
     run(db,
         QStringLiteral("UPDATE soda_files SET status = ?, xerr = ?, xwarn = 0, checkmessages = ? WHERE dossierid = ? AND "
                        "sodanr = ?"),
@@ -906,7 +911,6 @@ QString checkSodaFile(QSqlDatabase db, int dossier, int sodanr, bool book)
     n.next();
     const int volgnr = n.value(0).toInt();
     const QString doc = QStringLiteral("%1").arg(n.value(1).toInt(), 8, 10, QLatin1Char('0'));
-    const double bdatum = ksb::rtl::dateToDateTime(date.isValid() ? date : QDate::currentDate());
     run(db,
         QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, status, doc, bdatum, fdatum, vdatum, "
                        "ldatum, comm) VALUES (?, ?, 'D', ?, ?, 1, ?, ?, ?, ?, ?, ?)"),

@@ -7,6 +7,7 @@
 #include "DocumentServer.h"
 
 #include "BASE500Objects.h"
+#include "DateTime.h"
 #include "KSB500Objects.h"
 #include "Record.h"
 #include "MemTable.h"
@@ -212,6 +213,32 @@ TEST_F(CodaStore, ABookedPaymentSettlesTheInvoiceTheAnalysisProposed)
                          0)
             << "the statement balances on its bank line";
     }
+}
+
+TEST_F(CodaStore, APayrollFileIsBookedInTheFiscalYearOfItsDate)
+{
+    const QDate start = ksb::rtl::toQDate(value(QStringLiteral("SELECT van FROM boekjaren WHERE dossierid = 1 AND nr = 1")).toDouble());
+    const QString file = QStringLiteral("<SocialDocument><Journal Date=\"%1\">"
+                                        "<Entry Account=\"620200\" Amount=\"100.00\" DebitCredit=\"D\" Description=\"Lonen\"/>"
+                                        "<Entry Account=\"455000\" Amount=\"100.00\" DebitCredit=\"C\" Description=\"Netto\"/>"
+                                        "</Journal></SocialDocument>");
+    sql(QStringLiteral("INSERT INTO soda_files (dossierid, sodanr, sodadata, status) VALUES (1, 11, '%1', 0), (1, 12, '%2', 0)")
+            .arg(file.arg(start.addDays(9).toString(Qt::ISODate)), file.arg(start.addDays(-1).toString(Qt::ISODate))));
+
+    auto booked = proxy().B_SODA2_Boeken(11);
+    ASSERT_TRUE(booked->IsSuccess) << booked->ExtMss.toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT h.bjnr FROM doc_headers h JOIN soda_files s ON s.dossierid = h.dossierid AND "
+                                   "s.bjnr = h.bjnr AND s.dagb = h.dagb AND s.volgnr = h.volgnr WHERE s.sodanr = 11"))
+                  .toInt(),
+              1);
+
+    // The day before the only open year: no entry dated outside its year.
+    EXPECT_FALSE(proxy().B_SODA2_Boeken(12)->IsSuccess);
+    EXPECT_EQ(value(QStringLiteral("SELECT status FROM soda_files WHERE sodanr = 12")).toInt(), 1);
+    EXPECT_TRUE(value(QStringLiteral("SELECT checkmessages FROM soda_files WHERE sodanr = 12"))
+                    .toString()
+                    .contains(QLatin1String("open boekjaar")));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM doc_headers WHERE comm = 'Lonen (SODA 12)'")).toInt(), 0);
 }
 
 TEST_F(CodaStore, RefusesWhatTheUserMayNotDo)
