@@ -100,8 +100,14 @@ struct Journal {
     QString dagb;
 };
 
-// The financial journal of an open fiscal year that keeps the account, preferring the
-// year the statement's date falls in.
+// The day a statement is dated: its new balance's date, else today.
+QDate statementDay(const CodaStatement &s)
+{
+    return s.newDate.isValid() ? s.newDate : QDate::currentDate();
+}
+
+// The financial journal that keeps the account in the open fiscal year the statement's
+// date falls in.
 Journal journalForAccount(QSqlDatabase db, int dossier, const QString &account, const QDate &date)
 {
     QSqlQuery q = run(db,
@@ -110,16 +116,17 @@ Journal journalForAccount(QSqlDatabase db, int dossier, const QString &account, 
                                      "d.soortdoc = 'F' AND y.afgesloten <> 'J' AND REPLACE(UPPER(d.iban), ' ', '') = ? "
                                      "ORDER BY d.bjnr"),
                       {dossier, normalisedAccount(account)}, "finding the journal of an account");
-    Journal found;
-    const double when = date.isValid() ? ksb::rtl::dateToDateTime(date) : 0;
-    while (q.next()) {
-        const bool inYear = when >= q.value(2).toDouble() && when <= q.value(3).toDouble();
-        if (found.bjnr < 0 || inYear)
-            found = {q.value(0).toInt(), q.value(1).toString()};
-        if (inYear)
-            break;
-    }
-    return found;
+    const double when = ksb::rtl::dateToDateTime(date);
+    while (q.next())
+        if (when >= q.value(2).toDouble() && when <= q.value(3).toDouble())
+            return {q.value(0).toInt(), q.value(1).toString()};
+    return {};
+}
+
+QString noJournal(const CodaStatement &s)
+{
+    return QStringLiteral("Er is geen financieel dagboek voor rekening %1 in een open boekjaar van %2.")
+        .arg(s.account, statementDay(s).toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 // Reads the file again and replaces its lines, messages and status; a file whose
@@ -134,9 +141,9 @@ void convertFile(QSqlDatabase db, int dossier, int codanr)
     QStringList errors = parsed.errors;
     Journal journal;
     for (const CodaStatement &s : parsed.statements) {
-        const Journal j = journalForAccount(db, dossier, s.account, s.newDate);
+        const Journal j = journalForAccount(db, dossier, s.account, statementDay(s));
         if (j.bjnr < 0)
-            errors << QStringLiteral("Er is geen financieel dagboek voor rekening %1.").arg(s.account);
+            errors << noJournal(s);
         else if (journal.bjnr < 0)
             journal = j;
     }
@@ -212,12 +219,12 @@ QString makeStatements(QSqlDatabase db, int dossier, int codanr)
     QString firstDoc, firstDagb;
     for (int si = 0; si < int(parsed.statements.size()); ++si) {
         const CodaStatement &s = parsed.statements[si];
-        const Journal j = journalForAccount(db, dossier, s.account, s.newDate);
+        const Journal j = journalForAccount(db, dossier, s.account, statementDay(s));
         if (j.bjnr < 0)
-            return QStringLiteral("Er is geen financieel dagboek voor rekening %1.").arg(s.account);
+            return noJournal(s);
         int volgnr = 0;
         const QString doc = nextDocNumber(db, dossier, j.bjnr, j.dagb, volgnr);
-        const double bdatum = ksb::rtl::dateToDateTime(s.newDate.isValid() ? s.newDate : QDate::currentDate());
+        const double bdatum = ksb::rtl::dateToDateTime(statementDay(s));
         run(db,
             QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, status, doc, bdatum, fdatum, "
                            "vdatum, ldatum, munt, bs, es, codanr, comm) VALUES (?, ?, 'F', ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),

@@ -30,7 +30,8 @@ protected:
 
     // A statement of `account` with one credit of 100.00 from a counterparty with a
     // structured communication.
-    static QByteArray statement(const QString &account, const QString &gm = QStringLiteral("000000000101"))
+    static QByteArray statement(const QString &account, const QString &gm = QStringLiteral("000000000101"),
+                                const QDate &newDate = QDate())
     {
         const QString zone = account.leftJustified(34) + QStringLiteral("EUR");
         const QStringList recs = {
@@ -40,7 +41,8 @@ protected:
                         {54, QStringLiteral("00150000")}, {62, QStringLiteral("1101") + gm}}),
             codaRecord({{1, QStringLiteral("2300010000")}, {11, QStringLiteral("BE43068999999501")},
                         {48, QStringLiteral("Huurder NV")}}),
-            codaRecord({{1, QStringLiteral("8001")}, {5, zone}, {42, QStringLiteral("0000000000600000")}}),
+            codaRecord({{1, QStringLiteral("8001")}, {5, zone}, {42, QStringLiteral("0000000000600000")},
+                        {58, newDate.isValid() ? newDate.toString(QStringLiteral("ddMMyy")) : QString()}}),
             codaRecord({{1, QStringLiteral("9")}, {17, QStringLiteral("000004")}, {23, QStringLiteral("000000000000000")},
                         {38, QStringLiteral("000000000100000")}}),
         };
@@ -213,6 +215,27 @@ TEST_F(CodaStore, ABookedPaymentSettlesTheInvoiceTheAnalysisProposed)
                          0)
             << "the statement balances on its bank line";
     }
+}
+
+TEST_F(CodaStore, AStatementIsMadeOnlyInTheOpenFiscalYearOfItsDate)
+{
+    const QDate start = ksb::rtl::toQDate(value(QStringLiteral("SELECT van FROM boekjaren WHERE dossierid = 1 AND nr = 1")).toDouble());
+    const int inYear = upload(statement(QStringLiteral("BE68539007547034"), QStringLiteral("000000000101"), start.addDays(9)));
+    const int before = upload(statement(QStringLiteral("BE68539007547034"), QStringLiteral("000000000101"), start.addDays(-1)));
+    ASSERT_TRUE(proxy().B_CODA22_Check(inYear)->IsSuccess);
+    ASSERT_TRUE(proxy().B_CODA22_Check(before)->IsSuccess);
+    EXPECT_EQ(value(QStringLiteral("SELECT status FROM coda_files WHERE codanr = %1").arg(inYear)).toInt(), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT status FROM coda_files WHERE codanr = %1").arg(before)).toInt(), 1);
+    EXPECT_TRUE(value(QStringLiteral("SELECT checkmessages FROM coda_files WHERE codanr = %1").arg(before))
+                    .toString()
+                    .contains(QLatin1String("open boekjaar")));
+
+    ASSERT_TRUE(proxy().B_CODA22_CreateUittreksel(inYear)->IsSuccess);
+    EXPECT_EQ(value(QStringLiteral("SELECT bdatum FROM doc_headers WHERE codanr = %1").arg(inYear)).toDouble(),
+              ksb::rtl::dateToDateTime(start.addDays(9)));
+    EXPECT_FALSE(proxy().B_CODA22_CreateUittreksel(before)->IsSuccess);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM doc_headers WHERE codanr = %1").arg(before)).toInt(), 0)
+        << "no statement dated outside its fiscal year";
 }
 
 TEST_F(CodaStore, APayrollFileIsBookedInTheFiscalYearOfItsDate)
