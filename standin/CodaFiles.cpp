@@ -669,6 +669,28 @@ int lineStatus(QSqlDatabase db, int dossier, int codanr, int volgnr, int detailn
     return q.value(0).toInt();
 }
 
+// Why lines of a file may not change (one line, or every line with `volgnr` -1): the
+// statement made from them is definitively booked or lies in a closed fiscal year. Empty
+// when they may.
+QString statementRefusal(QSqlDatabase db, int dossier, int codanr, int volgnr, int detailnr)
+{
+    QSqlQuery q = run(db,
+                      QStringLiteral("SELECT MAX(h.status), MAX(CASE WHEN y.afgesloten = 'J' THEN 1 ELSE 0 END) FROM "
+                                     "coda_lines l JOIN coda_statements s ON s.dossierid = l.dossierid AND s.codanr = "
+                                     "l.codanr AND s.stmt = l.stmt JOIN doc_headers h ON h.dossierid = s.dossierid AND "
+                                     "h.bjnr = s.bjnr AND h.soortdoc = 'F' AND h.dagb = s.dagb AND h.volgnr = s.volgnr "
+                                     "LEFT JOIN boekjaren y ON y.dossierid = h.dossierid AND y.nr = h.bjnr WHERE "
+                                     "l.dossierid = ? AND l.codanr = ? AND (? < 0 OR (l.volgnr = ? AND l.detailnr = ?))"),
+                      {dossier, codanr, volgnr, volgnr, detailnr}, "reading the statement of the lines");
+    if (!q.next())
+        return {};
+    if (q.value(0).toInt() >= 2)
+        return QStringLiteral("Een definitief geboekt document kan niet gewijzigd worden.");
+    if (q.value(1).toInt() == 1)
+        return QStringLiteral("Dit boekjaar is afgesloten, er kan niet meer in geboekt worden.");
+    return {};
+}
+
 // B_CODA22_AcceptDeny(pCodaNr, pVolgnr, pDetailNr, pNewStatus): accepting (2) needs a
 // proposal; refusing (0) keeps it for a later look. Booked lines stay.
 void acceptDeny(Call &c)
@@ -684,7 +706,11 @@ void acceptDeny(Call &c)
             refusal = QStringLiteral("Deze CODA-lijn bestaat niet.");
         else if (now >= 3)
             refusal = QStringLiteral("Deze CODA-lijn is al geboekt.");
-        else if (status != 0 && status != 2)
+        else
+            refusal = statementRefusal(db, c.session->dossierId, codanr, volgnr, detailnr);
+        if (!refusal.isEmpty())
+            return;
+        if (status != 0 && status != 2)
             refusal = QStringLiteral("Ongeldige status %1.").arg(status);
         else if (status == 2 && proposal.isEmpty())
             refusal = QStringLiteral("Deze CODA-lijn heeft geen voorstel om te aanvaarden.");
@@ -712,6 +738,8 @@ void bookByHand(Call &c)
         else if (now >= 2)
             refusal = QStringLiteral("Deze CODA-lijn is al aanvaard of geboekt.");
         else
+            refusal = statementRefusal(db, c.session->dossierId, codanr, volgnr, detailnr);
+        if (refusal.isEmpty())
             run(db,
                 QStringLiteral("UPDATE coda_lines SET status = 4 WHERE dossierid = ? AND codanr = ? AND volgnr = ? AND "
                                "detailnr = ?"),
@@ -728,7 +756,11 @@ void resetLines(Call &c)
         return;
     const int dossier = c.session->dossierId, codanr = c.inInt(0), volgnr = c.inInt(1), detailnr = c.inInt(2);
     int done = 0;
+    QString refusal;
     c.server.storage().writeTransaction([&](QSqlDatabase db) {
+        refusal = statementRefusal(db, dossier, codanr, volgnr, detailnr);
+        if (!refusal.isEmpty())
+            return;
         QString where = QStringLiteral("dossierid = ? AND codanr = ? AND status <> 3");
         QVariantList values{dossier, codanr};
         if (volgnr >= 0) {
@@ -744,6 +776,10 @@ void resetLines(Call &c)
             clearProposal(db, dossier, codanr, v, d, 0);
         done = int(lines.size());
     });
+    if (!refusal.isEmpty()) {
+        answerResult(c, failure(refusal));
+        return;
+    }
     if (done == 0) {
         answerResult(c, failure(QStringLiteral("Er is geen CODA-lijn om te resetten (geboekte lijnen blijven).")));
         return;

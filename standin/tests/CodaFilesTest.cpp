@@ -264,6 +264,35 @@ TEST_F(CodaStore, APayrollFileIsBookedInTheFiscalYearOfItsDate)
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM doc_headers WHERE comm = 'Lonen (SODA 12)'")).toInt(), 0);
 }
 
+TEST_F(CodaStore, TheLinesOfADefinitiveStatementOrAClosedYearStayAsTheyAre)
+{
+    const int nr = upload(statement(QStringLiteral("BE68539007547034")));
+    ASSERT_TRUE(proxy().B_CODA22_Check(nr)->IsSuccess);
+    ASSERT_TRUE(proxy().B_CODA22_CreateUittreksel(nr)->IsSuccess);
+    sql(QStringLiteral("UPDATE coda_lines SET status = 1, lnk_kl = 'K', lnk_brs = '400000' WHERE codanr = %1").arg(nr));
+    const struct {
+        const char *name;
+        QString change;
+    } locked[] = {
+        {"definitively booked", QStringLiteral("UPDATE doc_headers SET status = 2 WHERE codanr = %1").arg(nr)},
+        {"closed year", QStringLiteral("UPDATE boekjaren SET afgesloten = 'J' WHERE dossierid = 1 AND nr = 1")},
+    };
+    for (const auto &row : locked) {
+        SCOPED_TRACE(row.name);
+        sql(row.change);
+        EXPECT_FALSE(proxy().B_CODA22_AcceptDeny(nr, 1, 0, 2)->IsSuccess);
+        EXPECT_FALSE(proxy().B_CODA22_ManueelBoeken(nr, 1, 0, QString())->IsSuccess);
+        EXPECT_FALSE(proxy().B_CODA22_Reset(nr, 1, 0)->IsSuccess);
+        EXPECT_FALSE(proxy().B_CODA22_Reset(nr, -1, -1)->IsSuccess);
+        EXPECT_EQ(value(QStringLiteral("SELECT status || lnk_kl FROM coda_lines WHERE codanr = %1").arg(nr)).toString(),
+                  QStringLiteral("1K"));
+        sql(QStringLiteral("UPDATE doc_headers SET status = 1 WHERE codanr = %1").arg(nr));
+        sql(QStringLiteral("UPDATE boekjaren SET afgesloten = 'N' WHERE dossierid = 1 AND nr = 1"));
+    }
+    // Open again, the line is accepted.
+    EXPECT_TRUE(proxy().B_CODA22_AcceptDeny(nr, 1, 0, 2)->IsSuccess);
+}
+
 TEST_F(CodaStore, RefusesWhatTheUserMayNotDo)
 {
     const int nr = upload(statement(QStringLiteral("BE68539007547034")));
