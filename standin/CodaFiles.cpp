@@ -100,8 +100,14 @@ struct Journal {
     QString dagb;
 };
 
-// The financial journal of an open fiscal year that keeps the account, preferring the
-// year the statement's date falls in.
+// The day a statement is dated: its new balance's date, else today.
+QDate statementDay(const CodaStatement &s)
+{
+    return s.newDate.isValid() ? s.newDate : QDate::currentDate();
+}
+
+// The financial journal that keeps the account in the open fiscal year the statement's
+// date falls in.
 Journal journalForAccount(QSqlDatabase db, int dossier, const QString &account, const QDate &date)
 {
     QSqlQuery q = run(db,
@@ -110,16 +116,17 @@ Journal journalForAccount(QSqlDatabase db, int dossier, const QString &account, 
                                      "d.soortdoc = 'F' AND y.afgesloten <> 'J' AND REPLACE(UPPER(d.iban), ' ', '') = ? "
                                      "ORDER BY d.bjnr"),
                       {dossier, normalisedAccount(account)}, "finding the journal of an account");
-    Journal found;
-    const double when = date.isValid() ? ksb::rtl::dateToDateTime(date) : 0;
-    while (q.next()) {
-        const bool inYear = when >= q.value(2).toDouble() && when <= q.value(3).toDouble();
-        if (found.bjnr < 0 || inYear)
-            found = {q.value(0).toInt(), q.value(1).toString()};
-        if (inYear)
-            break;
-    }
-    return found;
+    const double when = ksb::rtl::dateToDateTime(date);
+    while (q.next())
+        if (when >= q.value(2).toDouble() && when <= q.value(3).toDouble())
+            return {q.value(0).toInt(), q.value(1).toString()};
+    return {};
+}
+
+QString noJournal(const CodaStatement &s)
+{
+    return QStringLiteral("Er is geen financieel dagboek voor rekening %1 in een open boekjaar van %2.")
+        .arg(s.account, statementDay(s).toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 // Reads the file again and replaces its lines, messages and status; a file whose
@@ -134,9 +141,9 @@ void convertFile(QSqlDatabase db, int dossier, int codanr)
     QStringList errors = parsed.errors;
     Journal journal;
     for (const CodaStatement &s : parsed.statements) {
-        const Journal j = journalForAccount(db, dossier, s.account, s.newDate);
+        const Journal j = journalForAccount(db, dossier, s.account, statementDay(s));
         if (j.bjnr < 0)
-            errors << QStringLiteral("Er is geen financieel dagboek voor rekening %1.").arg(s.account);
+            errors << noJournal(s);
         else if (journal.bjnr < 0)
             journal = j;
     }
@@ -212,12 +219,12 @@ QString makeStatements(QSqlDatabase db, int dossier, int codanr)
     QString firstDoc, firstDagb;
     for (int si = 0; si < int(parsed.statements.size()); ++si) {
         const CodaStatement &s = parsed.statements[si];
-        const Journal j = journalForAccount(db, dossier, s.account, s.newDate);
+        const Journal j = journalForAccount(db, dossier, s.account, statementDay(s));
         if (j.bjnr < 0)
-            return QStringLiteral("Er is geen financieel dagboek voor rekening %1.").arg(s.account);
+            return noJournal(s);
         int volgnr = 0;
         const QString doc = nextDocNumber(db, dossier, j.bjnr, j.dagb, volgnr);
-        const double bdatum = ksb::rtl::dateToDateTime(s.newDate.isValid() ? s.newDate : QDate::currentDate());
+        const double bdatum = ksb::rtl::dateToDateTime(statementDay(s));
         run(db,
             QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, status, doc, bdatum, fdatum, "
                            "vdatum, ldatum, munt, bs, es, codanr, comm) VALUES (?, ?, 'F', ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -318,9 +325,25 @@ void analyseFile(QSqlDatabase db, int dossier, int codanr)
         {dossier, codanr}, "marking a file analysed");
 }
 
+// The code of the open item of a proposed document: its line on the relation, when that
+// item is neither settled nor locked; empty otherwise.
+QString proposedItem(QSqlDatabase db, int dossier, const DocKey &doc, const QString &kl, const QString &klnr)
+{
+    QSqlQuery q = run(db,
+                      QStringLiteral("SELECT l.afpcode FROM doc_lines l JOIN doc_headers h ON h.dossierid = l.dossierid AND "
+                                     "h.bjnr = l.bjnr AND h.soortdoc = l.soortdoc AND h.dagb = l.dagb AND h.volgnr = "
+                                     "l.volgnr %1 WHERE l.dossierid = ? AND l.bjnr = ? AND l.soortdoc = ? AND l.dagb = ? AND "
+                                     "l.volgnr = ? AND l.kl = ? AND l.klnr = ? AND l.afpcode <> '' AND x.afpcode IS NULL "
+                                     "AND h.status >= 1 AND h.lockstatus <> 1 ORDER BY l.lynnr, l.lynnr2 LIMIT 1")
+                          .arg(QLatin1String(kClosedItemJoin)),
+                      {dossier, doc.bjnr, doc.soortdoc, doc.dagb, doc.volgnr, kl, klnr}, "finding the proposed item");
+    return q.next() ? q.value(0).toString() : QString();
+}
+
 // Books the accepted lines (status 2) of the file on the statement: a line per movement
-// on the relation or account; the statement's movement line on the journal's account
-// follows them.
+// on the relation or account, a movement paying a proposed document settling that
+// document's item (in full when it pays the item's whole open balance); the statement's
+// movement line on the journal's account follows them.
 int bookAccepted(QSqlDatabase db, int dossier, const DocKey &k, int codanr, QString &refusal)
 {
     QSqlQuery h = run(db, QStringLiteral("SELECT status, codanr FROM doc_headers WHERE %1").arg(QLatin1String(kKeyWhere)),
@@ -333,50 +356,64 @@ int bookAccepted(QSqlDatabase db, int dossier, const DocKey &k, int codanr, QStr
         refusal = QStringLiteral("Een definitief geboekt document kan niet gewijzigd worden.");
         return 0;
     }
+    h.finish();
     QSqlQuery lines = run(db,
-                          QStringLiteral("SELECT l.volgnr, l.detailnr, l.bedrag, l.datum, l.lnk_kl, l.lnk_klnr, l.lnk_brs, "
-                                         "l.naamtegenpartij, l.med FROM coda_lines l JOIN coda_statements s ON s.dossierid = "
-                                         "l.dossierid AND s.codanr = l.codanr AND s.stmt = l.stmt WHERE l.dossierid = ? AND "
-                                         "l.codanr = ? AND l.status = 2 AND s.bjnr = ? AND s.dagb = ? AND s.volgnr = ? "
+                          QStringLiteral("SELECT l.volgnr, l.detailnr, l.bedrag, l.lnk_kl, l.lnk_klnr, l.lnk_brs, "
+                                         "l.naamtegenpartij, l.med, l.lnk_bjnr, l.lnk_soortdoc, l.lnk_dagb, l.lnk_volgnr "
+                                         "FROM coda_lines l JOIN coda_statements s ON s.dossierid = l.dossierid AND "
+                                         "s.codanr = l.codanr AND s.stmt = l.stmt WHERE l.dossierid = ? AND l.codanr = ? "
+                                         "AND l.status = 2 AND s.bjnr = ? AND s.dagb = ? AND s.volgnr = ? "
                                          "ORDER BY l.volgnr, l.detailnr"),
                           {dossier, codanr, k.bjnr, k.dagb, k.volgnr}, "reading accepted lines");
+    struct Done {
+        int volgnr, detailnr;
+    };
+    std::vector<Done> done;
+    std::vector<PendingLine> pending;
+    while (lines.next()) {
+        const double amount = lines.value(2).toDouble();
+        PendingLine l;
+        l.kl = lines.value(3).toString().trimmed();
+        l.klnr = lines.value(4).toString().trimmed();
+        l.brs = lines.value(5).toString().trimmed();
+        if (l.brs.isEmpty())
+            continue;
+        l.oms = lines.value(6).toString().isEmpty() ? lines.value(7).toString().left(40) : lines.value(6).toString();
+        // Money in (positive) is credited to the relation and debited to the bank.
+        l.dbdoc = amount < 0 ? -amount : 0.0;
+        l.crdoc = amount > 0 ? amount : 0.0;
+        l.nr = QStringLiteral("XXX.%1").arg(int(pending.size()), 4, 10, QLatin1Char('0'));
+        const DocKey doc{lines.value(8).toInt(), lines.value(9).toString(), lines.value(10).toString(), lines.value(11).toInt()};
+        if (!l.kl.isEmpty() && doc.bjnr > 0) {
+            const QString item = proposedItem(db, dossier, doc, l.kl, l.klnr);
+            if (!item.isEmpty()) {
+                const double balance = itemBalance(db, dossier, QStringLiteral("l.kl = ? AND l.klnr = ?"), {l.kl, l.klnr}, item);
+                l.nr = item;
+                l.afpv = std::abs(balance + l.dbdoc - l.crdoc) < 0.005 ? QStringLiteral("J") : QStringLiteral("N");
+            }
+        }
+        pending.push_back(l);
+        done.push_back({lines.value(0).toInt(), lines.value(1).toInt()});
+    }
+    lines.finish();
+    if (pending.empty())
+        return 0;
     QSqlQuery last = run(db, QStringLiteral("SELECT COALESCE(MAX(lynnr), 0) FROM doc_lines WHERE %1 AND lynnr < 999999")
                                  .arg(QLatin1String(kKeyWhere)),
                          keyValues(dossier, k), "numbering lines");
     last.next();
-    int lynnr = last.value(0).toInt(), booked = 0;
-    struct Done {
-        int volgnr, detailnr, lynnr;
-    };
-    std::vector<Done> done;
-    while (lines.next()) {
-        const double amount = lines.value(2).toDouble();
-        const QString brs = lines.value(6).toString();
-        if (brs.isEmpty())
-            continue;
-        ++lynnr;
-        const QString oms = lines.value(7).toString().isEmpty() ? lines.value(8).toString().left(40) : lines.value(7).toString();
-        const QString insert = QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, "
-                                              "brs, kl, klnr, datum, oms, db, cr) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        // Money in (positive) is credited to the relation and debited to the bank.
-        run(db, insert,
-            {dossier, k.bjnr, k.soortdoc, k.dagb, k.volgnr, lynnr, 0, brs, lines.value(4), lines.value(5), lines.value(3),
-             oms, amount < 0 ? -amount : 0.0, amount > 0 ? amount : 0.0},
-            "booking a statement line");
-        done.push_back({lines.value(0).toInt(), lines.value(1).toInt(), lynnr});
-        ++booked;
-    }
-    for (const Done &d : done)
+    // The lines are numbered on from the statement's last line, in this order.
+    const int first = last.value(0).toInt() + 1;
+    last.finish();
+    refusal = addSettlingLines(db, dossier, k, true, std::move(pending));
+    if (!refusal.isEmpty())
+        return 0;
+    for (std::size_t i = 0; i < done.size(); ++i)
         run(db,
             QStringLiteral("UPDATE coda_lines SET status = 3, lnk_bjnr = ?, lnk_lynnr = ? WHERE dossierid = ? AND codanr = ? "
                            "AND volgnr = ? AND detailnr = ?"),
-            {k.bjnr, d.lynnr, dossier, codanr, d.volgnr, d.detailnr}, "marking a line booked");
-    if (booked > 0) {
-        run(db, QStringLiteral("UPDATE doc_headers SET status = 1 WHERE %1 AND status = 0").arg(QLatin1String(kKeyWhere)),
-            keyValues(dossier, k), "marking the statement provisional");
-        restoreMovementLine(db, dossier, k);
-    }
-    return booked;
+            {k.bjnr, first + int(i), dossier, codanr, done[i].volgnr, done[i].detailnr}, "marking a line booked");
+    return int(done.size());
 }
 
 // ---- handlers ----
@@ -632,6 +669,28 @@ int lineStatus(QSqlDatabase db, int dossier, int codanr, int volgnr, int detailn
     return q.value(0).toInt();
 }
 
+// Why lines of a file may not change (one line, or every line with `volgnr` -1): the
+// statement made from them is definitively booked or lies in a closed fiscal year. Empty
+// when they may.
+QString statementRefusal(QSqlDatabase db, int dossier, int codanr, int volgnr, int detailnr)
+{
+    QSqlQuery q = run(db,
+                      QStringLiteral("SELECT MAX(h.status), MAX(CASE WHEN y.afgesloten = 'J' THEN 1 ELSE 0 END) FROM "
+                                     "coda_lines l JOIN coda_statements s ON s.dossierid = l.dossierid AND s.codanr = "
+                                     "l.codanr AND s.stmt = l.stmt JOIN doc_headers h ON h.dossierid = s.dossierid AND "
+                                     "h.bjnr = s.bjnr AND h.soortdoc = 'F' AND h.dagb = s.dagb AND h.volgnr = s.volgnr "
+                                     "LEFT JOIN boekjaren y ON y.dossierid = h.dossierid AND y.nr = h.bjnr WHERE "
+                                     "l.dossierid = ? AND l.codanr = ? AND (? < 0 OR (l.volgnr = ? AND l.detailnr = ?))"),
+                      {dossier, codanr, volgnr, volgnr, detailnr}, "reading the statement of the lines");
+    if (!q.next())
+        return {};
+    if (q.value(0).toInt() >= 2)
+        return QStringLiteral("Een definitief geboekt document kan niet gewijzigd worden.");
+    if (q.value(1).toInt() == 1)
+        return QStringLiteral("Dit boekjaar is afgesloten, er kan niet meer in geboekt worden.");
+    return {};
+}
+
 // B_CODA22_AcceptDeny(pCodaNr, pVolgnr, pDetailNr, pNewStatus): accepting (2) needs a
 // proposal; refusing (0) keeps it for a later look. Booked lines stay.
 void acceptDeny(Call &c)
@@ -647,7 +706,11 @@ void acceptDeny(Call &c)
             refusal = QStringLiteral("Deze CODA-lijn bestaat niet.");
         else if (now >= 3)
             refusal = QStringLiteral("Deze CODA-lijn is al geboekt.");
-        else if (status != 0 && status != 2)
+        else
+            refusal = statementRefusal(db, c.session->dossierId, codanr, volgnr, detailnr);
+        if (!refusal.isEmpty())
+            return;
+        if (status != 0 && status != 2)
             refusal = QStringLiteral("Ongeldige status %1.").arg(status);
         else if (status == 2 && proposal.isEmpty())
             refusal = QStringLiteral("Deze CODA-lijn heeft geen voorstel om te aanvaarden.");
@@ -675,6 +738,8 @@ void bookByHand(Call &c)
         else if (now >= 2)
             refusal = QStringLiteral("Deze CODA-lijn is al aanvaard of geboekt.");
         else
+            refusal = statementRefusal(db, c.session->dossierId, codanr, volgnr, detailnr);
+        if (refusal.isEmpty())
             run(db,
                 QStringLiteral("UPDATE coda_lines SET status = 4 WHERE dossierid = ? AND codanr = ? AND volgnr = ? AND "
                                "detailnr = ?"),
@@ -691,7 +756,11 @@ void resetLines(Call &c)
         return;
     const int dossier = c.session->dossierId, codanr = c.inInt(0), volgnr = c.inInt(1), detailnr = c.inInt(2);
     int done = 0;
+    QString refusal;
     c.server.storage().writeTransaction([&](QSqlDatabase db) {
+        refusal = statementRefusal(db, dossier, codanr, volgnr, detailnr);
+        if (!refusal.isEmpty())
+            return;
         QString where = QStringLiteral("dossierid = ? AND codanr = ? AND status <> 3");
         QVariantList values{dossier, codanr};
         if (volgnr >= 0) {
@@ -707,6 +776,10 @@ void resetLines(Call &c)
             clearProposal(db, dossier, codanr, v, d, 0);
         done = int(lines.size());
     });
+    if (!refusal.isEmpty()) {
+        answerResult(c, failure(refusal));
+        return;
+    }
     if (done == 0) {
         answerResult(c, failure(QStringLiteral("Er is geen CODA-lijn om te resetten (geboekte lijnen blijven).")));
         return;
@@ -852,13 +925,18 @@ QString checkSodaFile(QSqlDatabase db, int dossier, int sodanr, bool book)
     std::vector<SodaEntry> entries;
     QDate date;
     QStringList errors = readSoda(f.value(0).toString(), entries, date);
+    // The entry goes in the open fiscal year of its date.
+    const QDate day = date.isValid() ? date : QDate::currentDate();
+    const double bdatum = ksb::rtl::dateToDateTime(day);
     QSqlQuery j = run(db,
                       QStringLiteral("SELECT d.bjnr, d.dagb FROM dagboeken d JOIN boekjaren y ON y.dossierid = d.dossierid "
                                      "AND y.nr = d.bjnr WHERE d.dossierid = ? AND d.soortdoc = 'D' AND d.dtype = 0 AND "
-                                     "y.afgesloten <> 'J' ORDER BY d.isdefault DESC, d.bjnr LIMIT 1"),
-                      {dossier}, "finding the entry journal");
+                                     "y.afgesloten <> 'J' AND y.van <= ? AND y.tot >= ? ORDER BY d.isdefault DESC, d.bjnr "
+                                     "LIMIT 1"),
+                      {dossier, bdatum, bdatum}, "finding the entry journal");
     if (!j.next())
-        errors << QStringLiteral("Er is geen dagboek voor diverse verrichtingen.");
+        errors << QStringLiteral("Er is geen dagboek voor diverse verrichtingen in een open boekjaar van %1.")
+                      .arg(day.toString(QStringLiteral("dd/MM/yyyy")));
     run(db,
         QStringLiteral("UPDATE soda_files SET status = ?, xerr = ?, xwarn = 0, checkmessages = ? WHERE dossierid = ? AND "
                        "sodanr = ?"),
@@ -876,7 +954,6 @@ QString checkSodaFile(QSqlDatabase db, int dossier, int sodanr, bool book)
     n.next();
     const int volgnr = n.value(0).toInt();
     const QString doc = QStringLiteral("%1").arg(n.value(1).toInt(), 8, 10, QLatin1Char('0'));
-    const double bdatum = ksb::rtl::dateToDateTime(date.isValid() ? date : QDate::currentDate());
     run(db,
         QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, status, doc, bdatum, fdatum, vdatum, "
                        "ldatum, comm) VALUES (?, ?, 'D', ?, ?, 1, ?, ?, ?, ?, ?, ?)"),
@@ -1166,6 +1243,7 @@ void installCodaFiles(StandinServer &server)
 {
     QSqlDatabase db = server.storage().db();
     runSchema(db, kSchema, "creating the statement-file tables");
+    ensureMatchingStore(db);
     if (server.options().demo)
         seedDemoCodaFiles(db);
     server.addHandler(QStringLiteral("B_CODA22_UploadFile"), uploadFile);

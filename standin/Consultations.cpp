@@ -40,11 +40,6 @@ QSqlQuery run(QSqlDatabase db, const QString &sql, const QVariantList &values = 
     return runBound(db, sql, values, "consultations");
 }
 
-// The amounts in the dossier currency: lines stored before the base amounts were kept
-// carry them only in the document currency.
-const char *const kDbBasis = "CASE WHEN l.dbbasis = 0 AND l.crbasis = 0 THEN ROUND(l.db * h.koers, 2) ELSE l.dbbasis END";
-const char *const kCrBasis = "CASE WHEN l.dbbasis = 0 AND l.crbasis = 0 THEN ROUND(l.cr * h.koers, 2) ELSE l.crbasis END";
-
 // The joins of a relation line with its header, its settled item (x) and payment order.
 QString lineJoins()
 {
@@ -285,9 +280,9 @@ QString money(double v)
 
 // The lines of the stream, read from the store: all of one relation (`onAccount` false)
 // or all on one ledger account and none of a relation (true: a relation's line is matched
-// through its relation, so its item code stays), definitively booked, not yet matched and
-// balancing. Empty when they may be matched, else the reason.
-QString matchRefusal(QSqlDatabase db, int dossier, const std::vector<LineKey> &keys, bool onAccount)
+// through its relation, so its item code stays), definitively booked, not yet matched and,
+// when `balancing`, balancing. Empty when they may be matched, else the reason.
+QString matchRefusal(QSqlDatabase db, int dossier, const std::vector<LineKey> &keys, bool onAccount, bool balancing = true)
 {
     if (keys.empty())
         return QStringLiteral("Er zijn geen lijnen geselecteerd om af te punten.");
@@ -320,15 +315,48 @@ QString matchRefusal(QSqlDatabase db, int dossier, const std::vector<LineKey> &k
         debit += q.value(4).toDouble();
         credit += q.value(5).toDouble();
     }
-    if (std::llround(debit * 100) != std::llround(credit * 100))
+    if (balancing && std::llround(debit * 100) != std::llround(credit * 100))
         return QStringLiteral("Manueel afpunten niet mogelijk, DEBET<>CREDIT\rTotaal DB : %1\rTotaal CR : %2")
             .arg(money(debit), money(credit));
     return QString();
 }
 
+// Links the open lines to each other without settling them: they, and every line that
+// shares an item with one of them, become one item under the first code among them (a new
+// code when none has one). Returns that code.
+QString linkItems(QSqlDatabase db, int dossier, const std::vector<LineKey> &keys)
+{
+    QString target, owner;
+    QVariantList ownerValues;
+    QStringList codes;
+    for (const LineKey &k : keys) {
+        QSqlQuery q = run(db, QStringLiteral("SELECT l.afpcode, l.brs, l.kl, l.klnr FROM doc_lines l WHERE %1")
+                                  .arg(QLatin1String(kLineWhere)),
+                          valuesOf(dossier, k));
+        if (!q.next())
+            continue;
+        const QString code = q.value(0).toString();
+        if (!code.isEmpty() && !codes.contains(code))
+            codes << code;
+        if (ownerValues.isEmpty()) {
+            const bool relation = !q.value(2).toString().isEmpty();
+            owner = relation ? QStringLiteral("kl = ? AND klnr = ?") : QStringLiteral("brs = ? AND kl = ''");
+            ownerValues = relation ? QVariantList{q.value(2), q.value(3)} : QVariantList{q.value(1)};
+        }
+    }
+    target = codes.isEmpty() ? nextCode(db, dossier) : codes.first();
+    for (const QString &code : std::as_const(codes))
+        run(db, QStringLiteral("UPDATE doc_lines SET afpcode = ? WHERE dossierid = ? AND %1 AND afpcode = ?").arg(owner),
+            QVariantList{target, dossier} + ownerValues + QVariantList{code});
+    for (const LineKey &k : keys)
+        run(db, QStringLiteral("UPDATE doc_lines AS l SET afpcode = ? WHERE %1").arg(QLatin1String(kLineWhere)),
+            QVariantList{target} + valuesOf(dossier, k));
+    return target;
+}
+
 // B_ManueelAfpunten / B_ManueelAfpuntenBrs (pAfpunten, pStream): the lines of the XML
-// table stream get one new matching code (pAfpunten true) or lose their matching (false);
-// the relation's lines, or (`onAccount`) the lines of one ledger account.
+// table stream get one new matching code (pAfpunten true) or are linked into one open
+// item (false); the relation's lines, or (`onAccount`) the lines of one ledger account.
 void matchLines(Call &c, bool onAccount)
 {
     if (!needsLevel(c, LevelUser))
@@ -349,16 +377,13 @@ void matchLines(Call &c, bool onAccount)
                         lines.FieldByName("dagb").AsString().trimmed(), lines.FieldByName("volgnr").AsInteger(),
                         lines.FieldByName("lynnr").AsInteger(), lines.FieldByName("lynnr2").AsInteger()});
     QSqlDatabase db = c.server.storage().db();
-    if (!c.inBool(0)) {
-        for (const LineKey &k : keys)
-            reopenItemOf(db, dossier, k);
-        return answerResult(c, okResult());
-    }
-    const QString refusal = matchRefusal(db, dossier, keys, onAccount);
+    const bool afpunten = c.inBool(0);
+    const QString refusal = matchRefusal(db, dossier, keys, onAccount, afpunten);
     if (!refusal.isEmpty())
         return answerResult(c, failure(refusal));
-    const QString code = nextCode(db, dossier);
-    storeMatch(db, dossier, keys, code);
+    const QString code = afpunten ? nextCode(db, dossier) : linkItems(db, dossier, keys);
+    if (afpunten)
+        storeMatch(db, dossier, keys, code);
     auto r = okResult();
     r->Par1 = code;
     answerResult(c, std::move(r));

@@ -1,5 +1,6 @@
 #include "Ledger.h"
 #include "Answers.h"
+#include "OpenItems.h"
 
 #include "StandinServer.h"
 #include "TableRead.h"
@@ -382,11 +383,11 @@ void getAccounts(Call &c)
     static const char *const orders[] = {"brs", "oms COLLATE NOCASE, brs", "saldo DESC, brs", "saldo ASC, brs"};
     const int sort = c.inInt(2);
     QString sql = QStringLiteral(
-                      "SELECT * FROM (SELECT a.*, COALESCE((SELECT SUM(l.db - l.cr) FROM doc_lines l JOIN doc_headers h "
+                      "SELECT * FROM (SELECT a.*, COALESCE((SELECT SUM((%2) - (%3)) FROM doc_lines l JOIN doc_headers h "
                       "ON h.dossierid = l.dossierid AND h.bjnr = l.bjnr AND h.soortdoc = l.soortdoc AND h.dagb = l.dagb "
                       "AND h.volgnr = l.volgnr WHERE l.dossierid = a.dossierid AND l.bjnr = a.bjnr AND trim(l.brs) = "
                       "a.brs AND h.status >= 1 AND l.datum BETWEEN ? AND ?), 0) AS saldo FROM bjar a WHERE %1) ")
-                      .arg(where);
+                      .arg(where, QLatin1String(kDbBasis), QLatin1String(kCrBasis));
     if (onlyWithBalance)
         sql += QStringLiteral("WHERE round(saldo, 2) <> 0 ");
     sql += QStringLiteral("ORDER BY ") + QLatin1String(orders[sort >= 0 && sort < 4 ? sort : 0]);

@@ -610,6 +610,9 @@ void restoreMovementLine(QSqlDatabase db, int dossier, const DocKey &k)
              "adding the movement line");
 }
 
+const char *const kDbBasis = "CASE WHEN l.dbbasis = 0 AND l.crbasis = 0 THEN ROUND(l.db * h.koers, 2) ELSE l.dbbasis END";
+const char *const kCrBasis = "CASE WHEN l.dbbasis = 0 AND l.crbasis = 0 THEN ROUND(l.cr * h.koers, 2) ELSE l.crbasis END";
+
 const char *const kClosedItemJoin =
     "LEFT JOIN afp_closed x ON x.dossierid = l.dossierid AND x.brs = l.brs AND x.kl = l.kl AND x.klnr = l.klnr AND "
     "x.afpcode = l.afpcode AND l.afpcode <> ''";

@@ -69,6 +69,11 @@ void ensureMatchingStore(QSqlDatabase db);
 // LEFT JOIN of afp_closed as x on the line l: x.afpcode is not null when l's item is settled.
 extern const char *const kClosedItemJoin;
 
+// The debit and credit of a line l of the document h in the dossier currency: lines stored
+// before the base amounts were kept carry them only in the document currency.
+extern const char *const kDbBasis;
+extern const char *const kCrBasis;
+
 // A statement's line on its journal's account (line 999999) is the movement: made anew
 // opposite to all the statement's other lines, so that the statement balances.
 void restoreMovementLine(QSqlDatabase db, int dossier, const DocKey &k);

@@ -103,8 +103,9 @@ void listPaymentOrders(Call &c)
 
 // B_DOC_FD_BoekXML(pBjnr, pSoortDoc, pDagb, pVolgnr, pBetNr, pPayId): the payments of one
 // order (pPayId -1: of every order) of a processed file become lines of the statement: the
-// beneficiary debited, its item settled when the payment covers it. The file is then
-// closed, so it is booked once. xGood counts the payments booked.
+// beneficiary debited, its item settled when the payment covers it, or when the payment
+// settles it in full ("klafp" J) with its difference booked on the difference account.
+// The file is then closed, so it is booked once. xGood counts the payments booked.
 void bookPaymentFile(Call &c)
 {
     const DocKey k{c.inInt(0), c.inString(1).trimmed(), c.inString(2).trimmed(), c.inInt(3)};
@@ -126,19 +127,40 @@ void bookPaymentFile(Call &c)
     if (status >= 2)
         return refuse(QStringLiteral("Betalingsbestand %1 werd reeds geboekt.").arg(betnr));
     QSqlQuery pay = runBound(db,
-                             QStringLiteral("SELECT kl, klnr, amt_instdamt_amt, klafpcode, naam1, d2_med FROM betd2 WHERE "
-                                            "dossierid = ? AND betnr = ? AND (? < 0 OR payid = ?) ORDER BY payid, volgnr"),
+                             QStringLiteral("SELECT kl, klnr, amt_instdamt_amt, klafpcode, naam1, d2_med, klafp, verschil_amt, "
+                                            "verschil_brs FROM betd2 WHERE dossierid = ? AND betnr = ? AND (? < 0 OR payid = ?) "
+                                            "ORDER BY payid, volgnr"),
                              {dossier, betnr, payid, payid}, "reading the payments");
     std::vector<PendingLine> lines;
+    int count = 0;
+    const auto free = [&lines] { return QStringLiteral("XXX.%1").arg(int(lines.size()), 4, 10, QLatin1Char('0')); };
     while (pay.next()) {
+        ++count;
         PendingLine l;
         const QString code = pay.value(3).toString().trimmed();
         l.kl = pay.value(0).toString().trimmed();
         l.klnr = pay.value(1).toString().trimmed();
-        l.nr = code.isEmpty() ? QStringLiteral("XXX.%1").arg(int(lines.size()), 4, 10, QLatin1Char('0')) : code;
+        l.nr = code.isEmpty() ? free() : code;
         l.dbdoc = std::round(pay.value(2).toDouble() * 100) / 100;
         l.oms = pay.value(4).toString().left(40);
         l.comm = pay.value(5).toString();
+        // Settled in full for less (or more) than its open amount: the item takes the
+        // difference too, and the difference account the opposite.
+        const double difference = std::round(pay.value(7).toDouble() * 100) / 100;
+        const QString account = pay.value(8).toString().trimmed();
+        const bool full = pay.value(6).toString().trimmed() == QLatin1String("J");
+        if (full && l.settles() && difference != 0 && !account.isEmpty()) {
+            l.dbdoc = std::round((l.dbdoc + difference) * 100) / 100;
+            l.afpv = QStringLiteral("J");
+            lines.push_back(l);
+            PendingLine d;
+            d.nr = free();
+            d.brs = account;
+            (difference > 0 ? d.crdoc : d.dbdoc) = std::abs(difference);
+            d.oms = l.oms;
+            lines.push_back(d);
+            continue;
+        }
         lines.push_back(l);
     }
     pay.finish();
@@ -146,7 +168,7 @@ void bookPaymentFile(Call &c)
         return refuse(QStringLiteral("Betalingsbestand %1 heeft geen betalingen.").arg(betnr));
     // A payment settles its item in full when it pays the whole open balance.
     for (PendingLine &l : lines)
-        if (l.settles()) {
+        if (l.settles() && l.afpv.isEmpty()) {
             QSqlQuery b = runBound(db,
                                    QStringLiteral("SELECT COALESCE(ROUND(SUM(dbbasis - crbasis), 2), 0) FROM doc_lines WHERE "
                                                   "dossierid = ? AND kl = ? AND klnr = ? AND afpcode = ?"),
@@ -154,7 +176,6 @@ void bookPaymentFile(Call &c)
             l.afpv = b.next() && std::abs(b.value(0).toDouble() + l.dbdoc) < 0.005 ? QStringLiteral("J")
                                                                                     : QStringLiteral("N");
         }
-    const int count = int(lines.size());
     const QString refusal = addSettlingLines(db, dossier, k, true, std::move(lines));
     if (!refusal.isEmpty())
         return refuse(refusal);
@@ -435,68 +456,6 @@ int nextPaymentNumber(Call &c, int betnr, int payid)
     return next.next() ? next.value(0).toInt() : 1;
 }
 
-// B_BETd2_Insert(pBETd2): a payment of an order of a new file; the server numbers it.
-void insertPayment(Call &c)
-{
-    const auto record = c.inRecord(0);
-    const auto *p = dynamic_cast<const TBETd2 *>(record.get());
-    if (!p) {
-        if (needsLevel(c, LevelUser))
-            answerResult(c, failure(QStringLiteral("Geen betaling ontvangen.")));
-        return;
-    }
-    if (!needsOpenFile(c, p->BetNr))
-        return;
-    if (!orderExists(c, p->BetNr, p->PayId))
-        return answerResult(c, failure(QStringLiteral("Betalingsopdracht %1 bestaat niet.").arg(p->PayId)));
-    if (std::abs(p->Amt_InstAmt_Amt) < 0.005)
-        return answerResult(c, failure(QStringLiteral("De betaling heeft geen bedrag.")));
-    if (p->EndtoEndId.trimmed().size() > 35)
-        return answerResult(c, failure(QStringLiteral("De Betalings-ID is langer dan 35 tekens.")));
-    PaidLine line;
-    if (p->DOC_Bjnr > 0) {
-        line = {p->DOC_Bjnr, p->DOC_SoortDoc.trimmed(), p->DOC_Dagb.trimmed(), p->DOC_Volgnr, p->DOC_lynnr, p->DOC_lynnr2};
-        QSqlQuery known = query(c,
-                                QStringLiteral("SELECT 1 FROM doc_lines WHERE dossierid = ? AND bjnr = ? AND soortdoc = ? "
-                                               "AND dagb = ? AND volgnr = ? AND lynnr = ? AND lynnr2 = ?"),
-                                {c.session->dossierId, line.bjnr, line.soortdoc, line.dagb, line.volgnr, line.lynnr,
-                                 line.lynnr2},
-                                "reading the paid line");
-        if (!known.next())
-            return answerResult(c, failure(QStringLiteral("De betaalde boekingslijn bestaat niet.")));
-    }
-    const int volgnr = nextPaymentNumber(c, p->BetNr, p->PayId);
-    storePayment(c, *p, line, volgnr);
-    auto r = okResult();
-    r->DPar1 = volgnr;
-    answerResult(c, std::move(r));
-}
-
-// The paid mark of a line goes when no payment of any file pays it any more.
-void unmarkPaidLines(Call &c)
-{
-    query(c,
-          QStringLiteral("DELETE FROM doc_payorders AS o WHERE o.dossierid = ? AND NOT EXISTS (SELECT 1 FROM betd2 p WHERE "
-                         "p.dossierid = o.dossierid AND p.doc_bjnr = o.bjnr AND p.doc_soortdoc = o.soortdoc AND p.doc_dagb = "
-                         "o.dagb AND p.doc_volgnr = o.volgnr AND p.doc_lynnr = o.lynnr AND p.doc_lynnr2 = o.lynnr2) AND "
-                         "EXISTS (SELECT 1 FROM beth h WHERE h.dossierid = o.dossierid AND h.betnr = o.betnr)"),
-          {c.session->dossierId}, "removing the paid marks");
-}
-
-// B_BETd2_Delete(pBetnr, pPayId, pVolgnr).
-void deletePayment(Call &c)
-{
-    const int betnr = c.inInt(0), payid = c.inInt(1), volgnr = c.inInt(2);
-    if (!needsOpenFile(c, betnr))
-        return;
-    QSqlQuery q = query(c, QStringLiteral("DELETE FROM betd2 WHERE dossierid = ? AND betnr = ? AND payid = ? AND volgnr = ?"),
-                        {c.session->dossierId, betnr, payid, volgnr}, "deleting the payment");
-    if (q.numRowsAffected() < 1)
-        return answerResult(c, failure(QStringLiteral("Betaling %1 bestaat niet.").arg(volgnr)));
-    unmarkPaidLines(c);
-    answerResult(c, okResult());
-}
-
 // An open item offered for payment: its line, relation and document.
 struct OpenLine {
     PaidLine line;
@@ -539,14 +498,95 @@ std::vector<OpenLine> openLines(Call &c, const QString &where, const QVariantLis
     return out;
 }
 
-// Pays an open item for its open balance in the order; the reason it is skipped, or empty.
-QString payItem(Call &c, int betnr, int payid, const OpenLine &o)
+// Why an open item may not be paid (locked or rejected, settled, or already in a payment
+// file); empty when it may.
+QString unpayable(const OpenLine &o)
 {
     const QString what = o.naam.isEmpty() ? o.klnr : o.naam;
     if (o.locked)
         return QStringLiteral("%1 - %2: document geblokkeerd of afgekeurd").arg(what, o.doc);
     if (o.settled || o.inFile)
         return QStringLiteral("%1 - %2: reeds betaald of opgenomen in een betalingsbestand").arg(what, o.doc);
+    return {};
+}
+
+// B_BETd2_Insert(pBETd2): a payment of an order of a new file; the server numbers it.
+void insertPayment(Call &c)
+{
+    const auto record = c.inRecord(0);
+    const auto *p = dynamic_cast<const TBETd2 *>(record.get());
+    if (!p) {
+        if (needsLevel(c, LevelUser))
+            answerResult(c, failure(QStringLiteral("Geen betaling ontvangen.")));
+        return;
+    }
+    if (!needsOpenFile(c, p->BetNr))
+        return;
+    if (!orderExists(c, p->BetNr, p->PayId))
+        return answerResult(c, failure(QStringLiteral("Betalingsopdracht %1 bestaat niet.").arg(p->PayId)));
+    if (std::abs(p->Amt_InstAmt_Amt) < 0.005)
+        return answerResult(c, failure(QStringLiteral("De betaling heeft geen bedrag.")));
+    if (p->EndtoEndId.trimmed().size() > 35)
+        return answerResult(c, failure(QStringLiteral("De Betalings-ID is langer dan 35 tekens.")));
+    PaidLine line;
+    if (p->DOC_Bjnr > 0) {
+        line = {p->DOC_Bjnr, p->DOC_SoortDoc.trimmed(), p->DOC_Dagb.trimmed(), p->DOC_Volgnr, p->DOC_lynnr, p->DOC_lynnr2};
+        QSqlQuery known = query(c,
+                                QStringLiteral("SELECT 1 FROM doc_lines WHERE dossierid = ? AND bjnr = ? AND soortdoc = ? "
+                                               "AND dagb = ? AND volgnr = ? AND lynnr = ? AND lynnr2 = ?"),
+                                {c.session->dossierId, line.bjnr, line.soortdoc, line.dagb, line.volgnr, line.lynnr,
+                                 line.lynnr2},
+                                "reading the paid line");
+        if (!known.next())
+            return answerResult(c, failure(QStringLiteral("De betaalde boekingslijn bestaat niet.")));
+        known.finish();
+        // The item of the line is paid once, and not while locked, rejected or settled.
+        const auto items = openLines(c,
+                                     QStringLiteral("AND l.bjnr = ? AND l.soortdoc = ? AND l.dagb = ? AND l.volgnr = ? AND "
+                                                    "l.lynnr = ? AND l.lynnr2 = ?"),
+                                     {line.bjnr, line.soortdoc, line.dagb, line.volgnr, line.lynnr, line.lynnr2});
+        if (!items.empty())
+            if (const QString why = unpayable(items.front()); !why.isEmpty())
+                return answerResult(c, failure(why));
+    }
+    const int volgnr = nextPaymentNumber(c, p->BetNr, p->PayId);
+    storePayment(c, *p, line, volgnr);
+    auto r = okResult();
+    r->DPar1 = volgnr;
+    answerResult(c, std::move(r));
+}
+
+// The paid mark of a line goes when no payment of any file pays it any more.
+void unmarkPaidLines(Call &c)
+{
+    query(c,
+          QStringLiteral("DELETE FROM doc_payorders AS o WHERE o.dossierid = ? AND NOT EXISTS (SELECT 1 FROM betd2 p WHERE "
+                         "p.dossierid = o.dossierid AND p.doc_bjnr = o.bjnr AND p.doc_soortdoc = o.soortdoc AND p.doc_dagb = "
+                         "o.dagb AND p.doc_volgnr = o.volgnr AND p.doc_lynnr = o.lynnr AND p.doc_lynnr2 = o.lynnr2) AND "
+                         "EXISTS (SELECT 1 FROM beth h WHERE h.dossierid = o.dossierid AND h.betnr = o.betnr)"),
+          {c.session->dossierId}, "removing the paid marks");
+}
+
+// B_BETd2_Delete(pBetnr, pPayId, pVolgnr).
+void deletePayment(Call &c)
+{
+    const int betnr = c.inInt(0), payid = c.inInt(1), volgnr = c.inInt(2);
+    if (!needsOpenFile(c, betnr))
+        return;
+    QSqlQuery q = query(c, QStringLiteral("DELETE FROM betd2 WHERE dossierid = ? AND betnr = ? AND payid = ? AND volgnr = ?"),
+                        {c.session->dossierId, betnr, payid, volgnr}, "deleting the payment");
+    if (q.numRowsAffected() < 1)
+        return answerResult(c, failure(QStringLiteral("Betaling %1 bestaat niet.").arg(volgnr)));
+    unmarkPaidLines(c);
+    answerResult(c, okResult());
+}
+
+// Pays an open item for its open balance in the order; the reason it is skipped, or empty.
+QString payItem(Call &c, int betnr, int payid, const OpenLine &o)
+{
+    const QString what = o.naam.isEmpty() ? o.klnr : o.naam;
+    if (const QString why = unpayable(o); !why.isEmpty())
+        return why;
     QSqlDatabase db = c.server.storage().db();
     const double balance = itemBalance(db, c.session->dossierId, QStringLiteral("l.kl = ? AND l.klnr = ?"), {o.kl, o.klnr},
                                        o.afpcode);

@@ -161,13 +161,11 @@ std::optional<QString> AskRejectReason(QWidget *owner)
     return askMemo(owner, QStringLiteral("Document Weigeren"), QStringLiteral("reden"), QStringLiteral("Reden :"), {});
 }
 
-bool MatchLines(QWidget *owner, ksb::memtable::TFDMemTable &lines, const QList<int> &records,
-                const QStringList &keyFields, const std::function<std::unique_ptr<TResult>(QIODevice *stream)> &send,
-                bool *balanced)
+MatchOutcome MatchLines(QWidget *owner, ksb::memtable::TFDMemTable &lines, const QList<int> &records,
+                        const QStringList &keyFields,
+                        const std::function<std::unique_ptr<TResult>(QIODevice *stream)> &send)
 {
     using ksb::memtable::FieldType;
-    if (balanced)
-        *balanced = true;
     ksb::memtable::TFDMemTable keys;
     double debit = 0, credit = 0;
     try {
@@ -197,22 +195,20 @@ bool MatchLines(QWidget *owner, ksb::memtable::TFDMemTable &lines, const QList<i
     } catch (const std::exception &e) {
         MsgErrorEx(0, {}, QStringLiteral("FOUT : Bij aanmaken tijdelijk bestand"), QString(), QString::fromUtf8(e.what()),
                    owner);
-        return false;
+        return MatchOutcome::NotMatched;
     }
     debit = RoundDec(debit, ClientVar::DefaultDec);
     credit = RoundDec(credit, ClientVar::DefaultDec);
     if (debit != credit) {
-        if (balanced)
-            *balanced = false;
         MsgError(0, {},
                  QStringLiteral("FOUT : Manueel afpunten niet mogelijk, DEBET<>CREDIT\rTotaal DB : %1\rTotaal CR : %2\r"
                                 "Verschil : %3")
                      .arg(amount(debit), amount(credit), amount(RoundDec(debit - credit, ClientVar::DefaultDec))),
                  owner);
-        return false;
+        return MatchOutcome::Unbalanced;
     }
     if (MsgQuestion(1, {}, QStringLiteral("Weet u zeker dat u deze lijnen manueel wenst af te punten ? "), owner) != mrYes)
-        return false;
+        return MatchOutcome::Cancelled;
     try {
         QBuffer stream;
         stream.open(QIODevice::ReadWrite);
@@ -221,13 +217,13 @@ bool MatchLines(QWidget *owner, ksb::memtable::TFDMemTable &lines, const QList<i
         const auto result = send(&stream);
         if (result && result->IsSuccess) {
             MsgSuccess(0, {}, QStringLiteral("Geselecteerde documenten werden succesvol afgepunt !"), owner);
-            return true;
+            return MatchOutcome::Matched;
         }
         MsgErrorEx(0, {}, QStringLiteral("FOUT : Manueel Afpunten niet mogelijk"), result.get(), owner);
     } catch (const std::exception &e) {
         MsgError(0, {}, QStringLiteral("FOUT : Manueel afpunten niet mogelijk\r\r") + QString::fromUtf8(e.what()), owner);
     }
-    return false;
+    return MatchOutcome::NotMatched;
 }
 
 QString PeriodText(int month, int year)

@@ -85,15 +85,22 @@ std::optional<QString> AskLineComment(QWidget *owner, const QString &current);
 // The reason of a rejection from the dialog "Document Weigeren"; nothing when cancelled.
 std::optional<QString> AskRejectReason(QWidget *owner);
 
+// How a manual matching ended.
+enum class MatchOutcome {
+    Matched, // the server matched the lines
+    Unbalanced, // their amounts do not balance: nothing sent, the caller empties its selection
+    Cancelled, // the user answered No: nothing sent, the caller keeps its selection as it was
+    NotMatched, // the table could not be built, or the server refused or failed
+};
+
 // Matching booking lines by hand, as the account histories do it: the lines of `records`
 // (record numbers of `lines`) are copied with `keyFields` (fields of the line, "name=field"
-// for one sent under another name) into a table; their base amounts must balance (else the difference is shown
-// and false returned: the caller empties its selection); after the user's confirmation
-// the table goes as a stream in the XML table form to `send`, and success or refusal is
-// shown. True when the lines were matched. Raises nothing.
-bool MatchLines(QWidget *owner, ksb::memtable::TFDMemTable &lines, const QList<int> &records,
-                const QStringList &keyFields,
-                const std::function<std::unique_ptr<TResult>(QIODevice *stream)> &send, bool *balanced = nullptr);
+// for one sent under another name) into a table; their base amounts must balance (else the
+// difference is shown); after the user's confirmation the table goes as a stream in the
+// XML table form to `send`, and success or refusal is shown. Raises nothing.
+MatchOutcome MatchLines(QWidget *owner, ksb::memtable::TFDMemTable &lines, const QList<int> &records,
+                        const QStringList &keyFields,
+                        const std::function<std::unique_ptr<TResult>(QIODevice *stream)> &send);
 
 // The period of a row of totals: the month's name and the year ("Januari 2024"), or the
 // whole year ("Jaar 2024") for a month outside 1 to 12.

@@ -7,6 +7,7 @@
 #include "DocumentServer.h"
 
 #include "BASE500Objects.h"
+#include "DateTime.h"
 #include "KSB500Objects.h"
 #include "Record.h"
 #include "MemTable.h"
@@ -29,7 +30,8 @@ protected:
 
     // A statement of `account` with one credit of 100.00 from a counterparty with a
     // structured communication.
-    static QByteArray statement(const QString &account, const QString &gm = QStringLiteral("000000000101"))
+    static QByteArray statement(const QString &account, const QString &gm = QStringLiteral("000000000101"),
+                                const QDate &newDate = QDate())
     {
         const QString zone = account.leftJustified(34) + QStringLiteral("EUR");
         const QStringList recs = {
@@ -39,7 +41,8 @@ protected:
                         {54, QStringLiteral("00150000")}, {62, QStringLiteral("1101") + gm}}),
             codaRecord({{1, QStringLiteral("2300010000")}, {11, QStringLiteral("BE43068999999501")},
                         {48, QStringLiteral("Huurder NV")}}),
-            codaRecord({{1, QStringLiteral("8001")}, {5, zone}, {42, QStringLiteral("0000000000600000")}}),
+            codaRecord({{1, QStringLiteral("8001")}, {5, zone}, {42, QStringLiteral("0000000000600000")},
+                        {58, newDate.isValid() ? newDate.toString(QStringLiteral("ddMMyy")) : QString()}}),
             codaRecord({{1, QStringLiteral("9")}, {17, QStringLiteral("000004")}, {23, QStringLiteral("000000000000000")},
                         {38, QStringLiteral("000000000100000")}}),
         };
@@ -148,6 +151,146 @@ TEST_F(CodaStore, MakesTheStatementProposesAcceptsAndBooks)
     EXPECT_FALSE(proxy().B_CODA22_Reset(nr, 1, 0)->IsSuccess);
     EXPECT_FALSE(proxy().B_CODA22_Delete(nr));
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM coda_files WHERE codanr = %1").arg(nr)).toInt(), 1);
+}
+
+TEST_F(CodaStore, ABookedPaymentSettlesTheInvoiceTheAnalysisProposed)
+{
+    const QString klnr = value(QStringLiteral("SELECT klnr FROM dosadr WHERE dossierid = 1 AND kl = 'K' ORDER BY klnr LIMIT 1"))
+                             .toString();
+    ASSERT_FALSE(klnr.isEmpty());
+    const struct {
+        const char *name;
+        QString gm;
+        double invoice;
+        bool settled;
+        double open;
+    } cases[] = {
+        {"paid in full", QStringLiteral("000000009797"), 100, true, 0},
+        {"paid in part", QStringLiteral("000000009898"), 150, false, 50},
+    };
+    int volgnr = 900;
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        ++volgnr;
+        const QString code = QStringLiteral("VERK/1/%1").arg(volgnr);
+        sql(QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, status, doc, bdatum, fdatum, "
+                           "klnr, gm) VALUES (1, 1, 'V', 'VERK', %1, 2, '%1', 46000, 46000, '%2', '+++%3/%4/%5+++')")
+                .arg(volgnr)
+                .arg(klnr, row.gm.left(3), row.gm.mid(3, 4), row.gm.mid(7)));
+        sql(QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, brs, kl, klnr, db, "
+                           "cr, dbbasis, crbasis, afpcode) VALUES (1, 1, 'V', 'VERK', %1, 1, 0, '400000', 'K', '%2', %3, 0, "
+                           "%3, 0, '%4')")
+                .arg(volgnr)
+                .arg(klnr)
+                .arg(row.invoice)
+                .arg(code));
+        const int nr = upload(statement(QStringLiteral("BE68539007547034"), row.gm));
+        ASSERT_TRUE(proxy().B_CODA22_Check(nr)->IsSuccess);
+        ASSERT_TRUE(proxy().B_CODA22_CreateUittreksel(nr)->IsSuccess);
+        const int statement =
+            value(QStringLiteral("SELECT volgnr FROM doc_headers WHERE dagb = 'BANK' AND codanr = %1").arg(nr)).toInt();
+        ASSERT_TRUE(proxy().B_CODA22_Analyse(nr)->IsSuccess);
+        ASSERT_EQ(value(QStringLiteral("SELECT lnk_volgnr FROM coda_lines WHERE codanr = %1").arg(nr)).toInt(), volgnr);
+        ASSERT_TRUE(proxy().B_CODA22_AcceptDeny(nr, 1, 0, 2)->IsSuccess);
+        auto booked = proxy().B_CODA22_Boeken(1, QStringLiteral("F"), QStringLiteral("BANK"), statement, nr);
+        ASSERT_TRUE(booked->IsSuccess) << booked->ExtMss.toStdString();
+
+        EXPECT_EQ(value(QStringLiteral("SELECT afpcode FROM doc_lines WHERE dagb = 'BANK' AND volgnr = %1 AND kl = 'K'")
+                            .arg(statement))
+                      .toString(),
+                  code)
+            << "the payment joins the invoice's item";
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM afp_closed WHERE afpcode = '%1'").arg(code)).toInt(),
+                  row.settled ? 1 : 0);
+        EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT SUM(dbbasis - crbasis) FROM doc_lines WHERE afpcode = '%1'").arg(code))
+                             .toDouble(),
+                         row.open);
+        EXPECT_EQ(value(QStringLiteral("SELECT lnk_lynnr FROM coda_lines WHERE codanr = %1").arg(nr)).toInt(),
+                  value(QStringLiteral("SELECT lynnr FROM doc_lines WHERE dagb = 'BANK' AND volgnr = %1 AND kl = 'K'")
+                            .arg(statement))
+                      .toInt());
+        EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT SUM(db - cr) FROM doc_lines WHERE dagb = 'BANK' AND volgnr = %1")
+                                   .arg(statement))
+                             .toDouble(),
+                         0)
+            << "the statement balances on its bank line";
+    }
+}
+
+TEST_F(CodaStore, AStatementIsMadeOnlyInTheOpenFiscalYearOfItsDate)
+{
+    const QDate start = ksb::rtl::toQDate(value(QStringLiteral("SELECT van FROM boekjaren WHERE dossierid = 1 AND nr = 1")).toDouble());
+    const int inYear = upload(statement(QStringLiteral("BE68539007547034"), QStringLiteral("000000000101"), start.addDays(9)));
+    const int before = upload(statement(QStringLiteral("BE68539007547034"), QStringLiteral("000000000101"), start.addDays(-1)));
+    ASSERT_TRUE(proxy().B_CODA22_Check(inYear)->IsSuccess);
+    ASSERT_TRUE(proxy().B_CODA22_Check(before)->IsSuccess);
+    EXPECT_EQ(value(QStringLiteral("SELECT status FROM coda_files WHERE codanr = %1").arg(inYear)).toInt(), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT status FROM coda_files WHERE codanr = %1").arg(before)).toInt(), 1);
+    EXPECT_TRUE(value(QStringLiteral("SELECT checkmessages FROM coda_files WHERE codanr = %1").arg(before))
+                    .toString()
+                    .contains(QLatin1String("open boekjaar")));
+
+    ASSERT_TRUE(proxy().B_CODA22_CreateUittreksel(inYear)->IsSuccess);
+    EXPECT_EQ(value(QStringLiteral("SELECT bdatum FROM doc_headers WHERE codanr = %1").arg(inYear)).toDouble(),
+              ksb::rtl::dateToDateTime(start.addDays(9)));
+    EXPECT_FALSE(proxy().B_CODA22_CreateUittreksel(before)->IsSuccess);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM doc_headers WHERE codanr = %1").arg(before)).toInt(), 0)
+        << "no statement dated outside its fiscal year";
+}
+
+TEST_F(CodaStore, APayrollFileIsBookedInTheFiscalYearOfItsDate)
+{
+    const QDate start = ksb::rtl::toQDate(value(QStringLiteral("SELECT van FROM boekjaren WHERE dossierid = 1 AND nr = 1")).toDouble());
+    const QString file = QStringLiteral("<SocialDocument><Journal Date=\"%1\">"
+                                        "<Entry Account=\"620200\" Amount=\"100.00\" DebitCredit=\"D\" Description=\"Lonen\"/>"
+                                        "<Entry Account=\"455000\" Amount=\"100.00\" DebitCredit=\"C\" Description=\"Netto\"/>"
+                                        "</Journal></SocialDocument>");
+    sql(QStringLiteral("INSERT INTO soda_files (dossierid, sodanr, sodadata, status) VALUES (1, 11, '%1', 0), (1, 12, '%2', 0)")
+            .arg(file.arg(start.addDays(9).toString(Qt::ISODate)), file.arg(start.addDays(-1).toString(Qt::ISODate))));
+
+    auto booked = proxy().B_SODA2_Boeken(11);
+    ASSERT_TRUE(booked->IsSuccess) << booked->ExtMss.toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT h.bjnr FROM doc_headers h JOIN soda_files s ON s.dossierid = h.dossierid AND "
+                                   "s.bjnr = h.bjnr AND s.dagb = h.dagb AND s.volgnr = h.volgnr WHERE s.sodanr = 11"))
+                  .toInt(),
+              1);
+
+    // The day before the only open year: no entry dated outside its year.
+    EXPECT_FALSE(proxy().B_SODA2_Boeken(12)->IsSuccess);
+    EXPECT_EQ(value(QStringLiteral("SELECT status FROM soda_files WHERE sodanr = 12")).toInt(), 1);
+    EXPECT_TRUE(value(QStringLiteral("SELECT checkmessages FROM soda_files WHERE sodanr = 12"))
+                    .toString()
+                    .contains(QLatin1String("open boekjaar")));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM doc_headers WHERE comm = 'Lonen (SODA 12)'")).toInt(), 0);
+}
+
+TEST_F(CodaStore, TheLinesOfADefinitiveStatementOrAClosedYearStayAsTheyAre)
+{
+    const int nr = upload(statement(QStringLiteral("BE68539007547034")));
+    ASSERT_TRUE(proxy().B_CODA22_Check(nr)->IsSuccess);
+    ASSERT_TRUE(proxy().B_CODA22_CreateUittreksel(nr)->IsSuccess);
+    sql(QStringLiteral("UPDATE coda_lines SET status = 1, lnk_kl = 'K', lnk_brs = '400000' WHERE codanr = %1").arg(nr));
+    const struct {
+        const char *name;
+        QString change;
+    } locked[] = {
+        {"definitively booked", QStringLiteral("UPDATE doc_headers SET status = 2 WHERE codanr = %1").arg(nr)},
+        {"closed year", QStringLiteral("UPDATE boekjaren SET afgesloten = 'J' WHERE dossierid = 1 AND nr = 1")},
+    };
+    for (const auto &row : locked) {
+        SCOPED_TRACE(row.name);
+        sql(row.change);
+        EXPECT_FALSE(proxy().B_CODA22_AcceptDeny(nr, 1, 0, 2)->IsSuccess);
+        EXPECT_FALSE(proxy().B_CODA22_ManueelBoeken(nr, 1, 0, QString())->IsSuccess);
+        EXPECT_FALSE(proxy().B_CODA22_Reset(nr, 1, 0)->IsSuccess);
+        EXPECT_FALSE(proxy().B_CODA22_Reset(nr, -1, -1)->IsSuccess);
+        EXPECT_EQ(value(QStringLiteral("SELECT status || lnk_kl FROM coda_lines WHERE codanr = %1").arg(nr)).toString(),
+                  QStringLiteral("1K"));
+        sql(QStringLiteral("UPDATE doc_headers SET status = 1 WHERE codanr = %1").arg(nr));
+        sql(QStringLiteral("UPDATE boekjaren SET afgesloten = 'N' WHERE dossierid = 1 AND nr = 1"));
+    }
+    // Open again, the line is accepted.
+    EXPECT_TRUE(proxy().B_CODA22_AcceptDeny(nr, 1, 0, 2)->IsSuccess);
 }
 
 TEST_F(CodaStore, RefusesWhatTheUserMayNotDo)

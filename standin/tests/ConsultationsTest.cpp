@@ -250,6 +250,50 @@ TEST_F(Consultations, MatchingStoresOneCodeAndRefusesWhatDoesNotBalance)
     EXPECT_TRUE(codeOf(pay).isEmpty()) << "the other line of the item is open again too";
 }
 
+TEST_F(Consultations, LinkingJoinsOpenLinesInOneItemWithoutSettlingIt)
+{
+    const int inv = addDocument("V", "K", kHotel, 121, 0), part = addDocument("F", "K", kHotel, 0, 100);
+    const int paid = addDocument("V", "K", kHotel, 50, 0), pay = addDocument("F", "K", kHotel, 0, 50);
+    const int other = addDocument("F", "K", QStringLiteral("000011/000"), 0, 10);
+    ASSERT_TRUE(match({paid, pay})->IsSuccess);
+    const QString settled = codeOf(pay);
+    ASSERT_FALSE(settled.isEmpty());
+    const auto itemOf = [&](int volgnr) {
+        return value(QStringLiteral("SELECT afpcode FROM doc_lines WHERE dagb = 'TST' AND volgnr = ? AND lynnr = 1"), {volgnr})
+            .toString();
+    };
+
+    const struct {
+        const char *name;
+        QList<int> lines;
+        const char *text;
+    } refused[] = {
+        {"a matched line", {inv, pay}, "al afgepunt"},
+        {"two relations", {inv, other}, "dezelfde klant"},
+    };
+    for (const auto &row : refused) {
+        SCOPED_TRACE(row.name);
+        const auto r = match(row.lines, false);
+        EXPECT_FALSE(r->IsSuccess);
+        EXPECT_TRUE(r->ExtMss.contains(QLatin1String(row.text))) << r->ExtMss.toStdString();
+    }
+    EXPECT_EQ(codeOf(pay), settled) << "the matched pair keeps its matching";
+    EXPECT_EQ(codeOf(paid), settled);
+
+    // An invoice and a part payment: one item, still open for what is left.
+    const auto r = match({inv, part}, false);
+    ASSERT_TRUE(r->IsSuccess) << r->ExtMss.toStdString();
+    const QString item = itemOf(inv);
+    ASSERT_FALSE(item.isEmpty());
+    EXPECT_EQ(itemOf(part), item);
+    EXPECT_TRUE(codeOf(inv).isEmpty()) << "linked, not settled";
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT SUM(dbbasis - crbasis) FROM doc_lines WHERE kl = 'K' AND afpcode = ?"),
+                           {item})
+                         .toDouble(),
+                     21);
+    EXPECT_EQ(history(kHotel, [&](THT1Sel &s) { s.AfpCode = item; })->RecordCount(), 2);
+}
+
 TEST_F(Consultations, MatchingAllOpenLinesNeedsThemToBalance)
 {
     const QString architect = QStringLiteral("000011/000");

@@ -308,6 +308,33 @@ TEST_F(PaymentFileStore, AProcessedFileIsBookedOnceSettlingItsItems)
     EXPECT_TRUE(book("F", "BANK", 3)->ExtMss.contains(QStringLiteral("nog niet verwerkt")));
 }
 
+TEST_F(PaymentFileStore, APaymentSettledInFullBooksItsDifference)
+{
+    // The supplier's invoice of 580.80 is paid 571.20 after a cash discount of 9.60,
+    // settled in full with the discount on a result account.
+    const QString account =
+        value(QStringLiteral("SELECT brs FROM bjar WHERE dossierid = 1 AND bjnr = 1 AND brs LIKE '7%' ORDER BY brs LIMIT 1"))
+            .toString();
+    ASSERT_FALSE(account.isEmpty());
+    sql(QStringLiteral("UPDATE betd2 SET amt_instdamt_amt = 571.2, klafp = 'J', verschil_amt = 9.6, verschil_brs = '%1' "
+                       "WHERE betnr = 1 AND volgnr = 2")
+            .arg(account));
+    auto booked = proxy().B_DOC_FD_BoekXML(1, QStringLiteral("F"), QStringLiteral("BANK"), 3, 1, 1);
+    ASSERT_TRUE(booked->IsSuccess) << booked->ExtMss.toStdString();
+    EXPECT_EQ(booked->xGood, 3) << "payments, not lines";
+    EXPECT_EQ(relationItems([](THT1Sel &s) { s.KLNR = QStringLiteral("000003/000"); })->RecordCount(), 0)
+        << "the invoice is settled";
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT SUM(cr) - SUM(db) FROM doc_lines WHERE dagb = 'BANK' AND volgnr = 3 AND "
+                                          "brs = '%1'")
+                               .arg(account))
+                         .toDouble(),
+                     9.6);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT cr - db FROM doc_lines WHERE dagb = 'BANK' AND volgnr = 3 AND lynnr = 999999"))
+                         .toDouble(),
+                     1210 + 571.2 + 50)
+        << "the bank pays what the file paid";
+}
+
 TEST_F(OpenItemStore, ATemplateBecomesOneEntry)
 {
     TFDMemTable set;

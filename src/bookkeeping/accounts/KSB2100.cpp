@@ -595,24 +595,32 @@ void TKSB2100Form::LijnenAfpunten()
 {
     if (!CDSh.Active())
         return;
+    const QList<int> marked = SelRecordList;
     if (SelRecordList.isEmpty())
         SelRecordList = SelectedRecords();
-    bool balanced = true;
-    const bool matched = ksb::session::MatchLines(
+    const auto outcome = ksb::session::MatchLines(
         this, CDSh, SelRecordList,
         {QStringLiteral("kl=kode"), QStringLiteral("klnr"), QStringLiteral("bjnr"), QStringLiteral("soortdoc"),
          QStringLiteral("dagb"), QStringLiteral("volgnr"), QStringLiteral("lynnr"), QStringLiteral("lynnr2")},
         [this](QIODevice *stream) -> std::unique_ptr<TResult> {
             auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr;
             return proxy ? proxy->B_ManueelAfpunten(true, stream) : nullptr;
-        },
-        &balanced);
-    if (!balanced) {
+        });
+    switch (outcome) {
+    case ksb::session::MatchOutcome::Unbalanced:
         AfpuntSelectieWissen();
         return;
-    }
-    if (matched)
+    case ksb::session::MatchOutcome::Cancelled:
+        // The marked lines stay marked, to be matched or changed still.
+        SelRecordList = marked;
+        ZetAfpuntKnoppen();
+        return;
+    case ksb::session::MatchOutcome::Matched:
         AfpuntSelectieWissen();
+        break;
+    case ksb::session::MatchOutcome::NotMatched:
+        break;
+    }
     LeesHistoriek(-1);
 }
 

@@ -46,6 +46,7 @@ namespace {
 
 constexpr int kYes = 6; // the answer Yes of a question
 constexpr int kPaneHeight = 286;
+constexpr int kDetailLabelWidth = 170; // the label column of the detail grid, at least
 
 // Labels of the communication parts by their key.
 QString partLabel(const QString &key)
@@ -271,7 +272,7 @@ TKSB0210Form::TKSB0210Form(TDMForm *dm, QWidget *owner)
     GRIDdetails->setObjectName(QStringLiteral("GRIDdetails"));
     GRIDdetails->horizontalHeader()->setVisible(false);
     GRIDdetails->verticalHeader()->setVisible(false);
-    GRIDdetails->setColumnWidth(0, 170);
+    GRIDdetails->setColumnWidth(0, kDetailLabelWidth);
     GRIDdetails->setColumnWidth(1, 540);
     GRIDdetails->horizontalHeader()->setStretchLastSection(true);
     GRIDdetails->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -494,6 +495,9 @@ void TKSB0210Form::ToonCodaDetails()
         row(QStringLiteral("FOUT"), QStringLiteral("Referentiegegevens kunnen niet worden weergegeven"));
         row(QStringLiteral("FOUT"), QString::fromUtf8(e.what()));
     }
+    // The labels are read whole: their column widens past its width for a longer one.
+    GRIDdetails->resizeColumnToContents(0);
+    GRIDdetails->setColumnWidth(0, std::max(kDetailLabelWidth, GRIDdetails->columnWidth(0)));
     const int status = Field("status").toInt();
     if (status >= 0 && status <= 2) {
         PNLanalyse->setObjectName(QLatin1String(kPanelStyles[status]));

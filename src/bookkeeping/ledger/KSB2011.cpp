@@ -240,6 +240,7 @@ TKSB2011Form::TKSB2011Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
         connect(c, &QCheckBox::toggled, this, [this] { BouwGrafiek(); });
     connect(&DSRar, &ksb::memtable::TDataSource::dataChanged, this, guarded([this] { LedgerRowChanged(); }));
     ksb::ui::installKeyUpPreview(this);
+    ksb::ui::installEnterAsTab(this);
 }
 
 TKSB2011Form::~TKSB2011Form()

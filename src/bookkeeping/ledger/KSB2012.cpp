@@ -726,23 +726,31 @@ void TKSB2012Form::Afpunten()
 {
     if (!CDSh.Active())
         return;
+    const QList<int> marked = SelRecordList;
     if (SelRecordList.isEmpty())
         SelRecordList = SelectedRecords();
-    bool balanced = true;
-    const bool matched = ksb::session::MatchLines(
+    const auto outcome = ksb::session::MatchLines(
         this, CDSh, SelRecordList, {QStringLiteral("brs"), QStringLiteral("bjnr"), QStringLiteral("soortdoc"), QStringLiteral("dagb"), QStringLiteral("volgnr"), QStringLiteral("lynnr"), QStringLiteral("lynnr2")},
         [this](QIODevice *stream) -> std::unique_ptr<TResult> {
             auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr;
             return proxy ? proxy->B_ManueelAfpuntenBrs(true, stream) : nullptr;
-        },
-        &balanced);
-    if (!balanced) {
+        });
+    switch (outcome) {
+    case ksb::session::MatchOutcome::Unbalanced:
         WisAfpuntSelectie();
         StelKnoppenIn();
         return;
-    }
-    if (matched)
+    case ksb::session::MatchOutcome::Cancelled:
+        // The marked lines stay marked, to be matched or changed still.
+        SelRecordList = marked;
+        StelKnoppenIn();
+        return;
+    case ksb::session::MatchOutcome::Matched:
         WisAfpuntSelectie();
+        break;
+    case ksb::session::MatchOutcome::NotMatched:
+        break;
+    }
     HaalHistoriek(-1);
 }
 

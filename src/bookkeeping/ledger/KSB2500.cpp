@@ -17,6 +17,7 @@
 #include "ServerMethods.h"
 #include "TFDJSONDataSets.h"
 #include "TableFields.h"
+#include "WindowKit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -180,6 +181,7 @@ TKSB2500Form::TKSB2500Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     if (CBtaal->count() > 0)
         CBtaal->setCurrentIndex(0);
     GaNaarStap(1);
+    ksb::ui::installEnterAsTab(this);
 }
 
 TKSB2500Form::~TKSB2500Form() = default;

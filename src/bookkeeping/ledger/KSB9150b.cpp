@@ -12,6 +12,7 @@
 #include "QVCalendar.h"
 #include "ReportFailure.h"
 #include "ServerMethods.h"
+#include "WindowKit.h"
 #include "TFDJSONDataSets.h"
 
 #include <QAction>
@@ -144,6 +145,7 @@ TKSB9150bForm::TKSB9150bForm(TDMForm *dm, QWidget *parent)
     EDtotaalVan->hide();
     EDtotaalTot->hide();
     ShowActive();
+    ksb::ui::installEnterAsTab(this);
 }
 
 TKSB9150bForm::~TKSB9150bForm() = default;

@@ -198,6 +198,29 @@ TEST_F(HistoryWindowTest, MatchesTwoBalancingLinesAndRemovesTheMatching)
     EXPECT_EQ(window->CDSh.FieldByName(QStringLiteral("volgnr")).AsInteger(), payment) << "back on the same line";
 }
 
+TEST_F(HistoryWindowTest, AnsweringNoToTheMatchingKeepsTheMarkedLines)
+{
+    const int invoice = book("V", QStringLiteral("K"), kBosmans, 60.5, 0);
+    book("F", QStringLiteral("K"), kBosmans, 0, 60.5);
+    open(kBosmans, QStringLiteral("Schilderwerken Bosmans"));
+    ASSERT_EQ(rows(), 2);
+    select({1, 2});
+    window->BTNaanduiden->click();
+    ASSERT_TRUE(window->BTNafpunten->isEnabled());
+
+    Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNnee")));
+    window->BTNafpunten->click();
+    EXPECT_TRUE(code(invoice).isEmpty()) << "nothing was sent";
+    EXPECT_EQ(window->SelRecordList, (QList<int>{1, 2}));
+    EXPECT_EQ(window->EDAfpuntDebet->text(), QStringLiteral("60.50"));
+    EXPECT_EQ(window->EDAfpuntCredit->text(), QStringLiteral("60.50"));
+    for (int rec : {1, 2}) {
+        window->CDSh.SetRecNo(rec);
+        EXPECT_EQ(window->CDSh.FieldByName(QStringLiteral("klafp")).AsString(), QStringLiteral("T")) << rec;
+    }
+    EXPECT_TRUE(window->BTNafpunten->isEnabled()) << "the user may still match them";
+}
+
 TEST_F(HistoryWindowTest, LinesThatDoNotBalanceAreRefusedBeforeAnythingIsSent)
 {
     const int invoice = book("V", QStringLiteral("K"), kBosmans, 100, 0);

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QTemporaryDir>
 #include <QGroupBox>
 #include <QSqlQuery>
@@ -120,6 +121,10 @@ TEST_F(CodaStatementWindow, ShowsTheLinesTheirPartsAndTheProposal)
                                        QStringLiteral("BIC CodeGKCCBEBB"),
                                        QStringLiteral("Gestructureerde Mededeling : +++000/0000/00202+++"),
                                        QStringLiteral("Info : iets")}));
+    const QFontMetrics metrics(w.GRIDdetails->font());
+    EXPECT_GT(w.GRIDdetails->columnWidth(0), metrics.horizontalAdvance(QStringLiteral("Gestructureerde Mededeling : ")))
+        << "the labels are read whole";
+    EXPECT_GE(w.GRIDdetails->columnWidth(0), 170);
     EXPECT_FALSE(w.LBLkl->text().isEmpty());
     EXPECT_EQ(w.LBLrekening->text().left(6), QStringLiteral("440000"));
     EXPECT_EQ(w.LBLdoc->text(), QStringLiteral("(Geen)"));

@@ -594,6 +594,44 @@ TEST_F(PaymentFileWindows, TheServerChangesOrdersAndPaymentsOnlyInANewFile)
     EXPECT_FALSE(proxy->B_BETh_Delete(betnr)->IsSuccess);
 }
 
+TEST_F(PaymentFileWindows, TheServerPaysAnItemOnceAndNotWhileItIsLocked)
+{
+    const QString code = invoice(921, QStringLiteral("000003/000"), 121, 21, QDate::currentDate(), 30);
+    invoice(922, QStringLiteral("000003/000"), 60, 0, QDate::currentDate(), 30);
+    sql(QStringLiteral("UPDATE doc_headers SET lockstatus = 1 WHERE dagb = 'AANK' AND volgnr = 922"));
+    const int betnr = newFile(QStringLiteral("demo/ONCE"));
+    auto proxy = dm->GetKSBServerMethodsClient(false);
+    const auto pay = [&](int volgnr) {
+        auto p = std::make_unique<TBETd2>();
+        p->BetNr = betnr;
+        p->PayId = 1;
+        p->Amt_InstAmt_Amt = 60;
+        p->Cdtr_Nm = QStringLiteral("Kantoor Claes");
+        p->EndtoEndId = QStringLiteral("E2E-%1").arg(volgnr);
+        p->SoortMed = 1;
+        p->CdtrAcct_Id_Iban = QStringLiteral("BE86310123456789");
+        p->KLAfp = QStringLiteral("N");
+        p->KLAfpCode = QStringLiteral("AANK/T%1").arg(volgnr, 7, 10, QLatin1Char('0'));
+        p->DOC_Kl = QStringLiteral("L");
+        p->DOC_Klnr = QStringLiteral("000003/000");
+        p->DOC_Bjnr = 1;
+        p->DOC_SoortDoc = QStringLiteral("A");
+        p->DOC_Dagb = QStringLiteral("AANK");
+        p->DOC_Volgnr = volgnr;
+        p->DOC_lynnr = 1;
+        p->DOC_lynnr2 = 0;
+        return proxy->B_BETd2_Insert(p.get());
+    };
+    auto first = pay(921);
+    ASSERT_TRUE(first->IsSuccess) << first->ExtMss.toStdString();
+    auto again = pay(921);
+    EXPECT_FALSE(again->IsSuccess) << "the item is in this file already";
+    EXPECT_TRUE(again->ExtMss.contains(QLatin1String("betalingsbestand"))) << again->ExtMss.toStdString();
+    EXPECT_FALSE(pay(922)->IsSuccess) << "a locked document is not paid";
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM betd2 WHERE betnr = ?"), {betnr}), QStringLiteral("1"));
+    EXPECT_EQ(one(QStringLiteral("SELECT klafpcode FROM betd2 WHERE betnr = ?"), {betnr}), code);
+}
+
 TEST_F(PaymentFileWindows, TheLowerPaneHeightIsKeptPerUserInsideTheSettingsFolder)
 {
     QTemporaryDir par;

@@ -156,3 +156,9 @@ TEST_F(AccountBalancesTest, ThePlansOfTheAccountAreListedOnce)
     EXPECT_TRUE(window->PC->isTabVisible(1));
     EXPECT_EQ(window->CBplan->currentIndex(), -1) << "no plan chosen: the next read sends none";
 }
+
+TEST_F(AccountBalancesTest, EnterMovesToTheNextField)
+{
+    open(QStringLiteral("612000"));
+    EXPECT_TRUE(enterMovesOn(window->CBbedragen));
+}

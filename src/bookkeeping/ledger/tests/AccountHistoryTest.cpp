@@ -199,6 +199,46 @@ TEST_F(AccountHistoryTest, LinesThatDoNotBalanceAreRefusedWithTheirDifference)
     EXPECT_TRUE(window->SelRecordList.isEmpty());
 }
 
+TEST_F(AccountHistoryTest, AnsweringNoToTheMatchingKeepsTheMarkedLines)
+{
+    const int a = add({.db = 70, .day = 1});
+    const int b = add({.cr = 70, .day = 2});
+    open();
+    key(Qt::Key_F5);
+    ASSERT_EQ(rows(), 2);
+    select({1, 2});
+    window->BTNaanduiden->click();
+    ASSERT_TRUE(window->BTNafpunten->isEnabled());
+
+    Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNnee")));
+    window->BTNafpunten->click();
+    EXPECT_TRUE(code(a).isEmpty()) << "nothing was sent";
+    EXPECT_EQ(window->SelRecordList, (QList<int>{1, 2}));
+    EXPECT_EQ(window->EDAfpuntDebet->text(), QStringLiteral("70.00"));
+    EXPECT_EQ(window->EDAfpuntCredit->text(), QStringLiteral("70.00"));
+    EXPECT_FALSE(window->EDAfpuntDebet->isHidden());
+    for (int rec : {1, 2}) {
+        window->CDSh.SetRecNo(rec);
+        EXPECT_EQ(window->CDSh.FieldByName(QStringLiteral("brsafp")).AsString(), QStringLiteral("T")) << rec;
+    }
+
+    // Lines only selected, not marked, are not left behind as marked either.
+    key(Qt::Key_F5);
+    select({1, 2});
+    Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNnee")));
+    window->BTNafpunten->click();
+    EXPECT_TRUE(window->SelRecordList.isEmpty());
+    EXPECT_TRUE(window->BTNaanduiden->isEnabled());
+
+    // Asked again, the same lines are matched.
+    select({1, 2});
+    window->BTNaanduiden->click();
+    confirmAll();
+    window->BTNafpunten->click();
+    EXPECT_FALSE(code(a).isEmpty());
+    EXPECT_EQ(code(a), code(b));
+}
+
 TEST_F(AccountHistoryTest, MatchesOnlyInMatchingModeAndRemovesTheMatchingAgain)
 {
     const int a = add({.db = 250, .day = 1});

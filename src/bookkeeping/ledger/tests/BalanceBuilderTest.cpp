@@ -289,3 +289,12 @@ TEST_F(BalanceBuilderTest, TheCompositePeriodRunsFromTheEarlierStartToTheLaterEn
         EXPECT_EQ(p->Nr, -1);
     }
 }
+
+TEST_F(BalanceBuilderTest, EnterMovesToTheNextFieldInTheBuilderAndTheCompositeDialog)
+{
+    open();
+    EXPECT_TRUE(enterMovesOn(window->CBtype));
+    TKSB9150bForm dialog(dm.get());
+    dialog.show();
+    EXPECT_TRUE(enterMovesOn(dialog.EDzoek)) << "and Enter does not close the dialog";
+}

@@ -3,7 +3,10 @@
 #include "ClientVar.h"
 #include "DateTime.h"
 
+#include <QApplication>
 #include <QSqlQuery>
+#include <QTest>
+#include <QWidget>
 
 void LedgerFixture::prepareServer()
 {
@@ -37,4 +40,17 @@ void LedgerFixture::book(const QString &brs, double debit, double credit, int st
     for (const QVariant &v : QVariantList{volgnr, brs, datum, debit, credit})
         q.addBindValue(v);
     ASSERT_TRUE(q.exec());
+}
+
+bool LedgerFixture::enterMovesOn(QWidget *field)
+{
+    QWidget *window = field->window();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        return false;
+    field->setFocus();
+    if (QApplication::focusWidget() != field)
+        return false;
+    QTest::keyClick(field, Qt::Key_Return);
+    return QApplication::focusWidget() != field && window->isVisible();
 }

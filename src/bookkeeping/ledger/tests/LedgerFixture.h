@@ -8,6 +8,8 @@
 
 #include <QDate>
 
+class QWidget;
+
 class LedgerFixture : public DemoDossierFixture {
 protected:
     void prepareServer() override;
@@ -15,6 +17,9 @@ protected:
 
     // A booked (status 2) or provisional document line on an account.
     void book(const QString &brs, double db, double cr, int status = 2, const QDate &date = QDate());
+    // Presses Enter in a field of its shown window, made active; true when the focus moved
+    // on and the window stayed open.
+    static bool enterMovesOn(QWidget *field);
 
     int volgnr = 0;
 };

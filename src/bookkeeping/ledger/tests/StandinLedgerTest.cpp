@@ -116,6 +116,20 @@ TEST_F(StandinLedgerTest, BalancesCountBookedLinesOfTheYearOrPeriod)
     EXPECT_EQ(get(QStringLiteral("604000"), 1).saldo, QList<double>{0});
 }
 
+TEST_F(StandinLedgerTest, BalancesAreInTheDossierCurrency)
+{
+    // A purchase of 100.00 in a currency at 1.08, and one in euro whose base amounts are kept.
+    book(QStringLiteral("604000"), 100, 0, 2);
+    QSqlQuery q(db());
+    ASSERT_TRUE(q.exec(QStringLiteral("UPDATE doc_headers SET munt = 'USD', koers = 1.08 WHERE dossierid = 1 AND volgnr = %1")
+                           .arg(volgnr)));
+    book(QStringLiteral("604000"), 40, 0, 2);
+    ASSERT_TRUE(q.exec(QStringLiteral("UPDATE doc_lines SET dbbasis = 40 WHERE dossierid = 1 AND volgnr = %1").arg(volgnr)));
+    const Page p = get(QStringLiteral("604000"), 1, 0, false, false, true);
+    ASSERT_TRUE(p.ok);
+    EXPECT_EQ(p.saldo, QList<double>{148});
+}
+
 TEST_F(StandinLedgerTest, WritesKeepTheChartSound)
 {
     auto ok = [](const std::unique_ptr<TResult> &r) { return r && r->IsSuccess; };
