@@ -315,12 +315,12 @@ void TKSB0000Form::BuildCommandTabs()
             {{"BTNscan_verplaats", "Documenten zonder nummer  verplaatsen naar ander Boekjaar/Dagboek"},
              {"BTNscan_GeefDefNummer", "Documenten zonder nummer een documentnummer toekennen"},
              {"BTNscan_setmarkeronpdf", "Quarnel Documentnummer toevoegen op gekoppelde PDF's"},
-             {"BTNuploaddocumenten", "Documenten Opladen"},
-             {"BTNdospeppol", "PEPPOL documenten"}});
+             {"BTNuploaddocumenten", "Documenten Uploaden"},
+             {"BTNdospeppol", "PEPPOL documenten en manueel documenten opladen"}});
     addPage(TABfindiv, "TABfindiv", QStringLiteral("Functies voor Financiële en Diverse Verrrichtingen"),
-            {{"BTNcoda", "Beheer CODA-Bestanden"},
-             {"BTNcoda_uploadwatchfolder", "CODA bestanden inlezen"},
-             {"BTNsoda", "Beheer SODA-Bestanden"},
+            {{"BTNcoda", "Beheer CODA-bestanden"},
+             {"BTNcoda_uploadwatchfolder", "Uploaden en verwerken CODA-bestanden uit Watch-folder "},
+             {"BTNsoda", "Beheer SODA-bestanden"},
              {"BTNbetxml", "Beheer Betalingsopdrachten XML"}});
     addPage(TABrapporten, "TABrapporten", QStringLiteral("Rapporten"), {{"BTNrapport_wg", "Rapport Verhoudingsgetal"}});
 
