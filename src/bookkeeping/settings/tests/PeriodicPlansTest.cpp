@@ -97,6 +97,15 @@ protected:
             Presenter::click(d, S("BTNok"));
         });
     }
+    // Debit 10.10 and 20.20 and credit 30.00 on lines 10, 20 and 30 of the recurring booking.
+    static void threeLines(TKSB3720Form &d)
+    {
+        for (const auto &[brs, db, cr] : {std::tuple{"610000", "10.10", "0"}, std::tuple{"610000", "20.20", "0"},
+                                          std::tuple{"489000", "0", "30.00"}}) {
+            line(brs, db, cr);
+            d.BTNinsert->click();
+        }
+    }
 };
 
 TEST_F(PeriodicPlans, PlansOfAGroupWithTheirPlanningLinesAndDocuments)
@@ -241,12 +250,7 @@ TEST_F(PeriodicPlans, ARecurringPlanIsTypedPreviewedCheckedAndStored)
     EXPECT_FALSE(d.BTNok->isEnabled());
 
     // Lines numbered by ten; totals and the balance of an unbalanced entry.
-    line("610000", "10.10", "0");
-    d.BTNinsert->click();
-    line("610000", "20.20", "0");
-    d.BTNinsert->click();
-    line("489000", "0", "30.00");
-    d.BTNinsert->click();
+    threeLines(d);
     EXPECT_EQ(column(d.GRIDjp, 0), (QStringList{S("10"), S("20"), S("30")}));
     EXPECT_EQ(d.LBLtotdb->text(), S("30.30"));
     EXPECT_EQ(d.LBLtotcr->text(), S("30.00"));
@@ -278,6 +282,35 @@ TEST_F(PeriodicPlans, ARecurringPlanIsTypedPreviewedCheckedAndStored)
                                         "h.dossierid AND l.soort = 1 AND l.volgnr = h.volgnr) FROM perjph h WHERE "
                                         "h.dossierid = 1 AND h.soort = 1 AND h.oms = 'Huur magazijn'")),
               QStringList{S("Huur magazijn|HUURK|12|10610000 20610000 30489000")});
+}
+
+// Deleting a line counts at once: the totals and the balance leave it out, and without
+// lines the check says so and "Toevoegen" is off.
+TEST_F(PeriodicPlans, DeletingALineUpdatesTheTotalsAndTheCheck)
+{
+    useChart();
+    TKSB3720Form d(dm.get());
+    d.StelIn(S("HUURK"));
+    d.EDoms->setText(S("Huur magazijn"));
+    threeLines(d);
+    ASSERT_EQ(d.CDSjp.RecordCount(), 3);
+
+    pickRow(d.GRIDjp, 1); // line 20 of 20.20
+    d.BTNdelete->click();
+    EXPECT_EQ(column(d.GRIDjp, 0), (QStringList{S("10"), S("30")}));
+    EXPECT_EQ(d.LBLtotdb->text(), S("10.10"));
+    EXPECT_EQ(d.LBLtotcr->text(), S("30.00"));
+    EXPECT_EQ(d.LBLsaldb->text(), S("19.90"));
+    EXPECT_EQ(d.LBLsalcr->text(), S("0.00"));
+    EXPECT_TRUE(d.BTNok->isEnabled());
+
+    while (d.BTNdelete->isEnabled())
+        d.BTNdelete->click();
+    EXPECT_EQ(d.CDSjp.RecordCount(), 0);
+    EXPECT_EQ(d.LBLtotdb->text(), S("0.00"));
+    EXPECT_EQ(d.LBLtotcr->text(), S("0.00"));
+    EXPECT_EQ(d.MEMOctrl->toPlainText(), S("Geen journaalpostlijnen ingegeven"));
+    EXPECT_FALSE(d.BTNok->isEnabled());
 }
 
 TEST_F(PeriodicPlans, APlanWhoseAnswerIsLostIsNotSentAgain)
