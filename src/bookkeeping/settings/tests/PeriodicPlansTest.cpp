@@ -8,6 +8,7 @@
 #include "KSB3720.h"
 #include "KSB3730.h"
 #include "KSB9191.h"
+#include "KSB500Objects.h"
 
 #include "ClientVar.h"
 #include "DMForm.h"
@@ -282,6 +283,41 @@ TEST_F(PeriodicPlans, ARecurringPlanIsTypedPreviewedCheckedAndStored)
                                         "h.dossierid AND l.soort = 1 AND l.volgnr = h.volgnr) FROM perjph h WHERE "
                                         "h.dossierid = 1 AND h.soort = 1 AND h.oms = 'Huur magazijn'")),
               QStringList{S("Huur magazijn|HUURK|12|10610000 20610000 30489000")});
+}
+
+// The executions a deleted plan had booked stay under its number: a plan added afterwards
+// takes a number of its own and shows only its own planning.
+TEST_F(PeriodicPlans, APlanAddedAfterADeletedOneKeepsItsOwnPlanning)
+{
+    TKSB3700Form w(dm.get());
+    ASSERT_EQ(w.CDSh.RecordCount(), 1); // accrual plan 1, its counter booking and first month booked
+    Presenter::instance().answer(S("MessageBoxForm"), Presenter::pressButton(S("BTNja")));
+    w.BTNdelete->click();
+    ASSERT_EQ(w.CDSh.RecordCount(), 0);
+
+    TPerJP plan;
+    plan.Groep = S("OVERL");
+    plan.VanBrs = S("604000");
+    plan.Oms = S("Spreiding verzekering");
+    plan.Bedrag = 1200;
+    plan.Aantal = 3;
+    plan.Berekeningswijze = 1;
+    plan.StartDatum = ksb::rtl::dateToDateTime(QDate(2026, 1, 1));
+    const auto result = dm->GetKSBServerMethodsClient(false)->B_PERJP_Insert(&plan);
+    ASSERT_TRUE(result->IsSuccess) << result->ExtMss.toStdString();
+    const int volgnr = int(result->DPar1);
+    EXPECT_NE(volgnr, 1);
+    EXPECT_EQ(SettingsFixture::column(S("SELECT group_concat(plannr || geboekt, ' ') FROM perjpp WHERE dossierid = 1 AND "
+                                        "soort = 0 AND volgnr = ?"),
+                                      {volgnr}),
+              QStringList{S("0N 1N 2N 3N")});
+    EXPECT_EQ(SettingsFixture::column(S("SELECT group_concat(plannr || geboekt, ' ') FROM perjpp WHERE dossierid = 1 AND "
+                                        "soort = 0 AND volgnr = 1")),
+              QStringList{S("0J 1J")});
+
+    w.BTNzoek->click();
+    ASSERT_EQ(w.CDSh.RecordCount(), 1);
+    EXPECT_EQ(column(w.GRIDp, 2), QStringList(4, S("(nog niet geboekt)")));
 }
 
 // Deleting a line counts at once: the totals and the balance leave it out, and without
