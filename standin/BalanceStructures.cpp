@@ -537,10 +537,22 @@ bool ownSubtotal(Call &c, int dossier, int volgnr)
     return true;
 }
 
+// A subtotal's texts fit their columns: the description 40 characters, the explanation and
+// the codes 10 each. Answers the refusal and returns false otherwise.
+bool subtotalTextsFit(Call &c, const QString &oms, const QString &toel, const QString &codes)
+{
+    if (oms.size() > 40 || toel.size() > 10 || codes.size() > 10) {
+        answerResult(c, failure(QStringLiteral("De omschrijving heeft ten hoogste 40 tekens, de toelichting en de codes "
+                                               "elk ten hoogste 10.")));
+        return false;
+    }
+    return true;
+}
+
 // B_BALSUBH_Insert(pOMS, pToel, pCodes, pSoort): a subtotal of the open dossier.
 void insertSubtotal(Call &c)
 {
-    if (!needsLevel(c))
+    if (!needsLevel(c) || !subtotalTextsFit(c, c.inString(0), c.inString(1), c.inString(2)))
         return;
     QSqlDatabase db = dbOf(c);
     const int volgnr =
@@ -553,7 +565,8 @@ void insertSubtotal(Call &c)
 // B_BALSUBH_Update(pDossier, pVolgnr, pOMS, pToel, pCodes, pSoort)
 void updateSubtotal(Call &c)
 {
-    if (!needsLevel(c) || !ownSubtotal(c, c.inInt(0), c.inInt(1)))
+    if (!needsLevel(c) || !ownSubtotal(c, c.inInt(0), c.inInt(1))
+        || !subtotalTextsFit(c, c.inString(2), c.inString(3), c.inString(4)))
         return;
     run(dbOf(c),
         QStringLiteral("UPDATE balsubh SET oms = ?, toelichting = ?, codes = ?, soort = ? WHERE dossier = ? AND volgnr = ?"),

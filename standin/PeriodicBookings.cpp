@@ -104,11 +104,15 @@ void refuse(Call &c, const QString &reason)
     c.setRecord(c.resultOrdinal(), *failure(reason));
 }
 
+// The number after every plan of the kind, also after those deleted whose booked
+// executions stay under their number.
 int nextPlanNumber(QSqlDatabase db, int dossier, int soort)
 {
-    QSqlQuery next = runBound(db, QStringLiteral("SELECT COALESCE(MAX(volgnr), 0) + 1 FROM perjph WHERE dossierid = ? "
-                                                 "AND soort = ?"),
-                              {dossier, soort}, "numbering the plan");
+    QSqlQuery next = runBound(db,
+                              QStringLiteral("SELECT COALESCE(MAX(volgnr), 0) + 1 FROM (SELECT volgnr FROM perjph WHERE "
+                                             "dossierid = ? AND soort = ? UNION ALL SELECT volgnr FROM perjpp WHERE "
+                                             "dossierid = ? AND soort = ?)"),
+                              {dossier, soort, dossier, soort}, "numbering the plan");
     next.next();
     return next.value(0).toInt();
 }

@@ -349,9 +349,10 @@ void TKSB3720Form::VerwijderenLijn()
 {
     if (!BTNdelete->isEnabled())
         return;
-    // The totals and the check wait for the next posted line or description change.
     CDSjp.Delete();
     ksb::settings::showCursor(GRIDjp, CDSjp);
+    BerekenTotalen();
+    ControleerBoeking();
     ZetKnoppen();
 }
 

@@ -551,3 +551,29 @@ TEST_F(BalanceStructureTest, AStructureIsImportedFromAnotherDossierWithItsSubtot
 }
 
 } // namespace
+
+// A subtotal's description holds 40 characters, its codes and explanation 10 each: a longer
+// value is refused whole, on adding and on changing, and nothing is stored.
+TEST_F(BalanceStructureTest, SubtotalTextsLongerThanTheirColumnsAreRefused)
+{
+    auto proxy = dm->GetKSBServerMethodsClient(false);
+    const QString forty(40, u'a'), ten(10, u'c');
+    const auto stored = [this] {
+        return column(QStringLiteral("SELECT volgnr || '|' || oms || '|' || toelichting || '|' || codes FROM balsubh "
+                                     "WHERE dossier = 1 ORDER BY volgnr"));
+    };
+    const QStringList before = stored();
+    const struct {
+        QString oms, toel, codes;
+    } tooLong[] = {{forty + u'a', ten, ten}, {forty, ten + u't', ten}, {forty, ten, ten + u'c'}};
+    for (const auto &t : tooLong) {
+        EXPECT_FALSE(proxy->B_BALSUBH_Insert(t.oms, t.toel, t.codes, 0)->IsSuccess);
+        EXPECT_FALSE(proxy->B_BALSUBH_Update(1, 1, t.oms, t.toel, t.codes, 0)->IsSuccess);
+    }
+    EXPECT_EQ(stored(), before);
+
+    EXPECT_TRUE(proxy->B_BALSUBH_Insert(forty, ten, ten, 0)->IsSuccess);
+    EXPECT_TRUE(proxy->B_BALSUBH_Update(1, 1, forty, ten, ten, 0)->IsSuccess);
+    EXPECT_EQ(stored().value(0), QStringLiteral("1|%1|%2|%2").arg(forty, ten));
+    EXPECT_EQ(stored().size(), before.size() + 1);
+}

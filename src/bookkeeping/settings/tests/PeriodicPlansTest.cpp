@@ -8,6 +8,7 @@
 #include "KSB3720.h"
 #include "KSB3730.h"
 #include "KSB9191.h"
+#include "KSB500Objects.h"
 
 #include "ClientVar.h"
 #include "DMForm.h"
@@ -96,6 +97,15 @@ protected:
             emit d.EDcrdoc->editingFinished();
             Presenter::click(d, S("BTNok"));
         });
+    }
+    // Debit 10.10 and 20.20 and credit 30.00 on lines 10, 20 and 30 of the recurring booking.
+    static void threeLines(TKSB3720Form &d)
+    {
+        for (const auto &[brs, db, cr] : {std::tuple{"610000", "10.10", "0"}, std::tuple{"610000", "20.20", "0"},
+                                          std::tuple{"489000", "0", "30.00"}}) {
+            line(brs, db, cr);
+            d.BTNinsert->click();
+        }
     }
 };
 
@@ -241,12 +251,7 @@ TEST_F(PeriodicPlans, ARecurringPlanIsTypedPreviewedCheckedAndStored)
     EXPECT_FALSE(d.BTNok->isEnabled());
 
     // Lines numbered by ten; totals and the balance of an unbalanced entry.
-    line("610000", "10.10", "0");
-    d.BTNinsert->click();
-    line("610000", "20.20", "0");
-    d.BTNinsert->click();
-    line("489000", "0", "30.00");
-    d.BTNinsert->click();
+    threeLines(d);
     EXPECT_EQ(column(d.GRIDjp, 0), (QStringList{S("10"), S("20"), S("30")}));
     EXPECT_EQ(d.LBLtotdb->text(), S("30.30"));
     EXPECT_EQ(d.LBLtotcr->text(), S("30.00"));
@@ -278,6 +283,70 @@ TEST_F(PeriodicPlans, ARecurringPlanIsTypedPreviewedCheckedAndStored)
                                         "h.dossierid AND l.soort = 1 AND l.volgnr = h.volgnr) FROM perjph h WHERE "
                                         "h.dossierid = 1 AND h.soort = 1 AND h.oms = 'Huur magazijn'")),
               QStringList{S("Huur magazijn|HUURK|12|10610000 20610000 30489000")});
+}
+
+// The executions a deleted plan had booked stay under its number: a plan added afterwards
+// takes a number of its own and shows only its own planning.
+TEST_F(PeriodicPlans, APlanAddedAfterADeletedOneKeepsItsOwnPlanning)
+{
+    TKSB3700Form w(dm.get());
+    ASSERT_EQ(w.CDSh.RecordCount(), 1); // accrual plan 1, its counter booking and first month booked
+    Presenter::instance().answer(S("MessageBoxForm"), Presenter::pressButton(S("BTNja")));
+    w.BTNdelete->click();
+    ASSERT_EQ(w.CDSh.RecordCount(), 0);
+
+    TPerJP plan;
+    plan.Groep = S("OVERL");
+    plan.VanBrs = S("604000");
+    plan.Oms = S("Spreiding verzekering");
+    plan.Bedrag = 1200;
+    plan.Aantal = 3;
+    plan.Berekeningswijze = 1;
+    plan.StartDatum = ksb::rtl::dateToDateTime(QDate(2026, 1, 1));
+    const auto result = dm->GetKSBServerMethodsClient(false)->B_PERJP_Insert(&plan);
+    ASSERT_TRUE(result->IsSuccess) << result->ExtMss.toStdString();
+    const int volgnr = int(result->DPar1);
+    EXPECT_NE(volgnr, 1);
+    EXPECT_EQ(SettingsFixture::column(S("SELECT group_concat(plannr || geboekt, ' ') FROM perjpp WHERE dossierid = 1 AND "
+                                        "soort = 0 AND volgnr = ?"),
+                                      {volgnr}),
+              QStringList{S("0N 1N 2N 3N")});
+    EXPECT_EQ(SettingsFixture::column(S("SELECT group_concat(plannr || geboekt, ' ') FROM perjpp WHERE dossierid = 1 AND "
+                                        "soort = 0 AND volgnr = 1")),
+              QStringList{S("0J 1J")});
+
+    w.BTNzoek->click();
+    ASSERT_EQ(w.CDSh.RecordCount(), 1);
+    EXPECT_EQ(column(w.GRIDp, 2), QStringList(4, S("(nog niet geboekt)")));
+}
+
+// Deleting a line counts at once: the totals and the balance leave it out, and without
+// lines the check says so and "Toevoegen" is off.
+TEST_F(PeriodicPlans, DeletingALineUpdatesTheTotalsAndTheCheck)
+{
+    useChart();
+    TKSB3720Form d(dm.get());
+    d.StelIn(S("HUURK"));
+    d.EDoms->setText(S("Huur magazijn"));
+    threeLines(d);
+    ASSERT_EQ(d.CDSjp.RecordCount(), 3);
+
+    pickRow(d.GRIDjp, 1); // line 20 of 20.20
+    d.BTNdelete->click();
+    EXPECT_EQ(column(d.GRIDjp, 0), (QStringList{S("10"), S("30")}));
+    EXPECT_EQ(d.LBLtotdb->text(), S("10.10"));
+    EXPECT_EQ(d.LBLtotcr->text(), S("30.00"));
+    EXPECT_EQ(d.LBLsaldb->text(), S("19.90"));
+    EXPECT_EQ(d.LBLsalcr->text(), S("0.00"));
+    EXPECT_TRUE(d.BTNok->isEnabled());
+
+    while (d.BTNdelete->isEnabled())
+        d.BTNdelete->click();
+    EXPECT_EQ(d.CDSjp.RecordCount(), 0);
+    EXPECT_EQ(d.LBLtotdb->text(), S("0.00"));
+    EXPECT_EQ(d.LBLtotcr->text(), S("0.00"));
+    EXPECT_EQ(d.MEMOctrl->toPlainText(), S("Geen journaalpostlijnen ingegeven"));
+    EXPECT_FALSE(d.BTNok->isEnabled());
 }
 
 TEST_F(PeriodicPlans, APlanWhoseAnswerIsLostIsNotSentAgain)
