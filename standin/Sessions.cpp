@@ -18,8 +18,9 @@ constexpr double kPurgeEvery = 60;
 
 } // namespace
 
-SessionStore::SessionStore(Storage &storage, int idleSeconds, int purgeSeconds)
-    : m_storage(storage), m_idleSeconds(idleSeconds), m_purgeSeconds(purgeSeconds)
+SessionStore::SessionStore(Storage &storage, int idleSeconds, int purgeSeconds, double storeEverySeconds)
+    : m_storage(storage), m_idleSeconds(idleSeconds), m_purgeSeconds(purgeSeconds),
+      m_storeEverySeconds(storeEverySeconds)
 {
 }
 
@@ -39,6 +40,7 @@ Session SessionStore::create(int klantId, const QString &login, bool isAdmin)
     s.login = login;
     s.isAdmin = isAdmin;
     s.lastUsed = now();
+    s.lastStored = s.lastUsed;
     std::lock_guard lock(m_mutex);
     if (s.lastUsed - m_lastPurge > kPurgeEvery)
         purgeNow(s.lastUsed);
@@ -79,6 +81,7 @@ std::optional<Session> SessionStore::find(const QString &token)
         s.login = q.value(2).toString();
         s.dossierId = q.value(3).toInt();
         s.lastUsed = q.value(4).toDouble();
+        s.lastStored = s.lastUsed;
         s.isAdmin = q.value(5).toInt() != 0;
         it = m_live.emplace(token, s).first;
     }
@@ -89,10 +92,13 @@ std::optional<Session> SessionStore::find(const QString &token)
         m_live.erase(it);
         return std::nullopt;
     }
-    // The last use is written through at most once a minute.
-    if (t - s.lastUsed > 60)
+    // The last use is written through at most once a minute, however often the session is
+    // used: the data file must not take a session in steady use for an idle one.
+    if (t - s.lastStored > m_storeEverySeconds) {
         runBound(m_storage.db(), QStringLiteral("UPDATE sessions SET lastused = ? WHERE token = ?"), {t, token},
                  "noting the session's use");
+        s.lastStored = t;
+    }
     s.lastUsed = t;
     return s;
 }

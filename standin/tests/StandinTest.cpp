@@ -24,7 +24,9 @@
 
 using namespace ksb::datasnap;
 using ksb::standin::Options;
+using ksb::standin::SessionStore;
 using ksb::standin::StandinServer;
+using ksb::standin::Storage;
 
 namespace {
 
@@ -120,6 +122,29 @@ TEST_F(Standin, SessionsOutliveARestartAndEndWhenClosed)
     EXPECT_TRUE(other.S_CloseSessions(QString::number(first->SessionID), QString(), QString())->IsSuccess);
     EXPECT_THROW(proxy.B_TestConnection(2, QStringLiteral("x")), ESessionExpired);
     EXPECT_FALSE(connection.Connected());
+}
+
+// A session in steady use keeps its last use in the data file, so after a restart it is
+// still live however often it was used between two writes.
+TEST(SessionStore, SessionInSteadyUseOutlivesARestart)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Storage storage(dir.filePath(QStringLiteral("sessions.sqlite")));
+    QSqlQuery user(storage.db());
+    ASSERT_TRUE(user.exec(QStringLiteral("INSERT INTO users (klantid, loginname, passhash) VALUES (1000, 'demo', '')")));
+
+    // Idle after 1 s; the last use written at most every 0.2 s.
+    QString token;
+    {
+        SessionStore store(storage, 1, 3600, 0.2);
+        token = store.create(1000, QStringLiteral("demo"), false).token;
+        const double until = SessionStore::now() + 1.5;
+        while (SessionStore::now() < until)
+            ASSERT_TRUE(store.find(token).has_value());
+    }
+    SessionStore restarted(storage, 1, 3600, 0.2);
+    EXPECT_TRUE(restarted.find(token).has_value());
 }
 
 TEST_F(Standin, OpenSessionChecksTheDossierPassword)
