@@ -69,8 +69,9 @@ std::optional<Session> SessionStore::find(const QString &token)
     if (it == m_live.end()) {
         QSqlQuery q = runBound(m_storage.db(),
                                QStringLiteral("SELECT s.sessionid, s.klantid, s.loginname, s.dossierid, s.lastused, "
-                                              "u.isadmin FROM sessions s JOIN users u ON u.klantid = s.klantid AND "
-                                              "u.loginname = s.loginname WHERE s.token = ? AND s.closed = 0"),
+                                              "u.isadmin, COALESCE(y.bjnr, 0) FROM sessions s JOIN users u ON "
+                                              "u.klantid = s.klantid AND u.loginname = s.loginname LEFT JOIN "
+                                              "session_years y ON y.token = s.token WHERE s.token = ? AND s.closed = 0"),
                                {token}, "reading the session");
         if (!q.next())
             return std::nullopt;
@@ -83,6 +84,7 @@ std::optional<Session> SessionStore::find(const QString &token)
         s.lastUsed = q.value(4).toDouble();
         s.lastStored = s.lastUsed;
         s.isAdmin = q.value(5).toInt() != 0;
+        s.fiscalYear = q.value(6).toInt();
         it = m_live.emplace(token, s).first;
     }
     Session &s = it->second;
@@ -106,14 +108,18 @@ std::optional<Session> SessionStore::find(const QString &token)
 void SessionStore::saveDossier(const Session &s)
 {
     std::lock_guard lock(m_mutex);
+    int fiscalYear = s.fiscalYear;
     auto it = m_live.find(s.token);
     if (it != m_live.end()) {
         // Another dossier has none of the fiscal years of the one before.
         it->second.fiscalYear = it->second.dossierId == s.dossierId ? s.fiscalYear : 0;
         it->second.dossierId = s.dossierId;
+        fiscalYear = it->second.fiscalYear;
     }
     runBound(m_storage.db(), QStringLiteral("UPDATE sessions SET dossierid = ? WHERE token = ?"), {s.dossierId, s.token},
              "storing the session's dossier");
+    runBound(m_storage.db(), QStringLiteral("INSERT OR REPLACE INTO session_years (token, bjnr) VALUES (?, ?)"),
+             {s.token, fiscalYear}, "storing the session's fiscal year");
 }
 
 bool SessionStore::close(int sessionId, const Session &by)
@@ -155,6 +161,8 @@ void SessionStore::purgeNow(double t)
     const double oldest = t - m_purgeSeconds;
     runBound(m_storage.db(), QStringLiteral("DELETE FROM sessions WHERE closed <> 0 OR lastused < ?"), {oldest},
              "removing expired sessions");
+    runBound(m_storage.db(), QStringLiteral("DELETE FROM session_years WHERE token NOT IN (SELECT token FROM sessions)"),
+             {}, "removing the fiscal years of removed sessions");
     for (auto it = m_live.begin(); it != m_live.end();)
         it = it->second.lastUsed < oldest ? m_live.erase(it) : std::next(it);
 }
