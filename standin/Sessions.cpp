@@ -18,8 +18,9 @@ constexpr double kPurgeEvery = 60;
 
 } // namespace
 
-SessionStore::SessionStore(Storage &storage, int idleSeconds, int purgeSeconds)
-    : m_storage(storage), m_idleSeconds(idleSeconds), m_purgeSeconds(purgeSeconds)
+SessionStore::SessionStore(Storage &storage, int idleSeconds, int purgeSeconds, double storeEverySeconds)
+    : m_storage(storage), m_idleSeconds(idleSeconds), m_purgeSeconds(purgeSeconds),
+      m_storeEverySeconds(storeEverySeconds)
 {
 }
 
@@ -39,6 +40,7 @@ Session SessionStore::create(int klantId, const QString &login, bool isAdmin)
     s.login = login;
     s.isAdmin = isAdmin;
     s.lastUsed = now();
+    s.lastStored = s.lastUsed;
     std::lock_guard lock(m_mutex);
     if (s.lastUsed - m_lastPurge > kPurgeEvery)
         purgeNow(s.lastUsed);
@@ -67,8 +69,9 @@ std::optional<Session> SessionStore::find(const QString &token)
     if (it == m_live.end()) {
         QSqlQuery q = runBound(m_storage.db(),
                                QStringLiteral("SELECT s.sessionid, s.klantid, s.loginname, s.dossierid, s.lastused, "
-                                              "u.isadmin FROM sessions s JOIN users u ON u.klantid = s.klantid AND "
-                                              "u.loginname = s.loginname WHERE s.token = ? AND s.closed = 0"),
+                                              "u.isadmin, COALESCE(y.bjnr, 0) FROM sessions s JOIN users u ON "
+                                              "u.klantid = s.klantid AND u.loginname = s.loginname LEFT JOIN "
+                                              "session_years y ON y.token = s.token WHERE s.token = ? AND s.closed = 0"),
                                {token}, "reading the session");
         if (!q.next())
             return std::nullopt;
@@ -79,7 +82,9 @@ std::optional<Session> SessionStore::find(const QString &token)
         s.login = q.value(2).toString();
         s.dossierId = q.value(3).toInt();
         s.lastUsed = q.value(4).toDouble();
+        s.lastStored = s.lastUsed;
         s.isAdmin = q.value(5).toInt() != 0;
+        s.fiscalYear = q.value(6).toInt();
         it = m_live.emplace(token, s).first;
     }
     Session &s = it->second;
@@ -89,10 +94,13 @@ std::optional<Session> SessionStore::find(const QString &token)
         m_live.erase(it);
         return std::nullopt;
     }
-    // The last use is written through at most once a minute.
-    if (t - s.lastUsed > 60)
+    // The last use is written through at most once a minute, however often the session is
+    // used: the data file must not take a session in steady use for an idle one.
+    if (t - s.lastStored > m_storeEverySeconds) {
         runBound(m_storage.db(), QStringLiteral("UPDATE sessions SET lastused = ? WHERE token = ?"), {t, token},
                  "noting the session's use");
+        s.lastStored = t;
+    }
     s.lastUsed = t;
     return s;
 }
@@ -100,14 +108,18 @@ std::optional<Session> SessionStore::find(const QString &token)
 void SessionStore::saveDossier(const Session &s)
 {
     std::lock_guard lock(m_mutex);
+    int fiscalYear = s.fiscalYear;
     auto it = m_live.find(s.token);
     if (it != m_live.end()) {
         // Another dossier has none of the fiscal years of the one before.
         it->second.fiscalYear = it->second.dossierId == s.dossierId ? s.fiscalYear : 0;
         it->second.dossierId = s.dossierId;
+        fiscalYear = it->second.fiscalYear;
     }
     runBound(m_storage.db(), QStringLiteral("UPDATE sessions SET dossierid = ? WHERE token = ?"), {s.dossierId, s.token},
              "storing the session's dossier");
+    runBound(m_storage.db(), QStringLiteral("INSERT OR REPLACE INTO session_years (token, bjnr) VALUES (?, ?)"),
+             {s.token, fiscalYear}, "storing the session's fiscal year");
 }
 
 bool SessionStore::close(int sessionId, const Session &by)
@@ -149,6 +161,8 @@ void SessionStore::purgeNow(double t)
     const double oldest = t - m_purgeSeconds;
     runBound(m_storage.db(), QStringLiteral("DELETE FROM sessions WHERE closed <> 0 OR lastused < ?"), {oldest},
              "removing expired sessions");
+    runBound(m_storage.db(), QStringLiteral("DELETE FROM session_years WHERE token NOT IN (SELECT token FROM sessions)"),
+             {}, "removing the fiscal years of removed sessions");
     for (auto it = m_live.begin(); it != m_live.end();)
         it = it->second.lastUsed < oldest ? m_live.erase(it) : std::next(it);
 }

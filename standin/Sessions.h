@@ -25,13 +25,15 @@ struct Session {
     int fiscalYear = 0; // the fiscal year opened last in this session (B_BJ_Openen)
     bool isAdmin = false;
     double lastUsed = 0; // seconds since the epoch
+    double lastStored = 0; // the last use as the data file holds it
 };
 
 class SessionStore {
 public:
     // `idleSeconds`: a session unused this long has expired; `purgeSeconds`: the row of a
-    // session unused this long (or closed) is removed from the data file.
-    SessionStore(Storage &storage, int idleSeconds, int purgeSeconds);
+    // session unused this long (or closed) is removed from the data file; `storeEverySeconds`:
+    // how stale the last use in the data file may grow while the session is in use.
+    SessionStore(Storage &storage, int idleSeconds, int purgeSeconds, double storeEverySeconds = 60);
 
     // A new session with a random token for a user who logged in. Throws
     // std::runtime_error when it cannot be stored.
@@ -56,6 +58,7 @@ private:
     Storage &m_storage;
     const int m_idleSeconds;
     const int m_purgeSeconds;
+    const double m_storeEverySeconds;
     std::mutex m_mutex;
     std::map<QString, Session> m_live; // by token
     double m_lastPurge = 0;

@@ -39,6 +39,8 @@ const char *const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS sessions (token TEXT PRIMARY KEY, sessionid INTEGER NOT NULL UNIQUE, klantid INTEGER "
     "NOT NULL, loginname TEXT NOT NULL, dossierid INTEGER NOT NULL DEFAULT -1, created REAL NOT NULL, lastused REAL NOT "
     "NULL, closed INTEGER NOT NULL DEFAULT 0)",
+    // The fiscal year each session opened last, kept beside its session row.
+    "CREATE TABLE IF NOT EXISTS session_years (token TEXT PRIMARY KEY, bjnr INTEGER NOT NULL)",
     "CREATE TABLE IF NOT EXISTS boekjaren (dossierid INTEGER NOT NULL, nr INTEGER NOT NULL, kode TEXT NOT NULL, oms "
     "TEXT NOT NULL DEFAULT '', van REAL NOT NULL, tot REAL NOT NULL, afgesloten TEXT NOT NULL DEFAULT 'N', soort "
     "INTEGER NOT NULL DEFAULT 500, PRIMARY KEY (dossierid, nr))",

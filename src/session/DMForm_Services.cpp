@@ -51,6 +51,9 @@ void TDMForm::InitDossierModule()
     OnReloadDossierAndYear = [this] {
         if (!OpenKSBDossier())
             return;
+        // A dossier worked in without a fiscal year gets none on a reconnect either.
+        if (BJnr <= 0)
+            return;
         try {
             OpenBoekjaar(BJnr);
         } catch (const ksb::rtl::Exception &e) {

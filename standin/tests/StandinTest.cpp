@@ -24,7 +24,9 @@
 
 using namespace ksb::datasnap;
 using ksb::standin::Options;
+using ksb::standin::SessionStore;
 using ksb::standin::StandinServer;
+using ksb::standin::Storage;
 
 namespace {
 
@@ -120,6 +122,58 @@ TEST_F(Standin, SessionsOutliveARestartAndEndWhenClosed)
     EXPECT_TRUE(other.S_CloseSessions(QString::number(first->SessionID), QString(), QString())->IsSuccess);
     EXPECT_THROW(proxy.B_TestConnection(2, QStringLiteral("x")), ESessionExpired);
     EXPECT_FALSE(connection.Connected());
+}
+
+// The session store on a data file of its own that knows one user.
+class SessionStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        storage = std::make_unique<Storage>(dir.filePath(QStringLiteral("sessions.sqlite")));
+        QSqlQuery user(storage->db());
+        ASSERT_TRUE(user.exec(QStringLiteral("INSERT INTO users (klantid, loginname, passhash) VALUES (1000, 'demo', '')")));
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<Storage> storage;
+};
+
+// A session in steady use keeps its last use in the data file, so after a restart it is
+// still live however often it was used between two writes.
+TEST_F(SessionStoreTest, SessionInSteadyUseOutlivesARestart)
+{
+    // Idle after 1 s; the last use written at most every 0.2 s.
+    QString token;
+    {
+        SessionStore store(*storage, 1, 3600, 0.2);
+        token = store.create(1000, QStringLiteral("demo"), false).token;
+        const double until = SessionStore::now() + 1.5;
+        while (SessionStore::now() < until)
+            ASSERT_TRUE(store.find(token).has_value());
+    }
+    SessionStore restarted(*storage, 1, 3600, 0.2);
+    EXPECT_TRUE(restarted.find(token).has_value());
+}
+
+// The dossier and the fiscal year a session opened are still its own after a restart.
+TEST_F(SessionStoreTest, SessionKeepsItsDossierAndFiscalYearOverARestart)
+{
+    QString token;
+    {
+        SessionStore store(*storage, 3600, 3600);
+        auto s = store.create(1000, QStringLiteral("demo"), false);
+        token = s.token;
+        s.dossierId = 2;
+        store.saveDossier(s);
+        s.fiscalYear = 3;
+        store.saveDossier(s);
+    }
+    SessionStore restarted(*storage, 3600, 3600);
+    const auto s = restarted.find(token);
+    ASSERT_TRUE(s.has_value());
+    EXPECT_EQ(s->dossierId, 2);
+    EXPECT_EQ(s->fiscalYear, 3);
 }
 
 TEST_F(Standin, OpenSessionChecksTheDossierPassword)

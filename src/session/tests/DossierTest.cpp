@@ -239,6 +239,21 @@ TEST_F(DossierFixture, ReconnectReloadsTheOpenDossierAndYear)
     EXPECT_TRUE(dm->BGJobs->MyAGSMThread) << "a new poller for the new session";
 }
 
+TEST_F(DossierFixture, ReconnectWithoutAnOpenYearReloadsTheDossierAndShowsNothing)
+{
+    answerChooser(QStringLiteral("Demo BV"));
+    ASSERT_TRUE(TDossierForm::Choose(nullptr, *dm));
+    ASSERT_TRUE(dm->OpenKSBDossier());
+    ASSERT_EQ(BJnr, -1) << "no fiscal year opened";
+    const auto shownBefore = Presenter::instance().history().size();
+
+    dm->FDSconnection->Close();
+    ASSERT_TRUE(dm->GetKSBServerMethodsClient(false));
+    EXPECT_EQ(Presenter::instance().history().size(), shownBefore) << shownTexts().join(u'|').toStdString();
+    EXPECT_EQ(BJnr, -1);
+    EXPECT_TRUE(dm->BGJobs->MyAGSMThread);
+}
+
 TEST_F(DossierFixture, ParameterRowsAtTheirLimits)
 {
     answerChooser(QStringLiteral("Demo BV"));
