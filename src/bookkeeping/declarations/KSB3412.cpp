@@ -23,26 +23,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTableView>
 #include <QVBoxLayout>
 
 using namespace ClientVar;
 
 namespace {
-
-// A number as the user typed it: "." decimals, blanks as thousands separators.
-double numberOf(const QLineEdit *edit)
-{
-    QString text = edit->text().trimmed();
-    text.remove(QLatin1Char(' '));
-    return text.toDouble();
-}
-
-QString amountText(double value)
-{
-    return ksb::rtl::FormatFloat(QStringLiteral("0.00"), value);
-}
 
 // The code at the combo's index as a number; 1 when there is none or it is not a number.
 int codeNumber(const QStringList &codes, const QComboBox *combo)
@@ -78,18 +64,20 @@ TKSB3412Form::TKSB3412Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     EDbtwnr = edit("EDbtwnr");
     EDbtwnr->setMaxLength(20);
     EDgc = edit("EDgc");
-    EDmassa = edit("EDmassa");
-    EDaanv = edit("EDaanv");
-    EDwdoc = edit("EDwdoc");
-    const auto *signedNumber = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9 ]*(\\.[0-9]{0,2})?")), this);
-    for (QLineEdit *e : {EDmassa, EDwdoc}) {
-        e->setValidator(signedNumber);
+    // The numbers follow the client's numeric typing rules (a typed "," is the decimal point).
+    const auto number = [](const char *name) {
+        auto *e = new TTMSFNCEdit;
+        e->setObjectName(QLatin1String(name));
+        e->SetEditType(etSignedFloat);
+        e->SetPrecision(2);
+        e->SetFloatValue(0);
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        e->setText(QStringLiteral("0.00"));
         e->setMaximumWidth(140);
-    }
-    EDaanv->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    EDaanv->setMaximumWidth(140);
+        return e;
+    };
+    EDmassa = number("EDmassa");
+    EDaanv = number("EDaanv");
+    EDwdoc = number("EDwdoc");
     LBLaanve = new QLabel(QStringLiteral("(...)"));
     LBLaanve->setObjectName(QStringLiteral("LBLaanve"));
     LBLmunt = new QLabel(DefaultMunt);
@@ -232,9 +220,8 @@ void TKSB3412Form::StelIn(int pStelsel)
         c->setCurrentIndex(c->count() > 0 ? 0 : -1);
     CBoorsprong->setCurrentIndex(Stelsel == 29 && CBoorsprong->count() > 0 ? 0 : -1);
     EDgc->setText(QStringLiteral("%"));
-    EDwdoc->setText(amountText(0));
-    EDmassa->setText(amountText(0));
-    EDaanv->setText(amountText(0));
+    for (TTMSFNCEdit *e : {EDwdoc, EDmassa, EDaanv})
+        e->SetFloatValue(0);
     m_filling = false;
     ZoekGoederencode();
     Controle();
@@ -258,9 +245,9 @@ void TKSB3412Form::FillFields(const ksb::memtable::TFDMemTable &pDS)
         kiesCode(CBinco, SLinco, text("incoterms"));
         kiesCode(CBaard, SLaard, text("transactiecode"));
         EDgc->setText(text("goederencode"));
-        EDwdoc->setText(amountText(pDS.FieldByName(QStringLiteral("waarde")).AsFloat()));
-        EDmassa->setText(amountText(pDS.FieldByName(QStringLiteral("gewicht")).AsFloat()));
-        EDaanv->setText(amountText(pDS.FieldByName(QStringLiteral("ae")).AsFloat()));
+        EDwdoc->SetFloatValue(pDS.FieldByName(QStringLiteral("waarde")).AsFloat());
+        EDmassa->SetFloatValue(pDS.FieldByName(QStringLiteral("gewicht")).AsFloat());
+        EDaanv->SetFloatValue(pDS.FieldByName(QStringLiteral("ae")).AsFloat());
         if (Stelsel == 29) {
             EDbtwnr->setText(text("btwnr"));
             kiesCode(CBoorsprong, SLbh, text("oorsprong"));
@@ -319,17 +306,17 @@ QString TKSB3412Form::Goederencode() const
 
 double TKSB3412Form::Waarde() const
 {
-    return numberOf(EDwdoc);
+    return EDwdoc->FloatValue();
 }
 
 double TKSB3412Form::Massa() const
 {
-    return numberOf(EDmassa);
+    return EDmassa->FloatValue();
 }
 
 double TKSB3412Form::Aanvullend() const
 {
-    return numberOf(EDaanv);
+    return EDaanv->FloatValue();
 }
 
 bool TKSB3412Form::Controle()

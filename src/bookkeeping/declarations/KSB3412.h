@@ -7,6 +7,7 @@
 // complete line; the lines editor sends the chosen values.
 
 #include "MemTable.h"
+#include "QV5Controls.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -48,7 +49,8 @@ public:
 
     QComboBox *CBbh, *CBoorsprong, *CBvervoer, *CBaard, *CBinco, *CBregio;
     QGroupBox *GB29;
-    QLineEdit *EDbtwnr, *EDgc, *EDmassa, *EDaanv, *EDwdoc;
+    QLineEdit *EDbtwnr, *EDgc;
+    TTMSFNCEdit *EDmassa, *EDaanv, *EDwdoc;
     QLabel *LBLaanve, *LBLmunt;
     QPushButton *BTNzoek, *BTNok, *BTNcancel;
     QTableView *GRIDgc;

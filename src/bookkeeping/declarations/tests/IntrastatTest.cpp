@@ -376,6 +376,34 @@ TEST_F(Intrastat, LinesAddWithEveryListAndAGoodsSearch)
     EXPECT_EQ(editor->CDSintrd.RecordCount(), 6);
 }
 
+// Amounts typed the Belgian way: a typed comma is the decimal point, never dropped.
+TEST_F(Intrastat, LineAmountsTypedWithADecimalComma)
+{
+    auto editor = openLines(dm.get(), last);
+    QString massa, waarde;
+    Presenter::instance().answer(QStringLiteral("KSB3412Form"), [&](QDialog &d) {
+        auto &f = static_cast<TKSB3412Form &>(d);
+        const auto type = [](QLineEdit *e, const char *keys) {
+            e->setFocus();
+            e->selectAll();
+            QTest::keyClicks(e, QLatin1String(keys));
+        };
+        type(f.EDmassa, "12,5");
+        type(f.EDaanv, "7,5");
+        type(f.EDwdoc, "-3,25");
+        massa = f.EDmassa->text();
+        waarde = f.EDwdoc->text();
+        Presenter::key(d, Qt::Key_F12, {}, QStringLiteral("EDwdoc"));
+    });
+    QTest::mouseClick(editor->BTNtoevoegen, Qt::LeftButton);
+    EXPECT_EQ(massa, QStringLiteral("12.5"));
+    EXPECT_EQ(waarde, QStringLiteral("-3.25"));
+    EXPECT_EQ(column(QStringLiteral("SELECT gewicht || ' ' || ae || ' ' || waarde FROM intrd WHERE jaar = ? AND "
+                                    "maand = ? AND stelsel = 19 AND volgnr = 6"),
+                     {last.year(), last.month()}),
+              QStringList{QStringLiteral("12.5 7.5 -3.25")});
+}
+
 TEST_F(Intrastat, LinesChangeDeleteAndFilter)
 {
     auto editor = openLines(dm.get(), last);
