@@ -98,7 +98,14 @@ void TQVCalendar::ShowDate()
     FCommitted[2] = FYearEdit->text();
 }
 
-void TQVCalendar::UpdateDate()
+TDateTime TQVCalendar::Date() const
+{
+    const bool typed = FDayEdit->text() != FCommitted[0] || FMonthEdit->text() != FCommitted[1]
+        || FYearEdit->text() != FCommitted[2];
+    return typed ? ParsedDate() : FDate;
+}
+
+TDateTime TQVCalendar::ParsedDate() const
 {
     int year = partValue(FYearEdit);
     int month = partValue(FMonthEdit);
@@ -111,10 +118,15 @@ void TQVCalendar::UpdateDate()
         year += 1900;
     month = month > 12 ? 12 : (month == 0 ? 1 : month);
     if (year > 9999)
-        return; // cannot be built: the date stays
+        return FDate; // cannot be built: the date stays
     const int days = QDate(year, month, 1).daysInMonth();
     day = day > days ? days : (day == 0 ? 1 : day);
-    FDate = ksb::rtl::dateToDateTime(QDate(year, month, day));
+    return ksb::rtl::dateToDateTime(QDate(year, month, day));
+}
+
+void TQVCalendar::UpdateDate()
+{
+    FDate = ParsedDate();
 }
 
 void TQVCalendar::FocusPart(QLineEdit *part)

@@ -21,7 +21,9 @@ class TQVCalendar : public QWidget {
 public:
     explicit TQVCalendar(QWidget *parent = nullptr);
 
-    TDateTime Date() const { return FDate; }
+    // The date; a part typed but not yet left counts already, so that a window that
+    // closes on a key (F12) reads the date the user sees.
+    TDateTime Date() const;
     void SetDate(TDateTime value); // stores and shows the date
     double FontSize() const { return FFontSize; }
     void SetFontSize(double value);
@@ -44,6 +46,7 @@ protected:
 private:
     void FocusPart(QLineEdit *part);
     void UpdateDate();
+    TDateTime ParsedDate() const; // the parts as a date, FDate when none can be built
     void ShowDate();
     void Commit(QLineEdit *part);
     void PartExit(QLineEdit *part);

@@ -1,5 +1,7 @@
 #include "EditParams.h"
 
+#include "DateTime.h"
+
 #include "Presenter.h"
 #include "QV5Controls.h"
 #include "QVCalendar.h"
@@ -7,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDate>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -139,6 +142,25 @@ TEST_F(EditParamsTest, EveryFieldKindReadsBack)
     EXPECT_EQ(none.AsString(), "");
     EXPECT_FALSE(none.AsBoolean());
     EXPECT_EQ(none.AsInteger(), 0);
+}
+
+// F12 straight after typing a date: the dialog gives the date the user typed, not the
+// one the field held before.
+TEST_F(EditParamsTest, F12RightAfterTypingADateGivesTheTypedDate)
+{
+    TEditParamsForm f(nullptr, "Periode");
+    f.CreateGroup("g", "");
+    f.AddDateParam("g", "van", "Van :", 110, ksb::rtl::dateToDateTime(QDate(2024, 1, 1)));
+    f.OnCheckOkButton = [](TEditParamsForm *) { return true; };
+    Presenter::instance().answer("EditParamsForm", [](QDialog &) {
+        QTest::keyClicks(focus(), "15");
+        QTest::keyClicks(focus(), "06");
+        EXPECT_EQ(focus()->objectName(), "Year");
+        QTest::keyClicks(focus(), "2025");
+        QTest::keyClick(focus(), Qt::Key_F12);
+    });
+    EXPECT_EQ(Presenter::instance().exec(&f), 1);
+    EXPECT_EQ(ksb::rtl::toQDate(f.GetValue("", "van").AsDateTime()), QDate(2025, 6, 15));
 }
 
 TEST_F(EditParamsTest, FieldsArePlacedInTheirGroupsAsDesigned)
