@@ -13,6 +13,8 @@
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -20,6 +22,11 @@
 #include <QVBoxLayout>
 
 namespace ksb::declarations {
+
+double TypedAmount(const QLineEdit *edit)
+{
+    return QLocale::c().toDouble(edit->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')));
+}
 
 QSpinBox *CalendarYearField()
 {

@@ -1,5 +1,7 @@
 #include "KSB3021.h"
 
+#include "DialogParts.h"
+
 #include "BASE500Objects.h"
 #include "BackgroundJobs.h"
 #include "ClientVar.h"
@@ -30,6 +32,7 @@
 #include <QVBoxLayout>
 
 using namespace ClientVar;
+using ksb::declarations::TypedAmount;
 
 namespace {
 
@@ -57,10 +60,6 @@ QLineEdit *amountEdit(const char *name, bool readOnly)
     return e;
 }
 
-double amountOf(const QLineEdit *e)
-{
-    return e->text().trimmed().toDouble();
-}
 
 } // namespace
 
@@ -171,8 +170,8 @@ void TKSB3021Form::searchAmounts(double &bedrag, double &afwijking) const
 {
     bedrag = afwijking = kNoAmount;
     if (CHBbedrag->isChecked()) {
-        bedrag = amountOf(EDbedrag);
-        afwijking = amountOf(EDafwijking);
+        bedrag = TypedAmount(EDbedrag);
+        afwijking = TypedAmount(EDafwijking);
     }
 }
 

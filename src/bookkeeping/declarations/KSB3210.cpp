@@ -42,6 +42,7 @@
 #include <QVBoxLayout>
 
 using namespace ClientVar;
+using ksb::declarations::TypedAmount;
 
 namespace {
 
@@ -381,7 +382,7 @@ bool TKSB3210Form::hasCurrentLine() const
 
 double TKSB3210Form::turnover() const
 {
-    return QLocale::c().toDouble(EDTurnover->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')));
+    return TypedAmount(EDTurnover);
 }
 
 void TKSB3210Form::VoegLijnToe()

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 using namespace ClientVar;
+using ksb::declarations::TypedAmount;
 
 namespace {
 
@@ -37,10 +38,6 @@ QLineEdit *amountEdit(const char *name)
     return e;
 }
 
-double amountOf(const QLineEdit *e)
-{
-    return QLocale::c().toDouble(e->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')));
-}
 
 QWidget *withCurrency(QLineEdit *edit)
 {
@@ -133,19 +130,19 @@ bool TKSB3211Form::ControleerInvoer()
 {
     const QString btwnr = EDbtwnr->text().trimmed();
     const bool ok = !btwnr.isEmpty() && CheckVatNumberFormat(QStringLiteral("J"), btwnr, false)
-        && !(amountOf(EDomzet) == 0 && amountOf(EDbtw) == 0);
+        && !(TypedAmount(EDomzet) == 0 && TypedAmount(EDbtw) == 0);
     BTNok->setEnabled(ok);
     return ok;
 }
 
 double TKSB3211Form::Omzet() const
 {
-    return amountOf(EDomzet);
+    return TypedAmount(EDomzet);
 }
 
 double TKSB3211Form::Btw() const
 {
-    return amountOf(EDbtw);
+    return TypedAmount(EDbtw);
 }
 
 void TKSB3211Form::proposeAmounts()

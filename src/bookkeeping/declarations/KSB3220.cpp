@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 using namespace ClientVar;
+using ksb::declarations::TypedAmount;
 
 
 TKSB3220Form::TKSB3220Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm(dm)
@@ -118,7 +119,7 @@ void TKSB3220Form::Opstarten(int pMode, int pJaar)
 
 double TKSB3220Form::Minimum() const
 {
-    return QLocale::c().toDouble(EDminimum->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')));
+    return TypedAmount(EDminimum);
 }
 
 void TKSB3220Form::WisTellers()

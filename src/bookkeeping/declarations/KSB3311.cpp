@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 using namespace ClientVar;
+using ksb::declarations::TypedAmount;
 
 TKSB3311Form::TKSB3311Form(QWidget *parent) : QDialog(parent)
 {
@@ -150,7 +151,7 @@ void TKSB3311Form::Opstart(const ksb::memtable::TFDMemTable *pData, int pPeriode
 
 double TKSB3311Form::Bedrag() const
 {
-    return QLocale::c().toDouble(EDbedrag->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')));
+    return TypedAmount(EDbedrag);
 }
 
 int TKSB3311Form::CorrectieKw() const

@@ -1,4 +1,6 @@
 #include "KSB3520.h"
+
+#include "DialogParts.h"
 #include "WindowKeys.h"
 
 #include "BASE500Objects.h"
@@ -22,13 +24,10 @@
 #include <QVBoxLayout>
 
 using namespace ClientVar;
+using ksb::declarations::TypedAmount;
 
 namespace {
 
-double amountOf(const QLineEdit *e)
-{
-    return QLocale::c().toDouble(e->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')));
-}
 
 void setAmount(QLineEdit *e, double v)
 {
@@ -269,8 +268,8 @@ void TKSB3520Form::LeesAfrekening()
 void TKSB3520Form::Herbereken()
 {
     IsAanhetberekenen = true;
-    const double tot1 = amountOf(EDa71) + amountOf(EDb) + amountOf(EDe1);
-    const double tot2 = amountOf(EDa72) + amountOf(EDc) + amountOf(EDd) + amountOf(EDe2);
+    const double tot1 = TypedAmount(EDa71) + TypedAmount(EDb) + TypedAmount(EDe1);
+    const double tot2 = TypedAmount(EDa72) + TypedAmount(EDc) + TypedAmount(EDd) + TypedAmount(EDe2);
     const double smallest = tot1 > tot2 ? tot2 : tot1;
     setAmount(EDtot1, tot1);
     setAmount(EDtot2, tot2);
@@ -307,17 +306,17 @@ void TKSB3520Form::Opslaan(int pStatus)
     a->Kw = Kw;
     a->Status = pStatus;
     a->Restit = CBOverschot->currentIndex() == 0 ? QStringLiteral("J") : QStringLiteral("N");
-    a->A71 = amountOf(EDa71);
-    a->A72 = amountOf(EDa72);
-    a->B1 = amountOf(EDb);
-    a->C1 = amountOf(EDc);
-    a->D1 = amountOf(EDd);
-    a->E1 = amountOf(EDe1);
-    a->E2 = amountOf(EDe2);
-    a->G1 = amountOf(EDG1);
+    a->A71 = TypedAmount(EDa71);
+    a->A72 = TypedAmount(EDa72);
+    a->B1 = TypedAmount(EDb);
+    a->C1 = TypedAmount(EDc);
+    a->D1 = TypedAmount(EDd);
+    a->E1 = TypedAmount(EDe1);
+    a->E2 = TypedAmount(EDe2);
+    a->G1 = TypedAmount(EDG1);
     a->G2 = 0;
-    a->F1 = amountOf(EDF1);
-    a->F2 = amountOf(EDF2);
+    a->F1 = TypedAmount(EDF1);
+    a->F2 = TypedAmount(EDF2);
     a->Opm = MemoOpm->toPlainText();
     auto r = m_dm->GetKSBServerMethodsClient(false)->B_BTWAF_Update(a.get());
     if (r && r->IsSuccess) {

@@ -44,3 +44,19 @@ TEST_F(ReturnFixture, GridDetailTotalsAndReport)
     EXPECT_EQ(detail.EDverschil->text(), QStringLiteral("-7 000.00"));
     EXPECT_EQ(detail.RapportParameters()->Par3D, 5000.0);
 }
+
+// The search amounts may be typed the Belgian way: "5000,00" searches 5000, not 0.
+TEST_F(ReturnFixture, GridDetailSearchAmountsTakeADecimalComma)
+{
+    TKSB3021Form detail(dm.get(), nullptr);
+    detail.Open(1, QStringLiteral("03"), 12000);
+    detail.CHBbedrag->setChecked(true);
+    detail.EDbedrag->setText(QStringLiteral("5000,00"));
+    detail.EDafwijking->setText(QStringLiteral("0,5"));
+    const auto pars = detail.RapportParameters();
+    EXPECT_EQ(pars->Par3D, 5000.0);
+    EXPECT_EQ(pars->Par4D, 0.5);
+    detail.Zoek();
+    ASSERT_EQ(detail.CDSh.RecordCount(), 1);
+    EXPECT_EQ(detail.CDSh.FieldByName(QStringLiteral("doc")).AsString(), QStringLiteral("26000102"));
+}
