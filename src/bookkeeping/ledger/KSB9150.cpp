@@ -100,7 +100,7 @@ void TKSB9150Form::LeesPeriodes()
     std::unique_ptr<TResult> r;
     try {
         auto sets = proxy->B_Periodes_Get(-1, -1, -1, EDzoek->text(), r);
-        if (r && r->IsSuccess && sets)
+        if (r && r->IsSuccess && sets && sets->GetDataSet(QStringLiteral("QRY")))
             CDSperiodes.AppendData(*sets->GetDataSet(QStringLiteral("QRY")));
         else
             MsgErrorEx(
