@@ -17,6 +17,7 @@ Q_LOGGING_CATEGORY(lcConnection, "ksb.connection")
 namespace {
 
 const QString kLoginAgain = QStringLiteral("Verbinding verbroken - Gelieve opnieuw in te loggen");
+const QString kConnectionLost = QStringLiteral("Verbinding verbroken, Gelieve opnieuw op te starten");
 
 // Shows why the connection could not be opened again.
 void showOpenFailure(const std::exception &e)
@@ -150,6 +151,14 @@ std::unique_ptr<TKSBServerMethodsClient> TDMForm::GetKSBServerMethodsClient(bool
     }
 }
 
+std::unique_ptr<TKSBServerMethodsClient> TDMForm::RequireKSBServerMethodsClient(bool pForceTest)
+{
+    auto proxy = GetKSBServerMethodsClient(pForceTest);
+    if (!proxy)
+        throw EDSError(kConnectionLost);
+    return proxy;
+}
+
 std::unique_ptr<TResult> TDMForm::Reconnect()
 {
     auto result = ksb::datasnap::makeRecord<TResult>();
@@ -241,6 +250,6 @@ bool TDMForm::CallWithRetry(const std::function<bool(TKSBServerMethodsClient &)>
         } catch (const std::exception &) {
         }
     }
-    MsgError(0, {}, QStringLiteral("Verbinding verbroken, Gelieve opnieuw op te starten"));
+    MsgError(0, {}, kConnectionLost);
     return false;
 }

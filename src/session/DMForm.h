@@ -48,6 +48,10 @@ public:
     // A new bookkeeping proxy that the caller owns, or nullptr when the connection could
     // not be made usable. pForceTest always runs the connection test.
     std::unique_ptr<TKSBServerMethodsClient> GetKSBServerMethodsClient(bool pForceTest);
+    // The gate's proxy for an action that calls it without a way to go on without one:
+    // raises EDSError "Verbinding verbroken, Gelieve opnieuw op te starten" where the gate
+    // gives none, so that the action ends with that message instead of a call on no proxy.
+    std::unique_ptr<TKSBServerMethodsClient> RequireKSBServerMethodsClient(bool pForceTest);
     // Whether the connection may be used: runs the test when it is due and repairs the
     // connection when the test fails.
     bool CheckConnection(bool pForceTest);

@@ -846,25 +846,25 @@ void TKSB3500bForm::Verwijderen()
     case KindClientListing:
         if (MsgWarning2(1, {}, QStringLiteral("Weet je zeker dat je deze BTW-Listing wil verwijderen?"), this) != mrOk)
             return;
-        r = m_dm->GetKSBServerMethodsClient(false)->B_BTWL_Delete(doc.Jaar, doc.KL);
+        r = m_dm->RequireKSBServerMethodsClient(false)->B_BTWL_Delete(doc.Jaar, doc.KL);
         refused = QStringLiteral("FOUT : BTW-Listing Verwijderen.");
         break;
     case KindIcListing:
         if (MsgWarning2(1, {}, QStringLiteral("Weet je zeker dat je deze IC-Listing wil verwijderen?"), this) != mrOk)
             return;
-        r = m_dm->GetKSBServerMethodsClient(false)->B_ICLH_Delete(doc.Volgnr);
+        r = m_dm->RequireKSBServerMethodsClient(false)->B_ICLH_Delete(doc.Volgnr);
         refused = QStringLiteral("FOUT : IC-Listing verwijderen.");
         break;
     case KindVatReturn:
         if (MsgWarning2(1, {}, QStringLiteral("BTW Aangifte Definitief Verwijderen?"), this) != mrOk)
             return;
-        r = m_dm->GetKSBServerMethodsClient(false)->B_BTWA_Delete(doc.Volgnr);
+        r = m_dm->RequireKSBServerMethodsClient(false)->B_BTWA_Delete(doc.Volgnr);
         refused = QStringLiteral("FOUT : BTW-aangifte kon niet worden verwijderd.");
         break;
     default:
         if (MsgWarning2(1, {}, QStringLiteral("BTW Aangifte Definitief Verwijderen?"), this) != mrOk)
             return;
-        r = m_dm->GetKSBServerMethodsClient(false)->B_BTWAF_Verwijderen(doc.Jaar, doc.KW);
+        r = m_dm->RequireKSBServerMethodsClient(false)->B_BTWAF_Verwijderen(doc.Jaar, doc.KW);
         refused = QStringLiteral("FOUT : bij verwijderen BTW Afrekening!");
         break;
     }
@@ -947,7 +947,7 @@ void showWarningsOrPassed(const TResult &r, const QString &summary, const QStrin
 
 bool TKSB3500bForm::checkReturn(TBTWDoc &doc)
 {
-    auto r = m_dm->GetKSBServerMethodsClient(false)->B_BTWA_Controle(doc.Volgnr);
+    auto r = m_dm->RequireKSBServerMethodsClient(false)->B_BTWA_Controle(doc.Volgnr);
     if (!r || !r->IsSuccess) {
         MsgErrorEx(1, {}, r ? r->ExtMss : QString(), r ? r->IntMss : QString(), QString(), this);
         return false;
@@ -983,7 +983,7 @@ bool TKSB3500bForm::checkReturn(TBTWDoc &doc)
 
 bool TKSB3500bForm::checkListing(TBTWDoc &doc)
 {
-    auto r = m_dm->GetKSBServerMethodsClient(false)->B_BTWL_Controle(doc.Jaar, doc.KL);
+    auto r = m_dm->RequireKSBServerMethodsClient(false)->B_BTWL_Controle(doc.Jaar, doc.KL);
     if (!r || !r->IsSuccess) {
         MsgErrorEx(1, {}, QStringLiteral("FOUT : Tijdens de controle zelf!"), r.get(), this);
         return false;
@@ -1005,7 +1005,7 @@ bool TKSB3500bForm::checkListing(TBTWDoc &doc)
 bool TKSB3500bForm::checkIcListing(TBTWDoc &doc)
 {
     std::unique_ptr<TResult> r;
-    m_dm->GetKSBServerMethodsClient(false)->B_ICL_Controle(doc.Volgnr, r);
+    m_dm->RequireKSBServerMethodsClient(false)->B_ICL_Controle(doc.Volgnr, r);
     if (!r || !r->IsSuccess) {
         MsgErrorEx(1, {}, QStringLiteral("Fout tijdens controle IC-Listing"), r.get(), this);
         return false;
@@ -1027,7 +1027,7 @@ bool TKSB3500bForm::checkIcListing(TBTWDoc &doc)
 void TKSB3500bForm::setReturnStatus(TBTWDoc &doc, int status)
 {
     try {
-        auto r = m_dm->GetKSBServerMethodsClient(false)->B_BTWA_Update(doc.Volgnr, status, QString());
+        auto r = m_dm->RequireKSBServerMethodsClient(false)->B_BTWA_Update(doc.Volgnr, status, QString());
         if (r && r->IsSuccess)
             doc.Status = status;
         else
@@ -1057,7 +1057,7 @@ void TKSB3500bForm::ExporterenXML()
         const QString file = w.CreateXML();
         if (file.isEmpty())
             return;
-        auto r = m_dm->GetKSBServerMethodsClient(false)->B_BTWA_Update(doc.Volgnr, 2, file);
+        auto r = m_dm->RequireKSBServerMethodsClient(false)->B_BTWA_Update(doc.Volgnr, 2, file);
         if (!r || !r->IsSuccess)
             MsgErrorEx(1, {}, QStringLiteral("De status van de BTW-aangifte kon niet worden aangepast."), r.get(), this);
         return;
@@ -1203,7 +1203,7 @@ void TKSB3500bForm::NihilAangifte()
         return;
     if (MsgQuestion(1, {}, QStringLiteral("Nihil - Aangifte maken?"), this) != mrYes)
         return;
-    auto r = m_dm->GetKSBServerMethodsClient(false)->B_BTWA_MaakNIHIL(doc.Volgnr);
+    auto r = m_dm->RequireKSBServerMethodsClient(false)->B_BTWA_MaakNIHIL(doc.Volgnr);
     if (r && r->IsSuccess)
         MsgSuccess(1, {}, QStringLiteral("Nihil BTW aangifte opgemaakt"), this);
     else

@@ -134,7 +134,7 @@ void TKSB3512Form::Toevoegen(int pDossierID)
 void TKSB3512Form::Opslaan()
 {
     const QDate van(EDjaar->value(), CBkw->currentIndex() + 1, 1);
-    auto r = m_dm->GetKSBServerMethodsClient(false)->CL_DOS_BTW_Insert(
+    auto r = m_dm->RequireKSBServerMethodsClient(false)->CL_DOS_BTW_Insert(
         DossierID, CHbtwl->isChecked() ? 1 : 0, CBinticl->currentIndex(), CBintbtwa->currentIndex(),
         CHBfiches->isChecked() ? 1 : 0, ksb::rtl::dateToDateTime(van), ksb::rtl::dateToDateTime(QDate(2099, 12, 31)));
     if (!r || !r->IsSuccess)
@@ -206,7 +206,7 @@ void TKSB3510Form::LeesLijst()
 {
     CDSdossier.Close();
     std::unique_ptr<TResult> r;
-    auto sets = m_dm->GetKSBServerMethodsClient(false)->S_Open_aTBL(
+    auto sets = m_dm->RequireKSBServerMethodsClient(false)->S_Open_aTBL(
         QStringLiteral("CL_DOS_BTW"), QStringLiteral("*"), QStringLiteral(" DOSSIERID=%1").arg(DossierID),
         QStringLiteral("van desc"), -1, -1, r);
     auto *t = sets ? sets->GetDataSet(QStringLiteral("TBL")) : nullptr;
@@ -240,7 +240,7 @@ void TKSB3510Form::Verwijderen()
         CDSdossier.SetRecNo(row + 1);
         volgnr = CDSdossier.FieldByName(QStringLiteral("volgnr")).AsInteger();
     }
-    auto r = m_dm->GetKSBServerMethodsClient(false)->CL_DOS_BTW_Delete(DossierID, volgnr);
+    auto r = m_dm->RequireKSBServerMethodsClient(false)->CL_DOS_BTW_Delete(DossierID, volgnr);
     if (r && r->IsSuccess)
         LeesLijst();
     else

@@ -105,7 +105,7 @@ void TKSB3513Form::BoekCentralisatie()
     QString comm;
     for (const QString &line : MEMOcomm->toPlainText().split(QLatin1Char('\n')))
         comm += line + QStringLiteral("\r\n");
-    auto r = m_dm->GetKSBServerMethodsClient(false)->B_BTWA_BTWCentralisatie(
+    auto r = m_dm->RequireKSBServerMethodsClient(false)->B_BTWA_BTWCentralisatie(
         CurrVolgnr, SLdagb.at(CBdagb->currentIndex()), comm, EDbdatum->Date(), CHBboekdef->isChecked());
     if (r && r->IsSuccess) {
         if (r->xErr != 0) {

@@ -318,7 +318,7 @@ void TKSB3520Form::Opslaan(int pStatus)
     a->F1 = TypedAmount(EDF1);
     a->F2 = TypedAmount(EDF2);
     a->Opm = MemoOpm->toPlainText();
-    auto r = m_dm->GetKSBServerMethodsClient(false)->B_BTWAF_Update(a.get());
+    auto r = m_dm->RequireKSBServerMethodsClient(false)->B_BTWAF_Update(a.get());
     if (r && r->IsSuccess) {
         Status = pStatus;
         ToonStatus();

@@ -173,7 +173,7 @@ void TKSB3600Form::VulTV()
                 yearNode->setText(0, QStringLiteral("Inkomenstenjaar %1").arg(year));
                 yearNode->Jaar = year;
                 std::unique_ptr<TResult> r;
-                auto sets = m_dm->GetKSBServerMethodsClient(false)->B_FICHE_Geth(QString(), year, -1, 0, r);
+                auto sets = m_dm->RequireKSBServerMethodsClient(false)->B_FICHE_Geth(QString(), year, -1, 0, r);
                 const auto *qry = sets ? sets->GetDataSet(QStringLiteral("QRY")) : nullptr;
                 if (!r || !r->IsSuccess || !qry)
                     continue;
@@ -261,7 +261,7 @@ void TKSB3600Form::opmaken(const QString &pSoort)
         return;
     const QString voorlopig = fromBooks ? static_cast<TKSB3610Form *>(dialog.get())->Voorlopig() : QStringLiteral("N");
     actie(QStringLiteral("Kan Fiches niet opmaken : "), [&] {
-        auto r = m_dm->GetKSBServerMethodsClient(false)->B_FICHE_Opmaak(
+        auto r = m_dm->RequireKSBServerMethodsClient(false)->B_FICHE_Opmaak(
             pSoort, dialog->Fiche(), fromBooks ? QStringLiteral("(vanuit Boekhouding)") : QStringLiteral("(Manuele Opmaak)"),
             voorlopig, dialog->Jaar(), dialog->Soort0025(), dialog->Ref0026());
         if (!r || !r->IsSuccess)
@@ -283,7 +283,7 @@ void TKSB3600Form::OpmakenMAN()
 void TKSB3600Form::Controleren()
 {
     actie(QStringLiteral("Controleren Opmaak niet mogelijk : "), [&] {
-        auto r = m_dm->GetKSBServerMethodsClient(false)->B_FICHE_Controleer(SelFiche, SelJaar, SelJaarVolgnr, -1);
+        auto r = m_dm->RequireKSBServerMethodsClient(false)->B_FICHE_Controleer(SelFiche, SelJaar, SelJaarVolgnr, -1);
         if (!r || !r->IsSuccess)
             MsgErrorEx(0, {}, QStringLiteral("Fiches gecontroleerd, maar er zijn nog Fouten/Waarschuwingen"),
                        r ? r->ExtMss : QString(), QString(), this);
@@ -300,7 +300,7 @@ void TKSB3600Form::Uploaden()
 {
     if (MsgQuestion(0, {}, QStringLiteral("Weet u het zeker ?"), this) == mrYes)
         actie(QStringLiteral("Kan Fiches niet Uploaden : "), [&] {
-            auto r = m_dm->GetKSBServerMethodsClient(false)->B_FICHE_Upload(SelFiche, SelJaar, SelJaarVolgnr);
+            auto r = m_dm->RequireKSBServerMethodsClient(false)->B_FICHE_Upload(SelFiche, SelJaar, SelJaarVolgnr);
             if (!r || !r->IsSuccess)
                 MsgErrorEx(0, {}, QStringLiteral("Uploaden Fiches mislukt !"), r.get(), this);
         });
@@ -318,7 +318,7 @@ void TKSB3600Form::ExporterenXML()
         if (QFileInfo(path).suffix().isEmpty())
             path += QStringLiteral(".xml");
         actie(QString(), [&] {
-            auto r = m_dm->GetKSBServerMethodsClient(false)->B_FICHE_ExportToXML(SelFiche, SelJaar, SelJaarVolgnr);
+            auto r = m_dm->RequireKSBServerMethodsClient(false)->B_FICHE_ExportToXML(SelFiche, SelJaar, SelJaarVolgnr);
             if (!r || !r->IsSuccess) {
                 // A refused export writes nothing; the user hears why.
                 MsgErrorEx(0, {}, QStringLiteral("Exporteren naar XML mislukt !"), r.get(), this);
@@ -333,7 +333,7 @@ void TKSB3600Form::ExporterenXML()
 void TKSB3600Form::ResetBestand()
 {
     actie(QStringLiteral("Reset niet mogelijk : "), [&] {
-        auto r = m_dm->GetKSBServerMethodsClient(false)->B_FICHE_ChangeStatus(SelFiche, SelJaar, SelJaarVolgnr, 0);
+        auto r = m_dm->RequireKSBServerMethodsClient(false)->B_FICHE_ChangeStatus(SelFiche, SelJaar, SelJaarVolgnr, 0);
         if (r && r->IsSuccess)
             MsgSuccess(0, {}, QStringLiteral("Reset uitgevoerd, de Fiches kunnen terug gewijzigd worden !"), this);
         else
@@ -346,7 +346,7 @@ void TKSB3600Form::Verwijderen()
 {
     if (MsgQuestion(0, {}, QStringLiteral("Weet u het zeker ?"), this) == mrYes)
         actie(QStringLiteral("Kan Fiches niet Verwijderen : "), [&] {
-            auto r = m_dm->GetKSBServerMethodsClient(false)->B_FICHE_Delete(SelFiche, SelJaar, SelJaarVolgnr, -2);
+            auto r = m_dm->RequireKSBServerMethodsClient(false)->B_FICHE_Delete(SelFiche, SelJaar, SelJaarVolgnr, -2);
             if (!r || !r->IsSuccess)
                 MsgErrorEx(0, {}, QStringLiteral("Kan Fiches niet Verwijderen"), r.get(), this);
         });

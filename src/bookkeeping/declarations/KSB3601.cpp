@@ -229,7 +229,7 @@ void TKSB3601Form::LeesFiche()
 {
     try {
         std::unique_ptr<TResult> r;
-        auto sets = m_dm->GetKSBServerMethodsClient(false)->B_FICHE_Getd2(CurrFiche, CurrJaar, CurrJaarVolgnr,
+        auto sets = m_dm->RequireKSBServerMethodsClient(false)->B_FICHE_Getd2(CurrFiche, CurrJaar, CurrJaarVolgnr,
                                                                           CurrFicheVolgnr, 0, r);
         const auto *qry = sets ? sets->GetDataSet(QStringLiteral("QRY")) : nullptr;
         if (r && r->IsSuccess && qry) {
@@ -353,7 +353,7 @@ std::unique_ptr<TFiche> TKSB3601Form::MaakFiche() const
 bool TKSB3601Form::Opslaan()
 {
     auto fiche = MaakFiche();
-    auto r = m_dm->GetKSBServerMethodsClient(false)->B_FICHE_InsertUpdate(CurrMode, fiche.get());
+    auto r = m_dm->RequireKSBServerMethodsClient(false)->B_FICHE_InsertUpdate(CurrMode, fiche.get());
     if (r && r->IsSuccess)
         return true;
     MsgErrorEx(0, {}, QStringLiteral("FOUT : Bij Toevoegen/Wijzigen Fiche"), r.get(), this);
@@ -363,7 +363,7 @@ bool TKSB3601Form::Opslaan()
 void TKSB3601Form::Controleer()
 {
     try {
-        auto r = m_dm->GetKSBServerMethodsClient(false)->B_FICHE_Controleer(CurrFiche, CurrJaar, CurrJaarVolgnr,
+        auto r = m_dm->RequireKSBServerMethodsClient(false)->B_FICHE_Controleer(CurrFiche, CurrJaar, CurrJaarVolgnr,
                                                                             CurrFicheVolgnr);
         if (!r)
             return;

@@ -286,7 +286,7 @@ void TKSB3602Form::LeesLijst(int pRecNo)
     CDSd.Close();
     actie(QStringLiteral("Kan Fiches niet openen : "), [&] {
         std::unique_ptr<TResult> r;
-        auto sets = m_dm->GetKSBServerMethodsClient(false)->B_FICHE_Getd(CurrFiche, CurrJaar, CurrJaarVolgnr, 0, pattern, r);
+        auto sets = m_dm->RequireKSBServerMethodsClient(false)->B_FICHE_Getd(CurrFiche, CurrJaar, CurrJaarVolgnr, 0, pattern, r);
         const auto *qry = sets ? sets->GetDataSet(QStringLiteral("QRY")) : nullptr;
         if (r && r->IsSuccess && qry)
             CDSd.AppendData(*qry);
@@ -343,7 +343,7 @@ void TKSB3602Form::toevoegen(int pFicheVolgnr)
         fiche->JaarVolgnr = CurrJaarVolgnr;
         fiche->FicheVolgnr = pFicheVolgnr;
         fiche->FicheModel = CurrModelF28150;
-        auto r = m_dm->GetKSBServerMethodsClient(false)->B_FICHE_InsertUpdate(QStringLiteral("I"), fiche.get());
+        auto r = m_dm->RequireKSBServerMethodsClient(false)->B_FICHE_InsertUpdate(QStringLiteral("I"), fiche.get());
         if (r && r->IsSuccess) {
             nr = int(std::lround(r->DPar1));
             added = true;
@@ -388,7 +388,7 @@ void TKSB3602Form::VerwijderFiche()
         return;
     const int nr = HuidigeFiche();
     actie(QStringLiteral("Kan Fiches niet Verwijderen : "), [&] {
-        m_dm->GetKSBServerMethodsClient(false)->B_FICHE_Delete(CurrFiche, CurrJaar, CurrJaarVolgnr, nr);
+        m_dm->RequireKSBServerMethodsClient(false)->B_FICHE_Delete(CurrFiche, CurrJaar, CurrJaarVolgnr, nr);
     });
     LeesLijst();
 }
@@ -398,7 +398,7 @@ void TKSB3602Form::VerwijderAlles()
     if (MsgQuestion(0, {}, QStringLiteral("Weet u het zeker ?"), this) != mrYes)
         return;
     actie(QStringLiteral("Kan Fiches niet Verwijderen : "), [&] {
-        m_dm->GetKSBServerMethodsClient(false)->B_FICHE_Delete(CurrFiche, CurrJaar, CurrJaarVolgnr, -1);
+        m_dm->RequireKSBServerMethodsClient(false)->B_FICHE_Delete(CurrFiche, CurrJaar, CurrJaarVolgnr, -1);
     });
     LeesLijst();
 }
@@ -406,7 +406,7 @@ void TKSB3602Form::VerwijderAlles()
 void TKSB3602Form::Hernummeren()
 {
     actie(QString(), [&] {
-        auto r = m_dm->GetKSBServerMethodsClient(false)->B_FICHE_Renumber(CurrFiche, CurrJaar, CurrJaarVolgnr);
+        auto r = m_dm->RequireKSBServerMethodsClient(false)->B_FICHE_Renumber(CurrFiche, CurrJaar, CurrJaarVolgnr);
         if (!r || !r->IsSuccess)
             MsgErrorEx(1, {}, QStringLiteral("Fiches konden niet opnieuw worden genummerd ! "), r.get(), this);
     });
@@ -420,7 +420,7 @@ void TKSB3602Form::Markeer(bool pAlle, int pSelStatus)
         return;
     const int nr = pAlle ? -1 : HuidigeFiche();
     actie(QStringLiteral("Kan Fiches niet markeren : "), [&] {
-        m_dm->GetKSBServerMethodsClient(false)->B_FICHE_Markeer(CurrFiche, CurrJaar, CurrJaarVolgnr, nr, pSelStatus);
+        m_dm->RequireKSBServerMethodsClient(false)->B_FICHE_Markeer(CurrFiche, CurrJaar, CurrJaarVolgnr, nr, pSelStatus);
     });
     LeesLijst(keep);
 }
@@ -432,7 +432,7 @@ void TKSB3602Form::Kopieren()
         return;
     const int keep = RecNo();
     actie(QString(), [&] {
-        m_dm->GetKSBServerMethodsClient(false)->B_FICHE_Copy(CurrFiche, CurrJaar, CurrJaarVolgnr, dialog.EDjaar->value(),
+        m_dm->RequireKSBServerMethodsClient(false)->B_FICHE_Copy(CurrFiche, CurrJaar, CurrJaarVolgnr, dialog.EDjaar->value(),
                                                              dialog.CB0025->currentIndex(), dialog.Ref0026(),
                                                              dialog.CBsel->currentIndex());
     });

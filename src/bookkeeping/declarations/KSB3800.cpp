@@ -225,7 +225,7 @@ void TKSB3800Form::Opmaken()
 {
     const QString oms = CBperiode->currentText() + QLatin1Char(' ') + SBjaar->text();
     try {
-        auto r = m_dm->GetKSBServerMethodsClient(false)->B_OSSh_I(
+        auto r = m_dm->RequireKSBServerMethodsClient(false)->B_OSSh_I(
             SBjaar->value(), CBsoort->currentIndex(), oms, CBkm->currentIndex() == 1 ? QStringLiteral("M") : QStringLiteral("K"),
             CBperiode->currentIndex() + 1);
         if (!r || !r->IsSuccess)
@@ -243,7 +243,7 @@ void TKSB3800Form::Verwijderen()
     if (row <= 0 || MsgQuestion(9, {5}, QString(), this) != mrYes)
         return;
     CDSh.SetRecNo(row);
-    auto r = m_dm->GetKSBServerMethodsClient(false)->B_OSSh_D(CDSh.FieldByName(QStringLiteral("jaar")).AsInteger(),
+    auto r = m_dm->RequireKSBServerMethodsClient(false)->B_OSSh_D(CDSh.FieldByName(QStringLiteral("jaar")).AsInteger(),
                                                                CDSh.FieldByName(QStringLiteral("volgnr")).AsInteger());
     if (r && r->IsSuccess)
         Lees();

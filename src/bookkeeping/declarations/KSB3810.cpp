@@ -424,7 +424,7 @@ void TKSB3810Form::Bewaren()
         CurrOSSd->Tarief = EDiu_tarief->FloatValue();
         CurrOSSd->Manmod = true;
         try {
-            auto r = m_dm->GetKSBServerMethodsClient(false)->B_OSSd_IUD(CurrMode, CurrOSSd.get());
+            auto r = m_dm->RequireKSBServerMethodsClient(false)->B_OSSd_IUD(CurrMode, CurrOSSd.get());
             if (!r || !r->IsSuccess)
                 MsgErrorEx(1, {}, QStringLiteral("FOUT : bij OSS actie"), r.get(), this);
         } catch (const std::exception &e) {
@@ -442,7 +442,7 @@ void TKSB3810Form::Verwijderen()
     if (MsgQuestion(9, {5}, QString(), this) != mrYes)
         return;
     try {
-        auto r = m_dm->GetKSBServerMethodsClient(false)->B_OSSd_IUD(QStringLiteral("D"), CurrOSSd.get());
+        auto r = m_dm->RequireKSBServerMethodsClient(false)->B_OSSd_IUD(QStringLiteral("D"), CurrOSSd.get());
         if (!r || !r->IsSuccess)
             MsgErrorEx(1, {}, QStringLiteral("FOUT : Kon de OSS boeking niet verwijderen !"), r.get(), this);
     } catch (const std::exception &e) {
@@ -478,7 +478,7 @@ void TKSB3810Form::KiesBestand()
 void TKSB3810Form::Exporteren()
 {
     try {
-        auto r = m_dm->GetKSBServerMethodsClient(false)->B_OSSh_GenerateXML(CurrJaar, CurrVolgnr);
+        auto r = m_dm->RequireKSBServerMethodsClient(false)->B_OSSh_GenerateXML(CurrJaar, CurrVolgnr);
         if (!r || !r->IsSuccess) {
             MsgErrorEx(1, {}, QStringLiteral("FOUT : Kon de OSS aangifte niet omzetten naar xml"), r.get(), this);
             return;

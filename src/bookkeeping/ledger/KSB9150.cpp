@@ -96,11 +96,11 @@ void TKSB9150Form::LeesPeriodes()
 {
     EDzoek->setText(MakeSearchPattern(EDzoek->text(), false));
     CDSperiodes.Close();
-    auto proxy = m_dm->GetKSBServerMethodsClient(false);
+    auto proxy = m_dm->RequireKSBServerMethodsClient(false);
     std::unique_ptr<TResult> r;
     try {
         auto sets = proxy->B_Periodes_Get(-1, -1, -1, EDzoek->text(), r);
-        if (r && r->IsSuccess && sets)
+        if (r && r->IsSuccess && sets && sets->GetDataSet(QStringLiteral("QRY")))
             CDSperiodes.AppendData(*sets->GetDataSet(QStringLiteral("QRY")));
         else
             MsgErrorEx(
@@ -178,7 +178,7 @@ void TKSB9150Form::PeriodeToevoegen()
     raise();
     if (!ok)
         return;
-    auto proxy = m_dm->GetKSBServerMethodsClient(false);
+    auto proxy = m_dm->RequireKSBServerMethodsClient(false);
     const auto r = proxy->B_Periodes_Insert(dialog.Van(), dialog.Tot(), dialog.EDoms->text(), dialog.MyBJ);
     if (!r || !r->IsSuccess) {
         MsgErrorEx(1, {}, QStringLiteral("FOUT : Kon de periode niet toevoegen"), r.get(), this);
@@ -202,7 +202,7 @@ void TKSB9150Form::PeriodeWijzigen()
     dialog.EDtot->SetDate(periode.EindDat);
     if (ksb::ui::Presenter::instance().exec(&dialog) != QDialog::Accepted)
         return;
-    auto proxy = m_dm->GetKSBServerMethodsClient(false);
+    auto proxy = m_dm->RequireKSBServerMethodsClient(false);
     const auto r = proxy->B_Periodes_Update(periode.Nr, dialog.Van(), dialog.Tot(), dialog.EDoms->text(), periode.BJ);
     if (!r || !r->IsSuccess) {
         MsgErrorEx(1, {}, QStringLiteral("FOUT : Kon de periode niet wijzigen"), r.get(), this);
@@ -233,7 +233,7 @@ void TKSB9150Form::PeriodesGenereren()
     if (keep > 0)
         years.SetRecNo(keep);
     const auto [kind, text] = periodAddition(dialog.RBjaar, dialog.RBandere, dialog.EDanex);
-    auto proxy = m_dm->GetKSBServerMethodsClient(false);
+    auto proxy = m_dm->RequireKSBServerMethodsClient(false);
     const auto r = proxy->B_Periodes_InsertAutomatisch(dialog.MyBJ, van, tot, kind, text, dialog.CHmaanden->isChecked(),
                                                        dialog.CHkwartalen->isChecked());
     if (!r || !r->IsSuccess)
@@ -245,7 +245,7 @@ void TKSB9150Form::PeriodeVerwijderen()
 {
     if (MsgQuestion(1, {}, QStringLiteral("Weet u het zeker dat u deze Periode wenst te verwijderen ? "), this) == mrYes
         && CurrNR != -1) {
-        auto proxy = m_dm->GetKSBServerMethodsClient(false);
+        auto proxy = m_dm->RequireKSBServerMethodsClient(false);
         const auto r = proxy->B_Periodes_Delete(CurrNR);
         if (!r || !r->IsSuccess)
             MsgErrorEx(
@@ -258,7 +258,7 @@ void TKSB9150Form::PeriodeBlokkeren()
 {
     if (!FPeriode)
         return;
-    auto proxy = m_dm->GetKSBServerMethodsClient(false);
+    auto proxy = m_dm->RequireKSBServerMethodsClient(false);
     const auto r = proxy->B_Periodes_LockUnLock(FPeriode->Nr, !FPeriode->Geblokkeerd);
     if (!r || !r->IsSuccess) {
         MsgErrorEx(1, {}, QStringLiteral("Kon periode niet (de)blokkeren."), r.get(), this);

@@ -260,7 +260,7 @@ void TKSB9230Form::SaveGroup(const QString &pMode, int pGroep, const QString &pO
 {
     const bool adding = pMode == QLatin1String("I");
     try {
-        auto proxy = m_dm->GetKSBServerMethodsClient(false);
+        auto proxy = m_dm->RequireKSBServerMethodsClient(false);
         auto r = proxy->B_ARGROEPEN_InsertUpdate(pMode, pGroep, pOms);
         if (r && r->IsSuccess)
             LeesGroepen(-9999);
@@ -281,7 +281,7 @@ void TKSB9230Form::Verwijderen()
     if (groep == 0)
         return;
     try {
-        auto proxy = m_dm->GetKSBServerMethodsClient(false);
+        auto proxy = m_dm->RequireKSBServerMethodsClient(false);
         auto r = proxy->B_ARGROEPEN_Delete(groep);
         if (r && r->IsSuccess) {
             CDSh.Delete();

@@ -274,7 +274,7 @@ void TKSB9200Form::Start()
     TKSBCopyData data;
     data.Initialiseren();
     FillCopyData(data);
-    auto proxy = m_dm->GetKSBServerMethodsClient(false);
+    auto proxy = m_dm->RequireKSBServerMethodsClient(false);
     auto result = proxy->B_BJ_CopyData(&data);
     if (!result || !result->IsSuccess) {
         MsgError(0, {},

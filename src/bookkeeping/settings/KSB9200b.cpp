@@ -148,7 +148,7 @@ void TKSB9200bForm::ImportAccounts()
         return;
     }
     try {
-        auto proxy = m_dm->GetKSBServerMethodsClient(false);
+        auto proxy = m_dm->RequireKSBServerMethodsClient(false);
         auto result = proxy->B_AR_Import(CBexcel_actie->currentIndex() == 1, &CurrARList);
         if (result && result->IsSuccess) {
             line(QStringLiteral("Importeren Grootboekrekeningen Succesvol !"));

@@ -271,7 +271,7 @@ void TKSB9220Form::CBklChange()
 
 void TKSB9220Form::RefreshTotals()
 {
-    auto proxy = m_dm->GetKSBServerMethodsClient(false);
+    auto proxy = m_dm->RequireKSBServerMethodsClient(false);
     const auto show = [&](const QString &soort, TTMSFNCEdit *totdb, TTMSFNCEdit *totcr, TTMSFNCEdit *saldb,
                           TTMSFNCEdit *salcr) {
         double db = 0, cr = 0;
@@ -316,7 +316,7 @@ void TKSB9220Form::Process(bool pReplace)
 {
     if (MsgQuestion(0, {}, QStringLiteral("Weet u zeker dat u de Openingen Defintief wenst te boeken ?"), this) != 6)
         return;
-    auto proxy = m_dm->GetKSBServerMethodsClient(false);
+    auto proxy = m_dm->RequireKSBServerMethodsClient(false);
     auto result = proxy->B_OPEN_Verwerken(CurrKL, pReplace);
     // A refusal is shown; the totals show what was booked.
     if (!result || !result->IsSuccess)
@@ -351,7 +351,7 @@ void TKSB9220Form::DeleteProvisionalOfOne()
     if (ksb::ui::Presenter::instance().exec(&params) != 1)
         return;
     const QString klnr = params.GetValue(QStringLiteral("klnr"), QStringLiteral("klnr")).AsString().trimmed();
-    auto proxy = m_dm->GetKSBServerMethodsClient(false);
+    auto proxy = m_dm->RequireKSBServerMethodsClient(false);
     // Without a number it would remove the openings of every relation.
     if (!klnr.isEmpty() && !proxy->B_OPEN_Delete(CurrKL, klnr))
         MsgError(0, {}, QStringLiteral("FOUT : Voorlopige Openingen konden niet worden verwijderd !"), this);
@@ -363,7 +363,7 @@ void TKSB9220Form::DeleteDefinitive()
     if (MsgQuestion(0, {}, QStringLiteral("Weet u zeker dat u de Definitieve openingen wenst te verwijderen ?"), this)
         != 6)
         return;
-    auto proxy = m_dm->GetKSBServerMethodsClient(false);
+    auto proxy = m_dm->RequireKSBServerMethodsClient(false);
     auto result = proxy->B_OPEN_DeleteDefinitieve(CurrKL);
     if (!result || !result->IsSuccess)
         MsgErrorEx(0, {}, QStringLiteral("FOUT : Defintief geboekte openingen konden niet worden verwijderd !"),
@@ -375,7 +375,7 @@ void TKSB9220Form::ReadListing()
 {
     SyncKindOfListing();
     CDSbtwl.Close();
-    auto proxy = m_dm->GetKSBServerMethodsClient(false);
+    auto proxy = m_dm->RequireKSBServerMethodsClient(false);
     std::unique_ptr<TResult> result;
     // The kind is one letter of two and the year a number: nothing of the user's text
     // reaches the condition.
@@ -412,7 +412,7 @@ void TKSB9220Form::DeleteListing()
     if (MsgQuestion(0, {}, QStringLiteral("Verwijderen BTW-listing gegevens van ") + QString::number(ListingYear()), this)
         != 6)
         return;
-    auto proxy = m_dm->GetKSBServerMethodsClient(false);
+    auto proxy = m_dm->RequireKSBServerMethodsClient(false);
     proxy->B_OPEN_BTWL_Delete(CurrKLbtwl, ListingYear());
     ReadListing();
 }
@@ -422,7 +422,7 @@ void TKSB9220Form::CheckListing()
     SyncKindOfListing();
     QStringList lines;
     try {
-        auto proxy = m_dm->GetKSBServerMethodsClient(false);
+        auto proxy = m_dm->RequireKSBServerMethodsClient(false);
         auto result = proxy->B_OPEN_BTWL_Controle(CurrKLbtwl, ListingYear());
         if (!result)
             throw std::runtime_error("Geen antwoord van de server.");

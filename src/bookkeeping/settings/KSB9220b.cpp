@@ -208,7 +208,7 @@ bool TKSB9220bForm::CheckOpeningsExcel()
         QByteArray bytes = adr.SaveToBytes(ksb::memtable::TFDStorageFormat::sfXML);
         QBuffer stream(&bytes);
         stream.open(QIODevice::ReadOnly);
-        auto proxy = m_dm->GetKSBServerMethodsClient(false);
+        auto proxy = m_dm->RequireKSBServerMethodsClient(false);
         auto result = proxy->B_OPEN_ControleADR(CurrKL, &stream);
         if (!result || !result->IsSuccess) {
             ++errors;
@@ -246,7 +246,7 @@ void TKSB9220bForm::ImportOpeningsExcel()
     top(QStringLiteral("Bezig met importeren... dit kan enkele minuten duren...."));
     int row = EDstartrij->value();
     try {
-        auto proxy = m_dm->GetKSBServerMethodsClient(false);
+        auto proxy = m_dm->RequireKSBServerMethodsClient(false);
         if (RBvervangend->isChecked())
             proxy->B_OPEN_Delete(CurrKL, QString());
         for (TOpenBoeking &o : m_checked) {

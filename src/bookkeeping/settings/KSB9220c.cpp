@@ -192,7 +192,7 @@ void TKSB9220cForm::ImportVatListing()
     stream.open(QIODevice::ReadOnly);
     bool removed = false;
     try {
-        auto proxy = m_dm->GetKSBServerMethodsClient(false);
+        auto proxy = m_dm->RequireKSBServerMethodsClient(false);
         if (RBvervangend->isChecked()) {
             line(QStringLiteral("Verwijderen bestaande gegevens... "));
             auto deleted = proxy->B_OPEN_BTWL_Delete(CurrKL, CurrJaar);

@@ -77,6 +77,18 @@ TEST_F(PeriodsWindowTest, TreeGroupsByFiscalYearAndKeepsTheSearchPattern)
     EXPECT_EQ(w.TVperiodes->topLevelItem(0)->childCount(), 0);
 }
 
+TEST_F(PeriodsWindowTest, AnAnswerWithoutItsListOpensTheWindowWithoutPeriods)
+{
+    // A server that reports success but sends no list of periods.
+    server->addHandler(QStringLiteral("B_Periodes_Get"),
+                       [](ksb::standin::Call &c) { c.setDataSets(c.resultOrdinal(), ksb::datasnap::TFDJSONDataSets()); });
+    TKSB9150Form w(dm.get());
+    EXPECT_EQ(w.TVperiodes->findItems(QStringLiteral("Februari"), Qt::MatchStartsWith | Qt::MatchRecursive).size(), 0);
+    w.EDzoek->setText(QStringLiteral("%"));
+    QTest::mouseClick(w.BTNZoek, Qt::LeftButton);
+    EXPECT_TRUE(w.isEnabled());
+}
+
 TEST_F(PeriodsWindowTest, EnterInTheSearchFieldMovesOnAsTabDoes)
 {
     TKSB9150Form w(dm.get());

@@ -169,6 +169,29 @@ TEST_F(CopyFromDossier, TheServerRefusesWhatTheUserMayNotCopy)
     EXPECT_EQ(accounts(1), before);
 }
 
+TEST_F(CopyFromDossier, WithTheServerGoneTheImportEndsWithAMessageAndTheWindowKeepsTheChoices)
+{
+    TKSB9200Form w(dm.get(), nullptr);
+    choose(w, S("Voorbeeld NV"));
+    ASSERT_TRUE(w.BTNstart->isEnabled());
+    w.CHBdagb->setChecked(true);
+    takeMessages();
+
+    // The server stops and the connection cannot be opened again: the gate has no proxy.
+    server->stop();
+    dm->FDSconnection->Close();
+    yes();
+    w.BTNstart->click();
+
+    const QString shown = takeMessages().join(QLatin1Char('\n'));
+    EXPECT_TRUE(shown.contains(S("Geen verbinding met Quarnel Server!"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(S("Verbinding verbroken, Gelieve opnieuw op te starten"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(S("succesvol"))) << shown.toStdString();
+    EXPECT_TRUE(w.BTNstart->isEnabled());
+    EXPECT_TRUE(w.CHBdagb->isChecked());
+    EXPECT_EQ(w.CBavdossiers->currentText(), S("Voorbeeld NV"));
+}
+
 TEST_F(CopyFromDossier, BelowAdministratorTheSodaTableAndPeriodicGroupsCannotBeTicked)
 {
     setLevel(2);
