@@ -335,6 +335,53 @@ TEST_F(PaymentFileStore, APaymentSettledInFullBooksItsDifference)
         << "the bank pays what the file paid";
 }
 
+TEST_F(PaymentFileStore, ARelationsPaymentGoesOnItsCentralisationAccount)
+{
+    // Foreign suppliers and customers abroad on their own centralisation rows of the
+    // fiscal year; the import parameters name other accounts.
+    sql(QStringLiteral("INSERT INTO bjar (dossierid, bjnr, brs, oms, soort, afpunt) VALUES "
+                       "(1, 1, '440100', 'Leveranciers buitenland', 1, 'J'), (1, 1, '400100', 'Klanten buitenland', 0, 'J')"));
+    sql(QStringLiteral("INSERT OR REPLACE INTO bjpm1 (dossierid, bjnr, nr, oms, par1) VALUES "
+                       "(1, 1, 22, 'Leveranciers buitenland', '440100'), (1, 1, 2, 'Klanten buitenland', '400100')"));
+    sql(QStringLiteral("UPDATE ksbpm1 SET par1 = '444000' WHERE dossierid = 1 AND nr IN (141, 161)"));
+    const auto centralisation = [this](const char *kl, const char *klnr, int cent) {
+        sql(QStringLiteral("INSERT OR IGNORE INTO dosadrksb (dossierid, kl, klnr) VALUES (1, '%1', '%2')")
+                .arg(QLatin1String(kl), QLatin1String(klnr)));
+        sql(QStringLiteral("UPDATE dosadrksb SET cent = %1 WHERE dossierid = 1 AND kl = '%2' AND klnr = '%3'")
+                .arg(cent)
+                .arg(QLatin1String(kl), QLatin1String(klnr)));
+    };
+    centralisation("L", "000002/000", 22);
+    centralisation("K", "000008/000", 2);
+    centralisation("K", "000004/000", 0);
+
+    // The payment file's advance to the foreign supplier.
+    auto booked = proxy().B_DOC_FD_BoekXML(1, QStringLiteral("F"), QStringLiteral("BANK"), 3, 1, 1);
+    ASSERT_TRUE(booked->IsSuccess) << booked->ExtMss.toStdString();
+    // Plain lines of the statement panel on customers.
+    auto sent = send(true, {{"XXX.0001", "K", "000008/000", "", 3, 0, 10, 0, 0, "N"},
+                            {"XXX.0002", "K", "000004/000", "", 3, 0, 20, 0, 0, "N"}});
+    ASSERT_TRUE(sent->IsSuccess) << sent->ExtMss.toStdString();
+    const struct {
+        const char *klnr, *brs;
+    } cases[] = {{"000002/000", "440100"}, {"000008/000", "400100"}, {"000004/000", "400000"}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(value(QStringLiteral("SELECT group_concat(brs) FROM doc_lines WHERE dagb = 'BANK' AND volgnr = 3 AND "
+                                       "klnr = '%1'")
+                            .arg(QLatin1String(c.klnr)))
+                      .toString()
+                      .toStdString(),
+                  c.brs)
+            << c.klnr;
+        EXPECT_GT(relationItems([&c](THT1Sel &s) { s.KLNR = QLatin1String(c.klnr); })->RecordCount(), 0) << c.klnr;
+    }
+    // A relation whose row has no account is refused rather than booked elsewhere.
+    sql(QStringLiteral("UPDATE bjpm1 SET par1 = '' WHERE dossierid = 1 AND bjnr = 1 AND nr = 2"));
+    auto refused = send(true, {{"XXX.0003", "K", "000008/000", "", 3, 0, 5, 0, 0, "N"}});
+    EXPECT_FALSE(refused->IsSuccess);
+    EXPECT_TRUE(refused->ExtMss.contains(QStringLiteral("centralisatierekening"))) << refused->ExtMss.toStdString();
+}
+
 TEST_F(OpenItemStore, ATemplateBecomesOneEntry)
 {
     TFDMemTable set;
