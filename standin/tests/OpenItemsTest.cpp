@@ -382,6 +382,56 @@ TEST_F(PaymentFileStore, ARelationsPaymentGoesOnItsCentralisationAccount)
     EXPECT_TRUE(refused->ExtMss.contains(QStringLiteral("centralisatierekening"))) << refused->ExtMss.toStdString();
 }
 
+TEST_F(PaymentFileStore, AQuickPaymentRefundsACustomersCreditNoteAndPaysOutNoInvoice)
+{
+    // A new file; a customer with a bank account, a credit note of 121.00 and an invoice
+    // of 266.20 still to be paid by him.
+    sql(QStringLiteral("UPDATE beth SET status = 0"));
+    sql(QStringLiteral("DELETE FROM betd2"));
+    sql(QStringLiteral("DELETE FROM doc_payorders"));
+    sql(QStringLiteral("INSERT OR IGNORE INTO dosadrksb (dossierid, kl, klnr) VALUES (1, 'K', '000008/000'), "
+                       "(1, 'K', '000005/000')"));
+    sql(QStringLiteral("UPDATE dosadrksb SET iban = 'BE68539007547034' WHERE dossierid = 1 AND kl = 'K' AND "
+                       "klnr IN ('000008/000', '000005/000')"));
+    sql(QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, status, doc, fc, klnr, totaal) "
+                       "VALUES (1, 1, 'V', 'VERK', 950, 1, '00000950', 'C', '000008/000', 121)"));
+    sql(QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, brs, kl, klnr, cr, crbasis, "
+                       "afpcode) VALUES (1, 1, 'V', 'VERK', 950, 1, '400000', 'K', '000008/000', 121, 121, "
+                       "'VERK/00000950')"));
+    const QString invoice = value(QStringLiteral("SELECT bjnr || '/' || soortdoc || '/' || dagb || '/' || volgnr || '/' || "
+                                                 "lynnr || '/' || lynnr2 FROM doc_lines WHERE kl = 'K' AND klnr = "
+                                                 "'000005/000' AND afpcode = 'VERK/00000002'"))
+                                .toString();
+    ASSERT_FALSE(invoice.isEmpty());
+
+    TFDMemTable rows;
+    for (const char *f : {"kl", "klnr", "soortdoc", "dagb", "klafpcode"})
+        rows.AddField(QLatin1String(f), FieldType::String, 35);
+    for (const char *f : {"bjnr", "volgnr", "lynnr", "lynnr2"})
+        rows.AddField(QLatin1String(f), FieldType::Integer);
+    rows.Open();
+    for (const QStringList &key : {QStringList{"1", "V", "VERK", "950", "1", "0"}, invoice.split(u'/')}) {
+        rows.Append();
+        rows.FieldByName(QStringLiteral("kl")).SetAsString(QStringLiteral("K"));
+        rows.FieldByName(QStringLiteral("bjnr")).SetAsInteger(key[0].toInt());
+        rows.FieldByName(QStringLiteral("soortdoc")).SetAsString(key[1]);
+        rows.FieldByName(QStringLiteral("dagb")).SetAsString(key[2]);
+        rows.FieldByName(QStringLiteral("volgnr")).SetAsInteger(key[3].toInt());
+        rows.FieldByName(QStringLiteral("lynnr")).SetAsInteger(key[4].toInt());
+        rows.FieldByName(QStringLiteral("lynnr2")).SetAsInteger(key[5].toInt());
+        rows.Post();
+    }
+    QByteArray bytes = rows.SaveToBytes(ksb::memtable::TFDStorageFormat::sfXML);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    auto r = proxy().B_BETd2_SnelBetalen(1, 1, 0, &buffer);
+    EXPECT_EQ(r->xGood, 1) << r->ExtMss.toStdString();
+    EXPECT_EQ(r->xWarn, 1) << r->ExtMss.toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT group_concat(klnr || ' ' || amt_instdamt_amt) FROM betd2")).toString(),
+              QStringLiteral("000008/000 121.0"));
+    EXPECT_TRUE(r->ExtMss.contains(QStringLiteral("geen openstaand bedrag"))) << r->ExtMss.toStdString();
+}
+
 TEST_F(OpenItemStore, ATemplateBecomesOneEntry)
 {
     TFDMemTable set;
