@@ -287,6 +287,18 @@ Relation readRelation(QSqlDatabase db, int dossier, const QString &kl, const QSt
 
 // ---- deriving the journal lines and VAT grids ----
 
+// The relation takes the total on its centralisation row: a customer's is one of rows
+// 1-5, a supplier's one of rows 21-25 (kept as such; an older 1-5 counts from 21).
+int centralisationRow(bool supplier, int cent)
+{
+    const int centBase = supplier ? 20 : 0;
+    if (cent >= centBase + 1 && cent <= centBase + 5)
+        return cent;
+    if (cent >= 1 && cent <= 5)
+        return centBase + cent;
+    return centBase + 1;
+}
+
 struct JournalLine {
     int lynnr = 0;
     QString brs, kl, klnr, oms;
@@ -332,15 +344,7 @@ Derived derive(const Header &h, const Relation &rel, const std::vector<BookingLi
     const bool purchase = h.purchase();
     const double sFc = h.credit() ? -1.0 : 1.0;
     int next = 1;
-    // The relation takes the total on its centralisation row: a customer's is one of rows
-    // 1-5, a supplier's one of rows 21-25 (kept as such; an older 1-5 counts from 21).
-    const int centBase = purchase ? 20 : 0;
-    int centRow = centBase + 1;
-    if (rel.cent >= centBase + 1 && rel.cent <= centBase + 5)
-        centRow = rel.cent;
-    else if (rel.cent >= 1 && rel.cent <= 5)
-        centRow = centBase + rel.cent;
-    out.lines.push_back({next++, t.rows.value(centRow), h.kl(), h.klnr, rel.naam,
+    out.lines.push_back({next++, t.rows.value(centralisationRow(purchase, rel.cent)), h.kl(), h.klnr, rel.naam,
                          (purchase ? -sFc : sFc) * h.totaal, 0});
 
     std::map<int, double> vatRows; // row -> debit-positive amount
@@ -494,6 +498,15 @@ void renumberLineDetails(QSqlDatabase db, int dossier, const DocKey &k,
 }
 
 } // namespace
+
+QString relationAccount(QSqlDatabase db, int dossier, int bjnr, const QString &kl, const QString &klnr)
+{
+    const Relation rel = readRelation(db, dossier, kl, klnr);
+    QSqlQuery q = runBound(db, QStringLiteral("SELECT par1 FROM bjpm1 WHERE dossierid = ? AND bjnr = ? AND nr = ?"),
+                           {dossier, bjnr, centralisationRow(kl == QLatin1String("L"), rel.cent)},
+                           "reading the centralisation account");
+    return q.next() ? q.value(0).toString().trimmed() : QString();
+}
 
 QString entryItemCode(QSqlDatabase db, int dossier, const DocKey &k)
 {

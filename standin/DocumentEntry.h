@@ -44,6 +44,11 @@ void entryFindings(QSqlDatabase db, int dossier, const DocKey &k, CheckFindings 
 // (purchases debit - credit, sales credit - debit).
 double uncoveredAmount(const QString &soortdoc, const QString &fc, double totaal, double btw, double sumBBasis);
 
+// The ledger account a customer's ("K") or supplier's ("L") lines are booked on in a
+// fiscal year: the centralisation account of the relation's row; empty when that row has
+// none.
+QString relationAccount(QSqlDatabase db, int dossier, int bjnr, const QString &kl, const QString &klnr);
+
 // The settlement code of the item a purchase or sales document opens on its relation: its
 // journal and number, or its journal, year and sequence number while it has no number or
 // when another document of the relation holds that code.

@@ -428,12 +428,12 @@ void accountBalances(Call &c)
     QVariantList values{c.session->dossierId};
     QString accounts;
     if (!c.inString(0).trimmed().isEmpty()) {
-        accounts = QStringLiteral("x.brs = ?");
+        accounts = QStringLiteral("l.brs = ?");
         values << c.inString(0).trimmed();
     } else {
         const QString pattern = c.inString(1).trimmed().isEmpty() ? QStringLiteral("%") : c.inString(1);
         QVariantList search{c.session->dossierId, bjnr};
-        accounts = QStringLiteral("x.brs IN (SELECT a.brs FROM bjar a WHERE a.dossierid = ? AND a.bjnr = ? AND %1)")
+        accounts = QStringLiteral("l.brs IN (SELECT a.brs FROM bjar a WHERE a.dossierid = ? AND a.bjnr = ? AND %1)")
                        .arg(searchCondition(c.inInt(4), pattern, search));
         values += search;
     }
@@ -441,10 +441,10 @@ void accountBalances(Call &c)
     QString source = QStringLiteral("doc_lines");
     if (!plan.isEmpty()) {
         source = QStringLiteral("doc_anl");
-        accounts += QStringLiteral(" AND x.plankode = ?");
+        accounts += QStringLiteral(" AND l.plankode = ?");
         values << plan;
         if (!arek.isEmpty()) {
-            accounts += QStringLiteral(" AND x.arek = ?");
+            accounts += QStringLiteral(" AND l.arek = ?");
             values << arek;
         }
     }
@@ -457,11 +457,15 @@ void accountBalances(Call &c)
         dates += QStringLiteral(" AND h.bdatum < ?");
         values << std::floor(c.inDouble(6)) + 1;
     }
+    // A journal line counts with the base amounts it was booked with, as its account's
+    // balance and history do; an analytic row with its amounts at the document's rate.
+    const QString debit = plan.isEmpty() ? QLatin1String(kDbBasis) : QStringLiteral("l.db * h.koers");
+    const QString credit = plan.isEmpty() ? QLatin1String(kCrBasis) : QStringLiteral("l.cr * h.koers");
     QSqlQuery q = run(c.server.storage().db(),
-                      QStringLiteral("SELECT h.bdatum, x.db * h.koers, x.cr * h.koers FROM %1 x JOIN doc_headers h ON "
-                                     "h.dossierid = x.dossierid AND h.bjnr = x.bjnr AND h.soortdoc = x.soortdoc AND "
-                                     "h.dagb = x.dagb AND h.volgnr = x.volgnr WHERE x.dossierid = ? AND %2 AND h.status >= 1%3")
-                          .arg(source, accounts, dates),
+                      QStringLiteral("SELECT h.bdatum, %4, %5 FROM %1 l JOIN doc_headers h ON "
+                                     "h.dossierid = l.dossierid AND h.bjnr = l.bjnr AND h.soortdoc = l.soortdoc AND "
+                                     "h.dagb = l.dagb AND h.volgnr = l.volgnr WHERE l.dossierid = ? AND %2 AND h.status >= 1%3")
+                          .arg(source, accounts, dates, debit, credit),
                       values);
     const bool perYear = c.inString(7).trimmed().toUpper() == QLatin1String("Y");
     std::map<std::pair<int, int>, std::pair<double, double>> sums;

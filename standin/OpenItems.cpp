@@ -1,6 +1,7 @@
 #include "OpenItems.h"
 #include "Answers.h"
 
+#include "DocumentEntry.h"
 #include "Documents.h"
 #include "FinancialDocuments.h"
 #include "StandinServer.h"
@@ -447,17 +448,6 @@ double number(TFDMemTable &t, const char *name)
     return f ? f->AsFloat() : 0;
 }
 
-// The ledger account a relation's new line is booked on: the centralisation account of
-// its kind in the parameters, else the usual one.
-QString centralisationAccount(QSqlDatabase db, int dossier, const QString &kl)
-{
-    const bool supplier = kl == QLatin1String("L");
-    QSqlQuery q = runBound(db, QStringLiteral("SELECT par1 FROM ksbpm1 WHERE dossierid = ? AND nr = ?"),
-                           {dossier, supplier ? 161 : 141}, "reading the centralisation account");
-    const QString brs = q.next() ? q.value(0).toString().trimmed() : QString();
-    return !brs.isEmpty() ? brs : supplier ? QStringLiteral("440000") : QStringLiteral("400000");
-}
-
 // Checks one pending line against the store and completes it (account, relation, code);
 // empty when it may be booked, else the reason.
 QString completeLine(QSqlDatabase db, int dossier, int bjnr, bool relation, PendingLine &l)
@@ -474,7 +464,10 @@ QString completeLine(QSqlDatabase db, int dossier, int bjnr, bool relation, Pend
                                {dossier, l.kl, l.klnr}, "reading the relation");
         if ((l.kl != QLatin1String("K") && l.kl != QLatin1String("L")) || !r.next())
             return QStringLiteral("Klant/Leverancier %1 bestaat niet.").arg(l.klnr);
-        l.brs = centralisationAccount(db, dossier, l.kl);
+        // On the relation's centralisation account, as its documents are.
+        l.brs = relationAccount(db, dossier, bjnr, l.kl, l.klnr);
+        if (l.brs.isEmpty())
+            return QStringLiteral("Geen centralisatierekening voor %1.").arg(l.klnr);
     } else {
         l.kl.clear();
         l.klnr.clear();

@@ -590,8 +590,9 @@ QString payItem(Call &c, int betnr, int payid, const OpenLine &o)
     QSqlDatabase db = c.server.storage().db();
     const double balance = itemBalance(db, c.session->dossierId, QStringLiteral("l.kl = ? AND l.klnr = ?"), {o.kl, o.klnr},
                                        o.afpcode);
-    // A supplier's item is paid for its credit balance, a customer's (a refund) for its debit.
-    const double amount = std::round((o.kl == QLatin1String("L") ? -balance : balance) * 100) / 100;
+    // What the dossier owes is a credit balance: a supplier's invoice, or a customer's credit
+    // note that is refunded. The payment is booked on the statement as a debit.
+    const double amount = std::round(-balance * 100) / 100;
     if (amount < 0.005)
         return QStringLiteral("%1 - %2: geen openstaand bedrag").arg(what, o.doc);
     QSqlQuery r = query(c,

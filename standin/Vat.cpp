@@ -254,16 +254,25 @@ void gridDetails(Call &c)
     ksb::datasnap::TFDJSONDataSets sets;
     if (refuseReadWithoutDossier(c))
         return;
-    QVariantList values{c.session->dossierId, c.inString(0).trimmed(), c.inDouble(1), c.inDouble(2)};
-    QString sql = QStringLiteral("SELECT soortdoc, dagb, doc, fc, bdatum, naam1, gem, totaal, btw, bbasis FROM "
-                                 "btw_bookings WHERE dossierid = ? AND rooster = ? AND bdatum BETWEEN ? AND ?");
+    const QVariantList range{c.session->dossierId, c.inString(0).trimmed(), c.inDouble(1), c.inDouble(2)};
+    // The bookings kept for the grid and the documents whose VAT grids a new return totals,
+    // each document once with what it brings to the grid.
+    QVariantList values = range + range;
+    QString sql = QStringLiteral(
+        "SELECT * FROM (SELECT soortdoc, dagb, doc, fc, bdatum, naam1, gem, totaal, btw, bbasis, rowid AS nr FROM "
+        "btw_bookings WHERE dossierid = ? AND rooster = ? AND bdatum BETWEEN ? AND ? UNION ALL SELECT h.soortdoc, "
+        "h.dagb, h.doc, h.fc, h.bdatum, COALESCE(a.naam1, ''), COALESCE(a.gem, ''), ROUND(h.totaal * h.koers, 2), "
+        "ROUND(h.btw * h.koers, 2), ROUND(SUM(g.bbasis), 2), 1000000000 + MIN(g.rowid) FROM doc_grids g JOIN doc_headers h "
+        "ON h.dossierid = g.dossierid AND h.bjnr = g.bjnr AND h.soortdoc = g.soortdoc AND h.dagb = g.dagb AND "
+        "h.volgnr = g.volgnr LEFT JOIN dosadr a ON a.dossierid = h.dossierid AND a.kl = CASE h.soortdoc WHEN 'V' THEN "
+        "'K' ELSE 'L' END AND a.klnr = h.klnr WHERE g.dossierid = ? AND g.rooster = ? AND h.bdatum BETWEEN ? AND ? "
+        "GROUP BY h.bjnr, h.soortdoc, h.dagb, h.volgnr)");
     const double bedrag = c.inDouble(3), afwijking = std::fabs(c.inDouble(4));
     if (bedrag != -999999) {
-        sql += QStringLiteral(" AND bbasis BETWEEN ? AND ?");
+        sql += QStringLiteral(" WHERE bbasis BETWEEN ? AND ?");
         values << bedrag - afwijking << bedrag + afwijking;
     }
-    static const char *const orders[] = {"bdatum, rowid", "bdatum DESC, rowid DESC", "bbasis, rowid",
-                                         "bbasis DESC, rowid DESC"};
+    static const char *const orders[] = {"bdatum, nr", "bdatum DESC, nr DESC", "bbasis, nr", "bbasis DESC, nr DESC"};
     const int sort = c.inInt(5);
     sql += QStringLiteral(" ORDER BY ") + QLatin1String(orders[sort >= 0 && sort < 4 ? sort : 0]);
     QSqlQuery q = run(c.server.storage().db(), sql, values);

@@ -651,8 +651,8 @@ std::unique_ptr<TResult> makeReturn(QSqlDatabase db, int dossier, const QString 
 }
 
 // Job 3510: a new IC listing of the period with its EU customers (not Belgian, with a
-// VAT number) and what their sales documents of the period came to (only the
-// definitively booked ones for Status 2).
+// VAT number) and what their sales documents of the period came to in the dossier's
+// currency, credit notes subtracted (only the definitively booked ones for Status 2).
 std::unique_ptr<TResult> makeIcListing(QSqlDatabase db, int dossier, const QString &user, const TRPars &pars)
 {
     const auto *p = dynamic_cast<const TICListingNieuw *>(&pars);
@@ -672,7 +672,8 @@ std::unique_ptr<TResult> makeIcListing(QSqlDatabase db, int dossier, const QStri
                            "(?, ?, ?, ?, 0, ?, ?, ?)"),
         {dossier, volgnr, p->Jaar, p->Kw, p->Titel.trimmed(), user, p->Voorlopig ? QStringLiteral("J") : QStringLiteral("N")});
     QSqlQuery customers = run(
-        db, QStringLiteral("SELECT a.klnr, a.naam1, a.btwnr, ROUND(SUM(h.totaal - h.btw), 2) FROM doc_headers h JOIN dosadr a "
+        db, QStringLiteral("SELECT a.klnr, a.naam1, a.btwnr, ROUND(SUM((CASE WHEN h.fc = 'C' THEN -1 ELSE 1 END) * (h.totaal - "
+                           "h.btw) * h.koers), 2) FROM doc_headers h JOIN dosadr a "
                            "ON a.dossierid = h.dossierid AND a.kl = 'K' AND a.klnr = h.klnr WHERE h.dossierid = ? AND "
                            "h.soortdoc = 'V' AND h.bdatum BETWEEN ? AND ? AND (? <> 2 OR h.status >= 2) AND a.isoland "
                            "NOT IN ('', 'BE') AND a.btwnr <> '' GROUP BY a.klnr, a.naam1, a.btwnr ORDER BY a.klnr"),

@@ -335,6 +335,103 @@ TEST_F(PaymentFileStore, APaymentSettledInFullBooksItsDifference)
         << "the bank pays what the file paid";
 }
 
+TEST_F(PaymentFileStore, ARelationsPaymentGoesOnItsCentralisationAccount)
+{
+    // Foreign suppliers and customers abroad on their own centralisation rows of the
+    // fiscal year; the import parameters name other accounts.
+    sql(QStringLiteral("INSERT INTO bjar (dossierid, bjnr, brs, oms, soort, afpunt) VALUES "
+                       "(1, 1, '440100', 'Leveranciers buitenland', 1, 'J'), (1, 1, '400100', 'Klanten buitenland', 0, 'J')"));
+    sql(QStringLiteral("INSERT OR REPLACE INTO bjpm1 (dossierid, bjnr, nr, oms, par1) VALUES "
+                       "(1, 1, 22, 'Leveranciers buitenland', '440100'), (1, 1, 2, 'Klanten buitenland', '400100')"));
+    sql(QStringLiteral("UPDATE ksbpm1 SET par1 = '444000' WHERE dossierid = 1 AND nr IN (141, 161)"));
+    const auto centralisation = [this](const char *kl, const char *klnr, int cent) {
+        sql(QStringLiteral("INSERT OR IGNORE INTO dosadrksb (dossierid, kl, klnr) VALUES (1, '%1', '%2')")
+                .arg(QLatin1String(kl), QLatin1String(klnr)));
+        sql(QStringLiteral("UPDATE dosadrksb SET cent = %1 WHERE dossierid = 1 AND kl = '%2' AND klnr = '%3'")
+                .arg(cent)
+                .arg(QLatin1String(kl), QLatin1String(klnr)));
+    };
+    centralisation("L", "000002/000", 22);
+    centralisation("K", "000008/000", 2);
+    centralisation("K", "000004/000", 0);
+
+    // The payment file's advance to the foreign supplier.
+    auto booked = proxy().B_DOC_FD_BoekXML(1, QStringLiteral("F"), QStringLiteral("BANK"), 3, 1, 1);
+    ASSERT_TRUE(booked->IsSuccess) << booked->ExtMss.toStdString();
+    // Plain lines of the statement panel on customers.
+    auto sent = send(true, {{"XXX.0001", "K", "000008/000", "", 3, 0, 10, 0, 0, "N"},
+                            {"XXX.0002", "K", "000004/000", "", 3, 0, 20, 0, 0, "N"}});
+    ASSERT_TRUE(sent->IsSuccess) << sent->ExtMss.toStdString();
+    const struct {
+        const char *klnr, *brs;
+    } cases[] = {{"000002/000", "440100"}, {"000008/000", "400100"}, {"000004/000", "400000"}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(value(QStringLiteral("SELECT group_concat(brs) FROM doc_lines WHERE dagb = 'BANK' AND volgnr = 3 AND "
+                                       "klnr = '%1'")
+                            .arg(QLatin1String(c.klnr)))
+                      .toString()
+                      .toStdString(),
+                  c.brs)
+            << c.klnr;
+        EXPECT_GT(relationItems([&c](THT1Sel &s) { s.KLNR = QLatin1String(c.klnr); })->RecordCount(), 0) << c.klnr;
+    }
+    // A relation whose row has no account is refused rather than booked elsewhere.
+    sql(QStringLiteral("UPDATE bjpm1 SET par1 = '' WHERE dossierid = 1 AND bjnr = 1 AND nr = 2"));
+    auto refused = send(true, {{"XXX.0003", "K", "000008/000", "", 3, 0, 5, 0, 0, "N"}});
+    EXPECT_FALSE(refused->IsSuccess);
+    EXPECT_TRUE(refused->ExtMss.contains(QStringLiteral("centralisatierekening"))) << refused->ExtMss.toStdString();
+}
+
+TEST_F(PaymentFileStore, AQuickPaymentRefundsACustomersCreditNoteAndPaysOutNoInvoice)
+{
+    // A new file; a customer with a bank account, a credit note of 121.00 and an invoice
+    // of 266.20 still to be paid by him.
+    sql(QStringLiteral("UPDATE beth SET status = 0"));
+    sql(QStringLiteral("DELETE FROM betd2"));
+    sql(QStringLiteral("DELETE FROM doc_payorders"));
+    sql(QStringLiteral("INSERT OR IGNORE INTO dosadrksb (dossierid, kl, klnr) VALUES (1, 'K', '000008/000'), "
+                       "(1, 'K', '000005/000')"));
+    sql(QStringLiteral("UPDATE dosadrksb SET iban = 'BE68539007547034' WHERE dossierid = 1 AND kl = 'K' AND "
+                       "klnr IN ('000008/000', '000005/000')"));
+    sql(QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, status, doc, fc, klnr, totaal) "
+                       "VALUES (1, 1, 'V', 'VERK', 950, 1, '00000950', 'C', '000008/000', 121)"));
+    sql(QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, brs, kl, klnr, cr, crbasis, "
+                       "afpcode) VALUES (1, 1, 'V', 'VERK', 950, 1, '400000', 'K', '000008/000', 121, 121, "
+                       "'VERK/00000950')"));
+    const QString invoice = value(QStringLiteral("SELECT bjnr || '/' || soortdoc || '/' || dagb || '/' || volgnr || '/' || "
+                                                 "lynnr || '/' || lynnr2 FROM doc_lines WHERE kl = 'K' AND klnr = "
+                                                 "'000005/000' AND afpcode = 'VERK/00000002'"))
+                                .toString();
+    ASSERT_FALSE(invoice.isEmpty());
+
+    TFDMemTable rows;
+    for (const char *f : {"kl", "klnr", "soortdoc", "dagb", "klafpcode"})
+        rows.AddField(QLatin1String(f), FieldType::String, 35);
+    for (const char *f : {"bjnr", "volgnr", "lynnr", "lynnr2"})
+        rows.AddField(QLatin1String(f), FieldType::Integer);
+    rows.Open();
+    for (const QStringList &key : {QStringList{"1", "V", "VERK", "950", "1", "0"}, invoice.split(u'/')}) {
+        rows.Append();
+        rows.FieldByName(QStringLiteral("kl")).SetAsString(QStringLiteral("K"));
+        rows.FieldByName(QStringLiteral("bjnr")).SetAsInteger(key[0].toInt());
+        rows.FieldByName(QStringLiteral("soortdoc")).SetAsString(key[1]);
+        rows.FieldByName(QStringLiteral("dagb")).SetAsString(key[2]);
+        rows.FieldByName(QStringLiteral("volgnr")).SetAsInteger(key[3].toInt());
+        rows.FieldByName(QStringLiteral("lynnr")).SetAsInteger(key[4].toInt());
+        rows.FieldByName(QStringLiteral("lynnr2")).SetAsInteger(key[5].toInt());
+        rows.Post();
+    }
+    QByteArray bytes = rows.SaveToBytes(ksb::memtable::TFDStorageFormat::sfXML);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    auto r = proxy().B_BETd2_SnelBetalen(1, 1, 0, &buffer);
+    EXPECT_EQ(r->xGood, 1) << r->ExtMss.toStdString();
+    EXPECT_EQ(r->xWarn, 1) << r->ExtMss.toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT group_concat(klnr || ' ' || amt_instdamt_amt) FROM betd2")).toString(),
+              QStringLiteral("000008/000 121.0"));
+    EXPECT_TRUE(r->ExtMss.contains(QStringLiteral("geen openstaand bedrag"))) << r->ExtMss.toStdString();
+}
+
 TEST_F(OpenItemStore, ATemplateBecomesOneEntry)
 {
     TFDMemTable set;

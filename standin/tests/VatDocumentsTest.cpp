@@ -246,6 +246,30 @@ TEST_F(VatDocuments, ListingJobsTakeTheRelationsThatCountOnce)
     EXPECT_FALSE(runJob(*ic)->IsSuccess);
 }
 
+TEST_F(VatDocuments, AnIcListingTotalsItsCustomersSalesInEurosLessTheirCreditNotes)
+{
+    // A French customer in February 2030: an invoice of 1000.00, one of 500.00 pounds at
+    // 1.17, and a credit note of 200.00.
+    scalar(QStringLiteral("INSERT INTO dosadr (dossierid, kl, klnr, naam1, isoland, btwnr) VALUES "
+                          "(1, 'K', '000900/000', 'Société Lumière', 'FR', 'FR40303265045')"));
+    const struct {
+        int volgnr;
+        const char *fc;
+        double totaal, koers;
+    } docs[] = {{901, "F", 1000, 1}, {902, "F", 500, 1.17}, {903, "C", 200, 1}};
+    for (const auto &d : docs)
+        scalar(QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, status, bdatum, fc, klnr, "
+                              "totaal, btw, koers) VALUES (1, 1, 'V', 'VERK', ?, 2, ?, ?, '000900/000', ?, 0, ?)"),
+               {d.volgnr, day(2030, 2, 10), QLatin1String(d.fc), d.totaal, d.koers});
+    auto ic = TICListingNieuw::Create(QStringLiteral("IC-Listing : Februari"), 2030, 2, 0, false);
+    ic->RNr = 3510;
+    ASSERT_TRUE(runJob(*ic)->IsSuccess);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT d.bedrag FROM icld d JOIN iclh h ON h.dossierid = d.dossierid AND h.volgnr = "
+                                    "d.volgnr WHERE h.jaar = 2030 AND h.kw = 2 AND d.klnr = '000900/000'"))
+                  .toDouble(),
+              1385.0);
+}
+
 TEST_F(VatDocuments, CentralisationOnlyOfAnExportedReturnInAMiscellaneousJournalOfAnOpenYear)
 {
     const auto book = [&](int volgnr, const char *dagb, double datum) {

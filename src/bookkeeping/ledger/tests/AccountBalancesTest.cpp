@@ -34,20 +34,22 @@ protected:
         ksb::ui::Presenter::instance().reset();
         LedgerFixture::TearDown();
     }
-    // A booked line on the account, dated `date`.
-    void line(const QString &brs, double debit, double credit, const QDate &date)
+    // A booked line on the account, dated `date`; a document in another currency has its
+    // rate, and a line its base amounts when they were booked apart from that rate.
+    void line(const QString &brs, double debit, double credit, const QDate &date, double koers = 1, double dbbasis = 0,
+              double crbasis = 0)
     {
         ++volgnr;
         const double day = ksb::rtl::dateToDateTime(date);
         QSqlQuery q(db());
         q.prepare(QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, status, bdatum, fdatum, "
-                                 "koers) VALUES (1, 1, 'D', 'DIV', ?, 2, ?, ?, 1)"));
-        for (const QVariant &v : QVariantList{volgnr, day, day})
+                                 "koers) VALUES (1, 1, 'D', 'DIV', ?, 2, ?, ?, ?)"));
+        for (const QVariant &v : QVariantList{volgnr, day, day, koers})
             q.addBindValue(v);
         ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
-        q.prepare(QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, brs, datum, db, cr) "
-                                 "VALUES (1, 1, 'D', 'DIV', ?, 1, ?, ?, ?, ?)"));
-        for (const QVariant &v : QVariantList{volgnr, brs, day, debit, credit})
+        q.prepare(QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, brs, datum, db, cr, "
+                                 "dbbasis, crbasis) VALUES (1, 1, 'D', 'DIV', ?, 1, ?, ?, ?, ?, ?, ?)"));
+        for (const QVariant &v : QVariantList{volgnr, brs, day, debit, credit, dbbasis, crbasis})
             q.addBindValue(v);
         ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
     }
@@ -97,6 +99,26 @@ TEST_F(AccountBalancesTest, AResultAccountIsReadWithItsSignTurnedPerMonthAndPerY
     open(QStringLiteral("550000"));
     ASSERT_EQ(rows(), 1);
     EXPECT_EQ(cell(0, 3), QStringLiteral("100.00"));
+}
+
+TEST_F(AccountBalancesTest, ForeignLinesCountWithTheBaseAmountsTheyWereBookedWith)
+{
+    // A dollar invoice of 484.00 settled at its own rate (1.08: 522.72) on a statement at
+    // 1.10, and a dollar line booked at the rate of its document (100.00 at 1.0833).
+    const QDate start = ksb::rtl::toQDate(ClientVar::BJVanDatum);
+    line(QStringLiteral("440000"), 484, 0, start, 1.10, 522.72, 0);
+    line(QStringLiteral("440000"), 0, 100, start, 1.0833);
+    open(QStringLiteral("440000"));
+    ASSERT_EQ(rows(), 1);
+    EXPECT_EQ(window->EDtotdb->text(), QStringLiteral("522.72"));
+    EXPECT_EQ(window->EDtotcr->text(), QStringLiteral("108.33"));
+    EXPECT_EQ(window->EDsaldo->text(), QStringLiteral("414.39"));
+    // The ledger's list of accounts shows the same balance for the fiscal year.
+    window.reset();
+    ledger->RBboekjaar->setChecked(true);
+    ledger->Zoek();
+    ASSERT_TRUE(ledger->CDSgrootboek.Locate(QStringLiteral("brs"), QStringLiteral("440000")));
+    EXPECT_NEAR(ledger->CDSgrootboek.FieldByName(QStringLiteral("Saldo")).AsFloat(), 414.39, 0.005);
 }
 
 TEST_F(AccountBalancesTest, TheComparisonDrawsOneSeriesPerYear)
