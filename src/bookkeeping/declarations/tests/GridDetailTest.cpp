@@ -63,6 +63,7 @@ TEST_F(ReturnFixture, GridDetailSearchAmountsTakeADecimalComma)
     detail.Zoek();
     ASSERT_EQ(detail.CDSh.RecordCount(), 1);
     EXPECT_EQ(detail.CDSh.FieldByName(QStringLiteral("doc")).AsString(), QStringLiteral("26000102"));
+}
 
 // A return made from the booked documents: the detail of a grid lists each document once
 // with what it brought to the grid, and adds up to the return's amount.
