@@ -1,14 +1,8 @@
 // The VAT documents of the hub on the stand-in: the duty rows of the open dossier only,
 // the four lists of a range, the status rules of a return, the removals, and the jobs
 // that make a return and its settlement and send a return to the accountant.
-#include "DemoStandin.h"
-#include "Documents.h"
-#include "DossierTables.h"
-#include "FiscalYears.h"
+#include "DocumentServer.h"
 #include "JobInterface.h"
-#include "ParameterRows.h"
-#include "Periods.h"
-#include "Relations.h"
 #include "StandinServer.h"
 #include "VatDocuments.h"
 
@@ -35,19 +29,9 @@ double day(int y, int m, int d)
     return ksb::rtl::dateToDateTime(QDate(y, m, d));
 }
 
-class VatDocuments : public DemoStandinTest {
+class VatDocuments : public DocumentServer {
 protected:
-    void install(ksb::standin::StandinServer &s) override
-    {
-        ksb::standin::registerJobHandlers(s);
-        ksb::standin::registerParameterRowHandlers(s);
-        ksb::standin::installDossierTables(s);
-        ksb::standin::installDocuments(s);
-        ksb::standin::installRelations(s);
-        ksb::standin::installPeriods(s);
-        ksb::standin::installFiscalYears(s);
-        ksb::standin::installVatDocuments(s);
-    }
+    void installMore(ksb::standin::StandinServer &s) override { ksb::standin::installVatDocuments(s); }
 
     QString scalar(const QString &statement, const QVariantList &values = {})
     {
