@@ -1,4 +1,5 @@
 #include "ApplicationServer.h"
+#include "Assets.h"
 
 #include "BookkeepingSettings.h"
 #include "CodaFiles.h"
@@ -70,6 +71,7 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installDashboard(server);
     installFiches(server);
     installOssDeclarations(server);
+    installAssets(server);
 }
 
 } // namespace ksb::standin
