@@ -211,7 +211,7 @@ constexpr const char *kLineWhere = "dossierid = ? AND bjnr = ? AND soortdoc = ? 
 
 struct WaitingLine {
     LineKey key;
-    QString code, brs, oms, comm, doc, revisie, naam1, gem;
+    QString code, brs, oms, comm, doc, revisie, naam1, gem; // comm: the line's comment lines
     double bdatum = 0, db = 0, cr = 0;
     // The line's amount on the side of its kind: purchases debit, sales credit.
     double amount(bool sales) const { return sales ? cr - db : db - cr; }
@@ -228,13 +228,11 @@ std::vector<WaitingLine> waitingLines(QSqlDatabase db, int dossier, bool sales)
         db,
         QStringLiteral(
             "SELECT l.bjnr, l.soortdoc, l.dagb, l.volgnr, l.lynnr, l.lynnr2, l.brs, l.oms, l.db, l.cr, h.doc, h.revisie, "
-            "h.bdatum, COALESCE(a.naam1, ''), COALESCE(a.gem, ''), COALESCE(d.comm, ''), c.brsafpcode FROM doc_lines l "
+            "h.bdatum, COALESCE(a.naam1, ''), COALESCE(a.gem, ''), '', c.brsafpcode FROM doc_lines l "
             "JOIN doc_headers h ON h.dossierid = l.dossierid AND h.bjnr = l.bjnr AND h.soortdoc = l.soortdoc AND "
             "h.dagb = l.dagb AND h.volgnr = l.volgnr "
             "LEFT JOIN dosadr a ON a.dossierid = h.dossierid AND a.klnr = h.klnr AND a.kl = CASE h.soortdoc WHEN 'V' "
             "THEN 'K' ELSE 'L' END "
-            "LEFT JOIN doc_d1 d ON d.dossierid = l.dossierid AND d.bjnr = l.bjnr AND d.soortdoc = l.soortdoc AND "
-            "d.dagb = l.dagb AND d.volgnr = l.volgnr AND d.lynnr = l.lynnr "
             "LEFT JOIN afs_codes c ON c.dossierid = l.dossierid AND c.bjnr = l.bjnr AND c.soortdoc = l.soortdoc AND "
             "c.dagb = l.dagb AND c.volgnr = l.volgnr AND c.lynnr = l.lynnr AND c.lynnr2 = l.lynnr2 "
             "WHERE l.dossierid = ? AND l.brs = ? AND h.status >= 1 AND NOT EXISTS (SELECT 1 FROM afs_used u WHERE "

@@ -11,6 +11,7 @@
 #include "Exceptions.h"
 #include "LedgerWindows.h"
 #include "AccountWindows.h"
+#include "AssetsWindows.h"
 #include "MemTable.h"
 #include "SettingsWindows.h"
 #include "USER1000.h"
@@ -61,4 +62,5 @@ void RegisterShellWindows(TDMForm *dm)
     registerOpener(QStringLiteral("TUSER1000Form"), {[dm](QWidget *owner) { return new TUSER1000Form(dm, owner); }, {}});
     RegisterDocumentWindows(dm);
     RegisterRelationsWindows(dm);
+    RegisterAssetsWindows(dm);
 }

@@ -1,0 +1,22 @@
+#pragma once
+
+// The demo dossier with its fixed-asset register as the register's windows find it: the
+// amount format, a bookable open year, the work date in it and the asset groups read.
+
+#include "DemoDossierFixture.h"
+
+#include <QDialog>
+#include <QString>
+
+class QWidget;
+
+class AssetsFixture : public DemoDossierFixture {
+protected:
+    void setClientState() override;
+    void readParameters() override;
+
+    // Answers the next message dialog with a button ("BTNja", "BTNok", ...).
+    static void answerMessage(const char *button);
+    static void click(QWidget *w);
+    double number(const QString &sql) { return column(sql).value(0).toDouble(); }
+};
