@@ -117,6 +117,7 @@ void placeRow(QTableView *grid, ksb::memtable::TFDMemTable &table, int position)
 {
     if (!table.Active() || table.IsEmpty())
         return;
+    grid->resizeColumnsToContents();
     table.RestoreRecNo(position);
     grid->setCurrentIndex(grid->model()->index(table.RecNo() - 1, 0));
 }

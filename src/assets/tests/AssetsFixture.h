@@ -19,4 +19,7 @@ protected:
     static void answerMessage(const char *button);
     static void click(QWidget *w);
     double number(const QString &sql) { return column(sql).value(0).toDouble(); }
+    // Saves a picture of the window into the folder KSB_SCREENSHOT_DIR names, if any, to
+    // look at how it shows the demo data.
+    static void picture(QWidget *w, const QString &name);
 };

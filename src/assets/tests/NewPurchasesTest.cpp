@@ -71,6 +71,7 @@ TEST_F(NewPurchases, ThreeLinesOfOneCodeAreOneCandidate)
     EXPECT_EQ(w.CDStmp.FieldByName(QStringLiteral("aantal_d2")).AsInteger(), 3);
     EXPECT_DOUBLE_EQ(w.CDStmp.FieldByName(QStringLiteral("bedrag")).AsFloat(), 8500.0);
     EXPECT_EQ(w.CDStmp.FieldByName(QStringLiteral("CFstatus")).AsString(), QStringLiteral("(nog af te werken)"));
+    picture(&w, QStringLiteral("new-purchases"));
     // Its documents are numbered 1, 3 and 4, and each is listed with the purchase date.
     QList<int> numbers;
     const QString code = w.CDStmp.FieldByName(QStringLiteral("brsafpcode")).AsString();
@@ -217,6 +218,7 @@ TEST_F(NewPurchases, TheSalePriceComesFromTheWaitingSalesLines)
     ASSERT_EQ(w.CDStmp.RecordCount(), 1);
     EXPECT_EQ(w.CDStmp.FieldByName(QStringLiteral("aantal_d2")).AsInteger(), 2);
     EXPECT_EQ(w.EDverkoopprijs->text(), QStringLiteral("750.00"));
+    picture(&w, QStringLiteral("sale-price"));
     EXPECT_EQ(w.CDStmp.FieldByName(QStringLiteral("CFcomm")).AsString().split(u'\r').size(), 2);
     EXPECT_TRUE(w.BTNok->isEnabled());
     EXPECT_FALSE(w.PM_Uitsplitsen->isEnabled());

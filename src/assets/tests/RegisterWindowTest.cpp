@@ -79,6 +79,7 @@ TEST_F(RegisterWindow, StartsOnTheActiveInvestmentsWithTheirTotals)
     EXPECT_EQ(w->CDSd2.RecordCount(), 1);
     EXPECT_EQ(w->LBLmethodeduurtijd->text(), QStringLiteral("Lineair per maand - 60 Maanden"));
     EXPECT_EQ(w->EDbrs_inv->text(), QStringLiteral("241000"));
+    picture(w.get(), QStringLiteral("register"));
 
     // Filters apply on "Zoek (F5)": all statuses, a search text, a main group.
     w->CBstatus->setCurrentIndex(0);
