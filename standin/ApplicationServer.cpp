@@ -10,6 +10,7 @@
 #include "DocumentLineDetails.h"
 #include "Documents.h"
 #include "DossierTables.h"
+#include "EInvoicing.h"
 #include "Fiches.h"
 #include "FiscalYears.h"
 #include "IntrastatDeclarations.h"
@@ -70,6 +71,7 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installDashboard(server);
     installFiches(server);
     installOssDeclarations(server);
+    installEInvoicing(server);
 }
 
 } // namespace ksb::standin
