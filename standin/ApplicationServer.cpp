@@ -9,6 +9,7 @@
 #include "DocumentActions.h"
 #include "DocumentLineDetails.h"
 #include "Documents.h"
+#include "DossierSettings.h"
 #include "DossierTables.h"
 #include "Fiches.h"
 #include "FiscalYears.h"
@@ -70,6 +71,7 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installDashboard(server);
     installFiches(server);
     installOssDeclarations(server);
+    installDossierSettings(server);
 }
 
 } // namespace ksb::standin

@@ -5,6 +5,7 @@
 
 #include "DMForm.h"
 #include "DocumentWindows.h"
+#include "DossierSettingsWindows.h"
 #include "DOS2600.h"
 #include "DeclarationsWindows.h"
 #include "Dossier.h"
@@ -61,4 +62,5 @@ void RegisterShellWindows(TDMForm *dm)
     registerOpener(QStringLiteral("TUSER1000Form"), {[dm](QWidget *owner) { return new TUSER1000Form(dm, owner); }, {}});
     RegisterDocumentWindows(dm);
     RegisterRelationsWindows(dm);
+    RegisterDossierSettingsWindows(dm);
 }
