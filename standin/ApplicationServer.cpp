@@ -10,6 +10,7 @@
 #include "DocumentActions.h"
 #include "DocumentLineDetails.h"
 #include "Documents.h"
+#include "DossierSettings.h"
 #include "DossierTables.h"
 #include "EInvoicing.h"
 #include "Fiches.h"
@@ -74,6 +75,7 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installOssDeclarations(server);
     installAssets(server);
     installEInvoicing(server);
+    installDossierSettings(server);
 }
 
 } // namespace ksb::standin

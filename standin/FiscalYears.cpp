@@ -625,15 +625,8 @@ void copyData(Call &c)
     }
     QSqlDatabase db = c.server.storage().db();
     const int target = c.session->dossierId;
-    if (d->VanDossier == target) {
-        deny(QStringLiteral("Het open dossier kan niet naar zichzelf overgebracht worden."));
+    if (!needsCopySource(c, d->VanDossier))
         return;
-    }
-    if (d->VanDossier <= 0
-        || accessibleDossiers(db, c.session->klantId, c.session->login, QStringLiteral("%"), d->VanDossier).empty()) {
-        deny(QStringLiteral("U heeft geen toegang tot het gekozen dossier."));
-        return;
-    }
     if ((d->Ksb_Soda || d->Ksb_PerJP) && sessionLevel(c) < LevelAdmin) {
         deny(QStringLiteral("U heeft onvoldoende rechten voor deze actie."));
         return;
@@ -760,6 +753,29 @@ void seedDemo(QSqlDatabase db)
 }
 
 } // namespace
+
+bool needsCopySource(Call &c, int vanDossier)
+{
+    // The window shows the technical text of a refusal: both texts carry the reason.
+    const auto deny = [&c](const QString &text) {
+        answerResult(c, failure(text, text));
+        return false;
+    };
+    if (vanDossier == c.session->dossierId)
+        return deny(QStringLiteral("Het open dossier kan niet naar zichzelf overgebracht worden."));
+    if (vanDossier <= 0
+        || accessibleDossiers(c.server.storage().db(), c.session->klantId, c.session->login, QStringLiteral("%"),
+                              vanDossier)
+               .empty())
+        return deny(QStringLiteral("U heeft geen toegang tot het gekozen dossier."));
+    return true;
+}
+
+void copyDossierRows(QSqlDatabase db, const char *table, int fromDossier, int toDossier, const QString &filter,
+                     const QVariantList &values)
+{
+    copyRows(db, table, {fromDossier}, {toDossier}, filter, values);
+}
 
 void installFiscalYears(StandinServer &server)
 {

@@ -5,6 +5,7 @@
 
 #include "DMForm.h"
 #include "DocumentWindows.h"
+#include "DossierSettingsWindows.h"
 #include "DOS2600.h"
 #include "DeclarationsWindows.h"
 #include "Dossier.h"
@@ -63,4 +64,5 @@ void RegisterShellWindows(TDMForm *dm)
     RegisterDocumentWindows(dm);
     RegisterRelationsWindows(dm);
     RegisterAssetsWindows(dm);
+    RegisterDossierSettingsWindows(dm);
 }
