@@ -6,6 +6,7 @@
 #include "CodaRules.h"
 #include "Consultations.h"
 #include "Contacts.h"
+#include "Crm.h"
 #include "Dashboard.h"
 #include "DocumentActions.h"
 #include "DocumentLineDetails.h"
@@ -76,6 +77,7 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installAssets(server);
     installEInvoicing(server);
     installDossierSettings(server);
+    installCrm(server);
 }
 
 } // namespace ksb::standin
