@@ -1,5 +1,6 @@
 #include "ApplicationServer.h"
 
+#include "Booking.h"
 #include "BookkeepingSettings.h"
 #include "CodaFiles.h"
 #include "CodaRules.h"
@@ -43,9 +44,10 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     registerParameterRowHandlers(server);
     installShellMethods(server);
     installDossierTables(server);
+    // The demo's documents are booked against its relations.
+    installRelations(server);
     installDocuments(server);
     installDocumentActions(server);
-    installRelations(server);
     installDocumentLineDetails(server);
     installPeriodicBookings(server);
     installRelationWrites(server);
@@ -70,6 +72,13 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installDashboard(server);
     installFiches(server);
     installOssDeclarations(server);
+    // The demo's documents of every kind of VAT, once every family has seeded what they
+    // settle and name; then the demo's returns are the sums of all its bookings.
+    if (server.options().demo)
+        server.storage().writeTransaction([](QSqlDatabase db) {
+            seedDemoBookings(db);
+            fillDemoReturns(db);
+        });
 }
 
 } // namespace ksb::standin
