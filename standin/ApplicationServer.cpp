@@ -1,6 +1,7 @@
 #include "ApplicationServer.h"
 #include "Assets.h"
 
+#include "Booking.h"
 #include "BookkeepingSettings.h"
 #include "CodaFiles.h"
 #include "CodaRules.h"
@@ -47,9 +48,10 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     registerParameterRowHandlers(server);
     installShellMethods(server);
     installDossierTables(server);
+    // The demo's documents are booked against its relations.
+    installRelations(server);
     installDocuments(server);
     installDocumentActions(server);
-    installRelations(server);
     installDocumentLineDetails(server);
     installPeriodicBookings(server);
     installRelationWrites(server);
@@ -78,6 +80,13 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installEInvoicing(server);
     installDossierSettings(server);
     installCrm(server);
+    // The demo's documents of every kind of VAT, once every family has seeded what they
+    // settle and name; then the demo's returns are the sums of all its bookings.
+    if (server.options().demo)
+        server.storage().writeTransaction([](QSqlDatabase db) {
+            seedDemoBookings(db);
+            fillDemoReturns(db);
+        });
 }
 
 } // namespace ksb::standin

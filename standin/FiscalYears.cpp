@@ -1,4 +1,5 @@
 #include "FiscalYears.h"
+#include "Booking.h"
 
 #include "Answers.h"
 #include "BASE500Objects.h"
@@ -713,42 +714,56 @@ void seedDemo(QSqlDatabase db)
             dateToDateTime(QDate(year, 1, 1)), dateToDateTime(QDate(year, 12, 31)) },
         "demo fiscal year");
     copyYear(db, 1, 1, 2);
-    const struct {
-        const char *dagb, *soortdoc;
-        int volgnr, month;
-        const char *doc;
-        struct {
-            const char *brs;
-            double db, cr;
-        } lines[2];
-    } docs[] = {
-        { "BANK", "F", 1, 1, "Inbreng kapitaal",
-            { { "550000", 18600, 0 }, { "100000", 0, 18600 } } },
-        { "VERK", "V", 1, 3, "Verkoop diensten",
-            { { "400000", 12100, 0 }, { "700000", 0, 12100 } } },
-        { "AANK", "A", 1, 6, "Kantoormateriaal", { { "611000", 2420, 0 }, { "440000", 0, 2420 } } },
-        { "BANK", "F", 2, 9, "Ontvangst klant",
-            { { "550000", 12100, 0 }, { "400000", 0, 12100 } } },
+    // The capital paid in, a sale and a purchase at 21 % and the customer's payment, booked
+    // as every document is.
+    const auto date = [year](int month) { return dateToDateTime(QDate(year, month, 15)); };
+    const auto book = [db](BookingDocument &d) {
+        d.key.bjnr = 2;
+        d.doc = QStringLiteral("%1").arg(d.key.volgnr, 8, 10, QLatin1Char('0'));
+        const QString refused = bookDocument(db, 1, d);
+        if (!refused.isEmpty())
+            throw std::runtime_error("demo fiscal year: " + refused.toStdString());
     };
-    for (const auto &d : docs) {
-        const double datum = dateToDateTime(QDate(year, d.month, 15));
-        runBound(db,
-            QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, "
-                           "status, doc, bdatum, "
-                           "fdatum) VALUES (1, 2, ?, ?, ?, 2, ?, ?, ?)"),
-            { QLatin1String(d.soortdoc), QLatin1String(d.dagb), d.volgnr, QLatin1String(d.doc),
-                datum, datum },
-            "demo documents");
-        int lynnr = 0;
-        for (const auto &l : d.lines)
-            runBound(db,
-                QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, "
-                               "lynnr, lynnr2, brs, "
-                               "datum, oms, db, cr) VALUES (1, 2, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?)"),
-                { QLatin1String(d.soortdoc), QLatin1String(d.dagb), d.volgnr, ++lynnr,
-                    QLatin1String(l.brs), datum, QLatin1String(d.doc), l.db, l.cr },
-                "demo journal lines");
-    }
+    BookingDocument capital;
+    capital.key = { 2, QStringLiteral("F"), QStringLiteral("BANK"), 1 };
+    capital.bdatum = date(1);
+    capital.es = 18600;
+    capital.lines = { EntryLine { QStringLiteral("100000"), {}, {}, QStringLiteral("Inbreng kapitaal"), {}, 0, 18600 } };
+    book(capital);
+    BookingDocument sale;
+    sale.key = { 2, QStringLiteral("V"), QStringLiteral("VERK"), 1 };
+    sale.klnr = QStringLiteral("000020/000");
+    sale.bdatum = date(3);
+    sale.vdatum = date(4);
+    sale.totaal = 12100;
+    sale.btw = 2100;
+    sale.vatLines = { VatBookingLine { QStringLiteral("700000"), QStringLiteral("Verkoop diensten"), QStringLiteral("V21"),
+        QStringLiteral("NORMAAL"), 10000, 4, 100 } };
+    book(sale);
+    BookingDocument purchase;
+    purchase.key = { 2, QStringLiteral("A"), QStringLiteral("AANK"), 1 };
+    purchase.klnr = QStringLiteral("000013/000");
+    purchase.bdatum = date(6);
+    purchase.vdatum = date(7);
+    purchase.totaal = 2420;
+    purchase.btw = 420;
+    purchase.vatLines = { VatBookingLine { QStringLiteral("611000"), QStringLiteral("Kantoormateriaal"),
+        QStringLiteral("A82"), QStringLiteral("NORMAAL"), 2000, 4, 100 } };
+    book(purchase);
+    BookingDocument receipt;
+    receipt.key = { 2, QStringLiteral("F"), QStringLiteral("BANK"), 2 };
+    receipt.bdatum = date(9);
+    receipt.bs = 18600;
+    receipt.es = 30700;
+    EntryLine paid { {}, QStringLiteral("K"), QStringLiteral("000020/000"), {}, {}, 0, 12100 };
+    QSqlQuery item = runBound(db, QStringLiteral("SELECT afpcode FROM doc_lines WHERE dossierid = 1 AND bjnr = 2 AND "
+                                                 "dagb = 'VERK' AND volgnr = 1 AND kl = 'K'"),
+        {}, "demo fiscal year");
+    paid.afpcode = item.next() ? item.value(0).toString() : QString();
+    item.finish();
+    paid.settles = true;
+    receipt.lines = { paid };
+    book(receipt);
     db.commit();
 }
 

@@ -1,4 +1,5 @@
 #include "OpenItems.h"
+#include "Booking.h"
 #include "Answers.h"
 
 #include "DocumentEntry.h"
@@ -800,63 +801,43 @@ void seedDemo(QSqlDatabase db)
         return;
     year.finish();
     db.transaction();
-    // The demo lines were stored in document currency only.
-    runBound(db,
-             QStringLiteral("UPDATE doc_lines SET dbbasis = ROUND(db * (SELECT h.koers FROM doc_headers h WHERE "
-                            "h.dossierid = doc_lines.dossierid AND h.bjnr = doc_lines.bjnr AND h.soortdoc = "
-                            "doc_lines.soortdoc AND h.dagb = doc_lines.dagb AND h.volgnr = doc_lines.volgnr), 2), "
-                            "crbasis = ROUND(cr * (SELECT h.koers FROM doc_headers h WHERE h.dossierid = "
-                            "doc_lines.dossierid AND h.bjnr = doc_lines.bjnr AND h.soortdoc = doc_lines.soortdoc AND "
-                            "h.dagb = doc_lines.dagb AND h.volgnr = doc_lines.volgnr), 2) WHERE dossierid = 1 AND "
-                            "dbbasis = 0 AND crbasis = 0"),
-             {}, "demo base amounts");
-    // Every relation line of an invoice opens the item named after its document.
-    runBound(db,
-             QStringLiteral("UPDATE doc_lines SET afpcode = dagb || '/' || (SELECT h.doc FROM doc_headers h WHERE "
-                            "h.dossierid = doc_lines.dossierid AND h.bjnr = doc_lines.bjnr AND h.soortdoc = "
-                            "doc_lines.soortdoc AND h.dagb = doc_lines.dagb AND h.volgnr = doc_lines.volgnr) WHERE "
-                            "dossierid = 1 AND kl <> '' AND soortdoc IN ('A', 'V')"),
-             {}, "demo invoice items");
-    // The booked receipt and payment settle their invoices.
-    runBound(db, QStringLiteral("UPDATE doc_lines SET afpcode = 'VERK/00000001' WHERE dossierid = 1 AND dagb = 'BANK' AND "
-                                "volgnr = 1 AND kl = 'K'"),
-             {}, "demo receipt");
-    runBound(db, QStringLiteral("UPDATE doc_lines SET afpcode = 'AANK/00000002' WHERE dossierid = 1 AND dagb = 'BANK' AND "
-                                "volgnr = 2 AND kl = 'L'"),
-             {}, "demo payment");
-    runBound(db, QStringLiteral("INSERT OR IGNORE INTO afp_closed (dossierid, brs, kl, klnr, afpcode) VALUES "
-                                "(1, '400000', 'K', '000004/000', 'VERK/00000001'), "
-                                "(1, '440000', 'L', '000002/000', 'AANK/00000002')"),
-             {}, "demo settled items");
     // The opening entry: a part payment of 121.00 on Slagerij Maes's invoice of 387.20, and
     // two amounts waiting on 499000.
     const QDate today = QDate::currentDate();
     const double day = ksb::rtl::dateToDateTime(QDate(today.year(), today.month(), std::min(19, today.daysInMonth())));
-    runBound(db,
-             QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, status, doc, bdatum, "
-                            "fdatum, vdatum, ldatum, fc, klnr, ref, munt, koers, comm) VALUES (1, 1, 'D', '*OPEN*', 1, 2, "
-                            "'00000001', ?, ?, ?, ?, 'F', '', 'WACHT', 'EUR', 1, 'Ontvangsten op wachtrekening')"),
-             {day, day, day, day}, "demo opening entry");
+    BookingDocument opening;
+    opening.key = {1, QStringLiteral("D"), QStringLiteral("*OPEN*"), 1};
+    opening.doc = QStringLiteral("00000001");
+    opening.bdatum = day;
+    opening.vdatum = day;
+    opening.ref = QStringLiteral("WACHT");
+    opening.comm = QStringLiteral("Ontvangsten op wachtrekening");
     const struct {
-        int lynnr2;
         const char *brs, *kl, *klnr, *oms;
         double db, cr;
         const char *afpcode;
     } lines[] = {
-        {0, "499000", "", "", "Ontvangst Slagerij Maes", 121, 0, "WACHT/0001"},
-        {1, "400000", "K", "000005/000", "Deelbetaling Slagerij Maes", 0, 121, "VERK/00000002"},
-        {2, "499000", "", "", "Onbekende ontvangst", 250, 0, "WACHT/0002"},
-        {3, "499000", "", "", "Terugbetaling waarborg", 600, 0, "WACHT/0003"},
-        {4, "489000", "", "", "Nog toe te wijzen", 0, 850, ""},
+        {"499000", "", "", "Ontvangst Slagerij Maes", 121, 0, "WACHT/0001"},
+        {"", "K", "000005/000", "Deelbetaling Slagerij Maes", 0, 121, "VERK/00000002"},
+        {"499000", "", "", "Onbekende ontvangst", 250, 0, "WACHT/0002"},
+        {"499000", "", "", "Terugbetaling waarborg", 600, 0, "WACHT/0003"},
+        {"489000", "", "", "Nog toe te wijzen", 0, 850, ""},
     };
-    for (const auto &l : lines)
-        runBound(db,
-                 QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, brs, kl, "
-                                "klnr, datum, oms, db, cr, dbbasis, crbasis, afpcode) VALUES (1, 1, 'D', '*OPEN*', 1, 1, ?, "
-                                "?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {l.lynnr2, QLatin1String(l.brs), QLatin1String(l.kl), QLatin1String(l.klnr), day,
-                  QString::fromUtf8(l.oms), l.db, l.cr, l.db, l.cr, QLatin1String(l.afpcode)},
-                 "demo opening lines");
+    for (const auto &l : lines) {
+        EntryLine e;
+        e.brs = QLatin1String(l.brs);
+        e.kl = QLatin1String(l.kl);
+        e.klnr = QLatin1String(l.klnr);
+        e.oms = QString::fromUtf8(l.oms);
+        e.db = l.db;
+        e.cr = l.cr;
+        e.afpcode = QLatin1String(l.afpcode);
+        // The part payment leaves the invoice's item open; the suspense amounts wait.
+        opening.lines.push_back(e);
+    }
+    const QString refused = bookDocument(db, 1, opening);
+    if (!refused.isEmpty())
+        throw std::runtime_error("demo opening entry: " + refused.toStdString());
     // A statement file already assigned the booked payment of Drukkerij Janssens.
     runBound(db, QStringLiteral("INSERT OR IGNORE INTO coda_booked_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, "
                                 "lynnr2, codanr) VALUES (1, 1, 'A', 'AANK', 1, 1, 0, 1)"),
@@ -885,33 +866,33 @@ void seedDemoHistory(QSqlDatabase db)
         const QString doc = i == 7 ? QStringLiteral("*SCAN*") : QStringLiteral("%1").arg(1 + i, 8, 10, QLatin1Char('0'));
         const QString ref = QStringLiteral("OVB%1").arg(pair + 1, 3, 10, QLatin1Char('0'));
         const QString code = QStringLiteral("OVB/%1").arg(pair + 1, 4, 10, QLatin1Char('0'));
-        runBound(db,
-                 QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, status, doc, bdatum, "
-                                "fdatum, vdatum, ldatum, fc, klnr, ref, munt, koers, comm) VALUES (1, 1, 'D', 'OVB', ?, ?, ?, "
-                                "?, ?, ?, ?, 'F', '', ?, 'EUR', 1, 'Interne overboeking')"),
-                 {1 + i, 2, doc, day, day, day, day, ref}, "demo history document");
         const QString comm = i % 5 == 0 ? QStringLiteral("Overboeking spaarrekening\r\rNaar rekening %1\rBevestigd per mail")
                                               .arg(ref)
                                         : QStringLiteral("Overboeking %1").arg(ref);
         const bool debit = i % 2 == 0;
-        const struct {
-            int lynnr2;
-            const char *brs;
-            double db, cr;
-            QString comm, afpcode;
-        } lines[] = {{0, "580000", debit ? amount : 0, debit ? 0 : amount, comm, code},
-                     {1, "550000", debit ? 0 : amount, debit ? amount : 0, QString(), QString()}};
-        for (const auto &l : lines)
-            runBound(db,
-                     QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, brs, "
-                                    "datum, oms, db, cr, dbbasis, crbasis, comm, afpcode) VALUES (1, 1, 'D', 'OVB', ?, 1, "
-                                    "?, ?, ?, 'Interne overboeking', ?, ?, ?, ?, ?, ?)"),
-                     {1 + i, l.lynnr2, QLatin1String(l.brs), day, l.db, l.cr, l.db, l.cr, notNull(l.comm), notNull(l.afpcode)},
-                     "demo history line");
-        if (pair < 10 && !debit)
-            runBound(db, QStringLiteral("INSERT OR IGNORE INTO afp_closed (dossierid, brs, kl, klnr, afpcode) VALUES "
-                                        "(1, '580000', '', '', ?)"),
-                     {code}, "demo history matching");
+        BookingDocument d;
+        d.key = {1, QStringLiteral("D"), QStringLiteral("OVB"), 1 + i};
+        d.doc = doc;
+        d.bdatum = day;
+        d.vdatum = day;
+        d.ref = ref;
+        d.comm = QStringLiteral("Interne overboeking");
+        EntryLine transfer;
+        transfer.brs = QStringLiteral("580000");
+        transfer.oms = QStringLiteral("Interne overboeking");
+        transfer.comm = comm;
+        (debit ? transfer.db : transfer.cr) = amount;
+        transfer.afpcode = code;
+        // The first ten pairs are matched: the second transfer of a pair settles both.
+        transfer.settles = pair < 10 && !debit;
+        EntryLine bank;
+        bank.brs = QStringLiteral("550000");
+        bank.oms = QStringLiteral("Interne overboeking");
+        (debit ? bank.cr : bank.db) = amount;
+        d.lines = {transfer, bank};
+        const QString refused = bookDocument(db, 1, d);
+        if (!refused.isEmpty())
+            throw std::runtime_error("demo history: " + refused.toStdString());
     }
     db.commit();
 }

@@ -159,7 +159,7 @@ TEST_F(DocumentStore, ListReadsFilterSortPageAndCount)
     rows = sets->GetDataSet(QStringLiteral("DOCH"));
     ASSERT_EQ(rows->RecordCount(), 3);
     rows->Last();
-    EXPECT_EQ(rows->FieldByName(QStringLiteral("comm_d")).AsString(), QStringLiteral("Terug te vorderen btw"));
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("comm_d")).AsString(), QStringLiteral("Terug te vorderen BTW"));
     EXPECT_EQ(rows->FieldByName(QStringLiteral("lynnr")).AsInteger(), 3);
 }
 
