@@ -1,6 +1,6 @@
 // The stand-in under concurrent clients and hostile messages: logins and writes from many
 // threads at once, writes of a viewer, bodies and conditions that would cost without
-// bound, password guessing and sessions left behind.
+// bound, and sessions left behind (guessing secrets: SecretsAndCostsTest.cpp).
 #include "ApplicationServer.h"
 #include "BookkeepingSettings.h"
 #include "DemoStandin.h"
