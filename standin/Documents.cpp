@@ -677,20 +677,6 @@ void defBoeken(Call &c)
     c.setRecord(c.resultOrdinal(), *r);
 }
 
-// A book-all job books for the user who offers it: a user's level and an open year, as a
-// booking asked directly.
-QString bookingJobRights(Call &c, const TRPars &pars)
-{
-    const auto *booking = dynamic_cast<const TDefBoekenPars *>(&pars);
-    if (!booking)
-        return QString();
-    if (sessionLevel(c) < LevelUser)
-        return QStringLiteral("U heeft onvoldoende rechten voor deze actie.");
-    if (booking->DOCSel && booking->DOCSel->Bjnr >= 0)
-        return yearRefusal(c.server.storage().db(), c.session->dossierId, booking->DOCSel->Bjnr);
-    return QString();
-}
-
 // ---- demo documents ----
 
 struct DemoLine {
@@ -969,6 +955,16 @@ std::unique_ptr<TResult> bookDocuments(QSqlDatabase db, int dossier, const TDOCS
     return r;
 }
 
+QString bookingJobRefusal(QSqlDatabase db, int dossierId, const TRPars &pars)
+{
+    const auto *booking = dynamic_cast<const TDefBoekenPars *>(&pars);
+    if (!booking || !booking->DOCSel)
+        return QStringLiteral("FOUT : Geen selectie van documenten om te boeken.");
+    if (booking->DOCSel->Bjnr >= 0)
+        return yearRefusal(db, dossierId, booking->DOCSel->Bjnr);
+    return QString();
+}
+
 void installDocuments(StandinServer &server)
 {
     QSqlDatabase db = server.storage().db();
@@ -977,7 +973,6 @@ void installDocuments(StandinServer &server)
     ensureMatchingStore(db);
     if (server.options().demo)
         seedDemoDocuments(db);
-    addJobCheck(server, bookingJobRights);
     server.addHandler(QStringLiteral("B_DOC_Get"), getDocuments);
     server.addHandler(QStringLiteral("B_DOC_H_Insert"), insertHeader);
     server.addHandler(QStringLiteral("B_DOC_H_GetLastDocnr"), getLastNumber);

@@ -13,6 +13,7 @@
 #include <vector>
 
 class TDOCSel;
+class TRPars;
 class TResult;
 
 #include "MemTable.h"
@@ -82,5 +83,9 @@ void installDocuments(StandinServer &server);
 // definitive-booking call and by the job runner for a book-all job; the caller holds the
 // write transaction.
 std::unique_ptr<TResult> bookDocuments(QSqlDatabase db, int dossierId, const TDOCSel &sel);
+
+// What a book-all job asks beyond a user's level, as a booking asked directly: a selection
+// of documents in a fiscal year that may be booked. Empty when it may run, else the reason.
+QString bookingJobRefusal(QSqlDatabase db, int dossierId, const TRPars &pars);
 
 } // namespace ksb::standin

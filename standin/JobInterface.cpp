@@ -23,6 +23,8 @@
 #include <httplib.h>
 
 #include <map>
+#include <optional>
+#include <tuple>
 #include <mutex>
 
 namespace ksb::standin {
@@ -154,6 +156,64 @@ JobAction jobAction(int rnr)
     return it == g_actions.end() ? JobAction() : it->second;
 }
 
+// ---- who may queue and run each kind of job ----
+
+// A kind's key: its module in capitals, its soort and its number (kEveryNumber for all).
+using KindKey = std::tuple<QString, int, int>;
+
+KindKey keyOf(const QString &module, int soort, int rnr)
+{
+    const QString m = module.trimmed().toUpper();
+    return {m.isEmpty() ? QStringLiteral("KSB") : m, soort, rnr};
+}
+
+// The runner's own kinds, and those the windows queue without a family of their own.
+// A family registers its kinds with addJobRule beside their addJobAction.
+const std::pair<JobKind, JobRule> kOwnJobRules[] = {
+    // Reports read the dossier: open to viewers.
+    {{"KSB", 0, kEveryNumber}, {LevelViewer}},
+    {{"DOS", 0, kEveryNumber}, {LevelViewer}},
+    // "Definitief Boeken" of a journal: as a booking asked directly.
+    {{"KSB", 1, 0}, {LevelUser, bookingJobRefusal}},
+    // Statement files: converting the received ones, analysing the open ones.
+    {{"KSB", 1, 1300}, {LevelUser}},
+    {{"KSB", 1, 1301}, {LevelUser}},
+    // "RAppels Opmaken".
+    {{"KSB", 1, 9300}, {LevelUser}},
+};
+
+std::mutex g_rulesMutex;
+std::map<KindKey, JobRule> g_rules = [] {
+    std::map<KindKey, JobRule> rules;
+    for (const auto &[kind, rule] : kOwnJobRules)
+        rules[keyOf(QLatin1String(kind.module), kind.soort, kind.rnr)] = rule;
+    return rules;
+}();
+
+// The rule of a kind: its own, else the one for every number of its module and soort.
+std::optional<JobRule> jobRule(const QString &module, int soort, int rnr)
+{
+    std::lock_guard lock(g_rulesMutex);
+    auto it = g_rules.find(keyOf(module, soort, rnr));
+    if (it == g_rules.end())
+        it = g_rules.find(keyOf(module, soort, kEveryNumber));
+    return it == g_rules.end() ? std::nullopt : std::optional<JobRule>(it->second);
+}
+
+// Why the user may not have this job done in the dossier, as it stands now; empty when
+// allowed.
+QString jobRefusal(QSqlDatabase db, int klantId, const QString &user, int dossierId, const QString &module, int soort,
+                   const TRPars &pars)
+{
+    const std::optional<JobRule> rule = jobRule(module, soort, pars.RNr);
+    if (!rule)
+        return QStringLiteral("FOUT : Onbekende achtergrondopdracht %1 %2.").arg(module.trimmed()).arg(pars.RNr);
+    const auto open = accessibleDossiers(db, klantId, user, QStringLiteral("%"), dossierId);
+    if (open.empty() || open.front().level < rule->level)
+        return QStringLiteral("U heeft onvoldoende rechten voor deze actie.");
+    return rule->check ? rule->check(db, dossierId, pars) : QString();
+}
+
 void addJob(Call &c)
 {
     if (!needsDossier(c))
@@ -162,6 +222,13 @@ void addJob(Call &c)
     auto *pars = dynamic_cast<TRPars *>(record.get());
     if (!pars) {
         c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("FOUT : Geen parameters voor de achtergrondopdracht.")));
+        return;
+    }
+    const Session &session = *c.session;
+    const QString refusal = jobRefusal(c.server.storage().db(), session.klantId, session.login, session.dossierId,
+                                       pars->RModule, pars->MSoort, *pars);
+    if (!refusal.isEmpty()) {
+        c.setRecord(c.resultOrdinal(), *failure(refusal));
         return;
     }
     std::vector<JobCheck> checks;
@@ -456,6 +523,12 @@ void addJobAction(int rnr, JobAction action)
     g_actions[rnr] = std::move(action);
 }
 
+void addJobRule(const JobKind &kind, JobRule rule)
+{
+    std::lock_guard lock(g_rulesMutex);
+    g_rules[keyOf(QLatin1String(kind.module), kind.soort, kind.rnr)] = std::move(rule);
+}
+
 void addJobCheck(StandinServer &server, JobCheck check)
 {
     std::lock_guard lock(g_checksMutex);
@@ -474,7 +547,8 @@ int runPendingJobs(QSqlDatabase db)
 {
     struct Pending {
         int agsmid;
-        QVariant klantid, dossierid, gebruiker, module;
+        QVariant klantid, dossierid, gebruiker;
+        QString module;
         int soort;
         QString params;
     };
@@ -485,8 +559,8 @@ int runPendingJobs(QSqlDatabase db)
                                                  "FROM agsm WHERE status IN (0, 1) ORDER BY agsmid"),
                               {});
         while (q.next())
-            pending.push_back({q.value(0).toInt(), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5).toInt(),
-                               q.value(6).toString()});
+            pending.push_back({q.value(0).toInt(), q.value(1), q.value(2), q.value(3), q.value(4).toString(),
+                               q.value(5).toInt(), q.value(6).toString()});
     }
     int done = 0;
     for (const Pending &job : pending) {
@@ -497,6 +571,7 @@ int runPendingJobs(QSqlDatabase db)
         }
         auto result = okResult();
         const TDateTime stamp = now();
+        const int dossier = job.dossierid.toInt();
         runJobs(db, QStringLiteral("BEGIN IMMEDIATE"), {});
         try {
             // Another caller may have completed it meanwhile.
@@ -504,17 +579,36 @@ int runPendingJobs(QSqlDatabase db)
                                       {job.agsmid});
             const bool waiting = still.next();
             still.finish();
-            if (auto *booking = dynamic_cast<TDefBoekenPars *>(pars.get()); waiting && booking && booking->DOCSel) {
+            // The user's rights may have changed since the job was queued: it runs only as
+            // far as they allow now.
+            const QString refusal = !waiting ? QString()
+                                    : !pars  ? QStringLiteral("FOUT : De parameters van de opdracht zijn onleesbaar.")
+                                             : jobRefusal(db, job.klantid.toInt(), job.gebruiker.toString(), dossier,
+                                                          job.module, job.soort, *pars);
+            const bool ksbJob = job.soort == 1 && job.module.compare(QLatin1String("KSB"), Qt::CaseInsensitive) == 0;
+            const int rnr = pars ? pars->RNr : -1;
+            if (!refusal.isEmpty()) {
+                runJobs(db,
+                        QStringLiteral("UPDATE agsm SET status = 99, start = ?, stop = ?, errorlog = ?, resultaat = ? "
+                                       "WHERE agsmid = ?"),
+                        {stamp, stamp, refusal, QString::fromUtf8(ksb::datasnap::toJson(*failure(refusal))),
+                         job.agsmid});
+                ++done;
+                runJobs(db, QStringLiteral("COMMIT"), {});
+                continue;
+            }
+            if (auto *booking = dynamic_cast<TDefBoekenPars *>(pars.get());
+                waiting && ksbJob && rnr == 0 && booking && booking->DOCSel) {
                 // Book all: the job's outcome is what was booked and what was left.
-                result = bookDocuments(db, job.dossierid.toInt(), *booking->DOCSel);
-            } else if (waiting && dynamic_cast<TCodaImportPars *>(pars.get())) {
-                result->xGood = checkReceivedCodaFiles(db, job.dossierid.toInt());
-            } else if (waiting && dynamic_cast<TCodaAnalysePars *>(pars.get())) {
-                result->xGood = analyseOpenCodaFiles(db, job.dossierid.toInt());
-            } else if (const JobAction action = waiting && pars ? jobAction(pars->RNr) : JobAction(); action) {
+                result = bookDocuments(db, dossier, *booking->DOCSel);
+            } else if (waiting && ksbJob && rnr == 1300 && dynamic_cast<TCodaImportPars *>(pars.get())) {
+                result->xGood = checkReceivedCodaFiles(db, dossier);
+            } else if (waiting && ksbJob && rnr == 1301 && dynamic_cast<TCodaAnalysePars *>(pars.get())) {
+                result->xGood = analyseOpenCodaFiles(db, dossier);
+            } else if (const JobAction action = waiting && job.soort == 1 ? jobAction(rnr) : JobAction(); action) {
                 runJobs(db, QStringLiteral("SAVEPOINT job_action"), {});
                 try {
-                    result = action(db, job.dossierid.toInt(), job.gebruiker.toString(), *pars);
+                    result = action(db, dossier, job.gebruiker.toString(), *pars);
                 } catch (const std::exception &e) {
                     result = failure(QStringLiteral("FOUT : De opdracht kon niet worden uitgevoerd."),
                                      QString::fromUtf8(e.what()));
@@ -525,11 +619,11 @@ int runPendingJobs(QSqlDatabase db)
                         {});
                 if (!result->IsSuccess)
                     runJobs(db, QStringLiteral("RELEASE job_action"), {});
-            } else if (waiting && job.soort == 0 && pars) {
-                const QString name = pars->RNaam.trimmed().isEmpty() ? QStringLiteral("Rapport %1").arg(pars->RNr)
+            } else if (waiting && job.soort == 0) {
+                const QString name = pars->RNaam.trimmed().isEmpty() ? QStringLiteral("Rapport %1").arg(rnr)
                                                                      : pars->RNaam.trimmed();
                 const QString fname = QStringLiteral("Rapporten/%1_%2.pdf").arg(job.gebruiker.toString()).arg(job.agsmid);
-                storeArchivedReport(db, {job.klantid.toInt(), job.dossierid.toInt(), stamp, pars->RNr, name,
+                storeArchivedReport(db, {job.klantid.toInt(), job.dossierid.toInt(), stamp, rnr, name,
                                          job.gebruiker.toString(), pars->RSoort, job.module.toString(), fname,
                                          smallPdf(name)});
             }
@@ -629,8 +723,14 @@ std::optional<Session> identify(StandinServer &server, const httplib::Request &r
 HttpAnswer answerJobs(StandinServer &server, const JobHttpOptions &options, const QString &method,
                       const httplib::Request &req)
 {
-    if (!options.accessKey.isEmpty() && param(req, "key") != options.accessKey)
-        return refused(401, "Unknown access key.");
+    if (!options.accessKey.isEmpty()) {
+        // A wrong key is a failed try for the user it names and for the caller's address.
+        const auto verdict = server.secretBrake().check(SecretBrake::Secret::AccessKey, param(req, "Username"),
+                                                        QString::fromStdString(req.remote_addr),
+                                                        [&] { return param(req, "key") == options.accessKey; });
+        if (verdict.outcome != SecretBrake::Outcome::Right)
+            return refused(401, "Unknown access key.");
+    }
     QSqlDatabase db = server.storage().db();
     if (method == QLatin1String("SYS_AGS_Count")) {
         const std::optional<Session> s = identify(server, req, true);

@@ -35,22 +35,49 @@ class StandinServer;
 // Registers the job and report-archive handlers and creates their tables.
 void registerJobHandlers(StandinServer &server);
 
+// Who may queue and run each kind of job. A kind is its module ("KSB", "DOS", "COM"),
+// whether it is a report (soort 0) or a job that changes the dossier (1), and its number;
+// kEveryNumber stands for every number of that module and soort. A kind without a rule is
+// refused.
+constexpr int kEveryNumber = -1;
+struct JobKind {
+    const char *module;
+    int soort;
+    int rnr;
+};
+// What the user who queued a job must be allowed in its dossier, the same as the direct
+// method that does its work asks: at least `level` (a Level of Answers.h), and what `check`
+// asks of the parameters (a fiscal year open for booking, ...; an empty text allows). It is
+// checked when the job is queued (refused with the reason) and again when it runs (the job
+// fails with the reason and changes nothing).
+using JobRuleCheck = std::function<QString(QSqlDatabase db, int dossierId, const TRPars &pars)>;
+struct JobRule {
+    int level;
+    JobRuleCheck check = {};
+};
+// Registers the rule of a kind: one line beside the kind's addJobAction, e.g.
+// addJobRule({"KSB", 1, 3500}, {LevelUser}). The runner's own kinds (reports, booking,
+// statement files) have theirs in JobInterface.cpp.
+void addJobRule(const JobKind &kind, JobRule rule);
+
 // A check of a submitted job's parameters before it is queued: an empty text accepts it,
 // any other refuses it with that text. Checks are added while setting the server up,
 // after registerJobHandlers.
 using JobCheck = std::function<QString(Call &call, const TRPars &pars)>;
 void addJobCheck(StandinServer &server, JobCheck check);
 
-// What a background job of one report number does when the runner completes it, inside
+// What a background job (soort 1) of one number does when the runner completes it, inside
 // the runner's transaction: its result becomes the job's result (a failure with its text
-// when it cannot do the work). Jobs without an action just complete.
+// when it cannot do the work). Jobs without an action just complete. The kind needs a rule
+// (addJobRule) too.
 using JobAction = std::function<std::unique_ptr<TResult>(QSqlDatabase db, int dossierId, const QString &user,
                                                          const TRPars &pars)>;
 void addJobAction(int rnr, JobAction action);
 
-// Completes every job waiting in the queue (status 0 or 1): a report job gets its PDF in
-// the archive; every job ends with status 3 and a successful result. Returns how many
-// jobs it completed.
+// Completes every job waiting in the queue (status 0 or 1), each checked again against its
+// kind's rule for the user who queued it: a refused job ends with status 99 and the reason
+// in its error log, having changed nothing; a report job gets its PDF in the archive; the
+// others end with status 3 and their result. Returns how many jobs it completed.
 int runPendingJobs(QSqlDatabase db);
 
 // One file of the report archive of a dossier, listed in "Rapporten" of its user.

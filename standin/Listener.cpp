@@ -218,20 +218,26 @@ void Listener::start(const ListenerOptions &options, const std::function<void(ht
     m_http->set_payload_max_length(options.maxBody);
     m_http->set_tcp_nodelay(true);
     const std::size_t maxBody = options.maxBody;
+    const std::size_t openBody = std::min(options.openBody, options.maxBody);
     const auto accept = options.acceptCredentials;
-    m_http->set_pre_routing_handler([maxBody, accept](const httplib::Request &req, httplib::Response &res) {
+    const auto trusted = options.trusted;
+    m_http->set_pre_routing_handler([=](const httplib::Request &req, httplib::Response &res) {
         using R = httplib::Server::HandlerResponse;
+        if (accept && !accept(req.get_header_value("Authorization"), req.remote_addr)) {
+            refuse(res, 401, "Unauthorized");
+            return R::Handled;
+        }
         if (req.has_header("Content-Length")) {
             const std::string announced = req.get_header_value("Content-Length");
             char *end = nullptr;
             const unsigned long long length = std::strtoull(announced.c_str(), &end, 10);
-            if (announced.empty() || *end != '\0' || length > maxBody) {
+            if (announced.empty() || *end != '\0' || length > maxBody
+                || (length > openBody && trusted && !trusted(req))) {
                 refuse(res, 413, "The request body is too large.");
                 return R::Handled;
             }
-        }
-        if (accept && !accept(req.get_header_value("Authorization"))) {
-            refuse(res, 401, "Unauthorized");
+        } else if (req.has_header("Transfer-Encoding") && trusted && !trusted(req)) {
+            refuse(res, 411, "The request body must announce its length.");
             return R::Handled;
         }
         return R::Unhandled;

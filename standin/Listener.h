@@ -5,11 +5,15 @@
 // application server, the authentication server, the update server, the job interface)
 // owns one and adds its routes when it starts.
 //
-// What a message may cost is bounded here, before any route runs:
-// - a body larger than `maxBody` is refused with 413 from its announced length, before
-//   it is read (a body sent in chunks is cut off at the same size);
+// What a message may cost is bounded here, before any route runs and before its body is
+// read:
 // - with `acceptCredentials` set, a request whose "Authorization" header it refuses gets
-//   401 before its body is read;
+//   401;
+// - a body larger than `openBody` is refused with 413 from its announced length unless
+//   `trusted` accepts the request (a live session, the publisher's credentials); an
+//   untrusted body sent in chunks, whose length is not announced, gets 411;
+// - a body larger than `maxBody` is refused with 413 (a trusted body sent in chunks is
+//   cut off at the same size);
 // - connections are served by a pool of workers that grows with the number of open
 //   connections up to `maxWorkers` and shrinks when they go idle; a kept-alive connection
 //   is let go after `keepAliveSeconds` of idleness or `keepAliveRequests` requests, so a
@@ -27,6 +31,7 @@
 
 namespace httplib {
 class Server;
+struct Request;
 }
 
 namespace ksb::standin {
@@ -38,7 +43,10 @@ struct ListenerOptions {
     QString tlsCertFile;
     QString tlsKeyFile;
     std::size_t maxBody = 1u << 20;
-    std::function<bool(const std::string &authorization)> acceptCredentials; // unset: any
+    std::size_t openBody = 64u * 1024u; // the most an untrusted request may send
+    std::function<bool(const httplib::Request &)> trusted; // unset: every request may send maxBody
+    // The "Authorization" header and the caller's address; unset: any.
+    std::function<bool(const std::string &authorization, const std::string &peer)> acceptCredentials;
     int maxWorkers = 64;
     int keepAliveSeconds = 1;
     int keepAliveRequests = 100;

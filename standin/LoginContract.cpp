@@ -17,6 +17,7 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <tuple>
 
@@ -62,6 +63,14 @@ bool wirePasswordMatches(const QString &sent, const QString &innerHash)
 }
 
 
+
+// The answer to a try of a password while the brake holds it: the same whether the
+// password is right or wrong, and whether the user or dossier exists.
+QString brakedText(double waitSeconds)
+{
+    return QStringLiteral("Te veel mislukte pogingen. Probeer het over %1 seconden opnieuw.")
+        .arg(std::max<qint64>(1, qint64(std::ceil(waitSeconds))));
+}
 
 void closeSessions(Call &c)
 {
@@ -119,11 +128,21 @@ void answerOpenSession(Call &c)
     }
     const QString pwreq = open.front().pwreq.left(1).toUpper();
     const bool needsPassword = pwreq == QLatin1String("J") || pwreq == QLatin1String("B");
-    const bool passwordOk = password.compare(open.front().pwhash, Qt::CaseInsensitive) == 0
-                            || (password.isEmpty() && inheritedDossier(c) == dossier);
-    if (needsPassword && !passwordOk) {
-        c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Paswoord is niet correct.")));
-        return;
+    if (needsPassword) {
+        // Every try of a dossier's password counts for that dossier, whoever sends it.
+        const auto verdict = c.server.secretBrake().check(
+            SecretBrake::Secret::DossierPassword, QStringLiteral("%1/%2").arg(c.session->klantId).arg(dossier), c.peer,
+            [&] {
+                return password.compare(open.front().pwhash, Qt::CaseInsensitive) == 0
+                       || (password.isEmpty() && inheritedDossier(c) == dossier);
+            });
+        if (verdict.outcome != SecretBrake::Outcome::Right) {
+            c.setRecord(c.resultOrdinal(),
+                        *failure(verdict.outcome == SecretBrake::Outcome::Braked
+                                     ? brakedText(verdict.wait)
+                                     : QStringLiteral("Paswoord is niet correct.")));
+            return;
+        }
     }
     Session s = *c.session;
     s.dossierId = dossier;
@@ -217,27 +236,32 @@ void answerLogin(Call &c)
         r->ExtMss = text;
         c.setRecord(c.resultOrdinal(), *r);
     };
-    LoginBrake &brake = c.server.loginBrake();
-    const double now = SessionStore::now();
-    if (!brake.mayTry(klantId, login, now))
-        return refuse(QStringLiteral("Te veel mislukte aanmeldingen voor deze gebruiker. Probeer het over een minuut "
-                                     "opnieuw."));
-    QSqlQuery q = runBound(c.server.storage().db(),
-                           QStringLiteral("SELECT passhash, userfullname, isadmin, level, schaal FROM users WHERE "
-                                          "klantid = ? AND loginname = ?"),
-                           {klantId, login}, "reading the user");
-    const bool known = q.next();
-    if (!known || !wirePasswordMatches(c.inString(2), q.value(0).toString())) {
-        brake.failed(klantId, login, now);
+    // A name is tried for its customer; names of every customer share the caller's address.
+    QString fullName;
+    bool isAdmin = false;
+    int level = 0;
+    int scale = 0;
+    const auto verdict = c.server.secretBrake().check(
+        SecretBrake::Secret::UserPassword, QStringLiteral("%1/%2").arg(klantId).arg(login), c.peer, [&] {
+            QSqlQuery q = runBound(c.server.storage().db(),
+                                   QStringLiteral("SELECT passhash, userfullname, isadmin, level, schaal FROM users "
+                                                  "WHERE klantid = ? AND loginname = ?"),
+                                   {klantId, login}, "reading the user");
+            if (!q.next() || !wirePasswordMatches(c.inString(2), q.value(0).toString()))
+                return false;
+            fullName = q.value(1).toString();
+            isAdmin = q.value(2).toInt() != 0;
+            level = std::clamp(q.value(3).toInt(), 0, 4);
+            scale = q.value(4).toInt();
+            return true;
+        });
+    if (verdict.outcome == SecretBrake::Outcome::Braked)
+        return refuse(brakedText(verdict.wait));
+    if (verdict.outcome == SecretBrake::Outcome::Wrong)
         return refuse(QStringLiteral("Gebruiker of wachtwoord is niet correct."));
-    }
-    brake.succeeded(klantId, login);
-    const bool isAdmin = q.value(2).toInt() != 0;
     static const char *levels[] = {"", "viewer", "user", "admin", "sysadmin"};
-    const int level = std::clamp(q.value(3).toInt(), 0, 4);
-    r->UserFullName = q.value(1).toString();
-    r->Schaal = q.value(4).toInt();
-    q.finish(); // the read ends before the session is written
+    r->UserFullName = fullName;
+    r->Schaal = scale;
     const Session s = c.server.createSession(klantId, login, isAdmin);
     r->IsSuccess = true;
     r->SessionID = s.sessionId;
@@ -352,7 +376,7 @@ void AuthServer::start()
     listen.tlsKeyFile = m_options.tlsKeyFile;
     // Its requests are small; no body is read before the credentials pass.
     listen.maxBody = 64u * 1024u;
-    listen.acceptCredentials = [this](const std::string &authorization) {
+    listen.acceptCredentials = [this](const std::string &authorization, const std::string &) {
         return authorized(QString::fromStdString(authorization));
     };
     m_listener.start(listen, [this](httplib::Server &http) {

@@ -13,8 +13,10 @@
 // Application server: only user "KSB" with an empty password gets in (else 401).
 // QV_Login checks the inner hash MD5Hex(customer, password) stored per user against
 // MD5Hex(D, inner) for D of the server's yesterday, today or tomorrow; an unknown user and
-// a wrong password get the same refusal (xCrErr 2), and a name with five failures within a
-// minute is refused for a minute (LoginBrake). S_CloseSessions closes only a session of
+// a wrong password get the same refusal (xCrErr 2). Passwords of users and dossiers are
+// tried through the brake on secrets (SecretBrake): after five failures for a name or a
+// dossier, or from one address, a try is checked only after a wait that doubles with each
+// further failure, and is refused unchecked before. S_CloseSessions closes only a session of
 // the caller's own customer and user and records that the caller replaces it;
 // B_OpenSession then accepts an empty dossier password for the dossier that replaced
 // session had bound. S_Users_Get2 and S_ChangePass as the login needs.

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <cstddef>
+#include <functional>
 #include <mutex>
 #include <map>
 #include <optional>
@@ -28,15 +30,25 @@ struct Session {
     double lastStored = 0; // the last use as the data file holds it
 };
 
+// How long sessions live.
+struct SessionTimes {
+    int idleSeconds = 8 * 3600;   // a session unused this long has expired
+    int purgeSeconds = 12 * 3600; // the row of a session unused this long is removed
+    int unusedSeconds = 600;      // a session that made no call since its login expires after this
+    double storeEverySeconds = 60; // how stale the last use in the data file may grow while in use
+};
+
 class SessionStore {
 public:
-    // `idleSeconds`: a session unused this long has expired; `purgeSeconds`: the row of a
-    // session unused this long (or closed) is removed from the data file; `storeEverySeconds`:
-    // how stale the last use in the data file may grow while the session is in use.
-    SessionStore(Storage &storage, int idleSeconds, int purgeSeconds, double storeEverySeconds = 60);
+    // Rows of expired and closed sessions are removed this many at a time, so a purge never
+    // holds the store or the data file for long.
+    static constexpr int kPurgeBatch = 1000;
 
-    // A new session with a random token for a user who logged in. Throws
-    // std::runtime_error when it cannot be stored.
+    SessionStore(Storage &storage, SessionTimes times);
+
+    // A new session with a random token for a user who logged in. It lives in the data file
+    // only until its first call, so logins that are never followed by a call cost no memory.
+    // Throws std::runtime_error when it cannot be stored.
     Session create(int klantId, const QString &login, bool isAdmin);
     // The live session of that token (its last use now), or nothing when missing, closed
     // or expired.
@@ -46,50 +58,76 @@ public:
     // Closes a session of the caller's customer: the caller's own, or any for an
     // administrator. False when there is no such live session.
     bool close(int sessionId, const Session &by);
-    // Removes the rows of closed sessions and of sessions unused for `purgeSeconds`;
-    // answers how many went.
+    // Removes the rows of closed and expired sessions, batch after batch; answers how many
+    // went.
     int purge();
+    // Sessions held in memory (those that made a call and have not expired).
+    std::size_t liveCount();
 
     static double now();
 
 private:
-    void purgeNow(double now); // with m_mutex held
+    int purgeBatch(double now); // with m_mutex held; answers how many rows went
 
     Storage &m_storage;
-    const int m_idleSeconds;
-    const int m_purgeSeconds;
-    const double m_storeEverySeconds;
+    const SessionTimes m_times;
     std::mutex m_mutex;
     std::map<QString, Session> m_live; // by token
     double m_lastPurge = 0;
+    bool m_purgeBehind = false; // the last batch was full: more rows wait
 };
 
-} // namespace ksb::standin
-
-namespace ksb::standin {
-
-// The brake on guessing passwords: after `kFailures` failed logins for one user name of a
-// customer within a minute, further logins for that name are refused for a minute
-// whatever password they carry; a successful login clears the name's count. Unknown names
-// are braked alike, so the brake tells nothing about which users exist. Thread-safe.
-class LoginBrake {
+// The brake on guessing the secrets the stand-in checks: the users' passwords, the dossier
+// passwords, the publisher's password of the update server and the job interface's access
+// key. Every try counts against the account it names and against the peer address it
+// comes from. After `freeFailures` failures of either, a try is checked only once a wait
+// has passed; the wait starts at `baseDelay` and doubles with each further failure up to
+// `maxDelay`. A try during the wait is refused unchecked, with the same answer whether its
+// secret is right or wrong and whether the account exists. A success clears the account
+// and the peer. Failures are kept in the data file, so a restart does not clear them; an
+// account or peer without a failure for `forgetAfter` starts afresh. Tries are checked one
+// at a time, so sending many at once gains nothing. Thread-safe.
+class SecretBrake {
 public:
-    static constexpr int kFailures = 5;
-    static constexpr double kWindowSeconds = 60;
+    enum class Secret { UserPassword = 1, DossierPassword = 2, UploadPassword = 3, AccessKey = 4 };
+    struct Settings {
+        int freeFailures = 5;
+        double baseDelay = 1;
+        double maxDelay = 15 * 60;
+        double forgetAfter = 24 * 3600;
+    };
+    enum class Outcome { Right, Wrong, Braked };
+    struct Verdict {
+        Outcome outcome;
+        double wait = 0; // seconds still to wait when braked
+    };
 
-    // Whether a login for that name may be tried now.
-    bool mayTry(int klantId, const QString &login, double now);
-    void failed(int klantId, const QString &login, double now);
-    void succeeded(int klantId, const QString &login);
+    SecretBrake(Storage &storage, Settings settings);
+    SecretBrake(const SecretBrake &) = delete;
+    SecretBrake &operator=(const SecretBrake &) = delete;
+
+    // One try of `kind` for `account` (a customer and user name, a dossier, ...) from `peer`
+    // (the caller's address; empty when unknown): `isRight` compares the secret, and is not
+    // called while the brake holds the account or the peer. An exception of `isRight` counts
+    // as nothing and is passed on.
+    Verdict check(Secret kind, const QString &account, const QString &peer, const std::function<bool()> &isRight);
+
+    // The clock in seconds (tests set their own).
+    void setClock(std::function<double()> clock);
 
 private:
-    struct Tries {
-        std::vector<double> failures; // within the last window
-        double lockedUntil = 0;
+    struct Entry {
+        int failures = 0;
+        double until = 0;
+        double last = 0;
     };
-    static QString keyOf(int klantId, const QString &login);
+    Entry load(const QString &key, double now); // with m_mutex held
+
+    Storage &m_storage;
+    const Settings m_settings;
     std::mutex m_mutex;
-    std::map<QString, Tries> m_tries;
+    std::function<double()> m_clock;
+    double m_lastForget = 0;
 };
 
 } // namespace ksb::standin

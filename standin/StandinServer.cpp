@@ -263,7 +263,12 @@ StandinServer::StandinServer(Options options) : m_options(std::move(options))
     if (m_options.publicHost.isEmpty())
         m_options.publicHost = m_options.bind;
     m_storage = std::make_unique<Storage>(m_options.dataFile);
-    m_sessions = std::make_unique<SessionStore>(*m_storage, m_options.sessionIdleSeconds, m_options.sessionPurgeSeconds);
+    SessionTimes times;
+    times.idleSeconds = m_options.sessionIdleSeconds;
+    times.purgeSeconds = m_options.sessionPurgeSeconds;
+    times.unusedSeconds = m_options.sessionUnusedSeconds;
+    m_sessions = std::make_unique<SessionStore>(*m_storage, times);
+    m_brake = std::make_unique<SecretBrake>(*m_storage, m_options.brake);
     if (m_options.demo && m_storage->isEmpty())
         seedDemo();
     registerBuiltInHandlers();
@@ -293,8 +298,13 @@ void StandinServer::start()
     listen.maxBody = 256u * 1024u * 1024u;
     // Every kept-alive client gets a worker of its own, up to this many at once.
     listen.maxWorkers = 256;
-    listen.acceptCredentials = [this](const std::string &authorization) {
+    listen.acceptCredentials = [this](const std::string &authorization, const std::string &) {
         return !acceptCredentials || acceptCredentials(QString::fromStdString(authorization));
+    };
+    // Only a caller with a live session may send more than a small body: the login and the
+    // connection's first calls are small.
+    listen.trusted = [this](const httplib::Request &req) {
+        return findSession(tokenFromPragma(QString::fromStdString(req.get_header_value("Pragma")))).has_value();
     };
     m_listener.start(listen, [this](httplib::Server &http) {
         http.Post(R"re(/datasnap/rest/([^/]+)/"?([^/"]+)"?/?)re",
@@ -303,7 +313,8 @@ void StandinServer::start()
                       const Reply r = handle(QString::fromStdString(req.matches[1].str()),
                                              QString::fromStdString(req.matches[2].str()),
                                              QByteArray::fromStdString(req.body),
-                                             QString::fromStdString(req.get_header_value("Pragma")));
+                                             QString::fromStdString(req.get_header_value("Pragma")),
+                                             QString::fromStdString(req.remote_addr));
                       res.status = r.status;
                       for (const auto &[k, v] : r.headers)
                           res.set_header(k.toStdString(), v.toStdString());
@@ -347,7 +358,7 @@ void StandinServer::noteNotImplemented(const char *method)
 }
 
 StandinServer::Reply StandinServer::handle(const QString &serverClass, const QString &methodName, const QByteArray &body,
-                                           const QString &pragma)
+                                           const QString &pragma, const QString &peer)
 {
     Reply reply;
     auto refuse = [&reply](int status, const QString &text) {
@@ -413,6 +424,7 @@ StandinServer::Reply StandinServer::handle(const QString &serverClass, const QSt
     }
 
     Call call(*m, *this, needsSession ? &session : nullptr, std::move(in));
+    call.peer = peer;
     try {
         // Records of a class the stand-in knows must be readable as that class.
         for (int i = 0; i < m->spec.count; ++i) {
@@ -557,6 +569,11 @@ bool StandinServer::closeSession(int sessionId, const Session &by)
 int StandinServer::purgeExpiredSessions()
 {
     return m_sessions->purge();
+}
+
+std::size_t StandinServer::liveSessionCount()
+{
+    return m_sessions->liveCount();
 }
 
 } // namespace ksb::standin

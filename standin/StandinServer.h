@@ -64,6 +64,8 @@ struct Options {
     QString publicHost;                        // addresses handed out; default: bind
     int sessionIdleSeconds = 8 * 3600;         // a session unused this long has expired
     int sessionPurgeSeconds = 12 * 3600;       // the row of a session unused this long is removed
+    int sessionUnusedSeconds = 600;            // a login followed by no call expires after this
+    SecretBrake::Settings brake;               // the brake on guessing passwords and keys
     QString tlsCertFile;                       // with tlsKeyFile: serve https (PEM files)
     QString tlsKeyFile;
     QString demoPassword = QStringLiteral("demo1234"); // of the demo users and the protected demo dossier
@@ -77,6 +79,7 @@ public:
     const ksb::remote::CatalogueMethod &method;
     StandinServer &server;
     Session *session; // nullptr for methods that need none
+    QString peer;     // the caller's address; empty when not known
 
     int inInt(int ordinal) const;
     qint64 inInt64(int ordinal) const;
@@ -147,11 +150,14 @@ public:
     std::optional<Session> findSession(const QString &token);
     void saveSessionDossier(const Session &s); // and the fiscal year opened in it
     bool closeSession(int sessionId, const Session &by);
-    // Removes closed sessions and those unused for sessionPurgeSeconds (logins also do
-    // this, at most once a minute); answers how many went.
+    // Removes the rows of closed sessions, of those unused for sessionPurgeSeconds and of
+    // logins followed by no call for sessionUnusedSeconds, batch after batch (logins also
+    // remove one batch, at most once a minute unless more are left); answers how many went.
     int purgeExpiredSessions();
-    // The brake on password guessing of the application login.
-    LoginBrake &loginBrake() { return m_loginBrake; }
+    // The brake on guessing every secret the stand-in checks (see SecretBrake).
+    SecretBrake &secretBrake() { return *m_brake; }
+    // Sessions held in memory.
+    std::size_t liveSessionCount();
 
     // Seeds the demo data of the stand-in into an empty file.
     void seedDemo();
@@ -170,7 +176,7 @@ public:
         std::vector<std::pair<QString, QString>> headers;
     };
     Reply handle(const QString &serverClass, const QString &methodName, const QByteArray &body,
-                 const QString &pragma);
+                 const QString &pragma, const QString &peer = QString());
 
 private:
     void registerBuiltInHandlers();
@@ -186,7 +192,7 @@ private:
     std::map<QString, Handler> m_handlers;
 
     std::unique_ptr<SessionStore> m_sessions;
-    LoginBrake m_loginBrake;
+    std::unique_ptr<SecretBrake> m_brake;
     std::mutex m_logMutex;
     std::set<QString> m_logged;
 };

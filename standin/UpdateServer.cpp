@@ -87,13 +87,25 @@ void UpdateServer::start()
     ListenerOptions listen;
     listen.bind = m_options.bind;
     listen.port = m_options.port;
-    // A build file travels in the body of an upload; only a caller with the updaters' or
-    // the publisher's credentials gets its body read.
+    // A build file travels in the body of an upload; only the publisher may send a large
+    // body, and only a caller with the updaters' or the publisher's credentials gets its
+    // body read.
     listen.maxBody = 512u * 1024u * 1024u;
-    listen.acceptCredentials = [this](const std::string &authorization) {
+    listen.openBody = 64u * 1024u;
+    listen.acceptCredentials = [this](const std::string &authorization, const std::string &peer) {
         const auto [user, password] = basicCredentials(QString::fromStdString(authorization));
-        return updaterMayRead(m_options.credentials, user, password, QDateTime::currentDateTimeUtc().date())
-            || updaterMayUpload(m_options.credentials, user, password);
+        if (updaterMayRead(m_options.credentials, user, password, QDateTime::currentDateTimeUtc().date()))
+            return true;
+        if (!m_options.brake)
+            return updaterMayUpload(m_options.credentials, user, password);
+        const auto verdict = m_options.brake->check(
+            SecretBrake::Secret::UploadPassword, user, QString::fromStdString(peer),
+            [this, &user = user, &password = password] { return updaterMayUpload(m_options.credentials, user, password); });
+        return verdict.outcome == SecretBrake::Outcome::Right;
+    };
+    listen.trusted = [this](const httplib::Request &req) {
+        const auto [user, password] = basicCredentials(QString::fromStdString(req.get_header_value("Authorization")));
+        return updaterMayUpload(m_options.credentials, user, password);
     };
     m_listener.start(listen, [this](httplib::Server &http) {
         http.Post(R"re(/datasnap/rest/([^/]+)/"?([^/"]+)"?/?)re",

@@ -4,12 +4,16 @@
 // "TServerMethods" as the catalogue declares them, answered from an UpdateCatalogue.
 // It keeps no sessions; every request carries HTTP Basic credentials: the updaters'
 // ("QV5UPDATES" with the password of the day) for GetVersions and DownloadFile, the
-// publisher's for UploadFile. A request without the right credentials gets 401.
+// publisher's for UploadFile. A request without the right credentials gets 401, before
+// its body is read; any other credentials are a try of the publisher's password, which
+// the stand-in's brake on secrets holds back after repeated failures. Only the publisher
+// may send a body larger than a small one.
 //
 // Bad requests (no JSON, a wrong number or type of parameters, an unknown method) get
 // a non-200 status and {"error":...}; the server keeps serving.
 
 #include "Listener.h"
+#include "Sessions.h"
 #include "UpdateCatalogue.h"
 
 #include <memory>
@@ -23,6 +27,7 @@ struct UpdateServerOptions {
     QString bind = QStringLiteral("127.0.0.1");
     int port = 8002; // 0: any free port
     UpdateCredentials credentials;
+    SecretBrake *brake = nullptr; // the application server's (the data file's); none: unbraked
 };
 
 class UpdateServer {

@@ -634,19 +634,6 @@ void deleteSettlement(Call &c)
 
 // ---- jobs ----
 
-bool isVatJob(int rnr)
-{
-    return rnr == 3500 || rnr == 3510 || rnr == 3520 || rnr == 3530 || rnr == 3550;
-}
-
-// Making or uploading a VAT document changes the dossier: a user's level.
-QString vatJobRights(Call &c, const TRPars &pars)
-{
-    if (isVatJob(pars.RNr) && sessionLevel(c) < LevelUser)
-        return QStringLiteral("U heeft onvoldoende rechten voor deze actie.");
-    return QString();
-}
-
 // Job 3500: a new return of the period with the grid totals of its documents (only the
 // definitively booked ones for Status 2). A return that is already there is refused.
 std::unique_ptr<TResult> makeReturn(QSqlDatabase db, int dossier, const QString &, const TRPars &pars)
@@ -913,11 +900,16 @@ void installVatDocuments(StandinServer &server)
     server.addHandler(QStringLiteral("B_BTWAF_Get2"), readSettlement);
     server.addHandler(QStringLiteral("B_BTWAF_Update"), underWriteLock(updateSettlement));
     server.addHandler(QStringLiteral("B_BTWAF_Verwijderen"), underWriteLock(deleteSettlement));
-    addJobCheck(server, vatJobRights);
+    // Making or uploading a VAT document changes the dossier: a user's level.
+    addJobRule({"KSB", 1, 3500}, {LevelUser});
     addJobAction(3500, makeReturn);
+    addJobRule({"KSB", 1, 3510}, {LevelUser});
     addJobAction(3510, makeIcListing);
+    addJobRule({"KSB", 1, 3520}, {LevelUser});
     addJobAction(3520, makeClientListing);
+    addJobRule({"KSB", 1, 3530}, {LevelUser});
     addJobAction(3530, makeSettlement);
+    addJobRule({"KSB", 1, 3550}, {LevelUser});
     addJobAction(3550, uploadDocument);
 }
 

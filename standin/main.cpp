@@ -176,6 +176,8 @@ int main(int argc, char **argv)
             qEnvironmentVariable("QVSTANDIN_UPDATE_KEY", QString::fromLatin1(ksb::updater::kDefaultUpdateKey));
         update.credentials.uploadUser = qEnvironmentVariable("QVSTANDIN_UPLOAD_USER");
         update.credentials.uploadPassword = qEnvironmentVariable("QVSTANDIN_UPLOAD_PASSWORD");
+        // Tries of the publisher's password are braked with the other secrets, in the data file.
+        update.brake = &server.secretBrake();
         ksb::standin::UpdateServer updateServer(update);
         updateServer.start();
         std::printf("listening update %s:%d\n", qPrintable(update.bind), updateServer.port());

@@ -355,6 +355,95 @@ TEST_F(CodaStore, RefusesWhatTheUserMayNotDo)
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM coda_files WHERE codanr = %1").arg(nr)).toInt(), 1);
 }
 
+// The import and analysis jobs act for the user who queued them, with the rights that
+// user has when the job runs; a report stays open to a viewer.
+TEST_F(CodaStore, StatementJobsRunOnlyWithTheRightsOfWhoQueuedThem)
+{
+    sql(QStringLiteral("UPDATE doc_headers SET gm = '+++000/0000/00101+++' WHERE soortdoc = 'V' AND dagb = 'VERK' AND volgnr = 2"));
+    const int ready = upload(statement(QStringLiteral("BE68539007547034")));
+    ASSERT_TRUE(proxy().B_CODA22_Check(ready)->IsSuccess);
+    ASSERT_TRUE(proxy().B_CODA22_CreateUittreksel(ready)->IsSuccess);
+    const int received = upload(statement(QStringLiteral("BE68539007547034"), QStringLiteral("000000000202")));
+    const auto lineStatuses = [&] {
+        return value(QStringLiteral("SELECT GROUP_CONCAT(status, '') FROM coda_lines WHERE codanr = %1").arg(ready)).toString();
+    };
+    const auto fileStatus = [&] {
+        return value(QStringLiteral("SELECT status FROM coda_files WHERE codanr = %1").arg(received)).toInt();
+    };
+    const QString linesBefore = lineStatuses();
+    ASSERT_EQ(fileStatus(), 0);
+    const auto importJob = [](int soort = 1) {
+        auto job = ksb::datasnap::makeRecord<TCodaImportPars>();
+        job->RModule = QStringLiteral("KSB");
+        job->MSoort = soort;
+        job->RNr = 1300;
+        return job;
+    };
+    const auto analyseJob = [](int soort = 1) {
+        auto job = ksb::datasnap::makeRecord<TCodaAnalysePars>();
+        job->RModule = QStringLiteral("KSB");
+        job->MSoort = soort;
+        job->RNr = 1301;
+        return job;
+    };
+    const auto jobState = [&](int agsmid) {
+        return value(QStringLiteral("SELECT status || ' ' || errorlog FROM agsm WHERE agsmid = %1").arg(agsmid)).toString();
+    };
+
+    // The viewer's jobs are refused when queued; a report passes, and runs as a report.
+    ksb::datasnap::TDSConnection viewer;
+    viewer.setHostName(QStringLiteral("127.0.0.1"));
+    viewer.setPort(server->appPort());
+    viewer.setUserName(QStringLiteral("KSB"));
+    TKSBServerMethodsClient asViewer(&viewer, false);
+    const QDate d = QDate::currentDate();
+    ASSERT_TRUE(asViewer.QV_Login(1000, QStringLiteral("kijker"),
+                                  MD5Hex(QString::number(d.year() + d.month() + d.day()),
+                                         MD5Hex(QStringLiteral("1000"), QStringLiteral("demo1234"))))
+                    ->IsSuccess);
+    ASSERT_TRUE(asViewer.B_OpenSession(1, QString())->IsSuccess);
+    for (const auto &job : {std::unique_ptr<TRPars>(importJob()), std::unique_ptr<TRPars>(analyseJob())}) {
+        const auto refused = asViewer.S_BS_Add(job.get());
+        EXPECT_FALSE(refused->IsSuccess);
+        EXPECT_TRUE(refused->ExtMss.contains(QLatin1String("onvoldoende rechten"))) << refused->ExtMss.toStdString();
+    }
+    const auto report = asViewer.S_BS_Add(analyseJob(0).get());
+    ASSERT_TRUE(report->IsSuccess) << report->ExtMss.toStdString();
+    ksb::standin::runPendingJobs(server->storage().db());
+    EXPECT_TRUE(jobState(report->xGood).startsWith(QLatin1String("3"))) << jobState(report->xGood).toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM rapporten WHERE gebruiker = 'kijker'")).toInt(), 1);
+    EXPECT_EQ(lineStatuses(), linesBefore) << "a report changes no line";
+
+    // Jobs queued before the user's level was lowered fail when they run, changing nothing.
+    const auto lateImport = proxy().S_BS_Add(importJob().get());
+    const auto lateAnalysis = proxy().S_BS_Add(analyseJob().get());
+    ASSERT_TRUE(lateImport->IsSuccess && lateAnalysis->IsSuccess);
+    sql(QStringLiteral("UPDATE users SET level = 1 WHERE loginname = 'demo'"));
+    EXPECT_EQ(ksb::standin::runPendingJobs(server->storage().db()), 2);
+    for (int job : {lateImport->xGood, lateAnalysis->xGood})
+        EXPECT_EQ(jobState(job), QStringLiteral("99 U heeft onvoldoende rechten voor deze actie."));
+    EXPECT_EQ(fileStatus(), 0);
+    EXPECT_EQ(lineStatuses(), linesBefore);
+
+    // With the rights back, the same jobs convert and analyse.
+    sql(QStringLiteral("UPDATE users SET level = 3 WHERE loginname = 'demo'"));
+    const auto import = proxy().S_BS_Add(importJob().get());
+    const auto analysis = proxy().S_BS_Add(analyseJob().get());
+    ASSERT_TRUE(import->IsSuccess && analysis->IsSuccess);
+    EXPECT_EQ(ksb::standin::runPendingJobs(server->storage().db()), 2);
+    EXPECT_TRUE(jobState(import->xGood).startsWith(QLatin1String("3")));
+    EXPECT_NE(fileStatus(), 0);
+    EXPECT_NE(lineStatuses(), linesBefore);
+
+    // A kind without a rule is refused.
+    auto unknown = ksb::datasnap::makeRecord<TRPars>();
+    unknown->MSoort = 1;
+    unknown->RNr = 4242;
+    const auto refused = proxy().S_BS_Add(unknown.get());
+    EXPECT_FALSE(refused->IsSuccess);
+    EXPECT_TRUE(refused->ExtMss.contains(QLatin1String("Onbekende achtergrondopdracht"))) << refused->ExtMss.toStdString();
+}
+
 TEST_F(CodaStore, DemoFilesAndPayrollFiles)
 {
     auto all = files(-1);

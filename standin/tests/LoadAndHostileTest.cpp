@@ -1,6 +1,6 @@
 // The stand-in under concurrent clients and hostile messages: logins and writes from many
 // threads at once, writes of a viewer, bodies and conditions that would cost without
-// bound, password guessing and sessions left behind.
+// bound, and sessions left behind (guessing secrets: SecretsAndCostsTest.cpp).
 #include "ApplicationServer.h"
 #include "BookkeepingSettings.h"
 #include "DemoStandin.h"
@@ -329,32 +329,6 @@ TEST_F(StandinLoad, TheAuthenticationPortRefusesAHugeBodyBeforeReadingIt)
     ::close(fd);
     EXPECT_EQ(answer.rfind("HTTP/1.1 413", 0), 0u) << answer;
     auth.stop();
-}
-
-TEST_F(StandinLoad, FailedPasswordsBrakeTheUserForAMinuteAndASuccessResetsThem)
-{
-    Client c(server->appPort());
-    // Four failures, then the right password: the count starts again.
-    for (int i = 0; i < 4; ++i)
-        EXPECT_FALSE(c.login(QStringLiteral("demo"), QStringLiteral("fout")));
-    EXPECT_TRUE(c.login(QStringLiteral("demo")));
-    for (int i = 0; i < 4; ++i)
-        EXPECT_FALSE(c.login(QStringLiteral("demo"), QStringLiteral("fout")));
-    EXPECT_TRUE(c.login(QStringLiteral("demo")));
-    // Five failures within the minute: even the right password is refused, with the reason.
-    for (int i = 0; i < 5; ++i)
-        EXPECT_FALSE(c.login(QStringLiteral("demo"), QStringLiteral("fout")));
-    const QByteArray braked = c.call("QV_Login", "1000,\"demo\",\"" + wirePassword(QStringLiteral("demo1234")).toUtf8() + "\"");
-    EXPECT_TRUE(braked.contains("Te veel mislukte aanmeldingen")) << braked.toStdString();
-    // Another user is not braked.
-    EXPECT_TRUE(c.login(QStringLiteral("kijker")));
-
-    // The brake lets go after the minute.
-    ksb::standin::LoginBrake brake;
-    for (int i = 0; i < 5; ++i)
-        brake.failed(1000, QStringLiteral("demo"), 100.0 + i);
-    EXPECT_FALSE(brake.mayTry(1000, QStringLiteral("DEMO"), 150));
-    EXPECT_TRUE(brake.mayTry(1000, QStringLiteral("demo"), 165));
 }
 
 TEST_F(StandinLoad, ExpiredAndClosedSessionsArePurged)

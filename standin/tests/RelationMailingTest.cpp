@@ -64,7 +64,7 @@ protected:
         auto pars = makeRecord<TAfdrukDOSlijstPars>();
         pars->RNr = report;
         pars->RModule = QStringLiteral("DOS");
-        pars->MSoort = 3;
+        pars->RSoort = 3;
         pars->VeldenLijstADR = adr;
         pars->VeldenLijstADRcom = com;
         pars->ExtraSelecties = extra;

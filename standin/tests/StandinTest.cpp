@@ -148,13 +148,13 @@ TEST_F(SessionStoreTest, SessionInSteadyUseOutlivesARestart)
     // Idle after 1 s; the last use written at most every 0.2 s.
     QString token;
     {
-        SessionStore store(*storage, 1, 3600, 0.2);
+        SessionStore store(*storage, {1, 3600, 600, 0.2});
         token = store.create(1000, QStringLiteral("demo"), false).token;
         const double until = SessionStore::now() + 1.5;
         while (SessionStore::now() < until)
             ASSERT_TRUE(store.find(token).has_value());
     }
-    SessionStore restarted(*storage, 1, 3600, 0.2);
+    SessionStore restarted(*storage, {1, 3600, 600, 0.2});
     EXPECT_TRUE(restarted.find(token).has_value());
 }
 
@@ -163,7 +163,7 @@ TEST_F(SessionStoreTest, SessionKeepsItsDossierAndFiscalYearOverARestart)
 {
     QString token;
     {
-        SessionStore store(*storage, 3600, 3600);
+        SessionStore store(*storage, {3600, 3600});
         auto s = store.create(1000, QStringLiteral("demo"), false);
         token = s.token;
         s.dossierId = 2;
@@ -171,7 +171,7 @@ TEST_F(SessionStoreTest, SessionKeepsItsDossierAndFiscalYearOverARestart)
         s.fiscalYear = 3;
         store.saveDossier(s);
     }
-    SessionStore restarted(*storage, 3600, 3600);
+    SessionStore restarted(*storage, {3600, 3600});
     const auto s = restarted.find(token);
     ASSERT_TRUE(s.has_value());
     EXPECT_EQ(s->dossierId, 2);
