@@ -100,6 +100,19 @@ std::unique_ptr<T> recordArg(Call &c, int ordinal)
     return std::unique_ptr<T>(static_cast<T *>(r.release()));
 }
 
+// The record a write receives at `ordinal` once the user's level allows the write; null
+// after answering the refusal.
+template <class T>
+std::unique_ptr<T> writtenRecord(Call &c, int ordinal, const char *what, int level)
+{
+    if (!needsLevel(c, level))
+        return nullptr;
+    auto r = recordArg<T>(c, ordinal);
+    if (!r)
+        refuseCall(c, QStringLiteral("Geen %1 ontvangen.").arg(QLatin1String(what)));
+    return r;
+}
+
 bool relationExists(Call &c, const QString &kl, const QString &klnr)
 {
     return exists(dbOf(c), QStringLiteral("SELECT 1 FROM dosadr WHERE dossierid = ? AND kl = ? AND klnr = ?"),
@@ -123,6 +136,23 @@ int activityState(Call &c, const QString &kl, const QString &klnr, int actId)
                                           "klnr = ? AND taskid = ?"),
                            {c.session->dossierId, kl, klnr, actId}, "reading an activity");
     return q.next() ? q.value(0).toInt() : -1;
+}
+
+// The state of a project or activity the write names; -1 after answering that it is not there.
+int existingProject(Call &c, const QString &kl, const QString &klnr, int projId)
+{
+    const int state = projectState(c, kl, klnr, projId);
+    if (state < 0)
+        refuseCall(c, QStringLiteral("Project niet gevonden."));
+    return state;
+}
+
+int existingActivity(Call &c, const QString &kl, const QString &klnr, int actId)
+{
+    const int state = activityState(c, kl, klnr, actId);
+    if (state < 0)
+        refuseCall(c, QStringLiteral("Activiteit niet gevonden."));
+    return state;
 }
 
 // A follow-up is empty, a user of the session's customer or a follow-up group of the dossier.
@@ -165,11 +195,9 @@ bool checkProject(Call &c, const TCRMProj &p, bool isNew)
 
 void newProjectCall(Call &c, bool withLink)
 {
-    if (!needsLevel(c, LevelUser))
-        return;
-    auto p = recordArg<TCRMProj>(c, 0);
+    auto p = writtenRecord<TCRMProj>(c, 0, "project", LevelUser);
     if (!p)
-        return void(refuseCall(c, QStringLiteral("Geen project ontvangen.")));
+        return;
     std::unique_ptr<TCRMComLink> link;
     if (withLink && !(link = recordArg<TCRMComLink>(c, 1)))
         return void(refuseCall(c, QStringLiteral("Geen document ontvangen.")));
@@ -183,13 +211,11 @@ void newProjectCall(Call &c, bool withLink)
 
 void updateProject(Call &c)
 {
-    if (!needsLevel(c, LevelUser))
-        return;
-    auto p = recordArg<TCRMProj>(c, 0);
+    auto p = writtenRecord<TCRMProj>(c, 0, "project", LevelUser);
     if (!p)
-        return void(refuseCall(c, QStringLiteral("Geen project ontvangen.")));
-    if (projectState(c, p->KL, p->KLNR, p->ProjID) < 0)
-        return void(refuseCall(c, QStringLiteral("Project niet gevonden.")));
+        return;
+    if (existingProject(c, p->KL, p->KLNR, p->ProjID) < 0)
+        return;
     if (!checkProject(c, *p, false))
         return;
     runBound(dbOf(c),
@@ -203,14 +229,12 @@ void updateProject(Call &c)
 
 void finishProjectCall(Call &c)
 {
-    if (!needsLevel(c, LevelUser))
-        return;
-    auto p = recordArg<TCRMProj>(c, 0);
+    auto p = writtenRecord<TCRMProj>(c, 0, "project", LevelUser);
     if (!p)
-        return void(refuseCall(c, QStringLiteral("Geen project ontvangen.")));
-    const int state = projectState(c, p->KL, p->KLNR, p->ProjID);
+        return;
+    const int state = existingProject(c, p->KL, p->KLNR, p->ProjID);
     if (state < 0)
-        return void(refuseCall(c, QStringLiteral("Project niet gevonden.")));
+        return;
     if (state == 3)
         return void(refuseCall(c, QStringLiteral("Het project is afgesloten.")));
     crm::finishProject(dbOf(c), c.session->dossierId, c.session->login, *p, c.inBool(1));
@@ -219,13 +243,11 @@ void finishProjectCall(Call &c)
 
 void closeProject(Call &c)
 {
-    if (!needsLevel(c, LevelUser))
-        return;
-    auto p = recordArg<TCRMProj>(c, 0);
+    auto p = writtenRecord<TCRMProj>(c, 0, "project", LevelUser);
     if (!p)
-        return void(refuseCall(c, QStringLiteral("Geen project ontvangen.")));
-    if (projectState(c, p->KL, p->KLNR, p->ProjID) < 0)
-        return void(refuseCall(c, QStringLiteral("Project niet gevonden.")));
+        return;
+    if (existingProject(c, p->KL, p->KLNR, p->ProjID) < 0)
+        return;
     runBound(dbOf(c),
              QStringLiteral("UPDATE doscrmproj SET verwerkstatus = 3, commentaar = ?, verwerker = ?, verwerkts = ? "
                             "WHERE dossierid = ? AND projid = ?"),
@@ -240,8 +262,8 @@ void projectByKey(Call &c, bool remove)
         return;
     const QString kl = c.inString(0), klnr = c.inString(1);
     const int projId = c.inInt(2);
-    if (projectState(c, kl, klnr, projId) < 0)
-        return void(refuseCall(c, QStringLiteral("Project niet gevonden.")));
+    if (existingProject(c, kl, klnr, projId) < 0)
+        return;
     const QVariantList key{c.session->dossierId, projId};
     if (remove) {
         for (const char *table : {"doscrmtask", "doscrmlink", "doscrmproj"})
@@ -274,11 +296,9 @@ bool checkActivity(Call &c, const TCRMActiviteit &t)
 
 void newTask(Call &c)
 {
-    if (!needsLevel(c, LevelUser))
-        return;
-    auto t = recordArg<TCRMActiviteit>(c, 0);
+    auto t = writtenRecord<TCRMActiviteit>(c, 0, "activiteit", LevelUser);
     if (!t)
-        return void(refuseCall(c, QStringLiteral("Geen activiteit ontvangen.")));
+        return;
     if (!checkActivity(c, *t))
         return;
     if (t->ProjID == 0 && t->ProjOms.trimmed().isEmpty())
@@ -302,14 +322,12 @@ void newTask(Call &c)
 
 void updateTask(Call &c)
 {
-    if (!needsLevel(c, LevelUser))
-        return;
-    auto t = recordArg<TCRMActiviteit>(c, 0);
+    auto t = writtenRecord<TCRMActiviteit>(c, 0, "activiteit", LevelUser);
     if (!t)
-        return void(refuseCall(c, QStringLiteral("Geen activiteit ontvangen.")));
-    const int state = activityState(c, t->KL, t->KLNR, t->ActID);
+        return;
+    const int state = existingActivity(c, t->KL, t->KLNR, t->ActID);
     if (state < 0)
-        return void(refuseCall(c, QStringLiteral("Activiteit niet gevonden.")));
+        return;
     if (state > 0)
         return void(refuseCall(c, QStringLiteral("Een afgewerkte activiteit kan niet gewijzigd worden.")));
     if (!checkActivity(c, *t))
@@ -333,9 +351,9 @@ void finishTask(Call &c)
         return;
     const QString kl = c.inString(0), klnr = c.inString(1);
     const int projId = c.inInt(2), actId = c.inInt(3);
-    const int state = activityState(c, kl, klnr, actId);
+    const int state = existingActivity(c, kl, klnr, actId);
     if (state < 0)
-        return void(refuseCall(c, QStringLiteral("Activiteit niet gevonden.")));
+        return;
     if (state > 0)
         return void(refuseCall(c, QStringLiteral("De activiteit is al afgewerkt.")));
     crm::finishActivity(dbOf(c), c.session->dossierId, c.session->login, actId, c.inInt(4), c.inString(5), c.inString(6),
@@ -353,8 +371,8 @@ void taskByKey(Call &c, bool remove)
     if (!needsLevel(c, LevelUser))
         return;
     const int actId = c.inInt(3);
-    if (activityState(c, c.inString(0), c.inString(1), actId) < 0)
-        return void(refuseCall(c, QStringLiteral("Activiteit niet gevonden.")));
+    if (existingActivity(c, c.inString(0), c.inString(1), actId) < 0)
+        return;
     runBound(dbOf(c),
              remove ? QStringLiteral("DELETE FROM doscrmtask WHERE dossierid = ? AND taskid = ?")
                     : QStringLiteral("UPDATE doscrmtask SET verwerkstatus = 0, verwerker = '', verwerkts = 0, "
@@ -365,13 +383,11 @@ void taskByKey(Call &c, bool remove)
 
 void switchTask(Call &c)
 {
-    if (!needsLevel(c, LevelUser))
-        return;
-    auto t = recordArg<TCRMActiviteit>(c, 0);
+    auto t = writtenRecord<TCRMActiviteit>(c, 0, "activiteit", LevelUser);
     if (!t)
-        return void(refuseCall(c, QStringLiteral("Geen activiteit ontvangen.")));
-    if (activityState(c, t->KL, t->KLNR, t->ActID) < 0)
-        return void(refuseCall(c, QStringLiteral("Activiteit niet gevonden.")));
+        return;
+    if (existingActivity(c, t->KL, t->KLNR, t->ActID) < 0)
+        return;
     const int target = c.inInt(1);
     const int state = projectState(c, t->KL, t->KLNR, target);
     if (state < 0)
@@ -387,21 +403,22 @@ void switchTask(Call &c)
 
 void emailTask(Call &c)
 {
-    if (!needsLevel(c, LevelUser))
-        return;
-    auto t = recordArg<TCRMActiviteit>(c, 0);
+    auto t = writtenRecord<TCRMActiviteit>(c, 0, "activiteit", LevelUser);
     if (!t)
-        return void(refuseCall(c, QStringLiteral("Geen activiteit ontvangen.")));
-    if (activityState(c, t->KL, t->KLNR, t->ActID) < 0)
-        return void(refuseCall(c, QStringLiteral("Activiteit niet gevonden.")));
+        return;
+    if (existingActivity(c, t->KL, t->KLNR, t->ActID) < 0)
+        return;
     const QString to = c.inString(1).trimmed(), cc = c.inString(2).trimmed();
     if (!CheckEmailAddresses(to, false) || !CheckEmailAddresses(cc, true))
         return void(refuseCall(c, QStringLiteral("Ongeldig emailadres")));
+    // The message as it would go out: the extra text, then the activity's own report.
+    QString body = c.inString(3).toHtmlEscaped();
+    body.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    body += QStringLiteral("<br><br>") + t->GenerateEmail(nullptr, nullptr);
     runBound(dbOf(c),
              QStringLiteral("INSERT INTO doscrmmail (dossierid, taskid, afzender, aan, cc, tekst, ts) "
                             "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-             {c.session->dossierId, t->ActID, c.session->login, to, cc, notNull(c.inString(3)), now()},
-             "recording a mail");
+             {c.session->dossierId, t->ActID, c.session->login, to, cc, body, now()}, "recording a mail");
     answerResult(c, okResult());
 }
 
@@ -544,11 +561,9 @@ void insertUpdateGroup(Call &c)
 
 void deleteGroup(Call &c)
 {
-    if (!needsLevel(c, LevelAdmin))
-        return;
-    auto g = recordArg<TCRMOpvGroep>(c, 0);
+    auto g = writtenRecord<TCRMOpvGroep>(c, 0, "groep", LevelAdmin);
     if (!g)
-        return void(refuseCall(c, QStringLiteral("Geen groep ontvangen.")));
+        return;
     const int d = c.session->dossierId;
     if (!exists(dbOf(c), QStringLiteral("SELECT 1 FROM doscrmopvgr WHERE dossierid = ? AND groep = ? AND gebruiker = ?"),
                 {d, g->Groep, g->Gebruiker}))
@@ -602,11 +617,9 @@ void selectParams(Call &c)
 
 void updateVars(Call &c)
 {
-    if (!needsLevel(c, LevelViewer))
-        return;
-    auto v = recordArg<TCRMVARS>(c, 0);
+    auto v = writtenRecord<TCRMVARS>(c, 0, "instellingen", LevelViewer);
     if (!v)
-        return void(refuseCall(c, QStringLiteral("Geen instellingen ontvangen.")));
+        return;
     if (!CheckEmailAddresses(v->StandaardCC.trimmed(), true))
         return void(refuseCall(c, QStringLiteral("Ongeldig emailadres")));
     runBound(dbOf(c),

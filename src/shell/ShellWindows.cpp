@@ -17,6 +17,8 @@
 #include "SettingsWindows.h"
 #include "USER1000.h"
 #include "RelationsWindows.h"
+#include "CrmWindows.h"
+#include "Main.h"
 
 using ksb::session::registerOpener;
 
@@ -65,4 +67,15 @@ void RegisterShellWindows(TDMForm *dm)
     RegisterRelationsWindows(dm);
     RegisterAssetsWindows(dm);
     RegisterDossierSettingsWindows(dm);
+    InstallCrmServices(dm);
+}
+
+void InstallCrmServices(TDMForm *dm)
+{
+    const CrmServices crm = RegisterCrmWindows(dm, [] { return dmCRM.data(); });
+    auto &services = ksb::shell::sessionServices();
+    services.CreateCRM = crm.CreateCRM;
+    services.CRMVars = crm.CRMVars;
+    services.CRMGroepen = crm.CRMGroepen;
+    services.LoadCRMParams = crm.LoadCRMParams;
 }

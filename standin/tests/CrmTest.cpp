@@ -306,6 +306,10 @@ TEST_F(StandinCrm, ActivityMailsCheckEveryAddressAndAreOnlyRecorded)
     }
     EXPECT_EQ(rows(QStringLiteral("SELECT aan, cc, afzender FROM doscrmmail WHERE taskid = %1 ORDER BY rowid").arg(t->ActID)),
               (QStringList{"a@demo.be;b@demo.be||demo", "a@demo.be|c@demo.be|demo"}));
+    // The recorded message is the extra text with the activity's report.
+    const QString body = rows(QStringLiteral("SELECT tekst FROM doscrmmail WHERE taskid = %1").arg(t->ActID)).value(0);
+    EXPECT_TRUE(body.startsWith(QStringLiteral("Tekst<br><br>"))) << body.toStdString();
+    EXPECT_TRUE(body.contains(QStringLiteral(">Bellen</th>"))) << body.toStdString();
 }
 
 TEST_F(StandinCrm, ViewSettingsArePerUser)

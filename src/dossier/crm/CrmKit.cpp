@@ -9,7 +9,11 @@
 
 #include "DOS500Objects.h"
 
+#include <QComboBox>
 #include <QDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QRegularExpression>
@@ -24,6 +28,49 @@ static void initCrmResources()
 }
 
 namespace ksb::crm {
+
+namespace {
+
+QWidget *rowWithLabel(QFormLayout *form, const QString &label, const char *name, int labelWidth, QHBoxLayout *&h)
+{
+    auto *w = new QWidget;
+    w->setObjectName(QLatin1String(name));
+    h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto *l = new QLabel(label);
+    l->setMinimumWidth(labelWidth);
+    h->addWidget(l);
+    form->addRow(w);
+    return w;
+}
+
+} // namespace
+
+QWidget *labelledRow(QFormLayout *form, const QString &label, QWidget *field, const char *name, int labelWidth)
+{
+    QHBoxLayout *h = nullptr;
+    QWidget *row = rowWithLabel(form, label, name, labelWidth, h);
+    h->addWidget(field, 1);
+    return row;
+}
+
+QWidget *labelledRow(QFormLayout *form, const QString &label, QLayout *fields, const char *name, int labelWidth)
+{
+    QHBoxLayout *h = nullptr;
+    QWidget *row = rowWithLabel(form, label, name, labelWidth, h);
+    h->addLayout(fields, 1);
+    return row;
+}
+
+void fillContacts(const QList<QPair<int, QString>> &contacts, QComboBox *combo, QList<int> &ids, QWidget *row)
+{
+    for (const auto &[id, naam] : contacts) {
+        ids.append(id);
+        combo->addItem(naam);
+    }
+    combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
+    row->setVisible(combo->count() > 0);
+}
 
 QWidget *scalePanel(QDialog *dialog, QVBoxLayout *&layout)
 {

@@ -8,7 +8,10 @@
 
 #include <functional>
 
+class QComboBox;
 class QDialog;
+class QFormLayout;
+class QLayout;
 class QKeyEvent;
 class QTableView;
 class QVBoxLayout;
@@ -24,6 +27,11 @@ T *named(T *w, const char *name)
     w->setObjectName(QLatin1String(name));
     return w;
 }
+
+// A form row that can be hidden as a whole: a label of the designed width, then the field
+// (a widget or a layout), named `name`.
+QWidget *labelledRow(QFormLayout *form, const QString &label, QWidget *field, const char *name, int labelWidth = 120);
+QWidget *labelledRow(QFormLayout *form, const QString &label, QLayout *fields, const char *name, int labelWidth = 120);
 
 // The dialog's scale panel filling it, with a vertical layout of its own.
 QWidget *scalePanel(QDialog *dialog, QVBoxLayout *&layout);
@@ -52,5 +60,8 @@ bool lookupRelation(QWidget *owner, const QString &text, FoundRelation &found);
 // The contacts of a relation (table "DOSCONTACTS", kind and number bound) as id and name;
 // empty when they cannot be read.
 QList<QPair<int, QString>> relationContacts(TDMForm *dm, const QString &kl, const QString &klnr);
+// Appends the contacts to the combo and their ids to `ids`, selects the first and shows
+// `row` only when there is one.
+void fillContacts(const QList<QPair<int, QString>> &contacts, QComboBox *combo, QList<int> &ids, QWidget *row);
 
 } // namespace ksb::crm

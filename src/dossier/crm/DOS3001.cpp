@@ -24,20 +24,6 @@ using ksb::crm::named;
 
 namespace {
 
-// A row of the form that can be hidden as a whole.
-QWidget *row(QFormLayout *form, const QString &label, QWidget *field, const char *name)
-{
-    auto *w = new QWidget;
-    w->setObjectName(QLatin1String(name));
-    auto *h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
-    auto *l = new QLabel(label);
-    l->setMinimumWidth(130);
-    h->addWidget(l);
-    h->addWidget(field, 1);
-    form->addRow(w);
-    return w;
-}
 
 } // namespace
 
@@ -59,7 +45,7 @@ TDOS3001Form::TDOS3001Form(TdmCRM *crm, QWidget *parent) : QDialog(parent), m_cr
     LBLklnaam = named(new QLabel(QStringLiteral("(...)")), "LBLklnaam");
     kh->addWidget(EDklnr);
     kh->addWidget(LBLklnaam, 1);
-    LTKlant = row(form, QStringLiteral("Klant / Leverancier :"), klant, "LTKlant");
+    LTKlant = ksb::crm::labelledRow(form, QStringLiteral("Klant / Leverancier :"), klant, "LTKlant", 130);
     MEMOklcomm = named(new QPlainTextEdit, "MEMOklcomm");
     MEMOklcomm->setReadOnly(true);
     MEMOklcomm->setMaximumHeight(50);
@@ -76,7 +62,7 @@ TDOS3001Form::TDOS3001Form(TdmCRM *crm, QWidget *parent) : QDialog(parent), m_cr
     gh->addWidget(cbGroep, 1);
     gh->addWidget(new QLabel(QStringLiteral("Projectomschrijving :")));
     gh->addWidget(EDOms, 2);
-    row(form, QStringLiteral("Projectgroep :"), groep, "LTGroep");
+    ksb::crm::labelledRow(form, QStringLiteral("Projectgroep :"), groep, "LTGroep", 130);
 
     auto *start = new QWidget;
     auto *sh = new QHBoxLayout(start);
@@ -87,16 +73,16 @@ TDOS3001Form::TDOS3001Form(TdmCRM *crm, QWidget *parent) : QDialog(parent), m_cr
     sh->addWidget(EDStartDatum);
     sh->addWidget(EDStartTime);
     sh->addStretch(1);
-    row(form, QStringLiteral("Startdatum :"), start, "LTStart");
+    ksb::crm::labelledRow(form, QStringLiteral("Startdatum :"), start, "LTStart", 130);
     CBContact = named(new QComboBox, "CBContact");
-    LTContact = row(form, QStringLiteral("Contactpersoon :"), CBContact, "LTContact");
+    LTContact = ksb::crm::labelledRow(form, QStringLiteral("Contactpersoon :"), CBContact, "LTContact", 130);
     LTContact->hide();
     CBStatus = named(new QComboBox, "CBStatus");
     CBStatus->setEditable(true);
     CBStatus->setInsertPolicy(QComboBox::NoInsert);
-    row(form, QStringLiteral("Status :"), CBStatus, "LTStatus");
+    ksb::crm::labelledRow(form, QStringLiteral("Status :"), CBStatus, "LTStatus", 130);
     MEMOcomm = named(new QPlainTextEdit, "MEMOcomm");
-    row(form, QStringLiteral("Commentaar :"), MEMOcomm, "LTComm");
+    ksb::crm::labelledRow(form, QStringLiteral("Commentaar :"), MEMOcomm, "LTComm", 130);
     v->addWidget(group, 1);
 
     LTActiviteit = named(new QWidget, "LTActiviteit");
@@ -144,12 +130,7 @@ void TDOS3001Form::LaadContacts(const QString &pKL, const QString &pKLnr)
 
 void TDOS3001Form::LaadContacts(const QList<QPair<int, QString>> &pContacts)
 {
-    for (const auto &[id, naam] : pContacts) {
-        Contacts.append(id);
-        CBContact->addItem(naam);
-    }
-    CBContact->setCurrentIndex(CBContact->count() > 0 ? 0 : -1);
-    LTContact->setVisible(CBContact->count() > 0);
+    ksb::crm::fillContacts(pContacts, CBContact, Contacts, LTContact);
 }
 
 void TDOS3001Form::StelIn(int pProjType, const QString &pKL, const QString &pKLNR)

@@ -54,19 +54,6 @@ const struct {
 } kKinds[] = {{"Activiteit", "3. Activiteit", 0}, {"Taak", "3. Taak", 0}, {"Contact", "3. Contact", 2},
               {"Afspraak", "3. Afspraak", 1},     {"Document", nullptr, -1}, {"Opmerking", nullptr, -1}};
 
-QWidget *fieldRow(QFormLayout *form, const QString &label, QWidget *field, const char *name)
-{
-    auto *w = new QWidget;
-    w->setObjectName(QLatin1String(name));
-    auto *h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
-    auto *l = new QLabel(label);
-    l->setMinimumWidth(120);
-    h->addWidget(l);
-    h->addWidget(field, 1);
-    form->addRow(w);
-    return w;
-}
 
 QDateTimeEdit *dateTimeEdit(const char *name)
 {
@@ -250,11 +237,11 @@ void TDOS3001aForm::BuildPages()
         auto *f = new QFormLayout;
         EDTaskOms = named(new QLineEdit, "EDTaskOms");
         EDTaskOms->setMaxLength(255);
-        fieldRow(f, QStringLiteral("Omschrijving :"), EDTaskOms, "LTOms");
+        ksb::crm::labelledRow(f, QStringLiteral("Omschrijving :"), EDTaskOms, "LTOms");
         MEMOcomm = named(new QPlainTextEdit, "MEMOcomm");
-        fieldRow(f, QStringLiteral("Commentaar :"), MEMOcomm, "LTComm");
+        ksb::crm::labelledRow(f, QStringLiteral("Commentaar :"), MEMOcomm, "LTComm");
         EDstartdatum = dateTimeEdit("EDstartdatum");
-        fieldRow(f, QStringLiteral("Startdatum :"), EDstartdatum, "LTStart");
+        ksb::crm::labelledRow(f, QStringLiteral("Startdatum :"), EDstartdatum, "LTStart");
 
         // The end-date kind and the marker sit in a row that is never shown.
         LTEindSoort = named(new QWidget, "LTEindSoort");
@@ -277,7 +264,7 @@ void TDOS3001aForm::BuildPages()
         LTEindSoort->hide();
 
         EDeinddatum = dateTimeEdit("EDeinddatum");
-        LTEind = fieldRow(f, QStringLiteral("Einddatum :"), EDeinddatum, "LTEind");
+        LTEind = ksb::crm::labelledRow(f, QStringLiteral("Einddatum :"), EDeinddatum, "LTEind");
         auto *duur = new QWidget;
         auto *dh = new QHBoxLayout(duur);
         dh->setContentsMargins(0, 0, 0, 0);
@@ -294,7 +281,7 @@ void TDOS3001aForm::BuildPages()
         dh->addWidget(BTNstart);
         dh->addWidget(BTNstop);
         dh->addStretch(1);
-        LTDuur = fieldRow(f, QStringLiteral("Duur :"), duur, "LTDuur");
+        LTDuur = ksb::crm::labelledRow(f, QStringLiteral("Duur :"), duur, "LTDuur");
         LTEind->hide();
         LTDuur->hide();
         connect(BTNstart, &QPushButton::clicked, this, [this] {
@@ -315,17 +302,17 @@ void TDOS3001aForm::BuildPages()
         });
 
         CBopvolging = named(new QComboBox, "CBopvolging");
-        fieldRow(f, QStringLiteral("Opvolging :"), CBopvolging, "LTOpvolging");
+        ksb::crm::labelledRow(f, QStringLiteral("Opvolging :"), CBopvolging, "LTOpvolging");
         CBContact = named(new QComboBox, "CBContact");
-        LTContact = fieldRow(f, QStringLiteral("Contactpersoon :"), CBContact, "LTContact");
+        LTContact = ksb::crm::labelledRow(f, QStringLiteral("Contactpersoon :"), CBContact, "LTContact");
         LTContact->hide();
         EDAdres = named(new QLineEdit, "EDAdres");
         EDAdres->setMaxLength(255);
-        LTLocatie = fieldRow(f, QStringLiteral("Locatie :"), EDAdres, "LTLocatie");
+        LTLocatie = ksb::crm::labelledRow(f, QStringLiteral("Locatie :"), EDAdres, "LTLocatie");
         CHMail = named(new QCheckBox(QStringLiteral("Mail sturen naar opvolging")), "CHMail");
         f->addRow(CHMail);
         EDCC = named(new QLineEdit, "EDCC");
-        fieldRow(f, QStringLiteral("Melding CC :"), EDCC, "LTCC");
+        ksb::crm::labelledRow(f, QStringLiteral("Melding CC :"), EDCC, "LTCC");
         connect(CHMail, &QCheckBox::toggled, EDCC, &QWidget::setEnabled);
         for (QLineEdit *e : {EDTaskOms, EDAdres, EDCC})
             connect(e, &QLineEdit::textChanged, this, [this] { UpdateSteps(); });
@@ -342,12 +329,7 @@ void TDOS3001aForm::LaadContacts(const QString &pKL, const QString &pKLnr)
 
 void TDOS3001aForm::LaadContacts(const QList<QPair<int, QString>> &pContacts)
 {
-    for (const auto &[id, naam] : pContacts) {
-        Contacts.append(id);
-        CBContact->addItem(naam);
-    }
-    CBContact->setCurrentIndex(CBContact->count() > 0 ? 0 : -1);
-    LTContact->setVisible(CBContact->count() > 0);
+    ksb::crm::fillContacts(pContacts, CBContact, Contacts, LTContact);
 }
 
 void TDOS3001aForm::SetSoort(int value)

@@ -111,19 +111,6 @@ QHBoxLayout *rowOf(std::initializer_list<QWidget *> widgets)
     return h;
 }
 
-QWidget *hideableRow(QFormLayout *form, const QString &label, QHBoxLayout *fields, const char *name)
-{
-    auto *w = new QWidget;
-    w->setObjectName(QLatin1String(name));
-    auto *h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
-    auto *l = new QLabel(label);
-    l->setMinimumWidth(120);
-    h->addWidget(l);
-    h->addLayout(fields, 1);
-    form->addRow(w);
-    return w;
-}
 
 } // namespace
 
@@ -138,12 +125,12 @@ TDOS3003Form::TDOS3003Form(TdmCRM *crm, QWidget *parent) : TCRMFinishBase(crm, p
     CBoms->setInsertPolicy(QComboBox::NoInsert);
     CBoms->setCurrentIndex(-1);
     form->addRow(QStringLiteral("Resultaat :"), CBoms);
-    LTEind = hideableRow(form, QStringLiteral("Einddatum :"), rowOf({EDeindDatum, eDEndTime}), "LTEind");
+    LTEind = ksb::crm::labelledRow(form, QStringLiteral("Einddatum :"), rowOf({EDeindDatum, eDEndTime}), "LTEind");
     EDuur = named(new QSpinBox, "EDuur");
     EDuur->setRange(0, 9999);
     EDminuten = named(new QSpinBox, "EDminuten");
     EDminuten->setRange(0, 999999);
-    LTDuur = hideableRow(form, QStringLiteral("Duur :"),
+    LTDuur = ksb::crm::labelledRow(form, QStringLiteral("Duur :"),
                          rowOf({EDuur, new QLabel(QStringLiteral("Uur")), EDminuten, new QLabel(QStringLiteral("Minuten"))}),
                          "LTDuur");
     m_body->addLayout(form);

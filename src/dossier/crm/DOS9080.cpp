@@ -206,15 +206,7 @@ void TDOS9080Form::Toevoegen()
                 type->Soort = Soort;
                 type->ProjId = ProjID;
                 type->TaskId = TaskID;
-                type->Oms = dialog.EDOms->text();
-                type->Factureerbaar = dialog.SWFactureerbaar->isChecked();
-                if (type->Factureerbaar) {
-                    type->SoortDoc = dialog.SoortDoc();
-                    type->Dagb = dialog.Dagb();
-                    type->ArtNr = dialog.EDArt->text();
-                    type->PrijsSoort = dialog.CBPrijsSoort->currentIndex();
-                    type->AantalSoort = dialog.CBAantalSoort->currentIndex();
-                }
+                dialog.LeesFacturatie(*type);
                 report(this, QStringLiteral("FOUT : Type kon niet worden toegevoegd"),
                        proxy.D_CRM_InsertUpdateType(QStringLiteral("I"), type.get()).get());
             }
@@ -271,15 +263,7 @@ void TDOS9080Form::Wijzigen()
             TDOS9081Form dialog(m_dm, this);
             dialog.StelIn(type.get(), CDSh.FieldByName(QStringLiteral("oms")).AsString());
             if (ksb::ui::Presenter::instance().exec(&dialog) == 1) {
-                type->Oms = dialog.EDOms->text();
-                type->Factureerbaar = dialog.SWFactureerbaar->isChecked();
-                if (type->Factureerbaar) {
-                    type->SoortDoc = dialog.SoortDoc();
-                    type->Dagb = dialog.Dagb();
-                    type->ArtNr = dialog.EDArt->text();
-                    type->PrijsSoort = dialog.CBPrijsSoort->currentIndex();
-                    type->AantalSoort = dialog.CBAantalSoort->currentIndex();
-                }
+                dialog.LeesFacturatie(*type);
                 report(this, text, proxy.D_CRM_InsertUpdateType(QStringLiteral("U"), type.get()).get());
             }
         } else if (Soort == 5) {

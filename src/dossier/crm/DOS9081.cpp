@@ -155,6 +155,19 @@ void TDOS9081Form::StelIn(const TCRMType *pType, const QString &pTitel)
     Factureerbaar();
 }
 
+void TDOS9081Form::LeesFacturatie(TCRMType &pType) const
+{
+    pType.Oms = EDOms->text();
+    pType.Factureerbaar = SWFactureerbaar->isChecked();
+    if (!pType.Factureerbaar)
+        return;
+    pType.SoortDoc = SoortDoc();
+    pType.Dagb = Dagb();
+    pType.ArtNr = EDArt->text();
+    pType.PrijsSoort = CBPrijsSoort->currentIndex();
+    pType.AantalSoort = CBAantalSoort->currentIndex();
+}
+
 QString TDOS9081Form::SoortDoc() const
 {
     const int i = CBSoortDoc->currentIndex();

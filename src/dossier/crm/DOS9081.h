@@ -32,6 +32,8 @@ public:
     QString SoortDoc() const;
     QString Dagb() const;
     bool CheckOk();
+    // The name and billing settings into `pType`; switched off, only the flag is cleared.
+    void LeesFacturatie(TCRMType &pType) const;
     // Enter or F5 in the article field.
     void BevestigArtikel();
 
