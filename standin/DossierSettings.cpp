@@ -294,6 +294,32 @@ void workDate(Call &c)
 
 // ---- copying from another dossier ----
 
+// The condition on a row of `table` (named by the table itself) that something of its
+// dossier still uses it: a booking line of the relation, a journal, document or the
+// default that names the currency, a relation or Intrastat line with the goods code.
+// Empty for a table whose rows nothing refers to.
+QString stillInUse(QSqlDatabase db, const QString &table)
+{
+    QStringList uses;
+    const auto use = [&](const char *referring, const QString &condition) {
+        if (tablePresent(db, QLatin1String(referring)))
+            uses << QStringLiteral("EXISTS (SELECT 1 FROM %1 u WHERE u.dossierid = %2.dossierid AND %3)")
+                        .arg(QLatin1String(referring), table, condition.arg(table));
+    };
+    if (table == QLatin1String("dosadr") || table == QLatin1String("doscontacts") || table == QLatin1String("dosadrksb")
+        || table == QLatin1String("dosadrtag")) {
+        use("doc_lines", QStringLiteral("u.kl = %1.kl AND u.klnr = %1.klnr"));
+    } else if (table == QLatin1String("dosmu")) {
+        use("dagboeken", QStringLiteral("upper(u.munt) = upper(%1.afk)"));
+        use("doc_headers", QStringLiteral("upper(u.munt) = upper(%1.afk)"));
+        use("dospm1", QStringLiteral("u.nr = 18 AND upper(trim(u.oms)) = upper(%1.afk)"));
+    } else if (table == QLatin1String("dosisgc")) {
+        use("dosadrksb", QStringLiteral("u.isgc = %1.iscode"));
+        use("doc_d4", QStringLiteral("u.gc = %1.iscode"));
+    }
+    return uses.join(QStringLiteral(" OR "));
+}
+
 // D_CopyData(pCopyData).
 void copyData(Call &c)
 {
@@ -308,23 +334,29 @@ void copyData(Call &c)
     const int target = c.session->dossierId;
     // The tables of each flag with the key a row of the target keeps: a source row whose
     // key the target holds already is left out, so no code is doubled.
-    struct Part {
+    struct CopiedTable {
         const char *table;
         const char *key; // columns of the key, comma-separated; empty: the table's own key
         const char *filter;
     };
-    const auto copy = [&](QSqlDatabase db, bool ticked, std::initializer_list<Part> parts) {
+    const auto copy = [&](QSqlDatabase db, bool ticked, std::initializer_list<CopiedTable> tables) {
         if (!ticked)
             return;
-        for (const Part &p : parts) {
+        for (const CopiedTable &p : tables) {
             const QString table = QLatin1String(p.table);
             if (!tablePresent(db, table))
                 continue;
             const QString filter = QLatin1String(p.filter);
-            if (d->DeleteFirst)
-                runBound(db, QStringLiteral("DELETE FROM %1 WHERE dossierid = ?%2")
-                                 .arg(table, filter.isEmpty() ? QString() : QStringLiteral(" AND ") + filter),
-                         {target}, "emptying what the copy replaces");
+            if (d->DeleteFirst) {
+                QString where = QStringLiteral("dossierid = ?");
+                if (!filter.isEmpty())
+                    where += QStringLiteral(" AND ") + filter;
+                // What the dossier's bookings, journals or relations still use stays.
+                if (const QString keep = stillInUse(db, table); !keep.isEmpty())
+                    where += QStringLiteral(" AND NOT (%1)").arg(keep);
+                runBound(db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where), {target},
+                         "emptying what the copy replaces");
+            }
             QStringList conditions;
             if (!filter.isEmpty())
                 conditions << filter;
@@ -706,6 +738,8 @@ void seedDemo(QSqlDatabase db)
         const int curve = 30 + int(18 * std::sin(x / 14.0));
         return std::abs(y - curve) <= 1 ? 0x202020u : 0xFFFFFFu;
     });
+    if (!tablePresent(db, QStringLiteral("dosbmp")) || !tablePresent(db, QStringLiteral("dosbmpcontent")))
+        return; // a stand-in without the dossier's images
     for (int dossier : {1, 2}) {
         storeDossierImage(db, dossier, QStringLiteral("Logo.png"), 0, 1, 160, 64, logo, true);
         storeDossierImage(db, dossier, QStringLiteral("Handtekening.png"), 0, 1, 200, 60, signature, true);

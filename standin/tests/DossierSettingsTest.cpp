@@ -201,6 +201,22 @@ TEST_F(DossierSettings, CopiesComeFromAnotherDossierOfTheUserOnly)
               QStringList{QStringLiteral("0.96")});
     EXPECT_TRUE(column(QStringLiteral("SELECT 1 FROM dosadr WHERE dossierid = 1 AND klnr = '000777/000'")).size() == 1);
     EXPECT_EQ(column(QStringLiteral("SELECT klnr FROM dosadr WHERE dossierid = 1 AND kl = 'K'")), customers);
+
+    // Deleting first keeps what the dossier still uses: the currencies of its journals and
+    // its default, and the customers with bookings.
+    sql(QStringLiteral("DELETE FROM dosmu WHERE dossierid = 2 AND afk = 'CHF'"));
+    const QStringList booked = column(QStringLiteral("SELECT DISTINCT klnr FROM doc_lines WHERE dossierid = 1 AND kl = 'K' "
+                                                     "ORDER BY klnr"));
+    ASSERT_FALSE(booked.isEmpty());
+    auto again = pars(2);
+    again->LEV = false;
+    again->KL = true;
+    again->DeleteFirst = true;
+    expectWrites(dos(), {{"deleting first", [&](auto &p) { return p.D_CopyData(again.get()); }, ""}});
+    EXPECT_EQ(column(QStringLiteral("SELECT afk FROM dosmu WHERE dossierid = 1 ORDER BY afk")),
+              (QStringList{QStringLiteral("EUR"), QStringLiteral("USD")}));
+    EXPECT_EQ(column(QStringLiteral("SELECT klnr FROM dosadr WHERE dossierid = 1 AND kl = 'K' ORDER BY klnr")),
+              booked + QStringList{QStringLiteral("000778/000")});
 }
 
 TEST_F(DossierSettings, ImportAddsOrReplacesAndNamesWhatItRefuses)

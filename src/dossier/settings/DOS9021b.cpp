@@ -17,6 +17,7 @@ TDOS9021bForm::TDOS9021bForm(QWidget *owner)
     auto *v = new QVBoxLayout(PANELscale);
     auto *f = new QFormLayout;
     EDvan = named(new TQVCalendar(PANELscale), "EDvan");
+    EDvan->setFixedSize(110, 24);
     EDkoers = named(new TTMSFNCEdit(PANELscale), "EDkoers");
     EDkoers->SetEditType(etFloat);
     EDkoers->SetPrecision(8);

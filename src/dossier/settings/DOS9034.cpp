@@ -48,6 +48,8 @@ TDOS9034Form::TDOS9034Form(TDMForm *dm, QWidget *owner)
     EDaktpervan = named(new TQVCalendar(PANELh), "EDaktpervan");
     EDaktpertot = named(new TQVCalendar(PANELh), "EDaktpertot");
     EDwerkdatum = named(new TQVCalendar(PANELh), "EDwerkdatum");
+    for (TQVCalendar *c : {EDaktpervan, EDaktpertot, EDwerkdatum})
+        c->setFixedSize(110, 24);
     g->addWidget(new QLabel(QStringLiteral("Actieve Periode : "), PANELh), 0, 0);
     g->addWidget(new QLabel(QStringLiteral("Van : "), PANELh), 0, 1, Qt::AlignRight);
     g->addWidget(EDaktpervan, 0, 2);
