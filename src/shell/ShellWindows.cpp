@@ -14,6 +14,7 @@
 #include "AccountWindows.h"
 #include "AssetsWindows.h"
 #include "MemTable.h"
+#include "EInvoicingWindows.h"
 #include "SettingsWindows.h"
 #include "USER1000.h"
 #include "RelationsWindows.h"
@@ -67,6 +68,7 @@ void RegisterShellWindows(TDMForm *dm)
     RegisterRelationsWindows(dm);
     RegisterAssetsWindows(dm);
     RegisterDossierSettingsWindows(dm);
+    RegisterEInvoicingWindows(dm);
     InstallCrmServices(dm);
 }
 
