@@ -624,7 +624,7 @@ int runPendingJobs(QSqlDatabase db)
                                                                      : pars->RNaam.trimmed();
                 const QString fname = QStringLiteral("Rapporten/%1_%2.pdf").arg(job.gebruiker.toString()).arg(job.agsmid);
                 storeArchivedReport(db, {job.klantid.toInt(), job.dossierid.toInt(), stamp, rnr, name,
-                                         job.gebruiker.toString(), pars->RSoort, job.module.toString(), fname,
+                                         job.gebruiker.toString(), pars->RSoort, job.module, fname,
                                          smallPdf(name)});
             }
             if (waiting) {
