@@ -296,7 +296,8 @@ TEST_F(DashboardTest, EveryPanelShowsTheDemoFigures)
     EXPECT_GT(docs, 0);
     EXPECT_EQ(window->EDdagb_totaaldoc->text(), QString::number(docs));
 
-    // Assets: the active groups with their subgroups; no investments are kept yet.
+    // Assets: the active groups with their subgroups, and the register's investments
+    // that are not sold (six in the demo register, 67 900.00 in all).
     window->BTNafs->click();
     ASSERT_EQ(window->TCmain->currentWidget(), window->TIafs);
     ASSERT_EQ(window->TVafs->topLevelItemCount(), 1);
@@ -306,10 +307,9 @@ TEST_F(DashboardTest, EveryPanelShowsTheDemoFigures)
     EXPECT_EQ(root->child(0)->text(0), QStringLiteral("Terreinen en gebouwen"));
     EXPECT_EQ(root->child(1)->childCount(), 3);
     EXPECT_EQ(window->LBLafs_titel->text(), QStringLiteral("Alle Investeringen"));
-    EXPECT_EQ(window->GRIDafs->rowCount(), 1);
+    EXPECT_EQ(window->GRIDafs->rowCount(), 7);
     EXPECT_EQ(cell(window->GRIDafs, 0, 5), QStringLiteral("Boekwaarde"));
-    EXPECT_EQ(window->EDtotinv->text(), money(0));
-    EXPECT_EQ(window->PBafs->value(), 0);
+    EXPECT_EQ(window->EDtotinv->text(), money(67900));
     window->TVafs->setCurrentItem(root->child(1)->child(0));
     EXPECT_EQ(window->LBLafs_titel->text(), QStringLiteral("Kantoormeubilair"));
 
@@ -497,6 +497,24 @@ TEST_F(DashboardAssetsTest, AssetsOfTheChosenGroupWithTheirTotals)
     window->TVafs->setCurrentItem(group->child(2));
     EXPECT_EQ(asked.mid(1), (QStringList{QStringLiteral("2400/"), QStringLiteral("2400/2430")}));
     EXPECT_EQ(window->LBLafs_titel->text(), QStringLiteral("Rollend materieel"));
+}
+
+// The demo register as the stand-in keeps it: each investment with the sum of its lines.
+TEST_F(DashboardTest, AssetsComeFromTheRegister)
+{
+    open();
+    window->BTNafs->click();
+    const QString lines = column(QStringLiteral("SELECT SUM(bedrag) FROM afsd WHERE dossierid = 1 AND volgnr = 1")).value(0);
+    ASSERT_FALSE(lines.isEmpty());
+    bool found = false;
+    for (int r = 1; r < window->GRIDafs->rowCount(); ++r) {
+        if (cell(window->GRIDafs, r, 1) != QLatin1String("Bestelwagen Ford Transit"))
+            continue;
+        found = true;
+        EXPECT_EQ(cell(window->GRIDafs, r, 3), money(30000));
+        EXPECT_EQ(cell(window->GRIDafs, r, 4), money(lines.toDouble()));
+    }
+    EXPECT_TRUE(found);
 }
 
 // ---- the pure parts ----
