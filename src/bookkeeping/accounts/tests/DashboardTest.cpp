@@ -1,6 +1,7 @@
 // The dashboard driven as a user would against the demo stand-in: the periods of the demo
 // parameter rows, the period editor, folding the results, each side panel with the demo
 // figures; and the pure parts (periods, balance rows, bank chart labels, ageing).
+#include "Assets.h"
 #include "AccountsFixture.h"
 
 #include "Answers.h"
@@ -296,8 +297,7 @@ TEST_F(DashboardTest, EveryPanelShowsTheDemoFigures)
     EXPECT_GT(docs, 0);
     EXPECT_EQ(window->EDdagb_totaaldoc->text(), QString::number(docs));
 
-    // Assets: the active groups with their subgroups, and the register's investments
-    // that are not sold (six in the demo register, 67 900.00 in all).
+    // Assets: the active groups with their subgroups; no investments are kept yet.
     window->BTNafs->click();
     ASSERT_EQ(window->TCmain->currentWidget(), window->TIafs);
     ASSERT_EQ(window->TVafs->topLevelItemCount(), 1);
@@ -307,9 +307,10 @@ TEST_F(DashboardTest, EveryPanelShowsTheDemoFigures)
     EXPECT_EQ(root->child(0)->text(0), QStringLiteral("Terreinen en gebouwen"));
     EXPECT_EQ(root->child(1)->childCount(), 3);
     EXPECT_EQ(window->LBLafs_titel->text(), QStringLiteral("Alle Investeringen"));
-    EXPECT_EQ(window->GRIDafs->rowCount(), 7);
+    EXPECT_EQ(window->GRIDafs->rowCount(), 1);
     EXPECT_EQ(cell(window->GRIDafs, 0, 5), QStringLiteral("Boekwaarde"));
-    EXPECT_EQ(window->EDtotinv->text(), money(67900));
+    EXPECT_EQ(window->EDtotinv->text(), money(0));
+    EXPECT_EQ(window->PBafs->value(), 0);
     window->TVafs->setCurrentItem(root->child(1)->child(0));
     EXPECT_EQ(window->LBLafs_titel->text(), QStringLiteral("Kantoormeubilair"));
 
@@ -499,13 +500,17 @@ TEST_F(DashboardAssetsTest, AssetsOfTheChosenGroupWithTheirTotals)
     EXPECT_EQ(window->LBLafs_titel->text(), QStringLiteral("Rollend materieel"));
 }
 
-// The demo register as the stand-in keeps it: each investment with the sum of its lines.
+// With the demo register (seeded here, as qvstandin --demo does): each investment with the
+// sum of its lines.
 TEST_F(DashboardTest, AssetsComeFromTheRegister)
 {
+    ksb::standin::seedAssetsDemo(*server);
     open();
     window->BTNafs->click();
     const QString lines = column(QStringLiteral("SELECT SUM(bedrag) FROM afsd WHERE dossierid = 1 AND volgnr = 1")).value(0);
     ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(window->GRIDafs->rowCount(), 7);
+    EXPECT_EQ(window->EDtotinv->text(), money(67900));
     bool found = false;
     for (int r = 1; r < window->GRIDafs->rowCount(); ++r) {
         if (cell(window->GRIDafs, r, 1) != QLatin1String("Bestelwagen Ford Transit"))
