@@ -1374,7 +1374,7 @@ void demoInvestment(QSqlDatabase db, const Year &year, const QString &code, cons
 // the suspense account turned into investments of each method, a definitive run to the
 // end of last month, one investment written off and one of the own method; still waiting
 // a purchase of three lines of one code and one single line, and a sale of two lines.
-void seedAssetsDemo(QSqlDatabase db)
+void seedRegister(QSqlDatabase db)
 {
     QSqlQuery any = runBound(db, QStringLiteral("SELECT COUNT(*) FROM afspm"), {}, "demo assets");
     if (!any.next() || any.value(0).toInt() > 0)
@@ -1557,8 +1557,6 @@ void installAssets(StandinServer &server)
           names({"bjnr", "volgnr", "afsvolgnr", "datum", "saantal", "aantal", "bedrag", "perc", "status", "div_bjnr",
                  "div_bjkode", "div_soortdoc", "div_dagb", "div_volgnr", "div_docnr"}),
           scope}});
-    if (server.options().demo)
-        seedAssetsDemo(db);
     server.addHandler(QStringLiteral("A_SetAndLeesPar"), setAndReadParameters);
     server.addHandler(QStringLiteral("A_LeesAantalNieuweAanVer"), countNewPurchasesAndSales);
     server.addHandler(QStringLiteral("A_AFSh_Get"), getInvestments);
@@ -1577,6 +1575,11 @@ void installAssets(StandinServer &server)
     server.addHandler(QStringLiteral("A_Uitsplitsen"), underWriteLock(splitLine));
     server.addHandler(QStringLiteral("A_VerwerkAankopen"), underWriteLock(processPurchases));
     server.addHandler(QStringLiteral("B_DASHBOARD_GetAFS"), getDashboardAssets);
+}
+
+void seedAssetsDemo(StandinServer &server)
+{
+    seedRegister(server.storage().db());
 }
 
 } // namespace ksb::standin

@@ -13,9 +13,16 @@ namespace ksb::standin {
 
 class StandinServer;
 
-// Creates the tables (extending the asset groups with their accounts and defaults),
-// seeds the demo register (with --demo) and registers the handlers. Installed after the
-// documents, the ledger and the dashboard, whose investment panel it answers.
+// Creates the tables (extending the asset groups with their accounts and defaults) and
+// registers the handlers. Installed after the documents, the ledger and the dashboard,
+// whose investment panel it answers.
 void installAssets(StandinServer &server);
+
+// The demo register of "Demo BV", made through the booking and register routines: the
+// suspense and group accounts, purchases turned into investments, a definitive run, and
+// purchases and a sale still waiting. Once per data file; qvstandin --demo calls it after
+// installing the application server, and so do the tests that drive the register. It
+// adds documents to the demo journals, which the other modules' tests do not count on.
+void seedAssetsDemo(StandinServer &server);
 
 } // namespace ksb::standin

@@ -194,7 +194,8 @@ TAFSMainForm::TAFSMainForm(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     ksb::ui::installEnterAsTab(this);
     ksb::ui::installKeyUpPreview(this);
     resize(ksb::ui::scaled(1351, UserSchaal), ksb::ui::scaled(700, UserSchaal));
-    m_dm->LoadPosition(QStringLiteral("AFSMAIN"), this);
+    if (m_dm)
+        m_dm->LoadPosition(QStringLiteral("AFSMAIN"), this);
     TCmain->setCurrentWidget(TIafs);
 }
 
@@ -530,17 +531,23 @@ void TAFSMainForm::LeesInvesteringen(int pRecNo)
         if (r && r->IsSuccess && sets && sets->GetDataSet(QStringLiteral("AFSH"))) {
             CurrAantalVoorlopige = int(std::lround(r->DPar1));
             CurrDLA = r->DPar2;
-            DSRh.SetEnabled(false);
-            CDSh.AppendData(*sets->GetDataSet(QStringLiteral("AFSH")));
-            if (!CDSh.Active())
-                CDSh.Open();
-            DSRh.SetEnabled(true);
-            ksb::assets::placeRow(GRIDh, CDSh, pRecNo);
+            ToonInvesteringen(*sets->GetDataSet(QStringLiteral("AFSH")), pRecNo);
         }
     } catch (const std::exception &e) {
         MsgError(1, {}, QStringLiteral("FOUT : Kan detail Afschrijvingen niet openen\r\r") + exceptionText(e), this);
     }
     DSRhDataChange();
+}
+
+void TAFSMainForm::ToonInvesteringen(const TFDMemTable &pAFSH, int pRecNo)
+{
+    DSRh.SetEnabled(false);
+    CDSh.Close();
+    CDSh.AppendData(pAFSH);
+    if (!CDSh.Active())
+        CDSh.Open();
+    DSRh.SetEnabled(true);
+    ksb::assets::placeRow(GRIDh, CDSh, pRecNo);
 }
 
 void TAFSMainForm::DSRhDataChange()
@@ -625,6 +632,8 @@ void TAFSMainForm::LeesAfschrijvingen(int pRecNo)
 {
     CDSd.Close();
     CDSd2.Close();
+    if (!m_dm)
+        return;
     try {
         auto proxy = m_dm->GetKSBServerMethodsClient(false);
         if (!proxy)
@@ -989,7 +998,7 @@ void TAFSMainForm::keyReleaseEvent(QKeyEvent *event)
 
 void TAFSMainForm::closeEvent(QCloseEvent *event)
 {
-    if (!isMinimized())
+    if (m_dm && !isMinimized())
         m_dm->SavePosition(QStringLiteral("AFSMAIN"), this);
     hide();
     event->ignore();

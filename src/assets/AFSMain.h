@@ -36,6 +36,8 @@ public:
     bool Opstarten();
 
     void LeesInvesteringen(int pRecNo);
+    // Lists the investments of a read ("AFSH") and puts the cursor by pRecNo.
+    void ToonInvesteringen(const ksb::memtable::TFDMemTable &pAFSH, int pRecNo);
     void LeesAfschrijvingen(int pRecNo);
     void ToonTotalen();
     void ToonToestand();
@@ -108,7 +110,7 @@ private:
     void afterDialog();
     int currRecNo() const { return CDSh.Active() ? CDSh.RecNo() : -1; }
 
-    TDMForm *m_dm; // not owned
+    TDMForm *m_dm; // not owned; null only where the list is shown without a server
     ksb::memtable::TDataSource DSRh;
     bool m_filling = false;
 };

@@ -2,6 +2,7 @@
 // definitive booking and cancelling, the refusals of writes, and new purchases turned
 // into investments with the suspense account following.
 #include "ApplicationServer.h"
+#include "Assets.h"
 #include "DemoStandin.h"
 
 #include "AFS500Objects.h"
@@ -30,6 +31,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         server = std::make_unique<ksb::standin::StandinServer>(demoOptions(dir));
         ksb::standin::installApplicationServer(*server);
+        ksb::standin::seedAssetsDemo(*server);
         server->start();
         ClientVar::ServerClassName = QStringLiteral("TKSBServerMethods");
         connection.setHostName(QStringLiteral("127.0.0.1"));

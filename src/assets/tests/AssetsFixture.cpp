@@ -1,5 +1,6 @@
 #include "AssetsFixture.h"
 
+#include "Assets.h"
 #include "ClientVar.h"
 #include "DateTime.h"
 #include "Presenter.h"
@@ -7,6 +8,11 @@
 #include <QDate>
 #include <QPushButton>
 #include <QTest>
+
+void AssetsFixture::prepareServer()
+{
+    ksb::standin::seedAssetsDemo(*server);
+}
 
 void AssetsFixture::setClientState()
 {

@@ -12,6 +12,7 @@ class QWidget;
 
 class AssetsFixture : public DemoDossierFixture {
 protected:
+    void prepareServer() override;
     void setClientState() override;
     void readParameters() override;
 

@@ -1,6 +1,7 @@
 // The menu's "Investeringen & Afschrijvingen" opens the investment register of the demo
 // dossier, one window that each press starts again.
 #include "ApplicationServer.h"
+#include "Assets.h"
 #include "AssetsWindows.h"
 #include "Main.h"
 #include "WindowRegistry.h"
@@ -47,6 +48,7 @@ protected:
         options.appPort = 0;
         server = std::make_unique<ksb::standin::StandinServer>(options);
         ksb::standin::installApplicationServer(*server);
+        ksb::standin::seedAssetsDemo(*server);
         server->start();
         dm = std::make_unique<TDMForm>();
         RegisterAssetsWindows(dm.get());
