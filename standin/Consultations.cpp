@@ -682,11 +682,23 @@ struct DemoSeed {
             if (l.brs.startsWith(QLatin1String("41")) || l.brs.startsWith(QLatin1String("45")))
                 btw += l.db + l.cr;
         }
+        // A statement begins where the journal's last one ended and ends with the bank
+        // account's movement added, so its lines cover its balances.
+        double bs = 0, es = 0;
+        if (soortdoc == QLatin1String("F")) {
+            QSqlQuery last = run(db, QStringLiteral("SELECT es FROM doc_headers WHERE dossierid = 1 AND bjnr = ? AND dagb = ? "
+                                                    "ORDER BY volgnr DESC LIMIT 1"),
+                                 {bjnr, dagb});
+            bs = es = last.next() ? last.value(0).toDouble() : 0.0;
+            for (const Line &l : lines)
+                if (l.brs == QLatin1String("552000"))
+                    es += l.db - l.cr;
+        }
         const double b = rtl::dateToDateTime(bdatum);
         run(db,
             QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, status, doc, bdatum, fdatum, "
-                           "vdatum, ldatum, fc, klnr, ref, gm, totaal, btw) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                           "?, ?, ?, ?)"),
+                           "vdatum, ldatum, fc, klnr, ref, gm, totaal, btw, bs, es) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                           "?, ?, ?, ?, ?, ?, ?, ?)"),
             {bjnr, soortdoc, dagb, volgnr, status, QStringLiteral("%1").arg(volgnr, 8, 10, QLatin1Char('0')), b, b,
              vdatum.isValid() ? rtl::dateToDateTime(vdatum) : 0.0, b, fc, notNull(klnr), notNull(ref),
              soortdoc == QLatin1String("V") ? QStringLiteral("+++%1/%2/%3+++")
@@ -694,7 +706,7 @@ struct DemoSeed {
                                                   .arg(1000 + bjnr * 100 + volgnr % 100, 4, 10, QLatin1Char('0'))
                                                   .arg(10000 + volgnr, 5, 10, QLatin1Char('0'))
                                             : QStringLiteral(""),
-             totaal, btw});
+             totaal, btw, bs, es});
         int lynnr = 0, d1 = 0;
         const QString doc = QStringLiteral("%1").arg(volgnr, 8, 10, QLatin1Char('0'));
         for (const Line &l : lines) {

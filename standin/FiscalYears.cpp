@@ -737,17 +737,33 @@ void seedDemo(QSqlDatabase db)
         { "BANK", "F", 2, 9, "Ontvangst klant",
             { { "550000", 12100, 0 }, { "400000", 0, 12100 } } },
     };
+    double bank = 0; // the bank statements follow one another
+    QSqlQuery entryTables = runBound(db,
+        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'doc_d1'"), {},
+        "looking for the booking lines");
+    const bool bookingLines = entryTables.next();
+    entryTables.finish();
     for (const auto &d : docs) {
         const double datum = dateToDateTime(QDate(year, d.month, 15));
+        // The invoices name the demo relation (its items of that closed year are settled and
+        // not carried); a statement's balances move by its line on the bank account.
+        const bool statement = QByteArray(d.soortdoc) == "F";
+        const char *kl = QByteArray(d.soortdoc) == "V" ? "K" : QByteArray(d.soortdoc) == "A" ? "L" : "";
+        const double bs = bank;
+        for (const auto &l : d.lines)
+            if (statement && QByteArray(l.brs) == "550000")
+                bank += l.db - l.cr;
+        const double totaal = *kl ? d.lines[0].db + d.lines[0].cr : 0.0;
         runBound(db,
             QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, "
                            "status, doc, bdatum, "
-                           "fdatum) VALUES (1, 2, ?, ?, ?, 2, ?, ?, ?)"),
+                           "fdatum, klnr, totaal, bs, es) VALUES (1, 2, ?, ?, ?, 2, ?, ?, ?, ?, ?, ?, ?)"),
             { QLatin1String(d.soortdoc), QLatin1String(d.dagb), d.volgnr, QLatin1String(d.doc),
-                datum, datum },
+                datum, datum, *kl ? QStringLiteral("000001/000") : QString(""), totaal,
+                statement ? bs : 0.0, statement ? bank : 0.0 },
             "demo documents");
         int lynnr = 0;
-        for (const auto &l : d.lines)
+        for (const auto &l : d.lines) {
             runBound(db,
                 QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, "
                                "lynnr, lynnr2, brs, "
@@ -755,6 +771,17 @@ void seedDemo(QSqlDatabase db)
                 { QLatin1String(d.soortdoc), QLatin1String(d.dagb), d.volgnr, ++lynnr,
                     QLatin1String(l.brs), datum, QLatin1String(d.doc), l.db, l.cr },
                 "demo journal lines");
+            // The invoice's booking line: its cost or revenue account.
+            if (bookingLines && *kl && (l.brs[0] == '6' || l.brs[0] == '7'))
+                runBound(db,
+                    QStringLiteral("INSERT INTO doc_d1 (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, brs, oms, "
+                                   "bbasis, aftrekp, btwc, btwt, bvrst) VALUES (1, 2, ?, ?, ?, 1, ?, ?, ?, 100, "
+                                   "?, 4, 'NORMAAL')"),
+                    { QLatin1String(d.soortdoc), QLatin1String(d.dagb), d.volgnr, QLatin1String(l.brs),
+                        QLatin1String(d.doc), l.db + l.cr,
+                        *kl == 'K' ? QStringLiteral("V21") : QStringLiteral("A81") },
+                    "demo booking lines");
+        }
     }
     db.commit();
 }
