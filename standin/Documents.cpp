@@ -120,7 +120,7 @@ QString yearRefusal(QSqlDatabase db, int dossier, int bjnr, bool *closed = nullp
 // The one check of a document: its journal lines must balance; purchase and sales
 // documents are further checked on their header, booking lines and VAT grids, the other
 // kinds need journal lines; statements and entries are checked on their balances and
-// entries, which the user may still book after a warning.
+// journal entries, and one out of balance is never booked.
 CheckFindings checkOf(QSqlDatabase db, int dossier, const DocKey &k)
 {
     CheckFindings f;
@@ -478,10 +478,10 @@ void insertHeader(Call &c)
             // Booked with the header only when the check finds nothing at all: no user is
             // asked here, so an entry whose debits differ from its credits stays provisional.
             const CheckFindings found = checkOf(tx, dossier, {h->Bjnr, soortdoc, dagb, volgnr});
-            if (found.err() > 0) {
+            if (found.crErr() + found.err() > 0) {
                 booked = okResult();
-                booked->xErr = found.err();
-                booked->ExtMss = (found.errors + found.errorCodes).join(u'\r');
+                booked->xErr = found.crErr() + found.err();
+                booked->ExtMss = (found.critical + found.criticalCodes + found.errors + found.errorCodes).join(u'\r');
                 return;
             }
             auto sel = ksb::datasnap::makeRecord<TDOCSel>();

@@ -631,6 +631,32 @@ void ensureMatchingStore(QSqlDatabase db)
              {}, "creating the settled items");
 }
 
+namespace {
+
+struct EntryPlace {
+    int lynnr, lynnr2;
+};
+
+// Where the next lines of a miscellaneous entry go: a journal entry is the lines entered
+// until they balance, over as many sends as the user needs; so while the last entry
+// (lastLynnr) is not in balance the lines join it, and otherwise they open a new one.
+EntryPlace nextEntryPlace(QSqlDatabase db, int dossier, const DocKey &k, int lastLynnr)
+{
+    if (lastLynnr <= 0)
+        return {1, 0};
+    QSqlQuery q = runBound(db,
+                           QStringLiteral("SELECT COALESCE(SUM(db - cr), 0), COALESCE(MAX(lynnr2), -1) FROM doc_lines "
+                                          "WHERE %1 AND lynnr = ?")
+                               .arg(QLatin1String(kKeyWhere)),
+                           keyValues(dossier, k) + QVariantList{lastLynnr}, "reading the open journal entry");
+    q.next();
+    if (std::abs(q.value(0).toDouble()) > 0.005)
+        return {lastLynnr, q.value(1).toInt() + 1};
+    return {lastLynnr + 1, 0};
+}
+
+} // namespace
+
 QString addSettlingLines(QSqlDatabase db, int dossier, const DocKey &k, bool relation, std::vector<PendingLine> lines)
 {
     QSqlQuery h = runBound(db, QStringLiteral("SELECT koers, bdatum, doc FROM doc_headers WHERE %1").arg(QLatin1String(kKeyWhere)),
@@ -666,11 +692,15 @@ QString addSettlingLines(QSqlDatabase db, int dossier, const DocKey &k, bool rel
     last.next();
     int lynnr = last.value(0).toInt();
     last.finish();
-    // A statement takes a line number per line; an entry takes all lines as one entry.
+    // A statement takes a line number per line; an entry's lines join its open journal
+    // entry until that balances, and then start the next one.
     const bool statement = k.soortdoc == QLatin1String("F");
-    if (!statement)
-        ++lynnr;
     int sub = -1;
+    if (!statement) {
+        const EntryPlace place = nextEntryPlace(db, dossier, k, lynnr);
+        lynnr = place.lynnr;
+        sub = place.lynnr2 - 1;
+    }
     for (PendingLine &l : lines) {
         if (statement)
             ++lynnr;

@@ -78,15 +78,15 @@ TEST_F(StatementStore, CheckFindsUncoveredBalancesAndUnbalancedEntries)
 {
     // A new statement without lines: critical, never booked.
     EXPECT_EQ(check("F", "BANK", 3)->xCrErr, 1);
-    // A changed end balance no longer covered by the lines: an error, still bookable.
+    // A changed end balance no longer covered by the lines: critical, never booked.
     ASSERT_TRUE(proxy().B_DOC_F_ChangeBsEs(1, QStringLiteral("F"), QStringLiteral("BANK"), 2, 14315, 14000)->IsSuccess);
     auto uncovered = check("F", "BANK", 2);
-    EXPECT_EQ(uncovered->xCrErr, 0);
-    EXPECT_EQ(uncovered->xErr, 1);
+    EXPECT_EQ(uncovered->xCrErr, 1);
+    EXPECT_EQ(uncovered->xErr, 0);
     EXPECT_TRUE(uncovered->ExtMss.contains(QStringLiteral("-302.50"))) << uncovered->ExtMss.toStdString();
     // An unbalanced line: the statement neither covers nor balances.
     sql(QStringLiteral("UPDATE doc_lines SET db = 300 WHERE dossierid = 1 AND dagb = 'BANK' AND volgnr = 2 AND lynnr = 1"));
-    EXPECT_EQ(check("F", "BANK", 2)->xErr, 2);
+    EXPECT_EQ(check("F", "BANK", 2)->xCrErr, 2);
 
     // The demo's provisional entry is clean.
     auto demo = check("D", "DIV", 3);
@@ -97,8 +97,8 @@ TEST_F(StatementStore, CheckFindsUncoveredBalancesAndUnbalancedEntries)
     addEntryLine(1, 2, 0, "610000", 50, 0);
     addEntryLine(1, 3, 0, "440000", 0, 50);
     auto entries = check("D", "DIV", 1);
-    EXPECT_EQ(entries->xCrErr, 0);
-    EXPECT_EQ(entries->xErr, 2);
+    EXPECT_EQ(entries->xCrErr, 2);
+    EXPECT_EQ(entries->xErr, 0);
     EXPECT_TRUE(entries->ExtMss.contains(QStringLiteral("Journaalpost 2 "))) << entries->ExtMss.toStdString();
     EXPECT_TRUE(entries->ExtMss.contains(QStringLiteral("Journaalpost 3 "))) << entries->ExtMss.toStdString();
 }
@@ -225,14 +225,13 @@ TEST_F(StatementStore, AnEntryMadeWithItsLinesIsBookedWhenAsked)
     EXPECT_EQ(status(int(booked->DPar1)), 2);
     auto provisional = entry({{"604000", 100, 0}, {"440000", 0, 100}}, false);
     EXPECT_EQ(status(int(provisional->DPar1)), 1);
-    // An unbalanced entry is created but left provisional, with the reason: booking with
-    // errors needs the user's consent, which only the booking command asks for.
+    // An unbalanced entry is created but left provisional, with the reason.
     auto unbalanced = entry({{"604000", 100, 0}, {"440000", 0, 90}}, true);
     ASSERT_TRUE(unbalanced->IsSuccess);
     EXPECT_EQ(unbalanced->xErr, 1);
     EXPECT_TRUE(unbalanced->ExtMss.contains(QStringLiteral("niet in evenwicht"))) << unbalanced->ExtMss.toStdString();
     EXPECT_EQ(status(int(unbalanced->DPar1)), 1);
-    EXPECT_EQ(check("D", "DIV", int(unbalanced->DPar1))->xErr, 1);
+    EXPECT_EQ(check("D", "DIV", int(unbalanced->DPar1))->xCrErr, 1);
     // An account that does not exist creates nothing.
     auto unknown = entry({{"999999", 100, 0}, {"440000", 0, 100}}, true);
     EXPECT_FALSE(unknown->IsSuccess);

@@ -117,7 +117,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
-            if (watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()) {
+            // A tool tip that hides at a key press is no window the key could belong to.
+            if (watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()
+                && static_cast<QWidget *>(watched)->windowType() != Qt::ToolTip) {
                 ++m_windowChanges;
                 if (event->type() == QEvent::Show && m_keepInsideScreen)
                     keepInsideScreen(static_cast<QWidget *>(watched));
@@ -182,10 +184,11 @@ private:
         const QPointer<QWidget> target(w);
         const QPointer<QWidget> window(w->window());
         const int changesBefore = m_windowChanges;
+        const bool wasVisible = window->isVisible();
         QKeyEvent press(QEvent::KeyPress, k, key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
             key->nativeModifiers(), key->text(), key->isAutoRepeat(), key->count());
         deliver(w, &press);
-        if (target && window && window->isVisible() && m_windowChanges == changesBefore) {
+        if (target && window && window->isVisible() == wasVisible && m_windowChanges == changesBefore) {
             QWidget *focus = QApplication::focusWidget();
             QWidget *receiver = focus && focus->window() == window ? focus : target.data();
             QKeyEvent release(QEvent::KeyRelease, k, key->modifiers(), key->nativeScanCode(),
