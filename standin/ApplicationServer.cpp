@@ -80,13 +80,9 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installEInvoicing(server);
     installDossierSettings(server);
     installCrm(server);
-    // The demo's documents of every kind of VAT, once every family has seeded what they
-    // settle and name; then the demo's returns are the sums of all its bookings.
+    // Every family has booked its demo documents: the demo's returns are their sums.
     if (server.options().demo)
-        server.storage().writeTransaction([](QSqlDatabase db) {
-            seedDemoBookings(db);
-            fillDemoReturns(db);
-        });
+        server.storage().writeTransaction([](QSqlDatabase db) { fillDemoReturns(db); });
 }
 
 } // namespace ksb::standin

@@ -414,37 +414,33 @@ void removeTransfer(Call &c, const QString &journal, int from)
                  { c.session->dossierId, journal, from }, "removing the transfer");
 }
 
-// Books the balance accounts' totals of the definitive documents of `from` into `to` on
-// `datum` in `journal`, the year's result on the carried-forward account; returns the
+// Books the balance accounts' totals of the definitive documents of year `fromNr` into
+// year `toNr` on `datum` in `journal` (document number: the year it comes from), the
+// year's result on the carried-forward account, in the dossier's currency; returns the
 // number of lines and the result.
-std::pair<int, double> bookTransfer(Call &c, const Year &from, const Year &to,
+std::pair<int, double> transferBalances(QSqlDatabase db, int dossier, int fromNr, const QString &fromKode, int toNr,
     const QString &journal, double datum, bool definitive)
 {
-    const int dossier = c.session->dossierId;
-    removeTransfer(c, journal, from.nr);
-    runBound(c,
+    runBound(db,
              QStringLiteral("INSERT OR IGNORE INTO dagboeken (dossierid, bjnr, dagb, soortdoc, oms, "
                             "brs, isdefault, dtype, "
                             "params) VALUES (?, ?, ?, 'D', ?, '', 'N', 0, '')"),
-             { dossier, to.nr, journal,
+             { dossier, toNr, journal,
                  definitive ? QStringLiteral("Openingsbalans")
                             : QStringLiteral("Voorlopige overdracht") },
              "adding the transfer journal");
     const QString oms = (definitive ? QStringLiteral("Overdracht boekjaar %1")
                                     : QStringLiteral("Voorlopige overdracht %1"))
-                            .arg(from.kode);
-    runBound(c,
-             QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, status, "
-                            "doc, bdatum, fdatum) "
-                            "VALUES (?, ?, 'D', ?, ?, 2, ?, ?, ?)"),
-             { dossier, to.nr, journal, from.nr, oms, datum, datum }, "booking the transfer");
-    QSqlQuery sums = runBound(c,
+                            .arg(fromKode);
+    QSqlQuery sums = runBound(db,
         QStringLiteral(
-            "SELECT l.brs, SUM(l.db) - SUM(l.cr) FROM doc_lines l JOIN doc_headers h ON "
+            "SELECT l.brs, SUM(CASE WHEN l.dbbasis = 0 AND l.crbasis = 0 THEN ROUND(l.db * h.koers, 2) ELSE "
+            "l.dbbasis END) - SUM(CASE WHEN l.dbbasis = 0 AND l.crbasis = 0 THEN ROUND(l.cr * h.koers, 2) ELSE "
+            "l.crbasis END) FROM doc_lines l JOIN doc_headers h ON "
             "h.dossierid = l.dossierid AND h.bjnr = l.bjnr AND h.soortdoc = l.soortdoc AND "
             "h.dagb = l.dagb AND h.volgnr = l.volgnr WHERE l.dossierid = ? AND l.bjnr = ? "
             "AND h.status = 2 GROUP BY l.brs ORDER BY l.brs"),
-        { dossier, from.nr }, "totalling the accounts");
+        { dossier, fromNr }, "totalling the accounts");
     QList<std::pair<QString, double>> lines;
     double result = 0;
     while (sums.next()) {
@@ -457,19 +453,36 @@ std::pair<int, double> bookTransfer(Call &c, const Year &from, const Year &to,
         if (std::abs(saldo) >= 0.005)
             lines.append({ brs, saldo });
     }
+    sums.finish();
     result = std::round(result * 100) / 100;
     if (std::abs(result) >= 0.005)
         lines.append({ kResultAccount, -result });
+    BookingDocument entry;
+    entry.key = { toNr, QStringLiteral("D"), journal, fromNr };
+    entry.doc = oms;
+    entry.bdatum = datum;
     int lynnr = 0;
-    for (const auto &[brs, saldo] : lines)
-        runBound(c,
-                 QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, "
-                                "lynnr2, brs, datum, oms, "
-                                "db, cr) VALUES (?, ?, 'D', ?, ?, ?, 0, ?, ?, ?, ?, ?)"),
-                 { dossier, to.nr, journal, from.nr, ++lynnr, brs, datum, oms, saldo > 0 ? saldo : 0.0,
-                     saldo < 0 ? -saldo : 0.0 },
-                 "booking the transfer");
+    for (const auto &[brs, saldo] : lines) {
+        EntryLine l;
+        l.brs = brs;
+        l.oms = oms;
+        (saldo > 0 ? l.db : l.cr) = std::abs(saldo);
+        l.lynnr = ++lynnr;
+        l.lynnr2 = 0;
+        entry.lines.push_back(l);
+    }
+    const QString refused = bookDocument(db, dossier, entry);
+    if (!refused.isEmpty())
+        throw std::runtime_error("booking the transfer: " + refused.toStdString());
     return { lynnr, result };
+}
+
+std::pair<int, double> bookTransfer(Call &c, const Year &from, const Year &to,
+    const QString &journal, double datum, bool definitive)
+{
+    removeTransfer(c, journal, from.nr);
+    return transferBalances(c.server.storage().db(), c.session->dossierId, from.nr, from.kode, to.nr, journal, datum,
+        definitive);
 }
 
 // A transfer's target year and date; answers the refusal otherwise.
@@ -754,16 +767,34 @@ void seedDemo(QSqlDatabase db)
     receipt.key = { 2, QStringLiteral("F"), QStringLiteral("BANK"), 2 };
     receipt.bdatum = date(9);
     receipt.bs = 18600;
-    receipt.es = 30700;
+    const auto itemOf = [db](const char *dagb, const char *kl) {
+        QSqlQuery item = runBound(db,
+            QStringLiteral("SELECT afpcode FROM doc_lines WHERE dossierid = 1 AND bjnr = 2 AND dagb = ? AND "
+                           "volgnr = 1 AND kl = ?"),
+            { QLatin1String(dagb), QLatin1String(kl) }, "demo fiscal year");
+        return item.next() ? item.value(0).toString() : QString();
+    };
     EntryLine paid { {}, QStringLiteral("K"), QStringLiteral("000020/000"), {}, {}, 0, 12100 };
-    QSqlQuery item = runBound(db, QStringLiteral("SELECT afpcode FROM doc_lines WHERE dossierid = 1 AND bjnr = 2 AND "
-                                                 "dagb = 'VERK' AND volgnr = 1 AND kl = 'K'"),
-        {}, "demo fiscal year");
-    paid.afpcode = item.next() ? item.value(0).toString() : QString();
-    item.finish();
+    paid.afpcode = itemOf("VERK", "K");
     paid.settles = true;
-    receipt.lines = { paid };
+    // The supplier paid, a van bought and cash taken to the till: the bank ends the year at
+    // 12,500.00 and the till at 2,000.00, where the open year's statements begin.
+    receipt.es = 12500;
+    EntryLine supplier { {}, QStringLiteral("L"), QStringLiteral("000013/000"), {}, {}, 2420, 0 };
+    supplier.afpcode = itemOf("AANK", "L");
+    supplier.settles = true;
+    receipt.lines = { paid, supplier,
+        EntryLine { QStringLiteral("241000"), {}, {}, QStringLiteral("Aankoop bestelwagen"), {}, 13780, 0 },
+        EntryLine { QStringLiteral("580000"), {}, {}, QStringLiteral("Naar kas"), {}, 2000, 0 } };
     book(receipt);
+    BookingDocument till;
+    till.key = { 2, QStringLiteral("F"), QStringLiteral("KAS"), 1 };
+    till.bdatum = date(10);
+    till.es = 2000;
+    till.lines = { EntryLine { QStringLiteral("580000"), {}, {}, QStringLiteral("Van bank"), {}, 0, 2000 } };
+    book(till);
+    // The closed year's balances carried into the open year, as closing it does.
+    transferBalances(db, 1, 2, QString::number(year), 1, kOpeningJournal, dateToDateTime(QDate(year + 1, 1, 1)), true);
     db.commit();
 }
 

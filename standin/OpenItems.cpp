@@ -820,7 +820,8 @@ void insertTemplate(Call &c)
 // leaves two more items on that account; the supplier's invoice in dollars stays open.
 void seedDemo(QSqlDatabase db)
 {
-    QSqlQuery any = runBound(db, QStringLiteral("SELECT COUNT(*) FROM doc_headers WHERE dossierid = 1 AND dagb = '*OPEN*'"),
+    QSqlQuery any = runBound(db, QStringLiteral("SELECT COUNT(*) FROM doc_headers WHERE dossierid = 1 AND bjnr = 1 AND "
+                                                "dagb = '*OPEN*' AND volgnr = 1"),
                              {}, "checking the demo items");
     if (!any.next() || any.value(0).toInt() > 0)
         return;

@@ -800,10 +800,28 @@ std::unique_ptr<TResult> makeSettlement(QSqlDatabase db, int dossier, const QStr
                            {dossier, p->Jaar, p->Kw});
     if (exists.next())
         return failure(QStringLiteral("Er bestaat al een BTW-Afrekening voor deze periode."));
-    const auto grid = [&](const char *rooster) {
+    const auto stored = [&](const char *rooster, bool *found = nullptr) {
         QSqlQuery q = run(db, QStringLiteral("SELECT bbasis FROM btwad WHERE dossierid = ? AND volgnr = ? AND rooster = ?"),
                           {dossier, volgnr, QLatin1String(rooster)});
-        return q.next() ? q.value(0).toDouble() : 0.0;
+        const bool has = q.next();
+        if (found)
+            *found = has;
+        return has ? q.value(0).toDouble() : 0.0;
+    };
+    // The balance as the return states it: grids 71 and 72 when set, else what the VAT due
+    // and the deductible VAT of its grids leave.
+    bool has71 = false, has72 = false;
+    const double given71 = stored("71", &has71), given72 = stored("72", &has72);
+    double due = 0, deductible = 0;
+    for (const char *r : {"54", "55", "56", "57", "61", "63"})
+        due += stored(r);
+    for (const char *r : {"59", "62", "64"})
+        deductible += stored(r);
+    const double balance = std::round((due - deductible) * 100) / 100;
+    const auto grid = [&](const char *rooster) {
+        if (has71 || has72)
+            return *rooster == '7' && rooster[1] == '1' ? given71 : given72;
+        return rooster[1] == '1' ? std::max(balance, 0.0) : std::max(-balance, 0.0);
     };
     run(db, QStringLiteral("INSERT INTO btwaf (dossierid, jaar, kw, bjnr, status, oms, bdatum, van, tot, bgebruiker, "
                            "a71, a72) VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?)"),

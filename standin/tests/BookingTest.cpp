@@ -32,7 +32,16 @@ namespace {
 
 class Booking : public DemoStandinTest {
 protected:
-    void install(ksb::standin::StandinServer &s) override { ksb::standin::installApplicationServer(s, 0); }
+    void install(ksb::standin::StandinServer &s) override
+    {
+        ksb::standin::installApplicationServer(s, 0);
+        // The demo's documents of every kind of VAT, and the demo's returns anew.
+        s.storage().writeTransaction([](QSqlDatabase db) {
+            ksb::standin::seedDemoBookings(db);
+            QSqlQuery(db).exec(QStringLiteral("DELETE FROM btwad WHERE dossierid = 1"));
+            ksb::standin::fillDemoReturns(db);
+        });
+    }
 
     QSqlDatabase db() { return server->storage().db(); }
 

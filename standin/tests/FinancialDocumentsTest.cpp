@@ -61,15 +61,16 @@ TEST_F(StatementStore, ReadsAStatementWithItsJournalAndAccountBalance)
     EXPECT_TRUE(head->ReadFromDS(*h));
     EXPECT_DOUBLE_EQ(head->Es, 14012.5);
     EXPECT_EQ(sets->GetDataSet(QStringLiteral("KSBDOCD2"))->RecordCount(), 2);
-    // The booked and the provisional statement move 550000: +1815 - 302.50.
-    EXPECT_DOUBLE_EQ(r->DPar1, 1512.5);
+    // 550000 opens the year at 12500.00, carried from the closed year; the booked and the
+    // provisional statement move it by +1815 - 302.50: the statement's end balance.
+    EXPECT_DOUBLE_EQ(r->DPar1, 14012.5);
     EXPECT_EQ(r->xCrErr + r->xErr + r->xWarn, 0) << r->ExtMss.toStdString();
 
     // The next statement: last number, the last end balance, the account's balance.
     auto last = proxy().B_DOC_H_GetLastDocnr(1, QStringLiteral("F"), QStringLiteral("BANK"));
     EXPECT_EQ(last->Par1, QStringLiteral("00000003"));
     EXPECT_DOUBLE_EQ(last->DPar1, 14012.5);
-    EXPECT_DOUBLE_EQ(last->DPar2, 1512.5);
+    EXPECT_DOUBLE_EQ(last->DPar2, 14012.5);
     auto none = proxy().B_DOC_H_GetLastDocnr(1, QStringLiteral("F"), QStringLiteral("KAS"));
     EXPECT_DOUBLE_EQ(none->DPar1, 1411.94);
 }

@@ -487,7 +487,7 @@ TEST_F(StatementWindow, TheVatGridsOfALine)
     click(w.BTNmain_btw);
     TKSB0110Frame *f = w.Frame_BtwRoosters;
     ASSERT_EQ(w.FCurrFrame, f);
-    EXPECT_EQ(f->LBLtitel->text(), QStringLiteral("Wijzigen BTW roosters van 440000 - Drukkerij Janssens"));
+    EXPECT_EQ(f->LBLtitel->text(), QStringLiteral("Wijzigen BTW roosters van 440000 - Drukkerij Van Damme"));
     EXPECT_EQ(f->CDSd3.RecordCount(), 0);
     EXPECT_FALSE(f->BTNedit->isEnabled());
     QTest::keyClick(f->GRIDd3, Qt::Key_Insert);
