@@ -1,6 +1,7 @@
 #include "Assets.h"
 
 #include "Answers.h"
+#include "Booking.h"
 #include "Depreciation.h"
 #include "DocumentEntry.h"
 #include "Documents.h"
@@ -153,7 +154,8 @@ struct Entry {
 };
 
 // Books an entry in a journal as a new document does: the journal's next number and
-// sequence number, provisional (status 1), its lines numbered from 1.
+// sequence number, provisional (status 1), one entry through the booking routine that
+// every document passes, so the ledger and the checks see it as any other.
 Entry bookEntry(QSqlDatabase db, int dossier, int bjnr, const QString &dagb, double datum, const QString &comm,
                 const std::vector<EntryLine> &lines)
 {
@@ -166,22 +168,27 @@ Entry bookEntry(QSqlDatabase db, int dossier, int bjnr, const QString &dagb, dou
     next.next();
     e.key.volgnr = next.value(0).toInt();
     e.doc = QString::number(next.value(1).toLongLong()).rightJustified(8, u'0');
-    double total = 0;
-    for (const EntryLine &l : lines)
-        total += std::max(l.amount, 0.0);
-    runBound(db,
-             QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, status, doc, bdatum, fdatum, "
-                            "vdatum, ldatum, comm, totaal) VALUES (?, ?, 'D', ?, ?, 1, ?, ?, ?, ?, ?, ?, ?)"),
-             {dossier, bjnr, e.key.dagb, e.key.volgnr, e.doc, datum, datum, datum, datum, notNull(comm), total},
-             "booking the entry");
-    int lynnr = 0;
-    for (const EntryLine &l : lines)
-        runBound(db,
-                 QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, brs, datum, oms, "
-                                "db, cr) VALUES (?, ?, 'D', ?, ?, ?, 0, ?, ?, ?, ?, ?)"),
-                 {dossier, bjnr, e.key.dagb, e.key.volgnr, ++lynnr, l.brs.trimmed(), datum, notNull(l.oms.left(40)),
-                  std::max(l.amount, 0.0), std::max(-l.amount, 0.0)},
-                 "booking the entry's lines");
+    next.finish();
+    BookingDocument d;
+    d.key = e.key;
+    d.status = 1;
+    d.doc = e.doc;
+    d.bdatum = d.fdatum = d.vdatum = datum;
+    d.comm = comm;
+    for (const EntryLine &l : lines) {
+        if (std::llround(l.amount * 100) == 0)
+            continue;
+        d.totaal += std::max(l.amount, 0.0);
+        ksb::standin::EntryLine line;
+        line.brs = l.brs.trimmed();
+        line.oms = l.oms.left(40);
+        line.db = std::max(l.amount, 0.0);
+        line.cr = std::max(-l.amount, 0.0);
+        d.lines.push_back(line);
+    }
+    const QString refused = bookDocument(db, dossier, d);
+    if (!refused.isEmpty())
+        throw std::runtime_error(refused.toStdString());
     return e;
 }
 
@@ -1217,10 +1224,11 @@ QString processCandidate(QSqlDatabase db, int dossier, const Year &year, const T
                {QStringLiteral("isinvaftrek2"), jn(fieldText(row, "isinvaftrek2"))},
                {QStringLiteral("invaftrek2"), fieldNumber(row, "invaftrek2")}},
               "storing the investment");
-    int lynnr = 1;
+    // The entry's lines after the investment's own: one per waiting line, in their order.
+    int lynnr2 = 0;
     for (const WaitingLine *w : lines) {
         markUsed(db, dossier, w->key);
-        markUsed(db, dossier, {e.key.bjnr, e.key.soortdoc, e.key.dagb, e.key.volgnr, ++lynnr, 0});
+        markUsed(db, dossier, {e.key.bjnr, e.key.soortdoc, e.key.dagb, e.key.volgnr, 1, ++lynnr2});
         runBound(db,
                  QStringLiteral("INSERT INTO afs_docs (dossierid, bjnr, volgnr, doc_bjnr, doc_soortdoc, doc_dagb, doc_volgnr, "
                                 "doc_lynnr, doc_lynnr2, doc_docnr, naam1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),

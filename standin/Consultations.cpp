@@ -2,6 +2,7 @@
 #include "Booking.h"
 #include "Answers.h"
 #include "Documents.h"
+#include "FinancialDocuments.h"
 #include "OpenItems.h"
 #include "Relations.h"
 
@@ -689,6 +690,15 @@ struct DemoSeed {
                        .arg(1000 + bjnr * 100 + d.key.volgnr % 100, 4, 10, QLatin1Char('0'))
                        .arg(10000 + d.key.volgnr, 5, 10, QLatin1Char('0'));
         const bool entry = soortdoc == QLatin1String("A") || soortdoc == QLatin1String("V");
+        if (soortdoc == QLatin1String("F")) {
+            // A statement starts where the bank account stands and ends moved by its lines.
+            d.bs = journalAccountBalance(db, 1, bjnr, dagb);
+            double movement = 0;
+            for (const Line &l : lines)
+                if (l.kl.isEmpty() && l.brs == QLatin1String("552000"))
+                    movement += l.db - l.cr;
+            d.es = std::round((d.bs + movement) * 100) / 100;
+        }
         for (const Line &l : lines) {
             if (entry && !l.kl.isEmpty()) {
                 d.totaal = l.db + l.cr;

@@ -461,14 +461,15 @@ std::pair<int, double> transferBalances(QSqlDatabase db, int dossier, int fromNr
     entry.key = { toNr, QStringLiteral("D"), journal, fromNr };
     entry.doc = oms;
     entry.bdatum = datum;
+    // The balances carried over are one entry, its lines numbered within it.
     int lynnr = 0;
     for (const auto &[brs, saldo] : lines) {
         EntryLine l;
         l.brs = brs;
         l.oms = oms;
         (saldo > 0 ? l.db : l.cr) = std::abs(saldo);
-        l.lynnr = ++lynnr;
-        l.lynnr2 = 0;
+        l.lynnr = 1;
+        l.lynnr2 = lynnr++;
         entry.lines.push_back(l);
     }
     const QString refused = bookDocument(db, dossier, entry);

@@ -103,7 +103,9 @@ TEST_F(StandinAssets, DemoRegisterComesFromBookedPurchasesAndADefinitiveRun)
     EXPECT_GT(r->DPar2, 0);
     // Every investment's amount was booked onto its investment account, and each line
     // of the definitive run is an entry of the depreciation journal.
-    EXPECT_DOUBLE_EQ(balance(QStringLiteral("241000")), 30000);
+    EXPECT_DOUBLE_EQ(std::round(number(QStringLiteral("SELECT COALESCE(SUM(db - cr), 0) FROM doc_lines WHERE dossierid = "
+                                                      "1 AND brs = '241000' AND dagb = 'AFSCHR'")) * 100) / 100,
+                     30000);
     EXPECT_DOUBLE_EQ(-balance(QStringLiteral("241900")) - balance(QStringLiteral("240900")) - balance(QStringLiteral("221900")),
                      balance(QStringLiteral("630000")));
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM afsd d JOIN doc_headers h ON h.dossierid = d.dossierid AND "

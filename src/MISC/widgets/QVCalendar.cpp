@@ -153,6 +153,10 @@ void TQVCalendar::UpdateDate()
     // window's check can name the date that was taken instead.
     const QDate taken = ksb::rtl::toQDate(FDate);
     const int day = partValue(FDayEdit), month = partValue(FMonthEdit);
+    // Once clamped, the fields show the date taken: a later year (31/02 first taken as 29/02
+    // in a leap year, then 28/02) keeps the day and month the user typed.
+    if (property(kClampedFrom).isValid())
+        return;
     if (taken.isValid() && (day != taken.day() || month != taken.month()) && day != 0 && month != 0)
         setProperty(kClampedFrom, QStringLiteral("%1/%2").arg(day, 2, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0')));
 }
