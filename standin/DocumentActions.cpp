@@ -801,11 +801,15 @@ bool needsDocumentArgs(Call &c)
 std::unique_ptr<TFDMemTable> documentFiles(QSqlDatabase db, int dossier, const DocKey &k)
 {
     QSqlQuery q = runBound(db,
-                           QStringLiteral("SELECT filenr, filename AS fname, oms, type FROM docfiles WHERE %1 ORDER BY "
-                                          "filenr")
+                           QStringLiteral("SELECT bjnr, soortdoc, dagb, volgnr, filenr, filename AS fname, oms, type "
+                                          "FROM docfiles WHERE %1 ORDER BY filenr")
                                .arg(QLatin1String(kKeyWhere)),
                            keyValues(dossier, k), "reading the files");
-    return tableFrom(q, {{"filenr", FieldType::Integer, 0},
+    return tableFrom(q, {{"bjnr", FieldType::Integer, 0},
+                         {"soortdoc", FieldType::String, 1},
+                         {"dagb", FieldType::String, 6},
+                         {"volgnr", FieldType::Integer, 0},
+                         {"filenr", FieldType::Integer, 0},
                          {"fname", FieldType::String, 255},
                          {"oms", FieldType::String, 255},
                          {"type", FieldType::Integer, 0}});

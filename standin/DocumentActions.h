@@ -25,7 +25,7 @@ namespace ksb::standin {
 class Call;
 class StandinServer;
 
-// The files linked to a document ("KSBDOCF"): filenr, fname, oms, type.
+// The files linked to a document ("KSBDOCF"): the document's key, filenr, fname, oms, type.
 std::unique_ptr<ksb::memtable::TFDMemTable> documentFiles(QSqlDatabase db, int dossier, const DocKey &k);
 
 // True when the annual VAT listing of relation kind `kl` ("K" or "L") and calendar year

@@ -1087,7 +1087,14 @@ void updateHeader(Call &c)
         c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Geen document ontvangen.")));
         return;
     }
-    const bool make = c.inBool(1);
+    storeHeader(c, *in, c.inBool(1));
+}
+
+} // namespace
+
+void storeHeader(Call &c, const TDOCh &header, bool make)
+{
+    const TDOCh *in = &header;
     const DocKey k{in->Bjnr, in->SoortDoc.trimmed(), in->Dagb.trimmed(), in->Volgnr};
     const int dossier = c.session->dossierId;
     QSqlDatabase db = c.server.storage().db();
@@ -1169,6 +1176,8 @@ void updateHeader(Call &c)
     });
     c.setRecord(c.resultOrdinal(), *r);
 }
+
+namespace {
 
 void readRate(Call &c)
 {

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+class TDOCh;
 class TResult;
 
 namespace ksb::standin {
@@ -64,6 +65,11 @@ void deriveDocument(QSqlDatabase db, int dossier, const DocKey &k);
 std::unique_ptr<ksb::memtable::TFDMemTable> journalLineRows(QSqlDatabase db, int dossier, const DocKey &k,
                                                             int lynnr = -1, int lynnr2 = -1,
                                                             const QString &soortlyn = QStringLiteral("B"));
+
+// The header save of B_DOC_H_Update for a header the caller made: the checks of the
+// year, status, relation, currency and number, then header, proposal lines (with `make`)
+// and the derived journal lines and VAT grids in one write. Answers the call itself.
+void storeHeader(Call &c, const TDOCh &header, bool make);
 
 // Registers the entry handlers; installDocuments calls it.
 void installDocumentEntry(StandinServer &server);

@@ -1,6 +1,7 @@
 #include "EInvoicing.h"
 
 #include "Answers.h"
+#include "LinkedUBL.h"
 #include "KSB500Objects.h"
 #include "TableRead.h"
 
@@ -144,6 +145,7 @@ void installEInvoicing(StandinServer &server)
             QStringLiteral("name"), QStringLiteral("procent"), QStringLiteral("brs"), QStringLiteral("bvrst") },
         QStringLiteral("dossierid") } });
     server.addHandler(QStringLiteral("B_PAR_UBLBTWCat_InsertUpdateDelete"), underWriteLock(saveCategory));
+    installLinkedUBL(server);
     if (server.options().demo)
         seedEInvoicingDemo(server.storage().db());
 }

@@ -490,11 +490,16 @@ void mailReport(Call &c)
 
 QByteArray smallPdf(const QString &text)
 {
-    QString safe;
-    for (QChar ch : text)
-        if (ch.unicode() >= 32 && ch.unicode() < 127 && ch != u'(' && ch != u')' && ch != u'\\')
-            safe += ch;
-    const QByteArray stream = "BT /F1 14 Tf 72 760 Td (" + safe.toLatin1() + ") Tj ET";
+    // One line of text per line of the page, from the top down.
+    QByteArray stream = "BT /F1 14 Tf 16 TL 72 760 Td";
+    for (const QString &line : text.split(u'\n')) {
+        QString safe;
+        for (QChar ch : line)
+            if (ch.unicode() >= 32 && ch.unicode() < 127 && ch != u'(' && ch != u')' && ch != u'\\')
+                safe += ch;
+        stream += " (" + safe.toLatin1() + ") Tj T*";
+    }
+    stream += " ET";
     const QList<QByteArray> objects = {
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",

@@ -96,7 +96,7 @@ struct ArchivedReport {
 // Adds the file to the archive; throws when it cannot be stored.
 void storeArchivedReport(QSqlDatabase db, const ArchivedReport &r);
 
-// A small valid PDF of one page showing the text.
+// A small valid PDF of one page showing the text, a line of the page per line of text.
 QByteArray smallPdf(const QString &text);
 
 struct JobHttpOptions {

@@ -12,6 +12,7 @@
 #include "ApplicationServer.h"
 #include "Assets.h"
 #include "JobInterface.h"
+#include "LinkedUBL.h"
 #include "LoginContract.h"
 #include "MapStandin.h"
 #include "PeppolDirectory.h"
@@ -130,6 +131,8 @@ int main(int argc, char **argv)
         ksb::standin::installApplicationServer(server, smtp.port > 0 ? smtp.port : 25);
         if (options.demo)
             ksb::standin::seedAssetsDemo(server);
+        if (options.demo)
+            ksb::standin::seedLinkedUBLDemo(server);
         server.start();
         smtp.bind = options.bind;
         smtp.tlsCertFile = options.tlsCertFile;

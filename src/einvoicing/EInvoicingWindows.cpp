@@ -2,6 +2,7 @@
 
 #include "DOS1012.h"
 #include "EInvoicingServices.h"
+#include "KSB0030.h"
 #include "KSB9250.h"
 #include "MessageBox.h"
 #include "Presenter.h"
@@ -21,6 +22,15 @@ void RegisterEInvoicingWindows(TDMForm *dm)
                     return form->StelIn(args.value(0).toInt(), args.value(1, true).toBool());
                 return form != nullptr;
             } });
+
+    // The entry window's "XML/UBL": the document's linked files, shown modally; whether
+    // they changed the document.
+    ksb::session::einvoicingWindows().OpenLinkedXMLFiles = [dm](QWidget *owner, const TDOCh &pDOCh) {
+        TKSB0030Form window(dm, owner);
+        window.OpenDoc(pDOCh, false);
+        ksb::ui::Presenter::instance().exec(&window);
+        return window.NeedToReload;
+    };
 
     // The relation dialog's "Directory": the chosen participant id, nothing on Cancel.
     ksb::session::einvoicingWindows().ZoekPeppolDirectory = [](QWidget *owner) -> std::optional<QString> {

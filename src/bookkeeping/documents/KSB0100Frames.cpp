@@ -18,6 +18,7 @@
 #include "BASE500Objects.h"
 #include "ClientVar.h"
 #include "DMForm.h"
+#include "EInvoicingServices.h"
 #include "MessageBox.h"
 #include "MiscFunctions.h"
 #include "Pickers.h"
@@ -155,6 +156,15 @@ void TKSB0100Form::BuildFrameHost()
     on(BTNGaNaarSPBvrst, [this] { GaNaarBoekingsvoorstellen(); });
     on(BTNperjp, [this] { PeriodiekeBoeking(); });
     on(BTNdocdf_visuals, [this] { OpenGekoppeldeBestanden(); });
+    // The linked XML/UBL files, modally; a document they changed is read again.
+    on(BTNdocdf_xml, [this] {
+        const auto &open = ksb::session::einvoicingWindows().OpenLinkedXMLFiles;
+        if (!BTNdocdf_xml->isEnabled() || !open)
+            return;
+        if (open(this, CurrDOCh) && BTNrefresh->isEnabled())
+            OpenDoc(CurrDOCh.Bjnr, CurrDOCh.SoortDoc, CurrDOCh.Dagb, CurrDOCh.Volgnr, -1, -1);
+        activateWindow();
+    });
     on(BTNRtoevoegen, [this] { RoosterToevoegen(); });
     on(BTNRwijzigen, [this] { RoosterWijzigen(); });
     on(BTNRverwijderen, [this] { RoosterVerwijderen(); });
@@ -186,9 +196,11 @@ void TKSB0100Form::ZetFrameKnoppen()
     BTNfiche_of_ic->setText(purchase ? QStringLiteral("4. Fiche 281.50") : QStringLiteral("4. IC Listing"));
     BTNwg->setVisible(purchase && BTWDossierSoort == 1 && CurrDOCh.Status == 2);
     for (QPushButton *b : {BTNbtwl, BTNhoev, BTNanal, BTNfiche_of_ic, BTNis, BTNganaarbrs, BTNganaarKL, BTNgaNaarParKL,
-                           BTNGaNaarSPBvrst, BTNperjp, BTNdocdf_xml})
+                           BTNGaNaarSPBvrst, BTNperjp})
         b->setEnabled(false);
     BTNdocdf_visuals->setEnabled(CDSh.Active() && CDSh.RecordCount() > 0 && bool(TDMForm::DocumentWindows().DocumentViewer));
+    BTNdocdf_xml->setEnabled(CDSh.Active() && CDSh.RecordCount() > 0
+                             && bool(ksb::session::einvoicingWindows().OpenLinkedXMLFiles));
     const auto L = CurrEditingLevel;
     const bool d2 = L == TDocEditingLevel::elD2, definitive = L == TDocEditingLevel::elDefGeboekt;
     if (d2 && CDSd2.Active())
