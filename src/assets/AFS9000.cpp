@@ -102,7 +102,7 @@ TAFS9000Form::TAFS9000Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     auto *v = new QVBoxLayout(this);
     v->addWidget(title(this, "LBLtitel", QStringLiteral("Hoofdgroepen")));
     GRIDh = ksb::assets::tableGrid(this, "GRIDh", &CDSh,
-                                   {{QStringLiteral("isactief"), QString(), Qt::AlignCenter},
+                                   {{QStringLiteral("isactief"), QStringLiteral(" "), Qt::AlignCenter},
                                     {QStringLiteral("niv1"), QStringLiteral("Afkorting")},
                                     {QStringLiteral("oms"), QStringLiteral("Omschrijving")}});
     ksb::assets::showActiveIcons(GRIDh, 0);
@@ -390,7 +390,7 @@ TAFS9002Form::TAFS9002Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     LBLtitel = title(this, "LBLtitel", QString());
     v->addWidget(LBLtitel);
     GRIDh = ksb::assets::tableGrid(this, "GRIDh", &CDSh,
-                                   {{QStringLiteral("isactief"), QString(), Qt::AlignCenter},
+                                   {{QStringLiteral("isactief"), QStringLiteral(" "), Qt::AlignCenter},
                                     {QStringLiteral("niv2"), QStringLiteral("Afkorting")},
                                     {QStringLiteral("oms"), QStringLiteral("Omschrijving")},
                                     {QStringLiteral("brs_inv"), QStringLiteral("Rek.inv"), Qt::AlignCenter},
