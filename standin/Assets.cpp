@@ -16,6 +16,7 @@
 #include "MemTable.h"
 #include "MiscFunctions.h"
 #include "TFDJSONDataSets.h"
+#include "TableJson.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -40,8 +41,36 @@ constexpr int kPurchaseSuspenseRow = 3;
 constexpr int kSalesSuspenseRow = 4;
 
 const char *const kSchema[] = {
+    // A parameter row; the suspense-account rows hold the account number in oms.
     "CREATE TABLE IF NOT EXISTS afspm (dossierid INTEGER NOT NULL, nr INTEGER NOT NULL, oms TEXT NOT NULL DEFAULT '', "
     "par1 TEXT NOT NULL DEFAULT '', PRIMARY KEY (dossierid, nr))",
+    // The entry that booked the sale of an investment, and the waiting sales lines it took.
+    "CREATE TABLE IF NOT EXISTS afs_sales (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, volgnr INTEGER NOT NULL, "
+    "e_bjnr INTEGER NOT NULL, e_dagb TEXT NOT NULL, e_volgnr INTEGER NOT NULL, PRIMARY KEY (dossierid, bjnr, volgnr))",
+    // The analytic distribution of an investment: per account of a plan a percentage
+    // ("P"), a fixed amount ("B") or the remaining balance ("S").
+    "CREATE TABLE IF NOT EXISTS afs_anl (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, volgnr INTEGER NOT NULL, "
+    "plankode TEXT NOT NULL, arek TEXT NOT NULL, soortbedrag TEXT NOT NULL, bedrag REAL NOT NULL DEFAULT 0, "
+    "PRIMARY KEY (dossierid, bjnr, volgnr, plankode, arek))",
+    // The business-assets table: capital goods whose deducted VAT stays open to revision,
+    // with the purchase ("a_") and, once sold, the sale ("v_") documents.
+    "CREATE TABLE IF NOT EXISTS bmt (dossierid INTEGER NOT NULL, volgnr INTEGER NOT NULL, oms TEXT NOT NULL DEFAULT '', "
+    "datumaank REAL NOT NULL DEFAULT 0, datumherz REAL NOT NULL DEFAULT 0, afsbjnr INTEGER NOT NULL DEFAULT -999, "
+    "afsvolgnr INTEGER NOT NULL DEFAULT -999, a_kl TEXT NOT NULL DEFAULT '', a_klnr TEXT NOT NULL DEFAULT '', "
+    "a_bjnr INTEGER NOT NULL DEFAULT -1, a_soortdoc TEXT NOT NULL DEFAULT '', a_dagb TEXT NOT NULL DEFAULT '', "
+    "a_volgnr INTEGER NOT NULL DEFAULT -1, a_docnr TEXT NOT NULL DEFAULT '', a_mvh REAL NOT NULL DEFAULT 0, "
+    "a_btw REAL NOT NULL DEFAULT 0, a_btw59 REAL NOT NULL DEFAULT 0, a_btwr TEXT NOT NULL DEFAULT '', "
+    "verkocht TEXT NOT NULL DEFAULT 'N', v_mvh REAL NOT NULL DEFAULT 0, v_btw REAL NOT NULL DEFAULT 0, "
+    "v_btwr TEXT NOT NULL DEFAULT '', v_kl TEXT NOT NULL DEFAULT '', v_klnr TEXT NOT NULL DEFAULT '', "
+    "v_comm TEXT NOT NULL DEFAULT '', v_bjnr INTEGER NOT NULL DEFAULT -1, v_soortdoc TEXT NOT NULL DEFAULT '', "
+    "v_dagb TEXT NOT NULL DEFAULT '', v_volgnr INTEGER NOT NULL DEFAULT -1, v_docnr TEXT NOT NULL DEFAULT '', "
+    "datumverk REAL NOT NULL DEFAULT 0, PRIMARY KEY (dossierid, volgnr))",
+    // The investments an opening import made, which a later import may overwrite.
+    "CREATE TABLE IF NOT EXISTS afs_opened (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, volgnr INTEGER NOT NULL, "
+    "PRIMARY KEY (dossierid, bjnr, volgnr))",
+    "CREATE TABLE IF NOT EXISTS afs_sale_lines (dossierid INTEGER NOT NULL, inv_bjnr INTEGER NOT NULL, "
+    "inv_volgnr INTEGER NOT NULL, bjnr INTEGER NOT NULL, soortdoc TEXT NOT NULL, dagb TEXT NOT NULL, "
+    "volgnr INTEGER NOT NULL, lynnr INTEGER NOT NULL, lynnr2 INTEGER NOT NULL)",
     // One investment; dla is the date of its last depreciation line (0: none).
     "CREATE TABLE IF NOT EXISTS afsh (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, volgnr INTEGER NOT NULL, "
     "bjkode TEXT NOT NULL DEFAULT '', niv1 TEXT NOT NULL DEFAULT '', niv2 TEXT NOT NULL DEFAULT '', "
@@ -124,7 +153,7 @@ bool accountExists(QSqlDatabase db, int dossier, int bjnr, const QString &brs)
 
 QString parameterAccount(QSqlDatabase db, int dossier, int nr)
 {
-    QSqlQuery q = runBound(db, QStringLiteral("SELECT par1 FROM afspm WHERE dossierid = ? AND nr = ?"), {dossier, nr},
+    QSqlQuery q = runBound(db, QStringLiteral("SELECT oms FROM afspm WHERE dossierid = ? AND nr = ?"), {dossier, nr},
                            "reading the fixed-asset parameters");
     return q.next() ? q.value(0).toString().trimmed() : QString();
 }
@@ -834,20 +863,6 @@ void setInService(Call &c)
     answerResult(c, okResult());
 }
 
-void undoSale(Call &c)
-{
-    const auto inv = writableInvestment(c);
-    if (!inv)
-        return;
-    if (inv->status != 2)
-        return (void)refuseCall(c, QStringLiteral("FOUT : Enkel een verkochte investering"));
-    runBound(c,
-             QStringLiteral("UPDATE afsh SET status = 0, divv_soortdoc = '', divv_dagb = '', divv_docnr = '' WHERE "
-                            "dossierid = ? AND bjnr = ? AND volgnr = ?"),
-             {c.session->dossierId, inv->bjnr, inv->volgnr}, "storing the investment");
-    answerResult(c, okResult());
-}
-
 void updatePurchaseDate(Call &c)
 {
     const auto inv = writableInvestment(c);
@@ -1131,7 +1146,7 @@ void splitLine(Call &c)
 QString fieldText(const TFDMemTable &t, const char *name)
 {
     const auto *f = t.FindField(QLatin1String(name));
-    return f ? f->AsString().trimmed() : QString();
+    return notNull(f ? f->AsString().trimmed() : QString());
 }
 
 double fieldNumber(const TFDMemTable &t, const char *name)
@@ -1224,6 +1239,24 @@ QString processCandidate(QSqlDatabase db, int dossier, const Year &year, const T
                {QStringLiteral("isinvaftrek2"), jn(fieldText(row, "isinvaftrek2"))},
                {QStringLiteral("invaftrek2"), fieldNumber(row, "invaftrek2")}},
               "storing the investment");
+    // Processed with "opbmt" J, the investment also becomes an item of the business-assets
+    // table, with the purchase document of its first line.
+    if (fieldText(row, "opbmt").toUpper() == QLatin1String("J")) {
+        const WaitingLine &doc = *lines.front();
+        QSqlQuery bmtNext = runBound(db, QStringLiteral("SELECT COALESCE(MAX(volgnr), 0) + 1 FROM bmt WHERE dossierid = ?"),
+                                     {dossier}, "numbering the item");
+        bmtNext.next();
+        runBound(db,
+                 QStringLiteral("INSERT INTO bmt (dossierid, volgnr, oms, datumaank, datumherz, afsbjnr, afsvolgnr, a_kl, a_klnr, "
+                                "a_bjnr, a_soortdoc, a_dagb, a_volgnr, a_docnr, a_mvh, a_btw, a_btw59, a_btwr, verkocht) VALUES "
+                                "(?, ?, ?, ?, ?, ?, ?, 'L', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'N')"),
+                 {dossier, bmtNext.value(0).toInt(), oms, std::floor(fieldNumber(row, "datumaank")),
+                  std::floor(fieldNumber(row, "bmt_datumherz")), nr, volgnr, notNull(fieldText(row, "bmt_klnr")), doc.key.bjnr,
+                  doc.key.soortdoc, doc.key.dagb, doc.key.volgnr, notNull((doc.doc.trimmed() + doc.revisie.trimmed()).left(9)),
+                  RoundDec(fieldNumber(row, "bmt_mvh"), 2), RoundDec(fieldNumber(row, "bmt_btw"), 2),
+                  RoundDec(fieldNumber(row, "bmt_btw59"), 2), notNull(fieldText(row, "bmt_btwr"))},
+                 "storing the business-assets item");
+    }
     // The entry's lines after the investment's own: one per waiting line, in their order.
     int lynnr2 = 0;
     for (const WaitingLine *w : lines) {
@@ -1269,6 +1302,1144 @@ void processPurchases(Call &c)
         r->IsSuccess = false;
         r->ExtMss = reasons.join(u'\r');
     }
+    answerResult(c, std::move(r));
+}
+
+// ---- handlers: sale, cancellation, removal, group change and split ----
+
+// The booking arguments of an action on one investment: the date lies in the open fiscal
+// year and the journal is one of its depreciation journals.
+bool bookingArguments(Call &c, const QDate &datum, const QString &dagb, Year &year)
+{
+    return runArguments(c, datum, dagb, year);
+}
+
+// Takes an entry back: a provisional one is removed, a definitive one reversed by an
+// entry of the opposite lines in its journal on that day.
+void takeBackEntry(QSqlDatabase db, int dossier, const DocKey &k, double datum, const QString &comm)
+{
+    QSqlQuery h = runBound(db, QStringLiteral("SELECT status FROM doc_headers WHERE %1").arg(QLatin1String(kKeyWhere)),
+                           keyValues(dossier, k), "reading the entry");
+    if (!h.next())
+        return;
+    if (h.value(0).toInt() <= 1)
+        return removeEntry(db, dossier, k);
+    QSqlQuery q = runBound(db, QStringLiteral("SELECT brs, oms, db, cr FROM doc_lines WHERE %1 ORDER BY lynnr, lynnr2")
+                                   .arg(QLatin1String(kKeyWhere)),
+                           keyValues(dossier, k), "reading the entry's lines");
+    std::vector<EntryLine> lines;
+    while (q.next())
+        lines.push_back({q.value(0).toString(), q.value(1).toString(), q.value(3).toDouble() - q.value(2).toDouble()});
+    bookEntry(db, dossier, k.bjnr, k.dagb, datum, comm, lines);
+}
+
+// The entry's lines without those of amount 0.
+std::vector<EntryLine> nonZero(std::initializer_list<EntryLine> lines, int decimals)
+{
+    std::vector<EntryLine> out;
+    for (EntryLine l : lines) {
+        l.amount = RoundDec(l.amount, decimals);
+        if (l.amount != 0)
+            out.push_back(l);
+    }
+    return out;
+}
+
+struct InvestmentAccounts {
+    QString inv, afs, kos, meer, min;
+};
+
+InvestmentAccounts accountsOf(QSqlDatabase db, int dossier, int bjnr, int volgnr)
+{
+    QSqlQuery q = runBound(db,
+                           QStringLiteral("SELECT brs_inv, brs_afs, brs_kos, brs_meer, brs_min FROM afsh WHERE dossierid = ? "
+                                          "AND bjnr = ? AND volgnr = ?"),
+                           {dossier, bjnr, volgnr}, "reading the investment's accounts");
+    if (!q.next())
+        return {};
+    return {notNull(q.value(0).toString().trimmed()), notNull(q.value(1).toString().trimmed()),
+            notNull(q.value(2).toString().trimmed()), notNull(q.value(3).toString().trimmed()),
+            notNull(q.value(4).toString().trimmed())};
+}
+
+// The sale: the investment and its depreciation go out, the price comes from the sales
+// suspense account (the waiting sales lines of the code, when one is named), and the
+// difference with the book value is a gain or a loss. Only of an investment in use or
+// written off; the amounts are the server's own.
+void sellInvestment(Call &c)
+{
+    const auto inv = writableInvestment(c);
+    if (!inv)
+        return;
+    const QDate datum = toQDate(c.inDouble(2));
+    const QString dagb = c.inString(3).trimmed();
+    Year year;
+    if (!bookingArguments(c, datum, dagb, year))
+        return;
+    if (inv->status != 0 && inv->status != 1)
+        return (void)refuseCall(c, QStringLiteral("FOUT : Enkel een investering in gebruik of afgeschreven kan worden verkocht"));
+    QSqlDatabase db = c.server.storage().db();
+    const int dossier = c.session->dossierId;
+    const int decimals = amountDecimals(db, dossier);
+    double price = RoundDec(c.inDouble(6), decimals);
+    const QString code = c.inString(7).trimmed();
+    std::vector<LineKey> taken;
+    if (!code.isEmpty()) {
+        double sum = 0;
+        for (const WaitingLine &w : waitingLines(db, dossier, true))
+            if (w.code == code) {
+                taken.push_back(w.key);
+                sum += w.amount(true);
+            }
+        if (taken.empty())
+            return (void)refuseCall(c, QStringLiteral("FOUT : Geen wachtende verkooplijnen met code %1").arg(code));
+        price = RoundDec(sum, decimals);
+    }
+    if (price < 0)
+        return (void)refuseCall(c, QStringLiteral("FOUT : Ongeldige verkoopprijs"));
+    const QString suspense = parameterAccount(db, dossier, kSalesSuspenseRow);
+    if (price != 0 && suspense.isEmpty())
+        return (void)refuseCall(c, QStringLiteral("FOUT : Geen wachtrekening voor verkoop van investeringen"));
+    const InvestmentAccounts a = accountsOf(db, dossier, inv->bjnr, inv->volgnr);
+    const double depreciated = RoundDec(depreciatedSoFar(db, dossier, inv->bjnr, inv->volgnr), decimals);
+    const double difference = RoundDec(price - (inv->bedrag - depreciated), decimals);
+    const std::vector<EntryLine> lines = nonZero({{a.inv, inv->oms, -inv->bedrag},
+                                                  {a.afs, inv->oms, depreciated},
+                                                  {suspense, inv->oms, price},
+                                                  {difference >= 0 ? a.meer : a.min, inv->oms, -difference}},
+                                                 decimals);
+    const Entry e = bookEntry(db, dossier, year.nr, dagb, dateToDateTime(datum), c.inString(8), lines);
+    for (const LineKey &k : taken) {
+        markUsed(db, dossier, k);
+        runBound(db,
+                 QStringLiteral("INSERT INTO afs_sale_lines (dossierid, inv_bjnr, inv_volgnr, bjnr, soortdoc, dagb, volgnr, lynnr, "
+                                "lynnr2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 QVariantList{dossier, inv->bjnr, inv->volgnr} + k.values(dossier).mid(1), "storing the sale's lines");
+    }
+    // The entry's suspense line is the counter line of the waiting lines: it waits no more.
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (price != 0 && lines[i].brs == suspense)
+            markUsed(db, dossier, {e.key.bjnr, e.key.soortdoc, e.key.dagb, e.key.volgnr, 1, int(i)});
+    runBound(db,
+             QStringLiteral("INSERT OR REPLACE INTO afs_sales (dossierid, bjnr, volgnr, e_bjnr, e_dagb, e_volgnr) VALUES "
+                            "(?, ?, ?, ?, ?, ?)"),
+             {dossier, inv->bjnr, inv->volgnr, e.key.bjnr, e.key.dagb, e.key.volgnr}, "storing the sale");
+    runBound(db,
+             QStringLiteral("UPDATE afsh SET status = 2, divv_soortdoc = 'D', divv_dagb = ?, divv_docnr = ? WHERE "
+                            "dossierid = ? AND bjnr = ? AND volgnr = ?"),
+             {e.key.dagb, e.doc, dossier, inv->bjnr, inv->volgnr}, "storing the investment");
+    auto r = okResult();
+    r->DPar1 = difference;
+    answerResult(c, std::move(r));
+}
+
+// Undoes a sale: its entry is taken back, the sales lines it took wait again and the
+// investment is back in use.
+void undoSale(Call &c)
+{
+    const auto inv = writableInvestment(c);
+    if (!inv)
+        return;
+    if (inv->status != 2)
+        return (void)refuseCall(c, QStringLiteral("FOUT : Enkel een verkochte investering"));
+    QSqlDatabase db = c.server.storage().db();
+    const int dossier = c.session->dossierId;
+    QSqlQuery sale = runBound(db, QStringLiteral("SELECT e_bjnr, e_dagb, e_volgnr FROM afs_sales WHERE dossierid = ? AND "
+                                                 "bjnr = ? AND volgnr = ?"),
+                              {dossier, inv->bjnr, inv->volgnr}, "reading the sale");
+    if (sale.next()) {
+        const DocKey k{sale.value(0).toInt(), QStringLiteral("D"), sale.value(1).toString(), sale.value(2).toInt()};
+        QSqlQuery day = runBound(db, QStringLiteral("SELECT bdatum FROM doc_headers WHERE %1").arg(QLatin1String(kKeyWhere)),
+                                 keyValues(dossier, k), "reading the entry");
+        takeBackEntry(db, dossier, k, day.next() ? day.value(0).toDouble() : 0, QStringLiteral("Verkoop ongedaan gemaakt"));
+        runBound(db,
+                 QStringLiteral("DELETE FROM afs_used WHERE dossierid = ? AND bjnr = ? AND soortdoc = 'D' AND dagb = ? AND "
+                                "volgnr = ?"),
+                 {dossier, k.bjnr, k.dagb, k.volgnr}, "freeing the sale's lines");
+        runBound(db,
+                 QStringLiteral("DELETE FROM afs_used WHERE EXISTS (SELECT 1 FROM afs_sale_lines s WHERE s.dossierid = "
+                                "afs_used.dossierid AND s.bjnr = afs_used.bjnr AND s.soortdoc = afs_used.soortdoc AND s.dagb = "
+                                "afs_used.dagb AND s.volgnr = afs_used.volgnr AND s.lynnr = afs_used.lynnr AND s.lynnr2 = "
+                                "afs_used.lynnr2 AND s.inv_bjnr = ? AND s.inv_volgnr = ?) AND dossierid = ?"),
+                 {inv->bjnr, inv->volgnr, dossier}, "freeing the sale's lines");
+        runBound(db, QStringLiteral("DELETE FROM afs_sale_lines WHERE dossierid = ? AND inv_bjnr = ? AND inv_volgnr = ?"),
+                 {dossier, inv->bjnr, inv->volgnr}, "freeing the sale's lines");
+        runBound(db, QStringLiteral("DELETE FROM afs_sales WHERE dossierid = ? AND bjnr = ? AND volgnr = ?"),
+                 {dossier, inv->bjnr, inv->volgnr}, "removing the sale");
+    }
+    runBound(c,
+             QStringLiteral("UPDATE afsh SET status = 0, divv_soortdoc = '', divv_dagb = '', divv_docnr = '' WHERE "
+                            "dossierid = ? AND bjnr = ? AND volgnr = ?"),
+             {c.session->dossierId, inv->bjnr, inv->volgnr}, "storing the investment");
+    answerResult(c, okResult());
+}
+
+struct DefinitiveLine {
+    int afsvolgnr = 0, divBjnr = 0;
+    double bedrag = 0;
+};
+
+// Cancels definitively booked depreciations: kind 0 the last, 1 those of the last fiscal
+// year that has any, 2 all. One entry books them back (depreciation account against
+// cost account); detail 0 adds a cancellation line ("A") per cancelled line, 1 deletes
+// them.
+void cancelDefinitive(Call &c)
+{
+    const auto inv = writableInvestment(c);
+    if (!inv)
+        return;
+    const QDate datum = toQDate(c.inDouble(2));
+    const QString dagb = c.inString(3).trimmed();
+    const int kind = c.inInt(4), detail = c.inInt(5);
+    Year year;
+    if (!bookingArguments(c, datum, dagb, year))
+        return;
+    if (kind < 0 || kind > 2 || detail < 0 || detail > 1)
+        return (void)refuseCall(c, QStringLiteral("FOUT : Ongeldige soort annulatie"));
+    QSqlDatabase db = c.server.storage().db();
+    const int dossier = c.session->dossierId;
+    QSqlQuery q = runBound(db,
+                           QStringLiteral("SELECT afsvolgnr, div_bjnr, bedrag FROM afsd WHERE dossierid = ? AND bjnr = ? AND "
+                                          "volgnr = ? AND status = 0 AND saantal <> 'A' ORDER BY datum DESC, afsvolgnr DESC"),
+                           {dossier, inv->bjnr, inv->volgnr}, "reading the depreciations");
+    std::vector<DefinitiveLine> lines;
+    while (q.next())
+        lines.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toDouble()});
+    if (lines.empty())
+        return (void)refuseCall(c, QStringLiteral("FOUT : Geen definitief geboekte afschrijving gevonden"));
+    if (kind == 0) {
+        lines.resize(1);
+    } else if (kind == 1) {
+        int last = 0;
+        for (const DefinitiveLine &l : lines)
+            last = std::max(last, l.divBjnr);
+        std::erase_if(lines, [last](const DefinitiveLine &l) { return l.divBjnr != last; });
+    }
+    const int decimals = amountDecimals(db, dossier);
+    double total = 0;
+    for (const DefinitiveLine &l : lines)
+        total += l.bedrag;
+    total = RoundDec(total, decimals);
+    const InvestmentAccounts a = accountsOf(db, dossier, inv->bjnr, inv->volgnr);
+    const Entry e = bookEntry(db, dossier, year.nr, dagb, dateToDateTime(datum), c.inString(6),
+                              nonZero({{a.afs, inv->oms, total}, {a.kos, inv->oms, -total}}, decimals));
+    for (const DefinitiveLine &l : lines) {
+        if (detail == 1) {
+            runBound(db, QStringLiteral("DELETE FROM afsd WHERE dossierid = ? AND bjnr = ? AND volgnr = ? AND afsvolgnr = ?"),
+                     {dossier, inv->bjnr, inv->volgnr, l.afsvolgnr}, "removing the depreciation");
+            continue;
+        }
+        // The cancelled line stays for the record, marked so that it is not cancelled twice.
+        runBound(db, QStringLiteral("UPDATE afsd SET status = 2 WHERE dossierid = ? AND bjnr = ? AND volgnr = ? AND afsvolgnr = ?"),
+                 {dossier, inv->bjnr, inv->volgnr, l.afsvolgnr}, "cancelling the depreciation");
+        QSqlQuery next = runBound(db,
+                                  QStringLiteral("SELECT COALESCE(MAX(afsvolgnr), 0) + 1 FROM afsd WHERE dossierid = ? AND "
+                                                 "bjnr = ? AND volgnr = ?"),
+                                  {dossier, inv->bjnr, inv->volgnr}, "numbering the cancellation");
+        next.next();
+        runBound(db,
+                 QStringLiteral("INSERT INTO afsd (dossierid, bjnr, volgnr, afsvolgnr, datum, saantal, aantal, bedrag, perc, "
+                                "status, div_bjnr, div_bjkode, div_soortdoc, div_dagb, div_volgnr, div_docnr) VALUES (?, ?, ?, "
+                                "?, ?, 'A', 0, ?, ?, 2, ?, ?, 'D', ?, ?, ?)"),
+                 {dossier, inv->bjnr, inv->volgnr, next.value(0).toInt(), dateToDateTime(datum), -l.bedrag,
+                  inv->bedrag != 0 ? RoundDec(-l.bedrag / inv->bedrag * 100, 2) : 0.0, year.nr, year.kode, e.key.dagb,
+                  e.key.volgnr, e.doc},
+                 "storing the cancellation");
+    }
+    refreshDla(db, dossier, inv->bjnr, inv->volgnr);
+    if (inv->status == 1)
+        runBound(db, QStringLiteral("UPDATE afsh SET status = 0 WHERE dossierid = ? AND bjnr = ? AND volgnr = ?"),
+                 {dossier, inv->bjnr, inv->volgnr}, "storing the investment");
+    auto r = okResult();
+    r->xGood = int(lines.size());
+    answerResult(c, std::move(r));
+}
+
+bool hasProvisional(QSqlDatabase db, int dossier, int bjnr, int volgnr)
+{
+    QSqlQuery q = runBound(db, QStringLiteral("SELECT 1 FROM afsd WHERE dossierid = ? AND bjnr = ? AND volgnr = ? AND status = -1"),
+                           {dossier, bjnr, volgnr}, "reading the depreciations");
+    return q.next();
+}
+
+// Removes an investment in use from the register: one entry books its amount back onto
+// the purchase suspense account, where it waits again, and its depreciation back onto the
+// cost account; its lines and documents go with it.
+void removeInvestment(Call &c)
+{
+    const auto inv = writableInvestment(c);
+    if (!inv)
+        return;
+    const QDate datum = toQDate(c.inDouble(2));
+    const QString dagb = c.inString(3).trimmed();
+    Year year;
+    if (!bookingArguments(c, datum, dagb, year))
+        return;
+    QSqlDatabase db = c.server.storage().db();
+    const int dossier = c.session->dossierId;
+    if (inv->status != 0)
+        return (void)refuseCall(c, QStringLiteral("FOUT : Enkel een investering in gebruik kan worden verwijderd"));
+    if (hasProvisional(db, dossier, inv->bjnr, inv->volgnr))
+        return (void)refuseCall(c, QStringLiteral("FOUT : Er zijn nog voorlopige afschrijvingen"));
+    const QString suspense = parameterAccount(db, dossier, kPurchaseSuspenseRow);
+    if (suspense.isEmpty())
+        return (void)refuseCall(c, QStringLiteral("FOUT : Geen wachtrekening voor aankoop van investeringen"));
+    const int decimals = amountDecimals(db, dossier);
+    const InvestmentAccounts a = accountsOf(db, dossier, inv->bjnr, inv->volgnr);
+    const double depreciated = depreciatedSoFar(db, dossier, inv->bjnr, inv->volgnr);
+    bookEntry(db, dossier, year.nr, dagb, dateToDateTime(datum), c.inString(4),
+              nonZero({{suspense, inv->oms, inv->bedrag},
+                       {a.inv, inv->oms, -inv->bedrag},
+                       {a.afs, inv->oms, depreciated},
+                       {a.kos, inv->oms, -depreciated}},
+                      decimals));
+    for (const char *table : {"afsd", "afs_docs", "afs_anl", "afsh"})
+        runBound(db, QStringLiteral("DELETE FROM %1 WHERE dossierid = ? AND bjnr = ? AND volgnr = ?").arg(QLatin1String(table)),
+                 {dossier, inv->bjnr, inv->volgnr}, "removing the investment");
+    answerResult(c, okResult());
+}
+
+struct GroupRow {
+    QString niv1, niv2, oms, isactief, inv, afs, kos, meer, min;
+};
+
+std::optional<GroupRow> groupOf(QSqlDatabase db, int dossier, const QString &niv1, const QString &niv2)
+{
+    QSqlQuery q = runBound(db,
+                           QStringLiteral("SELECT niv1, niv2, oms, isactief, brs_inv, brs_afs, brs_kos, brs_meer, brs_min FROM "
+                                          "afsgroepen WHERE dossierid = ? AND niv1 = ? AND niv2 = ?"),
+                           {dossier, niv1.trimmed(), niv2.trimmed()}, "reading the group");
+    if (!q.next())
+        return std::nullopt;
+    GroupRow g;
+    QString *fields[] = {&g.niv1, &g.niv2, &g.oms, &g.isactief, &g.inv, &g.afs, &g.kos, &g.meer, &g.min};
+    for (int i = 0; i < 9; ++i)
+        *fields[i] = notNull(q.value(i).toString().trimmed());
+    return g;
+}
+
+// Moves an investment to another active sub group: one entry moves its amount and its
+// depreciation onto the new group's accounts. Refused while depreciation is booked in a
+// fiscal year after the open one.
+void changeGroup(Call &c)
+{
+    const auto inv = writableInvestment(c);
+    if (!inv)
+        return;
+    const QDate datum = toQDate(c.inDouble(6));
+    const QString dagb = c.inString(5).trimmed();
+    Year year;
+    if (!bookingArguments(c, datum, dagb, year))
+        return;
+    QSqlDatabase db = c.server.storage().db();
+    const int dossier = c.session->dossierId;
+    const QString niv1 = c.inString(2).trimmed(), niv2 = c.inString(3).trimmed();
+    const auto g = groupOf(db, dossier, niv1, niv2);
+    if (!g || niv2 == QLatin1String("xxxxxx"))
+        return (void)refuseCall(c, QStringLiteral("FOUT : Kies een subgroep"));
+    if (g->isactief != QLatin1String("J"))
+        return (void)refuseCall(c, QStringLiteral("FOUT : Groep %1/%2 is geblokkeerd").arg(niv1, niv2));
+    QSqlQuery later = runBound(db,
+                               QStringLiteral("SELECT 1 FROM afsd WHERE dossierid = ? AND bjnr = ? AND volgnr = ? AND div_bjnr > ?"),
+                               {dossier, inv->bjnr, inv->volgnr, year.nr}, "reading the depreciations");
+    if (later.next())
+        return (void)refuseCall(c, QStringLiteral("FOUT : Onmogelijk de groep te wijzigen in dit Boekjaar\r"
+                                                  "Er zijn afschrijvingen geboekt na dit boekjaar"));
+    if (hasProvisional(db, dossier, inv->bjnr, inv->volgnr))
+        return (void)refuseCall(c, QStringLiteral("FOUT : Er zijn nog voorlopige afschrijvingen"));
+    const int decimals = amountDecimals(db, dossier);
+    const InvestmentAccounts a = accountsOf(db, dossier, inv->bjnr, inv->volgnr);
+    const double depreciated = depreciatedSoFar(db, dossier, inv->bjnr, inv->volgnr);
+    std::vector<EntryLine> lines;
+    if (a.inv != g->inv)
+        for (const EntryLine &l : nonZero({{g->inv, inv->oms, inv->bedrag}, {a.inv, inv->oms, -inv->bedrag}}, decimals))
+            lines.push_back(l);
+    if (a.afs != g->afs)
+        for (const EntryLine &l : nonZero({{a.afs, inv->oms, depreciated}, {g->afs, inv->oms, -depreciated}}, decimals))
+            lines.push_back(l);
+    if (!lines.empty())
+        bookEntry(db, dossier, year.nr, dagb, dateToDateTime(datum), QStringLiteral("Wijzigen groep ") + inv->oms, lines);
+    runBound(db,
+             QStringLiteral("UPDATE afsh SET niv1 = ?, niv2 = ?, brs_inv = ?, brs_afs = ?, brs_kos = ?, brs_meer = ?, "
+                            "brs_min = ? WHERE dossierid = ? AND bjnr = ? AND volgnr = ?"),
+             {g->niv1, g->niv2, g->inv, g->afs, g->kos, g->meer, g->min, dossier, inv->bjnr, inv->volgnr},
+             "storing the investment");
+    answerResult(c, okResult());
+}
+
+// Splits an investment in two that add up to its amount: the split-off part becomes an
+// investment of its own with its share of the residual value, the depreciation lines and
+// the purchase documents. Nothing is booked: both stay on the same accounts.
+void splitInvestment(Call &c)
+{
+    const auto inv = writableInvestment(c);
+    if (!inv)
+        return;
+    QSqlDatabase db = c.server.storage().db();
+    const int dossier = c.session->dossierId;
+    const int decimals = amountDecimals(db, dossier);
+    const double first = RoundDec(c.inDouble(3), decimals), second = RoundDec(c.inDouble(4), decimals);
+    const QString oms = c.inString(5).left(80);
+    if (inv->status != 0 && inv->status != 1)
+        return (void)refuseCall(c, QStringLiteral("FOUT : Enkel een investering in gebruik of afgeschreven kan worden gesplitst"));
+    if (RoundDec(first + second - inv->bedrag, decimals) != 0)
+        return (void)refuseCall(c, QStringLiteral("FOUT : Uitgesplitse bedragen niet correct (Totaal niet gelijk aan "
+                                                  "Investeringsbedrag)"));
+    if (first == 0 || second == 0)
+        return (void)refuseCall(c, QStringLiteral("FOUT : Geen van beide bedragen mag 0 zijn"));
+    if (oms.trimmed().isEmpty())
+        return (void)refuseCall(c, QStringLiteral("FOUT : Geen omschrijving ingegeven voor gesplitste Investering"));
+    if (hasProvisional(db, dossier, inv->bjnr, inv->volgnr))
+        return (void)refuseCall(c, QStringLiteral("FOUT : Er zijn nog voorlopige afschrijvingen"));
+    QSqlQuery next = runBound(db, QStringLiteral("SELECT COALESCE(MAX(volgnr), 0) + 1 FROM afsh WHERE dossierid = ? AND bjnr = ?"),
+                              {dossier, inv->bjnr}, "numbering the investment");
+    next.next();
+    const int volgnr = next.value(0).toInt();
+    const double share = second / inv->bedrag;
+    const double rest2 = RoundDec(inv->restwaarde * share, decimals);
+    runBound(db,
+             QStringLiteral("INSERT INTO afsh SELECT dossierid, bjnr, ?, bjkode, niv1, niv2, ?, status, datumaank, datumstart, "
+                            "datumeinde, methode, duurtijd, ?, ?, opafschrijven, soortinv, comm, brs_inv, brs_afs, brs_kos, "
+                            "brs_meer, brs_min, isinvaftrek1, invaftrek1, isinvaftrek2, invaftrek2, dla, divv_soortdoc, "
+                            "divv_dagb, divv_docnr FROM afsh WHERE dossierid = ? AND bjnr = ? AND volgnr = ?"),
+             {volgnr, oms, second, rest2, dossier, inv->bjnr, inv->volgnr}, "splitting the investment");
+    runBound(db, QStringLiteral("UPDATE afsh SET bedrag = ?, restwaarde = ? WHERE dossierid = ? AND bjnr = ? AND volgnr = ?"),
+             {first, RoundDec(inv->restwaarde - rest2, decimals), dossier, inv->bjnr, inv->volgnr}, "splitting the investment");
+    QSqlQuery lines = runBound(db, QStringLiteral("SELECT afsvolgnr, bedrag FROM afsd WHERE dossierid = ? AND bjnr = ? AND volgnr = ?"),
+                               {dossier, inv->bjnr, inv->volgnr}, "reading the depreciations");
+    std::vector<std::pair<int, double>> parts;
+    while (lines.next())
+        parts.emplace_back(lines.value(0).toInt(), lines.value(1).toDouble());
+    for (const auto &[afsvolgnr, bedrag] : parts) {
+        const double moved = RoundDec(bedrag * share, decimals);
+        runBound(db,
+                 QStringLiteral("INSERT INTO afsd SELECT dossierid, bjnr, ?, afsvolgnr, datum, saantal, aantal, ?, perc, status, "
+                                "div_bjnr, div_bjkode, div_soortdoc, div_dagb, div_volgnr, div_docnr FROM afsd WHERE "
+                                "dossierid = ? AND bjnr = ? AND volgnr = ? AND afsvolgnr = ?"),
+                 {volgnr, moved, dossier, inv->bjnr, inv->volgnr, afsvolgnr}, "splitting the depreciation");
+        runBound(db,
+                 QStringLiteral("UPDATE afsd SET bedrag = ? WHERE dossierid = ? AND bjnr = ? AND volgnr = ? AND afsvolgnr = ?"),
+                 {RoundDec(bedrag - moved, decimals), dossier, inv->bjnr, inv->volgnr, afsvolgnr}, "splitting the depreciation");
+    }
+    runBound(db,
+             QStringLiteral("INSERT INTO afs_docs SELECT dossierid, bjnr, ?, doc_bjnr, doc_soortdoc, doc_dagb, doc_volgnr, "
+                            "doc_lynnr, doc_lynnr2, doc_docnr, naam1 FROM afs_docs WHERE dossierid = ? AND bjnr = ? AND volgnr = ?"),
+             {volgnr, dossier, inv->bjnr, inv->volgnr}, "splitting the purchase documents");
+    auto r = okResult();
+    r->xGood = volgnr;
+    answerResult(c, std::move(r));
+}
+
+// ---- handlers: groups and suspense accounts ----
+
+std::unique_ptr<TFDMemTable> groupRows(QSqlQuery &q)
+{
+    return rowsTable(q, {{"niv1", FieldType::String, 6},     {"niv2", FieldType::String, 6},
+                         {"oms", FieldType::String, 80},     {"isactief", FieldType::String, 1},
+                         {"brs_inv", FieldType::String, 6},  {"brs_afs", FieldType::String, 6},
+                         {"brs_kos", FieldType::String, 6},  {"brs_meer", FieldType::String, 6},
+                         {"brs_min", FieldType::String, 6},  {"methode", FieldType::Integer, 0},
+                         {"duurtijd", FieldType::Integer, 0}, {"bmtjaren", FieldType::Integer, 0}});
+}
+
+// The main groups (pNiv2 "xxxxxx"), or the sub groups of main group pNiv1; blocked ones
+// too when pOokLocked.
+void getGroups(Call &c)
+{
+    if (refuseReadWithoutDossier(c))
+        return;
+    const QString niv1 = c.inString(0).trimmed(), niv2 = c.inString(1).trimmed();
+    QString where = QStringLiteral("dossierid = ?");
+    QVariantList values = {c.session->dossierId};
+    if (niv2 == QLatin1String("xxxxxx")) {
+        where += QStringLiteral(" AND niv2 = 'xxxxxx'");
+    } else {
+        where += QStringLiteral(" AND niv1 = ? AND niv2 <> 'xxxxxx'");
+        values << niv1;
+        if (!niv2.isEmpty()) {
+            where += QStringLiteral(" AND niv2 = ?");
+            values << niv2;
+        }
+    }
+    if (!c.inBool(2))
+        where += QStringLiteral(" AND isactief = 'J'");
+    QSqlQuery q = runBound(c,
+                           QStringLiteral("SELECT niv1, niv2, oms, isactief, brs_inv, brs_afs, brs_kos, brs_meer, brs_min, "
+                                          "methode, duurtijd, bmtjaren FROM afsgroepen WHERE %1 ORDER BY niv1, niv2").arg(where),
+                           values, "reading the groups");
+    ksb::datasnap::TFDJSONDataSets sets;
+    sets.Add(QStringLiteral("QRY"), groupRows(q));
+    c.setDataSets(c.resultOrdinal(), sets);
+    c.setRecord(c.ordinalOf("pResult"), *okResult());
+}
+
+// Why the group cannot be stored, or empty.
+QString groupRefusal(QSqlDatabase db, int dossier, const TAFSgroepen &g, bool insert)
+{
+    const QString niv1 = g.Niv1.trimmed(), niv2 = g.Niv2.trimmed();
+    if (niv1.isEmpty() || niv2.isEmpty() || niv1.size() > 6 || niv2.size() > 6)
+        return QStringLiteral("FOUT : Ongeldige code van de groep");
+    if (g.Oms.trimmed().isEmpty())
+        return QStringLiteral("FOUT : Geen omschrijving ingegeven");
+    if (g.IsActief != QLatin1String("J") && g.IsActief != QLatin1String("N"))
+        return QStringLiteral("FOUT : Ongeldige toestand \"%1\"").arg(g.IsActief);
+    const bool exists = groupOf(db, dossier, niv1, niv2).has_value();
+    if (insert && exists)
+        return QStringLiteral("FOUT : Groep %1/%2 bestaat al").arg(niv1, niv2);
+    if (!insert && !exists)
+        return QStringLiteral("FOUT : Groep %1/%2 bestaat niet").arg(niv1, niv2);
+    if (niv2 != QLatin1String("xxxxxx")) {
+        if (!groupOf(db, dossier, niv1, QStringLiteral("xxxxxx")))
+            return QStringLiteral("FOUT : Hoofdgroep %1 bestaat niet").arg(niv1);
+        if (g.Methode < 0 || g.Methode > 4 || g.DuurTijd < 0 || g.BMTjaren < 0)
+            return QStringLiteral("FOUT : Ongeldige methode of duurtijd");
+    }
+    return QString();
+}
+
+void storeGroup(QSqlDatabase db, int dossier, const TAFSgroepen &g)
+{
+    const QVariantList values = {notNull(g.Oms.trimmed().left(80)), notNull(g.IsActief), notNull(g.Brs_Inv.trimmed()),
+                                 notNull(g.Brs_Afs.trimmed()), notNull(g.Brs_Kos.trimmed()), notNull(g.Brs_Meer.trimmed()),
+                                 notNull(g.Brs_Min.trimmed()), g.Methode, g.DuurTijd, g.BMTjaren};
+    const QVariantList key = {dossier, g.Niv1.trimmed(), g.Niv2.trimmed()};
+    QSqlQuery u = runBound(db,
+                           QStringLiteral("UPDATE afsgroepen SET oms = ?, isactief = ?, brs_inv = ?, brs_afs = ?, brs_kos = ?, "
+                                          "brs_meer = ?, brs_min = ?, methode = ?, duurtijd = ?, bmtjaren = ? WHERE dossierid = ? "
+                                          "AND niv1 = ? AND niv2 = ?"),
+                           values + key, "storing the group");
+    if (u.numRowsAffected() > 0)
+        return;
+    runBound(db,
+             QStringLiteral("INSERT INTO afsgroepen (oms, isactief, brs_inv, brs_afs, brs_kos, brs_meer, brs_min, methode, "
+                            "duurtijd, bmtjaren, dossierid, niv1, niv2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             values + key, "storing the group");
+}
+
+void insertUpdateGroup(Call &c)
+{
+    if (!needsLevel(c))
+        return;
+    const QString mode = c.inString(0).trimmed().toUpper();
+    auto record = c.inRecord(1);
+    const auto *g = dynamic_cast<const TAFSgroepen *>(record.get());
+    if (!g || (mode != QLatin1String("I") && mode != QLatin1String("U")))
+        return (void)refuseCall(c, QStringLiteral("FOUT : Geen groep ontvangen"));
+    QSqlDatabase db = c.server.storage().db();
+    const QString why = groupRefusal(db, c.session->dossierId, *g, mode == QLatin1String("I"));
+    if (!why.isEmpty())
+        return (void)refuseCall(c, why);
+    storeGroup(db, c.session->dossierId, *g);
+    answerResult(c, okResult());
+}
+
+// A group in use by an investment, or a main group with sub groups, stays.
+void deleteGroup(Call &c)
+{
+    if (!needsLevel(c))
+        return;
+    QSqlDatabase db = c.server.storage().db();
+    const int dossier = c.session->dossierId;
+    const QString niv1 = c.inString(0).trimmed(), niv2 = c.inString(1).trimmed();
+    if (!groupOf(db, dossier, niv1, niv2))
+        return (void)refuseCall(c, QStringLiteral("FOUT : Groep %1/%2 bestaat niet").arg(niv1, niv2));
+    const bool main = niv2 == QLatin1String("xxxxxx");
+    QSqlQuery used = runBound(db,
+                              main ? QStringLiteral("SELECT (SELECT COUNT(*) FROM afsgroepen WHERE dossierid = ? AND niv1 = ? AND "
+                                                    "niv2 <> 'xxxxxx') + (SELECT COUNT(*) FROM afsh WHERE dossierid = ? AND "
+                                                    "niv1 = ? AND ? = ?)")
+                                   : QStringLiteral("SELECT COUNT(*) FROM afsh WHERE dossierid = ? AND niv1 = ? AND niv2 = ?"),
+                              main ? QVariantList{dossier, niv1, dossier, niv1, niv2, niv2} : QVariantList{dossier, niv1, niv2},
+                              "checking the group's use");
+    if (used.next() && used.value(0).toInt() > 0)
+        return (void)refuseCall(c, main ? QStringLiteral("FOUT : De hoofdgroep heeft nog subgroepen of investeringen")
+                                        : QStringLiteral("FOUT : De groep wordt nog gebruikt door investeringen"));
+    runBound(db, QStringLiteral("DELETE FROM afsgroepen WHERE dossierid = ? AND niv1 = ? AND niv2 = ?"), {dossier, niv1, niv2},
+             "deleting the group");
+    answerResult(c, okResult());
+}
+
+// Blocks every sub group with an account that does not exist in the ledger of the year.
+void checkGroups(Call &c)
+{
+    if (!needsLevel(c))
+        return;
+    QSqlDatabase db = c.server.storage().db();
+    const int dossier = c.session->dossierId;
+    int year = c.inInt(0);
+    if (year <= 0)
+        year = c.session->fiscalYear;
+    QSqlQuery q = runBound(db,
+                           QStringLiteral("SELECT niv1, niv2, brs_inv, brs_afs, brs_kos, brs_meer, brs_min FROM afsgroepen WHERE "
+                                          "dossierid = ? AND niv2 <> 'xxxxxx' ORDER BY niv1, niv2"),
+                           {dossier}, "checking the groups");
+    QStringList missing;
+    std::vector<std::pair<QString, QString>> blocked;
+    while (q.next()) {
+        bool bad = false;
+        for (int i = 2; i <= 6; ++i) {
+            const QString brs = q.value(i).toString().trimmed();
+            if (accountExists(db, dossier, year, brs))
+                continue;
+            bad = true;
+            const QString line = brs.isEmpty() ? QStringLiteral("(leeg)") : brs;
+            if (!missing.contains(line))
+                missing << line;
+        }
+        if (bad)
+            blocked.emplace_back(q.value(0).toString(), q.value(1).toString());
+    }
+    for (const auto &[niv1, niv2] : blocked)
+        runBound(db, QStringLiteral("UPDATE afsgroepen SET isactief = 'N' WHERE dossierid = ? AND niv1 = ? AND niv2 = ?"),
+                 {dossier, niv1, niv2}, "blocking the group");
+    auto r = resultOf(blocked.empty(), missing.join(u'\r'));
+    r->xErr = int(blocked.size());
+    answerResult(c, std::move(r));
+}
+
+// Stores every group of the table (as the export wrote it); all or none.
+void importGroups(Call &c)
+{
+    if (!needsLevel(c))
+        return;
+    std::unique_ptr<TFDMemTable> t;
+    try {
+        t = ksb::memtable::tableFromJson(c.inRaw(0));
+    } catch (const std::exception &) {
+    }
+    if (!t || !t->FindField(QStringLiteral("niv1")) || !t->FindField(QStringLiteral("niv2")))
+        return (void)refuseCall(c, QStringLiteral("FOUT : Geen groepen ontvangen"));
+    QSqlDatabase db = c.server.storage().db();
+    const int dossier = c.session->dossierId;
+    std::vector<std::unique_ptr<TAFSgroepen>> groups;
+    for (t->First(); !t->Eof(); t->Next()) {
+        auto g = ksb::datasnap::makeRecord<TAFSgroepen>();
+        g->Niv1 = fieldText(*t, "niv1");
+        g->Niv2 = fieldText(*t, "niv2");
+        g->Oms = fieldText(*t, "oms");
+        g->IsActief = jn(fieldText(*t, "isactief"), QStringLiteral("J"));
+        g->Brs_Inv = fieldText(*t, "brs_inv");
+        g->Brs_Afs = fieldText(*t, "brs_afs");
+        g->Brs_Kos = fieldText(*t, "brs_kos");
+        g->Brs_Meer = fieldText(*t, "brs_meer");
+        g->Brs_Min = fieldText(*t, "brs_min");
+        g->Methode = int(fieldNumber(*t, "methode"));
+        g->DuurTijd = int(fieldNumber(*t, "duurtijd"));
+        g->BMTjaren = int(fieldNumber(*t, "bmtjaren"));
+        groups.push_back(std::move(g));
+    }
+    // Every group is checked before any is stored: main groups first, so that the sub
+    // groups of a main group of the file find it.
+    std::stable_sort(groups.begin(), groups.end(), [](const auto &a, const auto &b) {
+        return (a->Niv2 == QLatin1String("xxxxxx")) > (b->Niv2 == QLatin1String("xxxxxx"));
+    });
+    QSet<QString> mains;
+    for (const auto &g : groups) {
+        if (g->Niv2 == QLatin1String("xxxxxx")) {
+            mains.insert(g->Niv1);
+            continue;
+        }
+        if (mains.contains(g->Niv1) || groupOf(db, dossier, g->Niv1, QStringLiteral("xxxxxx")))
+            continue;
+        return (void)refuseCall(c, QStringLiteral("FOUT : Hoofdgroep %1 bestaat niet").arg(g->Niv1));
+    }
+    for (const auto &g : groups) {
+        // The main group of a sub group was checked above: it may come with the file.
+        const QString why = groupRefusal(db, dossier, *g, !groupOf(db, dossier, g->Niv1, g->Niv2).has_value());
+        if (!why.isEmpty() && !why.startsWith(QStringLiteral("FOUT : Hoofdgroep")))
+            return (void)refuseCall(c, QStringLiteral("%1 (%2/%3)").arg(why, g->Niv1, g->Niv2));
+    }
+    for (const auto &g : groups)
+        storeGroup(db, dossier, *g);
+    auto r = okResult();
+    r->xGood = int(groups.size());
+    answerResult(c, std::move(r));
+}
+
+// Puts the accounts of their sub group on the investments that are not sold.
+void pushGroupsToInvestments(Call &c)
+{
+    int nr = 0;
+    if (!writableFiscalYear(c, 0, nr))
+        return;
+    runBound(c,
+             QStringLiteral("UPDATE afsh SET (brs_inv, brs_afs, brs_kos, brs_meer, brs_min) = (SELECT g.brs_inv, g.brs_afs, "
+                            "g.brs_kos, g.brs_meer, g.brs_min FROM afsgroepen g WHERE g.dossierid = afsh.dossierid AND g.niv1 = "
+                            "afsh.niv1 AND g.niv2 = afsh.niv2) WHERE dossierid = ? AND status IN (0, 1) AND EXISTS (SELECT 1 "
+                            "FROM afsgroepen g WHERE g.dossierid = afsh.dossierid AND g.niv1 = afsh.niv1 AND g.niv2 = afsh.niv2)"),
+             {c.session->dossierId}, "storing the investments' accounts");
+    answerResult(c, okResult());
+}
+
+// The suspense accounts of purchases and sales of investments; each must be an account
+// of the open year, or empty.
+void saveSuspenseAccounts(Call &c)
+{
+    if (!needsLevel(c))
+        return;
+    QSqlDatabase db = c.server.storage().db();
+    const int dossier = c.session->dossierId;
+    const QString accounts[] = {c.inString(0).trimmed(), c.inString(1).trimmed()};
+    for (const QString &brs : accounts)
+        if (!brs.isEmpty() && !accountExists(db, dossier, c.session->fiscalYear, brs))
+            return (void)refuseCall(c, QStringLiteral("FOUT : Grootboekrekening %1 bestaat niet in Grootboek").arg(brs));
+    for (int i = 0; i < 2; ++i)
+        runBound(db,
+                 QStringLiteral("INSERT INTO afspm (dossierid, nr, oms) VALUES (?, ?, ?) ON CONFLICT (dossierid, nr) DO UPDATE "
+                                "SET oms = excluded.oms"),
+                 {dossier, i == 0 ? kPurchaseSuspenseRow : kSalesSuspenseRow, accounts[i]}, "storing the suspense accounts");
+    answerResult(c, okResult());
+}
+
+// ---- handlers: analytic distribution ----
+
+void getDistribution(Call &c)
+{
+    if (refuseReadWithoutDossier(c))
+        return;
+    QSqlQuery q = runBound(c,
+                           QStringLiteral("SELECT a.bjnr, a.volgnr, a.plankode, COALESCE(h.oms, ''), a.arek, COALESCE(r.oms, ''), "
+                                          "a.soortbedrag, a.bedrag FROM afs_anl a LEFT JOIN anlplanh h ON h.dossierid = "
+                                          "a.dossierid AND h.plankode = a.plankode LEFT JOIN anlplanr r ON r.dossierid = "
+                                          "a.dossierid AND r.plankode = a.plankode AND r.arek = a.arek WHERE a.dossierid = ? AND "
+                                          "a.bjnr = ? AND a.volgnr = ? ORDER BY a.plankode, a.arek"),
+                           {c.session->dossierId, c.inInt(0), c.inInt(1)}, "reading the distribution");
+    ksb::datasnap::TFDJSONDataSets sets;
+    sets.Add(QStringLiteral("AFSANL"), rowsTable(q, {{"bjnr", FieldType::Integer, 0},
+                                                     {"volgnr", FieldType::Integer, 0},
+                                                     {"plankode", FieldType::String, 6},
+                                                     {"h_oms", FieldType::String, 40},
+                                                     {"arek", FieldType::String, 6},
+                                                     {"d_oms", FieldType::String, 40},
+                                                     {"soortbedrag", FieldType::String, 1},
+                                                     {"bedrag", FieldType::Currency, 0}}));
+    c.setDataSets(c.resultOrdinal(), sets);
+    c.setRecord(c.ordinalOf("pResult"), *okResult());
+}
+
+// "I" adds a line, "U" changes its kind and amount, "D" deletes it; the plan and account
+// must exist and the investment be the dossier's.
+void changeDistribution(Call &c)
+{
+    if (!needsLevel(c))
+        return;
+    QSqlDatabase db = c.server.storage().db();
+    const int dossier = c.session->dossierId;
+    const QString action = c.inString(0).trimmed().toUpper();
+    const int bjnr = c.inInt(1), volgnr = c.inInt(2);
+    const QString plan = c.inString(3).trimmed(), arek = c.inString(4).trimmed(), kind = c.inString(5).trimmed().toUpper();
+    const double bedrag = kind == QLatin1String("S") ? 0 : RoundDec(c.inDouble(6), 2);
+    if (!investmentOf(db, dossier, bjnr, volgnr))
+        return (void)refuseCall(c, QStringLiteral("FOUT : Investering niet gevonden"));
+    QSqlQuery line = runBound(db,
+                              QStringLiteral("SELECT 1 FROM afs_anl WHERE dossierid = ? AND bjnr = ? AND volgnr = ? AND "
+                                             "plankode = ? AND arek = ?"),
+                              {dossier, bjnr, volgnr, plan, arek}, "reading the distribution");
+    const bool exists = line.next();
+    const QVariantList key = {dossier, bjnr, volgnr, plan, arek};
+    if (action == QLatin1String("D")) {
+        if (!exists)
+            return (void)refuseCall(c, QStringLiteral("FOUT : Lijn niet gevonden"));
+        runBound(db, QStringLiteral("DELETE FROM afs_anl WHERE dossierid = ? AND bjnr = ? AND volgnr = ? AND plankode = ? AND "
+                                    "arek = ?"),
+                 key, "deleting the distribution line");
+        return answerResult(c, okResult());
+    }
+    if (action != QLatin1String("I") && action != QLatin1String("U"))
+        return (void)refuseCall(c, QStringLiteral("FOUT : Ongeldige actie"));
+    if (kind != QLatin1String("P") && kind != QLatin1String("B") && kind != QLatin1String("S"))
+        return (void)refuseCall(c, QStringLiteral("FOUT : Ongeldige soort boeking"));
+    if (kind == QLatin1String("P") && (bedrag < 0 || bedrag > 100))
+        return (void)refuseCall(c, QStringLiteral("FOUT : Ongeldig percentage"));
+    QSqlQuery account = runBound(db, QStringLiteral("SELECT 1 FROM anlplanr WHERE dossierid = ? AND plankode = ? AND arek = ?"),
+                                 {dossier, plan, arek}, "reading the analytic account");
+    if (!account.next())
+        return (void)refuseCall(c, QStringLiteral("FOUT : Analytische rekening %1/%2 bestaat niet").arg(plan, arek));
+    if (action == QLatin1String("I") && exists)
+        return (void)refuseCall(c, QStringLiteral("FOUT : De investering is al gekoppeld aan %1/%2").arg(plan, arek));
+    if (action == QLatin1String("U") && !exists)
+        return (void)refuseCall(c, QStringLiteral("FOUT : Lijn niet gevonden"));
+    runBound(db,
+             QStringLiteral("INSERT OR REPLACE INTO afs_anl (dossierid, bjnr, volgnr, plankode, arek, soortbedrag, bedrag) "
+                            "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+             key + QVariantList{kind, bedrag}, "storing the distribution line");
+    answerResult(c, okResult());
+}
+
+// ---- handlers: the business-assets table ----
+
+const char *const kBmtColumns =
+    "volgnr, oms, datumaank, datumherz, afsbjnr, afsvolgnr, a_kl, a_klnr, a_bjnr, a_soortdoc, a_dagb, a_volgnr, a_docnr, "
+    "a_mvh, a_btw, a_btw59, a_btwr, verkocht, v_mvh, v_btw, v_btwr, v_kl, v_klnr, v_comm, v_bjnr, v_soortdoc, v_dagb, "
+    "v_volgnr, v_docnr, datumverk";
+
+std::unique_ptr<TFDMemTable> bmtRows(QSqlQuery &q)
+{
+    return rowsTable(q, {{"VOLGNR", FieldType::Integer, 0},   {"OMS", FieldType::String, 80},
+                         {"DATUMAANK", FieldType::Date, 0},   {"DATUMHERZ", FieldType::Date, 0},
+                         {"AFSBJNR", FieldType::Integer, 0},  {"AFSVOLGNR", FieldType::Integer, 0},
+                         {"A_KL", FieldType::String, 1},      {"A_KLNR", FieldType::String, 10},
+                         {"A_BJNR", FieldType::Integer, 0},   {"A_SOORTDOC", FieldType::String, 6},
+                         {"A_DAGB", FieldType::String, 6},    {"A_VOLGNR", FieldType::Integer, 0},
+                         {"A_DOCNR", FieldType::String, 9},   {"A_MVH", FieldType::Currency, 0},
+                         {"A_BTW", FieldType::Currency, 0},   {"A_BTW59", FieldType::Currency, 0},
+                         {"A_BTWR", FieldType::String, 6},    {"VERKOCHT", FieldType::String, 1},
+                         {"V_MVH", FieldType::Currency, 0},   {"V_BTW", FieldType::Currency, 0},
+                         {"V_BTWR", FieldType::String, 6},    {"V_KL", FieldType::String, 1},
+                         {"V_KLNR", FieldType::String, 10},   {"V_COMM", FieldType::String, 80},
+                         {"V_BJNR", FieldType::Integer, 0},   {"V_SOORTDOC", FieldType::String, 1},
+                         {"V_DAGB", FieldType::String, 6},    {"V_VOLGNR", FieldType::Integer, 0},
+                         {"V_DOCNR", FieldType::String, 9},   {"DATUMVERK", FieldType::Date, 0}});
+}
+
+// pSel a pattern on the description, pSorted 0 by purchase date, 1 by revision date, and
+// two date ranges, each -1, -1 for none.
+void getBusinessAssets(Call &c)
+{
+    if (refuseReadWithoutDossier(c))
+        return;
+    QString where = QStringLiteral("dossierid = ?");
+    QVariantList values = {c.session->dossierId};
+    const QString sel = c.inString(0).trimmed();
+    if (!sel.isEmpty() && sel != QLatin1String("%")) {
+        where += QStringLiteral(" AND oms LIKE ?");
+        values << sel;
+    }
+    const struct {
+        const char *column;
+        int from, to;
+    } ranges[] = {{"datumaank", 2, 3}, {"datumherz", 4, 5}};
+    for (const auto &r : ranges) {
+        const double from = c.inDouble(r.from), to = c.inDouble(r.to);
+        if (from == -1 && to == -1)
+            continue;
+        where += QStringLiteral(" AND %1 BETWEEN ? AND ?").arg(QLatin1String(r.column));
+        values << std::floor(from) << std::floor(to);
+    }
+    const QString order = c.inInt(1) == 1 ? QStringLiteral("datumherz, oms, volgnr") : QStringLiteral("datumaank, oms, volgnr");
+    QSqlQuery q = runBound(c, QStringLiteral("SELECT %1 FROM bmt WHERE %2 ORDER BY %3").arg(QLatin1String(kBmtColumns), where, order),
+                           values, "reading the business-assets table");
+    ksb::datasnap::TFDJSONDataSets sets;
+    sets.Add(QStringLiteral("QRY"), bmtRows(q));
+    c.setDataSets(c.resultOrdinal(), sets);
+    c.setRecord(c.ordinalOf("pResult"), *okResult());
+}
+
+bool bmtExists(QSqlDatabase db, int dossier, int volgnr, QString *verkocht = nullptr)
+{
+    QSqlQuery q = runBound(db, QStringLiteral("SELECT verkocht FROM bmt WHERE dossierid = ? AND volgnr = ?"), {dossier, volgnr},
+                           "reading the item");
+    if (!q.next())
+        return false;
+    if (verkocht)
+        *verkocht = q.value(0).toString().trimmed();
+    return true;
+}
+
+// Stores an item (new: the next number). Returns why not, or empty.
+QString storeBusinessAsset(QSqlDatabase db, int dossier, const TBMTh &b, bool insert, int *volgnr = nullptr)
+{
+    if (b.Oms.trimmed().isEmpty())
+        return QStringLiteral("FOUT : nog geen omschrijving ingegeven");
+    if (b.a_mvh == 0)
+        return QStringLiteral("FOUT : nog geen bedrag ingegeven");
+    const QVariantList fields = {notNull(b.Oms.trimmed().left(80)), std::floor(b.DatumAank), std::floor(b.DatumHerz),
+                                 b.AfsBjnr, b.AfsVolgnr, notNull(b.a_kl.trimmed().left(1)), notNull(b.a_klnr.trimmed().left(10)),
+                                 b.a_bjnr, notNull(b.a_soortdoc.trimmed().left(6)), notNull(b.a_dagb.trimmed().left(6)),
+                                 notNull(b.a_docnr.trimmed().left(9)), RoundDec(b.a_mvh, 2), RoundDec(b.a_btw, 2),
+                                 RoundDec(b.a_btw59, 2), notNull(b.a_btwr.trimmed().left(6))};
+    if (insert) {
+        QSqlQuery next = runBound(db, QStringLiteral("SELECT COALESCE(MAX(volgnr), 0) + 1 FROM bmt WHERE dossierid = ?"), {dossier},
+                                  "numbering the item");
+        next.next();
+        const int nr = next.value(0).toInt();
+        runBound(db,
+                 QStringLiteral("INSERT INTO bmt (oms, datumaank, datumherz, afsbjnr, afsvolgnr, a_kl, a_klnr, a_bjnr, "
+                                "a_soortdoc, a_dagb, a_docnr, a_mvh, a_btw, a_btw59, a_btwr, a_volgnr, verkocht, dossierid, "
+                                "volgnr) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'N', ?, ?)"),
+                 fields + QVariantList{b.a_volgnr, dossier, nr}, "storing the item");
+        if (volgnr)
+            *volgnr = nr;
+        return QString();
+    }
+    if (!bmtExists(db, dossier, b.Volgnr))
+        return QStringLiteral("FOUT : Item niet gevonden");
+    // The purchase document's sequence number is the server's: a change keeps it.
+    runBound(db,
+             QStringLiteral("UPDATE bmt SET oms = ?, datumaank = ?, datumherz = ?, afsbjnr = ?, afsvolgnr = ?, a_kl = ?, "
+                            "a_klnr = ?, a_bjnr = ?, a_soortdoc = ?, a_dagb = ?, a_docnr = ?, a_mvh = ?, a_btw = ?, "
+                            "a_btw59 = ?, a_btwr = ? WHERE dossierid = ? AND volgnr = ?"),
+             fields + QVariantList{dossier, b.Volgnr}, "storing the item");
+    return QString();
+}
+
+void insertUpdateBusinessAsset(Call &c)
+{
+    if (!needsLevel(c))
+        return;
+    const QString mode = c.inString(0).trimmed().toUpper();
+    auto record = c.inRecord(1);
+    const auto *b = dynamic_cast<const TBMTh *>(record.get());
+    if (!b || (mode != QLatin1String("I") && mode != QLatin1String("U")))
+        return (void)refuseCall(c, QStringLiteral("FOUT : Geen item ontvangen"));
+    const QString why = storeBusinessAsset(c.server.storage().db(), c.session->dossierId, *b, mode == QLatin1String("I"));
+    if (!why.isEmpty())
+        return (void)refuseCall(c, why);
+    answerResult(c, okResult());
+}
+
+void deleteBusinessAsset(Call &c)
+{
+    if (!needsLevel(c))
+        return;
+    QSqlDatabase db = c.server.storage().db();
+    if (!bmtExists(db, c.session->dossierId, c.inInt(0)))
+        return (void)refuseCall(c, QStringLiteral("FOUT : Item niet gevonden"));
+    runBound(db, QStringLiteral("DELETE FROM bmt WHERE dossierid = ? AND volgnr = ?"), {c.session->dossierId, c.inInt(0)},
+             "deleting the item");
+    answerResult(c, okResult());
+}
+
+void recordBusinessAssetSale(QSqlDatabase db, int dossier, const TBMTverkoop &v)
+{
+    runBound(db,
+             QStringLiteral("UPDATE bmt SET verkocht = 'J', v_mvh = ?, v_btw = ?, v_btwr = ?, v_kl = ?, v_klnr = ?, v_comm = ?, "
+                            "v_bjnr = ?, v_soortdoc = 'V', v_dagb = ?, v_volgnr = ?, v_docnr = ?, datumverk = ? WHERE "
+                            "dossierid = ? AND volgnr = ?"),
+             {RoundDec(v.v_mvh, 2), RoundDec(v.v_btw, 2), notNull(v.v_btwr.trimmed().left(6)), notNull(v.v_kl.trimmed().left(1)),
+              notNull(v.v_klnr.trimmed().left(10)), notNull(v.Comm.trimmed().left(80)), v.v_bjnr,
+              notNull(v.v_dagb.trimmed().left(6)), v.v_volgnr, notNull(v.v_docnr.trimmed().left(9)), std::floor(v.DatumVerk),
+              dossier, v.Volgnr},
+             "recording the sale");
+}
+
+// "V" records the sale of an item not sold; "A" cancels the sale of a sold one.
+void sellBusinessAsset(Call &c)
+{
+    if (!needsLevel(c))
+        return;
+    const QString mode = c.inString(0).trimmed().toUpper();
+    auto record = c.inRecord(1);
+    const auto *v = dynamic_cast<const TBMTverkoop *>(record.get());
+    if (!v)
+        return (void)refuseCall(c, QStringLiteral("FOUT : Geen verkoop ontvangen"));
+    QSqlDatabase db = c.server.storage().db();
+    const int dossier = c.session->dossierId;
+    QString sold;
+    if (!bmtExists(db, dossier, v->Volgnr, &sold))
+        return (void)refuseCall(c, QStringLiteral("FOUT : Item niet gevonden"));
+    if (mode == QLatin1String("A")) {
+        if (sold != QLatin1String("J"))
+            return (void)refuseCall(c, QStringLiteral("FOUT : Het item is niet verkocht"));
+        runBound(db,
+                 QStringLiteral("UPDATE bmt SET verkocht = 'N', v_mvh = 0, v_btw = 0, v_btwr = '', v_kl = '', v_klnr = '', "
+                                "v_comm = '', v_bjnr = -1, v_soortdoc = '', v_dagb = '', v_volgnr = -1, v_docnr = '', "
+                                "datumverk = 0 WHERE dossierid = ? AND volgnr = ?"),
+                 {dossier, v->Volgnr}, "cancelling the sale");
+        return answerResult(c, okResult());
+    }
+    if (mode != QLatin1String("V"))
+        return (void)refuseCall(c, QStringLiteral("FOUT : Ongeldige actie"));
+    if (sold == QLatin1String("J"))
+        return (void)refuseCall(c, QStringLiteral("FOUT : Het item is al verkocht"));
+    if (v->v_mvh == 0 || v->DatumVerk <= 0)
+        return (void)refuseCall(c, QStringLiteral("FOUT : Geen bedrag of datum van verkoop"));
+    recordBusinessAssetSale(db, dossier, *v);
+    answerResult(c, okResult());
+}
+
+// ---- handlers: opening import ----
+
+// The method codes of an opening row: "L" straight-line per month, "LD" per day, "D"
+// declining per month, "DD" per day, "M" own method, "N" not depreciated.
+std::optional<std::pair<int, QString>> openingMethod(const QString &code)
+{
+    static const std::map<QString, std::pair<int, QString>> methods = {
+        {QStringLiteral("L"), {1, QStringLiteral("J")}},  {QStringLiteral("LD"), {0, QStringLiteral("J")}},
+        {QStringLiteral("D"), {3, QStringLiteral("J")}},  {QStringLiteral("DD"), {2, QStringLiteral("J")}},
+        {QStringLiteral("M"), {4, QStringLiteral("J")}},  {QStringLiteral("N"), {1, QStringLiteral("N")}}};
+    const auto it = methods.find(code.trimmed().toUpper());
+    if (it == methods.end())
+        return std::nullopt;
+    return it->second;
+}
+
+// Why an investment row cannot be taken over, or empty.
+QString openingRefusal(QSqlDatabase db, int dossier, const TFDMemTable &t, int &bjnr, GroupRow &group)
+{
+    const QString bjkode = fieldText(t, "bjkode");
+    QSqlQuery year = runBound(db, QStringLiteral("SELECT nr FROM boekjaren WHERE dossierid = ? AND kode = ?"), {dossier, bjkode},
+                              "reading the fiscal year");
+    if (!year.next())
+        return QStringLiteral("boekjaar %1 bestaat niet").arg(bjkode);
+    bjnr = year.value(0).toInt();
+    QSqlQuery g = runBound(db,
+                           QStringLiteral("SELECT niv1 FROM afsgroepen WHERE dossierid = ? AND niv2 = ? AND niv2 <> 'xxxxxx'"),
+                           {dossier, fieldText(t, "niv2")}, "reading the group");
+    if (!g.next())
+        return QStringLiteral("groep %1 bestaat niet").arg(fieldText(t, "niv2"));
+    group = *groupOf(db, dossier, g.value(0).toString(), fieldText(t, "niv2"));
+    if (!openingMethod(fieldText(t, "methode")))
+        return QStringLiteral("ongeldige methode %1").arg(fieldText(t, "methode"));
+    if (fieldNumber(t, "bedrag") == 0)
+        return QStringLiteral("geen bedrag");
+    if (fieldText(t, "oms").isEmpty())
+        return QStringLiteral("geen omschrijving");
+    return QString();
+}
+
+void removeOpenedInvestments(QSqlDatabase db, int dossier)
+{
+    for (const char *table : {"afsd", "afs_docs", "afs_anl", "afsh"})
+        runBound(db,
+                 QStringLiteral("DELETE FROM %1 WHERE dossierid = ? AND EXISTS (SELECT 1 FROM afs_opened o WHERE o.dossierid = "
+                                "%1.dossierid AND o.bjnr = %1.bjnr AND o.volgnr = %1.volgnr)").arg(QLatin1String(table)),
+                 {dossier}, "removing the opened investments");
+    runBound(db, QStringLiteral("DELETE FROM afs_opened WHERE dossierid = ? AND bjnr <> -1"), {dossier},
+             "removing the opened investments");
+}
+
+// Takes over the investments of the rows with the depreciation booked so far: the figures
+// are in the ledger's opening balances already, so nothing is booked.
+void openInvestments(QSqlDatabase db, int dossier, const TFDMemTable &t, int bjnr, const GroupRow &g)
+{
+    QSqlQuery next = runBound(db, QStringLiteral("SELECT COALESCE(MAX(volgnr), 0) + 1 FROM afsh WHERE dossierid = ? AND bjnr = ?"),
+                              {dossier, bjnr}, "numbering the investment");
+    next.next();
+    const int volgnr = next.value(0).toInt();
+    const auto [methode, opafschrijven] = *openingMethod(fieldText(t, "methode"));
+    const bool perMonth = methode == 1 || methode == 3;
+    insertRow(db, "INSERT", QStringLiteral("afsh"),
+              {{QStringLiteral("dossierid"), dossier},
+               {QStringLiteral("bjnr"), bjnr},
+               {QStringLiteral("volgnr"), volgnr},
+               {QStringLiteral("bjkode"), fieldText(t, "bjkode")},
+               {QStringLiteral("niv1"), g.niv1},
+               {QStringLiteral("niv2"), g.niv2},
+               {QStringLiteral("oms"), fieldText(t, "oms").left(80)},
+               {QStringLiteral("status"), 0},
+               {QStringLiteral("datumaank"), std::floor(fieldNumber(t, "datumaank"))},
+               {QStringLiteral("datumstart"), std::floor(fieldNumber(t, "datumstart"))},
+               {QStringLiteral("datumeinde"), perMonth ? 0.0 : std::floor(fieldNumber(t, "datumeinde"))},
+               {QStringLiteral("methode"), methode},
+               {QStringLiteral("duurtijd"), perMonth ? int(fieldNumber(t, "duurtijd")) * 12 : 0},
+               {QStringLiteral("bedrag"), RoundDec(fieldNumber(t, "bedrag"), 2)},
+               {QStringLiteral("restwaarde"), RoundDec(fieldNumber(t, "restwaarde"), 2)},
+               {QStringLiteral("opafschrijven"), opafschrijven},
+               {QStringLiteral("brs_inv"), g.inv},
+               {QStringLiteral("brs_afs"), g.afs},
+               {QStringLiteral("brs_kos"), g.kos},
+               {QStringLiteral("brs_meer"), g.meer},
+               {QStringLiteral("brs_min"), g.min},
+               {QStringLiteral("isinvaftrek1"), fieldNumber(t, "invaftrek1") != 0 ? QStringLiteral("J") : QStringLiteral("N")},
+               {QStringLiteral("invaftrek1"), fieldNumber(t, "invaftrek1")},
+               {QStringLiteral("isinvaftrek2"), fieldNumber(t, "invaftrek2") != 0 ? QStringLiteral("J") : QStringLiteral("N")},
+               {QStringLiteral("invaftrek2"), fieldNumber(t, "invaftrek2")}},
+              "storing the investment");
+    runBound(db, QStringLiteral("INSERT INTO afs_opened (dossierid, bjnr, volgnr) VALUES (?, ?, ?)"), {dossier, bjnr, volgnr},
+             "storing the investment");
+    const double depreciated = RoundDec(fieldNumber(t, "afs_bedrag"), 2);
+    if (depreciated == 0)
+        return;
+    const double day = std::floor(fieldNumber(t, "afs_datum"));
+    runBound(db,
+             QStringLiteral("INSERT INTO afsd (dossierid, bjnr, volgnr, afsvolgnr, datum, saantal, aantal, bedrag, perc, status, "
+                            "div_bjnr, div_bjkode, div_soortdoc, div_dagb, div_volgnr, div_docnr) VALUES (?, ?, ?, 1, ?, 'Y', ?, "
+                            "?, ?, 0, ?, ?, 'D', ?, 0, ?)"),
+             {dossier, bjnr, volgnr, day, fieldNumber(t, "afs_aantal"), depreciated,
+              RoundDec(depreciated / fieldNumber(t, "bedrag") * 100, 2), bjnr, fieldText(t, "bjkode"),
+              fieldText(t, "afs_dagb"), fieldText(t, "afs_docnr")},
+             "storing the opening depreciation");
+    refreshDla(db, dossier, bjnr, volgnr);
+}
+
+std::unique_ptr<TBMTh> businessAssetOf(const TFDMemTable &t)
+{
+    auto p = ksb::datasnap::makeRecord<TBMTh>();
+    TBMTh &b = *p;
+    b.Oms = fieldText(t, "oms");
+    b.DatumAank = fieldNumber(t, "datumaank");
+    b.DatumHerz = fieldNumber(t, "datumherz");
+    b.a_kl = fieldText(t, "a_kl");
+    b.a_klnr = fieldText(t, "a_klnr");
+    b.a_soortdoc = QStringLiteral("A");
+    b.a_dagb = fieldText(t, "a_dagb");
+    b.a_docnr = fieldText(t, "a_docnr");
+    b.a_mvh = fieldNumber(t, "a_mvh");
+    b.a_btw = fieldNumber(t, "a_btw");
+    b.a_btw59 = fieldNumber(t, "a_btw59");
+    b.a_btwr = fieldText(t, "a_btwr");
+    return p;
+}
+
+// pSoort 1 investments, 2 the business-assets table, from the stream of the workbook's
+// rows; all or none. pDeleteFirst removes what earlier openings of the kind brought.
+void processOpenings(Call &c)
+{
+    int nr = 0;
+    if (!writableFiscalYear(c, 0, nr))
+        return;
+    const int kind = c.inInt(0);
+    if (kind != 1 && kind != 2)
+        return (void)refuseCall(c, QStringLiteral("FOUT : Ongeldige soort openingen"));
+    TFDMemTable t;
+    if (!loadStream(c, 2, t))
+        return;
+    QSqlDatabase db = c.server.storage().db();
+    const int dossier = c.session->dossierId;
+    QStringList reasons;
+    std::vector<std::pair<int, GroupRow>> targets;
+    for (t.First(); !t.Eof(); t.Next()) {
+        const int row = int(fieldNumber(t, "volgnr"));
+        if (kind == 1) {
+            int bjnr = 0;
+            GroupRow g;
+            const QString why = openingRefusal(db, dossier, t, bjnr, g);
+            if (!why.isEmpty())
+                reasons << QStringLiteral("rij %1 : %2").arg(row).arg(why);
+            targets.emplace_back(bjnr, g);
+        } else {
+            const QString sold = fieldText(t, "verkocht");
+            if (fieldText(t, "oms").isEmpty() || fieldNumber(t, "a_mvh") == 0 ||
+                (sold != QLatin1String("J") && sold != QLatin1String("N")))
+                reasons << QStringLiteral("rij %1 : omschrijving, aankoopbedrag of code verkoop ongeldig").arg(row);
+        }
+    }
+    if (!reasons.isEmpty())
+        return (void)refuseCall(c, reasons.join(u'\r'));
+    if (c.inBool(1)) {
+        if (kind == 1)
+            removeOpenedInvestments(db, dossier);
+        else
+            runBound(db,
+                     QStringLiteral("DELETE FROM bmt WHERE dossierid = ? AND volgnr IN (SELECT volgnr FROM afs_opened WHERE "
+                                    "dossierid = ? AND bjnr = -1)"),
+                     {dossier, dossier}, "removing the opened items");
+            runBound(db, QStringLiteral("DELETE FROM afs_opened WHERE dossierid = ? AND bjnr = -1"), {dossier},
+                     "removing the opened items");
+    }
+    int i = 0;
+    for (t.First(); !t.Eof(); t.Next(), ++i) {
+        if (kind == 1) {
+            openInvestments(db, dossier, t, targets[std::size_t(i)].first, targets[std::size_t(i)].second);
+            continue;
+        }
+        int volgnr = 0;
+        storeBusinessAsset(db, dossier, *businessAssetOf(t), true, &volgnr);
+        runBound(db, QStringLiteral("INSERT INTO afs_opened (dossierid, bjnr, volgnr) VALUES (?, -1, ?)"), {dossier, volgnr},
+                 "storing the item");
+        if (fieldText(t, "verkocht") == QLatin1String("J"))
+            runBound(db,
+                     QStringLiteral("UPDATE bmt SET verkocht = 'J', datumverk = ?, v_kl = ?, v_klnr = ?, v_soortdoc = 'V', "
+                                    "v_dagb = ?, v_docnr = ?, v_mvh = ?, v_btw = ?, v_btwr = ?, v_comm = ? WHERE dossierid = ? "
+                                    "AND volgnr = ?"),
+                     {std::floor(fieldNumber(t, "datumverk")), fieldText(t, "v_kl"), fieldText(t, "v_klnr"),
+                      fieldText(t, "v_dagb"), fieldText(t, "v_docnr"), RoundDec(fieldNumber(t, "v_mvh"), 2),
+                      RoundDec(fieldNumber(t, "v_btw"), 2), fieldText(t, "v_btwr"), fieldText(t, "v_comm"), dossier, volgnr},
+                     "storing the sale");
+    }
+    auto r = okResult();
+    r->xGood = i;
     answerResult(c, std::move(r));
 }
 
@@ -1364,8 +2535,35 @@ void demoInvestment(QSqlDatabase db, const Year &year, const QString &code, cons
         row.AddField(QLatin1String(name), FieldType::Float);
     for (const char *name : {"methode", "duurtijd", "status"})
         row.AddField(QLatin1String(name), FieldType::Integer);
+    for (const char *name : {"opbmt", "bmt_klnr", "bmt_btwr"})
+        row.AddField(QLatin1String(name), FieldType::String, 10);
+    for (const char *name : {"bmt_mvh", "bmt_btw", "bmt_btw59", "bmt_datumherz"})
+        row.AddField(QLatin1String(name), FieldType::Float);
     row.Open();
     row.Append();
+    // Each demo investment is also an item of the business-assets table, revisable for
+    // five years, with the amount and VAT of its purchase.
+    double amount = 0;
+    QString klnr;
+    for (const WaitingLine &w : waitingLines(db, 1, false))
+        if (w.code == code) {
+            amount += w.amount(false);
+            QSqlQuery h = runBound(db,
+                                   QStringLiteral("SELECT klnr FROM doc_headers WHERE dossierid = 1 AND bjnr = ? AND "
+                                                  "soortdoc = ? AND dagb = ? AND volgnr = ?"),
+                                   {w.key.bjnr, w.key.soortdoc, w.key.dagb, w.key.volgnr}, "demo assets");
+            if (h.next())
+                klnr = h.value(0).toString();
+        }
+    row.FieldByName(QStringLiteral("opbmt")).SetAsString(QStringLiteral("J"));
+    row.FieldByName(QStringLiteral("bmt_klnr")).SetAsString(klnr);
+    row.FieldByName(QStringLiteral("bmt_btwr")).SetAsString(QStringLiteral("NORMAAL"));
+    row.FieldByName(QStringLiteral("bmt_mvh")).SetAsFloat(amount);
+    row.FieldByName(QStringLiteral("bmt_btw")).SetAsFloat(std::round(amount * 21) / 100);
+    row.FieldByName(QStringLiteral("bmt_btw59")).SetAsFloat(std::round(amount * 21) / 100);
+    if (fields.contains(QStringLiteral("datumaank")))
+        row.FieldByName(QStringLiteral("bmt_datumherz"))
+            .SetAsFloat(dateToDateTime(toQDate(fields.value(QStringLiteral("datumaank")).toDouble()).addYears(5)));
     row.FieldByName(QStringLiteral("brsafpcode")).SetAsString(code);
     row.FieldByName(QStringLiteral("opafschrijven")).SetAsString(QStringLiteral("J"));
     row.FieldByName(QStringLiteral("boek_dagb")).SetAsString(QStringLiteral("AFSCHR"));
@@ -1403,7 +2601,7 @@ void seedRegister(QSqlDatabase db)
         for (const auto &a : accounts)
             runBound(db, QStringLiteral("INSERT OR IGNORE INTO bjar (dossierid, bjnr, brs, oms, soort) VALUES (?, 1, ?, ?, ?)"),
                      {dossier, QLatin1String(a.brs), QString::fromUtf8(a.oms), a.soort}, "demo assets");
-        runBound(db, QStringLiteral("INSERT INTO afspm (dossierid, nr, oms, par1) VALUES (?, 3, ?, '499100'), (?, 4, ?, '499200')"),
+        runBound(db, QStringLiteral("INSERT INTO afspm (dossierid, nr, par1, oms) VALUES (?, 3, ?, '499100'), (?, 4, ?, '499200')"),
                  {dossier, QStringLiteral("Wachtrekening aankopen"), dossier, QStringLiteral("Wachtrekening verkopen")},
                  "demo assets");
         const struct {
@@ -1525,6 +2723,27 @@ void seedRegister(QSqlDatabase db)
                      w.key.values(1) << code, "demo assets");
         }
     }
+    // The written-off laptop's item was sold on; the van's depreciation goes 60 % to
+    // administration and the rest to sales.
+    QSqlQuery laptopItem = runBound(db, QStringLiteral("SELECT volgnr FROM bmt WHERE dossierid = 1 AND oms = 'Laptop boekhouding'"),
+                                    {}, "demo assets");
+    if (laptopItem.next()) {
+        auto sale = ksb::datasnap::makeRecord<TBMTverkoop>();
+        sale->Volgnr = laptopItem.value(0).toInt();
+        sale->Comm = QStringLiteral("Verkocht aan personeelslid");
+        sale->DatumVerk = dateToDateTime(day(6, 30));
+        sale->v_kl = QStringLiteral("K");
+        sale->v_mvh = 150;
+        sale->v_btw = 31.5;
+        sale->v_btwr = QStringLiteral("NORMAAL");
+        recordBusinessAssetSale(db, 1, *sale);
+    }
+    runBound(db,
+             QStringLiteral("INSERT OR IGNORE INTO afs_anl (dossierid, bjnr, volgnr, plankode, arek, soortbedrag, bedrag) "
+                            "SELECT 1, bjnr, volgnr, 'KOST', 'ADM', 'P', 60 FROM afsh WHERE dossierid = 1 AND oms = "
+                            "'Bestelwagen Ford Transit' UNION ALL SELECT 1, bjnr, volgnr, 'KOST', 'VERK', 'S', 0 FROM afsh "
+                            "WHERE dossierid = 1 AND oms = 'Bestelwagen Ford Transit'"),
+             {}, "demo assets");
     db.commit();
 }
 
@@ -1583,6 +2802,25 @@ void installAssets(StandinServer &server)
     server.addHandler(QStringLiteral("A_Uitsplitsen"), underWriteLock(splitLine));
     server.addHandler(QStringLiteral("A_VerwerkAankopen"), underWriteLock(processPurchases));
     server.addHandler(QStringLiteral("B_DASHBOARD_GetAFS"), getDashboardAssets);
+    server.addHandler(QStringLiteral("A_VerkoopInvestering"), underWriteLock(sellInvestment));
+    server.addHandler(QStringLiteral("A_AnnuleerDefAfschrijving"), underWriteLock(cancelDefinitive));
+    server.addHandler(QStringLiteral("A_VerwijderInvestering"), underWriteLock(removeInvestment));
+    server.addHandler(QStringLiteral("A_WijzigGroep"), underWriteLock(changeGroup));
+    server.addHandler(QStringLiteral("A_SplitsenInvestering"), underWriteLock(splitInvestment));
+    server.addHandler(QStringLiteral("A_GROEPEN_Get"), getGroups);
+    server.addHandler(QStringLiteral("A_GROEPEN_InsertUpdate"), underWriteLock(insertUpdateGroup));
+    server.addHandler(QStringLiteral("A_GROEPEN_Delete"), underWriteLock(deleteGroup));
+    server.addHandler(QStringLiteral("A_GROEPEN_Controle"), underWriteLock(checkGroups));
+    server.addHandler(QStringLiteral("A_GROEPEN_Import"), underWriteLock(importGroups));
+    server.addHandler(QStringLiteral("A_GROEPEN_PushToInv"), underWriteLock(pushGroupsToInvestments));
+    server.addHandler(QStringLiteral("A_SaveWachtrekeningen"), underWriteLock(saveSuspenseAccounts));
+    server.addHandler(QStringLiteral("A_AFSanl_Get"), getDistribution);
+    server.addHandler(QStringLiteral("A_BMT_Get"), getBusinessAssets);
+    server.addHandler(QStringLiteral("A_BMT_InsertUpdate"), underWriteLock(insertUpdateBusinessAsset));
+    server.addHandler(QStringLiteral("A_BMT_Delete"), underWriteLock(deleteBusinessAsset));
+    server.addHandler(QStringLiteral("A_BMT_Verkoop"), underWriteLock(sellBusinessAsset));
+    server.addHandler(QStringLiteral("A_VerwerkOpeningen"), underWriteLock(processOpenings));
+    server.addHandler(QStringLiteral("A_AFSanl_IUD"), underWriteLock(changeDistribution));
 }
 
 void seedAssetsDemo(StandinServer &server)

@@ -375,15 +375,32 @@ std::optional<TableQuery> buildTableQuery(const QString &table, const QString &f
         for (const QString &c : q.columns)
             quotedColumns << QLatin1Char('"') + c + QLatin1Char('"');
     } else {
-        // field := column [AS alias] | DISTINCT(column) [AS alias], the latter first only
-        // (it makes the whole row distinct); an alias is a plain name.
+        // field := column [AS alias] | DISTINCT(column) [AS alias] |
+        // convert(numeric(15,4),sum(column)) [AS alias]; DISTINCT first only (it makes the
+        // whole row distinct); an alias is a plain name. A sum without alias is named
+        // after its column.
         static const QRegularExpression field(
-            QStringLiteral(R"(^(?:distinct\s*\(\s*(\w+)\s*\)|(\w+))(?:\s+as\s+([A-Za-z_]\w*))?$)"),
+            QStringLiteral(R"(^(?:distinct\s*\(\s*(\w+)\s*\)|(\w+)|convert\s*\(\s*numeric\s*\(\s*15\s*,\s*4\s*\)\s*,)"
+                           R"(\s*sum\s*\(\s*(\w+)\s*\)\s*\))(?:\s+as\s+([A-Za-z_]\w*))?$)"),
             QRegularExpression::CaseInsensitiveOption);
-        const QStringList parts = f.split(QLatin1Char(','));
+        // The fields are split at the commas outside brackets.
+        QStringList parts;
+        int depth = 0, start = 0;
+        for (int i = 0; i <= f.size(); ++i) {
+            if (i == f.size() || (f[i] == QLatin1Char(',') && depth == 0)) {
+                parts << f.mid(start, i - start);
+                start = i + 1;
+            } else if (f[i] == QLatin1Char('(')) {
+                ++depth;
+            } else if (f[i] == QLatin1Char(')')) {
+                --depth;
+            }
+        }
         for (int i = 0; i < parts.size(); ++i) {
             const QRegularExpressionMatch m = field.match(parts[i].trimmed());
-            const QString c = m.hasMatch() ? (m.hasCaptured(1) ? m.captured(1) : m.captured(2)).toLower() : QString();
+            const bool sum = m.hasMatch() && m.hasCaptured(3);
+            const QString c = m.hasMatch() ? (m.hasCaptured(1) ? m.captured(1) : sum ? m.captured(3) : m.captured(2)).toLower()
+                                           : QString();
             if (!m.hasMatch() || (m.hasCaptured(1) && i > 0)) {
                 *error = QStringLiteral("Bad field %1 of table %2.").arg(parts[i].trimmed(), t->name);
                 return std::nullopt;
@@ -393,11 +410,13 @@ std::optional<TableQuery> buildTableQuery(const QString &table, const QString &f
                 return std::nullopt;
             }
             distinct = distinct || m.hasCaptured(1);
-            QString quoted = QLatin1Char('"') + c + QLatin1Char('"');
-            if (m.hasCaptured(3))
-                quoted += QStringLiteral(" AS \"") + m.captured(3) + QLatin1Char('"');
+            QString quoted = sum ? QStringLiteral("SUM(\"%1\")").arg(c) : QLatin1Char('"') + c + QLatin1Char('"');
+            if (sum && !m.hasCaptured(4))
+                quoted += QStringLiteral(" AS \"") + c + QLatin1Char('"');
+            if (m.hasCaptured(4))
+                quoted += QStringLiteral(" AS \"") + m.captured(4) + QLatin1Char('"');
             quotedColumns << quoted;
-            q.columns << (m.hasCaptured(3) ? m.captured(3) : c);
+            q.columns << (m.hasCaptured(4) ? m.captured(4) : c);
             q.sourceColumns << c;
         }
     }

@@ -1,9 +1,16 @@
 #include "AFSMain.h"
 #include "AFS1000.h"
+#include "AFS1030.h"
 #include "AFS2000.h"
 #include "AFS2010.h"
 #include "AFS2100.h"
+#include "AFS2200.h"
+#include "AFS2300.h"
+#include "AFS2400.h"
+#include "AFS2500.h"
+#include "AFS2600.h"
 #include "AFS3000.h"
+#include "AFS9000.h"
 #include "AssetsKit.h"
 
 #include "AFS500Objects.h"
@@ -407,22 +414,25 @@ QWidget *TAFSMainForm::buildActions()
     BTNboekenall = plainButton(PANELscale, "BTNboekenall",
                                QStringLiteral("Voorlopige Afschrijving(en) Defintief Boeken en/of Annuleren"),
                                [this] { BTNboekenallClick(); });
-    // The sale, group change, cancelling, split, removal and analytic dialogs come with
-    // the next part of the module; their buttons stay disabled until then.
-    const auto later = [] {};
-    BTNverkoop = plainButton(PANELscale, "BTNverkoop", QStringLiteral("Verkoop van Investering"), later);
+    BTNverkoop = plainButton(PANELscale, "BTNverkoop", QStringLiteral("Verkoop van Investering"), [this] { BTNverkoopClick(); });
     BTNedit = plainButton(PANELscale, "BTNedit", QStringLiteral("Basisgegevens Wijzigen"), [this] { BTNeditClick(); });
-    BTNwijzigenGroep = plainButton(PANELscale, "BTNwijzigenGroep", QStringLiteral("Wijzigen van Groep"), later);
-    BTNannul1 = plainButton(PANELscale, "BTNannul1", QStringLiteral("Annuleren van laatste Afschrijving"), later);
-    BTNannul2 = plainButton(PANELscale, "BTNannul2", QStringLiteral("Annuleren Alle Afschrijvingen van laatste Boekjaar"), later);
-    BTNannul3 = plainButton(PANELscale, "BTNannul3", QStringLiteral("Alle Afschrijvingen Annuleren (reset)"), later);
+    BTNwijzigenGroep = plainButton(PANELscale, "BTNwijzigenGroep", QStringLiteral("Wijzigen van Groep"),
+                                   [this] { BTNwijzigenGroepClick(); });
+    BTNannul1 = plainButton(PANELscale, "BTNannul1", QStringLiteral("Annuleren van laatste Afschrijving"),
+                            [this] { Annuleren(0); });
+    BTNannul2 = plainButton(PANELscale, "BTNannul2", QStringLiteral("Annuleren Alle Afschrijvingen van laatste Boekjaar"),
+                            [this] { Annuleren(1); });
+    BTNannul3 = plainButton(PANELscale, "BTNannul3", QStringLiteral("Alle Afschrijvingen Annuleren (reset)"),
+                            [this] { Annuleren(2); });
     CornerButton1 = plainButton(PANELscale, "CornerButton1", QStringLiteral("Algemene Controle"), [this] { Controleren(true); });
-    BTNsplitsen = plainButton(PANELscale, "BTNsplitsen", QStringLiteral("Investering Splitsen"), later);
-    BTNverwijderinvestering = plainButton(PANELscale, "BTNverwijderinvestering", QStringLiteral("Investering Verwijderen"), later);
-    BTNanl = plainButton(PANELscale, "BTNanl", QStringLiteral("Instellen Analytische Parameters"), later);
+    BTNsplitsen = plainButton(PANELscale, "BTNsplitsen", QStringLiteral("Investering Splitsen"), [this] { BTNsplitsenClick(); });
+    BTNverwijderinvestering = plainButton(PANELscale, "BTNverwijderinvestering", QStringLiteral("Investering Verwijderen"),
+                                          [this] { BTNverwijderinvesteringClick(); });
+    BTNanl = plainButton(PANELscale, "BTNanl", QStringLiteral("Instellen Analytische Parameters"), [this] { BTNanlClick(); });
     BTNafstabel = plainButton(PANELscale, "BTNafstabel", QStringLiteral("Afschrijvingstabel"), [this] { Rapport(0); });
     CornerButton8 = plainButton(PANELscale, "CornerButton8", QStringLiteral("Investeringsaftrek"), [this] { Rapport(1); });
-    BTNgroepen = plainButton(PANELscale, "BTNgroepen", QStringLiteral("Beheer Groepen en Wachtrekeningen"), later);
+    BTNgroepen = plainButton(PANELscale, "BTNgroepen", QStringLiteral("Beheer Groepen en Wachtrekeningen"),
+                             [this] { BTNgroepenClick(); });
     BTNverkoopongedaanmaken = plainButton(PANELscale, "BTNverkoopongedaanmaken",
                                           QStringLiteral("Verkoop Investering ongedaan maken "),
                                           [this] { BTNverkoopongedaanmakenClick(); });
@@ -444,9 +454,6 @@ QWidget *TAFSMainForm::buildActions()
     TIrapporten = page("TIrapporten", QStringLiteral("Rapporten"), {group("GRBrapporten", QString(), {BTNafstabel, CornerButton8})});
     Tipar = page("Tipar", QStringLiteral("Parameters"), {group("GRBpar", QString(), {BTNgroepen})});
     TIadmin = page("TIadmin", QStringLiteral("Admin"), {GRBadminfuncties});
-    for (QPushButton *b : {BTNverkoop, BTNwijzigenGroep, BTNannul1, BTNannul2, BTNannul3, BTNsplitsen, BTNverwijderinvestering,
-                           BTNanl, BTNgroepen})
-        b->setProperty("ksbLater", true);
     return TCbottom;
 }
 
@@ -606,12 +613,16 @@ void TAFSMainForm::DSRhDataChange()
             BTNbuitendienst->setText(QStringLiteral("Investering ´buiten gebruik´ stellen"));
         }
         BTNbatch->setEnabled(true);
+        BTNanl->setEnabled(true);
         switch (int(number(CDSh, "STATUS"))) {
         case 0:
-            for (QPushButton *b : {BTNem, BTNedit})
+            for (QPushButton *b : {BTNverkoop, BTNverwijderinvestering, BTNem, BTNedit, BTNwijzigenGroep, BTNsplitsen})
                 b->setEnabled(true);
             break;
-        case 1: BTNem->setEnabled(true); break;
+        case 1:
+            for (QPushButton *b : {BTNverkoop, BTNem, BTNsplitsen, BTNwijzigenGroep})
+                b->setEnabled(true);
+            break;
         case 2:
             LBLvdoct->show();
             LBLvdoc->show();
@@ -708,10 +719,6 @@ void TAFSMainForm::ToonToestand()
             TCbottom->setUpdatesEnabled(true);
         }
     }
-    // Buttons whose dialogs are not part of this window yet stay off.
-    for (QPushButton *b : {BTNverkoop, BTNwijzigenGroep, BTNannul1, BTNannul2, BTNannul3, BTNsplitsen, BTNverwijderinvestering,
-                           BTNanl, BTNgroepen})
-        b->setEnabled(false);
 }
 
 void TAFSMainForm::ToonNieuweAanVer()
@@ -873,6 +880,85 @@ void TAFSMainForm::BTNeditClick()
                  this);
     }
     LeesInvesteringen(currRecNo());
+}
+
+void TAFSMainForm::BTNverkoopClick()
+{
+    if (KSBLevel < ulUser)
+        return;
+    {
+        TAFS2200Form dialog(m_dm, this);
+        dialog.StelIn(CDSh, CurrAanschafWaarde, CurrTotaalAfgeschreven);
+        ksb::ui::Presenter::instance().exec(&dialog);
+    }
+    afterDialog();
+    ToonNieuweAanVer();
+    LeesInvesteringen(currRecNo());
+}
+
+void TAFSMainForm::BTNwijzigenGroepClick()
+{
+    {
+        TAFS2500Form dialog(m_dm, this);
+        dialog.StelIn(int(number(CDSh, "BJNR")), int(number(CDSh, "VOLGNR")), text(CDSh, "OMS"));
+        ksb::ui::Presenter::instance().exec(&dialog);
+    }
+    afterDialog();
+    LeesInvesteringen(currRecNo());
+}
+
+void TAFSMainForm::Annuleren(int pSoort)
+{
+    {
+        TAFS2300Form dialog(m_dm, this);
+        dialog.StelIn(int(number(CDSh, "BJNR")), int(number(CDSh, "VOLGNR")), pSoort, text(CDSh, "OMS"));
+        ksb::ui::Presenter::instance().exec(&dialog);
+    }
+    LeesInvesteringen(currRecNo());
+}
+
+void TAFSMainForm::BTNsplitsenClick()
+{
+    {
+        TAFS2400Form dialog(m_dm, this);
+        dialog.StelIn(int(number(CDSh, "BJNR")), int(number(CDSh, "VOLGNR")), text(CDSh, "OMS"), number(CDSh, "BEDRAG"),
+                      CurrTotaalAfgeschreven);
+        ksb::ui::Presenter::instance().exec(&dialog);
+    }
+    afterDialog();
+    LeesInvesteringen(currRecNo());
+}
+
+void TAFSMainForm::BTNverwijderinvesteringClick()
+{
+    if (KSBLevel < ulUser)
+        return;
+    {
+        TAFS2600Form dialog(m_dm, this);
+        dialog.StelIn(CurrBjnr, CurrVolgnr, LBLomsinv->text());
+        ksb::ui::Presenter::instance().exec(&dialog);
+    }
+    afterDialog();
+    LeesInvesteringen(-1);
+}
+
+void TAFSMainForm::BTNanlClick()
+{
+    {
+        TAFS1030Form window(m_dm, this);
+        if (window.Open(int(number(CDSh, "BJNR")), int(number(CDSh, "VOLGNR")), text(CDSh, "OMS")))
+            ksb::ui::Presenter::instance().exec(&window);
+    }
+    afterDialog();
+}
+
+void TAFSMainForm::BTNgroepenClick()
+{
+    {
+        TAFS9000Form window(m_dm, this);
+        ksb::ui::Presenter::instance().exec(&window);
+    }
+    afterDialog();
 }
 
 void TAFSMainForm::BTNbuitendienstClick()

@@ -50,6 +50,14 @@ public:
     void BTNaankoopClick();
     void BTNboekenallClick();
     void BTNeditClick();
+    void BTNverkoopClick();
+    void BTNwijzigenGroepClick();
+    // pSoort: 0 the last depreciation, 1 those of the last fiscal year, 2 all.
+    void Annuleren(int pSoort);
+    void BTNsplitsenClick();
+    void BTNverwijderinvesteringClick();
+    void BTNanlClick();
+    void BTNgroepenClick();
     void BTNbuitendienstClick();
     void BTNverkoopongedaanmakenClick();
     void LBLdatumaankDblClick();

@@ -1,4 +1,5 @@
 #include "AssetsKit.h"
+#include "HeadingBand.h"
 
 #include "ClientVar.h"
 #include "DMForm.h"
@@ -9,9 +10,14 @@
 #include "WindowKit.h"
 
 #include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <QIcon>
 #include <QTableView>
 
 #include <algorithm>
@@ -122,9 +128,62 @@ void placeRow(QTableView *grid, ksb::memtable::TFDMemTable &table, int position)
     grid->setCurrentIndex(grid->model()->index(table.RecNo() - 1, 0));
 }
 
+namespace {
+
+class ActiveIconDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const bool active = index.data(Qt::DisplayRole).toString().trimmed() == QLatin1String("J");
+        static const QIcon ok(QStringLiteral(":/assets/icons/ok_green.svg"));
+        static const QIcon locked(QStringLiteral(":/assets/icons/Lock_red.svg"));
+        option->icon = active ? ok : locked;
+        option->features |= QStyleOptionViewItem::HasDecoration;
+        option->decorationAlignment = Qt::AlignCenter;
+        option->decorationSize = QSize(16, 16);
+        option->text.clear();
+    }
+};
+
+} // namespace
+
+void showActiveIcons(QTableView *grid, int column)
+{
+    grid->setItemDelegateForColumn(column, new ActiveIconDelegate(grid));
+}
+
 bool onRow(const ksb::memtable::TFDMemTable &table)
 {
     return table.Active() && !table.IsEmpty() && table.RecNo() >= 1;
+}
+
+QFrame *headingBand(QWidget *parent, QLabel *&label)
+{
+    auto *band = new QFrame(parent);
+    band->setObjectName(QStringLiteral("RoundRect"));
+    band->setFrameShape(QFrame::StyledPanel);
+    band->setAutoFillBackground(true);
+    auto *h = new QHBoxLayout(band);
+    label = new QLabel(band);
+    label->setObjectName(QStringLiteral("LBLomsinv"));
+    QFont big = label->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.2);
+    label->setFont(big);
+    label->setAlignment(Qt::AlignCenter);
+    h->addWidget(label);
+    if (ClientVar::GridFixedFillColor != 0) {
+        QPalette p = band->palette();
+        p.setColor(QPalette::Window, QColor::fromRgba(ClientVar::GridFixedFillColor));
+        p.setColor(QPalette::WindowText, QColor::fromRgba(ClientVar::GridFixedFontColor));
+        band->setPalette(p);
+        label->setPalette(p);
+    }
+    return band;
 }
 
 QPushButton *plainButton(QWidget *parent, const char *name, const QString &text, const std::function<void()> &run)

@@ -46,6 +46,9 @@ QTableView *tableGrid(QWidget *parent, const char *name, ksb::memtable::TFDMemTa
 // the first) and makes the grid's current row follow.
 void placeRow(QTableView *grid, ksb::memtable::TFDMemTable &table, int position);
 bool onRow(const ksb::memtable::TFDMemTable &table);
+// Shows the grid's column of a group's state ("J" active, "N" blocked) as an icon
+// ("ok_green.svg", "Lock_red.svg") instead of its text.
+void showActiveIcons(QTableView *grid, int column);
 
 QPushButton *plainButton(QWidget *parent, const char *name, const QString &text, const std::function<void()> &run);
 

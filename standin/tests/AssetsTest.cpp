@@ -371,4 +371,280 @@ TEST_F(StandinAssets, DashboardShowsTheRegistersAmounts)
                      number(QStringLiteral("SELECT SUM(bedrag) FROM afsd WHERE dossierid = 1 AND volgnr = 1")));
 }
 
+
+// The sale, cancellation, removal, group change and split of one investment, and the
+// groups with the suspense accounts, through the proxy.
+class StandinInvestmentActions : public StandinAssets {
+protected:
+    void SetUp() override
+    {
+        StandinAssets::SetUp();
+        // The demo's run stands booked definitively.
+        QSqlQuery(server->storage().db()).exec(QStringLiteral("UPDATE afsd SET status = 0 WHERE dossierid = 1"));
+    }
+    // The code of the first waiting sale and the price its lines give.
+    std::pair<QString, double> waitingSale()
+    {
+        auto lines = waiting(QStringLiteral("V"));
+        if (lines->RecordCount() == 0)
+            return {};
+        const QString code = lines->FieldByName(QStringLiteral("brsafpcode")).AsString();
+        double price = 0;
+        for (lines->First(); !lines->Eof(); lines->Next())
+            if (lines->FieldByName(QStringLiteral("brsafpcode")).AsString() == code)
+                price += lines->FieldByName(QStringLiteral("crbasis")).AsFloat() - lines->FieldByName(QStringLiteral("dbbasis")).AsFloat();
+        return {code, price};
+    }
+    double depreciated(int volgnr)
+    {
+        return std::round(number(QStringLiteral("SELECT COALESCE(SUM(bedrag), 0) FROM afsd WHERE dossierid = 1 AND volgnr = %1")
+                                     .arg(volgnr)) * 100) / 100;
+    }
+    QString text(const QString &sql)
+    {
+        QSqlQuery q(server->storage().db());
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
+        return q.next() ? q.value(0).toString() : QString();
+    }
+    std::unique_ptr<TResult> sell(int volgnr, double price, const QString &code, const QString &dagb = QStringLiteral("AFSCHR"))
+    {
+        return ksb().A_VerkoopInvestering(1, volgnr, endOfThisMonth(), dagb, 0, 0, price, code, QStringLiteral("Verkoop"));
+    }
+    // The van: 30 000 on 241000, depreciated on 241900.
+    const int van = 1;
+};
+
+TEST_F(StandinInvestmentActions, ASaleBooksItsEntryAndUndoingItTakesTheEntryBack)
+{
+    const double dep = depreciated(van);
+    ASSERT_GT(dep, 0);
+    const auto [code, price] = waitingSale();
+    ASSERT_FALSE(code.isEmpty());
+    const double loss = price - (30000 - dep);
+    const double entries = number(QStringLiteral("SELECT COUNT(*) FROM doc_headers WHERE dossierid = 1 AND dagb = 'AFSCHR'"));
+    const double minBefore = balance(QStringLiteral("663000"));
+    const double invBefore = balance(QStringLiteral("241000")), afsBefore = balance(QStringLiteral("241900"));
+    const double suspenseBefore = balance(QStringLiteral("499200"));
+    const double salesBefore = ksb().A_LeesAantalNieuweAanVer()->DPar2;
+    // The price is that of the waiting sales lines of the code, not what the caller says.
+    const auto r = sell(van, 1, code);
+    ASSERT_TRUE(r->IsSuccess) << r->ExtMss.toStdString();
+    EXPECT_DOUBLE_EQ(r->DPar1, std::round(loss * 100) / 100);
+    // The investment and its depreciation are out, the suspense account is cleared, the
+    // loss is on its account, all in one entry of the journal.
+    EXPECT_DOUBLE_EQ(invBefore - balance(QStringLiteral("241000")), 30000);
+    EXPECT_DOUBLE_EQ(balance(QStringLiteral("241900")) - afsBefore, dep);
+    EXPECT_DOUBLE_EQ(balance(QStringLiteral("499200")) - suspenseBefore, price);
+    EXPECT_DOUBLE_EQ(balance(QStringLiteral("663000")) - minBefore, -std::round(loss * 100) / 100);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM doc_headers WHERE dossierid = 1 AND dagb = 'AFSCHR'")), entries + 1);
+    EXPECT_EQ(number(QStringLiteral("SELECT status FROM afsh WHERE dossierid = 1 AND volgnr = 1")), 2);
+    EXPECT_EQ(text(QStringLiteral("SELECT divv_dagb FROM afsh WHERE dossierid = 1 AND volgnr = 1")), QStringLiteral("AFSCHR"));
+    EXPECT_EQ(ksb().A_LeesAantalNieuweAanVer()->DPar2, salesBefore - 1);
+    EXPECT_FALSE(sell(van, 0, QString())->IsSuccess); // sold already
+
+    ASSERT_TRUE(ksb().A_VerkoopOngedaanMaken(1, van)->IsSuccess);
+    EXPECT_DOUBLE_EQ(balance(QStringLiteral("241000")), invBefore);
+    EXPECT_DOUBLE_EQ(balance(QStringLiteral("499200")), suspenseBefore);
+    EXPECT_DOUBLE_EQ(balance(QStringLiteral("663000")), minBefore);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM doc_headers WHERE dossierid = 1 AND dagb = 'AFSCHR'")), entries);
+    EXPECT_EQ(ksb().A_LeesAantalNieuweAanVer()->DPar2, salesBefore);
+    EXPECT_EQ(number(QStringLiteral("SELECT status FROM afsh WHERE dossierid = 1 AND volgnr = 1")), 0);
+
+    // At the book value, without sales lines: no gain or loss line.
+    const double meerBefore = balance(QStringLiteral("763000"));
+    const auto even = sell(van, 30000 - dep, QString());
+    ASSERT_TRUE(even->IsSuccess) << even->ExtMss.toStdString();
+    EXPECT_DOUBLE_EQ(even->DPar1, 0);
+    EXPECT_DOUBLE_EQ(balance(QStringLiteral("763000")), meerBefore);
+    EXPECT_DOUBLE_EQ(balance(QStringLiteral("663000")), minBefore);
+}
+
+TEST_F(StandinInvestmentActions, WritesAreRefusedOutsideTheirRules)
+{
+    const QDate d = QDate::currentDate();
+    const double nextYear = dateToDateTime(QDate(d.year() + 1, 1, 31));
+    // A later-year depreciation of the van, as a following year would hold it.
+    QSqlQuery later(server->storage().db());
+    ASSERT_TRUE(later.exec(QStringLiteral("INSERT INTO afsd (dossierid, bjnr, volgnr, afsvolgnr, bedrag, status, div_bjnr) "
+                                          "VALUES (1, 1, 2, 99, 10, 0, 2)")));
+    QSqlQuery block(server->storage().db());
+    ASSERT_TRUE(block.exec(QStringLiteral("UPDATE afsgroepen SET isactief = 'N' WHERE dossierid = 1 AND niv2 = '2420'")));
+    const struct {
+        const char *name;
+        std::function<std::unique_ptr<TResult>()> call;
+    } cases[] = {
+        {"a sale outside the open year",
+         [&] { return ksb().A_VerkoopInvestering(1, van, nextYear, QStringLiteral("AFSCHR"), 0, 0, 0, QString(), QString()); }},
+        {"a sale without journal", [&] { return sell(van, 100, QString(), QString()); }},
+        {"a sale on sales lines that do not wait", [&] { return sell(van, 100, QStringLiteral("nothing")); }},
+        {"a sale of an unknown investment", [&] { return sell(77, 100, QString()); }},
+        {"cancelling without definitive lines",
+         [&] { return ksb().A_AnnuleerDefAfschrijving(1, 5, endOfThisMonth(), QStringLiteral("AFSCHR"), 0, 1, QString()); }},
+        {"an unknown kind of cancellation",
+         [&] { return ksb().A_AnnuleerDefAfschrijving(1, van, endOfThisMonth(), QStringLiteral("AFSCHR"), 3, 1, QString()); }},
+        {"removing a written-off investment",
+         [&] { return ksb().A_VerwijderInvestering(1, 6, endOfThisMonth(), QStringLiteral("AFSCHR"), QString()); }},
+        {"a group change into a main group",
+         [&] {
+             return ksb().A_WijzigGroep(1, van, QStringLiteral("2200"), QStringLiteral("xxxxxx"), QString(),
+                                        QStringLiteral("AFSCHR"), endOfThisMonth(), 0, 0, 0);
+         }},
+        {"a group change into a blocked group",
+         [&] {
+             return ksb().A_WijzigGroep(1, van, QStringLiteral("2400"), QStringLiteral("2420"), QString(),
+                                        QStringLiteral("AFSCHR"), endOfThisMonth(), 0, 0, 0);
+         }},
+        {"a group change with later-year depreciation",
+         [&] {
+             return ksb().A_WijzigGroep(1, 2, QStringLiteral("2200"), QStringLiteral("2210"), QString(),
+                                        QStringLiteral("AFSCHR"), endOfThisMonth(), 0, 0, 0);
+         }},
+        {"a split that does not add up",
+         [&] { return ksb().A_SplitsenInvestering(1, van, 30000, 20000, 9999.99, QStringLiteral("Deel")); }},
+        {"a split without description", [&] { return ksb().A_SplitsenInvestering(1, van, 30000, 20000, 10000, QString()); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto r = c.call();
+        ASSERT_TRUE(r);
+        EXPECT_FALSE(r->IsSuccess);
+        EXPECT_FALSE(r->ExtMss.isEmpty());
+    }
+    EXPECT_EQ(number(QStringLiteral("SELECT status FROM afsh WHERE dossierid = 1 AND volgnr = 1")), 0);
+    // A viewer changes nothing.
+    loginAs(QStringLiteral("kijker"));
+    EXPECT_FALSE(sell(van, 100, QString())->IsSuccess);
+    EXPECT_FALSE(ksb().A_SaveWachtrekeningen(QStringLiteral("499100"), QStringLiteral("499200"))->IsSuccess);
+}
+
+TEST_F(StandinInvestmentActions, CancellingBooksTheDepreciationBackByKindAndDetail)
+{
+    // A second definitive line: this month's run, booked.
+    ASSERT_TRUE(ksb().A_Afschrijven(endOfThisMonth(), QStringLiteral("AFSCHR"), QString())->IsSuccess);
+    QSqlQuery(server->storage().db()).exec(QStringLiteral("UPDATE afsd SET status = 0 WHERE dossierid = 1"));
+    const double afsBefore = balance(QStringLiteral("241900"));
+    const double dep = depreciated(van);
+    const double last = number(QStringLiteral("SELECT bedrag FROM afsd WHERE dossierid = 1 AND volgnr = 1 ORDER BY afsvolgnr "
+                                              "DESC LIMIT 1"));
+    ASSERT_GT(number(QStringLiteral("SELECT COUNT(*) FROM afsd WHERE dossierid = 1 AND volgnr = 1")), 1);
+    // Kind 0, detail 0: the last line gets a cancellation line; the account follows.
+    auto r = ksb().A_AnnuleerDefAfschrijving(1, van, endOfThisMonth(), QStringLiteral("AFSCHR"), 0, 0, QStringLiteral("Fout"));
+    ASSERT_TRUE(r->IsSuccess) << r->ExtMss.toStdString();
+    EXPECT_DOUBLE_EQ(depreciated(van), std::round((dep - last) * 100) / 100);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM afsd WHERE dossierid = 1 AND volgnr = 1 AND saantal = 'A'")), 1);
+    EXPECT_DOUBLE_EQ(balance(QStringLiteral("241900")) - afsBefore, std::round(last * 100) / 100);
+    // Kind 2, detail 1: the rest is deleted, the account back to 0.
+    r = ksb().A_AnnuleerDefAfschrijving(1, van, endOfThisMonth(), QStringLiteral("AFSCHR"), 2, 1, QString());
+    ASSERT_TRUE(r->IsSuccess) << r->ExtMss.toStdString();
+    EXPECT_DOUBLE_EQ(depreciated(van), 0);
+    EXPECT_DOUBLE_EQ(balance(QStringLiteral("241900")) - afsBefore, dep);
+    EXPECT_FALSE(ksb().A_AnnuleerDefAfschrijving(1, van, endOfThisMonth(), QStringLiteral("AFSCHR"), 2, 1, QString())->IsSuccess);
+}
+
+TEST_F(StandinInvestmentActions, RemovalGroupChangeAndSplitKeepTheLedgerInStep)
+{
+    // The group change moves the amount and the depreciation onto the new group's accounts.
+    const double dep = depreciated(van);
+    const double furniture = balance(QStringLiteral("240000"));
+    const double invBefore = balance(QStringLiteral("241000")), afsBefore = balance(QStringLiteral("241900"));
+    auto r = ksb().A_WijzigGroep(1, van, QStringLiteral("2400"), QStringLiteral("2410"), QString(), QStringLiteral("AFSCHR"),
+                                 endOfThisMonth(), 0, 0, 0);
+    ASSERT_TRUE(r->IsSuccess) << r->ExtMss.toStdString();
+    EXPECT_DOUBLE_EQ(invBefore - balance(QStringLiteral("241000")), 30000);
+    EXPECT_DOUBLE_EQ(balance(QStringLiteral("241900")) - afsBefore, dep);
+    EXPECT_DOUBLE_EQ(balance(QStringLiteral("240000")) - furniture, 30000);
+    EXPECT_EQ(text(QStringLiteral("SELECT niv2 || brs_inv || brs_afs FROM afsh WHERE dossierid = 1 AND volgnr = 1")),
+              QStringLiteral("2410240000240900"));
+
+    // The split: two investments whose amounts and depreciation add up to the whole.
+    r = ksb().A_SplitsenInvestering(1, van, 30000, 18000, 12000, QStringLiteral("Bestelwagen (gesplitst)"));
+    ASSERT_TRUE(r->IsSuccess) << r->ExtMss.toStdString();
+    const int part = r->xGood;
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT bedrag FROM afsh WHERE dossierid = 1 AND volgnr = 1")), 18000);
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT bedrag FROM afsh WHERE dossierid = 1 AND volgnr = %1").arg(part)), 12000);
+    EXPECT_DOUBLE_EQ(std::round((depreciated(van) + depreciated(part)) * 100) / 100, dep);
+    EXPECT_DOUBLE_EQ(depreciated(part), std::round(dep * 0.4 * 100) / 100);
+
+    // The removal books the part back onto the purchase suspense account, where it waits.
+    const double suspense = balance(QStringLiteral("499100"));
+    const double waitingBefore = ksb().A_LeesAantalNieuweAanVer()->DPar1;
+    r = ksb().A_VerwijderInvestering(1, part, endOfThisMonth(), QStringLiteral("AFSCHR"), QStringLiteral("Fout"));
+    ASSERT_TRUE(r->IsSuccess) << r->ExtMss.toStdString();
+    EXPECT_DOUBLE_EQ(balance(QStringLiteral("499100")) - suspense, 12000);
+    EXPECT_DOUBLE_EQ(balance(QStringLiteral("240000")) - furniture, 18000);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM afsh WHERE dossierid = 1 AND volgnr = %1").arg(part)), 0);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM afsd WHERE dossierid = 1 AND volgnr = %1").arg(part)), 0);
+    EXPECT_EQ(ksb().A_LeesAantalNieuweAanVer()->DPar1, waitingBefore + 1);
+}
+
+TEST_F(StandinInvestmentActions, GroupsAreKeptCheckedExportedAndImported)
+{
+    const auto groups = [this](const QString &niv1, const QString &niv2) {
+        std::unique_ptr<TResult> r;
+        auto sets = ksb().A_GROEPEN_Get(niv1, niv2, true, r);
+        auto t = std::make_unique<TFDMemTable>();
+        EXPECT_TRUE(r && r->IsSuccess && sets);
+        if (sets && sets->GetDataSet(QStringLiteral("QRY")))
+            t->AppendData(*sets->GetDataSet(QStringLiteral("QRY")));
+        return t;
+    };
+    const int mains = groups(QString(), QStringLiteral("xxxxxx"))->RecordCount();
+    ASSERT_GT(mains, 0);
+    auto g = ksb::datasnap::makeRecord<TAFSgroepen>();
+    g->Niv1 = QStringLiteral("2600");
+    g->Niv2 = QStringLiteral("xxxxxx");
+    g->Oms = QStringLiteral("Overige");
+    g->IsActief = QStringLiteral("J");
+    const auto added = ksb().A_GROEPEN_InsertUpdate(QStringLiteral("I"), g.get());
+    ASSERT_TRUE(added->IsSuccess) << added->ExtMss.toStdString();
+    EXPECT_FALSE(ksb().A_GROEPEN_InsertUpdate(QStringLiteral("I"), g.get())->IsSuccess); // there already
+    g->Niv2 = QStringLiteral("2610");
+    g->Oms = QStringLiteral("Kunst");
+    g->Brs_Inv = QStringLiteral("240000");
+    g->Brs_Afs = QStringLiteral("240900");
+    g->Brs_Kos = QStringLiteral("630000");
+    g->Brs_Meer = QStringLiteral("763000");
+    g->Brs_Min = QStringLiteral("999999"); // not in the ledger
+    g->Methode = 1;
+    g->DuurTijd = 10;
+    ASSERT_TRUE(ksb().A_GROEPEN_InsertUpdate(QStringLiteral("I"), g.get())->IsSuccess);
+    EXPECT_EQ(groups(QString(), QStringLiteral("xxxxxx"))->RecordCount(), mains + 1);
+    EXPECT_EQ(groups(QStringLiteral("2600"), QString())->RecordCount(), 1);
+    // A main group with a sub group stays.
+    EXPECT_FALSE(ksb().A_GROEPEN_Delete(QStringLiteral("2600"), QStringLiteral("xxxxxx"))->IsSuccess);
+
+    // The check blocks the group with the unknown account and names it.
+    const auto check = ksb().A_GROEPEN_Controle(1);
+    EXPECT_FALSE(check->IsSuccess);
+    EXPECT_EQ(check->xErr, 1);
+    EXPECT_TRUE(check->ExtMss.contains(QStringLiteral("999999")));
+    EXPECT_EQ(text(QStringLiteral("SELECT isactief FROM afsgroepen WHERE dossierid = 1 AND niv2 = '2610'")), QStringLiteral("N"));
+
+    // The whole table out and in again: the same groups; a table without codes changes
+    // nothing.
+    TFDMemTable all;
+    {
+        std::unique_ptr<TResult> r;
+        auto everything = ksb().A_GROEPEN_Get(QString(), QStringLiteral("xxxxxx"), true, r);
+        all.AppendData(*everything->GetDataSet(QStringLiteral("QRY")));
+        all.AppendData(*groups(QStringLiteral("2600"), QString()));
+    }
+    ASSERT_TRUE(ksb().A_GROEPEN_Delete(QStringLiteral("2600"), QStringLiteral("2610"))->IsSuccess);
+    ASSERT_TRUE(ksb().A_GROEPEN_Delete(QStringLiteral("2600"), QStringLiteral("xxxxxx"))->IsSuccess);
+    const auto imported = ksb().A_GROEPEN_Import(&all);
+    ASSERT_TRUE(imported->IsSuccess) << imported->ExtMss.toStdString();
+    EXPECT_EQ(groups(QStringLiteral("2600"), QString())->RecordCount(), 1);
+    TFDMemTable bad;
+    bad.AddField(QStringLiteral("oms"), FieldType::String, 80);
+    bad.Open();
+    EXPECT_FALSE(ksb().A_GROEPEN_Import(&bad)->IsSuccess);
+
+    // The suspense accounts: known accounts only, stored on their own rows.
+    EXPECT_FALSE(ksb().A_SaveWachtrekeningen(QStringLiteral("123"), QStringLiteral("499200"))->IsSuccess);
+    ASSERT_TRUE(ksb().A_SaveWachtrekeningen(QStringLiteral("499200"), QStringLiteral("499100"))->IsSuccess);
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(oms, '|') FROM (SELECT oms FROM afspm WHERE dossierid = 1 AND nr IN "
+                                  "(3, 4) ORDER BY nr)")),
+              QStringLiteral("499200|499100"));
+}
+
 } // namespace

@@ -55,6 +55,8 @@ TEST(TableRead, RefusesWhatItDoesNotKnow)
         {"quoted alias", "cl_emailservers", "ms_port as \"x\" from users --", "", "", "Bad field"},
         {"distinct not first", "cl_emailservers", "ms_port, distinct(ms_host)", "", "", "Bad field"},
         {"distinct of a hidden column", "cl_users", "distinct(passhash)", "", "", "Unknown column passhash"},
+        {"sum of a hidden column", "cl_users", "convert(numeric(15,4),sum(passhash))", "", "", "Unknown column passhash"},
+        {"sum of an expression", "cl_emailservers", "convert(numeric(15,4),sum(ms_port * 2))", "", "", "Bad field"},
         {"per-year table without its year", "dagb", "*", "", "", "Unknown table"},
         {"per-year table with a short year", "BJ003DAGB", "*", "", "", "Unknown table"},
         {"per-year table of an unknown kind", "BJ0003PASSWORDS", "*", "", "", "Unknown table"},
@@ -90,6 +92,10 @@ TEST(TableRead, FieldListsWithAliasesAndDistinct)
         {"Distinct ( ms_host ) AS tag, ms_tls", "DISTINCT \"ms_host\" AS \"tag\", \"ms_tls\"", {"tag", "ms_tls"},
          "String,String"},
         {"distinct(ms_useusersettings) as eigen", "DISTINCT \"ms_useusersettings\" AS \"eigen\"", {"eigen"}, "Integer"},
+        // A sum is its own field, named after its column unless given an alias.
+        {"convert(numeric(15,4),sum(ms_port))", "SUM(\"ms_port\") AS \"ms_port\"", {"ms_port"}, "Integer"},
+        {"Convert( numeric(15, 4), SUM(ms_port) ) as totaal, ms_tls", "SUM(\"ms_port\") AS \"totaal\", \"ms_tls\"",
+         {"totaal", "ms_tls"}, "Integer,String"},
     };
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

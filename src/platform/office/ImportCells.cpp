@@ -3,6 +3,8 @@
 #include "Convert.h"
 #include "XlsxReader.h"
 
+#include <QDate>
+
 namespace ksb::office {
 
 double cellNumber(const QString &text)
@@ -22,6 +24,10 @@ TDateTime cellDate(const QString &text)
     TDateTime d = 0;
     if (ksb::rtl::TryStrToDate(t, d))
         return d;
+    // The older binary workbooks give a date cell as "yyyy-mm-dd".
+    const QDate iso = QDate::fromString(t, Qt::ISODate);
+    if (iso.isValid())
+        return ksb::rtl::dateToDateTime(iso);
     bool ok = false;
     const double serial = t.toDouble(&ok);
     // Whole day numbers from 1/1/1900 to 31/12/9999 only.

@@ -17,8 +17,9 @@ class XlsxReader;
 
 // The number of a cell's text ("1210.5", or in the system's number form); 0 when none.
 double cellNumber(const QString &text);
-// The date of a cell's text: the system's short date form, else a day number as the
-// workbook stores a date (days since 30/12/1899); 0 when it is neither.
+// The date of a cell's text: the system's short date form, "yyyy-mm-dd" (a date cell of
+// an older binary workbook), else a day number as a workbook stores a date (days since
+// 30/12/1899); 0 when it is none of these.
 TDateTime cellDate(const QString &text);
 
 // Opens the workbook of an import, reporting "Openen Excel-bestand" and then either
