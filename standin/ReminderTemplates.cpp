@@ -210,6 +210,8 @@ void seedDemo(QSqlDatabase db)
 {
     if (!runBound(db, QStringLiteral("SELECT 1 FROM rg_doc WHERE dossierid = 1"), {}, "seeding").next()) {
         TRappelDoc doc;
+        doc.SetBodyStart(10.5); // the list of documents starts under the letter's opening
+        doc.SetBottomMarge(6);
         auto *logo = place(doc, QStringLiteral("DE"), 3, 1.5, 1);
         logo->StoreVar1(QStringLiteral("Logo.png"));
         logo->StoreSize(1.6, 4);
@@ -261,20 +263,21 @@ void seedDemo(QSqlDatabase db)
         total->StoreVar1(QStringLiteral("TOTSALDO"));
         total->SetVar2(QStringLiteral("N"));
         total->FntStyle = 1;
-        auto *closing = place(doc, QStringLiteral("PF"), 5, 1.5, 22);
+        auto *closing = place(doc, QStringLiteral("PF"), 5, 1.5, 24.2);
         closing->StoreVar1(QStringLiteral("COMM"));
         closing->SetVar4(12);
-        auto *signature = place(doc, QStringLiteral("FO"), 3, 1.5, 24);
+        auto *signature = place(doc, QStringLiteral("FO"), 3, 1.5, 25.2);
         signature->StoreVar1(QStringLiteral("Handtekening.png"));
         signature->StoreSize(1.2, 4);
-        auto *footer = place(doc, QStringLiteral("FO"), 2, 1.5, 27.5);
+        auto *footer = place(doc, QStringLiteral("FO"), 2, 1.5, 27.8);
         footer->StoreVar1(QStringLiteral("PAGNR"));
-        auto *box = place(doc, QStringLiteral("FO"), 4, 1, 27.2);
+        auto *box = place(doc, QStringLiteral("FO"), 4, 1, 27.6);
         box->SetVar3(0.9);
         box->SetVar4(19);
         box->FntBColor = 0xFFDDEBF7u;
         box->Var7 = 0;
         box->Var6 = 5;
+        doc.Findlist(QStringLiteral("FO"))->MoveToBack(box); // under the page number
         auto rows = NewTemplateRowTable();
         SaveDocumentRows(doc, *rows);
         TemplateHeader h;
