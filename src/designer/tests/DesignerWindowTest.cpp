@@ -3,6 +3,7 @@
 // kind, the colour frame, the help lists, the images window and the test reminder.
 #include "DemoDossierFixture.h"
 
+#include "ClientVar.h"
 #include "ColorPicker.h"
 #include "DesignerWindows.h"
 #include "DocFile.h"
@@ -41,6 +42,7 @@ protected:
     void SetUp() override
     {
         DemoDossierFixture::SetUp();
+        ClientVar::TempFolder = dir.path() + QLatin1Char('/'); // downloaded images land here
         RegisterDesignerWindows(dm.get());
         RegisterSettingsWindows(dm.get());
         RegisterDossierSettingsWindows(dm.get());
@@ -50,6 +52,7 @@ protected:
     void TearDown() override
     {
         form.reset();
+        ClientVar::TempFolder.clear();
         DemoDossierFixture::TearDown();
     }
 
