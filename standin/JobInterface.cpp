@@ -149,6 +149,16 @@ std::map<const StandinServer *, std::vector<JobCheck>> g_checks;
 std::mutex g_actionsMutex;
 std::map<int, JobAction> g_actions;
 
+std::mutex g_reportsMutex;
+std::map<int, ReportContent> g_reports;
+
+ReportContent reportContent(int rnr)
+{
+    std::lock_guard lock(g_reportsMutex);
+    const auto it = g_reports.find(rnr);
+    return it == g_reports.end() ? ReportContent() : it->second;
+}
+
 JobAction jobAction(int rnr)
 {
     std::lock_guard lock(g_actionsMutex);
@@ -491,10 +501,15 @@ void mailReport(Call &c)
 QByteArray smallPdf(const QString &text)
 {
     // One line of text per line of the page, from the top down.
-    QByteArray stream = "BT /F1 14 Tf 16 TL 72 760 Td";
-    for (const QString &line : text.split(u'\n')) {
+    return smallPdf(text.split(u'\n'));
+}
+
+QByteArray smallPdf(const QStringList &lines)
+{
+    QByteArray stream = "BT /F1 14 Tf 72 760 Td 18 TL";
+    for (const QString &text : lines) {
         QString safe;
-        for (QChar ch : line)
+        for (QChar ch : text)
             if (ch.unicode() >= 32 && ch.unicode() < 127 && ch != u'(' && ch != u')' && ch != u'\\')
                 safe += ch;
         stream += " (" + safe.toLatin1() + ") Tj T*";
@@ -526,6 +541,12 @@ void addJobAction(int rnr, JobAction action)
 {
     std::lock_guard lock(g_actionsMutex);
     g_actions[rnr] = std::move(action);
+}
+
+void addReportContent(int rnr, ReportContent content)
+{
+    std::lock_guard lock(g_reportsMutex);
+    g_reports[rnr] = std::move(content);
 }
 
 void addJobRule(const JobKind &kind, JobRule rule)
@@ -628,9 +649,11 @@ int runPendingJobs(QSqlDatabase db)
                 const QString name = pars->RNaam.trimmed().isEmpty() ? QStringLiteral("Rapport %1").arg(rnr)
                                                                      : pars->RNaam.trimmed();
                 const QString fname = QStringLiteral("Rapporten/%1_%2.pdf").arg(job.gebruiker.toString()).arg(job.agsmid);
+                const ReportContent content = reportContent(rnr);
                 storeArchivedReport(db, {job.klantid.toInt(), job.dossierid.toInt(), stamp, rnr, name,
                                          job.gebruiker.toString(), pars->RSoort, job.module, fname,
-                                         smallPdf(name)});
+                                         content ? content(db, dossier, job.gebruiker.toString(), *pars)
+                                                 : smallPdf(name)});
             }
             if (waiting) {
                 runJobs(db, QStringLiteral("UPDATE agsm SET status = 3, start = ?, stop = ?, resultaat = ? WHERE agsmid = ?"),

@@ -19,6 +19,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -98,6 +99,15 @@ void storeArchivedReport(QSqlDatabase db, const ArchivedReport &r);
 
 // A small valid PDF of one page showing the text, a line of the page per line of text.
 QByteArray smallPdf(const QString &text);
+// The same with one line per text, from the top of the page down.
+QByteArray smallPdf(const QStringList &lines);
+
+// What a report (soort 0) of one number archives in place of the runner's small PDF
+// naming the report: the file's content, made inside the runner's transaction. The
+// report's kind needs a rule as every job does.
+using ReportContent = std::function<QByteArray(QSqlDatabase db, int dossierId, const QString &user,
+                                               const TRPars &pars)>;
+void addReportContent(int rnr, ReportContent content);
 
 struct JobHttpOptions {
     QString bind = QStringLiteral("127.0.0.1");

@@ -13,6 +13,7 @@
 #include "LedgerWindows.h"
 #include "AccountWindows.h"
 #include "AssetsWindows.h"
+#include "DesignerWindows.h"
 #include "MemTable.h"
 #include "EInvoicingWindows.h"
 #include "SettingsWindows.h"
@@ -67,6 +68,7 @@ void RegisterShellWindows(TDMForm *dm)
     RegisterDocumentWindows(dm);
     RegisterRelationsWindows(dm);
     RegisterAssetsWindows(dm);
+    RegisterDesignerWindows(dm);
     RegisterDossierSettingsWindows(dm);
     RegisterEInvoicingWindows(dm);
     InstallCrmServices(dm);

@@ -11,7 +11,8 @@
 // offered in its list so that applying keeps it. A store that fails (the server cannot
 // be reached) is shown and keeps the window open with what the user entered.
 
-#include <QImage>
+#include "ColorControls.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -28,55 +29,6 @@ class QSpinBox;
 class QStackedWidget;
 class QTableWidget;
 class TDMForm;
-
-// The colour quad of the colour editor: saturation from left to right and luminance from
-// light at the top to dark at the bottom, for one hue. A click or drag picks a colour.
-class TColorQuad : public QWidget {
-public:
-    explicit TColorQuad(QWidget *parent = nullptr);
-    void SetHue(double hue); // 0 to 1; the picked colour follows
-    // Hue, saturation and luminance of the colour, without a change notice.
-    void SetColour(const QColor &colour);
-    QColor Colour() const; // opaque
-    double Hue() const { return m_hue; }
-
-    // The picked colour changed (by the user or by a new hue).
-    std::function<void(const QColor &)> OnChange;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
-    void Pick(const QPoint &at);
-
-    double m_hue = 0;
-    double m_saturation = 0;
-    double m_luminance = 0;
-    QImage m_image; // the quad for m_hue, rebuilt when the hue or size changes
-};
-
-// The hue picker beside the colour quad: hues from top to bottom.
-class THuePicker : public QWidget {
-public:
-    explicit THuePicker(QWidget *parent = nullptr);
-    void SetHue(double hue); // without a change notice
-    double Hue() const { return m_hue; }
-
-    std::function<void(double hue)> OnChange;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-
-private:
-    void Pick(int y);
-
-    double m_hue = 0;
-};
 
 class TUSER1000Form : public QWidget {
     Q_OBJECT

@@ -14,6 +14,8 @@ class TDMForm;
 class TKSB9055Form : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TKSB9055Form)
+    // Read through the window registry by windows of other modules that pick a text.
+    Q_PROPERTY(QString Tekst READ Tekst)
 public:
     TKSB9055Form(TDMForm *dm, QWidget *owner);
 

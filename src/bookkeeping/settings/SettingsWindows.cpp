@@ -32,7 +32,14 @@ void RegisterSettingsWindows(TDMForm *dm)
                             static_cast<TKSB9130Form *>(w)->ReadPar();
                         return true;
                     }});
-    registerOpener(QStringLiteral("TKSB9055Form"), {[dm](QWidget *owner) { return new TKSB9055Form(dm, owner); }, {}});
+    // Entry "Setup" with the mode (1: pick a text, whose title the property "Tekst" gives).
+    registerOpener(QStringLiteral("TKSB9055Form"),
+                   {[dm](QWidget *owner) { return new TKSB9055Form(dm, owner); },
+                    [](QWidget *w, const QString &entry, const QVariantList &args) {
+                        if (entry == QLatin1String("Setup"))
+                            static_cast<TKSB9055Form *>(w)->Setup(args.value(0).toInt());
+                        return true;
+                    }});
     registerOpener(QStringLiteral("TKSB9190Form"), {[dm](QWidget *owner) { return new TKSB9190Form(dm, owner); }, {}});
     // The lines of one entry template, for the statement and entry window: entry "Openen"
     // with the template's number and title; the caller shows it modally and frees it.

@@ -3,6 +3,8 @@
 #include "ApplicationServer.h"
 #include "Assets.h"
 #include "AssetsWindows.h"
+#include "DesignerWindows.h"
+#include "KSB9300.h"
 #include "Main.h"
 #include "WindowRegistry.h"
 #include "ShellServices.h"
@@ -135,6 +137,41 @@ TEST_F(AssetsMenu, TheButtonOpensTheRegisterOnItsInvestments)
     EXPECT_EQ(form->findChildren<TAFSMainForm *>().size(), 1);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->CBstatus->currentIndex(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The same logged-in main window with the letter designer registered.
+class DesignerMenu : public AssetsMenu {
+protected:
+    void SetUp() override
+    {
+        AssetsMenu::SetUp();
+        RegisterDesignerWindows(dm.get());
+        form = std::make_unique<TMainForm>(dm.get()); // its menu asks the registry
+        form->Opgestart = true;
+    }
+    void TearDown() override
+    {
+        form.reset();
+        ksb::session::unregisterOpener(QStringLiteral("TKSB9300Form"));
+        ksb::session::unregisterOpener(QStringLiteral("TKSB9302Form"));
+        AssetsMenu::TearDown();
+    }
+};
+
+TEST_F(DesignerMenu, RappelgeneratorOpensTheReminderDesigner)
+{
+    login();
+    QPushButton *button = form->menuButton(QStringLiteral("BTNrappelgenerator"));
+    ASSERT_TRUE(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    const auto windows = form->findChildren<TKSB9300Form *>();
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_TRUE(windows.first()->isVisible());
+    EXPECT_EQ(windows.first()->windowTitle(), QStringLiteral("Rappel Generator"));
 }
 
 } // namespace

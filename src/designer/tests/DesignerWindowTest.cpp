@@ -1,0 +1,402 @@
+// The reminder designer driven as a user drives it, on the demo stand-in: opening a level,
+// placing objects on the page with the mouse, saving and reopening, the property panel per
+// kind, the colour frame, the help lists, the images window and the test reminder.
+#include "DemoDossierFixture.h"
+
+#include "ClientVar.h"
+#include "ColorPicker.h"
+#include "DesignerWindows.h"
+#include "DocFile.h"
+#include "DocGenerator.h"
+#include "DossierSettingsWindows.h"
+#include "KSB9300.h"
+#include "KSB9302.h"
+#include "KSB9310.h"
+#include "Presenter.h"
+#include "QStringPrinting.h"
+#include "RappelGenerator.h"
+#include "SettingsWindows.h"
+#include "WindowRegistry.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPdfDocument>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+using ksb::ui::Presenter;
+
+namespace {
+
+class DesignerWindow : public DemoDossierFixture {
+protected:
+    void SetUp() override
+    {
+        DemoDossierFixture::SetUp();
+        ClientVar::TempFolder = dir.path() + QLatin1Char('/'); // downloaded images land here
+        RegisterDesignerWindows(dm.get());
+        RegisterSettingsWindows(dm.get());
+        RegisterDossierSettingsWindows(dm.get());
+        form = std::make_unique<TKSB9300Form>(dm.get(), nullptr);
+        form->show();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        ClientVar::TempFolder.clear();
+        DemoDossierFixture::TearDown();
+    }
+
+    TRappelGenerator &engine() { return *form->Engine(); }
+    QPushButton *button(const QString &text)
+    {
+        for (QPushButton *b : form->findChildren<QPushButton *>())
+            if (b->text() == text)
+                return b;
+        ADD_FAILURE() << "no button " << text.toStdString();
+        return nullptr;
+    }
+    void press(const QString &text)
+    {
+        QPushButton *b = button(text);
+        ASSERT_TRUE(b && b->isEnabled()) << text.toStdString();
+        b->click();
+    }
+    // Opens a level through "Model Openen".
+    void openLevel(int soort)
+    {
+        Presenter::instance().answer(QStringLiteral("KSB9302Form"), [soort](QDialog &d) {
+            d.findChild<QComboBox *>(QStringLiteral("CBSoort"))->setCurrentIndex(soort);
+            Presenter::click(d, QStringLiteral("BTNok"));
+        });
+        press(QStringLiteral("Openen"));
+    }
+    // A click on the page at a page point.
+    void clickPage(const QPointF &p, Qt::KeyboardModifiers mods = {})
+    {
+        engine().MouseDown(p, mods);
+        engine().MouseUp(p);
+    }
+    // Places a new object of the palette button at a page point.
+    TSimpleDrawObject *place(const QString &palette, const QPointF &at)
+    {
+        press(palette);
+        engine().MouseMove(at);
+        clickPage(at);
+        return engine().ActiveObject();
+    }
+    // The template file of a document, without the objects' own LynNr (a reload from rows
+    // numbers them by their place).
+    QStringList fileOf(TDocument *d)
+    {
+        QStringList lines = DocumentToXml(*d);
+        lines.replaceInStrings(QRegularExpression(QStringLiteral(" LynNr=\"\\d+\"")), QString());
+        return lines;
+    }
+
+    std::unique_ptr<TKSB9300Form> form;
+};
+
+} // namespace
+
+TEST_F(DesignerWindow, WithoutADocumentOnlyTheAlwaysEnabledActionsWork)
+{
+    EXPECT_TRUE(button(QStringLiteral("Nieuw"))->isEnabled());
+    EXPECT_TRUE(button(QStringLiteral("Openen"))->isEnabled());
+    EXPECT_TRUE(button(QStringLiteral("Importeren van XML"))->isEnabled());
+    for (const char *off : {"Opslaan", "Opslaan Als", "Document Sluiten", "Exporteren van XLM", "Test Rappel",
+                            "Nieuw tekstvak", "Verwijderen", "Sectie (de)blokkeren"})
+        EXPECT_FALSE(button(QLatin1String(off))->isEnabled()) << off;
+    EXPECT_TRUE(button(QStringLiteral("Kopiëren"))->isEnabled());
+    // A zoom without a document does nothing.
+    engine().ExcecuteAction(QStringLiteral("Zoom"), form->TRZoom);
+    EXPECT_EQ(engine().ActivePage(), nullptr);
+}
+
+TEST_F(DesignerWindow, ALevelIsOpenedEditedSavedAndReopenedEqual)
+{
+    openLevel(1);
+    ASSERT_TRUE(engine().ActivePAge());
+    EXPECT_EQ(form->TCdocumenten->tabText(0), QStringLiteral("2de Rappel"));
+    EXPECT_EQ(engine().ActivePAge()->Soort, 1);
+
+    // Each kind of the palette placed in the header section.
+    engine().SelectSectie(QStringLiteral("HE"));
+    const struct {
+        const char *button;
+        int kode;
+    } kinds[] = {{"Nieuwe vaste tekst", 1}, {"Nieuw tekstvak", 10}, {"Nieuw kader", 4}, {"Nieuwe lijn", 6},
+                 {"Nieuwe afbeelding", 3}};
+    double x = 60;
+    for (const auto &k : kinds) {
+        TSimpleDrawObject *o = place(QLatin1String(k.button), QPointF(x, 120));
+        ASSERT_TRUE(o) << k.button;
+        EXPECT_EQ(o->Kode, k.kode);
+        EXPECT_EQ(o->Sectie, QStringLiteral("HE"));
+        EXPECT_NEAR(o->Xpos, PtToCm(x), 0.011);
+        x += 80;
+    }
+    // A variable text asks for its variable: the help list puts it into the text field.
+    Presenter::instance().answer(QStringLiteral("KSB9310Form"), [](QDialog &d) {
+        auto &help = static_cast<TKSB9310Form &>(d);
+        QTreeWidgetItem *body = help.TVHelp->topLevelItem(1);
+        help.Choose(body->child(0)->child(5)); // "#*DOCNR* : ..."
+    });
+    TSimpleDrawObject *variable = place(QStringLiteral("Nieuwe variabele / documenttekst"), QPointF(60, 300));
+    ASSERT_TRUE(variable);
+    EXPECT_EQ(form->EDtext->text(), QStringLiteral("*DOCNR*"));
+    EXPECT_EQ(variable->Var1(), QStringLiteral("*DOCNR*"));
+
+    const QStringList edited = fileOf(engine().ActivePage());
+    press(QStringLiteral("Opslaan"));
+    EXPECT_FALSE(engine().ActivePage()->Modified);
+    EXPECT_EQ(messages(), QStringList());
+    openLevel(1);
+    ASSERT_EQ(engine().DocumentCount(), 2);
+    EXPECT_EQ(fileOf(engine().ActivePage()), edited);
+
+    // "Opslaan Als" "Alle Andere" stores level 3, keeping the title.
+    Presenter::instance().answer(QStringLiteral("KSB9302Form"), [](QDialog &d) {
+        d.findChild<QComboBox *>(QStringLiteral("CBSoort"))->setCurrentIndex(3);
+        Presenter::click(d, QStringLiteral("BTNok"));
+    });
+    press(QStringLiteral("Opslaan Als"));
+    EXPECT_EQ(column(QStringLiteral("SELECT oms FROM rg_doc WHERE dossierid = 1 AND soort = 3")),
+              QStringList{QStringLiteral("2de Rappel")});
+}
+
+TEST_F(DesignerWindow, MouseSelectionDragRubberBandAndResizeFrame)
+{
+    press(QStringLiteral("Nieuw"));
+    engine().SelectSectie(QStringLiteral("DE"));
+    TSimpleDrawObject *box = place(QStringLiteral("Nieuw tekstvak"), QPointF(100, 100));
+    TSimpleDrawObject *text = place(QStringLiteral("Nieuwe vaste tekst"), QPointF(300, 100));
+    ASSERT_TRUE(box && text);
+    engine().ClearSelection();
+
+    // A click selects; the text box gets the resize frame.
+    clickPage(QPointF(110, 110));
+    EXPECT_EQ(engine().ActiveObject(), box);
+    EXPECT_TRUE(engine().EditFrameVisible());
+    // Ctrl-click adds the text and takes it away again.
+    clickPage(QPointF(302, 103), Qt::ControlModifier);
+    EXPECT_EQ(engine().ActiveObjects.size(), 2);
+    clickPage(QPointF(302, 103), Qt::ControlModifier);
+    EXPECT_EQ(engine().ActiveObjects.size(), 1);
+
+    // Dragging the frame's lower-right grip resizes the box.
+    const QRectF frame = engine().EditFrameRect();
+    engine().MouseDown(frame.bottomRight(), {});
+    engine().MouseMove(frame.bottomRight() + QPointF(28, 28));
+    engine().MouseUp(frame.bottomRight() + QPointF(28, 28));
+    EXPECT_NEAR(box->Var4(), 1.98, 0.02);
+    EXPECT_NEAR(box->Var3(), 1.98, 0.02);
+
+    // A rubber band that only touches the text's left edge selects it.
+    engine().ClearSelection();
+    const QRectF r = form->Engine()->ActiveView()->ObjectRect(text);
+    engine().MouseDown(QPointF(r.left() - 30, r.top() - 5), {});
+    engine().MouseMove(QPointF(r.left(), r.top() + 2));
+    engine().MouseUp(QPointF(r.left(), r.top() + 2));
+    EXPECT_EQ(engine().ActiveObjects, TDrawList{text});
+    EXPECT_FALSE(engine().EditFrameVisible()); // no frame on a text
+
+    // Dragging a selected object moves it; a body line only moves sideways.
+    const double x0 = text->Xpos, y0 = text->Ypos;
+    engine().MouseDown(r.center(), {});
+    engine().MouseMove(r.center() + QPointF(28, 28));
+    engine().MouseUp(r.center() + QPointF(28, 28));
+    EXPECT_NEAR(text->Xpos, x0 + 0.99, 0.001);
+    EXPECT_NEAR(text->Ypos, y0 + 0.99, 0.001);
+    engine().ClearSelection();
+    TSimpleDrawObject *bodyText = place(QStringLiteral("Nieuwe vaste tekst"), QPointF(100, 100));
+    ASSERT_TRUE(bodyText);
+    form->findChild<QAction *>(QStringLiteral("pm_ChangeToBO"))->trigger();
+    EXPECT_EQ(bodyText->Sectie, QStringLiteral("BO"));
+    EXPECT_EQ(bodyText->Ypos, 0);
+    EXPECT_EQ(bodyText->Lijn(), 1);
+    engine().SetActiveObject(bodyText);
+    const QRectF b = engine().ActiveView()->ObjectRect(bodyText);
+    engine().MouseDown(b.center(), {});
+    engine().MouseMove(b.center() + QPointF(28, 40));
+    engine().MouseUp(b.center() + QPointF(28, 40));
+    EXPECT_EQ(bodyText->Ypos, 0);
+    EXPECT_NEAR(bodyText->Xpos, PtToCm(100) + 0.99, 0.011);
+}
+
+TEST_F(DesignerWindow, CopyTakesSnapshotsThatPasteAfterTheSourceIsGone)
+{
+    press(QStringLiteral("Nieuw"));
+    engine().SelectSectie(QStringLiteral("DE"));
+    TSimpleDrawObject *frame = place(QStringLiteral("Nieuw kader"), QPointF(100, 100));
+    ASSERT_TRUE(frame);
+    frame->LynNr = 4;
+    press(QStringLiteral("Kopiëren"));
+    press(QStringLiteral("Verwijderen"));
+    TSectie *de = engine().ActivePage()->Findlist(QStringLiteral("DE"));
+    EXPECT_TRUE(de->Objects().empty());
+    press(QStringLiteral("Plakken"));
+    press(QStringLiteral("Plakken"));
+    ASSERT_EQ(de->Objects().size(), 2u);
+    for (const auto &o : de->Objects()) {
+        EXPECT_EQ(o->Kode, 4);
+        EXPECT_EQ(o->LynNr, 0);
+        EXPECT_NEAR(o->Xpos, PtToCm(100), 0.011);
+    }
+    // Closing the document asks first; the copies still paste into another one.
+    Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNja")));
+    press(QStringLiteral("Document Sluiten"));
+    EXPECT_EQ(engine().DocumentCount(), 0);
+    press(QStringLiteral("Nieuw"));
+    press(QStringLiteral("Plakken"));
+    EXPECT_EQ(engine().ActivePage()->Objects().size(), 1);
+
+    // Aligning lines objects up on the first one's position.
+    engine().SelectSectie(QStringLiteral("DE"));
+    TSimpleDrawObject *a = place(QStringLiteral("Nieuw kader"), QPointF(50, 300));
+    TSimpleDrawObject *c = place(QStringLiteral("Nieuw kader"), QPointF(200, 400));
+    engine().SetActiveObject(a);
+    engine().SelectObject(c);
+    press(QStringLiteral("Horizontaal Aligneren"));
+    EXPECT_EQ(c->Ypos, a->Ypos);
+    EXPECT_NE(c->Xpos, a->Xpos);
+}
+
+TEST_F(DesignerWindow, ThePropertyPanelShowsTheGroupsOfEachKind)
+{
+    press(QStringLiteral("Nieuw"));
+    engine().SelectSectie(QStringLiteral("DE"));
+    const struct {
+        const char *button;
+        QStringList shown;
+    } rows[] = {
+        {"Nieuwe lijn", {"Positie", "Tekst", "Kleur", "Afmeetingen", "Lijnen"}},
+        {"Nieuw tekstvak", {"Positie", "Tekst", "Kleur", "Font", "Afmeetingen", "Lijnen", "Tekstbox"}},
+        {"Nieuwe afbeelding", {"Positie", "Tekst", "Afmeetingen", "Bitmap"}},
+        {"Nieuwe vaste tekst", {"Positie", "Tekst", "Kleur", "Font"}},
+    };
+    double y = 60;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.button);
+        place(QLatin1String(row.button), QPointF(100, y));
+        y += 80;
+        QStringList shown;
+        for (QGroupBox *g : form->findChildren<QGroupBox *>())
+            if (g->isVisibleTo(form.get()) && g->title() != QLatin1String("Sectie"))
+                shown << g->title();
+        QStringList expected = row.shown;
+        shown.sort();
+        expected.sort();
+        EXPECT_EQ(shown, expected);
+    }
+    // A variable-height text box shows only "Positie" and "Tekst".
+    TSimpleDrawObject *box = place(QStringLiteral("Nieuw tekstvak"), QPointF(100, 500));
+    box->Kode = 5;
+    engine().SetActiveObject(box);
+    EXPECT_FALSE(form->GBtext->isVisibleTo(form.get()));
+    EXPECT_TRUE(form->gbPositie->isVisibleTo(form.get()));
+}
+
+TEST_F(DesignerWindow, CancellingTheColourFrameRestoresTheColour)
+{
+    press(QStringLiteral("Nieuw"));
+    engine().SelectSectie(QStringLiteral("DE"));
+    TSimpleDrawObject *frame = place(QStringLiteral("Nieuw kader"), QPointF(100, 100));
+    ASSERT_TRUE(frame);
+    const quint32 before = frame->FntFColor;
+    form->BTNToonFColor->click();
+    ASSERT_TRUE(form->ColorPickerFrame1->isVisible());
+    for (quint32 c : {0xFFFF0000u, 0xFF00FF00u, 0x800000FFu}) {
+        form->ColorPickerFrame1->SetColor(c);
+        EXPECT_EQ(frame->FntFColor, c); // live, as the user drags
+    }
+    EXPECT_FALSE(engine().UsedColorList.contains(0xFF00FF00u));
+    form->ColorPickerFrame1->BTNcancel->click();
+    EXPECT_FALSE(form->ColorPickerFrame1->isVisible());
+    EXPECT_EQ(frame->FntFColor, before);
+}
+
+TEST_F(DesignerWindow, DocumentTextsImagesAndTheTestReminder)
+{
+    openLevel(0); // the demo template
+    ASSERT_FALSE(engine().ActivePage()->Objects().isEmpty());
+    // A picture of the window to look at, when a folder for it is named.
+    if (const QString shots = qEnvironmentVariable("KSB_SCREENSHOT_DIR"); !shots.isEmpty()) {
+        form->resize(1400, 900);
+        engine().ActiveView()->RedrawNow();
+        QCoreApplication::processEvents();
+        form->grab().save(shots + QStringLiteral("/designer.png"));
+    }
+    TSimpleDrawObject *variable = nullptr;
+    for (TSimpleDrawObject *o : engine().ActivePage()->Objects())
+        if (o->Kode == 2)
+            variable = o;
+    ASSERT_TRUE(variable);
+    engine().SetActiveObject(variable);
+
+    // "Documenttekst" ticked: "Help" picks a document text of the dossier.
+    const QStringList titles = column(QStringLiteral("SELECT titel FROM ksbteksten WHERE dossierid = 1 ORDER BY titel"));
+    form->CHVar9->setChecked(true);
+    Presenter::instance().answer(QStringLiteral("KSB9055Form"), Presenter::pressKey(Qt::Key_F12));
+    form->BTNHelp->click();
+    EXPECT_FALSE(form->EDtext->text().isEmpty());
+    ASSERT_FALSE(titles.isEmpty());
+    EXPECT_TRUE(titles.contains(form->EDtext->text())) << form->EDtext->text().toStdString();
+
+    // "Afbeeldingen": an image stored while the images window is open is offered after.
+    const int before = form->CBbitmap->count();
+    EXPECT_GE(before, 2);
+    Presenter::instance().answer(QStringLiteral("DOS9050Form"), [this](QDialog &d) {
+        QSqlQuery(db()).exec(QStringLiteral("INSERT INTO dosbmp (dossierid, volgnr, naam, btype, bwidth, bheight) "
+                                            "VALUES (1, 99, 'Stempel.png', 1, 10, 10)"));
+        d.reject();
+    });
+    press(QStringLiteral("Afbeeldingen"));
+    EXPECT_EQ(form->CBbitmap->count(), before + 1);
+    EXPECT_GE(form->CBbitmap->findText(QStringLiteral("Stempel.png")), 0);
+
+    // "Test Rappel" archives a PDF holding the saved texts.
+    press(QStringLiteral("Test Rappel"));
+    ASSERT_TRUE(waitFor([this] {
+        ksb::standin::runPendingJobs(db());
+        return !column(QStringLiteral("SELECT rnr FROM rapporten WHERE rnr = 9310")).isEmpty();
+    }));
+    QSqlQuery q(db());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT content FROM rapporten WHERE rnr = 9310")) && q.next());
+    QTemporaryDir out;
+    const QString file = out.filePath(QStringLiteral("test.pdf"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(q.value(0).toByteArray());
+    f.close();
+    QPdfDocument pdf;
+    ASSERT_EQ(pdf.load(file), QPdfDocument::Error::None);
+    const QString text = pdf.getAllText(0).text();
+    EXPECT_TRUE(text.contains(QStringLiteral("Betreft : herinnering openstaande facturen"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("#TOTSALDO"))) << text.toStdString();
+}
+
+TEST_F(DesignerWindow, TheTemplateFileIsExportedAndImported)
+{
+    openLevel(0);
+    const QStringList original = fileOf(engine().ActivePage());
+    QTemporaryDir out;
+    const QString file = out.filePath(QStringLiteral("1ste Rappel.xml"));
+    Presenter::instance().answer(QStringLiteral("SaveDialog"), Presenter::chooseFile(file));
+    press(QStringLiteral("Exporteren van XLM"));
+    ASSERT_TRUE(QFile::exists(file));
+    Presenter::instance().answer(QStringLiteral("OpenDialog"), Presenter::chooseFile(file));
+    press(QStringLiteral("Importeren van XML"));
+    ASSERT_EQ(engine().DocumentCount(), 2);
+    EXPECT_EQ(fileOf(engine().ActivePage()), original);
+    EXPECT_EQ(messages(), QStringList());
+}
