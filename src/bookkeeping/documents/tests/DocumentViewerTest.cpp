@@ -3,6 +3,7 @@
 // text selection, an encrypted PDF, adding and deleting by level and saving a copy.
 #include "DemoDossierFixture.h"
 #include "DocumentWindows.h"
+#include "EInvoicingServices.h"
 #include <QPointer>
 #include "DocumentActions.h"
 #include "KSB0010.h"
@@ -403,6 +404,40 @@ TEST_F(DocumentViewer, TheEntryWindowOpensTheDocumentsFilesInAViewerOfItsOwn)
     QPointer<TKSB0010Form> gone(viewer);
     viewer->close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return gone.isNull(); }, 5000));
+}
+
+// "Open XML/UBL bestand": the linked XML/UBL files of the shown document through the
+// session's slot, offered only once a window is installed; a document they changed is
+// read again.
+TEST_F(DocumentViewer, TheEntryWindowOpensTheLinkedXmlFilesAndReadsAChangedDocumentAgain)
+{
+    auto &slot = ksb::session::einvoicingWindows().OpenLinkedXMLFiles;
+    const auto saved = slot;
+    const auto restore = qScopeGuard([&slot, saved] { slot = saved; });
+    slot = nullptr;
+    TKSB0100Form entry(dm.get());
+    entry.show();
+    entry.OpenDoc(1, QStringLiteral("A"), QStringLiteral("AANK"), 3, -1, -1);
+    EXPECT_FALSE(entry.BTNdocdf_xml->isEnabled());
+
+    QStringList opened;
+    bool changed = false;
+    slot = [&](QWidget *owner, const TDOCh &h) {
+        EXPECT_EQ(owner, &entry);
+        opened << QStringLiteral("%1 %2 %3").arg(h.Dagb).arg(h.Volgnr).arg(h.Status);
+        QSqlQuery q(db());
+        EXPECT_TRUE(q.exec(QStringLiteral("UPDATE doc_headers SET ref = 'Gewijzigd' WHERE dossierid = 1 AND dagb = 'AANK' "
+                                          "AND volgnr = 3")));
+        return changed;
+    };
+    entry.OpenDoc(1, QStringLiteral("A"), QStringLiteral("AANK"), 3, -1, -1);
+    ASSERT_TRUE(entry.BTNdocdf_xml->isEnabled());
+    click(entry.BTNdocdf_xml);
+    EXPECT_NE(entry.CurrDOCh.Ref, QStringLiteral("Gewijzigd")) << "nothing changed, nothing read";
+    changed = true;
+    click(entry.BTNdocdf_xml);
+    EXPECT_EQ(opened, QStringList(2, QStringLiteral("AANK 3 1")));
+    EXPECT_EQ(entry.CurrDOCh.Ref, QStringLiteral("Gewijzigd"));
 }
 
 TEST_F(DocumentViewer, DISABLED_Screenshot)
