@@ -39,6 +39,7 @@
 #include "VatDocuments.h"
 #include "YearSetup.h"
 #include "ReminderTemplates.h"
+#include "DossierParameters.h"
 
 namespace ksb::standin {
 
@@ -82,6 +83,7 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installDossierSettings(server);
     installCrm(server);
     installReminderTemplates(server);
+    installDossierParameters(server);
     // Every family has booked its demo documents: the demo's returns are their sums.
     if (server.options().demo)
         server.storage().writeTransaction([](QSqlDatabase db) { fillDemoReturns(db); });

@@ -5,6 +5,7 @@
 #include "StandinServer.h"
 #include "Answers.h"
 #include "Crm.h"
+#include "DossierParameters.h"
 
 #include "DateTime.h"
 #include "MiscFunctions.h"
@@ -44,7 +45,7 @@ void StandinServer::seedDemo()
                                               "VALUES (?, ?, ?, ?, ?, ?)");
     exec(db, dossierSql, {1, klant, QStringLiteral("Demo BV"), QStringLiteral("demo"), QStringLiteral("N"), QStringLiteral("")});
     exec(db, dossierSql, {2, klant, QStringLiteral("Voorbeeld NV"), QStringLiteral("boekhouder"), QStringLiteral("J"),
-                          MD5Hex(klantText, m_options.demoPassword)});
+                          dossierPasswordHash(MD5Hex(klantText, m_options.demoPassword))});
 
     const int year = QDate::currentDate().year();
     const double van = ksb::rtl::dateToDateTime(QDate(year, 1, 1));

@@ -476,16 +476,6 @@ void deleteMatching(Call &c)
 }
 
 // No upload key is issued by the stand-in: the upload window stays closed.
-void apiGet(Call &c)
-{
-    if (!needsDossier(c))
-        return;
-    auto r = okResult();
-    r->Par1 = QString();
-    r->DPar1 = 0;
-    answerResult(c, std::move(r));
-}
-
 // ---- lock, accept, reject and their history ----
 
 double nowAsDateTime()
@@ -905,7 +895,6 @@ void installDocumentActions(StandinServer &server)
     server.addHandler(QStringLiteral("B_DOC_H_SCAN_GiveDocNr"), underWriteLock(giveScanNumbers));
     server.addHandler(QStringLiteral("B_DOC_H_SCAN_SetMarkerOnPDF"), underWriteLock(setMarkerOnPdf));
     server.addHandler(QStringLiteral("B_DOC_D2_DeleteAfpuntingKL"), deleteMatching);
-    server.addHandler(QStringLiteral("D_API_Get"), apiGet);
     server.addHandler(QStringLiteral("B_DOCA_LockAndAcceptStatus"), underWriteLock(lockAndAccept));
     server.addHandler(QStringLiteral("B_DOCA_Delete"), underWriteLock(deleteHistory));
     server.addHandler(QStringLiteral("B_DOC_FD_EditH"), underWriteLock(editFinancialHeader));

@@ -1,5 +1,6 @@
 #include "LoginContract.h"
 #include "Answers.h"
+#include "DossierParameters.h"
 
 #include "Marshal.h"
 #include "MemTable.h"
@@ -133,7 +134,7 @@ void answerOpenSession(Call &c)
         const auto verdict = c.server.secretBrake().check(
             SecretBrake::Secret::DossierPassword, QStringLiteral("%1/%2").arg(c.session->klantId).arg(dossier), c.peer,
             [&] {
-                return password.compare(open.front().pwhash, Qt::CaseInsensitive) == 0
+                return dossierPasswordMatches(open.front().pwhash, password)
                        || (password.isEmpty() && inheritedDossier(c) == dossier);
             });
         if (verdict.outcome != SecretBrake::Outcome::Right) {

@@ -69,6 +69,7 @@ struct Options {
     QString tlsCertFile;                       // with tlsKeyFile: serve https (PEM files)
     QString tlsKeyFile;
     QString demoPassword = QStringLiteral("demo1234"); // of the demo users and the protected demo dossier
+    QString updateFolder; // the update catalogue; empty: "updates" beside the data file
 };
 
 class StandinServer;

@@ -245,6 +245,8 @@ void UpdateCatalogue::seedDemo(const QString &root)
                 { "KSB-RELEASENOTES-5.0.69.TXT;D", "Nieuw in 5.0.69: demo.\r\n" } } },
         { "COM", 5, 2, 68, 1, 11, { { "COM", "COM demo build 5.2.68.11\n" } } },
         { "ADM", 5, 1, 12, 0, 3, { { "QV5ADMIN", "Admin demo build 5.1.12.3\n" } } },
+        // The updater itself, which the dossier parameters window downloads.
+        { "UPD", 5, 0, 3, 0, 1, { { "QV5UPDATES", "QV5Updates demo build 5.0.3.1\n" } } },
     };
     UpdateCatalogue catalogue(root);
     for (const DemoBuild &b : demo) {

@@ -127,6 +127,7 @@ int main(int argc, char **argv)
     }
 
     try {
+        options.updateFolder = update.folder;
         ksb::standin::StandinServer server(options);
         ksb::standin::installApplicationServer(server, smtp.port > 0 ? smtp.port : 25);
         if (options.demo)

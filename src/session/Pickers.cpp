@@ -14,6 +14,12 @@ RelationPickers &relationPickers()
     return pickers;
 }
 
+AddressGroupDialog &addressGroupDialog()
+{
+    static AddressGroupDialog dialog;
+    return dialog;
+}
+
 RelationReportDialogs &relationReportDialogs()
 {
     static RelationReportDialogs dialogs;

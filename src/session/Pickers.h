@@ -17,6 +17,7 @@ class TADR;
 class TADRKSB;
 class TADRContact;
 class TRPars;
+class TSA;
 
 namespace ksb::session {
 
@@ -79,6 +80,16 @@ struct RelationPickers {
     bool installed() const { return bool(Create); }
 };
 RelationPickers &relationPickers();
+
+// The address-group dialog (TDOS1011Form): shown modally on a copy of `sa`, owned by
+// `owner`; the edited group on OK, nothing when the user cancelled. The relations library
+// installs it.
+struct AddressGroupDialog {
+    std::function<std::unique_ptr<TSA>(QWidget *owner, const TSA &sa)> Edit;
+
+    bool installed() const { return bool(Edit); }
+};
+AddressGroupDialog &addressGroupDialog();
 
 // The customer/supplier print dialogs (history, balance, open items, ageing, turnover, top
 // list). The accounts library installs them; the relations window shows one and, on OK,

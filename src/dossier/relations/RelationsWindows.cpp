@@ -6,11 +6,14 @@
 #include "DOS1053.h"
 #include "DOS1054.h"
 #include "DOS9090.h"
+#include "DOS1011.h"
 #include "DOS9100.h"
 
 #include "DMForm.h"
 #include "DOS2601.h"
 #include "Pickers.h"
+#include "Presenter.h"
+#include "RecordCopy.h"
 #include "WindowRegistry.h"
 
 #include "DOS500Objects.h"
@@ -147,6 +150,14 @@ void RegisterRelationsWindows(TDMForm *dm)
         if (!shared || shared->form() != form)
             shared = std::make_unique<RelationPickerOf>(form, false);
         return shared.get();
+    };
+    ksb::session::addressGroupDialog().Edit = [](QWidget *owner, const TSA &sa) -> std::unique_ptr<TSA> {
+        TDOS1011Form dialog(owner);
+        ksb::objects::copyFields(*dialog.SA, sa);
+        dialog.FillFields();
+        if (ksb::ui::Presenter::instance().exec(&dialog) != QDialog::Accepted)
+            return nullptr;
+        return ksb::objects::cloneAs(dialog.SA.get());
     };
     // The report mail dialog picks from all groups on the shared window.
     TDOS2601Form::ZoekAdres = [](QString &kind, QString &number) {

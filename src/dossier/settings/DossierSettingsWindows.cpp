@@ -1,5 +1,6 @@
 #include "DossierSettingsWindows.h"
 
+#include "DOS9000.h"
 #include "DOS9020.h"
 #include "DOS9030.h"
 #include "DOS9034.h"
@@ -18,4 +19,11 @@ void RegisterDossierSettingsWindows(TDMForm *dm)
     registerOpener(QStringLiteral("TDOS9040Form"), {[dm](QWidget *owner) { return new TDOS9040Form(dm, owner); }, {}});
     registerOpener(QStringLiteral("TDOS9050Form"), {[dm](QWidget *owner) { return new TDOS9050Form(dm, owner); }, {}});
     registerOpener(QStringLiteral("TDOS9110Form"), {[dm](QWidget *owner) { return new TDOS9110Form(dm, owner); }, {}});
+    // The dossier parameters: one window, owned by the main window and freed when closed.
+    registerOpener(QStringLiteral("TDOS9000Form"), {[dm](QWidget *owner) {
+                       auto *w = new TDOS9000Form(dm, owner);
+                       w->setAttribute(Qt::WA_DeleteOnClose);
+                       return w;
+                   },
+                                                    {}});
 }
