@@ -38,6 +38,7 @@
 #include "StandinServer.h"
 #include "VatDocuments.h"
 #include "YearSetup.h"
+#include "Billit.h"
 
 namespace ksb::standin {
 
@@ -80,6 +81,7 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installEInvoicing(server);
     installDossierSettings(server);
     installCrm(server);
+    installBillit(server);
     // Every family has booked its demo documents: the demo's returns are their sums.
     if (server.options().demo)
         server.storage().writeTransaction([](QSqlDatabase db) { fillDemoReturns(db); });

@@ -47,6 +47,12 @@ void loadSessionSettings(const QString &parFolder)
     s.connectTimeoutMs = ini.ReadInteger(section, QStringLiteral("ConnectTimeoutMs"), s.connectTimeoutMs);
     s.readTimeoutMs = ini.ReadInteger(section, QStringLiteral("ReadTimeoutMs"), s.readTimeoutMs);
     s.peppolDirectoryUrl = ini.ReadString(QStringLiteral("Peppol"), QStringLiteral("DirectoryUrl"), s.peppolDirectoryUrl);
+    const QString billit = QStringLiteral("Billit");
+    s.billitApiUrl = ini.ReadString(billit, QStringLiteral("ApiUrl"), s.billitApiUrl);
+    s.billitLogonUrl = ini.ReadString(billit, QStringLiteral("LogonUrl"), s.billitLogonUrl);
+    s.billitClientId = ini.ReadString(billit, QStringLiteral("ClientId"), s.billitClientId);
+    s.billitClientSecret = ini.ReadString(billit, QStringLiteral("ClientSecret"), s.billitClientSecret);
+    s.billitCallbackPort = ini.ReadInteger(billit, QStringLiteral("CallbackPort"), s.billitCallbackPort);
 }
 
 ksb::datasnap::THTTPSettings httpSettings()

@@ -15,6 +15,7 @@
 #include "AssetsWindows.h"
 #include "MemTable.h"
 #include "EInvoicingWindows.h"
+#include "ConnectorsWindows.h"
 #include "SettingsWindows.h"
 #include "USER1000.h"
 #include "RelationsWindows.h"
@@ -69,6 +70,7 @@ void RegisterShellWindows(TDMForm *dm)
     RegisterAssetsWindows(dm);
     RegisterDossierSettingsWindows(dm);
     RegisterEInvoicingWindows(dm);
+    RegisterConnectorsWindows(dm);
     InstallCrmServices(dm);
 }
 
