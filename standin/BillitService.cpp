@@ -111,6 +111,19 @@ QJsonObject partyJson(QSqlQuery &q)
         { "CustomFields", QJsonArray() }, { "BankAccounts", QJsonArray() } };
 }
 
+// An order as stored: its body with the columns the filters read.
+QJsonObject orderJson(QSqlQuery &q)
+{
+    // Columns: body, orderid, direction, ordertype, orderdate, exported.
+    QJsonObject o = QJsonDocument::fromJson(q.value(0).toByteArray()).object();
+    o.insert(QStringLiteral("OrderID"), q.value(1).toInt());
+    o.insert(QStringLiteral("OrderDirection"), q.value(2).toString());
+    o.insert(QStringLiteral("OrderType"), q.value(3).toString());
+    o.insert(QStringLiteral("OrderDate"), q.value(4).toString());
+    o.insert(QStringLiteral("ExportedToConnector"), q.value(5).toInt() != 0);
+    return o;
+}
+
 const QString kPartyColumns = QStringLiteral("partyid, partytype, nr, name, vatnumber, street, streetnumber, zipcode, "
                                              "city, countrycode, email, phone, language, lastmodified");
 
@@ -241,6 +254,12 @@ void BillitStandin::start()
             return 0;
         }
         return context ? context : party;
+    };
+
+    // The company of a request with its bearer's rights checked; 0 after answering.
+    auto ownerOf = [bearer, company](const httplib::Request &req, httplib::Response &res) {
+        const int user = bearer(req, res);
+        return user ? company(user, req, res) : 0;
     };
 
     auto issueTokens = [&storage](QSqlDatabase db, int user, const QString &client) {
@@ -405,8 +424,7 @@ void BillitStandin::start()
         });
 
         http.Get("/v1/parties", [=, &storage](const httplib::Request &req, httplib::Response &res) {
-            const int user = bearer(req, res);
-            const int owner = user ? company(user, req, res) : 0;
+            const int owner = ownerOf(req, res);
             if (!owner)
                 return;
             const QString filter = param(req, "$filter").trimmed();
@@ -428,8 +446,7 @@ void BillitStandin::start()
         });
 
         http.Get(R"(/v1/parties/(\d+))", [=, &storage](const httplib::Request &req, httplib::Response &res) {
-            const int user = bearer(req, res);
-            const int owner = user ? company(user, req, res) : 0;
+            const int owner = ownerOf(req, res);
             if (!owner)
                 return;
             QSqlQuery q = runBound(storage.db(),
@@ -441,8 +458,7 @@ void BillitStandin::start()
         });
 
         http.Post("/v1/parties", [=, &storage](const httplib::Request &req, httplib::Response &res) {
-            const int user = bearer(req, res);
-            const int owner = user ? company(user, req, res) : 0;
+            const int owner = ownerOf(req, res);
             if (!owner)
                 return;
             const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(req.body));
@@ -463,8 +479,7 @@ void BillitStandin::start()
         });
 
         http.Patch(R"(/v1/parties/(\d+))", [=, &storage](const httplib::Request &req, httplib::Response &res) {
-            const int user = bearer(req, res);
-            const int owner = user ? company(user, req, res) : 0;
+            const int owner = ownerOf(req, res);
             if (!owner)
                 return;
             const QVariantHash values = partyValues(QJsonDocument::fromJson(QByteArray::fromStdString(req.body)).object());
@@ -490,8 +505,7 @@ void BillitStandin::start()
         });
 
         http.Get("/v1/orders", [=, &storage](const httplib::Request &req, httplib::Response &res) {
-            const int user = bearer(req, res);
-            const int owner = user ? company(user, req, res) : 0;
+            const int owner = ownerOf(req, res);
             if (!owner)
                 return;
             // The clauses the connector sends, joined by " and ".
@@ -523,20 +537,13 @@ void BillitStandin::start()
                 values, "reading Billit orders");
             QJsonArray items;
             while (q.next()) {
-                QJsonObject o = QJsonDocument::fromJson(q.value(0).toByteArray()).object();
-                o.insert(QStringLiteral("OrderID"), q.value(1).toInt());
-                o.insert(QStringLiteral("OrderDirection"), q.value(2).toString());
-                o.insert(QStringLiteral("OrderType"), q.value(3).toString());
-                o.insert(QStringLiteral("OrderDate"), q.value(4).toString());
-                o.insert(QStringLiteral("ExportedToConnector"), q.value(5).toInt() != 0);
-                items.append(o);
+                items.append(orderJson(q));
             }
             json(res, 200, QJsonObject { { "Items", items } });
         });
 
         http.Get(R"(/v1/orders/(\d+))", [=, &storage](const httplib::Request &req, httplib::Response &res) {
-            const int user = bearer(req, res);
-            const int owner = user ? company(user, req, res) : 0;
+            const int owner = ownerOf(req, res);
             if (!owner)
                 return;
             QSqlQuery q = runBound(storage.db(),
@@ -544,18 +551,11 @@ void BillitStandin::start()
                 { owner, QString::fromStdString(req.matches[1]).toInt() }, "reading a Billit order");
             if (!q.next())
                 return error(res, 404, "NOTFOUND", QStringLiteral("Onbekend order."));
-            QJsonObject o = QJsonDocument::fromJson(q.value(0).toByteArray()).object();
-            o.insert(QStringLiteral("OrderID"), q.value(1).toInt());
-            o.insert(QStringLiteral("OrderDirection"), q.value(2).toString());
-            o.insert(QStringLiteral("OrderType"), q.value(3).toString());
-            o.insert(QStringLiteral("OrderDate"), q.value(4).toString());
-            o.insert(QStringLiteral("ExportedToConnector"), q.value(5).toInt() != 0);
-            json(res, 200, o);
+            json(res, 200, orderJson(q));
         });
 
         http.Patch(R"(/v1/orders/(\d+))", [=, &storage](const httplib::Request &req, httplib::Response &res) {
-            const int user = bearer(req, res);
-            const int owner = user ? company(user, req, res) : 0;
+            const int owner = ownerOf(req, res);
             if (!owner)
                 return;
             const QJsonValue exported = QJsonDocument::fromJson(QByteArray::fromStdString(req.body)).object().value(QLatin1String("ExportedToConnector"));
@@ -569,8 +569,7 @@ void BillitStandin::start()
         });
 
         http.Get(R"(/v1/files/([A-Za-z0-9_-]+))", [=, &storage](const httplib::Request &req, httplib::Response &res) {
-            const int user = bearer(req, res);
-            const int owner = user ? company(user, req, res) : 0;
+            const int owner = ownerOf(req, res);
             if (!owner)
                 return;
             QSqlQuery q = runBound(storage.db(),

@@ -3,6 +3,7 @@
 #include "GridStyle.h"
 #include "MemTable.h"
 
+#include <QComboBox>
 #include <QIcon>
 #include <QItemSelectionModel>
 #include <QPushButton>
@@ -27,6 +28,14 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text)
     b->setAutoDefault(false);
     b->setDefault(false);
     return b;
+}
+
+QComboBox *combo(QWidget *parent, const char *name, const QStringList &items)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->addItems(items);
+    return c;
 }
 
 QPushButton *iconButton(QWidget *parent, const char *name, const char *icon, const QString &tip)

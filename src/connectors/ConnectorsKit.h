@@ -5,6 +5,7 @@
 
 #include "TableModel.h"
 
+class QComboBox;
 class QPushButton;
 class QTableView;
 class QWidget;
@@ -13,6 +14,8 @@ namespace ksb::connectors {
 
 // A push button that Enter never triggers.
 QPushButton *button(QWidget *parent, const char *name, const QString &text);
+// A drop-down list of the given items.
+QComboBox *combo(QWidget *parent, const char *name, const QStringList &items);
 // A circular button without text showing the named icon of this module ("add.svg").
 QPushButton *iconButton(QWidget *parent, const char *name, const char *icon, const QString &tip);
 // A styled grid over an in-memory table: choosing a row moves the table's cursor there,

@@ -24,6 +24,7 @@
 
 using namespace ClientVar;
 using ksb::connectors::button;
+using ksb::connectors::combo;
 using ksb::connectors::iconButton;
 
 namespace {
@@ -43,13 +44,6 @@ QCheckBox *check(QWidget *parent, const char *name, const QString &text)
     return c;
 }
 
-QComboBox *combo(QWidget *parent, const char *name, const QStringList &items)
-{
-    auto *c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->addItems(items);
-    return c;
-}
 
 } // namespace
 

@@ -18,6 +18,7 @@
 #include <QThread>
 
 using namespace ClientVar;
+using ksb::connectors::combo;
 
 namespace {
 
@@ -64,13 +65,6 @@ private:
     TDMForm *m_dm; // not owned; its gate may be called from any thread
 };
 
-QComboBox *combo(QWidget *parent, const char *name, const QStringList &items)
-{
-    auto *c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->addItems(items);
-    return c;
-}
 
 } // namespace
 

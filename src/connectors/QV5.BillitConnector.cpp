@@ -1,6 +1,7 @@
 // The Billit REST connector and its OAuth2 connection.
 #include "QV5.BillitConnector.h"
 
+#include "BillitLogin.h"
 #include "PlatformCode.h"
 #include "SessionSettings.h"
 #include "UserDataProtection.h"
@@ -78,15 +79,15 @@ QByteArray htmlAnswer(int status, const QByteArray &reason, const QString &text)
 
 TBillitSettings TBillitSettings::fromSession()
 {
-    const auto &s = ksb::session::sessionSettings();
+    const auto &s = ksb::session::billitSettings();
     TBillitSettings b;
-    b.apiUrl = s.billitApiUrl;
+    b.apiUrl = s.apiUrl;
     while (b.apiUrl.endsWith(QLatin1Char('/')))
         b.apiUrl.chop(1);
-    b.logonUrl = s.billitLogonUrl;
-    b.clientId = s.billitClientId;
-    b.clientSecret = s.billitClientSecret;
-    b.callbackPort = s.billitCallbackPort;
+    b.logonUrl = s.logonUrl;
+    b.clientId = s.clientId;
+    b.clientSecret = s.clientSecret;
+    b.callbackPort = s.callbackPort;
     b.http = ksb::session::httpSettings();
     return b;
 }
@@ -379,17 +380,23 @@ void TBillitConnector::AddHeader(const QByteArray &name, const QByteArray &value
     Headers.append({ name, value });
 }
 
-void TBillitConnector::PrepareRequest(const QString &pPath, const QString &pMethod)
+void TBillitConnector::SetAccessHeaders(bool withContentType)
 {
-    HTTPRequestName = pPath;
     Headers.clear();
     if (!Connection->APIKey.isEmpty())
         AddHeader("apikey", Connection->APIKey.toUtf8());
     if (!Connection->AccessToken.isEmpty()) {
         AddHeader("Authorization", "Bearer " + Connection->AccessToken.toUtf8());
         AddHeader("Accept", "application/json");
-        AddHeader("Content-type", "text/json");
+        if (withContentType)
+            AddHeader("Content-type", "text/json");
     }
+}
+
+void TBillitConnector::PrepareRequest(const QString &pPath, const QString &pMethod)
+{
+    HTTPRequestName = pPath;
+    SetAccessHeaders(true);
     if (IsAccountant) {
         if (HeaderPartyID_Accountant != -1)
             AddHeader("PartyID", QByteArray::number(HeaderPartyID_Accountant));
@@ -436,13 +443,7 @@ QString TBillitConnector::errorCodeOf(const QString &body) const
 
 bool TBillitConnector::TestAndRefreshAccessToken()
 {
-    Headers.clear();
-    if (!Connection->APIKey.isEmpty())
-        AddHeader("apikey", Connection->APIKey.toUtf8());
-    if (!Connection->AccessToken.isEmpty()) {
-        AddHeader("Authorization", "Bearer " + Connection->AccessToken.toUtf8());
-        AddHeader("Accept", "application/json");
-    }
+    SetAccessHeaders(false);
     HTTPRequestName = kAccountPath;
     URL = APIEndpoint + kAccountPath;
     Method = QStringLiteral("GET");

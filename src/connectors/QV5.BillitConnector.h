@@ -381,6 +381,9 @@ public:
     QString LastStatusText, LastResponse;
 
 private:
+    // The headers every request but the refresh starts from: the API key, and with an
+    // access token the bearer and the answer's type.
+    void SetAccessHeaders(bool withContentType);
     void PrepareRequest(const QString &pPath, const QString &pMethod);
     void AddHeader(const QByteArray &name, const QByteArray &value);
     bool ExecuteRequest();

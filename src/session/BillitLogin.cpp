@@ -2,6 +2,12 @@
 
 namespace ksb::session {
 
+BillitSettings &billitSettings()
+{
+    static BillitSettings settings;
+    return settings;
+}
+
 BillitConnectors &billitConnectors()
 {
     static BillitConnectors slot;

@@ -15,6 +15,18 @@ class QObject;
 
 namespace ksb::session {
 
+// The Billit integration, from section "Billit" of Session.ini (read with the session's
+// other settings): REST base address and logon page, the integration's OAuth client id
+// and secret (no default: a site's own), and the loopback port the logon page returns to.
+struct BillitSettings {
+    QString apiUrl = QStringLiteral("https://api.billit.be");
+    QString logonUrl = QStringLiteral("https://my.billit.be/Account/Logon");
+    QString clientId;
+    QString clientSecret;
+    int callbackPort = 33333;
+};
+BillitSettings &billitSettings();
+
 // A company of the logged-in Billit user, or a party of a company.
 struct BillitParty {
     int partyId = 0;

@@ -1,5 +1,7 @@
 #include "SessionSettings.h"
 
+#include "BillitLogin.h"
+
 #include "IniFile.h"
 #include "MiscFunctions.h"
 
@@ -47,12 +49,13 @@ void loadSessionSettings(const QString &parFolder)
     s.connectTimeoutMs = ini.ReadInteger(section, QStringLiteral("ConnectTimeoutMs"), s.connectTimeoutMs);
     s.readTimeoutMs = ini.ReadInteger(section, QStringLiteral("ReadTimeoutMs"), s.readTimeoutMs);
     s.peppolDirectoryUrl = ini.ReadString(QStringLiteral("Peppol"), QStringLiteral("DirectoryUrl"), s.peppolDirectoryUrl);
+    auto &b = billitSettings();
     const QString billit = QStringLiteral("Billit");
-    s.billitApiUrl = ini.ReadString(billit, QStringLiteral("ApiUrl"), s.billitApiUrl);
-    s.billitLogonUrl = ini.ReadString(billit, QStringLiteral("LogonUrl"), s.billitLogonUrl);
-    s.billitClientId = ini.ReadString(billit, QStringLiteral("ClientId"), s.billitClientId);
-    s.billitClientSecret = ini.ReadString(billit, QStringLiteral("ClientSecret"), s.billitClientSecret);
-    s.billitCallbackPort = ini.ReadInteger(billit, QStringLiteral("CallbackPort"), s.billitCallbackPort);
+    b.apiUrl = ini.ReadString(billit, QStringLiteral("ApiUrl"), b.apiUrl);
+    b.logonUrl = ini.ReadString(billit, QStringLiteral("LogonUrl"), b.logonUrl);
+    b.clientId = ini.ReadString(billit, QStringLiteral("ClientId"), b.clientId);
+    b.clientSecret = ini.ReadString(billit, QStringLiteral("ClientSecret"), b.clientSecret);
+    b.callbackPort = ini.ReadInteger(billit, QStringLiteral("CallbackPort"), b.callbackPort);
 }
 
 ksb::datasnap::THTTPSettings httpSettings()

@@ -37,14 +37,6 @@ struct SessionSettings {
     int readTimeoutMs = 30000;
     // The PEPPOL Directory's base address, ending in "/" (section "Peppol", DirectoryUrl).
     QString peppolDirectoryUrl = QStringLiteral("https://directory.peppol.eu/");
-    // The Billit integration (section "Billit"): REST base address and logon page, the
-    // integration's OAuth client id and secret (no default: a site's own), and the
-    // loopback port the logon page returns to.
-    QString billitApiUrl = QStringLiteral("https://api.billit.be");
-    QString billitLogonUrl = QStringLiteral("https://my.billit.be/Account/Logon");
-    QString billitClientId;
-    QString billitClientSecret;
-    int billitCallbackPort = 33333;
 };
 
 SessionSettings &sessionSettings();

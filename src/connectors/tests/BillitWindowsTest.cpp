@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -98,6 +99,21 @@ private:
 
 class BillitWindows : public DemoDossierFixture {
 protected:
+    void setClientState() override
+    {
+        DemoDossierFixture::setClientState();
+        // The parameters window writes the workstation's scan file here.
+        ClientVar::ParFolder = dir.path() + QStringLiteral("/Par/");
+        QDir().mkpath(ClientVar::ParFolder);
+        // The grid colours of a user without a style file, as the main window sets them.
+        using namespace ClientVar;
+        GridFontColor = GridBandFontColor = GridFixedFontColor = 0xFF000000;
+        GridFillColor = 0xFFF0F5FB;
+        GridBandFillColor = 0xFFE8ECF2;
+        GridSelectedFontColor = 0xFFFFFFFF;
+        GridSelectedFillColor = 0xFF69B4FF;
+        GridFixedFillColor = 0xFFD8E1EA;
+    }
     void SetUp() override
     {
         ksb::connectors::setUserKeyFolder(keys.path());
@@ -107,13 +123,13 @@ protected:
         o.clientSecret = kSecret;
         billit = std::make_unique<ksb::standin::BillitStandin>(server->storage(), o);
         billit->start();
-        auto &s = ksb::session::sessionSettings();
+        auto &s = ksb::session::billitSettings();
         saved = s;
-        s.billitApiUrl = billit->baseUrl();
-        s.billitLogonUrl = billit->baseUrl() + QStringLiteral("/Account/Logon");
-        s.billitClientId = kClient;
-        s.billitClientSecret = kSecret;
-        s.billitCallbackPort = 0;
+        s.apiUrl = billit->baseUrl();
+        s.logonUrl = billit->baseUrl() + QStringLiteral("/Account/Logon");
+        s.clientId = kClient;
+        s.clientSecret = kSecret;
+        s.callbackPort = 0;
         RegisterConnectorsWindows(dm.get());
         Presenter::instance().answerAlways(QStringLiteral("MessageBoxForm"), [](QDialog &d) { d.done(1); });
     }
@@ -122,7 +138,7 @@ protected:
         ksb::session::unregisterOpener(QStringLiteral("TKSB9001Form"));
         ksb::session::unregisterOpener(QStringLiteral("TKSB9002Form"));
         ksb::session::billitConnectors().Create = nullptr;
-        ksb::session::sessionSettings() = saved;
+        ksb::session::billitSettings() = saved;
         billit.reset();
         DemoDossierFixture::TearDown();
         ksb::connectors::setUserKeyFolder(QString());
@@ -142,6 +158,15 @@ protected:
             column(QStringLiteral("UPDATE ksbpm1 SET oms = ? WHERE dossierid = 1 AND nr = ?"), { QLatin1String(token), nr });
         }
     }
+    // With KSB_SCREENSHOT_DIR set, the window as the user sees it is kept there.
+    static void keepPicture(QWidget &w, const char *name)
+    {
+        const QString folder = qEnvironmentVariable("KSB_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        QCoreApplication::sendPostedEvents(); // pending layouts
+        w.grab().save(QDir(folder).filePath(QLatin1String(name) + QStringLiteral(".png")));
+    }
     QStringList gridCodes(TKSB9001Form &w)
     {
         QStringList codes;
@@ -153,7 +178,7 @@ protected:
 
     QTemporaryDir keys;
     std::unique_ptr<ksb::standin::BillitStandin> billit;
-    ksb::session::SessionSettings saved;
+    ksb::session::BillitSettings saved;
 };
 
 } // namespace
@@ -183,6 +208,7 @@ TEST_F(BillitWindows, VentilationCodesAreAddedChangedAndDeleted)
     EXPECT_EQ(w.TCmain->currentWidget(), w.TIlist);
     EXPECT_EQ(gridCodes(w), (QStringList { "AAA-NIEUW", "DIENST", "GOED" }));
     EXPECT_EQ(w.CDSventcodes.RecNo(), 1);
+    keepPicture(w, "ventilation-codes");
     EXPECT_EQ(one(QStringLiteral("SELECT btwt || usebklbrs || usebprodbrs FROM billitventcodes WHERE ventcode = 'AAA-NIEUW'")),
         QStringLiteral("610"));
 
@@ -208,6 +234,9 @@ TEST_F(BillitWindows, VentilationCodesAreAddedChangedAndDeleted)
     EXPECT_EQ(messages(), QStringList());
     EXPECT_EQ(w.CDSventcodes.RecNo(), 2);
     EXPECT_EQ(w.CDSventcodes.FieldByName(QStringLiteral("btwt")).AsInteger(), 3);
+    QTest::mouseClick(w.BTNupdate, Qt::LeftButton);
+    keepPicture(w, "ventilation-code-edit");
+    QTest::mouseClick(w.BTNcancel, Qt::LeftButton);
 
     // Delete answered No sends nothing; Yes removes the row.
     Presenter::instance().answer(QStringLiteral("MessageBoxForm"), [](QDialog &d) { d.done(7); });
@@ -246,6 +275,7 @@ TEST_F(BillitWindows, SuppliersComeFromBillitAndTheRunReportsItsCounts)
     EXPECT_TRUE(report.contains(QLatin1String("Aantal Foutief : 0")));
     EXPECT_FALSE(w.AIbusy->isVisible());
     EXPECT_TRUE(w.BTNexec->isEnabled());
+    keepPicture(w, "relation-synchronisation");
     // The suppliers only Billit knew are now relations of the dossier.
     EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM dosadr WHERE dossierid = 1 AND kl = 'L'")).toInt(), before + 2);
     EXPECT_EQ(column(QStringLiteral("SELECT naam1 FROM dosadr WHERE dossierid = 1 AND kl = 'L' AND naam1 IN "
@@ -288,6 +318,7 @@ TEST_F(BillitWindows, TheParametersPageLogsInAndOpensTheBillitWindows)
     EXPECT_EQ(browser.wrongStateStatus.load(), 400) << "a redirect with another state is ignored";
     EXPECT_TRUE(w->MEMObillit->toPlainText().contains(QLatin1String("Dossiers/PartyID`s : Demo BV : 10001")));
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    keepPicture(*w, "parameters-billit-page");
 
     // The two windows open from their buttons, modally.
     int shown = 0;
