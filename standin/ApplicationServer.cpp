@@ -40,6 +40,7 @@
 #include "YearSetup.h"
 #include "ReminderTemplates.h"
 #include "DossierParameters.h"
+#include "Billit.h"
 
 namespace ksb::standin {
 
@@ -84,6 +85,7 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installCrm(server);
     installReminderTemplates(server);
     installDossierParameters(server);
+    installBillit(server);
     // Every family has booked its demo documents: the demo's returns are their sums.
     if (server.options().demo)
         server.storage().writeTransaction([](QSqlDatabase db) { fillDemoReturns(db); });

@@ -282,12 +282,7 @@ std::unique_ptr<TFDMemTable> readRows(Call &c, const QString &table, const QStri
 
 std::unique_ptr<TADR> readAdr(Call &c, const QString &kl, const QString &klnr)
 {
-    auto adr = ksb::datasnap::makeRecord<TADR>();
-    const auto rows = readRows(c, QStringLiteral("dosadr"), kAdrColumns, QStringLiteral("kl = ? AND klnr = ?"),
-                               {kl.trimmed(), klnr.trimmed()});
-    if (!rows->IsEmpty())
-        adr->ReadFromDS(*rows);
-    return adr;
+    return readRelation(c.server.storage().db(), c.session->dossierId, kl, klnr);
 }
 
 // The contact with its tags; the primary contact (0) when that one is not there.
@@ -505,6 +500,19 @@ void seedDemo(QSqlDatabase db)
 }
 
 } // namespace
+
+std::unique_ptr<TADR> readRelation(QSqlDatabase db, int dossierId, const QString &kl, const QString &klnr)
+{
+    auto adr = ksb::datasnap::makeRecord<TADR>();
+    QSqlQuery q = runBound(db,
+                           QStringLiteral("SELECT %1 FROM dosadr WHERE dossierid = ? AND kl = ? AND klnr = ?")
+                               .arg(kAdrColumns.join(QStringLiteral(", "))),
+                           {dossierId, kl.trimmed(), klnr.trimmed()}, "reading a relation");
+    const auto rows = tableOf(q, kAdrColumns);
+    if (!rows->IsEmpty())
+        adr->ReadFromDS(*rows);
+    return adr;
+}
 
 RelationListSql relationListSql(QSqlDatabase db, const TADRSel &selection, int dossierId, QString *error)
 {

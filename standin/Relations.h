@@ -12,6 +12,9 @@
 #include <QString>
 #include <QVariantList>
 
+#include <memory>
+
+class TADR;
 class TADRSel;
 
 namespace ksb::standin {
@@ -31,6 +34,9 @@ RelationListSql relationListSql(QSqlDatabase db, const TADRSel &selection, int d
 // answering the read's refusal ("De selectie kan niet uitgevoerd worden." with the reason)
 // when it cannot be served.
 RelationListSql selectedRelations(Call &c, const TADRSel &selection);
+
+// The stored relation `kl` `klnr` of a dossier (an empty record when there is none).
+std::unique_ptr<TADR> readRelation(QSqlDatabase db, int dossierId, const QString &kl, const QString &klnr);
 
 // Creates the tables when missing, seeds the demo relations into an empty demo file and
 // adds the handlers.

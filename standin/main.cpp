@@ -1,14 +1,16 @@
 // qvstandin: the stand-in for the application server on loopback.
 //   qvstandin [--data FILE] [--demo] [--bind ADDR] [--public-host HOST] [--app-port N]
 //             [--auth-port N] [--update-port N] [--http-port N] [--vies-port N] [--smtp-port N] [--map-port N]
-//             [--peppol-directory-port N]
+//             [--peppol-directory-port N] [--billit-port N]
 //             [--demo-password TEXT]
 //             [--update-folder DIR] [--tls-cert PEM --tls-key PEM]
 // The update server's keys come from the environment: QVSTANDIN_UPDATE_KEY (the updaters'
 // shared key, default the updater's documented default), QVSTANDIN_UPLOAD_USER and
 // QVSTANDIN_UPLOAD_PASSWORD (the publisher; without them uploads are refused). The demo
 // password may come from QVSTANDIN_DEMO_PASSWORD instead of --demo-password; the rows of
-// sessions unused for QVSTANDIN_SESSION_PURGE_HOURS (default 12) are removed.
+// sessions unused for QVSTANDIN_SESSION_PURGE_HOURS (default 12) are removed. The Billit
+// service's OAuth client is QVSTANDIN_BILLIT_CLIENT_ID / QVSTANDIN_BILLIT_CLIENT_SECRET
+// (optional: QVSTANDIN_BILLIT_API_KEY, QVSTANDIN_BILLIT_TOKEN_SECONDS).
 #include "ApplicationServer.h"
 #include "Assets.h"
 #include "JobInterface.h"
@@ -16,6 +18,7 @@
 #include "LoginContract.h"
 #include "MapStandin.h"
 #include "PeppolDirectory.h"
+#include "Billit.h"
 #include "SmtpStandin.h"
 #include "StandinServer.h"
 #include "ViesStandin.h"
@@ -38,7 +41,7 @@ void usage()
     std::fprintf(stderr,
                  "usage: qvstandin [--data FILE] [--demo] [--bind ADDR] [--public-host HOST] [--app-port N]\n"
                  "                 [--auth-port N] [--update-port N] [--http-port N] [--vies-port N] [--smtp-port N] [--map-port N]\n"
-                 "                 [--peppol-directory-port N]\n"
+                 "                 [--peppol-directory-port N] [--billit-port N]\n"
                  "                 [--demo-password TEXT]\n"
                  "                 [--update-folder DIR] [--tls-cert PEM --tls-key PEM]\n");
 }
@@ -77,6 +80,7 @@ int main(int argc, char **argv)
     int viesPort = -1; // the VIES stand-in only when a port is given
     ksb::standin::PeppolDirectoryOptions peppol; // the PEPPOL Directory only when a port is given
     int peppolPort = -1;
+    int billitPort = -1; // the Billit service only when a port is given
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString a = args[i];
@@ -117,6 +121,8 @@ int main(int argc, char **argv)
             map.port = next(&ok).toInt(&ok);
         } else if (a == QLatin1String("--peppol-directory-port")) {
             peppolPort = next(&ok).toInt(&ok);
+        } else if (a == QLatin1String("--billit-port")) {
+            billitPort = next(&ok).toInt(&ok);
         } else {
             ok = false;
         }
@@ -155,6 +161,19 @@ int main(int argc, char **argv)
         if (peppolPort >= 0) {
             peppolDirectory.start();
             std::printf("listening peppol-directory %s:%d\n", qPrintable(peppol.bind), peppolDirectory.port());
+        }
+        ksb::standin::BillitOptions billitOptions;
+        billitOptions.bind = options.bind;
+        billitOptions.port = qMax(billitPort, 0);
+        billitOptions.clientId = qEnvironmentVariable("QVSTANDIN_BILLIT_CLIENT_ID");
+        billitOptions.clientSecret = qEnvironmentVariable("QVSTANDIN_BILLIT_CLIENT_SECRET");
+        billitOptions.apiKey = qEnvironmentVariable("QVSTANDIN_BILLIT_API_KEY");
+        if (const int seconds = qEnvironmentVariableIntValue("QVSTANDIN_BILLIT_TOKEN_SECONDS"); seconds > 0)
+            billitOptions.accessTokenSeconds = seconds;
+        ksb::standin::BillitStandin billit(server.storage(), billitOptions);
+        if (billitPort >= 0) {
+            billit.start();
+            std::printf("listening billit %s:%d\n", qPrintable(billitOptions.bind), billit.port());
         }
         // The suite's HTTP job interface; its access key is a setting.
         ksb::standin::JobHttpServer jobServer(
@@ -203,6 +222,7 @@ int main(int argc, char **argv)
         authServer.stop();
         mapServer.stop();
         peppolDirectory.stop();
+        billit.stop();
         smtpServer.stop();
         server.stop();
     } catch (const std::exception &e) {

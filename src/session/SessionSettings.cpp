@@ -1,5 +1,7 @@
 #include "SessionSettings.h"
 
+#include "BillitLogin.h"
+
 #include "IniFile.h"
 #include "MiscFunctions.h"
 
@@ -47,6 +49,13 @@ void loadSessionSettings(const QString &parFolder)
     s.connectTimeoutMs = ini.ReadInteger(section, QStringLiteral("ConnectTimeoutMs"), s.connectTimeoutMs);
     s.readTimeoutMs = ini.ReadInteger(section, QStringLiteral("ReadTimeoutMs"), s.readTimeoutMs);
     s.peppolDirectoryUrl = ini.ReadString(QStringLiteral("Peppol"), QStringLiteral("DirectoryUrl"), s.peppolDirectoryUrl);
+    auto &b = billitSettings();
+    const QString billit = QStringLiteral("Billit");
+    b.apiUrl = ini.ReadString(billit, QStringLiteral("ApiUrl"), b.apiUrl);
+    b.logonUrl = ini.ReadString(billit, QStringLiteral("LogonUrl"), b.logonUrl);
+    b.clientId = ini.ReadString(billit, QStringLiteral("ClientId"), b.clientId);
+    b.clientSecret = ini.ReadString(billit, QStringLiteral("ClientSecret"), b.clientSecret);
+    b.callbackPort = ini.ReadInteger(billit, QStringLiteral("CallbackPort"), b.callbackPort);
 }
 
 ksb::datasnap::THTTPSettings httpSettings()

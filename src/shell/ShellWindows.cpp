@@ -16,6 +16,7 @@
 #include "DesignerWindows.h"
 #include "MemTable.h"
 #include "EInvoicingWindows.h"
+#include "ConnectorsWindows.h"
 #include "SettingsWindows.h"
 #include "USER1000.h"
 #include "RelationsWindows.h"
@@ -71,6 +72,7 @@ void RegisterShellWindows(TDMForm *dm)
     RegisterDesignerWindows(dm);
     RegisterDossierSettingsWindows(dm);
     RegisterEInvoicingWindows(dm);
+    RegisterConnectorsWindows(dm);
     InstallCrmServices(dm);
 }
 

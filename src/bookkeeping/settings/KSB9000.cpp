@@ -1,8 +1,10 @@
 #include "KSB9000.h"
 #include "SettingsWidgets.h"
 
+#include "BillitLogin.h"
 #include "ClientVar.h"
 #include "DMForm.h"
+#include "MessageBox.h"
 #include "Presenter.h"
 #include "QV5Controls.h"
 #include "QVCalendar.h"
@@ -465,8 +467,8 @@ QWidget *TKSB9000Form::BuildBillitPage()
     auto *v = new QVBoxLayout(page);
     auto *top = new QFormLayout;
     BTNbillit_authenticate = button(page, "BTNbillit_authenticate", QStringLiteral("Inloggen in Billit"));
-    // The Billit login and its windows are not part of this client yet.
-    BTNbillit_authenticate->setEnabled(false);
+    BTNbillit_authenticate->setEnabled(ksb::session::billitConnectors().installed());
+    connect(BTNbillit_authenticate, &QPushButton::clicked, this, &TKSB9000Form::BTNbillit_authenticateClick);
     top->addRow(QString(), BTNbillit_authenticate);
     CHBbillit_isaccountant = check(page, "CHBbillit_isaccountant", QStringLiteral("Inloggen als Accountant"));
     connect(CHBbillit_isaccountant, &QCheckBox::toggled, this, &TKSB9000Form::CHBbillit_isaccountantChange);
@@ -483,8 +485,10 @@ QWidget *TKSB9000Form::BuildBillitPage()
     auto *bh = new QHBoxLayout;
     BTNbillitconfig = button(page, "BTNbillitconfig", QStringLiteral("Billit Configuratie"));
     BTNbillitklsync = button(page, "BTNbillitklsync", QStringLiteral("Billit Synchronisatie Klanten"));
-    BTNbillitconfig->setEnabled(false);
-    BTNbillitklsync->setEnabled(false);
+    BTNbillitconfig->setEnabled(ksb::session::hasOpener(QStringLiteral("TKSB9001Form")));
+    BTNbillitklsync->setEnabled(ksb::session::hasOpener(QStringLiteral("TKSB9002Form")));
+    connect(BTNbillitconfig, &QPushButton::clicked, this, [this] { ShowBillitWindow(QStringLiteral("TKSB9001Form")); });
+    connect(BTNbillitklsync, &QPushButton::clicked, this, [this] { ShowBillitWindow(QStringLiteral("TKSB9002Form")); });
     bh->addWidget(BTNbillitconfig);
     bh->addWidget(BTNbillitklsync);
     bh->addStretch(1);
@@ -670,6 +674,68 @@ void TKSB9000Form::KSBbwClick()
         return;
     QWidget *w = opener->create(this);
     w->show();
+}
+
+void TKSB9000Form::ShowBillitWindow(const QString &className)
+{
+    ksb::session::runReportingFailure(
+        [this, &className] {
+            if (const auto *opener = ksb::session::findOpener(className)) {
+                std::unique_ptr<QWidget> w(opener->create(this));
+                if (auto *dialog = qobject_cast<QDialog *>(w.get()))
+                    ksb::ui::Presenter::instance().exec(dialog);
+            }
+        },
+        this);
+    activateWindow();
+    raise();
+}
+
+void TKSB9000Form::BTNbillit_authenticateClick()
+{
+    auto &slot = ksb::session::billitConnectors();
+    if (!slot.installed())
+        return;
+    // A new login starts from no tokens; the window's tokens change only when it succeeds.
+    m_billit = slot.Create();
+    m_billit->SetConnectionTokens(QString(), QString());
+    BTNbillit_authenticate->setEnabled(false);
+    m_billit->Connect([this](const ksb::session::BillitLoginResult &login) {
+        BTNbillit_authenticate->setEnabled(true);
+        if (!login.ok) {
+            MsgError(0, {}, QStringLiteral("Aanmelden bij Billit is niet gelukt : ") + login.reason, this);
+            return;
+        }
+        Billit_Accesstoken = login.accessToken;
+        Billit_RefreshToken = login.refreshToken;
+        m_billitLoggedIn = true;
+        if (Billit_Accesstoken.isEmpty())
+            return;
+        QString error;
+        QList<ksb::session::BillitParty> companies;
+        m_billit->SetConnectionTokens(Billit_Accesstoken, Billit_RefreshToken);
+        if (m_billit->GetAccountInformation(&companies, &error)) {
+            MEMObillit->appendPlainText(QStringLiteral("Account informatie :"));
+            for (const auto &c : companies)
+                MEMObillit->appendPlainText(QStringLiteral("Dossiers/PartyID`s : %1 : %2").arg(c.name).arg(c.partyId));
+        } else {
+            MEMObillit->appendPlainText(error);
+        }
+        if (CHBbillit_isaccountant->isChecked()) {
+            // The parties of the accountant's own company, named in its edit.
+            const int accountant = EDbillit_partyid_accountant->text().toInt();
+            m_billit->SetConnectionTokens(Billit_Accesstoken, Billit_RefreshToken);
+            m_billit->SetHeaderPartyID(accountant > 0 ? accountant : -1, -1, false);
+            QList<ksb::session::BillitParty> parties;
+            if (m_billit->GetParties(QString(), &parties, &error)) {
+                MEMObillit->appendPlainText(QStringLiteral("Beschikbare dossiers : "));
+                for (const auto &p : parties)
+                    MEMObillit->appendPlainText(QStringLiteral("%1 - %2").arg(p.partyId).arg(p.name));
+            } else {
+                MEMObillit->appendPlainText(error);
+            }
+        }
+    });
 }
 
 void TKSB9000Form::BTNsilverfinSyncClick()

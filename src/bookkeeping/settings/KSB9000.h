@@ -20,6 +20,11 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
+
+namespace ksb::session {
+class BillitClient;
+}
 
 class QCheckBox;
 class QComboBox;
@@ -92,6 +97,9 @@ private:
     void ChooseFolder(TTMSFNCEdit *edit);
     void KSBbwClick();
     void BTNsilverfinSyncClick();
+    void BTNbillit_authenticateClick();
+    // Shows a Billit window of the connectors library modally.
+    void ShowBillitWindow(const QString &className);
 
     TDMForm *m_dm; // not owned
     QSet<int> m_read;
@@ -101,6 +109,7 @@ private:
     QList<int> SLbjnr;
     QString Billit_Accesstoken, Billit_RefreshToken;
     bool m_billitLoggedIn = false; // tokens replaced by a login in this window
+    std::unique_ptr<ksb::session::BillitClient> m_billit; // the connector of a login
 
 public:
     QWidget *PANELscale;
