@@ -25,6 +25,7 @@
 #include "Openings.h"
 #include "ParameterRows.h"
 #include "PaymentFiles.h"
+#include "PeppolDocuments.h"
 #include "PeriodicBookings.h"
 #include "Periods.h"
 #include "RelationDefinitions.h"
@@ -78,6 +79,7 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installOssDeclarations(server);
     installAssets(server);
     installEInvoicing(server);
+    installPeppolDocuments(server);
     installDossierSettings(server);
     installCrm(server);
     // Every family has booked its demo documents: the demo's returns are their sums.

@@ -69,6 +69,7 @@ struct Options {
     QString tlsCertFile;                       // with tlsKeyFile: serve https (PEM files)
     QString tlsKeyFile;
     QString demoPassword = QStringLiteral("demo1234"); // of the demo users and the protected demo dossier
+    QString systemAdminLogin = QStringLiteral("qvsysadmin"); // the suite's system-administrator account
 };
 
 class StandinServer;
