@@ -389,6 +389,9 @@ void TDOS2000Form::BuildMailPage()
     EDmail_van = calendar(group, "EDmail_van");
     EDmail_tot = calendar(group, "EDmail_tot");
     auto *period = new QHBoxLayout;
+    // The date fields have no width of their own in a row that stretches.
+    EDmail_van->setMinimumWidth(160);
+    EDmail_tot->setMinimumWidth(160);
     period->addWidget(EDmail_van);
     period->addWidget(new QLabel(QStringLiteral("Tot : "), group));
     period->addWidget(EDmail_tot);
