@@ -25,6 +25,7 @@
 #include "Openings.h"
 #include "ParameterRows.h"
 #include "PaymentFiles.h"
+#include "PeppolDocuments.h"
 #include "PeriodicBookings.h"
 #include "Periods.h"
 #include "RelationDefinitions.h"
@@ -81,6 +82,7 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installOssDeclarations(server);
     installAssets(server);
     installEInvoicing(server);
+    installPeppolDocuments(server);
     installDossierSettings(server);
     installCrm(server);
     installReminderTemplates(server);

@@ -1,4 +1,5 @@
 #include "Documents.h"
+#include "PeppolDocuments.h"
 #include "Answers.h"
 #include "Booking.h"
 #include "DocumentActions.h"
@@ -351,12 +352,7 @@ void getDocuments(Call &c)
     sets.Add(QStringLiteral("DOCH"), documentRows(db, dossier, *sel));
     sets.Add(QStringLiteral("COUNTSTATUS"), counts(db, dossier, sel->Bjnr, false));
     sets.Add(QStringLiteral("COUNTSCAN"), counts(db, dossier, sel->Bjnr, true));
-    // The stand-in keeps no PEPPOL waiting list: nothing waits.
-    auto peppol = std::make_unique<TFDMemTable>();
-    peppol->AddField(QStringLiteral("soortdoc"), FieldType::String, 1);
-    peppol->AddField(QStringLiteral("aantal"), FieldType::Integer);
-    peppol->Open();
-    sets.Add(QStringLiteral("PEPPOLCOUNT"), std::move(peppol));
+    sets.Add(QStringLiteral("PEPPOLCOUNT"), peppolWaitingCounts(db, dossier));
     c.setRecord(resultAt, *okResult());
     c.setDataSets(c.resultOrdinal(), sets);
 }

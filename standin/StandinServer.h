@@ -70,6 +70,7 @@ struct Options {
     QString tlsKeyFile;
     QString demoPassword = QStringLiteral("demo1234"); // of the demo users and the protected demo dossier
     QString updateFolder; // the update catalogue; empty: "updates" beside the data file
+    QString systemAdminLogin = QStringLiteral("qvsysadmin"); // the suite's system-administrator account
 };
 
 class StandinServer;

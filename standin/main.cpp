@@ -64,6 +64,8 @@ int main(int argc, char **argv)
     options.dataFile = QStringLiteral("qvstandin.db");
     // From the environment rather than the command line, which every local user can read.
     options.demoPassword = qEnvironmentVariable("QVSTANDIN_DEMO_PASSWORD", options.demoPassword);
+    // The suite's system-administrator account, which may delete and reset received documents.
+    options.systemAdminLogin = qEnvironmentVariable("QVSTANDIN_SYSADMIN_LOGIN", options.systemAdminLogin);
     // Hours after which the row of an unused session is removed.
     if (const int hours = qEnvironmentVariableIntValue("QVSTANDIN_SESSION_PURGE_HOURS"); hours > 0)
         options.sessionPurgeSeconds = hours * 3600;

@@ -1,6 +1,7 @@
 #include "EInvoicingWindows.h"
 
 #include "DOS1012.h"
+#include "DOS2000.h"
 #include "EInvoicingServices.h"
 #include "KSB0030.h"
 #include "KSB9250.h"
@@ -31,6 +32,18 @@ void RegisterEInvoicingWindows(TDMForm *dm)
         ksb::ui::Presenter::instance().exec(&window);
         return window.NeedToReload;
     };
+    // The journals browser's PEPPOL documents, modal; entry "StelInFromKSB" with the open
+    // fiscal year's number and description, the kind and the journal.
+    registerOpener(QStringLiteral("TDOS2000Form"),
+        { [dm](QWidget *owner) { return new TDOS2000Form(dm, owner); },
+            [](QWidget *w, const QString &entry, const QVariantList &args) {
+                auto *form = qobject_cast<TDOS2000Form *>(w);
+                if (!form || entry != QLatin1String("StelInFromKSB"))
+                    return false;
+                form->StelInFromKSB(args.value(0).toInt(), args.value(1).toString(), args.value(2).toString(),
+                    args.value(3).toString());
+                return true;
+            } });
 
     // The relation dialog's "Directory": the chosen participant id, nothing on Cancel.
     ksb::session::einvoicingWindows().ZoekPeppolDirectory = [](QWidget *owner) -> std::optional<QString> {

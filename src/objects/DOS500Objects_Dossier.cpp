@@ -60,9 +60,9 @@ QString TDOSpeppol::MakeUploadParams(int pBjnr, const QString &pSoortdoc, const 
         return out + QLatin1Char('"');
     };
     return QStringList{QStringLiteral("{"),
-                       QStringLiteral("\"bjnr\":") + QString::number(pBjnr) + QLatin1Char(','),
-                       QStringLiteral("\"soortdoc\":") + quoted(pSoortdoc) + QLatin1Char(','),
-                       QStringLiteral("\"dagb\":") + quoted(pDagb), QStringLiteral("}")}
+                       QStringLiteral("\"bjnr\" : ") + QString::number(pBjnr) + QLatin1Char(','),
+                       QStringLiteral("\"soortdoc\" : ") + quoted(pSoortdoc) + QLatin1Char(','),
+                       QStringLiteral("\"dagb\" : ") + quoted(pDagb), QStringLiteral("}")}
         .join(kCRLF);
 }
 

@@ -160,7 +160,8 @@ TCommandStates CommandStates(const TCommandInput &in)
     } else {
         s.hidden.remove(QStringLiteral("BTN2dospeppol"));
         s.hidden.remove(QStringLiteral("BTNdospeppol"));
-        on({"BTN2dospeppol", "BTNdospeppol"});
+        if (in.canOpenPeppol)
+            on({"BTN2dospeppol", "BTNdospeppol"});
         if (in.journalSelected)
             on({"BTNscan_verplaats", "BTNscan_GeefDefNummer"});
         else
@@ -180,7 +181,8 @@ TCommandStates CommandStates(const TCommandInput &in)
             on({"BTNtoevoegen", "BTN2toevoegen", "BTNverwijderenAll"});
         if (in.journalSelected && in.hasScanJournal) {
             s.hidden << QStringLiteral("BTNuploaddocumenten");
-            on({"BTNdospeppol"});
+            if (in.canOpenPeppol)
+                on({"BTNdospeppol"});
         }
         if (in.hasRow) {
             const bool rowAV = in.rowKind == QLatin1String("A") || in.rowKind == QLatin1String("V");

@@ -67,6 +67,7 @@ struct TCommandInput {
     // Windows that other modules bring: the entry windows of purchases/sales and of
     // financial/miscellaneous documents, the file viewer, the financial add dialogs.
     bool canOpenAV = false, canOpenFD = false, canViewScan = false, canAddFD = false;
+    bool canOpenPeppol = false; // the PEPPOL documents window
     bool rowIsScan = false; // the row has no definitive number
 };
 

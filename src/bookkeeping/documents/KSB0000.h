@@ -117,6 +117,8 @@ public:
     void RejectDocument();
     void ShowAcceptHistory();
     void RatioReport();
+    // The PEPPOL documents window for the selected kind and journal, modal.
+    void OpenPeppolDocuments();
 
     // Window state.
     bool BezigMetOpstarten = false;

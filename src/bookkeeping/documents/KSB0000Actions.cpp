@@ -24,8 +24,10 @@
 #include "Presenter.h"
 #include "QVCalendar.h"
 #include "ReportFailure.h"
+#include "WindowRegistry.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QComboBox>
 #include <QDateTime>
 #include <QLineEdit>
@@ -65,6 +67,22 @@ void TKSB0000Form::WireDocumentActions()
     wire("BTNreject", [this] { RejectDocument(); });
     wire("BTNacceptdata", [this] { ShowAcceptHistory(); });
     wire("BTNrapport_wg", [this] { RatioReport(); });
+    wire("BTNdospeppol", [this] { OpenPeppolDocuments(); });
+    wire("BTN2dospeppol", [this] { OpenPeppolDocuments(); });
+}
+
+void TKSB0000Form::OpenPeppolDocuments()
+{
+    const auto *opener = ksb::session::findOpener(QStringLiteral("TDOS2000Form"));
+    if (!opener)
+        return;
+    std::unique_ptr<QWidget> window(opener->create(this));
+    auto *dialog = qobject_cast<QDialog *>(window.get());
+    if (dialog && opener->entry
+        && opener->entry(dialog, QStringLiteral("StelInFromKSB"), {BJnr, BJOms, SelSoortdoc, SelDagb}))
+        Presenter::instance().exec(dialog);
+    window.reset();
+    Reactivate();
 }
 
 void TKSB0000Form::CopyOrReverseDocument()

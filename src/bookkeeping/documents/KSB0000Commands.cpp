@@ -19,6 +19,7 @@
 #include "Presenter.h"
 #include "QV5Controls.h"
 #include "QVCalendar.h"
+#include "WindowRegistry.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -96,6 +97,7 @@ ksb::documents::TCommandInput TKSB0000Form::CommandInput() const
     in.canOpenAV = bool(windows.BrowseAankoopVerkoop);
     in.canOpenFD = bool(windows.BrowseFinancieelDivers);
     in.canViewScan = bool(windows.DocumentViewer);
+    in.canOpenPeppol = ksb::session::hasOpener(QStringLiteral("TDOS2000Form"));
     in.canAddFD = true; // the new statement and entry dialogs are part of this library
     return in;
 }
@@ -114,9 +116,8 @@ void TKSB0000Form::UpdateCommandStates()
     }
     if (!states.lockText.isEmpty())
         command(QStringLiteral("BTNlockstatus"))->setText(states.lockText);
-    // The e-invoicing and import windows are not built yet: their buttons stay off rather
-    // than do nothing.
-    for (const char *name : {"BTNimporteren", "BTNimportother", "BTNuploaddocumenten", "BTNdospeppol", "BTN2dospeppol"})
+    // The import windows are not built yet: their buttons stay off rather than do nothing.
+    for (const char *name : {"BTNimporteren", "BTNimportother"})
         if (QPushButton *b = command(QLatin1String(name)))
             b->setEnabled(false);
     for (QWidget *tab : {TABscan, TABrapporten}) {

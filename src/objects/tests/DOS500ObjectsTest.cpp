@@ -438,7 +438,7 @@ TEST(TDOSpeppolTest, NewRecordsAndUploadParameters)
     EXPECT_EQ(sel->ToRecord, -1);
 
     EXPECT_EQ(TDOSpeppol::MakeUploadParams(3, "A", "AK\"1"),
-              "{\r\n\"bjnr\":3,\r\n\"soortdoc\":\"A\",\r\n\"dagb\":\"AK\\\"1\"\r\n}");
+              "{\r\n\"bjnr\" : 3,\r\n\"soortdoc\" : \"A\",\r\n\"dagb\" : \"AK\\\"1\"\r\n}");
 }
 
 // ---- images and print-list parameters -------------------------------------------------

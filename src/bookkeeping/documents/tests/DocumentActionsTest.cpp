@@ -20,12 +20,14 @@
 #include "Marshal.h"
 #include "Presenter.h"
 #include "QVCalendar.h"
+#include "WindowRegistry.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -193,6 +195,33 @@ TEST_F(DocumentActions, TheRatioReportIsAJobOverTheChosenPeriod)
     EXPECT_EQ(pars->Par1D, BJVanDatum + 31);
     EXPECT_EQ(pars->Par2D, BJTotDatum);
     BTWDossierSoort = 0;
+}
+
+TEST_F(DocumentActions, ThePeppolButtonsOpenThePeppolWindowForTheSelectedKindAndJournal)
+{
+    auto calls = std::make_shared<QStringList>();
+    ksb::session::registerOpener(QStringLiteral("TDOS2000Form"),
+        {[](QWidget *owner) {
+             auto *d = new QDialog(owner);
+             d->setObjectName(QStringLiteral("DOS2000Form"));
+             return d;
+         },
+         [calls](QWidget *, const QString &entry, const QVariantList &args) {
+             QStringList parts{entry};
+             for (const QVariant &a : args)
+                 parts << a.toString();
+             calls->append(parts.join(u'|'));
+             return true;
+         }});
+    open("A");
+    for (const char *name : {"BTN2dospeppol", "BTNdospeppol"}) {
+        Presenter::instance().answer(QStringLiteral("DOS2000Form"), Presenter::cancel());
+        press(name);
+    }
+    ksb::session::unregisterOpener(QStringLiteral("TDOS2000Form"));
+    const QString expected = QStringLiteral("StelInFromKSB|%1|%2|A|AANK").arg(BJnr).arg(BJOms);
+    EXPECT_EQ(*calls, (QStringList{expected, expected}));
+    EXPECT_EQ(Presenter::instance().pendingScripts(), 0);
 }
 
 TEST_F(DocumentActions, SmallDialogsStartOnTheirDefaults)

@@ -84,7 +84,7 @@ TCommandInput journalRow(int level, const char *kind, int status)
     in.hasRow = true;
     in.rowKind = QLatin1String(kind);
     in.rowStatus = status;
-    in.canOpenAV = in.canOpenFD = in.canViewScan = true;
+    in.canOpenAV = in.canOpenFD = in.canViewScan = in.canOpenPeppol = true;
     return in;
 }
 
@@ -168,6 +168,12 @@ TEST(DocumentRules, TabsPanelsAndLockText)
     EXPECT_FALSE(s.hiddenTabs.contains(QStringLiteral("TABscan")));
     EXPECT_TRUE(s.hiddenTabs.contains(QStringLiteral("TABrapporten")));
     EXPECT_TRUE(s.enabled.contains(QStringLiteral("BTNdospeppol")));
+    EXPECT_TRUE(s.enabled.contains(QStringLiteral("BTN2dospeppol")));
+    purchase.canOpenPeppol = false; // without the PEPPOL window its buttons stay off
+    s = CommandStates(purchase);
+    EXPECT_FALSE(s.enabled.contains(QStringLiteral("BTNdospeppol")));
+    EXPECT_FALSE(s.enabled.contains(QStringLiteral("BTN2dospeppol")));
+    purchase.canOpenPeppol = true;
     purchase.rowLock = 0;
     purchase.btwDossierSoort = 1;
     s = CommandStates(purchase);

@@ -258,7 +258,7 @@ TEST_F(JournalsBrowser, OpensOnTheDefaultJournalWithCountsPanelsAndLayout)
     EXPECT_EQ(form->LBLstatus2->text(), QStringLiteral("2/7"));
     EXPECT_TRUE(form->LBLstatus2->styleSheet().contains(QStringLiteral("ff0000")));
     EXPECT_EQ(form->LBLstatusScan->text(), QStringLiteral("1"));
-    EXPECT_EQ(form->LBLstatuspeppol->text(), QStringLiteral("0/0"));
+    EXPECT_EQ(form->LBLstatuspeppol->text(), QStringLiteral("6/3")) << "PEPPOL documents waiting to be booked";
     EXPECT_EQ(form->TVdagboeken->currentItem()->text(0), QStringLiteral("Aankopen (5)"));
     EXPECT_EQ(form->RootNode->text(0), QStringLiteral("Dagboeken (13)"));
 

@@ -1,0 +1,61 @@
+#pragma once
+
+// The dossier's PEPPOL document store on the stand-in: invoices received (kind "A") or sent
+// (kind "V") through the primary (ap_id 0) or backup (1) access point, and PDF or UBL files
+// uploaded by hand (-1).
+// - D_PEPPOL_GetH: the list of a selection, without the documents' content.
+// - D_PEPPOL_IUD: "I" stores an upload (a PDF must be one, a UBL file must read as an
+//   invoice or credit note; a booking target names an open fiscal year and a journal of the
+//   kind), "UP" changes the booking target of a document not yet processed, "RESET" undoes
+//   the processing (level 3, or the system administrator's login), "D" deletes (that login,
+//   or an invoiced document, or one uploaded by hand).
+// - D_PEPPOL_IMR_Send: an invoice response on a received invoice with a UBL id.
+// - D_PEPPOL_GetContent, D_PEPPOL_GeneratePDFFromXML: the document, and a PDF drawn from
+//   a UBL document.
+// - Jobs 1003 (book the unprocessed documents, a user's level) and 2000 (mail documents).
+// - The waiting counts of the journals browser's PEPPOL panel (B_DOC_Get "PEPPOLCOUNT").
+
+#include <QByteArray>
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace ksb::memtable {
+class TFDMemTable;
+}
+
+namespace ksb::standin {
+
+class StandinServer;
+
+void installPeppolDocuments(StandinServer &server);
+
+// A UBL invoice or credit note as a PEPPOL participant sends it (the demo's documents and
+// the tests'): lines at 21 and 6 %, the parties by name and VAT number.
+struct UblDraft {
+    bool credit = false;
+    QString id;
+    QDate date;
+    QString supplierName, supplierVat, customerName, customerVat;
+    double base21 = 0, base6 = 0;
+    // Embedded files: name, mime code and bytes, in order.
+    struct Attachment {
+        QString name, mime;
+        QByteArray bytes;
+    };
+    std::vector<Attachment> attachments;
+};
+QByteArray ublDocument(const UblDraft &d);
+
+// Books one stored document as the booking job does and records the outcome on it; true
+// when it was booked. The caller holds the write transaction.
+bool processPeppolDocument(QSqlDatabase db, int dossierId, const QString &soortdoc, int period, int volgnr);
+
+// Unprocessed documents per kind: columns soortdoc and aantal.
+std::unique_ptr<ksb::memtable::TFDMemTable> peppolWaitingCounts(QSqlDatabase db, int dossierId);
+
+} // namespace ksb::standin
