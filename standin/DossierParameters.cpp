@@ -61,9 +61,12 @@ int nextNumber(Call &c, const QString &sql, const QVariantList &values)
     return q.next() ? q.value(0).toInt() + 1 : 1;
 }
 
+// The suite's system-administrator account, a setting of the server.
+QString systemLogin = QStringLiteral("qvsysadmin");
+
 bool isSystemLogin(const Call &c)
 {
-    return c.session && c.session->login == QLatin1String(kSystemLogin);
+    return c.session && !systemLogin.isEmpty() && c.session->login == systemLogin;
 }
 
 void writeParam(Call &c, int nr, const QString &oms)
@@ -693,6 +696,7 @@ bool dossierPasswordMatches(const QString &stored, const QString &digest)
 
 void installDossierParameters(StandinServer &server)
 {
+    systemLogin = server.options().systemAdminLogin;
     QSqlDatabase db = server.storage().db();
     runSchema(db, kSchema, "creating the dossier parameter tables");
     for (int i = 2; i <= 10; ++i)
@@ -725,7 +729,7 @@ void installDossierParameters(StandinServer &server)
     addJobCheck(server, [](Call &c, const TRPars &pars) {
         if (pars.RNr != 2001 || pars.RModule.trimmed().toUpper() != QLatin1String("DOS"))
             return QString();
-        return c.session && c.session->login == QLatin1String(kSystemLogin)
+        return isSystemLogin(c)
                    ? QString()
                    : QStringLiteral("Enkel de systeembeheerder kan de controle op PEPPOL uitvoeren.");
     });

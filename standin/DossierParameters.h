@@ -46,7 +46,5 @@ DossierApiKey dossierApiKey(QSqlDatabase db, int dossierId);
 QString dossierPasswordHash(const QString &digest);
 bool dossierPasswordMatches(const QString &stored, const QString &digest);
 
-// The login that may change the API key, the PEPPOL check and other suite settings.
-inline const char *const kSystemLogin = "qvsysadmin";
 
 } // namespace ksb::standin
