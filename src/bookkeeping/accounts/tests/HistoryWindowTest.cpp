@@ -184,6 +184,7 @@ TEST_F(HistoryWindowTest, MatchesTwoBalancingLinesAndRemovesTheMatching)
     window->BTNzoek->click();
     // The demo books documents of this relation under the same numbers in other journals.
     ASSERT_TRUE(window->CDSh.Locate(QStringLiteral("dagb;volgnr"), {QStringLiteral("TST"), payment}));
+    select({window->CDSh.RecNo()}); // the user clicks that line
     EXPECT_EQ(window->CDSh.FieldByName(QStringLiteral("CFklafpcode")).AsString(), code(payment));
     EXPECT_EQ(window->EDklafpcode->text(), code(payment));
     EXPECT_TRUE(window->BTNAfpuntingVerwijderen->isEnabled());
