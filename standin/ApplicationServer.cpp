@@ -5,6 +5,7 @@
 #include "CodaRules.h"
 #include "Consultations.h"
 #include "Contacts.h"
+#include "Crm.h"
 #include "Dashboard.h"
 #include "DocumentActions.h"
 #include "DocumentLineDetails.h"
@@ -70,6 +71,7 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installDashboard(server);
     installFiches(server);
     installOssDeclarations(server);
+    installCrm(server);
 }
 
 } // namespace ksb::standin

@@ -4,6 +4,7 @@
 // of each kind.
 #include "StandinServer.h"
 #include "Answers.h"
+#include "Crm.h"
 
 #include "DateTime.h"
 #include "MiscFunctions.h"
@@ -78,6 +79,7 @@ void StandinServer::seedDemo()
     exec(db, QStringLiteral("INSERT INTO cl_dos_btw (dossierid, volgnr, van, tot, btwa, icl, btwl, fiches) "
                             "VALUES (1, 1, ?, ?, 2, 2, 1, 1)"),
          {van, ksb::rtl::dateToDateTime(QDate(2099, 12, 31))});
+    seedCrmDemo(db);
     const QString mailSql = QStringLiteral("INSERT INTO cl_emailservers (ms_serverid, ms_omschrijving, ms_host, ms_port, "
                                            "ms_tls) VALUES (?, ?, ?, ?, ?)");
     exec(db, mailSql, {1, QStringLiteral("Eigen server"), QStringLiteral(""), 0, QStringLiteral("")});

@@ -1,6 +1,7 @@
 #include "ParameterRows.h"
 #include "Answers.h"
 #include "BalanceStructures.h"
+#include "Crm.h"
 
 #include "StandinServer.h"
 
@@ -391,7 +392,7 @@ void registerParameterRowHandlers(StandinServer &server)
     server.addHandler(QStringLiteral("S_Beheer_Toevoegen"), checkedId(1, IdKind::OpenDossier));
     server.addHandler(QStringLiteral("S_Beheer_Wijzigen"), checkedId(1, IdKind::OpenDossier));
     server.addHandler(QStringLiteral("D_CRM_Select"), checkedId(3, IdKind::CustomerUser));
-    server.addHandler(QStringLiteral("D_CRM_SelectProj"), checkedId(3, IdKind::CustomerUser));
+    server.addHandler(QStringLiteral("D_CRM_SelectProj"), checkedId(3, IdKind::CustomerUser, selectCrmProjects));
 }
 
 } // namespace ksb::standin

@@ -133,7 +133,8 @@ void TMainForm::WireOpeners()
         showModal(w);
         delete w;
     });
-    m_available[BTNopvolging] = [] { return !dmCRM.isNull(); };
+    // The follow-up window comes with the CRM views; without it the button does nothing.
+    m_available[BTNopvolging] = [] { return !dmCRM.isNull() && hasOpener(QStringLiteral("TDOS3000Form")); };
     onClick(BTNopvolging, [] {
         if (dmCRM)
             QMetaObject::invokeMethod(dmCRM.data(), "DOS3000");

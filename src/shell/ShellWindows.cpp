@@ -15,6 +15,8 @@
 #include "SettingsWindows.h"
 #include "USER1000.h"
 #include "RelationsWindows.h"
+#include "CrmWindows.h"
+#include "Main.h"
 
 using ksb::session::registerOpener;
 
@@ -61,4 +63,15 @@ void RegisterShellWindows(TDMForm *dm)
     registerOpener(QStringLiteral("TUSER1000Form"), {[dm](QWidget *owner) { return new TUSER1000Form(dm, owner); }, {}});
     RegisterDocumentWindows(dm);
     RegisterRelationsWindows(dm);
+    InstallCrmServices(dm);
+}
+
+void InstallCrmServices(TDMForm *dm)
+{
+    const CrmServices crm = RegisterCrmWindows(dm, [] { return dmCRM.data(); });
+    auto &services = ksb::shell::sessionServices();
+    services.CreateCRM = crm.CreateCRM;
+    services.CRMVars = crm.CRMVars;
+    services.CRMGroepen = crm.CRMGroepen;
+    services.LoadCRMParams = crm.LoadCRMParams;
 }

@@ -10,3 +10,6 @@ void RegisterShellWindows(TDMForm *dm);
 
 // Only the data module's services (tests use it to run the whole dossier start).
 void InstallSessionServices(TDMForm *dm);
+
+// The CRM data module's services and the CRM parameter window (part of RegisterShellWindows).
+void InstallCrmServices(TDMForm *dm);

@@ -6,6 +6,8 @@
 #include "DossierTables.h"
 #include "ParameterRows.h"
 #include "ShellMethods.h"
+#include "Crm.h"
+#include "DOS9080.h"
 #include "ShellServices.h"
 #include "ShellWindows.h"
 #include "USER1000.h"
@@ -33,6 +35,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -112,6 +115,7 @@ protected:
         ksb::standin::registerParameterRowHandlers(*server);
         ksb::standin::installShellMethods(*server);
         ksb::standin::installDossierTables(*server);
+        ksb::standin::installCrm(*server);
         server->start();
         QSqlQuery q(server->storage().db());
         // A bookkeeper who owns "Voorbeeld NV" and a viewer's own dossier.
@@ -701,4 +705,58 @@ TEST_F(MainFormFixture, AWindowThatCannotOpenIsShownAndTheMenuGoesOn)
     ksb::session::unregisterOpener(QStringLiteral("TKSB1000Form"));
     EXPECT_EQ(messages(), QStringList{QStringLiteral("FOUT : Boekjaren niet beschikbaar")});
     EXPECT_TRUE(button("BTNbj")->isEnabled());
+}
+
+// With the CRM data module the CRM parameters open from the menu in their two kinds, and
+// the preferences show and store the user's follow-up settings.
+TEST_F(MainFormFixture, CrmParametersAndFollowUpSettingsAfterADossierOpening)
+{
+    InstallSessionServices(dm.get());
+    InstallCrmServices(dm.get());
+    offerFiscalYear(1);
+    Presenter::instance().answer(QStringLiteral("DossierForm"), [](QDialog &d) {
+        auto *tree = d.findChild<QTreeWidget *>(QStringLiteral("TVgroepen"));
+        const auto found = tree->findItems(QStringLiteral("Demo BV"), Qt::MatchRecursive | Qt::MatchContains);
+        ASSERT_FALSE(found.isEmpty());
+        tree->setCurrentItem(found.first());
+        Presenter::click(d, QStringLiteral("BTNOk"));
+    });
+    loginAs(QStringLiteral("demo"), ulAdmin);
+    ASSERT_FALSE(dmCRM.isNull());
+    EXPECT_TRUE(form->BTNparcrm->isVisibleTo(form.get()));
+    // The follow-up window comes with the CRM views: until then its button stays disabled.
+    EXPECT_TRUE(form->BTNopvolging->isVisibleTo(form.get()));
+    EXPECT_FALSE(form->BTNopvolging->isEnabled());
+
+    QStringList opened;
+    for (const char *name : {"BTNcrmprojecten", "BTNopvgr"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(button(name)->isEnabled());
+        Presenter::instance().answer(QStringLiteral("DOS9080Form"), [&opened](QDialog &d) {
+            auto &w = static_cast<TDOS9080Form &>(d);
+            opened << QStringLiteral("%1 %2").arg(w.Soort).arg(w.windowTitle());
+            d.done(2);
+        });
+        QTest::mouseClick(button(name), Qt::LeftButton);
+    }
+    EXPECT_EQ(opened, (QStringList{"0 Parameters CRM : Projectgroepen", "5 Parameters CRM : Opvolgingsgroepen"}));
+
+    QTest::mouseClick(form->BTNgebruiker, Qt::LeftButton);
+    auto *prefs = qobject_cast<TUSER1000Form *>(UserPrefsWindow.data());
+    ASSERT_NE(prefs, nullptr);
+    EXPECT_FALSE(prefs->LBsoorten->item(3)->isHidden());
+    EXPECT_EQ(prefs->CBGroep->itemText(2), QStringLiteral("Jaarrekening"));
+    prefs->LBsoorten->setCurrentRow(3);
+    prefs->CBGroep->setCurrentIndex(2);
+    QTest::mouseClick(prefs->BTNok, Qt::LeftButton);
+    QSqlQuery q(server->storage().db());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT selectiegroep FROM doscrmvars WHERE login = 'demo'")));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 2);
+    EXPECT_TRUE(messages().isEmpty());
+    delete prefs;
+    ksb::session::unregisterOpener(QStringLiteral("TDOS9080Form"));
+    form->BTNloginClick();
+    if (dm->LoginMainForm)
+        dm->LoginMainForm->close();
 }
