@@ -11,6 +11,7 @@
 #include "DocumentLineDetails.h"
 #include "Documents.h"
 #include "DossierTables.h"
+#include "EInvoicing.h"
 #include "Fiches.h"
 #include "FiscalYears.h"
 #include "IntrastatDeclarations.h"
@@ -72,6 +73,7 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installFiches(server);
     installOssDeclarations(server);
     installCrm(server);
+    installEInvoicing(server);
 }
 
 } // namespace ksb::standin

@@ -1,6 +1,7 @@
 // qvstandin: the stand-in for the application server on loopback.
 //   qvstandin [--data FILE] [--demo] [--bind ADDR] [--public-host HOST] [--app-port N]
 //             [--auth-port N] [--update-port N] [--http-port N] [--vies-port N] [--smtp-port N] [--map-port N]
+//             [--peppol-directory-port N]
 //             [--demo-password TEXT]
 //             [--update-folder DIR] [--tls-cert PEM --tls-key PEM]
 // The update server's keys come from the environment: QVSTANDIN_UPDATE_KEY (the updaters'
@@ -12,6 +13,7 @@
 #include "JobInterface.h"
 #include "LoginContract.h"
 #include "MapStandin.h"
+#include "PeppolDirectory.h"
 #include "SmtpStandin.h"
 #include "StandinServer.h"
 #include "ViesStandin.h"
@@ -34,6 +36,7 @@ void usage()
     std::fprintf(stderr,
                  "usage: qvstandin [--data FILE] [--demo] [--bind ADDR] [--public-host HOST] [--app-port N]\n"
                  "                 [--auth-port N] [--update-port N] [--http-port N] [--vies-port N] [--smtp-port N] [--map-port N]\n"
+                 "                 [--peppol-directory-port N]\n"
                  "                 [--demo-password TEXT]\n"
                  "                 [--update-folder DIR] [--tls-cert PEM --tls-key PEM]\n");
 }
@@ -70,6 +73,8 @@ int main(int argc, char **argv)
     map.key = qEnvironmentVariable("QVSTANDIN_MAP_KEY");
     options.httpPort = 61352;
     int viesPort = -1; // the VIES stand-in only when a port is given
+    ksb::standin::PeppolDirectoryOptions peppol; // the PEPPOL Directory only when a port is given
+    int peppolPort = -1;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString a = args[i];
@@ -108,6 +113,8 @@ int main(int argc, char **argv)
             smtp.port = next(&ok).toInt(&ok);
         } else if (a == QLatin1String("--map-port")) {
             map.port = next(&ok).toInt(&ok);
+        } else if (a == QLatin1String("--peppol-directory-port")) {
+            peppolPort = next(&ok).toInt(&ok);
         } else {
             ok = false;
         }
@@ -134,6 +141,13 @@ int main(int argc, char **argv)
         if (map.port > 0) {
             mapServer.start();
             std::printf("listening map %s:%d\n", qPrintable(map.bind), mapServer.port());
+        }
+        peppol.bind = options.bind;
+        peppol.port = qMax(peppolPort, 0);
+        ksb::standin::PeppolDirectoryStandin peppolDirectory(server.storage(), peppol);
+        if (peppolPort >= 0) {
+            peppolDirectory.start();
+            std::printf("listening peppol-directory %s:%d\n", qPrintable(peppol.bind), peppolDirectory.port());
         }
         // The suite's HTTP job interface; its access key is a setting.
         ksb::standin::JobHttpServer jobServer(
@@ -181,6 +195,7 @@ int main(int argc, char **argv)
         jobServer.stop();
         authServer.stop();
         mapServer.stop();
+        peppolDirectory.stop();
         smtpServer.stop();
         server.stop();
     } catch (const std::exception &e) {

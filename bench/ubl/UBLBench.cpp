@@ -2,7 +2,11 @@
 // parse, bind, then every line's id, quantity with unit, amount, item name and tax
 // category. Input: a generated invoice of 100 and of 2000 lines (about 1 KB per line).
 // Reference: the parse alone (BM_ParseOnly), the floor the binding adds to.
+// BM_LeesDocument: the reader of received invoices on the same input (parse, root check,
+// parties, every line and the VAT list, then the header of the booking document); the
+// goal is at most 3x BM_ParseOnly at 2000 lines.
 #include "UBLInvoice21.h"
+#include "UBLKSB.h"
 
 #include <benchmark/benchmark.h>
 
@@ -73,8 +77,23 @@ void BM_BindAndReadLines(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * xml.size());
 }
 
+void BM_LeesDocument(benchmark::State &state)
+{
+    const QByteArray xml = invoiceText(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto doc = TXMLDocument::Create();
+        doc->LoadFromBytes(xml);
+        TImportKSB reader(QStringLiteral("A"));
+        reader.ImportXML(QString(), doc);
+        benchmark::DoNotOptimize(reader.LeesDocument());
+        benchmark::DoNotOptimize(reader.InvoiceLines.size());
+    }
+    state.SetBytesProcessed(state.iterations() * xml.size());
+}
+
 } // namespace
 
 BENCHMARK(BM_ParseOnly)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BindAndReadLines)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeesDocument)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -46,6 +46,13 @@ void loadSessionSettings(const QString &parFolder)
     s.caFile = ini.ReadString(section, QStringLiteral("CaFile"), s.caFile);
     s.connectTimeoutMs = ini.ReadInteger(section, QStringLiteral("ConnectTimeoutMs"), s.connectTimeoutMs);
     s.readTimeoutMs = ini.ReadInteger(section, QStringLiteral("ReadTimeoutMs"), s.readTimeoutMs);
+    s.peppolDirectoryUrl = ini.ReadString(QStringLiteral("Peppol"), QStringLiteral("DirectoryUrl"), s.peppolDirectoryUrl);
+}
+
+ksb::datasnap::THTTPSettings httpSettings()
+{
+    const auto &s = sessionSettings();
+    return { s.connectTimeoutMs, s.readTimeoutMs, s.caFile };
 }
 
 QString AuthDayPassword(const QDate &date, const QString &constant)

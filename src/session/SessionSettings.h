@@ -10,6 +10,7 @@
 
 #include "BASE500Objects.h"
 #include "ClientVar.h"
+#include "HTTPClient.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -34,11 +35,15 @@ struct SessionSettings {
     // Milliseconds a remote call may take (connect, whole answer).
     int connectTimeoutMs = 10000;
     int readTimeoutMs = 30000;
+    // The PEPPOL Directory's base address, ending in "/" (section "Peppol", DirectoryUrl).
+    QString peppolDirectoryUrl = QStringLiteral("https://directory.peppol.eu/");
 };
 
 SessionSettings &sessionSettings();
 // Reads "Session.ini" in the folder when present; missing keys keep their values.
 void loadSessionSettings(const QString &parFolder);
+// The time-outs and CA file of the session for the HTTP client of outside services.
+ksb::datasnap::THTTPSettings httpSettings();
 
 // The user name of the authentication server's connection.
 inline constexpr const char *kAuthUser = "Quarnel 5";

@@ -12,6 +12,7 @@
 #include "LedgerWindows.h"
 #include "AccountWindows.h"
 #include "MemTable.h"
+#include "EInvoicingWindows.h"
 #include "SettingsWindows.h"
 #include "USER1000.h"
 #include "RelationsWindows.h"
@@ -63,6 +64,7 @@ void RegisterShellWindows(TDMForm *dm)
     registerOpener(QStringLiteral("TUSER1000Form"), {[dm](QWidget *owner) { return new TUSER1000Form(dm, owner); }, {}});
     RegisterDocumentWindows(dm);
     RegisterRelationsWindows(dm);
+    RegisterEInvoicingWindows(dm);
     InstallCrmServices(dm);
 }
 

@@ -4,6 +4,7 @@
 #include "ViesClient.h"
 
 #include "DMForm.h"
+#include "EInvoicingServices.h"
 #include "ReportFailure.h"
 #include "SessionSettings.h"
 
@@ -214,8 +215,8 @@ void TDOS1001Form::BuildUi()
     BTNpeppol_directorylookup->setToolTip(QStringLiteral("Opzoeken PEPPOL id op PEPPOL Directory"));
     const QString convert = QStringLiteral("BTW nummer omzetten naar PEPPOL-id (enkel voor BE btw nummers)");
     BTNbtwtopeppol->setToolTip(convert);
-    // The directory search dialog is not part of this program yet.
-    BTNpeppol_directorylookup->setEnabled(false);
+    // The directory lookup comes with the e-invoicing windows.
+    BTNpeppol_directorylookup->setEnabled(bool(ksb::session::einvoicingWindows().ZoekPeppolDirectory));
     BMPpeppol_controle = named(new QLabel, "BMPpeppol_controle");
     BMPpeppol_controle->setFixedSize(22, 22);
     LBLpeppolid = named(new QLabel(QStringLiteral("PEPPOL id : ")), "LBLpeppolid");
@@ -419,6 +420,17 @@ void TDOS1001Form::BuildUi()
                     ControleerPeppolId();
             }));
     connect(BTNbtwtopeppol, &QPushButton::clicked, this, guarded([this] { BTWnrNaarPeppolId(true); }));
+    // ZoekPeppolDirectory: the id chosen in the PEPPOL Directory, nothing on Cancel.
+    connect(BTNpeppol_directorylookup, &QPushButton::clicked, this, guarded([this] {
+                const auto &lookup = ksb::session::einvoicingWindows().ZoekPeppolDirectory;
+                if (!lookup)
+                    return;
+                const std::optional<QString> id = lookup(this);
+                raise();
+                activateWindow();
+                if (id)
+                    EDpeppolid->setText(*id);
+            }));
     connect(BTNaddtag, &QPushButton::clicked, this, guarded([this] { VoegTagToe(); }));
     connect(BTNOk, &QPushButton::clicked, this, [this] { Bevestig(false); });
     connect(BTNCancel, &QPushButton::clicked, this, &QDialog::reject);

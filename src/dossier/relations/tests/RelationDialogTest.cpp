@@ -8,6 +8,7 @@
 #include "RelationsWindows.h"
 
 #include "DMForm.h"
+#include "EInvoicingServices.h"
 #include "Pickers.h"
 #include "SessionSettings.h"
 #include "WindowRegistry.h"
@@ -307,6 +308,29 @@ TEST_F(RelationDialog, VatNumberBecomesPeppolIdAndIsLookedUp)
     d->BTNbtwtopeppol->click();
     EXPECT_TRUE(shownTexts().join(u'|').contains(QStringLiteral("kan niet worden omgezet")));
     EXPECT_EQ(d->EDpeppolid->text(), QStringLiteral("0208:0477123402"));
+}
+
+TEST_F(RelationDialog, DirectoryLookupFillsThePeppolIdOnlyWhenChosen)
+{
+    auto &slot = ksb::session::einvoicingWindows().ZoekPeppolDirectory;
+    EXPECT_FALSE(newDialog()->BTNpeppol_directorylookup->isEnabled()) << "without the lookup window";
+    std::optional<QString> answer = QStringLiteral("0208:0888001247");
+    int asked = 0;
+    slot = [&](QWidget *) {
+        ++asked;
+        return answer;
+    };
+    auto d = newDialog();
+    ASSERT_TRUE(d->BTNpeppol_directorylookup->isEnabled());
+    d->EDpeppolid->setText(QStringLiteral("0208:0477123402"));
+    answer = std::nullopt; // Cancel
+    d->BTNpeppol_directorylookup->click();
+    EXPECT_EQ(d->EDpeppolid->text(), QStringLiteral("0208:0477123402"));
+    answer = QStringLiteral("0208:0888001247");
+    d->BTNpeppol_directorylookup->click();
+    EXPECT_EQ(d->EDpeppolid->text(), QStringLiteral("0208:0888001247"));
+    EXPECT_EQ(asked, 2);
+    slot = nullptr;
 }
 
 TEST_F(RelationDialog, EnterLooksUpThePostcode)
