@@ -17,6 +17,7 @@
 #include <QSqlQuery>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ksb::standin {
@@ -129,6 +130,42 @@ QString noJournal(const CodaStatement &s)
         .arg(s.account, statementDay(s).toString(QStringLiteral("dd/MM/yyyy")));
 }
 
+// The journal allows a statement to be received twice (its parameter line
+// "CODA_Allowduplicates").
+bool allowsDuplicates(QSqlDatabase db, int dossier, const Journal &j)
+{
+    QSqlQuery q = run(db, QStringLiteral("SELECT params FROM dagboeken WHERE dossierid = ? AND bjnr = ? AND dagb = ? AND "
+                                         "soortdoc = 'F'"),
+                      {dossier, j.bjnr, j.dagb}, "reading the journal's parameters");
+    if (!q.next())
+        return false;
+    const QStringList lines = q.value(0).toString().split(QRegularExpression(QStringLiteral("[\\r\\n]+")));
+    return std::any_of(lines.cbegin(), lines.cend(),
+                       [](const QString &l) { return l.trimmed().startsWith(QLatin1String("CODA_Allowduplicates")); });
+}
+
+// A statement the dossier already holds: the same account, statement number and old
+// balance in another file that was made into statements or, with `earlierReady`, in an
+// earlier file checked without faults. Answers the refusal, or an empty text.
+QString heldStatement(QSqlDatabase db, int dossier, int codanr, const CodaStatement &s, bool earlierReady)
+{
+    QSqlQuery q = run(db,
+                      QStringLiteral("SELECT codanr, codadata FROM coda_files WHERE dossierid = ? AND codanr <> ? AND "
+                                     "(status >= 3 OR (? AND status = 2 AND codanr < ?)) ORDER BY codanr"),
+                      {dossier, codanr, earlierReady ? 1 : 0, codanr}, "looking for a statement received before");
+    const QString account = normalisedAccount(s.account);
+    while (q.next()) {
+        const CodaFile other = parseCoda(q.value(1).toByteArray());
+        for (const CodaStatement &o : other.statements)
+            if (o.paperSeq == s.paperSeq && o.oldMilli == s.oldMilli && normalisedAccount(o.account) == account)
+                return QStringLiteral("Uittreksel %1 van rekening %2 met oud saldo %3 werd al ontvangen in CODA-bestand %4.")
+                    .arg(s.paperSeq)
+                    .arg(s.account, codaAmountText(s.oldMilli))
+                    .arg(q.value(0).toInt());
+    }
+    return {};
+}
+
 // Reads the file again and replaces its lines, messages and status; a file whose
 // statement was made keeps everything.
 void convertFile(QSqlDatabase db, int dossier, int codanr)
@@ -142,10 +179,15 @@ void convertFile(QSqlDatabase db, int dossier, int codanr)
     Journal journal;
     for (const CodaStatement &s : parsed.statements) {
         const Journal j = journalForAccount(db, dossier, s.account, statementDay(s));
-        if (j.bjnr < 0)
+        if (j.bjnr < 0) {
             errors << noJournal(s);
-        else if (journal.bjnr < 0)
+            continue;
+        }
+        if (journal.bjnr < 0)
             journal = j;
+        if (!allowsDuplicates(db, dossier, j))
+            if (const QString held = heldStatement(db, dossier, codanr, s, true); !held.isEmpty())
+                errors << held;
     }
     run(db, QStringLiteral("DELETE FROM coda_lines WHERE dossierid = ? AND codanr = ?"), {dossier, codanr},
         "clearing the lines of a statement file");
@@ -216,12 +258,29 @@ QString makeStatements(QSqlDatabase db, int dossier, int codanr)
     if (f.value(1).toInt() != 2)
         return QStringLiteral("Enkel een gecontroleerd CODA-bestand zonder fouten kan geboekt worden.");
     const CodaFile parsed = parseCoda(f.value(0).toByteArray());
-    QString firstDoc, firstDagb;
-    for (int si = 0; si < int(parsed.statements.size()); ++si) {
-        const CodaStatement &s = parsed.statements[si];
+    f.finish();
+    std::vector<Journal> journals;
+    for (const CodaStatement &s : parsed.statements) {
         const Journal j = journalForAccount(db, dossier, s.account, statementDay(s));
         if (j.bjnr < 0)
             return noJournal(s);
+        // Another copy of the statement may have been made into a statement since the check:
+        // the file goes back to the faulty ones with the reason, and nothing is made.
+        if (!allowsDuplicates(db, dossier, j))
+            if (const QString held = heldStatement(db, dossier, codanr, s, false); !held.isEmpty()) {
+                run(db,
+                    QStringLiteral("UPDATE coda_files SET status = 1, xerr = xerr + 1, checkmessages = CASE WHEN "
+                                   "checkmessages = '' THEN ? ELSE checkmessages || char(10) || ? END WHERE dossierid = ? "
+                                   "AND codanr = ?"),
+                    {held, held, dossier, codanr}, "refusing a statement received twice");
+                return held;
+            }
+        journals.push_back(j);
+    }
+    QString firstDoc, firstDagb;
+    for (int si = 0; si < int(parsed.statements.size()); ++si) {
+        const CodaStatement &s = parsed.statements[si];
+        const Journal &j = journals[si];
         int volgnr = 0;
         const QString doc = nextDocNumber(db, dossier, j.bjnr, j.dagb, volgnr);
         const double bdatum = ksb::rtl::dateToDateTime(statementDay(s));

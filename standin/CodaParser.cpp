@@ -153,13 +153,14 @@ public:
                 file.errors << QStringLiteral("Record %1 staat buiten een uittreksel.").arg(lineNo);
             return;
         }
-        if (kind != QLatin1Char('9'))
+        // The trailer counts records 1, 2.x, 3.x and 8: neither itself nor free messages (4).
+        if (kind != QLatin1Char('9') && kind != QLatin1Char('4'))
             ++st->records;
         switch (kind.toLatin1()) {
         case '1': oldBalance(rec, lineNo); break;
         case '2': movement(rec, lineNo); break;
         case '3': information(rec); break;
-        case '4': break; // a free message of the bank: counted, not kept
+        case '4': break; // a free message of the bank: not kept
         case '8': newBalance(rec, lineNo); break;
         case '9': trailer(rec, lineNo); break;
         default:

@@ -50,7 +50,7 @@ struct CodaStatement {
     int paperSeq = 0;
     QString holder;
     std::vector<CodaMovement> movements;
-    int records = 0;            // records 1 to 8 read
+    int records = 0;            // records 1, 2.x, 3.x and 8 read (what the trailer counts)
     int trailerRecords = -1;    // as the trailer states; -1 without trailer
     qint64 trailerDebit = 0, trailerCredit = 0;
     bool hasNewBalance = false;

@@ -236,6 +236,9 @@ bool CheckStructuredMessage(const QString &text)
     if (!TryStrToInt(Copy(text, 4, 3), p) || !TryStrToInt(Copy(text, 8, 4), q)
         || !TryStrToInt(Copy(text, 13, 3), r) || !TryStrToInt(Copy(text, 16, 2), c))
         return false;
+    // The check digits are the base modulo 97, with 97 where that is 0: they never read 00.
+    if (c < 1)
+        return false;
     const qint64 base = static_cast<qint64>(p) * 10000000 + static_cast<qint64>(q) * 1000 + r;
     return (base - c) % 97 == 0;
 }

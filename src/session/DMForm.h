@@ -184,6 +184,9 @@ public:
             BrowseAankoopVerkoop, BrowseFinancieelDivers;
         // The file viewer of a list's documents, shown modally.
         std::function<void(QWidget *owner, ksb::memtable::TFDMemTable &pDS)> DocumentViewer;
+        // The file viewer that follows a list's current row, not modal: `viewer` when it is
+        // one, else a new one owned by owner; bound to pDS, shown and returned.
+        std::function<QWidget *(QWidget *viewer, QWidget *owner, ksb::memtable::TFDMemTable &pDS)> FollowingDocumentViewer;
         // The periods window, shown modally; the chosen period or nullptr.
         std::function<std::unique_ptr<TPeriode>(QWidget *owner)> KiesPeriode;
     };

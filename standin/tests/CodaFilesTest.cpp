@@ -28,15 +28,16 @@ protected:
         ksb::standin::installCodaFiles(*server);
     }
 
-    // A statement of `account` with one credit of 100.00 from a counterparty with a
+    // Statement `seq` of `account` with one credit of 100.00 from a counterparty with a
     // structured communication.
     static QByteArray statement(const QString &account, const QString &gm = QStringLiteral("000000000101"),
-                                const QDate &newDate = QDate())
+                                const QDate &newDate = QDate(), int seq = 1)
     {
         const QString zone = account.leftJustified(34) + QStringLiteral("EUR");
         const QStringList recs = {
             codaRecord({{1, QStringLiteral("00000")}, {6, QStringLiteral("020326")}, {128, QStringLiteral("2")}}),
-            codaRecord({{1, QStringLiteral("12001")}, {6, zone}, {43, QStringLiteral("0000000000500000")}}),
+            codaRecord({{1, QStringLiteral("12")}, {3, QStringLiteral("%1").arg(seq, 3, 10, QLatin1Char('0'))}, {6, zone},
+                        {43, QStringLiteral("0000000000500000")}}),
             codaRecord({{1, QStringLiteral("2100010000")}, {32, QStringLiteral("0000000000100000")},
                         {54, QStringLiteral("00150000")}, {62, QStringLiteral("1101") + gm}}),
             codaRecord({{1, QStringLiteral("2300010000")}, {11, QStringLiteral("BE43068999999501")},
@@ -184,7 +185,7 @@ TEST_F(CodaStore, ABookedPaymentSettlesTheInvoiceTheAnalysisProposed)
                 .arg(klnr)
                 .arg(row.invoice)
                 .arg(code));
-        const int nr = upload(statement(QStringLiteral("BE68539007547034"), row.gm));
+        const int nr = upload(statement(QStringLiteral("BE68539007547034"), row.gm, QDate(), volgnr - 900));
         ASSERT_TRUE(proxy().B_CODA22_Check(nr)->IsSuccess);
         ASSERT_TRUE(proxy().B_CODA22_CreateUittreksel(nr)->IsSuccess);
         const int statement =
@@ -215,6 +216,53 @@ TEST_F(CodaStore, ABookedPaymentSettlesTheInvoiceTheAnalysisProposed)
                          0)
             << "the statement balances on its bank line";
     }
+}
+
+TEST_F(CodaStore, AStatementReceivedTwiceIsRefusedUnlessTheJournalAllowsIt)
+{
+    const QByteArray bytes = statement(QStringLiteral("BE68539007547034"));
+    const auto status = [this](int nr) {
+        return value(QStringLiteral("SELECT status FROM coda_files WHERE codanr = %1").arg(nr)).toInt();
+    };
+    const auto messages = [this](int nr) {
+        return value(QStringLiteral("SELECT checkmessages FROM coda_files WHERE codanr = %1").arg(nr)).toString();
+    };
+    const int before = value(QStringLiteral("SELECT COUNT(*) FROM doc_headers WHERE dagb = 'BANK' AND codanr > 0")).toInt();
+    const auto statements = [this, before] {
+        return value(QStringLiteral("SELECT COUNT(*) FROM doc_headers WHERE dagb = 'BANK' AND codanr > 0")).toInt() - before;
+    };
+    // Two copies checked one by one before either was made: the copy made second is refused
+    // when it is made, and goes back to the faulty files with the reason.
+    const int first = upload(bytes), second = upload(bytes);
+    ASSERT_TRUE(proxy().B_CODA22_Check(second)->IsSuccess);
+    ASSERT_TRUE(proxy().B_CODA22_Check(first)->IsSuccess);
+    ASSERT_EQ(status(first), 2);
+    ASSERT_TRUE(proxy().B_CODA22_CreateUittreksel(first)->IsSuccess);
+    auto refused = proxy().B_CODA22_CreateUittreksel(second);
+    EXPECT_FALSE(refused->IsSuccess);
+    EXPECT_TRUE(refused->ExtMss.contains(QStringLiteral("werd al ontvangen in CODA-bestand %1").arg(first)))
+        << refused->ExtMss.toStdString();
+    EXPECT_EQ(status(second), 1);
+    EXPECT_TRUE(messages(second).contains(QLatin1String("Uittreksel 1 van rekening BE68539007547034")));
+    EXPECT_EQ(statements(), 1);
+
+    // A copy received after the statement was made is caught by its check; the next
+    // statement of the account is not a copy.
+    const int third = upload(bytes), next = upload(statement(QStringLiteral("BE68539007547034"), {}, {}, 2));
+    ASSERT_TRUE(proxy().B_CODA22_Check(-1)->IsSuccess);
+    EXPECT_EQ(status(third), 1);
+    EXPECT_TRUE(messages(third).contains(QLatin1String("al ontvangen")));
+    EXPECT_FALSE(proxy().B_CODA22_CreateUittreksel(third)->IsSuccess);
+    EXPECT_EQ(status(next), 2);
+    EXPECT_EQ(statements(), 1);
+
+    // A journal that allows duplicates takes the copy.
+    sql(QStringLiteral("UPDATE dagboeken SET params = 'CODA_UseElectronicID' || char(13) || char(10) || "
+                       "'CODA_Allowduplicates' WHERE dagb = 'BANK'"));
+    ASSERT_TRUE(proxy().B_CODA22_Check(third)->IsSuccess);
+    EXPECT_EQ(status(third), 2) << messages(third).toStdString();
+    EXPECT_TRUE(proxy().B_CODA22_CreateUittreksel(third)->IsSuccess);
+    EXPECT_EQ(statements(), 2);
 }
 
 TEST_F(CodaStore, AStatementIsMadeOnlyInTheOpenFiscalYearOfItsDate)

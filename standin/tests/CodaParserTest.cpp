@@ -129,6 +129,21 @@ TEST(CodaReader, GlobalisedMovementCountsOnceAndKeepsItsDetails)
     EXPECT_TRUE(m[2].meddata.contains(QStringLiteral("S_001GEM:9000 Gent")));
 }
 
+TEST(CodaReader, TrailerCountLeavesOutFreeMessages)
+{
+    // Record 4 (a free message of the bank) is not among the records the trailer counts.
+    const QString message = codaRecord({{1, QStringLiteral("4")}, {3, QStringLiteral("0001")}, {7, QStringLiteral("0000")},
+                                        {33, QStringLiteral("Uw bank is gesloten op 1 mei.")}});
+    const QString ok21 = move21(1, 0, 1000, QStringLiteral("x"));
+    const auto clean = parseCoda(file({header(), oldBalance(0), ok21, message, newBalance(1000), trailer(3, 0, 1000)}));
+    EXPECT_TRUE(clean.errors.isEmpty()) << clean.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(clean.warnings.isEmpty()) << clean.warnings.join(QLatin1Char('\n')).toStdString();
+    const auto counted = parseCoda(file({header(), oldBalance(0), ok21, message, newBalance(1000), trailer(4, 0, 1000)}));
+    ASSERT_EQ(counted.warnings.size(), 1);
+    EXPECT_TRUE(counted.warnings[0].contains(QLatin1String("telt 4 records, het uittreksel heeft er 3")))
+        << counted.warnings[0].toStdString();
+}
+
 TEST(CodaReader, ReportsWhatTheFileGetsWrong)
 {
     const QString ok21 = move21(1, 0, 1000, QStringLiteral("x"));

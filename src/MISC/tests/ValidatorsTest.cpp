@@ -125,6 +125,10 @@ TEST(SmallChecks, BicStructuredMessagesAndPhoneNumbers)
         { "***010*8068*17183***", true }, // signs are not examined
         { "+++01a/8068/17183+++", false },
         { "+++000/0000/00097+++", true },
+        { "+++000/0000/09700+++", false }, // check digits 00: the remainder 0 is written 97
+        { "+++000/0000/00000+++", false },
+        { "+++970/0000/00000+++", false },
+        { "+++010/8068/17183++", false },
         { "", false },
     };
     for (const auto &c : messages) {

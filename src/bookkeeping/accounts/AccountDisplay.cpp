@@ -1,6 +1,7 @@
 #include "AccountDisplay.h"
 
 #include "ClientVar.h"
+#include "DMForm.h"
 #include "DateTime.h"
 #include "Format.h"
 #include "MiscFunctions.h"
@@ -66,6 +67,18 @@ QString ShortDateOrEmpty(TDateTime v)
     if (v == 0)
         return QString();
     return ksb::rtl::ShortDateText(v);
+}
+
+bool CanShowScans()
+{
+    return bool(TDMForm::DocumentWindows().FollowingDocumentViewer);
+}
+
+void ShowScans(QPointer<QWidget> &viewer, QWidget *owner, ksb::memtable::TFDMemTable &list)
+{
+    const auto &open = TDMForm::DocumentWindows().FollowingDocumentViewer;
+    if (open)
+        viewer = open(viewer, owner, list);
 }
 
 QString PaymentOrderText(int betnr, TDateTime betdatum, const QString &klafp)

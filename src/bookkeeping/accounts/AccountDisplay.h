@@ -9,6 +9,7 @@
 #include "TableModel.h"
 
 #include <QIcon>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 
@@ -55,5 +56,11 @@ QPushButton *Button(const char *name, const QString &text, const char *icon = nu
 
 // A date as the short date, empty for 0 (no date).
 QString ShortDateOrEmpty(TDateTime v);
+
+// Whether the scan viewer is linked in.
+bool CanShowScans();
+// "Scans tonen": the consultation's scan viewer, created on first use with `owner` as
+// owner and kept in `viewer`, bound to the list so that it follows the current line.
+void ShowScans(QPointer<QWidget> &viewer, QWidget *owner, ksb::memtable::TFDMemTable &list);
 
 } // namespace ksb::accounts

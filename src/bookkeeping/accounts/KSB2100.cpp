@@ -325,6 +325,10 @@ void TKSB2100Form::ConnectActions()
     connect(BTNAfpuntingVerwijderen, &QPushButton::clicked, this, guarded([this] { AfpuntingVerwijderen(); }));
     connect(BTNallesafpunten, &QPushButton::clicked, this, guarded([this] { AllesAfpunten(); }));
     connect(BTNopenen, &QPushButton::clicked, this, guarded([this] { OpenDocument(); }));
+    connect(BTNtoonscans, &QPushButton::clicked, this, guarded([this] {
+                if (BTNtoonscans->isEnabled())
+                    ShowScans(CurrKSB0010, this, CDSh);
+            }));
     connect(GRIDh, &QTableView::doubleClicked, this, guarded([this] { OpenDocument(); }));
     connect(BTNlocked, &QPushButton::clicked, this, guarded([this] { Blokkeren(); }));
     connect(BTNaccept, &QPushButton::clicked, this, guarded([this] { Accepteren(1); }));
@@ -506,7 +510,7 @@ void TKSB2100Form::ZetAfpuntKnoppen()
     for (QWidget *w : std::initializer_list<QWidget *>{LTafpunten, BTNopenen, BTNAfpuntingVerwijderen, BTNzoekafpcode,
                                                        BTNwijzigcomm, BTNallesafpunten, BTNtoonscans})
         w->setEnabled(false);
-    // The scan viewer and the reminders window are not part of this client yet.
+    // The reminders window is not part of this client yet.
     BTNrappels->setEnabled(false);
     const bool user = levelUser();
     for (QPushButton *b : {BTNlocked, BTNaccept, BTNrejectsnel, BTNreject})
@@ -515,6 +519,7 @@ void TKSB2100Form::ZetAfpuntKnoppen()
     if (!OnLine())
         return;
     BTNopenen->setEnabled(CanOpendoc);
+    BTNtoonscans->setEnabled(CanShowScans());
     const bool matchingMode = CBafp->currentIndex() == 1 && CBstatus->currentIndex() == 0;
     if (matchingMode && user) {
         LTafpunten->setEnabled(true);
@@ -735,5 +740,7 @@ void TKSB2100Form::closeEvent(QCloseEvent *event)
 {
     if (m_dm && !isMinimized())
         m_dm->SavePosition(QStringLiteral("KSB2100"), this);
+    if (CurrKSB0010)
+        CurrKSB0010->close();
     QDialog::closeEvent(event);
 }

@@ -15,6 +15,7 @@
 #include "MemTable.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QList>
 
 #include <memory>
@@ -94,6 +95,8 @@ public:
     QPushButton *BTNzoek, *BTNnext, *BTNprior, *BTNper, *BTNreset, *BTNzoekafpcode, *BTNwijzigcomm;
     QPushButton *BTNaanduiden, *BTNRemoveFromAfpunting, *BTNafpunten, *BTNAfpuntingVerwijderen, *BTNallesafpunten;
     QPushButton *BTNopenen, *BTNtoonscans, *BTNrappels;
+    // The scan viewer, created on first use and following the current line.
+    QPointer<QWidget> CurrKSB0010;
     QPushButton *BTNlocked, *BTNaccept, *BTNrejectsnel, *BTNreject, *BTNaccdata;
     QWidget *LTafpunten;
     QLineEdit *EDtotdb, *EDtotcr, *EDsaldb, *EDsalcr, *EDbedragvm, *EDkoers, *EDklafpcode;

@@ -149,7 +149,7 @@ TKSB2111Form::TKSB2111Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
     MEMOcomm = ksb::session::CommentMemo(52);
     BTNrappels = Button("BTNrappels", QStringLiteral("Rappels Weergeven"));
     BTNtoonscans = Button("BTNtoonscans", QStringLiteral("Scans tonen"), "pdf.svg");
-    // The reminders window and the scan viewer are not part of this client yet.
+    // The reminders window is not part of this client yet.
     BTNrappels->setEnabled(false);
     BTNtoonscans->setEnabled(false);
     GRBbeto = PaymentOrderGroup(LBLbeto);
@@ -182,6 +182,10 @@ TKSB2111Form::TKSB2111Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
     };
     connect(BTNzoek, &QPushButton::clicked, this, guarded([this] { LeesOpenstaand(-1); }));
     connect(BTNgraf, &QPushButton::clicked, this, guarded([this] { ToonGrafiek(); }));
+    connect(BTNtoonscans, &QPushButton::clicked, this, guarded([this] {
+                if (BTNtoonscans->isEnabled())
+                    ShowScans(CurrKSB0010, this, CDSh);
+            }));
     connect(CHfVandatum, &QCheckBox::toggled, EDFVandatum, &QWidget::setEnabled);
     connect(CHFTotDatum, &QCheckBox::toggled, EDfTotDAtum, &QWidget::setEnabled);
     connect(&DSRadr, &ksb::memtable::TDataSource::dataChanged, this, guarded([this] { RelationChanged(); }));
@@ -351,8 +355,10 @@ void TKSB2111Form::CurrentRowChanged()
     EDadagen->setText(QStringLiteral("0"));
     EDarappels->setText(QStringLiteral("0"));
     GRBbeto->hide();
+    BTNtoonscans->setEnabled(false);
     if (!CDSh.Active() || CDSh.RecNo() <= 0)
         return;
+    BTNtoonscans->setEnabled(CanShowScans());
     MEMOcomm->setPlainText(fieldText(CDSh, "comm").replace(u'\r', u'\n'));
     EDklafpcode->setText(fieldText(CDSh, "klafpcode").trimmed());
     const int days = fieldInt(CDSh, "aDagenvv");
@@ -392,5 +398,7 @@ void TKSB2111Form::closeEvent(QCloseEvent *event)
 {
     if (m_dm && !isMinimized())
         m_dm->SavePosition(QStringLiteral("KSB2111"), this);
+    if (CurrKSB0010)
+        CurrKSB0010->close();
     QDialog::closeEvent(event);
 }

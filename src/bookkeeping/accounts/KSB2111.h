@@ -9,6 +9,7 @@
 #include "MemTable.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QStringList>
 
 #include <array>
@@ -60,6 +61,8 @@ public:
     QDateEdit *EDdatum, *EDFVandatum, *EDfTotDAtum;
     QCheckBox *CHfVandatum, *CHFTotDatum, *CHBfilter;
     QPushButton *BTNzoek, *BTNgraf, *BTNrappels, *BTNtoonscans;
+    // The scan viewer, created on first use and following the current line.
+    QPointer<QWidget> CurrKSB0010;
     QLineEdit *EDtotdb, *EDtotcr, *EDsaldb, *EDsalcr, *EDklafpcode, *EDadagen, *EDarappels;
     QLabel *LBLmu1, *LBLmu2, *LBLbeto;
     QPlainTextEdit *MEMOcomm;

@@ -144,6 +144,17 @@ void RegisterDocumentWindows(TDMForm *dm)
         viewer->StartDSRBinding(&ds);
         viewer->show();
     };
+    // The scan viewer of a consultation: one per window that asks, following its list.
+    windows.FollowingDocumentViewer = [dm](QWidget *window, QWidget *owner, ksb::memtable::TFDMemTable &ds) -> QWidget * {
+        auto *viewer = qobject_cast<TKSB0010Form *>(window);
+        if (!viewer)
+            viewer = new TKSB0010Form(dm, owner);
+        viewer->StartDSRBinding(&ds);
+        viewer->show();
+        viewer->raise();
+        viewer->activateWindow();
+        return viewer;
+    };
     // The acceptance history of one document: a window of its own, freed when closed.
     windows.OpenAcceptHistoriek = [dm](QObject *, int bjnr, const QString &soortdoc, const QString &dagb,
                                        const QString &doc, int volgnr) {

@@ -114,10 +114,9 @@ void TKSB0000Form::UpdateCommandStates()
     }
     if (!states.lockText.isEmpty())
         command(QStringLiteral("BTNlockstatus"))->setText(states.lockText);
-    // The windows of the financial, e-invoicing and import modules are not linked in:
-    // their buttons stay off rather than do nothing.
-    for (const char *name : {"BTNimporteren", "BTNimportother", "BTNuploaddocumenten", "BTNdospeppol", "BTN2dospeppol",
-                             "BTNcoda", "BTNcoda_uploadwatchfolder", "BTNsoda"})
+    // The e-invoicing and import windows are not built yet: their buttons stay off rather
+    // than do nothing.
+    for (const char *name : {"BTNimporteren", "BTNimportother", "BTNuploaddocumenten", "BTNdospeppol", "BTN2dospeppol"})
         if (QPushButton *b = command(QLatin1String(name)))
             b->setEnabled(false);
     for (QWidget *tab : {TABscan, TABrapporten}) {

@@ -166,6 +166,18 @@ void TKSB0100Form::BuildLayout()
     EDklnr->setMaxLength(10);
     EDdocnr = named("EDdocnr", new QLineEdit(PANELh));
     EDdocnr->setMaxLength(8);
+    EDrevisie = named("EDrevisie", new QLineEdit(PANELh));
+    EDrevisie->setMaxLength(1);
+    EDrevisie->setFixedWidth(30);
+    EDrevisie->setFocusPolicy(Qt::ClickFocus);
+    LBLmu1 = named("LBLmu1", new QLabel(PANELh));
+    LBLmu2 = named("LBLmu2", new QLabel(PANELh));
+    LBLmu3 = named("LBLmu3", new QLabel(PANELh));
+    LBLwerkelijkgebruik = named("LBLwerkelijkgebruik", new QLabel(QStringLiteral("Werkelijk gebruik : "), PANELh));
+    CBwerkelijkgebruik = named("CBwerkelijkgebruik", new QComboBox(PANELh));
+    CBwerkelijkgebruik->addItems({QStringLiteral("(nog niet geselecteerd)"), QStringLiteral("Werkelijk gebruik aan 100%"),
+                                  QStringLiteral("Werkelijk gebruik aan 0%"),
+                                  QStringLiteral("Werkelijk gebruik met variabel %")});
     EDfdatum = named("EDfdatum", new TQVCalendar(PANELh));
     EDbdatum = named("EDbdatum", new TQVCalendar(PANELh));
     EDvdatum = named("EDvdatum", new TQVCalendar(PANELh));
@@ -190,21 +202,32 @@ void TKSB0100Form::BuildLayout()
         h->addWidget(new QLabel(label), r, c);
         h->addWidget(w, r, c + 1);
     };
+    // A field with what follows it on its line (the revision, the currency code).
+    const auto pair = [this](QWidget *first, QWidget *second) {
+        auto *box = new QWidget(PANELh);
+        auto *lay = new QHBoxLayout(box);
+        lay->setContentsMargins(0, 0, 0, 0);
+        lay->addWidget(first, 1);
+        lay->addWidget(second);
+        return box;
+    };
     h->addWidget(LBLkl, 0, 0);
     h->addWidget(EDklnr, 0, 1);
-    row(0, 2, QStringLiteral("Doc.Nr : "), EDdocnr);
+    row(0, 2, QStringLiteral("Doc.Nr : "), pair(EDdocnr, EDrevisie));
     row(0, 4, QStringLiteral("F/C"), CBfc);
     row(1, 0, QStringLiteral("Documentdatum : "), EDfdatum);
     row(1, 2, QStringLiteral("Boekingsdatum : "), EDbdatum);
     row(1, 4, QStringLiteral("Vervaldatum : "), EDvdatum);
-    row(2, 0, QStringLiteral("Totaal : "), EDtotaal);
-    row(2, 2, QStringLiteral("BTW :"), EDbtw);
+    row(2, 0, QStringLiteral("Totaal : "), pair(EDtotaal, LBLmu1));
+    row(2, 2, QStringLiteral("BTW :"), pair(EDbtw, LBLmu2));
     row(2, 4, QStringLiteral("Munt : "), CBmu);
     row(3, 0, QStringLiteral("Referentie : "), EDref);
     row(3, 2, QStringLiteral("G.M. : "), EDgm);
-    row(3, 4, QStringLiteral("Koers : "), EDkoers);
+    row(3, 4, QStringLiteral("Koers : "), pair(EDkoers, LBLmu3));
     row(4, 0, QStringLiteral("Betalingswijze : "), CBbw);
     row(4, 2, QStringLiteral("Boekingsvoorstel : "), CBbvrst);
+    h->addWidget(LBLwerkelijkgebruik, 4, 4);
+    h->addWidget(CBwerkelijkgebruik, 4, 5);
     row(5, 0, QStringLiteral("Commentaar : "), MEMOcomm);
     auto *save = new QHBoxLayout;
     save->addWidget(CHBjpmaken);
@@ -435,9 +458,9 @@ void TKSB0100Form::BuildLayout()
         if (!m_updating)
             m_headerDirty = true;
     };
-    for (QLineEdit *edit : {EDklnr, EDdocnr, EDkoers, EDtotaal, EDbtw, EDref, EDgm})
+    for (QLineEdit *edit : {EDklnr, EDdocnr, EDrevisie, EDkoers, EDtotaal, EDbtw, EDref, EDgm})
         connect(edit, &QLineEdit::textEdited, this, dirty);
-    for (QComboBox *combo : {CBfc, CBmu, CBbw, CBbvrst})
+    for (QComboBox *combo : {CBfc, CBmu, CBbw, CBbvrst, CBwerkelijkgebruik})
         connect(combo, &QComboBox::activated, this, dirty);
     connect(MEMOcomm, &QPlainTextEdit::textChanged, this, dirty);
     for (TQVCalendar *cal : {EDfdatum, EDbdatum, EDvdatum})
@@ -643,6 +666,9 @@ bool TKSB0100Form::OpenDoc(int pBjnr, const QString &pSoortDoc, const QString &p
     if (auto *box = findChild<QGroupBox *>(QStringLiteral("GRBh_klnaam")))
         box->setTitle(purchase ? QStringLiteral("Leverancier") : QStringLiteral("Klant"));
     LBLkl->setText(purchase ? QStringLiteral("Leverancier (F3) :") : QStringLiteral("Klant (F3) :"));
+    const bool actualUse = purchase && BTWDossierSoort == 1;
+    LBLwerkelijkgebruik->setVisible(actualUse);
+    CBwerkelijkgebruik->setVisible(actualUse);
     TCmain->setCurrentWidget(TImain_d23);
     if (LeesDoc(true, true, true, true, true, true))
         ToonDoc();
@@ -778,14 +804,16 @@ void TKSB0100Form::ToonDoc()
 {
     m_updating = true;
     ApplyStatusLabel();
-    EDdocnr->setText(CurrDOCh.Doc);
+    EDdocnr->setText(CurrDOCh.Doc.trimmed());
+    EDrevisie->setText(CurrDOCh.Revisie.trimmed());
     EDdocnr->setEnabled(CurrDOCh.Doc.trimmed() == QLatin1String("*SCAN*"));
+    EDrevisie->setEnabled(EDdocnr->isEnabled());
     CBfc->setCurrentIndex(CurrDOCh.FC.trimmed() == QLatin1String("C") ? 1 : 0);
     const int mu = CBmu->findText(CurrDOCh.Munt.trimmed());
     CBmu->setCurrentIndex(std::max(mu, 0));
     CurrDocMuntDec = mu >= 0 && mu < SLmuntdec.size() ? SLmuntdec.at(mu) : 2;
     EDkoers->setText(QString::number(CurrDOCh.Koers, 'f', 8));
-    EDkoers->setVisible(CurrDOCh.Munt.trimmed() != DefaultMunt && !DefaultMunt.isEmpty());
+    ToonMunt();
     EDtotaal->setText(amountText(CurrDOCh.Totaal, CurrDocMuntDec));
     EDbtw->setText(amountText(CurrDOCh.Btw, CurrDocMuntDec));
     EDfdatum->SetDate(CurrDOCh.FDatum);
@@ -793,6 +821,8 @@ void TKSB0100Form::ToonDoc()
     EDvdatum->SetDate(CurrDOCh.VDatum);
     EDref->setText(CurrDOCh.Ref);
     EDgm->setText(CurrDOCh.GM);
+    const int es = int(std::round(CurrDOCh.Es));
+    CBwerkelijkgebruik->setCurrentIndex(es >= 0 && es < CBwerkelijkgebruik->count() ? es : 0);
     MEMOcomm->setPlainText(CurrDOCh.Comm);
     const int bw = SLbw.indexOf(int(std::round(CurrDOCh.Bs)));
     CBbw->setCurrentIndex(std::max(bw, 0));
@@ -939,8 +969,18 @@ void TKSB0100Form::HaalKoers()
         EDkoers->setText(QString::number(1.0, 'f', 8));
     }
     CurrDocMuntDec = SLmuntdec.value(CBmu->currentIndex(), 2);
+    ToonMunt();
+}
+
+void TKSB0100Form::ToonMunt()
+{
+    const QString code = CBmu->currentText().trimmed();
+    for (QLabel *label : {LBLmu1, LBLmu2, LBLmu3})
+        label->setText(code);
+    const bool foreign = !DefaultMunt.isEmpty() && code != DefaultMunt;
     EDkoers->setVisible(foreign);
     EDkoers->setEnabled(foreign);
+    LBLmu3->setVisible(foreign);
 }
 
 void TKSB0100Form::LeesDagboekPar()
@@ -1042,6 +1082,8 @@ void TKSB0100Form::OpslaanEnJPmaken()
         return;
     }
     h.Doc = EDdocnr->text().trimmed();
+    h.Revisie = EDrevisie->text();
+    h.Es = CBwerkelijkgebruik->currentIndex();
     h.BDatum = h.LDatum = EDbdatum->Date();
     h.FDatum = EDfdatum->Date();
     h.VDatum = EDvdatum->Date();

@@ -19,6 +19,7 @@
 
 #include <QStringList>
 #include <QTimer>
+#include <QVariantList>
 #include <QWidget>
 
 #include <functional>
@@ -92,6 +93,8 @@ public:
     void OpslaanEnJPmaken();
     void BerekenVervaldatum();
     void HaalKoers();
+    // The currency labels and the rate, shown for a currency other than the default one.
+    void ToonMunt();
     void EditHeader();
     // Booking lines.
     void D1Toevoegen();
@@ -141,7 +144,11 @@ public:
     QPushButton *BTNrefresh = nullptr, *BTNedith = nullptr;
     QWidget *PANELdocinfo = nullptr, *PANELh = nullptr, *PANELd = nullptr;
     QLineEdit *EDklnr = nullptr, *EDdocnr = nullptr, *EDkoers = nullptr, *EDtotaal = nullptr, *EDbtw = nullptr,
-              *EDref = nullptr, *EDgm = nullptr;
+              *EDref = nullptr, *EDgm = nullptr, *EDrevisie = nullptr;
+    // The document currency beside total, VAT and rate; the actual use of a purchase in a
+    // mixed taxable person's dossier.
+    QLabel *LBLmu1 = nullptr, *LBLmu2 = nullptr, *LBLmu3 = nullptr, *LBLwerkelijkgebruik = nullptr;
+    QComboBox *CBwerkelijkgebruik = nullptr;
     TQVCalendar *EDfdatum = nullptr, *EDbdatum = nullptr, *EDvdatum = nullptr;
     QComboBox *CBfc = nullptr, *CBmu = nullptr, *CBbw = nullptr, *CBbvrst = nullptr;
     QPlainTextEdit *MEMOcomm = nullptr;
@@ -186,6 +193,10 @@ public:
     void Wijzigen();
     void GaNaarRekening();
     void GaNaarRelatie();
+    // The relation's bookkeeping parameters and its booking proposals, modal.
+    void GaNaarParameters();
+    void GaNaarBoekingsvoorstellen();
+    void OpenRelationDialog(const QString &className, const QString &entry, const QVariantList &args);
     void PeriodiekeBoeking();
     void OpenGekoppeldeBestanden();
     TLineFrame *CurrFrame = nullptr;

@@ -1,6 +1,7 @@
 // The entry window's line frames and linked windows: the frame buttons "1." to "6." under
 // the journal lines, showing a frame in the bottom pane and what the window re-reads when
-// it closes, the VAT-grid row buttons, and the jumps to the line's account and relation.
+// it closes, the VAT-grid row buttons, and the jumps to the line's account, the relation,
+// its bookkeeping parameters and its booking proposals.
 #include "KSB0100.h"
 
 #include "KSB0102.h"
@@ -25,9 +26,11 @@
 #include "ServerMethods.h"
 #include "TFDJSONDataSets.h"
 #include "TableModel.h"
+#include "WindowRegistry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -40,6 +43,11 @@
 using namespace ClientVar;
 
 namespace {
+
+// The relations library's windows, reached through the registry.
+const QString kSupplierParameters = QStringLiteral("TDOS1050Form");
+const QString kCustomerParameters = QStringLiteral("TDOS1051Form");
+const QString kProposals = QStringLiteral("TDOS1053Form");
 
 constexpr int kYes = 6;
 constexpr int kBaseHeight = 281;
@@ -143,6 +151,8 @@ void TKSB0100Form::BuildFrameHost()
     on(BTNwg, [this] { OpenWerkelijkGebruik(); });
     on(BTNganaarbrs, [this] { GaNaarRekening(); });
     on(BTNganaarKL, [this] { GaNaarRelatie(); });
+    on(BTNgaNaarParKL, [this] { GaNaarParameters(); });
+    on(BTNGaNaarSPBvrst, [this] { GaNaarBoekingsvoorstellen(); });
     on(BTNperjp, [this] { PeriodiekeBoeking(); });
     on(BTNdocdf_visuals, [this] { OpenGekoppeldeBestanden(); });
     on(BTNRtoevoegen, [this] { RoosterToevoegen(); });
@@ -178,7 +188,6 @@ void TKSB0100Form::ZetFrameKnoppen()
     for (QPushButton *b : {BTNbtwl, BTNhoev, BTNanal, BTNfiche_of_ic, BTNis, BTNganaarbrs, BTNganaarKL, BTNgaNaarParKL,
                            BTNGaNaarSPBvrst, BTNperjp, BTNdocdf_xml})
         b->setEnabled(false);
-    // The relation's parameters and proposals are still to come with their own windows.
     BTNdocdf_visuals->setEnabled(CDSh.Active() && CDSh.RecordCount() > 0 && bool(TDMForm::DocumentWindows().DocumentViewer));
     const auto L = CurrEditingLevel;
     const bool d2 = L == TDocEditingLevel::elD2, definitive = L == TDocEditingLevel::elDefGeboekt;
@@ -192,7 +201,10 @@ void TKSB0100Form::ZetFrameKnoppen()
         BTNis->setEnabled(field(CDSd2, "ints").trimmed() == QLatin1String("J"));
         BTNfiche_of_ic->setEnabled(purchase ? !field(CDSd2, "f28150").trimmed().isEmpty()
                                             : field(CDSd2, "isicl").trimmed() == QLatin1String("J"));
-        BTNganaarKL->setEnabled(!CurrDOCh.Klnr.trimmed().isEmpty() && ksb::session::relationPickers().installed());
+        const bool relation = !CurrDOCh.Klnr.trimmed().isEmpty();
+        BTNganaarKL->setEnabled(relation && ksb::session::relationPickers().installed());
+        BTNgaNaarParKL->setEnabled(relation && ksb::session::hasOpener(purchase ? kSupplierParameters : kCustomerParameters));
+        BTNGaNaarSPBvrst->setEnabled(relation && ksb::session::hasOpener(kProposals));
         if (definitive)
             BTNperjp->setEnabled(!BJAfgesloten);
         if (definitive)
@@ -242,18 +254,10 @@ bool TKSB0100Form::FrameTypedKey(const QString &pText)
 void TKSB0100Form::ToonFrame(TLineFrame *pFrame, const std::function<void()> &pStelIn, QWidget *pFocus)
 {
     CurrFrame = pFrame;
-    pFrame->setParent(TIframe);
-    TIframe->layout()->addWidget(pFrame);
-    TCbottom->setFixedHeight(pFrame->PaneHeight());
-    TCbottom->setCurrentWidget(TIframe);
+    pFrame->PlaceOn(TIframe, TCbottom);
     CurrViewLevel = TDocViewLevel::vlEditing;
     ZetKnoppen();
-    pStelIn();
-    pFrame->show();
-    if (pFocus)
-        pFocus->setFocus();
-    else
-        pFrame->setFocus();
+    pFrame->Present(pStelIn, pFocus);
 }
 
 void TKSB0100Form::FrameGesloten(TLineFrame *pFrame)
@@ -262,9 +266,11 @@ void TKSB0100Form::FrameGesloten(TLineFrame *pFrame)
         LeesD3();
     else if (pFrame == KSB0105Frame.get() || pFrame == KSB0109Frame.get())
         LeesD2();
-    else if (pFrame == KSB0114Frame.get() && KSB0114Frame->Bewaard())
+    else if (pFrame == KSB0114Frame.get() && KSB0114Frame->Bewaard()) {
         // Only a choice the server stored reaches the header.
         CurrDOCh.Es = KSB0114Frame->CBwerkelijkgebruik->currentIndex();
+        CBwerkelijkgebruik->setCurrentIndex(KSB0114Frame->CBwerkelijkgebruik->currentIndex());
+    }
     TIframe->layout()->removeWidget(pFrame);
     pFrame->hide();
     pFrame->setParent(nullptr);
@@ -494,6 +500,39 @@ void TKSB0100Form::GaNaarRelatie()
     activateWindow();
 }
 
+// A relations window of the registry, started with `entry` and shown modally; the entry
+// window comes back to the front afterwards.
+void TKSB0100Form::OpenRelationDialog(const QString &className, const QString &entry, const QVariantList &args)
+{
+    const auto *opener = ksb::session::findOpener(className);
+    if (!opener)
+        return;
+    std::unique_ptr<QWidget> window(opener->create(this));
+    auto *dialog = qobject_cast<QDialog *>(window.get());
+    if (dialog && opener->entry && opener->entry(dialog, entry, args))
+        ksb::ui::Presenter::instance().exec(dialog);
+    window.reset();
+    activateWindow();
+    raise();
+}
+
+void TKSB0100Form::GaNaarParameters()
+{
+    if (!BTNgaNaarParKL->isEnabled())
+        return;
+    const bool purchase = CurrDOCh.SoortDoc == QLatin1String("A");
+    OpenRelationDialog(purchase ? kSupplierParameters : kCustomerParameters,
+                       purchase ? QStringLiteral("OpenLev") : QStringLiteral("OpenKlant"),
+                       {CurrDOCh.Klnr.trimmed(), LBLklnaamgem->text()});
+}
+
+void TKSB0100Form::GaNaarBoekingsvoorstellen()
+{
+    if (!BTNGaNaarSPBvrst->isEnabled())
+        return;
+    OpenRelationDialog(kProposals, QStringLiteral("OpenBvrst"), {CurrKL, CurrDOCh.Klnr.trimmed(), LBLklnaamgem->text()});
+}
+
 // The document's linked files in a viewer of their own, bound to this window's header.
 void TKSB0100Form::OpenGekoppeldeBestanden()
 {
@@ -508,17 +547,9 @@ void TKSB0100Form::PeriodiekeBoeking()
 {
     if (!BTNperjp->isEnabled() || !CDSd2.Active() || CDSd2.RecNo() < 1)
         return;
-    const auto i = [this](const char *n) { return CDSd2.FieldByName(QLatin1String(n)).AsInteger(); };
-    const double basis = CDSd2.FieldByName(QStringLiteral("dbbasis")).AsFloat()
-                         - CDSd2.FieldByName(QStringLiteral("crbasis")).AsFloat();
     const double bdatum = CDSh.Active() && CDSh.RecordCount() > 0
                               ? CDSh.FieldByName(QStringLiteral("bdatum")).AsFloat()
                               : CurrDOCh.BDatum;
-    auto dialog = std::make_unique<TKSB3710Form>(m_dm, this);
-    dialog->StelInBoeking(0, i("bjnr"), field(CDSd2, "soortdoc").trimmed(), field(CDSd2, "dagb").trimmed(), i("volgnr"),
-                          i("lynnr"), i("lynnr2"), i("volgnr2"), field(CDSd2, "brs").trimmed(), field(CDSd2, "oms"),
-                          field(CDSd2, "anal"), RoundDec(basis, DefaultDec), bdatum);
-    ksb::ui::Presenter::instance().exec(dialog.get());
-    dialog.reset();
+    OpenAccrualForLine(m_dm, this, CDSd2, bdatum);
     activateWindow();
 }

@@ -1,4 +1,5 @@
 #include "KSB0200.h"
+#include "LineFrame.h"
 
 #include "KSB0110.h"
 #include "KSB0111.h"
@@ -383,6 +384,11 @@ void TKSB0200Form::BuildLayout()
     on(BTNmain_ganaarKL, [this] { GaNaarRelatie(); });
     on(BTNmain_docdf, [this] { OpenGekoppeldeBestanden(); });
     on(BTNmain_forced, [this] { ForceerWijzigen(); });
+    on(BTNmain_hoev, [this] { OpenHoeveelheden(); });
+    on(BTNmain_anal, [this] { OpenAnalytisch(); });
+    on(BTNmain_f28150, [this] { OpenFiche28150(); });
+    on(BTNmain_perjp, [this] { PeriodiekeBoeking(); });
+    MaakLijnFrames();
     for (QCheckBox *c : {CHBanal, CHBcomm})
         connect(c, &QCheckBox::toggled, this, [this] {
             ksb::session::runReportingFailure([this] { HerlaadDocument(false, true, false, false, false, false); }, this);
@@ -486,7 +492,7 @@ void TKSB0200Form::CreateNextDoc()
 bool TKSB0200Form::OpenDoc(int pBjnr, const QString &pSoortDoc, const QString &pDagb, int pVolgnr, int pLynnr,
                            int pLynnr2)
 {
-    if (FCurrFrame)
+    if (FrameOpen())
         SetCurrFrame(nullptr);
     TCbottom->setCurrentWidget(TIbottom_basis);
     SluitDocument();
@@ -841,17 +847,10 @@ void TKSB0200Form::ZetKnoppen()
     if (BJAfgesloten)
         for (QPushButton *x : {BTNmain_btw, BTNmain_hoev, BTNmain_f28150, BTNmain_anal})
             x->setEnabled(false);
-    // What opens a window this one does not have yet is not offered: the quantities,
-    // fiche 281.50 and analytic frames, periodic bookings, the change of account of a
-    // booked line.
-    for (QPushButton *x : {BTNmain_hoev, BTNmain_f28150, BTNmain_anal, BTNmain_perjp})
-        x->setEnabled(false);
     // Payment files are booked into statements only.
     if (!IsFinancieel())
         BTNmain_betalingen->setEnabled(false);
-    if (CurrDOCh.Status > 1)
-        BTNmain_edit->setEnabled(false);
-    if (FCurrFrame) {
+    if (FrameOpen()) {
         PANELmain_body->setEnabled(false);
         PANELmain_body_buttonsright->setEnabled(false);
     } else {
@@ -979,6 +978,12 @@ void TKSB0200Form::SetCurrFrame(TKSBDocFrame *pFrame)
         PANELmain_body->setEnabled(true);
         PANELmain_body_buttonsright->setEnabled(true);
         FCurrFrame = nullptr;
+        if (FCurrLineFrame) {
+            TIframe->layout()->removeWidget(FCurrLineFrame);
+            FCurrLineFrame->hide();
+            FCurrLineFrame->setParent(this);
+            FCurrLineFrame = nullptr;
+        }
         TCbottom->setCurrentWidget(TIbottom_basis);
         TCbottom->setFixedHeight(kBottomHeight);
         CurrViewLevel = TDocViewLevel::vlGrid;
@@ -997,10 +1002,12 @@ void TKSB0200Form::ToonFrame(TKSBDocFrame *pFrame, int pHeight)
 
 void TKSB0200Form::EditLijn()
 {
-    if (!BTNmain_edit->isEnabled() || !HasCurrentLine() || FCurrFrame)
+    if (!BTNmain_edit->isEnabled() || !HasCurrentLine() || FrameOpen())
         return;
-    if (CurrDOCh.Status > 1)
-        return; // the change of account of a booked line comes with its own frame
+    if (CurrDOCh.Status > 1) {
+        OpenWijzigRekening();
+        return;
+    }
     const int lynnr = CDSd2.FieldByName(QStringLiteral("lynnr")).AsInteger();
     const int lynnr2 = CDSd2.FieldByName(QStringLiteral("lynnr2")).AsInteger();
     if (!Frame_Edit->StelIn(CurrDOCh.Bjnr, CurrDOCh.SoortDoc, CurrDOCh.Dagb, CurrDOCh.Volgnr, lynnr, lynnr2,
@@ -1011,7 +1018,7 @@ void TKSB0200Form::EditLijn()
 
 void TKSB0200Form::OpenBtwRoosters()
 {
-    if (!BTNmain_btw->isEnabled() || !HasCurrentLine() || FCurrFrame)
+    if (!BTNmain_btw->isEnabled() || !HasCurrentLine() || FrameOpen())
         return;
     const auto f = [this](const char *n) { return CDSd2.FieldByName(QLatin1String(n)); };
     if (!Frame_BtwRoosters->StelIn(CurrDOCh.Bjnr, CurrDOCh.SoortDoc, CurrDOCh.Dagb, CurrDOCh.Volgnr,
@@ -1023,7 +1030,7 @@ void TKSB0200Form::OpenBtwRoosters()
 
 void TKSB0200Form::OpenBsEs()
 {
-    if (!BTNmain_bses->isEnabled() || !IsFinancieel() || FCurrFrame)
+    if (!BTNmain_bses->isEnabled() || !IsFinancieel() || FrameOpen())
         return;
     if (!Frame_BsEs->StelIn(CurrDOCh, CurrDocDec, SaldoFin))
         return;
@@ -1032,7 +1039,7 @@ void TKSB0200Form::OpenBsEs()
 
 void TKSB0200Form::OpenKoers()
 {
-    if (!(BTNmain_koers_f->isEnabled() || BTNmain_koers_d->isEnabled()) || FCurrFrame)
+    if (!(BTNmain_koers_f->isEnabled() || BTNmain_koers_d->isEnabled()) || FrameOpen())
         return;
     if (!Frame_ChangeKoers->StelIn(CurrDOCh))
         return;
@@ -1114,6 +1121,12 @@ bool TKSB0200Form::DocumentKey(QKeyEvent *event)
     std::function<void()> action;
     if (ch == QLatin1String("B") && !shift && BTNmain_btw->isEnabled())
         action = [this] { OpenBtwRoosters(); };
+    else if (ch == QLatin1String("A") && !shift && BTNmain_anal->isEnabled())
+        action = [this] { OpenAnalytisch(); };
+    else if (ch == QLatin1String("F") && !shift && BTNmain_f28150->isEnabled())
+        action = [this] { OpenFiche28150(); };
+    else if (ch == QLatin1String("H") && !shift && BTNmain_hoev->isEnabled())
+        action = [this] { OpenHoeveelheden(); };
     else if (ch == QLatin1String("+") && BTNmain_insertnew->isEnabled())
         action = [this] { CreateNextDoc(); };
     else if (ch == QLatin1String("9") && BTNmain_defboeken->isEnabled())
@@ -1145,8 +1158,8 @@ void TKSB0200Form::keyReleaseEvent(QKeyEvent *event)
         return;
     }
     // An open frame has every key.
-    if (FCurrFrame) {
-        if (FCurrFrame->FrameKey(event))
+    if (FrameOpen()) {
+        if (FCurrFrame ? FCurrFrame->FrameKey(event) : FCurrLineFrame->FrameKey(event))
             event->accept();
         else
             QWidget::keyReleaseEvent(event);
@@ -1198,7 +1211,7 @@ void TKSB0200Form::closeEvent(QCloseEvent *event)
     if (m_dm && !isMinimized())
         m_dm->SavePosition(QStringLiteral("KSB0200"), this);
     StopDSRBinding();
-    if (FCurrFrame)
+    if (FrameOpen())
         SetCurrFrame(nullptr);
     SluitDocument();
     SyncCodaWindow(); // no statement open: its transactions close too

@@ -2,8 +2,9 @@
 
 // Entry window of a bank or cash statement ("F") or a miscellaneous journal entry ("D"):
 // its header, its booking lines with their totals, the server's check of the document,
-// the line frames (a line's amounts, its VAT grids, the statement's balances, the rate)
-// and the definitive booking. The window follows a list of documents: a burst of moves of
+// the line frames (a line's amounts, its VAT grids, quantities, analytic distribution and
+// fiche 281.50, the account of a booked line, the statement's balances, the rate), the
+// accrual dialog and the definitive booking. The window follows a list of documents: a burst of moves of
 // the list's current row loads the row that is current 250 ms after the first move. The
 // server does all bookkeeping arithmetic: after every change the window reads again what
 // changed.
@@ -40,6 +41,11 @@ class TKSB0110Frame;
 class TKSB0111Frame;
 class TKSB0112Frame;
 class TKSB0113Frame;
+class TKSB0102Frame;
+class TKSB0107Frame;
+class TKSB0108Frame;
+class TKSB0109Frame;
+class TLineFrame;
 class TResult;
 
 namespace ksb::documents {
@@ -93,6 +99,14 @@ public:
     void OpenGekoppeldeBestanden();
     void ForceerWijzigen();
     void VerwijderAlleLijnen();
+    // The frames of a journal line that the purchase/sales window uses too
+    // (KSB0200LineFrames.cpp): quantities, analytic distribution, fiche 281.50, the change
+    // of account of a booked line; and the accrual dialog of a booked line.
+    void OpenHoeveelheden();
+    void OpenAnalytisch();
+    void OpenFiche28150();
+    void OpenWijzigRekening();
+    void PeriodiekeBoeking();
 
     // The state the window works on.
     TDOCh CurrDOCh;
@@ -115,6 +129,12 @@ public:
     TKSB0111Frame *Frame_Edit = nullptr;
     TKSB0112Frame *Frame_BsEs = nullptr;
     TKSB0113Frame *Frame_ChangeKoers = nullptr;
+    TKSB0102Frame *Frame_Hoev = nullptr;
+    TKSB0107Frame *Frame_F28150 = nullptr;
+    TKSB0108Frame *Frame_ANAL = nullptr;
+    TKSB0109Frame *Frame_ChangeBrs = nullptr;
+    // The journal-line frame shown, beside the document frames of FCurrFrame.
+    TLineFrame *FCurrLineFrame = nullptr;
     QList<int> ILHeights;
     ksb::memtable::TFDMemTable CDSh, CDSd2, CDSd3, CDSdf, CDScoda;
     QTimer LoadDocTimer;
@@ -252,6 +272,11 @@ private:
     void CreateNextDoc();
     // Shows the frame in the bottom page at the given height (-1: its own height).
     void ToonFrame(ksb::documents::TKSBDocFrame *pFrame, int pHeight);
+    // A journal-line frame: filled by `pStelIn`, shown at its pane height, `pFocus` focused.
+    void ToonLijnFrame(TLineFrame *pFrame, const std::function<void()> &pStelIn, QWidget *pFocus);
+    void LijnFrameGesloten(TLineFrame *pFrame);
+    void MaakLijnFrames();
+    bool FrameOpen() const { return FCurrFrame || FCurrLineFrame; }
     bool IsFinancieel() const { return CurrDOCh.SoortDoc == QLatin1String("F"); }
     bool HasCurrentLine() const;
     // The key of a typed character in the document panel, when its button is enabled.

@@ -9,6 +9,7 @@
 #include "KSB500Objects.h"
 #include "MessageBox.h"
 #include "MiscFunctions.h"
+#include "Presenter.h"
 #include "Pickers.h"
 #include "QVCalendar.h"
 #include "ServerMethods.h"
@@ -379,4 +380,16 @@ void TKSB3710Form::done(int r)
     if (m_dm && !isMinimized())
         m_dm->SavePosition(QStringLiteral("KSB3710"), this);
     QDialog::done(r);
+}
+
+void OpenAccrualForLine(TDMForm *dm, QWidget *owner, ksb::memtable::TFDMemTable &lines, double pDatum)
+{
+    const auto i = [&lines](const char *n) { return lines.FieldByName(QLatin1String(n)).AsInteger(); };
+    const auto s = [&lines](const char *n) { return lines.FieldByName(QLatin1String(n)).AsString(); };
+    const double basis =
+        lines.FieldByName(QStringLiteral("dbbasis")).AsFloat() - lines.FieldByName(QStringLiteral("crbasis")).AsFloat();
+    TKSB3710Form dialog(dm, owner);
+    dialog.StelInBoeking(0, i("bjnr"), s("soortdoc").trimmed(), s("dagb").trimmed(), i("volgnr"), i("lynnr"), i("lynnr2"),
+                         i("volgnr2"), s("brs").trimmed(), s("oms"), s("anal"), RoundDec(basis, DefaultDec), pDatum);
+    ksb::ui::Presenter::instance().exec(&dialog);
 }

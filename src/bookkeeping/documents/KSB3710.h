@@ -76,3 +76,8 @@ private:
 
     TDMForm *m_dm;
 };
+
+// The accrual dialog for the current line of a document's booking lines (its key, account,
+// description, analytic flag and base amount), modal to `owner`; `pDatum` is the
+// document's booking date.
+void OpenAccrualForLine(TDMForm *dm, QWidget *owner, ksb::memtable::TFDMemTable &lines, double pDatum);

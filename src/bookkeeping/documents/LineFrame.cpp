@@ -8,6 +8,8 @@
 #include "TFDJSONDataSets.h"
 
 #include <QKeyEvent>
+#include <QLayout>
+#include <QStackedWidget>
 #include <QTableView>
 
 bool TLineFrame::LeesDeel(TDMForm *dm, TDOCInfo &info, const QString &list, ksb::memtable::TFDMemTable &table)
@@ -23,6 +25,24 @@ bool TLineFrame::LeesDeel(TDMForm *dm, TDOCInfo &info, const QString &list, ksb:
         return false;
     table.AppendData(*rows);
     return true;
+}
+
+void TLineFrame::PlaceOn(QWidget *page, QStackedWidget *bottom)
+{
+    setParent(page);
+    page->layout()->addWidget(this);
+    bottom->setFixedHeight(PaneHeight());
+    bottom->setCurrentWidget(page);
+}
+
+void TLineFrame::Present(const std::function<void()> &stelIn, QWidget *focus)
+{
+    stelIn();
+    show();
+    if (focus)
+        focus->setFocus();
+    else
+        setFocus();
 }
 
 void TLineFrame::NaarRij(ksb::memtable::TFDMemTable &table, QTableView *grid, int recNo)

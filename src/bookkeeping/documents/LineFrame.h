@@ -10,6 +10,7 @@
 #include <functional>
 
 class QKeyEvent;
+class QStackedWidget;
 class QTableView;
 class TDMForm;
 class TDOCInfo;
@@ -30,6 +31,12 @@ public:
     virtual bool FrameKey(QKeyEvent *event) = 0;
     // The height of the host's bottom pane while the frame is shown.
     virtual int PaneHeight() const { return height(); }
+
+    // How a host shows the frame: placed on its frame page `page` of the bottom pane
+    // `bottom` at the pane height, then filled by `stelIn`, shown and focused on `focus`
+    // (the frame itself when none).
+    void PlaceOn(QWidget *page, QStackedWidget *bottom);
+    void Present(const std::function<void()> &stelIn, QWidget *focus);
 
 protected:
     void FireClose()

@@ -253,7 +253,7 @@ void TKSB1012Form::ZetOverdrachtKnop()
 
 void TKSB1012Form::BoekOverdracht()
 {
-    if (MsgQuestion(5, {}, QString(), this) != mrYes)
+    if (MsgQuestion(0, {5}, QString(), this) != mrYes)
         return;
     MEMO->clear();
     MEMO->appendPlainText(QStringLiteral("Bezig met boeken Balans als Voorlopige Overdracht ... "));

@@ -429,7 +429,7 @@ void TKSB2000Form::EnableCommands()
     MIkopieren->setEnabled(user);
     for (QWidget *w : {BTNhistoriek, BTNhisthoev, BTNbalansmaand, BTNlijst, BTNraadHistoriek, BTNraadSaldi})
         w->setEnabled(true);
-    // The consultation windows come with their own windows; until then their buttons stay off.
+    // Quantities and the analytic history only for an account that keeps them.
     const bool hoev = CurrentValue("hoev").trimmed() == QLatin1String("J");
     BTNhoeveelheden->setEnabled(hoev && user);
     BTNraadHoev->setEnabled(hoev);

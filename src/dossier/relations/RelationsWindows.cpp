@@ -2,6 +2,7 @@
 
 #include "DOS1000.h"
 #include "DOS1040.h"
+#include "DOS1050.h"
 #include "DOS1053.h"
 #include "DOS1054.h"
 #include "DOS9090.h"
@@ -98,6 +99,26 @@ void RegisterRelationsWindows(TDMForm *dm)
                                       return entry == QLatin1String("OpenBvrst")
                                              && static_cast<TDOS1053Form *>(w)->OpenBvrst(
                                                  args.value(0).toString(), args.value(1).toString(), args.value(2).toString());
+                                  }});
+    // The bookkeeping parameters of a supplier (entry "OpenLev") or customer ("OpenKlant"),
+    // each with the number and the name line; shown modally by the caller.
+    ksb::session::registerOpener(QStringLiteral("TDOS1050Form"),
+                                 {[dm](QWidget *owner) { return new TDOS1050Form(dm, owner); },
+                                  [](QWidget *w, const QString &entry, const QVariantList &args) {
+                                      if (entry != QLatin1String("OpenLev"))
+                                          return false;
+                                      static_cast<TDOS1050Form *>(w)->OpenLev(args.value(0).toString(),
+                                                                              args.value(1).toString());
+                                      return true;
+                                  }});
+    ksb::session::registerOpener(QStringLiteral("TDOS1051Form"),
+                                 {[dm](QWidget *owner) { return new TDOS1051Form(dm, owner); },
+                                  [](QWidget *w, const QString &entry, const QVariantList &args) {
+                                      if (entry != QLatin1String("OpenKlant"))
+                                          return false;
+                                      static_cast<TDOS1051Form *>(w)->OpenKlant(args.value(0).toString(),
+                                                                                args.value(1).toString());
+                                      return true;
                                   }});
     ksb::session::registerOpener(QStringLiteral("TDOS1054Form"),
                                  {[dm](QWidget *owner) { return new TDOS1054Form(dm, owner); },

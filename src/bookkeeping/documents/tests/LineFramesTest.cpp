@@ -623,3 +623,55 @@ TEST_F(LineFrames, IntrastatComposedAddedBySearchAndASaleNeedsItsOrigin)
     EXPECT_EQ(rows(QStringLiteral("SELECT oorsprong FROM doc_d4 WHERE volgnr = %1 AND dagb = 'VERK'").arg(sale)),
               QStringList{"BE"});
 }
+
+TEST_F(LineFrames, HeaderFieldsAndTheRelationsParametersAndProposals)
+{
+    BTWDossierSoort = 1;
+    const int volgnr = open("A", "000003/000", "604000", 100, "NORMAAL", "A81");
+    sql(QStringLiteral("UPDATE doc_headers SET revisie = 'b', es = 3 WHERE dagb = 'AANK' AND volgnr = %1").arg(volgnr));
+    reopen("A", volgnr, "604000");
+    EXPECT_EQ(window->EDrevisie->text(), QStringLiteral("b"));
+    EXPECT_FALSE(window->EDrevisie->isEnabled()) << "a numbered document keeps its number";
+    for (QLabel *l : {window->LBLmu1, window->LBLmu2, window->LBLmu3})
+        EXPECT_EQ(l->text(), QStringLiteral("EUR"));
+    EXPECT_FALSE(window->LBLmu3->isVisibleTo(window.get())) << "no rate for the default currency";
+    ASSERT_TRUE(window->CBwerkelijkgebruik->isVisibleTo(window.get()));
+    EXPECT_EQ(window->CBwerkelijkgebruik->currentText(), QStringLiteral("Werkelijk gebruik met variabel %"));
+
+    // The relation's bookkeeping parameters and booking proposals, with the name as shown.
+    const QString name = window->LBLklnaamgem->text();
+    QStringList seen;
+    Presenter::instance().answer(QStringLiteral("DOS1050Form"), [&seen](QDialog &d) {
+        seen << QString::fromLatin1(d.metaObject()->className()) + u'/' + d.windowTitle();
+        d.reject();
+    });
+    click(window->BTNgaNaarParKL);
+    Presenter::instance().answer(QStringLiteral("DOS1053Form"), [&seen](QDialog &d) {
+        seen << QString::fromLatin1(d.metaObject()->className()) + u'/' + d.windowTitle();
+        d.reject();
+    });
+    click(window->BTNGaNaarSPBvrst);
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_EQ(seen[0], QStringLiteral("TDOS1050Form/Wijzigen Parameters Leverancier ") + name);
+    EXPECT_TRUE(seen[1].startsWith(QLatin1String("TDOS1053Form/"))) << seen[1].toStdString();
+    EXPECT_TRUE(seen[1].contains(name.left(10))) << seen[1].toStdString();
+    EXPECT_TRUE(window->isActiveWindow() || QTest::qWaitForWindowActive(window.get()));
+
+    // The actual use is saved with the header.
+    click(window->BTNedith);
+    window->CBwerkelijkgebruik->setCurrentIndex(1);
+    click(window->BTNOpslaanEnJPmaken);
+    EXPECT_EQ(rows(QStringLiteral("SELECT printf('%g', es) || revisie FROM doc_headers WHERE dagb = 'AANK' AND volgnr = %1")
+                       .arg(volgnr)),
+              QStringList{"1b"});
+
+    // A sale: no actual use; the customer's parameters.
+    open("V", "000001/000", "700000", 300, "IC", "");
+    EXPECT_FALSE(window->CBwerkelijkgebruik->isVisibleTo(window.get()));
+    Presenter::instance().answer(QStringLiteral("DOS1051Form"), [&seen](QDialog &d) {
+        seen << QString::fromLatin1(d.metaObject()->className());
+        d.reject();
+    });
+    click(window->BTNgaNaarParKL);
+    EXPECT_EQ(seen.value(2), QStringLiteral("TDOS1051Form"));
+}

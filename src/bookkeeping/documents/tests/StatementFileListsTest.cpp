@@ -85,10 +85,11 @@ TEST_F(StatementFileLists, BankFilesByStatusAndTheirSteps)
     KSBLevel = ulAdmin;
     auto *w = new TKSB1360Form(dm.get());
     ASSERT_EQ(w->CDSh.RecordCount(), 3);
-    ASSERT_TRUE(select(*w, "CodaNr", 2)); // the file the bank marked duplicate
+    ASSERT_TRUE(select(*w, "CodaNr", 2)); // the file the bank marked duplicate: a copy of file 1's statement
     EXPECT_EQ(cell(*w, 3), QStringLiteral("CODA-bestand met Fouten/Waarschuwingen"));
-    EXPECT_TRUE(cell(*w, 4).endsWith(QLatin1String("\n1 Waarschuwing(en)"))) << cell(*w, 4).toStdString();
-    EXPECT_EQ(w->GRIDh->rowHeight(w->GRIDh->currentIndex().row()), 48);
+    EXPECT_TRUE(cell(*w, 4).contains(QLatin1String("werd al ontvangen in CODA-bestand 1."))) << cell(*w, 4).toStdString();
+    EXPECT_TRUE(cell(*w, 4).endsWith(QLatin1String("\n1 Fout(en), 1 Waarschuwing(en)"))) << cell(*w, 4).toStdString();
+    EXPECT_EQ(w->GRIDh->rowHeight(w->GRIDh->currentIndex().row()), 72);
     EXPECT_TRUE(enabled(*w, QStringLiteral("CODA-bestand opnieuw Converteren")));
     EXPECT_FALSE(enabled(*w, QStringLiteral("CODA-bestand Boeken")));
     EXPECT_FALSE(enabled(*w, QStringLiteral("Alle CODA-bestanden opnieuw Converteren"))); // system administrators only

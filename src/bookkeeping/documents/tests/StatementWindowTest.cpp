@@ -8,17 +8,24 @@
 #include "KSB0111.h"
 #include "KSB0112.h"
 #include "KSB0113.h"
+#include "KSB0102.h"
+#include "KSB0107.h"
+#include "KSB0108.h"
+#include "KSB0109.h"
 #include "KSB0200.h"
+#include "LedgerWindows.h"
 
 #include "Answers.h"
 #include "BASE500Objects.h"
 #include "ClientVar.h"
 #include "DMForm.h"
 #include "KSB500Objects.h"
+#include "Pickers.h"
 #include "Presenter.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -567,4 +574,96 @@ TEST_F(StatementWindow, AClosedYearAndATypeTwoJournalLimitWhatIsOffered)
     EXPECT_EQ(limited.CurrEditLevel, TDocEditLevel::elD2);
     EXPECT_TRUE(limited.BTNmain_defboeken->isEnabled());
     EXPECT_TRUE(limited.BTNmain_delete->isEnabled());
+}
+
+TEST_F(StatementWindow, LineFramesOfAnEntryAndTheAccountOfABookedLine)
+{
+    // An entry with a line on an account of each kind of detail: quantities (fuel), an
+    // analytic distribution (insurance) and fiche 281.50 (fees).
+    sql(QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, status, doc, bdatum, munt, koers) "
+                       "VALUES (1, 1, 'D', 'DIV', 9, 1, '00000009', 46000, 'EUR', 1)"));
+    sql(QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, brs, db, cr) VALUES "
+                       "(1, 1, 'D', 'DIV', 9, 1, 0, '612000', 80, 0), (1, 1, 'D', 'DIV', 9, 2, 0, '614000', 120, 0), "
+                       "(1, 1, 'D', 'DIV', 9, 3, 0, '613000', 100, 0), (1, 1, 'D', 'DIV', 9, 4, 0, '492000', 0, 300)"));
+    RegisterLedgerWindows(dm.get()); // the account search of the change-account frame
+    struct Unregister {
+        ~Unregister() { ksb::session::accountLookup() = {}; }
+    } unregister;
+    auto &w = open("DIV", 9, "D");
+    ASSERT_EQ(w.CurrEditLevel, TDocEditLevel::elD2);
+    const auto frameShown = [&w](QWidget *f, int height) {
+        return w.FCurrLineFrame == f && f->isVisible() && w.TCbottom->currentWidget() == w.TIframe
+               && w.TCbottom->height() == height && !w.PANELmain_body->isEnabled();
+    };
+    const auto frameClosed = [&w] {
+        return !w.FCurrLineFrame && w.TCbottom->currentWidget() == w.TIbottom_basis && w.PANELmain_body->isEnabled();
+    };
+    const struct {
+        int row;
+        QPushButton *button;
+        Qt::Key key;
+        QWidget *frame;
+        int height;
+    } cases[] = {
+        {0, w.BTNmain_hoev, Qt::Key_H, w.Frame_Hoev, w.Frame_Hoev->PaneHeight()},
+        {1, w.BTNmain_anal, Qt::Key_A, w.Frame_ANAL, 375},
+        {2, w.BTNmain_f28150, Qt::Key_F, w.Frame_F28150, 360},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.button->objectName().toStdString());
+        selectLine(c.row);
+        EXPECT_FALSE(w.BTNmain_perjp->isEnabled()) << "periodic bookings from a booked line only";
+        click(c.button);
+        ASSERT_TRUE(frameShown(c.frame, c.height));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : c.frame, Qt::Key_Escape);
+        ASSERT_TRUE(frameClosed());
+        // The key typed in the lines opens the same frame.
+        QTest::keyClick(w.GRIDd2, c.key);
+        EXPECT_TRUE(frameShown(c.frame, c.height));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : c.frame, Qt::Key_Escape);
+        EXPECT_TRUE(frameClosed());
+    }
+    // Only the details an account keeps: none on the counter line, only quantities on fuel.
+    selectLine(3);
+    for (QPushButton *b : {w.BTNmain_hoev, w.BTNmain_anal, w.BTNmain_f28150})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    selectLine(0);
+    EXPECT_FALSE(w.BTNmain_anal->isEnabled());
+    EXPECT_FALSE(w.BTNmain_f28150->isEnabled());
+    // The analytic frame shows the line it was opened on.
+    selectLine(1);
+    click(w.BTNmain_anal);
+    EXPECT_EQ(w.Frame_ANAL->CurrLynnr, 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+
+    // Booked definitively: F2 changes the account of the line; the accrual dialog opens
+    // from the line.
+    sql(QStringLiteral("UPDATE doc_headers SET status = 2 WHERE dossierid = 1 AND dagb = 'DIV' AND volgnr = 9"));
+    open("DIV", 9, "D");
+    auto &booked = *window;
+    ASSERT_EQ(booked.CurrEditLevel, TDocEditLevel::elDefGeboekt);
+    booked.GRIDd2->setCurrentIndex(booked.GRIDd2->model()->index(0, 4));
+    ASSERT_TRUE(booked.BTNmain_perjp->isEnabled());
+    QString from;
+    Presenter::instance().answer(QStringLiteral("KSB3710Form"), [&from](QDialog &d) {
+        from = d.findChild<QLineEdit *>(QStringLiteral("EDvanbrs"))->text();
+        d.reject();
+    });
+    click(booked.BTNmain_perjp);
+    EXPECT_EQ(from, QStringLiteral("612000"));
+
+    ASSERT_TRUE(booked.BTNmain_edit->isEnabled());
+    QTest::keyClick(booked.GRIDd2, Qt::Key_F2);
+    TKSB0109Frame *f = booked.Frame_ChangeBrs;
+    ASSERT_EQ(booked.FCurrLineFrame, f);
+    EXPECT_EQ(f->LBLvanbrs->text().left(6), QStringLiteral("612000"));
+    typeInto(f->EDnaarbrs, QStringLiteral("611000"));
+    QTest::keyClick(f->EDnaarbrs, Qt::Key_Return);
+    ASSERT_TRUE(f->BTNok->isEnabled());
+    click(f->BTNok);
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(booked.FCurrLineFrame, nullptr);
+    EXPECT_EQ(value("SELECT brs FROM doc_lines WHERE dossierid = 1 AND dagb = 'DIV' AND volgnr = 9 AND lynnr = 1"),
+              QStringLiteral("611000"));
+    EXPECT_TRUE(booked.CDSd2.Locate(QStringLiteral("brs"), QStringLiteral("611000"))) << "the lines read again";
 }

@@ -422,8 +422,11 @@ TEST_F(FiscalYearsWindowTest, ProvisionalTransferIsBookedAndRemoved)
     EXPECT_EQ(toQDate(transfer->EDvandatum->Date()), QDate::currentDate());
     ASSERT_TRUE(transfer->BTNoverdracht->isEnabled());
     transfer->EDvandatum->SetDate(dateToDateTime(QDate(year + 1, 1, 1)));
+    ASSERT_TRUE(dm->LoadResourceStrings()); // the question is the server's resource text
     answerYes();
+    messages();
     QTest::mouseClick(transfer->BTNoverdracht, Qt::LeftButton);
+    EXPECT_EQ(headlines(), QStringList{QStringLiteral("Bent u zeker ?")}) << "the question answered";
     EXPECT_TRUE(transfer->MEMO->toPlainText().contains(QStringLiteral("Voorlopige Overdracht werd succesvol geboekt !!")));
     const QString temp = QStringLiteral("SELECT COUNT(*) FROM doc_headers WHERE dossierid = 1 AND bjnr = 3 AND dagb = '*TEMP*'");
     EXPECT_EQ(column(temp), QStringList{QStringLiteral("1")});
@@ -432,7 +435,7 @@ TEST_F(FiscalYearsWindowTest, ProvisionalTransferIsBookedAndRemoved)
     QTest::mouseClick(w.BTNremoveTijdelijkeOverdracht, Qt::LeftButton);
     EXPECT_EQ(column(temp), QStringList{QStringLiteral("0")});
     QTest::mouseClick(w.BTNremoveTijdelijkeOverdracht, Qt::LeftButton);
-    EXPECT_EQ(headlines().mid(1), // after the transfer's question
+    EXPECT_EQ(headlines(),
               (QStringList{QStringLiteral("Voorlopige Overdracht werd succesvol verwijderd !"),
                                        QStringLiteral("FOUT : Kon de Tijdelijke Overdracht niet verwijderen !")}));
 }
