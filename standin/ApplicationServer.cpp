@@ -1,5 +1,7 @@
 #include "ApplicationServer.h"
+#include "Assets.h"
 
+#include "Booking.h"
 #include "BookkeepingSettings.h"
 #include "CodaFiles.h"
 #include "CodaRules.h"
@@ -10,6 +12,7 @@
 #include "DocumentActions.h"
 #include "DocumentLineDetails.h"
 #include "Documents.h"
+#include "DossierSettings.h"
 #include "DossierTables.h"
 #include "EInvoicing.h"
 #include "Fiches.h"
@@ -45,9 +48,10 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     registerParameterRowHandlers(server);
     installShellMethods(server);
     installDossierTables(server);
+    // The demo's documents are booked against its relations.
+    installRelations(server);
     installDocuments(server);
     installDocumentActions(server);
-    installRelations(server);
     installDocumentLineDetails(server);
     installPeriodicBookings(server);
     installRelationWrites(server);
@@ -72,8 +76,13 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installDashboard(server);
     installFiches(server);
     installOssDeclarations(server);
-    installCrm(server);
+    installAssets(server);
     installEInvoicing(server);
+    installDossierSettings(server);
+    installCrm(server);
+    // Every family has booked its demo documents: the demo's returns are their sums.
+    if (server.options().demo)
+        server.storage().writeTransaction([](QSqlDatabase db) { fillDemoReturns(db); });
 }
 
 } // namespace ksb::standin

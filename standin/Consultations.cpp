@@ -1,6 +1,8 @@
 #include "Consultations.h"
+#include "Booking.h"
 #include "Answers.h"
 #include "Documents.h"
+#include "FinancialDocuments.h"
 #include "OpenItems.h"
 #include "Relations.h"
 
@@ -664,63 +666,69 @@ struct DemoSeed {
         double db, cr;
     };
 
-    // A booked document; returns its key (bjnr 0 when its date lies before the demo years).
+    // A booked document; returns its key (bjnr 0 when its date lies before the demo years)
+    // with the relation's line. A purchase or sales document is booked from its cost or
+    // revenue lines at 21 %; a statement's relation line may settle the item `settles`.
     LineKey add(const QString &soortdoc, const QString &dagb, const QDate &bdatum, const QDate &vdatum,
-                const QString &fc, const QString &ref, const std::vector<Line> &lines, int status = 2)
+                const QString &fc, const QString &ref, const std::vector<Line> &lines, int status = 2,
+                const QString &settles = QString())
     {
         const int bjnr = yearOf(bdatum);
         if (!bjnr)
             return {};
-        const int volgnr = nextVolgnr(bjnr, dagb);
-        double totaal = 0, btw = 0;
-        QString klnr;
+        BookingDocument d;
+        d.key = {bjnr, soortdoc, dagb, nextVolgnr(bjnr, dagb)};
+        d.status = status;
+        d.doc = QStringLiteral("%1").arg(d.key.volgnr, 8, 10, QLatin1Char('0'));
+        d.bdatum = rtl::dateToDateTime(bdatum);
+        d.vdatum = vdatum.isValid() ? rtl::dateToDateTime(vdatum) : 0.0;
+        d.fc = fc;
+        d.ref = ref;
+        if (soortdoc == QLatin1String("V"))
+            d.gm = QStringLiteral("+++%1/%2/%3+++")
+                       .arg(100 + d.key.volgnr % 900)
+                       .arg(1000 + bjnr * 100 + d.key.volgnr % 100, 4, 10, QLatin1Char('0'))
+                       .arg(10000 + d.key.volgnr, 5, 10, QLatin1Char('0'));
+        const bool entry = soortdoc == QLatin1String("A") || soortdoc == QLatin1String("V");
+        if (soortdoc == QLatin1String("F")) {
+            // A statement starts where the bank account stands and ends moved by its lines.
+            d.bs = journalAccountBalance(db, 1, bjnr, dagb);
+            double movement = 0;
+            for (const Line &l : lines)
+                if (l.kl.isEmpty() && l.brs == QLatin1String("552000"))
+                    movement += l.db - l.cr;
+            d.es = std::round((d.bs + movement) * 100) / 100;
+        }
         for (const Line &l : lines) {
-            if (!l.kl.isEmpty()) {
-                totaal = l.db + l.cr;
-                klnr = l.klnr;
+            if (entry && !l.kl.isEmpty()) {
+                d.totaal = l.db + l.cr;
+                d.klnr = l.klnr;
+            } else if (entry && (l.brs.startsWith(QLatin1String("41")) || l.brs.startsWith(QLatin1String("45")))) {
+                d.btw += l.db + l.cr;
+            } else if (entry) {
+                const bool purchase = soortdoc == QLatin1String("A");
+                d.vatLines.push_back({l.brs, l.oms, purchase ? QStringLiteral("A82") : QStringLiteral("V21"),
+                                      QStringLiteral("NORMAAL"), purchase ? l.db - l.cr : l.cr - l.db, 4, 100});
+            } else if (!l.kl.isEmpty() || l.brs != QLatin1String("552000")) {
+                EntryLine e;
+                e.kl = l.kl;
+                e.klnr = l.klnr;
+                e.brs = l.kl.isEmpty() ? l.brs : QString();
+                e.oms = l.oms;
+                e.db = l.db;
+                e.cr = l.cr;
+                if (!l.kl.isEmpty() && !settles.isEmpty()) {
+                    e.afpcode = settles;
+                    e.settles = true;
+                }
+                d.lines.push_back(e);
             }
-            if (l.brs.startsWith(QLatin1String("41")) || l.brs.startsWith(QLatin1String("45")))
-                btw += l.db + l.cr;
         }
-        const double b = rtl::dateToDateTime(bdatum);
-        run(db,
-            QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, status, doc, bdatum, fdatum, "
-                           "vdatum, ldatum, fc, klnr, ref, gm, totaal, btw) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                           "?, ?, ?, ?)"),
-            {bjnr, soortdoc, dagb, volgnr, status, QStringLiteral("%1").arg(volgnr, 8, 10, QLatin1Char('0')), b, b,
-             vdatum.isValid() ? rtl::dateToDateTime(vdatum) : 0.0, b, fc, notNull(klnr), notNull(ref),
-             soortdoc == QLatin1String("V") ? QStringLiteral("+++%1/%2/%3+++")
-                                                  .arg(100 + volgnr % 900)
-                                                  .arg(1000 + bjnr * 100 + volgnr % 100, 4, 10, QLatin1Char('0'))
-                                                  .arg(10000 + volgnr, 5, 10, QLatin1Char('0'))
-                                            : QStringLiteral(""),
-             totaal, btw});
-        int lynnr = 0, d1 = 0;
-        const QString doc = QStringLiteral("%1").arg(volgnr, 8, 10, QLatin1Char('0'));
-        for (const Line &l : lines) {
-            ++lynnr;
-            // A relation line opens the item of its document (of its line, on a statement);
-            // the year keeps the codes of both demo years apart.
-            const QString code = l.kl.isEmpty() ? QStringLiteral("")
-                                 : soortdoc == QLatin1String("F")
-                                     ? QStringLiteral("%1/%2/%3/%4").arg(dagb).arg(bjnr).arg(doc).arg(lynnr * 1000)
-                                     : QStringLiteral("%1/%2/%3").arg(dagb).arg(bjnr).arg(doc);
-            run(db,
-                QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, brs, kl, klnr, "
-                               "datum, oms, db, cr, dbbasis, crbasis, afpcode) VALUES (1, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, "
-                               "?, ?, ?, ?, ?)"),
-                {bjnr, soortdoc, dagb, volgnr, lynnr, l.brs, notNull(l.kl), notNull(l.klnr), b, l.oms, l.db, l.cr, l.db, l.cr,
-                 code});
-            if ((soortdoc == QLatin1String("A") || soortdoc == QLatin1String("V")) &&
-                (l.brs.startsWith(QLatin1Char('6')) || l.brs.startsWith(QLatin1Char('7'))))
-                run(db,
-                    QStringLiteral("INSERT INTO doc_d1 (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, brs, oms, bbasis, "
-                                   "aftrekp, btwc, btwt, bvrst) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, 100, ?, 4, 'NORMAAL')"),
-                    {bjnr, soortdoc, dagb, volgnr, ++d1, l.brs, l.oms,
-                     soortdoc == QLatin1String("A") ? l.db - l.cr : l.cr - l.db,
-                     soortdoc == QLatin1String("A") ? QStringLiteral("A81") : QStringLiteral("V21")});
-        }
-        return LineKey{bjnr, soortdoc, dagb, volgnr, 1, 0};
+        const QString refused = bookDocument(db, 1, d);
+        if (!refused.isEmpty())
+            throw std::runtime_error(QStringLiteral("demo document %1 %2: %3").arg(dagb).arg(d.key.volgnr).arg(refused)
+                                         .toStdString());
+        return LineKey{bjnr, soortdoc, dagb, d.key.volgnr, 1, 0};
     }
 
     LineKey sale(const QString &klnr, const QString &naam, const QDate &d, int dueDays, double netto,
@@ -753,18 +761,18 @@ struct DemoSeed {
         if (!invoice.bjnr)
             return;
         const bool customer = kl == QLatin1String("K");
-        const LineKey pay = add(QStringLiteral("F"), QStringLiteral("KBC"), d, QDate(), QStringLiteral("F"), QString(),
-                                {{customer ? QStringLiteral("400000") : QStringLiteral("440000"), kl, klnr, naam,
-                                  customer ? 0 : amount, customer ? amount : 0},
-                                 {QStringLiteral("552000"), {}, {}, QStringLiteral("KBC %1").arg(naam),
-                                  customer ? amount : 0, customer ? 0 : amount}});
-        if (!pay.bjnr)
-            return;
         // The payment settles the invoice's item in full.
         QSqlQuery code = run(db, QStringLiteral("SELECT afpcode FROM doc_lines AS l WHERE %1").arg(QLatin1String(kLineWhere)),
                              valuesOf(1, invoice));
         code.next();
-        storeMatch(db, 1, {invoice, pay}, code.value(0).toString());
+        const QString item = code.value(0).toString();
+        code.finish();
+        add(QStringLiteral("F"), QStringLiteral("KBC"), d, QDate(), QStringLiteral("F"), QString(),
+            {{customer ? QStringLiteral("400000") : QStringLiteral("440000"), kl, klnr, naam, customer ? 0 : amount,
+              customer ? amount : 0},
+             {QStringLiteral("552000"), {}, {}, QStringLiteral("KBC %1").arg(naam), customer ? amount : 0,
+              customer ? 0 : amount}},
+            2, item);
     }
 };
 
@@ -827,7 +835,7 @@ void removeDemoConsultations(QSqlDatabase db)
     const QString mine = QStringLiteral("h.dossierid = 1 AND (h.dagb = 'KBC' OR (h.dagb IN ('VERK', 'AANK') AND "
                                         "h.klnr IN ('000010/000', '000011/000')))");
     run(db, QStringLiteral("DELETE FROM afp_closed WHERE dossierid = 1 AND klnr IN ('000010/000', '000011/000')"));
-    for (const char *table : {"doc_lines", "doc_d1", "doc_payorders"})
+    for (const char *table : {"doc_lines", "doc_d1", "doc_grids", "doc_payorders"})
         run(db, QStringLiteral("DELETE FROM %1 AS x WHERE EXISTS (SELECT 1 FROM doc_headers h WHERE h.dossierid = "
                                "x.dossierid AND h.bjnr = x.bjnr AND h.soortdoc = x.soortdoc AND h.dagb = x.dagb AND "
                                "h.volgnr = x.volgnr AND %2)")

@@ -334,8 +334,9 @@ void getJournals(Call &c)
     answerStream(c, "pStream", *t, TFDStorageFormat::sfXML);
 }
 
-// The balance of a financial journal's account after the year's last day (or `upTo`):
-// every counted line on it, in the journal's currency and in the dossier's.
+// The balance of a financial journal's account after the year's last day: every counted
+// line on it in the fiscal year, its opening entry included (earlier years are carried
+// into it), in the journal's currency and in the dossier's.
 void getBankBalances(Call &c)
 {
     const auto par = streamSelection(c, "pStream");
@@ -348,10 +349,10 @@ void getBankBalances(Call &c)
                                      "(SELECT MAX(h.bdatum) FROM doc_headers h WHERE h.dossierid = d.dossierid AND "
                                      "h.bjnr = d.bjnr AND h.dagb = d.dagb AND %1) AS dlb, "
                                      "(SELECT ROUND(COALESCE(SUM(l.db - l.cr), 0), 2) %2 WHERE l.dossierid = d.dossierid "
-                                     "AND trim(l.brs) = trim(d.brs) AND h.bdatum < ? + 1 AND %1) AS saldo, "
-                                     "COALESCE(NULLIF(d.munt, ''), 'EUR') AS munt, "
-                                     "(SELECT ROUND(COALESCE(SUM(%3 - %4), 0), 2) %2 WHERE "
-                                     "l.dossierid = d.dossierid AND trim(l.brs) = trim(d.brs) AND h.bdatum < ? + 1 AND %1) "
+                                     "AND l.bjnr = d.bjnr AND trim(l.brs) = trim(d.brs) AND h.bdatum < ? + 1 AND %1) "
+                                     "AS saldo, COALESCE(NULLIF(d.munt, ''), 'EUR') AS munt, "
+                                     "(SELECT ROUND(COALESCE(SUM(%3 - %4), 0), 2) %2 WHERE l.dossierid = d.dossierid "
+                                     "AND l.bjnr = d.bjnr AND trim(l.brs) = trim(d.brs) AND h.bdatum < ? + 1 AND %1) "
                                      "AS saldobasis "
                                      "FROM dagboeken d WHERE d.dossierid = ? AND d.bjnr = ? AND d.soortdoc = 'F' "
                                      "ORDER BY d.dagb")
@@ -398,16 +399,16 @@ void getBankChart(Call &c)
     const QString brs = account.next() ? account.value(0).toString() : QString();
     QSqlQuery opening = run(db,
                             QStringLiteral("SELECT COALESCE(SUM(%3 - %4), 0) %1 WHERE l.dossierid = ? AND "
-                                           "trim(l.brs) = ? AND h.bdatum < ? AND %2")
+                                           "l.bjnr = ? AND trim(l.brs) = ? AND h.bdatum < ? AND %2")
                                 .arg(kLineJoin, statusCondition(*par), kDb, kCr),
-                            {c.session->dossierId, brs, from});
+                            {c.session->dossierId, par->Bjnr, brs, from});
     double balance = opening.next() ? opening.value(0).toDouble() : 0;
     QSqlQuery days = run(db,
                          QStringLiteral("SELECT CAST(h.bdatum AS INTEGER) AS dag, SUM(%3 - %4) %1 WHERE "
-                                        "l.dossierid = ? AND trim(l.brs) = ? AND h.bdatum >= ? AND h.bdatum < ? + 1 AND %2 "
-                                        "GROUP BY dag ORDER BY dag")
+                                        "l.dossierid = ? AND l.bjnr = ? AND trim(l.brs) = ? AND h.bdatum >= ? AND "
+                                        "h.bdatum < ? + 1 AND %2 GROUP BY dag ORDER BY dag")
                              .arg(kLineJoin, statusCondition(*par), kDb, kCr),
-                         {c.session->dossierId, brs, from, to});
+                         {c.session->dossierId, par->Bjnr, brs, from, to});
     auto t = std::make_unique<TFDMemTable>();
     t->AddField(QStringLiteral("bdatum"), FieldType::Date);
     t->AddField(QStringLiteral("es"), FieldType::Currency);

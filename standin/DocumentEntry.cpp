@@ -1,4 +1,5 @@
 #include "DocumentEntry.h"
+#include "DossierSettings.h"
 #include "CodaFiles.h"
 #include "DocumentLineDetails.h"
 #include "DocumentActions.h"
@@ -1189,7 +1190,9 @@ void readRate(Call &c)
         return;
     }
     auto r = okResult();
-    r->DPar1 = q.value(0).toDouble();
+    // The newest dated rate on or before the date, else the currency's current one.
+    r->DPar1 = datedExchangeRate(c.server.storage().db(), c.session->dossierId, munt, c.inDouble(1))
+                   .value_or(q.value(0).toDouble());
     r->DPar2 = q.value(1).toInt(); // the currency's decimals
     c.setRecord(c.resultOrdinal(), *r);
 }

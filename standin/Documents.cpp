@@ -1,5 +1,6 @@
 #include "Documents.h"
 #include "Answers.h"
+#include "Booking.h"
 #include "DocumentActions.h"
 #include "DocumentEntry.h"
 #include "FinancialDocuments.h"
@@ -119,7 +120,7 @@ QString yearRefusal(QSqlDatabase db, int dossier, int bjnr, bool *closed = nullp
 // The one check of a document: its journal lines must balance; purchase and sales
 // documents are further checked on their header, booking lines and VAT grids, the other
 // kinds need journal lines; statements and entries are checked on their balances and
-// entries, which the user may still book after a warning.
+// journal entries, and one out of balance is never booked.
 CheckFindings checkOf(QSqlDatabase db, int dossier, const DocKey &k)
 {
     CheckFindings f;
@@ -477,10 +478,10 @@ void insertHeader(Call &c)
             // Booked with the header only when the check finds nothing at all: no user is
             // asked here, so an entry whose debits differ from its credits stays provisional.
             const CheckFindings found = checkOf(tx, dossier, {h->Bjnr, soortdoc, dagb, volgnr});
-            if (found.err() > 0) {
+            if (found.crErr() + found.err() > 0) {
                 booked = okResult();
-                booked->xErr = found.err();
-                booked->ExtMss = (found.errors + found.errorCodes).join(u'\r');
+                booked->xErr = found.crErr() + found.err();
+                booked->ExtMss = (found.critical + found.criticalCodes + found.errors + found.errorCodes).join(u'\r');
                 return;
             }
             auto sel = ksb::datasnap::makeRecord<TDOCSel>();
@@ -681,52 +682,71 @@ void defBoeken(Call &c)
 struct DemoLine {
     const char *brs, *kl, *klnr, *oms;
     double db, cr;
+    const char *afpcode = nullptr; // the invoice's item a statement line settles
 };
+
+QByteArray journalBrs(QSqlDatabase db, const char *dagb)
+{
+    QSqlQuery q = runBound(db, QStringLiteral("SELECT brs FROM dagboeken WHERE dossierid = 1 AND bjnr = 1 AND dagb = ?"),
+                           {QLatin1String(dagb)}, "demo journals");
+    return q.next() ? q.value(0).toString().trimmed().toLatin1() : QByteArray();
+}
 
 void addDemoDocument(QSqlDatabase db, int dossier, const char *soortdoc, const char *dagb, int volgnr, const char *doc,
                      int status, double bdatum, const std::vector<DemoLine> &lines, const QVariantList &extra = {})
 {
     // extra: ref, comm, munt, koers, lockstatus, bs, es
-    const QVariant ref = notNull(extra.value(0).toString()), comm = notNull(extra.value(1).toString()),
-                   munt = extra.value(2, "EUR"), koers = extra.value(3, 1.0), lock = extra.value(4, 0), bs = extra.value(5, 0.0),
-                   es = extra.value(6, 0.0);
-    double totaal = 0, btw = 0;
-    QString klnr;
-    for (const DemoLine &l : lines) {
-        if (*l.kl) {
-            totaal = l.db + l.cr;
-            klnr = QLatin1String(l.klnr);
-        }
-        if (QByteArray(l.brs).startsWith("41") || QByteArray(l.brs).startsWith("45"))
-            btw += l.db + l.cr;
-    }
-    runBound(db,
-             QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, status, doc, bdatum, "
-                            "fdatum, vdatum, ldatum, fc, klnr, ref, munt, koers, totaal, btw, bs, es, comm, lockstatus) "
-                            "VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'F', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-             {dossier, QLatin1String(soortdoc), QLatin1String(dagb), volgnr, status, QLatin1String(doc), bdatum, bdatum,
-              bdatum + 30, bdatum, notNull(klnr), ref, munt, koers, totaal, btw, bs, es, comm, lock},
-             "demo documents");
-    // Purchases and sales carry the booking lines their cost or revenue lines came from.
+    BookingDocument d;
+    d.key = {1, QLatin1String(soortdoc), QLatin1String(dagb), volgnr};
+    d.status = status;
+    d.doc = QLatin1String(doc);
+    d.bdatum = bdatum;
+    d.vdatum = bdatum + 30;
+    d.ref = extra.value(0).toString();
+    d.comm = extra.value(1).toString();
+    d.munt = extra.value(2, QStringLiteral("EUR")).toString();
+    d.koers = extra.value(3, 1.0).toDouble();
+    d.lockstatus = extra.value(4, 0).toInt();
+    d.bs = extra.value(5, 0.0).toDouble();
+    d.es = extra.value(6, 0.0).toDouble();
+    // Purchases and sales are booked from their cost or revenue lines at 21 %; the
+    // relation's and the VAT lines follow from them.
     const bool entry = *soortdoc == 'A' || *soortdoc == 'V';
-    int d1 = 0;
-    for (const DemoLine &l : lines)
-        if (entry && (l.brs[0] == '6' || l.brs[0] == '7'))
-            runBound(db,
-                     QStringLiteral("INSERT INTO doc_d1 (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, brs, oms, bbasis, "
-                                    "aftrekp, btwc, btwt, bvrst) VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, 100, ?, 4, 'NORMAAL')"),
-                     {dossier, QLatin1String(soortdoc), QLatin1String(dagb), volgnr, ++d1, QLatin1String(l.brs),
-                      QString::fromUtf8(l.oms), *soortdoc == 'A' ? l.db - l.cr : l.cr - l.db,
-                      *soortdoc == 'A' ? QStringLiteral("A81") : QStringLiteral("V21")},
-                     "demo booking lines");
-    int lynnr = 0;
-    for (const DemoLine &l : lines)
-        runBound(db,
-                 QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, brs, kl, "
-                                "klnr, datum, oms, db, cr) VALUES (?, 1, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?)"),
-                 {dossier, QLatin1String(soortdoc), QLatin1String(dagb), volgnr, ++lynnr, QLatin1String(l.brs),
-                  QLatin1String(l.kl), QLatin1String(l.klnr), bdatum, QString::fromUtf8(l.oms), l.db, l.cr},
-                 "demo journal lines");
+    for (const DemoLine &l : lines) {
+        if (entry && *l.kl) {
+            d.totaal = l.db + l.cr;
+            d.klnr = QLatin1String(l.klnr);
+        } else if (entry && (QByteArray(l.brs).startsWith("41") || QByteArray(l.brs).startsWith("45"))) {
+            d.btw += l.db + l.cr;
+        } else if (entry) {
+            d.vatLines.push_back({QLatin1String(l.brs), QString::fromUtf8(l.oms),
+                                  *soortdoc == 'A' ? QStringLiteral("A81") : QStringLiteral("V21"),
+                                  QStringLiteral("NORMAAL"), *soortdoc == 'A' ? l.db - l.cr : l.cr - l.db, 4, 100});
+        } else {
+            EntryLine e;
+            e.brs = *l.kl ? QString() : QLatin1String(l.brs);
+            e.kl = QLatin1String(l.kl);
+            e.klnr = QLatin1String(l.klnr);
+            e.oms = *l.kl ? QString() : QString::fromUtf8(l.oms);
+            e.db = l.db;
+            e.cr = l.cr;
+            if (*l.kl && l.afpcode && *l.afpcode) {
+                e.afpcode = QLatin1String(l.afpcode);
+                e.settles = true;
+            }
+            // The cash payment of the dollar invoice is not matched with anything.
+            e.opensItem = !(*l.kl && l.afpcode && !*l.afpcode);
+            // A statement's line on its journal's own account is its movement, made by
+            // the booking; an entry's lines are one entry.
+            if (*soortdoc == 'F' && QByteArray(l.brs) == journalBrs(db, dagb))
+                continue;
+            d.lines.push_back(e);
+        }
+    }
+    const QString refused = bookDocument(db, dossier, d);
+    if (!refused.isEmpty())
+        throw std::runtime_error(QStringLiteral("demo document %1 %2: %3").arg(QLatin1String(dagb)).arg(volgnr)
+                                     .arg(refused).toStdString());
 }
 
 // Documents of each status in the current month of the demo dossier: booked and
@@ -771,17 +791,17 @@ void seedDemoDocuments(QSqlDatabase db)
     // The bank journal: a booked, a provisional and a new statement, each beginning with
     // the end balance of the one before.
     addDemoDocument(db, 1, "F", "BANK", 1, "00000001", 2, day(6),
-                    {{"400000", "K", "000004/000", "Bakkerij Wouters", 0, 1815},
+                    {{"400000", "K", "000004/000", "", 0, 1815, "VERK/00000001"},
                      {"550000", "", "", "Ontvangst Bakkerij Wouters", 1815, 0}},
                     {QString(), QString(), QStringLiteral("EUR"), 1.0, 0, 12500.0, 14315.0});
     addDemoDocument(db, 1, "F", "BANK", 2, "00000002", 1, day(7),
-                    {{"440000", "L", "000002/000", "Drukkerij Janssens", 302.5, 0},
+                    {{"440000", "L", "000002/000", "", 302.5, 0, "AANK/00000002"},
                      {"550000", "", "", "Betaling Drukkerij Janssens", 0, 302.5}},
                     {QString(), QString(), QStringLiteral("EUR"), 1.0, 0, 14315.0, 14012.5});
     addDemoDocument(db, 1, "F", "BANK", 3, "00000003", 0, day(13), {},
                     {QString(), QString(), QStringLiteral("EUR"), 1.0, 0, 14012.5, 14012.5});
     addDemoDocument(db, 1, "F", "KAS", 1, "00000001", 2, day(8),
-                    {{"440000", "L", "000006/000", "Tools Inc.", 588.06, 0}, {"570000", "", "", "Kas", 0, 588.06}},
+                    {{"440000", "L", "000006/000", "", 588.06, 0, ""}, {"570000", "", "", "Kas", 0, 588.06}},
                     {QString(), QString(), QStringLiteral("EUR"), 1.0, 0, 2000.0, 1411.94});
     addDemoDocument(db, 1, "D", "DIV", 1, "00000001", 0, day(16), {}, {QString(), QStringLiteral("Correctieboeking")});
     // Two miscellaneous entries: a booked reclassification and a provisional accrual of two
@@ -792,15 +812,6 @@ void seedDemoDocuments(QSqlDatabase db)
     addDemoDocument(db, 1, "D", "DIV", 3, "00000003", 1, day(18),
                     {{"610000", "", "", "Huur december", 900, 0}, {"492000", "", "", "Toe te rekenen huur", 0, 900}},
                     {QString(), QStringLiteral("Toe te rekenen kosten")});
-    runBound(db, QStringLiteral("UPDATE doc_lines SET lynnr = 1, lynnr2 = lynnr - 1 WHERE dossierid = 1 AND dagb = 'DIV'"),
-             {}, "demo entries");
-    // A statement's line on its journal's own account is its movement, numbered after
-    // every booking line.
-    runBound(db,
-             QStringLiteral("UPDATE doc_lines SET lynnr = 999999, lynnr2 = 0 WHERE dossierid = 1 AND soortdoc = 'F' AND "
-                            "brs = (SELECT d.brs FROM dagboeken d WHERE d.dossierid = doc_lines.dossierid AND "
-                            "d.bjnr = doc_lines.bjnr AND d.dagb = doc_lines.dagb)"),
-             {}, "demo statements");
     db.commit();
 }
 

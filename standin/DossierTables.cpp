@@ -272,8 +272,9 @@ void seedDemo(QSqlDatabase db)
                {id, id});
         insert(db, QStringLiteral("INSERT INTO dosaans (dossierid, nr, oms) VALUES (?, 1, 'De heer'), (?, 2, 'Mevrouw')"),
                {id, id});
-        insert(db, QStringLiteral("INSERT INTO dosbv (dossierid, nr, oms, mf, dagen) VALUES (?, 1, 'Contant', 'N', 0), "
-                                  "(?, 2, '30 dagen', 'N', 30)"),
+        // Both terms count from the invoice date ("F"), as their names say.
+        insert(db, QStringLiteral("INSERT INTO dosbv (dossierid, nr, oms, mf, dagen) VALUES (?, 1, 'Contant', 'F', 0), "
+                                  "(?, 2, '30 dagen', 'F', 30)"),
                {id, id});
         insert(db, QStringLiteral("INSERT INTO dosmu (dossierid, afk, symbool, muntdec, koers, munt) VALUES "
                                   "(?, 'EUR', ?, 2, 1, 'Euro'), (?, 'USD', '$', 2, 1.08, 'Dollar')"),
@@ -316,8 +317,9 @@ void seedDemo(QSqlDatabase db)
                                   "(?, 1, 'V00', 'Verkopen 0%', 'V', '49', '00'), "
                                   "(?, 1, 'V06', 'Verkopen 6%', 'V', '49', '01'), "
                                   "(?, 1, 'V12', 'Verkopen 12%', 'V', '49', '02'), "
-                                  "(?, 1, 'V21', 'Verkopen 21%', 'V', '49', '03')"),
-               {id, id, id, id, id, id, id, id, id});
+                                  "(?, 1, 'V21', 'Verkopen 21%', 'V', '49', '03'), "
+                                  "(?, 1, 'V46', 'Intracommunautaire leveringen', 'V', '48', '46')"),
+               {id, id, id, id, id, id, id, id, id, id});
         // Active proposals of each kind for invoices and credit notes: ordinary VAT, none
         // and intra-community; the relations name them as their defaults.
         for (const char *soortdoc : {"A", "V"})

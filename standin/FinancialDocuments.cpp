@@ -282,11 +282,13 @@ void financialFindings(QSqlDatabase db, int dossier, const DocKey &k, CheckFindi
                                    .arg(QLatin1String(kKeyWhere)),
                                QVariantList{brs} + keyValues(dossier, k), "checking the statement");
         l.next();
+        // Booked regardless, such a statement would leave the journal's account off the
+        // bank's balance or the books out of balance: never booked definitively.
         if (std::abs(l.value(0).toDouble() - movement) > 0.005)
-            f.errors << QStringLiteral("De lijnen (%1) dekken het verschil tussen begin- en eindsaldo (%2) niet.")
+            f.critical << QStringLiteral("De lijnen (%1) dekken het verschil tussen begin- en eindsaldo (%2) niet.")
                             .arg(amount(l.value(0).toDouble()), amount(movement));
         if (std::abs(l.value(1).toDouble() - l.value(2).toDouble()) > 0.005)
-            f.errors << QStringLiteral("Het uittreksel is niet in evenwicht (debet %1, credit %2).")
+            f.critical << QStringLiteral("Het uittreksel is niet in evenwicht (debet %1, credit %2).")
                             .arg(amount(l.value(1).toDouble()), amount(l.value(2).toDouble()));
         return;
     }
@@ -296,7 +298,7 @@ void financialFindings(QSqlDatabase db, int dossier, const DocKey &k, CheckFindi
                                .arg(QLatin1String(kKeyWhere)),
                            keyValues(dossier, k), "checking the entries");
     while (q.next())
-        f.errors << QStringLiteral("Journaalpost %1 is niet in evenwicht (debet %2, credit %3).")
+        f.critical << QStringLiteral("Journaalpost %1 is niet in evenwicht (debet %2, credit %3).")
                         .arg(q.value(0).toInt())
                         .arg(amount(q.value(1).toDouble()), amount(q.value(2).toDouble()));
 }

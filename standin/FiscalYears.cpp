@@ -1,4 +1,5 @@
 #include "FiscalYears.h"
+#include "Booking.h"
 
 #include "Answers.h"
 #include "BASE500Objects.h"
@@ -413,37 +414,33 @@ void removeTransfer(Call &c, const QString &journal, int from)
                  { c.session->dossierId, journal, from }, "removing the transfer");
 }
 
-// Books the balance accounts' totals of the definitive documents of `from` into `to` on
-// `datum` in `journal`, the year's result on the carried-forward account; returns the
+// Books the balance accounts' totals of the definitive documents of year `fromNr` into
+// year `toNr` on `datum` in `journal` (document number: the year it comes from), the
+// year's result on the carried-forward account, in the dossier's currency; returns the
 // number of lines and the result.
-std::pair<int, double> bookTransfer(Call &c, const Year &from, const Year &to,
+std::pair<int, double> transferBalances(QSqlDatabase db, int dossier, int fromNr, const QString &fromKode, int toNr,
     const QString &journal, double datum, bool definitive)
 {
-    const int dossier = c.session->dossierId;
-    removeTransfer(c, journal, from.nr);
-    runBound(c,
+    runBound(db,
              QStringLiteral("INSERT OR IGNORE INTO dagboeken (dossierid, bjnr, dagb, soortdoc, oms, "
                             "brs, isdefault, dtype, "
                             "params) VALUES (?, ?, ?, 'D', ?, '', 'N', 0, '')"),
-             { dossier, to.nr, journal,
+             { dossier, toNr, journal,
                  definitive ? QStringLiteral("Openingsbalans")
                             : QStringLiteral("Voorlopige overdracht") },
              "adding the transfer journal");
     const QString oms = (definitive ? QStringLiteral("Overdracht boekjaar %1")
                                     : QStringLiteral("Voorlopige overdracht %1"))
-                            .arg(from.kode);
-    runBound(c,
-             QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, status, "
-                            "doc, bdatum, fdatum) "
-                            "VALUES (?, ?, 'D', ?, ?, 2, ?, ?, ?)"),
-             { dossier, to.nr, journal, from.nr, oms, datum, datum }, "booking the transfer");
-    QSqlQuery sums = runBound(c,
+                            .arg(fromKode);
+    QSqlQuery sums = runBound(db,
         QStringLiteral(
-            "SELECT l.brs, SUM(l.db) - SUM(l.cr) FROM doc_lines l JOIN doc_headers h ON "
+            "SELECT l.brs, SUM(CASE WHEN l.dbbasis = 0 AND l.crbasis = 0 THEN ROUND(l.db * h.koers, 2) ELSE "
+            "l.dbbasis END) - SUM(CASE WHEN l.dbbasis = 0 AND l.crbasis = 0 THEN ROUND(l.cr * h.koers, 2) ELSE "
+            "l.crbasis END) FROM doc_lines l JOIN doc_headers h ON "
             "h.dossierid = l.dossierid AND h.bjnr = l.bjnr AND h.soortdoc = l.soortdoc AND "
             "h.dagb = l.dagb AND h.volgnr = l.volgnr WHERE l.dossierid = ? AND l.bjnr = ? "
             "AND h.status = 2 GROUP BY l.brs ORDER BY l.brs"),
-        { dossier, from.nr }, "totalling the accounts");
+        { dossier, fromNr }, "totalling the accounts");
     QList<std::pair<QString, double>> lines;
     double result = 0;
     while (sums.next()) {
@@ -456,19 +453,37 @@ std::pair<int, double> bookTransfer(Call &c, const Year &from, const Year &to,
         if (std::abs(saldo) >= 0.005)
             lines.append({ brs, saldo });
     }
+    sums.finish();
     result = std::round(result * 100) / 100;
     if (std::abs(result) >= 0.005)
         lines.append({ kResultAccount, -result });
+    BookingDocument entry;
+    entry.key = { toNr, QStringLiteral("D"), journal, fromNr };
+    entry.doc = oms;
+    entry.bdatum = datum;
+    // The balances carried over are one entry, its lines numbered within it.
     int lynnr = 0;
-    for (const auto &[brs, saldo] : lines)
-        runBound(c,
-                 QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, "
-                                "lynnr2, brs, datum, oms, "
-                                "db, cr) VALUES (?, ?, 'D', ?, ?, ?, 0, ?, ?, ?, ?, ?)"),
-                 { dossier, to.nr, journal, from.nr, ++lynnr, brs, datum, oms, saldo > 0 ? saldo : 0.0,
-                     saldo < 0 ? -saldo : 0.0 },
-                 "booking the transfer");
+    for (const auto &[brs, saldo] : lines) {
+        EntryLine l;
+        l.brs = brs;
+        l.oms = oms;
+        (saldo > 0 ? l.db : l.cr) = std::abs(saldo);
+        l.lynnr = 1;
+        l.lynnr2 = lynnr++;
+        entry.lines.push_back(l);
+    }
+    const QString refused = bookDocument(db, dossier, entry);
+    if (!refused.isEmpty())
+        throw std::runtime_error("booking the transfer: " + refused.toStdString());
     return { lynnr, result };
+}
+
+std::pair<int, double> bookTransfer(Call &c, const Year &from, const Year &to,
+    const QString &journal, double datum, bool definitive)
+{
+    removeTransfer(c, journal, from.nr);
+    return transferBalances(c.server.storage().db(), c.session->dossierId, from.nr, from.kode, to.nr, journal, datum,
+        definitive);
 }
 
 // A transfer's target year and date; answers the refusal otherwise.
@@ -625,15 +640,8 @@ void copyData(Call &c)
     }
     QSqlDatabase db = c.server.storage().db();
     const int target = c.session->dossierId;
-    if (d->VanDossier == target) {
-        deny(QStringLiteral("Het open dossier kan niet naar zichzelf overgebracht worden."));
+    if (!needsCopySource(c, d->VanDossier))
         return;
-    }
-    if (d->VanDossier <= 0
-        || accessibleDossiers(db, c.session->klantId, c.session->login, QStringLiteral("%"), d->VanDossier).empty()) {
-        deny(QStringLiteral("U heeft geen toegang tot het gekozen dossier."));
-        return;
-    }
     if ((d->Ksb_Soda || d->Ksb_PerJP) && sessionLevel(c) < LevelAdmin) {
         deny(QStringLiteral("U heeft onvoldoende rechten voor deze actie."));
         return;
@@ -720,46 +728,101 @@ void seedDemo(QSqlDatabase db)
             dateToDateTime(QDate(year, 1, 1)), dateToDateTime(QDate(year, 12, 31)) },
         "demo fiscal year");
     copyYear(db, 1, 1, 2);
-    const struct {
-        const char *dagb, *soortdoc;
-        int volgnr, month;
-        const char *doc;
-        struct {
-            const char *brs;
-            double db, cr;
-        } lines[2];
-    } docs[] = {
-        { "BANK", "F", 1, 1, "Inbreng kapitaal",
-            { { "550000", 18600, 0 }, { "100000", 0, 18600 } } },
-        { "VERK", "V", 1, 3, "Verkoop diensten",
-            { { "400000", 12100, 0 }, { "700000", 0, 12100 } } },
-        { "AANK", "A", 1, 6, "Kantoormateriaal", { { "611000", 2420, 0 }, { "440000", 0, 2420 } } },
-        { "BANK", "F", 2, 9, "Ontvangst klant",
-            { { "550000", 12100, 0 }, { "400000", 0, 12100 } } },
+    // The capital paid in, a sale and a purchase at 21 % and the customer's payment, booked
+    // as every document is.
+    const auto date = [year](int month) { return dateToDateTime(QDate(year, month, 15)); };
+    const auto book = [db](BookingDocument &d) {
+        d.key.bjnr = 2;
+        d.doc = QStringLiteral("%1").arg(d.key.volgnr, 8, 10, QLatin1Char('0'));
+        const QString refused = bookDocument(db, 1, d);
+        if (!refused.isEmpty())
+            throw std::runtime_error("demo fiscal year: " + refused.toStdString());
     };
-    for (const auto &d : docs) {
-        const double datum = dateToDateTime(QDate(year, d.month, 15));
-        runBound(db,
-            QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, "
-                           "status, doc, bdatum, "
-                           "fdatum) VALUES (1, 2, ?, ?, ?, 2, ?, ?, ?)"),
-            { QLatin1String(d.soortdoc), QLatin1String(d.dagb), d.volgnr, QLatin1String(d.doc),
-                datum, datum },
-            "demo documents");
-        int lynnr = 0;
-        for (const auto &l : d.lines)
-            runBound(db,
-                QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, "
-                               "lynnr, lynnr2, brs, "
-                               "datum, oms, db, cr) VALUES (1, 2, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?)"),
-                { QLatin1String(d.soortdoc), QLatin1String(d.dagb), d.volgnr, ++lynnr,
-                    QLatin1String(l.brs), datum, QLatin1String(d.doc), l.db, l.cr },
-                "demo journal lines");
-    }
+    BookingDocument capital;
+    capital.key = { 2, QStringLiteral("F"), QStringLiteral("BANK"), 1 };
+    capital.bdatum = date(1);
+    capital.es = 18600;
+    capital.lines = { EntryLine { QStringLiteral("100000"), {}, {}, QStringLiteral("Inbreng kapitaal"), {}, 0, 18600 } };
+    book(capital);
+    BookingDocument sale;
+    sale.key = { 2, QStringLiteral("V"), QStringLiteral("VERK"), 1 };
+    sale.klnr = QStringLiteral("000020/000");
+    sale.bdatum = date(3);
+    sale.vdatum = date(4);
+    sale.totaal = 12100;
+    sale.btw = 2100;
+    sale.vatLines = { VatBookingLine { QStringLiteral("700000"), QStringLiteral("Verkoop diensten"), QStringLiteral("V21"),
+        QStringLiteral("NORMAAL"), 10000, 4, 100 } };
+    book(sale);
+    BookingDocument purchase;
+    purchase.key = { 2, QStringLiteral("A"), QStringLiteral("AANK"), 1 };
+    purchase.klnr = QStringLiteral("000013/000");
+    purchase.bdatum = date(6);
+    purchase.vdatum = date(7);
+    purchase.totaal = 2420;
+    purchase.btw = 420;
+    purchase.vatLines = { VatBookingLine { QStringLiteral("611000"), QStringLiteral("Kantoormateriaal"),
+        QStringLiteral("A82"), QStringLiteral("NORMAAL"), 2000, 4, 100 } };
+    book(purchase);
+    BookingDocument receipt;
+    receipt.key = { 2, QStringLiteral("F"), QStringLiteral("BANK"), 2 };
+    receipt.bdatum = date(9);
+    receipt.bs = 18600;
+    const auto itemOf = [db](const char *dagb, const char *kl) {
+        QSqlQuery item = runBound(db,
+            QStringLiteral("SELECT afpcode FROM doc_lines WHERE dossierid = 1 AND bjnr = 2 AND dagb = ? AND "
+                           "volgnr = 1 AND kl = ?"),
+            { QLatin1String(dagb), QLatin1String(kl) }, "demo fiscal year");
+        return item.next() ? item.value(0).toString() : QString();
+    };
+    EntryLine paid { {}, QStringLiteral("K"), QStringLiteral("000020/000"), {}, {}, 0, 12100 };
+    paid.afpcode = itemOf("VERK", "K");
+    paid.settles = true;
+    // The supplier paid, a van bought and cash taken to the till: the bank ends the year at
+    // 12,500.00 and the till at 2,000.00, where the open year's statements begin.
+    receipt.es = 12500;
+    EntryLine supplier { {}, QStringLiteral("L"), QStringLiteral("000013/000"), {}, {}, 2420, 0 };
+    supplier.afpcode = itemOf("AANK", "L");
+    supplier.settles = true;
+    receipt.lines = { paid, supplier,
+        EntryLine { QStringLiteral("241000"), {}, {}, QStringLiteral("Aankoop bestelwagen"), {}, 13780, 0 },
+        EntryLine { QStringLiteral("580000"), {}, {}, QStringLiteral("Naar kas"), {}, 2000, 0 } };
+    book(receipt);
+    BookingDocument till;
+    till.key = { 2, QStringLiteral("F"), QStringLiteral("KAS"), 1 };
+    till.bdatum = date(10);
+    till.es = 2000;
+    till.lines = { EntryLine { QStringLiteral("580000"), {}, {}, QStringLiteral("Van bank"), {}, 0, 2000 } };
+    book(till);
+    // The closed year's balances carried into the open year, as closing it does.
+    transferBalances(db, 1, 2, QString::number(year), 1, kOpeningJournal, dateToDateTime(QDate(year + 1, 1, 1)), true);
     db.commit();
 }
 
 } // namespace
+
+bool needsCopySource(Call &c, int vanDossier)
+{
+    // The window shows the technical text of a refusal: both texts carry the reason.
+    const auto deny = [&c](const QString &text) {
+        answerResult(c, failure(text, text));
+        return false;
+    };
+    if (vanDossier == c.session->dossierId)
+        return deny(QStringLiteral("Het open dossier kan niet naar zichzelf overgebracht worden."));
+    if (vanDossier <= 0
+        || accessibleDossiers(c.server.storage().db(), c.session->klantId, c.session->login, QStringLiteral("%"),
+                              vanDossier)
+               .empty())
+        return deny(QStringLiteral("U heeft geen toegang tot het gekozen dossier."));
+    return true;
+}
+
+void copyDossierRows(QSqlDatabase db, const char *table, int fromDossier, int toDossier, const QString &filter,
+                     const QVariantList &values)
+{
+    copyRows(db, table, {fromDossier}, {toDossier}, filter, values);
+}
 
 void installFiscalYears(StandinServer &server)
 {

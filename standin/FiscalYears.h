@@ -18,9 +18,23 @@
 // - B_BJ_TerugOpenen: reopens a closed year; system administrators only.
 // Every write is refused on a closed year; those above a user's need an administrator.
 
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+
 namespace ksb::standin {
 
+class Call;
 class StandinServer;
+
+// The source dossier of a copy into the session's dossier: another dossier the user may
+// open. Otherwise answers the call's result with the reason and returns false.
+bool needsCopySource(Call &c, int vanDossier);
+// Copies the rows of a table of the whole dossier (narrowed by `filter`, a condition on
+// the table's own columns with its bound `values`) from one dossier into another; rows
+// whose key the target holds already stay as they are, identical rows are not doubled.
+void copyDossierRows(QSqlDatabase db, const char *table, int fromDossier, int toDossier,
+                     const QString &filter = QString(), const QVariantList &values = {});
 
 // Adds the handlers and seeds the demo dossier's previous calendar year, closed, with
 // its journals and booked documents. Call after installDocuments and installPeriods.

@@ -535,6 +535,14 @@ void addJobCheck(StandinServer &server, JobCheck check)
     g_checks[&server].push_back(std::move(check));
 }
 
+void storeArchivedReport(QSqlDatabase db, const ArchivedReport &r)
+{
+    runJobs(db,
+            QStringLiteral("INSERT INTO rapporten (klantid, dossierid, ts, rnr, rtype, rnaam, gebruiker, status, rsoort, "
+                           "module, fname, content) VALUES (?, ?, ?, ?, 0, ?, ?, 0, ?, ?, ?, ?)"),
+            {r.klantId, r.dossierId, r.stamp, r.rnr, r.name, r.user, r.rsoort, r.module, r.fileName, r.content});
+}
+
 int runPendingJobs(QSqlDatabase db)
 {
     struct Pending {
@@ -615,12 +623,9 @@ int runPendingJobs(QSqlDatabase db)
                 const QString name = pars->RNaam.trimmed().isEmpty() ? QStringLiteral("Rapport %1").arg(rnr)
                                                                      : pars->RNaam.trimmed();
                 const QString fname = QStringLiteral("Rapporten/%1_%2.pdf").arg(job.gebruiker.toString()).arg(job.agsmid);
-                runJobs(db,
-                        QStringLiteral("INSERT INTO rapporten (klantid, dossierid, ts, rnr, rtype, rnaam, gebruiker, "
-                                       "status, rsoort, module, fname, content) VALUES (?, ?, ?, ?, 0, ?, ?, 0, ?, ?, ?, "
-                                       "?)"),
-                        {job.klantid, job.dossierid, stamp, rnr, name, job.gebruiker, pars->RSoort, job.module, fname,
-                         smallPdf(name)});
+                storeArchivedReport(db, {job.klantid.toInt(), job.dossierid.toInt(), stamp, rnr, name,
+                                         job.gebruiker.toString(), pars->RSoort, job.module, fname,
+                                         smallPdf(name)});
             }
             if (waiting) {
                 runJobs(db, QStringLiteral("UPDATE agsm SET status = 3, start = ?, stop = ?, resultaat = ? WHERE agsmid = ?"),

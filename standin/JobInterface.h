@@ -17,6 +17,7 @@
 
 #include "Listener.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -78,6 +79,22 @@ void addJobAction(int rnr, JobAction action);
 // in its error log, having changed nothing; a report job gets its PDF in the archive; the
 // others end with status 3 and their result. Returns how many jobs it completed.
 int runPendingJobs(QSqlDatabase db);
+
+// One file of the report archive of a dossier, listed in "Rapporten" of its user.
+struct ArchivedReport {
+    int klantId = 0;
+    int dossierId = 0;
+    double stamp = 0; // when it was made
+    int rnr = 0;
+    QString name;
+    QString user;
+    int rsoort = 0;
+    QString module;
+    QString fileName; // as listed, with its extension
+    QByteArray content;
+};
+// Adds the file to the archive; throws when it cannot be stored.
+void storeArchivedReport(QSqlDatabase db, const ArchivedReport &r);
 
 // A small valid PDF of one page showing the text.
 QByteArray smallPdf(const QString &text);

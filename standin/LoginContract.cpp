@@ -296,7 +296,6 @@ void installLoginContract(StandinServer &server)
     server.addHandler(QStringLiteral("B_OpenSession"), answerOpenSession);
     server.addHandler(QStringLiteral("S_Users_Get2"), usersGet2);
     server.addHandler(QStringLiteral("S_ChangePass"), changePass);
-    server.addHandler(QStringLiteral("B_PAR_Werkdatum"), [](Call &c) { c.setBool(c.resultOrdinal(), true); });
 }
 
 AuthServer::AuthServer(LoginContractOptions options, StandinServer &app)

@@ -19,7 +19,7 @@
 // further failure, and is refused unchecked before. S_CloseSessions closes only a session of
 // the caller's own customer and user and records that the caller replaces it;
 // B_OpenSession then accepts an empty dossier password for the dossier that replaced
-// session had bound. S_Users_Get2, S_ChangePass and B_PAR_Werkdatum as the login needs.
+// session had bound. S_Users_Get2 and S_ChangePass as the login needs.
 
 #include "BASE500Objects.h"
 #include "Listener.h"

@@ -1,4 +1,5 @@
 #include "OpenItems.h"
+#include "Booking.h"
 #include "Answers.h"
 
 #include "DocumentEntry.h"
@@ -630,6 +631,32 @@ void ensureMatchingStore(QSqlDatabase db)
              {}, "creating the settled items");
 }
 
+namespace {
+
+struct EntryPlace {
+    int lynnr, lynnr2;
+};
+
+// Where the next lines of a miscellaneous entry go: a journal entry is the lines entered
+// until they balance, over as many sends as the user needs; so while the last entry
+// (lastLynnr) is not in balance the lines join it, and otherwise they open a new one.
+EntryPlace nextEntryPlace(QSqlDatabase db, int dossier, const DocKey &k, int lastLynnr)
+{
+    if (lastLynnr <= 0)
+        return {1, 0};
+    QSqlQuery q = runBound(db,
+                           QStringLiteral("SELECT COALESCE(SUM(db - cr), 0), COALESCE(MAX(lynnr2), -1) FROM doc_lines "
+                                          "WHERE %1 AND lynnr = ?")
+                               .arg(QLatin1String(kKeyWhere)),
+                           keyValues(dossier, k) + QVariantList{lastLynnr}, "reading the open journal entry");
+    q.next();
+    if (std::abs(q.value(0).toDouble()) > 0.005)
+        return {lastLynnr, q.value(1).toInt() + 1};
+    return {lastLynnr + 1, 0};
+}
+
+} // namespace
+
 QString addSettlingLines(QSqlDatabase db, int dossier, const DocKey &k, bool relation, std::vector<PendingLine> lines)
 {
     QSqlQuery h = runBound(db, QStringLiteral("SELECT koers, bdatum, doc FROM doc_headers WHERE %1").arg(QLatin1String(kKeyWhere)),
@@ -665,11 +692,15 @@ QString addSettlingLines(QSqlDatabase db, int dossier, const DocKey &k, bool rel
     last.next();
     int lynnr = last.value(0).toInt();
     last.finish();
-    // A statement takes a line number per line; an entry takes all lines as one entry.
+    // A statement takes a line number per line; an entry's lines join its open journal
+    // entry until that balances, and then start the next one.
     const bool statement = k.soortdoc == QLatin1String("F");
-    if (!statement)
-        ++lynnr;
     int sub = -1;
+    if (!statement) {
+        const EntryPlace place = nextEntryPlace(db, dossier, k, lynnr);
+        lynnr = place.lynnr;
+        sub = place.lynnr2 - 1;
+    }
     for (PendingLine &l : lines) {
         if (statement)
             ++lynnr;
@@ -789,7 +820,8 @@ void insertTemplate(Call &c)
 // leaves two more items on that account; the supplier's invoice in dollars stays open.
 void seedDemo(QSqlDatabase db)
 {
-    QSqlQuery any = runBound(db, QStringLiteral("SELECT COUNT(*) FROM doc_headers WHERE dossierid = 1 AND dagb = '*OPEN*'"),
+    QSqlQuery any = runBound(db, QStringLiteral("SELECT COUNT(*) FROM doc_headers WHERE dossierid = 1 AND bjnr = 1 AND "
+                                                "dagb = '*OPEN*' AND volgnr = 1"),
                              {}, "checking the demo items");
     if (!any.next() || any.value(0).toInt() > 0)
         return;
@@ -800,63 +832,43 @@ void seedDemo(QSqlDatabase db)
         return;
     year.finish();
     db.transaction();
-    // The demo lines were stored in document currency only.
-    runBound(db,
-             QStringLiteral("UPDATE doc_lines SET dbbasis = ROUND(db * (SELECT h.koers FROM doc_headers h WHERE "
-                            "h.dossierid = doc_lines.dossierid AND h.bjnr = doc_lines.bjnr AND h.soortdoc = "
-                            "doc_lines.soortdoc AND h.dagb = doc_lines.dagb AND h.volgnr = doc_lines.volgnr), 2), "
-                            "crbasis = ROUND(cr * (SELECT h.koers FROM doc_headers h WHERE h.dossierid = "
-                            "doc_lines.dossierid AND h.bjnr = doc_lines.bjnr AND h.soortdoc = doc_lines.soortdoc AND "
-                            "h.dagb = doc_lines.dagb AND h.volgnr = doc_lines.volgnr), 2) WHERE dossierid = 1 AND "
-                            "dbbasis = 0 AND crbasis = 0"),
-             {}, "demo base amounts");
-    // Every relation line of an invoice opens the item named after its document.
-    runBound(db,
-             QStringLiteral("UPDATE doc_lines SET afpcode = dagb || '/' || (SELECT h.doc FROM doc_headers h WHERE "
-                            "h.dossierid = doc_lines.dossierid AND h.bjnr = doc_lines.bjnr AND h.soortdoc = "
-                            "doc_lines.soortdoc AND h.dagb = doc_lines.dagb AND h.volgnr = doc_lines.volgnr) WHERE "
-                            "dossierid = 1 AND kl <> '' AND soortdoc IN ('A', 'V')"),
-             {}, "demo invoice items");
-    // The booked receipt and payment settle their invoices.
-    runBound(db, QStringLiteral("UPDATE doc_lines SET afpcode = 'VERK/00000001' WHERE dossierid = 1 AND dagb = 'BANK' AND "
-                                "volgnr = 1 AND kl = 'K'"),
-             {}, "demo receipt");
-    runBound(db, QStringLiteral("UPDATE doc_lines SET afpcode = 'AANK/00000002' WHERE dossierid = 1 AND dagb = 'BANK' AND "
-                                "volgnr = 2 AND kl = 'L'"),
-             {}, "demo payment");
-    runBound(db, QStringLiteral("INSERT OR IGNORE INTO afp_closed (dossierid, brs, kl, klnr, afpcode) VALUES "
-                                "(1, '400000', 'K', '000004/000', 'VERK/00000001'), "
-                                "(1, '440000', 'L', '000002/000', 'AANK/00000002')"),
-             {}, "demo settled items");
     // The opening entry: a part payment of 121.00 on Slagerij Maes's invoice of 387.20, and
     // two amounts waiting on 499000.
     const QDate today = QDate::currentDate();
     const double day = ksb::rtl::dateToDateTime(QDate(today.year(), today.month(), std::min(19, today.daysInMonth())));
-    runBound(db,
-             QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, status, doc, bdatum, "
-                            "fdatum, vdatum, ldatum, fc, klnr, ref, munt, koers, comm) VALUES (1, 1, 'D', '*OPEN*', 1, 2, "
-                            "'00000001', ?, ?, ?, ?, 'F', '', 'WACHT', 'EUR', 1, 'Ontvangsten op wachtrekening')"),
-             {day, day, day, day}, "demo opening entry");
+    BookingDocument opening;
+    opening.key = {1, QStringLiteral("D"), QStringLiteral("*OPEN*"), 1};
+    opening.doc = QStringLiteral("00000001");
+    opening.bdatum = day;
+    opening.vdatum = day;
+    opening.ref = QStringLiteral("WACHT");
+    opening.comm = QStringLiteral("Ontvangsten op wachtrekening");
     const struct {
-        int lynnr2;
         const char *brs, *kl, *klnr, *oms;
         double db, cr;
         const char *afpcode;
     } lines[] = {
-        {0, "499000", "", "", "Ontvangst Slagerij Maes", 121, 0, "WACHT/0001"},
-        {1, "400000", "K", "000005/000", "Deelbetaling Slagerij Maes", 0, 121, "VERK/00000002"},
-        {2, "499000", "", "", "Onbekende ontvangst", 250, 0, "WACHT/0002"},
-        {3, "499000", "", "", "Terugbetaling waarborg", 600, 0, "WACHT/0003"},
-        {4, "489000", "", "", "Nog toe te wijzen", 0, 850, ""},
+        {"499000", "", "", "Ontvangst Slagerij Maes", 121, 0, "WACHT/0001"},
+        {"", "K", "000005/000", "Deelbetaling Slagerij Maes", 0, 121, "VERK/00000002"},
+        {"499000", "", "", "Onbekende ontvangst", 250, 0, "WACHT/0002"},
+        {"499000", "", "", "Terugbetaling waarborg", 600, 0, "WACHT/0003"},
+        {"489000", "", "", "Nog toe te wijzen", 0, 850, ""},
     };
-    for (const auto &l : lines)
-        runBound(db,
-                 QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, brs, kl, "
-                                "klnr, datum, oms, db, cr, dbbasis, crbasis, afpcode) VALUES (1, 1, 'D', '*OPEN*', 1, 1, ?, "
-                                "?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {l.lynnr2, QLatin1String(l.brs), QLatin1String(l.kl), QLatin1String(l.klnr), day,
-                  QString::fromUtf8(l.oms), l.db, l.cr, l.db, l.cr, QLatin1String(l.afpcode)},
-                 "demo opening lines");
+    for (const auto &l : lines) {
+        EntryLine e;
+        e.brs = QLatin1String(l.brs);
+        e.kl = QLatin1String(l.kl);
+        e.klnr = QLatin1String(l.klnr);
+        e.oms = QString::fromUtf8(l.oms);
+        e.db = l.db;
+        e.cr = l.cr;
+        e.afpcode = QLatin1String(l.afpcode);
+        // The part payment leaves the invoice's item open; the suspense amounts wait.
+        opening.lines.push_back(e);
+    }
+    const QString refused = bookDocument(db, 1, opening);
+    if (!refused.isEmpty())
+        throw std::runtime_error("demo opening entry: " + refused.toStdString());
     // A statement file already assigned the booked payment of Drukkerij Janssens.
     runBound(db, QStringLiteral("INSERT OR IGNORE INTO coda_booked_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, "
                                 "lynnr2, codanr) VALUES (1, 1, 'A', 'AANK', 1, 1, 0, 1)"),
@@ -885,33 +897,33 @@ void seedDemoHistory(QSqlDatabase db)
         const QString doc = i == 7 ? QStringLiteral("*SCAN*") : QStringLiteral("%1").arg(1 + i, 8, 10, QLatin1Char('0'));
         const QString ref = QStringLiteral("OVB%1").arg(pair + 1, 3, 10, QLatin1Char('0'));
         const QString code = QStringLiteral("OVB/%1").arg(pair + 1, 4, 10, QLatin1Char('0'));
-        runBound(db,
-                 QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, status, doc, bdatum, "
-                                "fdatum, vdatum, ldatum, fc, klnr, ref, munt, koers, comm) VALUES (1, 1, 'D', 'OVB', ?, ?, ?, "
-                                "?, ?, ?, ?, 'F', '', ?, 'EUR', 1, 'Interne overboeking')"),
-                 {1 + i, 2, doc, day, day, day, day, ref}, "demo history document");
         const QString comm = i % 5 == 0 ? QStringLiteral("Overboeking spaarrekening\r\rNaar rekening %1\rBevestigd per mail")
                                               .arg(ref)
                                         : QStringLiteral("Overboeking %1").arg(ref);
         const bool debit = i % 2 == 0;
-        const struct {
-            int lynnr2;
-            const char *brs;
-            double db, cr;
-            QString comm, afpcode;
-        } lines[] = {{0, "580000", debit ? amount : 0, debit ? 0 : amount, comm, code},
-                     {1, "550000", debit ? 0 : amount, debit ? amount : 0, QString(), QString()}};
-        for (const auto &l : lines)
-            runBound(db,
-                     QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, brs, "
-                                    "datum, oms, db, cr, dbbasis, crbasis, comm, afpcode) VALUES (1, 1, 'D', 'OVB', ?, 1, "
-                                    "?, ?, ?, 'Interne overboeking', ?, ?, ?, ?, ?, ?)"),
-                     {1 + i, l.lynnr2, QLatin1String(l.brs), day, l.db, l.cr, l.db, l.cr, notNull(l.comm), notNull(l.afpcode)},
-                     "demo history line");
-        if (pair < 10 && !debit)
-            runBound(db, QStringLiteral("INSERT OR IGNORE INTO afp_closed (dossierid, brs, kl, klnr, afpcode) VALUES "
-                                        "(1, '580000', '', '', ?)"),
-                     {code}, "demo history matching");
+        BookingDocument d;
+        d.key = {1, QStringLiteral("D"), QStringLiteral("OVB"), 1 + i};
+        d.doc = doc;
+        d.bdatum = day;
+        d.vdatum = day;
+        d.ref = ref;
+        d.comm = QStringLiteral("Interne overboeking");
+        EntryLine transfer;
+        transfer.brs = QStringLiteral("580000");
+        transfer.oms = QStringLiteral("Interne overboeking");
+        transfer.comm = comm;
+        (debit ? transfer.db : transfer.cr) = amount;
+        transfer.afpcode = code;
+        // The first ten pairs are matched: the second transfer of a pair settles both.
+        transfer.settles = pair < 10 && !debit;
+        EntryLine bank;
+        bank.brs = QStringLiteral("550000");
+        bank.oms = QStringLiteral("Interne overboeking");
+        (debit ? bank.cr : bank.db) = amount;
+        d.lines = {transfer, bank};
+        const QString refused = bookDocument(db, 1, d);
+        if (!refused.isEmpty())
+            throw std::runtime_error("demo history: " + refused.toStdString());
     }
     db.commit();
 }

@@ -930,6 +930,24 @@ void seedDemo(QSqlDatabase db)
              QStringLiteral("INSERT INTO betd1 (dossierid, betnr, payid, soort, oms, pmtinfid, reqdexctn) VALUES (1, 1, 1, 1, "
                             "'Leveranciers', 'PMT-0001', ?)"),
              {day}, "demo payment order");
+    // Suppliers' bank accounts: one paying a third party, one granting 2 % within 14 days.
+    const struct {
+        const char *klnr, *iban, *bic, *betderde, *ibanderde, *bicderde;
+        double betkt;
+        int betdagen;
+    } suppliers[] = {
+        {"000001/000", "BE97001234567890", "GEBABEBB", "J", "BE43068999999501", "GKCCBEBB", 0, 30},
+        {"000003/000", "BE86310123456789", "BBRUBEBB", "N", "", "", 2, 14},
+        {"000010/000", "BE48063012345678", "GKCCBEBB", "N", "", "", 0, 30},
+        {"000002/000", "BE75063045678951", "GKCCBEBB", "N", "", "", 0, 30},
+    };
+    for (const auto &r : suppliers)
+        runBound(db,
+                 QStringLiteral("UPDATE dosadrksb SET iban = ?, bic = ?, betderde = ?, ibanderde = ?, bicderde = ?, betkt = ?, "
+                                "betdagen = ? WHERE dossierid = 1 AND kl = 'L' AND klnr = ?"),
+                 {QLatin1String(r.iban), QLatin1String(r.bic), QLatin1String(r.betderde), QLatin1String(r.ibanderde),
+                  QLatin1String(r.bicderde), r.betkt, r.betdagen, QLatin1String(r.klnr)},
+                 "demo bank accounts");
     runBound(db,
              QStringLiteral("INSERT INTO betd2 (dossierid, betnr, payid, volgnr, kl, klnr, naam1, amt_instdamt_amt, d2_med, "
                             "endtoendid, klafpcode) VALUES "
@@ -939,6 +957,22 @@ void seedDemo(QSqlDatabase db)
                             "'AANK/00000003'), "
                             "(1, 1, 1, 3, 'L', '000002/000', 'Drukkerij Janssens', 50, 'Voorschot', 'E2E-3', '')"),
              {}, "demo payments");
+    // Each payment goes to the account its supplier is paid on (a third party's when the
+    // supplier says so), with the supplier's address, as a payment made in the window.
+    runBound(db,
+             QStringLiteral("UPDATE betd2 SET cdtracct_id_iban = (SELECT CASE k.betderde WHEN 'J' THEN k.ibanderde ELSE "
+                            "k.iban END FROM dosadrksb k WHERE k.dossierid = betd2.dossierid AND k.kl = betd2.kl AND "
+                            "k.klnr = betd2.klnr), fininstnid_bic = (SELECT CASE k.betderde WHEN 'J' THEN k.bicderde "
+                            "ELSE k.bic END FROM dosadrksb k WHERE k.dossierid = betd2.dossierid AND k.kl = betd2.kl AND "
+                            "k.klnr = betd2.klnr), naam1 = (SELECT a.naam1 FROM dosadr a WHERE a.dossierid = "
+                            "betd2.dossierid AND a.kl = betd2.kl AND a.klnr = betd2.klnr), cdtr_adrline1 = (SELECT "
+                            "a.adres FROM dosadr a WHERE a.dossierid = betd2.dossierid AND a.kl = betd2.kl AND a.klnr = "
+                            "betd2.klnr), cdtr_adrline2 = (SELECT trim(a.pc) || ';' || trim(a.gem) FROM dosadr a WHERE "
+                            "a.dossierid = betd2.dossierid AND a.kl = betd2.kl AND a.klnr = betd2.klnr), cdtr_ctry = "
+                            "(SELECT a.isoland FROM dosadr a WHERE a.dossierid = betd2.dossierid AND a.kl = betd2.kl AND "
+                            "a.klnr = betd2.klnr), klafp = CASE WHEN klafpcode <> '' THEN 'J' ELSE 'N' END, "
+                            "amt_eqvtamt_amt = amt_instdamt_amt WHERE dossierid = 1 AND betnr = 1"),
+             {}, "demo payment accounts");
     // A new file still without orders, and a closed one already booked.
     runBound(db,
              QStringLiteral("INSERT INTO beth (dossierid, betnr, oms, msgid, eigenaar, datumo, btchbookg, status, xmlversie) "
@@ -949,23 +983,6 @@ void seedDemo(QSqlDatabase db)
              QStringLiteral("INSERT INTO betd1 (dossierid, betnr, payid, soort, oms, pmtinfid, reqdexctn) VALUES "
                             "(1, 3, 1, 1, 'Leveranciers SEPA', 'demo/20241203090000', ?)"),
              {day - 28}, "demo payment order");
-    // Suppliers' bank accounts: one paying a third party, one granting 2 % within 14 days.
-    const struct {
-        const char *klnr, *iban, *bic, *betderde, *ibanderde, *bicderde;
-        double betkt;
-        int betdagen;
-    } suppliers[] = {
-        {"000001/000", "BE97001234567890", "GEBABEBB", "J", "BE43068999999501", "GKCCBEBB", 0, 30},
-        {"000003/000", "BE86310123456789", "BBRUBEBB", "N", "", "", 2, 14},
-        {"000010/000", "BE48063012345678", "GKCCBEBB", "N", "", "", 0, 30},
-    };
-    for (const auto &r : suppliers)
-        runBound(db,
-                 QStringLiteral("UPDATE dosadrksb SET iban = ?, bic = ?, betderde = ?, ibanderde = ?, bicderde = ?, betkt = ?, "
-                                "betdagen = ? WHERE dossierid = 1 AND kl = 'L' AND klnr = ?"),
-                 {QLatin1String(r.iban), QLatin1String(r.bic), QLatin1String(r.betderde), QLatin1String(r.ibanderde),
-                  QLatin1String(r.bicderde), r.betkt, r.betdagen, QLatin1String(r.klnr)},
-                 "demo bank accounts");
     db.commit();
 }
 

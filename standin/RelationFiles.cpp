@@ -121,29 +121,11 @@ void storeImage(Call &c, bool insert)
         return answerResult(c, failure(QStringLiteral("FOUT : Uploaden afbeelding."), QStringLiteral("The size does not match the content.")));
     if (content.size() > kMaxRelationFileBytes)
         return answerResult(c, failure(QStringLiteral("De afbeelding is te groot.")));
-    const int dossier = c.session->dossierId;
     std::unique_ptr<TResult> result;
     c.server.storage().writeTransaction([&](QSqlDatabase db) {
-        const bool present = exists(db, QStringLiteral("SELECT 1 FROM dosbmp WHERE dossierid = ? AND naam = ?"), {dossier, naam});
-        if (insert && present) {
-            result = failure(QStringLiteral("Afbeelding %1 bestaat al.").arg(naam));
-            return;
-        }
-        if (!insert && !present) {
-            result = failure(QStringLiteral("Afbeelding %1 bestaat niet.").arg(naam));
-            return;
-        }
-        if (insert) {
-            runBound(db, QStringLiteral("INSERT INTO dosbmp (dossierid, volgnr, naam, btype, bwidth, bheight) SELECT ?, "
-                                        "COALESCE(MAX(volgnr), 0) + 1, ?, ?, ?, ? FROM dosbmp WHERE dossierid = ?"),
-                     {dossier, naam, type, c.inInt(3), c.inInt(4), dossier}, "storing an image");
-        } else {
-            runBound(db, QStringLiteral("UPDATE dosbmp SET btype = ?, bwidth = ?, bheight = ? WHERE dossierid = ? AND naam = ?"),
-                     {type, c.inInt(3), c.inInt(4), dossier, naam}, "replacing an image");
-        }
-        runBound(db, QStringLiteral("INSERT OR REPLACE INTO dosbmpcontent (dossierid, naam, soort, content) VALUES (?, ?, ?, ?)"),
-                 {dossier, naam, c.inInt(1), content}, "storing an image");
-        result = okResult();
+        const QString refused = storeDossierImage(db, c.session->dossierId, naam, c.inInt(1), type, c.inInt(3),
+                                                  c.inInt(4), content, insert);
+        result = refused.isEmpty() ? okResult() : failure(refused);
     });
     answerResult(c, std::move(result));
 }
@@ -177,6 +159,27 @@ void seedDemo(QSqlDatabase db)
 }
 
 } // namespace
+
+QString storeDossierImage(QSqlDatabase db, int dossier, const QString &naam, int soort, int type, int width,
+                          int height, const QByteArray &content, bool insert)
+{
+    const bool present = exists(db, QStringLiteral("SELECT 1 FROM dosbmp WHERE dossierid = ? AND naam = ?"), {dossier, naam});
+    if (insert && present)
+        return QStringLiteral("Afbeelding %1 bestaat al.").arg(naam);
+    if (!insert && !present)
+        return QStringLiteral("Afbeelding %1 bestaat niet.").arg(naam);
+    if (insert) {
+        runBound(db, QStringLiteral("INSERT INTO dosbmp (dossierid, volgnr, naam, btype, bwidth, bheight) SELECT ?, "
+                                    "COALESCE(MAX(volgnr), 0) + 1, ?, ?, ?, ? FROM dosbmp WHERE dossierid = ?"),
+                 {dossier, naam, type, width, height, dossier}, "storing an image");
+    } else {
+        runBound(db, QStringLiteral("UPDATE dosbmp SET btype = ?, bwidth = ?, bheight = ? WHERE dossierid = ? AND naam = ?"),
+                 {type, width, height, dossier, naam}, "replacing an image");
+    }
+    runBound(db, QStringLiteral("INSERT OR REPLACE INTO dosbmpcontent (dossierid, naam, soort, content) VALUES (?, ?, ?, ?)"),
+             {dossier, naam, soort, content}, "storing an image");
+    return QString();
+}
 
 void installRelationFiles(StandinServer &server)
 {

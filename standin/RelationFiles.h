@@ -10,11 +10,19 @@
 // Writes need the user level in the open dossier. The demo dossier has one file of
 // customer 1.
 
-#include <QtGlobal>
+#include <QByteArray>
+#include <QSqlDatabase>
+#include <QString>
 
 namespace ksb::standin {
 
 class StandinServer;
+
+// Stores a dossier image (file type 0 JPEG, 1 PNG) inside the caller's write transaction:
+// insert needs a name not yet in use, a replacement an existing one. Returns the refusal
+// for the user, empty when stored.
+QString storeDossierImage(QSqlDatabase db, int dossier, const QString &naam, int soort, int type, int width,
+                          int height, const QByteArray &content, bool insert);
 
 inline constexpr qint64 kMaxRelationFileBytes = 20 * 1024 * 1024;
 

@@ -95,6 +95,61 @@ void putRow(QSqlDatabase db, const QString &table, const QVariantHash &values)
     insertRow(db, "INSERT OR REPLACE", table, values, "storing a relation");
 }
 
+} // namespace
+
+QString storeRelation(QSqlDatabase db, int dossier, bool insert, const TADR &adr, const TADRContact *contact,
+                      QString *storedKlnr)
+{
+    const QString kl = adr.KL.trimmed();
+    if (kl.isEmpty())
+        return QStringLiteral("Geen adressoort opgegeven.");
+    if (adr.Naam1.trimmed().isEmpty())
+        return QStringLiteral("Geen naam ingevuld.");
+    QString klnr = adr.KLNR.trimmed();
+    if (insert) {
+        if (klnr.isEmpty())
+            klnr = nextNumber(db, dossier, kl);
+        klnr = storedNumber(klnr);
+        if (relationExists(db, dossier, kl, klnr))
+            return QStringLiteral("Adresnummer %1 bestaat al.").arg(klnr);
+    } else {
+        klnr = storedNumber(klnr);
+        if (!relationExists(db, dossier, kl, klnr))
+            return QStringLiteral("Adres %1 %2 niet gevonden.").arg(kl, klnr);
+    }
+    QVariantHash row = adrValues(adr);
+    row.insert({{"dossierid", dossier}, {"kl", kl}, {"klnr", klnr}});
+    if (!insert) {
+        // A change keeps the creation date the relation was stored with.
+        QSqlQuery q = runBound(db, QStringLiteral("SELECT createdate FROM dosadr WHERE dossierid = ? AND kl = ? AND klnr = ?"),
+                               {dossier, kl, klnr}, "reading a relation");
+        if (q.next())
+            row.insert(QStringLiteral("createdate"), q.value(0));
+    }
+    putRow(db, QStringLiteral("dosadr"), row);
+    if (contact) {
+        QVariantHash crow = contactValues(*contact);
+        crow.insert({{"dossierid", dossier}, {"kl", kl}, {"klnr", klnr}, {"contactid", 0}});
+        putRow(db, QStringLiteral("doscontacts"), crow);
+        if (insert) {
+            QStringList seen;
+            for (const QString &t : contact->Tags) {
+                const QString tag = t.trimmed();
+                if (tag.isEmpty() || seen.contains(tag, Qt::CaseInsensitive))
+                    continue;
+                seen << tag;
+                runBound(db, QStringLiteral("INSERT INTO dosadrtag (dossierid, tag, kl, klnr, contactid) VALUES (?, ?, ?, ?, 0)"),
+                         {dossier, tag, kl, klnr}, "storing a tag");
+            }
+        }
+    }
+    if (storedKlnr)
+        *storedKlnr = klnr;
+    return QString();
+}
+
+namespace {
+
 // D_ADR_InsertUpdate(pKind, pADR, pContact).
 void insertUpdate(Call &c)
 {
@@ -109,55 +164,14 @@ void insertUpdate(Call &c)
         return c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Geen adres ontvangen.")));
     if (kind != QLatin1String("I") && kind != QLatin1String("U"))
         return c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Onbekende actie %1.").arg(kind)));
-    const QString kl = adr->KL.trimmed();
-    if (kl.isEmpty())
-        return c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Geen adressoort opgegeven.")));
-    if (adr->Naam1.trimmed().isEmpty())
-        return c.setRecord(c.resultOrdinal(), *failure(QStringLiteral("Geen naam ingevuld.")));
     const int dossier = c.session->dossierId;
     std::unique_ptr<TResult> result;
     c.server.storage().writeTransaction([&](QSqlDatabase db) {
-        QString klnr = adr->KLNR.trimmed();
-        if (kind == QLatin1String("I")) {
-            if (klnr.isEmpty())
-                klnr = nextNumber(db, dossier, kl);
-            klnr = storedNumber(klnr);
-            if (relationExists(db, dossier, kl, klnr)) {
-                result = failure(QStringLiteral("Adresnummer %1 bestaat al.").arg(klnr));
-                return;
-            }
-        } else {
-            klnr = storedNumber(klnr);
-            if (!relationExists(db, dossier, kl, klnr)) {
-                result = failure(QStringLiteral("Adres %1 %2 niet gevonden.").arg(kl, klnr));
-                return;
-            }
-        }
-        QVariantHash row = adrValues(*adr);
-        row.insert({{"dossierid", dossier}, {"kl", kl}, {"klnr", klnr}});
-        if (kind == QLatin1String("U")) {
-            // A change keeps the creation date the relation was stored with.
-            QSqlQuery q = runBound(db, QStringLiteral("SELECT createdate FROM dosadr WHERE dossierid = ? AND kl = ? AND klnr = ?"),
-                                   {dossier, kl, klnr}, "reading a relation");
-            if (q.next())
-                row.insert(QStringLiteral("createdate"), q.value(0));
-        }
-        putRow(db, QStringLiteral("dosadr"), row);
-        if (contact) {
-            QVariantHash crow = contactValues(*contact);
-            crow.insert({{"dossierid", dossier}, {"kl", kl}, {"klnr", klnr}, {"contactid", 0}});
-            putRow(db, QStringLiteral("doscontacts"), crow);
-            if (kind == QLatin1String("I")) {
-                QStringList seen;
-                for (const QString &t : contact->Tags) {
-                    const QString tag = t.trimmed();
-                    if (tag.isEmpty() || seen.contains(tag, Qt::CaseInsensitive))
-                        continue;
-                    seen << tag;
-                    runBound(db, QStringLiteral("INSERT INTO dosadrtag (dossierid, tag, kl, klnr, contactid) VALUES (?, ?, ?, ?, 0)"),
-                             {dossier, tag, kl, klnr}, "storing a tag");
-                }
-            }
+        QString klnr;
+        const QString refused = storeRelation(db, dossier, kind == QLatin1String("I"), *adr, contact, &klnr);
+        if (!refused.isEmpty()) {
+            result = failure(refused);
+            return;
         }
         result = okResult();
         result->Par1 = klnr;

@@ -11,10 +11,23 @@
 // With demo data: the EU countries in four languages, the postcodes of the demo towns, a
 // prospect kind with its template relation and the PEPPOL ids of some demo relations.
 
+#include <QSqlDatabase>
+#include <QString>
+
+class TADR;
+class TADRContact;
+
 namespace ksb::standin {
 
 class StandinServer;
 
 void installRelationWrites(StandinServer &server);
+
+// Stores a relation of the dossier with its primary contact (none: the contact is left as
+// it is), inside the caller's write transaction: insert refuses a number in use and gives
+// an empty number the kind's next free one; otherwise the relation must exist. The stored
+// number goes to *storedKlnr. Returns the refusal for the user, empty when stored.
+QString storeRelation(QSqlDatabase db, int dossier, bool insert, const TADR &adr, const TADRContact *contact,
+                      QString *storedKlnr = nullptr);
 
 } // namespace ksb::standin

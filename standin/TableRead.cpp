@@ -491,7 +491,9 @@ std::unique_ptr<ksb::memtable::TFDMemTable> answerTableQuery(QSqlDatabase db, co
     auto t = std::make_unique<ksb::memtable::TFDMemTable>();
     for (int i = 0; i < query.columns.size(); ++i) {
         const QString type = declared.value(query.sourceColumns.value(i));
-        const FieldType field = type.contains(QLatin1String("INT"))    ? FieldType::Integer
+        // A column declared DATE holds day numbers and is answered as a date.
+        const FieldType field = type == QLatin1String("DATE")           ? FieldType::Date
+                                : type.contains(QLatin1String("INT"))  ? FieldType::Integer
                                 : type.contains(QLatin1String("REAL")) ? FieldType::Float
                                 : type.contains(QLatin1String("BLOB")) ? FieldType::Blob
                                                                        : FieldType::String;

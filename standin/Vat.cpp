@@ -47,11 +47,6 @@ void createTables(QSqlDatabase db)
     run(db, QStringLiteral("CREATE TABLE IF NOT EXISTS doslog (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, "
                            "volgnr INTEGER NOT NULL, module TEXT NOT NULL, prognr TEXT NOT NULL, ts REAL NOT NULL, "
                            "gebruiker TEXT NOT NULL, oms TEXT NOT NULL, params TEXT NOT NULL DEFAULT '')"));
-    // The bookings behind the grids of the dossier's returns, by booking date.
-    run(db, QStringLiteral("CREATE TABLE IF NOT EXISTS btw_bookings (dossierid INTEGER NOT NULL, rooster TEXT NOT NULL, "
-                           "soortdoc TEXT NOT NULL, dagb TEXT NOT NULL, doc TEXT NOT NULL, fc TEXT NOT NULL, "
-                           "bdatum REAL NOT NULL, naam1 TEXT NOT NULL DEFAULT '', gem TEXT NOT NULL DEFAULT '', "
-                           "totaal REAL NOT NULL DEFAULT 0, btw REAL NOT NULL DEFAULT 0, bbasis REAL NOT NULL DEFAULT 0)"));
 }
 
 struct Return {
@@ -255,14 +250,13 @@ void gridDetails(Call &c)
     if (refuseReadWithoutDossier(c))
         return;
     const QVariantList range{c.session->dossierId, c.inString(0).trimmed(), c.inDouble(1), c.inDouble(2)};
-    // The bookings kept for the grid and the documents whose VAT grids a new return totals,
-    // each document once with what it brings to the grid.
-    QVariantList values = range + range;
+    // The documents whose VAT grids a return of the period totals, each document once with
+    // what it brings to the grid.
+    QVariantList values = range;
     QString sql = QStringLiteral(
-        "SELECT * FROM (SELECT soortdoc, dagb, doc, fc, bdatum, naam1, gem, totaal, btw, bbasis, rowid AS nr FROM "
-        "btw_bookings WHERE dossierid = ? AND rooster = ? AND bdatum BETWEEN ? AND ? UNION ALL SELECT h.soortdoc, "
-        "h.dagb, h.doc, h.fc, h.bdatum, COALESCE(a.naam1, ''), COALESCE(a.gem, ''), ROUND(h.totaal * h.koers, 2), "
-        "ROUND(h.btw * h.koers, 2), ROUND(SUM(g.bbasis), 2), 1000000000 + MIN(g.rowid) FROM doc_grids g JOIN doc_headers h "
+        "SELECT * FROM (SELECT h.soortdoc, h.dagb, h.doc, h.fc, h.bdatum, COALESCE(a.naam1, '') AS naam1, "
+        "COALESCE(a.gem, '') AS gem, ROUND(h.totaal * h.koers, 2) AS totaal, ROUND(h.btw * h.koers, 2) AS btw, "
+        "ROUND(SUM(g.bbasis), 2) AS bbasis, MIN(g.rowid) AS nr FROM doc_grids g JOIN doc_headers h "
         "ON h.dossierid = g.dossierid AND h.bjnr = g.bjnr AND h.soortdoc = g.soortdoc AND h.dagb = g.dagb AND "
         "h.volgnr = g.volgnr LEFT JOIN dosadr a ON a.dossierid = h.dossierid AND a.kl = CASE h.soortdoc WHEN 'V' THEN "
         "'K' ELSE 'L' END AND a.klnr = h.klnr WHERE g.dossierid = ? AND g.rooster = ? AND h.bdatum BETWEEN ? AND ? "
@@ -314,43 +308,11 @@ void seedDemo(QSqlDatabase db)
                            "(1, 1, 1, ?, 6, 0, ?, ?, ?), (1, 2, 1, ?, 34, 1, ?, ?, ?)"),
         {year, QStringLiteral("BTW-Aangifte juni %1").arg(year), day(6, 1), day(6, 30), year,
          QStringLiteral("BTW-Aangifte 4de kwartaal %1").arg(year), day(10, 1), day(12, 31)});
-    // June: sales at 21% and purchases; Q4 with a small credit balance.
-    const struct {
-        int volgnr;
-        const char *rooster;
-        double bbasis;
-    } grids[] = {{1, "03", 12000}, {1, "54", 2520}, {1, "81", 3000}, {1, "82", 1500}, {1, "59", 945},
-                 {1, "71", 1575}, {2, "03", 2000},  {2, "54", 420},  {2, "81", 4000}, {2, "59", 840},
-                 {2, "72", 420}};
-    for (const auto &g : grids)
-        run(db, QStringLiteral("INSERT INTO btwad (dossierid, volgnr, rooster, bbasis, manmod) VALUES (1, ?, ?, ?, 'N')"),
-            {g.volgnr, QLatin1String(g.rooster), g.bbasis});
+    // Their grids are the sums of the bookings of their periods, filled once the demo's
+    // documents are booked (fillDemoReturns).
     run(db, QStringLiteral("INSERT INTO btwawv (dossierid, volgnr, adjustedperiod, adjustedvalue, useprorataa1, "
                            "useprorataa2, useprorataa3, specialproratab1) VALUES (1, 2, ?, 55, 60, 30, 10, 12)"),
         {year - 1});
-    const struct {
-        const char *rooster, *soortdoc, *dagb, *doc, *fc;
-        int m, d;
-        const char *naam, *gem;
-        double totaal, btw, bbasis;
-    } bookings[] = {
-        {"03", "V", "VK", "26000101", "F", 6, 3, "Bouwwerken Peeters", "Gent", 8470, 1470, 7000},
-        {"03", "V", "VK", "26000102", "F", 6, 17, "Janssens & Zonen", "Brugge", 6050, 1050, 5000},
-        {"54", "V", "VK", "26000101", "F", 6, 3, "Bouwwerken Peeters", "Gent", 8470, 1470, 1470},
-        {"54", "V", "VK", "26000102", "F", 6, 17, "Janssens & Zonen", "Brugge", 6050, 1050, 1050},
-        {"81", "A", "AK", "26000201", "F", 6, 5, "Groothandel De Smet", "Aalst", 3630, 630, 3000},
-        {"82", "A", "AK", "26000202", "F", 6, 20, "Kantoor Plus", "Gent", 1815, 315, 1500},
-        {"59", "A", "AK", "26000201", "F", 6, 5, "Groothandel De Smet", "Aalst", 3630, 630, 630},
-        {"59", "A", "AK", "26000202", "F", 6, 20, "Kantoor Plus", "Gent", 1815, 315, 315},
-        {"03", "V", "VK", "26000301", "F", 11, 8, "Bouwwerken Peeters", "Gent", 2420, 420, 2000},
-        {"81", "A", "AK", "26000401", "F", 10, 14, "Groothandel De Smet", "Aalst", 4840, 840, 4000},
-    };
-    for (const auto &b : bookings)
-        run(db, QStringLiteral("INSERT INTO btw_bookings (dossierid, rooster, soortdoc, dagb, doc, fc, bdatum, naam1, "
-                               "gem, totaal, btw, bbasis) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {QLatin1String(b.rooster), QLatin1String(b.soortdoc), QLatin1String(b.dagb), QLatin1String(b.doc),
-             QLatin1String(b.fc), day(b.m, b.d), QString::fromUtf8(b.naam), QString::fromUtf8(b.gem), b.totaal, b.btw,
-             b.bbasis});
     db.commit();
 }
 

@@ -1,6 +1,7 @@
 #include "VatDocuments.h"
 
 #include "Answers.h"
+#include "Booking.h"
 #include "Documents.h"
 #include "JobInterface.h"
 #include "Sessions.h"
@@ -19,7 +20,11 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
+
+#include <QHash>
 
 namespace ksb::standin {
 
@@ -452,15 +457,22 @@ void bookCentralisation(Call &c)
     next.next();
     const int docnr = next.value(0).toInt();
     const QString oms = comm.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts).value(0).trimmed();
-    run(db, QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, status, doc, bdatum, fdatum, "
-                           "comm) VALUES (?, ?, 'D', ?, ?, ?, ?, ?, ?, ?)"),
-        {dossier, bjnr, dagb, docnr, definitive ? 2 : 1, QString::number(docnr), datum, datum, comm});
-    int lynnr = 0;
-    for (const auto &[brs, amount] : lines)
-        run(db, QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, brs, datum, "
-                               "oms, db, cr) VALUES (?, ?, 'D', ?, ?, ?, 0, ?, ?, ?, ?, ?)"),
-            {dossier, bjnr, dagb, docnr, ++lynnr, brs, datum, oms.left(40), amount > 0 ? amount : 0.0,
-             amount < 0 ? -amount : 0.0});
+    BookingDocument entry;
+    entry.key = {bjnr, QStringLiteral("D"), dagb, docnr};
+    entry.status = definitive ? 2 : 1;
+    entry.doc = QString::number(docnr);
+    entry.bdatum = datum;
+    entry.comm = comm;
+    for (const auto &[brs, amount] : lines) {
+        EntryLine l;
+        l.brs = brs;
+        l.oms = oms.left(40);
+        (amount > 0 ? l.db : l.cr) = std::abs(amount);
+        entry.lines.push_back(l);
+    }
+    const QString refused = bookDocument(db, dossier, entry);
+    if (!refused.isEmpty())
+        return answerResult(c, failure(refused));
     auto ok = okResult();
     ok->xGood = docnr;
     ok->DPar1 = definitive ? 1 : 0;
@@ -486,13 +498,35 @@ void checkClientListing(Call &c)
                          key);
     while (dups.next())
         duplicates << QStringLiteral("Dubbel BTW-Nr : ") + dups.value(0).toString();
+    dups.finish();
+    // A number written twice in different forms is one number too; the declarant's own
+    // number is no customer or supplier of its listing.
+    const QString own = beVatDigits(declarantVatNumber(db, c.session->dossierId));
+    QHash<QString, QStringList> byDigits;
     int lines = 0;
-    QSqlQuery numbers = run(db, QStringLiteral("SELECT btwnr FROM btwld WHERE dossierid = ? AND jaar = ? AND kl = ?"), key);
+    QSqlQuery numbers = run(db, QStringLiteral("SELECT btwnr, klnr FROM btwld WHERE dossierid = ? AND jaar = ? AND kl = ? "
+                                               "ORDER BY btwnr"),
+                            key);
+    QStringList ownLines;
     while (numbers.next()) {
         ++lines;
-        if (!CheckBEVatNumber(numbers.value(0).toString().trimmed(), 0))
+        const QString btwnr = numbers.value(0).toString().trimmed();
+        if (!CheckBEVatNumber(btwnr, 0))
             ++r->xRowsAffected;
+        const QString digits = beVatDigits(btwnr);
+        if (digits.isEmpty())
+            continue;
+        byDigits[digits] << btwnr;
+        if (!own.isEmpty() && digits == own)
+            ownLines << QStringLiteral("Eigen BTW-Nr : %1 (%2)").arg(btwnr, numbers.value(1).toString().trimmed());
     }
+    for (auto it = byDigits.cbegin(); it != byDigits.cend(); ++it) {
+        QStringList forms = it.value();
+        forms.removeDuplicates();
+        if (it.value().size() > 1 && forms.size() > 1)
+            duplicates << QStringLiteral("Dubbel BTW-Nr : ") + forms.join(QStringLiteral(" / "));
+    }
+    duplicates += ownLines;
     r->xErr = duplicates.size();
     r->Par1 = duplicates.join(QLatin1Char('\n'));
     if (lines == 0) {
@@ -622,12 +656,7 @@ std::unique_ptr<TResult> makeReturn(QSqlDatabase db, int dossier, const QString 
                            "VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?, ?)"),
         {dossier, volgnr, p->Bj, p->Jaar, p->Kw, name, dayValue(from), dayValue(to),
          p->Voorlopig ? QStringLiteral("J") : QStringLiteral("N")});
-    run(db, QStringLiteral("INSERT INTO btwad (dossierid, volgnr, rooster, bbasis, manmod) SELECT ?, ?, g.rooster, "
-                           "ROUND(SUM(g.bbasis), 2), 'N' FROM doc_grids g JOIN doc_headers h ON h.dossierid = g.dossierid "
-                           "AND h.bjnr = g.bjnr AND h.soortdoc = g.soortdoc AND h.dagb = g.dagb AND h.volgnr = g.volgnr "
-                           "WHERE g.dossierid = ? AND h.bdatum BETWEEN ? AND ? AND (? <> 2 OR h.status >= 2) GROUP BY "
-                           "g.rooster"),
-        {dossier, volgnr, dossier, dayValue(from), dayValue(to), p->Status});
+    fillReturnGrids(db, dossier, volgnr, dayValue(from), dayValue(to), p->Status == 2);
     if (p->Voorschot != 0 && (p->Kw == 12 || p->Kw == 34))
         run(db, QStringLiteral("INSERT OR REPLACE INTO btwad (dossierid, volgnr, rooster, bbasis, manmod) VALUES "
                                "(?, ?, '91', ?, 'N')"),
@@ -658,18 +687,47 @@ std::unique_ptr<TResult> makeIcListing(QSqlDatabase db, int dossier, const QStri
     run(db, QStringLiteral("INSERT INTO iclh (dossierid, volgnr, jaar, kw, status, oms, bgebruiker, voorlopig) VALUES "
                            "(?, ?, ?, ?, 0, ?, ?, ?)"),
         {dossier, volgnr, p->Jaar, p->Kw, p->Titel.trimmed(), user, p->Voorlopig ? QStringLiteral("J") : QStringLiteral("N")});
+    // Per customer number and listing code: the supplies of goods (grid 46) and services
+    // (44) of the period's sales, their credit notes (48) subtracted. The code is the one
+    // set by hand on a line, else the proposal's, else what the grid says.
     QSqlQuery customers = run(
-        db, QStringLiteral("SELECT a.klnr, a.naam1, a.btwnr, ROUND(SUM((CASE WHEN h.fc = 'C' THEN -1 ELSE 1 END) * (h.totaal - "
-                           "h.btw) * h.koers), 2) FROM doc_headers h JOIN dosadr a "
-                           "ON a.dossierid = h.dossierid AND a.kl = 'K' AND a.klnr = h.klnr WHERE h.dossierid = ? AND "
-                           "h.soortdoc = 'V' AND h.bdatum BETWEEN ? AND ? AND (? <> 2 OR h.status >= 2) AND a.isoland "
-                           "NOT IN ('', 'BE') AND a.btwnr <> '' GROUP BY a.klnr, a.naam1, a.btwnr ORDER BY a.klnr"),
+        db, QStringLiteral("SELECT a.klnr, a.naam1, a.btwnr, COALESCE((SELECT i.iclcode FROM doc_icl i WHERE "
+                           "i.dossierid = h.dossierid AND i.bjnr = h.bjnr AND i.soortdoc = h.soortdoc AND i.dagb = "
+                           "h.dagb AND i.volgnr = h.volgnr LIMIT 1), (SELECT NULLIF(p.iclcode, '') FROM doc_d1 d JOIN "
+                           "bjbvrst p ON p.dossierid = d.dossierid AND p.bjnr = d.bjnr AND p.soortdoc = d.soortdoc AND "
+                           "p.fc = h.fc AND p.bvrst = d.bvrst WHERE d.dossierid = h.dossierid AND d.bjnr = h.bjnr AND "
+                           "d.soortdoc = h.soortdoc AND d.dagb = h.dagb AND d.volgnr = h.volgnr LIMIT 1), CASE WHEN "
+                           "SUM(g.rooster = '44') > 0 THEN 'S' ELSE 'L' END) AS code, ROUND(SUM(CASE WHEN g.rooster IN "
+                           "('44', '46') THEN g.bbasis WHEN g.rooster = '48' THEN -g.bbasis ELSE 0 END), 2) AS bedrag "
+                           "FROM doc_grids g JOIN doc_headers h ON h.dossierid = g.dossierid AND h.bjnr = g.bjnr AND "
+                           "h.soortdoc = g.soortdoc AND h.dagb = g.dagb AND h.volgnr = g.volgnr JOIN dosadr a ON "
+                           "a.dossierid = h.dossierid AND a.kl = 'K' AND a.klnr = h.klnr WHERE g.dossierid = ? AND "
+                           "h.soortdoc = 'V' AND g.rooster IN ('44', '46', '48') AND h.bdatum BETWEEN ? AND ? AND "
+                           "(? <> 2 OR h.status >= 2) GROUP BY h.bjnr, h.soortdoc, h.dagb, h.volgnr"),
         {dossier, dayValue(from), dayValue(to), p->Status});
+    struct Line {
+        QString klnr, naam, btwnr, code;
+        double bedrag = 0;
+    };
+    std::vector<Line> lines;
+    while (customers.next()) {
+        const QString klnr = customers.value(0).toString(), code = customers.value(3).toString().trimmed();
+        auto at = std::find_if(lines.begin(), lines.end(),
+                               [&](const Line &l) { return l.klnr == klnr && l.code == code; });
+        if (at == lines.end())
+            lines.push_back({klnr, customers.value(1).toString(), customers.value(2).toString().trimmed(), code,
+                             customers.value(4).toDouble()});
+        else
+            at->bedrag += customers.value(4).toDouble();
+    }
+    std::sort(lines.begin(), lines.end(),
+              [](const Line &a, const Line &b) { return std::tie(a.klnr, a.code) < std::tie(b.klnr, b.code); });
     int nr = 0;
-    while (customers.next())
-        run(db, QStringLiteral("INSERT INTO icld (dossierid, volgnr, nr, klnr, naam1, btwnr, iccode, bedrag) VALUES "
-                               "(?, ?, ?, ?, ?, ?, 'L', ?)"),
-            {dossier, volgnr, ++nr, customers.value(0), customers.value(1), customers.value(2), customers.value(3)});
+    for (const Line &l : lines)
+        if (std::abs(l.bedrag) >= 0.005)
+            run(db, QStringLiteral("INSERT INTO icld (dossierid, volgnr, nr, klnr, naam1, btwnr, iccode, bedrag) VALUES "
+                                   "(?, ?, ?, ?, ?, ?, ?, ?)"),
+                {dossier, volgnr, ++nr, l.klnr, l.naam, l.btwnr, l.code, std::round(l.bedrag * 100) / 100});
     auto r = okResult();
     r->xGood = volgnr;
     return r;
@@ -691,11 +749,35 @@ std::unique_ptr<TResult> makeClientListing(QSqlDatabase db, int dossier, const Q
         return failure(QStringLiteral("Er bestaat al een BTW-Listing voor %1.").arg(p->Periode));
     run(db, QStringLiteral("INSERT INTO btwlh (dossierid, jaar, kl, status, bgebruiker, voorlopig) VALUES (?, ?, ?, 0, ?, ?)"),
         {dossier, p->Periode, kl, user, p->Voorlopig ? QStringLiteral("J") : QStringLiteral("N")});
-    run(db, QStringLiteral("INSERT INTO btwld (dossierid, jaar, kl, klnr, naam, btwnr, omzet, btw, manmod) SELECT ?, ?, ?, "
-                           "o.klnr, a.naam1, a.btwnr, o.omzet, o.btw, 'N' FROM btwl_omzet o JOIN dosadr a ON a.dossierid "
-                           "= o.dossierid AND a.kl = o.kl AND a.klnr = o.klnr WHERE o.dossierid = ? AND o.kl = ? AND "
-                           "o.jaar = ? AND a.btwnr LIKE 'BE%' AND (? = 0 OR o.omzet >= ?)"),
-        {dossier, p->Periode, kl, dossier, kl, p->Periode, p->CheckMin ? 1 : 0, p->MinOmz});
+    // The Belgian relations with a VAT number, once per number (the first relation that
+    // carries it takes the amounts of all of them), never the declarant itself, and with
+    // a minimum asked only those whose turnover reaches it.
+    const QString own = beVatDigits(declarantVatNumber(db, dossier));
+    struct Line {
+        BookedTurnover row;
+        QString digits;
+    };
+    std::vector<Line> lines;
+    for (const BookedTurnover &t : bookedTurnover(db, dossier, kl, p->Periode, p->Status == 2)) {
+        const QString digits = beVatDigits(t.btwnr);
+        if (!t.btwnr.toUpper().startsWith(QLatin1String("BE")) || digits.size() != 10 || digits == own)
+            continue;
+        auto at = std::find_if(lines.begin(), lines.end(), [&](const Line &l) { return l.digits == digits; });
+        if (at == lines.end()) {
+            lines.push_back({t, digits});
+        } else {
+            at->row.omzet += t.omzet;
+            at->row.btw += t.btw;
+        }
+    }
+    for (const Line &l : lines) {
+        if (p->CheckMin && l.row.omzet < p->MinOmz)
+            continue;
+        run(db, QStringLiteral("INSERT INTO btwld (dossierid, jaar, kl, klnr, naam, btwnr, omzet, btw, manmod) VALUES "
+                               "(?, ?, ?, ?, ?, ?, ?, ?, 'N')"),
+            {dossier, p->Periode, kl, l.row.klnr, l.row.naam.left(40), l.row.btwnr, std::round(l.row.omzet * 100) / 100,
+             std::round(l.row.btw * 100) / 100});
+    }
     return okResult();
 }
 
@@ -718,10 +800,28 @@ std::unique_ptr<TResult> makeSettlement(QSqlDatabase db, int dossier, const QStr
                            {dossier, p->Jaar, p->Kw});
     if (exists.next())
         return failure(QStringLiteral("Er bestaat al een BTW-Afrekening voor deze periode."));
-    const auto grid = [&](const char *rooster) {
+    const auto stored = [&](const char *rooster, bool *found = nullptr) {
         QSqlQuery q = run(db, QStringLiteral("SELECT bbasis FROM btwad WHERE dossierid = ? AND volgnr = ? AND rooster = ?"),
                           {dossier, volgnr, QLatin1String(rooster)});
-        return q.next() ? q.value(0).toDouble() : 0.0;
+        const bool has = q.next();
+        if (found)
+            *found = has;
+        return has ? q.value(0).toDouble() : 0.0;
+    };
+    // The balance as the return states it: grids 71 and 72 when set, else what the VAT due
+    // and the deductible VAT of its grids leave.
+    bool has71 = false, has72 = false;
+    const double given71 = stored("71", &has71), given72 = stored("72", &has72);
+    double due = 0, deductible = 0;
+    for (const char *r : {"54", "55", "56", "57", "61", "63"})
+        due += stored(r);
+    for (const char *r : {"59", "62", "64"})
+        deductible += stored(r);
+    const double balance = std::round((due - deductible) * 100) / 100;
+    const auto grid = [&](const char *rooster) {
+        if (has71 || has72)
+            return *rooster == '7' && rooster[1] == '1' ? given71 : given72;
+        return rooster[1] == '1' ? std::max(balance, 0.0) : std::max(-balance, 0.0);
     };
     run(db, QStringLiteral("INSERT INTO btwaf (dossierid, jaar, kw, bjnr, status, oms, bdatum, van, tot, bgebruiker, "
                            "a71, a72) VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?)"),
@@ -762,6 +862,19 @@ std::unique_ptr<TResult> uploadDocument(QSqlDatabase db, int dossier, const QStr
 }
 
 } // namespace
+
+void fillReturnGrids(QSqlDatabase db, int dossier, int volgnr, double from, double to, bool definitive)
+{
+    run(db, QStringLiteral("DELETE FROM btwad WHERE dossierid = ? AND volgnr = ? AND manmod <> 'J' AND rooster <> '91'"),
+        {dossier, volgnr});
+    run(db, QStringLiteral("INSERT OR REPLACE INTO btwad (dossierid, volgnr, rooster, bbasis, manmod) SELECT ?, ?, "
+                           "g.rooster, ROUND(SUM(g.bbasis), 2), 'N' FROM doc_grids g JOIN doc_headers h ON "
+                           "h.dossierid = g.dossierid AND h.bjnr = g.bjnr AND h.soortdoc = g.soortdoc AND h.dagb = "
+                           "g.dagb AND h.volgnr = g.volgnr WHERE g.dossierid = ? AND h.bdatum >= ? AND h.bdatum < ? + 1 "
+                           "AND h.status >= ? AND NOT EXISTS (SELECT 1 FROM btwad x WHERE x.dossierid = ? AND x.volgnr "
+                           "= ? AND x.rooster = g.rooster AND x.manmod = 'J') GROUP BY g.rooster"),
+        {dossier, volgnr, dossier, std::floor(from), std::floor(to), definitive ? 2 : 0, dossier, volgnr});
+}
 
 void installVatDocuments(StandinServer &server)
 {

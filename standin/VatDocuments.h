@@ -24,9 +24,16 @@
 // it is 0 or 1; it gets 2 only with a file name and when it is not provisional; 3 only by
 // the upload job. Only a made return (0) can become a nil return.
 
+#include <QSqlDatabase>
+
 namespace ksb::standin {
 
 class StandinServer;
+
+// Fills the grids of return `volgnr` with the sums of the VAT grids of the dossier's
+// documents booked from day `from` to day `to` (only the definitively booked ones when
+// `definitive`); grids changed by hand keep their amount.
+void fillReturnGrids(QSqlDatabase db, int dossier, int volgnr, double from, double to, bool definitive);
 
 void installVatDocuments(StandinServer &server);
 

@@ -38,11 +38,6 @@ const char *const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS btwld (dossierid INTEGER NOT NULL, jaar INTEGER NOT NULL, kl TEXT NOT NULL, "
     "klnr TEXT NOT NULL, naam TEXT NOT NULL DEFAULT '', btwnr TEXT NOT NULL DEFAULT '', omzet REAL NOT NULL DEFAULT 0, "
     "btw REAL NOT NULL DEFAULT 0, manmod TEXT NOT NULL DEFAULT 'N', PRIMARY KEY (dossierid, jaar, kl, klnr))",
-    // What the bookkeeping invoiced to (or was invoiced by) a relation in a year, as the
-    // listing job totals it; the line dialog proposes these amounts.
-    "CREATE TABLE IF NOT EXISTS btwl_omzet (dossierid INTEGER NOT NULL, kl TEXT NOT NULL, klnr TEXT NOT NULL, "
-    "jaar INTEGER NOT NULL, omzet REAL NOT NULL DEFAULT 0, btw REAL NOT NULL DEFAULT 0, "
-    "PRIMARY KEY (dossierid, kl, klnr, jaar))",
     "CREATE TABLE IF NOT EXISTS iclh (dossierid INTEGER NOT NULL, volgnr INTEGER NOT NULL, jaar INTEGER NOT NULL, "
     "kw INTEGER NOT NULL, status INTEGER NOT NULL DEFAULT 0, oms TEXT NOT NULL DEFAULT '', comment TEXT NOT NULL "
     "DEFAULT '', opm TEXT NOT NULL DEFAULT '', bestand TEXT NOT NULL DEFAULT '', PRIMARY KEY (dossierid, volgnr))",
@@ -431,18 +426,17 @@ void checkReturnPeriod(Call &c)
     answerCheck(c, ksb::rtl::dateToDateTime(from), ksb::rtl::dateToDateTime(to));
 }
 
-// B_GetOmzetBtw_Adres(pKL, pKLNR, pPeriode, out pBTW, out pOmzet).
+// B_GetOmzetBtw_Adres(pKL, pKLNR, pPeriode, out pBTW, out pOmzet): what the relation's
+// booked documents of the year came to, as the listing job adds them up.
 void relationTurnover(Call &c)
 {
     double btw = 0, omzet = 0;
     if (c.session && c.session->dossierId > 0) {
-        QSqlQuery q = run(c.server.storage().db(),
-                          QStringLiteral("SELECT btw, omzet FROM btwl_omzet WHERE dossierid = ? AND kl = ? AND klnr = ? "
-                                         "AND jaar = ?"),
-                          {c.session->dossierId, c.inString(0).trimmed(), c.inString(1).trimmed(), c.inInt(2)});
-        if (q.next()) {
-            btw = q.value(0).toDouble();
-            omzet = q.value(1).toDouble();
+        const auto rows = bookedTurnover(c.server.storage().db(), c.session->dossierId, c.inString(0).trimmed(),
+                                         c.inInt(2), false, c.inString(1).trimmed());
+        if (!rows.empty()) {
+            btw = rows.front().btw;
+            omzet = rows.front().omzet;
         }
     }
     c.setDouble(c.ordinalOf("pBTW"), btw);
@@ -738,11 +732,6 @@ void seedDemo(QSqlDatabase db)
         run(db, QStringLiteral("INSERT INTO btwld (dossierid, jaar, kl, klnr, naam, btwnr, omzet, btw, manmod) VALUES "
                                "(1, ?, 'K', ?, ?, ?, ?, ?, 'N')"),
             {last, klnr(l.nr), QString::fromUtf8(l.naam), QLatin1String(l.btwnr), l.omzet, l.btw});
-    for (int nr = 1; nr <= 10; ++nr)
-        for (int jaar : {last, today.year()})
-            run(db, QStringLiteral("INSERT INTO btwl_omzet (dossierid, kl, klnr, jaar, omzet, btw) VALUES (1, 'K', ?, "
-                                   "?, ?, ?)"),
-                {klnr(nr), jaar, 1000.0 * nr + 250, cents((1000.0 * nr + 250) * 0.21)});
     // Last quarter's IC listing.
     const int quarter = (today.month() - 1) / 3; // 0: the last quarter lies in last year
     const int icYear = quarter == 0 ? last : today.year(), icKw = 30 + (quarter == 0 ? 4 : quarter);
@@ -775,6 +764,55 @@ void seedDemo(QSqlDatabase db)
 }
 
 } // namespace
+
+QString beVatDigits(const QString &btwnr)
+{
+    return beDigits(btwnr);
+}
+
+QString declarantVatNumber(QSqlDatabase db, int dossier)
+{
+    QSqlQuery q = run(db, QStringLiteral("SELECT oms FROM dospm1 WHERE dossierid = ? AND nr = 8"), {dossier});
+    return q.next() ? q.value(0).toString().trimmed() : QString();
+}
+
+std::vector<BookedTurnover> bookedTurnover(QSqlDatabase db, int dossier, const QString &kl, int jaar, bool definitive,
+                                           const QString &klnr)
+{
+    const bool customers = kl != QLatin1String("L");
+    const QString turnover = customers ? QStringLiteral("'00', '01', '02', '03', '45'") : QStringLiteral("'81', '82', '83'");
+    const QString turnoverBack = customers ? QStringLiteral("'49'") : QStringLiteral("'85'");
+    const QString vat = customers ? QStringLiteral("'54'") : QStringLiteral("'59'");
+    const QString vatBack = customers ? QStringLiteral("'64'") : QStringLiteral("'63'");
+    QVariantList values{customers ? QStringLiteral("K") : QStringLiteral("L"), dossier,
+                        customers ? QStringLiteral("V") : QStringLiteral("A"),
+                        ksb::rtl::dateToDateTime(QDate(jaar, 1, 1)), ksb::rtl::dateToDateTime(QDate(jaar, 12, 31)),
+                        definitive ? 2 : 0};
+    QString only;
+    if (!klnr.isEmpty()) {
+        only = QStringLiteral(" AND h.klnr = ?");
+        values << klnr;
+    }
+    QSqlQuery q = run(db,
+                      QStringLiteral("SELECT h.klnr, a.naam1, a.btwnr, "
+                                     "ROUND(SUM(CASE WHEN g.rooster IN (%1) THEN g.bbasis WHEN g.rooster IN (%2) "
+                                     "THEN -g.bbasis ELSE 0 END), 2), "
+                                     "ROUND(SUM(CASE WHEN g.rooster IN (%3) THEN g.bbasis WHEN g.rooster IN (%4) "
+                                     "THEN -g.bbasis ELSE 0 END), 2) "
+                                     "FROM doc_grids g JOIN doc_headers h ON h.dossierid = g.dossierid AND "
+                                     "h.bjnr = g.bjnr AND h.soortdoc = g.soortdoc AND h.dagb = g.dagb AND "
+                                     "h.volgnr = g.volgnr JOIN dosadr a ON a.dossierid = h.dossierid AND a.kl = ? AND "
+                                     "a.klnr = h.klnr WHERE g.dossierid = ? AND h.soortdoc = ? AND "
+                                     "h.bdatum >= ? AND h.bdatum < ? + 1 AND h.status >= ?%5 "
+                                     "GROUP BY h.klnr, a.naam1, a.btwnr ORDER BY h.klnr")
+                          .arg(turnover, turnoverBack, vat, vatBack, only),
+                      values);
+    std::vector<BookedTurnover> rows;
+    while (q.next())
+        rows.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString().trimmed(),
+                        q.value(3).toDouble(), q.value(4).toDouble()});
+    return rows;
+}
 
 void checkUnfinishedOfYear(Call &c)
 {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QSqlDatabase>
+#include <QString>
 #include <QVariantList>
+
+#include <vector>
 
 // The annual client listing and the intra-community listing of a dossier:
 // - client listing (tables btwlh, btwld): the lines (B_BTWLD_Select with four sorts and
@@ -35,5 +39,24 @@ void checkUnfinishedOfYear(Call &c);
 // document is the row of `table` (a fixed name) in the session's dossier that `where`
 // (fixed columns with "?" marks) finds with `key`.
 void approveWhenPassed(Call &c, bool passed, const char *table, const char *where, const QVariantList &key);
+
+// What the year's booked documents of the dossier came to per relation of kind `kl`
+// ("K" customers: sales, "L" suppliers: purchases), from their VAT grids: the turnover
+// (customers 00-03 and 45, suppliers 81-83, credit notes 49 and 85 subtracted) and the
+// VAT (54, less 64; 59, less 63). With `definitive` only the definitively booked ones;
+// `klnr` names one relation, else all of them.
+struct BookedTurnover {
+    QString klnr, naam, btwnr;
+    double omzet = 0, btw = 0;
+};
+std::vector<BookedTurnover> bookedTurnover(QSqlDatabase db, int dossier, const QString &kl, int jaar, bool definitive,
+                                           const QString &klnr = QString());
+
+// The ten digits of a Belgian VAT number (BE0123.456.749, BE0123456749 and 0123456749
+// are one number), so that numbers can be compared.
+QString beVatDigits(const QString &btwnr);
+
+// The dossier's own VAT number, as its parameters hold it.
+QString declarantVatNumber(QSqlDatabase db, int dossier);
 
 } // namespace ksb::standin

@@ -10,6 +10,7 @@
 // password may come from QVSTANDIN_DEMO_PASSWORD instead of --demo-password; the rows of
 // sessions unused for QVSTANDIN_SESSION_PURGE_HOURS (default 12) are removed.
 #include "ApplicationServer.h"
+#include "Assets.h"
 #include "JobInterface.h"
 #include "LoginContract.h"
 #include "MapStandin.h"
@@ -127,6 +128,8 @@ int main(int argc, char **argv)
     try {
         ksb::standin::StandinServer server(options);
         ksb::standin::installApplicationServer(server, smtp.port > 0 ? smtp.port : 25);
+        if (options.demo)
+            ksb::standin::seedAssetsDemo(server);
         server.start();
         smtp.bind = options.bind;
         smtp.tlsCertFile = options.tlsCertFile;

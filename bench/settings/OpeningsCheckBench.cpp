@@ -36,8 +36,8 @@ constexpr int kRows = 20'000;
 // The families the check calls besides those of every client.
 void installFamilies(ksb::standin::StandinServer &server)
 {
-    ksb::standin::installDocuments(server);
     ksb::standin::installRelations(server);
+    ksb::standin::installDocuments(server);
     ksb::standin::installFiscalYears(server);
     ksb::standin::installOpenings(server);
 }

@@ -11,6 +11,7 @@
 #include "QVCalculator.h"
 #include "RegisterRecordClasses.h"
 #include "Wait.h"
+#include "ScreenPlacement.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -24,6 +25,7 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     RegisterRecordClasses();
     InstallDefaultFont();
+    ksb::ui::keepWindowsInsideScreen();
     try {
         TStyleModule styleModule(&app);
         TDMForm dataModule(&app);

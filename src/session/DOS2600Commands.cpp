@@ -1,5 +1,6 @@
 // The commands of the report archive on the current report and the current job.
 #include "DOS2600.h"
+#include "PdfViewer.h"
 #include "DOS2601.h"
 
 #include "BASE500Objects.h"
@@ -61,8 +62,8 @@ void TDOS2600Form::Openen()
     if (!HasCurrentReport())
         return;
     const QString file = ReportFile(ClientVar::TempFolder);
-    if (DownloadRapport(file))
-        ShellOpen(file);
+    if (DownloadRapport(file) && !OpenReportFile(file, this))
+        MsgErrorEx(0, {}, QStringLiteral("FOUT : Bij openen rapport"), file, QString(), this);
 }
 
 void TDOS2600Form::OpenRapportInExcel()
@@ -132,8 +133,9 @@ void TDOS2600Form::OpslaanRapportAls()
     if (QFileInfo(chosen).isRelative())
         chosen = JoinPath(QString(), folder, chosen);
     chosen = withExtension(chosen, suffix);
-    if (DownloadRapport(chosen) && dialog.GetValue(QStringLiteral("save"), QStringLiteral("open")).AsBoolean())
-        ShellOpen(chosen);
+    if (DownloadRapport(chosen) && dialog.GetValue(QStringLiteral("save"), QStringLiteral("open")).AsBoolean()
+        && !OpenReportFile(chosen, this))
+        MsgErrorEx(0, {}, QStringLiteral("FOUT : Bij openen rapport"), chosen, QString(), this);
 }
 
 void TDOS2600Form::MailRapport()

@@ -1,4 +1,5 @@
 #include "WindowRegistry.h"
+#include "MenuCounters.h"
 
 #include <map>
 
@@ -37,6 +38,12 @@ MainWindowCalls &mainWindowCalls()
 {
     static MainWindowCalls calls;
     return calls;
+}
+
+std::function<void()> &updateMenuCounters()
+{
+    static std::function<void()> update;
+    return update;
 }
 
 } // namespace ksb::session

@@ -1,6 +1,7 @@
 #include "Main.h"
 
 #include "WindowRegistry.h"
+#include "MenuCounters.h"
 #include "ShellServices.h"
 
 #include "ClientVar.h"
@@ -176,6 +177,7 @@ TMainForm::TMainForm(TDMForm *dm, QWidget *parent) : QWidget(parent), m_dm(dm)
     auto &calls = ksb::session::mainWindowCalls();
     calls.CloseAllForms = [this](bool pBoekjaar) { CloseAllForms(pBoekjaar); };
     calls.UpdateStartButtonText = [this] { UpdateStartButtonText(); };
+    ksb::session::updateMenuCounters() = [this] { UpdateVoorlopigeBoekingen(); };
     Opgestart = false;
     LoggedIN = false;
     UserSchaal = 100;
@@ -214,6 +216,7 @@ TMainForm::~TMainForm()
 {
     TLoginMainForm::MainFormRescale = nullptr;
     ksb::session::mainWindowCalls() = {};
+    ksb::session::updateMenuCounters() = nullptr;
     if (MainForm == this)
         MainForm = nullptr;
 }

@@ -5,12 +5,14 @@
 
 #include "DMForm.h"
 #include "DocumentWindows.h"
+#include "DossierSettingsWindows.h"
 #include "DOS2600.h"
 #include "DeclarationsWindows.h"
 #include "Dossier.h"
 #include "Exceptions.h"
 #include "LedgerWindows.h"
 #include "AccountWindows.h"
+#include "AssetsWindows.h"
 #include "MemTable.h"
 #include "EInvoicingWindows.h"
 #include "SettingsWindows.h"
@@ -64,6 +66,8 @@ void RegisterShellWindows(TDMForm *dm)
     registerOpener(QStringLiteral("TUSER1000Form"), {[dm](QWidget *owner) { return new TUSER1000Form(dm, owner); }, {}});
     RegisterDocumentWindows(dm);
     RegisterRelationsWindows(dm);
+    RegisterAssetsWindows(dm);
+    RegisterDossierSettingsWindows(dm);
     RegisterEInvoicingWindows(dm);
     InstallCrmServices(dm);
 }

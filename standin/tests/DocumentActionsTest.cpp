@@ -168,17 +168,13 @@ TEST_F(DocumentActions, ReverseSwapsTheSidesAndCopyKeepsThemWithTheFilesWhenAske
 
 TEST_F(DocumentActions, ReversingAStatementOpensTheItemsItSettled)
 {
-    // The booked receipt of the first sale settled its invoice in full.
-    sql(QStringLiteral("UPDATE doc_lines SET dbbasis = db, crbasis = cr WHERE dossierid = 1"));
-    sql(QStringLiteral("UPDATE doc_lines SET afpcode = 'VERK/00000001' WHERE dossierid = 1 AND kl = 'K' AND "
-                       "volgnr = 1 AND dagb IN ('VERK', 'BANK')"));
-    sql(QStringLiteral("INSERT INTO afp_closed (dossierid, brs, kl, klnr, afpcode) VALUES (1, '400000', 'K', "
-                       "'000004/000', 'VERK/00000001')"));
+    // The booked receipt of the first sale settled its invoice in full, as the demo booked it.
+    ASSERT_EQ(count(QStringLiteral("afp_closed"), QStringLiteral("klnr = '000004/000' AND afpcode = 'VERK/00000001'")), 1);
     auto p = copyPar("T", "BANK", 1, "00000009");
     p->FromSoortDoc = QStringLiteral("F");
     auto reversed = proxy().B_DOC_CopyOfTegenBoeken(p.get());
     ASSERT_TRUE(reversed->IsSuccess) << reversed->ExtMss.toStdString();
-    EXPECT_EQ(count(QStringLiteral("afp_closed"), QStringLiteral("afpcode = 'VERK/00000001'")), 0)
+    EXPECT_EQ(count(QStringLiteral("afp_closed"), QStringLiteral("klnr = '000004/000' AND afpcode = 'VERK/00000001'")), 0)
         << "the receipt is undone: the invoice waits again";
 }
 

@@ -25,8 +25,8 @@ protected:
         ksb::standin::registerJobHandlers(s);
         ksb::standin::registerParameterRowHandlers(s);
         ksb::standin::installDossierTables(s);
-        ksb::standin::installDocuments(s);
         ksb::standin::installRelations(s);
+        ksb::standin::installDocuments(s);
         ksb::standin::installDocumentLineDetails(s);
         ksb::standin::installPeriodicBookings(s);
         ksb::standin::installPeriods(s);

@@ -159,7 +159,7 @@ TEST_F(DocumentStore, ListReadsFilterSortPageAndCount)
     rows = sets->GetDataSet(QStringLiteral("DOCH"));
     ASSERT_EQ(rows->RecordCount(), 3);
     rows->Last();
-    EXPECT_EQ(rows->FieldByName(QStringLiteral("comm_d")).AsString(), QStringLiteral("Terug te vorderen btw"));
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("comm_d")).AsString(), QStringLiteral("Terug te vorderen BTW"));
     EXPECT_EQ(rows->FieldByName(QStringLiteral("lynnr")).AsInteger(), 3);
 }
 
@@ -202,10 +202,10 @@ TEST_F(DocumentStore, CheckBookUndoAndDelete)
     EXPECT_EQ(check->xCrErr, 2);
     EXPECT_EQ(proxy().B_DOC_AV_CheckDocument(1, QStringLiteral("A"), QStringLiteral("AANK"), 3, true, true)->xCrErr, 0);
     sql(QStringLiteral("UPDATE doc_lines SET db = 1 WHERE dossierid = 1 AND dagb = 'BANK' AND lynnr = 999999"));
-    // An unbalanced statement is an error the user may still book.
+    // An unbalanced statement that no longer covers its balances is never booked.
     auto statement = proxy().B_DOC_FD_CheckDocument(1, QStringLiteral("F"), QStringLiteral("BANK"), 1);
-    EXPECT_EQ(statement->xCrErr, 0);
-    EXPECT_EQ(statement->xErr, 2);
+    EXPECT_EQ(statement->xCrErr, 2);
+    EXPECT_EQ(statement->xErr, 0);
 
     auto one = bookingOf("C", "AANK", 3);
     EXPECT_TRUE(proxy().B_DOC_H_DefBoeken(one.get())->IsSuccess);

@@ -61,15 +61,16 @@ TEST_F(StatementStore, ReadsAStatementWithItsJournalAndAccountBalance)
     EXPECT_TRUE(head->ReadFromDS(*h));
     EXPECT_DOUBLE_EQ(head->Es, 14012.5);
     EXPECT_EQ(sets->GetDataSet(QStringLiteral("KSBDOCD2"))->RecordCount(), 2);
-    // The booked and the provisional statement move 550000: +1815 - 302.50.
-    EXPECT_DOUBLE_EQ(r->DPar1, 1512.5);
+    // 550000 opens the year at 12500.00, carried from the closed year; the booked and the
+    // provisional statement move it by +1815 - 302.50: the statement's end balance.
+    EXPECT_DOUBLE_EQ(r->DPar1, 14012.5);
     EXPECT_EQ(r->xCrErr + r->xErr + r->xWarn, 0) << r->ExtMss.toStdString();
 
     // The next statement: last number, the last end balance, the account's balance.
     auto last = proxy().B_DOC_H_GetLastDocnr(1, QStringLiteral("F"), QStringLiteral("BANK"));
     EXPECT_EQ(last->Par1, QStringLiteral("00000003"));
     EXPECT_DOUBLE_EQ(last->DPar1, 14012.5);
-    EXPECT_DOUBLE_EQ(last->DPar2, 1512.5);
+    EXPECT_DOUBLE_EQ(last->DPar2, 14012.5);
     auto none = proxy().B_DOC_H_GetLastDocnr(1, QStringLiteral("F"), QStringLiteral("KAS"));
     EXPECT_DOUBLE_EQ(none->DPar1, 1411.94);
 }
@@ -78,15 +79,15 @@ TEST_F(StatementStore, CheckFindsUncoveredBalancesAndUnbalancedEntries)
 {
     // A new statement without lines: critical, never booked.
     EXPECT_EQ(check("F", "BANK", 3)->xCrErr, 1);
-    // A changed end balance no longer covered by the lines: an error, still bookable.
+    // A changed end balance no longer covered by the lines: critical, never booked.
     ASSERT_TRUE(proxy().B_DOC_F_ChangeBsEs(1, QStringLiteral("F"), QStringLiteral("BANK"), 2, 14315, 14000)->IsSuccess);
     auto uncovered = check("F", "BANK", 2);
-    EXPECT_EQ(uncovered->xCrErr, 0);
-    EXPECT_EQ(uncovered->xErr, 1);
+    EXPECT_EQ(uncovered->xCrErr, 1);
+    EXPECT_EQ(uncovered->xErr, 0);
     EXPECT_TRUE(uncovered->ExtMss.contains(QStringLiteral("-302.50"))) << uncovered->ExtMss.toStdString();
     // An unbalanced line: the statement neither covers nor balances.
     sql(QStringLiteral("UPDATE doc_lines SET db = 300 WHERE dossierid = 1 AND dagb = 'BANK' AND volgnr = 2 AND lynnr = 1"));
-    EXPECT_EQ(check("F", "BANK", 2)->xErr, 2);
+    EXPECT_EQ(check("F", "BANK", 2)->xCrErr, 2);
 
     // The demo's provisional entry is clean.
     auto demo = check("D", "DIV", 3);
@@ -97,8 +98,8 @@ TEST_F(StatementStore, CheckFindsUncoveredBalancesAndUnbalancedEntries)
     addEntryLine(1, 2, 0, "610000", 50, 0);
     addEntryLine(1, 3, 0, "440000", 0, 50);
     auto entries = check("D", "DIV", 1);
-    EXPECT_EQ(entries->xCrErr, 0);
-    EXPECT_EQ(entries->xErr, 2);
+    EXPECT_EQ(entries->xCrErr, 2);
+    EXPECT_EQ(entries->xErr, 0);
     EXPECT_TRUE(entries->ExtMss.contains(QStringLiteral("Journaalpost 2 "))) << entries->ExtMss.toStdString();
     EXPECT_TRUE(entries->ExtMss.contains(QStringLiteral("Journaalpost 3 "))) << entries->ExtMss.toStdString();
 }
@@ -225,14 +226,13 @@ TEST_F(StatementStore, AnEntryMadeWithItsLinesIsBookedWhenAsked)
     EXPECT_EQ(status(int(booked->DPar1)), 2);
     auto provisional = entry({{"604000", 100, 0}, {"440000", 0, 100}}, false);
     EXPECT_EQ(status(int(provisional->DPar1)), 1);
-    // An unbalanced entry is created but left provisional, with the reason: booking with
-    // errors needs the user's consent, which only the booking command asks for.
+    // An unbalanced entry is created but left provisional, with the reason.
     auto unbalanced = entry({{"604000", 100, 0}, {"440000", 0, 90}}, true);
     ASSERT_TRUE(unbalanced->IsSuccess);
     EXPECT_EQ(unbalanced->xErr, 1);
     EXPECT_TRUE(unbalanced->ExtMss.contains(QStringLiteral("niet in evenwicht"))) << unbalanced->ExtMss.toStdString();
     EXPECT_EQ(status(int(unbalanced->DPar1)), 1);
-    EXPECT_EQ(check("D", "DIV", int(unbalanced->DPar1))->xErr, 1);
+    EXPECT_EQ(check("D", "DIV", int(unbalanced->DPar1))->xCrErr, 1);
     // An account that does not exist creates nothing.
     auto unknown = entry({{"999999", 100, 0}, {"440000", 0, 100}}, true);
     EXPECT_FALSE(unknown->IsSuccess);

@@ -396,8 +396,8 @@ protected:
         ksb::standin::registerParameterRowHandlers(s);
         ksb::standin::installShellMethods(s);
         ksb::standin::installDossierTables(s);
-        ksb::standin::installDocuments(s);
         ksb::standin::installRelations(s);
+        ksb::standin::installDocuments(s);
         ksb::standin::installRelationWrites(s);
         ksb::standin::installBookkeepingSettings(s);
         ksb::standin::installRelationMailing(s, 25);

@@ -246,5 +246,4 @@ TEST_F(LoginContract, UsersAndPasswordChange)
     EXPECT_TRUE(proxy.S_ChangePass(oud, nieuw)->IsSuccess);
     TDSConnection again;
     EXPECT_TRUE(login(again, QStringLiteral("demo"), wire(QDate::currentDate(), QStringLiteral("nieuw123")))->IsSuccess);
-    EXPECT_TRUE(TKSBServerMethodsClient(&again, false).B_PAR_Werkdatum(0, 46000, 46000, 46030));
 }

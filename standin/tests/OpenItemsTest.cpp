@@ -8,11 +8,13 @@
 #include "PaymentFiles.h"
 
 #include "BASE500Objects.h"
+#include "DateTime.h"
 #include "KSB500Objects.h"
 #include "MemTable.h"
 #include "TFDJSONDataSets.h"
 
 #include <QBuffer>
+#include <QDate>
 
 #include <functional>
 #include <tuple>
@@ -248,8 +250,9 @@ TEST_F(OpenItemStore, ASettlementClosesItsItemAndAStatementFileGuardsItsLines)
                                    "klnr = '000008/000'"))
                   .toString(),
               QStringLiteral("400000 10.0"));
+    // The lines balance; the statement's balances are still to be typed.
     auto check = proxy().B_DOC_FD_CheckDocument(1, QStringLiteral("F"), QStringLiteral("BANK"), 3);
-    EXPECT_EQ(check->xCrErr, 0) << check->ExtMss.toStdString();
+    EXPECT_FALSE(check->ExtMss.contains(QStringLiteral("niet in evenwicht"))) << check->ExtMss.toStdString();
 
     // The supplier's invoice already assigned by a statement file; another line is free.
     EXPECT_EQ(proxy().B_CODA22_CheckBoekingOpCoda(1, QStringLiteral("A"), QStringLiteral("AANK"), 1, 1, 0, -1)->xRowsAffected, 1);
@@ -518,3 +521,126 @@ TEST_F(OpenItemStore, TheAccountHistoryAndTheStatementPanelsShareOneMatching)
     EXPECT_EQ(openOn400000(), openBefore);
     EXPECT_FALSE(send(true, {{"VERK/00000001", "K", "000004/000", "", 1, 0, 10, 0, 10, "N"}})->IsSuccess);
 }
+
+namespace {
+
+class EntryBooking : public OpenItemStore {
+protected:
+    int status(const char *dagb, int volgnr)
+    {
+        return value(QStringLiteral("SELECT status FROM doc_headers WHERE dossierid = 1 AND bjnr = 1 AND dagb = '%1' AND "
+                                    "volgnr = %2")
+                         .arg(QLatin1String(dagb))
+                         .arg(volgnr))
+            .toInt();
+    }
+    std::unique_ptr<TResult> book(const char *soortdoc, const char *dagb, int volgnr)
+    {
+        auto pars = makeRecord<TDefBoekenPars>();
+        pars->AllOrCurrent = QStringLiteral("C");
+        pars->MSoort = 1;
+        pars->DOCSel->QRYnr = 3;
+        pars->DOCSel->Bjnr = 1;
+        pars->DOCSel->SoortDoc = QLatin1String(soortdoc);
+        pars->DOCSel->Dagb = QLatin1String(dagb);
+        pars->DOCSel->Volgnr = volgnr;
+        return proxy().B_DOC_H_DefBoeken(pars.get());
+    }
+    std::unique_ptr<TResult> check(const char *soortdoc, const char *dagb, int volgnr)
+    {
+        return proxy().B_DOC_FD_CheckDocument(1, QLatin1String(soortdoc), QLatin1String(dagb), volgnr);
+    }
+    // A new miscellaneous entry without lines, as the new-entry dialog makes it.
+    int newEntry()
+    {
+        auto h = makeRecord<TDOCh>();
+        h->Bjnr = 1;
+        h->SoortDoc = QStringLiteral("D");
+        h->Dagb = QStringLiteral("DIV");
+        h->BDatum = h->FDatum = h->VDatum = h->LDatum = ksb::rtl::dateToDateTime(QDate(2026, 3, 31));
+        auto r = proxy().B_DOC_H_Insert(h.get(), nullptr, false);
+        EXPECT_TRUE(r->IsSuccess) << r->ExtMss.toStdString();
+        return int(r->DPar1);
+    }
+    std::unique_ptr<TResult> plain(int volgnr, const char *brs, double db, double cr)
+    {
+        return send(false, {{"XXX.1", "", "", brs, 3, db, cr, 0, 0, "N"}}, "D", "DIV", volgnr);
+    }
+    QString entries(int volgnr)
+    {
+        QSqlQuery q(server->storage().db());
+        q.exec(QStringLiteral("SELECT lynnr, lynnr2 FROM doc_lines WHERE dossierid = 1 AND dagb = 'DIV' AND volgnr = %1 "
+                              "ORDER BY lynnr, lynnr2")
+                   .arg(volgnr));
+        QStringList out;
+        while (q.next())
+            out << QStringLiteral("%1.%2").arg(q.value(0).toInt()).arg(q.value(1).toInt());
+        return out.join(u' ');
+    }
+};
+
+TEST_F(EntryBooking, AJournalEntryRunsOverSendsUntilItBalancesAndOnlyABalancedDocumentIsBooked)
+{
+    const int volgnr = newEntry();
+    ASSERT_GT(volgnr, 0);
+    // Two visits of the ledger panel make one balanced entry, the third opens the next.
+    ASSERT_TRUE(plain(volgnr, "604000", 100, 0)->IsSuccess);
+    ASSERT_TRUE(plain(volgnr, "440000", 0, 100)->IsSuccess);
+    auto clean = check("D", "DIV", volgnr);
+    EXPECT_EQ(clean->xCrErr + clean->xErr, 0) << clean->ExtMss.toStdString();
+    ASSERT_TRUE(plain(volgnr, "610000", 950, 0)->IsSuccess);
+    ASSERT_TRUE(plain(volgnr, "440000", 0, 900)->IsSuccess);
+    EXPECT_EQ(entries(volgnr), QStringLiteral("1.0 1.1 2.0 2.1"));
+
+    // 950.00 against 900.00: critical, and the booking itself refuses it with the reason.
+    auto unbalanced = check("D", "DIV", volgnr);
+    EXPECT_EQ(unbalanced->xCrErr, 1);
+    EXPECT_TRUE(unbalanced->ExtMss.contains(QStringLiteral("Journaalpost 2 is niet in evenwicht"))) << unbalanced->ExtMss.toStdString();
+    auto refused = book("D", "DIV", volgnr);
+    EXPECT_FALSE(refused->IsSuccess);
+    EXPECT_TRUE(refused->ExtMss.contains(QStringLiteral("niet in evenwicht"))) << refused->ExtMss.toStdString();
+    EXPECT_EQ(status("DIV", volgnr), 1);
+
+    // "F9. Saldo afboeken" closes the open entry; then it books.
+    ASSERT_TRUE(plain(volgnr, "499000", 0, 50)->IsSuccess);
+    EXPECT_EQ(entries(volgnr), QStringLiteral("1.0 1.1 2.0 2.1 2.2"));
+    auto booked = book("D", "DIV", volgnr);
+    EXPECT_TRUE(booked->IsSuccess) << booked->ExtMss.toStdString();
+    EXPECT_EQ(status("DIV", volgnr), 2);
+}
+
+TEST_F(EntryBooking, AStatementWhoseLinesDoNotCoverItsBalancesIsNotBooked)
+{
+    // The demo's provisional statement moves -302.50; an end balance of 14000 is not covered.
+    ASSERT_TRUE(proxy().B_DOC_F_ChangeBsEs(1, QStringLiteral("F"), QStringLiteral("BANK"), 2, 14315, 14000)->IsSuccess);
+    EXPECT_EQ(check("F", "BANK", 2)->xCrErr, 1);
+    EXPECT_FALSE(book("F", "BANK", 2)->IsSuccess);
+    EXPECT_EQ(status("BANK", 2), 1);
+    ASSERT_TRUE(proxy().B_DOC_F_ChangeBsEs(1, QStringLiteral("F"), QStringLiteral("BANK"), 2, 14315, 14012.5)->IsSuccess);
+    auto booked = book("F", "BANK", 2);
+    EXPECT_TRUE(booked->IsSuccess) << booked->ExtMss.toStdString();
+    EXPECT_EQ(status("BANK", 2), 2);
+}
+
+// What the demo has booked definitively passes the check that guards the booking.
+TEST_F(EntryBooking, TheDemosBookedDocumentsPassTheirCheck)
+{
+    QSqlQuery q(server->storage().db());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT bjnr, soortdoc, dagb, volgnr FROM doc_headers WHERE dossierid = 1 AND "
+                                      "status = 2")));
+    int seen = 0;
+    while (q.next()) {
+        const QString soortdoc = q.value(1).toString();
+        const bool av = soortdoc == QLatin1String("A") || soortdoc == QLatin1String("V");
+        auto r = av ? proxy().B_DOC_AV_CheckDocument(q.value(0).toInt(), soortdoc, q.value(2).toString(),
+                                                     q.value(3).toInt(), true, true)
+                    : proxy().B_DOC_FD_CheckDocument(q.value(0).toInt(), soortdoc, q.value(2).toString(),
+                                                     q.value(3).toInt());
+        EXPECT_EQ(r->xCrErr, 0) << soortdoc.toStdString() << "-" << q.value(2).toString().toStdString() << " "
+                                << q.value(3).toInt() << ": " << r->ExtMss.toStdString();
+        ++seen;
+    }
+    EXPECT_GT(seen, 5);
+}
+
+} // namespace

@@ -4,6 +4,8 @@
 #include "StandinServer.h"
 
 #include "Documents.h"
+#include "DossierTables.h"
+#include "Relations.h"
 #include "JobInterface.h"
 #include "ShellMethods.h"
 
@@ -231,7 +233,12 @@ TEST_F(Standin, TableReadsAnswerKnownTablesAndRefuseTheRest)
 
 TEST_F(Standin, AttachmentsAreStoredAndReturned)
 {
-    start(ksb::standin::installDocuments); // files belong to a document of the dossier
+    // Files belong to a document of the dossier, booked against its chart and relations.
+    start([](StandinServer &s) {
+        ksb::standin::installDossierTables(s);
+        ksb::standin::installRelations(s);
+        ksb::standin::installDocuments(s);
+    });
     loginAndOpenDemo();
     TKSBServerMethodsClient proxy(&connection, false);
     const QString y = QStringLiteral("A"), j = QStringLiteral("AANK");

@@ -202,7 +202,8 @@ TEST_F(VatDocuments, JobsMakeAReturnItsSettlementAndSendIt)
 
 TEST_F(VatDocuments, ListingJobsTakeTheRelationsThatCountOnce)
 {
-    auto listing = TBTWListingNieuw::Create(year, QLatin1Char('K'), false, true, 5000, QString(), 0, false);
+    // The demo's booked sales of the year: 1,500.00 to one customer and less to two others.
+    auto listing = TBTWListingNieuw::Create(year, QLatin1Char('K'), false, true, 1000, QString(), 0, false);
     listing->RNr = 3520;
     auto r = runJob(*listing);
     ASSERT_TRUE(r->IsSuccess) << r->ExtMss.toStdString();
@@ -213,7 +214,7 @@ TEST_F(VatDocuments, ListingJobsTakeTheRelationsThatCountOnce)
         q.addBindValue(year);
         q.exec();
         while (q.next()) {
-            EXPECT_GE(q.value(0).toDouble(), 5000);
+            EXPECT_GE(q.value(0).toDouble(), 1000);
             EXPECT_TRUE(q.value(1).toString().startsWith(QLatin1String("BE")));
             out << q.value(0).toString();
         }
@@ -241,10 +242,15 @@ TEST_F(VatDocuments, AnIcListingTotalsItsCustomersSalesInEurosLessTheirCreditNot
         const char *fc;
         double totaal, koers;
     } docs[] = {{901, "F", 1000, 1}, {902, "F", 500, 1.17}, {903, "C", 200, 1}};
-    for (const auto &d : docs)
+    for (const auto &d : docs) {
         scalar(QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, status, bdatum, fc, klnr, "
                               "totaal, btw, koers) VALUES (1, 1, 'V', 'VERK', ?, 2, ?, ?, '000900/000', ?, 0, ?)"),
                {d.volgnr, day(2030, 2, 10), QLatin1String(d.fc), d.totaal, d.koers});
+        // Supplies to another member state in grid 46, their credit notes in 48.
+        scalar(QStringLiteral("INSERT INTO doc_grids (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, rooster, bdoc, "
+                              "bbasis) VALUES (1, 1, 'V', 'VERK', ?, 2, ?, ?, ?)"),
+               {d.volgnr, *d.fc == 'C' ? QStringLiteral("48") : QStringLiteral("46"), d.totaal, d.totaal * d.koers});
+    }
     auto ic = TICListingNieuw::Create(QStringLiteral("IC-Listing : Februari"), 2030, 2, 0, false);
     ic->RNr = 3510;
     ASSERT_TRUE(runJob(*ic)->IsSuccess);
@@ -259,6 +265,9 @@ TEST_F(VatDocuments, CentralisationOnlyOfAnExportedReturnInAMiscellaneousJournal
     const auto book = [&](int volgnr, const char *dagb, double datum) {
         return proxy().B_BTWA_BTWCentralisatie(volgnr, QLatin1String(dagb), QStringLiteral("BTW"), datum, false);
     };
+    // The fourth quarter's VAT due and deductible.
+    scalar(QStringLiteral("INSERT OR REPLACE INTO btwad (dossierid, volgnr, rooster, bbasis, manmod) VALUES "
+                          "(1, 2, '54', 420, 'N'), (1, 2, '59', 840, 'N')"));
     EXPECT_FALSE(book(2, "DIV", day(year, 12, 31))->IsSuccess) << "only checked";
     scalar(QStringLiteral("UPDATE btwah SET status = 3 WHERE volgnr = 2"));
     EXPECT_FALSE(book(2, "VERK", day(year, 12, 31))->IsSuccess) << "not a miscellaneous journal";

@@ -276,9 +276,18 @@ TEST_F(VatListings, PreChecksCountUnfinishedDocumentsAndTurnoverIsProposed)
     EXPECT_EQ(proxy().B_ICL_Check(march + 1, march + 30)->xVERKerr, 0);
 
     double btw = -1, omzet = -1;
+    // What the customer's booked sales of the year came to, from their VAT grids: an
+    // invoice less a credit note.
+    scalar(QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, status, fc, klnr, bdatum) "
+                          "VALUES (1, 9, 'V', 'VK', 3, 2, 'F', '000002/000', %1), (1, 9, 'V', 'VK', 4, 2, 'C', "
+                          "'000002/000', %1)")
+               .arg(march));
+    scalar(QStringLiteral("INSERT INTO doc_grids (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, rooster, bdoc, bbasis) "
+                          "VALUES (1, 9, 'V', 'VK', 3, 2, '03', 2250, 2250), (1, 9, 'V', 'VK', 3, 3, '54', 472.5, 472.5), "
+                          "(1, 9, 'V', 'VK', 4, 2, '49', 250, 250), (1, 9, 'V', 'VK', 4, 3, '64', 52.5, 52.5)"));
     ASSERT_TRUE(proxy().B_GetOmzetBtw_Adres(k, QStringLiteral("000002/000"), year, btw, omzet)->IsSuccess);
-    EXPECT_EQ(omzet, 2250);
-    EXPECT_EQ(btw, 472.5);
+    EXPECT_EQ(omzet, 2000);
+    EXPECT_EQ(btw, 420);
     ASSERT_TRUE(proxy().B_GetOmzetBtw_Adres(k, QStringLiteral("nobody"), year, btw, omzet)->IsSuccess);
     EXPECT_EQ(omzet, 0);
 }

@@ -130,7 +130,7 @@ TEST_F(YearSetup, VatCodesAreSearchedWithABoundPatternInThreeOrders)
     // By description: "Aankopen 21%" before "Bedrijfsmiddelen".
     EXPECT_EQ(vatCodes(QStringLiteral("A%"), 1).mid(0, 2), QStringList({QStringLiteral("A21"), QStringLiteral("A83")}));
     EXPECT_TRUE(vatCodes(QStringLiteral("x' OR '1'='1"), 0).isEmpty());
-    EXPECT_EQ(vatCodes(QString(), 2).size(), 9);
+    EXPECT_EQ(vatCodes(QString(), 2).size(), 10);
 }
 
 TEST_F(YearSetup, VatCodesAreAddedOnceChangedAndDeleted)
@@ -293,7 +293,7 @@ TEST_F(YearSetup, AViewerChangesNothing)
     EXPECT_FALSE(proxy().B_PAR_Bvrst_Delete(QStringLiteral("A"), QStringLiteral("F"), QStringLiteral("HUUR"))->IsSuccess);
     EXPECT_FALSE(proxy().B_PAR_JDH_Delete(1)->IsSuccess);
     EXPECT_FALSE(proxy().B_PARteksten_Delete(QStringLiteral("Betaling"))->IsSuccess);
-    EXPECT_EQ(vatCodes(QStringLiteral("%"), 0).size(), 9);
+    EXPECT_EQ(vatCodes(QStringLiteral("%"), 0).size(), 10);
 }
 
 } // namespace

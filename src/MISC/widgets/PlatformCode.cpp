@@ -1,4 +1,5 @@
 #include "PlatformCode.h"
+#include "DesktopPrograms.h"
 
 #include "ClientVar.h"
 #include "MiscFunctions.h"
@@ -29,11 +30,21 @@ ProgramLauncher &launcher()
     static ProgramLauncher l;
     return l;
 }
+DesktopProgramQuery &programQuery()
+{
+    static DesktopProgramQuery q;
+    return q;
+}
 } // namespace
 
 void setProgramLauncher(ProgramLauncher l)
 {
     launcher() = std::move(l);
+}
+
+void setDesktopProgramQuery(DesktopProgramQuery query)
+{
+    programQuery() = std::move(query);
 }
 
 } // namespace ksb::ui
@@ -147,6 +158,29 @@ bool ShellOpen(const QString &pFile, const QString &)
     const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https")
         || scheme == QLatin1String("mailto");
     return QDesktopServices::openUrl(web ? url : QUrl::fromLocalFile(pFile));
+}
+
+bool DesktopHasProgramFor(const QString &pFile)
+{
+    const QString mime = QMimeDatabase().mimeTypeForFile(pFile, QMimeDatabase::MatchExtension).name();
+    if (const auto &query = ksb::ui::programQuery())
+        return query(mime);
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // The freedesktop association: the default application of the type, empty when none.
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (xdgMime.isEmpty())
+        return false; // no desktop associations to open anything with
+    QProcess p;
+    p.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), mime});
+    if (!p.waitForFinished(3000)) {
+        p.kill();
+        p.waitForFinished(1000);
+        return true; // no answer in time: leave it to the desktop
+    }
+    return p.exitCode() == 0 && !p.readAllStandardOutput().trimmed().isEmpty();
+#else
+    return true;
+#endif
 }
 
 bool RunConfiguredProgram(const QString &absolutePath, const QStringList &args)

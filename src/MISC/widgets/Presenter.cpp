@@ -248,10 +248,13 @@ void Presenter::key(QDialog &dialog, int k, const QString &text, const QString &
     QPointer<QWidget> guard(target);
     QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, t);
     QCoreApplication::sendEvent(target, &press);
-    if (!guard)
+    // As a keyboard does: the release goes to whatever has the focus after the press.
+    QWidget *focus = QApplication::focusWidget();
+    QWidget *receiver = focus ? focus : guard.data();
+    if (!receiver)
         return;
     QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, t);
-    QCoreApplication::sendEvent(guard, &release);
+    QCoreApplication::sendEvent(receiver, &release);
 }
 
 } // namespace ksb::ui

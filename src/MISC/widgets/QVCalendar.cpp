@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QRegularExpressionValidator>
 
 namespace {
 
@@ -34,6 +35,21 @@ int partValue(const QLineEdit *edit)
     return ok ? static_cast<quint16>(v) : 1;
 }
 
+// Set while the date differs from the day and month the user typed ("31/02" taken as
+// 28/02): the day and month as typed. Windows read it to name the date in their check.
+const char *const kClampedFrom = "ksbClampedFrom";
+
+// The part that two typed digits moved the focus to, while nothing was typed in it yet.
+QObject *advancedTo(const QObject *calendar)
+{
+    return calendar->property("ksbAdvancedTo").value<QObject *>();
+}
+
+void setAdvancedTo(QObject *calendar, QObject *part)
+{
+    calendar->setProperty("ksbAdvancedTo", QVariant::fromValue(part));
+}
+
 } // namespace
 
 TQVCalendar::TQVCalendar(QWidget *parent)
@@ -41,9 +57,14 @@ TQVCalendar::TQVCalendar(QWidget *parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setProperty("ksbScaleOpaque", true); // lays out its own parts
-    auto makePart = [this](const char *name) {
+    auto makePart = [this](const char *name, int digits) {
         auto *e = new QLineEdit(this);
         e->setObjectName(QLatin1String(name));
+        // Digits only, no more than the part holds: a letter or a fifth year digit is
+        // refused while typing instead of turning into another date.
+        e->setMaxLength(digits);
+        e->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("\\d{0,%1}").arg(digits)), e));
         e->setFocusPolicy(Qt::ClickFocus); // out of the tab order: Tab passes the control
         e->setAlignment(Qt::AlignCenter);
         e->setFrame(false);
@@ -57,11 +78,11 @@ TQVCalendar::TQVCalendar(QWidget *parent)
         l->setAlignment(Qt::AlignCenter);
         return l;
     };
-    FDayEdit = makePart("Day");
+    FDayEdit = makePart("Day", 2);
     FSep1 = makeSeparator();
-    FMonthEdit = makePart("Month");
+    FMonthEdit = makePart("Month", 2);
     FSep2 = makeSeparator();
-    FYearEdit = makePart("Year");
+    FYearEdit = makePart("Year", 4);
     FOutline = new Outline(this);
     FOutline->setAttribute(Qt::WA_TransparentForMouseEvents);
     setAutoFillBackground(true);
@@ -75,6 +96,7 @@ TQVCalendar::TQVCalendar(QWidget *parent)
 void TQVCalendar::SetDate(TDateTime value)
 {
     FDate = value;
+    setProperty(kClampedFrom, QVariant());
     ShowDate();
 }
 
@@ -127,6 +149,16 @@ TDateTime TQVCalendar::ParsedDate() const
 void TQVCalendar::UpdateDate()
 {
     FDate = ParsedDate();
+    // A day or month that the date could not take (31/02) is kept as typed, so that the
+    // window's check can name the date that was taken instead.
+    const QDate taken = ksb::rtl::toQDate(FDate);
+    const int day = partValue(FDayEdit), month = partValue(FMonthEdit);
+    // Once clamped, the fields show the date taken: a later year (31/02 first taken as 29/02
+    // in a leap year, then 28/02) keeps the day and month the user typed.
+    if (property(kClampedFrom).isValid())
+        return;
+    if (taken.isValid() && (day != taken.day() || month != taken.month()) && day != 0 && month != 0)
+        setProperty(kClampedFrom, QStringLiteral("%1/%2").arg(day, 2, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0')));
 }
 
 void TQVCalendar::FocusPart(QLineEdit *part)
@@ -172,12 +204,14 @@ void TQVCalendar::PartExit(QLineEdit *part)
 
 void TQVCalendar::AutoAdvance(QLineEdit *part)
 {
-    if (!part->hasFocus() || part->text().size() != 2)
+    if (part != FYearEdit)
+        setProperty(kClampedFrom, QVariant()); // a new day or month: judged again when left
+    setAdvancedTo(this, nullptr); // something was typed: a separator now ends this part
+    if (!part->hasFocus() || part->text().size() != 2 || part == FYearEdit)
         return;
-    if (part == FDayEdit)
-        FocusPart(FMonthEdit);
-    else if (part == FMonthEdit)
-        FocusPart(FYearEdit);
+    QLineEdit *next = part == FDayEdit ? FMonthEdit : FYearEdit;
+    FocusPart(next);
+    setAdvancedTo(this, next);
 }
 
 void TQVCalendar::ArrowKey(QLineEdit *part, int key)
@@ -195,18 +229,47 @@ bool TQVCalendar::eventFilter(QObject *watched, QEvent *event)
         return false;
     switch (event->type()) {
     case QEvent::KeyPress: {
-        const int key = static_cast<QKeyEvent *>(event)->key();
+        const auto *press = static_cast<QKeyEvent *>(event);
+        const int key = press->key();
         if (key == Qt::Key_Left || key == Qt::Key_Right)
             return true; // moves between the parts when released, not in the text
+        // "/", "-", "." or a blank ends the part as the separator does: the next part takes
+        // the focus with its text selected. Right after two digits moved on by themselves
+        // the separator belongs to the part just left and is swallowed, so "18/12/2026" and
+        // "18122026" type alike; in the year part there is no next part.
+        if (press->text().size() == 1 && QStringLiteral("/-. ").contains(press->text())
+            && (press->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier) {
+            const bool belongsToPrevious = advancedTo(this) == part;
+            setAdvancedTo(this, nullptr);
+            if (!belongsToPrevious && part != FYearEdit)
+                FocusPart(part == FDayEdit ? FMonthEdit : FYearEdit);
+            return true;
+        }
         if (key == Qt::Key_Backtab) // leaves backwards past the control itself
             setProperty("ksbLeavingBack", true);
         return false;
     }
-    case QEvent::KeyRelease:
-        ArrowKey(part, static_cast<QKeyEvent *>(event)->key());
+    case QEvent::KeyRelease: {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Left || key == Qt::Key_Right)
+            setAdvancedTo(this, nullptr);
+        ArrowKey(part, key);
         return false;
+    }
     case QEvent::FocusIn:
         FOutline->update();
+        if (static_cast<QFocusEvent *>(event)->reason() != Qt::OtherFocusReason)
+            setAdvancedTo(this, nullptr);
+        return false;
+    case QEvent::MouseButtonPress:
+        part->deselect(); // a press in a selection would start a drag, not a click
+        return false;
+    case QEvent::MouseButtonRelease:
+        // A click (not a drag over part of the text) selects the whole part, so that
+        // what is typed next replaces it.
+        if (!part->hasSelectedText())
+            part->selectAll();
+        setAdvancedTo(this, nullptr);
         return false;
     case QEvent::FocusOut: {
         FOutline->update();

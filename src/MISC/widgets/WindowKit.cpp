@@ -1,4 +1,5 @@
 #include "WindowKit.h"
+#include "ScreenPlacement.h"
 
 #include "ClientVar.h"
 
@@ -17,6 +18,14 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QToolBox>
+#include <QSet>
 #include <QTextEdit>
 
 namespace ksb::ui {
@@ -46,7 +55,60 @@ bool keepsEnter(const QWidget *w)
         && !qobject_cast<const QRadioButton *>(w);
 }
 
-// The toolkit's application-wide key filter: Enter as Tab and the window's key-up preview.
+// Keys that only change others; they never act on their own.
+bool isModifierKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A window or dialog opens whole on the screen's available area (without the task
+// bar): a stored or designed size larger than the screen is reduced to it, and a window
+// reaching past an edge is moved back inside. Maximised and full-screen windows, popups
+// and tool tips are left to the window system.
+void keepInsideScreen(QWidget *window)
+{
+    const Qt::WindowType type = window->windowType();
+    if ((type != Qt::Window && type != Qt::Dialog) || window->isMaximized() || window->isFullScreen())
+        return;
+    QScreen *screen = window->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    const QSize margins = frame.size() - window->size(); // the window system's frame
+    QSize size = window->size();
+    size = size.boundedTo(area.size() - margins).expandedTo(window->minimumSize());
+    if (size != window->size())
+        window->resize(size);
+    QPoint topLeft = frame.topLeft();
+    topLeft.setX(std::max(area.left(), std::min(topLeft.x(), area.right() + 1 - (size.width() + margins.width()))));
+    topLeft.setY(std::max(area.top(), std::min(topLeft.y(), area.bottom() + 1 - (size.height() + margins.height()))));
+    if (topLeft != frame.topLeft())
+        window->move(topLeft);
+}
+
+// The toolkit's application-wide key filter: keys act once, when pressed; Enter as Tab;
+// and the window's key-up preview.
+//
+// Windows and dialogs act on the key-up of a key, fields on its key-down. Left to the
+// keyboard, a key that closes a dialog on its key-down would have its key-up act in the
+// window beneath (F12 that picks a relation also saves the header). So every key press
+// is delivered whole at once: the key-down, and right after it the key-up to the field
+// that has the focus then, as a keyboard with an instant release would. The key-up is
+// dropped when the key-down opened or closed a window: the key belonged to the window it
+// was pressed in. The real key-up that follows later is swallowed.
 class WindowKeyFilter : public QObject {
 public:
     using QObject::QObject;
@@ -54,9 +116,22 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+            // A tool tip that hides at a key press is no window the key could belong to.
+            if (watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()
+                && static_cast<QWidget *>(watched)->windowType() != Qt::ToolTip) {
+                ++m_windowChanges;
+                if (event->type() == QEvent::Show && m_keepInsideScreen)
+                    keepInsideScreen(static_cast<QWidget *>(watched));
+            }
+            return false;
+        }
         if (!watched->isWidgetType())
             return false;
         auto *w = static_cast<QWidget *>(watched);
+        if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && !m_own.contains(event)
+            && deliverWhole(w, static_cast<QKeyEvent *>(event)))
+            return true;
         if (event->type() == QEvent::KeyRelease)
             return previewKeyUp(w, static_cast<QKeyEvent *>(event));
         if (event->type() == QEvent::KeyPress) {
@@ -79,11 +154,62 @@ protected:
             return false;
         // An open combo list is a popup window of its own; it never gets here.
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-        QCoreApplication::sendEvent(w, &tab);
+        deliver(w, &tab);
         return true;
     }
 
 private:
+    // A key event from the keyboard (or a test acting as one): a key-down is delivered with
+    // its key-up at once; a key-up of a key delivered so is swallowed. A lone key-up (no
+    // key-down seen) and modifier keys pass as they are (false: not taken).
+    bool deliverWhole(QWidget *w, QKeyEvent *key)
+    {
+        const int k = key->key();
+        if (isModifierKey(k) || k == 0 || k == Qt::Key_unknown)
+            return false;
+        // The same event passed on to the parent of the field that did not accept it: it
+        // was delivered whole already.
+        if (key == m_taken && m_takenBy && w == m_takenBy->parentWidget()) {
+            m_takenBy = w;
+            return true;
+        }
+        m_taken = nullptr;
+        if (key->type() == QEvent::KeyRelease) {
+            if (!m_down.remove(k))
+                return false;
+            key->accept(); // taken whole: not passed on to the parents
+            return true;
+        }
+        m_down.insert(k);
+        const QPointer<QWidget> target(w);
+        const QPointer<QWidget> window(w->window());
+        const int changesBefore = m_windowChanges;
+        const bool wasVisible = window->isVisible();
+        QKeyEvent press(QEvent::KeyPress, k, key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
+            key->nativeModifiers(), key->text(), key->isAutoRepeat(), key->count());
+        deliver(w, &press);
+        if (target && window && window->isVisible() == wasVisible && m_windowChanges == changesBefore) {
+            QWidget *focus = QApplication::focusWidget();
+            QWidget *receiver = focus && focus->window() == window ? focus : target.data();
+            QKeyEvent release(QEvent::KeyRelease, k, key->modifiers(), key->nativeScanCode(),
+                key->nativeVirtualKey(), key->nativeModifiers(), key->text(), key->isAutoRepeat(), key->count());
+            deliver(receiver, &release);
+        }
+        // Whether a field took the key stays visible to the sender (a window system that
+        // acts on keys nobody took); the parents it is then passed on to skip it.
+        key->setAccepted(press.isAccepted());
+        m_taken = key;
+        m_takenBy = target;
+        return true;
+    }
+
+    void deliver(QWidget *receiver, QKeyEvent *own)
+    {
+        m_own.insert(own);
+        QCoreApplication::sendEvent(receiver, own);
+        m_own.remove(own);
+    }
+
     // Edits keep their key releases to themselves; the window sees each one first, once.
     bool previewKeyUp(QWidget *w, QKeyEvent *key)
     {
@@ -103,12 +229,20 @@ private:
             return false;
         QKeyEvent copy(QEvent::KeyRelease, key->key(), key->modifiers(), key->text(),
             key->isAutoRepeat(), key->count());
-        QCoreApplication::sendEvent(win, &copy);
+        deliver(win, &copy);
         return false;
     }
 
     const QKeyEvent *m_forwarded = nullptr; // compared only, never read
     QPointer<QWidget> m_pressedIn; // the window of the last key press
+    QSet<const QEvent *> m_own; // key events this filter is delivering itself
+    QSet<int> m_down; // keys delivered whole whose key-up is still to come
+    int m_windowChanges = 0; // windows shown or hidden so far
+    const QEvent *m_taken = nullptr; // the last key-down delivered whole, compared only
+    QPointer<QWidget> m_takenBy; // where it was last seen on its way up the parents
+
+public:
+    bool m_keepInsideScreen = false;
 };
 
 WindowKeyFilter *keyFilter()
@@ -157,6 +291,16 @@ bool isOpaque(const QWidget *w)
         || qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractButton *>(w);
 }
 
+// Containers that place their children themselves, without a layout: a splitter's panes,
+// a tab widget's bar and pages. Their children are not placed by hand and must follow
+// the container when the window is resized or maximised.
+bool laysOutItsChildren(const QWidget *w)
+{
+    return qobject_cast<const QSplitter *>(w) || qobject_cast<const QTabWidget *>(w)
+        || qobject_cast<const QStackedWidget *>(w) || qobject_cast<const QMainWindow *>(w)
+        || qobject_cast<const QDockWidget *>(w) || qobject_cast<const QToolBox *>(w);
+}
+
 void scaleTree(QWidget *w, int percent, bool isPanel)
 {
     if (isPanel || w->testAttribute(Qt::WA_SetFont)) {
@@ -171,7 +315,7 @@ void scaleTree(QWidget *w, int percent, bool isPanel)
         w->setMinimumSize(min);
         w->setMaximumSize(max);
         QWidget *parent = w->parentWidget();
-        if (parent && !parent->layout()) {
+        if (parent && !parent->layout() && !laysOutItsChildren(parent)) {
             storeOnce(w, "ksbBaseGeom", w->geometry());
             const QRect g = w->property("ksbBaseGeom").toRect();
             w->setGeometry(scaled(g.x(), percent), scaled(g.y(), percent),
@@ -201,6 +345,11 @@ void installEnterAsTab(QWidget *window)
     window->setProperty(kEnterAsTab, true);
     for (QPushButton *b : window->findChildren<QPushButton *>())
         makePlainButton(b);
+}
+
+void keepWindowsInsideScreen(bool on)
+{
+    keyFilter()->m_keepInsideScreen = on;
 }
 
 void keepEnter(QWidget *field)

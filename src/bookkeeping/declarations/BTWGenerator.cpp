@@ -9,6 +9,8 @@
 #include <QIODevice>
 #include <QSaveFile>
 
+#include <cmath>
+
 using ksb::rtl::Trim;
 
 namespace ksb::declarations {
@@ -243,11 +245,22 @@ void TIV2207Object::EndDeduction()
     add(QStringLiteral("</ns2:Deduction>"));
 }
 
+namespace {
+
+// A deduction ratio as the form takes it: a whole percentage, rounded half away from zero.
+QString percentText(double pValue)
+{
+    return QString::number(qint64(std::llround(pValue)));
+}
+
+} // namespace
+
 void TIV2207Object::AddDeduction(int pPeriod, int pValue)
 {
     element(QStringLiteral("ns1:AdjustedPeriod"), QString::number(pPeriod));
+    // The administration takes a ratio as a whole percentage (1 to 100), never "55.00".
     if (pValue > 0)
-        element(QStringLiteral("ns1:AdjustedValue"), AmountText(pValue));
+        element(QStringLiteral("ns1:AdjustedValue"), percentText(pValue));
 }
 
 void TIV2207Object::AddDeductionSpecial(double pA1, double pA2, double pA3, bool pMore,
@@ -260,13 +273,13 @@ void TIV2207Object::AddDeductionSpecial(double pA1, double pA2, double pA3, bool
     for (int i = 0; i < 3; ++i)
         add(startTag(QStringLiteral("ns1:UseProRataPercentage"),
                 { QStringLiteral("GridNumber"), QString::number(i + 1) })
-            + AmountText(a[i]) + QStringLiteral("</ns1:UseProRataPercentage>"));
+            + percentText(a[i]) + QStringLiteral("</ns1:UseProRataPercentage>"));
     const double b[] = { pB1, pB2, pB3, pB4, pB5 };
     for (int i = 0; i < 5; ++i)
         if (b[i] > 0)
             add(startTag(QStringLiteral("ns1:SpecialProRataPercentage"),
                     { QStringLiteral("SpecialProRataGridNumber"), QString::number(i + 1) })
-                + AmountText(b[i]) + QStringLiteral("</ns1:SpecialProRataPercentage>"));
+                + percentText(b[i]) + QStringLiteral("</ns1:SpecialProRataPercentage>"));
     add(QStringLiteral("</ns1:SpecialAdjustedValue>"));
 }
 

@@ -17,6 +17,7 @@
 #include "TFDJSONDataSets.h"
 #include "TableModel.h"
 #include "WindowKit.h"
+#include "MenuCounters.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -75,11 +76,13 @@ TKSB0000Form::TKSB0000Form(TDMForm *dm, QWidget *owner) : QWidget(owner, Qt::Win
     auto *bottom = new QHBoxLayout;
     TCselectie = new QTabWidget(PANELscale);
     TCselectie->setObjectName(QStringLiteral("TCselectie"));
+    TCselectie->setUsesScrollButtons(true); // the tabs never set the window's width
     bottom->addWidget(TCselectie, 1);
     BTNzoek = new QPushButton(QStringLiteral("Zoek / Vernieuwen (F5)"), PANELscale);
     BTNzoek->setObjectName(QStringLiteral("BTNzoek"));
     ksb::ui::makePlainButton(BTNzoek);
-    bottom->addWidget(BTNzoek, 0, Qt::AlignTop);
+    // Right of the tabs, on their row: the selection pages keep the window's whole width.
+    TCselectie->setCornerWidget(BTNzoek, Qt::TopRightCorner);
     layout->addLayout(bottom);
     BuildSelectionTabs();
     BuildCommandTabs();
@@ -467,6 +470,10 @@ void TKSB0000Form::PositionList(int pRecNo)
 void TKSB0000Form::RereadDocuments()
 {
     ReadDocuments(CDSh.Active() && !CDSh.IsEmpty() ? CDSh.RecNo() : -1, false);
+    // The commands that re-read the list are the ones that change documents: the menu's
+    // counts of provisional documents follow them.
+    if (const auto &update = ksb::session::updateMenuCounters())
+        update();
 }
 
 void TKSB0000Form::NextPage()

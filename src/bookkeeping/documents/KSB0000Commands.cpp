@@ -262,6 +262,21 @@ void TKSB0000Form::AddMiscDocument()
     OpenAddedDocument(dialog.NewBjnr, QStringLiteral("D"), dialog.NewDagb, dialog.NewVolgnr);
 }
 
+namespace {
+
+// What was booked, changed or deleted in an entry window shows in the browser's list and
+// tree counts as soon as that window closes, without F5 (the browser's event filter
+// re-reads when one of its entry windows hides).
+void followDocumentWindow(QObject *browser, QWidget *window)
+{
+    if (window && !window->property("ksbFollowedByBrowser").toBool()) {
+        window->setProperty("ksbFollowedByBrowser", true);
+        window->installEventFilter(browser);
+    }
+}
+
+} // namespace
+
 void TKSB0000Form::OpenDocument(bool pBrowseAndAddDoc)
 {
     if (!HasCurrentRow())
@@ -282,9 +297,11 @@ void TKSB0000Form::OpenDocument(bool pBrowseAndAddDoc)
                 windows.DocumentViewer(this, CDSh);
         } else if (windows.BrowseAankoopVerkoop) {
             windows.BrowseAankoopVerkoop(KSB0100Form, this, CDSh, pBrowseAndAddDoc, createNext);
+            followDocumentWindow(this, KSB0100Form);
         }
     } else if (isFD(kind) && windows.BrowseFinancieelDivers) {
         windows.BrowseFinancieelDivers(KSB0200Form, this, CDSh, pBrowseAndAddDoc, createNext);
+        followDocumentWindow(this, KSB0200Form);
     }
 }
 

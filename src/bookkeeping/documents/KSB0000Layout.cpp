@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
@@ -30,6 +32,10 @@ QComboBox *combo(QWidget *parent, const char *name, const QStringList &entries)
 {
     auto *c = new QComboBox(parent);
     c->setObjectName(QLatin1String(name));
+    // As wide as the selection tab gives it, down to ten characters: the window fits a
+    // 1024 pixel screen; the open list still shows the entries whole.
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(10);
     c->addItems(entries);
     c->setCurrentIndex(0);
     return c;
@@ -42,9 +48,39 @@ QLineEdit *edit(QWidget *parent, const char *name)
     return e;
 }
 
+// A button whose caption gives way when the window is narrow (down to 1024 pixels wide):
+// it can be made as narrow as 120 pixels and then shows its caption shortened with "...",
+// the whole caption as its tool tip.
+class CommandButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+    QSize minimumSizeHint() const override
+    {
+        QSize s = QPushButton::minimumSizeHint();
+        s.setWidth(std::min(s.width(), 120));
+        return s;
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const int iconRoom = icon().isNull() ? 0 : iconSize().width() + 4;
+        const int room = width() - 2 * style()->pixelMetric(QStyle::PM_ButtonMargin, &option, this) - iconRoom - 8;
+        option.text = fontMetrics().elidedText(text(), Qt::ElideRight, std::max(room, 0));
+        const bool shortened = option.text != text();
+        if (shortened != (toolTip() == text()))
+            setToolTip(shortened ? text() : QString());
+        painter.drawControl(QStyle::CE_PushButton, option);
+    }
+};
+
 QPushButton *textButton(QWidget *parent, const char *name, const QString &text)
 {
-    auto *b = new QPushButton(text, parent);
+    auto *b = new CommandButton(text, parent);
     b->setObjectName(QLatin1String(name));
     ksb::ui::makePlainButton(b);
     return b;
@@ -133,6 +169,8 @@ void TKSB0000Form::BuildSelectionTabs()
     BTNwisklnr = textButton(relation, "BTNwisklnr", QStringLiteral("Wis Selectie"));
     LBLklnaam = label(relation, "LBLklnaam");
     LBLklgem = label(relation, "LBLklgem");
+    for (QLabel *l : {LBLklnaam, LBLklgem})
+        l->setWordWrap(true); // a long name takes two lines, not the window's width
     relationLayout->addWidget(BTNselklnr, 0, 0);
     relationLayout->addWidget(BTNwisklnr, 0, 1);
     relationLayout->addWidget(LBLklnaam, 1, 0, 1, 2);

@@ -480,6 +480,7 @@ QWidget *TKSB0000Form::BuildStatusPanels()
         frame->setFrameShape(QFrame::StyledPanel);
         auto *box = new QHBoxLayout(frame);
         auto *caption = new QLabel(QString::fromUtf8(d.caption), frame);
+        caption->setWordWrap(true); // two lines where the window is narrow
         auto *value = new QLabel(QStringLiteral("0/0"), frame);
         value->setObjectName(QLatin1String(d.value));
         for (QWidget *w : {static_cast<QWidget *>(frame), static_cast<QWidget *>(caption), static_cast<QWidget *>(value)}) {
@@ -521,6 +522,11 @@ void TKSB0000Form::StatusPanelDoubleClicked(const QString &panel)
 
 bool TKSB0000Form::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Hide && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()
+        && (watched == KSB0100Form || watched == KSB0200Form) && isVisible()) {
+        ksb::session::runReportingFailure([this] { RereadDocuments(); }, this);
+        return false;
+    }
     if (event->type() == QEvent::MouseButtonDblClick && watched->property("statusPanel").isValid()) {
         const QString panel = watched->property("statusPanel").toString();
         ksb::session::runReportingFailure([this, panel] { StatusPanelDoubleClicked(panel); }, this);

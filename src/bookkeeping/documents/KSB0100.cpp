@@ -21,6 +21,7 @@
 #include "MessageBox.h"
 #include "MiscFunctions.h"
 #include "Pickers.h"
+#include "QV5Controls.h"
 #include "QVCalendar.h"
 #include "ReportFailure.h"
 #include "ServerMethods.h"
@@ -70,6 +71,16 @@ QString amountText(double v, int decimals)
 bool parseAmount(const QString &text, double &value)
 {
     return ksb::documents::ParseTypedAmount(text, value);
+}
+
+// An amount field: digits, one decimal point and a sign; a typed "," becomes ".", so
+// letters never reach the amount.
+QLineEdit *amountEdit(QWidget *parent, TEditType kind = etSignedFloat)
+{
+    auto *edit = new TTMSFNCEdit(parent);
+    edit->SetEditType(kind);
+    edit->SetPrecision(2);
+    return edit;
 }
 
 QPushButton *button(const char *name, const QString &text, QWidget *parent)
@@ -184,9 +195,9 @@ void TKSB0100Form::BuildLayout()
     CBfc = named("CBfc", new QComboBox(PANELh));
     CBfc->addItems({QStringLiteral("F"), QStringLiteral("C")});
     CBmu = named("CBmu", new QComboBox(PANELh));
-    EDkoers = named("EDkoers", new QLineEdit(PANELh));
-    EDtotaal = named("EDtotaal", new QLineEdit(PANELh));
-    EDbtw = named("EDbtw", new QLineEdit(PANELh));
+    EDkoers = named("EDkoers", amountEdit(PANELh, etFloat));
+    EDtotaal = named("EDtotaal", amountEdit(PANELh));
+    EDbtw = named("EDbtw", amountEdit(PANELh));
     EDref = named("EDref", new QLineEdit(PANELh));
     EDref->setMaxLength(30);
     EDgm = named("EDgm", new QLineEdit(PANELh));
@@ -358,8 +369,8 @@ void TKSB0100Form::BuildLayout()
     EDd1_oms = named("EDd1_oms", new QLineEdit(TIinsertedit));
     EDd1_oms->setReadOnly(true);
     EDd1_oms->setFocusPolicy(Qt::NoFocus);
-    EDd1_dbdoc = named("EDd1_dbdoc", new QLineEdit(TIinsertedit));
-    EDd1_crdoc = named("EDd1_crdoc", new QLineEdit(TIinsertedit));
+    EDd1_dbdoc = named("EDd1_dbdoc", amountEdit(TIinsertedit));
+    EDd1_crdoc = named("EDd1_crdoc", amountEdit(TIinsertedit));
     CBd1_bvrst = named("CBd1_bvrst", new QComboBox(TIinsertedit));
     CBd1_btwc = named("CBd1_btwc", new QComboBox(TIinsertedit));
     CBd1_btwt = named("CBd1_btwt", new QComboBox(TIinsertedit));
@@ -1075,10 +1086,37 @@ void TKSB0100Form::OpslaanEnJPmaken()
     h.Initialiseren();
     h.Assign(CurrDOCh);
     double totaal = 0, btw = 0, koers = 1;
-    const bool numbers = parseAmount(EDtotaal->text(), totaal) && parseAmount(EDbtw->text(), btw)
-                         && (!EDkoers->isVisible() || parseAmount(EDkoers->text(), koers));
-    if (!numbers || CBbw->currentIndex() < 0 || CBbvrst->currentIndex() < 0) {
-        MsgError(1, {}, QStringLiteral("FOUT : niet alle gegevens zijn correct ingevuld !"), this);
+    // Every field that is not filled in correctly is named, so the user knows where to look.
+    QStringList wrong;
+    if (!parseAmount(EDtotaal->text(), totaal))
+        wrong << QStringLiteral("Totaal");
+    if (!parseAmount(EDbtw->text(), btw))
+        wrong << QStringLiteral("BTW");
+    if (EDkoers->isVisible() && !parseAmount(EDkoers->text(), koers))
+        wrong << QStringLiteral("Koers");
+    if (CBbw->currentIndex() < 0)
+        wrong << QStringLiteral("Betalingswijze");
+    if (CBbvrst->currentIndex() < 0)
+        wrong << QStringLiteral("Boekingsvoorstel");
+    // A date typed as a day the month does not have (31/02) was taken as the month's last
+    // day: said once, so the user sees which date is kept.
+    const std::pair<TQVCalendar *, const char *> dates[] = {
+        {EDfdatum, "Documentdatum"}, {EDbdatum, "Boekingsdatum"}, {EDvdatum, "Vervaldatum"}};
+    for (const auto &[field, name] : dates) {
+        const QString typed = field->property("ksbClampedFrom").toString();
+        if (typed.isEmpty())
+            continue;
+        const QDate taken = ksb::rtl::toQDate(field->Date());
+        wrong << QStringLiteral("%1 %2/%3 bestaat niet, %4 genomen")
+                     .arg(QLatin1String(name), typed)
+                     .arg(taken.year())
+                     .arg(taken.toString(QStringLiteral("dd/MM/yyyy")));
+        field->setProperty("ksbClampedFrom", QVariant());
+    }
+    if (!wrong.isEmpty()) {
+        MsgError(1, {},
+                 QStringLiteral("FOUT : niet alle gegevens zijn correct ingevuld !\n\nNiet correct : ") + wrong.join(QStringLiteral(", ")),
+                 this);
         return;
     }
     h.Doc = EDdocnr->text().trimmed();

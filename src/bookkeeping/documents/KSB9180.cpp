@@ -1,4 +1,5 @@
 #include "KSB9180.h"
+#include "FontSize.h"
 
 #include "KSB9180Kit.h"
 #include "KSB9180b.h"
@@ -226,9 +227,8 @@ void TKSB9180Form::BuildLayout()
         auto *l = new QVBoxLayout(tab);
         title = new QLabel(titleText, tab);
         title->setObjectName(QStringLiteral("LBL") + QLatin1String(name).mid(3));
-        QFont f = title->font();
+        QFont f = ksb::ui::enlargedFont(title->font(), 1.3);
         f.setBold(true);
-        f.setPointSizeF(f.pointSizeF() * 1.3);
         title->setFont(f);
         l->addWidget(title);
         grid = ruleGrid(tab, gridName, new ksb::memtable::TableModel(&table, std::move(columns), tab), stretch);

@@ -1,4 +1,5 @@
 #include "KSB9146.h"
+#include "FontSize.h"
 #include "KSB9147.h"
 #include "KSB9148.h"
 
@@ -55,9 +56,8 @@ QWidget *page(const QString &title, QTableView *grid, const QList<QPushButton *>
     auto *w = new QWidget;
     auto *v = new QVBoxLayout(w);
     auto *caption = new QLabel(title);
-    QFont f = caption->font();
+    QFont f = ksb::ui::enlargedFont(caption->font(), 1.2);
     f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.2);
     caption->setFont(f);
     v->addWidget(caption);
     v->addWidget(grid, 1);

@@ -1,6 +1,6 @@
 #include "KSB9200b.h"
 #include "SettingsWidgets.h"
-#include "WorkbookCells.h"
+#include "ImportCells.h"
 
 #include "ClientVar.h"
 #include "DMForm.h"
@@ -83,7 +83,7 @@ void TKSB9200bForm::CheckAccountsExcel()
     MEMOexcel->clear();
     CurrARList.Clear();
     line(QStringLiteral("Openen Excel-bestand ..."));
-    const auto book = openImportWorkbook(EDfname->text(), [this](const QString &l) { line(l); });
+    const auto book = ksb::office::openImportWorkbook(EDfname->text(), [this](const QString &l) { line(l); });
     if (!book)
         return;
     int errors = 0, accepted = 0, read = 0;

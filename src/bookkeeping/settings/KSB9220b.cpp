@@ -1,6 +1,6 @@
 #include "KSB9220b.h"
 #include "SettingsWidgets.h"
-#include "WorkbookCells.h"
+#include "ImportCells.h"
 
 #include "ClientVar.h"
 #include "DMForm.h"
@@ -100,7 +100,7 @@ bool TKSB9220bForm::CheckOpeningsExcel()
     // The report is shown once the step ends: a line per row of a large file would
     // otherwise redraw the whole memo each time.
     const std::unique_ptr<void, std::function<void(void *)>> shown(this, [this](void *) { showReport(); });
-    const auto book = openImportWorkbook(EDfname->text(), [this](const QString &l) { bottom(l); });
+    const auto book = ksb::office::openImportWorkbook(EDfname->text(), [this](const QString &l) { bottom(l); });
     if (!book)
         return false;
     int errors = 0, warnings = 0;
@@ -136,13 +136,13 @@ bool TKSB9220bForm::CheckOpeningsExcel()
             o.Doc = cell("E").trimmed().left(8);
             o.Revisie = cell("F").trimmed().left(1);
             o.FC = cell("G").trimmed().left(1);
-            o.FDatum = cellDate(cell("H"));
-            o.VDatum = cellDate(cell("I"));
-            o.TotaalDoc = cellNumber(cell("J"));
+            o.FDatum = ksb::office::cellDate(cell("H"));
+            o.VDatum = ksb::office::cellDate(cell("I"));
+            o.TotaalDoc = ksb::office::cellNumber(cell("J"));
             o.Munt = cell("K").trimmed().left(3);
-            o.Koers = cellNumber(cell("L"));
-            o.Omzet = cellNumber(cell("M"));
-            o.Btw = cellNumber(cell("N"));
+            o.Koers = ksb::office::cellNumber(cell("L"));
+            o.Omzet = ksb::office::cellNumber(cell("M"));
+            o.Btw = ksb::office::cellNumber(cell("N"));
             o.Ref = cell("O").trimmed().left(15);
             o.Gm = cell("P").trimmed().left(20);
             o.Comm = cell("Q").trimmed().left(255);

@@ -1,6 +1,6 @@
 #include "KSB9220c.h"
 #include "SettingsWidgets.h"
-#include "WorkbookCells.h"
+#include "ImportCells.h"
 
 #include "ClientVar.h"
 #include "DMForm.h"
@@ -110,7 +110,7 @@ bool TKSB9220cForm::CheckVatListingExcel()
     MEMOr->clear();
     m_checked = false;
     line(QStringLiteral("Openen Excel-bestand ..."));
-    const auto book = openImportWorkbook(EDfname->text(), [this](const QString &l) { line(l); });
+    const auto book = ksb::office::openImportWorkbook(EDfname->text(), [this](const QString &l) { line(l); });
     if (!book)
         return false;
     m_errors = 0;

@@ -3,6 +3,7 @@
 // address block, the contact with its tags, the other data, the extra zones, the dates
 // and the alert note; the labels that copy their text or open the mail program.
 #include "DOS1000.h"
+#include "FontSize.h"
 #include "RelationText.h"
 
 #include "DMForm.h"
@@ -85,8 +86,7 @@ QWidget *TDOS1000Form::BuildDetailPane()
     LBLTitel = new QLabel;
     LBLTitel->setObjectName(QStringLiteral("LBLTitel"));
     LBLTitel->setAlignment(Qt::AlignCenter);
-    QFont big = LBLTitel->font();
-    big.setPointSizeF(big.pointSizeF() * 1.3);
+    QFont big = ksb::ui::enlargedFont(LBLTitel->font(), 1.3);
     big.setBold(true);
     LBLTitel->setFont(big);
     ICksbLocked = new QLabel;

@@ -2,6 +2,7 @@
 // serves it: the installation's settings, the dossier chooser, both demo dossiers, the
 // fiscal year and the parameter caches, a report job from submission to the tray notice,
 // and the report in the archive, opened through the desktop.
+#include "DesktopPrograms.h"
 #include "DMForm.h"
 #include "DOS2600.h"
 #include "DemoUser.h"
@@ -100,10 +101,12 @@ protected:
         ASSERT_TRUE(loginDemoUser(*dm->FDSconnection, server->appPort()));
         DefaultAPIEndpoint = QStringLiteral("http://127.0.0.1:%1/").arg(jobs->port());
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &urls, "open");
+        ksb::ui::setDesktopProgramQuery([](const QString &) { return true; }); // a desktop with a PDF program
     }
     void TearDown() override
     {
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        ksb::ui::setDesktopProgramQuery(nullptr);
         dm.reset();
         if (jobs)
             jobs->stop();

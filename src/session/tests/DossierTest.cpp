@@ -193,7 +193,7 @@ TEST_F(DossierFixture, OwnDossierOpensWithoutPasswordAndTheDossierAndYearLoad)
     EXPECT_EQ(ksb::rtl::toQDate(BJVanDatum), QDate(QDate::currentDate().year(), 1, 1));
     EXPECT_TRUE(BJKanErGeboektWorden);
     EXPECT_EQ(dm->CDSdagb.RecordCount(), 9);
-    EXPECT_EQ(dm->CDSbtwc.RecordCount(), 9);
+    EXPECT_EQ(dm->CDSbtwc.RecordCount(), 10);
     EXPECT_EQ(dm->CDSbvrst.RecordCount(), 13);
     ASSERT_GT(BtwTarieven.size(), 4u);
     EXPECT_DOUBLE_EQ(BtwTarieven[4], 21.0);

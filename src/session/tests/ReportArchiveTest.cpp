@@ -6,8 +6,10 @@
 #include "DateTime.h"
 #include "DosServerMethods.h"
 #include "DOS2600.h"
+#include "PdfViewer.h"
 #include "DOS2601.h"
 #include "EditParams.h"
+#include "DesktopPrograms.h"
 #include "PlatformCode.h"
 #include "Presenter.h"
 #include "DMForm.h"
@@ -21,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPdfDocument>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -68,12 +71,15 @@ protected:
             launched << (QStringList{program} + args);
             return true;
         });
+        // A desktop with a program for every file type, unless a test says otherwise.
+        ksb::ui::setDesktopProgramQuery([](const QString &) { return true; });
     }
     void TearDown() override
     {
         form.reset();
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         ksb::ui::setProgramLauncher(nullptr);
+        ksb::ui::setDesktopProgramQuery(nullptr);
         dm.reset();
         JobsFixture::TearDown();
     }
@@ -200,6 +206,33 @@ TEST_F(ReportArchiveTest, CommandsFollowTheFileTypeAndOpenOnlyThroughTheDesktop)
     ASSERT_EQ(launched.size(), 2);
     EXPECT_EQ(launched[0], (QStringList{"/bin/true", "/t", balans, "Kantoor printer", "PDF driver", "LPT1"}));
     EXPECT_EQ(launched[1], (QStringList{"/bin/true", ClientVar::TempFolder + QStringLiteral("export.xml")}));
+}
+
+TEST_F(ReportArchiveTest, APdfOpensInTheClientsViewerWhereTheDesktopHasNoProgramForIt)
+{
+    ksb::ui::setDesktopProgramQuery([](const QString &mime) { return mime != QLatin1String("application/pdf"); });
+    insertReport(QStringLiteral("demo"), QStringLiteral("Balans"), 0, 0, QStringLiteral("balans.pdf"));
+    auto &w = open();
+    w.DTvan->setDate(QDate(2025, 1, 1));
+    QTest::mouseClick(w.BTNzoek, Qt::LeftButton);
+    ASSERT_EQ(rows(), 1);
+    selectRow(0);
+    QTest::mouseClick(w.BTNopen, Qt::LeftButton);
+    EXPECT_TRUE(urls.opened.isEmpty()) << "not handed to the desktop";
+    auto *viewer = w.findChild<TPdfViewerForm *>();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_EQ(viewer->Document()->pageCount(), 1);
+    EXPECT_EQ(viewer->windowTitle(), QStringLiteral("balans.pdf"));
+    EXPECT_TRUE(Presenter::instance().history().isEmpty());
+    viewer->close();
+
+    // A file that no viewer can read is said so, not dropped.
+    QSqlQuery q(db());
+    ASSERT_TRUE(q.exec(QStringLiteral("UPDATE rapporten SET content = 'geen pdf'")));
+    QTest::mouseClick(w.BTNopen, Qt::LeftButton);
+    ASSERT_EQ(Presenter::instance().history().size(), 1);
+    EXPECT_TRUE(shownTexts().first().contains(QStringLiteral("Bij openen rapport"))) << shownTexts().first().toStdString();
 }
 
 TEST_F(ReportArchiveTest, SaveAsProposesTheNameWithTheFilesExtension)

@@ -2,6 +2,11 @@
 // hand-over, dossier start for an administrator, a user and a viewer, the menu state, the
 // openers, the pending-document counters, dossier switch, new login and closing.
 #include "Main.h"
+#include "DOS9034.h"
+#include "DossierSettings.h"
+#include "DossierSettingsWindows.h"
+#include "Format.h"
+#include "QVCalendar.h"
 #include "WindowRegistry.h"
 #include "DossierTables.h"
 #include "ParameterRows.h"
@@ -705,6 +710,47 @@ TEST_F(MainFormFixture, AWindowThatCannotOpenIsShownAndTheMenuGoesOn)
     ksb::session::unregisterOpener(QStringLiteral("TKSB1000Form"));
     EXPECT_EQ(messages(), QStringList{QStringLiteral("FOUT : Boekjaren niet beschikbaar")});
     EXPECT_TRUE(button("BTNbj")->isEnabled());
+}
+
+// The dossier settings windows open from their menu buttons; Ok on the work date shows the
+// new work date on the start button.
+TEST_F(MainFormFixture, DossierSettingsWindowsOpenFromTheMenu)
+{
+    ksb::standin::installDossierSettings(*server);
+    RegisterDossierSettingsWindows(dm.get());
+    offerFiscalYear(1);
+    chooseDossier(0);
+    loginAs(QStringLiteral("demo"), ulAdmin);
+    const std::pair<const char *, const char *> windows[] = {{"BTNmu", "TDOS9020Form"},
+                                                             {"BTNisgc", "TDOS9030Form"},
+                                                             {"BTNoverbrengendos", "TDOS9040Form"},
+                                                             {"BTNexport", "TDOS9110Form"}};
+    for (const auto &[name, cls] : windows) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(button(name)->isEnabled());
+        QTest::mouseClick(button(name), Qt::LeftButton);
+        QWidget *shown = nullptr;
+        for (QWidget *w : form->findChildren<QWidget *>())
+            if (w->inherits(cls) && w->isVisible())
+                shown = w;
+        EXPECT_TRUE(shown);
+    }
+    const double werk = BJVanDatum + 40;
+    Presenter::instance().answer(QStringLiteral("DOS9034Form"), [werk](QDialog &d) {
+        auto &w = static_cast<TDOS9034Form &>(d);
+        w.EDaktpervan->SetDate(BJVanDatum);
+        w.EDaktpertot->SetDate(BJTotDatum);
+        w.EDwerkdatum->SetDate(werk);
+        w.Controle();
+        Presenter::click(d, QStringLiteral("BTNok"));
+    });
+    ASSERT_TRUE(button("BTNwerkdatum")->isEnabled());
+    QTest::mouseClick(button("BTNwerkdatum"), Qt::LeftButton);
+    EXPECT_EQ(Presenter::instance().pendingScripts(), 0);
+    EXPECT_TRUE(form->BTNstart->text().contains(
+        QStringLiteral("Werkdatum : ") + ksb::rtl::FormatDateTime(QStringLiteral("dd/mm/yyyy"), werk)));
+    for (const char *cls : {"TDOS9020Form", "TDOS9030Form", "TDOS9034Form", "TDOS9040Form", "TDOS9050Form", "TDOS9110Form"})
+        ksb::session::unregisterOpener(QLatin1String(cls));
 }
 
 // With the CRM data module the CRM parameters open from the menu in their two kinds, and

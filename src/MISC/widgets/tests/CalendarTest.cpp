@@ -62,8 +62,8 @@ TEST(CalendarTest, TypedDatesAreMadeValidWhenTheControlIsLeft)
         { "99 is 1999", "1", "1", "99", QDate(1999, 1, 1) },
         { "100 stays", "1", "1", "100", QDate(100, 1, 1) },
         { "month 13 and day 0", "0", "13", "2024", QDate(2024, 12, 1) },
-        { "letters count as 1", "x", "y", "2024", QDate(2024, 1, 1) },
-        { "an impossible year keeps the date so far", "1", "1", "12345", QDate(2024, 1, 1) },
+        { "letters are refused while typing", "x", "y", "2024", QDate(2024, 3, 5) },
+        { "a fifth year digit is refused", "1", "1", "12345", QDate(1234, 1, 1) },
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -128,6 +128,91 @@ TEST(CalendarTest, ArrowsMoveBetweenPartsAndOneDigitDoesNotAdvance)
     w.key(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), w.before);
     EXPECT_EQ(exits.count(), 1);
+}
+
+// Each key pressed and released as a keyboard does: the release goes to whatever has the
+// focus once the press is handled.
+void typeKeys(const QString &text)
+{
+    for (const QChar c : text) {
+        QTest::keyPress(QApplication::focusWidget(), c.toLatin1());
+        QTest::keyRelease(QApplication::focusWidget(), c.toLatin1());
+    }
+}
+
+TEST(CalendarTest, EveryWayOfTypingADateGivesThatDate)
+{
+    // A date as typed: its three parts and what the user types between them.
+    struct Form {
+        const char *day, *month, *year, *separator;
+        QDate expected;
+    };
+    const Form forms[] = {
+        { "18", "12", "2026", "/", QDate(2026, 12, 18) },
+        { "18", "12", "2026", "-", QDate(2026, 12, 18) },
+        { "18", "12", "2026", ".", QDate(2026, 12, 18) },
+        { "18", "12", "2026", " ", QDate(2026, 12, 18) },
+        { "18", "12", "2026", "", QDate(2026, 12, 18) },
+        { "18", "12", "26", "", QDate(2026, 12, 18) },
+        { "1", "2", "26", "/", QDate(2026, 2, 1) },
+        { "7", "12", "2026", "-", QDate(2026, 12, 7) },
+        { "31", "02", "2026", "/", QDate(2026, 2, 28) }, // the clamp: February has 28 days
+        { "31", "02", "2026", "", QDate(2026, 2, 28) },
+    };
+    // Where typing starts: an emptied field entered by Tab, the shown date 5/3/2024
+    // entered by Tab (day selected), or a click into the day, month or year part.
+    enum Start { Empty, OverSelected, ClickDay, ClickMonth, ClickYear };
+    const char *const startNames[] = { "empty", "over a selected date", "click in day", "click in month",
+        "click in year" };
+    for (const Form &f : forms) {
+        for (Start start : { Empty, OverSelected, ClickDay, ClickMonth, ClickYear }) {
+            const QString sep = QLatin1String(f.separator);
+            SCOPED_TRACE(std::string(f.day) + f.separator + f.month + f.separator + f.year + " " + startNames[start]);
+            Window w;
+            QLineEdit *clicked = nullptr;
+            QString typed = QLatin1String(f.day) + sep + QLatin1String(f.month) + sep + QLatin1String(f.year);
+            QDate expected = f.expected;
+            switch (start) {
+            case Empty:
+                for (QLineEdit *part : { w.cal->DayEdit(), w.cal->MonthEdit(), w.cal->YearEdit() })
+                    part->clear();
+                [[fallthrough]];
+            case OverSelected:
+                w.cal->setFocus(Qt::TabFocusReason);
+                break;
+            case ClickDay:
+                clicked = w.cal->DayEdit();
+                break;
+            case ClickMonth:
+                clicked = w.cal->MonthEdit();
+                typed = QLatin1String(f.month) + sep + QLatin1String(f.year);
+                expected = QDate(f.expected.year(), f.expected.month(), 5);
+                break;
+            case ClickYear:
+                clicked = w.cal->YearEdit();
+                typed = QLatin1String(f.year);
+                expected = QDate(f.expected.year(), 3, 5);
+                break;
+            }
+            if (clicked) {
+                QTest::mouseClick(clicked, Qt::LeftButton, Qt::NoModifier, QPoint(2, clicked->height() / 2));
+                ASSERT_EQ(QApplication::focusWidget(), clicked);
+            }
+            typeKeys(typed);
+            EXPECT_EQ(ksb::rtl::toQDate(w.cal->Date()), expected) << "before leaving";
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), w.after);
+            EXPECT_EQ(ksb::rtl::toQDate(w.cal->Date()), expected);
+            // A day the month does not have is kept as typed for the window's check.
+            const bool dayTyped = start == Empty || start == OverSelected || start == ClickDay;
+            const bool clamped = dayTyped && QString::fromLatin1(f.day).toInt() != expected.day();
+            EXPECT_EQ(w.cal->property("ksbClampedFrom").toString(), clamped ? QStringLiteral("31/02") : QString());
+            // The field shows the date it took, the clamped day too.
+            EXPECT_EQ(w.cal->DayEdit()->text(), QString::number(expected.day()));
+            EXPECT_EQ(w.cal->MonthEdit()->text(), QString::number(expected.month()));
+            EXPECT_EQ(w.cal->YearEdit()->text(), QString::number(expected.year()));
+        }
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "WindowKit.h"
+#include "ScreenPlacement.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -8,6 +9,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -112,6 +116,56 @@ TEST(WindowKitTest, KeyUpPreviewSeesEachReleaseOnceAndOnlyOfKeysPressedInTheWind
     EXPECT_EQ(window.escapes, 2);
 }
 
+TEST(WindowKitTest, AKeyActsOnceWhenPressedAndItsReleaseIsNotActedOnAgain)
+{
+    EscapeCounter window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.EDveld->setFocus();
+    // The window's key-up handling runs on the press, the keyboard's release later adds nothing.
+    QTest::keyPress(window.EDveld, Qt::Key_Escape);
+    EXPECT_EQ(window.escapes, 1);
+    QTest::keyRelease(window.EDveld, Qt::Key_Escape);
+    EXPECT_EQ(window.escapes, 1);
+    // Held down, the keyboard repeats the press; each repeat acts once.
+    QTest::keyPress(window.EDveld, Qt::Key_Escape);
+    QTest::keyRelease(window.EDveld, Qt::Key_Escape);
+    EXPECT_EQ(window.escapes, 2);
+
+    // A dialog that closes on the press of Escape: the release, which the keyboard sends
+    // to the window beneath, does not act there.
+    QDialog dialog(&window);
+    auto *field = new QLineEdit(&dialog);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    field->setFocus();
+    QTest::keyPress(field, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    QTest::keyRelease(window.EDveld, Qt::Key_Escape);
+    EXPECT_EQ(window.escapes, 2);
+}
+
+TEST(WindowKitTest, WindowsOpenWholeOnTheAvailableScreen)
+{
+    ksb::ui::keepWindowsInsideScreen();
+    const QRect area = QApplication::primaryScreen()->availableGeometry();
+    // Too large and reaching past the bottom right; a small one partly below the screen.
+    QWidget large;
+    large.setGeometry(area.left() + 300, area.top() + 300, area.width() + 200, area.height() + 100);
+    QWidget low;
+    low.setGeometry(area.left() + 10, area.bottom() - 50, 300, 200);
+    for (QWidget *w : { &large, &low }) {
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        EXPECT_TRUE(area.contains(w->frameGeometry())) << w->frameGeometry().x() << "," << w->frameGeometry().y() << " "
+                                                       << w->frameGeometry().width() << "x" << w->frameGeometry().height();
+    }
+    EXPECT_EQ(low.size(), QSize(300, 200)) << "a window that fits keeps its size";
+    ksb::ui::keepWindowsInsideScreen(false);
+}
+
 TEST(WindowKitTest, UserScaleScalesFromTheDesignNotCumulatively)
 {
     QWidget window;
@@ -138,6 +192,34 @@ TEST(WindowKitTest, UserScaleScalesFromTheDesignNotCumulatively)
     EXPECT_EQ(placed->geometry(), QRect(10, 20, 100, 22));
     ksb::ui::applyUserScale(panel, 0); // not set: nothing changes
     EXPECT_EQ(panel->font().pixelSize(), 12);
+}
+
+// A window scales on every resize; the panes of a splitter and the bar and pages of a
+// tab widget must keep following their container, not the size they had the first time.
+TEST(WindowKitTest, UserScaleLeavesSplitterPanesAndTabPagesToTheirContainer)
+{
+    QWidget window;
+    auto *outer = new QVBoxLayout(&window);
+    auto *panel = new QWidget(&window);
+    outer->addWidget(panel);
+    auto *layout = new QVBoxLayout(panel);
+    auto *splitter = new QSplitter(panel);
+    new QLabel("Dagboeken", splitter);
+    auto *right = new QLabel("Documenten", splitter);
+    auto *tabs = new QTabWidget(panel);
+    auto *page = new QWidget;
+    tabs->addTab(page, "Basisfuncties");
+    layout->addWidget(splitter, 1);
+    layout->addWidget(tabs);
+    window.resize(400, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ksb::ui::applyUserScale(panel, 100);
+    window.resize(900, 700);
+    outer->activate();
+    ksb::ui::applyUserScale(panel, 100);
+    EXPECT_EQ(right->geometry().right(), splitter->width() - 1);
+    EXPECT_GT(page->width(), 800);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The dashboard driven as a user would against the demo stand-in: the periods of the demo
 // parameter rows, the period editor, folding the results, each side panel with the demo
 // figures; and the pure parts (periods, balance rows, bank chart labels, ageing).
+#include "Assets.h"
 #include "AccountsFixture.h"
 
 #include "Answers.h"
@@ -497,6 +498,28 @@ TEST_F(DashboardAssetsTest, AssetsOfTheChosenGroupWithTheirTotals)
     window->TVafs->setCurrentItem(group->child(2));
     EXPECT_EQ(asked.mid(1), (QStringList{QStringLiteral("2400/"), QStringLiteral("2400/2430")}));
     EXPECT_EQ(window->LBLafs_titel->text(), QStringLiteral("Rollend materieel"));
+}
+
+// With the demo register (seeded here, as qvstandin --demo does): each investment with the
+// sum of its lines.
+TEST_F(DashboardTest, AssetsComeFromTheRegister)
+{
+    ksb::standin::seedAssetsDemo(*server);
+    open();
+    window->BTNafs->click();
+    const QString lines = column(QStringLiteral("SELECT SUM(bedrag) FROM afsd WHERE dossierid = 1 AND volgnr = 1")).value(0);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(window->GRIDafs->rowCount(), 7);
+    EXPECT_EQ(window->EDtotinv->text(), money(67900));
+    bool found = false;
+    for (int r = 1; r < window->GRIDafs->rowCount(); ++r) {
+        if (cell(window->GRIDafs, r, 1) != QLatin1String("Bestelwagen Ford Transit"))
+            continue;
+        found = true;
+        EXPECT_EQ(cell(window->GRIDafs, r, 3), money(30000));
+        EXPECT_EQ(cell(window->GRIDafs, r, 4), money(lines.toDouble()));
+    }
+    EXPECT_TRUE(found);
 }
 
 // ---- the pure parts ----

@@ -182,7 +182,9 @@ TEST_F(HistoryWindowTest, MatchesTwoBalancingLinesAndRemovesTheMatching)
     // All lines: the matched ones show their code and the stamp.
     window->CBafp->setCurrentIndex(0);
     window->BTNzoek->click();
-    ASSERT_TRUE(window->CDSh.Locate(QStringLiteral("volgnr"), payment));
+    // The demo books documents of this relation under the same numbers in other journals.
+    ASSERT_TRUE(window->CDSh.Locate(QStringLiteral("dagb;volgnr"), {QStringLiteral("TST"), payment}));
+    select({window->CDSh.RecNo()}); // the user clicks that line
     EXPECT_EQ(window->CDSh.FieldByName(QStringLiteral("CFklafpcode")).AsString(), code(payment));
     EXPECT_EQ(window->EDklafpcode->text(), code(payment));
     EXPECT_TRUE(window->BTNAfpuntingVerwijderen->isEnabled());

@@ -432,7 +432,7 @@ TEST_F(HubWindow, ACleanCheckApprovesTheMadeDocument)
                         "(1, 7, 1, 'K1', 'Lumiere', 'FR40303265045', 'L', 100)"));
     exec(QStringLiteral("INSERT INTO btwlh (dossierid, jaar, kl, status) VALUES (1, ?, 'K', 0)"), {year});
     exec(QStringLiteral("INSERT INTO btwld (dossierid, jaar, kl, klnr, naam, btwnr, omzet, btw) VALUES "
-                        "(1, ?, 'K', '000001/000', 'Bakkerij', 'BE0123.456.749', 1000, 210)"),
+                        "(1, ?, 'K', '000001/000', 'Bakkerij', 'BE0400.000.086', 1000, 210)"),
          {year});
     auto w = openHub();
     Presenter::instance().answerAlways(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNok")));

@@ -1,6 +1,8 @@
 // The client listing editor against the demo stand-in: last year's customer listing with
 // seven lines (a duplicate number, one without points, one failing its check number).
 #include "ReturnFixture.h"
+#include "Booking.h"
+#include "DateTime.h"
 #include "WriterFixture.h"
 
 #include "KSB3210.h"
@@ -53,6 +55,18 @@ protected:
     void SetUp() override
     {
         ReturnFixture::SetUp();
+        // The listing year's booked sales of the relation the picker names: 9,250.00 at 21 %
+        // in the closed year before the demo's open one.
+        ksb::standin::BookingDocument sale;
+        sale.key = {2, QStringLiteral("V"), QStringLiteral("VERK"), 850};
+        sale.doc = QStringLiteral("26000850");
+        sale.klnr = QStringLiteral("000009/000");
+        sale.bdatum = ksb::rtl::dateToDateTime(QDate(QDate::currentDate().year() - 1, 3, 10));
+        sale.totaal = 11192.5;
+        sale.btw = 1942.5;
+        sale.vatLines = {ksb::standin::VatBookingLine{QStringLiteral("700000"), QStringLiteral("Verkoop"),
+                                                      QStringLiteral("V21"), QStringLiteral("NORMAAL"), 9250, 4, 100}};
+        ASSERT_EQ(ksb::standin::bookDocument(db(), 1, sale), QString());
         ksb::session::relationPickers().Create = [](QWidget *) { return std::make_unique<OnePicker>(); };
         ClientVar::DossierBTWnrZonder = QStringLiteral("0123456749");
         ClientVar::DossierCountryCode = QStringLiteral("BE");

@@ -17,6 +17,7 @@ protected:
     void readParameters() override;
 
     void exec(const QString &sql, const QVariantList &values = {});
+    void bookFixedReturns();
     // The editor opened on a return as the documents hub opens it (flags from the store).
     std::unique_ptr<TKSB3020Form> openReturn(int volgnr);
 };

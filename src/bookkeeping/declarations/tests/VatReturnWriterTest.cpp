@@ -79,6 +79,33 @@ TEST(VatReturnWriter, DeductionWithoutValuesWritesOnlyWhatIsSet)
     EXPECT_FALSE(bytes.contains("SpecialProRataPercentage"));
 }
 
+// The form takes every deduction ratio as a whole percentage from 1 to 100: a general
+// ratio alone validates, and the special ratios are written without decimals too.
+TEST(VatReturnWriter, DeductionRatiosAreWholePercentages)
+{
+    const QByteArray general = vatReturn({}, 3, [](TIV2207Object &w) { w.AddDataElement("71", "0.00"); },
+        [](TIV2207Object &w) {
+            w.StartDeduction();
+            w.AddDeduction(2025, 55);
+            w.EndDeduction();
+        });
+    EXPECT_TRUE(general.contains("<ns1:AdjustedValue>55</ns1:AdjustedValue>"));
+    const QByteArray special = vatReturn({}, 3, [](TIV2207Object &w) { w.AddDataElement("71", "0.00"); },
+        [](TIV2207Object &w) {
+            w.StartDeduction();
+            w.AddDeduction(2025, 0);
+            w.AddDeductionSpecial(60, 30, 10, false, 12.5, 0, 0, 0, 100);
+            w.EndDeduction();
+        });
+    EXPECT_TRUE(special.contains("GridNumber=\"1\">60</ns1:UseProRataPercentage>"));
+    EXPECT_TRUE(special.contains("SpecialProRataGridNumber=\"1\">13</ns1:SpecialProRataPercentage>"));
+    EXPECT_TRUE(special.contains("SpecialProRataGridNumber=\"5\">100</ns1:SpecialProRataPercentage>"));
+    EXPECT_FALSE(special.contains(".00</ns1:"));
+    if (!haveSchemas())
+        GTEST_SKIP() << "no schemas beside the checkout";
+    EXPECT_EQ(verdict(general, kReturnXsd), QString());
+}
+
 // Amounts: the text, and whether the schema takes it as a grid amount.
 TEST(VatReturnWriter, AmountsAndTheirVerdict)
 {

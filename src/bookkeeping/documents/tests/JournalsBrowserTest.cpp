@@ -19,6 +19,7 @@
 #include "DateTime.h"
 #include "Format.h"
 #include "WindowRegistry.h"
+#include "MenuCounters.h"
 #include "KSB500Objects.h"
 #include "Marshal.h"
 #include "Pickers.h"
@@ -754,11 +755,29 @@ TEST_F(JournalsBrowser, EntryWindowEntersChecksAndBooksAPurchaseInvoice)
                          .toDouble(),
                      135);
 
-    // The list shows it booked; opening it again shows it so.
-    form->RereadDocuments();
+    // Closing the window shows it booked in the list, the tree and the menu, without F5;
+    // opening it again shows it so.
+    const auto pending = [this] {
+        for (QTreeWidgetItemIterator it(form->TVdagboeken); *it; ++it)
+            if (auto *item = dynamic_cast<TKSBDagboekTVI *>(*it); item && item->Dagb == QLatin1String("AANK"))
+                return item->Aantal0 + item->Aantal1;
+        return -1;
+    };
+    const int pendingBefore = pending();
+    int menuCounts = 0;
+    ksb::session::updateMenuCounters() = [&menuCounts] { ++menuCounts; };
+    w->close();
+    ksb::session::updateMenuCounters() = nullptr;
+    ASSERT_TRUE(form->CDSh.Locate(QStringLiteral("dagb;volgnr"), {QStringLiteral("AANK"), volgnr}));
     EXPECT_EQ(form->CDSh.FieldByName(QStringLiteral("status")).AsInteger(), 2);
-    click(w->BTNrefresh);
+    EXPECT_DOUBLE_EQ(form->CDSh.FieldByName(QStringLiteral("totaal")).AsFloat(), 1135);
+    EXPECT_EQ(pending(), pendingBefore - 1);
+    EXPECT_EQ(menuCounts, 1);
+    form->GRIDh->setCurrentIndex(form->GRIDh->model()->index(form->CDSh.RecNo() - 1, 4));
+    press("BTNopenen");
+    ASSERT_TRUE(waitFor([&] { return w->isVisible() && w->CurrDOCh.Volgnr == volgnr; }));
     EXPECT_EQ(w->LBLstatus->text(), QStringLiteral("Definitief Geboekt"));
+    click(w->BTNrefresh);
     EXPECT_EQ(w->CDSd1.RecordCount(), 2);
 
     // The invoice waits among the supplier's open items, for a statement to pay it.
@@ -937,3 +956,102 @@ TEST_F(JournalsBrowser, EntryWindowRefusalsQuestionsAndTheCompletion)
     EXPECT_TRUE(w->PANELh->isEnabled());
     EXPECT_EQ(w->EDref->text(), QStringLiteral("Nieuwe referentie"));
 }
+
+// Keys as a keyboard sends them: the press to the focused field, the release to whatever
+// has the focus once the press is handled (the window beneath when the press closed a
+// lookup). A key that closes a lookup acts there only.
+TEST_F(JournalsBrowser, AKeyThatClosesALookupLeavesTheEntryWindowAsItWas)
+{
+    int volgnr = 0;
+    TKSB0100Form *w = addInEntryWindow("A", volgnr);
+    ASSERT_NE(w, nullptr);
+    Presenter::instance().takeHistory(); // the number dialog of the new document
+    QApplication::setActiveWindow(w);
+    const auto keyboard = [w](QWidget *pressedIn, Qt::Key key) {
+        QTest::keyPress(pressedIn, key);
+        QWidget *focus = QApplication::focusWidget();
+        if (!focus || !focus->isVisible())
+            focus = w->focusWidget() ? w->focusWidget() : w;
+        QTest::keyRelease(focus, key);
+    };
+    const auto inLookup = [&keyboard](const char *grid, Qt::Key key) {
+        return [&keyboard, grid, key](QDialog &d) {
+            auto *g = d.findChild<QWidget *>(QLatin1String(grid));
+            ASSERT_NE(g, nullptr);
+            g->setFocus();
+            keyboard(g, key);
+        };
+    };
+
+    // F12 picks the supplier in the lookup: the header is not saved by the same key.
+    Presenter::instance().answer(QStringLiteral("DOS1000Form"), inLookup("GRIDadr", Qt::Key_F12));
+    typeInto(w->EDklnr, QStringLiteral("%"));
+    w->EDklnr->setFocus();
+    keyboard(w->EDklnr, Qt::Key_Return);
+    const auto shownNames = [] {
+        std::string names;
+        for (const auto &d : Presenter::instance().history())
+            names += d.name.toStdString() + " " + d.text.toStdString() + "; ";
+        return names;
+    };
+    ASSERT_EQ(Presenter::instance().history().size(), 1) << shownNames();
+    EXPECT_EQ(Presenter::instance().takeHistory().first().result, 1);
+    EXPECT_TRUE(w->KLOkay);
+    EXPECT_EQ(w->LBLstatus->text(), QStringLiteral("Nieuw Document"));
+    EXPECT_EQ(w->CurrEditingLevel, TDocEditingLevel::elH);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT totaal FROM doc_headers WHERE dagb = 'AANK' AND volgnr = %1").arg(volgnr))
+                         .toDouble(),
+                     0);
+    EXPECT_EQ(value(QStringLiteral("SELECT klnr FROM doc_headers WHERE dagb = 'AANK' AND volgnr = %1").arg(volgnr))
+                  .toString()
+                  .trimmed(),
+              QString());
+
+    // Escape cancels the lookup and leaves the window open.
+    Presenter::instance().answer(QStringLiteral("DOS1000Form"), inLookup("GRIDadr", Qt::Key_Escape));
+    typeInto(w->EDklnr, QStringLiteral("%"));
+    keyboard(w->EDklnr, Qt::Key_Return);
+    ASSERT_EQ(Presenter::instance().takeHistory().size(), 1);
+    EXPECT_TRUE(w->isVisible());
+
+    // The account lookup of the line pane: Escape cancels it and keeps the line pane open.
+    typeInto(w->EDklnr, QStringLiteral("000003/000"));
+    QTest::keyClick(w->EDklnr, Qt::Key_Return);
+    typeInto(w->EDtotaal, QStringLiteral("121,00"));
+    EXPECT_EQ(w->EDtotaal->text(), QStringLiteral("121.00")) << "the decimal sign as typed";
+    typeInto(w->EDbtw, QStringLiteral("21.0x0"));
+    EXPECT_EQ(w->EDbtw->text(), QStringLiteral("21.00")) << "no letters in an amount";
+    // A document date the month does not have is taken as its last day, and said so once.
+    QApplication::setActiveWindow(w);
+    QTest::mouseClick(w->EDfdatum->DayEdit(), Qt::LeftButton);
+    ASSERT_EQ(w->focusWidget(), w->EDfdatum->DayEdit());
+    for (const char c : QByteArray("31022026")) {
+        QTest::keyPress(w->focusWidget(), c);
+        QTest::keyRelease(w->focusWidget(), c);
+    }
+    w->EDref->setFocus();
+    EXPECT_EQ(w->EDfdatum->DayEdit()->text(), QStringLiteral("28"));
+    click(w->BTNOpslaanEnJPmaken);
+    const QStringList named = messages();
+    ASSERT_EQ(named.size(), 1);
+    EXPECT_TRUE(named.first().contains(QStringLiteral("Documentdatum 31/02/2026 bestaat niet, 28/02/2026 genomen")))
+        << named.first().toStdString();
+    EXPECT_EQ(w->CurrEditingLevel, TDocEditingLevel::elH);
+    click(w->BTNOpslaanEnJPmaken);
+    ASSERT_EQ(w->CurrEditingLevel, TDocEditingLevel::elD2);
+    EXPECT_EQ(ksb::rtl::toQDate(value(QStringLiteral("SELECT fdatum FROM doc_headers WHERE dagb = 'AANK' AND volgnr = %1")
+                                          .arg(volgnr))
+                                    .toDouble()),
+              QDate(2026, 2, 28));
+    click(w->BTNtoevoegen);
+    ASSERT_EQ(w->TCbottom->currentWidget(), w->TIinsertedit);
+    Presenter::instance().answer(QStringLiteral("KSB2000Form"), inLookup("GRIDar", Qt::Key_Escape));
+    typeInto(w->EDd1_brs, QStringLiteral("6"));
+    w->EDd1_brs->setFocus();
+    keyboard(w->EDd1_brs, Qt::Key_Return);
+    ASSERT_EQ(Presenter::instance().takeHistory().size(), 1) << "the lookup was shown";
+    EXPECT_EQ(w->TCbottom->currentWidget(), w->TIinsertedit);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(messages().isEmpty());
+}
+

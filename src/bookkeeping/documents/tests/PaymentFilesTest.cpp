@@ -526,7 +526,9 @@ TEST_F(PaymentFileWindows, ARefusedProcessingQueuesNoReport)
     auto *w = new TBET1000Form(dm.get());
     w->CBstatus->setCurrentIndex(1);
     QTest::keyClick(w, Qt::Key_F5);
-    ASSERT_EQ(w->CDSh.RecordCount(), 1); // the demo file, whose payments have no bank account
+    ASSERT_EQ(w->CDSh.RecordCount(), 1); // the demo file, one of whose payments loses its bank account
+    ASSERT_TRUE(QSqlQuery(db()).exec(QStringLiteral("UPDATE betd2 SET cdtracct_id_iban = '' WHERE dossierid = 1 AND "
+                                                    "betnr = 1 AND volgnr = 3")));
     const QString jobs = one(QStringLiteral("SELECT COUNT(*) FROM agsm"));
     messages();
     Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNja")));

@@ -317,7 +317,8 @@ TEST_F(StatementWindow, AnEntryShowsItsBalanceAndLosesOneLineThenAll)
     EXPECT_EQ(w.LBLsaldoCR->text(), QStringLiteral("900.00"));
     EXPECT_TRUE(w.LBLsaldoDB->text().isEmpty());
     EXPECT_EQ(w.CDSd2.RecNo(), 1);
-    EXPECT_TRUE(w.MEMOctrl->toPlainText().startsWith(QStringLiteral("1 Fout(en)"))) << w.MEMOctrl->toPlainText().toStdString();
+    EXPECT_TRUE(w.MEMOctrl->toPlainText().startsWith(QStringLiteral("1 Kritieke Fout(en)"))) << w.MEMOctrl->toPlainText().toStdString();
+    EXPECT_FALSE(w.BTNmain_defboeken->isEnabled()) << "an entry out of balance is not booked";
 
     // A line someone else removed meanwhile: the refusal is shown and the lines are read again.
     sql(QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, brs, db, cr) "
@@ -486,7 +487,7 @@ TEST_F(StatementWindow, TheVatGridsOfALine)
     click(w.BTNmain_btw);
     TKSB0110Frame *f = w.Frame_BtwRoosters;
     ASSERT_EQ(w.FCurrFrame, f);
-    EXPECT_EQ(f->LBLtitel->text(), QStringLiteral("Wijzigen BTW roosters van 440000 - Drukkerij Janssens"));
+    EXPECT_EQ(f->LBLtitel->text(), QStringLiteral("Wijzigen BTW roosters van 440000 - Drukkerij Van Damme"));
     EXPECT_EQ(f->CDSd3.RecordCount(), 0);
     EXPECT_FALSE(f->BTNedit->isEnabled());
     QTest::keyClick(f->GRIDd3, Qt::Key_Insert);

@@ -58,7 +58,7 @@ TEST_F(VatCodes, TheListSearchesWithAPatternInTheChosenOrder)
 {
     TKSB9110Form w(dm.get(), nullptr);
     EXPECT_EQ(w.EDsel->text(), QStringLiteral("%"));
-    EXPECT_EQ(listed(w).size(), 9);
+    EXPECT_EQ(listed(w).size(), 10);
     // A21 first, its debit box 82.
     EXPECT_EQ(w.GRIDh->model()->index(0, 2).data().toString(), QStringLiteral("82  "));
     EXPECT_TRUE(w.BTNwijzigen->isEnabled());

@@ -156,6 +156,7 @@ TEST_F(LyingServer, AReceivedSizeOtherThanAnnouncedSavesNothing)
 
 TEST_F(RelationFiles, ImagesByTheirExtension)
 {
+    // The demo dossier has images of its own; only this test's names are looked at.
     QImage red(40, 20, QImage::Format_RGB32);
     red.fill(Qt::red);
     const QString jpg = tmp.path() + QStringLiteral("/logo.JPG");
@@ -168,14 +169,14 @@ TEST_F(RelationFiles, ImagesByTheirExtension)
     UploadBMP(QStringLiteral("logo"), 0, connection(), jpg, true);
     UploadBMP(QStringLiteral("gif"), 0, connection(), gif, true);
     EXPECT_EQ(column(QStringLiteral("SELECT naam || ':' || btype || ':' || bwidth || 'x' || bheight FROM dosbmp WHERE "
-                                    "dossierid = 1 ORDER BY volgnr")),
+                                    "dossierid = 1 AND naam IN ('logo', 'gif') ORDER BY volgnr")),
               QStringList{"logo:0:40x20"});
     UploadBMP(QStringLiteral("logo"), 0, connection(), jpg, true);
     EXPECT_EQ(shown(), QStringList{"FOUT : Uploaden afbeelding."}) << "a name in use is not added twice";
 
     UploadBMP(QStringLiteral("logo"), 0, connection(), png, false);
     EXPECT_EQ(column(QStringLiteral("SELECT naam || ':' || btype || ':' || bwidth || 'x' || bheight FROM dosbmp WHERE "
-                                    "dossierid = 1")),
+                                    "dossierid = 1 AND naam IN ('logo', 'gif')")),
               QStringList{"logo:1:30x30"});
     const QString copy = DownloadBMP(QStringLiteral("logo"), 1, connection());
     EXPECT_EQ(copy, QDir(ClientVar::TempFolder).filePath(QStringLiteral("logo.png")));

@@ -12,10 +12,8 @@
 #include <memory>
 
 namespace ksb::office {
-class XlsxReader;
-}
 
-namespace ksb::settings {
+class XlsxReader;
 
 // The number of a cell's text ("1210.5", or in the system's number form); 0 when none.
 double cellNumber(const QString &text);
@@ -29,4 +27,4 @@ TDateTime cellDate(const QString &text);
 std::unique_ptr<ksb::office::XlsxReader> openImportWorkbook(const QString &path,
                                                             const std::function<void(const QString &)> &report);
 
-} // namespace ksb::settings
+} // namespace ksb::office

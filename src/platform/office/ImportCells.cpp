@@ -1,9 +1,9 @@
-#include "WorkbookCells.h"
+#include "ImportCells.h"
 
 #include "Convert.h"
 #include "XlsxReader.h"
 
-namespace ksb::settings {
+namespace ksb::office {
 
 double cellNumber(const QString &text)
 {
@@ -44,4 +44,4 @@ std::unique_ptr<ksb::office::XlsxReader> openImportWorkbook(const QString &path,
     }
 }
 
-} // namespace ksb::settings
+} // namespace ksb::office

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <functional>
+#include <QString>
+
+// Whether the desktop has a program of its own for files of this file's type (asked of
+// the desktop's file associations); where that cannot be asked, it is taken to have one.
+bool DesktopHasProgramFor(const QString &pFile);
+
+namespace ksb::ui {
+// Answers DesktopHasProgramFor with the file's MIME type; tests replace it to play a
+// desktop with or without such a program. Null restores the real question.
+using DesktopProgramQuery = std::function<bool(const QString &mimeType)>;
+void setDesktopProgramQuery(DesktopProgramQuery query);
+} // namespace ksb::ui

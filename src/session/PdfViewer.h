@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+
+class QPdfDocument;
+class QPdfView;
+
+// The client's own viewer for a PDF report, used where the desktop has no program for
+// PDF files: the pages one below the other, fitted to the window's width. Escape closes
+// it; it frees itself when closed.
+class TPdfViewerForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TPdfViewerForm(QWidget *owner = nullptr);
+
+    // Loads the file; false when it is no PDF that can be read.
+    bool Open(const QString &pFile);
+    QPdfDocument *Document() const { return m_document; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QPdfDocument *m_document;
+    QPdfView *m_view;
+};
+
+// Opens a report file for the user: with the desktop's program for its type, or, for a
+// PDF on a desktop without one, in the client's own viewer. False when nothing could
+// open it (the caller says so).
+bool OpenReportFile(const QString &pFile, QWidget *pOwner);

@@ -1,0 +1,140 @@
+// The menu's "Investeringen & Afschrijvingen" opens the investment register of the demo
+// dossier, one window that each press starts again.
+#include "ApplicationServer.h"
+#include "Assets.h"
+#include "AssetsWindows.h"
+#include "Main.h"
+#include "WindowRegistry.h"
+#include "ShellServices.h"
+
+#include "AFSMain.h"
+#include "ClientVar.h"
+#include "DMForm.h"
+#include "DateTime.h"
+#include "LoginMain.h"
+#include "Presenter.h"
+#include "QuarnelMethods.h"
+#include "StandinServer.h"
+#include "TextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ClientVar;
+using ksb::ui::Presenter;
+
+namespace {
+
+class AssetsMenu : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        Presenter::instance().reset();
+        Presenter::instance().setScripted(true);
+        oldCurrent = QDir::currentPath();
+        QDir(tmp.path()).mkpath(QStringLiteral("prog"));
+        QDir::setCurrent(tmp.filePath(QStringLiteral("prog")));
+        ksb::rtl::writeTextFileLines(tmp.filePath(QStringLiteral("prog/Local.Par")), {tmp.filePath(QStringLiteral("data"))});
+        ksb::standin::Options options;
+        options.dataFile = tmp.filePath(QStringLiteral("standin.db"));
+        options.demo = true;
+        options.appPort = 0;
+        server = std::make_unique<ksb::standin::StandinServer>(options);
+        ksb::standin::installApplicationServer(*server);
+        ksb::standin::seedAssetsDemo(*server);
+        server->start();
+        dm = std::make_unique<TDMForm>();
+        RegisterAssetsWindows(dm.get());
+        form = std::make_unique<TMainForm>(dm.get());
+        form->Opgestart = true;
+    }
+    void TearDown() override
+    {
+        form.reset();
+        dm.reset();
+        ksb::session::unregisterOpener(QStringLiteral("TAFSMainForm"));
+        ksb::session::unregisterOpener(QStringLiteral("TAFS2210Form"));
+        ksb::shell::sessionServices() = {};
+        server->stop();
+        QDir::setCurrent(oldCurrent);
+        Presenter::instance().reset();
+    }
+
+    // Logs the demo administrator in on "Demo BV" with fiscal year 1, as the login does.
+    void login()
+    {
+        auto &s = ksb::shell::sessionServices();
+        s.DefaultBoekjaar = [] { return 1; };
+        s.OpenBoekjaar = [](int nr) {
+            BJnr = nr;
+            BJKode = QString::number(QDate::currentDate().year());
+            BJVanDatum = ksb::rtl::dateToDateTime(QDate(QDate::currentDate().year(), 1, 1));
+            BJTotDatum = ksb::rtl::dateToDateTime(QDate(QDate::currentDate().year(), 12, 31));
+            BJKanErGeboektWorden = true;
+        };
+        Presenter::instance().answer(QStringLiteral("EditParamsForm"), [](QDialog &d) {
+            d.findChild<QComboBox *>(QStringLiteral("CBdossier"))->setCurrentIndex(0);
+            Presenter::click(d, QStringLiteral("BTNOk"));
+        });
+        auto *c = dm->DSConnection();
+        c->setHostName(QStringLiteral("127.0.0.1"));
+        c->setPort(server->appPort());
+        c->setUserName(QStringLiteral("KSB"));
+        c->Open();
+        KlantID = 1000;
+        ServerClassName = QStringLiteral("TKSBServerMethods");
+        ApplicationName = QStringLiteral("KSB");
+        UserLoginName = QStringLiteral("demo");
+        UserPassHash = ksb::session::InnerPassHash(1000, QStringLiteral("demo1234"));
+        TQuarnelMethodsClient proxy(c, false);
+        auto result = proxy.QV_Login(1000, UserLoginName, ksb::session::WirePassword(QDate::currentDate(), UserPassHash));
+        ASSERT_TRUE(result && result->IsSuccess);
+        SessionID = result->SessionID;
+        UserFullName = result->UserFullName;
+        KSBLevel = ulAdmin;
+        LoginKSBLevel = ulAdmin;
+        QObject sender;
+        sender.setProperty("ModalResult", 1);
+        form->LoginFinished(&sender);
+        ASSERT_EQ(DossierID, 1);
+    }
+
+    QTemporaryDir tmp;
+    QString oldCurrent;
+    std::unique_ptr<ksb::standin::StandinServer> server;
+    std::unique_ptr<TDMForm> dm;
+    std::unique_ptr<TMainForm> form;
+};
+
+TEST_F(AssetsMenu, TheButtonOpensTheRegisterOnItsInvestments)
+{
+    login();
+    QPushButton *button = form->menuButton(QStringLiteral("BTNafs"));
+    ASSERT_TRUE(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    const auto windows = form->findChildren<TAFSMainForm *>();
+    ASSERT_EQ(windows.size(), 1);
+    TAFSMainForm *w = windows.first();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->Opgestart);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Beheer Investeringen en Afschrijvingen"));
+    EXPECT_EQ(w->CDSh.RecordCount(), 5);
+    EXPECT_EQ(w->GRIDh->model()->rowCount(), 5);
+    // Closing hides it; the button shows the same window again, started anew.
+    w->close();
+    EXPECT_FALSE(w->isVisible());
+    w->CBstatus->setCurrentIndex(0);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(form->findChildren<TAFSMainForm *>().size(), 1);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->CBstatus->currentIndex(), 1);
+}
+
+} // namespace

@@ -1,0 +1,368 @@
+// The one booking routine and the demo dossier booked through it: a document is stored
+// whole or not at all, its VAT grids follow the code's grids and the sign rules of credit
+// notes; and over the demo as seeded, every return, listing, item and ledger balance is
+// the sum of what was booked.
+#include "ApplicationServer.h"
+#include "Booking.h"
+#include "DemoStandin.h"
+#include "JobInterface.h"
+#include "StandinServer.h"
+
+#include "BASE500Objects.h"
+#include "DateTime.h"
+#include "KSB500Objects.h"
+#include "ServerMethods.h"
+#include "TFDJSONDataSets.h"
+
+#include <QDate>
+#include <QMap>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace ksb::datasnap;
+using ksb::standin::BookingDocument;
+using ksb::standin::EntryLine;
+using ksb::standin::VatBookingLine;
+
+namespace {
+
+class Booking : public DemoStandinTest {
+protected:
+    void install(ksb::standin::StandinServer &s) override
+    {
+        ksb::standin::installApplicationServer(s, 0);
+        // The demo's documents of every kind of VAT, and the demo's returns anew.
+        s.storage().writeTransaction([](QSqlDatabase db) {
+            ksb::standin::seedDemoBookings(db);
+            QSqlQuery(db).exec(QStringLiteral("DELETE FROM btwad WHERE dossierid = 1"));
+            ksb::standin::fillDemoReturns(db);
+        });
+    }
+
+    QSqlDatabase db() { return server->storage().db(); }
+
+    QVariant value(const QString &select, const QVariantList &values = {})
+    {
+        QSqlQuery q(db());
+        q.prepare(select);
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        EXPECT_TRUE(q.exec()) << select.toStdString();
+        return q.next() ? q.value(0) : QVariant();
+    }
+    // The rows of a query as "a b c" texts.
+    QStringList rows(const QString &select, const QVariantList &values = {})
+    {
+        QSqlQuery q(db());
+        q.prepare(select);
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        EXPECT_TRUE(q.exec()) << select.toStdString();
+        QStringList out;
+        while (q.next()) {
+            QStringList cols;
+            for (int i = 0; i < q.record().count(); ++i)
+                cols << q.value(i).toString();
+            out << cols.join(u' ');
+        }
+        return out;
+    }
+    // Submits a job and lets the runner complete it; gives the job's result.
+    std::unique_ptr<TResult> runJob(TRPars &pars)
+    {
+        pars.MSoort = 1;
+        auto added = proxy().S_BS_Add(&pars);
+        if (!added->IsSuccess)
+            return added;
+        ksb::standin::runPendingJobs(db());
+        return fromJson<TResult>(
+            value(QStringLiteral("SELECT resultaat FROM agsm WHERE agsmid = ?"), {added->xGood}).toString().toUtf8());
+    }
+    // The grids of a document as "rooster amount", sorted.
+    QStringList gridsOf(const ksb::standin::DocKey &k)
+    {
+        return rows(QStringLiteral("SELECT rooster, printf('%.2f', SUM(bbasis)) FROM doc_grids WHERE dossierid = 1 AND "
+                                   "bjnr = ? AND soortdoc = ? AND dagb = ? AND volgnr = ? GROUP BY rooster ORDER BY rooster"),
+                    {k.bjnr, k.soortdoc, k.dagb, k.volgnr});
+    }
+    // The sums per grid of the documents booked from `from` to `to` (day numbers).
+    QMap<QString, double> bookedGrids(double from, double to)
+    {
+        QMap<QString, double> out;
+        QSqlQuery q(db());
+        q.prepare(QStringLiteral("SELECT g.rooster, SUM(g.bbasis) FROM doc_grids g JOIN doc_headers h ON h.dossierid = "
+                                 "g.dossierid AND h.bjnr = g.bjnr AND h.soortdoc = g.soortdoc AND h.dagb = g.dagb AND "
+                                 "h.volgnr = g.volgnr WHERE g.dossierid = 1 AND h.bdatum >= ? AND h.bdatum < ? + 1 "
+                                 "GROUP BY g.rooster"));
+        q.addBindValue(from);
+        q.addBindValue(to);
+        EXPECT_TRUE(q.exec());
+        while (q.next())
+            if (std::abs(q.value(1).toDouble()) >= 0.005)
+                out.insert(q.value(0).toString(), std::round(q.value(1).toDouble() * 100) / 100);
+        return out;
+    }
+    QMap<QString, double> returnGrids(int volgnr)
+    {
+        QMap<QString, double> out;
+        for (const QString &row : rows(QStringLiteral("SELECT rooster, bbasis FROM btwad WHERE dossierid = 1 AND volgnr = ? "
+                                                      "AND rooster <> '91' AND ABS(bbasis) >= 0.005"),
+                                       {volgnr}))
+            out.insert(row.section(u' ', 0, 0), row.section(u' ', 1).toDouble());
+        return out;
+    }
+    static double day(const QDate &d) { return ksb::rtl::dateToDateTime(d); }
+
+    BookingDocument sale(int volgnr, const char *fc, const char *btwc, double bbasis, int btwt, const char *bvrst,
+                         double totaal, double btw, const char *klnr = "000004/000")
+    {
+        BookingDocument d;
+        d.key = {1, QStringLiteral("V"), QStringLiteral("VERK"), volgnr};
+        d.status = 1;
+        d.doc = QStringLiteral("T%1").arg(volgnr);
+        d.fc = QLatin1String(fc);
+        d.klnr = QLatin1String(klnr);
+        d.bdatum = day(QDate(QDate::currentDate().year(), 12, 1));
+        d.totaal = totaal;
+        d.btw = btw;
+        d.vatLines = {VatBookingLine{QStringLiteral("700000"), QStringLiteral("Test"), QLatin1String(btwc),
+                                     QLatin1String(bvrst), bbasis, btwt, 100}};
+        return d;
+    }
+};
+
+// Each kind of document gets the grids of its VAT code's side and the VAT of its kind; a
+// credit note's grids are positive amounts in its own grids.
+TEST_F(Booking, GridsFollowTheCodeAndTheSignRulesOfCreditNotes)
+{
+    struct Case {
+        const char *label;
+        BookingDocument doc;
+        QStringList grids;
+    };
+    BookingDocument purchase;
+    purchase.key = {1, QStringLiteral("A"), QStringLiteral("AANK"), 900};
+    purchase.status = 1;
+    purchase.klnr = QStringLiteral("000001/000");
+    purchase.bdatum = day(QDate(QDate::currentDate().year(), 12, 1));
+    purchase.totaal = 1060;
+    purchase.btw = 60;
+    purchase.vatLines = {VatBookingLine{QStringLiteral("604000"), QStringLiteral("Test"), QStringLiteral("A81"),
+                                        QStringLiteral("NORMAAL"), 1000, 2, 100}};
+    BookingDocument purchaseCredit = purchase;
+    purchaseCredit.key.volgnr = 901;
+    purchaseCredit.fc = QStringLiteral("C");
+    purchaseCredit.vatLines.front().bbasis = -1000;
+    BookingDocument acquisition = purchase;
+    acquisition.key.volgnr = 902;
+    acquisition.klnr = QStringLiteral("000009/000");
+    acquisition.totaal = 1000;
+    acquisition.btw = 0;
+    acquisition.vatLines = {VatBookingLine{QStringLiteral("604000"), QStringLiteral("Test"), QStringLiteral("A86"),
+                                           QStringLiteral("IC"), 1000, 4, 100}};
+    BookingDocument partly = purchase;
+    partly.key.volgnr = 903;
+    partly.totaal = 1210;
+    partly.btw = 210;
+    partly.vatLines = {VatBookingLine{QStringLiteral("612000"), QStringLiteral("Test"), QStringLiteral("A82"),
+                                      QStringLiteral("NORMAAL"), 1000, 4, 50}};
+    const Case cases[] = {
+        {"sale at 21 %", sale(900, "F", "V21", 1000, 4, "NORMAAL", 1210, 210), {"03 1000.00", "54 210.00"}},
+        {"sale at 12 %", sale(901, "F", "V12", 1000, 3, "NORMAAL", 1120, 120), {"02 1000.00", "54 120.00"}},
+        {"sales credit note", sale(902, "C", "V21", -1000, 4, "NORMAAL", 1210, 210), {"49 1000.00", "64 210.00"}},
+        {"intra-community supply", sale(903, "F", "V46", 1000, 1, "IC", 1000, 0, "000001/000"), {"46 1000.00"}},
+        {"purchase at 6 %", purchase, {"59 60.00", "81 1000.00"}},
+        {"purchase credit note", purchaseCredit, {"63 60.00", "85 1000.00"}},
+        {"intra-community acquisition", acquisition, {"55 210.00", "59 210.00", "86 1000.00"}},
+        {"half deductible", partly, {"59 105.00", "82 1000.00"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(ksb::standin::bookDocument(db(), 1, c.doc), QString());
+        EXPECT_EQ(gridsOf(c.doc.key), c.grids);
+        EXPECT_EQ(value(QStringLiteral("SELECT ROUND(SUM(db - cr), 2) FROM doc_lines WHERE dossierid = 1 AND bjnr = 1 AND "
+                                       "soortdoc = ? AND dagb = ? AND volgnr = ?"),
+                        {c.doc.key.soortdoc, c.doc.key.dagb, c.doc.key.volgnr})
+                      .toDouble(),
+                  0.0);
+    }
+    // The half of the fuel's VAT that is not deductible is part of the cost.
+    EXPECT_EQ(value(QStringLiteral("SELECT db FROM doc_lines WHERE dossierid = 1 AND dagb = 'AANK' AND volgnr = 903 AND "
+                                   "brs = '612000'"))
+                  .toDouble(),
+              1105.0);
+}
+
+// What does not balance, or has critical findings, or takes a key already used, is
+// refused and leaves nothing behind; a statement settles the item it names.
+TEST_F(Booking, RefusesWholeAndSettlesWhatItNames)
+{
+    BookingDocument entry;
+    entry.key = {1, QStringLiteral("D"), QStringLiteral("DIV"), 900};
+    entry.bdatum = day(QDate::currentDate());
+    entry.lines = {EntryLine{QStringLiteral("610000"), {}, {}, QStringLiteral("Huur"), {}, 100, 0},
+                   EntryLine{QStringLiteral("492000"), {}, {}, QStringLiteral("Huur"), {}, 0, 90}};
+    EXPECT_NE(ksb::standin::bookDocument(db(), 1, entry), QString());
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM doc_headers WHERE dossierid = 1 AND dagb = 'DIV' AND volgnr = 900"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM doc_lines WHERE dossierid = 1 AND dagb = 'DIV' AND volgnr = 900"))
+                  .toInt(),
+              0);
+    entry.lines.back().cr = 100;
+    EXPECT_EQ(ksb::standin::bookDocument(db(), 1, entry), QString());
+    EXPECT_NE(ksb::standin::bookDocument(db(), 1, entry), QString()) << "the key is taken";
+
+    // A sale whose lines do not cover its total is not booked.
+    EXPECT_NE(ksb::standin::bookDocument(db(), 1, sale(910, "F", "V21", 900, 4, "NORMAAL", 1210, 210)), QString());
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM doc_d1 WHERE dossierid = 1 AND dagb = 'VERK' AND volgnr = 910"))
+                  .toInt(),
+              0);
+
+    BookingDocument invoice = sale(911, "F", "V21", 1000, 4, "NORMAAL", 1210, 210);
+    invoice.status = 2;
+    ASSERT_EQ(ksb::standin::bookDocument(db(), 1, invoice), QString());
+    const QString code = value(QStringLiteral("SELECT afpcode FROM doc_lines WHERE dossierid = 1 AND dagb = 'VERK' AND "
+                                              "volgnr = 911 AND kl = 'K'"))
+                             .toString();
+    ASSERT_FALSE(code.isEmpty());
+    BookingDocument statement;
+    statement.key = {1, QStringLiteral("F"), QStringLiteral("BANK"), 900};
+    statement.doc = QStringLiteral("900");
+    statement.bdatum = day(QDate::currentDate());
+    EntryLine received{{}, QStringLiteral("K"), QStringLiteral("000004/000"), {}, {}, 0, 1210};
+    received.afpcode = code;
+    received.settles = true;
+    statement.lines = {received};
+    ASSERT_EQ(ksb::standin::bookDocument(db(), 1, statement), QString());
+    EXPECT_EQ(rows(QStringLiteral("SELECT lynnr, brs, oms, printf('%.2f', db - cr) FROM doc_lines WHERE dossierid = 1 AND "
+                                  "dagb = 'BANK' AND volgnr = 900 ORDER BY lynnr")),
+              (QStringList{QStringLiteral("1 400000 Apotheek Baert -1210.00"), QStringLiteral("999999 550000 Bank 1210.00")}));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM afp_closed WHERE dossierid = 1 AND afpcode = ?"), {code}).toInt(), 1);
+}
+
+// The demo dossier as seeded: documents name their relations, every document balances,
+// every settled item comes to 0, and for every quarter of the open year the return made
+// by the job holds exactly the sums of the booked documents' grids, which the seeded
+// returns hold too.
+TEST_F(Booking, DemoReturnsAndLedgerAreTheSumOfTheBookings)
+{
+    EXPECT_EQ(rows(QStringLiteral("SELECT h.dagb || ' ' || h.volgnr FROM doc_headers h JOIN doc_lines l ON l.dossierid = "
+                                  "h.dossierid AND l.bjnr = h.bjnr AND l.soortdoc = h.soortdoc AND l.dagb = h.dagb AND "
+                                  "l.volgnr = h.volgnr AND l.kl <> '' JOIN dosadr a ON a.dossierid = l.dossierid AND "
+                                  "a.kl = l.kl AND a.klnr = l.klnr WHERE h.dossierid = 1 AND h.soortdoc IN ('A', 'V') "
+                                  "AND l.oms <> a.naam1")),
+              QStringList());
+    EXPECT_EQ(rows(QStringLiteral("SELECT bjnr, dagb, volgnr FROM doc_lines WHERE dossierid = 1 GROUP BY bjnr, soortdoc, "
+                                  "dagb, volgnr HAVING ABS(SUM(dbbasis - crbasis)) >= 0.005 OR ABS(SUM(db - cr)) >= 0.005")),
+              QStringList());
+    EXPECT_EQ(rows(QStringLiteral("SELECT x.afpcode FROM afp_closed x WHERE x.dossierid = 1 AND ABS((SELECT "
+                                  "COALESCE(SUM(l.dbbasis - l.crbasis), 0) FROM doc_lines l WHERE l.dossierid = 1 AND "
+                                  "l.brs = x.brs AND l.kl = x.kl AND l.klnr = x.klnr AND l.afpcode = x.afpcode)) >= 0.005")),
+              QStringList());
+    // Every purchase and sales document with lines has the grids of its lines.
+    EXPECT_EQ(rows(QStringLiteral("SELECT h.dagb, h.volgnr FROM doc_headers h WHERE h.dossierid = 1 AND h.soortdoc IN "
+                                  "('A', 'V') AND EXISTS (SELECT 1 FROM doc_d1 d WHERE d.dossierid = 1 AND d.bjnr = h.bjnr "
+                                  "AND d.dagb = h.dagb AND d.volgnr = h.volgnr) AND NOT EXISTS (SELECT 1 FROM doc_grids g "
+                                  "WHERE g.dossierid = 1 AND g.bjnr = h.bjnr AND g.dagb = h.dagb AND g.volgnr = h.volgnr)")),
+              QStringList());
+
+    const QDate today = QDate::currentDate();
+    const int year = today.year();
+    for (int q = 1; q <= (today.month() - 1) / 3 + 1; ++q) {
+        SCOPED_TRACE(q);
+        const QDate from(year, q * 3 - 2, 1), to = from.addMonths(3).addDays(-1);
+        QVariant volgnr = value(QStringLiteral("SELECT volgnr FROM btwah WHERE dossierid = 1 AND jaar = ? AND kw = ?"),
+                                {year, 30 + q});
+        if (!volgnr.isValid()) {
+            auto pars = TBTWAangifteNieuw::Create(1, year, 30 + q, 0, 0, false);
+            pars->RNr = 3500;
+            pars->Status = 0; // every booked document, provisional ones too
+            auto r = runJob(*pars);
+            ASSERT_TRUE(r->IsSuccess) << r->ExtMss.toStdString();
+            volgnr = r->xGood;
+        }
+        EXPECT_EQ(returnGrids(volgnr.toInt()), bookedGrids(day(from), day(to)));
+    }
+    const QVariant june = value(QStringLiteral("SELECT volgnr FROM btwah WHERE dossierid = 1 AND jaar = ? AND kw = 6"), {year});
+    ASSERT_TRUE(june.isValid());
+    EXPECT_EQ(returnGrids(june.toInt()), bookedGrids(day(QDate(year, 6, 1)), day(QDate(year, 6, 30))));
+    // The grid detail lists exactly the documents behind a grid.
+    std::unique_ptr<TResult> detailResult;
+    auto detail = proxy().B_BTWA_DetailsRooster(QStringLiteral("03"), day(QDate(year, 1, 1)), day(QDate(year, 12, 31)),
+                                                -999999, 0, 0, detailResult);
+    auto *t = detail ? detail->GetDataSet(QStringLiteral("BTWA")) : nullptr;
+    ASSERT_TRUE(t);
+    double sum = 0;
+    for (t->First(); !t->Eof(); t->Next())
+        sum += t->FieldByName(QStringLiteral("bbasis")).AsFloat();
+    EXPECT_NEAR(sum, bookedGrids(day(QDate(year, 1, 1)), day(QDate(year, 12, 31))).value(QStringLiteral("03")), 0.005);
+}
+
+// The client listing of the open year sums each Belgian customer's booked sales once per
+// VAT number, never the declarant's own; the revenue lines of the ledger agree with it;
+// the IC listing of the previous quarter holds the intra-community supply.
+TEST_F(Booking, ListingsAreTheSumOfTheBookedSales)
+{
+    const int year = QDate::currentDate().year();
+    // A customer that carries the declarant's own number, written otherwise.
+    ASSERT_TRUE(QSqlQuery(db()).exec(QStringLiteral("UPDATE dosadr SET btwnr = '0123456749' WHERE dossierid = 1 AND kl = 'K' "
+                                                    "AND klnr = '000005/000'")));
+    auto pars = TBTWListingNieuw::Create(year, QLatin1Char('K'), false, false, 0, QString(), 1, false);
+    pars->RNr = 3520;
+    pars->Status = 0;
+    auto r = runJob(*pars);
+    ASSERT_TRUE(r->IsSuccess) << r->ExtMss.toStdString();
+    const QStringList listed = rows(QStringLiteral("SELECT klnr, printf('%.2f', omzet), printf('%.2f', btw) FROM btwld "
+                                                   "WHERE dossierid = 1 AND jaar = ? AND kl = 'K' ORDER BY klnr"),
+                                    {year});
+    // The same figures from the ledger: revenue (class 7) and VAT lines (output VAT, and
+    // the VAT of credit notes on the recoverable VAT account) of the year's sales per
+    // customer.
+    const QStringList ledger = rows(
+        QStringLiteral("SELECT h.klnr, printf('%.2f', SUM(CASE WHEN l.brs LIKE '7%' THEN l.crbasis - l.dbbasis ELSE 0 END)), "
+                       "printf('%.2f', SUM(CASE WHEN l.brs IN ('451000', '411000') THEN l.crbasis - l.dbbasis ELSE 0 END)) FROM "
+                       "doc_headers h JOIN doc_lines l ON l.dossierid = h.dossierid AND l.bjnr = h.bjnr AND l.soortdoc = "
+                       "h.soortdoc AND l.dagb = h.dagb AND l.volgnr = h.volgnr JOIN dosadr a ON a.dossierid = h.dossierid "
+                       "AND a.kl = 'K' AND a.klnr = h.klnr WHERE h.dossierid = 1 AND h.bjnr = 1 AND h.soortdoc = 'V' AND "
+                       "a.btwnr LIKE 'BE%' GROUP BY h.klnr ORDER BY h.klnr"));
+    EXPECT_FALSE(listed.isEmpty());
+    EXPECT_EQ(listed.join(u'|').toStdString(), ledger.join(u'|').toStdString());
+    EXPECT_FALSE(listed.join(u' ').contains(QStringLiteral("000005/000"))) << "the declarant's own number";
+
+    // The check names a line with the declarant's own number, and a number twice in
+    // another form, as errors.
+    ASSERT_TRUE(QSqlQuery(db()).exec(QStringLiteral(
+        "INSERT INTO btwld (dossierid, jaar, kl, klnr, naam, btwnr, omzet, btw, manmod) VALUES (1, %1, 'K', '000005/000', "
+        "'Kapsalon Lotte', 'BE0123456749', 100, 21, 'J'), (1, %1, 'K', '000036/000', 'Peeters', 'BE 0400.000.086', 10, 2, "
+        "'J'), (1, %1, 'K', '000035/000', 'Sporthal', 'BE0400000086', 10, 2, 'J')").arg(year)));
+    auto check = proxy().B_BTWL_Controle(year, QStringLiteral("K"));
+    ASSERT_TRUE(check->IsSuccess);
+    EXPECT_EQ(check->xErr, 2) << check->Par1.toStdString();
+    EXPECT_TRUE(check->Par1.contains(QStringLiteral("Eigen BTW-Nr : BE0123456749")));
+    EXPECT_TRUE(check->Par1.contains(QStringLiteral("BE0400000086")));
+
+    // The IC listing of the quarter of the demo's intra-community supply.
+    const QDate supplied = ksb::rtl::toQDate(
+        value(QStringLiteral("SELECT h.bdatum FROM doc_headers h JOIN doc_grids g ON g.dossierid = h.dossierid AND "
+                             "g.bjnr = h.bjnr AND g.dagb = h.dagb AND g.volgnr = h.volgnr WHERE h.dossierid = 1 AND "
+                             "h.bjnr = 1 AND g.rooster = '46'"))
+            .toDouble());
+    ASSERT_TRUE(supplied.isValid());
+    ASSERT_TRUE(QSqlQuery(db()).exec(QStringLiteral("DELETE FROM iclh WHERE dossierid = 1")));
+    ASSERT_TRUE(QSqlQuery(db()).exec(QStringLiteral("DELETE FROM icld WHERE dossierid = 1")));
+    auto ic = TICListingNieuw::Create(QStringLiteral("IC"), year, 30 + (supplied.month() - 1) / 3 + 1, 1, false);
+    ic->RNr = 3510;
+    ic->Status = 0;
+    auto made = runJob(*ic);
+    ASSERT_TRUE(made->IsSuccess) << made->ExtMss.toStdString() << made->IntMss.toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT klnr, iccode, printf('%.2f', bedrag) FROM icld WHERE dossierid = 1 AND volgnr = ?"),
+                   {made->xGood}),
+              QStringList{QStringLiteral("000001/000 L 2500.00")});
+}
+
+} // namespace
