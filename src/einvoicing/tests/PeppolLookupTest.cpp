@@ -217,9 +217,10 @@ TEST_F(PeppolLookup, FindsPagesAndChoosesAParticipant)
     EXPECT_FALSE(d.BTNnext->isEnabled());
     EXPECT_TRUE(d.BTNok->isEnabled());
 
-    // A broad search: 120 participants on three pages of 50.
+    // A broad search: the directory's 120 participants and the demo dossier's own, on
+    // three pages of 50.
     searchFor(d, QStringLiteral("BE"));
-    EXPECT_EQ(d.LBLtrc->text(), QStringLiteral("120"));
+    EXPECT_EQ(d.LBLtrc->text(), QStringLiteral("121"));
     EXPECT_EQ(d.LBLpage->text(), QStringLiteral("1/3"));
     EXPECT_EQ(d.CDSh.RecordCount(), 50);
     QTest::mouseClick(d.BTNnext, Qt::LeftButton);
@@ -227,7 +228,7 @@ TEST_F(PeppolLookup, FindsPagesAndChoosesAParticipant)
     EXPECT_TRUE(d.BTNprior->isEnabled());
     QTest::mouseClick(d.BTNnext, Qt::LeftButton);
     EXPECT_EQ(d.LBLpage->text(), QStringLiteral("3/3"));
-    EXPECT_EQ(d.CDSh.RecordCount(), 20);
+    EXPECT_EQ(d.CDSh.RecordCount(), 21);
     EXPECT_FALSE(d.BTNnext->isEnabled());
     QTest::mouseClick(d.BTNprior, Qt::LeftButton);
     EXPECT_EQ(d.LBLpage->text(), QStringLiteral("2/3"));

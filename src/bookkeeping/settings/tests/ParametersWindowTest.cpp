@@ -102,7 +102,7 @@ TEST_F(ParametersWindow, LoadsTheDemoRowsAndSavesChangesOnSeveralPages)
     EXPECT_EQ(row(4), QStringLiteral("|NJNN||0|1|0|0")) << "the scan year of getal2 stays";
     EXPECT_EQ(row(22), QStringLiteral("Nieuwe Mandataris|||0|0|0|0"));
     EXPECT_EQ(row(24), QStringLiteral("Tweede herinnering|||15|0|0|0")) << "the days of the reminder run are kept";
-    EXPECT_EQ(row(54), QStringLiteral("|N||0|-1|0|0"));
+    EXPECT_EQ(row(54), QStringLiteral("|N||10001|-1|0|0")) << "the demo's Billit company is kept";
     EXPECT_EQ(row(135).section(u'|', 1, 1), QStringLiteral("700100"));
     EXPECT_EQ(row(2), QStringLiteral("|||0|0|0|0")) << "a disabled slot never loaded is kept";
     EXPECT_EQ(scanFile(), QStringLiteral("2\n0\n0\n"));
