@@ -4,6 +4,7 @@
 #include "Main.h"
 #include "DOS9034.h"
 #include "DossierSettings.h"
+#include "DossierParameters.h"
 #include "DossierSettingsWindows.h"
 #include "Format.h"
 #include "QVCalendar.h"
@@ -717,6 +718,7 @@ TEST_F(MainFormFixture, AWindowThatCannotOpenIsShownAndTheMenuGoesOn)
 TEST_F(MainFormFixture, DossierSettingsWindowsOpenFromTheMenu)
 {
     ksb::standin::installDossierSettings(*server);
+    ksb::standin::installDossierParameters(*server);
     RegisterDossierSettingsWindows(dm.get());
     offerFiscalYear(1);
     chooseDossier(0);
@@ -724,7 +726,8 @@ TEST_F(MainFormFixture, DossierSettingsWindowsOpenFromTheMenu)
     const std::pair<const char *, const char *> windows[] = {{"BTNmu", "TDOS9020Form"},
                                                              {"BTNisgc", "TDOS9030Form"},
                                                              {"BTNoverbrengendos", "TDOS9040Form"},
-                                                             {"BTNexport", "TDOS9110Form"}};
+                                                             {"BTNexport", "TDOS9110Form"},
+                                                             {"BTNdosparams", "TDOS9000Form"}};
     for (const auto &[name, cls] : windows) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(button(name)->isEnabled());
@@ -749,7 +752,8 @@ TEST_F(MainFormFixture, DossierSettingsWindowsOpenFromTheMenu)
     EXPECT_EQ(Presenter::instance().pendingScripts(), 0);
     EXPECT_TRUE(form->BTNstart->text().contains(
         QStringLiteral("Werkdatum : ") + ksb::rtl::FormatDateTime(QStringLiteral("dd/mm/yyyy"), werk)));
-    for (const char *cls : {"TDOS9020Form", "TDOS9030Form", "TDOS9034Form", "TDOS9040Form", "TDOS9050Form", "TDOS9110Form"})
+    for (const char *cls : {"TDOS9000Form", "TDOS9020Form", "TDOS9030Form", "TDOS9034Form", "TDOS9040Form", "TDOS9050Form",
+                            "TDOS9110Form"})
         ksb::session::unregisterOpener(QLatin1String(cls));
 }
 
