@@ -634,9 +634,16 @@ void seedDemo(QSqlDatabase db)
         vat.finish();
         runBound(db, QStringLiteral("INSERT OR REPLACE INTO dospeppol (dossierid, receiverid) VALUES (1, ?)"), {id},
                  "adding the demo's PEPPOL id");
-        runBound(db, QStringLiteral("INSERT OR IGNORE INTO peppolparticipants (participant, doctypes) VALUES (?, ?)"),
-                 {id, QStringLiteral("Factuur (UBL BIS Billing 3.0)\rCreditnota (UBL BIS Billing 3.0)")},
-                 "registering the demo on PEPPOL");
+        // Known to the network where the server keeps its participants.
+        QSqlQuery network = runBound(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = "
+                                                        "'peppolparticipants'"),
+                                     {}, "looking for the PEPPOL participants");
+        if (network.next()) {
+            network.finish();
+            runBound(db, QStringLiteral("INSERT OR IGNORE INTO peppolparticipants (participant, doctypes) VALUES (?, ?)"),
+                     {id, QStringLiteral("Factuur (UBL BIS Billing 3.0)\rCreditnota (UBL BIS Billing 3.0)")},
+                     "registering the demo on PEPPOL");
+        }
     }
     runBound(db, QStringLiteral("INSERT OR REPLACE INTO dosapi (dossierid, apikey, kind) VALUES (1, ?, 0)"),
              {RandomCode(40)}, "adding the demo's API key");
