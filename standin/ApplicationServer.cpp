@@ -43,6 +43,19 @@
 #include "DossierParameters.h"
 #include "Billit.h"
 
+#include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <mutex>
+#include <stdexcept>
+
 namespace ksb::standin {
 
 void installApplicationServer(StandinServer &server, int demoSmtpPort)
@@ -91,6 +104,80 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     // Every family has booked its demo documents: the demo's returns are their sums.
     if (server.options().demo)
         server.storage().writeTransaction([](QSqlDatabase db) { fillDemoReturns(db); });
+}
+
+namespace {
+
+// Seeds a new demo stand-in with every family into `file` and puts everything into the file
+// itself, so that a plain copy of it holds the whole demo.
+void seedDemoFile(const QString &file)
+{
+    Options options;
+    options.dataFile = file;
+    options.demo = true;
+    options.appPort = 0;
+    StandinServer server(options);
+    installApplicationServer(server);
+    QSqlQuery(server.storage().db()).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+}
+
+// The seeded demo of this program, shared by its runs of today: a test runner starts one
+// process per test, and the demo takes longer to book than most tests take to run. It lives
+// beside the program, named after the program's build and the day (the demo is dated from
+// today); the first process seeds it under a lock while the others wait, and it goes when the
+// program is rebuilt. Empty when there is no such place: the caller then seeds its own.
+QString sharedSeededDemo()
+{
+    QFileInfo program(QStringLiteral("/proc/self/exe"));
+    program = QFileInfo(program.exists() ? program.canonicalFilePath() : QCoreApplication::applicationFilePath());
+    if (!program.exists())
+        return {};
+    QDir folder(program.absolutePath());
+    if (!folder.mkpath(QStringLiteral("seeded-demo")) || !folder.cd(QStringLiteral("seeded-demo")))
+        return {};
+    const QString prefix = program.fileName() + u'-';
+    const QString name = prefix + QString::number(program.lastModified().toMSecsSinceEpoch()) + u'-'
+                         + QString::number(program.size()) + u'-'
+                         + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".db");
+    QLockFile lock(folder.filePath(prefix + QStringLiteral("lock")));
+    lock.setStaleLockTime(10 * 60 * 1000);
+    if (!lock.lock())
+        return {};
+    const QString file = folder.filePath(name);
+    if (!QFile::exists(file)) {
+        // Seeds of an earlier build or day are of no more use.
+        for (const QString &old : folder.entryList({prefix + QStringLiteral("*.db*")}, QDir::Files))
+            folder.remove(old);
+        const QString part = file + QStringLiteral(".part");
+        seedDemoFile(part);
+        for (const char *extra : {"-wal", "-shm"})
+            QFile::remove(part + QLatin1String(extra));
+        if (!QFile::rename(part, file))
+            return {};
+    }
+    return file;
+}
+
+} // namespace
+
+void copySeededDemo(const QString &dataFile)
+{
+    static std::mutex mutex;
+    static QString seeded;
+    std::lock_guard lock(mutex);
+    if (seeded.isEmpty() || !QFile::exists(seeded)) {
+        seeded = sharedSeededDemo();
+        if (seeded.isEmpty()) {
+            static QTemporaryDir folder;
+            if (!folder.isValid())
+                throw std::runtime_error("cannot make a folder for the seeded demo");
+            seeded = folder.filePath(QStringLiteral("demo.db"));
+            seedDemoFile(seeded);
+        }
+    }
+    QFile::remove(dataFile);
+    if (!QFile::copy(seeded, dataFile))
+        throw std::runtime_error("cannot copy the seeded demo to " + dataFile.toStdString());
 }
 
 } // namespace ksb::standin

@@ -6,6 +6,8 @@
 // their writes and mailings, and the bookkeeping settings. qvstandin serves exactly these; tests
 // that want the whole server install them the same way.
 
+class QString;
+
 namespace ksb::standin {
 
 class StandinServer;
@@ -14,5 +16,13 @@ class StandinServer;
 // Call before StandinServer::start(); a handler added afterwards replaces one of these.
 // `demoSmtpPort`: the mail server the demo dossiers send through (the loopback one).
 void installApplicationServer(StandinServer &server, int demoSmtpPort = 25);
+
+// Makes `dataFile` a copy of the demo data exactly as a new demo stand-in with every family
+// installed (the default mail port) holds it. The demo is seeded once per process into a
+// file of its own and copied from there, so test fixtures that each start a fresh demo
+// server do not book the whole demo again. A server made on the copy needs no seeding: make
+// it with `demo` false and install the families as usual. Throws std::runtime_error when
+// the file cannot be written.
+void copySeededDemo(const QString &dataFile);
 
 } // namespace ksb::standin

@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        server = std::make_unique<ksb::standin::StandinServer>(demoOptions(dir));
+        server = std::make_unique<ksb::standin::StandinServer>(seededDemoOptions(dir));
         ksb::standin::installApplicationServer(*server);
         ksb::standin::seedAssetsDemo(*server);
         server->start();

@@ -34,9 +34,8 @@ QString challenge(const QString &verifier)
                                    .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
-class Billit : public DemoStandinTest {
+class Billit : public WholeDemoStandinTest {
 protected:
-    void install(ksb::standin::StandinServer &s) override { ksb::standin::installApplicationServer(s); }
 
     void SetUp() override
     {

@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        server = std::make_unique<StandinServer>(demoOptions(dir));
+        server = std::make_unique<StandinServer>(seededDemoOptions(dir));
         ksb::standin::installApplicationServer(*server);
         // A bookkeeper at the user's level beside the demo administrator and viewer.
         exec("INSERT INTO users (klantid, loginname, userfullname, passhash, isadmin, level, stijl, schaal) "

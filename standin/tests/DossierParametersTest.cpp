@@ -26,9 +26,8 @@ using ksb::datasnap::makeRecord;
 
 namespace {
 
-class DossierParameters : public DemoStandinTest {
+class DossierParameters : public WholeDemoStandinTest {
 protected:
-    void install(ksb::standin::StandinServer &s) override { ksb::standin::installApplicationServer(s); }
 
     TDOSServerMethodsClient dos() { return TDOSServerMethodsClient(&connection, false); }
     QSqlQuery sql(const QString &statement, const QVariantList &values = {})

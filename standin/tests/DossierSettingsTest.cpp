@@ -22,9 +22,8 @@ using ksb::rtl::dateToDateTime;
 
 namespace {
 
-class DossierSettings : public DemoStandinTest {
+class DossierSettings : public WholeDemoStandinTest {
 protected:
-    void install(ksb::standin::StandinServer &s) override { ksb::standin::installApplicationServer(s); }
 
     TDOSServerMethodsClient dos() { return TDOSServerMethodsClient(&connection, false); }
     QSqlQuery sql(const QString &statement)

@@ -13,9 +13,8 @@
 
 namespace {
 
-class EInvoicing : public DemoStandinTest {
+class EInvoicing : public WholeDemoStandinTest {
 protected:
-    void install(ksb::standin::StandinServer &s) override { ksb::standin::installApplicationServer(s); }
 
     TUBLBTWCat cat(const char *soortdoc, const char *fc, const char *id, const char *brs = "", const char *bvrst = "")
     {

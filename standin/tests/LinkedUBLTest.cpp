@@ -15,6 +15,7 @@ namespace {
 
 class LinkedUBL : public DemoStandinTest {
 protected:
+    ksb::standin::Options options() override { return seededDemoOptions(dir); }
     void install(ksb::standin::StandinServer &s) override
     {
         ksb::standin::installApplicationServer(s);

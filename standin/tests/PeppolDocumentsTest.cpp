@@ -17,9 +17,8 @@
 
 namespace {
 
-class PeppolDocuments : public DemoStandinTest {
+class PeppolDocuments : public WholeDemoStandinTest {
 protected:
-    void install(ksb::standin::StandinServer &s) override { ksb::standin::installApplicationServer(s); }
     // The oldest received and sent invoice booked, as the booking job books them.
     void SetUp() override
     {

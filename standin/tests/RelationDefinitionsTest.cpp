@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        server = std::make_unique<StandinServer>(demoOptions(dir));
+        server = std::make_unique<StandinServer>(seededDemoOptions(dir));
         ksb::standin::installApplicationServer(*server);
         server->start();
         ClientVar::ServerClassName = QStringLiteral("TKSBServerMethods");

@@ -20,9 +20,8 @@
 
 namespace {
 
-class ReminderTemplates : public DemoStandinTest {
+class ReminderTemplates : public WholeDemoStandinTest {
 protected:
-    void install(ksb::standin::StandinServer &s) override { ksb::standin::installApplicationServer(s); }
 
     std::unique_ptr<TResult> save(int soort, const TDocument &doc)
     {

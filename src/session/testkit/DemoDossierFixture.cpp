@@ -19,7 +19,8 @@ void DemoDossierFixture::SetUp()
     ksb::ui::Presenter::instance().setScripted(true);
     ksb::standin::Options options;
     options.dataFile = dir.filePath(QStringLiteral("standin.db"));
-    options.demo = true;
+    // The demo as seeded once for this test program: each test gets a copy of its own.
+    ksb::standin::copySeededDemo(options.dataFile);
     options.appPort = 0;
     server = std::make_unique<ksb::standin::StandinServer>(options);
     ksb::standin::installApplicationServer(*server);

@@ -46,7 +46,7 @@ protected:
         ksb::rtl::writeTextFileLines(tmp.filePath(QStringLiteral("prog/Local.Par")), {tmp.filePath(QStringLiteral("data"))});
         ksb::standin::Options options;
         options.dataFile = tmp.filePath(QStringLiteral("standin.db"));
-        options.demo = true;
+        ksb::standin::copySeededDemo(options.dataFile);
         options.appPort = 0;
         server = std::make_unique<ksb::standin::StandinServer>(options);
         ksb::standin::installApplicationServer(*server);
