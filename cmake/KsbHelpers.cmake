@@ -56,6 +56,9 @@ function(ksb_test target)
     set(main ksb_testsupport)
   endif()
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} ${main} GTest::gtest GTest::gmock)
+  # The test runner starts one process per test: a position-independent test program
+  # spends half its start relocating itself, so tests are linked at fixed addresses.
+  target_link_options(${target} PRIVATE -no-pie)
   if(ARG_GUI)
     ksb_use_pch(${target} GUI)
   else()

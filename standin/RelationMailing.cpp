@@ -176,8 +176,9 @@ void seedDemo(QSqlDatabase db, int smtpPort)
     runBound(db, QStringLiteral("INSERT OR REPLACE INTO dospm1 (dossierid, nr, oms) VALUES (1, 12, ?)"),
              {QStringLiteral("127.0.0.1:%1").arg(smtpPort)}, "seeding the mail server");
     // A group of prospects with one relation that can become a customer or supplier.
-    runBound(db, QStringLiteral("INSERT OR IGNORE INTO dossa (dossierid, afk, oms, scolor, aans) VALUES "
-                                "(1, 'P', 'Prospecten', 16744448, 'N')"),
+    // The group may already be there (the relation writes seed it with its template relation).
+    runBound(db, QStringLiteral("INSERT INTO dossa (dossierid, afk, oms, scolor, aans) SELECT 1, 'P', 'Prospecten', "
+                                "16744448, 'N' WHERE NOT EXISTS (SELECT 1 FROM dossa WHERE dossierid = 1 AND afk = 'P')"),
              {}, "seeding the prospects");
     runBound(db, QStringLiteral("INSERT OR IGNORE INTO dosadr (dossierid, kl, klnr, naam1, adres, pc, gem, isoland, munt) "
                                 "VALUES (1, 'P', '000001/000', 'Nieuwbouw Desmet', 'Veldstraat 12', '9000', 'Gent', "

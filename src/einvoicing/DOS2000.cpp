@@ -20,6 +20,7 @@
 #include "QVCalendar.h"
 #include "ReportFailure.h"
 #include "IniFile.h"
+#include "SessionSettings.h"
 #include "TFDJSONDataSets.h"
 #include "WindowKit.h"
 
@@ -450,11 +451,7 @@ void TDOS2000Form::BuildMailPage()
 
 QString TDOS2000Form::SystemAdminLogin()
 {
-    const QString path = ParFolder + QStringLiteral("Session.ini");
-    const QString fallback = QStringLiteral("qvsysadmin");
-    if (!QFileInfo::exists(path))
-        return fallback;
-    return ksb::rtl::IniFile(path, false).ReadString(QStringLiteral("Peppol"), QStringLiteral("SystemAdminLogin"), fallback);
+    return ksb::session::systemAdminLogin();
 }
 
 QString TDOS2000Form::SettingsFileName()

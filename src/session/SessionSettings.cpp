@@ -58,6 +58,15 @@ void loadSessionSettings(const QString &parFolder)
     b.callbackPort = ini.ReadInteger(billit, QStringLiteral("CallbackPort"), b.callbackPort);
 }
 
+QString systemAdminLogin()
+{
+    const QString path = ClientVar::ParFolder + QStringLiteral("Session.ini");
+    const QString fallback = QStringLiteral("qvsysadmin");
+    if (!QFileInfo::exists(path))
+        return fallback;
+    return ksb::rtl::IniFile(path, false).ReadString(QStringLiteral("Peppol"), QStringLiteral("SystemAdminLogin"), fallback);
+}
+
 ksb::datasnap::THTTPSettings httpSettings()
 {
     const auto &s = sessionSettings();

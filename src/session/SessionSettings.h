@@ -42,6 +42,11 @@ struct SessionSettings {
 SessionSettings &sessionSettings();
 // Reads "Session.ini" in the folder when present; missing keys keep their values.
 void loadSessionSettings(const QString &parFolder);
+// The login of the suite's system administrator, who alone may change the API key and the
+// dossier's PEPPOL registration: "SystemAdminLogin" in section "Peppol" of the Par folder's
+// "Session.ini", read each time; "qvsysadmin" when not set. It only decides which controls
+// the client offers: the server checks the login itself.
+QString systemAdminLogin();
 // The time-outs and CA file of the session for the HTTP client of outside services.
 ksb::datasnap::THTTPSettings httpSettings();
 

@@ -6,6 +6,7 @@
 
 #include "ClientVar.h"
 #include "DMForm.h"
+#include "GridStyle.h"
 #include "IniFile.h"
 #include "LoginMain.h"
 #include "MessageBox.h"
@@ -110,19 +111,7 @@ void LoadGridStyleSettings(const QString &parFolder)
 {
     const QString file = ksb::misc::findFileNoCase(parFolder, kStyleIni);
     if (!QFileInfo::exists(file)) {
-        StyleIndex = -1;
-        StyleDescription = QStringLiteral("Geen");
-        GridFontColor = 0xFF000000;
-        GridFillColor = 0xFFF0F5FB;
-        // Banded rows are written in the normal font colour: white on their light fill
-        // could not be read.
-        GridBandFontColor = 0xFF000000;
-        GridBandFillColor = 0xFFE8ECF2;
-        GridSelectedFontColor = 0xFFFFFFFF;
-        GridSelectedFillColor = 0xFF69B4FF;
-        GridFixedFontColor = 0xFF000000;
-        GridFixedFillColor = 0xFFD8E1EA;
-        GridRowHeight = 26;
+        UseDefaultGridStyle();
         return;
     }
     const ksb::rtl::IniFile ini(file, false);

@@ -109,6 +109,12 @@ TEST_F(DossierParameters, IdentityRowsNameTheDossierAndNeedAnAdministrator)
     EXPECT_EQ(scalar(QStringLiteral("SELECT oms FROM dospm1 WHERE dossierid = 1 AND nr = 11")), QStringLiteral("Jan"));
 }
 
+TEST_F(DossierParameters, TheDemoHasEachAddressGroupOnce)
+{
+    EXPECT_EQ(column(QStringLiteral("SELECT afk FROM dossa WHERE dossierid = 1 ORDER BY afk")),
+              (QStringList{"K", "L", "P"}));
+}
+
 TEST_F(DossierParameters, ReferenceTablesKeepWhatIsInUse)
 {
     sql(QStringLiteral("UPDATE dosadr SET aans1 = 0, aans2 = 0, aans3 = 0, betvw = 0 WHERE dossierid = 1"));

@@ -687,6 +687,24 @@ const QStaticText &GridStyleDelegate::shownText(const QStyleOptionViewItem &opti
 
 } // namespace ksb::ui
 
+void UseDefaultGridStyle()
+{
+    using namespace ClientVar;
+    StyleIndex = -1;
+    StyleDescription = QStringLiteral("Geen");
+    GridFontColor = 0xFF000000;
+    GridFillColor = 0xFFF0F5FB;
+    // Banded rows are written in the normal font colour: white on their light fill
+    // could not be read.
+    GridBandFontColor = 0xFF000000;
+    GridBandFillColor = 0xFFE8ECF2;
+    GridSelectedFontColor = 0xFFFFFFFF;
+    GridSelectedFillColor = 0xFF69B4FF;
+    GridFixedFontColor = 0xFF000000;
+    GridFixedFillColor = 0xFFD8E1EA;
+    GridRowHeight = 26;
+}
+
 void StyleGrid(QTableView *pGrid)
 {
     if (pGrid)

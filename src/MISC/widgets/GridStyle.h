@@ -17,6 +17,9 @@ class QTreeView;
 // per mouse-wheel step, the user's row height, colours for normal, banded, selected and
 // title cells, no focus rectangle.
 void StyleGrid(QTableView *pGrid);
+// The grid colours and row height of a user without a style of his own: what the program
+// starts with before it reads the user's style, and what window tests show.
+void UseDefaultGridStyle();
 // A data grid: as StyleGrid but the borders stay as they are; pStretchColumn takes the
 // remaining width, -1 for none (every column keeps its own width).
 void StyleDataGrid(QTableView *pGrid, int pStretchColumn);

@@ -13,6 +13,7 @@
 #include "Presenter.h"
 #include "ReportFailure.h"
 #include "SafePath.h"
+#include "SessionSettings.h"
 #include "TFDJSONDataSets.h"
 #include "TextFile.h"
 #include "WindowKit.h"
@@ -200,7 +201,7 @@ TDOS9000Form::TDOS9000Form(TDMForm *dm, QWidget *owner)
     FillControls();
     LBLapihost->setText(DefaultAPIEndpoint);
     CBfileupload->setCurrentIndex(FileStorageMode);
-    GRBpeppol_kl->setEnabled(UserLoginName == QLatin1String("qvsysadmin"));
+    GRBpeppol_kl->setEnabled(UserLoginName == ksb::session::systemAdminLogin());
 
     connect(ListBox1, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0)
@@ -726,7 +727,7 @@ void TDOS9000Form::LoadApi()
     } catch (const std::exception &e) {
         MsgError(0, {}, QStringLiteral("Bij inlezen API key\r\r") + ksb::session::failureText(e), this);
     }
-    const bool system = UserLoginName == QLatin1String("qvsysadmin");
+    const bool system = UserLoginName == ksb::session::systemAdminLogin();
     BTNapigenerate->setVisible(system);
     LBLapirechten->setVisible(system);
     CBapi->setEnabled(system);

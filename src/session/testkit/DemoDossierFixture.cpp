@@ -4,6 +4,7 @@
 
 #include "ClientVar.h"
 #include "DateTime.h"
+#include "GridStyle.h"
 #include "Presenter.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,8 @@ void DemoDossierFixture::SetUp()
     ASSERT_TRUE(dir.isValid());
     ksb::ui::Presenter::instance().reset();
     ksb::ui::Presenter::instance().setScripted(true);
+    // The grids look as the program shows them to a user without a style of his own.
+    UseDefaultGridStyle();
     ksb::standin::Options options;
     options.dataFile = dir.filePath(QStringLiteral("standin.db"));
     // The demo as seeded once for this test program: each test gets a copy of its own.
