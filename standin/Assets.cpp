@@ -2479,8 +2479,8 @@ struct DemoBase {
     double base;
 };
 
-// A purchase ("A") or sales ("V") document booked through the document routines: header
-// and booking lines, its journal lines and VAT grids derived, then booked definitively.
+// A purchase ("A") or sales ("V") document at 21 % booked definitively through the one
+// booking routine, from its cost or revenue lines.
 DocKey demoDocument(QSqlDatabase db, int dossier, const char *soortdoc, const char *dagb, const char *klnr,
                     const QDate &datum, const QString &comm, std::initializer_list<DemoBase> lines)
 {
@@ -2494,32 +2494,27 @@ DocKey demoDocument(QSqlDatabase db, int dossier, const char *soortdoc, const ch
                                              "FROM doc_headers WHERE dossierid = ? AND bjnr = 1 AND soortdoc = ? AND dagb = ?"),
                               {dossier, QLatin1String(soortdoc), QLatin1String(dagb)}, "demo assets");
     next.next();
-    const DocKey key{1, QLatin1String(soortdoc), QLatin1String(dagb), next.value(0).toInt()};
-    const double day = dateToDateTime(datum);
-    runBound(db,
-             QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, status, doc, bdatum, fdatum, "
-                            "vdatum, ldatum, fc, klnr, totaal, btw, comm) VALUES (?, 1, ?, ?, ?, 1, ?, ?, ?, ?, ?, 'F', ?, ?, "
-                            "?, ?)"),
-             {dossier, key.soortdoc, key.dagb, key.volgnr, QString::number(next.value(1).toLongLong()).rightJustified(8, u'0'),
-              day, day, day + 30, day, QLatin1String(klnr), base + btw, btw, comm},
-             "demo assets");
-    int lynnr = 0;
+    BookingDocument d;
+    d.key = {1, QLatin1String(soortdoc), QLatin1String(dagb), next.value(0).toInt()};
+    d.doc = QString::number(next.value(1).toLongLong()).rightJustified(8, u'0');
+    next.finish();
+    d.bdatum = dateToDateTime(datum);
+    d.vdatum = d.bdatum + 30;
+    d.klnr = QLatin1String(klnr);
+    d.totaal = base + btw;
+    d.btw = btw;
+    d.comm = comm;
     for (const DemoBase &l : lines)
-        runBound(db,
-                 QStringLiteral("INSERT INTO doc_d1 (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, brs, oms, bbasis, aftrekp, "
-                                "btwc, btwt, bvrst, comm) VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, 100, ?, 4, 'NORMAAL', ?)"),
-                 {dossier, key.soortdoc, key.dagb, key.volgnr, ++lynnr, QLatin1String(l.brs), QString::fromUtf8(l.oms), l.base,
-                  sales ? QStringLiteral("V21") : QStringLiteral("A83"), QString::fromUtf8(l.oms)},
-                 "demo assets");
-    deriveDocument(db, dossier, key);
-    auto sel = ksb::datasnap::makeRecord<TDOCSel>();
-    sel->QRYnr = 3;
-    sel->Bjnr = key.bjnr;
-    sel->SoortDoc = key.soortdoc;
-    sel->Dagb = key.dagb;
-    sel->Volgnr = key.volgnr;
-    bookDocuments(db, dossier, *sel);
-    return key;
+        d.vatLines.push_back({QLatin1String(l.brs), QString::fromUtf8(l.oms),
+                              sales ? QStringLiteral("V21") : QStringLiteral("A83"), QStringLiteral("NORMAAL"), l.base, 4,
+                              100});
+    if (const QString refused = bookDocument(db, dossier, d); !refused.isEmpty())
+        throw std::runtime_error(QStringLiteral("demo asset document %1 %2: %3")
+                                     .arg(d.key.dagb)
+                                     .arg(d.key.volgnr)
+                                     .arg(refused)
+                                     .toStdString());
+    return d.key;
 }
 
 // A completed candidate of the waiting lines of one code, turned into an investment by

@@ -56,7 +56,7 @@ void insertHeader(QSqlDatabase db, int dossier, const BookingDocument &d)
 }
 
 // The booking lines with VAT; the journal lines, grids and the document's item follow
-// from them as they do for the entry window.
+// from them (deriveStored) as they do for the entry window.
 void bookVatLines(QSqlDatabase db, int dossier, const BookingDocument &d)
 {
     int lynnr = 0;
@@ -67,13 +67,12 @@ void bookVatLines(QSqlDatabase db, int dossier, const BookingDocument &d)
             keyValues(dossier, d.key)
                 + QVariantList{++lynnr, notNull(l.brs), notNull(l.oms), round2(l.bbasis), l.aftrekp, notNull(l.btwc),
                                l.btwt, notNull(l.bvrst)});
-    if (!d.vatLines.empty())
-        deriveDocument(db, dossier, d.key);
 }
 
 // The journal lines of a statement or entry: a relation's line on the relation's
 // account, named after it when it has no text, and opening its own item unless it
-// belongs to one; base amounts from the document's rate; a statement's movement line.
+// belongs to one; base amounts from the document's rate. A statement's movement line
+// follows (deriveStored).
 QString bookEntryLines(QSqlDatabase db, int dossier, const BookingDocument &d)
 {
     const bool statement = d.key.soortdoc == QLatin1String("F");
@@ -115,8 +114,6 @@ QString bookEntryLines(QSqlDatabase db, int dossier, const BookingDocument &d)
         if (l.settles)
             settling.push_back(l);
     }
-    if (statement && !d.lines.empty())
-        restoreMovementLine(db, dossier, d.key);
     // An item is settled once the lines of its code on booked documents come to 0.
     if (d.status >= 1)
         for (const EntryLine &l : settling)
@@ -131,48 +128,57 @@ QString bookEntryLines(QSqlDatabase db, int dossier, const BookingDocument &d)
 }
 
 // Why the stored document may not stay: its lines do not balance, in the document's
-// currency or in the dossier's, or a purchase or sales document has critical findings.
-QString refusalOf(QSqlDatabase db, int dossier, const BookingDocument &d)
+// currency or in the dossier's, or its check has critical findings (a purchase or sales
+// document that is not new, any document booked definitively).
+QString refusalOf(QSqlDatabase db, int dossier, const DocKey &k, int status)
 {
     QSqlQuery q = run(db,
                       QStringLiteral("SELECT COUNT(*), COALESCE(ROUND(SUM(db - cr), 2), 0), "
                                      "COALESCE(ROUND(SUM(dbbasis - crbasis), 2), 0) FROM doc_lines WHERE %1")
                           .arg(QLatin1String(kKeyWhere)),
-                      keyValues(dossier, d.key));
+                      keyValues(dossier, k));
     q.next();
     if (std::abs(q.value(1).toDouble()) >= 0.005 || std::abs(q.value(2).toDouble()) >= 0.005)
         return QStringLiteral("Het document is niet in evenwicht (verschil %1).").arg(q.value(1).toDouble(), 0, 'f', 2);
-    if (isEntryKind(d.key.soortdoc) && d.status >= 1) {
+    q.finish();
+    if ((isEntryKind(k.soortdoc) && status >= 1) || status >= 2) {
         auto r = okResult();
-        checkInto(db, dossier, d.key, *r);
+        checkInto(db, dossier, k, *r);
         if (r->xCrErr > 0)
             return r->ExtMss.isEmpty() ? QStringLiteral("Het document bevat kritieke fouten.") : r->ExtMss;
     }
     return QString();
 }
 
-} // namespace
+// What follows from a stored document's lines, made again: a purchase or sales document's
+// journal lines, grids and item from its booking lines, a statement's movement line.
+void deriveStored(QSqlDatabase db, int dossier, const DocKey &k)
+{
+    if (isEntryKind(k.soortdoc)) {
+        QSqlQuery any = run(db, QStringLiteral("SELECT 1 FROM doc_d1 WHERE %1 LIMIT 1").arg(QLatin1String(kKeyWhere)),
+                            keyValues(dossier, k));
+        if (any.next()) {
+            any.finish();
+            deriveDocument(db, dossier, k);
+        }
+    } else if (k.soortdoc == QLatin1String("F")) {
+        QSqlQuery any = run(db, QStringLiteral("SELECT 1 FROM doc_lines WHERE %1 LIMIT 1").arg(QLatin1String(kKeyWhere)),
+                            keyValues(dossier, k));
+        if (any.next()) {
+            any.finish();
+            restoreMovementLine(db, dossier, k);
+        }
+    }
+}
 
-QString bookDocument(QSqlDatabase db, int dossier, const BookingDocument &d)
+// Runs `step` in a savepoint: kept when it gives no refusal, else undone whole.
+template <typename Step>
+QString inSavepoint(QSqlDatabase db, Step step)
 {
     run(db, QStringLiteral("SAVEPOINT booking"));
     QString refusal;
     try {
-        if (statusOf(db, dossier, d.key) >= 0)
-            refusal = QStringLiteral("Document %1 %2 bestaat al.").arg(d.key.dagb).arg(d.key.volgnr);
-        else if (isEntryKind(d.key.soortdoc) && !d.lines.empty())
-            refusal = QStringLiteral("Een aankoop- of verkoopdocument wordt uit zijn boekingslijnen geboekt.");
-        else if (!isEntryKind(d.key.soortdoc) && !d.vatLines.empty())
-            refusal = QStringLiteral("Een financieel document of diverse boeking heeft geen BTW-lijnen.");
-        if (refusal.isEmpty()) {
-            insertHeader(db, dossier, d);
-            if (isEntryKind(d.key.soortdoc))
-                bookVatLines(db, dossier, d);
-            else
-                refusal = bookEntryLines(db, dossier, d);
-        }
-        if (refusal.isEmpty())
-            refusal = refusalOf(db, dossier, d);
+        refusal = step();
     } catch (...) {
         run(db, QStringLiteral("ROLLBACK TO booking"));
         run(db, QStringLiteral("RELEASE booking"));
@@ -182,6 +188,39 @@ QString bookDocument(QSqlDatabase db, int dossier, const BookingDocument &d)
         run(db, QStringLiteral("ROLLBACK TO booking"));
     run(db, QStringLiteral("RELEASE booking"));
     return refusal;
+}
+
+} // namespace
+
+QString bookDocument(QSqlDatabase db, int dossier, const BookingDocument &d)
+{
+    return inSavepoint(db, [&]() -> QString {
+        if (statusOf(db, dossier, d.key) >= 0)
+            return QStringLiteral("Document %1 %2 bestaat al.").arg(d.key.dagb).arg(d.key.volgnr);
+        if (isEntryKind(d.key.soortdoc) && !d.lines.empty())
+            return QStringLiteral("Een aankoop- of verkoopdocument wordt uit zijn boekingslijnen geboekt.");
+        if (!isEntryKind(d.key.soortdoc) && !d.vatLines.empty())
+            return QStringLiteral("Een financieel document of diverse boeking heeft geen BTW-lijnen.");
+        insertHeader(db, dossier, d);
+        if (isEntryKind(d.key.soortdoc))
+            bookVatLines(db, dossier, d);
+        else if (const QString refusal = bookEntryLines(db, dossier, d); !refusal.isEmpty())
+            return refusal;
+        deriveStored(db, dossier, d.key);
+        return refusalOf(db, dossier, d.key, d.status);
+    });
+}
+
+QString bookStoredDocument(QSqlDatabase db, int dossier, const DocKey &k, int status)
+{
+    return inSavepoint(db, [&]() -> QString {
+        if (statusOf(db, dossier, k) < 0)
+            return QStringLiteral("Document niet gevonden.");
+        deriveStored(db, dossier, k);
+        run(db, QStringLiteral("UPDATE doc_headers SET status = ? WHERE %1").arg(QLatin1String(kKeyWhere)),
+            QVariantList{status} + keyValues(dossier, k));
+        return refusalOf(db, dossier, k, status);
+    });
 }
 
 namespace {
@@ -337,16 +376,32 @@ void seedDemoBookings(QSqlDatabase db)
     b.statement(later(21), es, {{QStringLiteral("K"), QStringLiteral("000001/000"), supply, 2500}});
 }
 
-void fillDemoReturns(QSqlDatabase db)
+namespace {
+
+void fillReturns(QSqlDatabase db, bool onlyEmpty)
 {
-    QSqlQuery q = run(db, QStringLiteral("SELECT h.volgnr, h.van, h.tot FROM btwah h WHERE h.dossierid = 1 AND NOT EXISTS "
-                                         "(SELECT 1 FROM btwad d WHERE d.dossierid = h.dossierid AND d.volgnr = h.volgnr)"));
+    QSqlQuery q = run(db, QStringLiteral("SELECT h.volgnr, h.van, h.tot FROM btwah h WHERE h.dossierid = 1 AND (? = 0 OR "
+                                         "NOT EXISTS (SELECT 1 FROM btwad d WHERE d.dossierid = h.dossierid AND d.volgnr = "
+                                         "h.volgnr))"),
+                      {onlyEmpty ? 1 : 0});
     std::vector<std::tuple<int, double, double>> returns;
     while (q.next())
         returns.emplace_back(q.value(0).toInt(), q.value(1).toDouble(), q.value(2).toDouble());
     q.finish();
     for (const auto &[volgnr, van, tot] : returns)
         fillReturnGrids(db, 1, volgnr, van, tot, false);
+}
+
+} // namespace
+
+void fillDemoReturns(QSqlDatabase db)
+{
+    fillReturns(db, true);
+}
+
+void refillDemoReturns(QSqlDatabase db)
+{
+    fillReturns(db, false);
 }
 
 } // namespace ksb::standin

@@ -54,6 +54,14 @@ struct BookingDocument {
 // savepoint of its own.
 QString bookDocument(QSqlDatabase db, int dossier, const BookingDocument &d);
 
+// Books a document already stored (one entered line by line, a copy, a statement made
+// from a bank file) at `status`, through the same steps as above: what follows from its
+// lines is derived again (a purchase or sales document's journal lines, grids and item;
+// a statement's movement line), then it is refused unless its lines balance and, when
+// booked definitively or when it is a purchase or sales document, its check has no
+// critical findings. Empty when booked; else why, and the document stays as it was.
+QString bookStoredDocument(QSqlDatabase db, int dossier, const DocKey &k, int status);
+
 // The demo's documents through the routine above, once the journals, accounts, VAT
 // tables and relations are there: purchases at 21, 12 and 6 %, a partly deductible cost,
 // sales in Belgium, an intra-community supply and acquisition, credit notes, a
@@ -64,5 +72,10 @@ void seedDemoBookings(QSqlDatabase db);
 // The demo's VAT returns that have no grids yet get those of their period's bookings;
 // call once every family has seeded its documents.
 void fillDemoReturns(QSqlDatabase db);
+
+// The demo's VAT returns made again from their period's bookings (grids set by hand
+// kept): for a demo just seeded, once the families seeded after the application server
+// (fixed assets, linked UBL files) have booked their documents too.
+void refillDemoReturns(QSqlDatabase db);
 
 } // namespace ksb::standin

@@ -1,4 +1,5 @@
 #include "CodaFiles.h"
+#include "Booking.h"
 #include "OpenItems.h"
 #include "Answers.h"
 #include "CodaParser.h"
@@ -1013,22 +1014,29 @@ QString checkSodaFile(QSqlDatabase db, int dossier, int sodanr, bool book)
     n.next();
     const int volgnr = n.value(0).toInt();
     const QString doc = QStringLiteral("%1").arg(n.value(1).toInt(), 8, 10, QLatin1Char('0'));
-    run(db,
-        QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, status, doc, bdatum, fdatum, vdatum, "
-                       "ldatum, comm) VALUES (?, ?, 'D', ?, ?, 1, ?, ?, ?, ?, ?, ?)"),
-        {dossier, k.bjnr, k.dagb, volgnr, doc, bdatum, bdatum, bdatum, bdatum, QStringLiteral("Lonen (SODA %1)").arg(sodanr)},
-        "booking a payroll file");
-    int lynnr = 0;
+    // One provisional entry through the booking routine, a line per booking; each line's
+    // departments become its analytic rows.
+    BookingDocument entry;
+    entry.key = {k.bjnr, k.soortdoc, k.dagb, volgnr};
+    entry.status = 1;
+    entry.doc = doc;
+    entry.bdatum = entry.fdatum = entry.vdatum = bdatum;
+    entry.comm = QStringLiteral("Lonen (SODA %1)").arg(sodanr);
+    std::vector<QString> accounts;
     for (const SodaEntry &e : entries) {
-        const QString account = sodaLedgerAccount(db, dossier, e.account);
-        bookSodaDepartment(db, dossier, {k.bjnr, k.soortdoc, k.dagb, volgnr}, lynnr, account, e.department,
-                           e.debit ? e.amount : 0.0, e.debit ? 0.0 : e.amount);
-        run(db,
-            QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, brs, datum, oms, db, "
-                           "cr) VALUES (?, ?, 'D', ?, ?, 1, ?, ?, ?, ?, ?, ?)"),
-            {dossier, k.bjnr, k.dagb, volgnr, lynnr++, account, bdatum, e.oms, e.debit ? e.amount : 0.0,
-             e.debit ? 0.0 : e.amount},
-            "booking a payroll line");
+        accounts.push_back(sodaLedgerAccount(db, dossier, e.account));
+        EntryLine l;
+        l.brs = accounts.back();
+        l.oms = e.oms;
+        (e.debit ? l.db : l.cr) = e.amount;
+        entry.lines.push_back(l);
+    }
+    if (const QString refused = bookDocument(db, dossier, entry); !refused.isEmpty())
+        return refused;
+    for (int sub = 0; sub < int(entries.size()); ++sub) {
+        const SodaEntry &e = entries[sub];
+        bookSodaDepartment(db, dossier, entry.key, sub, accounts[sub], e.department, e.debit ? e.amount : 0.0,
+                           e.debit ? 0.0 : e.amount);
     }
     run(db,
         QStringLiteral("UPDATE soda_files SET status = 3, bjnr = ?, soortdoc = 'D', dagb = ?, volgnr = ? WHERE dossierid = ? "

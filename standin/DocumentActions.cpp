@@ -231,18 +231,23 @@ void copyOrReverse(Call &c)
                                               {QStringLiteral("dbbasis"), QStringLiteral("crbasis")},
                                               {QStringLiteral("crbasis"), QStringLiteral("dbbasis")}}
                     : QHash<QString, QString>{};
-        QHash<QString, QString> lines = sides;
-        lines.insert(QStringLiteral("datum"), QString::number(bdatum, 'f', 0));
-        copyRows(tx, "doc_lines", dossier, from, to, lines);
-        // The new document's relation line opens an item of its own; the lines of a
-        // statement or entry settle their items again, or undo that when reversed.
-        if (entry)
-            runBound(tx, QStringLiteral("UPDATE doc_lines SET afpcode = ? WHERE %1 AND kl <> ''").arg(QLatin1String(kKeyWhere)),
-                     QVariantList{entryItemCode(tx, dossier, to)} + keyValues(dossier, to), "opening the copy's item");
-        else
+        if (entry) {
+            // A purchase or sales document is copied by its booking lines, a reversal's
+            // on the other side; its journal lines, VAT grids (a credit note's grids for
+            // a reversed invoice) and its own item follow from them as for any booking.
+            copyRows(tx, "doc_d1", dossier, from, to,
+                     reverse ? QHash<QString, QString>{{QStringLiteral("bbasis"), QStringLiteral("-bbasis")}}
+                             : QHash<QString, QString>{});
+            deriveDocument(tx, dossier, to);
+        } else {
+            // The lines of a statement or entry settle their items again, or undo that
+            // when reversed.
+            QHash<QString, QString> lines = sides;
+            lines.insert(QStringLiteral("datum"), QString::number(bdatum, 'f', 0));
+            copyRows(tx, "doc_lines", dossier, from, to, lines);
             reopenItemsOfDocument(tx, dossier, to);
-        copyRows(tx, "doc_d1", dossier, from, to);
-        copyRows(tx, "doc_grids", dossier, from, to);
+            copyRows(tx, "doc_grids", dossier, from, to);
+        }
         if (p->DF)
             copyRows(tx, "docfiles", dossier, from, to);
     });

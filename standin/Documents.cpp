@@ -940,8 +940,13 @@ std::unique_ptr<TResult> bookDocuments(QSqlDatabase db, int dossier, const TDOCS
                            + (found.critical + found.criticalCodes).join(u' ');
             continue;
         }
-        runBound(db, QStringLiteral("UPDATE doc_headers SET status = 2 WHERE %1").arg(QLatin1String(kKeyWhere)),
-                 keyValues(dossier, k), "booking the document");
+        // Booked through the one booking routine: what follows from the lines is made
+        // again and checked with the status, or the document stays provisional.
+        if (const QString refused = bookStoredDocument(db, dossier, k, 2); !refused.isEmpty()) {
+            ++r->xErr;
+            reasons << QStringLiteral("%1-%2 volgnr %3 : ").arg(k.soortdoc, k.dagb).arg(k.volgnr) + refused;
+            continue;
+        }
         ++r->xGood;
     }
     if (r->xErr > 0) {

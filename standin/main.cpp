@@ -13,6 +13,7 @@
 // (optional: QVSTANDIN_BILLIT_API_KEY, QVSTANDIN_BILLIT_TOKEN_SECONDS).
 #include "ApplicationServer.h"
 #include "Assets.h"
+#include "Booking.h"
 #include "JobInterface.h"
 #include "LinkedUBL.h"
 #include "LoginContract.h"
@@ -136,12 +137,16 @@ int main(int argc, char **argv)
 
     try {
         options.updateFolder = update.folder;
+        const bool freshData = !QFileInfo::exists(options.dataFile);
         ksb::standin::StandinServer server(options);
         ksb::standin::installApplicationServer(server, smtp.port > 0 ? smtp.port : 25);
         if (options.demo)
             ksb::standin::seedAssetsDemo(server);
         if (options.demo)
             ksb::standin::seedLinkedUBLDemo(server);
+        // A demo seeded now: its returns are the sums of every demo booking.
+        if (options.demo && freshData)
+            server.storage().writeTransaction([](QSqlDatabase db) { ksb::standin::refillDemoReturns(db); });
         server.start();
         smtp.bind = options.bind;
         smtp.tlsCertFile = options.tlsCertFile;

@@ -238,6 +238,9 @@ TEST_F(Booking, RefusesWholeAndSettlesWhatItNames)
     received.afpcode = code;
     received.settles = true;
     statement.lines = {received};
+    // Booked definitively, a statement's lines must cover its balances.
+    EXPECT_NE(ksb::standin::bookDocument(db(), 1, statement), QString());
+    statement.es = 1210;
     ASSERT_EQ(ksb::standin::bookDocument(db(), 1, statement), QString());
     EXPECT_EQ(rows(QStringLiteral("SELECT lynnr, brs, oms, printf('%.2f', db - cr) FROM doc_lines WHERE dossierid = 1 AND "
                                   "dagb = 'BANK' AND volgnr = 900 ORDER BY lynnr")),
@@ -363,6 +366,145 @@ TEST_F(Booking, ListingsAreTheSumOfTheBookedSales)
     EXPECT_EQ(rows(QStringLiteral("SELECT klnr, iccode, printf('%.2f', bedrag) FROM icld WHERE dossierid = 1 AND volgnr = ?"),
                    {made->xGood}),
               QStringList{QStringLiteral("000001/000 L 2500.00")});
+}
+
+// Over the whole demo dossier as seeded, the derived rows agree with the lines they come
+// from: every VAT grid on a journal line equals that line (output VAT and VAT to repay
+// credit, deductible VAT and VAT to recover debit); every purchase and sales document's
+// relation line carries its total; the turnover and VAT per month of the consultations
+// and the dashboard's turnover per customer equal the relation and VAT lines of the booked
+// documents.
+TEST_F(Booking, DemoDerivedRowsAgreeWithTheirLines)
+{
+    // Grid amounts per journal line, signed as the line: grids of VAT owed credit, of VAT
+    // deductible debit.
+    EXPECT_EQ(rows(QStringLiteral(
+                  "SELECT g.dagb, g.volgnr, g.lynnr, printf('%.2f', SUM(CASE WHEN g.rooster IN ('54', '55', '56', '57', "
+                  "'61', '63') THEN g.bbasis ELSE -g.bbasis END)), printf('%.2f', l.crbasis - l.dbbasis) FROM doc_grids g "
+                  "JOIN doc_lines l ON l.dossierid = g.dossierid AND l.bjnr = g.bjnr AND l.soortdoc = g.soortdoc AND "
+                  "l.dagb = g.dagb AND l.volgnr = g.volgnr AND l.lynnr = g.lynnr AND l.lynnr2 = g.lynnr2 WHERE "
+                  "g.dossierid = 1 AND g.soortdoc IN ('A', 'V') AND g.rooster IN ('54', '55', '56', '57', '59', '61', "
+                  "'62', '63', '64') GROUP BY g.bjnr, g.soortdoc, g.dagb, g.volgnr, g.lynnr, g.lynnr2 HAVING "
+                  "ABS(SUM(CASE WHEN g.rooster IN ('54', '55', '56', '57', '61', '63') THEN g.bbasis ELSE -g.bbasis END) "
+                  "- (l.crbasis - l.dbbasis)) >= 0.005")),
+              QStringList());
+    // Every booked purchase and sales document with lines has its grids, and its
+    // relation line carries its total in the dossier's currency.
+    EXPECT_EQ(rows(QStringLiteral(
+                  "SELECT h.bjnr, h.dagb, h.volgnr, printf('%.2f', h.totaal * h.koers), printf('%.2f', SUM(l.dbbasis - "
+                  "l.crbasis)) FROM doc_headers h JOIN doc_lines l ON l.dossierid = h.dossierid AND l.bjnr = h.bjnr AND "
+                  "l.soortdoc = h.soortdoc AND l.dagb = h.dagb AND l.volgnr = h.volgnr AND l.kl <> '' WHERE h.dossierid = 1 "
+                  "AND h.soortdoc IN ('A', 'V') AND h.status >= 1 GROUP BY h.bjnr, h.soortdoc, h.dagb, h.volgnr HAVING "
+                  "ABS(ABS(SUM(l.dbbasis - l.crbasis)) - ROUND(h.totaal * h.koers, 2)) >= 0.015")),
+              QStringList());
+    EXPECT_GT(value(QStringLiteral("SELECT COUNT(*) FROM doc_headers WHERE dossierid = 1 AND soortdoc IN ('A', 'V') AND "
+                                   "status = 2"))
+                  .toInt(),
+              10);
+
+    // Turnover with VAT and the VAT per month, from the consultation, against the booked
+    // customers' relation lines and the sales documents' VAT lines.
+    auto everyone = makeRecord<TADRSel>();
+    everyone->Kl = QStringLiteral("KL");
+    std::unique_ptr<TResult> r;
+    auto sets = proxy().B_GetOmzet_Periode(everyone.get(), false, -1, -1, r);
+    ASSERT_TRUE(r->IsSuccess) << r->ExtMss.toStdString();
+    QStringList consulted;
+    auto *q = sets->GetDataSet(QStringLiteral("QRY"));
+    for (q->First(); !q->Eof(); q->Next())
+        if (q->FieldByName("omzetK").AsFloat() != 0 || q->FieldByName("btwK").AsFloat() != 0)
+            consulted << QStringLiteral("%1-%2 %3 %4")
+                             .arg(q->FieldByName("jaar").AsInteger())
+                             .arg(q->FieldByName("maand").AsInteger(), 2, 10, QLatin1Char('0'))
+                             .arg(q->FieldByName("omzetK").AsFloat(), 0, 'f', 2)
+                             .arg(q->FieldByName("btwK").AsFloat(), 0, 'f', 2);
+    const QStringList booked = rows(QStringLiteral(
+        "SELECT strftime('%Y-%m', date(h.bdatum + 2415018.5)) AS m, printf('%.2f', SUM((SELECT COALESCE(SUM(l.dbbasis - "
+        "l.crbasis), 0) FROM doc_lines l WHERE l.dossierid = h.dossierid AND l.bjnr = h.bjnr AND l.soortdoc = h.soortdoc "
+        "AND l.dagb = h.dagb AND l.volgnr = h.volgnr AND l.kl = 'K'))), printf('%.2f', SUM((SELECT COALESCE(SUM(CASE WHEN "
+        "g.rooster IN ('54', '55', '56', '57', '61', '63') THEN g.bbasis ELSE -g.bbasis END), 0) FROM doc_grids g WHERE "
+        "g.dossierid = h.dossierid AND g.bjnr = h.bjnr AND g.soortdoc = h.soortdoc AND g.dagb = h.dagb AND g.volgnr = "
+        "h.volgnr AND g.rooster IN ('54', '55', '56', '57', '59', '61', '62', '63', '64')))) FROM doc_headers h WHERE "
+        "h.dossierid = 1 AND h.soortdoc = 'V' AND h.status = 2 GROUP BY m ORDER BY m"));
+    EXPECT_FALSE(booked.isEmpty());
+    EXPECT_EQ(consulted.join(u'|').toStdString(), booked.join(u'|').toStdString());
+
+    // The dashboard's customers, all periods, definitively booked: each one's turnover is
+    // its relation lines.
+    auto par = makeRecord<TKSBDashboardPar>();
+    par->KL = QStringLiteral("K");
+    par->KL_Van = -1;
+    par->KL_Tot = -1;
+    par->KL_Top = 100;
+    par->DocStatus = 2;
+    par->Bjnr = 1;
+    std::unique_ptr<TResult> dr;
+    auto dash = proxy().B_DASHBOARD_GetKL(par.get(), dr);
+    ASSERT_TRUE(dr->IsSuccess) << dr->ExtMss.toStdString();
+    QStringList top;
+    auto *t = dash->GetDataSet(QStringLiteral("TOP"));
+    for (t->First(); !t->Eof(); t->Next())
+        top << t->FieldByName("klnr").AsString() + u' ' + QString::number(t->FieldByName("omzet").AsFloat(), 'f', 2);
+    top.sort();
+    EXPECT_EQ(top.join(u'|').toStdString(),
+              rows(QStringLiteral("SELECT l.klnr, printf('%.2f', SUM(l.dbbasis - l.crbasis)) FROM doc_lines l JOIN doc_headers "
+                                  "h ON h.dossierid = l.dossierid AND h.bjnr = l.bjnr AND h.soortdoc = l.soortdoc AND "
+                                  "h.dagb = l.dagb AND h.volgnr = l.volgnr WHERE l.dossierid = 1 AND l.soortdoc = 'V' AND "
+                                  "l.kl = 'K' AND h.status = 2 GROUP BY l.klnr ORDER BY l.klnr"))
+                  .join(u'|')
+                  .toStdString());
+}
+
+// A document entered line by line is booked definitively through the same routine: its
+// journal lines and grids are made again from its booking lines, so a row changed behind
+// its back does not stay; a reversal of a sales invoice is a credit note with a credit
+// note's grids.
+TEST_F(Booking, DefinitiveBookingAndReversalDeriveFromTheBookingLines)
+{
+    BookingDocument invoice = sale(920, "F", "V21", 1000, 4, "NORMAAL", 1210, 210);
+    ASSERT_EQ(ksb::standin::bookDocument(db(), 1, invoice), QString());
+    ASSERT_TRUE(QSqlQuery(db()).exec(QStringLiteral("UPDATE doc_grids SET bbasis = 1 WHERE dossierid = 1 AND dagb = 'VERK' "
+                                                    "AND volgnr = 920")));
+    TDOCSel one;
+    one.QRYnr = 3;
+    one.Bjnr = 1;
+    one.SoortDoc = QStringLiteral("V");
+    one.Dagb = QStringLiteral("VERK");
+    one.Volgnr = 920;
+    std::unique_ptr<TResult> booked;
+    server->storage().writeTransaction([&](QSqlDatabase tx) { booked = ksb::standin::bookDocuments(tx, 1, one); });
+    ASSERT_TRUE(booked->IsSuccess) << booked->ExtMss.toStdString();
+    EXPECT_EQ(gridsOf(invoice.key), (QStringList{QStringLiteral("03 1000.00"), QStringLiteral("54 210.00")}));
+    EXPECT_EQ(value(QStringLiteral("SELECT status FROM doc_headers WHERE dossierid = 1 AND dagb = 'VERK' AND volgnr = 920"))
+                  .toInt(),
+              2);
+
+    auto reverse = makeRecord<TCopyDocPar>();
+    reverse->CopyOrTegenBoeken = QStringLiteral("T");
+    reverse->FromBjnr = 1;
+    reverse->FromSoortDoc = QStringLiteral("V");
+    reverse->FromDagb = QStringLiteral("VERK");
+    reverse->FromVolgnr = 920;
+    reverse->ToBjnr = 1;
+    reverse->ToDagb = QStringLiteral("VERK");
+    reverse->ToDoc = QStringLiteral("T920C");
+    reverse->BDatum = invoice.bdatum;
+    auto made = proxy().B_DOC_CopyOfTegenBoeken(reverse.get());
+    ASSERT_TRUE(made->IsSuccess) << made->ExtMss.toStdString();
+    const ksb::standin::DocKey credit{1, QStringLiteral("V"), QStringLiteral("VERK"), int(made->DPar1)};
+    EXPECT_EQ(gridsOf(credit), (QStringList{QStringLiteral("49 1000.00"), QStringLiteral("64 210.00")}));
+    EXPECT_EQ(value(QStringLiteral("SELECT fc FROM doc_headers WHERE dossierid = 1 AND dagb = 'VERK' AND volgnr = ?"),
+                    {credit.volgnr})
+                  .toString(),
+              QStringLiteral("C"));
+    // The credit note opens an item of its own against the invoice's.
+    EXPECT_EQ(rows(QStringLiteral("SELECT printf('%.2f', db - cr) FROM doc_lines WHERE dossierid = 1 AND dagb = 'VERK' AND "
+                                  "volgnr = ? AND kl = 'K'"),
+                   {credit.volgnr}),
+              QStringList{QStringLiteral("-1210.00")});
+    one.Volgnr = credit.volgnr;
+    server->storage().writeTransaction([&](QSqlDatabase tx) { booked = ksb::standin::bookDocuments(tx, 1, one); });
+    EXPECT_TRUE(booked->IsSuccess) << booked->ExtMss.toStdString();
 }
 
 } // namespace

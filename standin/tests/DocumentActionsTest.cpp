@@ -125,7 +125,8 @@ TEST_F(DocumentActions, ReverseSwapsTheSidesAndCopyKeepsThemWithTheFilesWhenAske
                         .arg(rv))
                   .toString(),
               QStringLiteral("00000002aC1Kopie"));
-    EXPECT_EQ(lines("VERK", rv), QStringLiteral("400000 0/387.2 | 700000 320/0 | 451000 67.2/0"));
+    // The reversal is a credit note booked as one: its VAT on the account of VAT to recover.
+    EXPECT_EQ(lines("VERK", rv), QStringLiteral("400000 0/387.2 | 700000 320/0 | 411000 67.2/0"));
     EXPECT_EQ(source, QStringLiteral("400000 387.2/0 | 700000 0/320 | 451000 0/67.2"));
     const auto itemCodes = [this](const char *dagb, int volgnr) {
         return value(QStringLiteral("SELECT group_concat(afpcode, ' | ') FROM doc_lines WHERE dossierid = 1 AND dagb = "

@@ -6,6 +6,7 @@
 #include "WriterFixture.h"
 
 #include "KSB3010.h"
+#include "KSB3020.h"
 #include "KSB3500b.h"
 #include "KSB3513.h"
 #include "KSB3520.h"
@@ -26,11 +27,14 @@
 #include <QPlainTextEdit>
 #include <QFile>
 #include <QLabel>
+#include <QMap>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <cmath>
 
 using ksb::ui::Presenter;
 
@@ -503,6 +507,197 @@ TEST_F(HubWindow, NilReturnAndUploadToTheAccountant)
 }
 
 // A server whose generic table reads are refused: a return's grids cannot be read.
+// End to end: in the first quarter a purchase at 21 % and one at 6 %, a sale at 21 % and
+// 6 %, a sales credit note and an intra-community supply are entered and booked as the
+// entry window sends them; the return made through the hub holds on top of what the
+// quarter held exactly their amounts in grids 01, 03, 49, 54, 59, 64, 81, 82 and 46; it is
+// checked and written to a file the schema takes; the IC listing made through the hub
+// holds the supply.
+TEST_F(HubWindow, AReturnMadeThroughTheHubIsTheSumOfTheQuartersBookings)
+{
+    const double from = ksb::rtl::dateToDateTime(QDate(year, 1, 1)), to = ksb::rtl::dateToDateTime(QDate(year, 3, 31));
+    const auto quarterGrids = [&] {
+        QMap<QString, double> out;
+        for (const QString &row : column(QStringLiteral(
+                 "SELECT g.rooster || ' ' || ROUND(SUM(g.bbasis), 2) FROM doc_grids g JOIN doc_headers h ON h.dossierid = "
+                 "g.dossierid AND h.bjnr = g.bjnr AND h.soortdoc = g.soortdoc AND h.dagb = g.dagb AND h.volgnr = g.volgnr "
+                 "WHERE g.dossierid = 1 AND h.status = 2 AND h.bdatum >= ? AND h.bdatum < ? + 1 GROUP BY g.rooster"),
+                                         {from, to}))
+            if (std::abs(row.section(u' ', 1).toDouble()) >= 0.005)
+                out.insert(row.section(u' ', 0, 0), row.section(u' ', 1).toDouble());
+        return out;
+    };
+    QMap<QString, double> expected = quarterGrids();
+    const auto icBefore = column(QStringLiteral("SELECT COALESCE(SUM(g.bbasis), 0) FROM doc_grids g JOIN doc_headers h ON "
+                                                "h.dossierid = g.dossierid AND h.bjnr = g.bjnr AND h.soortdoc = g.soortdoc "
+                                                "AND h.dagb = g.dagb AND h.volgnr = g.volgnr WHERE g.dossierid = 1 AND "
+                                                "h.status = 2 AND g.rooster = '46' AND h.klnr = '000001/000' AND "
+                                                "h.bdatum >= ? AND h.bdatum < ? + 1"),
+                                 {from, to})
+                              .value(0)
+                              .toDouble();
+
+    auto proxy = dm->GetKSBServerMethodsClient(false);
+    const double on = ksb::rtl::dateToDateTime(QDate(year, 2, 10));
+    struct Line {
+        const char *brs, *btwc;
+        double bbasis;
+        int btwt;
+        const char *bvrst = "NORMAAL";
+    };
+    // A document entered as the entry window does: header, booking lines, booked.
+    const auto enter = [&](const char *soortdoc, const char *fc, const char *klnr, double totaal, double btw,
+                           std::initializer_list<Line> lines) {
+        const QString dagb = *soortdoc == 'A' ? QStringLiteral("AANK") : QStringLiteral("VERK");
+        auto h = ksb::datasnap::makeRecord<TDOCh>();
+        h->Bjnr = 1;
+        h->SoortDoc = QLatin1String(soortdoc);
+        h->Dagb = dagb;
+        h->BDatum = h->FDatum = h->VDatum = h->LDatum = on;
+        auto made = proxy->B_DOC_H_Insert(h.get(), nullptr, false);
+        ASSERT_TRUE(made->IsSuccess) << made->ExtMss.toStdString();
+        h->Volgnr = int(made->DPar1);
+        h->FC = QLatin1String(fc);
+        h->Klnr = QLatin1String(klnr);
+        h->Totaal = totaal;
+        h->Btw = btw;
+        h->Bvrst = -1;
+        auto saved = proxy->B_DOC_H_Update(h.get(), false);
+        ASSERT_TRUE(saved->IsSuccess) << saved->ExtMss.toStdString();
+        for (const Line &l : lines) {
+            auto line = ksb::datasnap::makeRecord<TDOCd1>();
+            line->Bjnr = 1;
+            line->SoortDoc = QLatin1String(soortdoc);
+            line->Dagb = dagb;
+            line->Volgnr = h->Volgnr;
+            line->Brs = QLatin1String(l.brs);
+            line->BBasis = l.bbasis;
+            line->BtwC = QLatin1String(l.btwc);
+            line->BtwT = l.btwt;
+            line->AftrekP = 100;
+            line->Bvrst = QLatin1String(l.bvrst);
+            auto info = ksb::datasnap::makeRecord<TDOCInfo>();
+            info->StelDocIn(1, QLatin1String(soortdoc), dagb, h->Volgnr);
+            std::unique_ptr<TResult> r;
+            proxy->B_DOC_AV_D1_InsertUpdate(QStringLiteral("I"), line.get(), info.get(), r);
+            ASSERT_TRUE(r && r->IsSuccess) << (r ? r->ExtMss.toStdString() : "");
+        }
+        auto pars = ksb::datasnap::makeRecord<TDefBoekenPars>();
+        pars->AllOrCurrent = QStringLiteral("C");
+        pars->MSoort = 1;
+        pars->DOCSel->QRYnr = 3;
+        pars->DOCSel->Bjnr = 1;
+        pars->DOCSel->SoortDoc = QLatin1String(soortdoc);
+        pars->DOCSel->Dagb = dagb;
+        pars->DOCSel->Volgnr = h->Volgnr;
+        auto booked = proxy->B_DOC_H_DefBoeken(pars.get());
+        ASSERT_TRUE(booked->IsSuccess) << booked->ExtMss.toStdString();
+    };
+    enter("A", "F", "000001/000", 1210, 210, {{"604000", "A81", 1000, 4}});
+    enter("A", "F", "000003/000", 530, 30, {{"611000", "A82", 500, 2}});
+    enter("V", "F", "000004/000", 3480, 480, {{"700000", "V21", 2000, 4}, {"700000", "V06", 1000, 2}});
+    enter("V", "C", "000004/000", 363, 63, {{"700000", "V21", -300, 4}});
+    enter("V", "F", "000001/000", 1500, 0, {{"700000", "V46", 1500, 1, "IC"}});
+    const QMap<QString, double> added{{QStringLiteral("01"), 1000}, {QStringLiteral("03"), 2000},
+                                      {QStringLiteral("49"), 300},  {QStringLiteral("54"), 480},
+                                      {QStringLiteral("59"), 240},  {QStringLiteral("64"), 63},
+                                      {QStringLiteral("81"), 1000}, {QStringLiteral("82"), 500},
+                                      {QStringLiteral("46"), 1500}};
+    for (auto it = added.cbegin(); it != added.cend(); ++it)
+        expected[it.key()] = std::round((expected.value(it.key()) + it.value()) * 100) / 100;
+    ASSERT_EQ(quarterGrids(), expected) << "the bookings carry their grids";
+
+    auto w = openHub();
+    Presenter::instance().answerAlways(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNja")));
+    select(*w, key("BTWA", 31));
+    Presenter::instance().answer(QStringLiteral("KSB3010Form"), [&](QDialog &d) {
+        Presenter::click(d, QStringLiteral("BTNcontrole"));
+        Presenter::click(d, QStringLiteral("BTNok"));
+    });
+    QTest::mouseClick(w->BTNtoevoegen, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return w->FindNode(key("BTWA", 31))->text(1).contains(QStringLiteral("is opgemaakt")); }));
+    EXPECT_FALSE(w->FindNode(key("BTWA", 31))->text(1).contains(QStringLiteral("Voorlopige")));
+    const QString volgnr = column(QStringLiteral("SELECT volgnr FROM btwah WHERE jaar = ? AND kw = 31"), {year}).value(0);
+    QMap<QString, double> declared;
+    for (const QString &row : column(QStringLiteral("SELECT rooster || ' ' || bbasis FROM btwad WHERE volgnr = ? AND "
+                                                    "rooster <> '91' AND ABS(bbasis) >= 0.005"),
+                                     {volgnr}))
+        declared.insert(row.section(u' ', 0, 0), row.section(u' ', 1).toDouble());
+    EXPECT_EQ(declared, expected);
+
+    // Checked and written to its file, which the schema takes.
+    Presenter::instance().answerAlways(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNok")));
+    w->RefreshDocs();
+    select(*w, key("BTWA", 31));
+    ASSERT_TRUE(w->BTNcontroleren2->isEnabled());
+    QTest::mouseClick(w->BTNcontroleren2, Qt::LeftButton);
+    ASSERT_EQ(column(QStringLiteral("SELECT status FROM btwah WHERE volgnr = ?"), {volgnr}), QStringList{QStringLiteral("1")})
+        << messages().join(u'|').toStdString();
+    ClientVar::MapBTWAangifte = dir.filePath(QStringLiteral("Aangiften"));
+    const QString path = dir.filePath(QStringLiteral("uit/q1"));
+    Presenter::instance().answer(QStringLiteral("EditParamsForm"), [&](QDialog &d) {
+        Presenter::setText(d, QStringLiteral("EDfname"), path);
+        Presenter::click(d, QStringLiteral("BTNOk"));
+    });
+    QTest::mouseClick(w->BTNexporterenXML2, Qt::LeftButton);
+    QFile written(path + QStringLiteral(".xml"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << messages().join(u'|').toStdString();
+    const QByteArray xml = written.readAll();
+    for (auto it = added.cbegin(); it != added.cend(); ++it)
+        EXPECT_TRUE(xml.contains(QStringLiteral("GridNumber=\"%1\">%2<")
+                                     .arg(it.key())
+                                     .arg(expected.value(it.key()), 0, 'f', 2)
+                                     .toLatin1()))
+            << it.key().toStdString();
+    using namespace ksb::declarations::test;
+    if (haveSchemas()) {
+        EXPECT_EQ(verdict(withoutBlock(xml, "<ns2:Deduction>", "</ns2:Deduction>"), QStringLiteral("intervat/NewTVA-in_v0_9.xsd")),
+                  QString());
+    }
+
+    // The IC listing of the quarter, made through the hub, holds the supply.
+    exec(QStringLiteral("DELETE FROM iclh WHERE jaar = ? AND kw = 31"), {year});
+    w->RefreshDocs();
+    select(*w, key("ICL", 31));
+    ASSERT_TRUE(w->BTNtoevoegen->isEnabled());
+    Presenter::instance().answerAlways(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNja")));
+    Presenter::instance().answer(QStringLiteral("KSB3301Form"), [&](QDialog &d) {
+        Presenter::click(d, QStringLiteral("BTNcontrole"));
+        Presenter::click(d, QStringLiteral("BTNok"));
+    });
+    QTest::mouseClick(w->BTNtoevoegen, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return w->FindNode(key("ICL", 31))->text(1).contains(QStringLiteral("is opgemaakt")); }));
+    EXPECT_EQ(column(QStringLiteral("SELECT d.iccode || ' ' || printf('%.2f', SUM(d.bedrag)) FROM icld d JOIN iclh h ON "
+                                    "h.dossierid = d.dossierid AND h.volgnr = d.volgnr WHERE h.jaar = ? AND h.kw = 31 AND "
+                                    "d.klnr = '000001/000' GROUP BY d.iccode"),
+                     {year}),
+              QStringList{QStringLiteral("L %1").arg(icBefore + 1500, 0, 'f', 2)});
+}
+
+// Run by hand (--gtest_also_run_disabled_tests) to look at the hub and the fourth
+// quarter's return as booked.
+TEST_F(HubWindow, DISABLED_Screenshot)
+{
+    using namespace ClientVar;
+    GridFontColor = GridBandFontColor = GridFixedFontColor = 0xFF000000;
+    GridFillColor = 0xFFF0F5FB;
+    GridBandFillColor = 0xFFE8ECF2;
+    GridSelectedFontColor = 0xFFFFFFFF;
+    GridSelectedFillColor = 0xFF69B4FF;
+    GridFixedFillColor = 0xFFD8E1EA;
+    auto w = openHub();
+    select(*w, key("BTWA", 34));
+    w->resize(1100, 700);
+    w->show();
+    QTest::qWait(200);
+    w->grab().save(QStringLiteral("/tmp/wt52_hub.png"));
+    auto r = openReturn(2);
+    r->show();
+    QTest::qWait(200);
+    r->grab().save(QStringLiteral("/tmp/wt52_return.png"));
+}
+
+
 class HubWithoutTableReads : public HubWindow {
 protected:
     void prepareServer() override

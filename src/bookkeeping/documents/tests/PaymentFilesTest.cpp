@@ -886,4 +886,35 @@ TEST_F(PaymentFileWindows, EachVersionsFileKeepsTheStandardsRules)
     }
 }
 
+// The demo's own file of waiting payments is processed as it stands (the call of
+// "Bestand Verwerken"): each payment goes to its creditor's account, the
+// pain.001.001.03 file validates and its control sum is the sum of the payments.
+TEST_F(PaymentFileWindows, TheDemosWaitingPaymentsMakeAValidFile)
+{
+    const QString ns = QStringLiteral("urn:iso:std:iso:20022:tech:xsd:pain.001.001.03");
+    ASSERT_EQ(one(QStringLiteral("SELECT xmlversie FROM beth WHERE betnr = 1")), QStringLiteral("0"));
+    auto processed = dm->GetKSBServerMethodsClient(false)->B_BETh_Verwerken(1);
+    ASSERT_TRUE(processed->IsSuccess) << processed->ExtMss.toStdString();
+
+    QSqlQuery q(db());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT content FROM rapporten WHERE rtype = 1 ORDER BY volgnr DESC LIMIT 1")) && q.next());
+    const QByteArray xml = q.value(0).toByteArray();
+    XPath x(xml, ns);
+    ASSERT_NE(x.doc, nullptr) << xml.toStdString();
+    qint64 paid = 0;
+    for (const QString &amount : column(QStringLiteral("SELECT amt_instdamt_amt FROM betd2 WHERE betnr = 1")))
+        paid += cents(amount);
+    EXPECT_EQ(paid, 184080);
+    EXPECT_EQ(cents(x.text("//p:GrpHdr/p:CtrlSum")), paid);
+    EXPECT_EQ(x.text("//p:GrpHdr/p:NbOfTxs"), QStringLiteral("3"));
+    EXPECT_EQ(x.texts("//p:CdtrAcct/p:Id/p:IBAN"),
+              (QStringList{QStringLiteral("BE43068999999501"), QStringLiteral("BE86310123456789"),
+                           QStringLiteral("BE75063045678951")}));
+    const QString data = ksb::test::sharedDataDir();
+    const QString xsd = data + QStringLiteral("/sepa/pain.001.001.03.xsd");
+    if (data.isEmpty() || !QFileInfo::exists(xsd))
+        GTEST_SKIP() << "no schemas beside the checkout";
+    EXPECT_EQ(ksb::test::schemaErrors(xml, xsd), QString()) << xml.toStdString();
+}
+
 } // namespace
