@@ -42,6 +42,7 @@
 #include "ReminderTemplates.h"
 #include "DossierParameters.h"
 #include "Billit.h"
+#include "Reports.h"
 
 namespace ksb::standin {
 
@@ -88,6 +89,7 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installReminderTemplates(server);
     installDossierParameters(server);
     installBillit(server);
+    installReports(server);
     // Every family has booked its demo documents: the demo's returns are their sums.
     if (server.options().demo)
         server.storage().writeTransaction([](QSqlDatabase db) { fillDemoReturns(db); });
