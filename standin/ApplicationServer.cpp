@@ -42,7 +42,6 @@
 #include "ReminderTemplates.h"
 #include "DossierParameters.h"
 #include "Billit.h"
-#include "Reports.h"
 
 namespace ksb::standin {
 
@@ -89,7 +88,6 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installReminderTemplates(server);
     installDossierParameters(server);
     installBillit(server);
-    installReports(server);
     // Every family has booked its demo documents: the demo's returns are their sums.
     if (server.options().demo)
         server.storage().writeTransaction([](QSqlDatabase db) { fillDemoReturns(db); });

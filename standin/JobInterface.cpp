@@ -3,6 +3,7 @@
 #include "Documents.h"
 #include "Answers.h"
 #include "ReportWriter.h"
+#include "Reports.h"
 
 #include "StandinServer.h"
 
@@ -653,11 +654,10 @@ int runPendingJobs(QSqlDatabase db)
                 // A report that cannot be made fails with its reason and leaves no file.
                 const ReportContent content = reportContent(rnr);
                 try {
-                    if (!content)
-                        throw ReportFailure(QStringLiteral("Rapport %1 is niet beschikbaar").arg(rnr));
                     storeArchivedReport(db, {job.klantid.toInt(), job.dossierid.toInt(), stamp, rnr, name,
                                              job.gebruiker.toString(), pars->RSoort, job.module, fname,
-                                             content(db, dossier, job.gebruiker.toString(), *pars)});
+                                             content ? content(db, dossier, job.gebruiker.toString(), *pars)
+                                                     : makeReport(db, dossier, job.gebruiker.toString(), *pars)});
                 } catch (const ReportFailure &e) {
                     result = failure(e.text());
                 }

@@ -103,10 +103,10 @@ QByteArray smallPdf(const QString &text);
 // The same with one line per text, from the top of the page down.
 QByteArray smallPdf(const QStringList &lines);
 
-// What a report (soort 0) of one number archives: the file's content, made inside the
-// runner's transaction; it throws ReportFailure (ReportWriter.h) when the report cannot be
-// made. A number without content fails with "Rapport n is niet beschikbaar". The report's
-// kind needs a rule as every job does.
+// What a report (soort 0) of one number archives in place of the report of the report
+// table (Reports.h): the file's content, made inside the runner's transaction; it throws
+// ReportFailure (ReportWriter.h) when the report cannot be made. The report's kind needs a
+// rule as every job does.
 using ReportContent = std::function<QByteArray(QSqlDatabase db, int dossierId, const QString &user,
                                                const TRPars &pars)>;
 void addReportContent(int rnr, ReportContent content);

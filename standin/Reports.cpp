@@ -6,7 +6,6 @@
 #include "Relations.h"
 #include "JobInterface.h"
 #include "ReportWriter.h"
-#include "StandinServer.h"
 
 #include "BASE500Objects.h"
 #include "DOS500Objects.h"
@@ -21,7 +20,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <set>
 
 namespace ksb::standin {
 
@@ -464,8 +462,9 @@ const std::vector<Entry> &reportTable()
         std::vector<Entry> t = table;
         for (int rnr : {5, 7, 100, 1000, 1100, 1101, 1102, 1103, 1104, 1105, 1106, 1107, 1108, 1200, 1201, 1202, 2000,
                         2010, 2051, 2052, 2053, 2054, 2055, 2500, 2501, 3000, 3001, 3002, 3003, 3004, 3010, 3020, 3021,
-                        3030, 3040, 3050, 3600, 3700, 9000, 9001})
-            if (std::none_of(t.begin(), t.end(), [rnr](const Entry &e) { return e.rnr == rnr; }))
+                        3030, 3040, 3050, 3600, 3700, 9000, 9001, 1300, 1301})
+            if (std::none_of(t.begin(), t.end(),
+                             [rnr](const Entry &e) { return e.rnr == rnr && qstrcmp(e.module, "KSB") == 0; }))
                 t.push_back({"KSB", rnr, notSelectedYet});
         t.push_back({"DOS", 0, notSelectedYet});
         t.push_back({"DOS", 1101, notSelectedYet});
@@ -490,15 +489,6 @@ QByteArray makeReport(QSqlDatabase db, int dossierId, const QString &user, const
         if (e.rnr == pars.RNr && module == QLatin1String(e.module))
             return e.make(Job{db, dossierId, user, pars});
     throw ReportFailure(QStringLiteral("Rapport %1 is niet beschikbaar").arg(pars.RNr));
-}
-
-void installReports(StandinServer &)
-{
-    std::set<int> numbers;
-    for (const Entry &e : reportTable())
-        numbers.insert(e.rnr);
-    for (int rnr : numbers)
-        addReportContent(rnr, makeReport);
 }
 
 } // namespace ksb::standin

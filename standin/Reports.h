@@ -14,13 +14,8 @@ class TRPars;
 
 namespace ksb::standin {
 
-class StandinServer;
-
-// Hands the job runner the report table.
-void installReports(StandinServer &server);
-
-// The report of a job as the runner makes it; throws ReportFailure with the job's failure
-// text. Exposed for the benchmark.
+// The report of a job as the runner makes it, from the table; throws ReportFailure with
+// the job's failure text.
 QByteArray makeReport(QSqlDatabase db, int dossierId, const QString &user, const TRPars &pars);
 
 } // namespace ksb::standin

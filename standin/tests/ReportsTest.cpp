@@ -160,8 +160,9 @@ TEST_F(Reports, TheJournalPrintListsEveryDocumentOfTheJournalWithItsTotal)
     double total = 0;
     for (rows->First(); !rows->Eof(); rows->Next()) {
         const QString doc = rows->FieldByName(QStringLiteral("doc")).AsString().trimmed();
-        if (doc != QLatin1String("*SCAN*"))
+        if (doc != QLatin1String("*SCAN*")) {
             EXPECT_TRUE(o.text.contains(doc)) << doc.toStdString();
+        }
         const double koers = rows->FieldByName(QStringLiteral("koers")).AsFloat();
         const double t = rows->FieldByName(QStringLiteral("totaal")).AsFloat() * (koers > 0 ? koers : 1);
         EXPECT_TRUE(o.text.contains(reportAmount(std::round(t * 100) / 100))) << t;
