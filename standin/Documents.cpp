@@ -902,6 +902,11 @@ std::unique_ptr<TFDMemTable> documentHeaderRow(QSqlDatabase db, int dossier, con
     return out;
 }
 
+std::unique_ptr<TFDMemTable> documentList(QSqlDatabase db, int dossier, const TDOCSel &sel)
+{
+    return documentRows(db, dossier, sel);
+}
+
 void checkInto(QSqlDatabase db, int dossier, const DocKey &k, TResult &r)
 {
     checkOf(db, dossier, k).putInto(r);

@@ -67,6 +67,10 @@ bool journalExists(QSqlDatabase db, int dossier, int bjnr, const QString &soortd
 // The documents of a selection in the dossier, whatever its row range, by key.
 std::vector<DocKey> selectedKeys(QSqlDatabase db, int dossier, const TDOCSel &sel);
 
+// The journals browser's rows of a selection ("DOCH" of B_DOC_Get), one per document for
+// every QRYnr but 1; reports read the same rows as the window.
+std::unique_ptr<ksb::memtable::TFDMemTable> documentList(QSqlDatabase db, int dossier, const TDOCSel &sel);
+
 // The one header row of a document with the list's columns (every column a header reads).
 std::unique_ptr<ksb::memtable::TFDMemTable> documentHeaderRow(QSqlDatabase db, int dossier, const DocKey &k);
 

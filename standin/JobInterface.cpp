@@ -2,6 +2,8 @@
 #include "CodaFiles.h"
 #include "Documents.h"
 #include "Answers.h"
+#include "ReportWriter.h"
+#include "Reports.h"
 
 #include "StandinServer.h"
 
@@ -649,15 +651,23 @@ int runPendingJobs(QSqlDatabase db)
                 const QString name = pars->RNaam.trimmed().isEmpty() ? QStringLiteral("Rapport %1").arg(rnr)
                                                                      : pars->RNaam.trimmed();
                 const QString fname = QStringLiteral("Rapporten/%1_%2.pdf").arg(job.gebruiker.toString()).arg(job.agsmid);
+                // A report that cannot be made fails with its reason and leaves no file.
                 const ReportContent content = reportContent(rnr);
-                storeArchivedReport(db, {job.klantid.toInt(), job.dossierid.toInt(), stamp, rnr, name,
-                                         job.gebruiker.toString(), pars->RSoort, job.module, fname,
-                                         content ? content(db, dossier, job.gebruiker.toString(), *pars)
-                                                 : smallPdf(name)});
+                try {
+                    storeArchivedReport(db, {job.klantid.toInt(), job.dossierid.toInt(), stamp, rnr, name,
+                                             job.gebruiker.toString(), pars->RSoort, job.module, fname,
+                                             content ? content(db, dossier, job.gebruiker.toString(), *pars)
+                                                     : makeReport(db, dossier, job.gebruiker.toString(), *pars)});
+                } catch (const ReportFailure &e) {
+                    result = failure(e.text());
+                }
             }
             if (waiting) {
-                runJobs(db, QStringLiteral("UPDATE agsm SET status = 3, start = ?, stop = ?, resultaat = ? WHERE agsmid = ?"),
-                        {stamp, stamp, QString::fromUtf8(ksb::datasnap::toJson(*result)), job.agsmid});
+                const bool failed = job.soort == 0 && !result->IsSuccess;
+                runJobs(db, QStringLiteral("UPDATE agsm SET status = ?, start = ?, stop = ?, errorlog = COALESCE(?, ''), "
+                                           "resultaat = ? WHERE agsmid = ?"),
+                        {failed ? 99 : 3, stamp, stamp, failed ? result->ExtMss : QString(),
+                         QString::fromUtf8(ksb::datasnap::toJson(*result)), job.agsmid});
                 ++done;
             }
             runJobs(db, QStringLiteral("COMMIT"), {});

@@ -6,8 +6,9 @@
 //   (registerJobHandlers);
 // - the suite's HTTP job interface SYS_AGS_Count, SYS_AGS_Get and SYS_AGS_Reset on a port
 //   of its own (JobHttpServer);
-// - a job runner that completes submitted jobs; a report job (MSoort 0) leaves a small
-//   PDF in the report archive of its dossier.
+// - a job runner that completes submitted jobs; a report job (MSoort 0) leaves its report
+//   (Reports.h) in the report archive of its dossier, or fails with the reason and leaves
+//   nothing.
 //
 // Identity: every request names its session (the remote methods through the DataSnap
 // session, the HTTP interface through "Pragma: dssession=<token>"). Customer, dossier and
@@ -102,9 +103,10 @@ QByteArray smallPdf(const QString &text);
 // The same with one line per text, from the top of the page down.
 QByteArray smallPdf(const QStringList &lines);
 
-// What a report (soort 0) of one number archives in place of the runner's small PDF
-// naming the report: the file's content, made inside the runner's transaction. The
-// report's kind needs a rule as every job does.
+// What a report (soort 0) of one number archives in place of the report of the report
+// table (Reports.h): the file's content, made inside the runner's transaction; it throws
+// ReportFailure (ReportWriter.h) when the report cannot be made. The report's kind needs a
+// rule as every job does.
 using ReportContent = std::function<QByteArray(QSqlDatabase db, int dossierId, const QString &user,
                                                const TRPars &pars)>;
 void addReportContent(int rnr, ReportContent content);

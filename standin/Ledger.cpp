@@ -355,6 +355,39 @@ QString searchCondition(int mode, const QString &pattern, QVariantList &values)
     }
 }
 
+} // namespace
+
+QSqlQuery selectAccounts(QSqlDatabase db, int dossierId, const AccountSelection &s)
+{
+    const QString pattern = s.pattern.trimmed().isEmpty() ? QStringLiteral("%") : s.pattern;
+    QVariantList values{s.van, s.tot, dossierId, s.bjnr};
+    QString where = QStringLiteral("a.dossierid = ? AND a.bjnr = ? AND ") + searchCondition(s.mode, pattern, values);
+    if (!s.withLocked)
+        where += QStringLiteral(" AND a.islocked <> 'J'");
+    static const char *const orders[] = {"brs", "oms COLLATE NOCASE, brs", "saldo DESC, brs", "saldo ASC, brs"};
+    QString sql = QStringLiteral(
+                      "SELECT * FROM (SELECT a.*, COALESCE((SELECT SUM((%2) - (%3)) FROM doc_lines l JOIN doc_headers h "
+                      "ON h.dossierid = l.dossierid AND h.bjnr = l.bjnr AND h.soortdoc = l.soortdoc AND h.dagb = l.dagb "
+                      "AND h.volgnr = l.volgnr WHERE l.dossierid = a.dossierid AND l.bjnr = a.bjnr AND trim(l.brs) = "
+                      "a.brs AND h.status >= %4 AND l.datum BETWEEN ? AND ?), 0) AS saldo FROM bjar a WHERE %1) ")
+                      .arg(where, QLatin1String(kDbBasis), QLatin1String(kCrBasis))
+                      .arg(s.definitiveOnly ? 2 : 1);
+    if (!s.brs.trimmed().isEmpty()) {
+        sql += QStringLiteral("WHERE brs = ? ");
+        values << s.brs.trimmed();
+    }
+    if (s.onlyWithBalance)
+        sql += QLatin1String(s.brs.trimmed().isEmpty() ? "WHERE " : "AND ") + QStringLiteral("round(saldo, 2) <> 0 ");
+    sql += QStringLiteral("ORDER BY ") + QLatin1String(orders[s.sort >= 0 && s.sort < 4 ? s.sort : 0]);
+    if (s.from > 0 && s.to >= s.from) {
+        sql += QStringLiteral(" LIMIT ? OFFSET ?");
+        values << (s.to - s.from + 1) << (s.from - 1);
+    }
+    return run(db, sql, values);
+}
+
+namespace {
+
 // B_AR_Get(pSel, pSelOp, pSort, pOokIsLocked, pShowWP, pShowBJ, pAlleenSaldo, pFrom, pTo).
 // The balance sums the lines of booked documents (provisionally or definitively); the
 // active period is the calendar month of today within the fiscal year.
@@ -365,37 +398,23 @@ void getAccounts(Call &c)
         refuseRead(c, QStringLiteral("Er is geen boekjaar geopend."));
         return;
     }
-    const QString pattern = c.inString(0).trimmed().isEmpty() ? QStringLiteral("%") : c.inString(0);
-    const bool withLocked = c.inBool(3), periodBalance = c.inBool(4), onlyWithBalance = c.inBool(6);
-    const int from = c.inInt(7), to = c.inInt(8);
-    double van = -1e9, tot = 1e9;
+    AccountSelection sel;
+    sel.bjnr = bjnr;
+    sel.pattern = c.inString(0);
+    sel.mode = c.inInt(1);
+    sel.sort = c.inInt(2);
+    sel.withLocked = c.inBool(3);
+    const bool periodBalance = c.inBool(4);
+    sel.onlyWithBalance = c.inBool(6);
+    sel.from = c.inInt(7);
+    sel.to = c.inInt(8);
     if (periodBalance) {
         const QDate today = QDate::currentDate();
-        van = ksb::rtl::dateToDateTime(QDate(today.year(), today.month(), 1));
-        tot = ksb::rtl::dateToDateTime(QDate(today.year(), today.month(), today.daysInMonth()));
+        sel.van = ksb::rtl::dateToDateTime(QDate(today.year(), today.month(), 1));
+        sel.tot = ksb::rtl::dateToDateTime(QDate(today.year(), today.month(), today.daysInMonth()));
     }
     const bool showBalance = periodBalance || c.inBool(5);
-
-    QVariantList values{van, tot, c.session->dossierId, bjnr};
-    QString where = QStringLiteral("a.dossierid = ? AND a.bjnr = ? AND ") + searchCondition(c.inInt(1), pattern, values);
-    if (!withLocked)
-        where += QStringLiteral(" AND a.islocked <> 'J'");
-    static const char *const orders[] = {"brs", "oms COLLATE NOCASE, brs", "saldo DESC, brs", "saldo ASC, brs"};
-    const int sort = c.inInt(2);
-    QString sql = QStringLiteral(
-                      "SELECT * FROM (SELECT a.*, COALESCE((SELECT SUM((%2) - (%3)) FROM doc_lines l JOIN doc_headers h "
-                      "ON h.dossierid = l.dossierid AND h.bjnr = l.bjnr AND h.soortdoc = l.soortdoc AND h.dagb = l.dagb "
-                      "AND h.volgnr = l.volgnr WHERE l.dossierid = a.dossierid AND l.bjnr = a.bjnr AND trim(l.brs) = "
-                      "a.brs AND h.status >= 1 AND l.datum BETWEEN ? AND ?), 0) AS saldo FROM bjar a WHERE %1) ")
-                      .arg(where, QLatin1String(kDbBasis), QLatin1String(kCrBasis));
-    if (onlyWithBalance)
-        sql += QStringLiteral("WHERE round(saldo, 2) <> 0 ");
-    sql += QStringLiteral("ORDER BY ") + QLatin1String(orders[sort >= 0 && sort < 4 ? sort : 0]);
-    if (from > 0 && to >= from) {
-        sql += QStringLiteral(" LIMIT ? OFFSET ?");
-        values << (to - from + 1) << (from - 1);
-    }
-    QSqlQuery q = run(c.server.storage().db(), sql, values);
+    QSqlQuery q = selectAccounts(c.server.storage().db(), c.session->dossierId, sel);
 
     auto t = std::make_unique<ksb::memtable::TFDMemTable>();
     for (const auto &f : kAccountFields)

@@ -15,6 +15,7 @@
 // get a Belgian chart and the required centralisation rows of their fiscal year 1.
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 
 namespace ksb::standin {
@@ -24,6 +25,26 @@ class StandinServer;
 // Creates the tables when missing (completing an older account table), registers them
 // for the table reads, seeds the demo chart into a demo file and adds the handlers.
 void installLedger(StandinServer &server);
+
+// The accounts of a fiscal year as the ledger window lists them (B_AR_Get): those the
+// search `pattern` finds in `mode`, without locked ones unless asked, each with its
+// "saldo" of the lines of booked documents dated van..tot; only those with a balance when
+// asked; in `sort` order (number, description, balance down, balance up); rows from..to
+// when both are set. Reports narrow it to one account (`brs`) and to the definitively
+// booked documents. Columns: every column of the account and "saldo".
+struct AccountSelection {
+    int bjnr = 0;
+    QString pattern;
+    int mode = 0;
+    int sort = 0;
+    bool withLocked = false;
+    double van = -1e9, tot = 1e9;
+    bool onlyWithBalance = false;
+    int from = 0, to = 0;
+    QString brs;
+    bool definitiveOnly = false;
+};
+QSqlQuery selectAccounts(QSqlDatabase db, int dossierId, const AccountSelection &selection);
 
 // The reason why fiscal year `bjnr` of `dossierId` cannot be booked in: the required
 // centralisation rows that are empty or name no account of its chart. Empty when all

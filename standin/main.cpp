@@ -28,7 +28,7 @@
 
 #include "RegisterRecordClasses.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QFileInfo>
 
 #include <csignal>
@@ -58,7 +58,11 @@ int main(int argc, char **argv)
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    QCoreApplication app(argc, argv);
+    // Reports are drawn with Qt's fonts, which need a GUI application; the server shows no
+    // window, so it draws off screen unless another platform is asked for.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     RegisterRecordClasses();
 
     ksb::standin::Options options;

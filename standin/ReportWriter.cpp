@@ -1,0 +1,247 @@
+#include "ReportWriter.h"
+
+#include "DateTime.h"
+#include "Format.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ksb::standin {
+
+namespace {
+
+// Wider than this many average characters of the body font, a report is printed across.
+constexpr int kPortraitCharacters = 118;
+constexpr int kResolution = 1200;
+constexpr double kMarginMm = 12;
+constexpr int kCellGap = 48; // pixels between columns
+
+} // namespace
+
+struct ReportWriter::Impl {
+    QBuffer buffer;
+    QPdfWriter writer{&buffer};
+    QPainter painter;
+    QFont body, bold, title, small;
+    QRect area; // the printable area of a page
+    int y = 0; // where the next line goes
+    int bottom = 0; // where the footer starts
+    std::vector<int> x, w; // columns' left edges and widths
+};
+
+ReportWriter::ReportWriter(ReportHeader header, std::vector<ReportColumn> columns)
+    : m_header(std::move(header)), m_columns(std::move(columns)), d(std::make_unique<Impl>())
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        throw ReportFailure(QStringLiteral("FOUT : De rapportgenerator van de server is niet beschikbaar."));
+    if (m_columns.empty())
+        m_columns.push_back({QString(), 100, false});
+    int characters = 0;
+    for (const ReportColumn &c : m_columns)
+        characters += std::max(1, c.width) + 1;
+    d->buffer.open(QIODevice::WriteOnly);
+    d->writer.setResolution(kResolution);
+    d->writer.setTitle(m_header.title);
+    d->writer.setCreator(QStringLiteral("qvstandin"));
+    d->writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                        characters > kPortraitCharacters ? QPageLayout::Landscape
+                                                                         : QPageLayout::Portrait,
+                                        QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter));
+    if (!d->painter.begin(&d->writer))
+        throw ReportFailure(QStringLiteral("FOUT : Het rapport kon niet worden opgemaakt."));
+    d->body = QFont(QStringLiteral("DejaVu Sans"));
+    // Glyphs placed at their design widths, so a reader of the PDF finds whole words.
+    d->body.setHintingPreference(QFont::PreferNoHinting);
+    d->body.setKerning(false);
+    d->body.setPointSizeF(characters > kPortraitCharacters ? 7.5 : 8);
+    d->bold = d->body;
+    d->bold.setBold(true);
+    d->title = d->body;
+    d->title.setPointSizeF(13);
+    d->title.setBold(true);
+    d->small = d->body;
+    d->small.setPointSizeF(7);
+    d->area = d->painter.viewport();
+    d->area = QRect(0, 0, d->writer.width(), d->writer.height());
+    // The columns share the width by their share of characters.
+    const int usable = d->area.width() - kCellGap * int(m_columns.size() - 1);
+    int left = 0;
+    for (const ReportColumn &c : m_columns) {
+        const int width = int(std::floor(double(usable) * (std::max(1, c.width) + 1) / characters));
+        d->x.push_back(left);
+        d->w.push_back(width);
+        left += width + kCellGap;
+    }
+    startPage();
+}
+
+ReportWriter::~ReportWriter()
+{
+    if (d && d->painter.isActive())
+        d->painter.end();
+}
+
+void ReportWriter::startPage()
+{
+    QPainter &p = d->painter;
+    if (m_page > 0)
+        d->writer.newPage();
+    ++m_page;
+    const QRect &a = d->area;
+    int y = 0;
+    // The header: the title and the dossier; on the first page the whole title block.
+    p.setPen(Qt::black);
+    p.setFont(d->title);
+    const QFontMetrics tm(d->title, &d->writer);
+    p.drawText(QRect(0, y, a.width() * 2 / 3, tm.height()), Qt::AlignLeft | Qt::AlignVCenter, m_header.title);
+    p.setFont(d->body);
+    const QFontMetrics bm(d->body, &d->writer);
+    p.drawText(QRect(a.width() / 3, y, a.width() * 2 / 3, tm.height()), Qt::AlignRight | Qt::AlignVCenter,
+               m_header.dossier);
+    y += tm.height() + bm.height() / 3;
+    QStringList block;
+    if (!m_header.fiscalYear.isEmpty())
+        block << QStringLiteral("Boekjaar : ") + m_header.fiscalYear;
+    if (!m_header.period.isEmpty())
+        block << QStringLiteral("Periode : ") + m_header.period;
+    if (!m_header.state.isEmpty())
+        block << QStringLiteral("Toestand op : ") + m_header.state;
+    if (m_page == 1)
+        block << m_header.parameters;
+    for (const QString &text : block) {
+        const QRect r = p.boundingRect(QRect(0, y, a.width(), a.height()), Qt::TextWordWrap, text);
+        p.drawText(QRect(0, y, a.width(), r.height()), Qt::TextWordWrap, text);
+        y += r.height();
+    }
+    y += bm.height() / 2;
+    // The column headings, ruled below.
+    p.setFont(d->bold);
+    const QFontMetrics hm(d->bold, &d->writer);
+    int headingHeight = hm.height();
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        headingHeight = std::max(headingHeight, p.boundingRect(QRect(d->x[i], y, d->w[i], a.height()),
+                                                                Qt::TextWordWrap, m_columns[i].heading)
+                                                    .height());
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        p.drawText(QRect(d->x[i], y, d->w[i], headingHeight),
+                   Qt::TextWordWrap | Qt::AlignBottom | (m_columns[i].right ? Qt::AlignRight : Qt::AlignLeft),
+                   m_columns[i].heading);
+    y += headingHeight + hm.height() / 5;
+    p.drawLine(0, y, a.width(), y);
+    y += hm.height() / 4;
+    d->y = y;
+    // The footer: when it was asked and the page number.
+    p.setFont(d->small);
+    const QFontMetrics sm(d->small, &d->writer);
+    d->bottom = a.height() - sm.height() * 2;
+    p.drawLine(0, d->bottom + sm.height() / 2, a.width(), d->bottom + sm.height() / 2);
+    const QRect foot(0, a.height() - sm.height(), a.width(), sm.height());
+    if (!m_header.printed.isEmpty())
+        p.drawText(foot, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Afgedrukt op ") + m_header.printed);
+    p.drawText(foot, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Blz. %1").arg(m_page));
+}
+
+void ReportWriter::line(Kind kind, const QStringList &cells)
+{
+    QPainter &p = d->painter;
+    const QFont &font = kind == Kind::Row || kind == Kind::Note ? d->body : d->bold;
+    p.setFont(font);
+    const QFontMetrics fm(font, &d->writer);
+    const bool across = kind == Kind::Group || kind == Kind::Note;
+    // A cell wraps rather than losing text; the line is as high as its highest cell.
+    auto heightOf = [&] {
+        int h = fm.height();
+        if (across)
+            return std::max(h, p.boundingRect(QRect(0, 0, d->area.width(), d->area.height()), Qt::TextWordWrap,
+                                              cells.value(0))
+                                   .height());
+        for (size_t i = 0; i < m_columns.size() && int(i) < cells.size(); ++i)
+            h = std::max(h, p.boundingRect(QRect(0, 0, d->w[i], d->area.height()), Qt::TextWrapAnywhere, cells[int(i)])
+                                .height());
+        return h;
+    };
+    const int gapAbove = kind == Kind::Group ? fm.height() / 2 : kind == Kind::Row ? 0 : fm.height() / 4;
+    const int height = heightOf();
+    // A group heading keeps at least one row below it on its page.
+    const int needed = gapAbove + height + (kind == Kind::Group ? fm.height() * 2 : 0);
+    if (d->y + needed > d->bottom) {
+        startPage();
+        p.setFont(font);
+    }
+    int y = d->y + gapAbove;
+    if (kind == Kind::Subtotal || kind == Kind::Total) {
+        p.drawLine(0, y - fm.height() / 8, d->area.width(), y - fm.height() / 8);
+        if (kind == Kind::Total)
+            p.drawLine(0, y - fm.height() / 8 - 24, d->area.width(), y - fm.height() / 8 - 24);
+    }
+    if (across) {
+        p.drawText(QRect(0, y, d->area.width(), height), Qt::TextWordWrap, cells.value(0));
+    } else {
+        for (size_t i = 0; i < m_columns.size() && int(i) < cells.size(); ++i)
+            p.drawText(QRect(d->x[i], y, d->w[i], height),
+                       Qt::TextWrapAnywhere | (m_columns[i].right ? Qt::AlignRight : Qt::AlignLeft), cells[int(i)]);
+    }
+    d->y = y + height + (kind == Kind::Row ? fm.height() / 8 : fm.height() / 3);
+    if (kind == Kind::Row)
+        ++m_rows;
+}
+
+void ReportWriter::group(const QString &text)
+{
+    line(Kind::Group, {text});
+}
+
+void ReportWriter::row(const QStringList &cells)
+{
+    line(Kind::Row, cells);
+}
+
+void ReportWriter::subtotal(const QStringList &cells)
+{
+    line(Kind::Subtotal, cells);
+}
+
+void ReportWriter::total(const QStringList &cells)
+{
+    line(Kind::Total, cells);
+}
+
+void ReportWriter::note(const QString &text)
+{
+    line(Kind::Note, {text});
+}
+
+QByteArray ReportWriter::finish()
+{
+    d->painter.end();
+    d->buffer.close();
+    return d->buffer.data();
+}
+
+QString reportAmount(double value, const QString &format)
+{
+    static const ksb::rtl::TFormatSettings belgian = [] {
+        ksb::rtl::TFormatSettings fs;
+        fs.DecimalSeparator = u',';
+        fs.ThousandSeparator = u'.';
+        return fs;
+    }();
+    return ksb::rtl::FormatFloat(format.trimmed().isEmpty() ? QStringLiteral("#,##0.00") : format.trimmed(), value,
+                                 belgian);
+}
+
+QString reportDate(double day)
+{
+    return day >= 1 ? ksb::rtl::ShortDateText(std::floor(day)) : QString();
+}
+
+} // namespace ksb::standin
