@@ -81,6 +81,7 @@ protected:
         CodaPar1 = QStringLiteral("COD");
         BJAfgesloten = false;
         BJKanErGeboektWorden = true; // the open year, as the dossier's opening leaves it
+        ParFolder = dir.path() + u'/'; // window positions go to the test's own folder
     }
     // The dossier's currencies, as the dossier's opening reads them.
     void readParameters() override
@@ -92,6 +93,7 @@ protected:
     void TearDown() override
     {
         browsers.clear();
+        ParFolder.clear();
         CodaOms.clear();
         CodaPar1.clear();
         DemoDossierFixture::TearDown();
