@@ -55,6 +55,7 @@ TKSB0000Form::TKSB0000Form(TDMForm *dm, QWidget *owner) : QWidget(owner, Qt::Win
     PANELscale->setObjectName(QStringLiteral("PANELscale"));
     outer->addWidget(PANELscale);
     auto *layout = new QVBoxLayout(PANELscale);
+    layout->setContentsMargins(6, 6, 6, 6);
 
     auto *splitter = new QSplitter(Qt::Horizontal, PANELscale);
     TVdagboeken = new QTreeWidget(splitter);

@@ -129,6 +129,12 @@ void TKSB0000Form::UpdateCommandStates()
             continue; // a viewer's scan tab stays as the window was created
         TCselectie->setTabVisible(index, !hide);
     }
+    // The tab widget does not tell its window that its pages changed: the window's minimum
+    // size is measured again, so it can be made as narrow as the pages shown allow.
+    TCselectie->updateGeometry();
+    PANELscale->layout()->activate();
+    PANELscale->updateGeometry();
+    layout()->activate();
 }
 
 void TKSB0000Form::AddDocument()

@@ -32,10 +32,10 @@ QComboBox *combo(QWidget *parent, const char *name, const QStringList &entries)
 {
     auto *c = new QComboBox(parent);
     c->setObjectName(QLatin1String(name));
-    // As wide as the selection tab gives it, down to ten characters: the window fits a
+    // As wide as the selection tab gives it, down to eight characters: the window fits a
     // 1024 pixel screen; the open list still shows the entries whole.
     c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    c->setMinimumContentsLength(10);
+    c->setMinimumContentsLength(8);
     c->addItems(entries);
     c->setCurrentIndex(0);
     return c;
@@ -82,6 +82,8 @@ QPushButton *textButton(QWidget *parent, const char *name, const QString &text)
 {
     auto *b = new CommandButton(text, parent);
     b->setObjectName(QLatin1String(name));
+    // A push button keeps its whole caption unless its policy lets it shrink.
+    b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     ksb::ui::makePlainButton(b);
     return b;
 }
@@ -113,6 +115,7 @@ void TKSB0000Form::BuildSelectionTabs()
 {
     TABstandaard = page("TABstandaard");
     auto *grid = new QGridLayout(TABstandaard);
+    grid->setContentsMargins(4, 4, 4, 4);
 
     auto *docs = new QGroupBox(QStringLiteral("Documenten"), TABstandaard);
     auto *docsLayout = new QGridLayout(docs);
@@ -143,16 +146,21 @@ void TKSB0000Form::BuildSelectionTabs()
     for (TQVCalendar *c : {EDvandatum, EDtotdatum})
         c->setFixedSize(110, 24);
     BTNperiode = textButton(dates, "BTNperiode", QStringLiteral("Selecteer Periode"));
+    // From and to one under the other: the selection page fits a 1024 pixel screen.
     datesLayout->addWidget(CBselsoortdatum, 0, 0, 1, 2);
-    datesLayout->addWidget(EDvandatum, 1, 0);
-    datesLayout->addWidget(EDtotdatum, 1, 1);
-    datesLayout->addWidget(BTNperiode, 2, 0, 1, 2);
+    datesLayout->addWidget(new QLabel(QStringLiteral("Van"), dates), 1, 0);
+    datesLayout->addWidget(EDvandatum, 1, 1);
+    datesLayout->addWidget(new QLabel(QStringLiteral("Tot"), dates), 2, 0);
+    datesLayout->addWidget(EDtotdatum, 2, 1);
+    datesLayout->addWidget(BTNperiode, 3, 0, 1, 2);
     grid->addWidget(dates, 0, 1, 2, 1);
 
     auto *paging = new QGroupBox(QStringLiteral("# Op te halen Documenten"), TABstandaard);
     auto *pagingLayout = new QGridLayout(paging);
     BTNprev = textButton(paging, "BTNprev", QStringLiteral("<"));
     BTNnext = textButton(paging, "BTNnext", QStringLiteral(">"));
+    for (QPushButton *b : {BTNprev, BTNnext})
+        b->setFixedWidth(32);
     EDrecordstoshow = edit(paging, "EDrecordstoshow");
     EDrecordstoshow->setValidator(new QIntValidator(1, 1000000, EDrecordstoshow));
     CHBgetall = new QCheckBox(QStringLiteral("Alle Documenten"), paging);

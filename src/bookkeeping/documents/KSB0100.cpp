@@ -205,7 +205,7 @@ void TKSB0100Form::BuildLayout()
     CBbw = named("CBbw", new QComboBox(PANELh));
     CBbvrst = named("CBbvrst", new QComboBox(PANELh));
     MEMOcomm = named("MEMOcomm", new QPlainTextEdit(PANELh));
-    MEMOcomm->setMaximumHeight(77);
+    MEMOcomm->setMaximumHeight(50); // two lines: the window fits a 768 pixel screen
     BTNOpslaanEnJPmaken =
         button("BTNOpslaanEnJPmaken", QStringLiteral("Opslaan en/of Journaalpost Opmaken  (F12)"), PANELh);
     CHBjpmaken = named("CHBjpmaken", new QCheckBox(PANELh));
@@ -273,8 +273,8 @@ void TKSB0100Form::BuildLayout()
                                 {QStringLiteral("bdoc"), QStringLiteral("Bedrag"), Qt::AlignRight | Qt::AlignVCenter,
                                  QStringLiteral("#,##0.00")}},
                                this);
-    GRIDd2->setMinimumHeight(160);
-    GRIDd3->setMinimumHeight(160);
+    GRIDd2->setMinimumHeight(100);
+    GRIDd3->setMinimumHeight(100);
     GRIDd2->setModel(m_d2Model);
     GRIDd3->setModel(m_d3Model);
     StyleDataGrid(GRIDd2, 3);
@@ -293,7 +293,7 @@ void TKSB0100Form::BuildLayout()
     totals->addWidget(CHBd2en3detailed);
     totals->addStretch();
     for (QLabel *l : {LBLtotdb, LBLtotcr, LBLsaldoDB, LBLsaldoCR}) {
-        l->setMinimumWidth(90);
+        l->setMinimumWidth(75);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         totals->addWidget(l);
     }
@@ -397,7 +397,7 @@ void TKSB0100Form::BuildLayout()
     e->addWidget(BTNd1_ok, 1, 5);
     e->addWidget(BTNd1_cancel, 2, 5);
     TCbottom->addWidget(TIinsertedit);
-    TCbottom->setFixedHeight(281);
+    TCbottom->setFixedHeight(kBottomHeight);
     root->addWidget(TCbottom);
     resize(1400, 860);
 

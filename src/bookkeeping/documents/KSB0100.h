@@ -210,6 +210,9 @@ public:
     std::unique_ptr<TKSB0109Frame> KSB0109Frame;
     std::unique_ptr<TKSB0114Frame> KSB0114Frame;
     QWidget *TIframe = nullptr;
+    // Height of the action buttons' pane: with the header and the lines the window fits a
+    // 1366x768 or 1024x768 screen with its task bar.
+    static constexpr int kBottomHeight = 212;
     QPushButton *BTNbtwl = nullptr, *BTNhoev = nullptr, *BTNanal = nullptr, *BTNfiche_of_ic = nullptr, *BTNis = nullptr,
                 *BTNwg = nullptr, *BTNganaarbrs = nullptr, *BTNganaarKL = nullptr, *BTNgaNaarParKL = nullptr,
                 *BTNGaNaarSPBvrst = nullptr, *BTNperjp = nullptr, *BTNdocdf_visuals = nullptr,

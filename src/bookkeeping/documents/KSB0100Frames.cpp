@@ -51,7 +51,6 @@ const QString kCustomerParameters = QStringLiteral("TDOS1051Form");
 const QString kProposals = QStringLiteral("TDOS1053Form");
 
 constexpr int kYes = 6;
-constexpr int kBaseHeight = 281;
 
 QPushButton *hostButton(const char *name, const QString &text, QWidget *parent, const QString &hint = QString())
 {
@@ -288,7 +287,7 @@ void TKSB0100Form::FrameGesloten(TLineFrame *pFrame)
     pFrame->setParent(nullptr);
     CurrFrame = nullptr;
     TCbottom->setCurrentWidget(TIbasis);
-    TCbottom->setFixedHeight(kBaseHeight);
+    TCbottom->setFixedHeight(kBottomHeight);
     CurrViewLevel = TDocViewLevel::vlGrid;
     ZetKnoppen();
     ControleerDocument(true, true);

@@ -1,12 +1,15 @@
 // The journals browser's statement-file buttons as a user drives them against the stand-in:
 // which journal kinds offer them, the windows they open, and a bank's statement file taken
-// from the watch folder to statements in the account's financial journal, once.
+// from the watch folder to statements in the account's financial journal, once, and its
+// transactions analysed, accepted and booked from the statement opened in the browser.
 #include "CodaParser.h"
 #include "DemoDossierFixture.h"
 #include "DocumentWindows.h"
 #include "KSB0000.h"
 #include "KSB1360.h"
 #include "KSB1460.h"
+#include "KSB0200.h"
+#include "KSB0210.h"
 
 #include "ClientVar.h"
 #include "DMForm.h"
@@ -21,6 +24,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -54,13 +58,17 @@ QStringList statement(const QString &iban, int paper, qint64 oldMilli, const QSt
                                      {38, digits(credit, 15)}})};
 }
 
-// Record 2.1 of movement `seq`, detail `detail`; a negative amount is a debit.
+// Record 2.1 of movement `seq`, detail `detail`; a negative amount is a debit. A
+// communication of twelve digits is sent as a structured one.
 QString movement(int seq, int detail, qint64 milli, const QString &comm, char glob = '0')
 {
+    static const QRegularExpression twelveDigits(QStringLiteral("^\\d{12}$"));
+    const bool structured = twelveDigits.match(comm).hasMatch();
     return codaRecord({{1, QStringLiteral("21")}, {3, digits(seq, 4)}, {7, digits(detail, 4)},
                        {11, QStringLiteral("REF%1").arg(seq)}, {32, milli < 0 ? QStringLiteral("1") : QStringLiteral("0")},
-                       {33, digits(std::abs(milli), 15)}, {54, QStringLiteral("00150000")}, {62, QStringLiteral("0")},
-                       {63, comm}, {125, QString(QLatin1Char(glob))}});
+                       {33, digits(std::abs(milli), 15)}, {54, QStringLiteral("00150000")},
+                       {62, structured ? QStringLiteral("1") : QStringLiteral("0")},
+                       {63, structured ? QStringLiteral("101") + comm : comm}, {125, QString(QLatin1Char(glob))}});
 }
 
 class CodaFromBrowser : public DemoDossierFixture {
@@ -71,10 +79,21 @@ protected:
         RegisterDocumentWindows(dm.get());
         CodaOms = watch.path();
         CodaPar1 = QStringLiteral("COD");
+        BJAfgesloten = false;
+        BJKanErGeboektWorden = true; // the open year, as the dossier's opening leaves it
+        ParFolder = dir.path() + u'/'; // window positions go to the test's own folder
+    }
+    // The dossier's currencies, as the dossier's opening reads them.
+    void readParameters() override
+    {
+        DemoDossierFixture::readParameters();
+        ASSERT_TRUE(dm->LeesDOSPar(false, false, false, false, true, false, false, false, false, false, false));
+        DefaultMunt = QStringLiteral("EUR");
     }
     void TearDown() override
     {
         browsers.clear();
+        ParFolder.clear();
         CodaOms.clear();
         CodaPar1.clear();
         DemoDossierFixture::TearDown();
@@ -144,6 +163,44 @@ protected:
         EXPECT_TRUE(log.contains(QStringLiteral("SUCCES : uploaden van bestand \"%1\"").arg(name))) << log.toStdString();
         EXPECT_GE(ksb::standin::runPendingJobs(db()), 1);
     }
+    // Opens statement `doc` from the browser and books its transactions as the user does:
+    // the analysis of the file, every proposal accepted, the statement's accepted lines
+    // booked; the statement's check then finds it in order.
+    void bookThroughTheWindows(TKSB0000Form &w, const QString &doc)
+    {
+        QTest::mouseClick(w.BTNzoek, Qt::LeftButton);
+        ASSERT_TRUE(w.CDSh.Locate(QStringLiteral("doc"), doc)) << doc.toStdString();
+        w.GRIDh->setCurrentIndex(w.GRIDh->model()->index(w.CDSh.RecNo() - 1, 4));
+        QTest::mouseClick(w.command(QStringLiteral("BTNopenen")), Qt::LeftButton);
+        auto *st = qobject_cast<TKSB0200Form *>(w.KSB0200Form);
+        ASSERT_TRUE(st && st->isVisible());
+        ASSERT_TRUE(waitFor([st] { return st->CurrDOCh.Dagb.trimmed() == QLatin1String("BANK"); }));
+        TKSB0210Form *coda = st->KSB0210;
+        ASSERT_TRUE(coda && coda->isVisible()) << "the statement's transactions beside it";
+
+        QTest::mouseClick(coda->BTNanalyse, Qt::LeftButton);
+        ASSERT_TRUE(waitFor([coda] { return !coda->ThreadBusy; }, 20000));
+        int accepted = 0;
+        for (int row = 0; row < coda->CDScoda.RecordCount(); ++row) {
+            coda->GRIDcoda->setCurrentIndex(coda->GRIDcoda->model()->index(row, 1));
+            if (coda->CDScoda.FieldByName(QStringLiteral("status")).AsInteger() != 1)
+                continue;
+            EXPECT_FALSE(coda->CDScoda.FieldByName(QStringLiteral("lnk_klnr")).AsString().isEmpty());
+            ASSERT_TRUE(coda->BTNaccept->isEnabled());
+            QTest::mouseClick(coda->BTNaccept, Qt::LeftButton);
+            ++accepted;
+        }
+        EXPECT_EQ(accepted, 3) << "the analysis proposed the three invoices";
+        ASSERT_TRUE(coda->BTNboeken->isEnabled());
+        QTest::mouseClick(coda->BTNboeken, Qt::LeftButton);
+        ASSERT_TRUE(waitFor([coda] { return !coda->ThreadBusy; }, 20000));
+        const QStringList shown = messages();
+        EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('|')).toStdString();
+
+        EXPECT_TRUE(waitFor([st] { return st->MEMOctrl->toPlainText().startsWith(QLatin1String("Document OK")); }))
+            << st->MEMOctrl->toPlainText().toStdString();
+        st->close();
+    }
     QString bankIban()
     {
         return column(QStringLiteral("SELECT iban FROM dagboeken WHERE dossierid = 1 AND bjnr = 1 AND dagb = 'BANK'")).value(0);
@@ -203,25 +260,38 @@ TEST_F(CodaFromBrowser, StatementFileButtonsFollowTheJournalKindAndOpenTheirWind
         EXPECT_NE(s.name, QStringLiteral("CodaForm"));
 }
 
-TEST_F(CodaFromBrowser, AStatementFileFromTheWatchFolderBecomesStatementsOnce)
+TEST_F(CodaFromBrowser, AStatementFileFromTheWatchFolderIsMadeAnalysedAndBookedOnce)
 {
     const QString iban = bankIban();
     ASSERT_FALSE(iban.isEmpty());
-    // Two statements: the first with a collective transfer of 250.00 in two details and a
-    // free message of the bank, the second with one payment of 100.00.
+    // Two customers' invoices and a supplier's, each with its structured communication.
+    const struct {
+        const char *dagb;
+        int volgnr;
+        const char *gm;
+    } invoices[] = {{"VERK", 2, "+++000/0000/10508+++"}, {"VERK", 3, "+++000/0000/10609+++"}, {"AANK", 3, "+++000/0000/10710+++"}};
+    for (const auto &i : invoices)
+        ASSERT_EQ(column(QStringLiteral("UPDATE doc_headers SET gm = ? WHERE dossierid = 1 AND bjnr = 1 AND dagb = ? AND "
+                                        "volgnr = ? RETURNING volgnr"),
+                         {QLatin1String(i.gm), QLatin1String(i.dagb), i.volgnr})
+                      .size(),
+                  1);
+    // Two statements: the first with a collective transfer of the two customers' payments
+    // and a free message of the bank, the second with the payment to the supplier.
     const QString message = codaRecord({{1, QStringLiteral("4")}, {3, QStringLiteral("0002")}, {7, QStringLiteral("0000")},
                                         {33, QStringLiteral("Onze kantoren zijn gesloten op 1 mei.")}});
     const QStringList first = statement(iban, 101, 1000000,
-                                        {movement(1, 0, 250000, QStringLiteral("Verzamelde ontvangsten"), '1'),
-                                         movement(1, 1, 100000, QStringLiteral("Factuur 101")),
-                                         movement(1, 2, 150000, QStringLiteral("Factuur 102")), message},
-                                        0, 250000, 5);
+                                        {movement(1, 0, 477950, QStringLiteral("Verzamelde ontvangsten"), '1'),
+                                         movement(1, 1, 387200, QStringLiteral("000000010508")),
+                                         movement(1, 2, 90750, QStringLiteral("000000010609")), message},
+                                        0, 477950, 5);
     const QStringList second =
-        statement(iban, 102, 1250000, {movement(1, 0, -100000, QStringLiteral("Huur kantoor"))}, 100000, 0, 3);
+        statement(iban, 102, 1477950, {movement(1, 0, -580800, QStringLiteral("000000010710"))}, 580800, 0, 3);
     const QByteArray bytes = (first + second).join(QStringLiteral("\r\n")).toLatin1() + "\r\n";
 
-    QWidget *w = browser("F");
+    auto *w = static_cast<TKSB0000Form *>(browser("F"));
     ASSERT_TRUE(w);
+    ASSERT_EQ(w->SelDagb, QStringLiteral("BANK"));
     dropAndUpload(w, QStringLiteral("uittreksels.cod"), bytes);
     const int nr = column(QStringLiteral("SELECT MAX(codanr) FROM coda_files WHERE dossierid = 1")).value(0).toInt();
 
@@ -241,10 +311,28 @@ TEST_F(CodaFromBrowser, AStatementFileFromTheWatchFolderBecomesStatementsOnce)
     const QString made = QStringLiteral("SELECT bs || '/' || es FROM doc_headers WHERE dossierid = 1 AND soortdoc = 'F' "
                                         "AND dagb = 'BANK' AND codanr = %1 ORDER BY volgnr")
                              .arg(nr);
-    EXPECT_EQ(column(made), (QStringList{QStringLiteral("1000.0/1250.0"), QStringLiteral("1250.0/1150.0")}));
+    EXPECT_EQ(column(made), (QStringList{QStringLiteral("1000.0/1477.95"), QStringLiteral("1477.95/897.15")}));
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM coda_lines WHERE dossierid = 1 AND codanr = %1").arg(nr)).value(0),
               QStringLiteral("4"))
         << "the collective transfer, its two details and the payment";
+
+    // The first statement from the browser: the server's analysis of the file, every
+    // proposal accepted, the statement's lines booked; the second statement's payment stays
+    // accepted for its own statement.
+    const QStringList docs =
+        column(QStringLiteral("SELECT doc FROM doc_headers WHERE dossierid = 1 AND codanr = %1 ORDER BY volgnr").arg(nr));
+    ASSERT_EQ(docs.size(), 2);
+    bookThroughTheWindows(*w, docs.first());
+    EXPECT_EQ(column(QStringLiteral("SELECT detailnr || ':' || status FROM coda_lines WHERE dossierid = 1 AND codanr = %1 "
+                                    "ORDER BY stmt, volgnr, detailnr")
+                         .arg(nr)),
+              (QStringList{QStringLiteral("0:0"), QStringLiteral("1:3"), QStringLiteral("2:3"), QStringLiteral("0:2")}));
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM doc_lines WHERE dossierid = 1 AND dagb = 'BANK' AND volgnr = "
+                                    "(SELECT MIN(volgnr) FROM doc_headers WHERE dossierid = 1 AND codanr = %1) AND kl = 'K'")
+                         .arg(nr))
+                  .value(0),
+              QStringLiteral("2"))
+        << "the two customers' payments";
 
     // The same file again: refused with the reason, nothing made from it.
     dropAndUpload(w, QStringLiteral("opnieuw.cod"), bytes);

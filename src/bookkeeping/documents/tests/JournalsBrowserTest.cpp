@@ -1055,3 +1055,26 @@ TEST_F(JournalsBrowser, AKeyThatClosesALookupLeavesTheEntryWindowAsItWas)
     EXPECT_TRUE(messages().isEmpty());
 }
 
+
+TEST_F(JournalsBrowser, FitsASmallScreenAndTheEntryWindowA768PixelOne)
+{
+    // The browser on a 1024x700 screen, its frame included, with every journal kind's
+    // pages; the list keeps room for rows.
+    for (const char *kind : {"A", "F"}) {
+        open(kind);
+        QApplication::processEvents();
+        EXPECT_LE(form->minimumWidth(), 1010) << kind;
+        EXPECT_LE(form->minimumHeight(), 640) << kind;
+        form->resize(1010, 640);
+        QApplication::processEvents();
+        EXPECT_GE(form->GRIDh->height(), 120) << kind;
+        EXPECT_EQ(form->TCselectie->width() + 12, form->width()) << "the pages take the window's width";
+    }
+    // The entry window on 768 pixels less its title bar and the task bar.
+    useEntryWindow();
+    auto entry = std::make_unique<TKSB0100Form>(dm.get(), nullptr);
+    entry->show();
+    QApplication::processEvents();
+    EXPECT_LE(entry->minimumSizeHint().height(), 700);
+    EXPECT_LE(entry->minimumSizeHint().width(), 1010);
+}
