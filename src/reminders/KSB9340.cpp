@@ -37,6 +37,12 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+// The list's icons live in this library's resources, which a static library must load.
+static void initReminderIcons()
+{
+    Q_INIT_RESOURCE(reminders);
+}
+
 using ksb::memtable::TableColumn;
 using ksb::memtable::TableModel;
 using ksb::reminders::cellOf;
@@ -157,6 +163,7 @@ QPushButton *textButton(QWidget *parent, const char *name, const QString &captio
 TKSB9340Form::TKSB9340Form(TDMForm *dm, QWidget *owner)
     : ScaledDialog(owner, "KSB9340Form", QStringLiteral("Rappels Versturen"), 1066, 637, false), m_dm(dm)
 {
+    initReminderIcons();
     setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
     buildGrid();
     buildButtons();
