@@ -42,6 +42,8 @@
 #include "ReminderTemplates.h"
 #include "DossierParameters.h"
 #include "Billit.h"
+#include "BankCheck.h"
+#include "Reminders.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -101,6 +103,9 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installReminderTemplates(server);
     installDossierParameters(server);
     installBillit(server);
+    installBankCheck(server);
+    // Reminders are made from the open items of every family's demo documents.
+    installReminders(server);
     // Every family has booked its demo documents: the demo's returns are their sums.
     if (server.options().demo)
         server.storage().writeTransaction([](QSqlDatabase db) { fillDemoReturns(db); });

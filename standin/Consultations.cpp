@@ -550,9 +550,9 @@ void openItems(Call &c)
     QSqlQuery q = run(c.server.storage().db(),
                       QStringLiteral("SELECT %1, l.klnr AS klnr_1, l.bjnr AS bjnr_1, l.volgnr AS volgnr_1, "
                                      "l.soortdoc AS soortdoc_1, l.dagb AS dagb_1, 1 AS isvisible, "
-                                     "CAST(? - CAST(%2 AS INTEGER) AS INTEGER) AS aDagenvv, 0 AS aRappels %3 %4 "
+                                     "CAST(? - CAST(%2 AS INTEGER) AS INTEGER) AS aDagenvv, %6 AS aRappels %3 %4 "
                                      "ORDER BY %5, l.bjnr, l.soortdoc, l.dagb, l.volgnr, l.lynnr")
-                          .arg(lineColumns(), since, lineJoins(), where, order),
+                          .arg(lineColumns(), since, lineJoins(), where, order, QLatin1String(kRemindersOfLine)),
                       all);
     answerDataSet(c, QStringLiteral("QRY"), linesFrom(q, {{"klnr_1", FieldType::String, 10},
                                                          {"bjnr_1", FieldType::Integer, 0},
@@ -828,6 +828,23 @@ void seedDemo(QSqlDatabase db)
 }
 
 } // namespace
+
+const char *const kRemindersOfLine =
+    "(SELECT COUNT(*) FROM ksbrappeldoc rd JOIN ksbrappels r ON r.dossierid = rd.dossierid AND r.rappelnr = rd.rappelnr "
+    "WHERE rd.dossierid = l.dossierid AND rd.bjnr = l.bjnr AND rd.soortdoc = l.soortdoc AND rd.dagb = l.dagb AND "
+    "rd.volgnr = l.volgnr AND rd.lynnr = l.lynnr AND rd.lynnr2 = l.lynnr2)";
+
+QSqlQuery openLinesOfCustomer(QSqlDatabase db, int dossierId, const QString &klnr, double date, bool fromInvoiceDate)
+{
+    const QString since = fromInvoiceDate ? QStringLiteral("h.fdatum")
+                                          : QStringLiteral("CASE WHEN h.vdatum > 0 THEN h.vdatum ELSE h.fdatum END");
+    return run(db,
+               QStringLiteral("SELECT l.bjnr, l.soortdoc, l.dagb, l.volgnr, l.lynnr, l.lynnr2, l.afpcode, %1, %2, h.fdatum, "
+                              "h.vdatum, CAST(? - CAST(%3 AS INTEGER) AS INTEGER) %4 %5 AND l.kl = 'K' AND l.klnr = ? "
+                              "ORDER BY h.fdatum, l.bjnr, l.soortdoc, l.dagb, l.volgnr, l.lynnr")
+                   .arg(QLatin1String(kDbBasis), QLatin1String(kCrBasis), since, lineJoins(), openLinesWhere(false)),
+               {std::floor(date), dossierId, klnr});
+}
 
 void removeDemoConsultations(QSqlDatabase db)
 {

@@ -16,6 +16,8 @@
 // data, a few demo relations get booked documents over the last fourteen months.
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
 
 namespace ksb::standin {
 
@@ -26,5 +28,15 @@ void installConsultations(StandinServer &server);
 // Takes the consultations' demo documents, matchings, payment orders and bank journal out
 // of the demo dossier again, for tests that count the other demo documents.
 void removeDemoConsultations(QSqlDatabase db);
+
+// The open lines of customer `klnr` as B_OV_KL2 lists them, in the order of their invoice
+// dates, with their days past due on `date` counted from the due date (from the invoice
+// date with `fromInvoiceDate`). Columns: bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2,
+// klafpcode, dbbasis, crbasis, fdatum, vdatum, aDagenvv.
+QSqlQuery openLinesOfCustomer(QSqlDatabase db, int dossierId, const QString &klnr, double date, bool fromInvoiceDate);
+
+// How many reminders named a booked line (stored in ksbrappeldoc by the reminder run), as
+// an SQL expression over the line alias l.
+extern const char *const kRemindersOfLine;
 
 } // namespace ksb::standin

@@ -14,6 +14,8 @@
 #include "AccountWindows.h"
 #include "AssetsWindows.h"
 #include "DesignerWindows.h"
+#include "AnalyticsWindows.h"
+#include "RemindersWindows.h"
 #include "MemTable.h"
 #include "EInvoicingWindows.h"
 #include "ConnectorsWindows.h"
@@ -70,6 +72,8 @@ void RegisterShellWindows(TDMForm *dm)
     RegisterRelationsWindows(dm);
     RegisterAssetsWindows(dm);
     RegisterDesignerWindows(dm);
+    RegisterAnalyticsWindows(dm);
+    RegisterRemindersWindows(dm);
     RegisterDossierSettingsWindows(dm);
     RegisterEInvoicingWindows(dm);
     RegisterConnectorsWindows(dm);

@@ -9,6 +9,8 @@
 #include "GridStyle.h"
 #include "KSB500Objects.h"
 #include "MessageBox.h"
+#include "ModuleDialogs.h"
+#include "WindowRegistry.h"
 #include "MiscFunctions.h"
 #include "RecordPages.h"
 #include "ReportFailure.h"
@@ -330,6 +332,14 @@ void TKSB2100Form::ConnectActions()
                     ShowScans(CurrKSB0010, this, CDSh);
             }));
     connect(GRIDh, &QTableView::doubleClicked, this, guarded([this] { OpenDocument(); }));
+    // The reminders that hold the current line's document.
+    connect(BTNrappels, &QPushButton::clicked, this, guarded([this] {
+                if (!BTNrappels->isEnabled() || !OnLine())
+                    return;
+                ksb::session::RunRegisteredDialog(this, QStringLiteral("TKSB9340Form"), QStringLiteral("StelIn"),
+                                                  {fieldInt(CDSh, "bjnr"), fieldText(CDSh, "soortdoc"),
+                                                   fieldText(CDSh, "dagb"), fieldInt(CDSh, "volgnr")});
+            }));
     connect(BTNlocked, &QPushButton::clicked, this, guarded([this] { Blokkeren(); }));
     connect(BTNaccept, &QPushButton::clicked, this, guarded([this] { Accepteren(1); }));
     connect(BTNrejectsnel, &QPushButton::clicked, this, guarded([this] { Accepteren(-1); }));
@@ -510,8 +520,7 @@ void TKSB2100Form::ZetAfpuntKnoppen()
     for (QWidget *w : std::initializer_list<QWidget *>{LTafpunten, BTNopenen, BTNAfpuntingVerwijderen, BTNzoekafpcode,
                                                        BTNwijzigcomm, BTNallesafpunten, BTNtoonscans})
         w->setEnabled(false);
-    // The reminders window is not part of this client yet.
-    BTNrappels->setEnabled(false);
+    BTNrappels->setEnabled(OnLine() && ksb::session::hasOpener(QStringLiteral("TKSB9340Form")));
     const bool user = levelUser();
     for (QPushButton *b : {BTNlocked, BTNaccept, BTNrejectsnel, BTNreject})
         b->setEnabled(user && OnLine());

@@ -10,6 +10,8 @@
 #include "Format.h"
 #include "GridStyle.h"
 #include "MessageBox.h"
+#include "ModuleDialogs.h"
+#include "WindowRegistry.h"
 #include "Presenter.h"
 #include "ReportFailure.h"
 #include "ServerMethods.h"
@@ -149,7 +151,6 @@ TKSB2111Form::TKSB2111Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
     MEMOcomm = ksb::session::CommentMemo(52);
     BTNrappels = Button("BTNrappels", QStringLiteral("Rappels Weergeven"));
     BTNtoonscans = Button("BTNtoonscans", QStringLiteral("Scans tonen"), "pdf.svg");
-    // The reminders window is not part of this client yet.
     BTNrappels->setEnabled(false);
     BTNtoonscans->setEnabled(false);
     GRBbeto = PaymentOrderGroup(LBLbeto);
@@ -185,6 +186,12 @@ TKSB2111Form::TKSB2111Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
     connect(BTNtoonscans, &QPushButton::clicked, this, guarded([this] {
                 if (BTNtoonscans->isEnabled())
                     ShowScans(CurrKSB0010, this, CDSh);
+            }));
+    // The reminders of the consulted customer.
+    connect(BTNrappels, &QPushButton::clicked, this, guarded([this] {
+                if (BTNrappels->isEnabled())
+                    ksb::session::RunRegisteredDialog(this, QStringLiteral("TKSB9340Form"), QStringLiteral("StelIn"),
+                                                      {CurrKLNR});
             }));
     connect(CHfVandatum, &QCheckBox::toggled, EDFVandatum, &QWidget::setEnabled);
     connect(CHFTotDatum, &QCheckBox::toggled, EDfTotDAtum, &QWidget::setEnabled);
@@ -356,9 +363,11 @@ void TKSB2111Form::CurrentRowChanged()
     EDarappels->setText(QStringLiteral("0"));
     GRBbeto->hide();
     BTNtoonscans->setEnabled(false);
+    BTNrappels->setEnabled(false);
     if (!CDSh.Active() || CDSh.RecNo() <= 0)
         return;
     BTNtoonscans->setEnabled(CanShowScans());
+    BTNrappels->setEnabled(!CurrKLNR.isEmpty() && ksb::session::hasOpener(QStringLiteral("TKSB9340Form")));
     MEMOcomm->setPlainText(fieldText(CDSh, "comm").replace(u'\r', u'\n'));
     EDklafpcode->setText(fieldText(CDSh, "klafpcode").trimmed());
     const int days = fieldInt(CDSh, "aDagenvv");

@@ -12,7 +12,7 @@
 #include "ReportFailure.h"
 #include "ServerMethods.h"
 #include "WindowKit.h"
-#include "WindowRegistry.h"
+#include "ModuleDialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -243,22 +243,15 @@ TBET1011Form::TBET1011Form(TDMForm *dm, QWidget *owner) : QDialog(owner), CurrBE
         Controle();
     });
     connect(BTNcheckiban, &QPushButton::clicked, this, [this] {
-        const ksb::session::ModuleOpener *opener = ksb::session::findOpener(QStringLiteral("TKSB9342Form"));
-        if (!opener || !opener->create)
-            return;
-        std::unique_ptr<QWidget> check(opener->create(this));
-        auto *dialog = qobject_cast<QDialog *>(check.get());
-        if (!dialog || !opener->entry
-            || !opener->entry(dialog, QStringLiteral("StartCheckIBAN"), {EDcdtracct_id_iban->text(), EDfininstnid_bic->text()}))
-            return;
-        if (ksb::ui::Presenter::instance().exec(dialog) == QDialog::Accepted)
-            if (auto *bic = dialog->findChild<QLineEdit *>(QStringLiteral("EDbank_bic")))
-                if (!bic->text().trimmed().isEmpty() && bic->text().trimmed() != EDfininstnid_bic->text().trimmed()) {
-                    EDfininstnid_bic->setText(bic->text().trimmed());
-                    Controle();
-                }
+        const QString bic = EDfininstnid_bic->text().trimmed();
+        if (const auto found = ksb::session::CheckIbanBic(this, EDcdtracct_id_iban->text(), bic)) {
+            if (found->trimmed() != bic) {
+                EDfininstnid_bic->setText(found->trimmed());
+                Controle();
+            }
+        }
     });
-    BTNcheckiban->setEnabled(ksb::session::hasOpener(QStringLiteral("TKSB9342Form")));
+    BTNcheckiban->setEnabled(ksb::session::ibanCheckAvailable());
     EDklnr->installEventFilter(this);
     EDverschil_brs->installEventFilter(this);
     ksb::ui::keepEnter(EDklnr);

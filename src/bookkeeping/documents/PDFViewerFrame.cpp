@@ -1,5 +1,6 @@
 #include "PDFViewerFrame.h"
 
+#include "PdfPrinting.h"
 #include "BASE500Objects.h"
 #include "ClientVar.h"
 #include "DMForm.h"
@@ -784,16 +785,10 @@ void TPDFViewerFrame::PrintAttachedFile()
     if (ksb::ui::Presenter::instance().exec(&dialog) != QDialog::Accepted)
         return;
     QPainter painter(&printer);
-    const QRect page = painter.viewport();
     if (pdf) {
-        for (int i = 0; i < FPdf->pageCount(); ++i) {
-            if (i > 0)
-                printer.newPage();
-            const QSizeF points = FPdf->pagePointSize(i);
-            const QSize size = points.scaled(page.size(), Qt::KeepAspectRatio).toSize();
-            painter.drawImage(QRect(page.topLeft(), size), FPdf->render(i, size));
-        }
+        ksb::session::PrintPdfPages(painter, printer, *FPdf);
     } else {
+        const QRect page = painter.viewport();
         const QSize size = image.size().scaled(page.size(), Qt::KeepAspectRatio);
         painter.drawImage(QRect(page.topLeft(), size), image);
     }

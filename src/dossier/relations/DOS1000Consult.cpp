@@ -18,13 +18,13 @@
 #include "KSB500Objects.h"
 #include "MessageBox.h"
 #include "PlatformCode.h"
+#include "QVCalendar.h"
 #include "Presenter.h"
 #include "Record.h"
 #include "ServerMethods.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -242,8 +242,8 @@ void TDOS1000Form::RunReminders(QWidget *pDialog)
         return c && c->isChecked();
     };
     pars->OpFactuurDatum = combo("CBberekenop") == 1;
-    if (const auto *d = pDialog->findChild<QDateEdit *>(QStringLiteral("EDverwerktTot")))
-        pars->Datum = ksb::rtl::dateToDateTime(d->date());
+    if (const auto *d = pDialog->findChild<TQVCalendar *>(QStringLiteral("EDverwerktTot")))
+        pars->Datum = d->Date();
     pars->Onderwerp.clear();
     if (const auto *s = pDialog->findChild<QSpinBox *>(QStringLiteral("EDdagenvv")))
         pars->DagenVv = s->value();

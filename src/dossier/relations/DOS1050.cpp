@@ -2,6 +2,7 @@
 
 #include "DMForm.h"
 #include "DialogKeys.h"
+#include "ModuleDialogs.h"
 #include "Pickers.h"
 #include "ReportFailure.h"
 
@@ -112,8 +113,7 @@ TDOS105xForm::TDOS105xForm(TDMForm *dm, bool supplier, QWidget *parent)
     EDiban = edit("EDiban", 35);
     EDbic = edit("EDbic", 11);
     BTNcheckiban = named(new QPushButton(QStringLiteral("Controleer")), "BTNcheckiban");
-    // The IBAN/BIC check dialog is not part of this program yet.
-    BTNcheckiban->setEnabled(false);
+    BTNcheckiban->setEnabled(ksb::session::ibanCheckAvailable());
     auto *iban = new QHBoxLayout;
     iban->addWidget(EDiban, 1);
     iban->addWidget(BTNcheckiban);
@@ -200,7 +200,14 @@ TDOS105xForm::TDOS105xForm(TDMForm *dm, bool supplier, QWidget *parent)
         connect(c, &QComboBox::currentIndexChanged, this, [this] { CheckOk(); });
     connect(BTNok, &QPushButton::clicked, this, [this] { Bevestig(); });
     connect(BTNcancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BTNcheckiban, &QPushButton::clicked, this, [this] { BTNcheckibanClick(EDiban, EDbic); });
     CheckOk();
+}
+
+void TDOS105xForm::BTNcheckibanClick(QLineEdit *iban, QLineEdit *bic)
+{
+    if (const auto found = ksb::session::CheckIbanBic(this, iban->text(), bic->text()))
+        bic->setText(*found);
 }
 
 bool TDOS105xForm::CheckOk()
@@ -347,7 +354,8 @@ TDOS1050Form::TDOS1050Form(TDMForm *dm, QWidget *parent)
     EDbicderde = edit("EDbicderde", 11);
     BTNcheckibanderde = named(new QPushButton(QStringLiteral("Controleer")), "BTNcheckibanderde");
     BTNcheckibanderde->setAutoDefault(false);
-    BTNcheckibanderde->setEnabled(false);
+    BTNcheckibanderde->setEnabled(ksb::session::ibanCheckAvailable());
+    connect(BTNcheckibanderde, &QPushButton::clicked, this, [this] { BTNcheckibanClick(EDibanderde, EDbicderde); });
     auto *iban = new QHBoxLayout;
     iban->addWidget(EDibanderde, 1);
     iban->addWidget(BTNcheckibanderde);

@@ -50,6 +50,8 @@ public:
     void ZoekRekening();
     // Builds the record and sends it; false (dialog stays open) when the server refused.
     bool Save();
+    // Checks the account of `iban` and takes the BIC that the check found into `bic`.
+    void BTNcheckibanClick(QLineEdit *iban, QLineEdit *bic);
 
 protected:
     TDOS105xForm(TDMForm *dm, bool supplier, QWidget *parent);

@@ -12,6 +12,7 @@
 #include "Format.h"
 #include "MiscFunctions.h"
 #include "Presenter.h"
+#include "WindowRegistry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -320,4 +321,32 @@ TEST(AccountDisplay, DocumentNumberIconsAndPaymentOrder)
                                                                                         "betaling op ")));
     EXPECT_TRUE(PaymentOrderText(4, day, QStringLiteral("J")).endsWith(QStringLiteral(" via Betalingsopdrachten XML "
                                                                                       "(Opdracht 4)")));
+}
+
+// "Rappels Weergeven" opens the reminder list for the current line's document.
+TEST_F(HistoryWindowTest, TheRemindersButtonOpensTheListForTheLinesDocument)
+{
+    QVariantList shownWith;
+    ksb::session::registerOpener(QStringLiteral("TKSB9340Form"),
+                                 {[](QWidget *owner) {
+                                      auto *d = new QDialog(owner);
+                                      d->setObjectName(QStringLiteral("KSB9340Form"));
+                                      return d;
+                                  },
+                                  [&shownWith](QWidget *, const QString &entry, const QVariantList &args) {
+                                      shownWith = QVariantList{entry} + args;
+                                      return true;
+                                  }});
+    open(kHotel, QStringLiteral("Hotel Zeezicht"));
+    ASSERT_GT(rows(), 0);
+    select({1});
+    ASSERT_TRUE(window->BTNrappels->isEnabled());
+    Presenter::instance().answer(QStringLiteral("KSB9340Form"), Presenter::cancel());
+    window->BTNrappels->click();
+    auto &t = window->CDSh;
+    EXPECT_EQ(shownWith, (QVariantList{QStringLiteral("StelIn"), t.FieldByName(QStringLiteral("bjnr")).AsInteger(),
+                                       t.FieldByName(QStringLiteral("soortdoc")).AsString(),
+                                       t.FieldByName(QStringLiteral("dagb")).AsString(),
+                                       t.FieldByName(QStringLiteral("volgnr")).AsInteger()}));
+    ksb::session::unregisterOpener(QStringLiteral("TKSB9340Form"));
 }

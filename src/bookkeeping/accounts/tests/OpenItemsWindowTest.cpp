@@ -8,6 +8,7 @@
 
 #include "Format.h"
 #include "Presenter.h"
+#include "WindowRegistry.h"
 
 #include <QChart>
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPushButton>
+#include <QTableView>
 
 using ksb::ui::Presenter;
 
@@ -100,4 +102,33 @@ TEST_F(OpenItemsWindowTest, TheChartButtonDoesNothingWithAClosedList)
     window = std::make_unique<TKSB2111Form>(dm.get());
     window->BTNgraf->click();
     EXPECT_TRUE(Presenter::instance().history().isEmpty());
+}
+
+// "Rappels Weergeven" opens the reminder list for the consulted customer once a line is
+// current, and only where the list is part of the program.
+TEST_F(OpenItemsWindowTest, TheRemindersButtonOpensTheListForTheCustomer)
+{
+    book("V", QStringLiteral("K"), kKlant, 100, 0, 2, days(-40), days(-70));
+    QVariantList shownWith;
+    ksb::session::registerOpener(QStringLiteral("TKSB9340Form"),
+                                 {[](QWidget *owner) {
+                                      auto *d = new QDialog(owner);
+                                      d->setObjectName(QStringLiteral("KSB9340Form"));
+                                      return d;
+                                  },
+                                  [&shownWith](QWidget *, const QString &entry, const QVariantList &args) {
+                                      shownWith = QVariantList{entry} + args;
+                                      return true;
+                                  }});
+    open();
+    window->GRIDh->selectRow(0);
+    ASSERT_TRUE(window->BTNrappels->isEnabled());
+    Presenter::instance().answer(QStringLiteral("KSB9340Form"), Presenter::cancel());
+    window->BTNrappels->click();
+    EXPECT_EQ(shownWith, (QVariantList{QStringLiteral("StelIn"), kKlant}));
+    EXPECT_EQ(Presenter::instance().pendingScripts(), 0);
+    ksb::session::unregisterOpener(QStringLiteral("TKSB9340Form"));
+    window->GRIDh->selectRow(0);
+    window->BTNzoek->click();
+    EXPECT_FALSE(window->BTNrappels->isEnabled());
 }

@@ -10,6 +10,8 @@
 #include "KSB500Objects.h"
 #include "Marshal.h"
 #include "MemTable.h"
+#include "QVCalendar.h"
+#include "DateTime.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -49,8 +51,9 @@ public:
         CBberekenop = new QComboBox(this);
         CBberekenop->setObjectName(QStringLiteral("CBberekenop"));
         CBberekenop->addItems({QStringLiteral("Vervaldatum"), QStringLiteral("FactuurDatum")});
-        EDverwerktTot = new QDateEdit(QDate(2026, 11, 30), this);
+        EDverwerktTot = new TQVCalendar(this);
         EDverwerktTot->setObjectName(QStringLiteral("EDverwerktTot"));
+        EDverwerktTot->SetDate(ksb::rtl::dateToDateTime(QDate(2026, 11, 30)));
         EDdagenvv = new QSpinBox(this);
         EDdagenvv->setObjectName(QStringLiteral("EDdagenvv"));
         CHvervallen = new QCheckBox(this);
@@ -62,7 +65,7 @@ public:
         CBWie->addItems({QStringLiteral("Enkel de geselecteerde klant"), QStringLiteral("Alle klanten uit de selectie")});
     }
     QComboBox *CBberekenop, *CBWie;
-    QDateEdit *EDverwerktTot;
+    TQVCalendar *EDverwerktTot;
     QSpinBox *EDdagenvv;
     QCheckBox *CHvervallen, *CHnegatief;
 };
@@ -283,25 +286,25 @@ TEST_F(RelationConsultations, TheReminderRunForOneCustomerOrTheSelection)
 
 TEST_F(RelationConsultations, RemovingRemindersOfTheSelectionAndARefusal)
 {
-    ASSERT_EQ(reminders(), QStringLiteral("000001/000,000003/000,000003/000"));
+    ASSERT_EQ(reminders(), QStringLiteral("000003/000,000010/000,000011/000,000003/000,000010/000,000003/000"));
     TDOS1000Form w(dm.get());
     open(w, QStringLiteral("000003/000"));
     auto &p = Presenter::instance();
     p.answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNnee")));
     w.BTNDeleteRappels->click();
-    EXPECT_EQ(reminders(), QStringLiteral("000001/000,000003/000,000003/000"));
+    EXPECT_EQ(reminders(), QStringLiteral("000003/000,000010/000,000011/000,000003/000,000010/000,000003/000"));
 
     // The server refuses a user who is no administrator there.
     sql(QStringLiteral("UPDATE users SET level = 2 WHERE loginname = 'demo'"));
     p.answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNja")));
     w.BTNDeleteRappels->click();
     EXPECT_EQ(shownTexts().filter(QStringLiteral("Rappels niet verwijderd!")).size(), 1);
-    EXPECT_EQ(reminders(), QStringLiteral("000001/000,000003/000,000003/000"));
+    EXPECT_EQ(reminders(), QStringLiteral("000003/000,000010/000,000011/000,000003/000,000010/000,000003/000"));
 
     sql(QStringLiteral("UPDATE users SET level = 3 WHERE loginname = 'demo'"));
     p.answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNja")));
     w.BTNDeleteRappels->click();
-    EXPECT_EQ(reminders(), QStringLiteral("000001/000")) << "only the selected customer's";
+    EXPECT_EQ(reminders(), QStringLiteral("000010/000,000011/000,000010/000")) << "only the selected customer's";
     EXPECT_EQ(shownTexts().filter(QStringLiteral("Rappels niet verwijderd!")).size(), 1);
 }
 
