@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QSqlQuery>
 
+#include <cmath>
 #include <stdexcept>
 
 namespace ksb::standin {
@@ -793,6 +794,163 @@ void selectCrmProjects(Call &c)
     c.setDataSets(c.resultOrdinal(), sets);
 }
 
+namespace {
+
+// The columns of the list "TASK": an activity with its relation's and project's names.
+const QStringList kTaskColumns{"kl", "klnr", "projid", "taskid", "Projtype", "Soort", "tasktype", "oms", "Commentaar",
+                               "Aangemaakt", "AangemaaktTS", "opvolging", "Startdatum", "EindDatum", "EinddatumSoort",
+                               "status", "verwerker", "Verwerkstatus", "VerwerkTS", "ContactID", "Termijn", "Locatie",
+                               "Factureerbaar", "Factureerstatus", "factureerTS", "Factureerder", "NaamKlant", "NaamContact", "ProjOms",
+                               "ProjOpvolging", "ProjStatus", "StatusId"};
+
+// The activities that match `where` (on the task "t"), sorted by `order`, as the list "TASK".
+void answerTasks(Call &c, const QString &where, const QVariantList &values, const QString &order)
+{
+    using F = FieldType;
+    const QList<FieldType> types{F::String,  F::String,  F::Integer, F::Integer, F::Integer,  F::Integer,  F::Integer,
+                                 F::String,  F::String,  F::String,  F::DateTime, F::String, F::DateTime, F::DateTime,
+                                 F::Integer, F::String,  F::String,  F::Integer, F::DateTime, F::Integer, F::Integer,
+                                 F::String,  F::Boolean, F::Integer, F::DateTime, F::String, F::String,  F::String,  F::String,
+                                 F::String,  F::String,  F::Integer};
+    QSqlQuery q = runBound(
+        dbOf(c),
+        QStringLiteral("SELECT t.kl, t.klnr, t.projid, t.taskid, t.projtype, t.soort, t.tasktype, t.oms, t.commentaar, "
+                       "t.aangemaakt, t.aangemaaktts, t.opvolging, t.startdatum, t.einddatum, t.einddatumsoort, "
+                       "t.resultaat, t.verwerker, t.verwerkstatus, t.verwerkts, t.contactid, t.termijn, t.locatie, "
+                       "t.factureerbaar, t.factureerstatus, t.factureerts, t.factureerder, trim(coalesce(a.naam1, '')), "
+                       "coalesce(ct.naam, ''), coalesce(p.oms, ''), coalesce(p.opvolging, ''), coalesce(p.status, ''), "
+                       "coalesce(p.statusid, 0) FROM doscrmtask t "
+                       "LEFT JOIN doscrmproj p ON p.dossierid = t.dossierid AND p.projid = t.projid "
+                       "LEFT JOIN dosadr a ON a.dossierid = t.dossierid AND a.kl = t.kl AND a.klnr = t.klnr "
+                       "LEFT JOIN doscontacts ct ON ct.dossierid = t.dossierid AND ct.kl = t.kl AND ct.klnr = t.klnr "
+                       "AND ct.contactid = t.contactid WHERE t.dossierid = ? AND %1 ORDER BY %2")
+            .arg(where, order),
+        QVariantList{c.session && c.session->dossierId > 0 ? c.session->dossierId : -1} + values, "reading the activities");
+    ksb::datasnap::TFDJSONDataSets sets;
+    sets.Add(QStringLiteral("TASK"), tableFromQuery(q, kTaskColumns, types));
+    c.setDataSets(c.resultOrdinal(), sets);
+}
+
+// The activity order of a user's setting: 0 start (newest first), 1 start, 2 created (newest
+// first), 3 created, 4 processing state, 5 description.
+QString taskOrder(int sort)
+{
+    static const char *const orders[] = {"t.startdatum DESC", "t.startdatum", "t.aangemaaktts DESC", "t.aangemaaktts",
+                                         "t.verwerkstatus, t.startdatum", "t.oms"};
+    return QLatin1String(orders[sort >= 0 && sort <= 5 ? sort : 0]) + QStringLiteral(", t.taskid");
+}
+
+// The activity states of a status selector: 1 open, 2 finished, any other value (the
+// agenda's 0, the timeline's -1) all.
+void addTaskState(int status, QString &where)
+{
+    if (status == 1)
+        where += QStringLiteral(" AND t.verwerkstatus = 0");
+    else if (status == 2)
+        where += QStringLiteral(" AND t.verwerkstatus > 0");
+}
+
+// A bound of the agenda's range: below 1000 a number of days from today, else a date.
+double agendaDay(double value)
+{
+    return value < 1000 ? ksb::rtl::dateToDateTime(QDate::currentDate()) + std::floor(value) : std::floor(value);
+}
+
+// D_CRM_OpenProj(pKL, pKLNR, pProjID, pSort, pStatus): the activities of a relation, of one
+// project (-1: every project), remarks included, by project and then by the user's order.
+void openProjectTimeline(Call &c)
+{
+    QString where = QStringLiteral("t.kl = ? AND t.klnr = ?");
+    QVariantList values{c.inString(0).trimmed(), c.inString(1).trimmed()};
+    if (const int projId = c.inInt(2); projId != -1) {
+        where += QStringLiteral(" AND t.projid = ?");
+        values << projId;
+    }
+    addTaskState(c.inInt(4), where);
+    answerTasks(c, where, values, QStringLiteral("t.projid, ") + taskOrder(c.inInt(3)));
+}
+
+} // namespace
+
+void selectCrmAgenda(Call &c)
+{
+    QString where = QStringLiteral("t.startdatum >= ? AND t.startdatum < ?");
+    QVariantList values{agendaDay(c.inDouble(7)), agendaDay(c.inDouble(8)) + 1};
+    if (const QString kl = c.inString(0).trimmed(); !kl.isEmpty()) {
+        where += QStringLiteral(" AND t.kl = ? AND t.klnr = ?");
+        values << kl << c.inString(1).trimmed();
+    }
+    if (const int groep = c.inInt(2); groep != -1) {
+        where += QStringLiteral(" AND t.projtype = ?");
+        values << groep;
+    }
+    if (const QString user = c.inString(3).trimmed(); !user.isEmpty()) {
+        where += QStringLiteral(" AND (lower(t.opvolging) = lower(?) OR t.opvolging IN (SELECT groep FROM doscrmopvgr "
+                                "WHERE dossierid = t.dossierid AND lower(gebruiker) = lower(?)))");
+        values << user << user;
+    }
+    const QString filter = c.inString(4);
+    where += QStringLiteral(" AND t.oms LIKE ?");
+    values << (filter.isEmpty() ? QStringLiteral("%") : filter);
+    addTaskState(c.inInt(5), where);
+    answerTasks(c, where, values, taskOrder(c.inInt(6)));
+}
+
+namespace {
+
+// D_CRM_LaadProj(pKL, pKLNR, pProjID, var pProj): the project (null when the relation has
+// none of that id) and its linked commercial documents as the list "KH".
+void loadProject(Call &c)
+{
+    const QString kl = c.inString(0).trimmed(), klnr = c.inString(1).trimmed();
+    const int projId = c.inInt(2);
+    const int d = c.session && c.session->dossierId > 0 ? c.session->dossierId : -1;
+    QSqlQuery p = runBound(
+        dbOf(c),
+        QStringLiteral("SELECT p.kl, p.klnr, p.projid, p.projtype, p.oms, p.commentaar, p.status, p.statusid, p.aangemaakt, "
+                       "p.aangemaaktts, p.opvolging, p.startdatum, p.einddatum, p.verwerker, p.verwerkstatus, p.verwerkts, "
+                       "p.contactid, trim(coalesce(a.naam1, '')) FROM doscrmproj p LEFT JOIN dosadr a ON "
+                       "a.dossierid = p.dossierid AND a.kl = p.kl AND a.klnr = p.klnr "
+                       "WHERE p.dossierid = ? AND p.kl = ? AND p.klnr = ? AND p.projid = ?"),
+        {d, kl, klnr, projId}, "reading a project");
+    const int projOrdinal = c.ordinalOf("pProj");
+    if (p.next()) {
+        auto proj = ksb::datasnap::makeRecord<TCRMProj>();
+        proj->KL = p.value(0).toString();
+        proj->KLNR = p.value(1).toString();
+        proj->ProjID = p.value(2).toInt();
+        proj->Projtype = p.value(3).toInt();
+        proj->Oms = p.value(4).toString();
+        proj->Commentaar = p.value(5).toString();
+        proj->Status = p.value(6).toString();
+        proj->StatusID = p.value(7).toInt();
+        proj->Aangemaakt = p.value(8).toString();
+        proj->AangemaaktTS = p.value(9).toDouble();
+        proj->Opvolging = p.value(10).toString();
+        proj->StartDatum = p.value(11).toDouble();
+        proj->EindDatum = p.value(12).toDouble();
+        // A finished project has an end date.
+        proj->EinddatumSoort = proj->EindDatum > 0 ? 1 : 0;
+        proj->Verwerker = p.value(13).toString();
+        proj->Verwerkstatus = p.value(14).toInt();
+        proj->VerwerkTS = p.value(15).toDouble();
+        proj->ContactID = p.value(16).toInt();
+        proj->Klant = p.value(17).toString();
+        c.setRecord(projOrdinal, *proj);
+    } else {
+        c.setNull(projOrdinal);
+    }
+    QSqlQuery links = runBound(dbOf(c),
+                               QStringLiteral("SELECT soortdoc, dagb, doc, revisie FROM doscrmlink WHERE dossierid = ? AND "
+                                              "kl = ? AND klnr = ? AND projid = ? ORDER BY soortdoc, dagb, doc"),
+                               {d, kl, klnr, projId}, "reading the linked documents");
+    ksb::datasnap::TFDJSONDataSets sets;
+    sets.Add(QStringLiteral("KH"), tableFromQuery(links, {"SoortDoc", "Dagb", "Doc", "Revisie"}, {}));
+    c.setDataSets(c.resultOrdinal(), sets);
+}
+
+} // namespace
+
 void installCrm(StandinServer &server)
 {
     runSchema(server.storage().db(), kSchema, "creating the CRM tables");
@@ -821,6 +979,8 @@ void installCrm(StandinServer &server)
     server.addHandler(QStringLiteral("D_CRM_AflsuitenProject"), underWriteLock(closeProject));
     server.addHandler(QStringLiteral("D_CRM_ResetProject"), underWriteLock([](Call &c) { projectByKey(c, false); }));
     server.addHandler(QStringLiteral("D_CRM_DeleteProject"), underWriteLock([](Call &c) { projectByKey(c, true); }));
+    server.addHandler(QStringLiteral("D_CRM_OpenProj"), openProjectTimeline);
+    server.addHandler(QStringLiteral("D_CRM_LaadProj"), loadProject);
     server.addHandler(QStringLiteral("D_CRM_NewTask"), underWriteLock(newTask));
     server.addHandler(QStringLiteral("D_CRM_UpdateTask"), underWriteLock(updateTask));
     server.addHandler(QStringLiteral("D_CRM_FinnishTask"), underWriteLock(finishTask));
@@ -835,6 +995,47 @@ void installCrm(StandinServer &server)
 }
 
 // ---- demo ----
+
+namespace {
+
+// What the timelines show beyond the plain activities: the remarks and a document note of
+// a project, an activity marked with a colour, and the documents linked to projects (the
+// sales invoice of the finished project's customer, and an invoice still to be made).
+void seedCrmTimelineDemo(QSqlDatabase db, double today, int jaarrekening, int btw, int offerte, int finished)
+{
+    const auto note = [&db](const char *klnr, int projId, int soort, const char *oms, const char *comm,
+                                   double start, int termijn = 0) {
+        auto t = ksb::datasnap::makeRecord<TCRMActiviteit>();
+        t->KL = QStringLiteral("K");
+        t->KLNR = QLatin1String(klnr);
+        t->ProjID = projId;
+        t->Soort = soort;
+        t->Oms = QString::fromUtf8(oms);
+        t->Commentaar = QString::fromUtf8(comm);
+        t->StartDatum = start;
+        t->Opvolging = QStringLiteral("demo");
+        t->Termijn = termijn;
+        crm::newActivity(db, 1, QStringLiteral("demo"), *t);
+    };
+    note("000001/000", jaarrekening, 5, "Neerlegging", "De jaarrekening wordt neergelegd vóór eind juli.", today - 20 + 0.4);
+    note("000001/000", jaarrekening, 4, "Verslag bespreking", "Afschrijvingen nakijken met de zaakvoerder.",
+         today - 10 + 0.6);
+    // A reminder marked in orange for tomorrow.
+    note("000002/000", btw, 1, "Klant opbellen", "Ontbrekende aankoopfacturen opvragen.", today + 1 + 0.4, int(0xFFFFE0B2));
+    const auto link = [&db](const char *klnr, int projId, const char *soort, const char *dagb, const char *doc) {
+        auto l = ksb::datasnap::makeRecord<TCRMComLink>();
+        l->KL = QStringLiteral("K");
+        l->KLNR = QLatin1String(klnr);
+        l->Soortdoc = QLatin1String(soort);
+        l->Dagb = QLatin1String(dagb);
+        l->Doc = QLatin1String(doc);
+        crm::linkDocument(db, 1, projId, *l);
+    };
+    link("000004/000", finished, "FC", "VERK", "00000001");
+    link("000003/000", offerte, "FC", "VF", "");
+}
+
+} // namespace
 
 void seedCrmDemo(QSqlDatabase db)
 {
@@ -937,6 +1138,7 @@ void seedCrmDemo(QSqlDatabase db)
     done->Status = QStringLiteral("Ingediend");
     done->EindDatum = today - 70;
     crm::finishProject(db, 1, QStringLiteral("demo"), *done, true);
+    seedCrmTimelineDemo(db, today, jaarrekening, btw, offerte, done->ProjID);
 }
 
 } // namespace ksb::standin

@@ -53,6 +53,14 @@ void finishProject(QSqlDatabase db, int dossierId, const QString &login, const T
 // 1 by description, 2 by relation and description.
 void selectCrmProjects(Call &c);
 
+// The agenda read behind the same check: the activities of a user or follow-up group (with
+// the groups the user belongs to; empty: everybody) starting from day pVan up to and with
+// day pTot, where a value below 1000 counts days from today (the agenda sends -1 and 25) and
+// any other is a date; narrowed by relation, project group (-1 all), LIKE pattern on the
+// description and state (1 open, 2 finished, any other all), in the user's activity
+// order.
+void selectCrmAgenda(Call &c);
+
 // The demo's CRM rows in a new data file (tables created when missing).
 void seedCrmDemo(QSqlDatabase db);
 

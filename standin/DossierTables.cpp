@@ -186,12 +186,15 @@ void openTabellen(Call &c)
     c.setDataSets(c.resultOrdinal(), sets);
 }
 
-// D_UserPars_Load(pApp, pID, out pResult): the session user's parameters as "QRY".
+// D_UserPars_Load(pApp, pID, out pResult): the session user's parameters as "QRY": those
+// of the application and the ones it keeps under other codes ("CRM", "COM"), each row with
+// its own code.
 void loadUserPars(Call &c)
 {
     QSqlQuery q(c.server.storage().db());
     q.prepare(QStringLiteral("SELECT app, id, nr, oms, par1, par2, getal1, getal2, datum1, datum2 FROM userpars "
-                             "WHERE klantid = ? AND lower(loginname) = lower(?) AND app = ? AND id = ? ORDER BY nr"));
+                             "WHERE klantid = ? AND lower(loginname) = lower(?) AND app IN (?, 'CRM', 'COM') AND id = ? "
+                             "ORDER BY app, nr"));
     q.addBindValue(c.session->klantId);
     q.addBindValue(c.session->login);
     q.addBindValue(c.inString(0));

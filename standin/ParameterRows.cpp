@@ -322,9 +322,13 @@ Handler checkedId(int ordinal, IdKind kind, Handler then = {})
                             {c.inInt(ordinal), c.session->klantId});
                 break;
             case IdKind::CustomerUser:
+                // A follow-up is a user of the customer or a follow-up group of the open dossier.
                 ok = c.inString(ordinal).isEmpty()
                      || exists(c, QStringLiteral("SELECT 1 FROM users WHERE klantid = ? AND lower(loginname) = lower(?)"),
-                               {c.session->klantId, c.inString(ordinal)});
+                               {c.session->klantId, c.inString(ordinal)})
+                     || exists(c, QStringLiteral("SELECT 1 FROM doscrmopvgr WHERE dossierid = ? AND groep = ? AND "
+                                                 "gebruiker = 'XXX'"),
+                               {c.session->dossierId, c.inString(ordinal)});
                 break;
             }
         }
@@ -391,7 +395,7 @@ void registerParameterRowHandlers(StandinServer &server)
     server.addHandler(QStringLiteral("B_BALSH_Ext_Import"), checkedId(0, IdKind::CustomerDossier, importExternalStructure));
     server.addHandler(QStringLiteral("S_Beheer_Toevoegen"), checkedId(1, IdKind::OpenDossier));
     server.addHandler(QStringLiteral("S_Beheer_Wijzigen"), checkedId(1, IdKind::OpenDossier));
-    server.addHandler(QStringLiteral("D_CRM_Select"), checkedId(3, IdKind::CustomerUser));
+    server.addHandler(QStringLiteral("D_CRM_Select"), checkedId(3, IdKind::CustomerUser, selectCrmAgenda));
     server.addHandler(QStringLiteral("D_CRM_SelectProj"), checkedId(3, IdKind::CustomerUser, selectCrmProjects));
 }
 

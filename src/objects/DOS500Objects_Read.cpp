@@ -395,6 +395,7 @@ void TCRM::readOwnFields(const TFDMemTable &pDS)
     readIfPresent(pDS, "NaamContact", Contact, asText);
     readIfPresent(pDS, "Termijn", Termijn, asInt);
     readIfPresent(pDS, "EinddatumSoort", EinddatumSoort, asInt);
+    readIfPresent(pDS, "AangemaaktTS", AangemaaktTS, asDate);
 }
 
 void TCRM::ReadFromDS(const TFDMemTable &pDS)
@@ -436,6 +437,7 @@ void TCRMActiviteit::readActivityFields(const TFDMemTable &pDS)
     ProjStatusID = 0;
     auto asText = [](const ksb::memtable::TField &f) { return f.AsString(); };
     readIfPresent(pDS, "ProjOms", ProjOms, asText);
+    readIfPresent(pDS, "Factureerder", Factureerder, asText);
     readIfPresent(pDS, "ProjOpvolging", ProjOpvolging, asText);
     readIfPresent(pDS, "ProjStatus", ProjStatus, asText);
     readIfPresent(pDS, "StatusId", ProjStatusID, [](const ksb::memtable::TField &f) { return f.AsInteger(); });

@@ -14,6 +14,12 @@ RelationPickers &relationPickers()
     return pickers;
 }
 
+RelationFollowUpTab &relationFollowUpTab()
+{
+    static RelationFollowUpTab tab;
+    return tab;
+}
+
 AddressGroupDialog &addressGroupDialog()
 {
     static AddressGroupDialog dialog;

@@ -81,6 +81,23 @@ struct RelationPickers {
 };
 RelationPickers &relationPickers();
 
+// The follow-up tab of the relations window: the CRM timeline of one relation, compact,
+// with its action bar. The CRM library installs it; until then the relations window keeps
+// its tab disabled. A view lives in (and is freed with) the parent it was made in.
+struct RelationFollowUpTab {
+    // A new view in `parent`; null when no dossier's CRM is open.
+    std::function<QWidget *(QWidget *parent)> Create;
+    // Shows the activities of the relation (empty kind and number: none) and gives the bar
+    // the relation.
+    std::function<void(QWidget *view, const QString &kl, const QString &klnr)> LoadRelation;
+    // Escape on the window: true when the view went back from its details to its timeline
+    // (the window then stays open).
+    std::function<bool(QWidget *view)> Escape;
+
+    bool installed() const { return bool(Create); }
+};
+RelationFollowUpTab &relationFollowUpTab();
+
 // The address-group dialog (TDOS1011Form): shown modally on a copy of `sa`, owned by
 // `owner`; the edited group on OK, nothing when the user cancelled. The relations library
 // installs it.

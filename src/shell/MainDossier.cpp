@@ -207,8 +207,9 @@ void TMainForm::StartDossierWindows()
         const TUserPar *crm = services.GetUserPar(QStringLiteral("CRM"), 1);
         const int show = crm ? int(std::lround(crm->getal1)) : 0;
         if (show == 1 || show == 3) {
+            // The agenda overview, docked beside this window.
             if (QWidget *overview = FindOrCreateForm(QStringLiteral("TDOS3010Form")))
-                overview->close();
+                overview->show();
         }
     }
 }

@@ -7,6 +7,7 @@
 
 #include "BASE500Objects.h"
 #include "ClientVar.h"
+#include "DateTime.h"
 #include "DOS500Objects.h"
 #include "DosServerMethods.h"
 #include "MemTable.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -331,3 +333,104 @@ TEST_F(StandinCrm, ViewSettingsArePerUser)
 }
 
 } // namespace
+
+namespace {
+
+// The descriptions of the list "TASK" of a CRM read, in order.
+QStringList taskNames(const std::unique_ptr<TFDJSONDataSets> &sets)
+{
+    QStringList out;
+    const auto *t = sets ? sets->GetDataSet(QStringLiteral("TASK")) : nullptr;
+    if (!t)
+        return {QStringLiteral("(geen lijst)")};
+    ksb::memtable::TFDMemTable copy;
+    copy.AppendData(*t);
+    for (copy.First(); !copy.Eof(); copy.Next()) {
+        auto a = makeRecord<TCRMActiviteit>();
+        a->ReadFromDS(copy);
+        out << a->Oms;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(StandinCrm, TimelineOfARelationOrOneProject)
+{
+    // The demo's first customer: a project with a finished and two open activities, a
+    // remark and a note.
+    const auto all = taskNames(dos().D_CRM_OpenProj("K", "000001/000", -1, 1, -1));
+    EXPECT_EQ(all.size(), 5) << all.join(u',').toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Neerlegging")));
+    const int proj = newProject(QStringLiteral("000001/000"));
+    newTask("K", "000001/000", proj);
+    EXPECT_EQ(taskNames(dos().D_CRM_OpenProj("K", "000001/000", proj, 0, -1)), QStringList{"Bellen"});
+    EXPECT_EQ(taskNames(dos().D_CRM_OpenProj("K", "000001/000", -1, 0, 1)).size(), 5); // all but the finished one
+    EXPECT_TRUE(taskNames(dos().D_CRM_OpenProj("L", "999999/000", -1, 0, -1)).isEmpty());
+    // The list carries what the timeline shows: names, project and colour.
+    const auto sets = dos().D_CRM_OpenProj("K", "000002/000", -1, 1, -1);
+    ksb::memtable::TFDMemTable rows;
+    rows.AppendData(*sets->GetDataSet(QStringLiteral("TASK")));
+    rows.First();
+    auto a = makeRecord<TCRMActiviteit>();
+    a->ReadFromDS(rows);
+    EXPECT_EQ(a->ProjOms, QStringLiteral("BTW-aangifte dit kwartaal"));
+    EXPECT_FALSE(a->Klant.isEmpty());
+    EXPECT_GT(a->AangemaaktTS, 0);
+}
+
+TEST_F(StandinCrm, AgendaOfAUserOrAGroupWithinItsDays)
+{
+    const double today = ksb::rtl::dateToDateTime(QDate::currentDate());
+    const auto agenda = [this](const QString &user, double van, double tot, int status = 0) {
+        return taskNames(dos().D_CRM_Select("", "", -1, user, "%", status, 1, van, tot));
+    };
+    // The demo's and its group's, from yesterday up to 25 days ahead, by start; only the open.
+    EXPECT_EQ(agenda("demo", -1, 25),
+              (QStringList{"Contact", "Balans opmaken", "Klant opbellen", "Bespreking jaarrekening"}));
+    EXPECT_EQ(agenda("demo", -1, 25, 1), (QStringList{"Balans opmaken", "Klant opbellen", "Bespreking jaarrekening"}));
+    // As dates: the two days before today hold the supplier's call.
+    EXPECT_EQ(agenda("demo", today - 2, today - 2), QStringList{"Contact"});
+    // The group's own activities and those of its members; a group code passes the check.
+    EXPECT_EQ(agenda("BOEKH", -5, 0), QStringList{"Contact"});
+    EXPECT_EQ(agenda("kijker", 0, 10), QStringList{"Aangifte indienen"});
+    EXPECT_EQ(agenda("niemand", -1, 25), QStringList{"(geen lijst)"});
+}
+
+TEST_F(StandinCrm, LoadingAProjectGivesItsLinkedDocuments)
+{
+    const int finished = rows(QStringLiteral("SELECT projid FROM doscrmproj WHERE oms = 'BTW-aangifte vorig kwartaal'"))
+                             .value(0)
+                             .toInt();
+    std::unique_ptr<TCRMProj> proj;
+    const auto sets = dos().D_CRM_LaadProj("K", "000004/000", finished, proj);
+    ASSERT_NE(proj, nullptr);
+    EXPECT_EQ(proj->Verwerkstatus, 2);
+    EXPECT_EQ(proj->EinddatumSoort, 1);
+    ASSERT_NE(sets->GetDataSet(QStringLiteral("KH")), nullptr);
+    ksb::memtable::TFDMemTable kh;
+    kh.AppendData(*sets->GetDataSet(QStringLiteral("KH")));
+    ASSERT_EQ(kh.RecordCount(), 1);
+    EXPECT_EQ(kh.FieldByName(QStringLiteral("Doc")).AsString(), QStringLiteral("00000001"));
+    // Of another relation: none.
+    std::unique_ptr<TCRMProj> none;
+    dos().D_CRM_LaadProj("K", "000001/000", finished, none);
+    EXPECT_EQ(none, nullptr);
+}
+
+TEST_F(StandinCrm, DeletingAProjectTakesItsActivitiesAndLinks)
+{
+    const int proj = newProject(QStringLiteral("000003/000"));
+    newTask("K", "000003/000", proj);
+    exec("INSERT INTO doscrmlink (dossierid, projid, kl, klnr, soortdoc, dagb, doc) "
+         "VALUES (1, (SELECT MAX(projid) FROM doscrmproj), 'K', '000003/000', 'OF', 'OF', '5')");
+    loginAs(QStringLiteral("kijker"));
+    EXPECT_FALSE(dos().D_CRM_DeleteProject("K", "000003/000", proj)->IsSuccess);
+    loginAs(QStringLiteral("boekhouder"));
+    EXPECT_FALSE(dos().D_CRM_DeleteProject("K", "000004/000", proj)->IsSuccess); // another relation's id
+    ASSERT_TRUE(dos().D_CRM_DeleteProject("K", "000003/000", proj)->IsSuccess);
+    for (const char *table : {"doscrmproj", "doscrmtask", "doscrmlink"})
+        EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE projid = %2").arg(QLatin1String(table)).arg(proj)),
+                  QStringList{"0"})
+            << table;
+}

@@ -2,6 +2,7 @@
 // mail server, through the bookkeeping proxy against the stand-in in process.
 #include "DemoStandin.h"
 #include "ParameterRows.h"
+#include "Relations.h"
 #include "StandinServer.h"
 
 #include "MiscFunctions.h"
@@ -32,6 +33,8 @@ protected:
         ASSERT_TRUE(dir.isValid());
         server = std::make_unique<StandinServer>(demoOptions(dir));
         ksb::standin::registerParameterRowHandlers(*server);
+        // The agenda read joins the relations of the dossier.
+        ksb::standin::installRelations(*server);
         server->start();
         ASSERT_TRUE(loginDemoUser(connection, *server));
         ClientVar::ServerClassName = QStringLiteral("TKSBServerMethods");

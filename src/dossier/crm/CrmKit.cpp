@@ -8,8 +8,15 @@
 #include "Pickers.h"
 
 #include "DOS500Objects.h"
+#include "Format.h"
 
 #include <QComboBox>
+#include <map>
+#include <QFile>
+#include <QSvgRenderer>
+#include <QPainter>
+#include <QPixmap>
+#include <QToolButton>
 #include <QDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -175,6 +182,65 @@ QList<QPair<int, QString>> relationContacts(TDMForm *dm, const QString &kl, cons
         out.append(qMakePair(dm->aTBL.FieldByName(QStringLiteral("ContactID")).AsInteger(),
                              dm->aTBL.FieldByName(QStringLiteral("NAAM")).AsString()));
     return out;
+}
+
+QIcon crmIcon(const QString &name)
+{
+    static const bool loaded = (initCrmResources(), true);
+    Q_UNUSED(loaded);
+    return QIcon(QStringLiteral(":/crm/icons/") + name);
+}
+
+QIcon timelineIcon(const QString &name)
+{
+    static const bool loaded = (initCrmResources(), true);
+    Q_UNUSED(loaded);
+    // "kind[_colour]_24.png": the kind's picture, red, orange or green, else blue.
+    static const QRegularExpression pattern(QStringLiteral("^(ok|call|calendar|message)(?:_(red|orange|green))?_24\\.png$"));
+    const auto match = pattern.match(name);
+    if (!match.hasMatch())
+        return QIcon();
+    QFile file(QStringLiteral(":/crm/icons/tl_%1.svg").arg(match.captured(1)));
+    if (!file.open(QIODevice::ReadOnly))
+        return QIcon();
+    static const std::map<QString, QByteArray> colours{{QStringLiteral("red"), "#d32f2f"},
+                                                       {QStringLiteral("orange"), "#ef6c00"},
+                                                       {QStringLiteral("green"), "#2e7d32"}};
+    const auto colour = colours.find(match.captured(2));
+    QByteArray svg = file.readAll();
+    svg.replace("COLOR", colour != colours.end() ? colour->second : QByteArray("#1565c0"));
+    QSvgRenderer renderer(svg);
+    QPixmap pixmap(48, 48);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    renderer.render(&painter);
+    painter.end();
+    return QIcon(pixmap);
+}
+
+QToolButton *roundButton(QWidget *parent, const char *name, const QString &icon, const QString &text,
+                         const QString &hint)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setIcon(crmIcon(icon));
+    b->setIconSize(QSize(24, 24));
+    b->setAutoRaise(true);
+    b->setText(text);
+    b->setToolButtonStyle(text.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
+    b->setToolTip(hint.isEmpty() ? text : hint);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QString crmStamp(TDateTime value)
+{
+    return ksb::rtl::FormatDateTime(QStringLiteral("dd/mm/yyyy hh\"u\"nn"), value);
+}
+
+QString crmByOn(const QString &name, TDateTime value)
+{
+    return value != 0 ? name + QStringLiteral(" op ") + crmStamp(value) : name;
 }
 
 } // namespace ksb::crm

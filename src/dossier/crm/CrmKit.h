@@ -6,9 +6,16 @@
 
 #include "TableModel.h"
 
+#include "DateTime.h"
+
+#include <QIcon>
+#include <QString>
+
 #include <functional>
 
+class QAbstractButton;
 class QComboBox;
+class QToolButton;
 class QDialog;
 class QFormLayout;
 class QLayout;
@@ -63,5 +70,19 @@ QList<QPair<int, QString>> relationContacts(TDMForm *dm, const QString &kl, cons
 // Appends the contacts to the combo and their ids to `ids`, selects the first and shows
 // `row` only when there is one.
 void fillContacts(const QList<QPair<int, QString>> &contacts, QComboBox *combo, QList<int> &ids, QWidget *row);
+
+// An icon of the CRM windows ("add.svg", "edit.svg", ...).
+QIcon crmIcon(const QString &name);
+// The timeline icon that TdmCRM::GetIcoon names ("ok_red_24.png", "call_24.png", ...): the
+// kind's picture in the state's colour; a null icon for an empty or unknown name.
+QIcon timelineIcon(const QString &name);
+// A round, flat icon button with the icon above its text (none: icon only), named `name`.
+QToolButton *roundButton(QWidget *parent, const char *name, const QString &icon, const QString &text,
+                         const QString &hint = QString());
+
+// A CRM moment as the detail card and the project window show it: "05/03/2024 14u30".
+QString crmStamp(TDateTime value);
+// "name" or, with a moment, "name op 05/03/2024 14u30".
+QString crmByOn(const QString &name, TDateTime value);
 
 } // namespace ksb::crm

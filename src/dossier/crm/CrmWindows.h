@@ -1,7 +1,9 @@
 #pragma once
 
 // Installs the CRM parameter window ("TDOS9080Form", entry "StelIn" with kind, group
-// code and title) and answers the CRM services the main window installs for itself: the
+// code and title), the follow-up window ("TDOS3000Form": "Opstarten", "SelectKlant"), the
+// project window ("TDOS3100Form": "OpenProj"), the agenda overview ("TDOS3010Form") and
+// the relations window's follow-up tab, each of the current data module, and answers the CRM services the main window installs for itself: the
 // data module made at every dossier opening, its view settings, its group names and the
 // reload of its parameters.
 

@@ -357,8 +357,10 @@ bool TdmCRM::FinishProj(const TCRMProj *pProj)
     return accepted(proxy.D_CRM_FinnishProject(copy.get(), dialog.CHAllesAfwerken->isChecked()), QString(), Owner());
 }
 
-bool TdmCRM::AflsuitenProj(TCRMProj *pProj)
+bool TdmCRM::AflsuitenProj(TCRMProj *pProj, bool *pRefused)
 {
+    if (pRefused)
+        *pRefused = false;
     if (!pProj || MsgQuestion(0, {}, QStringLiteral("Project afsluiten?"), Owner()) != 6)
         return false;
     // A refused close gives the caller back the state it had.
@@ -368,6 +370,8 @@ bool TdmCRM::AflsuitenProj(TCRMProj *pProj)
     if (accepted(proxy.D_CRM_AflsuitenProject(pProj, pProj->Commentaar), QString(), Owner()))
         return true;
     pProj->Verwerkstatus = before;
+    if (pRefused)
+        *pRefused = true;
     return false;
 }
 

@@ -57,7 +57,8 @@ public:
                   const QString &pDoc, const QString &pRevisie);
     bool EditProj(TCRMProj *pProj);
     bool FinishProj(const TCRMProj *pProj);
-    bool AflsuitenProj(TCRMProj *pProj);
+    // `pRefused` (optional) tells a refused call from a No.
+    bool AflsuitenProj(TCRMProj *pProj, bool *pRefused = nullptr);
     void ResetProj(const QString &pKL, const QString &pKLNR, int pProjID);
 
     // Activities.

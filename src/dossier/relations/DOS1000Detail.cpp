@@ -33,6 +33,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include "Pickers.h"
+#include <QKeyEvent>
 
 using namespace ClientVar;
 using ksb::memtable::TFDMemTable;
@@ -67,6 +69,72 @@ QString dateText(TDateTime value, bool withTime)
     if (value == 0)
         return QStringLiteral("N/A");
     return ksb::rtl::FormatDateTime(withTime ? QStringLiteral("ddddd tt") : QStringLiteral("ddddd"), value);
+}
+
+} // namespace
+
+// ---- the follow-up tab ---------------------------------------------------------------------
+
+namespace {
+
+// Escape while the follow-up view shows an activity's details goes back to its timeline
+// before the window's own keys close the window.
+class FollowUpEscape : public QObject {
+public:
+    FollowUpEscape(QObject *parent, QWidget *view) : QObject(parent), m_view(view) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && m_view
+            && m_view->isVisible()) {
+            const auto &tab = ksb::session::relationFollowUpTab();
+            if (tab.Escape && tab.Escape(m_view))
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> m_view;
+};
+
+QWidget *followUpView(QTabWidget *tabs)
+{
+    QWidget *page = tabs->findChild<QWidget *>(QStringLiteral("TIadr_opvolging"));
+    return page ? page->findChild<QWidget *>(QStringLiteral("CRMFollowUp"), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+// Shows the current relation's activities while the follow-up tab is the current one.
+void loadFollowUp(TDOS1000Form *form)
+{
+    QWidget *view = followUpView(form->TCadr);
+    const auto &tab = ksb::session::relationFollowUpTab();
+    if (!view || !tab.LoadRelation || form->TCadr->currentWidget() != view->parentWidget())
+        return;
+    if (form->CurrKLNR.isEmpty())
+        tab.LoadRelation(view, QString(), QString());
+    else
+        tab.LoadRelation(view, form->CurrKL, form->CurrKLNR);
+}
+
+// The follow-up view in its tab, enabled only while the CRM gives one.
+void buildFollowUpTab(TDOS1000Form *form, QWidget *page)
+{
+    const auto &tab = ksb::session::relationFollowUpTab();
+    QWidget *view = tab.installed() ? tab.Create(page) : nullptr;
+    if (!view)
+        return;
+    view->setObjectName(QStringLiteral("CRMFollowUp"));
+    auto *l = new QVBoxLayout(page);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(view);
+    QTabWidget *tabs = form->TCadr;
+    tabs->setTabEnabled(tabs->indexOf(page), true);
+    form->installEventFilter(new FollowUpEscape(form, view));
+    QObject::connect(tabs, &QTabWidget::currentChanged, form, [form, tabs, page](int index) {
+        if (tabs->widget(index) == page)
+            loadFollowUp(form);
+    });
 }
 
 } // namespace
@@ -247,6 +315,7 @@ QWidget *TDOS1000Form::BuildDetailPane()
     followUp->setObjectName(QStringLiteral("TIadr_opvolging"));
     TCadr->addTab(followUp, QStringLiteral("Opvolging"));
     TCadr->setTabEnabled(2, false);
+    buildFollowUpTab(this, followUp);
     box->addWidget(TCadr, 1);
 
     // Copying and mailing from the labels.
@@ -435,6 +504,7 @@ void TDOS1000Form::LoadCurrentRelation()
     // The files tab follows the current relation while it is shown.
     if (TVfiles && TCadr->currentWidget() == TVfiles->parentWidget())
         LoadFiles();
+    loadFollowUp(this);
 }
 
 void TDOS1000Form::ShowContact()
@@ -560,3 +630,4 @@ void TDOS1000Form::ShowAddress()
     MEMOAdres->setFixedHeight(15 * lines + 18);
     MEMOAdres->setPlainText(MEMOAdres->toPlainText().trimmed());
 }
+

@@ -12,8 +12,14 @@
 #include "DossierTables.h"
 #include "ParameterRows.h"
 #include "ShellMethods.h"
+#include "Relations.h"
 #include "Crm.h"
 #include "DOS9080.h"
+#include "DOS1000.h"
+#include "DOS3000.h"
+#include "DOS3005.h"
+#include "DOS3010.h"
+#include "Pickers.h"
 #include "ShellServices.h"
 #include "ShellWindows.h"
 #include "USER1000.h"
@@ -122,6 +128,7 @@ protected:
         ksb::standin::installShellMethods(*server);
         ksb::standin::installDossierTables(*server);
         ksb::standin::installCrm(*server);
+        ksb::standin::installRelations(*server); // the CRM lists name the relations
         server->start();
         QSqlQuery q(server->storage().db());
         // A bookkeeper who owns "Voorbeeld NV" and a viewer's own dossier.
@@ -139,8 +146,10 @@ protected:
     {
         form.reset();
         dm.reset();
-        for (const char *cls : {"TKSB2000Form", "TKSB0000Form", "TUSER1000Form"})
+        for (const char *cls : {"TKSB2000Form", "TKSB0000Form", "TUSER1000Form", "TDOS3000Form", "TDOS3100Form",
+                                "TDOS3010Form", "TDOS9080Form", "TDOS1000Form"})
             ksb::session::unregisterOpener(QLatin1String(cls));
+        ksb::session::relationFollowUpTab() = {};
         ksb::shell::sessionServices() = {};
         if (server)
             server->stop();
@@ -774,9 +783,17 @@ TEST_F(MainFormFixture, CrmParametersAndFollowUpSettingsAfterADossierOpening)
     loginAs(QStringLiteral("demo"), ulAdmin);
     ASSERT_FALSE(dmCRM.isNull());
     EXPECT_TRUE(form->BTNparcrm->isVisibleTo(form.get()));
-    // The follow-up window comes with the CRM views: until then its button stays disabled.
+    // The follow-up window shows the seeded projects.
     EXPECT_TRUE(form->BTNopvolging->isVisibleTo(form.get()));
-    EXPECT_FALSE(form->BTNopvolging->isEnabled());
+    ASSERT_TRUE(form->BTNopvolging->isEnabled());
+    QTest::mouseClick(form->BTNopvolging, Qt::LeftButton);
+    TDOS3000Form *followUp = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *f = qobject_cast<TDOS3000Form *>(w); f && f->isVisible())
+            followUp = f;
+    ASSERT_NE(followUp, nullptr);
+    EXPECT_FALSE(followUp->TVitems->findItems(QStringLiteral("Jaarrekening vorig boekjaar"), Qt::MatchRecursive).isEmpty());
+    followUp->close();
 
     QStringList opened;
     for (const char *name : {"BTNcrmprojecten", "BTNopvgr"}) {
@@ -806,6 +823,67 @@ TEST_F(MainFormFixture, CrmParametersAndFollowUpSettingsAfterADossierOpening)
     EXPECT_TRUE(messages().isEmpty());
     delete prefs;
     ksb::session::unregisterOpener(QStringLiteral("TDOS9080Form"));
+    form->BTNloginClick();
+    if (dm->LoginMainForm)
+        dm->LoginMainForm->close();
+}
+
+// Through the main window with the demo: the relations window's follow-up tab lists the
+// current relation's activities and Escape on its details stays in the window; a user whose
+// "CRM" setting asks for it gets the agenda beside the main window at the dossier opening.
+TEST_F(MainFormFixture, CrmViewsThroughTheMainWindow)
+{
+    InstallSessionServices(dm.get());
+    InstallCrmServices(dm.get());
+    TDMForm *data = dm.get();
+    ksb::session::registerOpener(QStringLiteral("TDOS1000Form"),
+                                 {[data](QWidget *owner) { return new TDOS1000Form(data, owner); }, {}});
+    offerFiscalYear(1);
+    QSqlQuery q(server->storage().db());
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT OR REPLACE INTO userpars (klantid, loginname, app, id, nr, oms, getal1) "
+                                      "VALUES (1000, 'demo', 'CRM', 1, 1, 'CRM', 3)")));
+    Presenter::instance().answer(QStringLiteral("DossierForm"), [](QDialog &d) {
+        auto *tree = d.findChild<QTreeWidget *>(QStringLiteral("TVgroepen"));
+        const auto found = tree->findItems(QStringLiteral("Demo BV"), Qt::MatchRecursive | Qt::MatchContains);
+        ASSERT_FALSE(found.isEmpty());
+        tree->setCurrentItem(found.first());
+        Presenter::click(d, QStringLiteral("BTNOk"));
+    });
+    loginAs(QStringLiteral("demo"), ulAdmin);
+    ASSERT_FALSE(dmCRM.isNull());
+    TDOS3010Form *agenda = nullptr;
+    for (QObject *child : form->children())
+        if (auto *a = qobject_cast<TDOS3010Form *>(child))
+            agenda = a;
+    ASSERT_NE(agenda, nullptr);
+    EXPECT_TRUE(agenda->isVisible());
+    EXPECT_EQ(agenda->CurrGebruiker, QStringLiteral("demo"));
+
+    auto *relations = qobject_cast<TDOS1000Form *>(RelationsWindow.data());
+    ASSERT_NE(relations, nullptr);
+    relations->OpstartParams(QStringLiteral("KL"));
+    relations->show();
+    relations->SelectOnlyRelation(QStringLiteral("K"), QStringLiteral("000001/000"));
+    relations->LoadCurrentRelation();
+    QWidget *page = relations->TCadr->findChild<QWidget *>(QStringLiteral("TIadr_opvolging"));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(relations->TCadr->isTabEnabled(relations->TCadr->indexOf(page)));
+    relations->TCadr->setCurrentWidget(page);
+    auto *timeline = page->findChild<TCRMFrame *>();
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_EQ(timeline->KLNR(), QStringLiteral("000001/000"));
+    const auto found = timeline->CRM_TBLTimeline->findItems(QStringLiteral("Balans opmaken"), Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_TRUE(timeline->CRM_TBLTimeline->findItems(QStringLiteral("Neerlegging"), Qt::MatchRecursive).isEmpty());
+    timeline->CRM_TBLTimeline->setCurrentItem(found.first());
+    emit timeline->CRM_TBLTimeline->itemDoubleClicked(found.first(), 0);
+    ASSERT_TRUE(timeline->DetailsShowing());
+    QTest::keyClick(relations, Qt::Key_Escape);
+    EXPECT_FALSE(timeline->DetailsShowing());
+    EXPECT_TRUE(relations->isVisible());
+    QTest::keyClick(relations, Qt::Key_Escape);
+    EXPECT_FALSE(relations->isVisible());
+
     form->BTNloginClick();
     if (dm->LoginMainForm)
         dm->LoginMainForm->close();
