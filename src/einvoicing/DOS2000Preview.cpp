@@ -53,13 +53,7 @@ using ksb::memtable::FieldType;
 
 namespace {
 
-const struct {
-    const char *text;
-    double factor;
-} kZoom[] = {{"10%", 0.1}, {"25%", 0.25}, {"50%", 0.5}, {"75%", 0.75}, {"100%", 1}, {"125%", 1.25},
-             {"150%", 1.5}, {"200%", 2}, {"400%", 4}, {"Ware grootte", 1}, {"Zoom naar Pagina", 0},
-             {"Vensterbreedte", 0}};
-constexpr int kFitPage = 10, kFitWidth = 11, kZoomCount = 12;
+constexpr int kZoomCount = kPdfZoomCount;
 
 QGroupBox *group(QWidget *parent, const QString &title, std::initializer_list<QWidget *> children)
 {
@@ -123,8 +117,7 @@ QWidget *TDOS2000Form::BuildPreview(QWidget *parent)
     CBzoom = new QComboBox(TIpdf);
     CBzoom->setObjectName(QStringLiteral("CBzoom"));
     CBzoom->setToolTip(QStringLiteral("Zoom"));
-    for (const auto &z : kZoom)
-        CBzoom->addItem(QString::fromUtf8(z.text));
+    CBzoom->addItems(PdfZoomItems());
     CBzoom->setCurrentIndex(9);
     BTNzoomout = iconButton(TIpdf, "BTNzoomout", "zoom-out.svg", QStringLiteral("Uitzoomen"));
     BTNzoomin = iconButton(TIpdf, "BTNzoomin", "zoom-in.svg", QStringLiteral("Inzoomen"));
@@ -363,13 +356,7 @@ void TDOS2000Form::ApplyZoom()
         return;
     const QSizeF turned = FPdfView->TurnedSize();
     const double w = turned.width() * PixelsPerInch / 72, h = turned.height() * PixelsPerInch / 72;
-    const QSize box = ScrollBox->size();
-    const int i = CBzoom->currentIndex();
-    double factor = i >= 0 && i < kFitPage ? kZoom[i].factor : 1;
-    if (i == kFitPage && w > 0 && h > 0)
-        factor = double(box.width()) / w > double(box.height()) / h ? box.height() / h : box.width() / w;
-    else if (i == kFitWidth && w > 0)
-        factor = (box.width() - 24) / w;
+    const double factor = PdfZoomFactor(CBzoom->currentIndex(), turned, ScrollBox->size(), PixelsPerInch);
     FPdfView->setFixedSize(qRound(factor * w), qRound(factor * h));
     FPdfView->update();
 }

@@ -17,7 +17,34 @@ bool isWordCharacter(QChar c)
     return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
 }
 
+const struct {
+    const char *text;
+    double factor;
+} kZoom[kPdfZoomCount] = {{"10%", 0.1}, {"25%", 0.25}, {"50%", 0.5}, {"75%", 0.75}, {"100%", 1}, {"125%", 1.25},
+                          {"150%", 1.5}, {"200%", 2}, {"400%", 4}, {"Ware grootte", 1}, {"Zoom naar Pagina", 0},
+                          {"Vensterbreedte", 0}};
+
 } // namespace
+
+QStringList PdfZoomItems()
+{
+    QStringList items;
+    for (const auto &z : kZoom)
+        items << QString::fromUtf8(z.text);
+    return items;
+}
+
+double PdfZoomFactor(int index, const QSizeF &turned, const QSize &box, double pixelsPerInch)
+{
+    const double w = turned.width() * pixelsPerInch / 72, h = turned.height() * pixelsPerInch / 72;
+    if (index == kPdfZoomFitPage && w > 0 && h > 0)
+        return double(box.width()) / w > double(box.height()) / h ? box.height() / h : box.width() / w;
+    if (index == kPdfZoomFitWidth && w > 0)
+        return (box.width() - 24) / w;
+    if (index >= 0 && index < kPdfZoomFitPage)
+        return kZoom[index].factor;
+    return 1;
+}
 
 TPdfPageView::TPdfPageView(QPdfDocument *document, QWidget *parent)
     : QWidget(parent)

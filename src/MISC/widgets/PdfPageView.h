@@ -8,8 +8,10 @@
 #include <QList>
 #include <QPointF>
 #include <QPolygonF>
+#include <QSize>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class QPdfDocument;
@@ -53,6 +55,14 @@ private:
     QPointF m_dragFrom;
     QString m_selectedText;
 };
+
+// The zoom choices of the PDF viewers, "10%" to "400%", "Ware grootte", "Zoom naar
+// Pagina" (the whole page) and "Vensterbreedte" (the width).
+QStringList PdfZoomItems();
+constexpr int kPdfZoomFitPage = 10, kPdfZoomFitWidth = 11, kPdfZoomCount = 12;
+// The factor of a zoom choice for a page of `turned` points (as it is turned) in a box of
+// `box` pixels at `pixelsPerInch`; 1 for an unknown choice.
+double PdfZoomFactor(int index, const QSizeF &turned, const QSize &box, double pixelsPerInch);
 
 // Draws every page of the document on the printer's pages, each fitted to the printable
 // area, on a painter already begun on the printer.

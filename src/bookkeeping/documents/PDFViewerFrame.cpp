@@ -51,13 +51,7 @@ namespace {
 
 constexpr int kYes = 6;
 
-const struct {
-    const char *text;
-    double factor;
-} kZoom[] = {{"10%", 0.1},   {"25%", 0.25},  {"50%", 0.5},        {"75%", 0.75},
-             {"100%", 1},    {"125%", 1.25}, {"150%", 1.5},       {"200%", 2},
-             {"400%", 4},    {"Ware grootte", 1}, {"Zoom naar Pagina", 0}, {"Vensterbreedte", 0}};
-constexpr int kFitPage = 10, kFitWidth = 11;
+constexpr int kFitPage = kPdfZoomFitPage, kFitWidth = kPdfZoomFitWidth;
 
 QPushButton *button(QWidget *parent, const char *name, const QString &text, const QString &hint = QString())
 {
@@ -133,8 +127,7 @@ TPDFViewerFrame::TPDFViewerFrame(TDMForm *dm, QWidget *owner, const QString &pLi
     BTNlastpage = button(this, "BTNlastpage", QStringLiteral(">|"), QStringLiteral("Laatste pagina"));
     CBzoom = new QComboBox(this);
     CBzoom->setObjectName(QStringLiteral("CBzoom"));
-    for (const auto &z : kZoom)
-        CBzoom->addItem(QString::fromUtf8(z.text));
+    CBzoom->addItems(PdfZoomItems());
     CBzoom->setCurrentIndex(kFitPage);
     BTNzoomout = button(this, "BTNzoomout", QStringLiteral("-"), QStringLiteral("Uitzoomen"));
     BTNzoomin = button(this, "BTNzoomin", QStringLiteral("+"), QStringLiteral("Inzoomen"));
@@ -495,16 +488,7 @@ void TPDFViewerFrame::PageChanged()
 
 double TPDFViewerFrame::ZoomFactor(int pIndex) const
 {
-    const QSizeF turned = FPdfView->TurnedSize();
-    const double w = turned.width() * PixelsPerInch / 72, h = turned.height() * PixelsPerInch / 72;
-    const QSize box = ScrollBox->viewport()->size();
-    if (pIndex == kFitPage && w > 0 && h > 0)
-        return double(box.width()) / w > double(box.height()) / h ? box.height() / h : box.width() / w;
-    if (pIndex == kFitWidth && w > 0)
-        return (box.width() - 24) / w;
-    if (pIndex >= 0 && pIndex < kFitPage)
-        return kZoom[pIndex].factor;
-    return 1;
+    return PdfZoomFactor(pIndex, FPdfView->TurnedSize(), ScrollBox->viewport()->size(), PixelsPerInch);
 }
 
 void TPDFViewerFrame::ApplyZoom()

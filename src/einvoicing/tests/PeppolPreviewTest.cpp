@@ -212,7 +212,7 @@ TEST_F(PeppolPreview, PagesZoomAndRotation)
 TEST_F(PeppolPreview, AnEncryptedPdfAsksItsPasswordAndKeepsItForTheRun)
 {
     setUploadContent(ksb::standin::demoPdf(QStringLiteral("Geheim"), 1, QStringLiteral("sesam")));
-    auto *w = open();
+    open();
     PdfPassword = QStringLiteral("vorige");
     Presenter::instance().answer(QStringLiteral("PdfPasswordForm"), [](QDialog &d) {
         auto &ask = static_cast<QInputDialog &>(d);
