@@ -6,6 +6,7 @@
 #include "Answers.h"
 #include "Crm.h"
 #include "DossierParameters.h"
+#include "UploadInterface.h"
 
 #include "DateTime.h"
 #include "MiscFunctions.h"
@@ -81,6 +82,7 @@ void StandinServer::seedDemo()
                             "VALUES (1, 1, ?, ?, 2, 2, 1, 1)"),
          {van, ksb::rtl::dateToDateTime(QDate(2099, 12, 31))});
     seedCrmDemo(db);
+    seedUploadDemo(db);
     const QString mailSql = QStringLiteral("INSERT INTO cl_emailservers (ms_serverid, ms_omschrijving, ms_host, ms_port, "
                                            "ms_tls) VALUES (?, ?, ?, ?, ?)");
     exec(db, mailSql, {1, QStringLiteral("Eigen server"), QStringLiteral(""), 0, QStringLiteral("")});

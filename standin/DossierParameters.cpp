@@ -488,16 +488,20 @@ void changePassword(Call &c)
 
 // ---- API key and PEPPOL ----
 
-// D_API_Get: the key in Par1 (masked but for the system login), the kind in DPar1.
+// D_API_Get: the key in Par1, the kind in DPar1. Uploading (kind 1) is a user's right:
+// below that level the kind reads as at most 0. The key is masked but for the system
+// login and for a user who may upload with it, whose client sends it to the interface.
 void apiGet(Call &c)
 {
     if (!needsDossier(c))
         return;
     const DossierApiKey api = dossierApiKey(dbOf(c), c.session->dossierId);
     auto r = okResult();
-    r->Par1 = isSystemLogin(c) || api.key.size() <= 4 ? api.key
-                                                      : api.key.left(4) + QString(api.key.size() - 4, QLatin1Char('*'));
-    r->DPar1 = api.kind;
+    const int kind = sessionLevel(c) >= LevelUser ? api.kind : std::min(api.kind, 0);
+    r->Par1 = isSystemLogin(c) || kind == 1 || api.key.size() <= 4
+                  ? api.key
+                  : api.key.left(4) + QString(api.key.size() - 4, QLatin1Char('*'));
+    r->DPar1 = kind;
     answerResult(c, std::move(r));
 }
 

@@ -819,15 +819,54 @@ HttpAnswer answerJobs(StandinServer &server, const JobHttpOptions &options, cons
     return refused(404, "Unknown method.");
 }
 
+// The resources that take a file, by name.
+std::mutex g_uploadsMutex;
+std::map<QString, JobHttpUpload> &uploads()
+{
+    static std::map<QString, JobHttpUpload> all;
+    return all;
+}
+
+std::optional<JobHttpUpload> uploadOf(const std::string &path)
+{
+    const QString resource = QString::fromStdString(path).section(u'/', -1);
+    std::lock_guard lock(g_uploadsMutex);
+    const auto it = uploads().find(resource);
+    return it == uploads().end() ? std::nullopt : std::optional<JobHttpUpload>(it->second);
+}
+
 } // namespace
+
+void addJobHttpUpload(const QString &resource, JobHttpUpload upload)
+{
+    std::lock_guard lock(g_uploadsMutex);
+    uploads()[resource] = std::move(upload);
+}
 
 void JobHttpServer::start()
 {
     ListenerOptions listen;
     listen.bind = m_options.bind;
     listen.port = m_options.port;
-    listen.maxBody = 64u * 1024u; // its requests carry their values in the query
+    // Its requests carry their values in the query (the open 64 KB); a file sent to the
+    // upload interface may be a scan, once its query shows the right key.
+    listen.maxBody = kJobUploadMaxBody;
+    listen.trusted = [this](const httplib::Request &req) {
+        const auto upload = uploadOf(req.path);
+        return req.method == "POST" && upload && upload->admits(m_server, req);
+    };
     m_listener.start(listen, [this](httplib::Server &http) {
+        http.Post(R"re(.*/[A-Za-z0-9]+)re", [this](const httplib::Request &req, httplib::Response &res) {
+            std::pair<int, QByteArray> a{404, "{\"error\":\"Unknown method.\"}"};
+            try {
+                if (const auto upload = uploadOf(req.path))
+                    a = upload->answer(m_server, req);
+            } catch (const std::exception &) {
+                a = {500, "{\"error\":\"Internal error of the stand-in.\"}"};
+            }
+            res.status = a.first;
+            res.set_content(a.second.constData(), static_cast<size_t>(a.second.size()), "application/json");
+        });
         http.Get(R"re(.*/(SYS_AGS_[A-Za-z]+))re", [this](const httplib::Request &req, httplib::Response &res) {
             HttpAnswer a{500, "{\"error\":\"Internal error of the stand-in.\"}"};
             try {

@@ -22,11 +22,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QSqlDatabase;
 class TRPars;
+namespace httplib {
+struct Request;
+}
 class TResult;
 
 namespace ksb::standin {
@@ -110,6 +115,17 @@ QByteArray smallPdf(const QStringList &lines);
 using ReportContent = std::function<QByteArray(QSqlDatabase db, int dossierId, const QString &user,
                                                const TRPars &pars)>;
 void addReportContent(int rnr, ReportContent content);
+
+// A resource of the job interface that takes a file as its POST body (the upload
+// interface's "uploadFile", ...). `admits` tells from the query alone whether a request
+// may send a body of up to kJobUploadMaxBody (else 64 KB); `answer` gives the status and
+// the body of the answer. Added while setting the server up, before the interface starts.
+constexpr std::size_t kJobUploadMaxBody = 32u * 1024u * 1024u;
+struct JobHttpUpload {
+    std::function<bool(StandinServer &server, const httplib::Request &req)> admits;
+    std::function<std::pair<int, QByteArray>(StandinServer &server, const httplib::Request &req)> answer;
+};
+void addJobHttpUpload(const QString &resource, JobHttpUpload upload);
 
 struct JobHttpOptions {
     QString bind = QStringLiteral("127.0.0.1");

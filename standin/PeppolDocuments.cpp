@@ -11,6 +11,7 @@
 #include "TFDJSONDataSets.h"
 #include "UBL.XMLDoc.h"
 #include "UBLKSB.h"
+#include "UploadInterface.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -897,6 +898,22 @@ bool processPeppolDocument(QSqlDatabase db, int dossierId, const QString &soortd
     return processOne(db, dossierId, soortdoc, period, volgnr);
 }
 
+QString fileUploadedDocument(QSqlDatabase db, int dossierId, int bjnr, const QString &soortdoc, const QString &dagb,
+                             const QString &docType, const QByteArray &bytes)
+{
+    StoredDoc doc;
+    doc.soortdoc = soortdoc;
+    doc.ts = now();
+    doc.docType = docType;
+    doc.content = QString::fromLatin1(bytes.toBase64());
+    doc.params = QJsonDocument(QJsonObject{{QStringLiteral("bjnr"), bjnr},
+                                           {QStringLiteral("soortdoc"), soortdoc},
+                                           {QStringLiteral("dagb"), dagb}})
+                     .toJson(QJsonDocument::Compact);
+    const Outcome o = bookStored(db, dossierId, doc);
+    return o.key ? QString() : o.messages.join(QLatin1Char(' '));
+}
+
 std::unique_ptr<TFDMemTable> peppolWaitingCounts(QSqlDatabase db, int dossierId)
 {
     runSchema(db, kSchema, "creating the PEPPOL document store");
@@ -924,6 +941,7 @@ void installPeppolDocuments(StandinServer &server)
     addJobAction(2000, mailDocuments);
     if (server.options().demo)
         server.storage().writeTransaction([](QSqlDatabase db) { seedPeppolDemo(db); });
+    installUploadInterface(server);
 }
 
 } // namespace ksb::standin

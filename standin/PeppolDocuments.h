@@ -55,6 +55,12 @@ QByteArray ublDocument(const UblDraft &d);
 // when it was booked. The caller holds the write transaction.
 bool processPeppolDocument(QSqlDatabase db, int dossierId, const QString &soortdoc, int period, int volgnr);
 
+// Files a booking document taken in by the upload interface (docType "PDF" or "UBL/XML")
+// in a journal as the booking job books a stored one; empty when it was filed, else why
+// not. The caller holds the write transaction.
+QString fileUploadedDocument(QSqlDatabase db, int dossierId, int bjnr, const QString &soortdoc, const QString &dagb,
+                             const QString &docType, const QByteArray &bytes);
+
 // Unprocessed documents per kind: columns soortdoc and aantal.
 std::unique_ptr<ksb::memtable::TFDMemTable> peppolWaitingCounts(QSqlDatabase db, int dossierId);
 

@@ -198,8 +198,9 @@ TDOS2000Form::TDOS2000Form(TDMForm *dm, QWidget *owner)
 TDOS2000Form::~TDOS2000Form()
 {
     WaitForUpload();
-    // The grid's model observes the list: it goes first.
+    // The grids' models observe the tables: they go first.
     delete GRIDm_p;
+    delete GRIDatt;
 }
 
 void TDOS2000Form::BuildOverview()
@@ -296,13 +297,7 @@ void TDOS2000Form::BuildOverview()
     PANELinfo->hide();
     lv->addWidget(PANELinfo);
 
-    // The preview pane.
-    auto *preview = new QWidget(splitter);
-    preview->setObjectName(QStringLiteral("PANELpreview"));
-    auto *pv = new QVBoxLayout(preview);
-    auto *none = new QLabel(QStringLiteral("(geen bijlage of preview niet mogelijk)"), preview);
-    none->setAlignment(Qt::AlignCenter);
-    pv->addWidget(none, 1);
+    BuildPreview(splitter);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
     splitter->setSizes({760, 500});
@@ -590,6 +585,7 @@ bool TDOS2000Form::CurrentKey(QString &soortdoc, int &period, int &volgnr) const
 
 void TDOS2000Form::DSRpDataChange()
 {
+    PreviewRowChanged();
     LBLapdocid->clear();
     LBLksbdoc->clear();
     LBLmail->clear();

@@ -30,7 +30,11 @@ class QSpinBox;
 class QStackedWidget;
 class QTableView;
 class QTextEdit;
+class QPdfDocument;
+class QScrollArea;
+class QTimer;
 class TDMForm;
+class TPdfPageView;
 class TQVCalendar;
 
 class TDOS2000Form : public QDialog {
@@ -115,6 +119,35 @@ public:
     QSpinBox *NUMmail_aantal;
     QPushButton *BTNmail_send, *BTNmail_annuleren;
 
+    // The preview pane: the current document's PDF, or the PDFs embedded in its UBL, or
+    // the PDF the server draws from it; fetched once the list rested a second on a row.
+    ksb::memtable::TFDMemTable CDSatt;
+    bool BezigMetCDSatt = false;
+    double PixelsPerInch = 96;
+    QTimer *LoadTimer;
+    QStackedWidget *PCpreview;
+    QWidget *TIpdf, *TInopreview;
+    QTableView *GRIDatt;
+    QPdfDocument *FPdf;
+    TPdfPageView *FPdfView;
+    QScrollArea *ScrollBox;
+    QPushButton *BTNPageNumber, *BTNfirstpage, *BTNprevpage, *BTNnextpage, *BTNlastpage;
+    QComboBox *CBzoom;
+    QPushButton *BTNzoomout, *BTNzoomin, *BTNrotate;
+    QPushButton *BTNm_preview_savepdf, *BTNm_preview_printpdf, *BTNm_preview_openpdf;
+    void LoadPreview();
+    void DSRattDataChange();
+    void ShowPdfAttachment();
+    void ApplyZoom();
+    void PageChanged();
+    void SavePdf();
+    // Writes the shown PDF to the temporary folder and opens it, or prints it on the
+    // default printer; the file's name.
+    QString OpenPdf();
+    QString PrintPdf();
+    // The shown PDF written to the temporary folder under the first free "_tmpNNNNN.pdf".
+    QString WriteTempPdf() const;
+
     // Closing writes the settings file and the position.
     void done(int result) override;
 
@@ -124,6 +157,9 @@ protected:
 
 private:
     void BuildOverview();
+    QWidget *BuildPreview(QWidget *parent);
+    void PreviewRowChanged();
+    void AddAttachment(const QString &pTitle, const QString &pMime, const QString &pContent);
     void BuildMailPage();
     void BuildUploadPage();
     // One file of a run handled: its name, success, and the error text.

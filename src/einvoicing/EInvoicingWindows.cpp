@@ -3,6 +3,7 @@
 #include "DOS1012.h"
 #include "DOS2000.h"
 #include "EInvoicingServices.h"
+#include "KSB0022.h"
 #include "KSB0030.h"
 #include "KSB9250.h"
 #include "MessageBox.h"
@@ -41,6 +42,19 @@ void RegisterEInvoicingWindows(TDMForm *dm)
                 if (!form || entry != QLatin1String("StelInFromKSB"))
                     return false;
                 form->StelInFromKSB(args.value(0).toInt(), args.value(1).toString(), args.value(2).toString(),
+                    args.value(3).toString());
+                return true;
+            } });
+
+    // The journals browser's "Documenten Uploaden", modal; entry "StelIn" with the kind, the
+    // journal, its scan journal and the dossier's upload key.
+    registerOpener(QStringLiteral("TKSB0022Form"),
+        { [dm](QWidget *owner) { return new TKSB0022Form(dm, owner); },
+            [](QWidget *w, const QString &entry, const QVariantList &args) {
+                auto *form = qobject_cast<TKSB0022Form *>(w);
+                if (!form || entry != QLatin1String("StelIn"))
+                    return false;
+                form->StelIn(args.value(0).toString(), args.value(1).toString(), args.value(2).toString(),
                     args.value(3).toString());
                 return true;
             } });

@@ -1,5 +1,7 @@
 #include "PdfPrinting.h"
 
+#include "PdfPageView.h"
+
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPrinter>
@@ -14,17 +16,6 @@ PdfFilePrinter &replacement()
     return printer;
 }
 } // namespace
-
-void PrintPdfPages(QPainter &painter, QPrinter &printer, QPdfDocument &pdf)
-{
-    const QRect page = painter.viewport();
-    for (int i = 0; i < pdf.pageCount(); ++i) {
-        if (i > 0)
-            printer.newPage();
-        const QSize size = pdf.pagePointSize(i).scaled(page.size(), Qt::KeepAspectRatio).toSize();
-        painter.drawImage(QRect(page.topLeft(), size), pdf.render(i, size));
-    }
-}
 
 QString PrintPdfFile(const QString &file, const QString &printerName)
 {
@@ -41,7 +32,7 @@ QString PrintPdfFile(const QString &file, const QString &printerName)
     QPainter painter;
     if (!painter.begin(&printer))
         return QStringLiteral("Printer %1 kan niet gebruikt worden.").arg(printerName);
-    PrintPdfPages(painter, printer, pdf);
+    PrintPdfPages(pdf, printer, painter);
     painter.end();
     return QString();
 }

@@ -119,6 +119,8 @@ public:
     void RatioReport();
     // The PEPPOL documents window for the selected kind and journal, modal.
     void OpenPeppolDocuments();
+    // The document upload window for the selected journal, with the dossier's key, modal.
+    void UploadDocuments();
 
     // Window state.
     bool BezigMetOpstarten = false;

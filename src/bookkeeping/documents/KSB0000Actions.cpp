@@ -24,6 +24,7 @@
 #include "Presenter.h"
 #include "QVCalendar.h"
 #include "ReportFailure.h"
+#include "UploadApiKey.h"
 #include "WindowRegistry.h"
 
 #include <QCheckBox>
@@ -69,6 +70,7 @@ void TKSB0000Form::WireDocumentActions()
     wire("BTNrapport_wg", [this] { RatioReport(); });
     wire("BTNdospeppol", [this] { OpenPeppolDocuments(); });
     wire("BTN2dospeppol", [this] { OpenPeppolDocuments(); });
+    wire("BTNuploaddocumenten", [this] { UploadDocuments(); });
 }
 
 void TKSB0000Form::OpenPeppolDocuments()
@@ -80,6 +82,29 @@ void TKSB0000Form::OpenPeppolDocuments()
     auto *dialog = qobject_cast<QDialog *>(window.get());
     if (dialog && opener->entry
         && opener->entry(dialog, QStringLiteral("StelInFromKSB"), {BJnr, BJOms, SelSoortdoc, SelDagb}))
+        Presenter::instance().exec(dialog);
+    window.reset();
+    Reactivate();
+}
+
+void TKSB0000Form::UploadDocuments()
+{
+    ksb::session::TUploadApiKey key;
+    try {
+        key = ksb::session::ReadUploadApiKey(m_dm->DSConnection());
+    } catch (const std::exception &e) {
+        MsgError(0, {}, exceptionText(QStringLiteral("Bij inlezen API key"), e), this);
+        return;
+    }
+    const auto *opener = ksb::session::findOpener(QStringLiteral("TKSB0022Form"));
+    if (!key.AllowsUpload() || !opener) {
+        MsgError(0, {}, QStringLiteral("Geen API key beschikbaar of geen rechten om documenten te uploaden"), this);
+        return;
+    }
+    std::unique_ptr<QWidget> window(opener->create(this));
+    auto *dialog = qobject_cast<QDialog *>(window.get());
+    if (dialog && opener->entry
+        && opener->entry(dialog, QStringLiteral("StelIn"), {SelSoortdoc, SelDagb, SelScanDagb, key.Key}))
         Presenter::instance().exec(dialog);
     window.reset();
     Reactivate();

@@ -1,12 +1,12 @@
 #include "PDFViewerFrame.h"
 
-#include "PdfPrinting.h"
 #include "BASE500Objects.h"
 #include "ClientVar.h"
 #include "DMForm.h"
 #include "GridStyle.h"
 #include "KSB500Objects.h"
 #include "MessageBox.h"
+#include "PdfPageView.h"
 #include "PlatformCode.h"
 #include "Presenter.h"
 #include "QVFileTransfers.h"
@@ -17,7 +17,6 @@
 #include "WindowKit.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -29,11 +28,9 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfDocumentRenderOptions>
-#include <QPdfSelection>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -54,13 +51,7 @@ namespace {
 
 constexpr int kYes = 6;
 
-const struct {
-    const char *text;
-    double factor;
-} kZoom[] = {{"10%", 0.1},   {"25%", 0.25},  {"50%", 0.5},        {"75%", 0.75},
-             {"100%", 1},    {"125%", 1.25}, {"150%", 1.5},       {"200%", 2},
-             {"400%", 4},    {"Ware grootte", 1}, {"Zoom naar Pagina", 0}, {"Vensterbreedte", 0}};
-constexpr int kFitPage = 10, kFitWidth = 11;
+constexpr int kFitPage = kPdfZoomFitPage, kFitWidth = kPdfZoomFitWidth;
 
 QPushButton *button(QWidget *parent, const char *name, const QString &text, const QString &hint = QString())
 {
@@ -83,155 +74,7 @@ QGroupBox *group(QWidget *parent, const QString &title, std::initializer_list<QW
     return g;
 }
 
-bool isWordCharacter(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
-}
-
 } // namespace
-
-// ---- the page view ----
-
-// One page of the PDF, drawn at the view's size and turned a quarter at a time, with the
-// selected characters highlighted. Turns mouse positions into page points.
-class TPdfPageView : public QWidget {
-public:
-    explicit TPdfPageView(TPDFViewerFrame &frame, QWidget *parent) : QWidget(parent), m_frame(frame)
-    {
-        setObjectName(QStringLiteral("FPdfView"));
-        setCursor(Qt::IBeamCursor);
-        setMouseTracking(true);
-    }
-
-    bool Active = false;
-    int PageNumber = 1; // from 1
-    int Rotation = 0;   // quarters clockwise: 0 ro0, 1 ro90, 2 ro180, 3 ro270
-    QList<QPolygonF> Highlight; // in page points
-
-    int PageCount() const { return Active ? m_frame.FPdf->pageCount() : 0; }
-    // The page in points as it is turned.
-    QSizeF TurnedSize() const
-    {
-        const QSizeF s = Active ? m_frame.FPdf->pagePointSize(PageNumber - 1) : QSizeF();
-        return Rotation % 2 ? s.transposed() : s;
-    }
-    // A point of the view as a point of the page (in points, unturned).
-    QPointF toPage(const QPointF &p) const
-    {
-        const QSizeF s = m_frame.FPdf->pagePointSize(PageNumber - 1);
-        const double u = width() > 0 ? p.x() / width() : 0, v = height() > 0 ? p.y() / height() : 0;
-        switch (Rotation) {
-        case 1: return {v * s.width(), (1 - u) * s.height()};
-        case 2: return {(1 - u) * s.width(), (1 - v) * s.height()};
-        case 3: return {(1 - v) * s.width(), u * s.height()};
-        default: return {u * s.width(), v * s.height()};
-        }
-    }
-    QPointF fromPage(const QPointF &p) const
-    {
-        const QSizeF s = m_frame.FPdf->pagePointSize(PageNumber - 1);
-        const double a = s.width() > 0 ? p.x() / s.width() : 0, b = s.height() > 0 ? p.y() / s.height() : 0;
-        switch (Rotation) {
-        case 1: return {(1 - b) * width(), a * height()};
-        case 2: return {(1 - a) * width(), (1 - b) * height()};
-        case 3: return {b * width(), (1 - a) * height()};
-        default: return {a * width(), b * height()};
-        }
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), Qt::white);
-        if (!Active || !isEnabled())
-            return;
-        QPdfDocumentRenderOptions options;
-        options.setRotation(QPdfDocumentRenderOptions::Rotation(Rotation));
-        painter.drawImage(0, 0, m_frame.FPdf->render(PageNumber - 1, size(), options));
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor::fromRgba(0x8080C0F0)); // light blue, half transparent
-        for (const QPolygonF &poly : Highlight) {
-            QPolygonF onView;
-            for (const QPointF &p : poly)
-                onView << fromPage(p);
-            painter.drawPolygon(onView);
-        }
-    }
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        if (!Active)
-            return;
-        m_frame.ClearSelection();
-        m_frame.Selecting = true;
-        m_dragFrom = toPage(event->position().toPoint());
-        Highlight.clear();
-        update();
-    }
-    void mouseMoveEvent(QMouseEvent *event) override
-    {
-        if (!Active || !m_frame.Selecting)
-            return;
-        const QPdfSelection s = m_frame.FPdf->getSelection(PageNumber - 1, m_dragFrom, toPage(event->position().toPoint()));
-        if (!s.isValid())
-            return;
-        if (s.startIndex() != m_frame.SelectionStart || s.endIndex() != m_frame.SelectionEnd) {
-            m_frame.SelectionStart = s.startIndex();
-            m_frame.SelectionEnd = s.endIndex();
-            m_frame.m_selectedText = s.text();
-            Highlight = s.bounds();
-            update();
-        }
-    }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (!Active || !m_frame.Selecting)
-            return;
-        mouseMoveEvent(event);
-        m_frame.Selecting = false;
-        const QString text = m_frame.SelectedText();
-        if (!text.isEmpty())
-            QApplication::clipboard()->setText(text);
-    }
-    // The word under the pointer is highlighted (not copied).
-    void mouseDoubleClickEvent(QMouseEvent *event) override
-    {
-        if (!Active)
-            return;
-        m_frame.Selecting = false;
-        const QPointF at = toPage(event->position().toPoint());
-        const QString all = m_frame.FPdf->getAllText(PageNumber - 1).text();
-        int start = charIndexAt(at, all.size());
-        if (start < 0 || !isWordCharacter(all.at(start)))
-            return;
-        int end = start;
-        while (start > 0 && isWordCharacter(all.at(start - 1)))
-            --start;
-        while (end + 1 < all.size() && isWordCharacter(all.at(end + 1)))
-            ++end;
-        const QPdfSelection word = m_frame.FPdf->getSelectionAtIndex(PageNumber - 1, start, end - start + 1);
-        m_frame.SelectionStart = start;
-        m_frame.SelectionEnd = end;
-        m_frame.m_selectedText = all.mid(start, end - start + 1);
-        Highlight = word.bounds();
-        update();
-    }
-
-private:
-    // The character of the page at a point (2 points of tolerance each way), or -1.
-    int charIndexAt(const QPointF &at, int count) const
-    {
-        const QRectF near(at - QPointF(2, 2), QSizeF(4, 4));
-        for (int i = 0; i < count; ++i)
-            if (m_frame.FPdf->getSelectionAtIndex(PageNumber - 1, i, 1).boundingRectangle().intersects(near))
-                return i;
-        return -1;
-    }
-
-    TPDFViewerFrame &m_frame;
-    QPointF m_dragFrom;
-};
 
 // ---- following a table ----
 
@@ -284,8 +127,7 @@ TPDFViewerFrame::TPDFViewerFrame(TDMForm *dm, QWidget *owner, const QString &pLi
     BTNlastpage = button(this, "BTNlastpage", QStringLiteral(">|"), QStringLiteral("Laatste pagina"));
     CBzoom = new QComboBox(this);
     CBzoom->setObjectName(QStringLiteral("CBzoom"));
-    for (const auto &z : kZoom)
-        CBzoom->addItem(QString::fromUtf8(z.text));
+    CBzoom->addItems(PdfZoomItems());
     CBzoom->setCurrentIndex(kFitPage);
     BTNzoomout = button(this, "BTNzoomout", QStringLiteral("-"), QStringLiteral("Uitzoomen"));
     BTNzoomin = button(this, "BTNzoomin", QStringLiteral("+"), QStringLiteral("Inzoomen"));
@@ -362,7 +204,7 @@ TPDFViewerFrame::TPDFViewerFrame(TDMForm *dm, QWidget *owner, const QString &pLi
     ScrollBox->setObjectName(QStringLiteral("ScrollBox"));
     ScrollBox->setAlignment(Qt::AlignCenter);
     ScrollBox->setWidgetResizable(false);
-    FPdfView = new TPdfPageView(*this, ScrollBox);
+    FPdfView = new TPdfPageView(FPdf, ScrollBox);
     ScrollBox->setWidget(FPdfView);
     pdfLayout->addWidget(ScrollBox);
     TIxml = new QWidget(TCmain);
@@ -646,16 +488,7 @@ void TPDFViewerFrame::PageChanged()
 
 double TPDFViewerFrame::ZoomFactor(int pIndex) const
 {
-    const QSizeF turned = FPdfView->TurnedSize();
-    const double w = turned.width() * PixelsPerInch / 72, h = turned.height() * PixelsPerInch / 72;
-    const QSize box = ScrollBox->viewport()->size();
-    if (pIndex == kFitPage && w > 0 && h > 0)
-        return double(box.width()) / w > double(box.height()) / h ? box.height() / h : box.width() / w;
-    if (pIndex == kFitWidth && w > 0)
-        return (box.width() - 24) / w;
-    if (pIndex >= 0 && pIndex < kFitPage)
-        return kZoom[pIndex].factor;
-    return 1;
+    return PdfZoomFactor(pIndex, FPdfView->TurnedSize(), ScrollBox->viewport()->size(), PixelsPerInch);
 }
 
 void TPDFViewerFrame::ApplyZoom()
@@ -674,15 +507,12 @@ void TPDFViewerFrame::ApplyZoom()
 
 void TPDFViewerFrame::ClearSelection()
 {
-    Selecting = false;
-    SelectionStart = SelectionEnd = -1;
-    m_selectedText.clear();
-    FPdfView->Highlight.clear();
+    FPdfView->ClearSelection();
 }
 
 QString TPDFViewerFrame::SelectedText() const
 {
-    return FPdfView->Active && SelectionStart >= 0 && SelectionEnd >= 0 ? m_selectedText : QString();
+    return FPdfView->SelectedText();
 }
 
 void TPDFViewerFrame::ShowError(const QString &text)
@@ -786,7 +616,7 @@ void TPDFViewerFrame::PrintAttachedFile()
         return;
     QPainter painter(&printer);
     if (pdf) {
-        ksb::session::PrintPdfPages(painter, printer, *FPdf);
+        PrintPdfPages(*FPdf, printer, painter);
     } else {
         const QRect page = painter.viewport();
         const QSize size = image.size().scaled(page.size(), Qt::KeepAspectRatio);

@@ -72,8 +72,6 @@ public:
 
     int CurrBjnr = 0, CurrVolgnr = 0;
     QString CurrSoortDoc, CurrDagb, CurrFileName;
-    int SelectionStart = -1, SelectionEnd = -1;
-    bool Selecting = false;
     double PixelsPerInch = 96;
     ksb::memtable::TFDMemTable CDSscans;
 
@@ -110,8 +108,6 @@ private:
     TDMForm *m_dm; // not owned
     ksb::memtable::TFDMemTable *m_list = nullptr; // the bound list, not owned
     bool m_bound = false;
-    QString m_selectedText;
     std::unique_ptr<Binding> m_listBinding, m_filesBinding;
     ksb::memtable::TableModel *m_model;
-    friend class TPdfPageView;
 };

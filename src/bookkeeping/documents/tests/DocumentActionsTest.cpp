@@ -224,6 +224,41 @@ TEST_F(DocumentActions, ThePeppolButtonsOpenThePeppolWindowForTheSelectedKindAnd
     EXPECT_EQ(Presenter::instance().pendingScripts(), 0);
 }
 
+TEST_F(DocumentActions, UploadDocumentsOpensTheUploadWindowOnlyWithAKeyThatAllowsUploads)
+{
+    auto calls = std::make_shared<QStringList>();
+    ksb::session::registerOpener(QStringLiteral("TKSB0022Form"),
+        {[](QWidget *owner) {
+             auto *d = new QDialog(owner);
+             d->setObjectName(QStringLiteral("KSB0022Form"));
+             return d;
+         },
+         [calls](QWidget *, const QString &entry, const QVariantList &args) {
+             QStringList parts{entry};
+             for (const QVariant &a : args)
+                 parts << a.toString();
+             calls->append(parts.join(u'|'));
+             return true;
+         }});
+    sql(QStringLiteral("UPDATE dagboeken SET scandagb = 'SCANA' WHERE dossierid = 1 AND dagb = 'AANK'"));
+    sql(QStringLiteral("UPDATE dosapi SET apikey = 'Sleutel-die-uploads-toelaat-0123456789', kind = 0 WHERE "
+                       "dossierid = 1"));
+    open("A");
+    // "Documenten Uploaden" stays off in the browser; its handler is what a button would run.
+    EXPECT_FALSE(form->command(QStringLiteral("BTNuploaddocumenten"))->isEnabled());
+    answerOk();
+    form->UploadDocuments();
+    EXPECT_TRUE(calls->isEmpty()) << "a key that only reads";
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Geen API key beschikbaar of geen rechten om documenten te uploaden")});
+
+    sql(QStringLiteral("UPDATE dosapi SET kind = 1 WHERE dossierid = 1"));
+    Presenter::instance().answer(QStringLiteral("KSB0022Form"), Presenter::cancel());
+    form->UploadDocuments();
+    ksb::session::unregisterOpener(QStringLiteral("TKSB0022Form"));
+    EXPECT_EQ(*calls, QStringList{QStringLiteral("StelIn|A|AANK|SCANA|Sleutel-die-uploads-toelaat-0123456789")});
+    EXPECT_EQ(Presenter::instance().pendingScripts(), 0);
+}
+
 TEST_F(DocumentActions, SmallDialogsStartOnTheirDefaults)
 {
     TKSB0006Form selection;

@@ -1,0 +1,71 @@
+#pragma once
+
+// One page of a PDF document drawn at the view's size and turned a quarter at a time,
+// with the selected characters highlighted: a drag selects text (copied to the clipboard
+// when released), a double click selects the word under the pointer. The document
+// viewers place it in a scroll box and set its size from their zoom.
+
+#include <QList>
+#include <QPointF>
+#include <QPolygonF>
+#include <QSize>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class QPdfDocument;
+class QPainter;
+class QPrinter;
+
+class TPdfPageView : public QWidget {
+public:
+    // The document is not owned and outlives the view.
+    TPdfPageView(QPdfDocument *document, QWidget *parent);
+
+    bool Active = false;
+    int PageNumber = 1; // from 1
+    int Rotation = 0;   // quarters clockwise: 0 ro0, 1 ro90, 2 ro180, 3 ro270
+    QList<QPolygonF> Highlight; // in page points
+    bool Selecting = false;
+    int SelectionStart = -1, SelectionEnd = -1;
+
+    int PageCount() const;
+    // The current page in points as it is turned.
+    QSizeF TurnedSize() const;
+    // A point of the view as a point of the page (in points, unturned), and back.
+    QPointF toPage(const QPointF &p) const;
+    QPointF fromPage(const QPointF &p) const;
+    // The selected text ("" without a selection).
+    QString SelectedText() const;
+    void ClearSelection();
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    // The character of the page at a point (2 points of tolerance each way), or -1.
+    int charIndexAt(const QPointF &at, int count) const;
+
+    QPdfDocument *m_document;
+    QPointF m_dragFrom;
+    QString m_selectedText;
+};
+
+// The zoom choices of the PDF viewers, "10%" to "400%", "Ware grootte", "Zoom naar
+// Pagina" (the whole page) and "Vensterbreedte" (the width).
+QStringList PdfZoomItems();
+constexpr int kPdfZoomFitPage = 10, kPdfZoomFitWidth = 11, kPdfZoomCount = 12;
+// The factor of a zoom choice for a page of `turned` points (as it is turned) in a box of
+// `box` pixels at `pixelsPerInch`; 1 for an unknown choice.
+double PdfZoomFactor(int index, const QSizeF &turned, const QSize &box, double pixelsPerInch);
+
+// Draws every page of the document on the printer's pages, each fitted to the printable
+// area, on a painter already begun on the printer.
+void PrintPdfPages(QPdfDocument &document, QPrinter &printer, QPainter &painter);
+// The same on a painter of its own.
+void PrintPdfDocument(QPdfDocument &document, QPrinter &printer);
