@@ -732,6 +732,8 @@ void TDOS9000Form::LoadApi()
     LBLapirechten->setVisible(system);
     CBapi->setEnabled(system);
     EDapikey->setReadOnly(!system);
+    // Users who may upload receive the whole key from the server; it is not shown to them.
+    EDapikey->setEchoMode(system ? QLineEdit::Normal : QLineEdit::Password);
 }
 
 void TDOS9000Form::LoadLocalFiles()

@@ -91,16 +91,7 @@ int main(int argc, char **argv)
         f.Start(1234.5);
         f.exec();
     } else if (what == QLatin1String("grid")) {
-        using namespace ClientVar;
-        GridFontColor = 0xFF000000;
-        GridFillColor = 0xFFF0F5FB;
-        GridBandFontColor = 0xFF000000;
-        GridBandFillColor = 0xFFE8ECF2;
-        GridSelectedFontColor = 0xFFFFFFFF;
-        GridSelectedFillColor = 0xFF69B4FF;
-        GridFixedFontColor = 0xFF000000;
-        GridFixedFillColor = 0xFFD8E1EA;
-        GridRowHeight = 26;
+        UseDefaultGridStyle();
         QStandardItemModel m(12, 3);
         m.setHorizontalHeaderLabels(
             { QStringLiteral("Dagboek"), QStringLiteral("Omschrijving"), QStringLiteral("Saldo") });

@@ -319,7 +319,8 @@ TEST_F(DossierParametersWindow, TheApiKeyIsSentOnlyWhenChangedAndNeverAfterAFail
         TDOS9000Form w(dm.get(), nullptr);
         EXPECT_FALSE(w.CBapi->isEnabled());
         EXPECT_TRUE(w.EDapikey->isReadOnly());
-        EXPECT_TRUE(w.EDapikey->text().endsWith(QStringLiteral("****")));
+        // The server gives the whole key to a user who may upload with it; it is not shown.
+        EXPECT_EQ(w.EDapikey->echoMode(), QLineEdit::Password);
         takeCalls();
         w.btnToepassen->click();
         EXPECT_FALSE(takeCalls().contains(QStringLiteral("D_API_Save")));
@@ -339,6 +340,7 @@ TEST_F(DossierParametersWindow, TheApiKeyIsSentOnlyWhenChangedAndNeverAfterAFail
     {
         TDOS9000Form w(dm.get(), nullptr);
         EXPECT_EQ(w.EDapikey->text(), key);
+        EXPECT_EQ(w.EDapikey->echoMode(), QLineEdit::Normal);
         w.BTNapigenerate->click();
         w.CBapi->setCurrentIndex(2);
         takeCalls();
