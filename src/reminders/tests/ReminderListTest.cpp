@@ -211,8 +211,10 @@ TEST_F(ReminderList, FlagsLevelResetAndDelete)
     });
     w->BTNWijzigen->click();
     EXPECT_EQ(preset, 0);
-    EXPECT_EQ(column(QStringLiteral("SELECT niveau FROM ksbrappels WHERE klnr = ? AND status = 0"), {klnr}),
-              QStringList{"3"});
+    // The level is stored by the job the window queued.
+    EXPECT_TRUE(waitFor([&] {
+        return column(QStringLiteral("SELECT niveau FROM ksbrappels WHERE klnr = ? AND status = 0"), {klnr}) == QStringList{"3"};
+    }));
     EXPECT_EQ(w->CDS.FieldByName(QStringLiteral("KLNR")).AsString(), klnr) << "the list keeps its row";
 
     // Reset, without a question.

@@ -569,7 +569,8 @@ TEST_F(JournalsBrowser, BookOneDeleteAndBookAll)
     EXPECT_FALSE(form->command(QStringLiteral("BTNboeken"))->isEnabled());
     ASSERT_TRUE(waitFor([this] { return !form->AniIndicator->isVisibleTo(form.get()); }));
     EXPECT_EQ(rows(), (QStringList{"00000004/0", "00000003/2", "00000002/2", "00000001/2"}));
-    EXPECT_EQ(form->LBLstatus2->text(), QStringLiteral("3/4"));
+    // The journal also holds the demo's booked sale that the reminders follow up.
+    EXPECT_EQ(form->LBLstatus2->text(), QStringLiteral("4/5"));
 }
 
 TEST_F(JournalsBrowser, JournalCheckAndPrintRunAsJobsWithTheJournal)
