@@ -27,6 +27,7 @@
 
 #include "ClientVar.h"
 #include "DMForm.h"
+#include "GridStyle.h"
 #include "Exceptions.h"
 #include "IniFile.h"
 #include "LoginMain.h"
@@ -833,6 +834,7 @@ TEST_F(MainFormFixture, CrmParametersAndFollowUpSettingsAfterADossierOpening)
 // "CRM" setting asks for it gets the agenda beside the main window at the dossier opening.
 TEST_F(MainFormFixture, CrmViewsThroughTheMainWindow)
 {
+    UseDefaultGridStyle();
     InstallSessionServices(dm.get());
     InstallCrmServices(dm.get());
     TDMForm *data = dm.get();
@@ -876,8 +878,12 @@ TEST_F(MainFormFixture, CrmViewsThroughTheMainWindow)
     ASSERT_EQ(found.size(), 1);
     EXPECT_TRUE(timeline->CRM_TBLTimeline->findItems(QStringLiteral("Neerlegging"), Qt::MatchRecursive).isEmpty());
     timeline->CRM_TBLTimeline->setCurrentItem(found.first());
+    if (const QString out = qEnvironmentVariable("KSB_SCREENSHOTS"); !out.isEmpty())
+        relations->grab().save(out + QStringLiteral("/relations-follow-up.png"));
     emit timeline->CRM_TBLTimeline->itemDoubleClicked(found.first(), 0);
     ASSERT_TRUE(timeline->DetailsShowing());
+    if (const QString out = qEnvironmentVariable("KSB_SCREENSHOTS"); !out.isEmpty())
+        relations->grab().save(out + QStringLiteral("/relations-follow-up-details.png"));
     QTest::keyClick(relations, Qt::Key_Escape);
     EXPECT_FALSE(timeline->DetailsShowing());
     EXPECT_TRUE(relations->isVisible());
