@@ -6,6 +6,7 @@
 #include "Relations.h"
 #include "JobInterface.h"
 #include "ReportWriter.h"
+#include "StructuredBalance.h"
 
 #include "BASE500Objects.h"
 #include "DOS500Objects.h"
@@ -428,6 +429,17 @@ QByteArray addressList(const Job &job)
     return w.finish();
 }
 
+// The balance of the balances window (2500), by its structure, layout and periods.
+QByteArray structuredBalance(const Job &job)
+{
+    const auto *pars = dynamic_cast<const TRBalans *>(&job.pars);
+    if (!pars)
+        throw ReportFailure(QStringLiteral("FOUT : De parameters van de balans ontbreken."));
+    const TPeriode *first = pars->Periode(0);
+    return balanceByStructure(job.db, job.dossier, *pars,
+                              headerOf(job, QStringLiteral("Balans"), first ? first->BJ : 0));
+}
+
 // Reports the client queues whose rows this server does not select yet: the title block
 // with the job's parameters, and a line that says so.
 QByteArray notSelectedYet(const Job &job)
@@ -456,6 +468,7 @@ const std::vector<Entry> &reportTable()
         {"KSB", 1201, ledgerBalance},
         {"KSB", 1202, ledgerBalance},
         {"KSB", 2051, accountList},
+        {"KSB", 2500, structuredBalance},
         {"DOS", 1100, addressList},
     };
     static const std::vector<Entry> all = [] {
