@@ -291,6 +291,29 @@ TEST_F(DesignerWindow, TreeItemsAreDraggedBetweenSections)
     EXPECT_EQ(title->Sectie, QStringLiteral("BO"));
 }
 
+TEST_F(DesignerWindow, TheDemoTemplatesHeadingRuleRunsUnderItsHeadings)
+{
+    openLevel(0);
+    TDocument *d = engine().ActivePage();
+    ASSERT_TRUE(d);
+    TSectie *bh = d->Findlist(QStringLiteral("BH"));
+    ASSERT_TRUE(bh);
+    const TDocView *view = engine().ActiveView();
+    QRectF rule, headings;
+    for (const auto &o : bh->Objects())
+        (o->Kode == 6 ? rule : headings) |= view->ObjectRect(o.get());
+    ASSERT_FALSE(rule.isNull());
+    ASSERT_FALSE(headings.isNull());
+    // The rule's stroke starts below the lowest heading and stays in its band.
+    EXPECT_GE(rule.center().y() - 0.5, headings.bottom());
+    EXPECT_LE(rule.center().y(), d->SectionOrigin(bh).y() + bh->HeightInPoints());
+    if (const QString out = qEnvironmentVariable("KSB_SCREENSHOTS"); !out.isEmpty()) {
+        form->resize(1150, 842);
+        QApplication::processEvents();
+        form->grab().save(out + QStringLiteral("/reminder-designer.png"));
+    }
+}
+
 TEST_F(DesignerWindow, CopyTakesSnapshotsThatPasteAfterTheSourceIsGone)
 {
     press(QStringLiteral("Nieuw"));
