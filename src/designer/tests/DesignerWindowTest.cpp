@@ -307,11 +307,6 @@ TEST_F(DesignerWindow, TheDemoTemplatesHeadingRuleRunsUnderItsHeadings)
     // The rule's stroke starts below the lowest heading and stays in its band.
     EXPECT_GE(rule.center().y() - 0.5, headings.bottom());
     EXPECT_LE(rule.center().y(), d->SectionOrigin(bh).y() + bh->HeightInPoints());
-    if (const QString out = qEnvironmentVariable("KSB_SCREENSHOTS"); !out.isEmpty()) {
-        form->resize(1150, 842);
-        QApplication::processEvents();
-        form->grab().save(out + QStringLiteral("/reminder-designer.png"));
-    }
 }
 
 TEST_F(DesignerWindow, CopyTakesSnapshotsThatPasteAfterTheSourceIsGone)
