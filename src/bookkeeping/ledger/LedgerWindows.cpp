@@ -91,6 +91,21 @@ void RegisterLedgerWindows(TDMForm *dm)
             return pickedFrom(picker.CDSgrootboek);
         return std::nullopt;
     };
+    // A selection of an analytic plan: the window on any hit; its list and search field as
+    // the user left them.
+    lookup.ZoekSelectie = [dm](QWidget *owner, const QString &text, int mode) {
+        ksb::session::AccountLookup::Search search;
+        TKSB2000Form picker(dm, owner);
+        search.found = picker.ZoekRekening(text, mode);
+        search.accepted =
+            search.found < 1 || ksb::ui::Presenter::instance().exec(&picker) == QDialog::Accepted;
+        if (picker.CDSgrootboek.Active() && picker.CDSgrootboek.RecordCount() == 1) {
+            picker.CDSgrootboek.First();
+            search.only = pickedFrom(picker.CDSgrootboek);
+        }
+        search.searchText = picker.EDsel->text();
+        return search;
+    };
     lookup.Browse = [dm](QWidget *owner, const QString &text) {
         TKSB2000Form picker(dm, owner);
         picker.ZoekRekening(text, 0);
