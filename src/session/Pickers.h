@@ -51,7 +51,9 @@ struct AccountLookup {
         bool accepted = false; // closed with OK, or not shown because nothing matched
         // The one account the window's list holds when it holds exactly one.
         std::optional<PickedAccount> only;
-        QString searchText; // the window's search field (EDsel) as it was left
+        // The window's search field (EDsel) as it was left: the text searched for, or what
+        // the user searched for in the window instead.
+        QString searchText;
     };
     std::function<Search(QWidget *owner, const QString &text, int mode)> ZoekSelectie;
 

@@ -212,7 +212,7 @@ TEST_F(AnalyticPlans, AccountsTakeExactlySixDigits)
         }
         // Letters cannot be typed.
         a.EDarek->clear();
-        QTest::keyClicks(a.EDarek, QStringLiteral("2A0B0C0003"));
+        QTest::keyClicks(a.EDarek, QStringLiteral("2A0B0C003"));
         EXPECT_EQ(a.EDarek->text(), QStringLiteral("200003"));
         Presenter::click(d, QStringLiteral("BTNok"));
     });

@@ -91,7 +91,7 @@ void RegisterLedgerWindows(TDMForm *dm)
             return pickedFrom(picker.CDSgrootboek);
         return std::nullopt;
     };
-    // A selection of an analytic plan: the window on any hit; its list and search field as
+    // A selection of an analytic plan: the window on any hit; its list and search text as
     // the user left them.
     lookup.ZoekSelectie = [dm](QWidget *owner, const QString &text, int mode) {
         ksb::session::AccountLookup::Search search;
@@ -103,7 +103,10 @@ void RegisterLedgerWindows(TDMForm *dm)
             picker.CDSgrootboek.First();
             search.only = pickedFrom(picker.CDSgrootboek);
         }
-        search.searchText = picker.EDsel->text();
+        // The search field as the user left it; the wildcard the window adds to a typed
+        // text is not part of the selection.
+        const QString left = picker.EDsel->text();
+        search.searchText = left == TKSB2000Form::NormaliseSearchText(text) ? text : left;
         return search;
     };
     lookup.Browse = [dm](QWidget *owner, const QString &text) {
