@@ -525,7 +525,7 @@ void seedDemo(QSqlDatabase db)
                           {QStringLiteral("AFD"), QLatin1String(arek), QLatin1String(oms), QStringLiteral("N"), {}}));
     // A plan no longer in use, kept for the history.
     demo(storePlan(db, 1, QStringLiteral("I"),
-                   {QStringLiteral("ARCH"), QStringLiteral("Oude afdelingen"), QStringLiteral("J"),
+                   {QStringLiteral("VORIG"), QStringLiteral("Vorige afdelingen"), QStringLiteral("J"),
                     QStringLiteral("Niet meer gebruiken."), 90, 0}));
     demo(storeSelection(db, 1, QStringLiteral("I"), QStringLiteral("KOST"), QStringLiteral("610000"),
                         QStringLiteral("Huur en huurlasten")));

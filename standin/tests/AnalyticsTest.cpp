@@ -149,7 +149,7 @@ TEST_F(Analytics, AViewerChangesNothing)
     auto &p = owned;
     const std::unique_ptr<TResult> writes[] = {
         p.B_ANLh_InsertUpdate("I", "KIJK", "Kijker", "N", 0, 0, ""),
-        p.B_ANLh_Delete("ARCH"),
+        p.B_ANLh_Delete("VORIG"),
         p.B_ANLd_InsertUpdate("I", "KOST", "100300", "Kijker", "N", ""),
         p.B_ANLd_Delete("KOST", "100100"),
         p.B_ANLverd_InsertUpdate("I", "KOST", "620000", "Kijker"),

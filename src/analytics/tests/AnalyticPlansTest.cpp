@@ -96,7 +96,7 @@ TEST_F(AnalyticPlans, TheTreeShowsKindsPlansAndAccountsWithTheirBlocks)
     TANL1000Form w(dm.get(), nullptr);
     EXPECT_EQ(tree(w), (QStringList{"Analytische Plannen", "  Kostenplaatsen", "    Kostenplaatsen",
                                     "      100100 - Administratie", "      100200 - Verkoop",
-                                    "    Oude afdelingen (Geblokkeerd)", "  Kostendragers", "    Projecten",
+                                    "    Vorige afdelingen (Geblokkeerd)", "  Kostendragers", "    Projecten",
                                     "      200001 - Project Noord", "      200002 - Project Zuid"}));
     EXPECT_EQ(visibleTab(w), QStringLiteral("TIroot"));
     select(w, QStringLiteral("Kostendragers"));
