@@ -62,6 +62,9 @@ TANL2000Form::TANL2000Form(TDMForm *dm, QWidget *owner) : QDialog(owner), m_dm(d
     EDtot->setObjectName(QStringLiteral("EDtot"));
     EDtot->SetDate(ClientVar::BJTotDatum);
     BTNper = plainButton(PANELscale, "BTNper", QStringLiteral("Selecteer Periode"));
+    // The date fields have no size of their own in a row.
+    for (TQVCalendar *date : {EDvan, EDtot})
+        date->setFixedSize(120, EDvanbrs->sizeHint().height());
     auto *dates = new QHBoxLayout;
     dates->addWidget(EDvan);
     dates->addWidget(new QLabel(QStringLiteral("Tot : "), PANELscale));

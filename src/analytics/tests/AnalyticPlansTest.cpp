@@ -80,6 +80,16 @@ protected:
                 shown << w.TCmain->widget(i)->objectName();
         return shown.join(u',');
     }
+    // Shows the window and saves its picture when KSB_SCREENSHOTS names a folder.
+    static void grab(QWidget &w, const char *name)
+    {
+        const QString out = qEnvironmentVariable("KSB_SCREENSHOTS");
+        if (out.isEmpty())
+            return;
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        w.grab().save(out + u'/' + QLatin1String(name));
+    }
     static QStringList cells(const QTableView *grid, int column)
     {
         QStringList out;
@@ -99,6 +109,8 @@ TEST_F(AnalyticPlans, TheTreeShowsKindsPlansAndAccountsWithTheirBlocks)
                                     "    Vorige afdelingen (Geblokkeerd)", "  Kostendragers", "    Projecten",
                                     "      200001 - Project Noord", "      200002 - Project Zuid"}));
     EXPECT_EQ(visibleTab(w), QStringLiteral("TIroot"));
+    select(w, QStringLiteral("Projecten"));
+    grab(w, "analytisch-plannen.png");
     select(w, QStringLiteral("Kostendragers"));
     EXPECT_EQ(visibleTab(w), QStringLiteral("TIh"));
     select(w, QStringLiteral("Projecten"));
@@ -336,6 +348,7 @@ TEST_F(AnalyticPlans, ProposalsAreMadeChangedAndDeleted)
     });
     QTest::mouseClick(w.BTNwijzigen, Qt::LeftButton);
     EXPECT_EQ(cells(w.GRIDh, 2), (QStringList{QStringLiteral("12.50 %"), QStringLiteral("12.50 €")}));
+    grab(w, "analytisch-boekingsvoorstellen.png");
 
     QTest::mouseClick(w.BTNverwijderen, Qt::LeftButton);
     EXPECT_EQ(cells(w.GRIDh, 0), QStringList{QStringLiteral("100200")});
@@ -384,6 +397,7 @@ TEST_F(AnalyticPlans, TheReportSelectionNeedsAPlanWithAccounts)
     EXPECT_EQ(d.CBvanarek->currentText(), QStringLiteral("100100 - Administratie"));
     EXPECT_EQ(d.CBtotarek->currentText(), QStringLiteral("100200 - Verkoop"));
     EXPECT_TRUE(d.BTNstart->isEnabled());
+    grab(d, "analytisch-rapport.png");
     d.CBplannen->setCurrentIndex(1);
     EXPECT_EQ(d.CBvanarek->count(), 0);
     EXPECT_FALSE(d.BTNstart->isEnabled()) << "a plan without accounts";
