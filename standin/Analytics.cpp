@@ -303,18 +303,16 @@ void deletePlan(Call &c)
     QSqlDatabase db = dbOf(c);
     const int dossier = c.session->dossierId;
     const QString plan = c.inString(0).trimmed();
-    if (!planExists(db, dossier, plan))
-        {
-            refuseCall(c, QStringLiteral("Analytisch plan %1 bestaat niet.").arg(plan));
-            return;
-        }
-    if (exists(db, QStringLiteral("SELECT 1 FROM anlplanr WHERE dossierid = ? AND plankode = ?"), {dossier, plan}))
-        {
-            refuseCall(c, QStringLiteral("Analytisch plan %1 heeft nog analytische rekeningen en kan niet worden "
-                                            "verwijderd.")
-                                 .arg(plan));
-            return;
-        }
+    if (!planExists(db, dossier, plan)) {
+        refuseCall(c, QStringLiteral("Analytisch plan %1 bestaat niet.").arg(plan));
+        return;
+    }
+    if (exists(db, QStringLiteral("SELECT 1 FROM anlplanr WHERE dossierid = ? AND plankode = ?"), {dossier, plan})) {
+        refuseCall(c, QStringLiteral("Analytisch plan %1 heeft nog analytische rekeningen en kan niet worden "
+                                     "verwijderd.")
+                          .arg(plan));
+        return;
+    }
     for (const char *table : {"anlbvrst", "anlverd", "anlplanh"})
         run(db, QStringLiteral("DELETE FROM %1 WHERE dossierid = ? AND plankode = ?").arg(QLatin1String(table)),
             {dossier, plan});
@@ -355,11 +353,10 @@ void deleteAccount(Call &c)
         return;
     QSqlDatabase db = dbOf(c);
     const QVariantList key{c.session->dossierId, c.inString(0).trimmed(), c.inString(1).trimmed()};
-    if (!exists(db, QStringLiteral("SELECT 1 FROM anlplanr WHERE dossierid = ? AND plankode = ? AND arek = ?"), key))
-        {
-            refuseCall(c, QStringLiteral("Analytische rekening %1 bestaat niet.").arg(key[2].toString()));
-            return;
-        }
+    if (!exists(db, QStringLiteral("SELECT 1 FROM anlplanr WHERE dossierid = ? AND plankode = ? AND arek = ?"), key)) {
+        refuseCall(c, QStringLiteral("Analytische rekening %1 bestaat niet.").arg(key[2].toString()));
+        return;
+    }
     for (const char *table : {"anlbvrst", "anlplanr"})
         run(db, QStringLiteral("DELETE FROM %1 WHERE dossierid = ? AND plankode = ? AND arek = ?").arg(QLatin1String(table)),
             key);
@@ -382,11 +379,10 @@ void deleteSelection(Call &c)
         return;
     QSqlDatabase db = dbOf(c);
     const QVariantList key{c.session->dossierId, c.inString(0).trimmed(), c.inString(1).trimmed()};
-    if (!exists(db, QStringLiteral("SELECT 1 FROM anlverd WHERE dossierid = ? AND plankode = ? AND brs = ?"), key))
-        {
-            refuseCall(c, QStringLiteral("Selectie %1 bestaat niet.").arg(key[2].toString()));
-            return;
-        }
+    if (!exists(db, QStringLiteral("SELECT 1 FROM anlverd WHERE dossierid = ? AND plankode = ? AND brs = ?"), key)) {
+        refuseCall(c, QStringLiteral("Selectie %1 bestaat niet.").arg(key[2].toString()));
+        return;
+    }
     for (const char *table : {"anlbvrst", "anlverd"})
         run(db, QStringLiteral("DELETE FROM %1 WHERE dossierid = ? AND plankode = ? AND brs = ?").arg(QLatin1String(table)),
             key);
@@ -448,17 +444,15 @@ void updateProposal(Call &c)
         return;
     QSqlDatabase db = dbOf(c);
     const QVariantList key = lineKey(c);
-    if (!exists(db, QStringLiteral("SELECT 1 FROM anlbvrst WHERE ") + kLineWhere, key))
-        {
-            refuseCall(c, QStringLiteral("Dit boekingsvoorstel bestaat niet."));
-            return;
-        }
+    if (!exists(db, QStringLiteral("SELECT 1 FROM anlbvrst WHERE ") + kLineWhere, key)) {
+        refuseCall(c, QStringLiteral("Dit boekingsvoorstel bestaat niet."));
+        return;
+    }
     const QString pb = c.inString(5).trimmed().toUpper();
-    if (pb != QLatin1String("B") && pb != QLatin1String("P"))
-        {
-            refuseCall(c, QStringLiteral("Ongeldig soort bedrag \"%1\".").arg(pb));
-            return;
-        }
+    if (pb != QLatin1String("B") && pb != QLatin1String("P")) {
+        refuseCall(c, QStringLiteral("Ongeldig soort bedrag \"%1\".").arg(pb));
+        return;
+    }
     const auto round2 = [](double v) { return std::round(v * 100.0) / 100.0; };
     run(db, QStringLiteral("UPDATE anlbvrst SET pb = ?, bedrag = ?, aantal = ? WHERE ") + kLineWhere,
         QVariantList{pb, round2(c.inDouble(6)), round2(c.inDouble(7))} + key);
@@ -472,11 +466,10 @@ void deleteProposal(Call &c)
         return;
     QSqlDatabase db = dbOf(c);
     const QVariantList key = lineKey(c);
-    if (!exists(db, QStringLiteral("SELECT 1 FROM anlbvrst WHERE ") + kLineWhere, key))
-        {
-            refuseCall(c, QStringLiteral("Dit boekingsvoorstel bestaat niet."));
-            return;
-        }
+    if (!exists(db, QStringLiteral("SELECT 1 FROM anlbvrst WHERE ") + kLineWhere, key)) {
+        refuseCall(c, QStringLiteral("Dit boekingsvoorstel bestaat niet."));
+        return;
+    }
     run(db, QStringLiteral("DELETE FROM anlbvrst WHERE ") + kLineWhere, key);
     answerResult(c, okResult());
 }
