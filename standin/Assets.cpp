@@ -2735,8 +2735,8 @@ void seedRegister(QSqlDatabase db)
     }
     runBound(db,
              QStringLiteral("INSERT OR IGNORE INTO afs_anl (dossierid, bjnr, volgnr, plankode, arek, soortbedrag, bedrag) "
-                            "SELECT 1, bjnr, volgnr, 'KOST', 'ADM', 'P', 60 FROM afsh WHERE dossierid = 1 AND oms = "
-                            "'Bestelwagen Ford Transit' UNION ALL SELECT 1, bjnr, volgnr, 'KOST', 'VERK', 'S', 0 FROM afsh "
+                            "SELECT 1, bjnr, volgnr, 'KOST', '100100', 'P', 60 FROM afsh WHERE dossierid = 1 AND oms = "
+                            "'Bestelwagen Ford Transit' UNION ALL SELECT 1, bjnr, volgnr, 'KOST', '100200', 'S', 0 FROM afsh "
                             "WHERE dossierid = 1 AND oms = 'Bestelwagen Ford Transit'"),
              {}, "demo assets");
     db.commit();

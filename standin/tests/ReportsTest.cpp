@@ -394,6 +394,58 @@ TEST_F(Reports, TheBalanceFollowsItsStructureLayoutAndPeriods)
     EXPECT_EQ(reportCount(), archived);
 }
 
+TEST_F(Reports, TheAnalyticMatrixAndHistoryShowTheAnalyticLinesOfThePlansRange)
+{
+    QSqlQuery doc = sql(QStringLiteral("SELECT soortdoc, dagb, volgnr, bdatum FROM doc_headers WHERE dossierid = 1 AND "
+                                       "bjnr = 1 AND soortdoc = 'A' ORDER BY volgnr LIMIT 1"));
+    ASSERT_TRUE(doc.next());
+    const QVariantList key{doc.value(0), doc.value(1), doc.value(2)};
+    doc.finish();
+    const struct {
+        int volgnr2;
+        const char *plan, *arek;
+        double db;
+    } lines[] = {{1, "KOST", "100100", 60}, {2, "KOST", "100200", 40}, {3, "PROJ", "200001", 99}};
+    for (const auto &l : lines)
+        sql(QStringLiteral("INSERT INTO doc_anl (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, volgnr2, brs, "
+                           "plankode, arek, db) VALUES (1, 1, ?, ?, ?, 1, 0, ?, '610000', ?, ?, ?)"),
+            key + QVariantList{l.volgnr2, QLatin1String(l.plan), QLatin1String(l.arek), l.db});
+    const auto fill = [](auto &job, int rnr, const char *from, const char *to) {
+        job.RNr = rnr;
+        job.RSoort = 1;
+        job.RefBjnr = 1;
+        job.PlanKode = QStringLiteral("KOST");
+        job.PlanOms = QStringLiteral("Kostenplaatsen");
+        job.VanARek = QLatin1String(from);
+        job.TotARek = QLatin1String(to);
+        job.VanBrs = QStringLiteral("100000");
+        job.TotBrs = QStringLiteral("799999");
+        job.DocStatus = 1;
+        job.FormatB = QStringLiteral("#,##0.00");
+    };
+    auto matrix = ksb::datasnap::makeRecord<TAfdrukANLMatrixPars>();
+    fill(*matrix, 2000, "100100", "100200");
+    Outcome o = run(*matrix);
+    ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+    for (const char *seen : {"Analytische matrix", "610000", "100100", "Administratie", "100200", "Verkoop"})
+        EXPECT_TRUE(o.text.contains(QLatin1String(seen))) << seen;
+    EXPECT_TRUE(o.text.contains(reportAmount(100))) << "the ledger account's total";
+    EXPECT_FALSE(o.text.contains(QStringLiteral("200001"))) << "another plan";
+
+    auto history = ksb::datasnap::makeRecord<TAfdrukHTANL2Pars>();
+    fill(*history, 2010, "100200", "100200");
+    history->SoortDocA = false;
+    o = run(*history);
+    ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+    EXPECT_TRUE(o.text.contains(QStringLiteral("geen analytische boekingen"))) << "no purchase documents asked";
+    history->SoortDocA = true;
+    o = run(*history);
+    ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+    EXPECT_TRUE(o.text.contains(QStringLiteral("100200 - Verkoop")));
+    EXPECT_TRUE(o.text.contains(reportAmount(40)));
+    EXPECT_FALSE(o.text.contains(QStringLiteral("Administratie"))) << "outside the range";
+}
+
 TEST_F(Reports, AReportThatCannotBeMadeFailsWithItsReasonAndLeavesNoFile)
 {
     struct Case {

@@ -1,6 +1,9 @@
 // The menu's "Investeringen & Afschrijvingen" opens the investment register of the demo
 // dossier, one window that each press starts again.
 #include "ApplicationServer.h"
+#include "ANL1000.h"
+#include "ANL2000.h"
+#include "AnalyticsWindows.h"
 #include "Assets.h"
 #include "AssetsWindows.h"
 #include "DesignerWindows.h"
@@ -13,6 +16,7 @@
 #include "ClientVar.h"
 #include "DMForm.h"
 #include "DateTime.h"
+#include "KSB500Objects.h"
 #include "LoginMain.h"
 #include "Presenter.h"
 #include "QuarnelMethods.h"
@@ -21,7 +25,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QTreeWidget>
 #include <QDir>
 #include <QPushButton>
 #include <QTableView>
@@ -172,6 +179,101 @@ TEST_F(DesignerMenu, RappelgeneratorOpensTheReminderDesigner)
     ASSERT_EQ(windows.size(), 1);
     EXPECT_TRUE(windows.first()->isVisible());
     EXPECT_EQ(windows.first()->windowTitle(), QStringLiteral("Rappel Generator"));
+}
+
+} // namespace
+
+namespace {
+
+// The same logged-in main window with the analytic windows registered.
+class AnalyticsMenu : public AssetsMenu {
+protected:
+    void SetUp() override
+    {
+        AssetsMenu::SetUp();
+        RegisterAnalyticsWindows(dm.get());
+        form = std::make_unique<TMainForm>(dm.get()); // its menu asks the registry
+        form->Opgestart = true;
+    }
+    void TearDown() override
+    {
+        form.reset();
+        for (const char *cls : {"TANL1000Form", "TANL2000Form", "TKSB9342Form"})
+            ksb::session::unregisterOpener(QLatin1String(cls));
+        AssetsMenu::TearDown();
+    }
+    // The fields of an analytic report's parameters, as one line.
+    template <class T>
+    static QString fields(const T &p)
+    {
+        return QStringLiteral("%1|%2|%3|%4-%5|%6-%7|%8%9%10%11|%12|%13|%14|%15")
+            .arg(p.RNr)
+            .arg(p.RNaam, p.PlanKode, p.VanBrs, p.TotBrs, p.VanARek, p.TotARek)
+            .arg(int(p.SoortDocA))
+            .arg(int(p.SoortDocV))
+            .arg(int(p.SoortDocF))
+            .arg(int(p.SoortDocD))
+            .arg(p.RType)
+            .arg(p.DocStatus)
+            .arg(p.RToestand)
+            .arg(p.VanDatum == BJVanDatum && p.TotDatum == BJTotDatum ? QStringLiteral("jaar") : QStringLiteral("?"));
+    }
+};
+
+TEST_F(AnalyticsMenu, TheAnalyticButtonsOpenThePlansAndSubmitTheReports)
+{
+    QStringList sent;
+    ksb::shell::sessionServices().AddBGMethod2 = [&sent](TRPars *pars) {
+        if (auto *m = dynamic_cast<TAfdrukANLMatrixPars *>(pars))
+            sent << fields(*m);
+        else if (auto *h = dynamic_cast<TAfdrukHTANL2Pars *>(pars))
+            sent << fields(*h);
+        return int(sent.size());
+    };
+    login();
+    QPushButton *plans = form->menuButton(QStringLiteral("BTNanl"));
+    ASSERT_TRUE(plans->isEnabled());
+    QTest::mouseClick(plans, Qt::LeftButton);
+    const auto windows = form->findChildren<TANL1000Form *>();
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_TRUE(windows.first()->isVisible());
+    EXPECT_EQ(windows.first()->windowTitle(), QStringLiteral("Analytisch - Beheer Plannen"));
+    EXPECT_GT(windows.first()->TV->topLevelItem(0)->childCount(), 0);
+
+    QString caption;
+    Presenter::instance().answer(QStringLiteral("ANL2000Form"), [&caption](QDialog &d) {
+        auto &f = static_cast<TANL2000Form &>(d);
+        caption = d.windowTitle();
+        EXPECT_FALSE(f.BTNstart->isEnabled()) << "no plan chosen yet";
+        f.CBplannen->setCurrentIndex(f.SLplannen.indexOf(QStringLiteral("KOST")));
+        f.EDtoestand->setText(QStringLiteral("31/12"));
+        f.CHBd->setChecked(false);
+        f.CBrtype->setCurrentIndex(1);
+        Presenter::click(d, QStringLiteral("BTNstart"));
+    });
+    QPushButton *matrix = form->menuButton(QStringLiteral("BTNanlmatrix"));
+    ASSERT_TRUE(matrix->isEnabled());
+    QTest::mouseClick(matrix, Qt::LeftButton);
+    EXPECT_EQ(caption, QStringLiteral("Afdrukken Analytische Matrix"));
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0], QStringLiteral("2000|ANALYTISCHE MATRIX|KOST|100000-799999|100100-100200|1110|1|0|31/12|jaar"));
+
+    // The history keeps the choices of the one dialog; only its caption and number differ.
+    Presenter::instance().answer(QStringLiteral("ANL2000Form"), [&caption](QDialog &d) {
+        caption = d.windowTitle();
+        Presenter::click(d, QStringLiteral("BTNstart"));
+    });
+    QTest::mouseClick(form->menuButton(QStringLiteral("BTNanal2")), Qt::LeftButton);
+    EXPECT_EQ(caption, QStringLiteral("Analytische Historiek per Kostensoort/Kostenplaats"));
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent[1], QStringLiteral("2010|ANALYTISCHE HISTORIEK (per Kostenplaats of Kostensoort)|KOST|100000-799999|"
+                                      "100100-100200|1110|1|0|31/12|jaar"));
+    EXPECT_EQ(form->findChildren<TANL2000Form *>().size(), 1);
+
+    // Cancel submits nothing.
+    Presenter::instance().answer(QStringLiteral("ANL2000Form"), Presenter::pressButton(QStringLiteral("BTNcancel")));
+    QTest::mouseClick(matrix, Qt::LeftButton);
+    EXPECT_EQ(sent.size(), 2);
 }
 
 } // namespace
