@@ -96,10 +96,12 @@ TEST_F(UBLParameters, RowsReadAndWrittenBackOnClosing)
     EXPECT_EQ(w->EDublimportlvnr->text(), QStringLiteral("440001"));
     EXPECT_EQ(w->EDublimportbrsa->text(), QStringLiteral("604000"));
     EXPECT_TRUE(w->RBUBLA_CAT->isChecked());
+    picture(w, QStringLiteral("ubl-parameters"));
 
     // Only the categories looked at: both rows are still written, with 0 in the numbers.
     w->LBmenu->setCurrentRow(1);
     EXPECT_EQ(w->TCmain->currentWidget(), w->TIcat);
+    picture(w, QStringLiteral("ubl-parameters-categories"));
     w->close();
     EXPECT_TRUE(waitFor([&] { return w.isNull(); })) << "freed on closing";
     EXPECT_EQ(row(123), QStringLiteral("400001|U|700000|0|0|0|0"));
