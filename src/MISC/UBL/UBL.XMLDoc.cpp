@@ -1,5 +1,7 @@
 #include "UBL.XMLDoc.h"
 
+#include <QAnyStringView>
+
 #include <algorithm>
 #include <atomic>
 #include <climits>
@@ -86,13 +88,14 @@ QString valueText(const QVariant &value)
 
 // The namespace used to pick a registered class: the node's own, else that of its
 // nearest ancestor that has one.
-QString effectiveNamespace(const xmlNode *n)
+// The namespace of the nearest element that has one, as libxml2 holds it; nullptr for none.
+const xmlChar *effectiveNamespaceHref(const xmlNode *n)
 {
     for (; n && n->type == XML_ELEMENT_NODE; n = n->parent) {
         if (n->ns && n->ns->href)
-            return fromXml(n->ns->href);
+            return n->ns->href;
     }
-    return QString();
+    return nullptr;
 }
 
 // A DOCTYPE stops the parser as soon as it appears: no internal subset, no entity
@@ -261,7 +264,7 @@ TXMLNode::TXMLNode() = default;
 TXMLNode::~TXMLNode() = default;
 
 std::unique_ptr<TXMLNode> TXMLNode::Make(const TNodeClass *nodeClass, xmlNode *domNode,
-    TXMLNode *parent, TXMLDocument *document, TXMLNode *host)
+    TXMLNode *parent, TXMLDocument *document, TXMLNode *host, bool listsOnFirstUse)
 {
     std::unique_ptr<TXMLNode> node(nodeClass->Create());
     node->FClass = nodeClass;
@@ -269,6 +272,7 @@ std::unique_ptr<TXMLNode> TXMLNode::Make(const TNodeClass *nodeClass, xmlNode *d
     node->FParentNode = parent;
     node->FDocument = document;
     node->FHostNode = host;
+    node->FListsOnFirstUse = listsOnFirstUse;
     node->AfterConstruction();
     return node;
 }
@@ -323,6 +327,13 @@ void TXMLNode::AfterConstruction()
         const TChildDef &child = c->Children[i];
         if (!child.ListClass)
             continue;
+        // A parsed element's lists are made when first asked for: a received document
+        // has thousands of elements and reads few of their lists. Making one reads
+        // nothing but the element's own name space, which reading does not change.
+        if (FListsOnFirstUse) {
+            FLists.push_back(nullptr);
+            continue;
+        }
         const char *tag = child.ItemTag ? child.ItemTag : child.Element;
         FLists.push_back(CreateCollection(child.ListClass, child.Class, QLatin1String(tag)));
     }
@@ -685,21 +696,35 @@ const TNodeClass *TXMLNode::ChildNodeClass(xmlNode *domNode) const
         return FHostNode->ChildNodeClass(domNode);
     if (!isElement(domNode))
         return &TXMLNode::ClassInfo;
-    const QString local = fromXml(domNode->name);
-    const QString qualified = domNode->ns && domNode->ns->prefix
-        ? fromXml(domNode->ns->prefix) + QLatin1Char(':') + local
-        : local;
-    QString ns;
+    // Compared on the parsed names themselves: this runs for every element of a document.
+    const QUtf8StringView local(reinterpret_cast<const char *>(domNode->name));
+    const char *prefix = domNode->ns && domNode->ns->prefix
+        ? reinterpret_cast<const char *>(domNode->ns->prefix)
+        : nullptr;
+    // A registration names the element as "prefix:local" or as "local".
+    const auto sameName = [&](const QString &name) {
+        if (QAnyStringView::equal(name, local))
+            return true;
+        if (!prefix)
+            return false;
+        const qsizetype colon = name.indexOf(QLatin1Char(':'));
+        return colon >= 0 && QAnyStringView::equal(QStringView(name).left(colon), QUtf8StringView(prefix))
+            && QAnyStringView::equal(QStringView(name).mid(colon + 1), local);
+    };
+    const xmlChar *href = nullptr;
     bool nsKnown = false;
     for (const TNodeClassInfo &e : ChildNodeClasses()) {
-        if (e.NodeName != qualified && e.NodeName != local)
+        if (!sameName(e.NodeName))
             continue;
         if (!e.NamespaceURI.isEmpty()) {
             if (!nsKnown) {
-                ns = effectiveNamespace(domNode);
+                href = effectiveNamespaceHref(domNode);
                 nsKnown = true;
             }
-            if (e.NamespaceURI.compare(ns, Qt::CaseInsensitive) != 0)
+            const QUtf8StringView ns(href ? reinterpret_cast<const char *>(href) : "");
+            // The same spelling first: a case-blind comparison of a long URI costs far more.
+            if (!QAnyStringView::equal(e.NamespaceURI, ns)
+                && QAnyStringView::compare(e.NamespaceURI, ns, Qt::CaseInsensitive) != 0)
                 continue;
         }
         return e.NodeClass;
@@ -717,7 +742,19 @@ std::shared_ptr<TXMLNode> TXMLNode::CheckedChild(const char *name, const TNodeCl
 
 std::shared_ptr<TXMLNode> TXMLNode::ListHandle(int listIndex)
 {
-    return FDocument->Handle<TXMLNode>(FLists.at(static_cast<size_t>(listIndex)));
+    TXMLNodeCollection *&list = FLists.at(static_cast<size_t>(listIndex));
+    if (!list) {
+        // The listIndex-th repeating child of the class table, as AfterConstruction counts.
+        for (int i = 0, n = 0; i < FClass->ChildCount; ++i) {
+            const TChildDef &child = FClass->Children[i];
+            if (!child.ListClass || n++ != listIndex)
+                continue;
+            const char *tag = child.ItemTag ? child.ItemTag : child.Element;
+            list = CreateCollection(child.ListClass, child.Class, QLatin1String(tag));
+            break;
+        }
+    }
+    return FDocument->Handle<TXMLNode>(list);
 }
 
 std::shared_ptr<TXMLNode> TXMLNode::AddChild(const QString &tagName, int index)
@@ -829,7 +866,8 @@ TXMLNodeList::~TXMLNodeList() = default;
 void TXMLNodeList::Build()
 {
     for (xmlNode *c = FOwner->FDOMNode->children; c; c = c->next) {
-        FList.push_back(TXMLNode::Make(FOwner->ChildNodeClass(c), c, FOwner, FOwner->FDocument));
+        FList.push_back(
+            TXMLNode::Make(FOwner->ChildNodeClass(c), c, FOwner, FOwner->FDocument, nullptr, true));
     }
     Touch();
 }

@@ -101,7 +101,6 @@ TEST_F(UBLParameters, RowsReadAndWrittenBackOnClosing)
     // Only the categories looked at: both rows are still written, with 0 in the numbers.
     w->LBmenu->setCurrentRow(1);
     EXPECT_EQ(w->TCmain->currentWidget(), w->TIcat);
-    picture(w, QStringLiteral("ubl-parameters-categories"));
     w->close();
     EXPECT_TRUE(waitFor([&] { return w.isNull(); })) << "freed on closing";
     EXPECT_EQ(row(123), QStringLiteral("400001|U|700000|0|0|0|0"));
@@ -201,6 +200,7 @@ TEST_F(UBLParameters, CategoriesAddedChangedAndDeleted)
     answerCategory(QString(), QString(), QString(), account, proposal);
     QTest::mouseClick(w->BTNublcat_edit, Qt::LeftButton);
     EXPECT_EQ(categories().value(2), QStringLiteral("VC Z Nultarief 0.0 %1 %2").arg(account, proposal));
+    picture(w.get(), QStringLiteral("ubl-parameters-categories"));
 
     // Deleted after Ja; Nee keeps it.
     w->GRIDh->setCurrentIndex(w->GRIDh->model()->index(0, 0));
