@@ -12,7 +12,10 @@
 #include "WindowRegistry.h"
 #include "ShellServices.h"
 
+#include "AFS9000.h"
+#include "AFS9010.h"
 #include "AFSMain.h"
+#include "BMT1000.h"
 #include "ClientVar.h"
 #include "DMForm.h"
 #include "DateTime.h"
@@ -69,7 +72,8 @@ protected:
         form.reset();
         dm.reset();
         ksb::session::unregisterOpener(QStringLiteral("TAFSMainForm"));
-        ksb::session::unregisterOpener(QStringLiteral("TAFS2210Form"));
+        for (const char *cls : {"TAFS2210Form", "TAFS9000Form", "TBMT1000Form", "TAFS9010Form"})
+            ksb::session::unregisterOpener(QLatin1String(cls));
         ksb::shell::sessionServices() = {};
         server->stop();
         QDir::setCurrent(oldCurrent);
@@ -144,6 +148,39 @@ TEST_F(AssetsMenu, TheButtonOpensTheRegisterOnItsInvestments)
     EXPECT_EQ(form->findChildren<TAFSMainForm *>().size(), 1);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->CBstatus->currentIndex(), 1);
+}
+
+// The business-assets table, the groups and the opening import open from their menu
+// buttons, the import on the investments' kind.
+TEST_F(AssetsMenu, BusinessAssetsGroupsAndOpeningsOpenFromTheMenu)
+{
+    login();
+    const auto shown = [this](const char *cls) {
+        QWidget *found = nullptr;
+        for (QWidget *w : form->findChildren<QWidget *>())
+            if (w->inherits(cls) && w->isVisible())
+                found = w;
+        return found;
+    };
+    const std::pair<const char *, const char *> windows[] = {
+        {"BTNbmt", "TBMT1000Form"}, {"BTNafsgroepen", "TAFS9000Form"}, {"BTNafsopeningen", "TAFS9010Form"}};
+    for (const auto &[name, cls] : windows) {
+        SCOPED_TRACE(name);
+        QPushButton *button = form->menuButton(QLatin1String(name));
+        ASSERT_TRUE(button);
+        ASSERT_TRUE(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_TRUE(shown(cls));
+    }
+    auto *items = static_cast<TBMT1000Form *>(shown("TBMT1000Form"));
+    ASSERT_TRUE(items);
+    EXPECT_GT(items->CDSh.RecordCount(), 0);
+    auto *groups = static_cast<TAFS9000Form *>(shown("TAFS9000Form"));
+    ASSERT_TRUE(groups);
+    EXPECT_GT(groups->CDSh.RecordCount(), 0);
+    auto *openings = static_cast<TAFS9010Form *>(shown("TAFS9010Form"));
+    ASSERT_TRUE(openings);
+    EXPECT_EQ(openings->CurrSoort, QStringLiteral("INV"));
 }
 
 } // namespace
