@@ -24,6 +24,7 @@
 #include "DMForm.h"
 #include "Documents.h"
 #include "KSB500Objects.h"
+#include "Ratio.h"
 #include "ServerMethods.h"
 #include "TFDJSONDataSets.h"
 
@@ -144,6 +145,16 @@ void BM_DecodeDataset(benchmark::State &state)
     ksb::bench::decodeDataset(state, f.answer);
 }
 BENCHMARK(BM_DecodeDataset)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->UseRealTime();
+
+// The client's share against the decode, both as CPU time of this thread.
+const bool readGoal = ksb::bench::registerRatio({"journals browser read and show / decode (CPU)", 3.0,
+    [] { benchmark::DoNotOptimize(ksb::datasnap::TFDJSONDataSets::fromJson(fixture().answer)); },
+    [] {
+        Fixture &f = fixture();
+        f.form->ReadDocuments(-1, true);
+        f.form->GRIDh->viewport()->repaint();
+    },
+    7, 1, 1, ksb::bench::RatioClock::ThreadCpu});
 
 } // namespace
 
