@@ -61,16 +61,16 @@ protected:
 int main(int argc, char **argv)
 {
     startClock().start();
-    if (lcStartup().isInfoEnabled()) {
-        timespec now{};
-        clock_gettime(CLOCK_REALTIME, &now);
-        qCInfo(lcStartup, "main entered at %lld.%09ld", qlonglong(now.tv_sec), now.tv_nsec);
-    }
+    timespec mainEntered{};
+    clock_gettime(CLOCK_REALTIME, &mainEntered);
     TKSBApplication app(argc, argv);
-    startupStep("application");
+    // The logging rules are read once the application exists.
     LoginShownWatch loginShown;
-    if (lcStartup().isInfoEnabled())
+    if (lcStartup().isInfoEnabled()) {
+        qCInfo(lcStartup, "main entered at %lld.%09ld", qlonglong(mainEntered.tv_sec), mainEntered.tv_nsec);
         app.installEventFilter(&loginShown);
+    }
+    startupStep("application");
     QApplication::setApplicationName(QStringLiteral("KSB"));
     QApplication::setQuitOnLastWindowClosed(false);
     RegisterRecordClasses();
