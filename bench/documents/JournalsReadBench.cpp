@@ -25,6 +25,7 @@
 #include "Documents.h"
 #include "KSB500Objects.h"
 #include "Ratio.h"
+#include "Relations.h"
 #include "ServerMethods.h"
 #include "TFDJSONDataSets.h"
 
@@ -42,7 +43,8 @@ namespace {
 constexpr int kDocuments = 20'000;
 
 struct Fixture {
-    ksb::bench::DemoClient client{ksb::standin::installDocuments, seed};
+    // The relations family too: booking the journal's documents reads their relations.
+    ksb::bench::DemoClient client{install, seed};
     std::unique_ptr<TKSB0000Form> form;
     QByteArray answer; // the container of one list read
 
@@ -65,6 +67,12 @@ struct Fixture {
         TKSBServerMethodsClient proxy(client.dm->DSConnection(), false);
         auto sets = proxy.B_DOC_Get(sel.get(), result);
         answer = sets->toJson();
+    }
+
+    static void install(ksb::standin::StandinServer &server)
+    {
+        ksb::standin::installRelations(server);
+        ksb::standin::installDocuments(server);
     }
 
     // 20,000 provisional purchases in the demo's purchase journal, spread over the year.
