@@ -9,6 +9,7 @@
 
 #include "ClientVar.h"
 #include "DatasetAnswers.h"
+#include "Ratio.h"
 #include "TFDJSONDataSets.h"
 
 #include <benchmark/benchmark.h>
@@ -88,42 +89,73 @@ const QByteArray &lines()
     return json;
 }
 
-void BM_DecodeHistory(benchmark::State &state)
+// The answer decoded alone: the reference of both windows.
+void decodeLines()
 {
-    ksb::bench::decodeRecords(state, lines());
+    auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(lines());
+    benchmark::DoNotOptimize(sets->GetDataSet(0)->RecordCount());
 }
-BENCHMARK(BM_DecodeHistory)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The windows live as long as the application; each load lists the lines again.
+TKSB2100Form &history()
+{
+    static TKSB2100Form *window = [] {
+        auto *w = new TKSB2100Form(nullptr);
+        w->CHBgetall->setChecked(true);
+        return w;
+    }();
+    return *window;
+}
+
+TKSB2112Form &ageing()
+{
+    static TKSB2112Form *window = new TKSB2112Form(nullptr);
+    return *window;
+}
+
+void decodeAndListHistory()
+{
+    TKSB2100Form &window = history();
+    auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(lines());
+    window.CDSh.Close();
+    window.ToonHistoriek(sets->GetDataSet(QStringLiteral("QRY")), -1);
+    benchmark::DoNotOptimize(window.CurrTotDB);
+}
+
+void decodeAndListAgeing()
+{
+    TKSB2112Form &window = ageing();
+    auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(lines());
+    window.CDSh.Close();
+    window.ToonOuderdom(sets->GetDataSet(QStringLiteral("QRY")), -1);
+    benchmark::DoNotOptimize(window.Totaal);
+}
+
+void BM_DecodeLines(benchmark::State &state)
+{
+    for (auto _ : state)
+        decodeLines();
+}
+BENCHMARK(BM_DecodeLines)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeAndListHistory(benchmark::State &state)
 {
-    TKSB2100Form window(nullptr);
-    window.CHBgetall->setChecked(true);
-    for (auto _ : state) {
-        auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(lines());
-        window.CDSh.Close();
-        window.ToonHistoriek(sets->GetDataSet(QStringLiteral("QRY")), -1);
-        benchmark::DoNotOptimize(window.CurrTotDB);
-    }
+    for (auto _ : state)
+        decodeAndListHistory();
 }
-BENCHMARK(BM_DecodeAndListHistory)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-
-void BM_DecodeAgeing(benchmark::State &state)
-{
-    ksb::bench::decodeRecords(state, lines());
-}
-BENCHMARK(BM_DecodeAgeing)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DecodeAndListHistory)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeAndListAgeing(benchmark::State &state)
 {
-    TKSB2112Form window(nullptr);
-    for (auto _ : state) {
-        auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(lines());
-        window.CDSh.Close();
-        window.ToonOuderdom(sets->GetDataSet(QStringLiteral("QRY")), -1);
-        benchmark::DoNotOptimize(window.Totaal);
-    }
+    for (auto _ : state)
+        decodeAndListAgeing();
 }
-BENCHMARK(BM_DecodeAndListAgeing)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DecodeAndListAgeing)->Unit(benchmark::kMillisecond);
+
+const bool historyGoal
+    = ksb::bench::registerRatio({"account history listing / decode", 3.0, decodeLines, decodeAndListHistory});
+const bool ageingGoal
+    = ksb::bench::registerRatio({"ageing balance listing / decode", 3.0, decodeLines, decodeAndListAgeing});
 
 } // namespace
 

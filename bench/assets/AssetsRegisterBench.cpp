@@ -8,6 +8,7 @@
 
 #include "ClientVar.h"
 #include "DatasetAnswers.h"
+#include "Ratio.h"
 #include "TFDJSONDataSets.h"
 
 #include <benchmark/benchmark.h>
@@ -74,22 +75,38 @@ const QByteArray &register10k()
     return json;
 }
 
+// The answer decoded alone: the reference.
+void decodeRegister()
+{
+    auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(register10k());
+    benchmark::DoNotOptimize(sets->GetDataSet(0)->RecordCount());
+}
+
+// Decoded and listed by one register window (living as long as the application).
+void decodeAndListRegister()
+{
+    static TAFSMainForm *window = new TAFSMainForm(nullptr);
+    auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(register10k());
+    window->ToonInvesteringen(*sets->GetDataSet(QStringLiteral("QRY")), -1);
+    benchmark::DoNotOptimize(window->CDSh.RecordCount());
+}
+
 void BM_DecodeRegister(benchmark::State &state)
 {
-    ksb::bench::decodeRecords(state, register10k());
+    for (auto _ : state)
+        decodeRegister();
 }
-BENCHMARK(BM_DecodeRegister)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DecodeRegister)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeAndListRegister(benchmark::State &state)
 {
-    TAFSMainForm window(nullptr);
-    for (auto _ : state) {
-        auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(register10k());
-        window.ToonInvesteringen(*sets->GetDataSet(QStringLiteral("QRY")), -1);
-        benchmark::DoNotOptimize(window.CDSh.RecordCount());
-    }
+    for (auto _ : state)
+        decodeAndListRegister();
 }
-BENCHMARK(BM_DecodeAndListRegister)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DecodeAndListRegister)->Unit(benchmark::kMillisecond);
+
+const bool registerGoal
+    = ksb::bench::registerRatio({"investment register listing / decode", 3.0, decodeRegister, decodeAndListRegister});
 
 } // namespace
 

@@ -24,6 +24,7 @@
 //   ksb_bench_datasnap [--benchmark_repetitions=N]
 
 #include "MemTable.h"
+#include "Ratio.h"
 #include "TFDJSONDataSets.h"
 
 #include <algorithm>
@@ -364,6 +365,21 @@ BENCHMARK(BM_DomParse) SAMPLES;
 BENCHMARK(BM_OnDemand) SAMPLES;
 BENCHMARK(BM_Decode) SAMPLES;
 BENCHMARK(BM_DomDecode) SAMPLES;
+
+// The goal on "wide" in turns: the decode against simdjson's DOM parse at its best.
+const bool decodeGoal = ksb::bench::registerRatio({"wide decode / DOM parse", 1.5,
+    [] {
+        static simdjson::dom::parser parser;
+        simdjson::dom::element root;
+        if (parser.parse(sampleOf(0).padded).get(root))
+            std::abort();
+        benchmark::DoNotOptimize(root);
+    },
+    [] {
+        const Sample &s = sampleOf(0);
+        auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(QByteArrayView(s.json.data(), qsizetype(s.json.size())));
+        benchmark::DoNotOptimize(sets);
+    }});
 
 // Keeps the console output and collects the medians for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {

@@ -34,6 +34,7 @@
 #include "BenchMain.h"
 #include "DatasetAnswers.h"
 #include "DemoClient.h"
+#include "Ratio.h"
 #include "RelationParameters.h"
 #include "ServerMethods.h"
 #include "TFDJSONDataSets.h"
@@ -199,6 +200,17 @@ void BM_DecodeAfterIdle(benchmark::State &state)
     state.counters["idle_ms"] = std::chrono::duration<double, std::milli>(f.readTime).count();
 }
 BENCHMARK(BM_DecodeAfterIdle)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
+
+// The client's share of the search against the decode of its answer, both as CPU time of
+// this thread.
+const bool searchGoal = ksb::bench::registerRatio({"Intrastat goods search / decode (CPU)", 3.0,
+    [] { benchmark::DoNotOptimize(ksb::datasnap::TFDJSONDataSets::fromJson(fixture().answer)); },
+    [] {
+        Fixture &f = fixture();
+        f.dialog->EDgc->setText(QStringLiteral("%"));
+        f.dialog->ZoekGoederencode();
+    },
+    9, 1, 1, ksb::bench::RatioClock::ThreadCpu});
 
 } // namespace
 

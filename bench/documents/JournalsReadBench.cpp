@@ -24,6 +24,8 @@
 #include "DMForm.h"
 #include "Documents.h"
 #include "KSB500Objects.h"
+#include "Ratio.h"
+#include "Relations.h"
 #include "ServerMethods.h"
 #include "TFDJSONDataSets.h"
 
@@ -41,7 +43,8 @@ namespace {
 constexpr int kDocuments = 20'000;
 
 struct Fixture {
-    ksb::bench::DemoClient client{ksb::standin::installDocuments, seed};
+    // The relations family too: booking the journal's documents reads their relations.
+    ksb::bench::DemoClient client{install, seed};
     std::unique_ptr<TKSB0000Form> form;
     QByteArray answer; // the container of one list read
 
@@ -64,6 +67,12 @@ struct Fixture {
         TKSBServerMethodsClient proxy(client.dm->DSConnection(), false);
         auto sets = proxy.B_DOC_Get(sel.get(), result);
         answer = sets->toJson();
+    }
+
+    static void install(ksb::standin::StandinServer &server)
+    {
+        ksb::standin::installRelations(server);
+        ksb::standin::installDocuments(server);
     }
 
     // 20,000 provisional purchases in the demo's purchase journal, spread over the year.
@@ -144,6 +153,16 @@ void BM_DecodeDataset(benchmark::State &state)
     ksb::bench::decodeDataset(state, f.answer);
 }
 BENCHMARK(BM_DecodeDataset)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->UseRealTime();
+
+// The client's share against the decode, both as CPU time of this thread.
+const bool readGoal = ksb::bench::registerRatio({"journals browser read and show / decode (CPU)", 3.0,
+    [] { benchmark::DoNotOptimize(ksb::datasnap::TFDJSONDataSets::fromJson(fixture().answer)); },
+    [] {
+        Fixture &f = fixture();
+        f.form->ReadDocuments(-1, true);
+        f.form->GRIDh->viewport()->repaint();
+    },
+    7, 1, 1, ksb::bench::RatioClock::ThreadCpu});
 
 } // namespace
 

@@ -11,6 +11,7 @@
 
 #include "BenchMain.h"
 #include "DemoClient.h"
+#include "Ratio.h"
 #include "XlsxReader.h"
 
 #include <benchmark/benchmark.h>
@@ -85,22 +86,32 @@ void BM_CheckRelations(benchmark::State &state)
 }
 BENCHMARK(BM_CheckRelations)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->UseRealTime();
 
+// Every cell of the workbook read with the reader alone: the reference.
+void readCells()
+{
+    static const QStringList columns = [] {
+        QStringList c;
+        for (char col = 'A'; col <= 'W'; ++col)
+            c << QString(QLatin1Char(col));
+        return c;
+    }();
+    ksb::office::XlsxReader reader(fixture().book);
+    qsizetype size = 0;
+    for (int row = 2; row <= kRows + 2; ++row)
+        for (const QString &col : columns)
+            size += reader.cell(row, col).size();
+    benchmark::DoNotOptimize(size);
+}
+
 void BM_ReadCells(benchmark::State &state)
 {
-    Fixture &f = fixture();
-    QStringList columns;
-    for (char c = 'A'; c <= 'W'; ++c)
-        columns << QString(QLatin1Char(c));
-    for (auto _ : state) {
-        ksb::office::XlsxReader reader(f.book);
-        qsizetype size = 0;
-        for (int row = 2; row <= kRows + 2; ++row)
-            for (const QString &col : columns)
-                size += reader.cell(row, col).size();
-        benchmark::DoNotOptimize(size);
-    }
+    for (auto _ : state)
+        readCells();
 }
 BENCHMARK(BM_ReadCells)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->UseRealTime();
+
+const bool checkGoal = ksb::bench::registerRatio({"relation import check / cell reading", 2.0, readCells,
+    [] { benchmark::DoNotOptimize(fixture().window->CheckRelationsExcel()); }, 7, 1});
 
 } // namespace
 

@@ -25,6 +25,7 @@
 #include "DosServerMethods.h"
 #include "PeppolDocuments.h"
 #include "QVCalendar.h"
+#include "Ratio.h"
 #include "Relations.h"
 #include "TFDJSONDataSets.h"
 
@@ -124,6 +125,17 @@ void BM_DecodeDataset(benchmark::State &state)
     ksb::bench::decodeDataset(state, f.answer);
 }
 BENCHMARK(BM_DecodeDataset)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->UseRealTime();
+
+// The client's share against the decode, both as CPU time of this thread.
+const bool openGoal = ksb::bench::registerRatio({"PEPPOL documents list opening / decode (CPU)", 3.0,
+    [] { benchmark::DoNotOptimize(ksb::datasnap::TFDJSONDataSets::fromJson(fixture().answer)); },
+    [] {
+        Fixture &f = fixture();
+        f.form->RefreshList(-1);
+        f.form->LoadTimer->stop();
+        f.form->GRIDm_p->viewport()->repaint();
+    },
+    9, 1, 1, ksb::bench::RatioClock::ThreadCpu});
 
 } // namespace
 

@@ -8,6 +8,7 @@
 
 #include "ClientVar.h"
 #include "DatasetAnswers.h"
+#include "Ratio.h"
 #include "TFDJSONDataSets.h"
 
 #include <benchmark/benchmark.h>
@@ -79,25 +80,44 @@ const QByteArray &lines()
     return json;
 }
 
+// The answer decoded alone: the reference.
+void decodeHistory()
+{
+    auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(lines());
+    benchmark::DoNotOptimize(sets->GetDataSet(0)->RecordCount());
+}
+
+// Decoded and listed by one window (living as long as the application).
+void decodeAndListHistory()
+{
+    static TKSB2012Form *window = [] {
+        auto *w = new TKSB2012Form(nullptr);
+        w->CHBgetall->setChecked(true);
+        w->CurrFrom = w->CurrTo = -1;
+        return w;
+    }();
+    auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(lines());
+    window->CDSh.Close();
+    window->ToonHistoriek(*sets->GetDataSet(QStringLiteral("QRY")), -1);
+    benchmark::DoNotOptimize(window->ILHeights.size());
+}
+
 void BM_DecodeHistory(benchmark::State &state)
 {
-    ksb::bench::decodeRecords(state, lines());
+    for (auto _ : state)
+        decodeHistory();
 }
-BENCHMARK(BM_DecodeHistory)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DecodeHistory)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeAndListHistory(benchmark::State &state)
 {
-    TKSB2012Form window(nullptr);
-    window.CHBgetall->setChecked(true);
-    window.CurrFrom = window.CurrTo = -1;
-    for (auto _ : state) {
-        auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(lines());
-        window.CDSh.Close();
-        window.ToonHistoriek(*sets->GetDataSet(QStringLiteral("QRY")), -1);
-        benchmark::DoNotOptimize(window.ILHeights.size());
-    }
+    for (auto _ : state)
+        decodeAndListHistory();
 }
-BENCHMARK(BM_DecodeAndListHistory)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DecodeAndListHistory)->Unit(benchmark::kMillisecond);
+
+const bool historyGoal
+    = ksb::bench::registerRatio({"ledger account history listing / decode", 3.0, decodeHistory, decodeAndListHistory});
 
 } // namespace
 

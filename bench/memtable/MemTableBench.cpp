@@ -22,6 +22,7 @@
 
 #include "ClientVar.h"
 #include "GridStyle.h"
+#include "Ratio.h"
 #include "TableJson.h"
 #include "TableModel.h"
 
@@ -362,6 +363,61 @@ void BM_GridRead(benchmark::State &state)
     state.counters["rows"] = n;
 }
 BENCHMARK(BM_GridRead)->Arg(1000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+
+// The goals in turns. The grid opening: the answer decoded into a table no grid shows,
+// against decoded into the grid's table and the first screen painted.
+Grid &openedGrid()
+{
+    static Grid *grid = new Grid; // lives as long as the application
+    return *grid;
+}
+
+const bool openGoal = ksb::bench::registerRatio({"grid opening / decode", 1.2,
+    [] {
+        static TFDMemTable alone;
+        const std::string &j = sample().json;
+        readTableJson(QByteArrayView(j.data(), qsizetype(j.size())), alone);
+        benchmark::DoNotOptimize(alone.RecordCount());
+    },
+    [] {
+        Grid &grid = openedGrid();
+        const std::string &j = sample().json;
+        readTableJson(QByteArrayView(j.data(), qsizetype(j.size())), grid.table);
+        grid.shown();
+    }});
+
+// The grid read: one screen of display text at a random scroll position, on 1,000,000
+// rows against 1,000.
+struct ScreenReader {
+    std::unique_ptr<TFDMemTable> table;
+    TableModel model;
+    std::mt19937 rng { 42 };
+    explicit ScreenReader(int n)
+        : table(gridTable(n))
+        , model(table.get(), gridColumns())
+    { }
+    void read()
+    {
+        const int n = table->RecordCount();
+        const int top = int(rng() % quint32(n - 40));
+        qsizetype chars = 0;
+        for (int r = top; r < top + 40; ++r)
+            for (int c = 0; c < 12; ++c)
+                chars += model.data(model.index(r, c), Qt::DisplayRole).toString().size();
+        benchmark::DoNotOptimize(chars);
+    }
+};
+
+const bool readGoal = ksb::bench::registerRatio({"grid read 1,000,000 rows / 1,000 rows", 1.2,
+    [] {
+        static ScreenReader *small = new ScreenReader(1000);
+        small->read();
+    },
+    [] {
+        static ScreenReader *large = new ScreenReader(1'000'000);
+        large->read();
+    },
+    15, 2, 200});
 
 // Keeps the console output and prints the ratio of the grid opening to the decode.
 class RatioReporter : public benchmark::ConsoleReporter {

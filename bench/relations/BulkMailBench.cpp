@@ -6,15 +6,14 @@
 #include "DOS1060.h"
 
 #include "MemTable.h"
+#include "Ratio.h"
 #include "TFDJSONDataSets.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
-#include <algorithm>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -55,41 +54,40 @@ const std::string &answer()
     return json;
 }
 
-void BM_DecodeEmailList(benchmark::State &state)
+// The answer decoded alone: the reference.
+void decodeEmailList()
 {
     const std::string &json = answer();
-    for (auto _ : state) {
-        auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(QByteArrayView(json.data(), qsizetype(json.size())));
-        benchmark::DoNotOptimize(sets->GetDataSet(0)->RecordCount());
-    }
-}
-// The fastest repetition next to the median: on a shared machine it shows the work itself.
-double fastest(const std::vector<double> &v)
-{
-    return *std::min_element(v.begin(), v.end());
+    auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(QByteArrayView(json.data(), qsizetype(json.size())));
+    benchmark::DoNotOptimize(sets->GetDataSet(0)->RecordCount());
 }
 
-BENCHMARK(BM_DecodeEmailList)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(7)
-    ->ComputeStatistics("min", fastest)
-    ->ReportAggregatesOnly(true);
+// Decoded and filed by one window, as the user loads the list again.
+void decodeAndFileEmailList()
+{
+    static TDOS1060Form *window = new TDOS1060Form(nullptr); // lives as long as the application
+    const std::string &json = answer();
+    auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(QByteArrayView(json.data(), qsizetype(json.size())));
+    window->FileAddressList(std::move(*sets->GetDataSet(QStringLiteral("EMAIL"))));
+    benchmark::DoNotOptimize(window->SLemail.size());
+}
+
+void BM_DecodeEmailList(benchmark::State &state)
+{
+    for (auto _ : state)
+        decodeEmailList();
+}
+BENCHMARK(BM_DecodeEmailList)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeAndFileEmailList(benchmark::State &state)
 {
-    const std::string &json = answer();
-    TDOS1060Form window(nullptr);
-    for (auto _ : state) {
-        auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(QByteArrayView(json.data(), qsizetype(json.size())));
-        window.FileAddressList(std::move(*sets->GetDataSet(QStringLiteral("EMAIL"))));
-        benchmark::DoNotOptimize(window.SLemail.size());
-    }
+    for (auto _ : state)
+        decodeAndFileEmailList();
 }
-BENCHMARK(BM_DecodeAndFileEmailList)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(7)
-    ->ComputeStatistics("min", fastest)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_DecodeAndFileEmailList)->Unit(benchmark::kMillisecond);
+
+const bool filingGoal
+    = ksb::bench::registerRatio({"bulk e-mail filing / decode", 2.0, decodeEmailList, decodeAndFileEmailList});
 
 } // namespace
 

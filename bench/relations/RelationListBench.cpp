@@ -6,6 +6,7 @@
 #include "RelationListModel.h"
 
 #include "MemTable.h"
+#include "Ratio.h"
 #include "TFDJSONDataSets.h"
 
 #include <benchmark/benchmark.h>
@@ -63,28 +64,40 @@ const std::string &answer()
     return json;
 }
 
-void BM_DecodeList(benchmark::State &state)
+// The list read decoded alone: the reference.
+void decodeList()
 {
     const std::string &json = answer();
-    for (auto _ : state) {
-        auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(QByteArrayView(json.data(), qsizetype(json.size())));
-        benchmark::DoNotOptimize(sets->GetDataSet(0)->RecordCount());
-    }
+    auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(QByteArrayView(json.data(), qsizetype(json.size())));
+    benchmark::DoNotOptimize(sets->GetDataSet(0)->RecordCount());
 }
-BENCHMARK(BM_DecodeList)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
+// Decoded and filled into the window's list, which is filled again at every load.
+void decodeAndFillList()
+{
+    static ksb::memtable::TFDMemTable list;
+    static const auto salutation = [](int nr) { return nr == 1 ? QStringLiteral("De heer") : QString(); };
+    const std::string &json = answer();
+    auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(QByteArrayView(json.data(), qsizetype(json.size())));
+    ksb::relations::FillRelationList(list, *sets->GetDataSet(QStringLiteral("DOSADR")), salutation, true);
+    benchmark::DoNotOptimize(list.RecordCount());
+}
+
+void BM_DecodeList(benchmark::State &state)
+{
+    for (auto _ : state)
+        decodeList();
+}
+BENCHMARK(BM_DecodeList)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeAndFillList(benchmark::State &state)
 {
-    const std::string &json = answer();
-    const auto salutation = [](int nr) { return nr == 1 ? QStringLiteral("De heer") : QString(); };
-    ksb::memtable::TFDMemTable list; // the window's list, filled again at every load
-    for (auto _ : state) {
-        auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(QByteArrayView(json.data(), qsizetype(json.size())));
-        ksb::relations::FillRelationList(list, *sets->GetDataSet(QStringLiteral("DOSADR")), salutation, true);
-        benchmark::DoNotOptimize(list.RecordCount());
-    }
+    for (auto _ : state)
+        decodeAndFillList();
 }
-BENCHMARK(BM_DecodeAndFillList)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DecodeAndFillList)->Unit(benchmark::kMillisecond);
+
+const bool fillGoal = ksb::bench::registerRatio({"relation list fill / decode", 3.0, decodeList, decodeAndFillList});
 
 } // namespace
 

@@ -4,12 +4,13 @@
 // 34 bytes), answered with a TResult (about 250 bytes).
 // Reference: a bare libcurl POST of the same body to the same stand-in, with the same
 // headers and session, on a kept-alive connection. Goal: the proxy's median round trip
-// at most 1.2 times the reference. Also: calls per second through one proxy per thread
+// at most 1.1 times the reference, the two timed in turns ("ratio/..." below). Also: calls per second through one proxy per thread
 // with 1 and 4 threads, and the cost of constructing a proxy (the gate makes one per
 // call).
 #include "StandinServer.h"
 
 #include "MiscFunctions.h"
+#include "Ratio.h"
 #include "RegisterRecordClasses.h"
 #include "ServerMethods.h"
 
@@ -70,32 +71,49 @@ void BM_ProxyTestConnection(benchmark::State &state)
 BENCHMARK(BM_ProxyTestConnection)->Repetitions(9)->ReportAggregatesOnly(true)->UseRealTime();
 BENCHMARK(BM_ProxyTestConnection)->Threads(1)->Threads(4)->UseRealTime();
 
+// The reference: a bare libcurl POST of the proxy's request on a kept-alive connection.
+class BarePost {
+public:
+    BarePost()
+    {
+        Fixture &f = fixture();
+        url = "http://127.0.0.1:" + std::to_string(f.server->appPort())
+            + "/datasnap/rest/TKSBServerMethods/%22B_TestConnection%22/";
+        pragma = "Pragma: dssession=" + f.connection.sessionId().toStdString();
+        c = curl_easy_init();
+        h = curl_slist_append(h, "Content-Type: application/json");
+        h = curl_slist_append(h, "Accept: application/json");
+        h = curl_slist_append(h, pragma.c_str());
+        curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(c, CURLOPT_HTTPHEADER, h);
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.c_str());
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, long(body.size()));
+        curl_easy_setopt(c, CURLOPT_USERNAME, "KSB");
+        curl_easy_setopt(c, CURLOPT_PASSWORD, "");
+        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &discard);
+    }
+    ~BarePost()
+    {
+        curl_slist_free_all(h);
+        curl_easy_cleanup(c);
+    }
+    bool post() { return curl_easy_perform(c) == CURLE_OK; }
+
+private:
+    std::string url, pragma;
+    const std::string body = R"({"_parameters":[1.234,"QV5 Test"]})";
+    CURL *c = nullptr;
+    curl_slist *h = nullptr;
+};
+
 void BM_BareCurlPost(benchmark::State &state)
 {
-    Fixture &f = fixture();
-    const std::string url = "http://127.0.0.1:" + std::to_string(f.server->appPort())
-        + "/datasnap/rest/TKSBServerMethods/%22B_TestConnection%22/";
-    const std::string body = R"({"_parameters":[1.234,"QV5 Test"]})";
-    const std::string pragma = "Pragma: dssession=" + f.connection.sessionId().toStdString();
-    CURL *c = curl_easy_init();
-    curl_slist *h = nullptr;
-    h = curl_slist_append(h, "Content-Type: application/json");
-    h = curl_slist_append(h, "Accept: application/json");
-    h = curl_slist_append(h, pragma.c_str());
-    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, h);
-    curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.c_str());
-    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, long(body.size()));
-    curl_easy_setopt(c, CURLOPT_USERNAME, "KSB");
-    curl_easy_setopt(c, CURLOPT_PASSWORD, "");
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &discard);
+    BarePost bare;
     for (auto _ : state) {
-        if (curl_easy_perform(c) != CURLE_OK)
+        if (!bare.post())
             state.SkipWithError("POST failed");
     }
     state.SetItemsProcessed(state.iterations());
-    curl_slist_free_all(h);
-    curl_easy_cleanup(c);
 }
 BENCHMARK(BM_BareCurlPost)->Repetitions(9)->ReportAggregatesOnly(true)->UseRealTime();
 
@@ -107,6 +125,26 @@ void BM_ProxyConstruction(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ProxyConstruction);
+
+// Both in turns, 200 calls a side per round.
+BarePost &barePost()
+{
+    static BarePost bare;
+    return bare;
+}
+
+TKSBServerMethodsClient &proxy()
+{
+    static TKSBServerMethodsClient proxy(&fixture().connection, false);
+    return proxy;
+}
+
+const bool roundTripGoal = ksb::bench::registerRatio({"proxy round trip / bare POST", 1.1,
+    [] {
+        if (!barePost().post())
+            std::abort();
+    },
+    [] { benchmark::DoNotOptimize(proxy().B_TestConnection(1.234, QStringLiteral("QV5 Test"))); }, 15, 2, 200});
 
 } // namespace
 

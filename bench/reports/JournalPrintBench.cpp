@@ -38,7 +38,7 @@ double peakRssMb()
 }
 
 struct Fixture {
-    // The documents family reads the relations' columns (names, the relation's defaults).
+    // The relations family too: booking the journal's documents reads their relations.
     ksb::bench::DemoClient client{[](ksb::standin::StandinServer &s) {
                                       ksb::standin::installRelations(s);
                                       ksb::standin::installDocuments(s);

@@ -18,6 +18,7 @@
 #include "FiscalYears.h"
 #include "Openings.h"
 #include "QV5Controls.h"
+#include "Ratio.h"
 #include "Relations.h"
 #include "XlsxReader.h"
 
@@ -112,20 +113,27 @@ void BM_CheckOpenings(benchmark::State &state)
 }
 BENCHMARK(BM_CheckOpenings)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->UseRealTime();
 
+// Every cell of the workbook read with the reader alone: the reference.
+void readCells()
+{
+    static const QStringList columns = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q"};
+    ksb::office::XlsxReader reader(fixture().book);
+    qsizetype size = 0;
+    for (int row = 2; row <= kRows + 2; ++row)
+        for (const QString &col : columns)
+            size += reader.cell(row, col).size();
+    benchmark::DoNotOptimize(size);
+}
+
 void BM_ReadCells(benchmark::State &state)
 {
-    Fixture &f = fixture();
-    const QStringList columns = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q"};
-    for (auto _ : state) {
-        ksb::office::XlsxReader reader(f.book);
-        qsizetype size = 0;
-        for (int row = 2; row <= kRows + 2; ++row)
-            for (const QString &col : columns)
-                size += reader.cell(row, col).size();
-        benchmark::DoNotOptimize(size);
-    }
+    for (auto _ : state)
+        readCells();
 }
 BENCHMARK(BM_ReadCells)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->UseRealTime();
+
+const bool checkGoal = ksb::bench::registerRatio({"openings check / cell reading", 3.0, readCells,
+    [] { benchmark::DoNotOptimize(fixture().dialog->CheckOpeningsExcel()); }, 7, 1});
 
 } // namespace
 

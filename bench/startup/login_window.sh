@@ -1,20 +1,29 @@
 #!/usr/bin/env bash
 # Start-up time of KSB: from starting the process to the login window ("Inloggen") shown
-# on an X display, median of 10 starts, release build. Runs on a virtual display (Xvfb)
-# with a stand-in started once on loopback and a throw-away demo folder; the user's own
-# settings are not touched.
+# on an X display, against the bare Qt program bench/startup/ksb_startup_reference
+# (a main window, then a window "Inloggen") started the same way. Goal: KSB at most 1.5
+# times the reference. The two start in turns (the order alternating), each pair gives
+# one ratio; the script prints min/median/max of the ratio with the goal, the median of
+# each side, and the median time of each start-up step KSB logs (milliseconds since
+# main; "before main" is the loading of the program and its libraries).
 #
-# Usage: bench/startup/login_window.sh [BUILD_DIR]   (default build/release, built first)
+# Runs on a virtual display (Xvfb, a free display number it picks itself) with a
+# stand-in started once on loopback and a throw-away demo folder; the user's own
+# settings are not touched. Release build.
+#
+# Usage: bench/startup/login_window.sh [BUILD_DIR] [PAIRS]
+#   BUILD_DIR  default build/release, built first; PAIRS default 20
 # Needs xvfb and x11-utils (installed when missing).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 # A relative build folder counts from where the script was started.
 build=$(realpath -m "${1:-$root/build/release}")
-runs=10
+pairs=${2:-20}
+goal=1.5
 
 if [ -z "${1:-}" ]; then
   cmake --preset release -S "$root" -B "$build" >/dev/null
-  cmake --build "$build" --target KSB qvstandin -j "$(nproc)"
+  cmake --build "$build" --target KSB qvstandin ksb_startup_reference -j "$(nproc)"
 fi
 if ! command -v Xvfb >/dev/null || ! command -v xwininfo >/dev/null; then
   sudo_=""; [ "$(id -u)" = 0 ] || sudo_=sudo
@@ -22,7 +31,6 @@ if ! command -v Xvfb >/dev/null || ! command -v xwininfo >/dev/null; then
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/ksb-startup.XXXXXX")
-display=:$((500 + RANDOM % 400))
 pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
@@ -30,31 +38,101 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb "$display" -screen 0 1600x1000x24 >/dev/null 2>&1 & pids+=($!)
+# Waits (up to 20 s) until the test succeeds; false when it never did.
+wait_for() {
+  local tries=0
+  until "$@"; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 2000 ] || return 1
+    sleep 0.01
+  done
+}
+
+# Xvfb picks a free display number itself and writes it once it accepts connections.
+: > "$work/display"
+Xvfb -displayfd 3 -screen 0 1600x1000x24 3>"$work/display" >"$work/xvfb.log" 2>&1 & pids+=($!)
+has_number() { [ -n "$(tr -d '[:space:]' < "$work/display")" ]; }
+wait_for has_number || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
+display=:$(tr -d '[:space:]' < "$work/display")
+answers() { DISPLAY=$display xwininfo -root >/dev/null 2>&1; }
+wait_for answers || { echo "display $display does not answer" >&2; exit 1; }
+
 port_free() { ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 ports=(); p=62350
 while [ ${#ports[@]} -lt 4 ]; do port_free "$p" && ports+=("$p"); p=$((p + 1)); done
 "$build/standin/qvstandin" --data "$work/standin.db" --demo --auth-port "${ports[0]}" --app-port "${ports[1]}" \
   --http-port "${ports[2]}" --update-port "${ports[3]}" > "$work/standin.log" 2>&1 & pids+=($!)
+standin=$!
+listening() { ! port_free "${ports[0]}" && ! port_free "${ports[1]}"; }
+wait_for listening || { echo "the stand-in did not start: $(tail -5 "$work/standin.log")" >&2; exit 1; }
 mkdir -p "$work/program" "$work/data/Par"
 printf '%s\n' "$work/data" > "$work/program/Local.Par"
 printf 'Demo server;127.0.0.1;%s\r\n' "${ports[0]}" > "$work/data/Par/Servers.par"
-sleep 0.5
 
-times=()
-for run in $(seq "$runs"); do
+# Starts a program and waits until a window "Inloggen" is on the display; prints the
+# milliseconds it took. Its log (start-up steps) goes to $work/last.log.
+start_once() {
+  local start end pid
   start=$(date +%s%N)
-  (cd "$work/program" && DISPLAY=$display QT_QPA_PLATFORM=xcb exec "$build/src/app/KSB") >/dev/null 2>&1 &
-  ksb=$!
+  (cd "$work/program" && DISPLAY=$display QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="ksb.startup.info=true" exec "$@") \
+    >"$work/last.log" 2>&1 &
+  pid=$!
   until DISPLAY=$display xwininfo -root -tree 2>/dev/null | grep -q '"Inloggen"'; do
-    kill -0 "$ksb" 2>/dev/null || { echo "KSB ended before its login window showed" >&2; exit 1; }
-    sleep 0.005
+    if ! kill -0 "$pid" 2>/dev/null; then
+      kill -0 "$standin" 2>/dev/null || { echo "the stand-in ended: $(tail -5 "$work/standin.log")" >&2; exit 1; }
+      echo "$1 ended before its login window showed: $(tail -5 "$work/last.log")" >&2
+      exit 1
+    fi
+    sleep 0.002
   done
   end=$(date +%s%N)
-  times+=($(((end - start) / 1000000)))
-  kill "$ksb"; wait "$ksb" 2>/dev/null || true
+  kill "$pid"; wait "$pid" 2>/dev/null || true
+  # Gone from the display before the next start.
+  gone() { ! DISPLAY=$display xwininfo -root -tree 2>/dev/null | grep -q '"Inloggen"'; }
+  wait_for gone || true
+  echo "$(((end - start) / 1000)) $start"
+}
+
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+ksb=()
+ref=()
+ratios=()
+: > "$work/steps"
+# One pair of each to warm the caches, not counted.
+start_once "$build/src/app/KSB" >/dev/null
+start_once "$build/bench/startup/ksb_startup_reference" >/dev/null
+for pair in $(seq "$pairs"); do
+  if [ $((pair % 2)) = 1 ]; then
+    kout=$(start_once "$build/src/app/KSB"); cp "$work/last.log" "$work/ksb.log"
+    rout=$(start_once "$build/bench/startup/ksb_startup_reference")
+  else
+    rout=$(start_once "$build/bench/startup/ksb_startup_reference")
+    kout=$(start_once "$build/src/app/KSB"); cp "$work/last.log" "$work/ksb.log"
+  fi
+  read -r k kstart <<< "$kout"
+  read -r r _ <<< "$rout"
+  ksb+=("$k"); ref+=("$r")
+  ratios+=("$(awk -v k="$k" -v r="$r" 'BEGIN { printf "%.4f", k / r }')")
+  # The steps of this start: the time before main from the wall clock at its entry.
+  awk -v start="$kstart" '
+    /main entered at/ { split($NF, t, "."); printf "before main %.2f\n", (t[1] * 1e9 + t[2] - start) / 1e6 }
+    /ksb.startup: .*: [0-9.]+ ms/ { sub(/.*ksb.startup: /, ""); sub(/ ms$/, ""); n = split($0, p, ": "); print p[1], p[2] }
+  ' "$work/ksb.log" >> "$work/steps"
 done
-sorted=($(printf '%s\n' "${times[@]}" | sort -n))
-median=$(((sorted[4] + sorted[5]) / 2))
-echo "start to login window, ms: ${times[*]}"
-echo "median of $runs starts: $median ms"
+
+ms() { awk '{ printf "%.1f", $1 / 1000 }'; }
+echo "KSB start to login window, ms:       $(printf '%s\n' "${ksb[@]}" | awk '{ printf "%.1f ", $1 / 1000 }')"
+echo "reference start to login window, ms: $(printf '%s\n' "${ref[@]}" | awk '{ printf "%.1f ", $1 / 1000 }')"
+echo "medians over $pairs pairs: KSB $(printf '%s\n' "${ksb[@]}" | median | ms) ms, reference $(printf '%s\n' "${ref[@]}" | median | ms) ms"
+echo "KSB start-up steps (median ms since main; before main: from the start):"
+for step in "before main" "application" "record classes and font" "data module" "main window built" \
+            "wait and calculator windows" "main window shown" "login window shown"; do
+  v=$(awk -v s="$step" 'substr($0, 1, length(s) + 1) == s " " { print $NF }' "$work/steps" | median)
+  printf '  %-28s %s\n' "$step" "$v"
+done
+sorted=($(printf '%s\n' "${ratios[@]}" | sort -g))
+med=$(printf '%s\n' "${ratios[@]}" | median)
+verdict=$(awk -v m="$med" -v g="$goal" 'BEGIN { print (m <= g ? "met" : "NOT MET") }')
+printf 'ratio KSB start to login window / reference: min %.3f median %.3f max %.3f (goal <= %.2f, %s) over %d pairs\n' \
+  "${sorted[0]}" "$med" "${sorted[-1]}" "$goal" "$verdict" "$pairs"

@@ -5,6 +5,7 @@
 // BM_LeesDocument: the reader of received invoices on the same input (parse, root check,
 // parties, every line and the VAT list, then the header of the booking document); the
 // goal is at most 3x BM_ParseOnly at 2000 lines.
+#include "Ratio.h"
 #include "UBLInvoice21.h"
 #include "UBLKSB.h"
 
@@ -90,6 +91,27 @@ void BM_LeesDocument(benchmark::State &state)
     }
     state.SetBytesProcessed(state.iterations() * xml.size());
 }
+
+// The reader against the parse alone at 2000 lines, in turns.
+const QByteArray &invoice2000()
+{
+    static const QByteArray xml = invoiceText(2000);
+    return xml;
+}
+
+const bool readerGoal = ksb::bench::registerRatio({"received invoice reading / parse (2000 lines)", 3.0,
+    [] {
+        auto doc = TXMLDocument::Create();
+        doc->LoadFromBytes(invoice2000());
+        benchmark::DoNotOptimize(doc->Active());
+    },
+    [] {
+        auto doc = TXMLDocument::Create();
+        doc->LoadFromBytes(invoice2000());
+        TImportKSB reader(QStringLiteral("A"));
+        reader.ImportXML(QString(), doc);
+        benchmark::DoNotOptimize(reader.LeesDocument());
+    }});
 
 } // namespace
 

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -628,7 +629,11 @@ void TLoginMainForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (BMPlogo->pixmap().isNull() && BMPlogo->text().isEmpty()) {
-        const QPixmap logo(QStringLiteral(":/icons/Login_KSB.png"));
+        // Read as the PNG it is, with the built-in reader: without guessing the format,
+        // no image format plugin is loaded to ask whether it reads the file.
+        QImageReader reader(QStringLiteral(":/icons/Login_KSB.png"), "png");
+        reader.setAutoDetectImageFormat(false);
+        const QPixmap logo = QPixmap::fromImage(reader.read());
         if (logo.isNull())
             BMPlogo->setText(QStringLiteral("Quarnel 5"));
         else

@@ -268,28 +268,71 @@ void TKSB2112Form::DeclareFields()
            f("soortdoc"), f("vdatum"), f("CFdoc"), f("CFnaamgem"), f("CFvdatum"), f("CFtotaal"), {}};
     for (int i = 0; i < 5; ++i)
         m_f.amounts[i] = f(kAmounts[i]);
-    CDSh.SetOnCalcFields([this](TFDMemTable &t) { CalcFields(t); });
+    CDSh.SetOnCalcColumns([this](ksb::memtable::TCalcRows &rows) { CalcColumns(rows); });
 }
 
-void TKSB2112Form::CalcFields(TFDMemTable &)
+void TKSB2112Form::CalcColumns(ksb::memtable::TCalcRows &rows)
 {
-    m_f.CFdoc->SetAsString(DocumentNumber(m_f.doc->AsString(), m_f.revisie->AsString()));
-    QString naam = m_f.naam1->AsString().trimmed();
-    const QString gem = m_f.gem->AsString().trimmed();
-    if (!gem.isEmpty())
-        naam += u',' + gem;
-    m_f.CFnaamgem->SetAsString(naam);
-    const TDateTime vdatum = m_f.vdatum->IsNull() ? 0 : m_f.vdatum->AsDateTime();
-    m_f.CFvdatum->SetAsString(ShortDateOrEmpty(vdatum));
-
-    const double db = m_f.dbbasis->AsFloat(), cr = m_f.crbasis->AsFloat();
-    const double open = m_f.kl->AsStringView() == u"K" ? db - cr : cr - db;
-    const QStringView kind = m_f.soortdoc->AsStringView();
-    const double days = kind == u"V" || kind == u"A" ? std::nearbyint(m_calcDate - vdatum) : -1;
-    m_f.CFtotaal->SetAsFloat(open);
-    const int bucket = AgeingBucket(open, days, ClientVar::Vvd1, ClientVar::Vvd2, ClientVar::Vvd3);
+    // A column at a time (all rows after a load, one after a post): each pass reads the
+    // few columns it needs, and the texts are composed without a copy per row.
+    const size_t begin = rows.begin(), end = rows.end();
+    {
+        const auto doc = rows.texts(*m_f.doc), revisie = rows.texts(*m_f.revisie);
+        auto out = rows.textWriter(*m_f.CFdoc);
+        out.reserve((end - begin) * 9);
+        for (size_t r = begin; r < end; ++r) {
+            // As DocumentNumber: the number trimmed with its revision, "(geen)" for a scan.
+            const QStringView nr = doc[r].trimmed();
+            if (nr == QLatin1String("*SCAN*"))
+                out.set(r, u"(geen)");
+            else
+                out.set(r, {nr, revisie[r]});
+        }
+    }
+    {
+        const auto naam1 = rows.texts(*m_f.naam1), gem = rows.texts(*m_f.gem);
+        auto out = rows.textWriter(*m_f.CFnaamgem);
+        out.reserve((end - begin) * 40);
+        for (size_t r = begin; r < end; ++r) {
+            const QStringView town = gem[r].trimmed();
+            if (town.isEmpty())
+                out.set(r, naam1[r].trimmed());
+            else
+                out.set(r, {naam1[r].trimmed(), u",", town});
+        }
+    }
+    const auto vdatum = rows.numbers(*m_f.vdatum);
+    {
+        // Lists are mostly in date order: a run of equal dates formats once.
+        auto out = rows.textWriter(*m_f.CFvdatum);
+        out.reserve((end - begin) * 10);
+        char16_t date[10];
+        double last = 0;
+        qsizetype lastLength = 0;
+        for (size_t r = begin; r < end; ++r) {
+            const double v = vdatum[r];
+            if (v != last) {
+                last = v;
+                lastLength = ksb::rtl::ShortDateText(v, date) ? 10 : 0;
+            }
+            out.set(r, v == 0 ? QStringView() : QStringView(date, lastLength));
+        }
+    }
+    const auto db = rows.numbers(*m_f.dbbasis), cr = rows.numbers(*m_f.crbasis);
+    const auto kl = rows.texts(*m_f.kl), soortdoc = rows.texts(*m_f.soortdoc);
+    auto total = rows.numberWriter(*m_f.CFtotaal);
+    ksb::memtable::TCalcRows::NumberWriter amounts[5];
     for (int i = 0; i < 5; ++i)
-        m_f.amounts[i]->SetAsFloat(i == bucket ? open : 0);
+        amounts[i] = rows.numberWriter(*m_f.amounts[i]);
+    for (size_t r = begin; r < end; ++r) {
+        const double open = kl[r] == u"K" ? db[r] - cr[r] : cr[r] - db[r];
+        const QStringView kind = soortdoc[r];
+        const double days = kind == u"V" || kind == u"A" ? std::nearbyint(m_calcDate - vdatum[r]) : -1;
+        total.set(r, open);
+        const int bucket = AgeingBucket(open, days, ClientVar::Vvd1, ClientVar::Vvd2, ClientVar::Vvd3);
+        for (int i = 0; i < 5; ++i)
+            amounts[i].set(r, i == bucket ? open : 0);
+    }
 }
 
 void TKSB2112Form::Recalculate()

@@ -81,14 +81,14 @@ protected:
 
 private:
     void DeclareFields();
-    void CalcFields(ksb::memtable::TFDMemTable &t);
+    void CalcColumns(ksb::memtable::TCalcRows &rows);
     void Recalculate();
     void CurrentRowChanged();
 
     TDMForm *m_dm;
     ksb::accounts::LineGridModel *m_model;
     TDateTime m_calcDate = 0;
-    // The fields the calculation reads and writes, looked up once: it runs for every row.
+    // The fields the calculation reads and writes, looked up once.
     struct Fields {
         ksb::memtable::TField *doc, *revisie, *naam1, *gem, *dbbasis, *crbasis, *kl, *soortdoc, *vdatum;
         ksb::memtable::TField *CFdoc, *CFnaamgem, *CFvdatum, *CFtotaal, *amounts[5];

@@ -4,6 +4,8 @@
 #include <QIcon>
 #include <QPainter>
 
+#include <optional>
+
 namespace ksb::relations {
 
 using ksb::memtable::TableColumn;
@@ -57,13 +59,13 @@ QVariant RelationListModel::data(const QModelIndex &index, int role) const
     }
 }
 
-void FillRelationList(ksb::memtable::TFDMemTable &list, const ksb::memtable::TFDMemTable &rows,
-                      const std::function<QString(int)> &salutation, bool withGem)
+namespace {
+
+// The list name of every row through the fields, a row at a time: for answers whose name
+// columns are not of the types the column-wise calculation reads.
+void NameRowByRow(ksb::memtable::TFDMemTable &list, const std::function<QString(int)> &salutation, bool withGem)
 {
     using ksb::memtable::TFDMemTable;
-    list.Close();
-    list.ClearFields();
-    list.AddCalcField(QStringLiteral("CFnaam"), ksb::memtable::FieldType::String, 200);
     // Fields are looked up once; the handler runs for every row.
     struct Fields {
         const ksb::memtable::TField *aans = nullptr, *voornaam = nullptr, *naam1 = nullptr, *gem = nullptr;
@@ -86,6 +88,64 @@ void FillRelationList(ksb::memtable::TFDMemTable &list, const ksb::memtable::TFD
                                            fields->naam1 ? fields->naam1->AsString() : QString(),
                                            withGem && fields->gem ? fields->gem->AsString() : QString(), withGem));
     });
+}
+
+// The same a column at a time, once per read (all rows after the load, one after a
+// post): each salutation number is looked up once, and every name is composed in one
+// reused buffer (the writer copies it).
+void NameByColumns(ksb::memtable::TFDMemTable &list, const std::function<QString(int)> &salutation, bool withGem)
+{
+    using ksb::memtable::TCalcRows;
+    // The handler lives in the list it computes.
+    list.SetOnCalcColumns([&list, salutation, withGem](TCalcRows &calc) {
+        const auto *aansField = salutation ? list.FindField(QStringLiteral("AANS1")) : nullptr;
+        const auto *voornaamField = list.FindField(QStringLiteral("VOORNAAM"));
+        const auto *naam1Field = list.FindField(QStringLiteral("NAAM1"));
+        const auto *gemField = withGem ? list.FindField(QStringLiteral("gem")) : nullptr;
+        const auto texts = [&calc](const ksb::memtable::TField *f) {
+            return f ? std::optional(calc.texts(*f)) : std::nullopt;
+        };
+        const auto voornaam = texts(voornaamField), naam1 = texts(naam1Field), gem = texts(gemField);
+        const auto aansNr = aansField ? std::optional(calc.integers(*aansField)) : std::nullopt;
+        QHash<int, QString> salutations;
+        QString buffer;
+        auto out = calc.textWriter(list.FieldByName(QStringLiteral("CFnaam")));
+        for (size_t r = calc.begin(); r < calc.end(); ++r) {
+            QStringView aans;
+            if (aansNr) {
+                if (const int nr = (*aansNr)[r]; nr >= 0) {
+                    auto it = salutations.constFind(nr);
+                    if (it == salutations.constEnd())
+                        it = salutations.insert(nr, salutation(nr));
+                    aans = *it;
+                }
+            }
+            out.set(r, ListNameInto(buffer, aans, voornaam ? (*voornaam)[r] : QStringView(),
+                                    naam1 ? (*naam1)[r] : QStringView(), gem ? (*gem)[r] : QStringView(), withGem));
+        }
+    });
+}
+
+} // namespace
+
+void FillRelationList(ksb::memtable::TFDMemTable &list, const ksb::memtable::TFDMemTable &rows,
+                      const std::function<QString(int)> &salutation, bool withGem)
+{
+    using ksb::memtable::FieldType;
+    list.Close();
+    list.ClearFields();
+    list.AddCalcField(QStringLiteral("CFnaam"), FieldType::String, 200);
+    // The list takes the structure of the rows read: the name is calculated a column at a
+    // time where their name columns are texts and the salutation a whole number.
+    const auto is = [&rows](const char *name, FieldType type) {
+        const auto *f = rows.FindField(QLatin1String(name));
+        return !f || f->DataType() == type;
+    };
+    if (is("AANS1", FieldType::Integer) && is("VOORNAAM", FieldType::String) && is("NAAM1", FieldType::String)
+        && is("gem", FieldType::String))
+        NameByColumns(list, salutation, withGem);
+    else
+        NameRowByRow(list, salutation, withGem);
     list.AppendData(rows);
 }
 

@@ -16,35 +16,42 @@ QString RelationNumberForm(const QString &pNumber)
     return PadZeros(pNumber.left(slash), 6) + u'/' + PadZeros(pNumber.mid(slash + 1), 3);
 }
 
+QStringView ListNameInto(QString &pBuffer, QStringView pAans, QStringView pVoornaam, QStringView pNaam1,
+                         QStringView pGem, bool pWithGem)
+{
+    // salutation " " first name " " name, trimmed as a whole; the buffer keeps its room
+    // from one name to the next, as the list may hold tens of thousands of rows.
+    const QStringView voornaam = pVoornaam.trimmed();
+    const QStringView naam = pNaam1.trimmed();
+    const bool gem = pWithGem && !pGem.trimmed().isEmpty();
+    pBuffer.resize(0);
+    if (!pAans.isEmpty()) {
+        pBuffer += pAans;
+        pBuffer += u' ';
+    }
+    pBuffer += voornaam;
+    pBuffer += u' ';
+    pBuffer += naam;
+    qsizetype from = 0, to = pBuffer.size();
+    while (from < to && pBuffer.at(from).isSpace())
+        ++from;
+    while (to > from && pBuffer.at(to - 1).isSpace())
+        --to;
+    if (!gem)
+        return QStringView(pBuffer).sliced(from, to - from);
+    pBuffer.truncate(to);
+    pBuffer.remove(0, from);
+    pBuffer += QStringLiteral(", ");
+    pBuffer += pGem;
+    return pBuffer;
+}
+
 QString ListName(const QString &pAans, const QString &pVoornaam, const QString &pNaam1, const QString &pGem,
                  bool pWithGem)
 {
-    // salutation " " first name " " name, trimmed as a whole; built in one buffer, as
-    // the list may hold tens of thousands of rows.
-    const QStringView voornaam = QStringView(pVoornaam).trimmed();
-    const QStringView naam = QStringView(pNaam1).trimmed();
-    const bool gem = pWithGem && !QStringView(pGem).trimmed().isEmpty();
     QString name;
-    name.reserve(pAans.size() + voornaam.size() + naam.size() + 2 + (gem ? pGem.size() + 2 : 0));
-    if (!pAans.isEmpty()) {
-        name += pAans;
-        name += u' ';
-    }
-    name += voornaam;
-    name += u' ';
-    name += naam;
-    qsizetype from = 0, to = name.size();
-    while (from < to && name.at(from).isSpace())
-        ++from;
-    while (to > from && name.at(to - 1).isSpace())
-        --to;
-    if (from > 0 || to < name.size())
-        name = name.mid(from, to - from);
-    if (gem) {
-        name += QStringLiteral(", ");
-        name += pGem;
-    }
-    return name;
+    const QStringView shown = ListNameInto(name, pAans, pVoornaam, pNaam1, pGem, pWithGem);
+    return shown.size() == name.size() ? name : shown.toString();
 }
 
 QString CountryColumn(int pTaal)

@@ -17,6 +17,10 @@ QString RelationNumberForm(const QString &pNumber);
 // (when not blank) after ", ".
 QString ListName(const QString &pAans, const QString &pVoornaam, const QString &pNaam1, const QString &pGem,
                  bool pWithGem);
+// The same composed in `pBuffer` (which keeps its room for the next name); the view
+// lies in the buffer and holds until it changes.
+QStringView ListNameInto(QString &pBuffer, QStringView pAans, QStringView pVoornaam, QStringView pNaam1,
+                         QStringView pGem, bool pWithGem);
 
 // The column of the country cache that holds the country's name in a language:
 // "LAND" for 100 and any language outside 101-109, "LAND2" .. "LAND10" for 101 .. 109.

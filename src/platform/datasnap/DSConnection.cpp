@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QUrl>
 
 #include <curl/curl.h>
@@ -142,11 +143,78 @@ QString errorTextOf(const QByteArray &body, int status)
 
 } // namespace
 
+// A thread's kept-alive connection. What stays the same from call to call is set on the
+// handle once: the options that never change, and the URL of each method, the
+// credentials and the header lines until the address, the credentials or the session
+// change.
 struct TDSConnection::Handle {
     CURL *curl = nullptr;
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    Handle() : curl(curl_easy_init()) {}
-    ~Handle() { curl_easy_cleanup(curl); }
+    // The URLs of the methods called, for this host and port.
+    QString urlHost;
+    int urlPort = -1;
+    QHash<std::pair<QString, QString>, QByteArray> urls;
+    // The values last set on the handle; a null user marks none set yet.
+    QString user, password, caFile;
+    bool credentialsSet = false;
+    QString headersSession;
+    curl_slist *headers = nullptr;
+
+    Handle() : curl(curl_easy_init())
+    {
+        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl, CURLOPT_TCP_KEEPALIVE, 1L);
+        curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+        // A large answer is taken in large reads: fewer reads and calls of appendBody.
+        curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 256L * 1024);
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendBody);
+        curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &readHeader);
+    }
+    ~Handle()
+    {
+        curl_easy_cleanup(curl);
+        curl_slist_free_all(headers);
+    }
+    Handle(const Handle &) = delete;
+    Handle &operator=(const Handle &) = delete;
+
+    // The request's header lines, with the session's when there is one.
+    void useSession(const QString &session)
+    {
+        if (headers && session == headersSession)
+            return;
+        curl_slist *list = nullptr;
+        list = curl_slist_append(list, "Content-Type: application/json");
+        list = curl_slist_append(list, "Accept: application/json");
+        list = curl_slist_append(list, "Expect:");
+        if (!session.isEmpty())
+            list = curl_slist_append(list, QByteArray("Pragma: dssession=" + session.toUtf8()).constData());
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, list);
+        curl_slist_free_all(headers);
+        headers = list;
+        headersSession = session;
+    }
+
+    void useCredentials(const QString &u, const QString &p, const QString &ca)
+    {
+        if (credentialsSet && u == user && p == password && ca == caFile)
+            return;
+        curl_easy_setopt(curl, CURLOPT_USERNAME, u.toUtf8().constData());
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, p.toUtf8().constData());
+        const QByteArray caPath = ca.toLocal8Bit();
+        curl_easy_setopt(curl, CURLOPT_CAINFO, caPath.isEmpty() ? nullptr : caPath.constData());
+        user = u;
+        password = p;
+        caFile = ca;
+        credentialsSet = true;
+    }
 };
 
 TDSConnection::TDSConnection()
@@ -277,11 +345,23 @@ TDSConnection::Handle &TDSConnection::handleForThisThread()
 QByteArray TDSConnection::post(const QString &serverClass, const QString &method, const QByteArray &body,
                                const DSCallOptions &options)
 {
-    const QByteArray url = (baseUrl() + QLatin1String("/datasnap/rest/")
-                            + QString::fromLatin1(QUrl::toPercentEncoding(serverClass)) + QLatin1String("/%22")
-                            + QString::fromLatin1(QUrl::toPercentEncoding(method)) + QLatin1String("%22/"))
-                               .toUtf8();
-    return perform(url, body, options);
+    Handle &h = handleForThisThread();
+    {
+        std::lock_guard lock(m_mutex);
+        if (h.urlHost != m_host || h.urlPort != m_port) {
+            h.urls.clear();
+            h.urlHost = m_host;
+            h.urlPort = m_port;
+        }
+    }
+    const std::pair<QString, QString> key(serverClass, method);
+    auto url = h.urls.constFind(key);
+    if (url == h.urls.constEnd())
+        url = h.urls.insert(key, (baseUrl() + QLatin1String("/datasnap/rest/")
+                                  + QString::fromLatin1(QUrl::toPercentEncoding(serverClass)) + QLatin1String("/%22")
+                                  + QString::fromLatin1(QUrl::toPercentEncoding(method)) + QLatin1String("%22/"))
+                                     .toUtf8());
+    return perform(*url, body, options);
 }
 
 QByteArray TDSConnection::perform(const QByteArray &url, const QByteArray &body, const DSCallOptions &options)
@@ -289,57 +369,33 @@ QByteArray TDSConnection::perform(const QByteArray &url, const QByteArray &body,
     Handle &h = handleForThisThread();
     CURL *c = h.curl;
 
-    QByteArray user, password, caFile, session;
+    QString user, password, caFile, session;
     long connectMs, readMs;
     quint64 generation;
     {
         std::lock_guard lock(m_mutex);
         generation = m_sessionGeneration;
-        user = m_user.toUtf8();
-        password = m_password.toUtf8();
-        caFile = m_caFile.toLocal8Bit();
-        session = m_sessionId.toUtf8();
+        user = m_user;
+        password = m_password;
+        caFile = m_caFile;
+        session = m_sessionId;
         connectMs = m_connectTimeoutMs;
         readMs = m_readTimeoutMs;
     }
-
-    curl_slist *headers = nullptr;
-    headers = curl_slist_append(headers, "Content-Type: application/json");
-    headers = curl_slist_append(headers, "Accept: application/json");
-    headers = curl_slist_append(headers, "Expect:");
-    if (!session.isEmpty())
-        headers = curl_slist_append(headers, QByteArray("Pragma: dssession=" + session).constData());
-    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerGuard(headers, &curl_slist_free_all);
+    h.useCredentials(user, password, caFile);
+    h.useSession(session);
 
     QByteArray answer;
     QByteArray newSession;
     h.errorBuffer[0] = 0;
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_TCP_KEEPALIVE, 1L);
-    curl_easy_setopt(c, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(c, CURLOPT_POST, 1L);
     curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.constData());
     curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(c, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
-    curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
-    curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
     // With a no-data time-out the call may last as long as data keeps flowing.
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, options.noDataTimeoutSeconds > 0 ? 0L : readMs);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(c, CURLOPT_CAINFO, caFile.isEmpty() ? nullptr : caFile.constData());
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, h.errorBuffer);
-    // A large answer is taken in large reads: fewer reads and calls of appendBody.
-    curl_easy_setopt(c, CURLOPT_BUFFERSIZE, 256L * 1024);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &appendBody);
     BodySink sink{c, &answer};
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &readHeader);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, &newSession);
     CallWatch watch;
     const bool watched = options.progress || options.noDataTimeoutSeconds > 0;
@@ -354,7 +410,6 @@ QByteArray TDSConnection::perform(const QByteArray &url, const QByteArray &body,
 
     const CURLcode rc = curl_easy_perform(c);
     // The handle outlives this call; it must not keep pointers into our locals.
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, nullptr);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, nullptr);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, nullptr);
     curl_easy_setopt(c, CURLOPT_POSTFIELDS, nullptr);

@@ -483,6 +483,24 @@ TCalcRows::TextWriter TCalcRows::textWriter(const TField &f)
     return w;
 }
 
+TCalcRows::NumberWriter TCalcRows::numberWriter(const TField &f)
+{
+    const Column &c = column(f, { FieldType::Float });
+    if (!c.calculated)
+        throw EMemTableError(
+            QStringLiteral("Field '%1' is not calculated and cannot be set here").arg(f.FieldName()));
+    NumberWriter w;
+    w.c_ = const_cast<Column *>(&c);
+    return w;
+}
+
+void TCalcRows::NumberWriter::set(size_t row, double v)
+{
+    c_->f64[row] = v;
+    if (!c_->nulls.empty())
+        c_->nulls[row] = 0;
+}
+
 void TCalcRows::TextWriter::set(size_t row, QStringView v)
 {
     c_->putText(row, v);

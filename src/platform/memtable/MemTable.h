@@ -202,12 +202,24 @@ public:
         Column *c_ = nullptr;
     };
 
+    // Sets the cells of a calculated Float field (no longer null).
+    class NumberWriter {
+    public:
+        void set(size_t row, double v);
+
+    private:
+        friend class TCalcRows;
+        Column *c_ = nullptr;
+    };
+
     // Readers by field type; a field of another type or table throws EMemTableError.
     Texts texts(const TField &f) const; // String
     Values<qint32> integers(const TField &f) const; // Integer
     Values<double> numbers(const TField &f) const; // Float, Currency, DateTime, Date
     // The writer of a calculated String field.
     TextWriter textWriter(const TField &f);
+    // The writer of a calculated Float field.
+    NumberWriter numberWriter(const TField &f);
 
 private:
     friend class TFDMemTable;
