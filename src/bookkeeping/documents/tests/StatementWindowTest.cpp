@@ -298,6 +298,14 @@ TEST_F(StatementWindow, AnEntryShowsItsBalanceAndLosesOneLineThenAll)
 {
     auto &w = open("DIV", 3, "D");
     ASSERT_EQ(w.CDSd2.RecordCount(), 2);
+    // Both lines are drawn with their text, the accrual's credit line too.
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_GE(w.GRIDd2->rowHeight(row), 24) << row;
+        EXPECT_FALSE(w.GRIDd2->model()->index(row, 3).data().toString().trimmed().isEmpty()) << row;
+    }
+    EXPECT_EQ(w.GRIDd2->model()->index(1, 3).data().toString().trimmed(), QStringLiteral("492000"));
+    if (const QString out = qEnvironmentVariable("KSB_SCREENSHOTS"); !out.isEmpty())
+        w.grab().save(out + QStringLiteral("/statement-window-entry.png"));
     EXPECT_EQ(w.LBLtotdb->text(), QStringLiteral("900.00"));
     EXPECT_EQ(w.LBLsaldoDB->text(), QStringLiteral("0.00"));
     EXPECT_TRUE(w.GRIDd2->isColumnHidden(8)) << "an entry shows debit and credit";
