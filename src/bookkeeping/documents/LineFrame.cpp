@@ -9,6 +9,7 @@
 
 #include <QKeyEvent>
 #include <QLayout>
+#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QStackedWidget>
@@ -58,6 +59,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // The frame shown or laid out anew: the pane asks for its height again.
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
         if (watched == widget() && event->type() == QEvent::ChildRemoved)
             QMetaObject::invokeMethod(
                 this,
@@ -90,8 +94,30 @@ void TLineFrame::PlaceOn(QWidget *page, QStackedWidget *bottom)
     setParent(pane->widget());
     pane->widget()->layout()->addWidget(this);
     pane->show();
+    pane->updateGeometry(); // the pane asks for this frame's height, not the last one's
     FitPane(bottom, m_paneHeight);
     bottom->setCurrentWidget(page);
+    GrowWindowFor(bottom);
+}
+
+void TLineFrame::GrowWindowFor(QWidget *bottom)
+{
+    // A window lower than its frame needs grows as far as the screen lets it (moving up
+    // where it would run off the bottom); only what does not fit then scrolls.
+    QWidget *window = bottom->window();
+    if (!window->isVisible() || window->isMaximized() || window->isFullScreen() || !window->screen())
+        return;
+    if (QLayout *layout = window->layout())
+        layout->activate();
+    const QRect area = window->screen()->availableGeometry();
+    const int decoration = window->frameGeometry().height() - window->height();
+    const int wanted = std::min(window->sizeHint().height(), area.height() - decoration);
+    if (window->height() >= wanted)
+        return;
+    window->resize(window->width(), wanted);
+    const int overflow = window->frameGeometry().bottom() - area.bottom();
+    if (overflow > 0)
+        window->move(window->x(), std::max(area.top(), window->y() - overflow));
 }
 
 void TLineFrame::FitPane(QStackedWidget *bottom, int paneHeight)

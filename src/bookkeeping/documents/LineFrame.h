@@ -40,6 +40,8 @@ public:
     // Gives the bottom pane `bottom` the height `paneHeight` where its window has room
     // and lets it give way on a small screen, the frame then scrolling in it.
     static void FitPane(QStackedWidget *bottom, int paneHeight);
+    // Makes the window of `bottom` as high as it asks for, within its screen.
+    static void GrowWindowFor(QWidget *bottom);
     QSize sizeHint() const override;
 
 private:

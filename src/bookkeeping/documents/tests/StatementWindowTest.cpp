@@ -600,9 +600,13 @@ TEST_F(StatementWindow, LineFramesOfAnEntryAndTheAccountOfABookedLine)
     } unregister;
     auto &w = open("DIV", 9, "D");
     ASSERT_EQ(w.CurrEditLevel, TDocEditLevel::elD2);
+    w.resize(1100, 950); // room for each frame's own height
     const auto frameShown = [&w](QWidget *f, int height) {
-        return w.FCurrLineFrame == f && f->isVisible() && w.TCbottom->currentWidget() == w.TIframe
-               && w.TCbottom->height() == height && !w.PANELmain_body->isEnabled();
+        // The pane is laid out at its new height once the window has its events.
+        return QTest::qWaitFor([&] {
+            return w.FCurrLineFrame == f && f->isVisible() && w.TCbottom->currentWidget() == w.TIframe
+                   && w.TCbottom->height() == height && !w.PANELmain_body->isEnabled();
+        });
     };
     const auto frameClosed = [&w] {
         return !w.FCurrLineFrame && w.TCbottom->currentWidget() == w.TIbottom_basis && w.PANELmain_body->isEnabled();
