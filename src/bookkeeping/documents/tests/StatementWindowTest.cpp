@@ -304,6 +304,7 @@ TEST_F(StatementWindow, AnEntryShowsItsBalanceAndLosesOneLineThenAll)
         EXPECT_FALSE(w.GRIDd2->model()->index(row, 3).data().toString().trimmed().isEmpty()) << row;
     }
     EXPECT_EQ(w.GRIDd2->model()->index(1, 3).data().toString().trimmed(), QStringLiteral("492000"));
+    EXPECT_LE(w.minimumSizeHint().width(), 1010) << "the document panel fits a small screen";
     if (const QString out = qEnvironmentVariable("KSB_SCREENSHOTS"); !out.isEmpty())
         w.grab().save(out + QStringLiteral("/statement-window-entry.png"));
     EXPECT_EQ(w.LBLtotdb->text(), QStringLiteral("900.00"));
