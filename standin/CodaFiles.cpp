@@ -167,6 +167,11 @@ QString heldStatement(QSqlDatabase db, int dossier, int codanr, const CodaStatem
     return {};
 }
 
+QString paperNumber(const CodaStatement &s)
+{
+    return QString::number(s.paperSeq).rightJustified(3, QLatin1Char('0'));
+}
+
 // Reads the file again and replaces its lines, messages and status; a file whose
 // statement was made keeps everything.
 void convertFile(QSqlDatabase db, int dossier, int codanr)
@@ -193,6 +198,8 @@ void convertFile(QSqlDatabase db, int dossier, int codanr)
     run(db, QStringLiteral("DELETE FROM coda_lines WHERE dossierid = ? AND codanr = ?"), {dossier, codanr},
         "clearing the lines of a statement file");
     int volgnr = 0;
+    // A line carries the number of its own statement (which a movement need not repeat):
+    // the statement-line window shows a statement's lines by it.
     for (int si = 0; si < int(parsed.statements.size()); ++si) {
         for (const CodaMovement &m : parsed.statements[si].movements) {
             if (m.detail == 0)
@@ -205,7 +212,7 @@ void convertFile(QSqlDatabase db, int dossier, int codanr)
                 {dossier, codanr, std::max(volgnr, 1), m.detail, si, m.refnr, m.debit ? QStringLiteral("-") : QStringLiteral("+"),
                  (m.debit ? -1.0 : 1.0) * double(m.milli) / 1000.0, dateValue(m.valueDate), m.vercode,
                  m.structured ? QStringLiteral("1") : QStringLiteral("0"), m.typemed.trimmed(), m.med.left(149),
-                 dateValue(m.entryDate), QString::number(m.paperSeq).rightJustified(3, QLatin1Char('0')), m.globcode,
+                 dateValue(m.entryDate), paperNumber(parsed.statements[si]), m.globcode,
                  m.refkl, m.bic, m.catpurp, m.account, m.name, m.meddata.join(QLatin1Char('\n'))},
                 "storing a statement line");
         }
@@ -287,7 +294,7 @@ QString makeStatements(QSqlDatabase db, int dossier, int codanr)
         const double bdatum = ksb::rtl::dateToDateTime(statementDay(s));
         run(db,
             QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, status, doc, bdatum, fdatum, "
-                           "vdatum, ldatum, munt, bs, es, codanr, comm) VALUES (?, ?, 'F', ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                           "vdatum, ldatum, munt, bs, es, codanr, comm) VALUES (?, ?, 'F', ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {dossier, j.bjnr, j.dagb, volgnr, doc, bdatum, bdatum, bdatum, bdatum,
              s.currency.isEmpty() ? QStringLiteral("EUR") : s.currency, double(s.oldMilli) / 1000.0,
              double(s.newMilli) / 1000.0, codanr, QStringLiteral("Uittreksel %1").arg(s.paperSeq)},
@@ -1281,13 +1288,32 @@ std::unique_ptr<ksb::memtable::TFDMemTable> statementFileOf(QSqlDatabase db, int
     QSqlQuery h = run(db, QStringLiteral("SELECT codanr FROM doc_headers WHERE %1").arg(QLatin1String(kKeyWhere)),
                       keyValues(dossier, k), "reading a statement");
     const int codanr = h.next() ? h.value(0).toInt() : -1;
+    h.finish();
+    // A file can hold several statements: the statement's paper number tells the
+    // statement-line window which of the file's lines are this statement's.
+    QString paperid;
+    if (codanr >= 0) {
+        QSqlQuery s = run(db,
+                          QStringLiteral("SELECT s.stmt, f.codadata FROM coda_statements s JOIN coda_files f ON f.dossierid = "
+                                         "s.dossierid AND f.codanr = s.codanr WHERE s.dossierid = ? AND s.codanr = ? AND "
+                                         "s.bjnr = ? AND s.dagb = ? AND s.volgnr = ?"),
+                          {dossier, codanr, k.bjnr, k.dagb, k.volgnr}, "reading a statement's place in its file");
+        if (s.next()) {
+            const CodaFile parsed = parseCoda(s.value(1).toByteArray());
+            const int stmt = s.value(0).toInt();
+            if (stmt >= 0 && stmt < int(parsed.statements.size()))
+                paperid = paperNumber(parsed.statements[size_t(stmt)]);
+        }
+    }
     // Only a statement made from a file names one; the file tables exist then.
     QSqlQuery q = codanr >= 0 ? run(db,
-                                    QStringLiteral("SELECT codanr, dagb, status FROM coda_files WHERE dossierid = ? AND "
-                                                   "codanr = ?"),
-                                    {dossier, codanr}, "reading a statement file")
-                              : run(db, QStringLiteral("SELECT -1 AS codanr, '' AS dagb, 0 AS status WHERE 0"), {}, "none");
-    return tableFrom(q, {{"codanr", FT::Integer, 0}, {"dagb", FT::String, 6}, {"status", FT::Integer, 0}});
+                                    QStringLiteral("SELECT codanr, dagb, status, ? AS paperid FROM coda_files WHERE dossierid "
+                                                   "= ? AND codanr = ?"),
+                                    {paperid, dossier, codanr}, "reading a statement file")
+                              : run(db, QStringLiteral("SELECT -1 AS codanr, '' AS dagb, 0 AS status, '' AS paperid WHERE 0"),
+                                    {}, "none");
+    return tableFrom(q, {{"codanr", FT::Integer, 0}, {"dagb", FT::String, 6}, {"status", FT::Integer, 0},
+                         {"paperid", FT::String, 3}});
 }
 
 int checkReceivedCodaFiles(QSqlDatabase db, int dossier)

@@ -6,14 +6,41 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTextEdit>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace ksb::ui {
+
+namespace {
+
+// How long a notice without a tray stays on the screen.
+constexpr int kNoticeMs = 10000;
+
+// A click on the notice closes it.
+class NoticeCloser : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease)
+            if (auto *w = qobject_cast<QWidget *>(watched)) {
+                w->close();
+                return true;
+            }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
 
 Presenter &Presenter::instance()
 {
@@ -130,6 +157,54 @@ QString Presenter::saveFileName(
     return chooseFile(parent, folder, filter, fileName, true);
 }
 
+// A desktop without a system tray gets the notice in a small window of its own at the
+// bottom right of the screen: not modal, it takes no focus, it goes away by itself after
+// a while or when clicked, and a newer notice replaces the one still shown.
+void Presenter::showNotice(const QString &title, const QString &message)
+{
+    static QPointer<QFrame> notice;
+    if (!notice) {
+        notice = new QFrame(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        notice->setObjectName(QStringLiteral("TrayNotice"));
+        notice->setAttribute(Qt::WA_DeleteOnClose);
+        notice->setAttribute(Qt::WA_ShowWithoutActivating);
+        notice->setFrameShape(QFrame::Box);
+        notice->setAutoFillBackground(true);
+        auto *layout = new QVBoxLayout(notice);
+        layout->setContentsMargins(12, 8, 12, 10);
+        auto *heading = new QLabel(notice);
+        heading->setObjectName(QStringLiteral("LBLtitle"));
+        QFont bold = heading->font();
+        bold.setBold(true);
+        heading->setFont(bold);
+        auto *body = new QLabel(notice);
+        body->setObjectName(QStringLiteral("LBLmessage"));
+        body->setWordWrap(true);
+        body->setTextFormat(Qt::PlainText);
+        heading->setTextFormat(Qt::PlainText);
+        layout->addWidget(heading);
+        layout->addWidget(body);
+        notice->setMinimumWidth(280);
+        notice->setMaximumWidth(420);
+        notice->installEventFilter(new NoticeCloser(notice));
+        auto *timer = new QTimer(notice);
+        timer->setObjectName(QStringLiteral("TMRclose"));
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, notice, &QWidget::close);
+    }
+    notice->findChild<QLabel *>(QStringLiteral("LBLtitle"))->setText(title);
+    notice->findChild<QLabel *>(QStringLiteral("LBLmessage"))->setText(message);
+    notice->setWindowTitle(title);
+    notice->adjustSize();
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        notice->move(area.right() - notice->width() - 16, area.bottom() - notice->height() - 16);
+    }
+    notice->show();
+    notice->raise();
+    notice->findChild<QTimer *>(QStringLiteral("TMRclose"))->start(kNoticeMs);
+}
+
 void Presenter::trayMessage(const QString &title, const QString &message)
 {
     if (scripted()) {
@@ -141,8 +216,10 @@ void Presenter::trayMessage(const QString &title, const QString &message)
         m_history.append(shown);
         return;
     }
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        showNotice(title, message);
         return;
+    }
     static QSystemTrayIcon *tray = nullptr; // lives until the end of the program
     if (!tray) {
         tray = new QSystemTrayIcon(qApp->windowIcon(), qApp);

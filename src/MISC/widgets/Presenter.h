@@ -18,7 +18,7 @@ namespace ksb::ui {
 // Presenter::instance().exec(dialog) so that tests can drive every dialog headless.
 //
 // Live mode (a real display): exec() shows the dialog modally, the file choosers are
-// the desktop's, tray notices go to the system tray (nothing when there is none).
+// the desktop's, tray notices go to the system tray (a notice window when there is none).
 //
 // Scripted mode (the default on the "offscreen" and "minimal" platforms, or after
 // setScripted(true)): a dialog runs only when a script is registered for its object
@@ -74,7 +74,8 @@ public:
     QString saveFileName(QWidget *parent, const QString &folder, const QString &filter,
         const QString &fileName = QString());
 
-    // A system notification (nothing where the desktop has no tray).
+    // A system notification; where the desktop has no tray, a small notice window at the
+    // bottom right of the screen (object name "TrayNotice") that closes by itself.
     void trayMessage(const QString &title, const QString &message);
 
     // Test side.
@@ -102,6 +103,7 @@ public:
 private:
     Presenter();
     Script takeScript(const QString &name);
+    static void showNotice(const QString &title, const QString &message);
     QString chooseFile(QWidget *parent, const QString &folder, const QString &filter,
         const QString &fileName, bool save);
 

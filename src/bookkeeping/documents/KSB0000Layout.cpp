@@ -70,7 +70,9 @@ protected:
         initStyleOption(&option);
         const int iconRoom = icon().isNull() ? 0 : iconSize().width() + 4;
         const int room = width() - 2 * style()->pixelMetric(QStyle::PM_ButtonMargin, &option, this) - iconRoom - 8;
-        option.text = fontMetrics().elidedText(text(), Qt::ElideRight, std::max(room, 0));
+        // At its natural width (or wider) the button shows its whole caption.
+        if (width() < sizeHint().width())
+            option.text = fontMetrics().elidedText(text(), Qt::ElideRight, std::max(room, 0));
         const bool shortened = option.text != text();
         if (shortened != (toolTip() == text()))
             setToolTip(shortened ? text() : QString());

@@ -49,6 +49,22 @@ using ksb::memtable::TFDMemTable;
 
 namespace {
 
+// The window's panels, one shown at a time: the window is measured by the panel it
+// shows, so that the wider settlement panels do not keep the document panel from fitting
+// a small screen.
+class PanelStack : public QStackedWidget {
+public:
+    explicit PanelStack(QWidget *parent) : QStackedWidget(parent)
+    {
+        connect(this, &QStackedWidget::currentChanged, this, [this] { updateGeometry(); });
+    }
+    QSize sizeHint() const override { return currentWidget() ? currentWidget()->sizeHint() : QStackedWidget::sizeHint(); }
+    QSize minimumSizeHint() const override
+    {
+        return currentWidget() ? currentWidget()->minimumSizeHint() : QStackedWidget::minimumSizeHint();
+    }
+};
+
 constexpr int kYes = 6; // the answer Yes of a question
 constexpr int kLineHeight = 24;
 constexpr int kBottomHeight = 281;
@@ -144,7 +160,7 @@ void TKSB0200Form::BuildLayout()
     outer->addWidget(m_scalePanel);
     auto *pages = new QVBoxLayout(m_scalePanel);
     pages->setContentsMargins(0, 0, 0, 0);
-    TCmain = named("TCmain", new QStackedWidget(m_scalePanel));
+    TCmain = named("TCmain", new PanelStack(m_scalePanel));
     pages->addWidget(TCmain);
     TImain_boeking = named("TImain_boeking", new QWidget(TCmain));
     TCmain->addWidget(TImain_boeking);

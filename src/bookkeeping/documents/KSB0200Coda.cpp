@@ -1,9 +1,11 @@
 // The statement window's companion for statements made from a received statement file.
 #include "KSB0200.h"
 #include "KSB0210.h"
+#include "TableModel.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTableView>
 
 void TKSB0200Form::SyncCodaWindow()
 {
@@ -16,10 +18,21 @@ void TKSB0200Form::SyncCodaWindow()
     }
     if (!KSB0210) {
         KSB0210 = new TKSB0210Form(m_dm, this);
-        KSB0210->DoRefreshParent = [this] { HerlaadDocument(false, true, true, true, true, true); };
+        // The booking run added lines: read them with the check and put the cursor on the
+        // first one, so that the line buttons follow it.
+        KSB0210->DoRefreshParent = [this] {
+            HerlaadDocument(false, true, true, true, true, true);
+            if (CDSd2.Active() && CDSd2.RecordCount() > 0) {
+                CDSd2.First();
+                GRIDd2->setCurrentIndex(m_d2Model->index(0, 4));
+            }
+            ZetKnoppen();
+        };
     }
     CDScoda.First();
-    KSB0210->OpenCoda(CurrDOCh, CurrDocDec, CDScoda.FieldByName(QStringLiteral("codanr")).AsInteger());
+    auto *paper = CDScoda.FindField(QStringLiteral("paperid"));
+    KSB0210->OpenCoda(CurrDOCh, CurrDocDec, CDScoda.FieldByName(QStringLiteral("codanr")).AsInteger(),
+                      paper ? paper->AsString() : QString());
     if (!KSB0210->CurrIsShowing) {
         KSB0210->show();
         activateWindow();

@@ -362,8 +362,9 @@ TKSB0210Form::~TKSB0210Form()
     }
 }
 
-void TKSB0210Form::OpenCoda(const TDOCh &pDOCh, int pMuntDec, int pCODAnr)
+void TKSB0210Form::OpenCoda(const TDOCh &pDOCh, int pMuntDec, int pCODAnr, const QString &pPaperId)
 {
+    CurrPaperId = pPaperId.trimmed();
     CurrDOCh.Bjnr = pDOCh.Bjnr;
     CurrDOCh.Volgnr = pDOCh.Volgnr;
     CurrDOCh.Status = pDOCh.Status;
@@ -412,8 +413,20 @@ void TKSB0210Form::LeesCodaLijnen(int pRecNo)
             std::unique_ptr<TResult> r;
             auto sets = proxy->B_CODA22_GetD2(CurrCODAnr, -1, -1, CurrCODAStatus, r);
             ksb::memtable::TFDMemTable *rows = sets ? sets->GetDataSet(QStringLiteral("CODAD2")) : nullptr;
-            if (r && r->IsSuccess && rows)
+            if (r && r->IsSuccess && rows) {
+                CDScoda.SetFiltered(false);
                 CDScoda.AppendData(*rows);
+                // Only the lines of the statement shown: another statement's line can be
+                // neither accepted nor booked from here.
+                if (!CurrPaperId.isEmpty() && CDScoda.FindField(QStringLiteral("paperid"))) {
+                    const QString paper = CurrPaperId;
+                    CDScoda.SetFilter([paper](const ksb::memtable::TFDMemTable &t) {
+                        return t.FieldByName(QStringLiteral("paperid")).AsString().trimmed() == paper;
+                    });
+                    CDScoda.SetFiltered(true);
+                    CDScoda.First();
+                }
+            }
         }
     } catch (const std::exception &) {
         CDScoda.Close(); // a failed read leaves the list empty, without a message

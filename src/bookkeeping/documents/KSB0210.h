@@ -72,8 +72,10 @@ public:
     explicit TKSB0210Form(TDMForm *dm, QWidget *owner = nullptr);
     ~TKSB0210Form() override;
 
-    // Binds the window to a statement and reads its lines.
-    void OpenCoda(const TDOCh &pDOCh, int pMuntDec, int pCODAnr);
+    // Binds the window to a statement and reads its lines. A file can hold several
+    // statements: `pPaperId`, the statement's paper number, keeps the lines of the others
+    // out of the list (empty: every line of the file).
+    void OpenCoda(const TDOCh &pDOCh, int pMuntDec, int pCODAnr, const QString &pPaperId = QString());
     // "D" the next line, "U" the previous one.
     void NextLijn(const QString &pUD);
     void LeesCodaLijnen(int pRecNo);
@@ -87,6 +89,7 @@ public:
         QString SoortDoc, Dagb, Doc;
     } CurrDOCh;
     int CurrCODAnr = -1, CurrCODAStatus = 1, CurrMuntDec = 2;
+    QString CurrPaperId; // the statement's paper number within its file; empty: all lines
     QString CurrMuntFormat;
     std::unique_ptr<TCodaVerrichting> CurrCodaVerrichting;
     QStringList SLmeddata;

@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -146,8 +147,10 @@ void TStatementFilesForm::Build(const Kind &kind, const QStringList &statusChoic
     GRIDh->setModel(new FileListModel(&CDSh, cols, kind.statusTexts, kind.statusIcons, kind.commentLength, GRIDh));
     StyleDataGrid(GRIDh, 4);
     const int widths[] = {32, 70, 130, kind.statusWidth, 300, 80, 80, 80};
+    // A column is never narrower than its heading ("Datum uittr." in the desktop's font).
+    const QFontMetrics heading(GRIDh->horizontalHeader()->font());
     for (int i = 0; i < int(cols.size()); ++i)
-        GRIDh->setColumnWidth(i, widths[i]);
+        GRIDh->setColumnWidth(i, std::max(widths[i], heading.horizontalAdvance(cols[i].header) + 12));
     main->addWidget(GRIDh, 1);
 
     TCmain = new QTabWidget(this);

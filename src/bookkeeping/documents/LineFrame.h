@@ -33,10 +33,19 @@ public:
     virtual int PaneHeight() const { return height(); }
 
     // How a host shows the frame: placed on its frame page `page` of the bottom pane
-    // `bottom` at the pane height, then filled by `stelIn`, shown and focused on `focus`
+    // `bottom` at the pane height (scrolling where the window is lower), then filled by `stelIn`, shown and focused on `focus`
     // (the frame itself when none).
     void PlaceOn(QWidget *page, QStackedWidget *bottom);
     void Present(const std::function<void()> &stelIn, QWidget *focus);
+    // Gives the bottom pane `bottom` the height `paneHeight` where its window has room
+    // and lets it give way on a small screen, the frame then scrolling in it.
+    static void FitPane(QStackedWidget *bottom, int paneHeight);
+    // Makes the window of `bottom` as high as it asks for, within its screen.
+    static void GrowWindowFor(QWidget *bottom);
+    QSize sizeHint() const override;
+
+private:
+    int m_paneHeight = -1; // the pane height of the frame's first showing
 
 protected:
     void FireClose()

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <QDialog>
+#include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
+#include <QSystemTrayIcon>
+#include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -123,6 +127,40 @@ TEST_F(PresenterTest, FileChoosersAndTrayNotices)
     EXPECT_EQ(h[2].name, "tray");
     EXPECT_EQ(h[2].title, "Nieuwe versie beschikbaar");
     EXPECT_EQ(h[2].text, "5.0.1");
+}
+
+// On a desktop without a system tray a notice is not lost: a small window shows it
+// without taking the focus, a newer notice replaces it, and a click closes it.
+TEST_F(PresenterTest, WithoutATrayANoticeWindowShowsTheMessage)
+{
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        GTEST_SKIP() << "this desktop has a system tray";
+    p.setScripted(false);
+    QWidget main;
+    main.show();
+    main.activateWindow();
+    const auto notice = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("TrayNotice") && w->isVisible())
+                return w;
+        return static_cast<QWidget *>(nullptr);
+    };
+    const auto text = [](QWidget *w, const char *name) { return w->findChild<QLabel *>(QLatin1String(name))->text(); };
+    p.trayMessage("Taak klaar", "Journaal afdrukken is klaar.");
+    QWidget *shown = notice();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(text(shown, "LBLtitle"), "Taak klaar");
+    EXPECT_EQ(text(shown, "LBLmessage"), "Journaal afdrukken is klaar.");
+    EXPECT_FALSE(shown->isModal());
+    EXPECT_TRUE(shown->testAttribute(Qt::WA_ShowWithoutActivating));
+
+    p.trayMessage("Taak klaar", "Balans <b>2026</b> is klaar.");
+    EXPECT_EQ(notice(), shown) << "one notice window at a time";
+    EXPECT_EQ(text(shown, "LBLmessage"), "Balans <b>2026</b> is klaar.") << "shown as plain text";
+    EXPECT_TRUE(p.history().isEmpty()) << "a live notice is no scripted dialog";
+
+    QTest::mouseClick(shown, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return notice() == nullptr; }));
 }
 
 } // namespace

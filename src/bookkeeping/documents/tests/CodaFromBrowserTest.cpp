@@ -10,6 +10,7 @@
 #include "KSB1460.h"
 #include "KSB0200.h"
 #include "KSB0210.h"
+#include "KSB0111.h"
 
 #include "ClientVar.h"
 #include "DMForm.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -164,9 +166,10 @@ protected:
         EXPECT_GE(ksb::standin::runPendingJobs(db()), 1);
     }
     // Opens statement `doc` from the browser and books its transactions as the user does:
-    // the analysis of the file, every proposal accepted, the statement's accepted lines
-    // booked; the statement's check then finds it in order.
-    void bookThroughTheWindows(TKSB0000Form &w, const QString &doc)
+    // the analysis of the file, every proposal of the statement's `lines` accepted, the
+    // accepted lines booked; the statement's check then finds it in order and it is booked
+    // definitively.
+    void bookThroughTheWindows(TKSB0000Form &w, const QString &doc, int lines, int proposals)
     {
         QTest::mouseClick(w.BTNzoek, Qt::LeftButton);
         ASSERT_TRUE(w.CDSh.Locate(QStringLiteral("doc"), doc)) << doc.toStdString();
@@ -174,12 +177,13 @@ protected:
         QTest::mouseClick(w.command(QStringLiteral("BTNopenen")), Qt::LeftButton);
         auto *st = qobject_cast<TKSB0200Form *>(w.KSB0200Form);
         ASSERT_TRUE(st && st->isVisible());
-        ASSERT_TRUE(waitFor([st] { return st->CurrDOCh.Dagb.trimmed() == QLatin1String("BANK"); }));
+        ASSERT_TRUE(waitFor([st, doc] { return st->CurrDOCh.Doc.trimmed() == doc.trimmed(); }));
         TKSB0210Form *coda = st->KSB0210;
         ASSERT_TRUE(coda && coda->isVisible()) << "the statement's transactions beside it";
 
         QTest::mouseClick(coda->BTNanalyse, Qt::LeftButton);
         ASSERT_TRUE(waitFor([coda] { return !coda->ThreadBusy; }, 20000));
+        EXPECT_EQ(coda->CDScoda.RecordCount(), lines) << "the lines of this statement only";
         int accepted = 0;
         for (int row = 0; row < coda->CDScoda.RecordCount(); ++row) {
             coda->GRIDcoda->setCurrentIndex(coda->GRIDcoda->model()->index(row, 1));
@@ -190,7 +194,7 @@ protected:
             QTest::mouseClick(coda->BTNaccept, Qt::LeftButton);
             ++accepted;
         }
-        EXPECT_EQ(accepted, 3) << "the analysis proposed the three invoices";
+        EXPECT_EQ(accepted, proposals) << "the analysis proposed the statement's invoices";
         ASSERT_TRUE(coda->BTNboeken->isEnabled());
         QTest::mouseClick(coda->BTNboeken, Qt::LeftButton);
         ASSERT_TRUE(waitFor([coda] { return !coda->ThreadBusy; }, 20000));
@@ -199,7 +203,32 @@ protected:
 
         EXPECT_TRUE(waitFor([st] { return st->MEMOctrl->toPlainText().startsWith(QLatin1String("Document OK")); }))
             << st->MEMOctrl->toPlainText().toStdString();
+        // The booked lines can be opened in the line frame beside the transactions.
+        ASSERT_GT(st->CDSd2.RecordCount(), 0);
+        st->GRIDd2->setFocus();
+        ASSERT_TRUE(st->BTNmain_edit->isEnabled()) << "the booking run's lines can be changed";
+        QTest::keyClick(st->GRIDd2, Qt::Key_F2);
+        ASSERT_EQ(st->FCurrFrame, st->Frame_Edit);
+        screenshot(st, QStringLiteral("statement-%1-line-frame").arg(doc.trimmed()));
+        screenshot(coda, QStringLiteral("statement-%1-transactions").arg(doc.trimmed()));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : st, Qt::Key_Escape);
+        ASSERT_EQ(st->FCurrFrame, nullptr);
+        EXPECT_TRUE(waitFor([st] { return st->MEMOctrl->toPlainText().startsWith(QLatin1String("Document OK")); }));
+        ASSERT_TRUE(st->BTNmain_defboeken->isEnabled()) << "a statement in order can be booked definitively";
+        QTest::mouseClick(st->BTNmain_defboeken, Qt::LeftButton);
+        EXPECT_EQ(st->CurrDOCh.Status, 2);
+        EXPECT_EQ(st->CurrEditLevel, TDocEditLevel::elDefGeboekt);
+        EXPECT_FALSE(st->BTNmain_defboeken->isEnabled());
+        EXPECT_TRUE(messages().isEmpty());
         st->close();
+    }
+    // With KSB_SCREENSHOTS set, the window as the user sees it goes to that folder.
+    static void screenshot(QWidget *w, const QString &name)
+    {
+        if (const QString out = qEnvironmentVariable("KSB_SCREENSHOTS"); !out.isEmpty()) {
+            QApplication::processEvents();
+            w->grab().save(out + u'/' + name + QStringLiteral(".png"));
+        }
     }
     QString bankIban()
     {
@@ -299,6 +328,7 @@ TEST_F(CodaFromBrowser, AStatementFileFromTheWatchFolderIsMadeAnalysedAndBookedO
     auto *files = shown<TKSB1360Form>(w);
     ASSERT_TRUE(files);
     ASSERT_TRUE(selectFile(*files, nr));
+    screenshot(files, QStringLiteral("coda-files-from-browser"));
     EXPECT_EQ(files->Current("Status").toInt(), 2) << files->Current("CheckMessages").toString().toStdString();
     QPushButton *book = byText(files, QStringLiteral("CODA-bestand Boeken"));
     ASSERT_TRUE(book && book->isEnabled());
@@ -316,23 +346,33 @@ TEST_F(CodaFromBrowser, AStatementFileFromTheWatchFolderIsMadeAnalysedAndBookedO
               QStringLiteral("4"))
         << "the collective transfer, its two details and the payment";
 
-    // The first statement from the browser: the server's analysis of the file, every
-    // proposal accepted, the statement's lines booked; the second statement's payment stays
-    // accepted for its own statement.
+    // The first statement from the browser: the server's analysis of the file, the
+    // statement's proposals accepted, its lines booked, the statement booked definitively;
+    // the second statement's payment stays proposed for its own statement.
     const QStringList docs =
         column(QStringLiteral("SELECT doc FROM doc_headers WHERE dossierid = 1 AND codanr = %1 ORDER BY volgnr").arg(nr));
     ASSERT_EQ(docs.size(), 2);
-    bookThroughTheWindows(*w, docs.first());
-    EXPECT_EQ(column(QStringLiteral("SELECT detailnr || ':' || status FROM coda_lines WHERE dossierid = 1 AND codanr = %1 "
-                                    "ORDER BY stmt, volgnr, detailnr")
-                         .arg(nr)),
-              (QStringList{QStringLiteral("0:0"), QStringLiteral("1:3"), QStringLiteral("2:3"), QStringLiteral("0:2")}));
+    const QString lineStates = QStringLiteral("SELECT detailnr || ':' || status FROM coda_lines WHERE dossierid = 1 AND "
+                                              "codanr = %1 ORDER BY stmt, volgnr, detailnr")
+                                   .arg(nr);
+    bookThroughTheWindows(*w, docs.first(), 3, 2);
+    EXPECT_EQ(column(lineStates),
+              (QStringList{QStringLiteral("0:0"), QStringLiteral("1:3"), QStringLiteral("2:3"), QStringLiteral("0:1")}));
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM doc_lines WHERE dossierid = 1 AND dagb = 'BANK' AND volgnr = "
                                     "(SELECT MIN(volgnr) FROM doc_headers WHERE dossierid = 1 AND codanr = %1) AND kl = 'K'")
                          .arg(nr))
                   .value(0),
               QStringLiteral("2"))
         << "the two customers' payments";
+    // The second statement from the browser: its one payment, to the supplier.
+    bookThroughTheWindows(*w, docs.last(), 1, 1);
+    EXPECT_EQ(column(lineStates),
+              (QStringList{QStringLiteral("0:0"), QStringLiteral("1:3"), QStringLiteral("2:3"), QStringLiteral("0:3")}));
+    EXPECT_EQ(column(QStringLiteral("SELECT status || ':' || bs || '/' || es FROM doc_headers WHERE dossierid = 1 AND "
+                                    "codanr = %1 ORDER BY volgnr")
+                         .arg(nr)),
+              (QStringList{QStringLiteral("2:1000.0/1477.95"), QStringLiteral("2:1477.95/897.15")}))
+        << "both statements booked definitively in the account's journal";
 
     // The same file again: refused with the reason, nothing made from it.
     dropAndUpload(w, QStringLiteral("opnieuw.cod"), bytes);

@@ -164,6 +164,14 @@ protected:
         EXPECT_TRUE(waitFor([&] { return w->CurrDOCh.Volgnr == added && w->LBLstatus->text() == "Nieuw Document"; }));
         return w;
     }
+    // With KSB_SCREENSHOTS set, the window as the user sees it goes to that folder.
+    static void grabTo(QWidget *w, const QString &name)
+    {
+        if (const QString out = qEnvironmentVariable("KSB_SCREENSHOTS"); !out.isEmpty()) {
+            QApplication::processEvents();
+            w->grab().save(out + u'/' + name + QStringLiteral(".png"));
+        }
+    }
     static void typeInto(QWidget *field, const QString &text)
     {
         if (auto *edit = qobject_cast<QLineEdit *>(field))
@@ -1070,6 +1078,11 @@ TEST_F(JournalsBrowser, FitsASmallScreenAndTheEntryWindowA768PixelOne)
         QApplication::processEvents();
         EXPECT_GE(form->GRIDh->height(), 120) << kind;
         EXPECT_EQ(form->TCselectie->width() + 12, form->width()) << "the pages take the window's width";
+        grabTo(form.get(), QStringLiteral("browser-%1-1010x640").arg(QLatin1String(kind)));
+        form->resize(1920, 1050);
+        QApplication::processEvents();
+        EXPECT_EQ(form->TCselectie->width() + 12, form->width()) << "maximised: the pages follow";
+        grabTo(form.get(), QStringLiteral("browser-%1-1920x1050").arg(QLatin1String(kind)));
     }
     // The entry window on 768 pixels less its title bar and the task bar.
     useEntryWindow();
@@ -1078,4 +1091,9 @@ TEST_F(JournalsBrowser, FitsASmallScreenAndTheEntryWindowA768PixelOne)
     QApplication::processEvents();
     EXPECT_LE(entry->minimumSizeHint().height(), 700);
     EXPECT_LE(entry->minimumSizeHint().width(), 1010);
+    if (!qEnvironmentVariableIsEmpty("KSB_SCREENSHOTS")) {
+        entry->OpenDoc(1, QStringLiteral("A"), QStringLiteral("AANK"), 1, -1, -1);
+        entry->resize(1366, 730);
+        grabTo(entry.get(), QStringLiteral("entry-1366x730"));
+    }
 }

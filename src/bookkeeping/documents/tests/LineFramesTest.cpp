@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -674,4 +675,40 @@ TEST_F(LineFrames, HeaderFieldsAndTheRelationsParametersAndProposals)
     });
     click(window->BTNgaNaarParKL);
     EXPECT_EQ(seen.value(2), QStringLiteral("TDOS1051Form"));
+}
+
+// On a 1366x768 screen, less the title bar and a panel, the window with its tallest line
+// frames open keeps every field of the frame in view; where there is room the frame has
+// the height it was made for.
+TEST_F(LineFrames, TheTallestFramesFitA768PixelScreen)
+{
+    const struct {
+        const char *brs;
+        Qt::Key key;
+        TLineFrame *(*frame)(TKSB0100Form &);
+        int paneHeight;
+    } frames[] = {
+        {"614000", Qt::Key_3, [](TKSB0100Form &w) -> TLineFrame * { return w.KSB0108Frame.get(); }, 375},
+        {"613000", Qt::Key_4, [](TKSB0100Form &w) -> TLineFrame * { return w.KSB0107Frame.get(); }, 360},
+    };
+    for (const auto &c : frames) {
+        SCOPED_TRACE(c.brs);
+        open("A", "000003/000", c.brs, 200, "NORMAAL", "A82");
+        window->resize(1200, 900);
+        key(window->GRIDd2, c.key);
+        TLineFrame *f = c.frame(*window);
+        ASSERT_TRUE(frameShown(f));
+        QApplication::processEvents();
+        EXPECT_EQ(window->TCbottom->height(), c.paneHeight) << "room enough: the frame's own height";
+        EXPECT_LE(window->minimumSizeHint().height(), 700);
+        window->resize(1010, 700);
+        QApplication::processEvents();
+        EXPECT_GE(f->height(), f->minimumSizeHint().height()) << "no field of the frame cut off";
+        EXPECT_GE(window->GRIDd2->height(), 60) << "the journal lines stay in view";
+        if (const QString out = qEnvironmentVariable("KSB_SCREENSHOTS"); !out.isEmpty())
+            window->grab().save(out + QStringLiteral("/entry-frame-%1-1010x700.png").arg(QLatin1String(c.brs)));
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus && f->isAncestorOf(focus) ? focus : f, Qt::Key_Escape);
+        EXPECT_TRUE(frameClosed());
+    }
 }

@@ -298,6 +298,15 @@ TEST_F(StatementWindow, AnEntryShowsItsBalanceAndLosesOneLineThenAll)
 {
     auto &w = open("DIV", 3, "D");
     ASSERT_EQ(w.CDSd2.RecordCount(), 2);
+    // Both lines are drawn with their text, the accrual's credit line too.
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_GE(w.GRIDd2->rowHeight(row), 24) << row;
+        EXPECT_FALSE(w.GRIDd2->model()->index(row, 3).data().toString().trimmed().isEmpty()) << row;
+    }
+    EXPECT_EQ(w.GRIDd2->model()->index(1, 3).data().toString().trimmed(), QStringLiteral("492000"));
+    EXPECT_LE(w.minimumSizeHint().width(), 1010) << "the document panel fits a small screen";
+    if (const QString out = qEnvironmentVariable("KSB_SCREENSHOTS"); !out.isEmpty())
+        w.grab().save(out + QStringLiteral("/statement-window-entry.png"));
     EXPECT_EQ(w.LBLtotdb->text(), QStringLiteral("900.00"));
     EXPECT_EQ(w.LBLsaldoDB->text(), QStringLiteral("0.00"));
     EXPECT_TRUE(w.GRIDd2->isColumnHidden(8)) << "an entry shows debit and credit";
@@ -592,9 +601,13 @@ TEST_F(StatementWindow, LineFramesOfAnEntryAndTheAccountOfABookedLine)
     } unregister;
     auto &w = open("DIV", 9, "D");
     ASSERT_EQ(w.CurrEditLevel, TDocEditLevel::elD2);
+    w.resize(1100, 950); // room for each frame's own height
     const auto frameShown = [&w](QWidget *f, int height) {
-        return w.FCurrLineFrame == f && f->isVisible() && w.TCbottom->currentWidget() == w.TIframe
-               && w.TCbottom->height() == height && !w.PANELmain_body->isEnabled();
+        // The pane is laid out at its new height once the window has its events.
+        return QTest::qWaitFor([&] {
+            return w.FCurrLineFrame == f && f->isVisible() && w.TCbottom->currentWidget() == w.TIframe
+                   && w.TCbottom->height() == height && !w.PANELmain_body->isEnabled();
+        });
     };
     const auto frameClosed = [&w] {
         return !w.FCurrLineFrame && w.TCbottom->currentWidget() == w.TIbottom_basis && w.PANELmain_body->isEnabled();
