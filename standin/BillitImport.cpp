@@ -225,7 +225,7 @@ void checkTable(QSqlDatabase db, int dossier, int level, TFDMemTable &t)
             faults << QStringLiteral("Het document bestaat niet in Billit.");
         } else {
             const QString soortdoc = o.value(1).toString() == QLatin1String("Income") ? QStringLiteral("V") : QStringLiteral("A");
-            faults = orderFaults(db, dossier, soortdoc, text(t, "FC"), QJsonDocument::fromJson(o.value(0).toString().toUtf8()).object());
+            faults += orderFaults(db, dossier, soortdoc, text(t, "FC"), QJsonDocument::fromJson(o.value(0).toString().toUtf8()).object());
         }
         if (!faults.isEmpty()) {
             t.FieldByName(QStringLiteral("xErr")).SetAsInteger(t.FieldByName(QStringLiteral("xErr")).AsInteger() + int(faults.size()));

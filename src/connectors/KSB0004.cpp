@@ -486,9 +486,12 @@ void TKSB0004Form::buildBillitPage()
     f1->addRow(QStringLiteral("Tot : "), EDb_totdatum);
     EDb_selectperiode = button(g1, "EDb_selectperiode", QStringLiteral("Selecteer Periode"));
     f1->addRow(QString(), EDb_selectperiode);
+    // The choices keep the width of what they hold; the wide button spans them.
+    g1->setMaximumWidth(640);
     s1->addWidget(g1);
     BTNb1_ophalen = button(TIstap1, "BTNb1_ophalen", QStringLiteral("Documenten ophalen"));
     BTNb1_ophalen->setMinimumHeight(40);
+    BTNb1_ophalen->setMaximumWidth(640);
     s1->addWidget(BTNb1_ophalen);
     s1->addStretch(1);
 
@@ -543,7 +546,11 @@ void TKSB0004Form::buildBillitPage()
     BTNb2_assignfromqv = button(TIstap2, "BTNb2_assignfromqv", QStringLiteral("Klant toewijzen vanuit Quarnel"));
     for (QPushButton *b : { BTNb2_insertqv, BTNb2_updateqv, BTNb2_updatebillit, BTNb2_assignfromqv })
         right->addWidget(b);
-    body2->addLayout(right, 1);
+    auto *rightPanel = new QWidget(TIstap2);
+    rightPanel->setLayout(right);
+    right->setContentsMargins(0, 0, 0, 0);
+    rightPanel->setMaximumWidth(290);
+    body2->addWidget(rightPanel, 1);
     s2->addLayout(body2, 1);
     auto *foot2 = new QHBoxLayout;
     BTNb_terugnaar1 = button(TIstap2, "BTNb_terugnaar1", QStringLiteral("< Terug"));
@@ -792,7 +799,7 @@ void TKSB0004Form::DocumentListTerminate()
         node->setExpanded(true);
         for (const auto &doc : docs) {
             auto *child = new QTreeWidgetItem(node, { QString(), doc->DocNumber, doc->DocCustName, doc->DocDate,
-                                                        ksb::rtl::FormatFloat(FormatB, RoundDec(doc->DocAmount, DefaultDec)) });
+                                                        ksb::rtl::FormatFloat(FormatB.isEmpty() ? MakeFormatB(DefaultDec) : FormatB, RoundDec(doc->DocAmount, DefaultDec)) });
             child->setData(0, Qt::UserRole, doc->DocId);
             child->setCheckState(0, Qt::Unchecked);
             child->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);

@@ -357,6 +357,9 @@ TEST_F(InvoiceImport, TheBillitWizardFetchesChecksAndBooksOrders)
     const int year = QDate::currentDate().year();
     const auto nr = [year](int n) { return QStringLiteral("%1-%2").arg(year).arg(n); };
     EXPECT_TRUE(verdicts.contains(nr(101) + QStringLiteral("=Ok"))) << verdicts.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(verdicts.contains(QStringLiteral("%1-001=Fout!").arg(year))) << "an order without a party";
+    w.CDSbillit.First();
+    ksb::connectors::showCurrent(w.GRIDb, w.CDSbillit);
     EXPECT_TRUE(verdicts.contains(nr(102) + QStringLiteral("=Waarschuwing!")));
     EXPECT_TRUE(verdicts.contains(nr(103) + QStringLiteral("=Toevoegen")));
     EXPECT_TRUE(verdicts.contains(nr(104) + QStringLiteral("=Fout!")));
