@@ -452,6 +452,8 @@ void saveRelation(Call &c)
     if ((actie != QLatin1String("I") && actie != QLatin1String("U")) || !adr)
         return (void)refuseCall(c, QStringLiteral("Ongeldige bewerking of relatie."));
     adr->KL = adr->KL.trimmed().toUpper();
+    if (adr->Naam1.trimmed().isEmpty())
+        return (void)refuseCall(c, QStringLiteral("De relatie heeft geen naam in Billit."));
     if (adr->KL != QLatin1String("K") && adr->KL != QLatin1String("L"))
         return (void)refuseCall(c, QStringLiteral("Een relatie uit Billit is een klant of een leverancier."));
     QSqlDatabase db = c.server.storage().db();

@@ -4,6 +4,8 @@
 // relation actions of step 2 and the booking with its report.
 #include "DemoDossierFixture.h"
 
+#include "Billit.h"
+#include "BillitLogin.h"
 #include "ClientVar.h"
 #include "ConnectorsWindows.h"
 #include "DateTime.h"
@@ -16,9 +18,12 @@
 #include "Relations.h"
 #include "Teamleader.h"
 #include "TeamleaderSimpleAuthAPI.h"
+#include "UserDataProtection.h"
 #include "WindowRegistry.h"
 
 #include "DOS500Objects.h"
+
+#include <QTemporaryDir>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -84,13 +89,15 @@ public slots:
             httplib::Client callback(back.host().toStdString(), back.port());
             const std::string path = back.path().toStdString();
             callback.Get(path); // the redirect page itself
-            const std::string query = back.fragment(QUrl::FullyEncoded).toStdString();
+            // Teamleader answers in the fragment, Billit in the query.
+            const QString answered = back.hasFragment() ? back.fragment(QUrl::FullyDecoded) : back.query(QUrl::FullyDecoded);
+            const std::string query = QUrlQuery(answered).query(QUrl::FullyEncoded).toStdString();
             std::string upper = path;
             for (char &ch : upper)
                 ch = char(std::toupper(static_cast<unsigned char>(ch)));
             const auto otherCase = callback.Get(upper + "?" + query);
             otherCaseStatus = otherCase ? otherCase->status : -1;
-            QUrlQuery forged(back.fragment(QUrl::FullyDecoded));
+            QUrlQuery forged(answered);
             forged.removeAllQueryItems(QStringLiteral("state"));
             forged.addQueryItem(QStringLiteral("state"), QStringLiteral("forged"));
             const auto otherState = callback.Get(path + "?" + forged.query(QUrl::FullyEncoded).toStdString());
@@ -412,6 +419,50 @@ TEST_F(InvoiceImport, TheBillitWizardFetchesChecksAndBooksOrders)
         QStringLiteral("2"));
     QTest::mouseClick(w.BTNb3_Close, Qt::LeftButton);
     EXPECT_FALSE(w.isVisible());
+}
+
+
+TEST_F(InvoiceImport, TheBillitLoginKeepsItsTokensOnTheServerAndNeedsBillitSetUp)
+{
+    QTemporaryDir keys;
+    ksb::connectors::setUserKeyFolder(keys.path());
+    ksb::standin::BillitOptions o;
+    o.clientId = QStringLiteral("democlient0000000001");
+    o.clientSecret = QStringLiteral("demosecret0000000001");
+    ksb::standin::BillitStandin billit(server->storage(), o);
+    billit.start();
+    auto &s = ksb::session::billitSettings();
+    const auto before = s;
+    s.apiUrl = billit.baseUrl();
+    s.logonUrl = billit.baseUrl() + QStringLiteral("/Account/Logon");
+    s.clientId = o.clientId;
+    s.clientSecret = o.clientSecret;
+    s.callbackPort = 0;
+    const QString old = column(QStringLiteral("SELECT oms FROM ksbpm1 WHERE dossierid = 1 AND nr = 55")).value(0);
+
+    TKSB0004Form &w = *open();
+    ASSERT_TRUE(w.BTNb_inloggen->isEnabled());
+    QTest::mouseClick(w.BTNb_inloggen, Qt::LeftButton);
+    const auto access = [this] { return column(QStringLiteral("SELECT oms FROM ksbpm1 WHERE dossierid = 1 AND nr = 55")).value(0); };
+    EXPECT_TRUE(waitFor([&] { return access() != old; }, 20000)) << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(column(QStringLiteral("SELECT kind FROM billit_tokens WHERE token = ? AND revoked = 0"), { access() }).value(0), QStringLiteral("A"));
+    EXPECT_EQ(messages(), QStringList());
+
+    // Without Billit set up for the dossier, login and logout stay off and the window opens
+    // on step 2 with an empty list.
+    window.reset();
+    column(QStringLiteral("UPDATE ksbpm1 SET getal1 = 0 WHERE dossierid = 1 AND nr = 54"));
+    column(QStringLiteral("UPDATE ksbpm1 SET oms = '' WHERE dossierid = 1 AND nr = 170"));
+    dm->LeesKSBPar(false, true, true, false, false);
+    TKSB0004Form &bare = *open();
+    EXPECT_FALSE(bare.BTNb_inloggen->isEnabled());
+    EXPECT_FALSE(bare.BTNb_uitloggen->isEnabled());
+    EXPECT_FALSE(bare.BTNteamleader->isVisible());
+    EXPECT_EQ(bare.PCbillit->currentWidget(), bare.TIstap2);
+    EXPECT_EQ(bare.CDSbillit.RecordCount(), 0);
+    window.reset();
+    s = before;
+    ksb::connectors::setUserKeyFolder(QString());
 }
 
 #include "InvoiceImportTest.moc"
