@@ -361,6 +361,12 @@ TKSB0004Form::TKSB0004Form(TDMForm *dm, QWidget *owner)
 
 TKSB0004Form::~TKSB0004Form()
 {
+    if (m_worker) {
+        // A worker still running uses the client: its end must not reach this window.
+        disconnect(m_worker, nullptr, this, nullptr);
+        m_worker->wait();
+        delete m_worker.data();
+    }
     if (m_observer)
         CDSbillit.removeObserver(m_observer.get());
 }
@@ -751,7 +757,9 @@ void TKSB0004Form::startTeamleader(TGetDocumentsThread *thread, void (TKSB0004Fo
     setRunning(true);
     connect(thread, &TGetDocumentsThread::progress, this, [this](const QString &text) { MemoTL->setPlainText(text + (MemoTL->toPlainText().isEmpty() ? QString() : QStringLiteral("\n") + MemoTL->toPlainText())); },
         Qt::BlockingQueuedConnection);
+    m_worker = thread;
     connect(thread, &QThread::finished, this, [this, thread, terminate] {
+        m_worker = nullptr;
         setRunning(false);
         (this->*terminate)();
         thread->deleteLater();
@@ -996,7 +1004,9 @@ void TKSB0004Form::CBb_dagbChange()
 void TKSB0004Form::startBillit(TBillitThread *thread)
 {
     setRunning(true);
+    m_worker = thread;
     connect(thread, &QThread::finished, this, [this, thread] {
+        m_worker = nullptr;
         setRunning(false);
         BillitThreadTerminate(thread);
         thread->deleteLater();

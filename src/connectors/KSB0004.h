@@ -16,6 +16,7 @@
 #include "TeamleaderSimpleAuthAPI.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QStringList>
 #include <QThread>
 
@@ -177,6 +178,7 @@ private:
     TDMForm *m_dm; // not owned
     QWidget *PANELscale;
     bool m_running = false;
+    QPointer<QThread> m_worker; // the worker that runs, if any
     bool m_settingSelectAll = false;
     bool m_fillingJournals = false;
     std::unique_ptr<class BillitRowObserver> m_observer;

@@ -7,6 +7,10 @@
 
 #include "MemTable.h"
 #include "TFDJSONDataSets.h"
+#include "DateTime.h"
+
+#include <QBuffer>
+#include <QDate>
 
 #include <QCryptographicHash>
 #include <QJsonArray>
@@ -295,4 +299,47 @@ TEST_F(Billit, SynchronisationMatchesByVatNumberInBothDirections)
     // The two matched ones stay single; the two that only Billit knew stay too.
     EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM billit_parties WHERE companyid = 10001 AND partytype = 'Customer'")).toInt(),
         customers + 2);
+}
+
+TEST_F(Billit, TheImportFetchesForALoginBooksOnlyWhatItMayAndLogsOut)
+{
+    const int year = QDate::currentDate().year();
+    const double van = ksb::rtl::dateToDateTime(QDate(year, 1, 1)), tot = ksb::rtl::dateToDateTime(QDate(year, 12, 31));
+    std::unique_ptr<QIODevice> stream;
+    // The demo's saved login: the orders of the Billit sales journal with their verdict.
+    auto fetched = proxy().B_BILLIT_GetDocuments(1, QStringLiteral("V"), QStringLiteral("F"), QStringLiteral("BILLITV"), van, tot, 0, 1, stream);
+    ASSERT_TRUE(fetched->IsSuccess) << fetched->ExtMss.toStdString();
+    ASSERT_TRUE(stream);
+    const QByteArray orders = stream->readAll();
+    ksb::memtable::TFDMemTable table;
+    table.LoadFromBytes(orders);
+    EXPECT_EQ(table.RecordCount(), 5);
+
+    // Not a journal marked for Billit, not a sent table whole, not for a viewer.
+    EXPECT_FALSE(proxy().B_BILLIT_GetDocuments(1, QStringLiteral("V"), QStringLiteral("F"), QStringLiteral("VERK"), van, tot, 0, 1, stream)->IsSuccess);
+    QByteArray copy = orders;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    auto cut = proxy().B_BILLIT_BookDocuments(1, QStringLiteral("V"), QStringLiteral("F"), QStringLiteral("BILLITV"), &buffer, int(orders.size()) - 1);
+    EXPECT_FALSE(cut->IsSuccess);
+    EXPECT_TRUE(cut->ExtMss.contains(QLatin1String("niet volledig")));
+    sql(QStringLiteral("UPDATE users SET level = 1 WHERE loginname = 'demo'"));
+    buffer.seek(0);
+    auto viewer = proxy().B_BILLIT_BookDocuments(1, QStringLiteral("V"), QStringLiteral("F"), QStringLiteral("BILLITV"), &buffer, int(orders.size()));
+    EXPECT_TRUE(viewer->ExtMss.contains(QLatin1String("rechten"))) << viewer->ExtMss.toStdString();
+    sql(QStringLiteral("UPDATE users SET level = 3 WHERE loginname = 'demo'"));
+    EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM doc_headers WHERE dossierid = 1 AND dagb = 'BILLITV'")), QStringLiteral("0"));
+
+    // Tokens the service never gave are not kept; a login's are.
+    EXPECT_FALSE(proxy().B_BILLIT_SaveTokens(QStringLiteral("made-up"), QStringLiteral("made-up-too"))->IsSuccess);
+    const QJsonObject tokens = login();
+    ASSERT_TRUE(proxy().B_BILLIT_SaveTokens(tokens.value("access_token").toString(), tokens.value("refresh_token").toString())->IsSuccess);
+    EXPECT_EQ(sql(QStringLiteral("SELECT oms FROM ksbpm1 WHERE dossierid = 1 AND nr = 56")), tokens.value("refresh_token").toString());
+
+    // The logout empties rows 55/56 and ends the tokens at the service; a fetch then says why.
+    ASSERT_TRUE(proxy().B_BILLIT_Logout()->IsSuccess);
+    EXPECT_EQ(sql(QStringLiteral("SELECT revoked FROM billit_tokens WHERE token = ?"), { tokens.value("access_token").toString() }), QStringLiteral("1"));
+    auto after = proxy().B_BILLIT_GetDocuments(1, QStringLiteral("V"), QStringLiteral("F"), QStringLiteral("BILLITV"), van, tot, 0, 1, stream);
+    EXPECT_FALSE(after->IsSuccess);
+    EXPECT_TRUE(after->ExtMss.contains(QLatin1String("geen geldige aanmelding")));
 }

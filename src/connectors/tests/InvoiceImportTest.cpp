@@ -306,6 +306,13 @@ TEST_F(InvoiceImport, TeamleaderDocumentsOfAPeriodAreListedAndImportedIntoTheSca
         << w.MemoTL->toPlainText().toStdString();
     EXPECT_TRUE(w.MemoTL->toPlainText().contains(QStringLiteral("Factuur %1 is succesvol geïmporteerd").arg(first)));
     EXPECT_EQ(scanDocuments("VERK"), before + 4);
+
+    // A window destroyed while its worker runs waits for it and gets no report.
+    child(w.FNodeVF, second)->setCheckState(0, Qt::Checked);
+    QTest::mouseClick(w.BTNImporteren, Qt::LeftButton);
+    ASSERT_TRUE(w.IsRunning());
+    window.reset();
+    EXPECT_EQ(scanDocuments("VERK"), before + 5);
 }
 
 TEST_F(InvoiceImport, TeamleaderLoginRefusedOrMissingSettingsShowWhy)
