@@ -221,7 +221,8 @@ TEST_F(Billit, TheInterfaceChecksTokensAndPartyHeaders)
     auto orders = api("/v1/orders?$filter=OrderDirection%20eq%20%27Income%27%20and%20ExportedToConnector%20eq%20false",
         access, { { "PartyID", "10001" } });
     ASSERT_EQ(orders->status, 200);
-    EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(orders->body)).object().value("Items").toArray().size(), 1);
+    // The order of the Billit connection and the four of the demo's Billit import.
+    EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(orders->body)).object().value("Items").toArray().size(), 5);
 
     // A token past its lifetime is reported as expired.
     billit->setAccessTokenSeconds(0);
@@ -272,7 +273,9 @@ TEST_F(Billit, VentilationCodesFollowTheirRules)
 
 TEST_F(Billit, SynchronisationMatchesByVatNumberInBothDirections)
 {
-    // Without a login kept in rows 55/56 there is nothing to synchronise with.
+    // Without a login kept in rows 55/56 there is nothing to synchronise with (the demo's
+    // saved login is removed first).
+    sql(QStringLiteral("UPDATE ksbpm1 SET oms = '' WHERE dossierid = 1 AND nr IN (55, 56)"));
     auto none = proxy().B_BILLIT_KL_Sync(QStringLiteral("L"), QStringLiteral("B2P"), false);
     EXPECT_FALSE(none->IsSuccess);
     EXPECT_TRUE(none->ExtMss.contains(QLatin1String("aanmelding")));

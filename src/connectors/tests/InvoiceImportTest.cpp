@@ -171,6 +171,7 @@ protected:
         QDesktopServices::setUrlHandler(QStringLiteral("http"), &browser, "open");
         // The login dialog runs until the browser's answer closes it.
         Presenter::instance().answerAlways(QStringLiteral("KSB0004bForm"), [](QDialog &d) {
+            keepPicture(d, "teamleader-login");
             QElapsedTimer t;
             t.start();
             while (d.isVisible() && t.elapsed() < 20000)
