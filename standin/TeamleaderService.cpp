@@ -228,9 +228,10 @@ void TeamleaderStandin::start()
                     std::lock_guard lock(state->mutex);
                     state->files[key] = id;
                 }
-                const std::string host = req.get_header_value("Host");
+                // The address of this service, not of the request's Host header.
+                const QString location = QStringLiteral("http://%1:%2/files/%3").arg(options.bind).arg(req.local_port).arg(key);
                 json(res, 200,
-                    QJsonObject { { "data", QJsonObject { { "location", QStringLiteral("http://%1/files/%2").arg(QString::fromStdString(host), key) },
+                    QJsonObject { { "data", QJsonObject { { "location", location },
                                                 { "expires", QDateTime::currentDateTimeUtc().addSecs(3600).toString(Qt::ISODate) } } } });
             });
         }

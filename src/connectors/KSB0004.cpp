@@ -355,8 +355,6 @@ TKSB0004Form::TKSB0004Form(TDMForm *dm, QWidget *owner)
     connect(BTNbillit, &QPushButton::clicked, this, [this] { OpenBillitWizard(); });
     ksb::ui::installEnterAsTab(this);
     ksb::ui::installKeyUpPreview(this);
-    if (!m_dm || !m_dm->findChild<QWidget *>())
-        resize(ksb::ui::scaled(1180, UserSchaal), ksb::ui::scaled(720, UserSchaal));
 }
 
 TKSB0004Form::~TKSB0004Form()
