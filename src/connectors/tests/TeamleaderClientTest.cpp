@@ -2,6 +2,7 @@
 // applied to the paged list, refusals, downloads that fetch something other than a UBL
 // document, and an upload the interface refuses.
 #include "ScriptedBillit.h"
+#include "KSB0004.h"
 #include "TeamleaderSimpleAuthAPI.h"
 
 #include <gtest/gtest.h>
@@ -111,4 +112,25 @@ TEST_F(TeamleaderClient, AnUploadTheInterfaceRefusesFailsWithItsStatus)
     EXPECT_EQ(seen[0].target, "/v1/uploadFile?KEY=key%26with%3Dodd%20chars&CLID=1000&DOSID=1&FILETYPE=XML&JOURNAL=SCANV&NOTIFY=NONE");
     EXPECT_EQ(seen[0].body, kCreditNote);
     EXPECT_FALSE(seen[0].has("Authorization")) << "the Teamleader token stays with Teamleader";
+}
+
+TEST_F(TeamleaderClient, AnImportOfTwoDocumentsOfOneKindAndNumberIsAbortedAndReported)
+{
+    for (const char *id : { "x1", "x2" }) {
+        auto doc = std::make_shared<TTeamleaderDocument>();
+        doc->DocId = QLatin1String(id);
+        doc->DocNumber = QStringLiteral("7");
+        doc->Import = true;
+        tl.TeamleaderInvoice.insert(doc->DocId, doc);
+    }
+    tl.ImportSuccess = true;
+    TGetDocumentsThread worker(&tl, QStringLiteral("SCANV"), QStringLiteral("SCANV"), QStringLiteral("GetDocuments"),
+        QStringLiteral("tok"), QString(), QString(), nullptr);
+    QStringList lines;
+    QObject::connect(&worker, &TGetDocumentsThread::progress, &worker, [&lines](const QString &t) { lines << t; }, Qt::DirectConnection);
+    worker.start();
+    ASSERT_TRUE(worker.wait(20000));
+    EXPECT_FALSE(tl.ImportSuccess);
+    EXPECT_EQ(lines.value(lines.size() - 1), QStringLiteral("Importeren afgebroken : Factuur 7 komt twee keer voor")) << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(service.seen().size() >= 2) << "both downloads were asked for";
 }
