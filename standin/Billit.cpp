@@ -483,6 +483,7 @@ void installBillit(StandinServer &server)
     server.addHandler(QStringLiteral("B_BILLIT_KL_Sync"), syncRelations);
     if (server.options().demo)
         seedBillitDemo(server.storage().db());
+    installBillitImport(server);
 }
 
 } // namespace ksb::standin

@@ -75,6 +75,12 @@ private:
 void createBillitSchema(QSqlDatabase db);
 
 void installBillit(StandinServer &server);
+// The Billit import: B_BILLIT_GetDocuments, _KL_CheckCDSStream, _BookDocuments, _KL_IU,
+// _KL_U_Billit, _SaveTokens and _Logout, and the demo's Billit orders and journals.
+void installBillitImport(StandinServer &server);
+// Keeps a login's tokens in rows 55 and 56 when the service gave both to one user; empty
+// when stored, else why not.
+QString saveBillitTokens(QSqlDatabase db, int dossier, const QString &access, const QString &refresh);
 
 // The number the service gives a Belgian VAT number ("BE0477.123.402" -> "BE0477123402").
 QString billitVatNumber(const QString &btwnr);

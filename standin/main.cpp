@@ -1,7 +1,7 @@
 // qvstandin: the stand-in for the application server on loopback.
 //   qvstandin [--data FILE] [--demo] [--bind ADDR] [--public-host HOST] [--app-port N]
 //             [--auth-port N] [--update-port N] [--http-port N] [--vies-port N] [--smtp-port N] [--map-port N]
-//             [--peppol-directory-port N] [--billit-port N]
+//             [--peppol-directory-port N] [--billit-port N] [--teamleader-port N]
 //             [--demo-password TEXT]
 //             [--update-folder DIR] [--tls-cert PEM --tls-key PEM]
 // The update server's keys come from the environment: QVSTANDIN_UPDATE_KEY (the updaters'
@@ -20,6 +20,7 @@
 #include "MapStandin.h"
 #include "PeppolDirectory.h"
 #include "Billit.h"
+#include "Teamleader.h"
 #include "SmtpStandin.h"
 #include "StandinServer.h"
 #include "ViesStandin.h"
@@ -42,7 +43,7 @@ void usage()
     std::fprintf(stderr,
                  "usage: qvstandin [--data FILE] [--demo] [--bind ADDR] [--public-host HOST] [--app-port N]\n"
                  "                 [--auth-port N] [--update-port N] [--http-port N] [--vies-port N] [--smtp-port N] [--map-port N]\n"
-                 "                 [--peppol-directory-port N] [--billit-port N]\n"
+                 "                 [--peppol-directory-port N] [--billit-port N] [--teamleader-port N]\n"
                  "                 [--demo-password TEXT]\n"
                  "                 [--update-folder DIR] [--tls-cert PEM --tls-key PEM]\n");
 }
@@ -88,6 +89,7 @@ int main(int argc, char **argv)
     ksb::standin::PeppolDirectoryOptions peppol; // the PEPPOL Directory only when a port is given
     int peppolPort = -1;
     int billitPort = -1; // the Billit service only when a port is given
+    int teamleaderPort = -1; // the Teamleader service only when a port is given
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString a = args[i];
@@ -130,6 +132,8 @@ int main(int argc, char **argv)
             peppolPort = next(&ok).toInt(&ok);
         } else if (a == QLatin1String("--billit-port")) {
             billitPort = next(&ok).toInt(&ok);
+        } else if (a == QLatin1String("--teamleader-port")) {
+            teamleaderPort = next(&ok).toInt(&ok);
         } else {
             ok = false;
         }
@@ -186,6 +190,16 @@ int main(int argc, char **argv)
             billit.start();
             std::printf("listening billit %s:%d\n", qPrintable(billitOptions.bind), billit.port());
         }
+        ksb::standin::TeamleaderOptions teamleaderOptions;
+        teamleaderOptions.bind = options.bind;
+        teamleaderOptions.port = qMax(teamleaderPort, 0);
+        if (const QString id = qEnvironmentVariable("QVSTANDIN_TEAMLEADER_CLIENT_ID"); !id.isEmpty())
+            teamleaderOptions.clientId = id;
+        ksb::standin::TeamleaderStandin teamleader(server.storage(), teamleaderOptions);
+        if (teamleaderPort >= 0) {
+            teamleader.start();
+            std::printf("listening teamleader %s:%d\n", qPrintable(teamleaderOptions.bind), teamleader.port());
+        }
         // The suite's HTTP job interface; its access key is a setting.
         ksb::standin::JobHttpServer jobServer(
             server, {options.bind, options.httpPort, qEnvironmentVariable("QVSTANDIN_AGS_KEY")});
@@ -234,6 +248,7 @@ int main(int argc, char **argv)
         mapServer.stop();
         peppolDirectory.stop();
         billit.stop();
+        teamleader.stop();
         smtpServer.stop();
         server.stop();
     } catch (const std::exception &e) {

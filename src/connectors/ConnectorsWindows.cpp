@@ -1,6 +1,7 @@
 #include "ConnectorsWindows.h"
 
 #include "BillitLogin.h"
+#include "KSB0004.h"
 #include "KSB9001.h"
 #include "KSB9002.h"
 #include "QV5.BillitConnector.h"
@@ -77,5 +78,15 @@ void RegisterConnectorsWindows(TDMForm *dm)
     // both shown modally.
     ksb::session::registerOpener(QStringLiteral("TKSB9001Form"), dialogOpener<TKSB9001Form>(dm));
     ksb::session::registerOpener(QStringLiteral("TKSB9002Form"), dialogOpener<TKSB9002Form>(dm));
+    // The journals browser's "Importeren van andere Toepassingen": StelIn(from, to, kind).
+    ksb::session::registerOpener(QStringLiteral("TKSB0004Form"),
+        { [dm](QWidget *owner) { return new TKSB0004Form(dm, owner); },
+            [](QWidget *window, const QString &entry, const QVariantList &args) {
+                auto *form = qobject_cast<TKSB0004Form *>(window);
+                if (!form || entry != QLatin1String("StelIn") || args.size() < 3)
+                    return false;
+                form->StelIn(args.value(0).toDouble(), args.value(1).toDouble(), args.value(2).toString());
+                return true;
+            } });
     ksb::session::billitConnectors().Create = [] { return std::make_unique<BillitClientOfConnector>(); };
 }

@@ -7,6 +7,10 @@
 
 #include "MemTable.h"
 #include "TFDJSONDataSets.h"
+#include "DateTime.h"
+
+#include <QBuffer>
+#include <QDate>
 
 #include <QCryptographicHash>
 #include <QJsonArray>
@@ -217,7 +221,8 @@ TEST_F(Billit, TheInterfaceChecksTokensAndPartyHeaders)
     auto orders = api("/v1/orders?$filter=OrderDirection%20eq%20%27Income%27%20and%20ExportedToConnector%20eq%20false",
         access, { { "PartyID", "10001" } });
     ASSERT_EQ(orders->status, 200);
-    EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(orders->body)).object().value("Items").toArray().size(), 1);
+    // The order of the Billit connection and the four of the demo's Billit import.
+    EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(orders->body)).object().value("Items").toArray().size(), 5);
 
     // A token past its lifetime is reported as expired.
     billit->setAccessTokenSeconds(0);
@@ -268,7 +273,9 @@ TEST_F(Billit, VentilationCodesFollowTheirRules)
 
 TEST_F(Billit, SynchronisationMatchesByVatNumberInBothDirections)
 {
-    // Without a login kept in rows 55/56 there is nothing to synchronise with.
+    // Without a login kept in rows 55/56 there is nothing to synchronise with (the demo's
+    // saved login is removed first).
+    sql(QStringLiteral("UPDATE ksbpm1 SET oms = '' WHERE dossierid = 1 AND nr IN (55, 56)"));
     auto none = proxy().B_BILLIT_KL_Sync(QStringLiteral("L"), QStringLiteral("B2P"), false);
     EXPECT_FALSE(none->IsSuccess);
     EXPECT_TRUE(none->ExtMss.contains(QLatin1String("aanmelding")));
@@ -295,4 +302,47 @@ TEST_F(Billit, SynchronisationMatchesByVatNumberInBothDirections)
     // The two matched ones stay single; the two that only Billit knew stay too.
     EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM billit_parties WHERE companyid = 10001 AND partytype = 'Customer'")).toInt(),
         customers + 2);
+}
+
+TEST_F(Billit, TheImportFetchesForALoginBooksOnlyWhatItMayAndLogsOut)
+{
+    const int year = QDate::currentDate().year();
+    const double van = ksb::rtl::dateToDateTime(QDate(year, 1, 1)), tot = ksb::rtl::dateToDateTime(QDate(year, 12, 31));
+    std::unique_ptr<QIODevice> stream;
+    // The demo's saved login: the orders of the Billit sales journal with their verdict.
+    auto fetched = proxy().B_BILLIT_GetDocuments(1, QStringLiteral("V"), QStringLiteral("F"), QStringLiteral("BILLITV"), van, tot, 0, 1, stream);
+    ASSERT_TRUE(fetched->IsSuccess) << fetched->ExtMss.toStdString();
+    ASSERT_TRUE(stream);
+    const QByteArray orders = stream->readAll();
+    ksb::memtable::TFDMemTable table;
+    table.LoadFromBytes(orders);
+    EXPECT_EQ(table.RecordCount(), 5);
+
+    // Not a journal marked for Billit, not a sent table whole, not for a viewer.
+    EXPECT_FALSE(proxy().B_BILLIT_GetDocuments(1, QStringLiteral("V"), QStringLiteral("F"), QStringLiteral("VERK"), van, tot, 0, 1, stream)->IsSuccess);
+    QByteArray copy = orders;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    auto cut = proxy().B_BILLIT_BookDocuments(1, QStringLiteral("V"), QStringLiteral("F"), QStringLiteral("BILLITV"), &buffer, int(orders.size()) - 1);
+    EXPECT_FALSE(cut->IsSuccess);
+    EXPECT_TRUE(cut->ExtMss.contains(QLatin1String("niet volledig")));
+    sql(QStringLiteral("UPDATE users SET level = 1 WHERE loginname = 'demo'"));
+    buffer.seek(0);
+    auto viewer = proxy().B_BILLIT_BookDocuments(1, QStringLiteral("V"), QStringLiteral("F"), QStringLiteral("BILLITV"), &buffer, int(orders.size()));
+    EXPECT_TRUE(viewer->ExtMss.contains(QLatin1String("rechten"))) << viewer->ExtMss.toStdString();
+    sql(QStringLiteral("UPDATE users SET level = 3 WHERE loginname = 'demo'"));
+    EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM doc_headers WHERE dossierid = 1 AND dagb = 'BILLITV'")), QStringLiteral("0"));
+
+    // Tokens the service never gave are not kept; a login's are.
+    EXPECT_FALSE(proxy().B_BILLIT_SaveTokens(QStringLiteral("made-up"), QStringLiteral("made-up-too"))->IsSuccess);
+    const QJsonObject tokens = login();
+    ASSERT_TRUE(proxy().B_BILLIT_SaveTokens(tokens.value("access_token").toString(), tokens.value("refresh_token").toString())->IsSuccess);
+    EXPECT_EQ(sql(QStringLiteral("SELECT oms FROM ksbpm1 WHERE dossierid = 1 AND nr = 56")), tokens.value("refresh_token").toString());
+
+    // The logout empties rows 55/56 and ends the tokens at the service; a fetch then says why.
+    ASSERT_TRUE(proxy().B_BILLIT_Logout()->IsSuccess);
+    EXPECT_EQ(sql(QStringLiteral("SELECT revoked FROM billit_tokens WHERE token = ?"), { tokens.value("access_token").toString() }), QStringLiteral("1"));
+    auto after = proxy().B_BILLIT_GetDocuments(1, QStringLiteral("V"), QStringLiteral("F"), QStringLiteral("BILLITV"), van, tot, 0, 1, stream);
+    EXPECT_FALSE(after->IsSuccess);
+    EXPECT_TRUE(after->ExtMss.contains(QLatin1String("geen geldige aanmelding")));
 }

@@ -121,6 +121,7 @@ public:
     void OpenPeppolDocuments();
     // The document upload window for the selected journal, with the dossier's key, modal.
     void UploadDocuments();
+    void ImportFromOtherApplications();
 
     // Window state.
     bool BezigMetOpstarten = false;

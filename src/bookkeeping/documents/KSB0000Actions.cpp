@@ -71,6 +71,22 @@ void TKSB0000Form::WireDocumentActions()
     wire("BTNdospeppol", [this] { OpenPeppolDocuments(); });
     wire("BTN2dospeppol", [this] { OpenPeppolDocuments(); });
     wire("BTNuploaddocumenten", [this] { UploadDocuments(); });
+    wire("BTNimportother", [this] { ImportFromOtherApplications(); });
+}
+
+void TKSB0000Form::ImportFromOtherApplications()
+{
+    const auto *opener = ksb::session::findOpener(QStringLiteral("TKSB0004Form"));
+    if (KSBLevel < 2 || !opener)
+        return;
+    std::unique_ptr<QWidget> window(opener->create(this));
+    auto *dialog = qobject_cast<QDialog *>(window.get());
+    if (dialog && opener->entry
+        && opener->entry(dialog, QStringLiteral("StelIn"), {EDvandatum->Date(), EDtotdatum->Date(), SelSoortdoc}))
+        Presenter::instance().exec(dialog);
+    window.reset();
+    Reactivate();
+    RereadDocuments();
 }
 
 void TKSB0000Form::OpenPeppolDocuments()

@@ -299,7 +299,8 @@ TEST_F(PeppolDocumentsWindow, AnswersAReceivedInvoiceAndSetsWhereItIsBooked)
     Presenter::instance().answer(QStringLiteral("DOS2000bForm"), [](QDialog &d) {
         auto &f = static_cast<TDOS2000bForm &>(d);
         EXPECT_EQ(f.SelBjnr, 1);
-        EXPECT_EQ(f.DagbList, (QStringList{QStringLiteral("AANK"), QStringLiteral("AANKCN")}));
+        EXPECT_EQ(f.DagbList, (QStringList{QStringLiteral("AANK"), QStringLiteral("AANKCN"), QStringLiteral("BILLITA"),
+                                           QStringLiteral("BILLITAC")}));
         EXPECT_EQ(f.SelDagb, QStringLiteral("AANK"));
         f.CBdagb->setCurrentIndex(1);
         Presenter::click(d, QStringLiteral("BTNok"));

@@ -259,6 +259,36 @@ TEST_F(DocumentActions, UploadDocumentsOpensTheUploadWindowOnlyWithAKeyThatAllow
     EXPECT_EQ(Presenter::instance().pendingScripts(), 0);
 }
 
+TEST_F(DocumentActions, ImportFromOtherApplicationsOpensTheImportWindowForTheBrowsersPeriodAndKind)
+{
+    auto calls = std::make_shared<QStringList>();
+    ksb::session::registerOpener(QStringLiteral("TKSB0004Form"),
+        {[](QWidget *owner) {
+             auto *d = new QDialog(owner);
+             d->setObjectName(QStringLiteral("KSB0004Form"));
+             return d;
+         },
+         [calls](QWidget *, const QString &entry, const QVariantList &args) {
+             QStringList parts{entry};
+             for (const QVariant &a : args)
+                 parts << a.toString();
+             calls->append(parts.join(u'|'));
+             return true;
+         }});
+    open("V");
+    QPushButton *button = form->command(QStringLiteral("BTNimportother"));
+    ASSERT_TRUE(button->isEnabled());
+    Presenter::instance().answer(QStringLiteral("KSB0004Form"), Presenter::cancel());
+    press("BTNimportother");
+    ksb::session::unregisterOpener(QStringLiteral("TKSB0004Form"));
+    ASSERT_EQ(calls->size(), 1);
+    EXPECT_EQ(*calls, QStringList{QStringLiteral("StelIn|%1|%2|V").arg(form->EDvandatum->Date()).arg(form->EDtotdatum->Date())});
+    EXPECT_EQ(Presenter::instance().pendingScripts(), 0);
+    // Without the window the button is off.
+    form->UpdateCommandStates();
+    EXPECT_FALSE(button->isEnabled());
+}
+
 TEST_F(DocumentActions, SmallDialogsStartOnTheirDefaults)
 {
     TKSB0006Form selection;

@@ -159,6 +159,23 @@ TEST(DocumentRules, CommandStates)
     }
 }
 
+TEST(DocumentRules, ImportFromOtherApplicationsNeedsAUserAnOpenYearAndTheWindow)
+{
+    auto sales = journalRow(2, "V", 1);
+    sales.canImportOther = true;
+    EXPECT_TRUE(CommandStates(sales).enabled.contains(QStringLiteral("BTNimportother")));
+    const auto off = [](TCommandInput in) { return !CommandStates(in).enabled.contains(QStringLiteral("BTNimportother")); };
+    auto viewer = sales;
+    viewer.level = 1;
+    EXPECT_TRUE(off(viewer));
+    auto closed = sales;
+    closed.yearClosed = true;
+    EXPECT_TRUE(off(closed));
+    auto without = sales;
+    without.canImportOther = false;
+    EXPECT_TRUE(off(without));
+}
+
 TEST(DocumentRules, TabsPanelsAndLockText)
 {
     auto purchase = journalRow(2, "A", 1);

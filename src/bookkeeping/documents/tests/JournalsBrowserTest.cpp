@@ -672,7 +672,8 @@ TEST_F(JournalsBrowser, MoveDialogOffersOtherOpenYearsAndJournals)
     EXPECT_EQ(dialog.EDbdatum->Date(), WerkDatum);
     dialog.StelIn(1, 1, QStringLiteral("A"), QStringLiteral("AANK"), false);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Geslecteerde documenten verplaatsen"));
-    EXPECT_EQ(dialog.SLdagb, (QStringList{QStringLiteral("AANK"), QStringLiteral("AANKCN")}));
+    EXPECT_EQ(dialog.SLdagb, (QStringList{QStringLiteral("AANK"), QStringLiteral("AANKCN"), QStringLiteral("BILLITA"),
+                               QStringLiteral("BILLITAC")}));
     EXPECT_EQ(dialog.SelDagb, QStringLiteral("AANK"));
     EXPECT_FALSE(dialog.BTNok->isEnabled()) << "the source journal itself";
     EXPECT_FALSE(dialog.CBnaarsoortdoc->isEnabled());

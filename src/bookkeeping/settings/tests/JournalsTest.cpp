@@ -111,7 +111,8 @@ TEST_F(Journals, TheTreeShowsTheYearsJournalsUnderTheirKinds)
     TKSB9160Form w(dm.get(), nullptr);
     ASSERT_EQ(w.TV->topLevelItemCount(), 4);
     EXPECT_EQ(w.ItemF->text(0), QStringLiteral("FINANCIËLE DAGBOEKEN"));
-    EXPECT_EQ(texts(w.ItemA), QStringList({QStringLiteral("Aankopen (*)"), QStringLiteral("Aankopen creditnota's")}));
+    EXPECT_EQ(texts(w.ItemA), QStringList({QStringLiteral("Aankopen (*)"), QStringLiteral("Aankopen creditnota's"),
+                                           QStringLiteral("Aankopen Billit"), QStringLiteral("Aankopen Billit creditnota's")}));
     EXPECT_EQ(texts(w.ItemF), QStringList({QStringLiteral("Bank - (BE68539007547034) (*)"), QStringLiteral("Kas"),
                                            QStringLiteral("Bank KBC"), QStringLiteral("Bank dollar - (USD)")}));
     // The opening entry's journal is not listed.

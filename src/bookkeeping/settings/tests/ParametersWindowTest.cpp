@@ -281,11 +281,11 @@ TEST_F(ParametersWindow, EachRowWriteSendsItsValuesAndMarkers)
         {51, X, X, X, 4, M, 46023, 46112},
         {52, X, X, X, 1, M, 0, 0},
         {54, X, "J", X, 123456, 987, M, M},
-        {55, X, "B", X, 0, 0, M, M},
+        {55, X, "B", X, 1, 0, M, M}, // the demo checks Billit customers on their name too
         {56, X, "S", X, 0, 0, M, M},
         {60, "", "", "", M, M, M, M},
         {122, "", "", "", 0, 0, 0, 0},
-        {170, "", "", "", 0, 0, 0, 0},
+        {170, "ksb-demo-teamleader", "", "", 0, 0, 0, 0}, // the demo's Teamleader integration
         {141, "", "400000", "", 0, 0, 0, 0},
         {162, "", "", "", 0, 0, 0, 0},
         {40, "BTW", "", "", 0, 0, 0, 0},
