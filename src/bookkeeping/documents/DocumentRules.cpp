@@ -153,7 +153,9 @@ TCommandStates CommandStates(const TCommandInput &in)
     s.hidden << QStringLiteral("BTN2dospeppol") << QStringLiteral("BTNdospeppol");
     s.hiddenTabs << QStringLiteral("TABrapporten");
     if (user)
-        on({"BTNimporteren", "BTNimportother"});
+        on({"BTNimportother"});
+    if (user && in.canOpenImports)
+        on({"BTNimporteren"});
 
     if (!av) {
         s.hiddenTabs << QStringLiteral("TABscan");

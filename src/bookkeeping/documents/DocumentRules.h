@@ -68,6 +68,7 @@ struct TCommandInput {
     // financial/miscellaneous documents, the file viewer, the financial add dialogs.
     bool canOpenAV = false, canOpenFD = false, canViewScan = false, canAddFD = false;
     bool canOpenPeppol = false; // the PEPPOL documents window
+    bool canOpenImports = false; // the import files window
     bool rowIsScan = false; // the row has no definitive number
 };
 

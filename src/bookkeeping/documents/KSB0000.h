@@ -121,6 +121,8 @@ public:
     void OpenPeppolDocuments();
     // The document upload window for the selected journal, with the dossier's key, modal.
     void UploadDocuments();
+    // The import files of the selected purchase or sales kind, beside the browser.
+    void ImportDocuments();
 
     // Window state.
     bool BezigMetOpstarten = false;

@@ -98,6 +98,7 @@ ksb::documents::TCommandInput TKSB0000Form::CommandInput() const
     in.canOpenFD = bool(windows.BrowseFinancieelDivers);
     in.canViewScan = bool(windows.DocumentViewer);
     in.canOpenPeppol = ksb::session::hasOpener(QStringLiteral("TDOS2000Form"));
+    in.canOpenImports = ksb::session::hasOpener(QStringLiteral("TIMP1000Form"));
     in.canAddFD = true; // the new statement and entry dialogs are part of this library
     return in;
 }
@@ -116,10 +117,10 @@ void TKSB0000Form::UpdateCommandStates()
     }
     if (!states.lockText.isEmpty())
         command(QStringLiteral("BTNlockstatus"))->setText(states.lockText);
-    // The import windows are not built yet: their buttons stay off rather than do nothing.
-    for (const char *name : {"BTNimporteren", "BTNimportother"})
-        if (QPushButton *b = command(QLatin1String(name)))
-            b->setEnabled(false);
+    // The import from other programs is not built yet: its button stays off rather than do
+    // nothing.
+    if (QPushButton *b = command(QStringLiteral("BTNimportother")))
+        b->setEnabled(false);
     for (QWidget *tab : {TABscan, TABrapporten}) {
         const int index = TCselectie->indexOf(tab);
         const bool hide = states.hiddenTabs.contains(tab->objectName());
