@@ -4,6 +4,7 @@
 #include "Booking.h"
 #include "DateTime.h"
 #include "JobInterface.h"
+#include "OpenItems.h"
 #include "RelationWrites.h"
 #include "Relations.h"
 #include "StandinServer.h"
@@ -256,6 +257,17 @@ void checkDoc(QSqlDatabase db, int dossier, const QString &kind, const ImportDoc
                                {dossier, year, d.dagb.trimmed(), kind}, "finding the journal of an imported document");
         if (!q.next())
             errors << QStringLiteral("Dagboek %1 bestaat niet voor dit soort documenten").arg(d.dagb.trimmed());
+        q.finish();
+        if (!d.doc.trimmed().isEmpty()) {
+            QSqlQuery taken = runBound(db,
+                                       QStringLiteral("SELECT 1 FROM doc_headers WHERE dossierid = ? AND bjnr = ? AND "
+                                                      "soortdoc = ? AND dagb = ? AND doc = ?"),
+                                       {dossier, year, kind, d.dagb.trimmed(), d.doc.trimmed().toUpper()},
+                                       "finding the number of an imported document");
+            if (taken.next())
+                errors << QStringLiteral("Documentnummer %1 bestaat al in dagboek %2")
+                              .arg(d.doc.trimmed(), d.dagb.trimmed());
+        }
     }
     const auto lines = amountLines(d.amounts);
     double sum = 0;
@@ -267,6 +279,14 @@ void checkDoc(QSqlDatabase db, int dossier, const QString &kind, const ImportDoc
         errors << QStringLiteral("Totaal %1 is niet gelijk aan BTW plus bedragen (%2)")
                       .arg(d.totaal, 0, 'f', 2)
                       .arg(d.btw + sum, 0, 'f', 2);
+    // A known relation's own data where the import brought none, for the review's summary.
+    if (known)
+        runBound(db,
+                 QStringLiteral("UPDATE ksbimpdoc SET klnaam1 = a.naam1, klnaam2 = a.naam2, klnaam3 = a.naam3, kladres = "
+                                "a.adres, klpc = a.pc, klgem = a.gem, klisoland = a.isoland, klbtwnr = a.btwnr FROM "
+                                "dosadr a WHERE ksbimpdoc.id = ? AND TRIM(ksbimpdoc.klnaam1) = '' AND a.dossierid = ? AND "
+                                "a.kl = ? AND a.klnr = ?"),
+                 {d.id, dossier, kl, klnr}, "taking over the relation of an imported document");
     if (errors.isEmpty())
         storeOutcome(db, d.id, DocApproved, {QStringLiteral("Document goedgekeurd")}, klnr);
     else
@@ -295,7 +315,9 @@ ImportCounts bookFile(QSqlDatabase db, int dossier, const QString &kind, int imp
         b.key = {year, kind, d.dagb.trimmed(), 0};
         b.key.volgnr = nextDocumentNumber(db, dossier, b.key);
         b.status = 1;
-        b.doc = d.doc.trimmed();
+        // Without a number of its own the document takes the journal's next one.
+        b.doc = d.doc.trimmed().isEmpty() ? nextJournalNumber(db, dossier, year, kind, b.key.dagb)
+                                          : d.doc.trimmed().toUpper();
         b.fc = d.fc.trimmed() == QLatin1String("C") ? QStringLiteral("C") : QStringLiteral("F");
         b.klnr = d.klnr;
         b.ref = d.ref.left(35);
@@ -332,8 +354,8 @@ ImportCounts bookFile(QSqlDatabase db, int dossier, const QString &kind, int imp
         if (!booked->IsSuccess)
             results << QStringLiteral("Voorlopig geboekt: ") + booked->ExtMss;
         storeOutcome(db, d.id, DocBooked, results, d.klnr);
-        runBound(db, QStringLiteral("UPDATE ksbimpdoc SET bjnr = ?, volgnr = ? WHERE id = ?"),
-                 {b.key.bjnr, b.key.volgnr, d.id}, "linking an imported document to its booking");
+        runBound(db, QStringLiteral("UPDATE ksbimpdoc SET bjnr = ?, volgnr = ?, doc = ? WHERE id = ?"),
+                 {b.key.bjnr, b.key.volgnr, b.doc.left(8), d.id}, "linking an imported document to its booking");
     }
     updateFileStatus(db, dossier, kind, impnr);
     return countsOf(db, dossier, kind, impnr);
@@ -702,8 +724,8 @@ void seedDemo(QSqlDatabase db)
         return t;
     };
     const QString owner = QStringLiteral("demo");
-    // Booked: every document of the file in the purchase journal.
-    auto booked = fill(QStringLiteral("A"), {{"IMP-0001", "3", 20, 100, 21, 121}});
+    // Booked: the file's one document, numbered in the purchase journal.
+    auto booked = fill(QStringLiteral("A"), {{"", "3", 20, 100, 21, 121}});
     createImportFile(db, 1, QStringLiteral("A"), QStringLiteral("Aankopen uit de kassa (januari)"), QString(), owner,
                      *booked, true, true);
     // Checked: one approved, one of an unknown supplier, one whose total does not add up.
@@ -796,6 +818,26 @@ ImportCounts createImportFile(QSqlDatabase db, int dossier, const QString &kind,
     n.xWarn = counts.xWarn;
     n.xGood = counts.xGood;
     return n;
+}
+
+void removeDemoImports(QSqlDatabase db)
+{
+    QSqlQuery q = runBound(db,
+                           QStringLiteral("SELECT bjnr, soortdoc, dagb, volgnr FROM ksbimpdoc WHERE dossierid = 1 AND "
+                                          "status = 3 AND volgnr > 0"),
+                           {}, "reading the demo's imported bookings");
+    std::vector<DocKey> booked;
+    while (q.next())
+        booked.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toInt()});
+    q.finish();
+    for (const DocKey &k : booked) {
+        removeDocumentLines(db, 1, k);
+        for (const char *table : {"doc_d1", "doc_grids", "doc_headers"})
+            runBound(db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(QLatin1String(table), QLatin1String(kKeyWhere)),
+                     keyValues(1, k), "removing the demo's imported bookings");
+    }
+    runBound(db, QStringLiteral("DELETE FROM ksbimpdoc WHERE dossierid = 1"), {}, "removing the demo's imports");
+    runBound(db, QStringLiteral("DELETE FROM ksbimp WHERE dossierid = 1"), {}, "removing the demo's imports");
 }
 
 void installImports(StandinServer &server)

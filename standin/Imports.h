@@ -41,4 +41,8 @@ ImportCounts createImportFile(QSqlDatabase db, int dossier, const QString &kind,
 
 void installImports(StandinServer &server);
 
+// Takes the demo's import files away with the document they booked, for tests that count
+// the demo journals' documents as the other families seed them.
+void removeDemoImports(QSqlDatabase db);
+
 } // namespace ksb::standin

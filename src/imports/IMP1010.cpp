@@ -111,6 +111,8 @@ TIMP1010Form::TIMP1010Form(TDMForm *dm, QWidget *owner)
 
     const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignTop, left = Qt::AlignLeft | Qt::AlignTop,
                         right = Qt::AlignRight | Qt::AlignTop;
+    // The dossier's amount format; two decimals before a dossier set it.
+    const QString amounts = FormatB.isEmpty() ? QStringLiteral("#,##0.00") : FormatB;
     const QList<TableColumn> columns{{QStringLiteral("status"), QStringLiteral("\u00a0"), centre},
                                      {QStringLiteral("dagb"), QStringLiteral("Dagb"), centre},
                                      {QStringLiteral("doc"), QStringLiteral("Doc.nr"), centre},
@@ -120,13 +122,13 @@ TIMP1010Form::TIMP1010Form(TDMForm *dm, QWidget *owner)
                                      {QStringLiteral("vdatum"), QStringLiteral("Vvd"), centre, QStringLiteral("dd/mm/yyyy")},
                                      {QStringLiteral("klnr"), QStringLiteral("Kl.nr"), centre},
                                      {QStringLiteral("klnaam1"), QStringLiteral("Naam"), left},
-                                     {QStringLiteral("totaal"), QStringLiteral("Totaal"), right, FormatB},
-                                     {QStringLiteral("btw"), QStringLiteral("BTW"), right, FormatB},
+                                     {QStringLiteral("totaal"), QStringLiteral("Totaal"), right, amounts},
+                                     {QStringLiteral("btw"), QStringLiteral("BTW"), right, amounts},
                                      {QStringLiteral("munt"), QStringLiteral("Munt"), centre},
                                      {QStringLiteral("CFcomm"), QStringLiteral("Opmerkingen"), left}};
     GRIDh = ksb::imports::statusGrid(PANELscale, "GRIDh", &CDSh, columns, iconOfDocument, 8);
     for (const auto &[column, width] : {std::pair{0, 30}, {1, 60}, {2, 90}, {3, 30}, {4, 40}, {5, 85}, {6, 85},
-                                        {7, 90}, {9, 90}, {10, 80}, {11, 45}, {12, 300}})
+                                        {7, 90}, {9, 90}, {10, 80}, {11, 45}, {12, 380}})
         GRIDh->setColumnWidth(column, width);
     GRIDh->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     GRIDh->setContextMenuPolicy(Qt::CustomContextMenu);

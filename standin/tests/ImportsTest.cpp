@@ -110,9 +110,11 @@ TEST_F(Imports, TheDemoHasAFileOfEachStatusWithItsCounters)
     EXPECT_TRUE(rows->FieldByName(QStringLiteral("lastresults")).AsString().contains(QStringLiteral("Onbekende leverancier")));
     rows->Locate(QStringLiteral("doc"), QStringLiteral("IMP-0103"));
     EXPECT_TRUE(rows->FieldByName(QStringLiteral("lastresults")).AsString().contains(QStringLiteral("Totaal")));
-    // The booked one is a document of the purchase journal.
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM doc_headers WHERE dossierid = 1 AND dagb = 'AANK' AND doc = "
-                                   "'IMP-0001' AND status = 2")),
+    // The booked one is a document of the purchase journal, numbered there.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM doc_headers h JOIN ksbimpdoc i ON i.dossierid = h.dossierid "
+                                   "AND i.bjnr = h.bjnr AND i.soortdoc = h.soortdoc AND i.dagb = h.dagb AND i.volgnr = "
+                                   "h.volgnr AND i.doc = h.doc WHERE h.dossierid = 1 AND h.dagb = 'AANK' AND h.status = 2 "
+                                   "AND h.doc GLOB '[0-9]*'")),
               1);
 }
 
@@ -140,6 +142,9 @@ TEST_F(Imports, ATableIsTakenInCheckedAndBookedLikeATypedDocument)
     EXPECT_FALSE(proxy().B_IMP_Reset(impnr, false, QStringLiteral("A"), QStringLiteral("AANK"), QStringLiteral("T-1"),
                                      QString())->IsSuccess);
     EXPECT_FALSE(proxy().B_IMP_DeleteAll(QStringLiteral("A"), 1)->IsSuccess);
+    // A number the journal holds already is no new document.
+    r = send(purchases({{"T-1", "2", 100, 21, 121}}), true, false);
+    EXPECT_EQ(r->xErr, 1);
     // Columns of no layout are refused.
     r = send(purchases({{"T-3", "2", 1, 0, 1}}, "geheim"), true, false);
     EXPECT_FALSE(r->IsSuccess);

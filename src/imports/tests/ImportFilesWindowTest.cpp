@@ -54,6 +54,7 @@ TEST_F(ImportFilesWindow, ListsTheFilesOfTheKindNewestFirstWithTheirStatus)
 {
     auto *w = openList("A");
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Importeren Aankoopdocumenten"));
+    screenshot(w, "import-files");
     EXPECT_EQ(descriptions(), (QStringList{QStringLiteral("Aankopen maart|Nieuw Importbestand"),
                                            QStringLiteral("Aankopen van het webportaal|Bezig met verwerken..."),
                                            QStringLiteral("Aankopen uit de kassa (januari)|Succesvol verwerkt !")}));
@@ -144,6 +145,7 @@ TEST_F(ImportFilesWindow, UploadsAnXmlImportFileBehindTheKeyCheck)
             log << QString::number(u.HTTPLastStatusCode);
         }
         log << u.MEMOr->toPlainText().split(QLatin1Char('\n'));
+        screenshot(&d, "import-xml-upload");
         d.reject();
     });
     w->BTNuploadxml->click();

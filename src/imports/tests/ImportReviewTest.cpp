@@ -85,6 +85,7 @@ TEST_F(ImportReview, ShowsTheCountersRowHeightsAndTheRelationSummary)
     EXPECT_EQ(w->LBLklinfo->text(), QStringLiteral("Nieuwe Leverancier BV, Kerkstraat 1 1000 Brussel, BE"));
     EXPECT_TRUE(w->BTNsteklantin->isEnabled());
     EXPECT_TRUE(w->pm_InsertKL->isEnabled());
+    screenshot(w, "import-review");
 }
 
 TEST_F(ImportReview, LinksASupplierThroughThePickerCreatesOneAndChecksAsAJob)

@@ -8,6 +8,7 @@
 #include "WindowRegistry.h"
 
 #include <QDialog>
+#include <QTest>
 
 using namespace ClientVar;
 
@@ -69,4 +70,13 @@ TIMP1000Form *ImportsFixture::openList(const char *kind)
     EXPECT_TRUE(opener->entry(list.get(), QStringLiteral("StelIn"), {QLatin1String(kind)}));
     list->show();
     return list.get();
+}
+
+void ImportsFixture::screenshot(QWidget *window, const char *name)
+{
+    const QString out = qEnvironmentVariable("KSB_SCREENSHOTS");
+    if (out.isEmpty())
+        return;
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->grab().save(out + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
 }

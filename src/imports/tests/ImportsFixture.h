@@ -25,6 +25,8 @@ protected:
     void setLevel(int level);
     // The import files window of the kind, as the journals browser opens it.
     TIMP1000Form *openList(const char *kind = "A");
+    // Saves the window's picture as `name`.png in the folder KSB_SCREENSHOTS names, if any.
+    static void screenshot(QWidget *window, const char *name);
 
     std::unique_ptr<TIMP1000Form> list;
 };

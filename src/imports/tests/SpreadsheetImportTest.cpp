@@ -111,6 +111,7 @@ TEST_F(SpreadsheetImport, Step1ReadsThePurchaseLayoutAndNamesCellsThatAreNoNumbe
     EXPECT_TRUE(log.contains(QStringLiteral("Rij 2, kolom J (btw) : \"12,50\" is geen getal, 0 genomen")))
         << log.join(u'|').toStdString();
     EXPECT_EQ(w->MEMOr->toPlainText(), log.join(QLatin1Char('\n')));
+    screenshot(w, "import-spreadsheet-step1");
 
     // Editing the description asks for step 1 again; the comment does not.
     w->MEMOcomm->setPlainText(QStringLiteral("opmerking"));

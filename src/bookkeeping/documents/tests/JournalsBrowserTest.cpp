@@ -3,6 +3,7 @@
 // number dialog, booking one and all, deleting, the journal check and print, and what a
 // viewer is offered.
 #include "Consultations.h"
+#include "Imports.h"
 #include "DemoDossierFixture.h"
 #include "DocumentWindows.h"
 #include "KSB0000.h"
@@ -68,10 +69,12 @@ const QString kAccessKey = QStringLiteral("Demo$Sleutel.0123456789abcdefghijklmn
 class JournalsBrowser : public DemoDossierFixture {
 protected:
     // Fiscal year 1 is the dossier's only year: the tests add the others they need. The
-    // account consultations' demo documents are left out: the tests count the others.
+    // account consultations' and the imports' demo documents are left out: the tests count
+    // the others.
     void prepareServer() override
     {
         ksb::standin::removeDemoConsultations(db());
+        ksb::standin::removeDemoImports(db());
         QSqlQuery q(db());
         ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM dagboeken WHERE dossierid = 1 AND bjnr <> 1")));
         ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM boekjaren WHERE dossierid = 1 AND nr <> 1")));
