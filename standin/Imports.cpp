@@ -724,23 +724,27 @@ void seedDemo(QSqlDatabase db)
         return t;
     };
     const QString owner = QStringLiteral("demo");
+    // Each file made on the day after its last document.
+    const auto made = [&](const QString &kind, const char *oms, const TFDMemTable &docs, bool check, bool book,
+                          int day) {
+        const ImportCounts n = createImportFile(db, 1, kind, QString::fromUtf8(oms), QString(), owner, docs, check, book);
+        runBound(db, QStringLiteral("UPDATE ksbimp SET datum = ? WHERE dossierid = 1 AND soortdoc = ? AND impnr = ?"),
+                 {ksb::rtl::dateToDateTime(QDate(year, 1, 1).addDays(day)) + 0.4, kind, n.impnr}, "demo imports");
+    };
     // Booked: the file's one document, numbered in the purchase journal.
-    auto booked = fill(QStringLiteral("A"), {{"", "3", 20, 100, 21, 121}});
-    createImportFile(db, 1, QStringLiteral("A"), QStringLiteral("Aankopen uit de kassa (januari)"), QString(), owner,
-                     *booked, true, true);
+    made(QStringLiteral("A"), "Aankopen uit de kassa (januari)", *fill(QStringLiteral("A"), {{"", "3", 20, 100, 21, 121}}),
+         true, true, 21);
     // Checked: one approved, one of an unknown supplier, one whose total does not add up.
-    auto checked = fill(QStringLiteral("A"), {{"IMP-0101", "2", 40, 200, 42, 242},
-                                              {"IMP-0102", "999", 41, 50, 10.5, 60.5, "Nieuwe Leverancier BV"},
-                                              {"IMP-0103", "1", 42, 80, 16.8, 100}});
-    createImportFile(db, 1, QStringLiteral("A"), QStringLiteral("Aankopen van het webportaal"), QString(), owner,
-                     *checked, true, false);
+    made(QStringLiteral("A"), "Aankopen van het webportaal",
+         *fill(QStringLiteral("A"), {{"IMP-0101", "2", 40, 200, 42, 242},
+                                     {"IMP-0102", "999", 41, 50, 10.5, 60.5, "Nieuwe Leverancier BV"},
+                                     {"IMP-0103", "1", 42, 80, 16.8, 100}}),
+         true, false, 43);
     // New: not checked yet.
-    auto fresh = fill(QStringLiteral("A"), {{"IMP-0201", "4", 60, 300, 63, 363}});
-    createImportFile(db, 1, QStringLiteral("A"), QStringLiteral("Aankopen maart"), QString(), owner, *fresh, false,
-                     false);
-    auto sales = fill(QStringLiteral("V"), {{"IMP-V001", "1", 50, 400, 84, 484}});
-    createImportFile(db, 1, QStringLiteral("V"), QStringLiteral("Verkopen van de webwinkel"), QString(), owner, *sales,
-                     true, false);
+    made(QStringLiteral("A"), "Aankopen maart", *fill(QStringLiteral("A"), {{"IMP-0201", "4", 60, 300, 63, 363}}), false,
+         false, 61);
+    made(QStringLiteral("V"), "Verkopen van de webwinkel", *fill(QStringLiteral("V"), {{"IMP-V001", "1", 50, 400, 84, 484}}),
+         true, false, 51);
 }
 
 } // namespace

@@ -149,6 +149,23 @@ TEST_F(ImportReview, AViewersWritesAreRefusedAndShownWithTheServersTexts)
     EXPECT_FALSE(w->CheckRunning());
 }
 
+TEST_F(ImportReview, ACheckRefusedWhenItRunsShowsTheJobsNoticeAndLeavesTheList)
+{
+    auto *w = open();
+    w->BTNcheck->click();
+    ASSERT_TRUE(w->CheckRunning());
+    setLevel(1); // no longer allowed when the job runs: it fails without a result
+    Presenter::instance().takeHistory();
+    ksb::standin::runPendingJobs(db());
+    ASSERT_TRUE(waitFor([w] { return !w->CheckRunning(); }, 10000));
+    QStringList notices;
+    for (const auto &shown : Presenter::instance().takeHistory())
+        if (shown.name == QLatin1String("tray"))
+            notices << shown.title + QLatin1Char('|') + shown.text;
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(counters(), (QStringList{QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("0/3")}));
+}
+
 TEST_F(ImportReview, ACheckThatEndsAfterTheWindowClosedDoesNotReachIt)
 {
     auto *w = open();
