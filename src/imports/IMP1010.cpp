@@ -127,8 +127,8 @@ TIMP1010Form::TIMP1010Form(TDMForm *dm, QWidget *owner)
                                      {QStringLiteral("munt"), QStringLiteral("Munt"), centre},
                                      {QStringLiteral("CFcomm"), QStringLiteral("Opmerkingen"), left}};
     GRIDh = ksb::imports::statusGrid(PANELscale, "GRIDh", &CDSh, columns, iconOfDocument, 8);
-    for (const auto &[column, width] : {std::pair{0, 30}, {1, 60}, {2, 90}, {3, 30}, {4, 40}, {5, 85}, {6, 85},
-                                        {7, 90}, {9, 90}, {10, 80}, {11, 45}, {12, 380}})
+    for (const auto &[column, width] : {std::pair{0, 30}, {1, 55}, {2, 80}, {3, 28}, {4, 36}, {5, 80}, {6, 80},
+                                        {7, 85}, {9, 85}, {10, 75}, {11, 45}, {12, 330}})
         GRIDh->setColumnWidth(column, width);
     GRIDh->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     GRIDh->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -212,7 +212,7 @@ TIMP1010Form::TIMP1010Form(TDMForm *dm, QWidget *owner)
     connect(pm_ResetAll, &QAction::triggered, this, act([this] { Reset(true); }));
 
     ksb::ui::installEnterAsTab(this);
-    resize(ksb::ui::scaled(1180, UserSchaal), ksb::ui::scaled(720, UserSchaal));
+    resize(ksb::ui::scaled(1280, UserSchaal), ksb::ui::scaled(720, UserSchaal));
     UpdateStates();
 }
 
