@@ -59,10 +59,10 @@ struct Fixture {
         review = std::make_unique<TIMP1010Form>(client.dm.get(), nullptr);
         review->resize(1400, 800);
         review->show();
-        review->OpenIMP(QStringLiteral("A"), QStringLiteral("Bench"), 1);
+        review->OpenIMP(QStringLiteral("A"), QStringLiteral("Bench"), 900);
         std::unique_ptr<TResult> result;
         TKSBServerMethodsClient proxy(client.dm->DSConnection(), false);
-        answer = proxy.B_IMP_Geth(QStringLiteral("A"), 1, 0, 0, result)->toJson();
+        answer = proxy.B_IMP_Geth(QStringLiteral("A"), 900, 0, 0, result)->toJson();
     }
 
     static void install(ksb::standin::StandinServer &server)
@@ -72,16 +72,16 @@ struct Fixture {
         ksb::standin::installImports(server);
     }
 
-    // One import file of 10,000 checked purchase documents.
+    // One import file of 10,000 checked purchase documents, beside the demo's own files.
     static void seed(QSqlDatabase db)
     {
         db.transaction();
         QSqlQuery q(db);
         q.exec(QStringLiteral("INSERT INTO ksbimp (dossierid, soortdoc, impnr, oms, eigenaar, status, datum) VALUES (1, "
-                              "'A', 1, 'Bench', 'demo', 1, 45000)"));
+                              "'A', 900, 'Bench', 'demo', 1, 45000)"));
         q.prepare(QStringLiteral("INSERT INTO ksbimpdoc (dossierid, soortdoc, impnr, dagb, doc, status, fdatum, vdatum, "
                                  "totaal, btw, klnr, klnaam1, kladres, klpc, klgem, klisoland, klbtwnr, lastresults) "
-                                 "VALUES (1, 'A', 1, 'AANK', ?, ?, ?, ?, ?, ?, ?, ?, 'Kerkstraat 1', '9000', 'Gent', "
+                                 "VALUES (1, 'A', 900, 'AANK', ?, ?, ?, ?, ?, ?, ?, ?, 'Kerkstraat 1', '9000', 'Gent', "
                                  "'BE', 'BE0477472701', ?)"));
         const double day = ksb::rtl::dateToDateTime(QDate::currentDate());
         for (int i = 1; i <= kDocuments; ++i) {

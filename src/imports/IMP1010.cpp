@@ -86,8 +86,11 @@ TIMP1010Form::TIMP1010Form(TDMForm *dm, QWidget *owner)
     setWindowTitle(QStringLiteral("Detail geïmporteerde documenten"));
     setAttribute(Qt::WA_DeleteOnClose);
     CDSh.AddCalcField(QStringLiteral("CFcomm"), FieldType::String, 2000);
-    CDSh.SetOnCalcFields([](ksb::memtable::TFDMemTable &t) {
-        t.FieldByName(QStringLiteral("CFcomm")).SetAsString(t.FieldByName(QStringLiteral("lastresults")).AsString());
+    CDSh.SetOnCalcColumns([this](ksb::memtable::TCalcRows &rows) {
+        const auto results = rows.texts(CDSh.FieldByName(QStringLiteral("lastresults")));
+        auto comm = rows.textWriter(CDSh.FieldByName(QStringLiteral("CFcomm")));
+        for (size_t r = rows.begin(); r < rows.end(); ++r)
+            comm.set(r, results[r]);
     });
 
     PANELscale = new QWidget(this);
@@ -286,12 +289,22 @@ void TIMP1010Form::LeesDocumenten(int pRecNo)
         CDSh.AppendData(std::move(*sets->TakeDataSet(index)));
     if (!CDSh.Active())
         CDSh.Open();
-    for (CDSh.First(); !CDSh.Eof(); CDSh.Next()) {
-        const QString results = CDSh.FieldByName(QStringLiteral("lastresults")).AsString();
-        ILHeights << std::max<int>(1, int(results.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size()));
+    // Each row as high as its results have lines; only the rows above one line are set.
+    const int results = CDSh.FieldByName(QStringLiteral("lastresults")).Index();
+    const int count = CDSh.RecordCount();
+    ILHeights.reserve(count);
+    for (int row = 0; row < count; ++row) {
+        int lines = 0;
+        for (QStringView line : CDSh.utf16View(row, results).split(u'\n', Qt::SkipEmptyParts)) {
+            Q_UNUSED(line);
+            ++lines;
+        }
+        ILHeights << std::max(1, lines);
     }
+    GRIDh->verticalHeader()->setDefaultSectionSize(GridRowHeight);
     for (int i = 0; i < ILHeights.size(); ++i)
-        GRIDh->setRowHeight(i, ILHeights[i] * GridRowHeight);
+        if (ILHeights[i] > 1)
+            GRIDh->setRowHeight(i, ILHeights[i] * GridRowHeight);
     if (pRecNo == -9999)
         CDSh.Last();
     else if (pRecNo == -1 || !CDSh.SetRecNo(pRecNo))
