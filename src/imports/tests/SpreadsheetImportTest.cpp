@@ -121,6 +121,44 @@ TEST_F(SpreadsheetImport, Step1ReadsThePurchaseLayoutAndNamesCellsThatAreNoNumbe
     EXPECT_TRUE(w->BTNstap1->isEnabled());
 }
 
+TEST_F(SpreadsheetImport, TheSalesLayoutReadsItsBasesAndAmountPairsFromTheirOwnColumns)
+{
+    const QString path = dir.filePath(QStringLiteral("verkopen.xlsx"));
+    lxw_workbook *wb = workbook_new(path.toLocal8Bit().constData());
+    lxw_worksheet *ws = workbook_add_worksheet(wb, "Verkopen");
+    worksheet_write_string(ws, 1, 0, "V-1", nullptr);
+    for (int c = 12; c <= 22; ++c) // M to W: 00, 01, 02, 03, 45, 46, 44, 47, 48, 49, DIV
+        worksheet_write_number(ws, 1, c, c, nullptr);
+    worksheet_write_number(ws, 1, 45, 77, nullptr); // AT: amount 7
+    worksheet_write_string(ws, 1, 50, "700010", nullptr); // AY: account 10
+    workbook_close(wb);
+    auto *w = open("V");
+    w->EDfname->setText(path);
+    w->EDoms->setText(QStringLiteral("Verkopen"));
+    ASSERT_TRUE(w->Stap1());
+    const auto &t = w->CDSdocv;
+    ASSERT_EQ(t.RecordCount(), 1);
+    EXPECT_TRUE(w->CDSdoca.IsEmpty());
+    const auto f = [&t](const char *name) { return t.FieldByName(QLatin1String(name)).AsString(); };
+    EXPECT_EQ(f("basis00"), QStringLiteral("12"));
+    EXPECT_EQ(f("basis45"), QStringLiteral("16"));
+    EXPECT_EQ(f("basis46"), QStringLiteral("17"));
+    EXPECT_EQ(f("basis44"), QStringLiteral("18"));
+    EXPECT_EQ(f("basisDIV"), QStringLiteral("22"));
+    EXPECT_EQ(f("bedrag7"), QStringLiteral("77"));
+    EXPECT_EQ(f("brs10"), QStringLiteral("700010"));
+    EXPECT_FALSE(t.FindField(QStringLiteral("z28150_1"))) << "a purchase field only";
+
+    // Another kind reads nothing and leaves the steps as they were.
+    auto *other = open("F");
+    other->EDfname->setText(path);
+    other->EDoms->setText(QStringLiteral("Financieel"));
+    EXPECT_FALSE(other->Stap1());
+    EXPECT_TRUE(other->LogLines().isEmpty());
+    EXPECT_TRUE(other->BTNstap1->isEnabled());
+    EXPECT_FALSE(other->BTNstap2->isEnabled());
+}
+
 TEST_F(SpreadsheetImport, ADamagedWorkbookGivesTheReadersMessageAndNoStep2)
 {
     auto *w = open("A");
