@@ -1,4 +1,5 @@
 #include "ApplicationServer.h"
+#include "Analytics.h"
 #include "Assets.h"
 
 #include "Booking.h"
@@ -73,6 +74,8 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installDocuments(server);
     installDocumentActions(server);
     installDocumentLineDetails(server);
+    // The analytic plans before the families whose demo rows charge their accounts.
+    installAnalytics(server);
     installPeriodicBookings(server);
     installRelationWrites(server);
     installContacts(server);

@@ -1365,7 +1365,63 @@ InvestmentAccounts accountsOf(QSqlDatabase db, int dossier, int bjnr, int volgnr
 // The sale: the investment and its depreciation go out, the price comes from the sales
 // suspense account (the waiting sales lines of the code, when one is named), and the
 // difference with the book value is a gain or a loss. Only of an investment in use or
-// written off; the amounts are the server's own.
+// written off; the amounts are the server's own. The date and journal are checked by the
+// caller. Answers the refusal, or "" with the gain (above 0) or loss in `difference`.
+QString bookSale(QSqlDatabase db, int dossier, const Investment &inv, int bjnr, const QString &dagb, const QDate &datum,
+                 double askedPrice, const QString &code, const QString &comm, double &difference)
+{
+    if (inv.status != 0 && inv.status != 1)
+        return QStringLiteral("FOUT : Enkel een investering in gebruik of afgeschreven kan worden verkocht");
+    const int decimals = amountDecimals(db, dossier);
+    double price = RoundDec(askedPrice, decimals);
+    std::vector<LineKey> taken;
+    if (!code.isEmpty()) {
+        double sum = 0;
+        for (const WaitingLine &w : waitingLines(db, dossier, true))
+            if (w.code == code) {
+                taken.push_back(w.key);
+                sum += w.amount(true);
+            }
+        if (taken.empty())
+            return QStringLiteral("FOUT : Geen wachtende verkooplijnen met code %1").arg(code);
+        price = RoundDec(sum, decimals);
+    }
+    if (price < 0)
+        return QStringLiteral("FOUT : Ongeldige verkoopprijs");
+    const QString suspense = parameterAccount(db, dossier, kSalesSuspenseRow);
+    if (price != 0 && suspense.isEmpty())
+        return QStringLiteral("FOUT : Geen wachtrekening voor verkoop van investeringen");
+    const InvestmentAccounts a = accountsOf(db, dossier, inv.bjnr, inv.volgnr);
+    const double depreciated = RoundDec(depreciatedSoFar(db, dossier, inv.bjnr, inv.volgnr), decimals);
+    difference = RoundDec(price - (inv.bedrag - depreciated), decimals);
+    const std::vector<EntryLine> lines = nonZero({{a.inv, inv.oms, -inv.bedrag},
+                                                  {a.afs, inv.oms, depreciated},
+                                                  {suspense, inv.oms, price},
+                                                  {difference >= 0 ? a.meer : a.min, inv.oms, -difference}},
+                                                 decimals);
+    const Entry e = bookEntry(db, dossier, bjnr, dagb, dateToDateTime(datum), comm, lines);
+    for (const LineKey &k : taken) {
+        markUsed(db, dossier, k);
+        runBound(db,
+                 QStringLiteral("INSERT INTO afs_sale_lines (dossierid, inv_bjnr, inv_volgnr, bjnr, soortdoc, dagb, volgnr, lynnr, "
+                                "lynnr2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 QVariantList{dossier, inv.bjnr, inv.volgnr} + k.values(dossier).mid(1), "storing the sale's lines");
+    }
+    // The entry's suspense line is the counter line of the waiting lines: it waits no more.
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (price != 0 && lines[i].brs == suspense)
+            markUsed(db, dossier, {e.key.bjnr, e.key.soortdoc, e.key.dagb, e.key.volgnr, 1, int(i)});
+    runBound(db,
+             QStringLiteral("INSERT OR REPLACE INTO afs_sales (dossierid, bjnr, volgnr, e_bjnr, e_dagb, e_volgnr) VALUES "
+                            "(?, ?, ?, ?, ?, ?)"),
+             {dossier, inv.bjnr, inv.volgnr, e.key.bjnr, e.key.dagb, e.key.volgnr}, "storing the sale");
+    runBound(db,
+             QStringLiteral("UPDATE afsh SET status = 2, divv_soortdoc = 'D', divv_dagb = ?, divv_docnr = ? WHERE "
+                            "dossierid = ? AND bjnr = ? AND volgnr = ?"),
+             {e.key.dagb, e.doc, dossier, inv.bjnr, inv.volgnr}, "storing the investment");
+    return {};
+}
+
 void sellInvestment(Call &c)
 {
     const auto inv = writableInvestment(c);
@@ -1376,58 +1432,11 @@ void sellInvestment(Call &c)
     Year year;
     if (!bookingArguments(c, datum, dagb, year))
         return;
-    if (inv->status != 0 && inv->status != 1)
-        return (void)refuseCall(c, QStringLiteral("FOUT : Enkel een investering in gebruik of afgeschreven kan worden verkocht"));
-    QSqlDatabase db = c.server.storage().db();
-    const int dossier = c.session->dossierId;
-    const int decimals = amountDecimals(db, dossier);
-    double price = RoundDec(c.inDouble(6), decimals);
-    const QString code = c.inString(7).trimmed();
-    std::vector<LineKey> taken;
-    if (!code.isEmpty()) {
-        double sum = 0;
-        for (const WaitingLine &w : waitingLines(db, dossier, true))
-            if (w.code == code) {
-                taken.push_back(w.key);
-                sum += w.amount(true);
-            }
-        if (taken.empty())
-            return (void)refuseCall(c, QStringLiteral("FOUT : Geen wachtende verkooplijnen met code %1").arg(code));
-        price = RoundDec(sum, decimals);
-    }
-    if (price < 0)
-        return (void)refuseCall(c, QStringLiteral("FOUT : Ongeldige verkoopprijs"));
-    const QString suspense = parameterAccount(db, dossier, kSalesSuspenseRow);
-    if (price != 0 && suspense.isEmpty())
-        return (void)refuseCall(c, QStringLiteral("FOUT : Geen wachtrekening voor verkoop van investeringen"));
-    const InvestmentAccounts a = accountsOf(db, dossier, inv->bjnr, inv->volgnr);
-    const double depreciated = RoundDec(depreciatedSoFar(db, dossier, inv->bjnr, inv->volgnr), decimals);
-    const double difference = RoundDec(price - (inv->bedrag - depreciated), decimals);
-    const std::vector<EntryLine> lines = nonZero({{a.inv, inv->oms, -inv->bedrag},
-                                                  {a.afs, inv->oms, depreciated},
-                                                  {suspense, inv->oms, price},
-                                                  {difference >= 0 ? a.meer : a.min, inv->oms, -difference}},
-                                                 decimals);
-    const Entry e = bookEntry(db, dossier, year.nr, dagb, dateToDateTime(datum), c.inString(8), lines);
-    for (const LineKey &k : taken) {
-        markUsed(db, dossier, k);
-        runBound(db,
-                 QStringLiteral("INSERT INTO afs_sale_lines (dossierid, inv_bjnr, inv_volgnr, bjnr, soortdoc, dagb, volgnr, lynnr, "
-                                "lynnr2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 QVariantList{dossier, inv->bjnr, inv->volgnr} + k.values(dossier).mid(1), "storing the sale's lines");
-    }
-    // The entry's suspense line is the counter line of the waiting lines: it waits no more.
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (price != 0 && lines[i].brs == suspense)
-            markUsed(db, dossier, {e.key.bjnr, e.key.soortdoc, e.key.dagb, e.key.volgnr, 1, int(i)});
-    runBound(db,
-             QStringLiteral("INSERT OR REPLACE INTO afs_sales (dossierid, bjnr, volgnr, e_bjnr, e_dagb, e_volgnr) VALUES "
-                            "(?, ?, ?, ?, ?, ?)"),
-             {dossier, inv->bjnr, inv->volgnr, e.key.bjnr, e.key.dagb, e.key.volgnr}, "storing the sale");
-    runBound(db,
-             QStringLiteral("UPDATE afsh SET status = 2, divv_soortdoc = 'D', divv_dagb = ?, divv_docnr = ? WHERE "
-                            "dossierid = ? AND bjnr = ? AND volgnr = ?"),
-             {e.key.dagb, e.doc, dossier, inv->bjnr, inv->volgnr}, "storing the investment");
+    double difference = 0;
+    const QString refused = bookSale(c.server.storage().db(), c.session->dossierId, *inv, year.nr, dagb, datum,
+                                     c.inDouble(6), c.inString(7).trimmed(), c.inString(8), difference);
+    if (!refused.isEmpty())
+        return (void)refuseCall(c, refused);
     auto r = okResult();
     r->DPar1 = difference;
     answerResult(c, std::move(r));
@@ -2408,15 +2417,18 @@ void processOpenings(Call &c)
     if (!reasons.isEmpty())
         return (void)refuseCall(c, reasons.join(u'\r'));
     if (c.inBool(1)) {
-        if (kind == 1)
+        // Each kind removes only what its own earlier opening made: the business-assets
+        // items are marked with bjnr -1.
+        if (kind == 1) {
             removeOpenedInvestments(db, dossier);
-        else
+        } else {
             runBound(db,
                      QStringLiteral("DELETE FROM bmt WHERE dossierid = ? AND volgnr IN (SELECT volgnr FROM afs_opened WHERE "
                                     "dossierid = ? AND bjnr = -1)"),
                      {dossier, dossier}, "removing the opened items");
             runBound(db, QStringLiteral("DELETE FROM afs_opened WHERE dossierid = ? AND bjnr = -1"), {dossier},
                      "removing the opened items");
+        }
     }
     int i = 0;
     for (t.First(); !t.Eof(); t.Next(), ++i) {
@@ -2518,8 +2530,9 @@ DocKey demoDocument(QSqlDatabase db, int dossier, const char *soortdoc, const ch
 }
 
 // A completed candidate of the waiting lines of one code, turned into an investment by
-// the processing routine.
-void demoInvestment(QSqlDatabase db, const Year &year, const QString &code, const QVariantHash &fields)
+// the processing routine; with `businessAsset` also an item of the business-assets table.
+void demoInvestment(QSqlDatabase db, const Year &year, const QString &code, const QVariantHash &fields,
+                    bool businessAsset = true)
 {
     TFDMemTable row;
     for (const char *name : {"brsafpcode", "niv1", "niv2", "oms", "opafschrijven", "brs_inv", "brs_afs", "brs_kos",
@@ -2550,7 +2563,7 @@ void demoInvestment(QSqlDatabase db, const Year &year, const QString &code, cons
             if (h.next())
                 klnr = h.value(0).toString();
         }
-    row.FieldByName(QStringLiteral("opbmt")).SetAsString(QStringLiteral("J"));
+    row.FieldByName(QStringLiteral("opbmt")).SetAsString(businessAsset ? QStringLiteral("J") : QStringLiteral("N"));
     row.FieldByName(QStringLiteral("bmt_klnr")).SetAsString(klnr);
     row.FieldByName(QStringLiteral("bmt_btwr")).SetAsString(QStringLiteral("NORMAAL"));
     row.FieldByName(QStringLiteral("bmt_mvh")).SetAsFloat(amount);
@@ -2686,6 +2699,32 @@ void seedRegister(QSqlDatabase db)
                         {{QStringLiteral("oms"), QStringLiteral("Laptop boekhouding")}, {QStringLiteral("methode"), 1},
                          {QStringLiteral("duurtijd"), 1}, {QStringLiteral("datumaank"), dt(day(1, 5))},
                          {QStringLiteral("datumstart"), dt(day(1, 1))}, {QStringLiteral("boek_bdatum"), dt(day(1, 5))}}));
+    // A printer bought in April and sold again in June on a sales line of its own, before
+    // any run: the sale takes that waiting line's price and books the loss.
+    const DocKey printer = demoDocument(db, 1, "A", "AANK", "000002/000", day(4, 20), QStringLiteral("Printer"),
+                                        {{"499100", "Kleurenprinter", 800}});
+    demoInvestment(db, *year, waitingCode(printer),
+                   with(common("2400", "2420", "240000", "240900"),
+                        {{QStringLiteral("oms"), QStringLiteral("Kleurenprinter")}, {QStringLiteral("methode"), 1},
+                         {QStringLiteral("duurtijd"), 36}, {QStringLiteral("datumaank"), dt(day(4, 20))},
+                         {QStringLiteral("datumstart"), dt(day(4, 1))}, {QStringLiteral("boek_bdatum"), dt(day(4, 20))}}),
+                   false);
+    const DocKey resale = demoDocument(db, 1, "V", "VERK", "000004/000", day(6, 20), QStringLiteral("Verkoop printer"),
+                                       {{"499200", "Verkoop kleurenprinter", 300}});
+    QString resaleCode;
+    for (const WaitingLine &w : waitingLines(db, 1, true))
+        if (w.key.volgnr == resale.volgnr && w.key.dagb == resale.dagb && w.key.soortdoc == resale.soortdoc)
+            resaleCode = w.code;
+    QSqlQuery printed = runBound(db, QStringLiteral("SELECT bjnr, volgnr FROM afsh WHERE dossierid = 1 AND oms = 'Kleurenprinter'"),
+                                 {}, "demo assets");
+    const auto sold = printed.next() ? investmentOf(db, 1, printed.value(0).toInt(), printed.value(1).toInt()) : std::nullopt;
+    printed.finish();
+    double loss = 0;
+    const QString unsold = sold ? bookSale(db, 1, *sold, year->nr, QStringLiteral("AFSCHR"), day(6, 20), 0, resaleCode,
+                                           QStringLiteral("Verkoop kleurenprinter"), loss)
+                                : QStringLiteral("no printer");
+    if (!unsold.isEmpty())
+        throw std::runtime_error(("demo sale: " + unsold).toStdString());
     // A definitive run to the end of last month (of January early in the year).
     const QDate lastMonth = today.month() > 1 && today.year() == y ? monthEnd(y, today.month() - 1) : monthEnd(y, 1);
     runDepreciation(db, 1, *year, QStringLiteral("AFSCHR"), lastMonth, QStringLiteral("Afschrijvingen tot ") +
@@ -2735,8 +2774,8 @@ void seedRegister(QSqlDatabase db)
     }
     runBound(db,
              QStringLiteral("INSERT OR IGNORE INTO afs_anl (dossierid, bjnr, volgnr, plankode, arek, soortbedrag, bedrag) "
-                            "SELECT 1, bjnr, volgnr, 'KOST', 'ADM', 'P', 60 FROM afsh WHERE dossierid = 1 AND oms = "
-                            "'Bestelwagen Ford Transit' UNION ALL SELECT 1, bjnr, volgnr, 'KOST', 'VERK', 'S', 0 FROM afsh "
+                            "SELECT 1, bjnr, volgnr, 'KOST', '100100', 'P', 60 FROM afsh WHERE dossierid = 1 AND oms = "
+                            "'Bestelwagen Ford Transit' UNION ALL SELECT 1, bjnr, volgnr, 'KOST', '100200', 'S', 0 FROM afsh "
                             "WHERE dossierid = 1 AND oms = 'Bestelwagen Ford Transit'"),
              {}, "demo assets");
     db.commit();

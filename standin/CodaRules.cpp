@@ -463,7 +463,7 @@ void seedDemo(QSqlDatabase db)
         // The payroll departments are booked on the plan of the departments, which only
         // the second dossier keeps (bookkeeping parameter row 5).
         if (dossier == 2)
-            insert("INSERT INTO soda2conv VALUES (?, 1, 'D01', 'ADM', 'AFD')", {dossier});
+            insert("INSERT INTO soda2conv VALUES (?, 1, 'D01', '300100', 'AFD')", {dossier});
     }
 }
 

@@ -315,39 +315,6 @@ void changeAccount(Call &c)
 
 // ---- analytic distribution ----
 
-const char *const kAnalyticSchema[] = {
-    // The analytic plans of a dossier and the accounts of each.
-    "CREATE TABLE IF NOT EXISTS anlplanh (dossierid INTEGER NOT NULL, plankode TEXT NOT NULL, "
-    "oms TEXT NOT NULL DEFAULT '', PRIMARY KEY (dossierid, plankode))",
-    "CREATE TABLE IF NOT EXISTS anlplanr (dossierid INTEGER NOT NULL, plankode TEXT NOT NULL, arek TEXT NOT NULL, "
-    "oms TEXT NOT NULL DEFAULT '', PRIMARY KEY (dossierid, plankode, arek))",
-};
-
-void seedDemoPlans(QSqlDatabase db)
-{
-    QSqlQuery any = runBound(db, QStringLiteral("SELECT COUNT(*) FROM anlplanh"), {}, "demo plans");
-    if (!any.next() || any.value(0).toInt() > 0)
-        return;
-    for (int dossier : {1, 2}) {
-        runBound(db,
-                 QStringLiteral("INSERT INTO anlplanh (dossierid, plankode, oms) VALUES (?, 'KOST', 'Kostenplaatsen'), "
-                                "(?, 'PROJ', 'Projecten')"),
-                 {dossier, dossier}, "demo plans");
-        runBound(db,
-                 QStringLiteral("INSERT INTO anlplanr (dossierid, plankode, arek, oms) VALUES "
-                                "(?, 'KOST', 'ADM', 'Administratie'), (?, 'KOST', 'VERK', 'Verkoop'), "
-                                "(?, 'PROJ', 'P001', 'Project Noord'), (?, 'PROJ', 'P002', 'Project Zuid')"),
-                 {dossier, dossier, dossier, dossier}, "demo plan accounts");
-    }
-    // The second dossier also charges payroll costs to its departments.
-    runBound(db, QStringLiteral("INSERT INTO anlplanh (dossierid, plankode, oms) VALUES (2, 'AFD', 'Afdelingen')"), {},
-             "demo plans");
-    runBound(db,
-             QStringLiteral("INSERT INTO anlplanr (dossierid, plankode, arek, oms) VALUES (2, 'AFD', 'ADM', "
-                            "'Administratie'), (2, 'AFD', 'PROD', 'Productie'), (2, 'AFD', 'VERK', 'Verkoop')"),
-             {}, "demo plan accounts");
-}
-
 // The document key, pLynnr, pLynnr2: (re)creates the analytic rows of a line, one per
 // account of every plan, without amounts.
 void analyticInsert(Call &c)
@@ -671,17 +638,6 @@ void addLineDetailParts(QSqlDatabase db, int dossier, const TDOCInfo &info, ksb:
 void installDocumentLineDetails(StandinServer &server)
 {
     QSqlDatabase db = server.storage().db();
-    runSchema(db, kAnalyticSchema, "creating the analytic plan tables");
-    {
-        // A locked plan takes no new analytic rows and is not offered for consultation.
-        QSqlQuery cols = runBound(db, QStringLiteral("SELECT 1 FROM pragma_table_info('anlplanh') WHERE name = 'islocked'"),
-                                  {}, "reading the plan columns");
-        if (!cols.next()) {
-            cols.finish();
-            runBound(db, QStringLiteral("ALTER TABLE anlplanh ADD COLUMN islocked TEXT NOT NULL DEFAULT 'N'"), {},
-                     "adding the plan lock");
-        }
-    }
     createIntrastatTables(db);
     QStringList have;
     QSqlQuery info = runBound(db, QStringLiteral("SELECT name FROM pragma_table_info('dosadrksb')"), {}, "reading columns");
@@ -693,7 +649,6 @@ void installDocumentLineDetails(StandinServer &server)
                      {}, "adding the Intrastat defaults");
     if (server.options().demo)
         server.storage().writeTransaction([](QSqlDatabase tx) {
-            seedDemoPlans(tx);
             seedDemoIntrastat(tx);
         });
     // The relation's bookkeeping parameters are read with their Intrastat defaults.
@@ -704,14 +659,7 @@ void installDocumentLineDetails(StandinServer &server)
                 withDefaults.columns << QLatin1String(col);
         registerKnownTables({withDefaults});
     }
-    registerKnownTables({{QStringLiteral("ANLplanh"), QStringLiteral("anlplanh"), {"dossierid", "plankode", "oms", "islocked"},
-                          QStringLiteral("dossierid")},
-                         {QStringLiteral("ANLplanr"), QStringLiteral("anlplanr"),
-                          {"dossierid", "plankode", "arek", "oms"}, QStringLiteral("dossierid")},
-                         // The plan's accounts under the name the consultations read them by.
-                         {QStringLiteral("ANLplanD"), QStringLiteral("anlplanr"),
-                          {"dossierid", "plankode", "arek", "oms"}, QStringLiteral("dossierid")},
-                         {QStringLiteral("KSBDOCd2"), QStringLiteral("doc_d2_all"),
+    registerKnownTables({{QStringLiteral("KSBDOCd2"), QStringLiteral("doc_d2_all"),
                           {"dossierid", "bjnr", "soortdoc", "dagb", "volgnr", "lynnr", "lynnr2", "volgnr2", "soortlyn",
                            "brs", "plankode", "arek"},
                           QStringLiteral("dossierid")}});

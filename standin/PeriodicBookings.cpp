@@ -578,7 +578,7 @@ void seedDemoPlans(QSqlDatabase db)
         }
         runBound(db,
                  QStringLiteral("INSERT INTO perjpa (dossierid, soort, volgnr, lynnr, plankode, arek, bedrag) VALUES "
-                                "(1, 0, 1, 1, 'KOST', 'ADM', 600), (1, 0, 1, 2, 'KOST', 'VERK', 400)"),
+                                "(1, 0, 1, 1, 'KOST', '100100', 600), (1, 0, 1, 2, 'KOST', '100200', 400)"),
                  {}, "demo plans");
     }
     TPerJP rent;
@@ -592,7 +592,7 @@ void seedDemoPlans(QSqlDatabase db)
              {}, "demo plans");
     runBound(db,
              QStringLiteral("INSERT INTO perjpd (dossierid, soort, volgnr, lynnr, brs, oms, dbdoc, crdoc, plankode, arek) "
-                            "VALUES (1, 1, 1, 10, '610000', 'Huur kantoor', 900, 0, 'KOST', 'ADM'), "
+                            "VALUES (1, 1, 1, 10, '610000', 'Huur kantoor', 900, 0, 'KOST', '100100'), "
                             "(1, 1, 1, 20, '489000', 'Te betalen huur', 0, 900, '', '')"),
              {}, "demo plans");
     for (int i = 0; i < rentPlanning->Count(); ++i)

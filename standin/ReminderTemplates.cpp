@@ -239,12 +239,15 @@ void seedDemo(QSqlDatabase db)
             double x;
             const char *text;
         } heads[] = {{1.5, "Document"}, {5, "Datum"}, {8.5, "Vervaldag"}, {15, "Saldo"}};
+        // The heading band is a little higher than a line of text, so that its rule runs
+        // under the headings' descenders.
+        doc.FindOrAdd(QStringLiteral("BH"))->SetLijnHoogteInCM(0.6);
         for (const auto &h : heads) {
             auto *t = place(doc, QStringLiteral("BH"), 1, h.x, 0);
             t->SetVar1(QLatin1String(h.text));
             t->FntStyle = 1;
         }
-        auto *rule = place(doc, QStringLiteral("BH"), 6, 1.5, 0.45);
+        auto *rule = place(doc, QStringLiteral("BH"), 6, 1.5, 0.5);
         rule->SetVar4(17);
         const struct {
             int kode;

@@ -223,12 +223,21 @@ std::optional<int> reminderId(QSqlDatabase db, int dossierId, const QString &kln
 
 const QString kNoReminder = QStringLiteral("Rappel %1 van klant %2 bestaat niet.");
 
+// The jobs queued before a change of the list (the flags of a row, job 9340) are done
+// before it, in the order a server's queue takes them: run afterwards they would put back
+// what the change replaced.
+void doQueuedJobsFirst(Call &c)
+{
+    runPendingJobs(c.server.storage().db());
+}
+
 // Runs `change` on the reminder named by the call's first two arguments, after the
 // user's level is checked.
 void changeReminder(Call &c, const std::function<void(QSqlDatabase, int id)> &change)
 {
     if (!needsLevel(c, LevelUser))
         return;
+    doQueuedJobsFirst(c);
     const QString klnr = c.inString(0).trimmed();
     const int rapnr = c.inInt(1);
     bool found = false;
@@ -261,6 +270,7 @@ void setMethodAll(Call &c)
     if (!needsLevel(c, LevelUser))
         return;
     const QString column = c.inInt(0) == 0 ? QStringLiteral("doprint") : QStringLiteral("domail");
+    doQueuedJobsFirst(c);
     c.server.storage().writeTransaction([&](QSqlDatabase db) {
         run(db, QStringLiteral("UPDATE ksbrappels SET %1 = ? WHERE dossierid = ? AND status = 0").arg(column),
             {c.inInt(1) ? 1 : 0, c.session->dossierId});

@@ -6,6 +6,7 @@
 #include "Relations.h"
 #include "JobInterface.h"
 #include "ReportWriter.h"
+#include "StructuredBalance.h"
 
 #include "BASE500Objects.h"
 #include "DOS500Objects.h"
@@ -428,6 +429,17 @@ QByteArray addressList(const Job &job)
     return w.finish();
 }
 
+// The balance of the balances window (2500), by its structure, layout and periods.
+QByteArray structuredBalance(const Job &job)
+{
+    const auto *pars = dynamic_cast<const TRBalans *>(&job.pars);
+    if (!pars)
+        throw ReportFailure(QStringLiteral("FOUT : De parameters van de balans ontbreken."));
+    const TPeriode *first = pars->Periode(0);
+    return balanceByStructure(job.db, job.dossier, *pars,
+                              headerOf(job, QStringLiteral("Balans"), first ? first->BJ : 0));
+}
+
 // Reports the client queues whose rows this server does not select yet: the title block
 // with the job's parameters, and a line that says so.
 QByteArray notSelectedYet(const Job &job)
@@ -437,6 +449,189 @@ QByteArray notSelectedYet(const Job &job)
         header.period = periodText(job.pars.Par1D, job.pars.Par2D);
     ReportWriter w(header, {{QString(), 100}});
     w.note(QStringLiteral("De inhoud van dit rapport wordt door deze server nog niet opgemaakt."));
+    return w.finish();
+}
+
+// ---- analytic accounting: the matrix (2000) and the history per account (2010) ----
+
+// What both analytic reports select: a plan and a range of its accounts, a range of
+// ledger accounts, a period, the document kinds and the document status.
+struct AnalyticRange {
+    QString plan, planOms, vanBrs, totBrs, vanArek, totArek, kinds, format;
+    double van = 0, tot = 0;
+    bool definitiveOnly = true;
+    int bjnr = 0;
+};
+
+template <class P>
+AnalyticRange analyticRangeOf(const P &p)
+{
+    AnalyticRange r{p.PlanKode.trimmed(), p.PlanOms.trimmed(), p.VanBrs.trimmed(), p.TotBrs.trimmed(),
+                    p.VanARek.trimmed(), p.TotARek.trimmed(), QString(), p.FormatB};
+    const std::pair<bool, char> kinds[] = {{p.SoortDocA, 'A'}, {p.SoortDocV, 'V'}, {p.SoortDocF, 'F'}, {p.SoortDocD, 'D'}};
+    for (const auto &[on, kind] : kinds)
+        if (on)
+            r.kinds += QLatin1Char(kind);
+    r.van = p.VanDatum;
+    r.tot = p.TotDatum;
+    r.definitiveOnly = p.DocStatus == 0;
+    r.bjnr = p.RefBjnr;
+    return r;
+}
+
+AnalyticRange analyticRange(const Job &job)
+{
+    if (const auto *m = dynamic_cast<const TAfdrukANLMatrixPars *>(&job.pars))
+        return analyticRangeOf(*m);
+    if (const auto *h = dynamic_cast<const TAfdrukHTANL2Pars *>(&job.pars))
+        return analyticRangeOf(*h);
+    throw ReportFailure(QStringLiteral("FOUT : De parameters van het analytisch rapport ontbreken."));
+}
+
+// The analytic lines of booked documents in the range, each with its document's date and
+// the descriptions of its analytic and ledger account; an empty bound is open.
+QSqlQuery analyticLines(const Job &job, const AnalyticRange &r, const QString &order)
+{
+    if (r.plan.isEmpty())
+        throw ReportFailure(QStringLiteral("FOUT : Er is geen analytisch plan gekozen."));
+    QString kinds; // the letters are the report's own, never the client's text
+    for (QChar k : r.kinds)
+        kinds += (kinds.isEmpty() ? QStringLiteral("'") : QStringLiteral(", '")) + k + QLatin1Char('\'');
+    const QString sql = QStringLiteral(
+        "SELECT a.arek, COALESCE(r.oms, '') AS aoms, a.brs, COALESCE(g.oms, '') AS goms, h.bdatum, a.soortdoc, a.dagb, "
+        "a.volgnr, a.oms, a.db, a.cr FROM doc_anl a JOIN doc_headers h ON h.dossierid = a.dossierid AND h.bjnr = a.bjnr "
+        "AND h.soortdoc = a.soortdoc AND h.dagb = a.dagb AND h.volgnr = a.volgnr LEFT JOIN anlplanr r ON r.dossierid = "
+        "a.dossierid AND r.plankode = a.plankode AND r.arek = a.arek LEFT JOIN bjar g ON g.dossierid = a.dossierid AND "
+        "g.bjnr = a.bjnr AND g.brs = a.brs WHERE a.dossierid = ? AND (? <= 0 OR a.bjnr = ?) AND a.plankode = ? AND "
+        "(? = '' OR a.arek >= ?) AND (? = '' OR a.arek <= ?) AND (? = '' OR a.brs >= ?) AND (? = '' OR a.brs <= ?) AND "
+        "(? < 1 OR h.bdatum >= ?) AND (? < 1 OR h.bdatum < ? + 1) AND a.soortdoc IN (%1) AND (? = 0 OR h.status = 2) "
+        "AND (a.db <> 0 OR a.cr <> 0) ORDER BY %2")
+                              .arg(kinds.isEmpty() ? QStringLiteral("''") : kinds, order);
+    const double van = std::floor(r.van), tot = std::floor(r.tot);
+    return runBound(job.db, sql,
+                    {job.dossier, r.bjnr, r.bjnr, r.plan, r.vanArek, r.vanArek, r.totArek, r.totArek, r.vanBrs, r.vanBrs,
+                     r.totBrs, r.totBrs, van, van, tot, tot, r.definitiveOnly ? 1 : 0},
+                    "reading the analytic lines");
+}
+
+ReportHeader analyticHeader(const Job &job, const AnalyticRange &r, const QString &title)
+{
+    ReportHeader header = headerOf(job, title, r.bjnr, r.van, r.tot);
+    header.parameters << QStringLiteral("Analytisch plan : ") + r.plan + QStringLiteral(" - ") + r.planOms
+                      << QStringLiteral("Analytische rekeningen : ") + r.vanArek + QStringLiteral(" - ") + r.totArek
+                      << QStringLiteral("Grootboekrekeningen : ") + r.vanBrs + QStringLiteral(" - ") + r.totBrs
+                      << QStringLiteral("Documenten : ")
+                             + (r.definitiveOnly ? QStringLiteral("Enkel de Definitief Geboekte Documenten")
+                                                 : QStringLiteral("Alle Documenten"));
+    return header;
+}
+
+// The matrix: per ledger account its debit and credit on each analytic account of the
+// range, a subtotal per ledger account and the total.
+QByteArray analyticMatrix(const Job &job)
+{
+    const AnalyticRange r = analyticRange(job);
+    QSqlQuery q = analyticLines(job, r, QStringLiteral("a.brs, a.arek"));
+    ReportWriter w(analyticHeader(job, r, QStringLiteral("Analytische matrix")),
+                   {{QStringLiteral("Rekening"), 9},
+                    {QStringLiteral("Omschrijving"), 28},
+                    {QStringLiteral("Anal.Rek"), 9},
+                    {QStringLiteral("Omschrijving"), 28},
+                    {QStringLiteral("Debet"), 14, true},
+                    {QStringLiteral("Credit"), 14, true}});
+    QString brs, brsOms, arek, arekOms;
+    double cellDb = 0, cellCr = 0, brsDb = 0, brsCr = 0, allDb = 0, allCr = 0;
+    bool open = false;
+    const auto flushCell = [&] {
+        if (open)
+            w.row({brs, brsOms, arek, arekOms, reportAmount(cellDb, r.format), reportAmount(cellCr, r.format)});
+        cellDb = cellCr = 0;
+    };
+    const auto flushAccount = [&] {
+        flushCell();
+        if (open)
+            w.subtotal({brs, QStringLiteral("Totaal"), QString(), QString(), reportAmount(brsDb, r.format),
+                        reportAmount(brsCr, r.format)});
+        brsDb = brsCr = 0;
+    };
+    while (q.next()) {
+        const QString b = q.value(QStringLiteral("brs")).toString().trimmed();
+        const QString a = q.value(QStringLiteral("arek")).toString().trimmed();
+        if (!open || b != brs) {
+            flushAccount();
+        } else if (a != arek) {
+            flushCell();
+        }
+        brs = b;
+        brsOms = q.value(QStringLiteral("goms")).toString().trimmed();
+        arek = a;
+        arekOms = q.value(QStringLiteral("aoms")).toString().trimmed();
+        open = true;
+        const double db = q.value(QStringLiteral("db")).toDouble(), cr = q.value(QStringLiteral("cr")).toDouble();
+        cellDb += db;
+        cellCr += cr;
+        brsDb += db;
+        brsCr += cr;
+        allDb += db;
+        allCr += cr;
+    }
+    flushAccount();
+    if (!open)
+        w.note(QStringLiteral("Er zijn geen analytische boekingen in deze selectie."));
+    w.total({QString(), QStringLiteral("Totaal"), QString(), QString(), reportAmount(allDb, r.format),
+             reportAmount(allCr, r.format)});
+    return w.finish();
+}
+
+// The history: per analytic account of the range its lines by date, with a subtotal per
+// account and the total.
+QByteArray analyticHistory(const Job &job)
+{
+    const AnalyticRange r = analyticRange(job);
+    QSqlQuery q = analyticLines(job, r, QStringLiteral("a.arek, h.bdatum, a.soortdoc, a.dagb, a.volgnr, a.volgnr2"));
+    ReportWriter w(analyticHeader(job, r, QStringLiteral("Analytische historiek")),
+                   {{QStringLiteral("Datum"), 10},
+                    {QStringLiteral("Document"), 16},
+                    {QStringLiteral("Rekening"), 9},
+                    {QStringLiteral("Omschrijving"), 34},
+                    {QStringLiteral("Debet"), 14, true},
+                    {QStringLiteral("Credit"), 14, true}});
+    QString arek;
+    double accDb = 0, accCr = 0, allDb = 0, allCr = 0;
+    bool open = false;
+    const auto closeAccount = [&] {
+        if (open)
+            w.subtotal({QString(), QStringLiteral("Totaal ") + arek, QString(), QString(), reportAmount(accDb, r.format),
+                        reportAmount(accCr, r.format)});
+        accDb = accCr = 0;
+    };
+    while (q.next()) {
+        const QString a = q.value(QStringLiteral("arek")).toString().trimmed();
+        if (!open || a != arek) {
+            closeAccount();
+            w.group(a + QStringLiteral(" - ") + q.value(QStringLiteral("aoms")).toString().trimmed());
+        }
+        arek = a;
+        open = true;
+        const double db = q.value(QStringLiteral("db")).toDouble(), cr = q.value(QStringLiteral("cr")).toDouble();
+        const QString oms = q.value(QStringLiteral("oms")).toString().trimmed();
+        w.row({reportDate(q.value(QStringLiteral("bdatum")).toDouble()),
+               QStringLiteral("%1 %2 %3")
+                   .arg(q.value(QStringLiteral("soortdoc")).toString(), q.value(QStringLiteral("dagb")).toString().trimmed())
+                   .arg(q.value(QStringLiteral("volgnr")).toInt()),
+               q.value(QStringLiteral("brs")).toString().trimmed(),
+               oms.isEmpty() ? q.value(QStringLiteral("goms")).toString().trimmed() : oms, reportAmount(db, r.format),
+               reportAmount(cr, r.format)});
+        accDb += db;
+        accCr += cr;
+        allDb += db;
+        allCr += cr;
+    }
+    closeAccount();
+    if (!open)
+        w.note(QStringLiteral("Er zijn geen analytische boekingen in deze selectie."));
+    w.total({QString(), QStringLiteral("Totaal"), QString(), QString(), reportAmount(allDb, r.format),
+             reportAmount(allCr, r.format)});
     return w.finish();
 }
 
@@ -456,6 +651,9 @@ const std::vector<Entry> &reportTable()
         {"KSB", 1201, ledgerBalance},
         {"KSB", 1202, ledgerBalance},
         {"KSB", 2051, accountList},
+        {"KSB", 2500, structuredBalance},
+        {"KSB", 2000, analyticMatrix},
+        {"KSB", 2010, analyticHistory},
         {"DOS", 1100, addressList},
     };
     static const std::vector<Entry> all = [] {

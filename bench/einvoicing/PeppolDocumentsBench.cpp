@@ -24,6 +24,7 @@
 #include "Documents.h"
 #include "DosServerMethods.h"
 #include "PeppolDocuments.h"
+#include "QVCalendar.h"
 #include "Relations.h"
 #include "TFDJSONDataSets.h"
 

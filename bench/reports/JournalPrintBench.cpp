@@ -12,6 +12,7 @@
 #include "DemoClient.h"
 #include "Documents.h"
 #include "KSB500Objects.h"
+#include "Relations.h"
 #include "Reports.h"
 
 #include <benchmark/benchmark.h>
@@ -37,7 +38,12 @@ double peakRssMb()
 }
 
 struct Fixture {
-    ksb::bench::DemoClient client{[](ksb::standin::StandinServer &s) { ksb::standin::installDocuments(s); }, seed};
+    // The documents family reads the relations' columns (names, the relation's defaults).
+    ksb::bench::DemoClient client{[](ksb::standin::StandinServer &s) {
+                                      ksb::standin::installRelations(s);
+                                      ksb::standin::installDocuments(s);
+                                  },
+                                  seed};
 
     static void seed(QSqlDatabase db)
     {

@@ -1,5 +1,7 @@
 #include "AnalyticsWindows.h"
 
+#include "ANL1000.h"
+#include "ANL2000.h"
 #include "KSB9342.h"
 #include "WindowRegistry.h"
 
@@ -15,4 +17,7 @@ void RegisterAnalyticsWindows(TDMForm *dm)
                         static_cast<TKSB9342Form *>(w)->StartCheckIBAN(args.value(0).toString(), args.value(1).toString());
                         return true;
                     }});
+    // The plans window and the report selection: one instance each, kept by the main window.
+    registerOpener(QStringLiteral("TANL1000Form"), {[dm](QWidget *owner) { return new TANL1000Form(dm, owner); }, {}});
+    registerOpener(QStringLiteral("TANL2000Form"), {[dm](QWidget *owner) { return new TANL2000Form(dm, owner); }, {}});
 }

@@ -78,6 +78,8 @@ TAFSBookingForm::TAFSBookingForm(TDMForm *dm, QWidget *parent, const Texts &text
     MEMOerr->setStyleSheet(QStringLiteral("QPlainTextEdit { color: crimson; background: transparent; }"));
     MEMOerr->setMaximumHeight(70);
     v->addWidget(MEMOerr);
+    // Spare height goes under the messages, not between the panels and the comment.
+    v->addStretch(1);
     auto *buttons = new QHBoxLayout;
     BTNok = new QPushButton(texts.okCaption, this);
     BTNok->setObjectName(QStringLiteral("BTNok"));

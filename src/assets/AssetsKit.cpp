@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QIcon>
@@ -100,10 +101,52 @@ void fillSubGroups(TDMForm *dm, QComboBox *combo, QStringList &codes, const QStr
     fillGroups(dm, combo, codes, where, "niv2", withAll);
 }
 
+namespace {
+
+// A list that fits a column as the table view does (the rows from the top, as many as the
+// header's precision asks), measuring each distinct cell once: long lists repeat their
+// years, codes, dates and states, and a cell's measure is a text layout of its own.
+class FittingTableView : public QTableView {
+public:
+    using QTableView::QTableView;
+
+protected:
+    int sizeHintForColumn(int column) const override
+    {
+        const QAbstractItemModel *m = model();
+        if (!m)
+            return -1;
+        ensurePolished();
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        const int precision = horizontalHeader()->resizeContentsPrecision();
+        const int rows = m->rowCount(rootIndex());
+        QSet<QString> seen;
+        int hint = 0, counted = 0;
+        for (int r = 0; r < rows && (precision < 0 || counted < std::max(precision, 1)); ++r) {
+            if (verticalHeader()->isSectionHidden(r))
+                continue;
+            ++counted;
+            const QModelIndex index = m->index(r, column, rootIndex());
+            const QVariant decoration = index.data(Qt::DecorationRole), font = index.data(Qt::FontRole);
+            QString key = index.data(Qt::DisplayRole).toString();
+            if (decoration.isValid() || font.isValid())
+                key += QChar(0) + decoration.toString() + QChar(0) + font.toString() + QChar(0) + QString::number(r);
+            if (seen.contains(key))
+                continue;
+            seen.insert(key);
+            hint = std::max(hint, itemDelegateForIndex(index)->sizeHint(option, index).width());
+        }
+        return showGrid() ? hint + 1 : hint;
+    }
+};
+
+} // namespace
+
 QTableView *tableGrid(QWidget *parent, const char *name, ksb::memtable::TFDMemTable *table,
                       const QList<ksb::memtable::TableColumn> &columns)
 {
-    auto *view = new QTableView(parent);
+    auto *view = new FittingTableView(parent);
     view->setObjectName(QLatin1String(name));
     view->setModel(new ksb::memtable::TableModel(table, columns, view));
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -123,7 +166,15 @@ void placeRow(QTableView *grid, ksb::memtable::TFDMemTable &table, int position)
 {
     if (!table.Active() || table.IsEmpty())
         return;
-    grid->resizeColumnsToContents();
+    // The columns fitted to their texts, with room between neighbours so that right-aligned
+    // amounts never touch the next column's text. A stretched column takes the rest of the
+    // width whatever its texts: it is not measured.
+    QHeaderView *header = grid->horizontalHeader();
+    for (int i = 0; i < header->count(); ++i)
+        if (header->sectionResizeMode(i) != QHeaderView::Stretch && !header->isSectionHidden(i)) {
+            grid->resizeColumnToContents(i);
+            header->resizeSection(i, header->sectionSize(i) + 12);
+        }
     table.RestoreRecNo(position);
     grid->setCurrentIndex(grid->model()->index(table.RecNo() - 1, 0));
 }
@@ -239,7 +290,18 @@ QString amountText(double value)
 
 QString shortDate(double day)
 {
-    return day == 0 ? QString() : ksb::rtl::toQDate(day).toString(QStringLiteral("dd/MM/yyyy"));
+    if (day == 0)
+        return QString();
+    const QDate d = ksb::rtl::toQDate(day);
+    if (!d.isValid() || d.year() < 1000 || d.year() > 9999)
+        return d.toString(QStringLiteral("dd/MM/yyyy"));
+    // "dd/MM/yyyy" put together digit by digit: lists format a date for every row.
+    const int y = d.year();
+    const char16_t text[10] = {char16_t(u'0' + d.day() / 10), char16_t(u'0' + d.day() % 10), u'/',
+                               char16_t(u'0' + d.month() / 10), char16_t(u'0' + d.month() % 10), u'/',
+                               char16_t(u'0' + y / 1000), char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
+                               char16_t(u'0' + y % 10)};
+    return QString(reinterpret_cast<const QChar *>(text), 10);
 }
 
 } // namespace ksb::assets

@@ -99,6 +99,10 @@ int readOpeningRows(const ksb::office::XlsxReader &sheet, OpeningKind kind, int 
     const auto [first, last] = columnsOf(kind);
     int findings = 0;
     int n = 1;
+    // The rows come in the order of their numbers: the table is sorted once at the end,
+    // not again after every row.
+    const QString index = t.IndexFieldNames();
+    t.SetIndexFieldNames(QString());
     for (int r = startRow;; ++r) {
         if (r > startRow && sheet.cell(r, QStringLiteral("A")).trimmed().isEmpty())
             break;
@@ -149,6 +153,7 @@ int readOpeningRows(const ksb::office::XlsxReader &sheet, OpeningKind kind, int 
             log(QString::fromUtf8(e.what()));
         }
     }
+    t.SetIndexFieldNames(index);
     return findings;
 }
 

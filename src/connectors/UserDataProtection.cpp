@@ -9,6 +9,10 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#ifdef KSB_HAVE_LIBSECRET
+#include "SecretServiceKey.h"
+#endif
+
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -34,11 +38,70 @@ QString keyPath()
     throw std::runtime_error(text.toStdString());
 }
 
-// The user's key, made on first use.
+QByteArray newKey()
+{
+    QByteArray key(kKeySize, Qt::Uninitialized);
+    if (RAND_bytes(reinterpret_cast<unsigned char *>(key.data()), kKeySize) != 1)
+        fail(QStringLiteral("Er kon geen sleutel gemaakt worden."));
+    return key;
+}
+
+#ifdef KSB_HAVE_LIBSECRET
+// Only a session that has a bus is asked: without one the library would try to start a
+// bus of its own.
+bool sessionHasBus()
+{
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return true;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QFileInfo::exists(QDir(runtime).filePath(QStringLiteral("bus")));
+}
+
+using secretservice::Lookup;
+
+// The key kept by the Secret Service for a key folder (a data root of its own keeps a
+// key of its own).
+Lookup serviceKey(const QString &folder, QByteArray &key)
+{
+    if (!sessionHasBus())
+        return Lookup::NoService;
+    std::string text;
+    const Lookup found = secretservice::lookup(folder.toStdString(), text);
+    if (found != Lookup::Found)
+        return found;
+    key = QByteArray::fromBase64(QByteArray::fromStdString(text));
+    if (key.size() != kKeySize)
+        fail(QStringLiteral("De sleutel van de gebruiker is beschadigd."));
+    return Lookup::Found;
+}
+
+bool storeServiceKey(const QString &folder, const QByteArray &key)
+{
+    return secretservice::store(folder.toStdString(), key.toBase64().toStdString());
+}
+
+void forgetServiceKey(const QString &folder)
+{
+    if (sessionHasBus())
+        secretservice::forget(folder.toStdString());
+}
+#endif
+
+QString keyFolder()
+{
+    return QFileInfo(keyPath()).absolutePath();
+}
+
+bool g_inService = false;
+
+// The user's key, made on first use: kept by the desktop's Secret Service when the
+// session has one, else in a file only its owner reads. A key file made before keeps
+// serving, so what it sealed stays readable.
 QByteArray userKey()
 {
     std::lock_guard lock(g_lock);
     const QString path = keyPath();
+    g_inService = false;
     QFile existing(path);
     if (existing.exists()) {
         if (!existing.open(QIODevice::ReadOnly))
@@ -48,10 +111,22 @@ QByteArray userKey()
             fail(QStringLiteral("De sleutel van de gebruiker is beschadigd."));
         return key;
     }
+#ifdef KSB_HAVE_LIBSECRET
+    QByteArray kept;
+    const Lookup found = serviceKey(keyFolder(), kept);
+    g_inService = found == Lookup::Found;
+    if (found == Lookup::Found)
+        return kept;
+    if (found == Lookup::NoKey) {
+        const QByteArray key = newKey();
+        if (storeServiceKey(keyFolder(), key)) {
+            g_inService = true;
+            return key;
+        }
+    }
+#endif
+    const QByteArray key = newKey();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QByteArray key(kKeySize, Qt::Uninitialized);
-    if (RAND_bytes(reinterpret_cast<unsigned char *>(key.data()), kKeySize) != 1)
-        fail(QStringLiteral("Er kon geen sleutel gemaakt worden."));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         fail(QStringLiteral("De sleutel van de gebruiker kan niet bewaard worden: %1").arg(file.errorString()));
@@ -70,6 +145,22 @@ void setUserKeyFolder(const QString &folder)
 {
     std::lock_guard lock(g_lock);
     g_folder = folder;
+}
+
+bool UserKeyInSecretService()
+{
+    userKey();
+    std::lock_guard lock(g_lock);
+    return g_inService;
+}
+
+void ForgetUserKey()
+{
+    std::lock_guard lock(g_lock);
+#ifdef KSB_HAVE_LIBSECRET
+    forgetServiceKey(keyFolder());
+#endif
+    QFile::remove(keyPath());
 }
 
 QByteArray ProtectForUser(const QByteArray &plain)

@@ -23,6 +23,7 @@
 #include <QHeaderView>
 #include <QIODevice>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSlider>
@@ -203,11 +204,71 @@ void TPageView::mouseReleaseEvent(QMouseEvent *event)
 
 // ---- TDocView ----
 
+namespace {
+
+// The tree of sections and objects. An object item dropped on a section or on another
+// object moves the object there; the document moves it and the tree is then built anew
+// from the document, so the tree never moves an item itself.
+class TSectionTree : public QTreeWidget {
+public:
+    TSectionTree(TDocView *view, QWidget *parent) : QTreeWidget(parent), m_view(view)
+    {
+        setDragEnabled(true);
+        setAcceptDrops(true);
+        setDropIndicatorShown(true);
+        setDragDropMode(QAbstractItemView::InternalMove);
+    }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override
+    {
+        QTreeWidget::dragEnterEvent(event);
+        if (ownDrag(event))
+            event->acceptProposedAction();
+        else
+            event->ignore();
+    }
+    void dragMoveEvent(QDragMoveEvent *event) override
+    {
+        QTreeWidget::dragMoveEvent(event);
+        const QTreeWidgetItem *target = itemAt(event->position().toPoint());
+        if (ownDrag(event) && target && target->parent())
+            event->acceptProposedAction();
+        else
+            event->ignore();
+    }
+    void dropEvent(QDropEvent *event) override
+    {
+        QTreeWidgetItem *source = currentItem();
+        QTreeWidgetItem *target = itemAt(event->position().toPoint());
+        event->setDropAction(Qt::IgnoreAction);
+        event->accept();
+        stopAutoScroll();
+        setState(NoState);
+        viewport()->update();
+        if (ownDrag(event))
+            m_view->DropItem(source, target);
+    }
+
+private:
+    // The item dragged is the tree's current one, an object of this document.
+    bool ownDrag(const QDropEvent *event) const
+    {
+        const QObject *from = event->source();
+        return (!from || from == this) && event->mimeData() && event->mimeData()->hasFormat(mimeTypes().value(0))
+            && m_view->ObjectOf(currentItem());
+    }
+
+    TDocView *m_view; // owns this tree's tab
+};
+
+} // namespace
+
 TDocView::TDocView(TDocGenerator *engine, std::unique_ptr<TDocument> doc) : Doc(std::move(doc)), m_engine(engine)
 {
     Tab = new QWidget;
     auto *split = new QSplitter(Qt::Horizontal, Tab);
-    Tree = new QTreeWidget(split);
+    Tree = new TSectionTree(this, split);
     Tree->setObjectName(QStringLiteral("MyTreeview"));
     Tree->setHeaderHidden(true);
     Tree->setMinimumWidth(200);
@@ -343,10 +404,12 @@ void TDocView::RebuildTree()
     const QString currentCode = current ? current->data(0, Qt::UserRole).toString() : QString();
     Tree->clear();
     auto *root = new QTreeWidgetItem(Tree, {Doc->RootCaption()});
+    root->setFlags(root->flags() & ~(Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled));
     QTreeWidgetItem *select = nullptr;
     for (const TSectionItem &si : Doc->SectionItems()) {
         auto *item = new QTreeWidgetItem(root, {si.caption});
         item->setData(0, Qt::UserRole, si.code);
+        item->setFlags(item->flags() & ~Qt::ItemIsDragEnabled); // sections stay in place
         if (!currentKey.isValid() && currentCode == si.code)
             select = item;
         if (TSectie *s = Doc->Findlist(si.code)) {
@@ -365,6 +428,22 @@ void TDocView::RebuildTree()
             select->parent()->setExpanded(true);
     }
     m_fillingTree = false;
+}
+
+TSimpleDrawObject *TDocView::ObjectOf(const QTreeWidgetItem *item) const
+{
+    if (!item || !item->data(0, kObjectRole).isValid())
+        return nullptr;
+    // Only an object the document still holds.
+    const quintptr key = item->data(0, kObjectRole).value<quintptr>();
+    const TDrawList all = Doc->Objects();
+    auto it = std::find_if(all.begin(), all.end(), [key](TSimpleDrawObject *o) { return quintptr(o) == key; });
+    return it == all.end() ? nullptr : *it;
+}
+
+void TDocView::DropItem(QTreeWidgetItem *source, QTreeWidgetItem *target)
+{
+    m_engine->TreeDrop(this, source, target);
 }
 
 void TDocView::SelectTreeItem(const TSimpleDrawObject *o)
@@ -948,15 +1027,34 @@ void TDocGenerator::TreeChanged(TDocView *v)
         return;
     }
     if (item->data(0, kObjectRole).isValid()) {
-        // Only an object the document still holds.
-        const quintptr key = item->data(0, kObjectRole).value<quintptr>();
-        const TDrawList all = v->Doc->Objects();
-        auto it = std::find_if(all.begin(), all.end(), [key](TSimpleDrawObject *o) { return quintptr(o) == key; });
-        if (it == all.end())
+        TSimpleDrawObject *o = v->ObjectOf(item);
+        if (!o)
             return;
         v->Doc->SetSection(item->parent()->data(0, Qt::UserRole).toString());
-        SetActiveObject(*it);
+        SetActiveObject(o);
     } else {
         SelectSectie(item->data(0, Qt::UserRole).toString());
     }
+}
+
+void TDocGenerator::TreeDrop(TDocView *v, QTreeWidgetItem *source, QTreeWidgetItem *target)
+{
+    if (v != m_active || !target || !target->parent())
+        return;
+    TSimpleDrawObject *o = v->ObjectOf(source);
+    if (!o)
+        return;
+    // Onto a section: appended to it; onto an object: in that object's section, at its place.
+    TSimpleDrawObject *before = v->ObjectOf(target);
+    QTreeWidgetItem *sectionItem = before ? target->parent() : target;
+    if (sectionItem->parent() != v->Tree->topLevelItem(0))
+        return;
+    const QString code = sectionItem->data(0, Qt::UserRole).toString();
+    ClearSelection(); // rebuilds the tree: source and target are not used past here
+    if (!v->Doc->DropObject(o, code, before))
+        return;
+    v->RebuildTree();
+    if (QTreeWidgetItem *item = v->SectionItem(code))
+        item->setExpanded(true);
+    UpdateActions();
 }

@@ -77,6 +77,10 @@ public:
     void RebuildTree();
     void SelectTreeItem(const TSimpleDrawObject *o);
     QTreeWidgetItem *SectionItem(const QString &code) const;
+    // The object a tree item shows, when the document still holds it.
+    TSimpleDrawObject *ObjectOf(const QTreeWidgetItem *item) const;
+    // An item of the tree dropped onto another.
+    void DropItem(QTreeWidgetItem *source, QTreeWidgetItem *target);
     // The picture of a dossier image, fetched once.
     QPixmap Picture(TBitmapObj *o);
 
@@ -187,6 +191,7 @@ private:
     void ChangeSectieAction(QObject *sender);
     void ApplyColor(QObject *sender, bool foreground);
     void TreeChanged(TDocView *v);
+    void TreeDrop(TDocView *v, QTreeWidgetItem *source, QTreeWidgetItem *target);
     QRectF &EditRect() { return m_editRect; }
 
     TDocView *m_active = nullptr;

@@ -848,29 +848,52 @@ bool TDocument::MoveToSection(TSimpleDrawObject *pObj, const QString &pSectie)
     return true;
 }
 
+bool TDocument::MoveKeepingPlace(TSimpleDrawObject *o, const QString &pSectie)
+{
+    // The dossier's settings live in "AA": none leaves it, no object joins it.
+    if (o->Sectie == QLatin1String("AA") || pSectie == QLatin1String("AA"))
+        return false;
+    TSectie *s = Findlist(o->Sectie);
+    if (!s)
+        return false;
+    const bool fromDesign = s->IsDesignSectie();
+    if (!MoveToSection(o, pSectie))
+        return false;
+    // A design position is on the page, a body one on a line of its band.
+    const bool toDesign = o->SectieObj->IsDesignSectie();
+    if (fromDesign && !toDesign) {
+        o->Ypos = 0;
+        o->SetLijn(1);
+    } else if (!fromDesign && toDesign) {
+        o->SetLijn(0);
+    }
+    o->Update(true);
+    return true;
+}
+
 void TDocument::ChangeSectie(const TDrawList &pItems, const QString &pSectie)
 {
-    TSectie *target = FindOrAdd(pSectie);
-    if (!target)
+    if (!FindOrAdd(pSectie))
         return;
-    for (TSimpleDrawObject *o : pItems) {
-        if (o->Sectie == pSectie)
-            continue;
-        TSectie *s = Findlist(o->Sectie);
-        if (!s)
-            continue;
-        const bool fromDesign = s->IsDesignSectie();
-        if (!MoveToSection(o, pSectie))
-            continue;
-        if (fromDesign && !target->IsDesignSectie()) {
-            o->Ypos = 0;
-            o->SetLijn(1);
-        } else if (!fromDesign && target->IsDesignSectie()) {
-            o->SetLijn(0);
-        }
-        o->Update(true);
+    for (TSimpleDrawObject *o : pItems)
+        if (o->Sectie != pSectie)
+            MoveKeepingPlace(o, pSectie);
+    SetSection(pSectie);
+}
+
+bool TDocument::DropObject(TSimpleDrawObject *pObj, const QString &pSectie, const TSimpleDrawObject *pBefore)
+{
+    if (!pObj || pObj == pBefore || (pBefore && pBefore->Sectie != pSectie))
+        return false;
+    if (pObj->Sectie != pSectie && !MoveKeepingPlace(pObj, pSectie))
+        return false;
+    TSectie *target = pObj->SectieObj;
+    if (pBefore) {
+        target->MoveTo(pObj, target->IndexOf(pBefore));
+        NotifyChanged(pObj);
     }
     SetSection(pSectie);
+    return true;
 }
 
 bool TDocument::DeleteObject(TSimpleDrawObject *pObj)

@@ -335,6 +335,10 @@ public:
     void ArrangeSections();
     bool MoveToSection(TSimpleDrawObject *pObj, const QString &pSectie);
     void ChangeSectie(const TDrawList &pItems, const QString &pSectie);
+    // An object dropped in the tree onto a section (appended) or onto an object of a
+    // section (taking that object's place): moved as "Verplaats Naar" moves it. False
+    // when it stays where it was.
+    bool DropObject(TSimpleDrawObject *pObj, const QString &pSectie, const TSimpleDrawObject *pBefore);
     bool DeleteObject(TSimpleDrawObject *pObj);
     // The section area's top-left on the page (points).
     QPointF SectionOrigin(const TSectie *s) const;
@@ -345,6 +349,7 @@ public:
     void NotifySections();
 
 private:
+    bool MoveKeepingPlace(TSimpleDrawObject *o, const QString &pSectie);
     QString SettingsText(int lynnr) const;
     void SetSettingsText(int lynnr, const QString &v);
 

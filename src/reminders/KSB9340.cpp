@@ -573,19 +573,7 @@ void TKSB9340Form::PrintAll()
 {
     if (!m_dm || !m_dm->BGJobs || MsgQuestion(0, {}, QStringLiteral("Alle rappels afdrukken(PDF)?"), this) != 6)
         return;
-    auto pars = TRappelsAfdrukkenPars::Create(true, false, CBSort->currentIndex());
-    pars->RModule = QStringLiteral("KSB");
-    pars->MSoort = 1;
-    pars->RNr = 9341;
-    const QPointer<TKSB9340Form> self(this);
-    TDMForm *dm = m_dm;
-    m_dm->BGJobs->AddBGMethod2(pars.get(), [self, dm](const TAchtergrondItem &) {
-        dm->TrayMessage(QStringLiteral("Rappels"),
-                        QStringLiteral("De Rappels zijn afgedrukt, je kan ze terugvinden bij de rapporten."), 0);
-        if (self)
-            self->BTNAfdrukken2->setEnabled(true);
-    });
-    BTNAfdrukken2->setEnabled(false);
+    submitAll(true, BTNAfdrukken2, QStringLiteral("De Rappels zijn afgedrukt, je kan ze terugvinden bij de rapporten."));
 }
 
 void TKSB9340Form::MailAll()
@@ -597,19 +585,25 @@ void TKSB9340Form::MailAll()
                        this)
                != 6)
         return;
-    auto pars = TRappelsAfdrukkenPars::Create(false, true, CBSort->currentIndex());
+    submitAll(false, BTNEmailen2,
+              QStringLiteral("De Rappels zijn verzonden, je kan een rapport terugvinden bij de rapporten."));
+}
+
+void TKSB9340Form::submitAll(bool print, QPushButton *button, const QString &done)
+{
+    auto pars = TRappelsAfdrukkenPars::Create(print, !print, CBSort->currentIndex());
     pars->RModule = QStringLiteral("KSB");
     pars->MSoort = 1;
     pars->RNr = 9341;
     const QPointer<TKSB9340Form> self(this);
+    const QPointer<QPushButton> again(button);
     TDMForm *dm = m_dm;
-    m_dm->BGJobs->AddBGMethod2(pars.get(), [self, dm](const TAchtergrondItem &) {
-        dm->TrayMessage(QStringLiteral("Rappels"),
-                        QStringLiteral("De Rappels zijn verzonden, je kan een rapport terugvinden bij de rapporten."), 0);
-        if (self)
-            self->BTNEmailen2->setEnabled(true);
+    m_dm->BGJobs->AddBGMethod2(pars.get(), [self, again, dm, done](const TAchtergrondItem &) {
+        dm->TrayMessage(QStringLiteral("Rappels"), done, 0);
+        if (self && again)
+            again->setEnabled(true);
     });
-    BTNEmailen2->setEnabled(false);
+    button->setEnabled(false);
 }
 
 void TKSB9340Form::keyPressEvent(QKeyEvent *event)

@@ -96,6 +96,9 @@ private:
     int number(const char *field) const;
     // Runs a change on the current reminder; success reloads the list at the same row,
     // failure shows `failed` with the server's texts.
+    // Queues the report of every reminder (9341), printed or mailed; `button` is off until
+    // the job is done, which the tray tells.
+    void submitAll(bool print, QPushButton *button, const QString &done);
     void changeReminder(const QString &failed, const std::function<std::unique_ptr<TResult>(TKSBServerMethodsClient &)> &call);
 
     TDMForm *m_dm; // not owned

@@ -43,6 +43,20 @@ struct AccountLookup {
     // ("Ga naar Grootboekrekening"); picks nothing.
     std::function<void(QWidget *owner, const QString &text)> Browse;
 
+    // The search of a ledger-account selection: searches the accounts for `text` with
+    // search mode `mode` and shows the window modally (owned by `owner`) on any hit, even a
+    // single one; nothing is shown when no account matches.
+    struct Search {
+        int found = 0;         // the accounts the text found
+        bool accepted = false; // closed with OK, or not shown because nothing matched
+        // The one account the window's list holds when it holds exactly one.
+        std::optional<PickedAccount> only;
+        // The window's search field (EDsel) as it was left: the text searched for, or what
+        // the user searched for in the window instead.
+        QString searchText;
+    };
+    std::function<Search(QWidget *owner, const QString &text, int mode)> ZoekSelectie;
+
     bool installed() const { return bool(ZoekRekening); }
 };
 AccountLookup &accountLookup();

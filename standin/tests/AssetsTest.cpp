@@ -98,7 +98,7 @@ TEST_F(StandinAssets, DemoRegisterComesFromBookedPurchasesAndADefinitiveRun)
     std::unique_ptr<TResult> r;
     auto all = investments(r);
     ASSERT_TRUE(r && r->IsSuccess);
-    EXPECT_EQ(all->RecordCount(), 6);
+    EXPECT_EQ(all->RecordCount(), 7);
     EXPECT_EQ(r->DPar1, 0); // the demo run is booked definitively
     EXPECT_GT(r->DPar2, 0);
     // Every investment's amount was booked onto its investment account, and each line
@@ -119,6 +119,12 @@ TEST_F(StandinAssets, DemoRegisterComesFromBookedPurchasesAndADefinitiveRun)
     EXPECT_EQ(counts->DPar2, 1);
     EXPECT_DOUBLE_EQ(balance(QStringLiteral("499100")), 9500);
     EXPECT_DOUBLE_EQ(balance(QStringLiteral("499200")), -750);
+    // The printer, sold on a waiting sales line of its own before any run: its price
+    // taken from that line, the rest of its value a loss.
+    EXPECT_EQ(number(QStringLiteral("SELECT status FROM afsh WHERE dossierid = 1 AND oms = 'Kleurenprinter'")), 2);
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT SUM(db - cr) FROM doc_lines WHERE dossierid = 1 AND dagb = 'AFSCHR' "
+                                           "AND brs = '663000'")),
+                     500);
     // The search text is a value: a quote in it finds nothing and breaks nothing.
     EXPECT_EQ(investments(r, QStringLiteral("x' OR '1'='1"))->RecordCount(), 0);
     EXPECT_TRUE(r->IsSuccess);
@@ -197,7 +203,7 @@ TEST_F(StandinAssets, WritesAreRefusedOutsideTheirRules)
     // A viewer reads the register but changes nothing.
     loginAs(QStringLiteral("kijker"));
     std::unique_ptr<TResult> r;
-    EXPECT_EQ(investments(r)->RecordCount(), 6);
+    EXPECT_EQ(investments(r)->RecordCount(), 7);
     EXPECT_FALSE(ksb().A_Afschrijven(endOfThisMonth(), QStringLiteral("AFSCHR"), QString())->IsSuccess);
     EXPECT_FALSE(ksb().A_BuitenDienstStellen(1, 1, QStringLiteral("X"))->IsSuccess);
     EXPECT_FALSE(ksb().A_BoekAfschrijvingDefinitief(-999, -999, -999)->IsSuccess);

@@ -455,6 +455,67 @@ TEST_F(Booking, DemoDerivedRowsAgreeWithTheirLines)
                   .toStdString());
 }
 
+// An item settled in full has nothing left; an item with nothing left is settled. The
+// customers' and suppliers' open amounts are the same in the ageing and on the dashboard,
+// for the definitive documents and for the provisional ones with them; a document that is
+// not booked yet is nobody's open item.
+TEST_F(Booking, OpenItemsAreTheUnsettledBalancesInEveryWindow)
+{
+    const QString items = QStringLiteral(
+        "SELECT l.brs, l.kl, l.klnr, l.afpcode, printf('%.2f', SUM(l.dbbasis - l.crbasis)) FROM doc_lines l JOIN "
+        "doc_headers h ON h.dossierid = l.dossierid AND h.bjnr = l.bjnr AND h.soortdoc = l.soortdoc AND h.dagb = l.dagb "
+        "AND h.volgnr = l.volgnr LEFT JOIN afp_closed c ON c.dossierid = l.dossierid AND c.brs = l.brs AND c.kl = l.kl "
+        "AND c.klnr = l.klnr AND c.afpcode = l.afpcode WHERE l.dossierid = 1 AND h.status >= 1 AND l.kl IN ('K', 'L') "
+        "AND l.afpcode <> '' AND c.afpcode IS %1 NULL GROUP BY l.brs, l.kl, l.klnr, l.afpcode HAVING "
+        "ABS(SUM(l.dbbasis - l.crbasis)) %2 0.005");
+    EXPECT_EQ(rows(items.arg(QStringLiteral("NOT"), QStringLiteral(">="))), QStringList());
+    EXPECT_EQ(rows(items.arg(QString(), QStringLiteral("<"))), QStringList());
+    EXPECT_GT(value(QStringLiteral("SELECT COUNT(*) FROM afp_closed WHERE dossierid = 1")).toInt(), 0);
+
+    for (const int status : {1, 2}) {
+        for (const char *kind : {"K", "L"}) {
+            SCOPED_TRACE(std::string(kind) + " status " + std::to_string(status));
+            auto par = makeRecord<TKSBDashboardPar>();
+            par->KL = QLatin1String(kind);
+            par->KL_Van = -1;
+            par->KL_Tot = -1;
+            par->KL_Top = 10;
+            par->DocStatus = status;
+            par->Bjnr = 1;
+            std::unique_ptr<TResult> dr;
+            auto dash = proxy().B_DASHBOARD_GetKL(par.get(), dr);
+            ASSERT_TRUE(dr->IsSuccess) << dr->ExtMss.toStdString();
+            double dashboard = 0;
+            auto *saldo = dash->GetDataSet(QStringLiteral("SALDO"));
+            for (saldo->First(); !saldo->Eof(); saldo->Next())
+                dashboard += saldo->FieldByName("bedrag").AsFloat();
+
+            auto sel = makeRecord<TADRSel>();
+            sel->Kl = QLatin1String(kind);
+            std::unique_ptr<TResult> r;
+            auto sets = proxy().B_OUD_KL_Get(sel.get(), 2958465, status, 0, r);
+            ASSERT_TRUE(r->IsSuccess) << r->ExtMss.toStdString();
+            double ageing = 0;
+            auto *q = sets->GetDataSet(QStringLiteral("QRY"));
+            for (q->First(); !q->Eof(); q->Next()) {
+                ageing += q->FieldByName("dbbasis").AsFloat() - q->FieldByName("crbasis").AsFloat();
+                EXPECT_GE(q->FieldByName("status").AsInteger(), status);
+            }
+            const double booked =
+                value(QStringLiteral("SELECT COALESCE(SUM(l.dbbasis - l.crbasis), 0) FROM doc_lines l JOIN doc_headers h ON "
+                                     "h.dossierid = l.dossierid AND h.bjnr = l.bjnr AND h.soortdoc = l.soortdoc AND "
+                                     "h.dagb = l.dagb AND h.volgnr = l.volgnr LEFT JOIN afp_closed c ON c.dossierid = "
+                                     "l.dossierid AND c.brs = l.brs AND c.kl = l.kl AND c.klnr = l.klnr AND c.afpcode = "
+                                     "l.afpcode WHERE l.dossierid = 1 AND l.kl = ? AND h.status >= ? AND c.afpcode IS NULL"),
+                      {QLatin1String(kind), status})
+                    .toDouble();
+            EXPECT_NE(booked, 0);
+            EXPECT_NEAR(dashboard, booked, 0.005);
+            EXPECT_NEAR(ageing, booked, 0.005);
+        }
+    }
+}
+
 // A document entered line by line is booked definitively through the same routine: its
 // journal lines and grids are made again from its booking lines, so a row changed behind
 // its back does not stay; a reversal of a sales invoice is a credit note with a credit

@@ -4,6 +4,7 @@
 // periods and fiscal years, and the demo user logged in with "Demo BV" open: the fixture
 // of the document tests.
 
+#include "Analytics.h"
 #include "DemoStandin.h"
 #include "DocumentLineDetails.h"
 #include "PeriodicBookings.h"
@@ -28,6 +29,7 @@ protected:
         ksb::standin::installRelations(s);
         ksb::standin::installDocuments(s);
         ksb::standin::installDocumentLineDetails(s);
+        ksb::standin::installAnalytics(s);
         ksb::standin::installPeriodicBookings(s);
         ksb::standin::installPeriods(s);
         ksb::standin::installFiscalYears(s);

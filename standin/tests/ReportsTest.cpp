@@ -7,15 +7,19 @@
 #include "ReportWriter.h"
 
 #include "DOS500Objects.h"
+#include "DateTime.h"
 #include "DosServerMethods.h"
 #include "KSB500Objects.h"
 #include "MemTable.h"
 #include "TFDJSONDataSets.h"
 
+#include <QDate>
 #include <QPdfDocument>
 #include <QPdfSelection>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+
+#include <cmath>
 
 namespace {
 
@@ -300,6 +304,146 @@ TEST_F(Reports, TheLedgerBalanceShowsTheBalancesOfTheLedgerWindow)
         EXPECT_TRUE(o.text.contains(reportAmount(debit))) << reportAmount(debit).toStdString();
         EXPECT_TRUE(o.text.contains(reportAmount(credit))) << reportAmount(credit).toStdString();
     }
+}
+
+// The balances window's request: the demo's own structure and a layout, the fiscal year
+// as one period or two quarters side by side.
+std::unique_ptr<TRBalans> balanceJob(const char *structSoort, int structNr, const char *layoutSoort, int layoutNr,
+                                     const std::vector<std::pair<double, double>> &periods)
+{
+    auto pars = ksb::datasnap::makeRecord<TRBalans>();
+    pars->RNr = 2500;
+    pars->RNaam = QStringLiteral("Balans met financiële resultaten");
+    pars->StructSoort = QLatin1String(structSoort);
+    pars->StructNr = structNr;
+    pars->StructVersie = QStringLiteral("Eigen versie");
+    pars->LayoutSoort = QLatin1String(layoutSoort);
+    pars->LayoutNr = layoutNr;
+    pars->BalMunt = QStringLiteral("EUR");
+    pars->BalFormat = QStringLiteral("#,##0.00");
+    pars->BalStatus = 1; // every booked document
+    pars->BJRef = QStringLiteral("0001");
+    for (const auto &[from, to] : periods) {
+        auto p = ksb::datasnap::makeRecord<TPeriode>();
+        p->BJ = 1;
+        p->BeginDat = from;
+        p->EindDat = to;
+        p->Titel = reportDate(from).right(7);
+        pars->AddPeriode(std::move(p));
+    }
+    return pars;
+}
+
+TEST_F(Reports, TheBalanceFollowsItsStructureLayoutAndPeriods)
+{
+    QSqlQuery year = sql(QStringLiteral("SELECT van, tot FROM boekjaren WHERE dossierid = 1 AND nr = 1"));
+    ASSERT_TRUE(year.next());
+    const double from = year.value(0).toDouble(), to = year.value(1).toDouble();
+    year.finish();
+    // Debit less credit of the booked lines of an account range in a period.
+    const auto booked = [&](const char *van, const char *tot, double a, double b) {
+        QSqlQuery q = sql(QStringLiteral("SELECT COALESCE(SUM(l.dbbasis - l.crbasis), 0) FROM doc_lines l JOIN doc_headers "
+                                         "h ON h.dossierid = l.dossierid AND h.bjnr = l.bjnr AND h.soortdoc = l.soortdoc "
+                                         "AND h.dagb = l.dagb AND h.volgnr = l.volgnr WHERE l.dossierid = 1 AND "
+                                         "h.status >= 1 AND trim(l.brs) BETWEEN ? AND ? AND l.datum BETWEEN ? AND ?"),
+                          {QLatin1String(van), QLatin1String(tot), a, b});
+        return q.next() ? std::round(q.value(0).toDouble() * 100) / 100 : 0.0;
+    };
+
+    // The whole year in the trial-balance layout: debit, credit and balance columns.
+    const Outcome year1 = run(*balanceJob("M", 1, "I", 1, {{from, to}}));
+    ASSERT_EQ(year1.status, 3) << year1.errorlog.toStdString();
+    for (const char *text : {"ACTIEF", "Vaste activa", "Totaal Actief", "PASSIEF", "Handelsschulden", "RESULTAAT",
+                             "Financiële resultaten", "Resultaat van het boekjaar", "Debet", "Credit", "Saldo"})
+        EXPECT_TRUE(year1.text.contains(QString::fromUtf8(text))) << text;
+    EXPECT_TRUE(year1.text.contains(reportAmount(booked("200000", "599999", from, to))));
+    EXPECT_TRUE(year1.text.contains(reportAmount(booked("400000", "419999", from, to)))); // Handelsvorderingen
+    // Liabilities and the result read as credit balances.
+    EXPECT_TRUE(year1.text.contains(reportAmount(-booked("440000", "449999", from, to)))); // Handelsschulden
+    EXPECT_TRUE(year1.text.contains(reportAmount(-booked("600000", "799999", from, to))));
+
+    // Two quarters in a layout with one balance column, their difference and percentage.
+    const double q3 = ksb::rtl::dateToDateTime(QDate(QDate::currentDate().year(), 7, 1));
+    const double q4 = ksb::rtl::dateToDateTime(QDate(QDate::currentDate().year(), 10, 1));
+    auto two = balanceJob("M", 1, "M", 1, {{q4, to}, {q3, q4 - 1}});
+    two->Verschil = true;
+    two->Percentages = true;
+    const Outcome quarters = run(*two);
+    ASSERT_EQ(quarters.status, 3) << quarters.errorlog.toStdString();
+    EXPECT_TRUE(quarters.text.contains(QStringLiteral("Verschil")));
+    const double result4 = -booked("600000", "799999", q4, to), result3 = -booked("600000", "799999", q3, q4 - 1);
+    EXPECT_TRUE(quarters.text.contains(reportAmount(result4)));
+    EXPECT_TRUE(quarters.text.contains(reportAmount(result3)));
+    EXPECT_TRUE(quarters.text.contains(reportAmount(result4 - result3)));
+
+    // Added up, the second column is the half year.
+    auto cumulated = balanceJob("M", 1, "M", 1, {{q3, q4 - 1}, {q4, to}});
+    cumulated->Cumul = true;
+    const Outcome sum = run(*cumulated);
+    ASSERT_EQ(sum.status, 3) << sum.errorlog.toStdString();
+    EXPECT_TRUE(sum.text.contains(reportAmount(-booked("600000", "799999", q3, to))));
+
+    // A structure without lines, or no period, is no balance.
+    const int archived = reportCount();
+    const Outcome none = run(*balanceJob("M", 99, "I", 1, {{from, to}}));
+    EXPECT_EQ(none.status, 99);
+    EXPECT_TRUE(none.errorlog.contains(QStringLiteral("De structuur heeft geen lijnen."))) << none.errorlog.toStdString();
+    const Outcome noPeriod = run(*balanceJob("M", 1, "I", 1, {}));
+    EXPECT_EQ(noPeriod.status, 99);
+    EXPECT_TRUE(noPeriod.errorlog.contains(QStringLiteral("Er is geen periode gekozen."))) << noPeriod.errorlog.toStdString();
+    EXPECT_EQ(reportCount(), archived);
+}
+
+TEST_F(Reports, TheAnalyticMatrixAndHistoryShowTheAnalyticLinesOfThePlansRange)
+{
+    QSqlQuery doc = sql(QStringLiteral("SELECT soortdoc, dagb, volgnr, bdatum FROM doc_headers WHERE dossierid = 1 AND "
+                                       "bjnr = 1 AND soortdoc = 'A' ORDER BY volgnr LIMIT 1"));
+    ASSERT_TRUE(doc.next());
+    const QVariantList key{doc.value(0), doc.value(1), doc.value(2)};
+    doc.finish();
+    const struct {
+        int volgnr2;
+        const char *plan, *arek;
+        double db;
+    } lines[] = {{1, "KOST", "100100", 60}, {2, "KOST", "100200", 40}, {3, "PROJ", "200001", 99}};
+    for (const auto &l : lines)
+        sql(QStringLiteral("INSERT INTO doc_anl (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, volgnr2, brs, "
+                           "plankode, arek, db) VALUES (1, 1, ?, ?, ?, 1, 0, ?, '610000', ?, ?, ?)"),
+            key + QVariantList{l.volgnr2, QLatin1String(l.plan), QLatin1String(l.arek), l.db});
+    const auto fill = [](auto &job, int rnr, const char *from, const char *to) {
+        job.RNr = rnr;
+        job.RSoort = 1;
+        job.RefBjnr = 1;
+        job.PlanKode = QStringLiteral("KOST");
+        job.PlanOms = QStringLiteral("Kostenplaatsen");
+        job.VanARek = QLatin1String(from);
+        job.TotARek = QLatin1String(to);
+        job.VanBrs = QStringLiteral("100000");
+        job.TotBrs = QStringLiteral("799999");
+        job.DocStatus = 1;
+        job.FormatB = QStringLiteral("#,##0.00");
+    };
+    auto matrix = ksb::datasnap::makeRecord<TAfdrukANLMatrixPars>();
+    fill(*matrix, 2000, "100100", "100200");
+    Outcome o = run(*matrix);
+    ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+    for (const char *seen : {"Analytische matrix", "610000", "100100", "Administratie", "100200", "Verkoop"})
+        EXPECT_TRUE(o.text.contains(QLatin1String(seen))) << seen;
+    EXPECT_TRUE(o.text.contains(reportAmount(100))) << "the ledger account's total";
+    EXPECT_FALSE(o.text.contains(QStringLiteral("200001"))) << "another plan";
+
+    auto history = ksb::datasnap::makeRecord<TAfdrukHTANL2Pars>();
+    fill(*history, 2010, "100200", "100200");
+    history->SoortDocA = false;
+    o = run(*history);
+    ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+    EXPECT_TRUE(o.text.contains(QStringLiteral("geen analytische boekingen"))) << "no purchase documents asked";
+    history->SoortDocA = true;
+    o = run(*history);
+    ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+    EXPECT_TRUE(o.text.contains(QStringLiteral("100200 - Verkoop")));
+    EXPECT_TRUE(o.text.contains(reportAmount(40)));
+    EXPECT_FALSE(o.text.contains(QStringLiteral("Administratie"))) << "outside the range";
 }
 
 TEST_F(Reports, AReportThatCannotBeMadeFailsWithItsReasonAndLeavesNoFile)

@@ -1,5 +1,8 @@
 #include "UBL.XMLDoc.h"
 
+#include <QAnyStringView>
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <atomic>
 #include <climits>
@@ -20,6 +23,63 @@ QString fromXml(const xmlChar *s)
 {
     return s ? QString::fromUtf8(reinterpret_cast<const char *>(s)) : QString();
 }
+
+// True when the bytes are all ASCII: then a UTF-16 text equals them exactly when it has
+// their length and the same code units.
+bool isAscii(const char *s, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(s[i]) >= 0x80)
+            return false;
+    return true;
+}
+
+// A text equals UTF-8 bytes (of length n; ascii as isAscii says), compared in place.
+bool sameText(QStringView text, const char *s, qsizetype n, bool ascii)
+{
+    if (!ascii)
+        return QAnyStringView::equal(text, QUtf8StringView(s, n));
+    if (text.size() != n)
+        return false;
+    for (qsizetype i = 0; i < n; ++i)
+        if (text[i].unicode() != static_cast<unsigned char>(s[i]))
+            return false;
+    return true;
+}
+
+// The UTF-8 form of a short name without allocating, for comparisons with parsed names.
+class Utf8Name {
+public:
+    explicit Utf8Name(QStringView s)
+    {
+        bool ascii = true;
+        for (QChar c : s)
+            ascii = ascii && c.unicode() < 0x80;
+        if (ascii) {
+            FBytes.reserve(s.size() + 1);
+            for (QChar c : s)
+                FBytes.append(static_cast<char>(c.unicode()));
+        } else {
+            const QByteArray b = s.toUtf8();
+            FBytes.append(b.constData(), b.size());
+        }
+        FSize = FBytes.size();
+        FBytes.append('\0');
+    }
+    const char *data() const { return FBytes.constData(); }
+    qsizetype size() const { return FSize; }
+    bool isEmpty() const { return FSize == 0; }
+    // The bytes before the first colon and those after it (all of them without one).
+    qsizetype colon() const
+    {
+        const void *at = std::memchr(FBytes.constData(), ':', size_t(FSize));
+        return at ? static_cast<const char *>(at) - FBytes.constData() : -1;
+    }
+
+private:
+    QVarLengthArray<char, 64> FBytes;
+    qsizetype FSize = 0;
+};
 
 // Keeps the UTF-8 bytes alive while libxml2 reads them.
 struct XmlText {
@@ -86,13 +146,14 @@ QString valueText(const QVariant &value)
 
 // The namespace used to pick a registered class: the node's own, else that of its
 // nearest ancestor that has one.
-QString effectiveNamespace(const xmlNode *n)
+// The namespace of the nearest element that has one, as libxml2 holds it; nullptr for none.
+const xmlChar *effectiveNamespaceHref(const xmlNode *n)
 {
     for (; n && n->type == XML_ELEMENT_NODE; n = n->parent) {
         if (n->ns && n->ns->href)
-            return fromXml(n->ns->href);
+            return n->ns->href;
     }
-    return QString();
+    return nullptr;
 }
 
 // A DOCTYPE stops the parser as soon as it appears: no internal subset, no entity
@@ -261,7 +322,7 @@ TXMLNode::TXMLNode() = default;
 TXMLNode::~TXMLNode() = default;
 
 std::unique_ptr<TXMLNode> TXMLNode::Make(const TNodeClass *nodeClass, xmlNode *domNode,
-    TXMLNode *parent, TXMLDocument *document, TXMLNode *host)
+    TXMLNode *parent, TXMLDocument *document, TXMLNode *host, bool listsOnFirstUse)
 {
     std::unique_ptr<TXMLNode> node(nodeClass->Create());
     node->FClass = nodeClass;
@@ -269,6 +330,7 @@ std::unique_ptr<TXMLNode> TXMLNode::Make(const TNodeClass *nodeClass, xmlNode *d
     node->FParentNode = parent;
     node->FDocument = document;
     node->FHostNode = host;
+    node->FListsOnFirstUse = listsOnFirstUse;
     node->AfterConstruction();
     return node;
 }
@@ -323,6 +385,13 @@ void TXMLNode::AfterConstruction()
         const TChildDef &child = c->Children[i];
         if (!child.ListClass)
             continue;
+        // A parsed element's lists are made when first asked for: a received document
+        // has thousands of elements and reads few of their lists. Making one reads
+        // nothing but the element's own name space, which reading does not change.
+        if (FListsOnFirstUse) {
+            FLists.push_back(nullptr);
+            continue;
+        }
         const char *tag = child.ItemTag ? child.ItemTag : child.Element;
         FLists.push_back(CreateCollection(child.ListClass, child.Class, QLatin1String(tag)));
     }
@@ -685,21 +754,47 @@ const TNodeClass *TXMLNode::ChildNodeClass(xmlNode *domNode) const
         return FHostNode->ChildNodeClass(domNode);
     if (!isElement(domNode))
         return &TXMLNode::ClassInfo;
-    const QString local = fromXml(domNode->name);
-    const QString qualified = domNode->ns && domNode->ns->prefix
-        ? fromXml(domNode->ns->prefix) + QLatin1Char(':') + local
-        : local;
-    QString ns;
+    // Compared on the parsed names themselves: this runs for every element of a document.
+    const char *local = reinterpret_cast<const char *>(domNode->name);
+    const qsizetype localSize = qsizetype(std::strlen(local));
+    const bool localAscii = isAscii(local, localSize);
+    const char *prefix = domNode->ns && domNode->ns->prefix
+        ? reinterpret_cast<const char *>(domNode->ns->prefix)
+        : nullptr;
+    const qsizetype prefixSize = prefix ? qsizetype(std::strlen(prefix)) : 0;
+    const bool prefixAscii = !prefix || isAscii(prefix, prefixSize);
+    // A registration names the element as "prefix:local" or as "local".
+    const auto sameName = [&](const QString &name) {
+        if (sameText(name, local, localSize, localAscii))
+            return true;
+        if (!prefix)
+            return false;
+        qsizetype colon = -1;
+        if (localAscii && prefixAscii) {
+            if (name.size() != prefixSize + 1 + localSize || name.at(prefixSize) != QLatin1Char(':'))
+                return false;
+            colon = prefixSize;
+        } else {
+            colon = name.indexOf(QLatin1Char(':'));
+        }
+        return colon >= 0 && sameText(QStringView(name).left(colon), prefix, prefixSize, prefixAscii)
+            && sameText(QStringView(name).mid(colon + 1), local, localSize, localAscii);
+    };
+    const xmlChar *href = nullptr;
     bool nsKnown = false;
     for (const TNodeClassInfo &e : ChildNodeClasses()) {
-        if (e.NodeName != qualified && e.NodeName != local)
+        if (!sameName(e.NodeName))
             continue;
         if (!e.NamespaceURI.isEmpty()) {
             if (!nsKnown) {
-                ns = effectiveNamespace(domNode);
+                href = effectiveNamespaceHref(domNode);
                 nsKnown = true;
             }
-            if (e.NamespaceURI.compare(ns, Qt::CaseInsensitive) != 0)
+            const char *ns = href ? reinterpret_cast<const char *>(href) : "";
+            const qsizetype nsSize = qsizetype(std::strlen(ns));
+            // The same spelling first: a case-blind comparison of a long URI costs far more.
+            if (!sameText(e.NamespaceURI, ns, nsSize, isAscii(ns, nsSize))
+                && QAnyStringView::compare(e.NamespaceURI, QUtf8StringView(ns, nsSize), Qt::CaseInsensitive) != 0)
                 continue;
         }
         return e.NodeClass;
@@ -717,7 +812,19 @@ std::shared_ptr<TXMLNode> TXMLNode::CheckedChild(const char *name, const TNodeCl
 
 std::shared_ptr<TXMLNode> TXMLNode::ListHandle(int listIndex)
 {
-    return FDocument->Handle<TXMLNode>(FLists.at(static_cast<size_t>(listIndex)));
+    TXMLNodeCollection *&list = FLists.at(static_cast<size_t>(listIndex));
+    if (!list) {
+        // The listIndex-th repeating child of the class table, as AfterConstruction counts.
+        for (int i = 0, n = 0; i < FClass->ChildCount; ++i) {
+            const TChildDef &child = FClass->Children[i];
+            if (!child.ListClass || n++ != listIndex)
+                continue;
+            const char *tag = child.ItemTag ? child.ItemTag : child.Element;
+            list = CreateCollection(child.ListClass, child.Class, QLatin1String(tag));
+            break;
+        }
+    }
+    return FDocument->Handle<TXMLNode>(list);
 }
 
 std::shared_ptr<TXMLNode> TXMLNode::AddChild(const QString &tagName, int index)
@@ -829,7 +936,8 @@ TXMLNodeList::~TXMLNodeList() = default;
 void TXMLNodeList::Build()
 {
     for (xmlNode *c = FOwner->FDOMNode->children; c; c = c->next) {
-        FList.push_back(TXMLNode::Make(FOwner->ChildNodeClass(c), c, FOwner, FOwner->FDocument));
+        FList.push_back(
+            TXMLNode::Make(FOwner->ChildNodeClass(c), c, FOwner, FOwner->FDocument, nullptr, true));
     }
     Touch();
 }
@@ -867,41 +975,43 @@ QString TXMLNodeList::PrefixForLocalName(const QString &localName) const
 
 namespace {
 
-bool equals(const xmlChar *a, const QByteArray &b)
+bool equals(const xmlChar *a, const char *b, qsizetype n)
 {
-    return a && std::strcmp(reinterpret_cast<const char *>(a), b.constData()) == 0;
+    return a && std::strncmp(reinterpret_cast<const char *>(a), b, size_t(n)) == 0 && a[n] == 0;
 }
 
 // The element's qualified name equals prefix ":" local (or local alone when the prefix is
 // empty); compared on the UTF-8 bytes, so a lookup allocates nothing per child.
-bool hasQualifiedName(const xmlNode *n, const QByteArray &prefix, const QByteArray &local)
+bool hasQualifiedName(
+    const xmlNode *n, const char *prefix, qsizetype prefixSize, const char *local, qsizetype localSize)
 {
-    if (!isElement(n) || !equals(n->name, local))
+    if (!isElement(n) || !equals(n->name, local, localSize))
         return false;
     const xmlChar *p = n->ns ? n->ns->prefix : nullptr;
-    return prefix.isEmpty() ? p == nullptr : equals(p, prefix);
+    return prefixSize == 0 ? p == nullptr : equals(p, prefix, prefixSize);
 }
 
 } // namespace
 
 std::shared_ptr<TXMLNode> TXMLNodeList::FindNode(const QString &name)
 {
+    const Utf8Name name8(name);
+    const qsizetype colon = name8.colon();
     const QString prefix = PrefixForLocalName(localPart(name));
-    const QByteArray name8 = name.toUtf8();
     if (!prefix.isEmpty()) {
-        const QByteArray prefix8 = prefix.toUtf8();
+        const Utf8Name prefix8(prefix);
         for (const auto &n : FList) {
-            if (hasQualifiedName(n->FDOMNode, prefix8, name8))
+            if (hasQualifiedName(n->FDOMNode, prefix8.data(), prefix8.size(), name8.data(), name8.size()))
                 return FOwner->FDocument->Handle(n.get());
         }
     }
-    const int colon = name8.indexOf(':');
-    const QByteArray namePrefix = colon < 0 ? QByteArray() : name8.left(colon);
-    const QByteArray nameLocal = colon < 0 ? name8 : name8.mid(colon + 1);
+    const char *nameLocal = colon < 0 ? name8.data() : name8.data() + colon + 1;
+    const qsizetype nameLocalSize = colon < 0 ? name8.size() : name8.size() - colon - 1;
+    const qsizetype namePrefixSize = colon < 0 ? 0 : colon;
     for (const auto &n : FList) {
         const bool match = isElement(n->FDOMNode)
-            ? hasQualifiedName(n->FDOMNode, namePrefix, nameLocal)
-                || equals(n->FDOMNode->name, name8)
+            ? hasQualifiedName(n->FDOMNode, name8.data(), namePrefixSize, nameLocal, nameLocalSize)
+                || equals(n->FDOMNode->name, name8.data(), name8.size())
             : n->NodeName() == name;
         if (match)
             return FOwner->FDocument->Handle(n.get());

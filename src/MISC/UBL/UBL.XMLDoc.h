@@ -259,8 +259,11 @@ private:
     friend class TXMLNodeList;
     friend class TXMLNodeCollection;
     friend class TXMLDocument;
+    // listsOnFirstUse: an element already in the document (read, not added), whose list
+    // objects are made when first asked for.
     static std::unique_ptr<TXMLNode> Make(const TNodeClass *nodeClass, _xmlNode *domNode,
-        TXMLNode *parent, TXMLDocument *document, TXMLNode *host = nullptr);
+        TXMLNode *parent, TXMLDocument *document, TXMLNode *host = nullptr,
+        bool listsOnFirstUse = false);
     void ElementTextChild(_xmlNode **single) const;
     bool FindAttribute(const QString &name, QString *value) const;
 
@@ -272,7 +275,10 @@ private:
     std::unique_ptr<TXMLNodeList> FChildNodes;
     TNodeClassArray FChildNodeClasses;
     std::vector<std::unique_ptr<TXMLNode>> FHostedNodes;
-    std::vector<TXMLNodeCollection *> FLists; // list objects of a bound class, in table order
+    // List objects of a bound class, in table order; empty until first use when
+    // FListsOnFirstUse.
+    std::vector<TXMLNodeCollection *> FLists;
+    bool FListsOnFirstUse = false;
 };
 using IXMLNode = TXMLNode;
 

@@ -52,7 +52,9 @@ void AssetsFixture::click(QWidget *w)
 
 void AssetsFixture::picture(QWidget *w, const QString &name)
 {
-    const QString dir = qEnvironmentVariable("KSB_SCREENSHOT_DIR");
+    QString dir = qEnvironmentVariable("KSB_SCREENSHOTS");
+    if (dir.isEmpty())
+        dir = qEnvironmentVariable("KSB_SCREENSHOT_DIR");
     if (dir.isEmpty())
         return;
     w->show();

@@ -67,15 +67,15 @@ TEST_F(Distribution, LinesAreAddedChangedAndDeletedWithTheirKinds)
         add(1, 0, 2, QStringLiteral("99"));
         EXPECT_EQ(kinds(w), (QStringList{QStringLiteral("25.00%"), QStringLiteral("Vast Bedrag : 12.50"),
                                          QStringLiteral("Resterend Saldo")}));
-        EXPECT_EQ(lines(), (QStringList{QStringLiteral("KOST/ADM/P/25.0"), QStringLiteral("KOST/VERK/B/12.5"),
-                                        QStringLiteral("PROJ/P001/S/0.0")}));
+        EXPECT_EQ(lines(), (QStringList{QStringLiteral("KOST/100100/P/25.0"), QStringLiteral("KOST/100200/B/12.5"),
+                                        QStringLiteral("PROJ/200001/S/0.0")}));
 
         // Editing locks plan and account: only kind and amount change.
         ASSERT_EQ(w.CDSh.RecNo(), 1);
         Presenter::instance().answer(QStringLiteral("AFS1031Form"), [](QDialog &l) {
             auto &f = static_cast<TAFS1031Form &>(l);
             EXPECT_FALSE(f.PANELh->isEnabled());
-            EXPECT_EQ(f.SelARek, QStringLiteral("ADM"));
+            EXPECT_EQ(f.SelARek, QStringLiteral("100100"));
             EXPECT_DOUBLE_EQ(f.EDbedrag->FloatValue(), 25);
             f.CBsoortbedrag->setCurrentIndex(2);
             EXPECT_FALSE(f.EDbedrag->isEnabled());
@@ -86,7 +86,7 @@ TEST_F(Distribution, LinesAreAddedChangedAndDeletedWithTheirKinds)
             Presenter::click(l, QStringLiteral("BTNok"));
         });
         w.BTNwijzigen->click();
-        EXPECT_EQ(lines().value(0), QStringLiteral("KOST/ADM/P/40.0"));
+        EXPECT_EQ(lines().value(0), QStringLiteral("KOST/100100/P/40.0"));
 
         // Deleting asks; "Nee" keeps the line.
         answerMessage("BTNnee");

@@ -231,7 +231,7 @@ TEST_F(NewPurchases, TheSalePriceComesFromTheWaitingSalesLines)
 
     // With nothing waiting the price is 0.00 and Ok stays off.
     QSqlQuery q(db());
-    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO afs_used SELECT dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2 "
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT OR IGNORE INTO afs_used SELECT dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2 "
                                       "FROM doc_lines WHERE dossierid = 1 AND brs = '499200'")));
     w.LeesVerkopen();
     EXPECT_EQ(w.EDverkoopprijs->text(), QStringLiteral("0.00"));

@@ -164,6 +164,17 @@ TEST_F(OpeningImport, BusinessAssetRowsAndTheButtonsRules)
     EXPECT_EQ(column(QStringLiteral("SELECT oms || '/' || a_mvh || '/' || verkocht || '/' || (datumverk > 0) FROM bmt WHERE "
                                     "dossierid = 1 AND oms IN ('Heftruck', 'Oude pers') ORDER BY oms")),
               (QStringList{QStringLiteral("Heftruck/20000.0/N/0"), QStringLiteral("Oude pers/8000.0/J/1")}));
+    // Overwriting the investments' opening leaves the items' opening alone: overwriting
+    // the items later still replaces them, not adds them again.
+    const QString inv = dir.filePath(QStringLiteral("inv.xlsx"));
+    writeBook(inv, {investment(year, QStringLiteral("Rekken archief"), 6000.0, QStringLiteral("L"), Cell{})});
+    auto investments = window(QStringLiteral("INV"), inv, 1);
+    ASSERT_TRUE(investments->CBoverschrijven->isChecked());
+    ASSERT_TRUE(investments->Inlezen()) << log(*investments).join(u'\n').toStdString();
+    ASSERT_TRUE(w->CBoverschrijven->isChecked());
+    ASSERT_TRUE(w->Inlezen()) << log(*w).join(u'\n').toStdString();
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM bmt WHERE dossierid = 1 AND oms = 'Heftruck'")),
+              QStringList{QStringLiteral("1")});
 
     // "Inlezen Openingen" waits for a file, and a viewer never gets it.
     w->EDfile->clear();

@@ -84,7 +84,7 @@ TEST_F(RegisterWindow, StartsOnTheActiveInvestmentsWithTheirTotals)
     // Filters apply on "Zoek (F5)": all statuses, a search text, a main group.
     w->CBstatus->setCurrentIndex(0);
     click(w->BTNzoek);
-    EXPECT_EQ(w->CDSh.RecordCount(), 6);
+    EXPECT_EQ(w->CDSh.RecordCount(), 7); // with the laptop written off and the printer sold
     w->EDsel->setText(QStringLiteral("dak"));
     QTest::keyClick(w->GRIDh, Qt::Key_F5);
     EXPECT_EQ(w->CDSh.RecordCount(), 1);
@@ -96,7 +96,7 @@ TEST_F(RegisterWindow, StartsOnTheActiveInvestmentsWithTheirTotals)
     EXPECT_EQ(w->CDSh.RecordCount(), 1);
     w->CBniv1->setCurrentIndex(w->SLniv1.indexOf(QStringLiteral("2400")));
     click(w->BTNzoek);
-    EXPECT_EQ(w->CDSh.RecordCount(), 5);
+    EXPECT_EQ(w->CDSh.RecordCount(), 6);
 }
 
 TEST_F(RegisterWindow, BatchRunThroughItsDialogThenBookAll)

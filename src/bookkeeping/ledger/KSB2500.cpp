@@ -28,6 +28,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,6 +52,15 @@ using ksb::session::NamedCheck;
 using ksb::session::NamedCombo;
 
 namespace {
+
+// The few structures and layouts are read whole: every column as wide as its texts, the
+// title taking what is left, so no title or kind is cut short beside an empty margin.
+void fitColumnsToText(QTableView *grid)
+{
+    QHeaderView *columns = grid->horizontalHeader();
+    columns->setSectionResizeMode(QHeaderView::ResizeToContents);
+    columns->setSectionResizeMode(0, QHeaderView::Stretch);
+}
 
 QLineEdit *lineEdit(const char *name)
 {
@@ -205,6 +215,7 @@ QWidget *TKSB2500Form::BuildStructureStep()
                : v == QLatin1String("M") ? QStringLiteral("Zelfgemaakte Structuur") : v;
     });
     GRIDbalsh = grid("GRIDbalsh", model);
+    fitColumnsToText(GRIDbalsh);
     MEMOstructuur = memo("MEMOstructuur");
     auto *body = new QVBoxLayout;
     auto *row = new QHBoxLayout;
@@ -236,6 +247,7 @@ QWidget *TKSB2500Form::BuildLayoutStep()
         return v == QLatin1String("I") ? QStringLiteral("Intern") : v == QLatin1String("M") ? QStringLiteral("Zelfgemaakt") : v;
     });
     GRIDbalh = grid("GRIDbalh", model);
+    fitColumnsToText(GRIDbalh);
     MEMOlayout = memo("MEMOlayout");
     auto *body = new QVBoxLayout;
     body->addWidget(GRIDbalh, 1);

@@ -91,6 +91,24 @@ void RegisterLedgerWindows(TDMForm *dm)
             return pickedFrom(picker.CDSgrootboek);
         return std::nullopt;
     };
+    // A selection of an analytic plan: the window on any hit; its list and search text as
+    // the user left them.
+    lookup.ZoekSelectie = [dm](QWidget *owner, const QString &text, int mode) {
+        ksb::session::AccountLookup::Search search;
+        TKSB2000Form picker(dm, owner);
+        search.found = picker.ZoekRekening(text, mode);
+        search.accepted =
+            search.found < 1 || ksb::ui::Presenter::instance().exec(&picker) == QDialog::Accepted;
+        if (picker.CDSgrootboek.Active() && picker.CDSgrootboek.RecordCount() == 1) {
+            picker.CDSgrootboek.First();
+            search.only = pickedFrom(picker.CDSgrootboek);
+        }
+        // The search field as the user left it; the wildcard the window adds to a typed
+        // text is not part of the selection.
+        const QString left = picker.EDsel->text();
+        search.searchText = left == TKSB2000Form::NormaliseSearchText(text) ? text : left;
+        return search;
+    };
     lookup.Browse = [dm](QWidget *owner, const QString &text) {
         TKSB2000Form picker(dm, owner);
         picker.ZoekRekening(text, 0);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -239,5 +240,39 @@ TEST(BillitConnection, TheTokenFileIsProtectedAndReadBack)
     file.write(altered);
     file.close();
     EXPECT_THROW(reading.ReadTokens(), std::runtime_error);
+    ksb::connectors::setUserKeyFolder(QString());
+}
+
+TEST(UserDataProtection, TheKeyIsKeptByTheSecretServiceWhenTheSessionHasOne)
+{
+    QTemporaryDir dir;
+    const QString keys = dir.filePath(QStringLiteral("keys"));
+    ksb::connectors::setUserKeyFolder(keys);
+    if (!ksb::connectors::UserKeyInSecretService()) {
+        ksb::connectors::setUserKeyFolder(QString());
+        GTEST_SKIP() << "this session has no Secret Service (the key file serves; see TheTokenFileIsProtectedAndReadBack)";
+    }
+    const QString keyFile = QDir(keys).filePath(QStringLiteral("userdata.key"));
+    const QByteArray sealed = ksb::connectors::ProtectForUser("the-token");
+    EXPECT_FALSE(QFile::exists(keyFile)) << "no key on disk";
+    EXPECT_EQ(ksb::connectors::UnprotectForUser(sealed), QByteArray("the-token"));
+    EXPECT_FALSE(sealed.contains("the-token"));
+
+    // Forgotten, the key is gone: what it sealed is refused, a new key serves anew.
+    ksb::connectors::ForgetUserKey();
+    EXPECT_THROW(ksb::connectors::UnprotectForUser(sealed), std::runtime_error);
+    EXPECT_TRUE(ksb::connectors::UserKeyInSecretService());
+    ksb::connectors::ForgetUserKey();
+
+    // A key file made before the session had a Secret Service keeps serving.
+    QDir().mkpath(keys);
+    QFile file(keyFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(32, 'k'));
+    file.close();
+    const QByteArray byFile = ksb::connectors::ProtectForUser("older");
+    EXPECT_FALSE(ksb::connectors::UserKeyInSecretService());
+    EXPECT_EQ(ksb::connectors::UnprotectForUser(byFile), QByteArray("older"));
+    ksb::connectors::ForgetUserKey();
     ksb::connectors::setUserKeyFolder(QString());
 }

@@ -24,6 +24,7 @@
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPdfDocument>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -32,6 +33,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QApplication>
 
 using ksb::ui::Presenter;
 
@@ -231,6 +234,79 @@ TEST_F(DesignerWindow, MouseSelectionDragRubberBandAndResizeFrame)
     engine().MouseUp(b.center() + QPointF(28, 40));
     EXPECT_EQ(bodyText->Ypos, 0);
     EXPECT_NEAR(bodyText->Xpos, PtToCm(100) + 0.99, 0.011);
+}
+
+TEST_F(DesignerWindow, TreeItemsAreDraggedBetweenSections)
+{
+    press(QStringLiteral("Nieuw"));
+    engine().SelectSectie(QStringLiteral("DE"));
+    TSimpleDrawObject *title = place(QStringLiteral("Nieuwe vaste tekst"), QPointF(100, 100));
+    engine().ClearSelection();
+    TSimpleDrawObject *line = place(QStringLiteral("Nieuwe lijn"), QPointF(100, 200));
+    ASSERT_TRUE(title && line);
+    TDocView *view = engine().ActiveView();
+    QTreeWidget *tree = view->Tree;
+    const auto objectItem = [&](const TSimpleDrawObject *o) -> QTreeWidgetItem * {
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if (view->ObjectOf(*it) == o)
+                return *it;
+        return nullptr;
+    };
+    // Presses the item, drags it over the tree and lets it go over the target.
+    const auto drag = [&](QTreeWidgetItem *source, QTreeWidgetItem *target, bool accepted = true) {
+        ASSERT_TRUE(source && target);
+        tree->setCurrentItem(source);
+        tree->scrollToItem(target);
+        const QPoint at = tree->visualItemRect(target).center();
+        std::unique_ptr<QMimeData> mime(tree->model()->mimeData(tree->selectionModel()->selectedIndexes()));
+        QDragEnterEvent enter(at, Qt::MoveAction, mime.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(tree->viewport(), &enter);
+        QDragMoveEvent move(at, Qt::MoveAction, mime.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(tree->viewport(), &move);
+        EXPECT_EQ(move.isAccepted(), accepted); // what the pointer shows
+        QDropEvent drop(QPointF(at), Qt::MoveAction, mime.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(tree->viewport(), &drop);
+        EXPECT_EQ(drop.dropAction(), Qt::IgnoreAction); // the tree is rebuilt, never moves items
+    };
+
+    // The title onto the section "Body : Document": it goes to the band's first line.
+    drag(objectItem(title), view->SectionItem(QStringLiteral("BO")));
+    EXPECT_EQ(title->Sectie, QStringLiteral("BO"));
+    EXPECT_EQ(title->Ypos, 0);
+    EXPECT_EQ(title->Lijn(), 1);
+    EXPECT_EQ(objectItem(title)->parent(), view->SectionItem(QStringLiteral("BO")));
+    EXPECT_TRUE(view->SectionItem(QStringLiteral("BO"))->isExpanded());
+    EXPECT_EQ(view->SectionItem(QStringLiteral("DE"))->childCount(), 1);
+
+    // The line onto the title: in its section, before it.
+    drag(objectItem(line), objectItem(title));
+    EXPECT_EQ(line->Sectie, QStringLiteral("BO"));
+    EXPECT_EQ(view->SectionItem(QStringLiteral("BO"))->indexOfChild(objectItem(line)), 0);
+    EXPECT_EQ(view->SectionItem(QStringLiteral("BO"))->indexOfChild(objectItem(title)), 1);
+    EXPECT_TRUE(engine().ActivePage()->Modified);
+
+    // Sections and the root are not dragged; a drop on the root moves nothing.
+    EXPECT_FALSE(view->SectionItem(QStringLiteral("BO"))->flags() & Qt::ItemIsDragEnabled);
+    drag(objectItem(title), tree->topLevelItem(0), false);
+    EXPECT_EQ(title->Sectie, QStringLiteral("BO"));
+}
+
+TEST_F(DesignerWindow, TheDemoTemplatesHeadingRuleRunsUnderItsHeadings)
+{
+    openLevel(0);
+    TDocument *d = engine().ActivePage();
+    ASSERT_TRUE(d);
+    TSectie *bh = d->Findlist(QStringLiteral("BH"));
+    ASSERT_TRUE(bh);
+    const TDocView *view = engine().ActiveView();
+    QRectF rule, headings;
+    for (const auto &o : bh->Objects())
+        (o->Kode == 6 ? rule : headings) |= view->ObjectRect(o.get());
+    ASSERT_FALSE(rule.isNull());
+    ASSERT_FALSE(headings.isNull());
+    // The rule's stroke starts below the lowest heading and stays in its band.
+    EXPECT_GE(rule.center().y() - 0.5, headings.bottom());
+    EXPECT_LE(rule.center().y(), d->SectionOrigin(bh).y() + bh->HeightInPoints());
 }
 
 TEST_F(DesignerWindow, CopyTakesSnapshotsThatPasteAfterTheSourceIsGone)

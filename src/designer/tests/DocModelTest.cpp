@@ -153,6 +153,49 @@ TEST(DocSections, MovingBetweenDesignAndBodySections)
     EXPECT_EQ(d.doc.Findlist(QStringLiteral("FO"))->IndexOf(o), 0);
 }
 
+TEST(DocSections, DroppingAnObjectOnASectionOrOnAnotherObject)
+{
+    Doc d;
+    TSimpleDrawObject *logo = d.add(QStringLiteral("DE"), 2);
+    logo->Ypos = 3;
+    TSimpleDrawObject *first = d.add(QStringLiteral("BO"), 1);
+    TSimpleDrawObject *second = d.add(QStringLiteral("BO"), 1);
+    TSectie *bo = d.doc.Findlist(QStringLiteral("BO"));
+
+    // Onto an object of another section: it takes that object's place, on a body line.
+    d.doc.Modified = false;
+    ASSERT_TRUE(d.doc.DropObject(logo, QStringLiteral("BO"), second));
+    EXPECT_EQ(logo->SectieObj, bo);
+    EXPECT_EQ(bo->IndexOf(logo), 1);
+    EXPECT_EQ(bo->IndexOf(second), 2);
+    EXPECT_EQ(logo->Ypos, 0);
+    EXPECT_EQ(logo->Lijn(), 1);
+    EXPECT_TRUE(d.doc.Modified);
+    EXPECT_EQ(d.doc.CurrentSectie, QStringLiteral("BO"));
+
+    // Within its section, onto an object before it.
+    ASSERT_TRUE(d.doc.DropObject(second, QStringLiteral("BO"), first));
+    EXPECT_EQ(bo->IndexOf(second), 0);
+    EXPECT_EQ(bo->IndexOf(first), 1);
+
+    // Onto a section: appended; back to a design section it leaves the lines.
+    ASSERT_TRUE(d.doc.DropObject(logo, QStringLiteral("FO"), nullptr));
+    EXPECT_EQ(d.doc.Findlist(QStringLiteral("FO"))->IndexOf(logo), 0);
+    EXPECT_EQ(logo->Lijn(), 0);
+    EXPECT_EQ(bo->IndexOf(logo), -1);
+
+    // Refused, leaving everything in place: onto itself, an object named with the wrong
+    // section, into or out of the settings.
+    TSimpleDrawObject *setting = d.add(QStringLiteral("AA"), 12);
+    EXPECT_FALSE(d.doc.DropObject(first, QStringLiteral("BO"), first));
+    EXPECT_FALSE(d.doc.DropObject(first, QStringLiteral("FO"), second));
+    EXPECT_FALSE(d.doc.DropObject(first, QStringLiteral("AA"), nullptr));
+    EXPECT_FALSE(d.doc.DropObject(setting, QStringLiteral("BO"), nullptr));
+    EXPECT_EQ(first->Sectie, QStringLiteral("BO"));
+    EXPECT_EQ(bo->IndexOf(first), 1);
+    EXPECT_EQ(d.doc.Findlist(QStringLiteral("AA"))->IndexOf(setting), 0);
+}
+
 TEST(DocObjects, SizeSettersPlacementAndCaptions)
 {
     Doc d;

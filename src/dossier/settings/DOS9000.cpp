@@ -279,6 +279,9 @@ QWidget *TDOS9000Form::DossierPage()
     auto *pf = new QFormLayout(peppol);
     EDpeppol_id = edit(peppol, "EDpeppol_id");
     EDpeppol_id->setReadOnly(true);
+    // Room for a whole participant id: a four-digit scheme, a colon and up to twenty
+    // characters, as "9925:BE0123456749" or "0088:5412345000013".
+    EDpeppol_id->setMinimumWidth(EDpeppol_id->fontMetrics().horizontalAdvance(QString(25, QLatin1Char('0'))) + 16);
     pf->addRow(QStringLiteral("PEPPOL id : "), EDpeppol_id);
     groups->addWidget(api, 2);
     groups->addWidget(peppol, 1);

@@ -38,6 +38,7 @@ class QProgressBar;
 class QTabWidget;
 class QTableView;
 class QTimer;
+class QVariantAnimation;
 class TDMForm;
 class TUpdatesDownloadThread;
 
@@ -110,6 +111,7 @@ public:
     std::array<QLabel *, 5> LBLbijk{};
     QCheckBox *CHaans;
     QWidget *RECTtitel;
+    QVariantAnimation *ColorAni; // the title's fill moving to the group's colour
     QListWidget *LBcat;
     QHash<int, int> SLCat; // list position -> volgnr
     ksb::memtable::TFDMemTable CDSextra;

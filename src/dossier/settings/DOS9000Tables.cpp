@@ -28,6 +28,7 @@
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLabel>
+#include <QVariantAnimation>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -164,6 +165,13 @@ QWidget *TDOS9000Form::GroepenPage()
     auto *d = new QVBoxLayout(detail);
     RECTtitel = named(new QWidget(detail), "RECTtitel");
     RECTtitel->setAutoFillBackground(true);
+    ColorAni = new QVariantAnimation(RECTtitel);
+    ColorAni->setDuration(300);
+    connect(ColorAni, &QVariantAnimation::valueChanged, RECTtitel, [this](const QVariant &value) {
+        QPalette p = RECTtitel->palette();
+        p.setColor(QPalette::Window, value.value<QColor>());
+        RECTtitel->setPalette(p);
+    });
     auto *t = new QHBoxLayout(RECTtitel);
     LBLTitel = named(new QLabel(RECTtitel), "LBLTitel");
     QFont f = LBLTitel->font();
@@ -344,9 +352,12 @@ void TDOS9000Form::ShowGroupDetail()
         LBLbijk[i]->setText(text(extra[i]));
     LBLprofiel->setText(text("profnr"));
     CHaans->setChecked(text("aans") == QLatin1String("J"));
-    QPalette p = RECTtitel->palette();
-    p.setColor(QPalette::Window, QColor::fromRgb(QRgb(sa.FieldByName(QStringLiteral("SCOLOR")).AsInteger()) & 0xFFFFFFu));
-    RECTtitel->setPalette(p);
+    // The title's fill moves from its colour to the group's; a new row starts from where
+    // the fill stands.
+    ColorAni->stop();
+    ColorAni->setStartValue(RECTtitel->palette().color(QPalette::Window));
+    ColorAni->setEndValue(QColor::fromRgb(QRgb(sa.FieldByName(QStringLiteral("SCOLOR")).AsInteger()) & 0xFFFFFFu));
+    ColorAni->start();
 }
 
 // ---- the popup menu and the page buttons ----

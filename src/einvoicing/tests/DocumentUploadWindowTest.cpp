@@ -162,6 +162,7 @@ TEST_F(DocumentUploadWindow, SendsPdfAndXmlFilesAndKeepsWhatWasRefused)
     EXPECT_EQ(memo(), (QStringList{"SUCCESS : a.pdf", "FOUT : b.txt", "FOUT : 400 : Geen PDF/XML bestand",
                                    "SUCCESS : c.XML", "FOUT : d", "FOUT : 400 : Geen PDF/XML bestand"}));
     EXPECT_EQ(listed(), (QStringList{"b.txt", "d"}));
+    picture(w, QStringLiteral("document-upload"));
     EXPECT_EQ(scans("AANK"), before + 2) << "a PDF and a UBL document, each in the journal of the scan journal";
     for (const QString &path : {a, b, c})
         EXPECT_TRUE(QFileInfo::exists(path)) << "kept without the delete option";

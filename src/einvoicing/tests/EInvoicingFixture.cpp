@@ -5,6 +5,8 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QTest>
+#include <QWidget>
 
 using namespace ClientVar;
 
@@ -50,4 +52,15 @@ void EInvoicingFixture::setLevel(int level)
 {
     sql(QStringLiteral("UPDATE users SET level = ? WHERE loginname = 'demo'"), { level });
     KSBLevel = static_cast<TUserLevel>(level);
+}
+
+void EInvoicingFixture::picture(QWidget *w, const QString &name)
+{
+    const QString out = qEnvironmentVariable("KSB_SCREENSHOTS");
+    if (out.isEmpty())
+        return;
+    w->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+    QCoreApplication::processEvents();
+    w->grab().save(out + QLatin1Char('/') + name + QStringLiteral(".png"));
 }

@@ -7,6 +7,8 @@
 
 #include <QSqlQuery>
 
+class QWidget;
+
 class EInvoicingFixture : public DemoDossierFixture {
 protected:
     void setClientState() override;
@@ -17,4 +19,6 @@ protected:
     QString row(int nr);
     // The demo user's level in the dossier, on the server and in the client.
     void setLevel(int level);
+    // With KSB_SCREENSHOTS set, the window as shown, saved there as name.png.
+    static void picture(QWidget *w, const QString &name);
 };

@@ -404,6 +404,7 @@ TEST_F(PeppolDocumentsWindow, TheMailPageSubmitsTheJobAndKeepsItsSettings)
     EXPECT_EQ(w->TCmain->currentWidget(), w->TIoverview);
     click(w->BTNm_mail);
     w->NUMmail_aantal->setValue(4);
+    picture(w, QStringLiteral("peppol-mail"));
     click(w->BTNmail_send);
     EXPECT_EQ(w->TCmain->currentWidget(), w->TIoverview);
     EXPECT_EQ(ksb::standin::runPendingJobs(db()), 1);
@@ -464,6 +465,7 @@ TEST_F(PeppolDocumentsWindow, UploadsPdfAndXmlFilesAndMovesOnlyWhatWasStored)
     click(w->BTNupload_stap2);
     w->StartUpload(); // a second run while one is busy starts nothing
     ASSERT_TRUE(waitFor([w] { return !w->UploadBusy(); }));
+    picture(w, QStringLiteral("peppol-upload"));
     const QStringList lines = w->MEMOresults->toPlainText().split(u'\n');
     EXPECT_EQ(lines, (QStringList{QStringLiteral("SUCCESS : ") + QDir::toNativeSeparators(a),
                                   QStringLiteral("FOUT : ") + QDir::toNativeSeparators(b),

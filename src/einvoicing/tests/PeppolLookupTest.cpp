@@ -223,6 +223,7 @@ TEST_F(PeppolLookup, FindsPagesAndChoosesAParticipant)
     EXPECT_EQ(d.LBLtrc->text(), QStringLiteral("121"));
     EXPECT_EQ(d.LBLpage->text(), QStringLiteral("1/3"));
     EXPECT_EQ(d.CDSh.RecordCount(), 50);
+    picture(&d, QStringLiteral("peppol-lookup"));
     QTest::mouseClick(d.BTNnext, Qt::LeftButton);
     EXPECT_EQ(d.LBLpage->text(), QStringLiteral("2/3"));
     EXPECT_TRUE(d.BTNprior->isEnabled());

@@ -166,6 +166,7 @@ TEST_F(PeppolPreview, EmbeddedPdfsTheServersDrawingAndTheAttachmentList)
     w->GRIDatt->setCurrentIndex(w->GRIDatt->model()->index(1, 0));
     EXPECT_TRUE(pdfShown());
     EXPECT_TRUE(fileButtons());
+    picture(w, QStringLiteral("peppol-overview-preview"));
 
     // Leaving the row switches the view off at once.
     moveTo(QStringLiteral("CN-0012"));

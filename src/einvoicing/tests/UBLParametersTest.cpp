@@ -96,6 +96,7 @@ TEST_F(UBLParameters, RowsReadAndWrittenBackOnClosing)
     EXPECT_EQ(w->EDublimportlvnr->text(), QStringLiteral("440001"));
     EXPECT_EQ(w->EDublimportbrsa->text(), QStringLiteral("604000"));
     EXPECT_TRUE(w->RBUBLA_CAT->isChecked());
+    picture(w, QStringLiteral("ubl-parameters"));
 
     // Only the categories looked at: both rows are still written, with 0 in the numbers.
     w->LBmenu->setCurrentRow(1);
@@ -199,6 +200,7 @@ TEST_F(UBLParameters, CategoriesAddedChangedAndDeleted)
     answerCategory(QString(), QString(), QString(), account, proposal);
     QTest::mouseClick(w->BTNublcat_edit, Qt::LeftButton);
     EXPECT_EQ(categories().value(2), QStringLiteral("VC Z Nultarief 0.0 %1 %2").arg(account, proposal));
+    picture(w.get(), QStringLiteral("ubl-parameters-categories"));
 
     // Deleted after Ja; Nee keeps it.
     w->GRIDh->setCurrentIndex(w->GRIDh->model()->index(0, 0));

@@ -211,8 +211,9 @@ TEST_F(ReminderList, FlagsLevelResetAndDelete)
     });
     w->BTNWijzigen->click();
     EXPECT_EQ(preset, 0);
-    // The level is stored by the job the window queued.
-    EXPECT_TRUE(waitFor([&] {
+    // The level is stored at once; the flags job queued before it does not put the old
+    // level back when it runs.
+    EXPECT_TRUE(completes([&] {
         return column(QStringLiteral("SELECT niveau FROM ksbrappels WHERE klnr = ? AND status = 0"), {klnr}) == QStringList{"3"};
     }));
     EXPECT_EQ(w->CDS.FieldByName(QStringLiteral("KLNR")).AsString(), klnr) << "the list keeps its row";

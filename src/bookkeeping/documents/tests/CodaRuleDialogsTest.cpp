@@ -210,18 +210,18 @@ TEST_F(SodaDialogs, DepartmentChosenInTheGridOfThePlan)
     TKSB9180eForm add(dm.get());
     add.StelInPlanKode(QStringLiteral("AFD"));
     ASSERT_EQ(add.GRIDarek->rowCount(), 3);
-    EXPECT_EQ(add.GRIDarek->item(1, 0)->text(), QStringLiteral("PROD"));
+    EXPECT_EQ(add.GRIDarek->item(1, 0)->text(), QStringLiteral("300200"));
     EXPECT_EQ(add.GRIDarek->item(1, 1)->text(), QStringLiteral("Productie"));
     EXPECT_FALSE(add.BTNok->isEnabled());
     add.GRIDarek->setCurrentCell(2, 1);
-    EXPECT_EQ(add.EDselarek->text(), QStringLiteral("VERK"));
+    EXPECT_EQ(add.EDselarek->text(), QStringLiteral("300300"));
     EXPECT_FALSE(add.BTNok->isEnabled());
     QTest::keyClicks(add.EDsodarek, QStringLiteral("D09"));
     EXPECT_TRUE(add.BTNok->isEnabled());
 
     // A change opens on the row's analytic account, with Ok enabled.
     TFDMemTable row;
-    fillRow(row, {{"sodarek", "D02 "}, {"qvbrs", " PROD"}, {"oms", "Productie"}});
+    fillRow(row, {{"sodarek", "D02 "}, {"qvbrs", " 300200"}, {"oms", "Productie"}});
     TKSB9180eForm change(dm.get());
     change.StelInPlanKode(QStringLiteral("AFD"));
     change.StelIn(row);
@@ -229,7 +229,7 @@ TEST_F(SodaDialogs, DepartmentChosenInTheGridOfThePlan)
     EXPECT_EQ(change.windowTitle(), QStringLiteral("Wijzigen SODA Department"));
     EXPECT_FALSE(change.EDsodarek->isEnabled());
     EXPECT_EQ(change.GRIDarek->currentRow(), 1);
-    EXPECT_EQ(change.EDselarek->text(), QStringLiteral("PROD"));
+    EXPECT_EQ(change.EDselarek->text(), QStringLiteral("300200"));
     EXPECT_TRUE(change.BTNok->isEnabled());
 
     // A plan without accounts (or with a quote in its code) gives an empty grid.

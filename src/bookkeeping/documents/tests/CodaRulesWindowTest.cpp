@@ -389,7 +389,7 @@ TEST_F(CodaRulesWindow, TheStandinRefusesWhatARealServerWould)
         {"department on an analytic account outside the plan",
          [&] { return proxy->B_PAR_SODA2_BRS_IUD(QStringLiteral("I"), 1, QStringLiteral("D05"), QStringLiteral("KOST")); },
          "Analytische rekening KOST bestaat niet in plan AFD."},
-        {"department added", [&] { return proxy->B_PAR_SODA2_BRS_IUD(QStringLiteral("I"), 1, QStringLiteral("D05"), QStringLiteral("PROD")); }, ""},
+        {"department added", [&] { return proxy->B_PAR_SODA2_BRS_IUD(QStringLiteral("I"), 1, QStringLiteral("D05"), QStringLiteral("300200")); }, ""},
         {"supplier and account", [&] { return dop("I", -1, "1", "L", "000002/000", "610000"); }, ""},
     };
     for (const auto &row : rows) {
@@ -399,7 +399,7 @@ TEST_F(CodaRulesWindow, TheStandinRefusesWhatARealServerWould)
         EXPECT_EQ(r->IsSuccess, !*row.refusal);
         EXPECT_EQ(r->ExtMss, QString::fromUtf8(row.refusal));
     }
-    EXPECT_EQ(column(QStringLiteral("SELECT qvbrs || plankode FROM soda2conv WHERE sodarek = 'D05'")), QStringList{QStringLiteral("PRODAFD")});
+    EXPECT_EQ(column(QStringLiteral("SELECT qvbrs || plankode FROM soda2conv WHERE sodarek = 'D05'")), QStringList{QStringLiteral("300200AFD")});
 
     // Booking a payroll file converts its accounts and departments.
     auto booked = proxy->B_SODA2_Boeken(1);
@@ -410,7 +410,7 @@ TEST_F(CodaRulesWindow, TheStandinRefusesWhatARealServerWould)
               (QStringList{QStringLiteral("620000"), QStringLiteral("455000"), QStringLiteral("453000")}));
     EXPECT_EQ(column(QStringLiteral("SELECT l.brs || '/' || l.plankode || '/' || l.arek || '/' || l.db ") +
                      doc.arg(QStringLiteral("doc_anl"))),
-              QStringList{QStringLiteral("620000/AFD/ADM/3200.0")});
+              QStringList{QStringLiteral("620000/AFD/300100/3200.0")});
 
     // A viewer may read the rules but not change them.
     loginAs(QStringLiteral("kijker"));

@@ -444,7 +444,7 @@ TEST_F(LineFrames, AnalyticDistributionFetchedSplitAndAPlanDeleted)
     EXPECT_EQ(rows(QStringLiteral("SELECT arek || '=' || printf('%g', db) FROM doc_anl WHERE volgnr = %1 AND db <> 0 "
                                   "ORDER BY arek")
                        .arg(volgnr)),
-              (QStringList{"ADM=100", "VERK=100"}));
+              (QStringList{"100100=100", "100200=100"}));
 
     // Another line of the document holds the plan too: the question says it goes there as well.
     auto proxy = dm->GetKSBServerMethodsClient(false);
@@ -524,7 +524,7 @@ TEST_F(LineFrames, AccrualFromADefinitiveLineIsStoredOnceWithItsAnalyticSplit)
                             "plannr > 0")),
               QStringList{QStringLiteral("%1/1200").arg(seen.planRows)});
     EXPECT_EQ(rows(QStringLiteral("SELECT plankode || arek || '=' || printf('%g', bedrag) FROM perjpa WHERE volgnr = 1")),
-              QStringList{"KOSTADM=1200"});
+              QStringList{"KOST100100=1200"});
 
     // The same line again: the check says so, the insert is refused once and the dialog
     // stays open with its input.

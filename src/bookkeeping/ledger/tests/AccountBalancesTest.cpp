@@ -159,14 +159,14 @@ TEST_F(AccountBalancesTest, ThePlansOfTheAccountAreListedOnce)
                                           "'613000', 'KOST', '%3', 40)")
                                .arg(volgnr)
                                .arg(i)
-                               .arg(i == 1 ? QStringLiteral("ADM") : QStringLiteral("VERK"))))
+                               .arg(i == 1 ? QStringLiteral("100100") : QStringLiteral("100200"))))
             << q.lastError().text().toStdString();
     open(QStringLiteral("613000"));
     for (int press = 0; press < 2; ++press)
         window->BTNplannen->click();
     ASSERT_EQ(window->SLplankode, QStringList{QStringLiteral("KOST")});
     EXPECT_EQ(window->CBplan->count(), 1);
-    EXPECT_EQ(window->SLarek, (QStringList{QStringLiteral("ADM"), QStringLiteral("VERK")}));
+    EXPECT_EQ(window->SLarek, (QStringList{QStringLiteral("100100"), QStringLiteral("100200")}));
     window->CBarek->setCurrentIndex(1);
     window->BTNtoon2->click();
     ASSERT_EQ(rows(), 1);

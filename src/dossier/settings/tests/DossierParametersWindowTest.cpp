@@ -28,6 +28,12 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QTabWidget>
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QTimer>
+#include <QValidator>
 
 #include <mutex>
 
@@ -408,6 +414,224 @@ TEST_F(DossierParametersWindow, TheUpdaterIsDownloadedBesideTheProgram)
     QFile f(dir.filePath(QStringLiteral("QV5Updates")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().startsWith("QV5Updates demo build"));
+}
+
+TEST_F(DossierParametersWindow, ExtraFieldsAndCategoriesAreEditedThroughTheirDialogs)
+{
+    auto &p = Presenter::instance();
+    TDOS9000Form w(dm.get(), nullptr);
+    show(w, TDOS9000Form::pgExtra);
+    w.CBextra->setCurrentIndex(1); // contacts
+    p.answer(QStringLiteral("EditParamsForm"), [](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Extra Veld Toevoegen"));
+        Presenter::setText(d, QStringLiteral("EDomschrijving"), QStringLiteral("  Hobby  "));
+        Presenter::setText(d, QStringLiteral("NUMlengte"), QStringLiteral("40"));
+        static_cast<TEditParamsForm &>(d).BTNOk->click();
+    });
+    w.Toevoegen();
+    EXPECT_EQ(column(QStringLiteral("SELECT oms1 || '/' || veldlengte FROM dosadrbijk WHERE dossierid = 1 AND kl = 'C'")),
+              QStringList{"Hobby/40"}) << "the caption trimmed, the length as typed";
+    ASSERT_EQ(w.GRIDextra->model()->rowCount(), 1);
+    w.GRIDextra->setCurrentIndex(w.GRIDextra->model()->index(0, 0));
+
+    // Editing offers the row's caption and shows the new one at once.
+    p.answer(QStringLiteral("EditParamsForm"), [](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Extra Veld Wijzigen"));
+        auto *field = d.findChild<QLineEdit *>(QStringLiteral("EDomschrijving"));
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->text(), QStringLiteral("Hobby"));
+        EXPECT_EQ(field->maxLength(), 30);
+        Presenter::setText(d, QStringLiteral("EDomschrijving"), QStringLiteral("Sport"));
+        static_cast<TEditParamsForm &>(d).BTNOk->click();
+    });
+    w.Wijzigen();
+    EXPECT_EQ(column(QStringLiteral("SELECT oms1 FROM dosadrbijk WHERE dossierid = 1 AND kl = 'C'")), QStringList{"Sport"});
+    QStringList shown;
+    for (int c = 0; c < w.GRIDextra->model()->columnCount(); ++c)
+        shown << w.GRIDextra->model()->data(w.GRIDextra->model()->index(0, c)).toString().trimmed();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Sport"))) << shown.join(QLatin1Char('|')).toStdString();
+    // A cancelled edit sends nothing.
+    p.answer(QStringLiteral("EditParamsForm"), Presenter::cancel());
+    w.GRIDextra->setCurrentIndex(w.GRIDextra->model()->index(0, 0));
+    w.Wijzigen();
+    EXPECT_EQ(column(QStringLiteral("SELECT oms1 FROM dosadrbijk WHERE dossierid = 1 AND kl = 'C'")), QStringList{"Sport"});
+    // Deleting asks first; the relations' own fields stay.
+    const QStringList relationFields = column(QStringLiteral("SELECT oms1 FROM dosadrbijk WHERE dossierid = 1 AND kl = 'K'"));
+    w.GRIDextra->setCurrentIndex(w.GRIDextra->model()->index(0, 0));
+    w.Verwijderen();
+    EXPECT_TRUE(column(QStringLiteral("SELECT oms1 FROM dosadrbijk WHERE dossierid = 1 AND kl = 'C'")).isEmpty());
+    EXPECT_EQ(w.GRIDextra->model()->rowCount(), 0);
+    EXPECT_EQ(column(QStringLiteral("SELECT oms1 FROM dosadrbijk WHERE dossierid = 1 AND kl = 'K'")), relationFields);
+
+    // Categories: added as typed, edited from the selected item; nothing selected, nothing asked.
+    show(w, TDOS9000Form::pgCategorie);
+    const int categories = w.LBcat->count();
+    p.answer(QStringLiteral("EditParamsForm"), [](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Categorie Toevoegen"));
+        EXPECT_EQ(d.findChild<QLineEdit *>(QStringLiteral("EDcat"))->maxLength(), 80);
+        Presenter::setText(d, QStringLiteral("EDcat"), QStringLiteral("Offertes"));
+        static_cast<TEditParamsForm &>(d).BTNOk->click();
+    });
+    w.Toevoegen();
+    ASSERT_EQ(w.LBcat->count(), categories + 1);
+    EXPECT_EQ(w.LBcat->item(categories)->text(), QStringLiteral("Offertes"));
+    w.LBcat->setCurrentRow(-1);
+    p.takeHistory();
+    w.Wijzigen();
+    EXPECT_TRUE(p.takeHistory().isEmpty()) << "no dialog without a selected category";
+    w.LBcat->setCurrentRow(categories);
+    p.answer(QStringLiteral("EditParamsForm"), [](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Categorie Wijzigen"));
+        EXPECT_EQ(d.findChild<QLineEdit *>(QStringLiteral("EDcat"))->text(), QStringLiteral("Offertes"));
+        Presenter::setText(d, QStringLiteral("EDcat"), QStringLiteral("Offertes 2027"));
+        static_cast<TEditParamsForm &>(d).BTNOk->click();
+    });
+    w.Wijzigen();
+    ASSERT_EQ(w.LBcat->count(), categories + 1);
+    EXPECT_EQ(w.LBcat->item(categories)->text(), QStringLiteral("Offertes 2027"));
+}
+
+TEST_F(DossierParametersWindow, F5ReloadsTheTablesWhateverPageIsCurrent)
+{
+    TDOS9000Form w(dm.get(), nullptr);
+    show(w, TDOS9000Form::pgAanspreking);
+    const int salutations = w.GRIDaans->model()->rowCount();
+    show(w, TDOS9000Form::pgExtra);
+    const int fields = w.GRIDextra->model()->rowCount();
+    show(w, TDOS9000Form::pgBetvw);
+    const int terms = w.GRIDbetvw->model()->rowCount();
+    // Another workstation adds a row to each table.
+    sql(QStringLiteral("INSERT INTO dosaans (dossierid, nr, oms) VALUES (1, 90, 'Dokter')"));
+    sql(QStringLiteral("INSERT INTO dosadrbijk (dossierid, kl, volgnr, oms1) VALUES (1, 'K', 90, 'Schoenmaat')"));
+    sql(QStringLiteral("INSERT INTO dosbv (dossierid, nr, oms, dagen) VALUES (1, 90, '90 dagen', 90)"));
+    show(w, TDOS9000Form::pgDossier);
+    press(w.EDdosNaam, Qt::Key_F5);
+    EXPECT_EQ(w.GRIDaans->model()->rowCount(), salutations + 1);
+    EXPECT_EQ(w.GRIDextra->model()->rowCount(), fields + 1);
+    EXPECT_EQ(w.GRIDbetvw->model()->rowCount(), terms + 1);
+    EXPECT_EQ(w.TBC->currentIndex(), int(TDOS9000Form::pgDossier)) << "the page stays";
+}
+
+TEST_F(DossierParametersWindow, TheConnectionPresetsAndTheTestLog)
+{
+    // A first line that is no number selects the first type; lines 2 and 3 still show.
+    {
+        QFile f(ClientVar::ParFolder + QStringLiteral("ConnectionQuality.Par"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("kabel\r\n25\r\n120\r\n");
+    }
+    TDOS9000Form w(dm.get(), nullptr);
+    show(w, TDOS9000Form::pgVerbinding);
+    EXPECT_EQ(w.CBconnectionType->currentIndex(), 0);
+    EXPECT_EQ(w.EDconnectionCounterLimit->text(), QStringLiteral("25"));
+    EXPECT_EQ(w.EDconnectionCheckSeconds->text(), QStringLiteral("120"));
+    // Choosing a type puts its limits in; applying writes the three lines.
+    const struct {
+        int index;
+        const char *counter, *seconds;
+    } presets[] = {{0, "-1", "300"}, {1, "50", "200"}, {2, "10", "60"}, {3, "50", "60"}, {4, "10", "60"}};
+    for (const auto &preset : presets) {
+        SCOPED_TRACE(preset.index);
+        w.CBconnectionType->setCurrentIndex(preset.index);
+        emit w.CBconnectionType->activated(preset.index);
+        EXPECT_EQ(w.EDconnectionCounterLimit->text(), QLatin1String(preset.counter));
+        EXPECT_EQ(w.EDconnectionCheckSeconds->text(), QLatin1String(preset.seconds));
+    }
+    w.EDconnectionCheckSeconds->setText(QStringLiteral("45"));
+    w.findChild<QPushButton *>(QStringLiteral("btnToepassen"))->click();
+    QFile f(ClientVar::ParFolder + QStringLiteral("ConnectionQuality.Par"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLatin1(f.readAll()).split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts),
+              (QStringList{"4", "10", "45"}));
+
+    // The test logs every outcome on top, also a refusal, and starts anew when started again.
+    w.EDtestconnection_interval->setText(QStringLiteral("1"));
+    w.Button3->click();
+    EXPECT_TRUE(w.TimerTestconnection->isActive());
+    EXPECT_EQ(w.TimerTestconnection->interval(), 1000);
+    ASSERT_TRUE(waitFor([&] { return w.MEMOtestconnection->toPlainText().contains(QStringLiteral(" : Success")); }));
+    refuseApiRead = true;
+    ASSERT_TRUE(waitFor([&] { return w.MEMOtestconnection->toPlainText().contains(QStringLiteral(" : Fout : ")); }));
+    QStringList lines = w.MEMOtestconnection->toPlainText().split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.first().contains(QStringLiteral(" : Fout : "))) << "newest first";
+    EXPECT_TRUE(lines.last().endsWith(QStringLiteral(" : Start test verbinding")));
+    w.EDtestconnection_interval->setText(QStringLiteral("0"));
+    w.Button3->click();
+    EXPECT_EQ(w.TimerTestconnection->interval(), 1000) << "below a second the server would be called without pause";
+    EXPECT_EQ(w.MEMOtestconnection->toPlainText().split(QLatin1Char('\n')).size(), 1);
+    w.Button5->click();
+    EXPECT_FALSE(w.TimerTestconnection->isActive());
+    lines = w.MEMOtestconnection->toPlainText().split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.first().endsWith(QStringLiteral(" : Stop test verbinding")));
+    EXPECT_EQ(w.findChildren<QDialog *>().size(), 0) << "no dialog: every outcome is a line";
+}
+
+TEST_F(DossierParametersWindow, TheDiagnosticPageIsRevealedByADoubleClickOnTheDossierNumber)
+{
+    TDOS9000Form w(dm.get(), nullptr);
+    w.show();
+    EXPECT_FALSE(w.TBC->isTabVisible(TDOS9000Form::pgInternal));
+    auto *caption = w.findChild<QLabel *>(QStringLiteral("Label56"));
+    ASSERT_TRUE(caption);
+    QTest::mouseDClick(caption, Qt::LeftButton);
+    EXPECT_TRUE(w.TBC->isTabVisible(TDOS9000Form::pgInternal));
+    EXPECT_EQ(w.TBC->currentIndex(), int(TDOS9000Form::pgInternal));
+    EXPECT_EQ(w.EDdefaultdec->text(), QString::number(ClientVar::DefaultDec));
+    EXPECT_EQ(w.LBLdecimalseperator->text().size(), 3);
+    EXPECT_TRUE(w.LBLdecimalseperator->text().startsWith(QLatin1Char('"')));
+    // "Update" makes the test edit a signed decimal one, right-aligned.
+    w.EDdefaultdec->setText(QStringLiteral("3"));
+    w.CBfmx->setCurrentIndex(1);
+    w.CBfmxalign->setCurrentIndex(1);
+    w.findChild<QPushButton *>(QStringLiteral("BTNupdate"))->click();
+    auto *decimals = qobject_cast<const QDoubleValidator *>(w.EDfmx->validator());
+    ASSERT_TRUE(decimals);
+    EXPECT_EQ(decimals->decimals(), 3);
+    EXPECT_TRUE(w.EDfmx->alignment() & Qt::AlignRight);
+    w.CBfmx->setCurrentIndex(0);
+    w.findChild<QPushButton *>(QStringLiteral("BTNupdate"))->click();
+    EXPECT_EQ(w.EDfmx->validator(), nullptr);
+    w.findChild<QPushButton *>(QStringLiteral("BTNresources"))->click();
+    const QStringList lines = w.MEMOtest->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 256);
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("0:")));
+    EXPECT_TRUE(lines.last().startsWith(QStringLiteral("255:")));
+}
+
+TEST_F(DossierParametersWindow, PagesReadWholeAndTheGroupTitleTakesTheGroupsColour)
+{
+    TDOS9000Form w(dm.get(), nullptr);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    // The PEPPOL id shows whole.
+    ASSERT_FALSE(w.EDpeppol_id->text().isEmpty());
+    EXPECT_GE(w.EDpeppol_id->width(), w.EDpeppol_id->fontMetrics().horizontalAdvance(w.EDpeppol_id->text()) + 12)
+        << w.EDpeppol_id->width();
+    const QString out = qEnvironmentVariable("KSB_SCREENSHOTS");
+    const auto grab = [&](int page, const char *name) {
+        show(w, page);
+        QApplication::processEvents();
+        if (!out.isEmpty())
+            w.grab().save(out + QLatin1Char('/') + QLatin1String(name));
+    };
+    grab(TDOS9000Form::pgDossier, "dossierparameters-0.png");
+    grab(TDOS9000Form::pgAdressen, "dossierparameters-2.png");
+    grab(TDOS9000Form::pgExtern, "dossierparameters-10.png");
+    show(w, TDOS9000Form::pgGroepen);
+    // The title's fill moves to the colour of the group chosen, from where it stands.
+    const auto fill = [&] { return w.RECTtitel->palette().color(QPalette::Window); };
+    const auto choose = [&](int row, QRgb colour) {
+        sql(QStringLiteral("UPDATE dossa SET scolor = %1 WHERE dossierid = 1").arg(colour));
+        dm->LoadDOSsa();
+        ASSERT_GE(w.GRIDsa->model()->rowCount(), 2);
+        w.GRIDsa->setCurrentIndex(w.GRIDsa->model()->index(row, 0));
+        const QColor target = QColor::fromRgb(colour);
+        EXPECT_NE(fill(), target) << "moving, not jumping";
+        EXPECT_TRUE(waitFor([&] { return fill() == target; }));
+    };
+    choose(0, 0x0000FFu);
+    choose(1, 0x00C000u);
+    grab(TDOS9000Form::pgGroepen, "dossierparameters-8.png");
 }
 
 } // namespace

@@ -1,0 +1,42 @@
+#include "AnalyticsKit.h"
+
+#include "BASE500Objects.h"
+#include "ClientVar.h"
+#include "WindowKit.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ksb::analytics {
+
+QString sqlText(const QString &value)
+{
+    return u'\'' + QString(value).replace(u'\'', QStringLiteral("''")) + u'\'';
+}
+
+QWidget *scalePanel(QWidget *window, int width, int height)
+{
+    const int scale = ksb::ui::userScale();
+    window->resize(ksb::ui::scaled(width, scale), ksb::ui::scaled(height, scale));
+    auto *outer = new QVBoxLayout(window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *panel = new QWidget(window);
+    panel->setObjectName(QStringLiteral("PANELscale"));
+    outer->addWidget(panel);
+    return panel;
+}
+
+QPushButton *plainButton(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    ksb::ui::makePlainButton(b);
+    return b;
+}
+
+bool mayChange()
+{
+    return ClientVar::KSBLevel >= ulUser;
+}
+
+} // namespace ksb::analytics
