@@ -27,6 +27,7 @@
 #include "ParameterRows.h"
 #include "PaymentFiles.h"
 #include "PeppolDocuments.h"
+#include "Imports.h"
 #include "PeriodicBookings.h"
 #include "Periods.h"
 #include "RelationDefinitions.h"
@@ -101,6 +102,7 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installAssets(server);
     installEInvoicing(server);
     installPeppolDocuments(server);
+    installImports(server);
     installDossierSettings(server);
     installCrm(server);
     installReminderTemplates(server);

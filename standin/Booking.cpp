@@ -404,4 +404,24 @@ void refillDemoReturns(QSqlDatabase db)
     fillReturns(db, false);
 }
 
+int nextDocumentNumber(QSqlDatabase db, int dossier, const DocKey &k)
+{
+    QSqlQuery q = runBound(db,
+                           QStringLiteral("SELECT COALESCE(MAX(volgnr), 0) + 1 FROM doc_headers WHERE dossierid = ? AND "
+                                          "bjnr = ? AND soortdoc = ? AND dagb = ?"),
+                           {dossier, k.bjnr, k.soortdoc, k.dagb}, "numbering a document");
+    q.next();
+    return q.value(0).toInt();
+}
+
+std::pair<int, QString> bookingVatCode(const QString &kind, double rate)
+{
+    const int r = int(std::lround(rate));
+    const int btwt = r == 21 ? 4 : r == 12 ? 3 : r == 6 ? 2 : 1;
+    if (kind == QLatin1String("A"))
+        return {btwt, QStringLiteral("A81")};
+    return {btwt, r == 21 ? QStringLiteral("V21") : r == 12 ? QStringLiteral("V12") : r == 6 ? QStringLiteral("V06")
+                                                                                        : QStringLiteral("V00")};
+}
+
 } // namespace ksb::standin

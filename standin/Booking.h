@@ -13,6 +13,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 namespace ksb::standin {
@@ -61,6 +62,13 @@ QString bookDocument(QSqlDatabase db, int dossier, const BookingDocument &d);
 // booked definitively or when it is a purchase or sales document, its check has no
 // critical findings. Empty when booked; else why, and the document stays as it was.
 QString bookStoredDocument(QSqlDatabase db, int dossier, const DocKey &k, int status);
+
+// The next free sequence number in the document's fiscal year and journal.
+int nextDocumentNumber(QSqlDatabase db, int dossier, const DocKey &k);
+
+// The VAT rate's number and the VAT code of a booking line of the kind at `rate` percent:
+// purchases on grid 81, sales on the code of their rate (21, 12, 6, else 0 %).
+std::pair<int, QString> bookingVatCode(const QString &kind, double rate);
 
 // The demo's documents through the routine above, once the journals, accounts, VAT
 // tables and relations are there: purchases at 21, 12 and 6 %, a partly deductible cost,

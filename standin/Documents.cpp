@@ -358,8 +358,8 @@ void getDocuments(Call &c)
 }
 
 
-// The highest definitive number of a journal; "*SCAN*" when it holds only documents
-// without number; empty when it holds none.
+} // namespace
+
 QString lastNumber(QSqlDatabase db, int dossier, int bjnr, const QString &soortdoc, const QString &dagb)
 {
     QSqlQuery q = runBound(db,
@@ -370,6 +370,15 @@ QString lastNumber(QSqlDatabase db, int dossier, int bjnr, const QString &soortd
         return QString();
     return q.isNull(0) ? kScan : q.value(0).toString();
 }
+
+QString nextJournalNumber(QSqlDatabase db, int dossier, int bjnr, const QString &soortdoc, const QString &dagb)
+{
+    bool ok = false;
+    const qint64 n = lastNumber(db, dossier, bjnr, soortdoc, dagb).toLongLong(&ok);
+    return QString::number(ok ? n + 1 : 1).rightJustified(8, u'0');
+}
+
+namespace {
 
 void insertHeader(Call &c)
 {
@@ -425,10 +434,7 @@ void insertHeader(Call &c)
     c.server.storage().writeTransaction([&](QSqlDatabase tx) {
         if (doc.isEmpty()) {
             // No number asked: the next one of the journal.
-            const QString last = lastNumber(tx, dossier, h->Bjnr, soortdoc, dagb);
-            bool ok = false;
-            const qint64 n = last.toLongLong(&ok);
-            doc = QString::number(ok ? n + 1 : 1).rightJustified(8, u'0');
+            doc = nextJournalNumber(tx, dossier, h->Bjnr, soortdoc, dagb);
         }
         if (doc != kScan) {
             QSqlQuery dup = runBound(tx,

@@ -81,6 +81,14 @@ void checkInto(QSqlDatabase db, int dossier, const DocKey &k, TResult &r);
 // the document handlers.
 void installDocuments(StandinServer &server);
 
+// The highest definitive number of a journal; "*SCAN*" when it holds only documents
+// without number; empty when it holds none.
+QString lastNumber(QSqlDatabase db, int dossier, int bjnr, const QString &soortdoc, const QString &dagb);
+
+// The number a new document of the journal gets when none is asked: the last one plus 1,
+// in eight digits ("00000001" in a journal without a numeric last number).
+QString nextJournalNumber(QSqlDatabase db, int dossier, int bjnr, const QString &soortdoc, const QString &dagb);
+
 // Books the provisional documents of the selection in the dossier definitively: each one
 // without critical errors goes to status 2. xGood counts the booked ones, xErr the ones
 // left with their reasons in ExtMss; success only when nothing was left. Used by the

@@ -460,15 +460,6 @@ QString firstValue(QSqlDatabase db, const QString &sql, const QVariantList &valu
     return q.next() ? q.value(0).toString() : QString();
 }
 
-int nextVolgnr(QSqlDatabase db, int dossier, const DocKey &k)
-{
-    QSqlQuery q = runBound(db,
-                           QStringLiteral("SELECT COALESCE(MAX(volgnr), 0) + 1 FROM doc_headers WHERE dossierid = ? AND "
-                                          "bjnr = ? AND soortdoc = ? AND dagb = ?"),
-                           {dossier, k.bjnr, k.soortdoc, k.dagb}, "numbering a document");
-    q.next();
-    return q.value(0).toInt();
-}
 
 void linkPdf(QSqlDatabase db, int dossier, const DocKey &k, const QString &name, const QByteArray &pdf)
 {
@@ -486,16 +477,6 @@ void linkPdf(QSqlDatabase db, int dossier, const DocKey &k, const QString &name,
              keyValues(dossier, k) + QVariantList{nr.value(0).toInt(), base, base, pdf}, "linking a document file");
 }
 
-// The VAT rate's number and code of a booking line of the kind.
-std::pair<int, QString> vatCode(const QString &kind, double rate)
-{
-    const int r = int(std::lround(rate));
-    const int btwt = r == 21 ? 4 : r == 12 ? 3 : r == 6 ? 2 : 1;
-    if (kind == QLatin1String("A"))
-        return {btwt, QStringLiteral("A81")};
-    return {btwt, r == 21 ? QStringLiteral("V21") : r == 12 ? QStringLiteral("V12") : r == 6 ? QStringLiteral("V06")
-                                                                                        : QStringLiteral("V00")};
-}
 
 struct Outcome {
     std::optional<DocKey> key;
@@ -521,7 +502,7 @@ Outcome bookStored(QSqlDatabase db, int dossier, const StoredDoc &doc)
     }
     BookingDocument d;
     d.key = {target->bjnr, doc.soortdoc, target->dagb, 0};
-    d.key.volgnr = nextVolgnr(db, dossier, d.key);
+    d.key.volgnr = nextDocumentNumber(db, dossier, d.key);
     d.bdatum = d.fdatum = d.vdatum = std::floor(doc.ts);
     const QByteArray bytes = QByteArray::fromBase64(doc.content.toLatin1());
     std::vector<std::pair<QString, QByteArray>> pdfs;
@@ -571,7 +552,7 @@ Outcome bookStored(QSqlDatabase db, int dossier, const StoredDoc &doc)
         d.btw = h.Btw;
         const double sign = d.fc == QLatin1String("C") ? -1 : 1;
         for (const auto &vat : reader->BtwList) {
-            const auto [btwt, btwc] = vatCode(doc.soortdoc, vat->BTWP);
+            const auto [btwt, btwc] = bookingVatCode(doc.soortdoc, vat->BTWP);
             d.vatLines.push_back(VatBookingLine{account, reader->Doc().left(40), btwc, QStringLiteral("NORMAAL"),
                                                 sign * std::abs(vat->TaxbleAmount), btwt, 100});
         }

@@ -510,8 +510,10 @@ std::unique_ptr<ksb::memtable::TFDMemTable> answerTableQuery(QSqlDatabase db, co
     auto t = std::make_unique<ksb::memtable::TFDMemTable>();
     for (int i = 0; i < query.columns.size(); ++i) {
         const QString type = declared.value(query.sourceColumns.value(i));
-        // A column declared DATE holds day numbers and is answered as a date.
+        // A column declared DATE holds day numbers and is answered as a date, DATETIME as a
+        // moment.
         const FieldType field = type == QLatin1String("DATE")           ? FieldType::Date
+                                : type == QLatin1String("DATETIME")    ? FieldType::DateTime
                                 : type.contains(QLatin1String("INT"))  ? FieldType::Integer
                                 : type.contains(QLatin1String("REAL")) ? FieldType::Float
                                 : type.contains(QLatin1String("BLOB")) ? FieldType::Blob

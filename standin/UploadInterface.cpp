@@ -3,25 +3,20 @@
 #include "Answers.h"
 #include "DateTime.h"
 #include "DossierParameters.h"
+#include "Imports.h"
 #include "JobInterface.h"
 #include "PeppolDocuments.h"
 #include "Sessions.h"
 #include "StandinServer.h"
 
 #include <QDateTime>
-#include <QXmlStreamReader>
+#include "MemTable.h"
 
 #include <httplib.h>
 
 namespace ksb::standin {
 
 namespace {
-
-const char *const kSchema[] = {
-    // Import files taken in by "uploadqv5xml", waiting for the import.
-    "CREATE TABLE IF NOT EXISTS qv5imports (id INTEGER PRIMARY KEY AUTOINCREMENT, dossierid INTEGER NOT NULL, ts REAL "
-    "NOT NULL, gebruiker TEXT NOT NULL, documenttype TEXT NOT NULL, content BLOB NOT NULL)",
-};
 
 QString param(const httplib::Request &req, const char *key)
 {
@@ -138,17 +133,23 @@ std::pair<int, QByteArray> uploadImportFile(StandinServer &server, const httplib
     const QString kind = param(req, "DOCUMENTTYPE").trimmed();
     if (kind != QLatin1String("A") && kind != QLatin1String("V"))
         return answer(400, "DOCUMENTTYPE must be A or V.");
-    QXmlStreamReader xml(QByteArray::fromStdString(req.body));
-    while (!xml.atEnd())
-        xml.readNext();
-    if (xml.hasError() || req.body.empty())
-        return answer(400, "The file is no well-formed XML.");
+    // The suite's own import format stands in as the documents table in its XML form: the
+    // same table the spreadsheet import sends, made into an import file the same way.
+    ksb::memtable::TFDMemTable docs;
+    try {
+        docs.LoadFromBytes(QByteArray::fromStdString(req.body));
+    } catch (const std::exception &) {
+        return answer(400, "The file is no import file.");
+    }
+    ImportCounts made;
     server.storage().writeTransaction([&](QSqlDatabase w) {
-        runBound(w,
-                 QStringLiteral("INSERT INTO qv5imports (dossierid, ts, gebruiker, documenttype, content) VALUES (?, ?, "
-                                "?, ?, ?)"),
-                 {dossier, now(), login, kind, QByteArray::fromStdString(req.body)}, "keeping an import file");
+        made = createImportFile(w, dossier, kind,
+                                QStringLiteral("XML-bestand van %1").arg(QDateTime::currentDateTime().toString(
+                                    QStringLiteral("dd/MM/yyyy hh:mm"))),
+                                QString(), login, docs, true, false);
     });
+    if (!made.refusal.isEmpty())
+        return {400, "{\"result\":\"" + made.refusal.toUtf8().replace('"', '\'') + "\"}"};
     return answer(200, "OK");
 }
 
@@ -166,7 +167,6 @@ void seedUploadDemo(QSqlDatabase db)
 
 void installUploadInterface(StandinServer &server)
 {
-    runSchema(server.storage().db(), kSchema, "creating the upload table");
     const auto admits = [](StandinServer &s, const httplib::Request &req) { return keyedDossier(s, req) >= 0; };
     addJobHttpUpload(QStringLiteral("uploadFile"), {admits, uploadFile});
     addJobHttpUpload(QStringLiteral("uploadqv5xml"), {admits, uploadImportFile});

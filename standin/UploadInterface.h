@@ -6,8 +6,9 @@
 //   note). It is filed in the purchase or sales journal of the newest open fiscal year
 //   whose scan journal that is, as the PEPPOL booking job files a document: a PDF as a
 //   scan document holding the file.
-// - "uploadqv5xml": an import file of the suite's XML format (well-formed XML) of
-//   USERNAME, a user of the customer, for DOCUMENTTYPE "A" or "V", kept for the import.
+// - "uploadqv5xml": an import file of the suite's XML format of USERNAME, a user of the
+//   customer, for DOCUMENTTYPE "A" or "V": the documents table in its XML form, made
+//   into an import file of that user and checked (Imports.h).
 // KEY must be the dossier's API key with the kind 1 (read and write); a wrong key counts
 // as a failed try of the dossier's key and of the caller's address (the secret brake).
 // Answers: 200 taken in; 400 a value or the body is wrong; 403 the key, customer or user
@@ -24,7 +25,7 @@ class StandinServer;
 // "SCANV"), which the upload interface files documents for.
 void seedUploadDemo(QSqlDatabase db);
 
-// Creates the table of import files and adds the two resources to the job interface.
+// Adds the two resources to the job interface.
 void installUploadInterface(StandinServer &server);
 
 } // namespace ksb::standin

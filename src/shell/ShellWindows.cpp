@@ -19,6 +19,7 @@
 #include "MemTable.h"
 #include "EInvoicingWindows.h"
 #include "ConnectorsWindows.h"
+#include "ImportsWindows.h"
 #include "SettingsWindows.h"
 #include "USER1000.h"
 #include "RelationsWindows.h"
@@ -77,6 +78,7 @@ void RegisterShellWindows(TDMForm *dm)
     RegisterDossierSettingsWindows(dm);
     RegisterEInvoicingWindows(dm);
     RegisterConnectorsWindows(dm);
+    RegisterImportsWindows(dm);
     InstallCrmServices(dm);
 }
 

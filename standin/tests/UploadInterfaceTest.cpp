@@ -12,6 +12,7 @@
 #include "DosServerMethods.h"
 #include "HTTPClient.h"
 #include "UploadClient.h"
+#include "MemTable.h"
 #include "JobInterface.h"
 
 #include <QSqlQuery>
@@ -137,7 +138,18 @@ TEST_F(UploadInterface, TheKeyMustAllowUploads)
 
 TEST_F(UploadInterface, ImportFilesOfAUserOfTheCustomer)
 {
-    const QByteArray xml = QByteArrayLiteral("<?xml version=\"1.0\"?><documenten><document/></documenten>");
+    // The documents table in its XML form, as the spreadsheet import sends it.
+    ksb::memtable::TFDMemTable table;
+    for (const char *f : {"doc", "dagb", "klnr"})
+        table.AddField(QLatin1String(f), ksb::memtable::FieldType::String, 10);
+    table.AddField(QStringLiteral("totaal"), ksb::memtable::FieldType::Float);
+    table.Open();
+    table.Append();
+    table.FieldByName(QStringLiteral("doc")).SetAsString(QStringLiteral("X-1"));
+    table.FieldByName(QStringLiteral("dagb")).SetAsString(QStringLiteral("VERK"));
+    table.Post();
+    const QByteArray xml = table.SaveToBytes(ksb::memtable::TFDStorageFormat::sfXML);
+    const int before = count(QStringLiteral("SELECT COUNT(*) FROM ksbimp WHERE dossierid = 1"));
     const struct {
         const char *what, *user, *kind;
         QByteArray body;
@@ -146,18 +158,21 @@ TEST_F(UploadInterface, ImportFilesOfAUserOfTheCustomer)
         {"the demo user's", "DEMO", "V", xml, 200},
         {"an unknown user's", "niemand", "V", xml, 403},
         {"a wrong kind", "demo", "F", xml, 400},
-        {"no XML", "demo", "A", QByteArrayLiteral("<documenten>"), 400},
+        {"no import file", "demo", "A", QByteArrayLiteral("<documenten><document/></documenten>"), 400},
     };
     for (const auto &c : cases)
         EXPECT_EQ(UploadImportFile(http, account(), QLatin1String(c.user), QLatin1String(c.kind), c.body).StatusCode,
                   c.status)
             << c.what;
-    QSqlQuery q = sql(QStringLiteral("SELECT gebruiker, documenttype, content FROM qv5imports WHERE dossierid = 1"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ksbimp WHERE dossierid = 1")), before + 1);
+    QSqlQuery q = sql(QStringLiteral("SELECT f.eigenaar, f.soortdoc, d.doc, d.status FROM ksbimp f JOIN ksbimpdoc d "
+                                     "USING (dossierid, soortdoc, impnr) WHERE f.dossierid = 1 ORDER BY f.datum DESC, "
+                                     "f.impnr DESC"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("demo"));
     EXPECT_EQ(q.value(1).toString(), QStringLiteral("V"));
-    EXPECT_EQ(q.value(2).toByteArray(), xml);
-    EXPECT_FALSE(q.next());
+    EXPECT_EQ(q.value(2).toString(), QStringLiteral("X-1"));
+    EXPECT_EQ(q.value(3).toInt(), 1) << "checked: its total and relation are missing";
 }
 
 TEST_F(UploadInterface, AScanSizedBodyOnlyWithTheRightKey)

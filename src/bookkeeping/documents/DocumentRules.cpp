@@ -152,10 +152,10 @@ TCommandStates CommandStates(const TCommandInput &in)
     // Start: everything disabled, the PEPPOL buttons hidden, the reports tab hidden.
     s.hidden << QStringLiteral("BTN2dospeppol") << QStringLiteral("BTNdospeppol");
     s.hiddenTabs << QStringLiteral("TABrapporten");
-    if (user)
-        on({"BTNimporteren"});
     if (user && in.canImportOther)
         on({"BTNimportother"});
+    if (user && in.canOpenImports)
+        on({"BTNimporteren"});
 
     if (!av) {
         s.hiddenTabs << QStringLiteral("TABscan");

@@ -69,6 +69,7 @@ struct TCommandInput {
     bool canOpenAV = false, canOpenFD = false, canViewScan = false, canAddFD = false;
     bool canOpenPeppol = false; // the PEPPOL documents window
     bool canImportOther = false; // the Teamleader and Billit invoice import window
+    bool canOpenImports = false; // the import files window
     bool rowIsScan = false; // the row has no definitive number
 };
 

@@ -122,6 +122,8 @@ public:
     // The document upload window for the selected journal, with the dossier's key, modal.
     void UploadDocuments();
     void ImportFromOtherApplications();
+    // The import files of the selected purchase or sales kind, beside the browser.
+    void ImportDocuments();
 
     // Window state.
     bool BezigMetOpstarten = false;

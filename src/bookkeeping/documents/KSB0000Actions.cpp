@@ -72,6 +72,7 @@ void TKSB0000Form::WireDocumentActions()
     wire("BTN2dospeppol", [this] { OpenPeppolDocuments(); });
     wire("BTNuploaddocumenten", [this] { UploadDocuments(); });
     wire("BTNimportother", [this] { ImportFromOtherApplications(); });
+    wire("BTNimporteren", [this] { ImportDocuments(); });
 }
 
 void TKSB0000Form::ImportFromOtherApplications()
@@ -87,6 +88,21 @@ void TKSB0000Form::ImportFromOtherApplications()
     window.reset();
     Reactivate();
     RereadDocuments();
+}
+
+void TKSB0000Form::ImportDocuments()
+{
+    if (KSBLevel < 2 || (SelSoortdoc != QLatin1String("A") && SelSoortdoc != QLatin1String("V")))
+        return;
+    const auto *opener = ksb::session::findOpener(QStringLiteral("TIMP1000Form"));
+    if (!opener)
+        return;
+    // Owned by the browser and shown beside it; a new one each time.
+    QWidget *window = opener->create(this);
+    if (opener->entry && opener->entry(window, QStringLiteral("StelIn"), {SelSoortdoc}))
+        window->show();
+    else
+        delete window;
 }
 
 void TKSB0000Form::OpenPeppolDocuments()

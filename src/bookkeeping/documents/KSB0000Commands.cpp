@@ -99,6 +99,7 @@ ksb::documents::TCommandInput TKSB0000Form::CommandInput() const
     in.canViewScan = bool(windows.DocumentViewer);
     in.canOpenPeppol = ksb::session::hasOpener(QStringLiteral("TDOS2000Form"));
     in.canImportOther = ksb::session::hasOpener(QStringLiteral("TKSB0004Form"));
+    in.canOpenImports = ksb::session::hasOpener(QStringLiteral("TIMP1000Form"));
     in.canAddFD = true; // the new statement and entry dialogs are part of this library
     return in;
 }
@@ -117,9 +118,6 @@ void TKSB0000Form::UpdateCommandStates()
     }
     if (!states.lockText.isEmpty())
         command(QStringLiteral("BTNlockstatus"))->setText(states.lockText);
-    // The import files window is not built yet: its button stays off rather than do nothing.
-    if (QPushButton *b = command(QStringLiteral("BTNimporteren")))
-        b->setEnabled(false);
     for (QWidget *tab : {TABscan, TABrapporten}) {
         const int index = TCselectie->indexOf(tab);
         const bool hide = states.hiddenTabs.contains(tab->objectName());

@@ -7,20 +7,32 @@
 
 namespace ksb::office {
 
-double cellNumber(const QString &text)
+double cellNumber(const QString &text, bool *converted)
 {
     const QString t = text.trimmed();
+    if (converted)
+        *converted = true;
+    if (t.isEmpty())
+        return 0;
     bool ok = false;
     const double v = t.toDouble(&ok);
     if (ok)
         return v;
     double local = 0;
-    return ksb::rtl::TryStrToFloat(t, local) ? local : 0;
+    if (ksb::rtl::TryStrToFloat(t, local))
+        return local;
+    if (converted)
+        *converted = false;
+    return 0;
 }
 
-TDateTime cellDate(const QString &text)
+TDateTime cellDate(const QString &text, bool *converted)
 {
     const QString t = text.trimmed();
+    if (converted)
+        *converted = true;
+    if (t.isEmpty())
+        return 0;
     TDateTime d = 0;
     if (ksb::rtl::TryStrToDate(t, d))
         return d;
@@ -31,7 +43,11 @@ TDateTime cellDate(const QString &text)
     bool ok = false;
     const double serial = t.toDouble(&ok);
     // Whole day numbers from 1/1/1900 to 31/12/9999 only.
-    return ok && serial >= 2 && serial < 2958466 ? double(qint64(serial)) : 0;
+    if (ok && serial >= 2 && serial < 2958466)
+        return double(qint64(serial));
+    if (converted)
+        *converted = false;
+    return 0;
 }
 
 std::unique_ptr<ksb::office::XlsxReader> openImportWorkbook(const QString &path,

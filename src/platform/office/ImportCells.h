@@ -16,11 +16,13 @@ namespace ksb::office {
 class XlsxReader;
 
 // The number of a cell's text ("1210.5", or in the system's number form); 0 when none.
-double cellNumber(const QString &text);
+// *converted (when given) is false for a text that is no number; an empty cell is 0.
+double cellNumber(const QString &text, bool *converted = nullptr);
 // The date of a cell's text: the system's short date form, "yyyy-mm-dd" (a date cell of
 // an older binary workbook), else a day number as a workbook stores a date (days since
-// 30/12/1899); 0 when it is none of these.
-TDateTime cellDate(const QString &text);
+// 30/12/1899); 0 when it is none of these, and then *converted (when given) is false
+// unless the cell is empty.
+TDateTime cellDate(const QString &text, bool *converted = nullptr);
 
 // Opens the workbook of an import, reporting "Openen Excel-bestand" and then either
 // "Excel-bestand succesvol geopend..." or the failure with the reader's reason and

@@ -3,6 +3,7 @@
 // basic-data dialogs, moves, numbering and marking documents without number, lock,
 // acceptance and rejection with the history window.
 #include "Consultations.h"
+#include "Imports.h"
 #include "DemoDossierFixture.h"
 #include "DocumentWindows.h"
 #include "KSB0000.h"
@@ -45,9 +46,13 @@ namespace {
 
 class DocumentActions : public DemoDossierFixture {
 protected:
-    // The account consultations' demo documents are left out: the tests number and move
-    // the journals' own documents.
-    void prepareServer() override { ksb::standin::removeDemoConsultations(db()); }
+    // The account consultations' and the imports' demo documents are left out: the tests
+    // number and move the journals' own documents.
+    void prepareServer() override
+    {
+        ksb::standin::removeDemoConsultations(db());
+        ksb::standin::removeDemoImports(db());
+    }
     void setClientState() override
     {
         DemoDossierFixture::setClientState();

@@ -84,7 +84,7 @@ TCommandInput journalRow(int level, const char *kind, int status)
     in.hasRow = true;
     in.rowKind = QLatin1String(kind);
     in.rowStatus = status;
-    in.canOpenAV = in.canOpenFD = in.canViewScan = in.canOpenPeppol = true;
+    in.canOpenAV = in.canOpenFD = in.canViewScan = in.canOpenPeppol = in.canOpenImports = true;
     return in;
 }
 
@@ -191,6 +191,9 @@ TEST(DocumentRules, TabsPanelsAndLockText)
     EXPECT_FALSE(s.enabled.contains(QStringLiteral("BTNdospeppol")));
     EXPECT_FALSE(s.enabled.contains(QStringLiteral("BTN2dospeppol")));
     purchase.canOpenPeppol = true;
+    purchase.canOpenImports = false; // without the import files window its button stays off
+    EXPECT_FALSE(CommandStates(purchase).enabled.contains(QStringLiteral("BTNimporteren")));
+    purchase.canOpenImports = true;
     purchase.rowLock = 0;
     purchase.btwDossierSoort = 1;
     s = CommandStates(purchase);

@@ -3,6 +3,7 @@
 // number dialog, booking one and all, deleting, the journal check and print, and what a
 // viewer is offered.
 #include "Consultations.h"
+#include "Imports.h"
 #include "DemoDossierFixture.h"
 #include "DocumentWindows.h"
 #include "KSB0000.h"
@@ -46,6 +47,7 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -67,10 +69,12 @@ const QString kAccessKey = QStringLiteral("Demo$Sleutel.0123456789abcdefghijklmn
 class JournalsBrowser : public DemoDossierFixture {
 protected:
     // Fiscal year 1 is the dossier's only year: the tests add the others they need. The
-    // account consultations' demo documents are left out: the tests count the others.
+    // account consultations' and the imports' demo documents are left out: the tests count
+    // the others.
     void prepareServer() override
     {
         ksb::standin::removeDemoConsultations(db());
+        ksb::standin::removeDemoImports(db());
         QSqlQuery q(db());
         ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM dagboeken WHERE dossierid = 1 AND bjnr <> 1")));
         ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM boekjaren WHERE dossierid = 1 AND nr <> 1")));
@@ -642,6 +646,45 @@ TEST_F(JournalsBrowser, ViewerSeesCommandsDisabledAndTheServerRefusesWrites)
     const auto refused = proxy->B_DOC_H_Delete(1, QStringLiteral("A"), QStringLiteral("AANK"), 6, true);
     EXPECT_FALSE(refused->IsSuccess);
     EXPECT_EQ(refused->ExtMss, QStringLiteral("U heeft onvoldoende rechten voor deze actie."));
+}
+
+TEST_F(JournalsBrowser, ImportDocumentsOpensTheImportFilesOfTheKindBesideTheBrowser)
+{
+    // The import files window of its module, as a stand-in that records how it is opened.
+    struct Opened {
+        QWidget *owner = nullptr;
+        QString kind;
+        QPointer<QWidget> window;
+    } opened;
+    ksb::session::registerOpener(
+        QStringLiteral("TIMP1000Form"),
+        {[&opened](QWidget *owner) {
+             opened.owner = owner;
+             opened.window = new QWidget(owner, Qt::Window);
+             return opened.window.data();
+         },
+         [&opened](QWidget *, const QString &entry, const QVariantList &args) {
+             if (entry != QLatin1String("StelIn"))
+                 return false;
+             opened.kind = args.value(0).toString();
+             return true;
+         }});
+    struct Unregister {
+        ~Unregister() { ksb::session::unregisterOpener(QStringLiteral("TIMP1000Form")); }
+    } unregister;
+    open("A");
+    press("BTNimporteren");
+    EXPECT_EQ(opened.owner, form.get());
+    EXPECT_EQ(opened.kind, QStringLiteral("A"));
+    ASSERT_TRUE(opened.window);
+    EXPECT_TRUE(opened.window->isVisible()) << "shown beside the browser, not modal";
+    EXPECT_TRUE(Presenter::instance().history().isEmpty());
+
+    // A viewer's button stays off with the window there.
+    form.reset();
+    KSBLevel = ulViewer;
+    open("A");
+    EXPECT_FALSE(form->command(QStringLiteral("BTNimporteren"))->isEnabled());
 }
 
 TEST_F(JournalsBrowser, RegisteredForTheMenu)

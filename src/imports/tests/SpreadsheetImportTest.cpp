@@ -1,0 +1,216 @@
+// The spreadsheet import window on workbooks made with libxlsxwriter, driven as a user
+// would: the purchase layout read from the start row, cells that are no number or date
+// named in the log, a damaged workbook, the steps' buttons, and step 2 making the import
+// file on the stand-in.
+#include "ImportsFixture.h"
+
+#include "DateTime.h"
+#include "IMP1000.h"
+#include "IMP1001.h"
+#include "ImportCells.h"
+#include "Presenter.h"
+
+#include <QDate>
+#include <QDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <xlsxwriter.h>
+
+using ksb::ui::Presenter;
+
+namespace {
+
+class SpreadsheetImport : public ImportsFixture {
+protected:
+    void TearDown() override
+    {
+        window.reset();
+        ImportsFixture::TearDown();
+    }
+    TIMP1001Form *open(const char *kind = "A")
+    {
+        window = std::make_unique<TIMP1001Form>(dm.get(), nullptr);
+        window->StelIn(QLatin1String(kind));
+        window->show();
+        return window.get();
+    }
+    // A purchase sheet: headings in row 1; row 2 a document with a date cell, the text
+    // "12,50" as VAT, an empty due date and ten amount pairs; row 3 a document with the
+    // amount as the text 12.50; row 4 empty.
+    QString purchaseWorkbook()
+    {
+        const QString path = dir.filePath(QStringLiteral("aankopen.xlsx"));
+        lxw_workbook *wb = workbook_new(path.toLocal8Bit().constData());
+        lxw_worksheet *ws = workbook_add_worksheet(wb, "Aankopen");
+        lxw_format *dateFormat = workbook_add_format(wb);
+        format_set_num_format(dateFormat, "dd/mm/yyyy");
+        worksheet_write_string(ws, 0, 0, "Doc", nullptr);
+        worksheet_write_string(ws, 1, 0, "X-100", nullptr);
+        worksheet_write_string(ws, 1, 2, "AANK", nullptr);
+        worksheet_write_string(ws, 1, 3, "F", nullptr);
+        worksheet_write_number(ws, 1, 4, 2, nullptr);
+        const QDate d = QDate::currentDate();
+        lxw_datetime when = {d.year(), d.month(), d.day(), 0, 0, 0};
+        worksheet_write_datetime(ws, 1, 5, &when, dateFormat);
+        worksheet_write_number(ws, 1, 8, 121, nullptr);
+        worksheet_write_string(ws, 1, 9, "12,50", nullptr);
+        worksheet_write_string(ws, 1, 10, "EUR", nullptr);
+        worksheet_write_string(ws, 1, 19, "Drukkerij Van Damme", nullptr);
+        for (int n = 0; n < 10; ++n) {
+            worksheet_write_string(ws, 1, 26 + 2 * n, QStringLiteral("61%1").arg(n, 4, 10, QLatin1Char('0')).toUtf8().constData(), nullptr);
+            worksheet_write_number(ws, 1, 27 + 2 * n, n + 1, nullptr);
+        }
+        worksheet_write_string(ws, 2, 0, "X-101", nullptr);
+        worksheet_write_string(ws, 2, 2, "AANK", nullptr);
+        worksheet_write_string(ws, 2, 8, "12.50", nullptr);
+        workbook_close(wb);
+        return path;
+    }
+    std::unique_ptr<TIMP1001Form> window;
+};
+
+} // namespace
+
+TEST_F(SpreadsheetImport, Step1ReadsThePurchaseLayoutAndNamesCellsThatAreNoNumber)
+{
+    auto *w = open("A");
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Importeren Aankoopdocumenten vanuit Excel"));
+    EXPECT_FALSE(w->BTNstap1->isEnabled()) << "no file and description yet";
+    EXPECT_FALSE(w->BTNstap2->isEnabled());
+    w->EDfname->setText(purchaseWorkbook());
+    w->EDoms->setText(QStringLiteral("Aankopen uit het kassasysteem"));
+    ASSERT_TRUE(w->BTNstap1->isEnabled());
+    w->BTNstap1->click();
+    EXPECT_TRUE(w->BTNstap2->isEnabled());
+    EXPECT_FALSE(w->BTNstap1->isEnabled());
+    const auto &t = w->CDSdoca;
+    ASSERT_EQ(t.RecordCount(), 2);
+    const_cast<ksb::memtable::TFDMemTable &>(t).First();
+    const auto f = [&t](const char *name) -> const ksb::memtable::TField & { return t.FieldByName(QLatin1String(name)); };
+    EXPECT_EQ(f("doc").AsString(), QStringLiteral("X-100"));
+    EXPECT_EQ(f("klnr").AsString(), QStringLiteral("2"));
+    EXPECT_EQ(f("fdatum").AsFloat(), ksb::rtl::dateToDateTime(QDate::currentDate())) << "a date cell";
+    EXPECT_FALSE(f("vdatum").IsNull()) << "an empty date is the zero date, not empty";
+    EXPECT_EQ(f("vdatum").AsFloat(), 0);
+    EXPECT_EQ(f("btw").AsFloat(), 0) << "12,50 is no number";
+    EXPECT_EQ(f("totaal").AsFloat(), 121);
+    EXPECT_EQ(f("klnaam").AsString(), QStringLiteral("Drukkerij Van Damme"));
+    EXPECT_EQ(f("brs10").AsString(), QStringLiteral("610009")) << "from column AS";
+    EXPECT_EQ(f("bedrag10").AsFloat(), 10) << "from column AT";
+    EXPECT_EQ(f("arek3").AsString(), QString());
+    EXPECT_TRUE(f("f28150").IsNull());
+    const_cast<ksb::memtable::TFDMemTable &>(t).Next();
+    EXPECT_EQ(f("totaal").AsFloat(), 12.5) << "the text 12.50";
+    const QStringList log = w->LogLines();
+    EXPECT_EQ(log.value(0), QStringLiteral("Einde Stap 1 : Importeren documenten"));
+    EXPECT_TRUE(log.contains(QStringLiteral("Excel-bestand succesvol geopend...")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Rij 2, kolom J (btw) : \"12,50\" is geen getal, 0 genomen")))
+        << log.join(u'|').toStdString();
+    EXPECT_EQ(w->MEMOr->toPlainText(), log.join(QLatin1Char('\n')));
+    screenshot(w, "import-spreadsheet-step1");
+
+    // Editing the description asks for step 1 again; the comment does not.
+    w->MEMOcomm->setPlainText(QStringLiteral("opmerking"));
+    EXPECT_TRUE(w->BTNstap2->isEnabled());
+    w->EDoms->setText(QStringLiteral("Aankopen"));
+    EXPECT_FALSE(w->BTNstap2->isEnabled());
+    EXPECT_TRUE(w->BTNstap1->isEnabled());
+}
+
+TEST_F(SpreadsheetImport, TheSalesLayoutReadsItsBasesAndAmountPairsFromTheirOwnColumns)
+{
+    const QString path = dir.filePath(QStringLiteral("verkopen.xlsx"));
+    lxw_workbook *wb = workbook_new(path.toLocal8Bit().constData());
+    lxw_worksheet *ws = workbook_add_worksheet(wb, "Verkopen");
+    worksheet_write_string(ws, 1, 0, "V-1", nullptr);
+    for (int c = 12; c <= 22; ++c) // M to W: 00, 01, 02, 03, 45, 46, 44, 47, 48, 49, DIV
+        worksheet_write_number(ws, 1, c, c, nullptr);
+    worksheet_write_number(ws, 1, 45, 77, nullptr); // AT: amount 7
+    worksheet_write_string(ws, 1, 50, "700010", nullptr); // AY: account 10
+    workbook_close(wb);
+    auto *w = open("V");
+    w->EDfname->setText(path);
+    w->EDoms->setText(QStringLiteral("Verkopen"));
+    ASSERT_TRUE(w->Stap1());
+    const auto &t = w->CDSdocv;
+    ASSERT_EQ(t.RecordCount(), 1);
+    EXPECT_TRUE(w->CDSdoca.IsEmpty());
+    const auto f = [&t](const char *name) { return t.FieldByName(QLatin1String(name)).AsString(); };
+    EXPECT_EQ(f("basis00"), QStringLiteral("12"));
+    EXPECT_EQ(f("basis45"), QStringLiteral("16"));
+    EXPECT_EQ(f("basis46"), QStringLiteral("17"));
+    EXPECT_EQ(f("basis44"), QStringLiteral("18"));
+    EXPECT_EQ(f("basisDIV"), QStringLiteral("22"));
+    EXPECT_EQ(f("bedrag7"), QStringLiteral("77"));
+    EXPECT_EQ(f("brs10"), QStringLiteral("700010"));
+    EXPECT_FALSE(t.FindField(QStringLiteral("z28150_1"))) << "a purchase field only";
+
+    // Another kind reads nothing and leaves the steps as they were.
+    auto *other = open("F");
+    other->EDfname->setText(path);
+    other->EDoms->setText(QStringLiteral("Financieel"));
+    EXPECT_FALSE(other->Stap1());
+    EXPECT_TRUE(other->LogLines().isEmpty());
+    EXPECT_TRUE(other->BTNstap1->isEnabled());
+    EXPECT_FALSE(other->BTNstap2->isEnabled());
+}
+
+TEST_F(SpreadsheetImport, ADamagedWorkbookGivesTheReadersMessageAndNoStep2)
+{
+    auto *w = open("A");
+    const QString path = dir.filePath(QStringLiteral("kapot.xlsx"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("PK\x03\x04 geen werkboek");
+    f.close();
+    w->EDfname->setText(path);
+    w->EDoms->setText(QStringLiteral("Kapot"));
+    EXPECT_FALSE(w->Stap1());
+    const QStringList log = w->LogLines();
+    ASSERT_GE(log.size(), 4);
+    EXPECT_EQ(log.at(0), QStringLiteral("Importeren onderbroken !!!"));
+    EXPECT_FALSE(log.at(1).isEmpty()) << "the reader's message";
+    EXPECT_EQ(log.at(2), QStringLiteral("FOUT : bij Openen Microsoft Excel 97/2000"));
+    EXPECT_FALSE(w->BTNstap2->isEnabled());
+    EXPECT_TRUE(w->BTNstap1->isEnabled());
+}
+
+TEST_F(SpreadsheetImport, AnOlderWorkbooksDateTextIsADate)
+{
+    bool converted = false;
+    EXPECT_EQ(ksb::office::cellDate(QStringLiteral("2025-03-14"), &converted),
+              ksb::rtl::dateToDateTime(QDate(2025, 3, 14)));
+    EXPECT_TRUE(converted);
+    EXPECT_EQ(ksb::office::cellDate(QStringLiteral("14 maart"), &converted), 0);
+    EXPECT_FALSE(converted);
+    EXPECT_EQ(ksb::office::cellNumber(QString(), &converted), 0);
+    EXPECT_TRUE(converted) << "an empty cell is no failure";
+}
+
+TEST_F(SpreadsheetImport, Step2SendsTheTableAndTheListShowsTheNewFile)
+{
+    auto *listWindow = openList("A");
+    Presenter::instance().answer(QStringLiteral("IMP1001Form"), [this](QDialog &d) {
+        auto &w = static_cast<TIMP1001Form &>(d);
+        w.EDfname->setText(purchaseWorkbook());
+        w.EDoms->setText(QStringLiteral("Aankopen uit het kassasysteem"));
+        w.MEMOcomm->setPlainText(QStringLiteral("regel 1\nregel 2"));
+        w.BTNstap1->click();
+        Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNja")));
+        w.BTNstap2->click();
+    });
+    listWindow->BTNImpExcell->click();
+    EXPECT_EQ(listWindow->CDSh.FieldByName(QStringLiteral("oms")).AsString(),
+              QStringLiteral("Aankopen uit het kassasysteem"));
+    EXPECT_EQ(listWindow->CDSh.FieldByName(QStringLiteral("eigenaar")).AsString(), QStringLiteral("demo"));
+    const QString impnr = listWindow->CDSh.FieldByName(QStringLiteral("impnr")).AsString();
+    EXPECT_EQ(value(QStringLiteral("SELECT comm FROM ksbimp WHERE dossierid = 1 AND soortdoc = 'A' AND impnr = ?"), {impnr}),
+              QStringLiteral("regel 1\nregel 2"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM ksbimpdoc WHERE dossierid = 1 AND soortdoc = 'A' AND impnr = ?"),
+                    {impnr}),
+              QStringLiteral("2"));
+}
