@@ -11,6 +11,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextOption>
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +36,7 @@ struct ReportWriter::Impl {
     QRect area; // the printable area of a page
     int y = 0; // where the next line goes
     int bottom = 0; // where the footer starts
+    int top = 0; // where the page's first line goes
     std::vector<int> x, w; // columns' left edges and widths
 };
 
@@ -138,7 +140,7 @@ void ReportWriter::startPage()
     y += headingHeight + hm.height() / 5;
     p.drawLine(0, y, a.width(), y);
     y += hm.height() / 4;
-    d->y = y;
+    d->y = d->top = y;
     // The footer: when it was asked and the page number.
     p.setFont(d->small);
     const QFontMetrics sm(d->small, &d->writer);
@@ -157,20 +159,42 @@ void ReportWriter::line(Kind kind, const QStringList &cells)
     p.setFont(font);
     const QFontMetrics fm(font, &d->writer);
     const bool across = kind == Kind::Group || kind == Kind::Note;
-    // A cell wraps rather than losing text; the line is as high as its highest cell.
-    auto heightOf = [&] {
-        int h = fm.height();
-        if (across)
-            return std::max(h, p.boundingRect(QRect(0, 0, d->area.width(), d->area.height()), Qt::TextWordWrap,
-                                              cells.value(0))
-                                   .height());
-        for (size_t i = 0; i < m_columns.size() && int(i) < cells.size(); ++i)
-            h = std::max(h, p.boundingRect(QRect(0, 0, d->w[i], d->area.height()), Qt::TextWrapAnywhere, cells[int(i)])
-                                .height());
-        return h;
+    // Each cell's place: its column, or for a total's label also the empty columns before
+    // it, so that "Totaal ..." reads on one line from the left.
+    struct Cell {
+        QRectF place;
+        Qt::Alignment align;
+        QString text;
     };
+    std::vector<Cell> placed;
+    if (across) {
+        placed.push_back({QRectF(0, 0, d->area.width(), d->area.height()), Qt::AlignLeft, cells.value(0)});
+    } else {
+        const bool total = kind == Kind::Subtotal || kind == Kind::Total;
+        for (int i = 0; i < int(m_columns.size()) && i < cells.size(); ++i) {
+            if (cells[i].isEmpty())
+                continue;
+            int first = i;
+            if (total && !m_columns[size_t(i)].right)
+                while (first > 0 && cells[first - 1].isEmpty()
+                       && (placed.empty() || placed.back().place.right() < d->x[size_t(first - 1)]))
+                    --first;
+            const double left = d->x[size_t(first)];
+            placed.push_back({QRectF(left, 0, d->x[size_t(i)] + d->w[size_t(i)] - left, d->area.height()),
+                              m_columns[size_t(i)].right ? Qt::AlignRight : Qt::AlignLeft, cells[i]});
+        }
+    }
+    // A cell wraps at word boundaries (inside a word only when it does not fit) rather than
+    // losing text; the line is as high as its highest cell.
+    auto option = [](Qt::Alignment align) {
+        QTextOption o(align);
+        o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        return o;
+    };
+    int height = fm.height();
+    for (const Cell &c : placed)
+        height = std::max(height, int(std::ceil(p.boundingRect(c.place, c.text, option(c.align)).height())));
     const int gapAbove = kind == Kind::Group ? fm.height() / 2 : kind == Kind::Row ? 0 : fm.height() / 4;
-    const int height = heightOf();
     // A group heading keeps at least one row below it on its page.
     const int needed = gapAbove + height + (kind == Kind::Group ? fm.height() * 2 : 0);
     if (d->y + needed > d->bottom) {
@@ -183,13 +207,8 @@ void ReportWriter::line(Kind kind, const QStringList &cells)
         if (kind == Kind::Total)
             p.drawLine(0, y - fm.height() / 8 - 24, d->area.width(), y - fm.height() / 8 - 24);
     }
-    if (across) {
-        p.drawText(QRect(0, y, d->area.width(), height), Qt::TextWordWrap, cells.value(0));
-    } else {
-        for (size_t i = 0; i < m_columns.size() && int(i) < cells.size(); ++i)
-            p.drawText(QRect(d->x[i], y, d->w[i], height),
-                       Qt::TextWrapAnywhere | (m_columns[i].right ? Qt::AlignRight : Qt::AlignLeft), cells[int(i)]);
-    }
+    for (const Cell &c : placed)
+        p.drawText(QRectF(c.place.left(), y, c.place.width(), height), c.text, option(c.align));
     d->y = y + height + (kind == Kind::Row ? fm.height() / 8 : fm.height() / 3);
     if (kind == Kind::Row)
         ++m_rows;
@@ -218,6 +237,12 @@ void ReportWriter::total(const QStringList &cells)
 void ReportWriter::note(const QString &text)
 {
     line(Kind::Note, {text});
+}
+
+void ReportWriter::newPage()
+{
+    if (d->y > d->top)
+        startPage();
 }
 
 QByteArray ReportWriter::finish()

@@ -1,8 +1,10 @@
 #include "Reports.h"
 
 #include "Answers.h"
+#include "Consultations.h"
 #include "Documents.h"
 #include "Ledger.h"
+#include "OpenItems.h"
 #include "Relations.h"
 #include "JobInterface.h"
 #include "ReportWriter.h"
@@ -16,6 +18,7 @@
 #include <QDate>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <algorithm>
 #include <cmath>
@@ -371,6 +374,722 @@ QByteArray accountList(const Job &job)
     return w.finish();
 }
 
+// ---- ledger: the account histories ----
+
+// The journal kinds a history report takes, as the history window's "AVFD" letters.
+QString kindLetters(bool a, bool v, bool f, bool d)
+{
+    return QString(a ? QStringLiteral("A") : QString()) + (v ? QStringLiteral("V") : QString())
+           + (f ? QStringLiteral("F") : QString()) + (d ? QStringLiteral("D") : QString());
+}
+
+// "Documenten : " 0 only the definitively booked documents, 1 all of them (the history
+// window's status -1).
+int historyStatus(int docStatus)
+{
+    return docStatus == 0 ? 2 : -1;
+}
+
+// The history reports' order ("Historiek gesorteerd op : " 0 booking date, 1 document
+// date, 2 due date) as the quantity and analytic lists sort; the match code they do not
+// carry sorts by booking date.
+int detailOrder(int htSorted)
+{
+    static const int orders[] = {0, 1, 3, 0};
+    return orders[htSorted >= 0 && htSorted < 4 ? htSorted : 0];
+}
+
+// The report's period: the dates typed, an open end closed by the fiscal year's own.
+std::pair<double, double> historyPeriod(const Job &job, const TARRPars &pars)
+{
+    QSqlQuery q = runBound(job.db, QStringLiteral("SELECT van, tot FROM boekjaren WHERE dossierid = ? AND nr = ?"),
+                           {job.dossier, pars.RefBjnr}, "reading the fiscal year");
+    const bool year = q.next();
+    const double van = pars.VanDatum >= 1 ? std::floor(pars.VanDatum) : year ? q.value(0).toDouble() : -1;
+    const double tot = pars.TotDatum >= 1 ? std::floor(pars.TotDatum) : year ? q.value(1).toDouble() : -1;
+    return {van, tot};
+}
+
+struct ReportAccount {
+    QString brs, oms;
+};
+
+// The accounts of a history report: "Selectie : " 0 the ledger window's current account,
+// 1 every account of its selection, as the ledger window lists them; the description in
+// language `taal` (1-4) when the account has one.
+std::vector<ReportAccount> historyAccounts(const Job &job, const TARRPars &pars, int taal = 1)
+{
+    AccountSelection s = accountsOf(pars);
+    if (pars.SoortSel == 0) {
+        if (pars.Brs.trimmed().isEmpty())
+            throw ReportFailure(QStringLiteral("FOUT : Er is geen grootboekrekening gekozen."));
+        s = AccountSelection();
+        s.bjnr = pars.RefBjnr;
+        s.brs = pars.Brs;
+        s.withLocked = true;
+    }
+    QSqlQuery q = selectAccounts(job.db, job.dossier, s);
+    const QString language = taal >= 2 && taal <= 4 ? QStringLiteral("oms%1").arg(taal) : QString();
+    std::vector<ReportAccount> out;
+    while (q.next()) {
+        ReportAccount a{q.value(QStringLiteral("brs")).toString().trimmed(),
+                        q.value(QStringLiteral("oms")).toString().trimmed()};
+        if (!language.isEmpty() && q.record().indexOf(language) >= 0
+            && !q.value(language).toString().trimmed().isEmpty())
+            a.oms = q.value(language).toString().trimmed();
+        out.push_back(a);
+    }
+    if (out.empty())
+        throw ReportFailure(pars.SoortSel == 0
+                                ? QStringLiteral("FOUT : Grootboekrekening %1 bestaat niet.").arg(pars.Brs.trimmed())
+                                : QStringLiteral("Er zijn geen grootboekrekeningen in deze selectie."));
+    return out;
+}
+
+QString documentText(const QSqlQuery &q)
+{
+    QString doc = q.value(QStringLiteral("doc")).toString().trimmed();
+    if (doc == QLatin1String("*SCAN*"))
+        doc = QStringLiteral("(scan)");
+    return q.value(QStringLiteral("dagb")).toString().trimmed() + QStringLiteral(" ") + doc;
+}
+
+QString accountHeading(const ReportAccount &a)
+{
+    return a.oms.isEmpty() ? a.brs : a.brs + QStringLiteral(" - ") + a.oms;
+}
+
+// The title block of the history reports: the period, the kinds and the documents taken.
+ReportHeader historyHeader(const Job &job, const TARRPars &pars, const QString &title, std::pair<double, double> period,
+                           const QString &kinds)
+{
+    ReportHeader header = headerOf(job, title, pars.RefBjnr, period.first, period.second);
+    header.parameters << QStringLiteral("Documenten : ")
+                             + (pars.DocStatus == 0 ? QStringLiteral("Enkel de Definitief Geboekte Documenten")
+                                                    : QStringLiteral("Alle Documenten"));
+    QStringList taken;
+    for (const auto &[letter, name] : {std::pair{u'A', "AAN"}, {u'V', "VER"}, {u'F', "FIN"}, {u'D', "DIV"}})
+        if (kinds.contains(letter))
+            taken << QLatin1String(name);
+    header.parameters << QStringLiteral("Op te nemen boekingen : ")
+                             + (taken.isEmpty() ? QStringLiteral("(geen)") : taken.join(QStringLiteral(", ")));
+    return header;
+}
+
+// The account history (2052): per account every line of the history window for the
+// report's selection, with the running balance, a total per account and the report's total.
+QByteArray accountHistoryReport(const Job &job)
+{
+    const TARRPars &base = ledgerPars(job);
+    const auto *pars = dynamic_cast<const TAfdrukHTARPars *>(&base);
+    if (!pars)
+        throw ReportFailure(QStringLiteral("FOUT : De parameters van de historiek ontbreken."));
+    const auto accounts = historyAccounts(job, *pars, pars->Taal);
+    const auto period = historyPeriod(job, *pars);
+    const QString kinds = kindLetters(pars->SoortDocA, pars->SoortDocV, pars->SoortDocF, pars->SoortDocD);
+    ReportHeader header = historyHeader(job, *pars, QStringLiteral("Historiek Grootboek"), period, kinds);
+    static const char *const matching[] = {"Alle boekingen", "Enkel de Afgepunte Boekingen",
+                                           "Enkel de niet-Afgepunte Boekingen"};
+    header.parameters << QStringLiteral("Afpuntingen : ") + QLatin1String(matching[qBound(0, pars->AfpStatus, 2)]);
+    const bool wide = pars->Layout == 1;
+    std::vector<ReportColumn> columns{{QStringLiteral("Datum"), 10}, {QStringLiteral("Document"), 14}};
+    if (wide)
+        columns.insert(columns.end(), {{QStringLiteral("Doc.datum"), 10}, {QStringLiteral("Relatie"), 11},
+                                       {QStringLiteral("Naam"), 28}, {QStringLiteral("Commentaar"), 28}});
+    else
+        columns.push_back({QStringLiteral("Naam / Commentaar"), 34});
+    columns.insert(columns.end(), {{QStringLiteral("Afpuntcode"), 10},
+                                   {QStringLiteral("Debet"), 13, true},
+                                   {QStringLiteral("Credit"), 13, true},
+                                   {QStringLiteral("Saldo"), 14, true}});
+    ReportWriter w(header, columns);
+    const QString &format = pars->FormatB;
+    // The history window's selection of one account for these options.
+    auto sel = ksb::datasnap::makeRecord<THT2Sel>();
+    sel->Soort = 0;
+    sel->SoortDoc = kinds;
+    sel->Status = historyStatus(pars->DocStatus);
+    sel->Afp = pars->AfpStatus == 1 ? QStringLiteral("J") : pars->AfpStatus == 2 ? QStringLiteral("N") : QString();
+    sel->VanDatum = period.first;
+    sel->TotDatum = period.second;
+    static const int orders[] = {0, 1, 6, 3}; // booking date, document date, due date, match code
+    sel->Sorted = orders[qBound(0, pars->HTSorted, 3)];
+    // Totals are labelled in the name column.
+    auto cellsOf = [&](const QString &label, double debit, double credit) {
+        QStringList cells;
+        while (cells.size() < int(columns.size()) - 3)
+            cells << (cells.size() == (wide ? 4 : 2) ? label : QString());
+        cells << reportAmount(debit, format) << reportAmount(credit, format) << reportAmount(debit - credit, format);
+        return cells;
+    };
+    double debit = 0, credit = 0;
+    int withLines = 0;
+    for (const ReportAccount &account : accounts) {
+        sel->Brs = account.brs;
+        QSqlQuery q = accountHistoryRows(job.db, job.dossier, *sel);
+        double accDebit = 0, accCredit = 0;
+        bool first = true;
+        while (q.next()) {
+            const QString dagb = q.value(QStringLiteral("dagb")).toString().trimmed();
+            // The provisional transfer and the opening entry, each when asked.
+            if ((!pars->DagbVO && dagb == QLatin1String("*TEMP*")) || (!pars->DagbOPEN && dagb == QLatin1String("*OPEN*")))
+                continue;
+            if (first) {
+                if (pars->NewPagePerAddress)
+                    w.newPage();
+                w.group(accountHeading(account));
+                first = false;
+            }
+            const double db = std::round(q.value(QStringLiteral("dbbasis")).toDouble() * 100) / 100;
+            const double cr = std::round(q.value(QStringLiteral("crbasis")).toDouble() * 100) / 100;
+            accDebit += db;
+            accCredit += cr;
+            const QString name = q.value(QStringLiteral("naam1")).toString().trimmed();
+            const QString comm = q.value(QStringLiteral("comm")).toString().trimmed();
+            QStringList cells{reportDate(q.value(QStringLiteral("bdatum")).toDouble()), documentText(q)};
+            if (wide)
+                cells << reportDate(q.value(QStringLiteral("fdatum")).toDouble())
+                      << q.value(QStringLiteral("kl")).toString().trimmed() << name << comm;
+            else
+                cells << (name.isEmpty() ? comm : comm.isEmpty() || comm == name ? name : name + u'\n' + comm);
+            cells << q.value(QStringLiteral("brsafpcode")).toString().trimmed()
+                  << (db != 0 ? reportAmount(db, format) : QString()) << (cr != 0 ? reportAmount(cr, format) : QString())
+                  << reportAmount(accDebit - accCredit, format);
+            w.row(cells);
+        }
+        if (first)
+            continue; // an account without lines in the period is left out
+        ++withLines;
+        w.subtotal(cellsOf(QStringLiteral("Totaal ") + account.brs, accDebit, accCredit));
+        debit += accDebit;
+        credit += accCredit;
+    }
+    if (withLines == 0)
+        throw ReportFailure(QStringLiteral("Er zijn geen boekingen op de gekozen rekeningen in deze periode."));
+    w.total(cellsOf(QStringLiteral("Totaal (%1 rekeningen, %2 boekingen)").arg(withLines).arg(w.rows()), debit, credit));
+    return w.finish();
+}
+
+// The quantity history (2053): per account and unit chosen the quantities of the quantity
+// history window, with their total.
+QByteArray quantityHistoryReport(const Job &job)
+{
+    const TARRPars &base = ledgerPars(job);
+    const auto *pars = dynamic_cast<const TAfdrukHTHOEVARPars *>(&base);
+    if (!pars)
+        throw ReportFailure(QStringLiteral("FOUT : De parameters van de historiek ontbreken."));
+    QStringList units;
+    for (const QString &unit : {pars->Hoev1, pars->Hoev2, pars->Hoev3, pars->Hoev4})
+        if (!unit.trimmed().isEmpty() && !units.contains(unit.trimmed()))
+            units << unit.trimmed();
+    if (units.isEmpty())
+        throw ReportFailure(QStringLiteral("Er is geen hoeveelheid gekozen."));
+    const auto accounts = historyAccounts(job, *pars);
+    const auto period = historyPeriod(job, *pars);
+    QuantityHistorySelection sel;
+    sel.kinds = kindLetters(pars->SoortDocA, pars->SoortDocV, pars->SoortDocF, pars->SoortDocD);
+    sel.van = period.first;
+    sel.tot = period.second;
+    sel.status = historyStatus(pars->DocStatus);
+    sel.sorted = detailOrder(pars->HTSorted);
+    ReportHeader header = historyHeader(job, *pars, QStringLiteral("Historiek Hoeveelheden"), period, sel.kinds);
+    header.parameters << QStringLiteral("Hoeveelheden : ") + units.join(QStringLiteral(", "));
+    ReportWriter w(header, {{QStringLiteral("Datum"), 10},
+                            {QStringLiteral("Document"), 14},
+                            {QStringLiteral("Relatie"), 11},
+                            {QStringLiteral("Commentaar"), 40},
+                            {QStringLiteral("Eenheid"), 10},
+                            {QStringLiteral("Hoeveelheid"), 14, true}});
+    const QString quantity = QStringLiteral("#,##0.00");
+    int withLines = 0;
+    for (const ReportAccount &account : accounts) {
+        sel.brs = account.brs;
+        bool first = true;
+        for (const QString &unit : units) {
+            sel.hoev = unit;
+            QSqlQuery q = quantityHistoryRows(job.db, job.dossier, sel);
+            double sum = 0;
+            int count = 0;
+            while (q.next()) {
+                if (first) {
+                    if (pars->NewPagePerBrs)
+                        w.newPage();
+                    w.group(accountHeading(account));
+                    first = false;
+                }
+                const double aantal = q.value(QStringLiteral("aantal")).toDouble();
+                sum += aantal;
+                ++count;
+                QString comm = q.value(QStringLiteral("comm")).toString().trimmed();
+                if (comm.isEmpty())
+                    comm = q.value(QStringLiteral("comm_1")).toString().trimmed();
+                w.row({reportDate(q.value(QStringLiteral("bdatum")).toDouble()), documentText(q),
+                       q.value(QStringLiteral("klnr")).toString().trimmed(), comm, unit, reportAmount(aantal, quantity)});
+            }
+            if (count > 0)
+                w.subtotal({QString(), QString(), QString(),
+                            QStringLiteral("Totaal %1 %2 (%3 boekingen)").arg(account.brs, unit).arg(count), unit,
+                            reportAmount(sum, quantity)});
+        }
+        if (!first)
+            ++withLines;
+    }
+    if (withLines == 0)
+        throw ReportFailure(QStringLiteral("Er zijn geen hoeveelheden geboekt op de gekozen rekeningen in deze periode."));
+    w.total({QString(), QString(), QString(),
+             QStringLiteral("Totaal (%1 rekeningen, %2 boekingen)").arg(withLines).arg(w.rows()), QString(), QString()});
+    return w.finish();
+}
+
+// The analytic history (2054): per account the analytic rows of the chosen plan, as the
+// analytic history window lists them, with a total per account and the report's total.
+QByteArray analyticHistoryReport(const Job &job)
+{
+    const TARRPars &base = ledgerPars(job);
+    const auto *pars = dynamic_cast<const TAfdrukHTANLPars *>(&base);
+    if (!pars)
+        throw ReportFailure(QStringLiteral("FOUT : De parameters van de historiek ontbreken."));
+    if (pars->PlanKode.trimmed().isEmpty())
+        throw ReportFailure(QStringLiteral("Er is geen analytisch plan gekozen."));
+    const auto accounts = historyAccounts(job, *pars);
+    const auto period = historyPeriod(job, *pars);
+    AnalyticHistorySelection sel;
+    sel.plankode = pars->PlanKode.trimmed();
+    sel.kinds = kindLetters(pars->SoortDocA, pars->SoortDocV, pars->SoortDocF, pars->SoortDocD);
+    sel.van = period.first;
+    sel.tot = period.second;
+    sel.status = historyStatus(pars->DocStatus);
+    sel.sorted = detailOrder(pars->HTSorted);
+    ReportHeader header =
+        historyHeader(job, *pars, QStringLiteral("Analytische Historiek Grootboekrekening"), period, sel.kinds);
+    header.parameters << QStringLiteral("Analytisch plan : ") + sel.plankode
+                             + (pars->PlanOms.trimmed().isEmpty() ? QString()
+                                                                  : QStringLiteral(" - ") + pars->PlanOms.trimmed());
+    const bool wide = pars->Layout == 1;
+    std::vector<ReportColumn> columns{{QStringLiteral("Datum"), 10}, {QStringLiteral("Document"), 14}};
+    if (wide)
+        columns.insert(columns.end(), {{QStringLiteral("Doc.datum"), 10}, {QStringLiteral("Relatie"), 11}});
+    columns.insert(columns.end(), {{QStringLiteral("Analyt. rek."), 10},
+                                   {QStringLiteral("Omschrijving"), wide ? 30 : 24},
+                                   {QStringLiteral("Commentaar"), wide ? 30 : 20},
+                                   {QStringLiteral("Debet"), 13, true},
+                                   {QStringLiteral("Credit"), 13, true}});
+    ReportWriter w(header, columns);
+    const QString &format = pars->FormatB;
+    auto sumCells = [&](const QString &label, double debit, double credit) {
+        QStringList cells;
+        while (cells.size() < int(columns.size()) - 3)
+            cells << QString();
+        cells << label << reportAmount(debit, format) << reportAmount(credit, format);
+        return cells;
+    };
+    double debit = 0, credit = 0;
+    int withLines = 0;
+    for (const ReportAccount &account : accounts) {
+        sel.brs = account.brs;
+        QSqlQuery q = analyticHistoryRows(job.db, job.dossier, sel);
+        double accDebit = 0, accCredit = 0;
+        bool first = true;
+        while (q.next()) {
+            if (first) {
+                w.group(accountHeading(account));
+                first = false;
+            }
+            const double db = std::round(q.value(QStringLiteral("dbbasis")).toDouble() * 100) / 100;
+            const double cr = std::round(q.value(QStringLiteral("crbasis")).toDouble() * 100) / 100;
+            accDebit += db;
+            accCredit += cr;
+            QStringList cells{reportDate(q.value(QStringLiteral("bdatum")).toDouble()), documentText(q)};
+            if (wide)
+                cells << reportDate(q.value(QStringLiteral("fdatum")).toDouble())
+                      << q.value(QStringLiteral("klnr_h")).toString().trimmed();
+            cells << q.value(QStringLiteral("arek")).toString().trimmed()
+                  << q.value(QStringLiteral("oms")).toString().trimmed()
+                  << q.value(QStringLiteral("comm")).toString().trimmed()
+                  << (db != 0 ? reportAmount(db, format) : QString()) << (cr != 0 ? reportAmount(cr, format) : QString());
+            w.row(cells);
+        }
+        if (first)
+            continue;
+        ++withLines;
+        w.subtotal(sumCells(QStringLiteral("Totaal ") + account.brs, accDebit, accCredit));
+        debit += accDebit;
+        credit += accCredit;
+    }
+    if (withLines == 0)
+        throw ReportFailure(
+            QStringLiteral("Er zijn geen analytische boekingen van plan %1 op de gekozen rekeningen in deze periode.")
+                .arg(sel.plankode));
+    w.total(sumCells(QStringLiteral("Totaal (%1 rekeningen, %2 boekingen)").arg(withLines).arg(w.rows()), debit, credit));
+    return w.finish();
+}
+
+// ---- customers and suppliers: history, open items and ageing ----
+
+struct ReportRelation {
+    QString kl, klnr, naam;
+    // The relation alone, as a relation list of the consultations' reads.
+    RelationListSql alone() const { return {QStringLiteral("SELECT ? AS kl, ? AS klnr"), {kl, klnr}}; }
+    QString heading() const
+    {
+        return (kl == QLatin1String("K") ? QStringLiteral("Klant ") : QStringLiteral("Leverancier ")) + klnr
+               + (naam.isEmpty() ? QString() : QStringLiteral(" - ") + naam);
+    }
+};
+
+// The customers and suppliers of a relations report: "Selectie : " 0 the relations
+// window's current relation, 1 every customer and supplier of its selection, as its list
+// reads them.
+std::vector<ReportRelation> reportRelations(const Job &job, const TAfdrukKLPars &pars)
+{
+    std::vector<ReportRelation> out;
+    if (pars.SoortSel == 0) {
+        const QString kl = pars.KL.trimmed().toUpper(), klnr = pars.Klnr.trimmed();
+        if (klnr.isEmpty())
+            throw ReportFailure(QStringLiteral("FOUT : Er is geen klant of leverancier gekozen."));
+        QSqlQuery q = runBound(job.db,
+                               QStringLiteral("SELECT naam1 FROM dosadr WHERE dossierid = ? AND kl = ? AND klnr = ? "
+                                              "AND kl IN ('K', 'L')"),
+                               {job.dossier, kl, klnr}, "reading the relation");
+        if (!q.next())
+            throw ReportFailure(QStringLiteral("FOUT : Klant/Leverancier %1 bestaat niet.").arg(klnr));
+        out.push_back({kl, klnr, q.value(0).toString().trimmed()});
+        return out;
+    }
+    auto sel = ksb::datasnap::makeRecord<TADRSel>();
+    sel->Kl = pars.Sa.trimmed().isEmpty() ? pars.KL : pars.Sa;
+    sel->Selop = pars.SelOp;
+    sel->Sel = pars.Sel;
+    sel->Soort = pars.SoortAdres;
+    sel->Sorted = pars.Sorted;
+    sel->DOSLocked = pars.DOSLocked;
+    sel->KSBLocked = pars.KSBlocked;
+    sel->COMLocked = pars.COMlocked;
+    QString error;
+    const RelationListSql list = relationListSql(job.db, *sel, job.dossier, &error);
+    if (list.sql.isEmpty())
+        throw ReportFailure(QStringLiteral("De selectie kan niet uitgevoerd worden. ") + error);
+    QSqlQuery q = runBound(job.db, list.sql, list.values, "reading the relations");
+    while (q.next()) {
+        const QString kl = q.value(QStringLiteral("kl")).toString().trimmed();
+        if (q.value(QStringLiteral("contactid")).toInt() != 0 || (kl != QLatin1String("K") && kl != QLatin1String("L")))
+            continue;
+        out.push_back({kl, q.value(QStringLiteral("klnr")).toString().trimmed(),
+                       q.value(QStringLiteral("naam1")).toString().trimmed()});
+    }
+    if (out.empty())
+        throw ReportFailure(QStringLiteral("Er zijn geen klanten of leveranciers in deze selectie."));
+    return out;
+}
+
+QString documentsText(int docStatus)
+{
+    return QStringLiteral("Documenten : ")
+           + (docStatus == 0 ? QStringLiteral("Enkel de Definitief Geboekte Documenten")
+                             : QStringLiteral("Alle Documenten"));
+}
+
+// The history of customers and suppliers (1101): per relation the lines of the account
+// consultation's history for the report's options, with the running balance, the balance
+// of the periods before when asked, a total per relation and the report's total.
+QByteArray relationHistoryReport(const Job &job)
+{
+    const auto *pars = dynamic_cast<const TAfdrukHTKLPars *>(&job.pars);
+    if (!pars)
+        throw ReportFailure(QStringLiteral("FOUT : De parameters van de historiek ontbreken."));
+    const auto relations = reportRelations(job, *pars);
+    const double van = pars->VanDatum >= 1 ? std::floor(pars->VanDatum) : -1;
+    const double tot = pars->TotDatum >= 1 ? std::floor(pars->TotDatum) : -1;
+    auto sel = ksb::datasnap::makeRecord<THT1Sel>();
+    sel->Soort = 0;
+    sel->SoortDoc = kindLetters(pars->SoortDocA, pars->SoortDocV, pars->SoortDocF, pars->SoortDocD);
+    sel->Status = historyStatus(pars->DocStatus);
+    sel->Afp = QString();
+    sel->AfpStatus = pars->AfpStatus == 1 ? 1 : pars->AfpStatus == 2 ? 0 : -1;
+    // Booking date, document date, due date, number, match code: the consultation's sorts.
+    sel->Sorted = qBound(0, pars->HTSorted, 4);
+    ReportHeader header = headerOf(job, QStringLiteral("Historiek Klanten/Leveranciers"), 0, van, tot);
+    if (header.period.isEmpty() && tot >= 1)
+        header.period = QStringLiteral("tot ") + reportDate(tot);
+    header.parameters << documentsText(pars->DocStatus);
+    static const char *const matching[] = {"Alle boekingen", "Enkel de Afgepunte Boekingen",
+                                           "Enkel de niet-Afgepunte Boekingen"};
+    header.parameters << QStringLiteral("Afpuntingen : ") + QLatin1String(matching[qBound(0, pars->AfpStatus, 2)]);
+    const bool wide = pars->Layout == 1;
+    std::vector<ReportColumn> columns{{QStringLiteral("Datum"), 10}, {QStringLiteral("Document"), 14}};
+    if (wide)
+        columns.insert(columns.end(), {{QStringLiteral("Doc.datum"), 10}, {QStringLiteral("Referentie"), 16},
+                                       {QStringLiteral("Mededeling"), 20}});
+    columns.insert(columns.end(), {{QStringLiteral("Vervaldag"), 10},
+                                   {QStringLiteral("Commentaar"), wide ? 28 : 26},
+                                   {QStringLiteral("Afpuntcode"), 12},
+                                   {QStringLiteral("Debet"), 13, true},
+                                   {QStringLiteral("Credit"), 13, true},
+                                   {QStringLiteral("Saldo"), 14, true}});
+    const int labelColumn = wide ? 6 : 3;
+    ReportWriter w(header, columns);
+    const QString &format = pars->FormatB;
+    auto sumCells = [&](const QString &label, double debit, double credit, double saldo) {
+        QStringList cells;
+        while (cells.size() < int(columns.size()) - 3)
+            cells << (cells.size() == labelColumn ? label : QString());
+        cells << reportAmount(debit, format) << reportAmount(credit, format) << reportAmount(saldo, format);
+        return cells;
+    };
+    auto amounts = [](const QSqlQuery &q) {
+        return std::pair{std::round(q.value(QStringLiteral("dbbasis")).toDouble() * 100) / 100,
+                         std::round(q.value(QStringLiteral("crbasis")).toDouble() * 100) / 100};
+    };
+    double debit = 0, credit = 0;
+    int withLines = 0;
+    for (const ReportRelation &relation : relations) {
+        sel->KL = relation.kl;
+        sel->KLNR = relation.klnr;
+        double before = 0;
+        if (pars->DrukSaldoVorigePeriodes && van >= 1) {
+            sel->VanDatum = -1;
+            sel->TotDatum = van - 1;
+            QSqlQuery q = relationHistoryRows(job.db, job.dossier, *sel);
+            while (q.next()) {
+                const auto [db, cr] = amounts(q);
+                before += db - cr;
+            }
+        }
+        sel->VanDatum = van;
+        sel->TotDatum = tot;
+        QSqlQuery q = relationHistoryRows(job.db, job.dossier, *sel);
+        double relDebit = 0, relCredit = 0;
+        bool first = true;
+        while (q.next()) {
+            if (first) {
+                if (pars->NewPagePerAddress)
+                    w.newPage();
+                w.group(relation.heading());
+                if (before != 0)
+                    w.row(sumCells(QStringLiteral("Saldo vorige periodes"), before > 0 ? before : 0,
+                                   before < 0 ? -before : 0, before));
+                first = false;
+            }
+            const auto [db, cr] = amounts(q);
+            relDebit += db;
+            relCredit += cr;
+            QStringList cells{reportDate(q.value(QStringLiteral("bdatum")).toDouble()), documentText(q)};
+            if (wide)
+                cells << reportDate(q.value(QStringLiteral("fdatum")).toDouble())
+                      << q.value(QStringLiteral("ref")).toString().trimmed()
+                      << q.value(QStringLiteral("gm")).toString().trimmed();
+            QString comm = q.value(QStringLiteral("comm")).toString().trimmed();
+            if (comm.isEmpty())
+                comm = q.value(QStringLiteral("oms")).toString().trimmed();
+            cells << reportDate(q.value(QStringLiteral("vdatum")).toDouble()) << comm
+                  << q.value(QStringLiteral("klafpcode")).toString().trimmed()
+                  << (db != 0 ? reportAmount(db, format) : QString()) << (cr != 0 ? reportAmount(cr, format) : QString())
+                  << reportAmount(before + relDebit - relCredit, format);
+            w.row(cells);
+        }
+        if (first)
+            continue; // a relation without lines in the period is left out
+        ++withLines;
+        w.subtotal(sumCells(QStringLiteral("Totaal ") + relation.klnr, relDebit, relCredit, before + relDebit - relCredit));
+        debit += relDebit;
+        credit += relCredit;
+    }
+    if (withLines == 0)
+        throw ReportFailure(QStringLiteral("Er zijn geen boekingen van de gekozen klanten/leveranciers in deze periode."));
+    w.total(sumCells(QStringLiteral("Totaal (%1 klanten/leveranciers)").arg(withLines), debit, credit, debit - credit));
+    return w.finish();
+}
+
+// An open line as the relations' open-item reports print it, with its days past due.
+struct OpenLine {
+    QString document, comm, code;
+    double bdatum = 0, fdatum = 0, vdatum = 0, debit = 0, credit = 0;
+    int days = 0;
+};
+
+// An open line of the consultations' reads with its days past due on `date`, counted by
+// `berWijze`: 0 from the due date (the document date without one), 1 from the booking
+// date, 2 from the document date.
+OpenLine openLineOf(const QSqlQuery &q, double date, int berWijze)
+{
+    OpenLine l;
+    l.document = documentText(q);
+    l.comm = q.value(QStringLiteral("comm")).toString().trimmed();
+    if (l.comm.isEmpty())
+        l.comm = q.value(QStringLiteral("oms")).toString().trimmed();
+    l.code = q.value(QStringLiteral("klafpcode")).toString().trimmed();
+    l.bdatum = q.value(QStringLiteral("bdatum")).toDouble();
+    l.fdatum = q.value(QStringLiteral("fdatum")).toDouble();
+    l.vdatum = q.value(QStringLiteral("vdatum")).toDouble();
+    l.debit = std::round(q.value(QStringLiteral("dbbasis")).toDouble() * 100) / 100;
+    l.credit = std::round(q.value(QStringLiteral("crbasis")).toDouble() * 100) / 100;
+    const double from = berWijze == 1 ? l.bdatum : berWijze == 2 || l.vdatum < 1 ? l.fdatum : l.vdatum;
+    l.days = int(std::floor(date) - std::floor(from));
+    return l;
+}
+
+// Reads the open lines of `q`; `minDays` 0 or more keeps only lines at least that many
+// days past due.
+std::vector<OpenLine> openLinesOf(QSqlQuery &q, double date, int berWijze, int minDays)
+{
+    std::vector<OpenLine> out;
+    while (q.next()) {
+        OpenLine l = openLineOf(q, date, berWijze);
+        if (minDays < 0 || l.days >= minDays)
+            out.push_back(l);
+    }
+    return out;
+}
+
+// The open items of customers and suppliers (1102): per relation its open lines on the
+// calculation date with their days past due, a total per relation and the report's total.
+QByteArray relationOpenItemsReport(const Job &job)
+{
+    const auto *pars = dynamic_cast<const TAfdrukOVKLPars *>(&job.pars);
+    if (!pars)
+        throw ReportFailure(QStringLiteral("FOUT : De parameters van de openstaande verrichtingen ontbreken."));
+    if (pars->BerDatum < 1)
+        throw ReportFailure(QStringLiteral("FOUT : De berekeningsdatum ontbreekt."));
+    const auto relations = reportRelations(job, *pars);
+    ReportHeader header = headerOf(job, QStringLiteral("Openstaande Verrichtingen Klanten/Leveranciers"), 0);
+    static const char *const since[] = {"Vervaldag", "Boekingsdatum", "Documentdatum"};
+    header.parameters << QStringLiteral("Berekeningsdatum : %1, dagen vervallen volgens %2")
+                             .arg(reportDate(pars->BerDatum), QLatin1String(since[qBound(0, pars->BerWijze, 2)]));
+    header.parameters << documentsText(pars->DocStatus);
+    if (pars->MinDagen >= 0)
+        header.parameters << QStringLiteral("Minimum %1 dagen vervallen").arg(pars->MinDagen);
+    ReportWriter w(header, {{QStringLiteral("Document"), 14},
+                            {QStringLiteral("Boekdatum"), 10},
+                            {QStringLiteral("Doc.datum"), 10},
+                            {QStringLiteral("Vervaldag"), 10},
+                            {QStringLiteral("Dagen"), 6, true},
+                            {QStringLiteral("Commentaar"), 24},
+                            {QStringLiteral("Debet"), 13, true},
+                            {QStringLiteral("Credit"), 13, true},
+                            {QStringLiteral("Saldo"), 14, true}});
+    const QString &format = pars->FormatB;
+    auto sumCells = [&](const QString &label, double debit, double credit) {
+        return QStringList{QString(), QString(), QString(), QString(), QString(), label,
+                           reportAmount(debit, format), reportAmount(credit, format), reportAmount(debit - credit, format)};
+    };
+    double debit = 0, credit = 0;
+    int withLines = 0;
+    for (const ReportRelation &relation : relations) {
+        // The relation's open lines as the open-items consultation reads them.
+        OpenLinesSelection s;
+        s.date = pars->BerDatum;
+        s.fromInvoiceDate = pars->BerWijze == 2;
+        s.definitiveOnly = pars->DocStatus == 0;
+        QSqlQuery q = openRelationLines(job.db, job.dossier, relation.alone(), s);
+        auto lines = openLinesOf(q, pars->BerDatum, pars->BerWijze, pars->MinDagen);
+        if (lines.empty())
+            continue;
+        // "Sortering Documenten : " booking date, invoice date, due date, number.
+        std::stable_sort(lines.begin(), lines.end(), [&](const OpenLine &a, const OpenLine &b) {
+            switch (pars->HTSorted) {
+            case 0: return a.bdatum < b.bdatum;
+            case 2: return a.vdatum < b.vdatum;
+            case 3: return a.document < b.document;
+            default: return a.fdatum < b.fdatum;
+            }
+        });
+        if (pars->NewPagePerAddress)
+            w.newPage();
+        w.group(relation.heading());
+        double relDebit = 0, relCredit = 0;
+        for (const OpenLine &l : lines) {
+            relDebit += l.debit;
+            relCredit += l.credit;
+            w.row({l.document, reportDate(l.bdatum), reportDate(l.fdatum), reportDate(l.vdatum), QString::number(l.days),
+                   l.comm, l.debit != 0 ? reportAmount(l.debit, format) : QString(),
+                   l.credit != 0 ? reportAmount(l.credit, format) : QString(),
+                   reportAmount(relDebit - relCredit, format)});
+        }
+        ++withLines;
+        w.subtotal(sumCells(QStringLiteral("Totaal ") + relation.klnr, relDebit, relCredit));
+        debit += relDebit;
+        credit += relCredit;
+    }
+    if (withLines == 0)
+        throw ReportFailure(QStringLiteral("Er zijn geen openstaande verrichtingen in deze selectie."));
+    w.total(sumCells(QStringLiteral("Totaal openstaand (%1 klanten/leveranciers, %2 posten)").arg(withLines).arg(w.rows()),
+                     debit, credit));
+    return w.finish();
+}
+
+// The ageing balance of customers and suppliers (1103): the open balance of each relation
+// on the calculation date spread over its days past due, per relation or per line.
+QByteArray relationAgeingReport(const Job &job)
+{
+    const auto *pars = dynamic_cast<const TAfdrukOUDKLPars *>(&job.pars);
+    if (!pars)
+        throw ReportFailure(QStringLiteral("FOUT : De parameters van de ouderdomsbalans ontbreken."));
+    if (pars->BerDatum < 1)
+        throw ReportFailure(QStringLiteral("FOUT : De berekeningsdatum ontbreekt."));
+    const auto relations = reportRelations(job, *pars);
+    ReportHeader header = headerOf(job, QStringLiteral("Ouderdomsbalans Klanten/Leveranciers"), 0);
+    static const char *const since[] = {"Vervaldag", "Boekingsdatum", "Documentdatum"};
+    header.parameters << QStringLiteral("Berekeningsdatum : %1, berekend volgens %2")
+                             .arg(reportDate(pars->BerDatum), QLatin1String(since[qBound(0, pars->BerWijze, 2)]));
+    header.parameters << documentsText(pars->DocStatus);
+    if (pars->MinDagen >= 0)
+        header.parameters << QStringLiteral("Minimum %1 dagen vervallen").arg(pars->MinDagen);
+    ReportWriter w(header, {{QStringLiteral("Relatie / Document"), 16},
+                            {QStringLiteral("Naam / Vervaldag"), 28},
+                            {QStringLiteral("Saldo"), 13, true},
+                            {QStringLiteral("Niet vervallen"), 13, true},
+                            {QStringLiteral("1-30 d."), 12, true},
+                            {QStringLiteral("31-60 d."), 12, true},
+                            {QStringLiteral("61-90 d."), 12, true},
+                            {QStringLiteral("> 90 d."), 12, true}});
+    const QString &format = pars->FormatB;
+    struct Buckets {
+        double v[5] = {0, 0, 0, 0, 0};
+        void add(int days, double amount) { v[days <= 0 ? 0 : days <= 30 ? 1 : days <= 60 ? 2 : days <= 90 ? 3 : 4] += amount; }
+        double sum() const { return v[0] + v[1] + v[2] + v[3] + v[4]; }
+        void add(const Buckets &o)
+        {
+            for (int i = 0; i < 5; ++i)
+                v[i] += o.v[i];
+        }
+    } all;
+    auto cells = [&](const QString &a, const QString &b, const Buckets &x) {
+        QStringList out{a, b, reportAmount(x.sum(), format)};
+        for (double v : x.v)
+            out << (std::abs(v) >= 0.005 ? reportAmount(v, format) : QString());
+        return out;
+    };
+    const bool detailed = pars->Layout == 1;
+    int withLines = 0;
+    for (const ReportRelation &relation : relations) {
+        // The lines booked up to the calculation date, as the ageing consultation reads them.
+        QSqlQuery q = ageingRelationLines(job.db, job.dossier, relation.alone(), pars->BerDatum, pars->DocStatus == 0, 0);
+        const auto lines = openLinesOf(q, pars->BerDatum, pars->BerWijze, pars->MinDagen);
+        if (lines.empty())
+            continue;
+        ++withLines;
+        Buckets mine;
+        if (detailed)
+            w.group(relation.heading());
+        for (const OpenLine &l : lines) {
+            Buckets one;
+            one.add(l.days, l.debit - l.credit);
+            if (detailed)
+                w.row(cells(l.document, reportDate(l.vdatum >= 1 ? l.vdatum : l.fdatum), one));
+            mine.add(one);
+        }
+        if (detailed)
+            w.subtotal(cells(QString(), QStringLiteral("Totaal ") + relation.klnr, mine));
+        else
+            w.row(cells(relation.kl + QStringLiteral(" ") + relation.klnr, relation.naam, mine));
+        all.add(mine);
+    }
+    if (withLines == 0)
+        throw ReportFailure(QStringLiteral("Er zijn geen openstaande verrichtingen in deze selectie."));
+    w.total(cells(QString(), QStringLiteral("Totaal (%1 klanten/leveranciers)").arg(withLines), all));
+    return w.finish();
+}
+
 // ---- relations: the address list ----
 
 // The address list (DOS 1100) of the relations window's selection, as its list reads it.
@@ -456,6 +1175,12 @@ const std::vector<Entry> &reportTable()
         {"KSB", 1201, ledgerBalance},
         {"KSB", 1202, ledgerBalance},
         {"KSB", 2051, accountList},
+        {"KSB", 2052, accountHistoryReport},
+        {"KSB", 2053, quantityHistoryReport},
+        {"KSB", 2054, analyticHistoryReport},
+        {"KSB", 1101, relationHistoryReport},
+        {"KSB", 1102, relationOpenItemsReport},
+        {"KSB", 1103, relationAgeingReport},
         {"DOS", 1100, addressList},
     };
     static const std::vector<Entry> all = [] {

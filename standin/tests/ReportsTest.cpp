@@ -7,13 +7,17 @@
 #include "ReportWriter.h"
 
 #include "DOS500Objects.h"
+#include "DateTime.h"
 #include "DosServerMethods.h"
 #include "KSB500Objects.h"
 #include "MemTable.h"
 #include "TFDJSONDataSets.h"
 
+#include <QDate>
+#include <QMap>
 #include <QPdfDocument>
 #include <QPdfSelection>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -46,6 +50,7 @@ protected:
         int status = -1;
         QString errorlog;
         QString text; // the archived report's text, empty when none was archived
+        QString words; // the text with its line breaks and spaces as single spaces
         int pages = 0;
     };
 
@@ -89,6 +94,7 @@ protected:
         o.pages = pdf.pageCount();
         for (int page = 0; page < pdf.pageCount(); ++page)
             o.text += pdf.getAllText(page).text() + u'\n';
+        o.words = o.text.simplified();
         return o;
     }
 
@@ -138,7 +144,426 @@ protected:
         EXPECT_TRUE(result && result->IsSuccess && sets);
         return sets;
     }
+
+    // The first fiscal year's dates, as the history windows and report dialogs preset them.
+    std::pair<double, double> yearDates()
+    {
+        QSqlQuery q = sql(QStringLiteral("SELECT van, tot FROM boekjaren WHERE dossierid = 1 AND nr = 1"));
+        EXPECT_TRUE(q.next());
+        return {q.value(0).toDouble(), q.value(1).toDouble()};
+    }
+
+    // The account of the first fiscal year with the most booking lines, beside `other`.
+    QString busiestAccount(const QString &like = QStringLiteral("%"))
+    {
+        QSqlQuery q = sql(QStringLiteral("SELECT brs FROM doc_lines WHERE dossierid = 1 AND bjnr = 1 AND brs LIKE ? "
+                                         "GROUP BY brs ORDER BY COUNT(*) DESC, brs LIMIT 1"),
+                          {like});
+        EXPECT_TRUE(q.next());
+        return q.value(0).toString().trimmed();
+    }
+
+    // A history job of the ledger window's dialog, on the open fiscal year.
+    template <class Pars>
+    std::unique_ptr<Pars> historyJob(int rnr, const QString &naam, const QString &brs)
+    {
+        auto job = ksb::datasnap::makeRecord<Pars>();
+        job->Initialiseren();
+        job->RNr = rnr;
+        job->RNaam = naam;
+        job->RSoort = 1;
+        job->RDossierOms = QStringLiteral("Demo BV");
+        job->RToestand = QStringLiteral("31/12");
+        job->RefBjnr = 1;
+        job->Brs = brs;
+        job->Sel = QStringLiteral("%");
+        job->Locked = true;
+        job->SoortSel = 0;
+        job->DocStatus = 1;
+        std::tie(job->VanDatum, job->TotDatum) = yearDates();
+        job->FormatB = QStringLiteral("#,##0.00");
+        return job;
+    }
+
+    // One booking line of `brs` on a document of the first fiscal year: its key.
+    QVariantList linesOf(const QString &brs, int count)
+    {
+        QSqlQuery q = sql(QStringLiteral("SELECT bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2 FROM doc_lines WHERE "
+                                         "dossierid = 1 AND bjnr = 1 AND brs = ? ORDER BY volgnr, lynnr, lynnr2 LIMIT ?"),
+                          {brs, count});
+        QVariantList keys;
+        while (q.next())
+            keys << QVariant(QVariantList{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5)});
+        EXPECT_EQ(keys.size(), count);
+        return keys;
+    }
 };
+
+TEST_F(Reports, TheAccountHistoryHoldsTheHistoryWindowsLinesPerAccount)
+{
+    const QString brs = busiestAccount();
+    const auto [van, tot] = yearDates();
+    // What the history window lists for the account with the same options.
+    auto windowRows = [&](const QString &account, const QString &afp) {
+        auto sel = ksb::datasnap::makeRecord<THT2Sel>();
+        sel->Soort = 0;
+        sel->Brs = account;
+        sel->SoortDoc = QStringLiteral("AVFD");
+        sel->Status = -1;
+        sel->Afp = afp;
+        sel->VanDatum = van;
+        sel->TotDatum = tot;
+        std::unique_ptr<TResult> result;
+        auto sets = proxy().B_HT2_Get(sel.get(), result);
+        EXPECT_TRUE(result && result->IsSuccess && sets);
+        auto out = std::make_unique<ksb::memtable::TFDMemTable>();
+        out->CopyStructure(*sets->GetDataSet(QStringLiteral("QRY")));
+        out->Open();
+        out->AppendData(*sets->GetDataSet(QStringLiteral("QRY")));
+        return out;
+    };
+    struct Case {
+        const char *name;
+        int afpStatus;
+        const char *afp; // the window's matching filter
+        int layout;
+    };
+    for (const Case &c : {Case{"every line", 0, "", 0}, Case{"only matched, across", 1, "J", 1},
+                          Case{"only open", 2, "N", 0}}) {
+        SCOPED_TRACE(c.name);
+        const auto rows = windowRows(brs, QLatin1String(c.afp));
+        auto job = historyJob<TAfdrukHTARPars>(2052, QStringLiteral("Historiek Grootboek"), brs);
+        job->AfpStatus = c.afpStatus;
+        job->Layout = c.layout;
+        const Outcome o = run(*job);
+        if (rows->RecordCount() == 0) {
+            EXPECT_EQ(o.status, 99);
+            EXPECT_TRUE(o.errorlog.contains(QStringLiteral("Er zijn geen boekingen"))) << o.errorlog.toStdString();
+            continue;
+        }
+        ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Historiek Grootboek")));
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Periode : %1 - %2").arg(reportDate(van), reportDate(tot))));
+        double debit = 0, credit = 0;
+        for (rows->First(); !rows->Eof(); rows->Next()) {
+            const QString doc = rows->FieldByName(QStringLiteral("doc")).AsString().trimmed();
+            if (doc != QLatin1String("*SCAN*")) {
+                EXPECT_TRUE(o.words.contains(doc)) << doc.toStdString();
+            }
+            debit += rows->FieldByName(QStringLiteral("dbbasis")).AsFloat();
+            credit += rows->FieldByName(QStringLiteral("crbasis")).AsFloat();
+        }
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Totaal ") + brs));
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Totaal (1 rekeningen, %1 boekingen)").arg(rows->RecordCount())))
+            << o.words.toStdString();
+        EXPECT_TRUE(o.words.contains(reportAmount(debit))) << reportAmount(debit).toStdString();
+        EXPECT_TRUE(o.words.contains(reportAmount(credit))) << reportAmount(credit).toStdString();
+        EXPECT_TRUE(o.words.contains(reportAmount(debit - credit))) << "the account's balance";
+    }
+
+    // Every account of the ledger window's selection, each with its own lines.
+    auto job = historyJob<TAfdrukHTARPars>(2052, QStringLiteral("Historiek Grootboek"), brs);
+    job->SoortSel = 1;
+    job->Sel = QStringLiteral("4%");
+    job->SelOp = 1;
+    job->NewPagePerAddress = true;
+    const Outcome o = run(*job);
+    ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+    QSqlQuery accounts = sql(QStringLiteral("SELECT DISTINCT brs FROM doc_lines WHERE dossierid = 1 AND bjnr = 1 AND "
+                                            "brs LIKE '4%' ORDER BY brs"));
+    int count = 0, lines = 0;
+    while (accounts.next()) {
+        const QString account = accounts.value(0).toString().trimmed();
+        const auto rows = windowRows(account, QString());
+        if (rows->RecordCount() == 0)
+            continue;
+        ++count;
+        lines += rows->RecordCount();
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Totaal ") + account)) << account.toStdString();
+    }
+    EXPECT_GT(count, 1);
+    EXPECT_GE(o.pages, count) << "a new page per account";
+    EXPECT_TRUE(o.words.contains(QStringLiteral("Totaal (%1 rekeningen, %2 boekingen)").arg(count).arg(lines)))
+        << o.words.toStdString();
+}
+
+TEST_F(Reports, TheQuantityAndAnalyticHistoriesHoldTheirWindowsRows)
+{
+    const QString brs = busiestAccount(QStringLiteral("6%"));
+    const QVariantList keys = linesOf(brs, 2);
+    ASSERT_EQ(keys.size(), 2);
+    const struct {
+        int line;
+        const char *unit;
+        double aantal;
+    } quantities[] = {{0, "KG", 12.5}, {1, "KG", 7.25}, {1, "L", 3}};
+    for (const auto &qn : quantities)
+        sql(QStringLiteral("INSERT INTO doc_d5 (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, hoev, aantal) "
+                           "VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            keys[qn.line].toList() + QVariantList{QLatin1String(qn.unit), qn.aantal});
+    const struct {
+        int line, volgnr2;
+        const char *arek;
+        double db;
+    } spread[] = {{0, 1, "ADM", 100.25}, {0, 2, "VERK", 50}, {1, 1, "ADM", 33.33}};
+    for (const auto &a : spread)
+        sql(QStringLiteral("INSERT INTO doc_anl (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, volgnr2, brs, "
+                           "plankode, arek, db, comm) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, 'KOST', ?, ?, 'Verdeling')"),
+            keys[a.line].toList() + QVariantList{a.volgnr2, brs, QLatin1String(a.arek), a.db});
+    const auto [van, tot] = yearDates();
+
+    {
+        SCOPED_TRACE("quantities");
+        auto job = historyJob<TAfdrukHTHOEVARPars>(2053, QStringLiteral("HISTORIEK HOEVEELHEDEN"), brs);
+        job->Hoev1 = QStringLiteral("KG");
+        job->Hoev2 = QStringLiteral("L");
+        const Outcome o = run(*job);
+        ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+        for (const QString unit : {QStringLiteral("KG"), QStringLiteral("L")}) {
+            std::unique_ptr<TResult> result;
+            auto sets = proxy().B_HT_GetHoev(brs, unit, QStringLiteral("AVFD"), -1, -1, van, tot, -1, 0, -1, -1, result);
+            ASSERT_TRUE(result && result->IsSuccess && sets);
+            auto *rows = sets->GetDataSet(QStringLiteral("QRY"));
+            double sum = 0;
+            for (rows->First(); !rows->Eof(); rows->Next()) {
+                sum += rows->FieldByName(QStringLiteral("AANTAL")).AsFloat();
+                EXPECT_TRUE(o.words.contains(rows->FieldByName(QStringLiteral("DOC")).AsString().trimmed()));
+            }
+            EXPECT_TRUE(o.words.contains(QStringLiteral("Totaal %1 %2 (%3 boekingen)").arg(brs, unit).arg(rows->RecordCount())))
+                << o.words.toStdString();
+            EXPECT_TRUE(o.words.contains(reportAmount(sum))) << unit.toStdString();
+        }
+        EXPECT_TRUE(o.words.contains(reportAmount(19.75)));
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Totaal (1 rekeningen, 3 boekingen)"))) << o.words.toStdString();
+    }
+    {
+        SCOPED_TRACE("analytic");
+        auto job = historyJob<TAfdrukHTANLPars>(2054, QStringLiteral("ANALYTISCHE HISTORIEK GROOTBOEKREKENING"), brs);
+        job->PlanKode = QStringLiteral("KOST");
+        job->PlanOms = QStringLiteral("Kostenplaatsen");
+        const Outcome o = run(*job);
+        ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+        std::unique_ptr<TResult> result;
+        auto sets = proxy().B_HT_GetAnal(brs, QStringLiteral("AVFD"), QStringLiteral("KOST"), QString(), 0, 0, van, tot,
+                                         -1, 0, -1, -1, result);
+        ASSERT_TRUE(result && result->IsSuccess && sets);
+        auto *rows = sets->GetDataSet(QStringLiteral("QRY"));
+        ASSERT_EQ(rows->RecordCount(), 3);
+        double debit = 0;
+        for (rows->First(); !rows->Eof(); rows->Next()) {
+            debit += rows->FieldByName(QStringLiteral("DBBASIS")).AsFloat();
+            EXPECT_TRUE(o.words.contains(rows->FieldByName(QStringLiteral("OMS")).AsString().trimmed()));
+        }
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Analytisch plan : KOST - Kostenplaatsen")));
+        EXPECT_TRUE(o.words.contains(reportAmount(debit))) << reportAmount(debit).toStdString();
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Totaal (1 rekeningen, 3 boekingen)"))) << o.words.toStdString();
+    }
+}
+
+
+// A relations report as the relations window queues it: the current relation, or every
+// customer of its selection.
+template <class Pars>
+std::unique_ptr<Pars> relationJob(int rnr, const QString &naam, const QString &klnr)
+{
+    auto job = ksb::datasnap::makeRecord<Pars>();
+    job->Initialiseren();
+    job->RNr = rnr;
+    job->RModule = QStringLiteral("KSB");
+    job->RNaam = naam;
+    job->RSoort = 1;
+    job->RDossierOms = QStringLiteral("Demo BV");
+    job->Sa = QStringLiteral("K");
+    job->KL = QStringLiteral("K");
+    job->Klnr = klnr;
+    job->Sel = QStringLiteral("%");
+    job->SoortSel = klnr.isEmpty() ? 1 : 0;
+    job->SoortAdres = -1;
+    job->DocStatus = 0;
+    job->FormatB = QStringLiteral("#,##0.00");
+    return job;
+}
+
+// The customers' selection of the relations window: every customer.
+std::unique_ptr<TADRSel> everyCustomer()
+{
+    auto sel = ksb::datasnap::makeRecord<TADRSel>();
+    sel->Kl = QStringLiteral("K");
+    sel->Sel = QStringLiteral("%");
+    sel->Soort = -1;
+    return sel;
+}
+
+TEST_F(Reports, TheRelationHistoryHoldsTheConsultationsLinesWithThePreviousBalance)
+{
+    QSqlQuery busiest = sql(QStringLiteral("SELECT l.klnr FROM doc_lines l JOIN doc_headers h ON h.dossierid = "
+                                           "l.dossierid AND h.bjnr = l.bjnr AND h.soortdoc = l.soortdoc AND h.dagb = "
+                                           "l.dagb AND h.volgnr = l.volgnr WHERE l.dossierid = 1 AND l.kl = 'K' AND "
+                                           "h.status = 2 GROUP BY l.klnr ORDER BY COUNT(*) DESC LIMIT 1"));
+    ASSERT_TRUE(busiest.next());
+    const QString klnr = busiest.value(0).toString().trimmed();
+    busiest.finish();
+    // The account consultation's history of the customer, definitively booked lines.
+    auto windowRows = [&](double van, double tot) {
+        auto sel = ksb::datasnap::makeRecord<THT1Sel>();
+        sel->Soort = 0;
+        sel->KL = QStringLiteral("K");
+        sel->KLNR = klnr;
+        sel->SoortDoc = QStringLiteral("AVFD");
+        sel->Status = 2;
+        sel->Afp = QString();
+        sel->AfpStatus = -1;
+        sel->VanDatum = van;
+        sel->TotDatum = tot;
+        std::unique_ptr<TResult> result;
+        auto sets = proxy().B_HT1_Get(sel.get(), result);
+        EXPECT_TRUE(result && result->IsSuccess && sets);
+        std::vector<std::tuple<QString, double, double>> rows;
+        auto *t = sets->GetDataSet(QStringLiteral("QRY"));
+        for (t->First(); !t->Eof(); t->Next())
+            rows.emplace_back(t->FieldByName(QStringLiteral("doc")).AsString().trimmed(),
+                              t->FieldByName(QStringLiteral("dbbasis")).AsFloat(),
+                              t->FieldByName(QStringLiteral("crbasis")).AsFloat());
+        return rows;
+    };
+    const auto all = windowRows(-1, -1);
+    ASSERT_GT(all.size(), 2u);
+    {
+        SCOPED_TRACE("the whole history");
+        auto job = relationJob<TAfdrukHTKLPars>(1101, QStringLiteral("HISTORIEK KLANTEN"), klnr);
+        job->VanDatum = -1;
+        job->TotDatum = -1;
+        const Outcome o = run(*job);
+        ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+        double debit = 0, credit = 0;
+        for (const auto &[doc, db, cr] : all) {
+            EXPECT_TRUE(o.words.contains(doc)) << doc.toStdString();
+            debit += db;
+            credit += cr;
+        }
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Klant ") + klnr));
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Totaal (1 klanten/leveranciers)")));
+        EXPECT_TRUE(o.words.contains(reportAmount(debit)) && o.words.contains(reportAmount(credit)))
+            << o.words.toStdString();
+        EXPECT_TRUE(o.words.contains(reportAmount(debit - credit)));
+    }
+    {
+        SCOPED_TRACE("from a date, with the balance before it");
+        QSqlQuery days = sql(QStringLiteral("SELECT DISTINCT h.bdatum FROM doc_lines l JOIN doc_headers h ON "
+                                            "h.dossierid = l.dossierid AND h.bjnr = l.bjnr AND h.soortdoc = l.soortdoc "
+                                            "AND h.dagb = l.dagb AND h.volgnr = l.volgnr WHERE l.dossierid = 1 AND "
+                                            "l.kl = 'K' AND l.klnr = ? AND h.status = 2 ORDER BY h.bdatum"),
+                             {klnr});
+        std::vector<double> dates;
+        while (days.next())
+            dates.push_back(days.value(0).toDouble());
+        // The first booking date with a balance before it.
+        double van = 0, before = 0;
+        for (const double day : dates) {
+            before = 0;
+            for (const auto &[doc, db, cr] : windowRows(-1, day - 1))
+                before += db - cr;
+            van = day;
+            if (std::abs(before) >= 0.005)
+                break;
+        }
+        ASSERT_NE(before, 0);
+        auto job = relationJob<TAfdrukHTKLPars>(1101, QStringLiteral("HISTORIEK KLANTEN"), klnr);
+        job->VanDatum = van;
+        job->TotDatum = -1;
+        job->DrukSaldoVorigePeriodes = true;
+        const Outcome o = run(*job);
+        ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Saldo vorige periodes")));
+        EXPECT_TRUE(o.words.contains(reportAmount(before))) << reportAmount(before).toStdString();
+        double balance = before;
+        for (const auto &[doc, db, cr] : windowRows(van, -1)) {
+            EXPECT_TRUE(o.words.contains(doc)) << doc.toStdString();
+            balance += db - cr;
+        }
+        EXPECT_TRUE(o.words.contains(reportAmount(balance))) << "the balance at the end";
+    }
+}
+
+TEST_F(Reports, TheOpenItemsAndTheAgeingOfTheCustomersAgreeWithTheirConsultations)
+{
+    const double today = ksb::rtl::dateToDateTime(QDate::currentDate());
+    // The open-items consultation of every customer on today.
+    std::unique_ptr<TResult> result;
+    auto sets = proxy().B_OV_KL2(everyCustomer().get(), QStringLiteral("V"), today, -1, -1, 30, 60, 90, 2, 0, result);
+    ASSERT_TRUE(result && result->IsSuccess && sets);
+    auto *open = sets->GetDataSet(QStringLiteral("QRY"));
+    ASSERT_GT(open->RecordCount(), 1);
+    QMap<QString, double> perCustomer;
+    double total = 0, overdue = 0;
+    for (open->First(); !open->Eof(); open->Next()) {
+        const double amount =
+            open->FieldByName(QStringLiteral("dbbasis")).AsFloat() - open->FieldByName(QStringLiteral("crbasis")).AsFloat();
+        perCustomer[open->FieldByName(QStringLiteral("klnr")).AsString().trimmed()] += amount;
+        total += amount;
+        if (open->FieldByName(QStringLiteral("aDagenvv")).AsInteger() > 90)
+            overdue += amount;
+    }
+    {
+        SCOPED_TRACE("open items");
+        auto job = relationJob<TAfdrukOVKLPars>(1102, QStringLiteral("OPENSTAANDE VERRICHTINGEN KLANTEN"), QString());
+        job->BerDatum = today;
+        job->BerWijze = 0;
+        job->MinDagen = -1;
+        const Outcome o = run(*job);
+        ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+        for (auto it = perCustomer.begin(); it != perCustomer.end(); ++it) {
+            EXPECT_TRUE(o.words.contains(QStringLiteral("Totaal ") + it.key())) << it.key().toStdString();
+            EXPECT_TRUE(o.words.contains(reportAmount(it.value()))) << it.key().toStdString();
+        }
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Totaal openstaand (%1 klanten/leveranciers, %2 posten)")
+                                        .arg(perCustomer.size())
+                                        .arg(open->RecordCount())))
+            << o.words.toStdString();
+        EXPECT_TRUE(o.words.contains(reportAmount(total)));
+    }
+    {
+        SCOPED_TRACE("only more than 90 days past due");
+        auto job = relationJob<TAfdrukOVKLPars>(1102, QStringLiteral("OPENSTAANDE VERRICHTINGEN KLANTEN"), QString());
+        job->BerDatum = today;
+        job->MinDagen = 91;
+        const Outcome o = run(*job);
+        if (overdue == 0) {
+            EXPECT_EQ(o.status, 99);
+        } else {
+            ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+            EXPECT_TRUE(o.words.contains(reportAmount(overdue))) << o.words.toStdString();
+        }
+    }
+    {
+        SCOPED_TRACE("ageing");
+        std::unique_ptr<TResult> r;
+        auto lines = proxy().B_OUD_KL_Get(everyCustomer().get(), today, 2, 0, r);
+        ASSERT_TRUE(r && r->IsSuccess && lines);
+        auto *t = lines->GetDataSet(QStringLiteral("QRY"));
+        double ageing = 0;
+        QSet<QString> customers;
+        for (t->First(); !t->Eof(); t->Next()) {
+            ageing += t->FieldByName(QStringLiteral("dbbasis")).AsFloat() - t->FieldByName(QStringLiteral("crbasis")).AsFloat();
+            customers.insert(t->FieldByName(QStringLiteral("klnr")).AsString().trimmed());
+        }
+        for (const int layout : {0, 1}) {
+            auto job = relationJob<TAfdrukOUDKLPars>(1103, QStringLiteral("OUDERDOMSBALANS KLANTEN"), QString());
+            job->BerDatum = today;
+            job->BerWijze = 0;
+            job->MinDagen = -1;
+            job->Layout = layout;
+            const Outcome o = run(*job);
+            ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+            EXPECT_TRUE(o.words.contains(QStringLiteral("Totaal (%1 klanten/leveranciers)").arg(customers.size())))
+                << o.words.toStdString();
+            EXPECT_TRUE(o.words.contains(reportAmount(ageing))) << layout;
+            if (overdue != 0) {
+                EXPECT_TRUE(o.words.contains(reportAmount(overdue))) << "the column past 90 days";
+            }
+        }
+    }
+}
 
 TEST_F(Reports, TheJournalPrintListsEveryDocumentOfTheJournalWithItsTotal)
 {
@@ -334,6 +759,30 @@ TEST_F(Reports, AReportThatCannotBeMadeFailsWithItsReasonAndLeavesNoFile)
         const Outcome o = run(*pars);
         EXPECT_EQ(o.status, 99);
         EXPECT_TRUE(o.errorlog.contains(QLatin1String(c.reason))) << o.errorlog.toStdString();
+        EXPECT_EQ(reportCount(), archived);
+    }
+
+    // The account histories without the account, the unit or the plan they print.
+    std::vector<std::pair<std::unique_ptr<TRPars>, QString>> histories;
+    histories.emplace_back(historyJob<TAfdrukHTARPars>(2052, QStringLiteral("Historiek Grootboek"), QString()),
+                           QStringLiteral("Er is geen grootboekrekening gekozen"));
+    histories.emplace_back(historyJob<TAfdrukHTARPars>(2052, QStringLiteral("Historiek Grootboek"), QStringLiteral("999999")),
+                           QStringLiteral("Grootboekrekening 999999 bestaat niet"));
+    histories.emplace_back(historyJob<TAfdrukHTHOEVARPars>(2053, QStringLiteral("HISTORIEK HOEVEELHEDEN"), busiestAccount()),
+                           QStringLiteral("Er is geen hoeveelheid gekozen"));
+    histories.emplace_back(
+        historyJob<TAfdrukHTANLPars>(2054, QStringLiteral("ANALYTISCHE HISTORIEK GROOTBOEKREKENING"), busiestAccount()),
+        QStringLiteral("Er is geen analytisch plan gekozen"));
+    auto unbooked = historyJob<TAfdrukHTANLPars>(2054, QStringLiteral("ANALYTISCHE HISTORIEK GROOTBOEKREKENING"),
+                                                 busiestAccount());
+    unbooked->PlanKode = QStringLiteral("PROJ");
+    histories.emplace_back(std::move(unbooked), QStringLiteral("Er zijn geen analytische boekingen van plan PROJ"));
+    for (auto &[pars, reason] : histories) {
+        SCOPED_TRACE(reason.toStdString());
+        const int archived = reportCount();
+        const Outcome o = run(*pars);
+        EXPECT_EQ(o.status, 99);
+        EXPECT_TRUE(o.errorlog.contains(reason)) << o.errorlog.toStdString();
         EXPECT_EQ(reportCount(), archived);
     }
 }
