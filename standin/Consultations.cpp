@@ -522,30 +522,11 @@ void turnover(Call &c)
     const auto sel = readSelection<TADRSel>(c);
     if (!sel)
         return;
-    // The document's relation is on its relation line; the header gives the amounts.
-    QString where = QStringLiteral("WHERE l.dossierid = ? AND h.status = 2 AND l.soortdoc IN ('A', 'V') AND "
-                                   "l.kl IN ('K', 'L') AND l.lynnr = (SELECT MIN(x.lynnr) FROM doc_lines x WHERE "
-                                   "x.dossierid = l.dossierid AND x.bjnr = l.bjnr AND x.soortdoc = l.soortdoc AND "
-                                   "x.dagb = l.dagb AND x.volgnr = l.volgnr AND x.kl IN ('K', 'L'))");
-    QVariantList values{c.session->dossierId};
-    if (!addRelations(c, *sel, where, values))
+    const RelationListSql relations = selectedRelations(c, *sel);
+    if (relations.sql.isEmpty())
         return;
-    addDays(where, values, "h.bdatum", c.inDouble(2), c.inDouble(3));
-    // Day numbers count from 30 December 1899, SQLite's julian days from noon 4714 BC.
-    const QString date = QStringLiteral("date(h.bdatum + 2415018.5)");
-    const QString month = c.inBool(1) ? QStringLiteral("0") : QStringLiteral("CAST(strftime('%m', %1) AS INTEGER)").arg(date);
-    const QString sign = QStringLiteral("(CASE WHEN h.fc = 'C' THEN -1 ELSE 1 END) * h.koers");
-    QSqlQuery q = run(c.server.storage().db(),
-                      QStringLiteral("SELECT CAST(strftime('%Y', %1) AS INTEGER) AS jaar, %2 AS maand, "
-                                     "ROUND(SUM(CASE WHEN l.kl = 'K' THEN h.totaal * %3 ELSE 0 END), 2) AS omzetK, "
-                                     "ROUND(SUM(CASE WHEN l.kl = 'K' THEN h.btw * %3 ELSE 0 END), 2) AS btwK, "
-                                     "ROUND(SUM(CASE WHEN l.kl = 'L' THEN h.totaal * %3 ELSE 0 END), 2) AS omzetl, "
-                                     "ROUND(SUM(CASE WHEN l.kl = 'L' THEN h.btw * %3 ELSE 0 END), 2) AS btwl "
-                                     "FROM doc_lines l JOIN doc_headers h ON h.dossierid = l.dossierid AND "
-                                     "h.bjnr = l.bjnr AND h.soortdoc = l.soortdoc AND h.dagb = l.dagb AND "
-                                     "h.volgnr = l.volgnr %4 GROUP BY jaar, maand ORDER BY jaar, maand")
-                          .arg(date, month, sign, where),
-                      values);
+    QSqlQuery q = turnoverRows(c.server.storage().db(), c.session->dossierId, relations, c.inBool(1), c.inDouble(2),
+                               c.inDouble(3), true);
     answerDataSet(c, QStringLiteral("QRY"), tableFrom(q, {{"jaar", FieldType::Integer, 0},
                                                          {"maand", FieldType::Integer, 0},
                                                          {"omzetK", FieldType::Currency, 0},
@@ -871,6 +852,35 @@ const char *const kRemindersOfLine =
     "(SELECT COUNT(*) FROM ksbrappeldoc rd JOIN ksbrappels r ON r.dossierid = rd.dossierid AND r.rappelnr = rd.rappelnr "
     "WHERE rd.dossierid = l.dossierid AND rd.bjnr = l.bjnr AND rd.soortdoc = l.soortdoc AND rd.dagb = l.dagb AND "
     "rd.volgnr = l.volgnr AND rd.lynnr = l.lynnr AND rd.lynnr2 = l.lynnr2)";
+
+QSqlQuery turnoverRows(QSqlDatabase db, int dossierId, const RelationListSql &relations, bool perYear, double from,
+                       double to, bool definitiveOnly)
+{
+    // The document's relation is on its relation line; the header gives the amounts.
+    QString where = QStringLiteral("WHERE l.dossierid = ? AND h.status %1 AND l.soortdoc IN ('A', 'V') AND "
+                                   "l.kl IN ('K', 'L') AND l.lynnr = (SELECT MIN(x.lynnr) FROM doc_lines x WHERE "
+                                   "x.dossierid = l.dossierid AND x.bjnr = l.bjnr AND x.soortdoc = l.soortdoc AND "
+                                   "x.dagb = l.dagb AND x.volgnr = l.volgnr AND x.kl IN ('K', 'L'))")
+                        .arg(definitiveOnly ? QStringLiteral("= 2") : QStringLiteral(">= 1"));
+    QVariantList values{dossierId};
+    addRelationList(relations, where, values);
+    addDays(where, values, "h.bdatum", from, to);
+    // Day numbers count from 30 December 1899, SQLite's julian days from noon 4714 BC.
+    const QString date = QStringLiteral("date(h.bdatum + 2415018.5)");
+    const QString month = perYear ? QStringLiteral("0") : QStringLiteral("CAST(strftime('%m', %1) AS INTEGER)").arg(date);
+    const QString sign = QStringLiteral("(CASE WHEN h.fc = 'C' THEN -1 ELSE 1 END) * h.koers");
+    return run(db,
+               QStringLiteral("SELECT CAST(strftime('%Y', %1) AS INTEGER) AS jaar, %2 AS maand, "
+                              "ROUND(SUM(CASE WHEN l.kl = 'K' THEN h.totaal * %3 ELSE 0 END), 2) AS omzetK, "
+                              "ROUND(SUM(CASE WHEN l.kl = 'K' THEN h.btw * %3 ELSE 0 END), 2) AS btwK, "
+                              "ROUND(SUM(CASE WHEN l.kl = 'L' THEN h.totaal * %3 ELSE 0 END), 2) AS omzetl, "
+                              "ROUND(SUM(CASE WHEN l.kl = 'L' THEN h.btw * %3 ELSE 0 END), 2) AS btwl "
+                              "FROM doc_lines l JOIN doc_headers h ON h.dossierid = l.dossierid AND "
+                              "h.bjnr = l.bjnr AND h.soortdoc = l.soortdoc AND h.dagb = l.dagb AND "
+                              "h.volgnr = l.volgnr %4 GROUP BY jaar, maand ORDER BY jaar, maand")
+                   .arg(date, month, sign, where),
+               values);
+}
 
 QSqlQuery openLinesOfCustomer(QSqlDatabase db, int dossierId, const QString &klnr, double date, bool fromInvoiceDate)
 {

@@ -63,6 +63,14 @@ QSqlQuery openRelationLines(QSqlDatabase db, int dossierId, const RelationListSq
 QSqlQuery ageingRelationLines(QSqlDatabase db, int dossierId, const RelationListSql &relations, double date,
                               bool definitiveOnly, int sorted);
 
+// The turnover with VAT included and the VAT of the purchase and sales documents of the
+// relations of `relations` as B_GetOmzet_Periode reads them: per month (per year with
+// `perYear`, month 0) of the booking dates from..to (0 or below open), credit notes
+// subtracted, in the dossier's currency; of definitively booked documents or of all
+// booked ones. Columns jaar, maand, omzetK, btwK, omzetl, btwl.
+QSqlQuery turnoverRows(QSqlDatabase db, int dossierId, const RelationListSql &relations, bool perYear, double from,
+                       double to, bool definitiveOnly);
+
 // How many reminders named a booked line (stored in ksbrappeldoc by the reminder run), as
 // an SQL expression over the line alias l.
 extern const char *const kRemindersOfLine;

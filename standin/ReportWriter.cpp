@@ -104,12 +104,17 @@ void ReportWriter::startPage()
     p.setPen(Qt::black);
     p.setFont(d->title);
     const QFontMetrics tm(d->title, &d->writer);
-    p.drawText(QRect(0, y, a.width() * 2 / 3, tm.height()), Qt::AlignLeft | Qt::AlignVCenter, m_header.title);
-    p.setFont(d->body);
     const QFontMetrics bm(d->body, &d->writer);
-    p.drawText(QRect(a.width() / 3, y, a.width() * 2 / 3, tm.height()), Qt::AlignRight | Qt::AlignVCenter,
-               m_header.dossier);
-    y += tm.height() + bm.height() / 3;
+    // The title takes the width the dossier's name leaves, on more lines when it needs them.
+    const int dossierWidth = std::min(a.width() / 3, bm.horizontalAdvance(m_header.dossier) + kCellGap * 2);
+    const QRect titleRect = p.boundingRect(QRect(0, y, a.width() - dossierWidth, a.height()),
+                                           Qt::AlignLeft | Qt::TextWordWrap, m_header.title);
+    p.drawText(QRect(0, y, a.width() - dossierWidth, titleRect.height()), Qt::AlignLeft | Qt::TextWordWrap,
+               m_header.title);
+    p.setFont(d->body);
+    p.drawText(QRect(a.width() - dossierWidth, y, dossierWidth, tm.height()),
+               Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap, m_header.dossier);
+    y += std::max(titleRect.height(), tm.height()) + bm.height() / 3;
     QStringList block;
     if (!m_header.fiscalYear.isEmpty())
         block << QStringLiteral("Boekjaar : ") + m_header.fiscalYear;

@@ -17,6 +17,7 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -498,7 +499,7 @@ QByteArray accountHistoryReport(const Job &job)
                                        {QStringLiteral("Naam"), 28}, {QStringLiteral("Commentaar"), 28}});
     else
         columns.push_back({QStringLiteral("Naam / Commentaar"), 34});
-    columns.insert(columns.end(), {{QStringLiteral("Afpuntcode"), 10},
+    columns.insert(columns.end(), {{QStringLiteral("Afpuntcode"), 11},
                                    {QStringLiteral("Debet"), 13, true},
                                    {QStringLiteral("Credit"), 13, true},
                                    {QStringLiteral("Saldo"), 14, true}});
@@ -959,17 +960,16 @@ QByteArray relationOpenItemsReport(const Job &job)
     if (pars->MinDagen >= 0)
         header.parameters << QStringLiteral("Minimum %1 dagen vervallen").arg(pars->MinDagen);
     ReportWriter w(header, {{QStringLiteral("Document"), 14},
-                            {QStringLiteral("Boekdatum"), 10},
                             {QStringLiteral("Doc.datum"), 10},
                             {QStringLiteral("Vervaldag"), 10},
                             {QStringLiteral("Dagen"), 6, true},
-                            {QStringLiteral("Commentaar"), 24},
+                            {QStringLiteral("Commentaar"), 26},
                             {QStringLiteral("Debet"), 13, true},
                             {QStringLiteral("Credit"), 13, true},
                             {QStringLiteral("Saldo"), 14, true}});
     const QString &format = pars->FormatB;
     auto sumCells = [&](const QString &label, double debit, double credit) {
-        return QStringList{QString(), QString(), QString(), QString(), QString(), label,
+        return QStringList{QString(), QString(), QString(), QString(), label,
                            reportAmount(debit, format), reportAmount(credit, format), reportAmount(debit - credit, format)};
     };
     double debit = 0, credit = 0;
@@ -1000,7 +1000,7 @@ QByteArray relationOpenItemsReport(const Job &job)
         for (const OpenLine &l : lines) {
             relDebit += l.debit;
             relCredit += l.credit;
-            w.row({l.document, reportDate(l.bdatum), reportDate(l.fdatum), reportDate(l.vdatum), QString::number(l.days),
+            w.row({l.document, reportDate(l.fdatum), reportDate(l.vdatum), QString::number(l.days),
                    l.comm, l.debit != 0 ? reportAmount(l.debit, format) : QString(),
                    l.credit != 0 ? reportAmount(l.credit, format) : QString(),
                    reportAmount(relDebit - relCredit, format)});
@@ -1087,6 +1087,181 @@ QByteArray relationAgeingReport(const Job &job)
     if (withLines == 0)
         throw ReportFailure(QStringLiteral("Er zijn geen openstaande verrichtingen in deze selectie."));
     w.total(cells(QString(), QStringLiteral("Totaal (%1 klanten/leveranciers)").arg(withLines), all));
+    return w.finish();
+}
+
+// The balance of customers and suppliers (1100): per relation the debit and credit of its
+// lines in the account consultation's history up to "Balans op", and its balance.
+QByteArray relationBalanceReport(const Job &job)
+{
+    const auto *pars = dynamic_cast<const TAfdrukKLPars *>(&job.pars);
+    if (!pars)
+        throw ReportFailure(QStringLiteral("FOUT : De parameters van de balans ontbreken."));
+    const auto relations = reportRelations(job, *pars);
+    const double tot = pars->BerDatum >= 1 ? std::floor(pars->BerDatum) : -1;
+    ReportHeader header = headerOf(job, QStringLiteral("Balans Klanten/Leveranciers"), 0);
+    if (tot >= 1)
+        header.parameters << QStringLiteral("Balans op : ") + reportDate(tot);
+    header.parameters << documentsText(pars->DocStatus);
+    ReportWriter w(header, {{QStringLiteral("Relatie"), 14},
+                            {QStringLiteral("Naam"), 40},
+                            {QStringLiteral("Debet"), 14, true},
+                            {QStringLiteral("Credit"), 14, true},
+                            {QStringLiteral("Saldo"), 14, true}});
+    const QString &format = pars->FormatB;
+    auto sel = ksb::datasnap::makeRecord<THT1Sel>();
+    sel->Soort = 0;
+    sel->SoortDoc = QStringLiteral("AVFD");
+    sel->Status = historyStatus(pars->DocStatus);
+    sel->Afp = QString();
+    sel->AfpStatus = -1;
+    sel->VanDatum = -1;
+    sel->TotDatum = tot;
+    double debit = 0, credit = 0;
+    QString group;
+    for (const ReportRelation &relation : relations) {
+        sel->KL = relation.kl;
+        sel->KLNR = relation.klnr;
+        QSqlQuery q = relationHistoryRows(job.db, job.dossier, *sel);
+        double db = 0, cr = 0;
+        bool any = false;
+        while (q.next()) {
+            db += q.value(QStringLiteral("dbbasis")).toDouble();
+            cr += q.value(QStringLiteral("crbasis")).toDouble();
+            any = true;
+        }
+        if (!any)
+            continue;
+        db = std::round(db * 100) / 100;
+        cr = std::round(cr * 100) / 100;
+        if (relation.kl != group) {
+            group = relation.kl;
+            w.group(group == QLatin1String("K") ? QStringLiteral("Klanten") : QStringLiteral("Leveranciers"));
+        }
+        w.row({relation.klnr, relation.naam, reportAmount(db, format), reportAmount(cr, format),
+               reportAmount(db - cr, format)});
+        debit += db;
+        credit += cr;
+    }
+    if (w.rows() == 0)
+        throw ReportFailure(QStringLiteral("Er zijn geen boekingen van de gekozen klanten/leveranciers."));
+    w.total({QString(), QStringLiteral("Totaal (%1 klanten/leveranciers)").arg(w.rows()), reportAmount(debit, format),
+             reportAmount(credit, format), reportAmount(debit - credit, format)});
+    return w.finish();
+}
+
+// The turnover and VAT list (1105): per relation its turnover with VAT, the VAT and the
+// turnover without it in the period, as the turnover consultation reads them; "BTW-Plichtig"
+// (Par3S J, N or X all) and a minimum or maximum turnover (Par2S MIN or MAX, Par1D) choose
+// the relations; Par2D 1 lists each relation's invoices and credit notes.
+QByteArray relationTurnoverReport(const Job &job)
+{
+    const auto *pars = dynamic_cast<const TAfdrukOMZETKLPars *>(&job.pars);
+    if (!pars)
+        throw ReportFailure(QStringLiteral("FOUT : De parameters van de omzetlijst ontbreken."));
+    const auto relations = reportRelations(job, *pars);
+    const double van = pars->VanDatum >= 1 ? std::floor(pars->VanDatum) : -1;
+    const double tot = pars->TotDatum >= 1 ? std::floor(pars->TotDatum) : -1;
+    const QString liable = pars->Par3S.trimmed().toUpper();
+    const QString bound = pars->Par2S.trimmed().toUpper();
+    const bool detail = pars->Par2D == 1;
+    ReportHeader header = headerOf(job, QStringLiteral("Lijst Omzet/Btw"), 0, van, tot);
+    header.parameters << documentsText(pars->DocStatus);
+    if (liable == QLatin1String("J") || liable == QLatin1String("N"))
+        header.parameters << (liable == QLatin1String("J") ? QStringLiteral("Btw-plichtige Klanten/Leveranciers")
+                                                           : QStringLiteral("Niet Btw-plichtige Klanten/Leveranciers"));
+    if (bound == QLatin1String("MIN") || bound == QLatin1String("MAX"))
+        header.parameters << QStringLiteral("Omzet %1 %2 EUR")
+                                 .arg(bound == QLatin1String("MIN") ? QStringLiteral("minimum") : QStringLiteral("maximum"),
+                                      reportAmount(pars->Par1D));
+    ReportWriter w(header, {{QStringLiteral("Relatie / Document"), 16},
+                            {QStringLiteral("Naam / Datum"), 32},
+                            {QStringLiteral("BTW-nummer"), 15},
+                            {QStringLiteral("Excl. BTW"), 14, true},
+                            {QStringLiteral("BTW"), 13, true},
+                            {QStringLiteral("Omzet"), 14, true}});
+    const QString &format = pars->FormatB;
+    QSqlQuery relationRow(job.db);
+    relationRow.prepare(QStringLiteral("SELECT btwp, btwnr FROM dosadr WHERE dossierid = ? AND kl = ? AND klnr = ?"));
+    auto amountCells = [&](const QString &a, const QString &b, const QString &c, double omzet, double btw) {
+        return QStringList{a, b, c, reportAmount(omzet - btw, format), reportAmount(btw, format),
+                           reportAmount(omzet, format)};
+    };
+    double omzetAll = 0, btwAll = 0;
+    QString group;
+    for (const ReportRelation &relation : relations) {
+        relationRow.addBindValue(job.dossier);
+        relationRow.addBindValue(relation.kl);
+        relationRow.addBindValue(relation.klnr);
+        QString btwp, btwnr;
+        if (relationRow.exec() && relationRow.next()) {
+            btwp = relationRow.value(0).toString().trimmed().toUpper();
+            btwnr = relationRow.value(1).toString().trimmed();
+        }
+        relationRow.finish();
+        if ((liable == QLatin1String("J") && btwp != QLatin1String("J"))
+            || (liable == QLatin1String("N") && btwp == QLatin1String("J")))
+            continue;
+        QSqlQuery q = turnoverRows(job.db, job.dossier, relation.alone(), true, van, tot, pars->DocStatus == 0);
+        const bool customer = relation.kl == QLatin1String("K");
+        double omzet = 0, btw = 0;
+        bool any = false;
+        while (q.next()) {
+            omzet += q.value(customer ? QStringLiteral("omzetK") : QStringLiteral("omzetl")).toDouble();
+            btw += q.value(customer ? QStringLiteral("btwK") : QStringLiteral("btwl")).toDouble();
+            any = true;
+        }
+        omzet = std::round(omzet * 100) / 100;
+        btw = std::round(btw * 100) / 100;
+        if (!any || (bound == QLatin1String("MIN") && omzet < pars->Par1D)
+            || (bound == QLatin1String("MAX") && omzet > pars->Par1D))
+            continue;
+        if (relation.kl != group) {
+            group = relation.kl;
+            w.group(customer ? QStringLiteral("Klanten") : QStringLiteral("Leveranciers"));
+        }
+        if (detail) {
+            // The relation's invoices and credit notes of the period, from its history.
+            auto sel = ksb::datasnap::makeRecord<THT1Sel>();
+            sel->Soort = 0;
+            sel->KL = relation.kl;
+            sel->KLNR = relation.klnr;
+            sel->SoortDoc = QStringLiteral("AV");
+            sel->Status = historyStatus(pars->DocStatus);
+            sel->Afp = QString();
+            sel->AfpStatus = -1;
+            sel->VanDatum = van;
+            sel->TotDatum = tot;
+            QSqlQuery docs = relationHistoryRows(job.db, job.dossier, *sel);
+            QSet<QString> seen;
+            while (docs.next()) {
+                if (pars->DocStatus != 0 && docs.value(QStringLiteral("status")).toInt() < 1)
+                    continue;
+                const QString key = QStringList{docs.value(QStringLiteral("bjnr")).toString(),
+                                                docs.value(QStringLiteral("soortdoc")).toString(),
+                                                docs.value(QStringLiteral("dagb")).toString(),
+                                                docs.value(QStringLiteral("volgnr")).toString()}
+                                        .join(u'/');
+                if (seen.contains(key))
+                    continue;
+                seen.insert(key);
+                const double sign = (docs.value(QStringLiteral("fc")).toString() == QLatin1String("C") ? -1 : 1)
+                                    * docs.value(QStringLiteral("koers")).toDouble();
+                w.row(amountCells(QStringLiteral("  ") + documentText(docs),
+                                  reportDate(docs.value(QStringLiteral("bdatum")).toDouble()), QString(),
+                                  std::round(docs.value(QStringLiteral("totaal")).toDouble() * sign * 100) / 100,
+                                  std::round(docs.value(QStringLiteral("btw")).toDouble() * sign * 100) / 100));
+            }
+            w.subtotal(amountCells(relation.klnr, relation.naam, btwnr, omzet, btw));
+        } else {
+            w.row(amountCells(relation.klnr, relation.naam, btwnr, omzet, btw));
+        }
+        omzetAll += omzet;
+        btwAll += btw;
+    }
+    if (group.isEmpty())
+        throw ReportFailure(QStringLiteral("Er is geen omzet van de gekozen klanten/leveranciers in deze periode."));
+    w.total(amountCells(QString(), QStringLiteral("Totaal"), QString(), omzetAll, btwAll));
     return w.finish();
 }
 
@@ -1178,9 +1353,11 @@ const std::vector<Entry> &reportTable()
         {"KSB", 2052, accountHistoryReport},
         {"KSB", 2053, quantityHistoryReport},
         {"KSB", 2054, analyticHistoryReport},
+        {"KSB", 1100, relationBalanceReport},
         {"KSB", 1101, relationHistoryReport},
         {"KSB", 1102, relationOpenItemsReport},
         {"KSB", 1103, relationAgeingReport},
+        {"KSB", 1105, relationTurnoverReport},
         {"DOS", 1100, addressList},
     };
     static const std::vector<Entry> all = [] {

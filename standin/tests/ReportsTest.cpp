@@ -14,6 +14,7 @@
 #include "TFDJSONDataSets.h"
 
 #include <QDate>
+#include <QDir>
 #include <QMap>
 #include <QPdfDocument>
 #include <QPdfSelection>
@@ -87,8 +88,15 @@ protected:
         const QString path = tmp.filePath(QStringLiteral("rapport.pdf"));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(stream->readAll());
+        const QByteArray bytes = stream->readAll();
+        file.write(bytes);
         file.close();
+        // Kept to be looked at, as the report archive shows it.
+        if (const QString out = qEnvironmentVariable("KSB_SCREENSHOTS"); !out.isEmpty()) {
+            QFile kept(QDir(out).filePath(QStringLiteral("report-%1-%2.pdf").arg(pars.RNr).arg(added->xGood)));
+            if (kept.open(QIODevice::WriteOnly))
+                kept.write(bytes);
+        }
         QPdfDocument pdf;
         EXPECT_EQ(pdf.load(path), QPdfDocument::Error::None);
         o.pages = pdf.pageCount();
@@ -562,6 +570,77 @@ TEST_F(Reports, TheOpenItemsAndTheAgeingOfTheCustomersAgreeWithTheirConsultation
                 EXPECT_TRUE(o.words.contains(reportAmount(overdue))) << "the column past 90 days";
             }
         }
+    }
+}
+
+TEST_F(Reports, TheCustomersBalanceAndTurnoverAgreeWithTheirConsultations)
+{
+    const double today = ksb::rtl::dateToDateTime(QDate::currentDate());
+    {
+        SCOPED_TRACE("balance");
+        // Every customer's definitively booked lines up to today, as the consultation lists them.
+        auto sel = ksb::datasnap::makeRecord<THT1Sel>();
+        sel->Soort = 0;
+        sel->KL = QStringLiteral("K");
+        sel->SoortDoc = QStringLiteral("AVFD");
+        sel->Status = 2;
+        sel->Afp = QString();
+        sel->AfpStatus = -1;
+        sel->TotDatum = today;
+        std::unique_ptr<TResult> result;
+        auto sets = proxy().B_HT1_Get(sel.get(), result);
+        ASSERT_TRUE(result && result->IsSuccess && sets);
+        auto *t = sets->GetDataSet(QStringLiteral("QRY"));
+        double debit = 0, credit = 0;
+        QSet<QString> customers;
+        for (t->First(); !t->Eof(); t->Next()) {
+            debit += t->FieldByName(QStringLiteral("dbbasis")).AsFloat();
+            credit += t->FieldByName(QStringLiteral("crbasis")).AsFloat();
+            customers.insert(t->FieldByName(QStringLiteral("klnr")).AsString().trimmed());
+        }
+        ASSERT_GT(customers.size(), 1);
+        auto job = relationJob<TAfdrukKLPars>(1100, QStringLiteral("BALANS KLANTEN"), QString());
+        job->BerDatum = today;
+        const Outcome o = run(*job);
+        ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+        for (const QString &klnr : customers)
+            EXPECT_TRUE(o.words.contains(klnr)) << klnr.toStdString();
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Totaal (%1 klanten/leveranciers) %2 %3 %4")
+                                         .arg(customers.size())
+                                         .arg(reportAmount(debit), reportAmount(credit), reportAmount(debit - credit))))
+            << o.words.toStdString();
+    }
+    {
+        SCOPED_TRACE("turnover");
+        std::unique_ptr<TResult> result;
+        auto sets = proxy().B_GetOmzet_Periode(everyCustomer().get(), true, -1, -1, result);
+        ASSERT_TRUE(result && result->IsSuccess && sets);
+        auto *t = sets->GetDataSet(QStringLiteral("QRY"));
+        double omzet = 0, btw = 0;
+        for (t->First(); !t->Eof(); t->Next()) {
+            omzet += t->FieldByName(QStringLiteral("omzetK")).AsFloat();
+            btw += t->FieldByName(QStringLiteral("btwK")).AsFloat();
+        }
+        ASSERT_GT(omzet, 0);
+        auto job = relationJob<TAfdrukOMZETKLPars>(1105, QStringLiteral("LIJST OMZET/BTW KLANTEN"), QString());
+        job->VanDatum = -1;
+        job->TotDatum = -1;
+        job->Par3S = QStringLiteral("X");
+        job->Par2S = QStringLiteral("X");
+        for (const int detail : {0, 1}) {
+            job->Par2D = detail;
+            const Outcome o = run(*job);
+            ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+            EXPECT_TRUE(o.words.contains(QStringLiteral("Totaal %1 %2 %3")
+                                             .arg(reportAmount(omzet - btw), reportAmount(btw), reportAmount(omzet))))
+                << o.words.toStdString();
+        }
+        // A minimum above every customer's turnover leaves nothing to print.
+        job->Par2S = QStringLiteral("MIN");
+        job->Par1D = omzet + 1;
+        const Outcome none = run(*job);
+        EXPECT_EQ(none.status, 99);
+        EXPECT_TRUE(none.errorlog.contains(QStringLiteral("Er is geen omzet"))) << none.errorlog.toStdString();
     }
 }
 
