@@ -6,6 +6,8 @@
 #include "Ledger.h"
 #include "OpenItems.h"
 #include "Relations.h"
+#include "TableRead.h"
+#include "VatListings.h"
 #include "JobInterface.h"
 #include "ReportWriter.h"
 
@@ -16,6 +18,7 @@
 #include "MemTable.h"
 
 #include <QDate>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
@@ -1265,6 +1268,261 @@ QByteArray relationTurnoverReport(const Job &job)
     return w.finish();
 }
 
+// ---- VAT: the return and the listings ----
+
+QString vatStatusText(int status)
+{
+    switch (status) {
+    case 0: return QStringLiteral("Opgemaakt");
+    case 1: return QStringLiteral("Gecontroleerd");
+    case 2: return QStringLiteral("Geëxporteerd");
+    case 3: return QStringLiteral("Verzonden");
+    default: return QString::number(status);
+    }
+}
+
+// The period of a VAT document: months 1-12, quarters 31-34.
+QString vatPeriodText(int jaar, int kw)
+{
+    if (kw >= 31 && kw <= 34)
+        return QStringLiteral("%1e Kwartaal %2").arg(kw - 30).arg(jaar);
+    if (kw >= 1 && kw <= 12)
+        return QStringLiteral("%1/%2").arg(kw, 2, 10, QLatin1Char('0')).arg(jaar);
+    return QString::number(jaar);
+}
+
+// The VAT return print (3010) of return Par1D: its grids as the return window reads them
+// (the table read of "KSBBTWAD"), part by part as the form has them, with the balance of
+// grids 71 and 72 worked out as the window shows it.
+QByteArray vatReturnPrint(const Job &job)
+{
+    const int volgnr = int(job.pars.Par1D);
+    QSqlQuery h = runBound(job.db,
+                           QStringLiteral("SELECT jaar, kw, status, oms, van, tot, nihil, comment FROM btwah WHERE "
+                                          "dossierid = ? AND volgnr = ?"),
+                           {job.dossier, volgnr}, "reading the VAT return");
+    if (volgnr <= 0 || !h.next())
+        throw ReportFailure(QStringLiteral("FOUT : De BTW-aangifte %1 bestaat niet.").arg(volgnr));
+    const int jaar = h.value(0).toInt(), kw = h.value(1).toInt(), status = h.value(2).toInt();
+    const bool nihil = h.value(6).toInt() != 0;
+    ReportHeader header = headerOf(job, QStringLiteral("BTW-Aangifte"), 0, h.value(4).toDouble(), h.value(5).toDouble());
+    header.parameters << QStringLiteral("Aangifte : %1 (%2), status : %3")
+                             .arg(h.value(3).toString().trimmed().isEmpty() ? QString::number(volgnr)
+                                                                            : h.value(3).toString().trimmed(),
+                                  vatPeriodText(jaar, kw), vatStatusText(status));
+    if (nihil)
+        header.parameters << QStringLiteral("Nihil-aangifte");
+    if (!h.value(7).toString().trimmed().isEmpty())
+        header.parameters << QStringLiteral("Commentaar : ") + h.value(7).toString().trimmed();
+    h.finish();
+    // The grids as the return window reads them.
+    QString error;
+    const KnownTable *table = findKnownTable(QStringLiteral("KSBBTWAD"));
+    const auto query = buildTableQuery(QStringLiteral("KSBBTWAD"), QStringLiteral("*"),
+                                       QStringLiteral("volgnr=%1").arg(volgnr), QStringLiteral("rooster"), -1, -1,
+                                       job.dossier, &error);
+    auto rows = table && query ? answerTableQuery(job.db, *table, *query, &error) : nullptr;
+    if (!rows)
+        throw ReportFailure(QStringLiteral("De roosters van de BTW-Aangifte konden niet worden ingelezen ! ") + error);
+    QMap<QString, double> grids;
+    QSet<QString> byHand;
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+        const QString rooster = rows->FieldByName(QStringLiteral("rooster")).AsString().trimmed();
+        grids[rooster] += rows->FieldByName(QStringLiteral("bbasis")).AsFloat();
+        if (rows->FieldByName(QStringLiteral("manmod")).AsString().trimmed() == QLatin1String("J"))
+            byHand.insert(rooster);
+    }
+    if (grids.isEmpty() && !nihil)
+        throw ReportFailure(QStringLiteral("De BTW-aangifte %1 heeft geen roosters.").arg(volgnr));
+    struct Grid {
+        const char *code, *text;
+    };
+    struct Part {
+        const char *title;
+        std::vector<Grid> grids;
+        const char *total; // the part's total, when it has one
+    };
+    static const std::vector<Part> parts = {
+        {"II. Uitgaande handelingen",
+         {{"00", "Handelingen onderworpen aan een bijzondere regeling"},
+          {"01", "Handelingen met btw door de aangever verschuldigd (6%)"},
+          {"02", "Handelingen met btw door de aangever verschuldigd (12%)"},
+          {"03", "Handelingen met btw door de aangever verschuldigd (21%)"},
+          {"44", "Diensten met btw door de medecontractant in het buitenland verschuldigd"},
+          {"45", "Handelingen met btw door de medecontractant verschuldigd"},
+          {"46", "Intracommunautaire leveringen en diensten"},
+          {"47", "Andere vrijgestelde handelingen en handelingen in het buitenland"},
+          {"48", "Creditnota's op de handelingen van de roosters 44 en 46"},
+          {"49", "Creditnota's op de andere handelingen van deel II"}},
+         nullptr},
+        {"III. Inkomende handelingen",
+         {{"81", "Handelsgoederen, grond- en hulpstoffen"},
+          {"82", "Diensten en diverse goederen"},
+          {"83", "Bedrijfsmiddelen"},
+          {"84", "Creditnota's op de roosters 86 en 88"},
+          {"85", "Creditnota's op de andere handelingen van deel III"},
+          {"86", "Intracommunautaire verwervingen en gelijkgestelde handelingen"},
+          {"87", "Andere handelingen met btw door de aangever verschuldigd"},
+          {"88", "Intracommunautaire diensten met verlegging van heffing"}},
+         nullptr},
+        {"IV. Verschuldigde belasting",
+         {{"54", "Btw op de handelingen van de roosters 01, 02 en 03"},
+          {"55", "Btw op de handelingen van de roosters 86 en 88"},
+          {"56", "Btw op de handelingen van rooster 87"},
+          {"57", "Btw op invoeren met verlegging van heffing"},
+          {"61", "Diverse btw-regularisaties in het voordeel van de Staat"},
+          {"63", "Terug te storten btw op ontvangen creditnota's"}},
+         "Totaal verschuldigde belasting"},
+        {"V. Aftrekbare belasting",
+         {{"59", "Aftrekbare btw"},
+          {"62", "Diverse btw-regularisaties in het voordeel van de aangever"},
+          {"64", "Te recupereren btw op uitgereikte creditnota's"}},
+         "Totaal aftrekbare belasting"},
+    };
+    ReportWriter w(header, {{QStringLiteral("Rooster"), 8},
+                            {QStringLiteral("Omschrijving"), 74},
+                            {QStringLiteral("Bedrag"), 16, true},
+                            {QString(), 8}});
+    const QString &format = job.pars.Par1S.trimmed().isEmpty() ? job.pars.FormatB : job.pars.Par1S;
+    QSet<QString> printed;
+    double due = 0, deductible = 0;
+    for (const Part &part : parts) {
+        w.group(QLatin1String(part.title));
+        double sum = 0;
+        for (const Grid &g : part.grids) {
+            const QString code = QLatin1String(g.code);
+            printed.insert(code);
+            const double amount = grids.value(code);
+            sum += amount;
+            w.row({code, QString::fromUtf8(g.text), grids.contains(code) ? reportAmount(amount, format) : QString(),
+                   byHand.contains(code) ? QStringLiteral("(manueel)") : QString()});
+        }
+        if (part.total)
+            w.subtotal({QString(), QLatin1String(part.total), reportAmount(sum, format), QString()});
+        if (QLatin1String(part.title).startsWith(QLatin1String("IV.")))
+            due = sum;
+        if (QLatin1String(part.title).startsWith(QLatin1String("V.")))
+            deductible = sum;
+    }
+    // Grids the form above does not name, as they were stored.
+    bool other = false;
+    for (auto it = grids.cbegin(); it != grids.cend(); ++it) {
+        if (printed.contains(it.key()) || it.key() == QLatin1String("71") || it.key() == QLatin1String("72")
+            || it.key() == QLatin1String("91"))
+            continue;
+        if (!other)
+            w.group(QStringLiteral("Andere roosters"));
+        other = true;
+        w.row({it.key(), QString(), reportAmount(it.value(), format), QString()});
+    }
+    w.group(QStringLiteral("VI. Saldo"));
+    const double balance = std::round((due - deductible) * 100) / 100;
+    w.row({QStringLiteral("71"), QStringLiteral("Aan de Staat verschuldigde belasting"),
+           balance > 0 ? reportAmount(balance, format) : QString(), QString()});
+    w.row({QStringLiteral("72"), QStringLiteral("Sommen verschuldigd door de Staat"),
+           balance < 0 ? reportAmount(-balance, format) : QString(), QString()});
+    if (grids.contains(QStringLiteral("91"))) {
+        w.group(QStringLiteral("VII. Voorschot"));
+        w.row({QStringLiteral("91"), QStringLiteral("Werkelijk verschuldigde btw van 1 tot 20 december"),
+               reportAmount(grids.value(QStringLiteral("91")), format), QString()});
+    }
+    w.total({QString(), balance >= 0 ? QStringLiteral("Te betalen (rooster 71)") : QStringLiteral("Terug te vorderen (rooster 72)"),
+             reportAmount(std::abs(balance), format), QString()});
+    return w.finish();
+}
+
+// The client listing print (3030) of year Par1D for Par2S (K customers, L suppliers), in
+// the sort Par2D: the lines of the listing window's read with their totals.
+QByteArray clientListingPrint(const Job &job)
+{
+    const int jaar = int(job.pars.Par1D);
+    const QString kl = job.pars.Par2S.trimmed().toUpper() == QLatin1String("L") ? QStringLiteral("L") : QStringLiteral("K");
+    QSqlQuery h = runBound(job.db,
+                           QStringLiteral("SELECT status, turnover, nihil FROM btwlh WHERE dossierid = ? AND jaar = ? "
+                                          "AND kl = ?"),
+                           {job.dossier, jaar, kl}, "reading the client listing");
+    const QString name = QStringLiteral("BTW-Listing %1 (%2)")
+                             .arg(jaar)
+                             .arg(kl == QLatin1String("L") ? QStringLiteral("Leveranciers") : QStringLiteral("Klanten"));
+    if (!h.next())
+        throw ReportFailure(QStringLiteral("FOUT : %1 bestaat niet.").arg(name));
+    ReportHeader header = headerOf(job, name, 0);
+    header.parameters << QStringLiteral("Status : ") + vatStatusText(h.value(0).toInt());
+    if (h.value(2).toInt() != 0)
+        header.parameters << QStringLiteral("Nihil-listing");
+    h.finish();
+    static const char *const sorts[] = {"Nummer", "Naam", "Bedrag Aflopend", "Bedrag Oplopend"};
+    const int sort = qBound(0, int(job.pars.Par2D), 3);
+    header.parameters << QStringLiteral("Sorteren op : ") + QLatin1String(sorts[sort]);
+    QSqlQuery q = clientListingLines(job.db, job.dossier, jaar, kl, sort, false);
+    ReportWriter w(header, {{QStringLiteral("Nummer"), 12},
+                            {QStringLiteral("Naam"), 38},
+                            {QStringLiteral("BTW-nummer"), 16},
+                            {QStringLiteral("Omzet"), 15, true},
+                            {QStringLiteral("BTW"), 14, true}});
+    const QString &format = job.pars.Par1S.trimmed().isEmpty() ? job.pars.FormatB : job.pars.Par1S;
+    double omzet = 0, btw = 0;
+    while (q.next()) {
+        const double o = q.value(QStringLiteral("omzet")).toDouble(), b = q.value(QStringLiteral("btw")).toDouble();
+        omzet += o;
+        btw += b;
+        w.row({q.value(QStringLiteral("klnr")).toString().trimmed(), q.value(QStringLiteral("naam")).toString().trimmed(),
+               q.value(QStringLiteral("btwnr")).toString().trimmed(), reportAmount(o, format), reportAmount(b, format)});
+    }
+    if (w.rows() == 0)
+        throw ReportFailure(QStringLiteral("%1 heeft geen lijnen.").arg(name));
+    w.total({QString(), QStringLiteral("Totaal (%1 lijnen)").arg(w.rows()), QString(), reportAmount(omzet, format),
+             reportAmount(btw, format)});
+    return w.finish();
+}
+
+// The IC listing print (3020) of listing Par1D: its lines as the listing window reads
+// them, by country and number, with a total per code (L goods, S services, T triangular).
+QByteArray icListingPrint(const Job &job)
+{
+    const int volgnr = int(job.pars.Par1D);
+    QSqlQuery h = runBound(job.db,
+                           QStringLiteral("SELECT jaar, kw, status, oms FROM iclh WHERE dossierid = ? AND volgnr = ?"),
+                           {job.dossier, volgnr}, "reading the IC listing");
+    if (volgnr <= 0 || !h.next())
+        throw ReportFailure(QStringLiteral("FOUT : IC-Listing %1 bestaat niet.").arg(volgnr));
+    ReportHeader header = headerOf(job, QStringLiteral("IC-Listing"), 0);
+    header.parameters << QStringLiteral("IC-Listing : %1 (%2), status : %3")
+                             .arg(h.value(3).toString().trimmed().isEmpty() ? QString::number(volgnr)
+                                                                            : h.value(3).toString().trimmed(),
+                                  vatPeriodText(h.value(0).toInt(), h.value(1).toInt()), vatStatusText(h.value(2).toInt()));
+    h.finish();
+    QSqlQuery q = icListingLines(job.db, job.dossier, volgnr, 3, 1, QString());
+    ReportWriter w(header, {{QStringLiteral("BTW-nummer"), 16},
+                            {QStringLiteral("Klant"), 12},
+                            {QStringLiteral("Naam"), 34},
+                            {QStringLiteral("Code"), 5},
+                            {QStringLiteral("Correctie"), 10},
+                            {QStringLiteral("Bedrag"), 15, true}});
+    const QString &format = job.pars.Par1S.trimmed().isEmpty() ? job.pars.FormatB : job.pars.Par1S;
+    QMap<QString, double> perCode;
+    double total = 0;
+    while (q.next()) {
+        const double amount = q.value(QStringLiteral("bedrag")).toDouble();
+        const QString code = q.value(QStringLiteral("iccode")).toString().trimmed();
+        const int jaar = q.value(QStringLiteral("jaar")).toInt();
+        perCode[code] += amount;
+        total += amount;
+        w.row({q.value(QStringLiteral("btwnr")).toString().trimmed(), q.value(QStringLiteral("klnr")).toString().trimmed(),
+               q.value(QStringLiteral("naam1")).toString().trimmed(), code,
+               jaar != 0 ? vatPeriodText(jaar, q.value(QStringLiteral("kw")).toInt()) : QString(),
+               reportAmount(amount, format)});
+    }
+    if (w.rows() == 0)
+        throw ReportFailure(QStringLiteral("IC-Listing %1 heeft geen lijnen.").arg(volgnr));
+    for (auto it = perCode.cbegin(); it != perCode.cend(); ++it)
+        w.subtotal({QString(), QString(), QStringLiteral("Totaal code ") + it.key(), QString(), QString(),
+                    reportAmount(it.value(), format)});
+    w.total({QString(), QString(), QStringLiteral("Totaal (%1 lijnen)").arg(w.rows()), QString(), QString(),
+             reportAmount(total, format)});
+    return w.finish();
+}
+
 // ---- relations: the address list ----
 
 // The address list (DOS 1100) of the relations window's selection, as its list reads it.
@@ -1358,6 +1616,9 @@ const std::vector<Entry> &reportTable()
         {"KSB", 1102, relationOpenItemsReport},
         {"KSB", 1103, relationAgeingReport},
         {"KSB", 1105, relationTurnoverReport},
+        {"KSB", 3010, vatReturnPrint},
+        {"KSB", 3020, icListingPrint},
+        {"KSB", 3030, clientListingPrint},
         {"DOS", 1100, addressList},
     };
     static const std::vector<Entry> all = [] {

@@ -644,6 +644,129 @@ TEST_F(Reports, TheCustomersBalanceAndTurnoverAgreeWithTheirConsultations)
     }
 }
 
+// A VAT print as the VAT documents hub queues it.
+std::unique_ptr<TRPars> vatPrint(int rnr, const QString &naam)
+{
+    auto job = ksb::datasnap::makeRecord<TRPars>();
+    job->RNr = rnr;
+    job->RModule = QStringLiteral("KSB");
+    job->RNaam = naam;
+    job->RSoort = 3;
+    job->RDossierOms = QStringLiteral("Demo BV");
+    job->Par1S = QStringLiteral("#,##0.00");
+    return job;
+}
+
+TEST_F(Reports, TheVatReturnAndListingPrintsHoldWhatTheirWindowsRead)
+{
+    TDOSServerMethodsClient dos(&connection, false);
+    {
+        SCOPED_TRACE("VAT returns");
+        QSqlQuery returns = sql(QStringLiteral("SELECT volgnr FROM btwah WHERE dossierid = 1 ORDER BY volgnr"));
+        QList<int> volgnrs;
+        while (returns.next())
+            volgnrs << returns.value(0).toInt();
+        returns.finish();
+        EXPECT_FALSE(volgnrs.isEmpty());
+        for (const int volgnr : volgnrs) {
+            // The grids as the return window reads them.
+            std::unique_ptr<TResult> result;
+            auto sets = dos.D_Open_aTBL(QStringLiteral("KSBBTWAD"), QStringLiteral("*"),
+                                        QStringLiteral("volgnr=%1").arg(volgnr), QStringLiteral("rooster"), -1, -1, result);
+            ASSERT_TRUE(result && result->IsSuccess && sets);
+            auto *grids = sets->GetDataSet(QStringLiteral("TBL"));
+            ASSERT_GT(grids->RecordCount(), 3);
+            auto job = vatPrint(3010, QStringLiteral("BTW-Aangifte"));
+            job->Par1D = volgnr;
+            const Outcome o = run(*job);
+            ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+            double due = 0, deductible = 0;
+            for (grids->First(); !grids->Eof(); grids->Next()) {
+                const QString rooster = grids->FieldByName(QStringLiteral("rooster")).AsString().trimmed();
+                const double amount = grids->FieldByName(QStringLiteral("bbasis")).AsFloat();
+                EXPECT_TRUE(o.words.contains(QStringLiteral(" %1 ").arg(rooster))) << rooster.toStdString();
+                EXPECT_TRUE(o.words.contains(reportAmount(amount))) << rooster.toStdString();
+                if (QStringList{"54", "55", "56", "57", "61", "63"}.contains(rooster))
+                    due += amount;
+                if (QStringList{"59", "62", "64"}.contains(rooster))
+                    deductible += amount;
+            }
+            const double balance = std::round((due - deductible) * 100) / 100;
+            EXPECT_TRUE(o.words.contains(
+                (balance >= 0 ? QStringLiteral("Te betalen (rooster 71) ") : QStringLiteral("Terug te vorderen (rooster 72) "))
+                + reportAmount(std::abs(balance))))
+                << o.words.toStdString();
+        }
+    }
+    {
+        SCOPED_TRACE("client listing");
+        QSqlQuery listing = sql(QStringLiteral("SELECT jaar FROM btwlh WHERE dossierid = 1 AND kl = 'K' LIMIT 1"));
+        ASSERT_TRUE(listing.next());
+        const int jaar = listing.value(0).toInt();
+        listing.finish();
+        double turnover = 0;
+        bool farmer = false, nihil = false;
+        std::unique_ptr<TResult> result;
+        auto sets = proxy().B_BTWLD_Select(jaar, QStringLiteral("K"), 1, false, turnover, farmer, nihil, result);
+        ASSERT_TRUE(result && result->IsSuccess && sets);
+        auto *lines = sets->GetDataSet(QStringLiteral("BTWLD"));
+        ASSERT_GT(lines->RecordCount(), 1);
+        auto job = vatPrint(3030, QStringLiteral("BTW-Listing %1 (Klanten)").arg(jaar));
+        job->Par1D = jaar;
+        job->Par2S = QStringLiteral("K");
+        job->Par2D = 1; // by name
+        const Outcome o = run(*job);
+        ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+        double omzet = 0;
+        int at = -1;
+        for (lines->First(); !lines->Eof(); lines->Next()) {
+            const QString klnr = lines->FieldByName(QStringLiteral("KLNR")).AsString().trimmed();
+            const int here = o.words.indexOf(klnr);
+            EXPECT_GT(here, at) << "in the window's order " << klnr.toStdString();
+            at = here;
+            omzet += lines->FieldByName(QStringLiteral("OMZET")).AsFloat();
+        }
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Totaal (%1 lijnen) %2").arg(lines->RecordCount()).arg(reportAmount(omzet))))
+            << o.words.toStdString();
+    }
+    {
+        SCOPED_TRACE("IC listing");
+        QSqlQuery listing = sql(QStringLiteral("SELECT volgnr FROM iclh WHERE dossierid = 1 LIMIT 1"));
+        ASSERT_TRUE(listing.next());
+        const int volgnr = listing.value(0).toInt();
+        listing.finish();
+        std::unique_ptr<TResult> result;
+        auto sets = proxy().B_ICLD_Select(volgnr, 3, 1, QString(), result);
+        ASSERT_TRUE(result && result->IsSuccess && sets);
+        auto *lines = sets->GetDataSet(QStringLiteral("ICLD"));
+        ASSERT_GT(lines->RecordCount(), 1);
+        auto job = vatPrint(3020, QStringLiteral("IC-Listing"));
+        job->Par1D = volgnr;
+        const Outcome o = run(*job);
+        ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+        double total = 0;
+        for (lines->First(); !lines->Eof(); lines->Next()) {
+            EXPECT_TRUE(o.words.contains(lines->FieldByName(QStringLiteral("BTWNR")).AsString().trimmed()));
+            total += lines->FieldByName(QStringLiteral("BEDRAG")).AsFloat();
+        }
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Totaal (%1 lijnen) %2").arg(lines->RecordCount()).arg(reportAmount(total))))
+            << o.words.toStdString();
+    }
+    // A return or listing that does not exist is a failed job with its reason.
+    for (const auto &[rnr, reason] : {std::pair{3010, "De BTW-aangifte 999 bestaat niet"},
+                                      std::pair{3020, "IC-Listing 999 bestaat niet"},
+                                      std::pair{3030, "BTW-Listing 999 (Klanten) bestaat niet"}}) {
+        auto job = vatPrint(rnr, QStringLiteral("Ontbreekt"));
+        job->Par1D = 999;
+        job->Par2S = QStringLiteral("K");
+        const int archived = reportCount();
+        const Outcome o = run(*job);
+        EXPECT_EQ(o.status, 99) << rnr;
+        EXPECT_TRUE(o.errorlog.contains(QLatin1String(reason))) << o.errorlog.toStdString();
+        EXPECT_EQ(reportCount(), archived);
+    }
+}
+
 TEST_F(Reports, TheJournalPrintListsEveryDocumentOfTheJournalWithItsTotal)
 {
     const auto [soortdoc, dagb] = busiestJournal();
