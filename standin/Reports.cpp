@@ -1,6 +1,7 @@
 #include "Reports.h"
 
 #include "Answers.h"
+#include "Assets.h"
 #include "Consultations.h"
 #include "Documents.h"
 #include "Ledger.h"
@@ -1523,6 +1524,160 @@ QByteArray icListingPrint(const Job &job)
     return w.finish();
 }
 
+// ---- fixed assets: the depreciation table and the investment deduction ----
+
+// The depreciation table (9001, kind 0) and the investment deduction (kind 1) of the
+// register: the investments of the register window's read for the chosen groups and
+// status; per investment what its depreciation lines (the register's lines read) took off
+// before the fiscal year, in it up to the chosen date, and what is left.
+QByteArray assetsReport(const Job &job)
+{
+    const auto *pars = dynamic_cast<const TAfdrukAFStabelPars *>(&job.pars);
+    if (!pars)
+        throw ReportFailure(QStringLiteral("FOUT : De parameters van de afschrijvingstabel ontbreken."));
+    QSqlQuery y = runBound(job.db, QStringLiteral("SELECT van, tot FROM boekjaren WHERE dossierid = ? AND nr = ?"),
+                           {job.dossier, pars->SelBjnr}, "reading the fiscal year");
+    if (!y.next())
+        throw ReportFailure(QStringLiteral("FOUT : Het boekjaar van het rapport bestaat niet."));
+    const double yearStart = y.value(0).toDouble(), yearEnd = y.value(1).toDouble();
+    y.finish();
+    const double upTo = pars->SelTotDatum >= 1 ? std::floor(pars->SelTotDatum) : yearEnd;
+    const bool deduction = pars->SoortAfdruk == 1;
+    InvestmentSelection sel;
+    sel.niv1 = pars->SelNiv1;
+    sel.niv2 = pars->SelNiv2;
+    sel.status = pars->Selstatus == 1 ? 1 : 0;
+    sel.sorted = 1; // by group
+    ReportHeader header = headerOf(job, deduction ? QStringLiteral("Investeringsaftrek") : QStringLiteral("Afschrijvingstabel"),
+                                   pars->SelBjnr, yearStart, upTo);
+    QStringList groups;
+    if (!pars->SelNiv1.trimmed().isEmpty() && pars->SelNiv1.trimmed() != QLatin1String("*"))
+        groups << QStringLiteral("Hoofdgroep : ") + pars->SelNiv1.trimmed();
+    if (!pars->SelNiv2.trimmed().isEmpty() && pars->SelNiv2.trimmed() != QLatin1String("*"))
+        groups << QStringLiteral("Subgroep : ") + pars->SelNiv2.trimmed();
+    header.parameters << (groups.isEmpty() ? QStringLiteral("Alle groepen") : groups.join(QStringLiteral(", ")));
+    header.parameters << (pars->Selstatus == 1 ? QStringLiteral("Enkel de Actieve Investeringen")
+                                               : QStringLiteral("Alle Investeringen"));
+    const QString &format = pars->FormatB;
+    std::vector<ReportColumn> columns{{QStringLiteral("Investering"), deduction ? 34 : 28},
+                                      {QStringLiteral("Aankoop"), 10}};
+    if (deduction)
+        columns.insert(columns.end(), {{QStringLiteral("Aanschaf"), 14, true},
+                                       {QStringLiteral("% eenmalig"), 9, true},
+                                       {QStringLiteral("Eenmalige aftrek"), 14, true},
+                                       {QStringLiteral("% gespreid"), 9, true},
+                                       {QStringLiteral("Gespreide aftrek"), 14, true}});
+    else
+        columns.insert(columns.end(), {{QStringLiteral("Methode"), 10},
+                                       {QStringLiteral("Aanschaf"), 13, true},
+                                       {QStringLiteral("Restwaarde"), 12, true},
+                                       {QStringLiteral("Afgeschr. vorige jaren"), 13, true},
+                                       {QStringLiteral("Afschr. boekjaar"), 13, true},
+                                       {QStringLiteral("Afgeschr. totaal"), 13, true},
+                                       {QStringLiteral("Boekwaarde"), 13, true}});
+    ReportWriter w(header, columns);
+    static const char *const methods[] = {"Lin./dag", "Lin./maand", "Degr./dag", "Degr./maand", "Eigen"};
+    struct Sums {
+        double v[6] = {0, 0, 0, 0, 0, 0};
+        void add(const Sums &o)
+        {
+            for (int i = 0; i < 6; ++i)
+                v[i] += o.v[i];
+        }
+    } group, all;
+    auto sumCells = [&](const QString &label, const Sums &x) {
+        QStringList cells{label, QString()};
+        if (deduction)
+            cells << reportAmount(x.v[0], format) << QString() << reportAmount(x.v[1], format) << QString()
+                  << reportAmount(x.v[2], format);
+        else
+            cells << QString() << reportAmount(x.v[0], format) << reportAmount(x.v[1], format)
+                  << reportAmount(x.v[2], format) << reportAmount(x.v[3], format) << reportAmount(x.v[4], format)
+                  << reportAmount(x.v[5], format);
+        return cells;
+    };
+    QString currentGroup, currentName;
+    auto closeGroup = [&] {
+        if (!currentGroup.isEmpty())
+            w.subtotal(sumCells(QStringLiteral("Totaal ") + currentName, group));
+        group = Sums();
+    };
+    QSqlQuery q = investmentList(job.db, job.dossier, sel);
+    while (q.next()) {
+        const double datumaank = q.value(QStringLiteral("datumaank")).toDouble();
+        const double bedrag = q.value(QStringLiteral("bedrag")).toDouble();
+        Sums one;
+        QStringList cells;
+        QString name = q.value(QStringLiteral("oms")).toString().trimmed();
+        if (pars->AfdrukComm && !q.value(QStringLiteral("comm")).toString().trimmed().isEmpty())
+            name += u'\n' + q.value(QStringLiteral("comm")).toString().trimmed();
+        if (deduction) {
+            // The deduction of the investments bought in the fiscal year up to the date.
+            if (datumaank < yearStart || datumaank >= upTo + 1)
+                continue;
+            const bool once = q.value(QStringLiteral("isinvaftrek1")).toString().trimmed() == QLatin1String("J");
+            const bool spread = q.value(QStringLiteral("isinvaftrek2")).toString().trimmed() == QLatin1String("J");
+            if (!once && !spread)
+                continue;
+            const double p1 = once ? q.value(QStringLiteral("invaftrek1")).toDouble() : 0;
+            const double p2 = spread ? q.value(QStringLiteral("invaftrek2")).toDouble() : 0;
+            one.v[0] = bedrag;
+            one.v[1] = std::round(bedrag * p1) / 100;
+            one.v[2] = std::round(bedrag * p2) / 100;
+            cells << name << reportDate(datumaank) << reportAmount(bedrag, format)
+                  << (once ? reportAmount(p1, QStringLiteral("0.00")) + QStringLiteral(" %") : QString())
+                  << (once ? reportAmount(one.v[1], format) : QString())
+                  << (spread ? reportAmount(p2, QStringLiteral("0.00")) + QStringLiteral(" %") : QString())
+                  << (spread ? reportAmount(one.v[2], format) : QString());
+        } else {
+            if (datumaank >= upTo + 1)
+                continue; // bought after the date
+            double before = 0, inYear = 0;
+            QSqlQuery lines = depreciationLines(job.db, job.dossier, q.value(QStringLiteral("bjnr")).toInt(),
+                                                q.value(QStringLiteral("volgnr")).toInt(), kEveryAsset);
+            while (lines.next()) {
+                const double datum = lines.value(QStringLiteral("datum")).toDouble();
+                const double amount = lines.value(QStringLiteral("bedrag")).toDouble();
+                if (datum < yearStart)
+                    before += amount;
+                else if (datum < upTo + 1)
+                    inYear += amount;
+            }
+            const double restwaarde = q.value(QStringLiteral("restwaarde")).toDouble();
+            one.v[0] = bedrag;
+            one.v[1] = restwaarde;
+            one.v[2] = std::round(before * 100) / 100;
+            one.v[3] = std::round(inYear * 100) / 100;
+            one.v[4] = one.v[2] + one.v[3];
+            one.v[5] = bedrag - one.v[4];
+            const int methode = q.value(QStringLiteral("methode")).toInt();
+            cells << name << reportDate(datumaank)
+                  << (methode >= 0 && methode < 5 ? QLatin1String(methods[methode]) : QString::number(methode))
+                  << reportAmount(one.v[0], format) << reportAmount(one.v[1], format) << reportAmount(one.v[2], format)
+                  << reportAmount(one.v[3], format) << reportAmount(one.v[4], format) << reportAmount(one.v[5], format);
+        }
+        const QString key = q.value(QStringLiteral("niv1")).toString().trimmed() + u'/'
+                            + q.value(QStringLiteral("niv2")).toString().trimmed();
+        if (key != currentGroup) {
+            closeGroup();
+            currentGroup = key;
+            currentName = q.value(QStringLiteral("niv2oms")).toString().trimmed();
+            if (currentName.isEmpty())
+                currentName = key;
+            w.group(q.value(QStringLiteral("niv1oms")).toString().trimmed() + QStringLiteral(" - ") + currentName);
+        }
+        w.row(cells);
+        group.add(one);
+        all.add(one);
+    }
+    if (w.rows() == 0)
+        throw ReportFailure(deduction ? QStringLiteral("Er zijn geen investeringen met investeringsaftrek in dit boekjaar.")
+                                      : QStringLiteral("Er zijn geen investeringen in deze selectie."));
+    closeGroup();
+    w.total(sumCells(QStringLiteral("Totaal (%1 investeringen)").arg(w.rows()), all));
+    return w.finish();
+}
+
 // ---- relations: the address list ----
 
 // The address list (DOS 1100) of the relations window's selection, as its list reads it.
@@ -1619,6 +1774,7 @@ const std::vector<Entry> &reportTable()
         {"KSB", 3010, vatReturnPrint},
         {"KSB", 3020, icListingPrint},
         {"KSB", 3030, clientListingPrint},
+        {"KSB", 9001, assetsReport},
         {"DOS", 1100, addressList},
     };
     static const std::vector<Entry> all = [] {

@@ -2,6 +2,7 @@
 // them, fetched from the report archive and read back with Qt Pdf; and the jobs that fail
 // with their reason and leave nothing in the archive.
 #include "ApplicationServer.h"
+#include "Assets.h"
 #include "DemoStandin.h"
 #include "JobInterface.h"
 #include "ReportWriter.h"
@@ -764,6 +765,111 @@ TEST_F(Reports, TheVatReturnAndListingPrintsHoldWhatTheirWindowsRead)
         EXPECT_EQ(o.status, 99) << rnr;
         EXPECT_TRUE(o.errorlog.contains(QLatin1String(reason))) << o.errorlog.toStdString();
         EXPECT_EQ(reportCount(), archived);
+    }
+}
+
+// The reports of the fixed-asset register, on the demo with its register.
+class AssetReports : public Reports {
+protected:
+    void install(ksb::standin::StandinServer &s) override
+    {
+        Reports::install(s);
+        ksb::standin::seedAssetsDemo(s);
+    }
+
+    std::unique_ptr<TAfdrukAFStabelPars> assetsJob(int kind)
+    {
+        auto job = ksb::datasnap::makeRecord<TAfdrukAFStabelPars>();
+        job->Initialiseren();
+        job->RNr = 9001;
+        job->RSoort = 6;
+        job->RModule = QStringLiteral("KSB");
+        job->RNaam = kind == 0 ? QStringLiteral("Afschrijvingstabel") : QStringLiteral("Investeringsaftrek");
+        job->RDossierOms = QStringLiteral("Demo BV");
+        job->SoortAfdruk = kind;
+        job->SelBjnr = 1;
+        job->SelTotDatum = yearDates().second;
+        job->SelNiv1 = QStringLiteral("*");
+        job->SelNiv2 = QStringLiteral("*");
+        job->Selstatus = 0;
+        job->FormatB = QStringLiteral("#,##0.00");
+        return job;
+    }
+};
+
+TEST_F(AssetReports, TheDepreciationTableAndTheInvestmentDeductionFollowTheRegister)
+{
+    const auto [van, tot] = yearDates();
+    // The register's investments and depreciation lines, as its window reads them.
+    std::unique_ptr<TResult> result;
+    auto sets = proxy().A_AFSh_Get(QString(), QString(), QStringLiteral("%"), QString(), 0, 1, -1, -1, result);
+    ASSERT_TRUE(result && result->IsSuccess && sets);
+    auto *investments = sets->GetDataSet(QStringLiteral("AFSH"));
+    std::unique_ptr<TResult> linesResult;
+    auto lineSets = proxy().A_AFSd_Get(-999, -999, -999, -1, -1, true, false, linesResult);
+    ASSERT_TRUE(linesResult && linesResult->IsSuccess && lineSets);
+    auto *lines = lineSets->GetDataSet(QStringLiteral("AFSD"));
+    double aanschaf = 0, afgeschreven = 0;
+    int count = 0;
+    for (investments->First(); !investments->Eof(); investments->Next()) {
+        if (investments->FieldByName(QStringLiteral("datumaank")).AsFloat() >= tot + 1)
+            continue;
+        aanschaf += investments->FieldByName(QStringLiteral("bedrag")).AsFloat();
+        ++count;
+    }
+    for (lines->First(); !lines->Eof(); lines->Next())
+        if (lines->FieldByName(QStringLiteral("Datum")).AsFloat() < tot + 1)
+            afgeschreven += lines->FieldByName(QStringLiteral("Bedrag")).AsFloat();
+    ASSERT_GT(count, 1);
+    ASSERT_GT(afgeschreven, 0);
+    {
+        SCOPED_TRACE("depreciation table");
+        const Outcome o = run(*assetsJob(0));
+        ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+        for (investments->First(); !investments->Eof(); investments->Next())
+            EXPECT_TRUE(o.words.contains(investments->FieldByName(QStringLiteral("oms")).AsString().trimmed()));
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Totaal (%1 investeringen) %2").arg(count).arg(reportAmount(aanschaf))))
+            << o.words.toStdString();
+        EXPECT_TRUE(o.words.contains(reportAmount(afgeschreven))) << reportAmount(afgeschreven).toStdString();
+        EXPECT_TRUE(o.words.contains(reportAmount(aanschaf - afgeschreven))) << "the book value";
+    }
+    {
+        SCOPED_TRACE("investment deduction");
+        // The investments of the year with a deduction, as the register lists them.
+        double base = 0, once = 0, spread = 0;
+        int with = 0;
+        for (investments->First(); !investments->Eof(); investments->Next()) {
+            auto f = [&](const char *name) -> ksb::memtable::TField & {
+                return investments->FieldByName(QLatin1String(name));
+            };
+            const double bought = f("datumaank").AsFloat();
+            const bool one = f("isinvaftrek1").AsString() == QLatin1String("J");
+            const bool two = f("isinvaftrek2").AsString() == QLatin1String("J");
+            if (bought < van || bought >= tot + 1 || (!one && !two))
+                continue;
+            ++with;
+            base += f("bedrag").AsFloat();
+            once += one ? std::round(f("bedrag").AsFloat() * f("invaftrek1").AsFloat()) / 100 : 0;
+            spread += two ? std::round(f("bedrag").AsFloat() * f("invaftrek2").AsFloat()) / 100 : 0;
+        }
+        ASSERT_GT(with, 0);
+        const Outcome o = run(*assetsJob(1));
+        ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Totaal (%1 investeringen) %2 %3 %4")
+                                         .arg(with)
+                                         .arg(reportAmount(base), reportAmount(once), reportAmount(spread))))
+            << o.words.toStdString();
+        // Without any deduction, or for a fiscal year that does not exist, the job fails.
+        sql(QStringLiteral("UPDATE afsh SET isinvaftrek1 = 'N', isinvaftrek2 = 'N' WHERE dossierid = 1"));
+        const Outcome none = run(*assetsJob(1));
+        EXPECT_EQ(none.status, 99);
+        EXPECT_TRUE(none.errorlog.contains(QStringLiteral("geen investeringen met investeringsaftrek")))
+            << none.errorlog.toStdString();
+        auto noYear = assetsJob(0);
+        noYear->SelBjnr = 99;
+        const Outcome missing = run(*noYear);
+        EXPECT_EQ(missing.status, 99);
+        EXPECT_TRUE(missing.errorlog.contains(QStringLiteral("Het boekjaar van het rapport bestaat niet")));
     }
 }
 
