@@ -6,6 +6,7 @@
 #include "Documents.h"
 #include "Ledger.h"
 #include "OpenItems.h"
+#include "PeriodicBookings.h"
 #include "Relations.h"
 #include "TableRead.h"
 #include "VatListings.h"
@@ -907,7 +908,7 @@ QByteArray relationHistoryReport(const Job &job)
 
 // An open line as the relations' open-item reports print it, with its days past due.
 struct OpenLine {
-    QString document, comm, code;
+    QString klnr, document, comm, code;
     double bdatum = 0, fdatum = 0, vdatum = 0, debit = 0, credit = 0;
     int days = 0;
 };
@@ -918,6 +919,7 @@ struct OpenLine {
 OpenLine openLineOf(const QSqlQuery &q, double date, int berWijze)
 {
     OpenLine l;
+    l.klnr = q.value(QStringLiteral("klnr")).toString().trimmed();
     l.document = documentText(q);
     l.comm = q.value(QStringLiteral("comm")).toString().trimmed();
     if (l.comm.isEmpty())
@@ -948,21 +950,60 @@ std::vector<OpenLine> openLinesOf(QSqlQuery &q, double date, int berWijze, int m
 
 // The open items of customers and suppliers (1102): per relation its open lines on the
 // calculation date with their days past due, a total per relation and the report's total.
+// The options the open-items reports share (1102, and 1107 with its date range).
+struct OpenItemsOptions {
+    const TAfdrukKLPars *pars = nullptr;
+    int minDagen = -1, htSorted = 0;
+    bool newPage = false;
+    // 1107: the range of document dates (berWijze 0) or booking dates (1); -1 open.
+    bool extended = false;
+    double van = -1, tot = -1;
+};
+
+OpenItemsOptions openItemsOptions(const Job &job)
+{
+    OpenItemsOptions o;
+    if (const auto *p = dynamic_cast<const TAfdrukOVKLPars *>(&job.pars)) {
+        o.pars = p;
+        o.minDagen = p->MinDagen;
+        o.htSorted = p->HTSorted;
+        o.newPage = p->NewPagePerAddress;
+    } else if (const auto *p2 = dynamic_cast<const TAfdrukOVKL2Pars *>(&job.pars)) {
+        o.pars = p2;
+        o.minDagen = p2->MinDagen;
+        o.htSorted = p2->HTSorted;
+        o.newPage = p2->NewPagePerAddress;
+        o.extended = true;
+        o.van = p2->VanDocDatum >= 1 ? std::floor(p2->VanDocDatum) : -1;
+        o.tot = p2->TotDocDatum >= 1 ? std::floor(p2->TotDocDatum) : -1;
+    } else {
+        throw ReportFailure(QStringLiteral("FOUT : De parameters van de openstaande verrichtingen ontbreken."));
+    }
+    return o;
+}
+
 QByteArray relationOpenItemsReport(const Job &job)
 {
-    const auto *pars = dynamic_cast<const TAfdrukOVKLPars *>(&job.pars);
-    if (!pars)
-        throw ReportFailure(QStringLiteral("FOUT : De parameters van de openstaande verrichtingen ontbreken."));
+    const OpenItemsOptions options = openItemsOptions(job);
+    const TAfdrukKLPars *pars = options.pars;
     if (pars->BerDatum < 1)
         throw ReportFailure(QStringLiteral("FOUT : De berekeningsdatum ontbreekt."));
     const auto relations = reportRelations(job, *pars);
+    // The extended list counts the days from the due date and takes a range of document
+    // or booking dates.
+    const int berWijze = options.extended ? 0 : pars->BerWijze;
     ReportHeader header = headerOf(job, QStringLiteral("Openstaande Verrichtingen Klanten/Leveranciers"), 0);
     static const char *const since[] = {"Vervaldag", "Boekingsdatum", "Documentdatum"};
     header.parameters << QStringLiteral("Berekeningsdatum : %1, dagen vervallen volgens %2")
-                             .arg(reportDate(pars->BerDatum), QLatin1String(since[qBound(0, pars->BerWijze, 2)]));
+                             .arg(reportDate(pars->BerDatum), QLatin1String(since[qBound(0, berWijze, 2)]));
+    if (options.extended && (options.van >= 1 || options.tot >= 1))
+        header.parameters << (pars->BerWijze == 1 ? QStringLiteral("Boekingsdatum : ") : QStringLiteral("Documentdatum : "))
+                                 + (options.van >= 1 ? reportDate(options.van) : QStringLiteral("..."))
+                                 + QStringLiteral(" - ")
+                                 + (options.tot >= 1 ? reportDate(options.tot) : QStringLiteral("..."));
     header.parameters << documentsText(pars->DocStatus);
-    if (pars->MinDagen >= 0)
-        header.parameters << QStringLiteral("Minimum %1 dagen vervallen").arg(pars->MinDagen);
+    if (options.minDagen >= 0)
+        header.parameters << QStringLiteral("Minimum %1 dagen vervallen").arg(options.minDagen);
     ReportWriter w(header, {{QStringLiteral("Document"), 14},
                             {QStringLiteral("Doc.datum"), 10},
                             {QStringLiteral("Vervaldag"), 10},
@@ -982,22 +1023,33 @@ QByteArray relationOpenItemsReport(const Job &job)
         // The relation's open lines as the open-items consultation reads them.
         OpenLinesSelection s;
         s.date = pars->BerDatum;
-        s.fromInvoiceDate = pars->BerWijze == 2;
+        s.fromInvoiceDate = berWijze == 2;
         s.definitiveOnly = pars->DocStatus == 0;
+        if (options.extended && pars->BerWijze != 1) {
+            s.invoicedFrom = options.van;
+            s.invoicedTo = options.tot;
+        }
         QSqlQuery q = openRelationLines(job.db, job.dossier, relation.alone(), s);
-        auto lines = openLinesOf(q, pars->BerDatum, pars->BerWijze, pars->MinDagen);
+        auto lines = openLinesOf(q, pars->BerDatum, berWijze, options.minDagen);
+        if (options.extended && pars->BerWijze == 1)
+            lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                       [&](const OpenLine &l) {
+                                           return (options.van >= 1 && l.bdatum < options.van)
+                                                  || (options.tot >= 1 && l.bdatum >= options.tot + 1);
+                                       }),
+                        lines.end());
         if (lines.empty())
             continue;
         // "Sortering Documenten : " booking date, invoice date, due date, number.
         std::stable_sort(lines.begin(), lines.end(), [&](const OpenLine &a, const OpenLine &b) {
-            switch (pars->HTSorted) {
+            switch (options.htSorted) {
             case 0: return a.bdatum < b.bdatum;
             case 2: return a.vdatum < b.vdatum;
             case 3: return a.document < b.document;
             default: return a.fdatum < b.fdatum;
             }
         });
-        if (pars->NewPagePerAddress)
+        if (options.newPage)
             w.newPage();
         w.group(relation.heading());
         double relDebit = 0, relCredit = 0;
@@ -1266,6 +1318,245 @@ QByteArray relationTurnoverReport(const Job &job)
     if (group.isEmpty())
         throw ReportFailure(QStringLiteral("Er is geen omzet van de gekozen klanten/leveranciers in deze periode."));
     w.total(amountCells(QString(), QStringLiteral("Totaal"), QString(), omzetAll, btwAll));
+    return w.finish();
+}
+
+// Every customer (K) or supplier (L) of the dossier, by number, as a relation list of the
+// consultations' reads; with their names.
+RelationListSql relationsOfKind(const Job &job, const QString &kl, QMap<QString, QString> *names)
+{
+    QSqlQuery q = runBound(job.db, QStringLiteral("SELECT klnr, naam1 FROM dosadr WHERE dossierid = ? AND kl = ?"),
+                           {job.dossier, kl}, "reading the relations");
+    while (q.next())
+        names->insert(q.value(0).toString().trimmed(), q.value(1).toString().trimmed());
+    return {QStringLiteral("SELECT kl, klnr FROM dosadr WHERE dossierid = ? AND kl = ?"), {job.dossier, kl}};
+}
+
+QString kindOf(const QString &kl)
+{
+    const QString k = kl.trimmed().toUpper();
+    if (k != QLatin1String("K") && k != QLatin1String("L"))
+        throw ReportFailure(QStringLiteral("FOUT : Kies klanten of leveranciers."));
+    return k;
+}
+
+// The list of open invoices (1108) of every customer or supplier: the open lines of the
+// open-items consultation on the payment date, of the document (BerWijze 0) or booking
+// dates (1) chosen, in the order asked, with their days past due.
+QByteArray openInvoicesReport(const Job &job)
+{
+    const auto *pars = dynamic_cast<const TAfdrukOVOPars *>(&job.pars);
+    if (!pars)
+        throw ReportFailure(QStringLiteral("FOUT : De parameters van de lijst openstaande facturen ontbreken."));
+    if (pars->BerDatum < 1)
+        throw ReportFailure(QStringLiteral("FOUT : De betaaldatum ontbreekt."));
+    const QString kl = kindOf(pars->KL);
+    QMap<QString, QString> names;
+    const RelationListSql relations = relationsOfKind(job, kl, &names);
+    const double van = pars->VanDocDatum >= 1 ? std::floor(pars->VanDocDatum) : -1;
+    const double tot = pars->TotDocDatum >= 1 ? std::floor(pars->TotDocDatum) : -1;
+    const bool byBooking = pars->BerWijze == 1;
+    OpenLinesSelection s;
+    s.date = pars->BerDatum;
+    s.definitiveOnly = pars->DocStatus == 0;
+    if (!byBooking) {
+        s.invoicedFrom = van;
+        s.invoicedTo = tot;
+    }
+    QSqlQuery q = openRelationLines(job.db, job.dossier, relations, s);
+    auto lines = openLinesOf(q, pars->BerDatum, 0, pars->MinDagen);
+    if (byBooking)
+        lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                   [&](const OpenLine &l) {
+                                       return (van >= 1 && l.bdatum < van) || (tot >= 1 && l.bdatum >= tot + 1);
+                                   }),
+                    lines.end());
+    if (lines.empty())
+        throw ReportFailure(QStringLiteral("Er zijn geen openstaande facturen in deze selectie."));
+    // "Vervaldag", "Factuurdatum", "Documentnummer", "Naam Klant/Leverancier".
+    std::stable_sort(lines.begin(), lines.end(), [&](const OpenLine &a, const OpenLine &b) {
+        switch (pars->HTSorted) {
+        case 1: return a.fdatum < b.fdatum;
+        case 2: return a.document < b.document;
+        case 3: return names.value(a.klnr).compare(names.value(b.klnr), Qt::CaseInsensitive) < 0;
+        default: return (a.vdatum >= 1 ? a.vdatum : a.fdatum) < (b.vdatum >= 1 ? b.vdatum : b.fdatum);
+        }
+    });
+    ReportHeader header = headerOf(job, kl == QLatin1String("K") ? QStringLiteral("Lijst Openstaande Facturen Klanten")
+                                                                 : QStringLiteral("Lijst Openstaande Facturen Leveranciers"),
+                                   0);
+    header.parameters << QStringLiteral("Betaaldatum : ") + reportDate(pars->BerDatum);
+    if (van >= 1 || tot >= 1)
+        header.parameters << (byBooking ? QStringLiteral("Boekingsdatum : ") : QStringLiteral("Documentdatum : "))
+                                 + (van >= 1 ? reportDate(van) : QStringLiteral("...")) + QStringLiteral(" - ")
+                                 + (tot >= 1 ? reportDate(tot) : QStringLiteral("..."));
+    header.parameters << documentsText(pars->DocStatus);
+    if (pars->MinDagen >= 0)
+        header.parameters << QStringLiteral("Minimum %1 dagen vervallen").arg(pars->MinDagen);
+    const bool detailed = pars->Layout == 1;
+    std::vector<ReportColumn> columns{{QStringLiteral("Relatie"), 12}, {QStringLiteral("Naam"), 28},
+                                      {QStringLiteral("Document"), 14}, {QStringLiteral("Doc.datum"), 10},
+                                      {QStringLiteral("Vervaldag"), 10}, {QStringLiteral("Dagen"), 6, true}};
+    if (detailed)
+        columns.push_back({QStringLiteral("Commentaar"), 30});
+    columns.push_back({QStringLiteral("Openstaand"), 14, true});
+    ReportWriter w(header, columns);
+    const QString &format = pars->FormatB;
+    double total = 0;
+    for (const OpenLine &l : lines) {
+        const double open = l.debit - l.credit;
+        total += open;
+        QStringList cells{l.klnr,
+                          names.value(l.klnr),
+                          l.document,
+                          reportDate(l.fdatum),
+                          reportDate(l.vdatum),
+                          QString::number(l.days)};
+        if (detailed)
+            cells << l.comm;
+        cells << reportAmount(open, format);
+        w.row(cells);
+    }
+    QStringList cells{QString(), QStringLiteral("Totaal (%1 facturen)").arg(w.rows())};
+    while (cells.size() < int(columns.size()) - 1)
+        cells << QString();
+    cells << reportAmount(total, format);
+    w.total(cells);
+    return w.finish();
+}
+
+// The turnover of one relation in a period as the turnover consultation reads it: with
+// VAT, and the VAT.
+std::pair<double, double> turnoverOf(const Job &job, const ReportRelation &relation, double van, double tot,
+                                     bool definitiveOnly)
+{
+    QSqlQuery q = turnoverRows(job.db, job.dossier, relation.alone(), true, van, tot, definitiveOnly);
+    const bool customer = relation.kl == QLatin1String("K");
+    double omzet = 0, btw = 0;
+    while (q.next()) {
+        omzet += q.value(customer ? QStringLiteral("omzetK") : QStringLiteral("omzetl")).toDouble();
+        btw += q.value(customer ? QStringLiteral("btwK") : QStringLiteral("btwl")).toDouble();
+    }
+    return {std::round(omzet * 100) / 100, std::round(btw * 100) / 100};
+}
+
+// The top list (1106): the customers or suppliers with the highest turnover in the period,
+// as the turnover consultation reads it, with their share of the whole.
+QByteArray topListReport(const Job &job)
+{
+    const auto *pars = dynamic_cast<const TAfdrukTOPKLPars *>(&job.pars);
+    if (!pars)
+        throw ReportFailure(QStringLiteral("FOUT : De parameters van de toplijst ontbreken."));
+    if (pars->Top < 1)
+        throw ReportFailure(QStringLiteral("FOUT : De toplijst vraagt minstens 1 klant of leverancier."));
+    const QString kl = kindOf(pars->KL);
+    QMap<QString, QString> names;
+    relationsOfKind(job, kl, &names);
+    const double van = pars->VanDatum >= 1 ? std::floor(pars->VanDatum) : -1;
+    const double tot = pars->TotDatum >= 1 ? std::floor(pars->TotDatum) : -1;
+    struct Ranked {
+        QString klnr;
+        double omzet, btw;
+    };
+    std::vector<Ranked> ranked;
+    double all = 0;
+    for (auto it = names.cbegin(); it != names.cend(); ++it) {
+        const auto [omzet, btw] = turnoverOf(job, {kl, it.key(), it.value()}, van, tot, pars->DocStatus == 0);
+        if (omzet == 0 && btw == 0)
+            continue;
+        ranked.push_back({it.key(), omzet, btw});
+        all += omzet;
+    }
+    if (ranked.empty())
+        throw ReportFailure(QStringLiteral("Er is geen omzet in deze periode."));
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked &a, const Ranked &b) { return a.omzet > b.omzet; });
+    if (int(ranked.size()) > pars->Top)
+        ranked.resize(size_t(pars->Top));
+    ReportHeader header = headerOf(job,
+                                   QStringLiteral("Top %1 %2").arg(pars->Top).arg(kl == QLatin1String("K")
+                                                                                      ? QStringLiteral("Klanten")
+                                                                                      : QStringLiteral("Leveranciers")),
+                                   0, van, tot);
+    header.parameters << documentsText(pars->DocStatus);
+    ReportWriter w(header, {{QStringLiteral("Rang"), 5, true},
+                            {QStringLiteral("Relatie"), 12},
+                            {QStringLiteral("Naam"), 34},
+                            {QStringLiteral("Excl. BTW"), 14, true},
+                            {QStringLiteral("BTW"), 13, true},
+                            {QStringLiteral("Omzet"), 14, true},
+                            {QStringLiteral("Aandeel"), 8, true}});
+    const QString &format = pars->FormatB;
+    auto share = [&](double omzet) {
+        return all != 0 ? reportAmount(omzet / all * 100, QStringLiteral("0.0")) + QStringLiteral(" %") : QString();
+    };
+    double omzetTop = 0, btwTop = 0;
+    int rank = 0;
+    for (const Ranked &r : ranked) {
+        omzetTop += r.omzet;
+        btwTop += r.btw;
+        w.row({QString::number(++rank), r.klnr, names.value(r.klnr), reportAmount(r.omzet - r.btw, format),
+               reportAmount(r.btw, format), reportAmount(r.omzet, format), share(r.omzet)});
+    }
+    w.total({QString(), QString(), QStringLiteral("Totaal top %1 (van %2)").arg(rank).arg(reportAmount(all, format)),
+             reportAmount(omzetTop - btwTop, format), reportAmount(btwTop, format), reportAmount(omzetTop, format),
+             share(omzetTop)});
+    return w.finish();
+}
+
+// The turnover over several periods (1104): per relation of the selection its turnover
+// with VAT in each period of the list, as the turnover consultation reads it.
+QByteArray turnoverPeriodsReport(const Job &job)
+{
+    const auto *pars = dynamic_cast<const TAfdrukOMZET2KLPars *>(&job.pars);
+    if (!pars)
+        throw ReportFailure(QStringLiteral("FOUT : De parameters van de omzet per periode ontbreken."));
+    const int n = pars->PeriodeList->Count();
+    if (n == 0)
+        throw ReportFailure(QStringLiteral("FOUT : Geen periodes gekozen."));
+    if (n > 12)
+        throw ReportFailure(QStringLiteral("Maximum 12 Periodes bij PDF !"));
+    const auto relations = reportRelations(job, *pars);
+    ReportHeader header = headerOf(job, QStringLiteral("Omzet meerdere Periodes"), 0);
+    header.parameters << documentsText(pars->DocStatus);
+    std::vector<ReportColumn> columns{{QStringLiteral("Relatie"), 11}, {QStringLiteral("Naam"), 24}};
+    std::vector<std::pair<double, double>> periods;
+    for (int i = 0; i < n; ++i) {
+        const TPeriode *p = (*pars->PeriodeList)[i];
+        periods.emplace_back(p ? p->BeginDat : -1, p ? p->EindDat : -1);
+        columns.push_back({p && !p->Titel.trimmed().isEmpty() ? p->Titel.trimmed() : QStringLiteral("Periode %1").arg(i + 1),
+                           n > 6 ? 10 : 13, true});
+    }
+    columns.push_back({QStringLiteral("Totaal"), 12, true});
+    ReportWriter w(header, columns);
+    const QString &format = pars->FormatB;
+    std::vector<double> totals(size_t(n), 0);
+    double all = 0;
+    for (const ReportRelation &relation : relations) {
+        QStringList cells{relation.klnr, relation.naam};
+        double sum = 0;
+        bool any = false;
+        for (int i = 0; i < n; ++i) {
+            const double omzet = turnoverOf(job, relation, periods[size_t(i)].first, periods[size_t(i)].second,
+                                            pars->DocStatus == 0)
+                                     .first;
+            any = any || omzet != 0;
+            sum += omzet;
+            totals[size_t(i)] += omzet;
+            cells << (omzet != 0 ? reportAmount(omzet, format) : QString());
+        }
+        if (!any)
+            continue;
+        all += sum;
+        cells << reportAmount(sum, format);
+        w.row(cells);
+    }
+    if (w.rows() == 0)
+        throw ReportFailure(QStringLiteral("Er is geen omzet van de gekozen klanten/leveranciers in deze periodes."));
+    QStringList cells{QString(), QStringLiteral("Totaal (%1)").arg(w.rows())};
+    for (double t : totals)
+        cells << reportAmount(t, format);
+    cells << reportAmount(all, format);
+    w.total(cells);
     return w.finish();
 }
 
@@ -1678,6 +1969,96 @@ QByteArray assetsReport(const Job &job)
     return w.finish();
 }
 
+// ---- periodic bookings ----
+
+// The list of periodic bookings (3700): of the months Par1D to Par2D (year x 100 + month)
+// and group Par1S (empty all), per plan of the plans window its bookings planned in those
+// months, as its planning lists them, with whether and by which document they were made.
+QByteArray periodicBookingList(const Job &job)
+{
+    const int from = int(job.pars.Par1D), to = int(job.pars.Par2D);
+    const QDate first(from / 100, from % 100, 1), last(to / 100, to % 100, 1);
+    if (!first.isValid() || !last.isValid() || last < first)
+        throw ReportFailure(QStringLiteral("FOUT : De periode van de lijst periodieke boekingen is ongeldig."));
+    const double van = ksb::rtl::dateToDateTime(first);
+    const double tot = ksb::rtl::dateToDateTime(last.addMonths(1).addDays(-1));
+    // The accounts are named as in the fiscal year of the first month (else the latest).
+    QSqlQuery y = runBound(job.db,
+                           QStringLiteral("SELECT nr FROM boekjaren WHERE dossierid = ? ORDER BY (van <= ? AND tot >= ?) "
+                                          "DESC, nr DESC LIMIT 1"),
+                           {job.dossier, van, van}, "reading the fiscal year");
+    const int bjnr = y.next() ? y.value(0).toInt() : 0;
+    y.finish();
+    const QString groep = job.pars.Par1S.trimmed();
+    ReportHeader header = headerOf(job, QStringLiteral("Periodieke Boekingen"), 0, van, tot);
+    header.parameters << (groep.isEmpty() ? QStringLiteral("Alle groepen") : QStringLiteral("Groep : ") + groep);
+    ReportWriter w(header, {{QStringLiteral("Nr"), 5, true},
+                            {QStringLiteral("Datum"), 10},
+                            {QStringLiteral("Rekening"), 9},
+                            {QStringLiteral("Tegenrekening"), 12},
+                            {QStringLiteral("Bedrag"), 14, true},
+                            {QStringLiteral("Geboekt"), 8},
+                            {QStringLiteral("Document"), 18}});
+    const QString &format = job.pars.FormatB;
+    double total = 0;
+    int booked = 0, plans = 0;
+    for (const int soort : {0, 1}) {
+        bool kindShown = false;
+        QSqlQuery plan = periodicPlanRows(job.db, job.dossier, bjnr, soort, -1, groep, QStringLiteral("%"));
+        while (plan.next()) {
+            const int volgnr = plan.value(QStringLiteral("volgnr")).toInt();
+            const QString tegen = plan.value(QStringLiteral("tegenbrs")).toString().trimmed();
+            QSqlQuery exec = planExecutionRows(job.db, job.dossier, soort, volgnr);
+            double sum = 0;
+            bool shown = false;
+            while (exec.next()) {
+                const double datum = exec.value(QStringLiteral("execdatum")).toDouble();
+                if (datum < van || datum >= tot + 1)
+                    continue;
+                if (!kindShown) {
+                    w.group(soort == 0 ? QStringLiteral("Spreiding van kosten en opbrengsten")
+                                       : QStringLiteral("Terugkerende boekingen"));
+                    kindShown = true;
+                }
+                if (!shown) {
+                    w.note(QStringLiteral("Plan %1 - %2 (%3)")
+                               .arg(volgnr)
+                               .arg(plan.value(QStringLiteral("oms")).toString().trimmed(),
+                                    plan.value(QStringLiteral("vanbrs")).toString().trimmed() + QStringLiteral(" ")
+                                        + plan.value(QStringLiteral("vanbrsoms")).toString().trimmed()));
+                    shown = true;
+                    ++plans;
+                }
+                const double bedrag = exec.value(QStringLiteral("bedrag")).toDouble();
+                const bool done = exec.value(QStringLiteral("geboekt")).toString() == QLatin1String("J");
+                sum += bedrag;
+                total += bedrag;
+                booked += done ? 1 : 0;
+                const QString doc = exec.value(QStringLiteral("b_doc")).toString().trimmed();
+                w.row({QString::number(exec.value(QStringLiteral("plannr")).toInt()), reportDate(datum),
+                       exec.value(QStringLiteral("brs")).toString().trimmed().isEmpty()
+                           ? plan.value(QStringLiteral("vanbrs")).toString().trimmed()
+                           : exec.value(QStringLiteral("brs")).toString().trimmed(),
+                       tegen, reportAmount(bedrag, format), done ? QStringLiteral("Ja") : QStringLiteral("Nee"),
+                       done && !doc.isEmpty()
+                           ? exec.value(QStringLiteral("b_dagb")).toString().trimmed() + QStringLiteral(" ") + doc
+                           : QString()});
+            }
+            if (shown)
+                w.subtotal({QString(), QStringLiteral("Totaal plan %1").arg(volgnr), QString(), QString(),
+                            reportAmount(sum, format), QString(), QString()});
+        }
+    }
+    if (w.rows() == 0)
+        throw ReportFailure(QStringLiteral("Er zijn geen periodieke boekingen gepland in deze periode."));
+    w.total({QString(), QStringLiteral("Totaal (%1 plannen, %2 boekingen, waarvan %3 geboekt)")
+                            .arg(plans)
+                            .arg(w.rows())
+                            .arg(booked),
+             QString(), QString(), reportAmount(total, format), QString(), QString()});
+    return w.finish();
+}
+
 // ---- relations: the address list ----
 
 // The address list (DOS 1100) of the relations window's selection, as its list reads it.
@@ -1770,10 +2151,15 @@ const std::vector<Entry> &reportTable()
         {"KSB", 1101, relationHistoryReport},
         {"KSB", 1102, relationOpenItemsReport},
         {"KSB", 1103, relationAgeingReport},
+        {"KSB", 1104, turnoverPeriodsReport},
+        {"KSB", 1106, topListReport},
+        {"KSB", 1107, relationOpenItemsReport},
+        {"KSB", 1108, openInvoicesReport},
         {"KSB", 1105, relationTurnoverReport},
         {"KSB", 3010, vatReturnPrint},
         {"KSB", 3020, icListingPrint},
         {"KSB", 3030, clientListingPrint},
+        {"KSB", 3700, periodicBookingList},
         {"KSB", 9001, assetsReport},
         {"DOS", 1100, addressList},
     };

@@ -873,6 +873,169 @@ TEST_F(AssetReports, TheDepreciationTableAndTheInvestmentDeductionFollowTheRegis
     }
 }
 
+TEST_F(Reports, ThePeriodicBookingListHoldsThePlannedBookingsOfItsMonths)
+{
+    const QDate first(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+    const QDate last = first.addMonths(11);
+    const double van = ksb::rtl::dateToDateTime(first), tot = ksb::rtl::dateToDateTime(last.addMonths(1).addDays(-1));
+    // The plans window's plans of both kinds and their planning within the months.
+    int bookings = 0;
+    QStringList plans;
+    for (const int soort : {0, 1}) {
+        std::unique_ptr<TResult> result;
+        auto sets = proxy().B_PERJP_Get(0, soort, 0, -1, QString(), QStringLiteral("%"), result);
+        ASSERT_TRUE(result && result->IsSuccess && sets);
+        auto *list = sets->GetDataSet(QStringLiteral("PERJPH"));
+        for (list->First(); !list->Eof(); list->Next()) {
+            const int volgnr = list->FieldByName(QStringLiteral("volgnr")).AsInteger();
+            std::unique_ptr<TResult> r;
+            auto details = proxy().B_PERJP_Get(1, soort, volgnr, -1, QString(), QStringLiteral("%"), r);
+            ASSERT_TRUE(r && r->IsSuccess && details);
+            auto *planning = details->GetDataSet(QStringLiteral("PERJPP"));
+            int inRange = 0;
+            for (planning->First(); !planning->Eof(); planning->Next()) {
+                const double day = planning->FieldByName(QStringLiteral("execdatum")).AsFloat();
+                inRange += day >= van && day < tot + 1 ? 1 : 0;
+            }
+            if (inRange > 0)
+                plans << QStringLiteral("Plan %1 - %2").arg(volgnr).arg(list->FieldByName(QStringLiteral("oms")).AsString().trimmed());
+            bookings += inRange;
+        }
+    }
+    ASSERT_FALSE(plans.isEmpty());
+    auto job = ksb::datasnap::makeRecord<TRPars>();
+    job->RNr = 3700;
+    job->RModule = QStringLiteral("KSB");
+    job->RNaam = QStringLiteral("Periodieke Boekingen");
+    job->RSoort = 3;
+    job->Par1D = first.year() * 100 + first.month();
+    job->Par2D = last.year() * 100 + last.month();
+    job->FormatB = QStringLiteral("#,##0.00");
+    const Outcome o = run(*job);
+    ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+    for (const QString &plan : plans)
+        EXPECT_TRUE(o.words.contains(plan)) << plan.toStdString();
+    EXPECT_TRUE(o.words.contains(QStringLiteral("Totaal (%1 plannen, %2 boekingen").arg(plans.size()).arg(bookings)))
+        << o.words.toStdString();
+    // Months the wrong way round, or a group without plans, fail with their reason.
+    std::swap(job->Par1D, job->Par2D);
+    const Outcome reversed = run(*job);
+    EXPECT_EQ(reversed.status, 99);
+    EXPECT_TRUE(reversed.errorlog.contains(QStringLiteral("periode van de lijst periodieke boekingen is ongeldig")));
+    std::swap(job->Par1D, job->Par2D);
+    job->Par1S = QStringLiteral("GEEN");
+    const Outcome none = run(*job);
+    EXPECT_EQ(none.status, 99);
+    EXPECT_TRUE(none.errorlog.contains(QStringLiteral("geen periodieke boekingen"))) << none.errorlog.toStdString();
+}
+
+TEST_F(Reports, TheOpenInvoicesTopListAndPeriodsTurnoverAgreeWithTheirConsultations)
+{
+    const double today = ksb::rtl::dateToDateTime(QDate::currentDate());
+    // The open-items consultation of every customer, definitively booked documents.
+    auto openLines = [&](double tot) {
+        std::unique_ptr<TResult> result;
+        auto sets = proxy().B_OV_KL2(everyCustomer().get(), QStringLiteral("V"), today, -1, tot, 30, 60, 90, 2, 0, result);
+        EXPECT_TRUE(result && result->IsSuccess && sets);
+        std::pair<int, double> out{0, 0};
+        auto *t = sets->GetDataSet(QStringLiteral("QRY"));
+        for (t->First(); !t->Eof(); t->Next()) {
+            ++out.first;
+            out.second += t->FieldByName(QStringLiteral("dbbasis")).AsFloat() - t->FieldByName(QStringLiteral("crbasis")).AsFloat();
+        }
+        return out;
+    };
+    {
+        SCOPED_TRACE("open invoices");
+        const auto [count, total] = openLines(-1);
+        ASSERT_GT(count, 1);
+        auto job = ksb::datasnap::makeRecord<TAfdrukOVOPars>();
+        job->Initialiseren();
+        job->RNr = 1108;
+        job->RModule = QStringLiteral("KSB");
+        job->KL = QStringLiteral("K");
+        job->BerDatum = today;
+        job->VanDocDatum = -1;
+        job->TotDocDatum = -1;
+        job->MinDagen = -1;
+        job->HTSorted = 3;
+        job->FormatB = QStringLiteral("#,##0.00");
+        const Outcome o = run(*job);
+        ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Totaal (%1 facturen) %2").arg(count).arg(reportAmount(total))))
+            << o.words.toStdString();
+    }
+    {
+        SCOPED_TRACE("open items, extended, invoices up to a date");
+        QSqlQuery dates = sql(QStringLiteral("SELECT MAX(h.fdatum) FROM doc_lines l JOIN doc_headers h ON h.dossierid = "
+                                             "l.dossierid AND h.bjnr = l.bjnr AND h.soortdoc = l.soortdoc AND h.dagb = "
+                                             "l.dagb AND h.volgnr = l.volgnr WHERE l.dossierid = 1 AND l.kl = 'K'"));
+        ASSERT_TRUE(dates.next());
+        const double upTo = dates.value(0).toDouble() - 20;
+        dates.finish();
+        const auto [count, total] = openLines(upTo);
+        auto job = relationJob<TAfdrukOVKL2Pars>(1107, QStringLiteral("OPENSTAANDE VERRICHTINGEN KLANTEN"), QString());
+        job->BerDatum = today;
+        job->BerWijze = 0;
+        job->VanDocDatum = -1;
+        job->TotDocDatum = upTo;
+        job->MinDagen = -1;
+        const Outcome o = run(*job);
+        ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+        const QString totalLine = o.words.mid(o.words.indexOf(QStringLiteral("Totaal openstaand")));
+        EXPECT_TRUE(totalLine.contains(QStringLiteral("klanten/leveranciers, %1 posten)").arg(count))) << totalLine.toStdString();
+        EXPECT_TRUE(totalLine.contains(reportAmount(total))) << totalLine.toStdString();
+    }
+    // The turnover of every customer in a period, as the turnover consultation reads it.
+    auto turnover = [&](double van, double tot) {
+        std::unique_ptr<TResult> result;
+        auto sets = proxy().B_GetOmzet_Periode(everyCustomer().get(), true, van, tot, result);
+        EXPECT_TRUE(result && result->IsSuccess && sets);
+        double omzet = 0;
+        auto *t = sets->GetDataSet(QStringLiteral("QRY"));
+        for (t->First(); !t->Eof(); t->Next())
+            omzet += t->FieldByName(QStringLiteral("omzetK")).AsFloat();
+        return omzet;
+    };
+    const auto [van, tot] = yearDates();
+    {
+        SCOPED_TRACE("top list");
+        const double all = turnover(van, tot);
+        ASSERT_GT(all, 0);
+        auto job = ksb::datasnap::makeRecord<TAfdrukTOPKLPars>();
+        job->Initialiseren();
+        job->RNr = 1106;
+        job->RModule = QStringLiteral("KSB");
+        job->KL = QStringLiteral("K");
+        job->Top = 2;
+        job->VanDatum = van;
+        job->TotDatum = tot;
+        job->FormatB = QStringLiteral("#,##0.00");
+        const Outcome o = run(*job);
+        ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Totaal top 2 (van %1)").arg(reportAmount(all)))) << o.words.toStdString();
+    }
+    {
+        SCOPED_TRACE("turnover over two periods");
+        const double middle = std::floor((van + tot) / 2);
+        auto job = relationJob<TAfdrukOMZET2KLPars>(1104, QStringLiteral("OMZET MEERDERE PERIODES KLANTEN"), QString());
+        for (const auto &[title, from, to] : {std::tuple{"Eerste helft", van, middle}, std::tuple{"Tweede helft", middle + 1, tot}}) {
+            auto period = ksb::datasnap::makeRecord<TPeriode>();
+            period->Titel = QLatin1String(title);
+            period->BeginDat = from;
+            period->EindDat = to;
+            job->PeriodeList->Add(std::move(period));
+        }
+        const double first = turnover(van, middle), second = turnover(middle + 1, tot);
+        const Outcome o = run(*job);
+        ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Eerste helft")) && o.words.contains(QStringLiteral("Tweede helft")));
+        EXPECT_TRUE(o.words.contains(
+            QStringLiteral("%1 %2 %3").arg(reportAmount(first), reportAmount(second), reportAmount(first + second))))
+            << o.words.toStdString();
+    }
+}
+
 TEST_F(Reports, TheJournalPrintListsEveryDocumentOfTheJournalWithItsTotal)
 {
     const auto [soortdoc, dagb] = busiestJournal();
