@@ -360,10 +360,7 @@ std::vector<PlannedLine> plannedLines(QSqlDatabase db, int dossier, int soort, i
         }
         return lines;
     }
-    QSqlQuery entry = runBound(db,
-                               QStringLiteral("SELECT lynnr, brs, oms, dbdoc, crdoc, plankode, arek FROM perjpd WHERE "
-                                              "dossierid = ? AND soort = ? AND volgnr = ? ORDER BY lynnr"),
-                               {dossier, soort, volgnr}, "reading the journal entry");
+    QSqlQuery entry = planEntryLines(db, dossier, soort, volgnr);
     std::vector<PlannedLine> template_;
     while (entry.next())
         template_.push_back({0, entry.value(0).toInt(), entry.value(1).toString(), entry.value(2).toString(),
@@ -618,6 +615,14 @@ QSqlQuery periodicPlanRows(QSqlDatabase db, int dossier, int bjnr, int soort, in
     const QString group = groep.trimmed();
     const QString like = pattern.isEmpty() ? QStringLiteral("%") : pattern;
     return runBound(db, sql, {bjnr, bjnr, dossier, soort, group, group, like}, "reading the plans");
+}
+
+QSqlQuery planEntryLines(QSqlDatabase db, int dossier, int soort, int volgnr)
+{
+    return runBound(db,
+                    QStringLiteral("SELECT lynnr, brs, oms, dbdoc, crdoc, plankode, arek FROM perjpd WHERE "
+                                   "dossierid = ? AND soort = ? AND volgnr = ? ORDER BY lynnr"),
+                    {dossier, soort, volgnr}, "reading the journal entry");
 }
 
 QSqlQuery planExecutionRows(QSqlDatabase db, int dossier, int soort, int volgnr)

@@ -30,6 +30,10 @@ QSqlQuery periodicPlanRows(QSqlDatabase db, int dossier, int bjnr, int soort, in
 // plannr, aantal, execdatum, the booking document, then bedrag, geboekt and brs.
 QSqlQuery planExecutionRows(QSqlDatabase db, int dossier, int soort, int volgnr);
 
+// The journal entry a recurring plan books each time: lynnr, brs, oms, dbdoc, crdoc,
+// plankode, arek.
+QSqlQuery planEntryLines(QSqlDatabase db, int dossier, int soort, int volgnr);
+
 // Creates the tables and registers the handlers.
 void installPeriodicBookings(StandinServer &server);
 

@@ -164,7 +164,7 @@ void ReportWriter::line(Kind kind, const QStringList &cells)
     p.setFont(font);
     const QFontMetrics fm(font, &d->writer);
     const bool across = kind == Kind::Group || kind == Kind::Note;
-    // Each cell's place: its column, or for a total's label also the empty columns before
+    // Each cell's place: its column, or for a total's label also the empty columns around
     // it, so that "Totaal ..." reads on one line from the left.
     struct Cell {
         QRectF place;
@@ -184,8 +184,13 @@ void ReportWriter::line(Kind kind, const QStringList &cells)
                 while (first > 0 && cells[first - 1].isEmpty()
                        && (placed.empty() || placed.back().place.right() < d->x[size_t(first - 1)]))
                     --first;
+            // A total's label also runs on over the empty columns after it.
+            int last = i;
+            if (total && !m_columns[size_t(i)].right)
+                while (last + 1 < int(m_columns.size()) && (last + 1 >= cells.size() || cells[last + 1].isEmpty()))
+                    ++last;
             const double left = d->x[size_t(first)];
-            placed.push_back({QRectF(left, 0, d->x[size_t(i)] + d->w[size_t(i)] - left, d->area.height()),
+            placed.push_back({QRectF(left, 0, d->x[size_t(last)] + d->w[size_t(last)] - left, d->area.height()),
                               m_columns[size_t(i)].right ? Qt::AlignRight : Qt::AlignLeft, cells[i]});
         }
     }

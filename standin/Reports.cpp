@@ -1994,11 +1994,11 @@ QByteArray periodicBookingList(const Job &job)
     header.parameters << (groep.isEmpty() ? QStringLiteral("Alle groepen") : QStringLiteral("Groep : ") + groep);
     ReportWriter w(header, {{QStringLiteral("Nr"), 5, true},
                             {QStringLiteral("Datum"), 10},
-                            {QStringLiteral("Rekening"), 9},
-                            {QStringLiteral("Tegenrekening"), 12},
-                            {QStringLiteral("Bedrag"), 14, true},
+                            {QStringLiteral("Debet"), 9},
+                            {QStringLiteral("Credit"), 9},
                             {QStringLiteral("Geboekt"), 8},
-                            {QStringLiteral("Document"), 18}});
+                            {QStringLiteral("Document"), 18},
+                            {QStringLiteral("Bedrag"), 14, true}});
     const QString &format = job.pars.FormatB;
     double total = 0;
     int booked = 0, plans = 0;
@@ -2029,24 +2029,38 @@ QByteArray periodicBookingList(const Job &job)
                     shown = true;
                     ++plans;
                 }
-                const double bedrag = exec.value(QStringLiteral("bedrag")).toDouble();
+                // A recurring plan books its whole entry each time.
+                double bedrag = exec.value(QStringLiteral("bedrag")).toDouble();
+                if (soort == 1 && bedrag == 0) {
+                    QSqlQuery entry = planEntryLines(job.db, job.dossier, soort, volgnr);
+                    while (entry.next())
+                        bedrag += entry.value(QStringLiteral("dbdoc")).toDouble();
+                }
                 const bool done = exec.value(QStringLiteral("geboekt")).toString() == QLatin1String("J");
                 sum += bedrag;
                 total += bedrag;
                 booked += done ? 1 : 0;
                 const QString doc = exec.value(QStringLiteral("b_doc")).toString().trimmed();
-                w.row({QString::number(exec.value(QStringLiteral("plannr")).toInt()), reportDate(datum),
-                       exec.value(QStringLiteral("brs")).toString().trimmed().isEmpty()
-                           ? plan.value(QStringLiteral("vanbrs")).toString().trimmed()
-                           : exec.value(QStringLiteral("brs")).toString().trimmed(),
-                       tegen, reportAmount(bedrag, format), done ? QStringLiteral("Ja") : QStringLiteral("Nee"),
+                // An accrual's booking debits the account it names and credits the other
+                // of the plan's two (its own and its group's), the other way round when
+                // negative; a recurring plan books its entry.
+                const QString own = plan.value(QStringLiteral("vanbrs")).toString().trimmed();
+                QString debit = exec.value(QStringLiteral("brs")).toString().trimmed();
+                if (debit.isEmpty())
+                    debit = own;
+                QString credit = soort == 0 ? (debit == own ? tegen : own) : QString();
+                if (soort == 0 && bedrag < 0)
+                    std::swap(debit, credit);
+                w.row({QString::number(exec.value(QStringLiteral("plannr")).toInt()), reportDate(datum), debit, credit,
+                       done ? QStringLiteral("Ja") : QStringLiteral("Nee"),
                        done && !doc.isEmpty()
                            ? exec.value(QStringLiteral("b_dagb")).toString().trimmed() + QStringLiteral(" ") + doc
-                           : QString()});
+                           : QString(),
+                       reportAmount(bedrag, format)});
             }
             if (shown)
-                w.subtotal({QString(), QStringLiteral("Totaal plan %1").arg(volgnr), QString(), QString(),
-                            reportAmount(sum, format), QString(), QString()});
+                w.subtotal({QString(), QStringLiteral("Totaal plan %1").arg(volgnr), QString(), QString(), QString(),
+                            QString(), reportAmount(sum, format)});
         }
     }
     if (w.rows() == 0)
@@ -2055,7 +2069,7 @@ QByteArray periodicBookingList(const Job &job)
                             .arg(plans)
                             .arg(w.rows())
                             .arg(booked),
-             QString(), QString(), reportAmount(total, format), QString(), QString()});
+             QString(), QString(), QString(), QString(), reportAmount(total, format)});
     return w.finish();
 }
 
