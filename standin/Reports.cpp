@@ -4,6 +4,8 @@
 #include "Assets.h"
 #include "Consultations.h"
 #include "Documents.h"
+#include "Fiches.h"
+#include "IntrastatDeclarations.h"
 #include "Ledger.h"
 #include "OpenItems.h"
 #include "PeriodicBookings.h"
@@ -1815,6 +1817,137 @@ QByteArray icListingPrint(const Job &job)
     return w.finish();
 }
 
+// The Intrastat declaration print (3050) of flow Par1D (19 arrivals, 29 dispatches), year
+// Par2D and month Par3D: its lines as the declaration window lists them, by goods code,
+// with a total per country and the declaration's total.
+QByteArray intrastatPrint(const Job &job)
+{
+    const int stelsel = int(job.pars.Par1D), jaar = int(job.pars.Par2D), maand = int(job.pars.Par3D);
+    QSqlQuery h = runBound(job.db,
+                           QStringLiteral("SELECT status FROM intrh WHERE dossierid = ? AND jaar = ? AND maand = ? AND "
+                                          "stelsel = ?"),
+                           {job.dossier, jaar, maand, stelsel}, "reading the Intrastat declaration");
+    const QString name = QStringLiteral("Intrastat %1/%2 %3")
+                             .arg(maand, 2, 10, QLatin1Char('0'))
+                             .arg(jaar)
+                             .arg(stelsel == 29 ? QStringLiteral("(uitgaande goederen)")
+                                                : QStringLiteral("(binnenkomende goederen)"));
+    if (!h.next())
+        throw ReportFailure(QStringLiteral("FOUT : %1 bestaat niet.").arg(name));
+    ReportHeader header = headerOf(job, name, 0);
+    header.parameters << QStringLiteral("Aangifte : %1, status : %2").arg(name, vatStatusText(h.value(0).toInt()));
+    h.finish();
+    // By country, then goods code, as the window sorts by country.
+    QSqlQuery q = intrastatLines(job.db, job.dossier, jaar, maand, stelsel, 1, false);
+    const bool dispatch = stelsel == 29;
+    std::vector<ReportColumn> columns{{QStringLiteral("Land"), 5}, {QStringLiteral("Goederencode"), 11}};
+    if (dispatch)
+        columns.insert(columns.end(), {{QStringLiteral("Oorsprong"), 10}, {QStringLiteral("BTW-nr. afnemer"), 17}});
+    columns.insert(columns.end(), {{QStringLiteral("Trans."), 6, true},
+                                   {QStringLiteral("Gewest"), 7, true},
+                                   {QStringLiteral("Vervoer"), 8, true},
+                                   {QStringLiteral("Lev.voorw."), 10},
+                                   {QStringLiteral("Gewicht (kg)"), 12, true},
+                                   {QStringLiteral("Aanv. eenh."), 10, true},
+                                   {QStringLiteral("Waarde"), 14, true}});
+    ReportWriter w(header, columns);
+    const QString &format = job.pars.Par1S.trimmed().isEmpty() ? job.pars.FormatB : job.pars.Par1S;
+    const QString number = QStringLiteral("#,##0.0##");
+    auto sumCells = [&](const QString &label, double gewicht, double waarde) {
+        QStringList cells{label};
+        while (cells.size() < int(columns.size()) - 3)
+            cells << QString();
+        cells << reportAmount(gewicht, number) << QString() << reportAmount(waarde, format);
+        return cells;
+    };
+    QString land;
+    double landGewicht = 0, landWaarde = 0, gewicht = 0, waarde = 0;
+    while (q.next()) {
+        const QString l = q.value(QStringLiteral("land")).toString().trimmed();
+        if (l != land) {
+            if (!land.isEmpty())
+                w.subtotal(sumCells(QStringLiteral("Totaal ") + land, landGewicht, landWaarde));
+            land = l;
+            landGewicht = landWaarde = 0;
+        }
+        const double g = q.value(QStringLiteral("gewicht")).toDouble(), v = q.value(QStringLiteral("waarde")).toDouble();
+        landGewicht += g;
+        landWaarde += v;
+        gewicht += g;
+        waarde += v;
+        QStringList cells{l, q.value(QStringLiteral("goederencode")).toString().trimmed()};
+        if (dispatch)
+            cells << q.value(QStringLiteral("oorsprong")).toString().trimmed()
+                  << q.value(QStringLiteral("btwnr")).toString().trimmed();
+        const double ae = q.value(QStringLiteral("ae")).toDouble();
+        cells << q.value(QStringLiteral("transactiecode")).toString() << q.value(QStringLiteral("gewest")).toString()
+              << q.value(QStringLiteral("transport")).toString() << q.value(QStringLiteral("incoterms")).toString().trimmed()
+              << reportAmount(g, number) << (ae != 0 ? reportAmount(ae, number) : QString()) << reportAmount(v, format);
+        w.row(cells);
+    }
+    if (w.rows() == 0)
+        throw ReportFailure(QStringLiteral("%1 heeft geen lijnen.").arg(name));
+    w.subtotal(sumCells(QStringLiteral("Totaal ") + land, landGewicht, landWaarde));
+    w.total(sumCells(QStringLiteral("Totaal (%1 lijnen)").arg(w.rows()), gewicht, waarde));
+    return w.finish();
+}
+
+// The fiches print (3600) of fiche set Fiche/Jaar/JaarVolgnr: one fiche (FicheVolgnr) or
+// all (-1), each with its beneficiary and its zones as the fiche-set window reads them,
+// and the summary of the zones over the fiches printed.
+QByteArray fichesPrint(const Job &job)
+{
+    const auto *pars = dynamic_cast<const TAfdrukFICHESPars *>(&job.pars);
+    if (!pars)
+        throw ReportFailure(QStringLiteral("FOUT : De parameters van de fiches ontbreken."));
+    QSqlQuery h = runBound(job.db,
+                           QStringLiteral("SELECT oms, status FROM fiche_h WHERE dossierid = ? AND fiche = ? AND jaar = ? "
+                                          "AND jaarvolgnr = ?"),
+                           {job.dossier, pars->Fiche.trimmed(), pars->Jaar, pars->JaarVolgnr}, "reading the fiche set");
+    const QString name = QStringLiteral("Fiches %1 inkomstenjaar %2 (opmaak %3)")
+                             .arg(pars->Fiche.trimmed() == QLatin1String("28150") ? QStringLiteral("281.50")
+                                                                                  : pars->Fiche.trimmed())
+                             .arg(pars->Jaar)
+                             .arg(pars->JaarVolgnr);
+    if (!h.next())
+        throw ReportFailure(QStringLiteral("FOUT : %1 bestaat niet.").arg(name));
+    ReportHeader header = headerOf(job, name, 0);
+    header.parameters << name + (h.value(0).toString().trimmed().isEmpty()
+                                     ? QString()
+                                     : QStringLiteral(" ") + h.value(0).toString().trimmed());
+    h.finish();
+    ReportWriter w(header, {{QStringLiteral("Vak"), 10}, {QStringLiteral("Inhoud"), 70}, {QStringLiteral("Bedrag"), 16, true}});
+    const QString &format = pars->FormatB;
+    QMap<QString, std::pair<QString, double>> summary;
+    int fiches = 0;
+    QSqlQuery q = ficheRows(job.db, job.dossier, pars->Fiche.trimmed(), pars->Jaar, pars->JaarVolgnr, QString());
+    while (q.next()) {
+        const int nr = q.value(QStringLiteral("fichevolgnr")).toInt();
+        if (pars->FicheVolgnr >= 0 && nr != pars->FicheVolgnr)
+            continue;
+        ++fiches;
+        w.group(QStringLiteral("Fiche %1 - %2").arg(nr).arg(q.value(QStringLiteral("naamgem")).toString().trimmed()));
+        QSqlQuery zones = ficheZoneRows(job.db, job.dossier, pars->Fiche.trimmed(), pars->Jaar, pars->JaarVolgnr, nr);
+        while (zones.next()) {
+            const QString zone = zones.value(0).toString().trimmed(), oms = zones.value(1).toString().trimmed();
+            const double bedrag = zones.value(2).toDouble();
+            // A zone holds a text (name, address, code) or an amount.
+            const bool amount = oms.isEmpty() || bedrag != 0;
+            w.row({zone, oms, amount ? reportAmount(bedrag, format) : QString()});
+            if (amount)
+                summary[zone].second += bedrag;
+        }
+    }
+    if (fiches == 0)
+        throw ReportFailure(pars->FicheVolgnr >= 0
+                                ? QStringLiteral("FOUT : Fiche %1 bestaat niet in %2.").arg(pars->FicheVolgnr).arg(name)
+                                : QStringLiteral("%1 bevat geen fiches.").arg(name));
+    w.group(QStringLiteral("Samenvatting (%1 fiches)").arg(fiches));
+    for (auto it = summary.cbegin(); it != summary.cend(); ++it)
+        w.subtotal({it.key(), it.value().first, reportAmount(it.value().second, format)});
+    return w.finish();
+}
+
 // ---- fixed assets: the depreciation table and the investment deduction ----
 
 // The depreciation table (9001, kind 0) and the investment deduction (kind 1) of the
@@ -2173,6 +2306,8 @@ const std::vector<Entry> &reportTable()
         {"KSB", 3010, vatReturnPrint},
         {"KSB", 3020, icListingPrint},
         {"KSB", 3030, clientListingPrint},
+        {"KSB", 3050, intrastatPrint},
+        {"KSB", 3600, fichesPrint},
         {"KSB", 3700, periodicBookingList},
         {"KSB", 9001, assetsReport},
         {"DOS", 1100, addressList},

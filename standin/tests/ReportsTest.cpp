@@ -753,6 +753,76 @@ TEST_F(Reports, TheVatReturnAndListingPrintsHoldWhatTheirWindowsRead)
         EXPECT_TRUE(o.words.contains(QStringLiteral("Totaal (%1 lijnen) %2").arg(lines->RecordCount()).arg(reportAmount(total))))
             << o.words.toStdString();
     }
+    {
+        SCOPED_TRACE("Intrastat");
+        QSqlQuery declaration = sql(QStringLiteral("SELECT jaar, maand, stelsel FROM intrh WHERE dossierid = 1 AND "
+                                                   "stelsel = 29 LIMIT 1"));
+        ASSERT_TRUE(declaration.next());
+        const int jaar = declaration.value(0).toInt(), maand = declaration.value(1).toInt();
+        declaration.finish();
+        std::unique_ptr<TResult> result;
+        auto sets = proxy().B_INTRD_Select(jaar, maand, 29, 1, false, result);
+        ASSERT_TRUE(result && result->IsSuccess && sets);
+        auto *lines = sets->GetDataSet(QStringLiteral("INTRD"));
+        ASSERT_GT(lines->RecordCount(), 1);
+        auto job = vatPrint(3050, QStringLiteral("Intrastat"));
+        job->Par1D = 29;
+        job->Par2D = jaar;
+        job->Par3D = maand;
+        const Outcome o = run(*job);
+        ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+        double waarde = 0;
+        for (lines->First(); !lines->Eof(); lines->Next()) {
+            EXPECT_TRUE(o.words.contains(lines->FieldByName(QStringLiteral("goederencode")).AsString().trimmed()));
+            waarde += lines->FieldByName(QStringLiteral("waarde")).AsFloat();
+        }
+        const QString totalLine = o.words.mid(o.words.indexOf(QStringLiteral("Totaal (")));
+        EXPECT_TRUE(totalLine.startsWith(QStringLiteral("Totaal (%1 lijnen)").arg(lines->RecordCount())))
+            << o.words.toStdString();
+        EXPECT_TRUE(totalLine.contains(reportAmount(waarde))) << totalLine.toStdString();
+    }
+    {
+        SCOPED_TRACE("fiches 281.50");
+        QSqlQuery set = sql(QStringLiteral("SELECT fiche, jaar, jaarvolgnr FROM fiche_h WHERE dossierid = 1 LIMIT 1"));
+        ASSERT_TRUE(set.next());
+        const QString fiche = set.value(0).toString();
+        const int jaar = set.value(1).toInt(), jaarvolgnr = set.value(2).toInt();
+        set.finish();
+        // The fiches and their zones as the fiche-set window reads them.
+        std::unique_ptr<TResult> result;
+        auto sets = proxy().B_FICHE_Getd(fiche, jaar, jaarvolgnr, 0, QStringLiteral("%"), result);
+        ASSERT_TRUE(result && result->IsSuccess && sets);
+        auto *fiches = sets->GetDataSet(QStringLiteral("QRY"));
+        ASSERT_GT(fiches->RecordCount(), 0);
+        QMap<QString, double> zones;
+        for (fiches->First(); !fiches->Eof(); fiches->Next()) {
+            std::unique_ptr<TResult> r;
+            auto z = proxy().B_FICHE_Getd2(fiche, jaar, jaarvolgnr, fiches->FieldByName(QStringLiteral("fichevolgnr")).AsInteger(),
+                                           0, r);
+            ASSERT_TRUE(r && r->IsSuccess && z);
+            auto *rows = z->GetDataSet(QStringLiteral("QRY"));
+            for (rows->First(); !rows->Eof(); rows->Next())
+                zones[rows->FieldByName(QStringLiteral("fzone")).AsString().trimmed()] +=
+                    rows->FieldByName(QStringLiteral("bbasis")).AsFloat();
+        }
+        auto job = ksb::datasnap::makeRecord<TAfdrukFICHESPars>();
+        job->RNr = 3600;
+        job->RModule = QStringLiteral("KSB");
+        job->RNaam = QStringLiteral("FICHES 281.50");
+        job->Fiche = fiche;
+        job->Jaar = jaar;
+        job->JaarVolgnr = jaarvolgnr;
+        job->FicheVolgnr = -1;
+        job->FormatB = QStringLiteral("#,##0.00");
+        const Outcome o = run(*job);
+        ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+        for (fiches->First(); !fiches->Eof(); fiches->Next())
+            EXPECT_TRUE(o.words.contains(fiches->FieldByName(QStringLiteral("naamgem")).AsString().trimmed()));
+        const QString summary = o.words.mid(o.words.indexOf(QStringLiteral("Samenvatting (%1 fiches)").arg(fiches->RecordCount())));
+        ASSERT_FALSE(summary.isEmpty()) << o.words.toStdString();
+        for (auto it = zones.cbegin(); it != zones.cend(); ++it)
+            EXPECT_TRUE(summary.contains(reportAmount(it.value()))) << it.key().toStdString() << " " << summary.toStdString();
+    }
     // A return or listing that does not exist is a failed job with its reason.
     for (const auto &[rnr, reason] : {std::pair{3010, "De BTW-aangifte 999 bestaat niet"},
                                       std::pair{3020, "IC-Listing 999 bestaat niet"},
