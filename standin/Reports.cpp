@@ -3,6 +3,7 @@
 #include "Answers.h"
 #include "Assets.h"
 #include "Consultations.h"
+#include "DocumentEntry.h"
 #include "Documents.h"
 #include "Fiches.h"
 #include "IntrastatDeclarations.h"
@@ -145,13 +146,15 @@ QByteArray journalPrint(const Job &job)
     header.title = QStringLiteral("Afdruk dagboek ") + journalTitle(pars, QString()).trimmed()
                    + (pars.RNaam.trimmed().isEmpty() ? QString() : QStringLiteral(" - ") + pars.RNaam.trimmed());
     header.parameters << QStringLiteral("Bedragen in %1; centralisatie per maand : %2").arg(munt, yesNo(pars.AfdrukkenPerMaand));
+    // Under each document its booking lines (account, description, debit and credit in the
+    // dossier's currency, per account when grouped) and, when asked, its VAT grids.
     ReportWriter w(header, {{QStringLiteral("Document"), 9},
                             {QStringLiteral("Datum"), 10},
-                            {QStringLiteral("Relatie"), 9},
-                            {QStringLiteral("Naam / Omschrijving"), 36},
+                            {QStringLiteral("Relatie / Rekening"), 10},
+                            {QStringLiteral("Naam / Omschrijving"), 35},
                             {QStringLiteral("Status"), 9},
-                            {QStringLiteral("Maatstaf"), 13, true},
-                            {QStringLiteral("BTW"), 12, true},
+                            {QStringLiteral("Maatstaf / Debet"), 13, true},
+                            {QStringLiteral("BTW / Credit"), 12, true},
                             {QStringLiteral("Totaal"), 13, true}});
     const QString format = pars.FormatB;
     struct Sum {
@@ -205,6 +208,43 @@ QByteArray journalPrint(const Job &job)
             doc = QStringLiteral("(scan)");
         w.row({doc, reportDate(bdatum), f("klnr").AsString().trimmed(), name, statusText(f("status").AsInteger()),
                reportAmount(t - v, format), reportAmount(v, format), reportAmount(t, format)});
+        const DocKey key{f("bjnr").AsInteger(), f("soortdoc").AsString().trimmed(), f("dagb").AsString().trimmed(),
+                         f("volgnr").AsInteger()};
+        // The document's lines as the entry window reads them.
+        const auto lines = journalLineRows(job.db, job.dossier, key);
+        struct Line {
+            QString brs, oms;
+            double db = 0, cr = 0;
+        };
+        std::vector<Line> booked;
+        for (lines->First(); !lines->Eof(); lines->Next()) {
+            auto l = [&](const char *name) -> ksb::memtable::TField & { return lines->FieldByName(QLatin1String(name)); };
+            Line line{l("brs").AsString().trimmed(), l("oms").AsString().trimmed(), l("dbbasis").AsFloat(),
+                      l("crbasis").AsFloat()};
+            if (pars.Druk_Commd && !l("comm").AsString().trimmed().isEmpty())
+                line.oms += u'\n' + l("comm").AsString().trimmed();
+            auto same = std::find_if(booked.begin(), booked.end(), [&](const Line &b) { return b.brs == line.brs; });
+            if (pars.GroupD2 && same != booked.end()) {
+                same->db += line.db;
+                same->cr += line.cr;
+            } else {
+                booked.push_back(line);
+            }
+        }
+        for (const Line &l : booked)
+            w.row({QString(), QString(), QStringLiteral("  ") + l.brs, QStringLiteral("  ") + l.oms, QString(),
+                   std::abs(l.db) >= 0.005 ? reportAmount(l.db, format) : QString(),
+                   std::abs(l.cr) >= 0.005 ? reportAmount(l.cr, format) : QString(), QString()});
+        if (pars.Druk_d3) {
+            const auto grids = documentGridRows(job.db, job.dossier, key, true);
+            QStringList texts;
+            for (grids->First(); !grids->Eof(); grids->Next())
+                texts << QStringLiteral("%1 : %2").arg(grids->FieldByName(QStringLiteral("rooster")).AsString().trimmed(),
+                                                      reportAmount(grids->FieldByName(QStringLiteral("bbasis")).AsFloat(),
+                                                                   format));
+            if (!texts.isEmpty())
+                w.note(QStringLiteral("        BTW-roosters  ") + texts.join(QStringLiteral("   ")));
+        }
         month.add(t - v, v, t);
         all.add(t - v, v, t);
     }

@@ -1139,6 +1139,51 @@ TEST_F(Reports, TheJournalPrintListsEveryDocumentOfTheJournalWithItsTotal)
     EXPECT_TRUE(o.text.contains(reportAmount(total))) << reportAmount(total).toStdString();
 }
 
+TEST_F(Reports, TheJournalPrintShowsEachDocumentsLinesAndAskedForItsVatGrids)
+{
+    const auto [soortdoc, dagb] = busiestJournal();
+    QSqlQuery first = sql(QStringLiteral("SELECT volgnr FROM doc_headers WHERE dossierid = 1 AND bjnr = 1 AND soortdoc = ? "
+                                         "AND dagb = ? AND doc <> '*SCAN*' ORDER BY doc LIMIT 1"),
+                          {soortdoc, dagb});
+    ASSERT_TRUE(first.next());
+    const int volgnr = first.value(0).toInt();
+    first.finish();
+    // The document's lines and grids as the entry window reads them (KSBDOCD2, KSBDOCD3).
+    QSqlQuery lines = sql(QStringLiteral("SELECT brs, SUM(CASE WHEN dbbasis = 0 AND crbasis = 0 THEN db ELSE dbbasis END), "
+                                         "SUM(CASE WHEN dbbasis = 0 AND crbasis = 0 THEN cr ELSE crbasis END) FROM doc_lines "
+                                         "WHERE dossierid = 1 AND bjnr = 1 AND soortdoc = ? AND dagb = ? AND volgnr = ? "
+                                         "GROUP BY brs"),
+                          {soortdoc, dagb, volgnr});
+    QStringList expected;
+    while (lines.next()) {
+        const double db = lines.value(1).toDouble(), cr = lines.value(2).toDouble();
+        expected << lines.value(0).toString().trimmed() + u' '
+                        + (std::abs(db) >= 0.005 ? reportAmount(db) : reportAmount(cr));
+    }
+    lines.finish();
+    ASSERT_GT(expected.size(), 1);
+    QSqlQuery grids = sql(QStringLiteral("SELECT rooster, SUM(bbasis) FROM doc_grids WHERE dossierid = 1 AND bjnr = 1 AND "
+                                         "soortdoc = ? AND dagb = ? AND volgnr = ? GROUP BY rooster"),
+                          {soortdoc, dagb, volgnr});
+    QStringList gridTexts;
+    while (grids.next())
+        gridTexts << QStringLiteral("%1 : %2").arg(grids.value(0).toString().trimmed(), reportAmount(grids.value(1).toDouble()));
+    grids.finish();
+    auto job = journalJob(0, soortdoc, dagb);
+    job->GroupD2 = true;
+    job->Druk_d3 = true;
+    const Outcome o = run(*job);
+    ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+    for (const QString &line : expected) {
+        const QString brs = line.section(u' ', 0, 0), amount = line.section(u' ', 1);
+        const int at = o.words.indexOf(QStringLiteral(" ") + brs + u' ');
+        ASSERT_GE(at, 0) << brs.toStdString();
+        EXPECT_TRUE(o.words.indexOf(amount, at) >= 0) << line.toStdString();
+    }
+    for (const QString &grid : gridTexts)
+        EXPECT_TRUE(o.words.contains(grid)) << grid.toStdString() << " " << o.words.left(2000).toStdString();
+}
+
 TEST_F(Reports, TheJournalPrintPerMonthHasMonthlySubtotals)
 {
     const auto [soortdoc, dagb] = busiestJournal();
