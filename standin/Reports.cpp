@@ -2005,7 +2005,9 @@ QByteArray assetsReport(const Job &job)
         throw ReportFailure(QStringLiteral("FOUT : Het boekjaar van het rapport bestaat niet."));
     const double yearStart = y.value(0).toDouble(), yearEnd = y.value(1).toDouble();
     y.finish();
-    const double upTo = pars->SelTotDatum >= 1 ? std::floor(pars->SelTotDatum) : yearEnd;
+    // A date outside the fiscal year (the dialog only warns about it) reports the whole year.
+    const bool within = pars->SelTotDatum >= yearStart && pars->SelTotDatum < yearEnd + 1;
+    const double upTo = within ? std::floor(pars->SelTotDatum) : yearEnd;
     const bool deduction = pars->SoortAfdruk == 1;
     InvestmentSelection sel;
     sel.niv1 = pars->SelNiv1;
@@ -2022,6 +2024,9 @@ QByteArray assetsReport(const Job &job)
     header.parameters << (groups.isEmpty() ? QStringLiteral("Alle groepen") : groups.join(QStringLiteral(", ")));
     header.parameters << (pars->Selstatus == 1 ? QStringLiteral("Enkel de Actieve Investeringen")
                                                : QStringLiteral("Alle Investeringen"));
+    if (!within && pars->SelTotDatum >= 1)
+        header.parameters << QStringLiteral("De gekozen datum %1 valt buiten het boekjaar: het hele boekjaar is opgenomen.")
+                                 .arg(reportDate(pars->SelTotDatum));
     const QString &format = pars->FormatB;
     std::vector<ReportColumn> columns{{QStringLiteral("Investering"), deduction ? 34 : 28},
                                       {QStringLiteral("Aankoop"), 10}};

@@ -929,6 +929,13 @@ TEST_F(AssetReports, TheDepreciationTableAndTheInvestmentDeductionFollowTheRegis
                                          .arg(with)
                                          .arg(reportAmount(base), reportAmount(once), reportAmount(spread))))
             << o.words.toStdString();
+        // A date after the fiscal year, which the dialog only warns about, reports the year.
+        auto late = assetsJob(1);
+        late->SelTotDatum = tot + 40;
+        const Outcome whole = run(*late);
+        ASSERT_EQ(whole.status, 3) << whole.errorlog.toStdString();
+        EXPECT_TRUE(whole.words.contains(QStringLiteral("valt buiten het boekjaar")));
+        EXPECT_TRUE(whole.words.contains(QStringLiteral("Totaal (%1 investeringen) %2").arg(with).arg(reportAmount(base))));
         // Without any deduction, or for a fiscal year that does not exist, the job fails.
         sql(QStringLiteral("UPDATE afsh SET isinvaftrek1 = 'N', isinvaftrek2 = 'N' WHERE dossierid = 1"));
         const Outcome none = run(*assetsJob(1));
