@@ -35,7 +35,7 @@ using ksb::memtable::TFDMemTable;
 using ksb::rtl::dateToDateTime;
 using ksb::rtl::toQDate;
 
-constexpr int kAll = -999;
+constexpr int kAll = kEveryAsset;
 // The parameter rows of the module that hold the suspense accounts.
 constexpr int kPurchaseSuspenseRow = 3;
 constexpr int kSalesSuspenseRow = 4;
@@ -531,48 +531,16 @@ void getInvestments(Call &c)
         return;
     QSqlDatabase db = c.server.storage().db();
     const int dossier = c.session->dossierId;
-    const QString niv1 = c.inString(0).trimmed(), niv2 = c.inString(1).trimmed(), bjkode = c.inString(3).trimmed();
-    QString sel = c.inString(2).trimmed();
-    const int status = c.inInt(4), sorted = c.inInt(5);
-    QString where = QStringLiteral("h.dossierid = ?");
-    QVariantList values = {dossier};
-    if (!niv1.isEmpty() && niv1 != QLatin1String("*")) {
-        where += QStringLiteral(" AND h.niv1 = ?");
-        values << niv1;
-    }
-    if (!niv2.isEmpty() && niv2 != QLatin1String("*")) {
-        where += QStringLiteral(" AND h.niv2 = ?");
-        values << niv2;
-    }
-    if (!bjkode.isEmpty() && bjkode != QLatin1String("*")) {
-        where += QStringLiteral(" AND h.bjkode = ?");
-        values << bjkode;
-    }
-    // The search text is a pattern on the description ("%" any text, "_" one character),
-    // a bound value like every other.
-    if (!sel.isEmpty() && sel != QLatin1String("%")) {
-        if (!sel.contains(u'%') && !sel.contains(u'_'))
-            sel = QLatin1Char('%') + sel + QLatin1Char('%');
-        where += QStringLiteral(" AND h.oms LIKE ?");
-        values << sel;
-    }
-    switch (status) {
-    case 1: where += QStringLiteral(" AND h.status = 0"); break;
-    case 2: where += QStringLiteral(" AND h.status = 0 AND h.opafschrijven = 'J'"); break;
-    case 3: where += QStringLiteral(" AND h.status = 1"); break;
-    case 4: where += QStringLiteral(" AND h.status IN (2, 3)"); break;
-    default: break;
-    }
-    const QString order = sorted == 1   ? QStringLiteral("h.niv1, h.niv2, h.oms, h.bjnr, h.volgnr")
-                          : sorted == 2 ? QStringLiteral("h.oms, h.bjnr, h.volgnr")
-                                        : QStringLiteral("h.bjnr, h.oms, h.volgnr");
-    QSqlQuery q = runBound(db,
-                           QStringLiteral("SELECT %1 FROM afsh h LEFT JOIN afsgroepen g1 ON g1.dossierid = h.dossierid AND "
-                                          "g1.niv1 = h.niv1 AND g1.niv2 = 'xxxxxx' LEFT JOIN afsgroepen g2 ON "
-                                          "g2.dossierid = h.dossierid AND g2.niv1 = h.niv1 AND g2.niv2 = h.niv2 WHERE %2 "
-                                          "ORDER BY %3%4")
-                               .arg(QLatin1String(kListColumns), where, order, rowRange(c.inInt(6), c.inInt(7))),
-                           values, "reading the investments");
+    InvestmentSelection s;
+    s.niv1 = c.inString(0);
+    s.niv2 = c.inString(1);
+    s.sel = c.inString(2);
+    s.bjkode = c.inString(3);
+    s.status = c.inInt(4);
+    s.sorted = c.inInt(5);
+    s.from = c.inInt(6);
+    s.to = c.inInt(7);
+    QSqlQuery q = investmentList(db, dossier, s);
     ksb::datasnap::TFDJSONDataSets sets;
     sets.Add(QStringLiteral("AFSH"), investmentRows(q));
     auto r = okResult();
@@ -607,26 +575,9 @@ void getLines(Call &c)
     QSqlDatabase db = c.server.storage().db();
     const int dossier = c.session->dossierId;
     const int bjnr = c.inInt(0), volgnr = c.inInt(1), status = c.inInt(2);
-    QString where = QStringLiteral("d.dossierid = ?");
-    QVariantList values = {dossier};
-    if (bjnr != kAll || volgnr != kAll) {
-        where += QStringLiteral(" AND d.bjnr = ? AND d.volgnr = ?");
-        values << bjnr << volgnr;
-    }
-    if (status != kAll) {
-        where += QStringLiteral(" AND d.status = ?");
-        values << status;
-    }
     ksb::datasnap::TFDJSONDataSets sets;
     if (c.inBool(5)) {
-        QSqlQuery q = runBound(db,
-                               QStringLiteral("SELECT d.bjnr, d.volgnr, d.afsvolgnr, h.bjkode, h.niv1, h.niv2, h.oms, "
-                                              "d.div_bjkode, d.datum, d.saantal, d.aantal, d.bedrag, d.perc, d.div_soortdoc, "
-                                              "d.div_dagb, d.div_docnr, d.status FROM afsd d JOIN afsh h ON h.dossierid = "
-                                              "d.dossierid AND h.bjnr = d.bjnr AND h.volgnr = d.volgnr WHERE %1 ORDER BY "
-                                              "d.datum, d.bjnr, d.volgnr, d.afsvolgnr%2")
-                                   .arg(where, rowRange(c.inInt(3), c.inInt(4))),
-                               values, "reading the depreciations");
+        QSqlQuery q = depreciationLines(db, dossier, bjnr, volgnr, status, c.inInt(3), c.inInt(4));
         sets.Add(QStringLiteral("AFSD"), rowsTable(q, {{"bjnr", FieldType::Integer, 0},
                                                        {"volgnr", FieldType::Integer, 0},
                                                        {"afsvolgnr", FieldType::Integer, 0},
@@ -650,6 +601,77 @@ void getLines(Call &c)
     c.setDataSets(c.resultOrdinal(), sets);
     c.setRecord(c.ordinalOf("pResult"), *okResult());
 }
+
+} // namespace
+
+QSqlQuery investmentList(QSqlDatabase db, int dossier, const InvestmentSelection &s)
+{
+    const QString niv1 = s.niv1.trimmed(), niv2 = s.niv2.trimmed(), bjkode = s.bjkode.trimmed();
+    QString sel = s.sel.trimmed();
+    const int status = s.status, sorted = s.sorted;
+    QString where = QStringLiteral("h.dossierid = ?");
+    QVariantList values = {dossier};
+    if (!niv1.isEmpty() && niv1 != QLatin1String("*")) {
+        where += QStringLiteral(" AND h.niv1 = ?");
+        values << niv1;
+    }
+    if (!niv2.isEmpty() && niv2 != QLatin1String("*")) {
+        where += QStringLiteral(" AND h.niv2 = ?");
+        values << niv2;
+    }
+    if (!bjkode.isEmpty() && bjkode != QLatin1String("*")) {
+        where += QStringLiteral(" AND h.bjkode = ?");
+        values << bjkode;
+    }
+    // The search text is a pattern on the description ("%" any text, "_" one character),
+    // a bound value like every other.
+    if (!sel.isEmpty() && sel != QLatin1String("%")) {
+        if (!sel.contains(u'%') && !sel.contains(u'_'))
+            sel = QLatin1Char('%') + sel + QLatin1Char('%');
+        where += QStringLiteral(" AND h.oms LIKE ?");
+        values << sel;
+    }
+    switch (status) {
+    case 1: where += QStringLiteral(" AND h.status = 0"); break;
+    case 2: where += QStringLiteral(" AND h.status = 0 AND h.opafschrijven = 'J'"); break;
+    case 3: where += QStringLiteral(" AND h.status = 1"); break;
+    case 4: where += QStringLiteral(" AND h.status IN (2, 3)"); break;
+    default: break;
+    }
+    const QString order = sorted == 1   ? QStringLiteral("h.niv1, h.niv2, h.oms, h.bjnr, h.volgnr")
+                          : sorted == 2 ? QStringLiteral("h.oms, h.bjnr, h.volgnr")
+                                        : QStringLiteral("h.bjnr, h.oms, h.volgnr");
+    return runBound(db,
+                           QStringLiteral("SELECT %1 FROM afsh h LEFT JOIN afsgroepen g1 ON g1.dossierid = h.dossierid AND "
+                                          "g1.niv1 = h.niv1 AND g1.niv2 = 'xxxxxx' LEFT JOIN afsgroepen g2 ON "
+                                          "g2.dossierid = h.dossierid AND g2.niv1 = h.niv1 AND g2.niv2 = h.niv2 WHERE %2 "
+                                          "ORDER BY %3%4")
+                               .arg(QLatin1String(kListColumns), where, order, rowRange(s.from, s.to)),
+                           values, "reading the investments");
+}
+
+QSqlQuery depreciationLines(QSqlDatabase db, int dossier, int bjnr, int volgnr, int status, int from, int to)
+{
+    QString where = QStringLiteral("d.dossierid = ?");
+    QVariantList values = {dossier};
+    if (bjnr != kAll || volgnr != kAll) {
+        where += QStringLiteral(" AND d.bjnr = ? AND d.volgnr = ?");
+        values << bjnr << volgnr;
+    }
+    if (status != kAll) {
+        where += QStringLiteral(" AND d.status = ?");
+        values << status;
+    }
+    return runBound(db, QStringLiteral("SELECT d.bjnr, d.volgnr, d.afsvolgnr, h.bjkode, h.niv1, h.niv2, h.oms, "
+                                              "d.div_bjkode, d.datum, d.saantal, d.aantal, d.bedrag, d.perc, d.div_soortdoc, "
+                                              "d.div_dagb, d.div_docnr, d.status FROM afsd d JOIN afsh h ON h.dossierid = "
+                                              "d.dossierid AND h.bjnr = d.bjnr AND h.volgnr = d.volgnr WHERE %1 ORDER BY "
+                                              "d.datum, d.bjnr, d.volgnr, d.afsvolgnr%2")
+                                   .arg(where, rowRange(from, to)),
+                               values, "reading the depreciations");
+}
+
+namespace {
 
 // ---- handlers: depreciation runs ----
 

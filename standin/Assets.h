@@ -9,9 +9,32 @@
 // (cost account against depreciation account), and turning purchase lines into an
 // investment books them from the suspense account onto the investment account.
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+
 namespace ksb::standin {
 
 class StandinServer;
+
+// "Every one" for the register reads' year, number and status.
+inline constexpr int kEveryAsset = -999;
+
+// The register window's selection of investments (A_AFSh_Get): main and sub group and
+// fiscal-year code ("" or "*" all), a LIKE pattern on the description, status 0 all, 1
+// active, 2 active and depreciated, 3 sold, 4 written off or out; sorted 0 by year, 1 by
+// group, 2 by description; rows from..to (-1 all).
+struct InvestmentSelection {
+    QString niv1, niv2, sel, bjkode;
+    int status = 0, sorted = 0, from = -1, to = -1;
+};
+// The investments as the register lists them (its list "AFSH").
+QSqlQuery investmentList(QSqlDatabase db, int dossier, const InvestmentSelection &selection);
+
+// The depreciation lines of investment bjnr/volgnr (kEveryAsset both: of all) of status
+// `status` (kEveryAsset all) as the register's lines read lists them ("AFSD"), by date.
+QSqlQuery depreciationLines(QSqlDatabase db, int dossier, int bjnr, int volgnr, int status, int from = -1,
+                            int to = -1);
 
 // Creates the tables (extending the asset groups with their accounts and defaults) and
 // registers the handlers. Installed after the documents, the ledger and the dashboard,

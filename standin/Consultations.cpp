@@ -105,13 +105,18 @@ void addKinds(const QString &kinds, QString &where, QVariantList &values)
 
 // The relations a selection covers, as a condition on the line's kind and number; false
 // after answering the refusal when the selection cannot be run.
+void addRelationList(const RelationListSql &list, QString &where, QVariantList &values)
+{
+    where += QStringLiteral(" AND (l.kl, l.klnr) IN (SELECT kl, klnr FROM (%1))").arg(list.sql);
+    values += list.values;
+}
+
 bool addRelations(Call &c, const TADRSel &sel, QString &where, QVariantList &values)
 {
     const RelationListSql list = selectedRelations(c, sel);
     if (list.sql.isEmpty())
         return false;
-    where += QStringLiteral(" AND (l.kl, l.klnr) IN (SELECT kl, klnr FROM (%1))").arg(list.sql);
-    values += list.values;
+    addRelationList(list, where, values);
     return true;
 }
 
@@ -146,78 +151,7 @@ void historyGet(Call &c)
     const auto s = readSelection<THT1Sel>(c);
     if (!s)
         return;
-    QString where = QStringLiteral("WHERE l.dossierid = ?");
-    QVariantList values{c.session->dossierId};
-    const QString kl = s->KL.trimmed().toUpper();
-    if (kl == QLatin1String("K") || kl == QLatin1String("L")) {
-        where += QStringLiteral(" AND l.kl = ?");
-        values << kl;
-    } else
-        where += QStringLiteral(" AND l.kl IN ('K', 'L')");
-    if (!s->KLNR.trimmed().isEmpty()) {
-        where += QStringLiteral(" AND l.klnr = ?");
-        values << s->KLNR.trimmed();
-    } else if (!s->KLnaam.trimmed().isEmpty()) {
-        where += QStringLiteral(" AND upper(COALESCE(r.naam1, '')) LIKE upper(?)");
-        values << s->KLnaam.trimmed();
-    }
-    addKinds(s->SoortDoc, where, values);
-    addDays(where, values, "h.bdatum", s->VanDatum, s->TotDatum, true);
-    // The history (kind 0) shows every line, of documents of exactly that status; the
-    // payment files and statement panels (kinds 1 and 2) offer items, the lines that carry
-    // a settlement code, of every booked document up to it, a provisional invoice's item
-    // included, never those of a new document.
-    if (s->Soort != 0) {
-        where += QStringLiteral(" AND l.afpcode <> '' AND h.status >= 1");
-        if (s->Status >= 1) {
-            where += QStringLiteral(" AND h.status <= ?");
-            values << s->Status;
-        }
-    } else if (s->Status >= 0) {
-        where += QStringLiteral(" AND h.status = ?");
-        values << s->Status;
-    }
-    const QString afp = s->Afp.trimmed().toUpper();
-    if (afp == QLatin1String("N") || s->AfpStatus == 0)
-        where += QStringLiteral(" AND x.afpcode IS NULL");
-    if (afp == QLatin1String("J") || s->AfpStatus == 1)
-        where += QStringLiteral(" AND x.afpcode IS NOT NULL");
-    if (!s->AfpCode.trimmed().isEmpty()) {
-        where += QStringLiteral(" AND l.afpcode = ?");
-        values << s->AfpCode.trimmed();
-    }
-    if (!s->Zoek.trimmed().isEmpty()) {
-        where += QStringLiteral(" AND (upper(h.ref) LIKE upper(?) OR upper(h.gm) LIKE upper(?) OR upper(h.doc) LIKE "
-                                "upper(?) OR upper(l.comm) LIKE upper(?))");
-        for (int i = 0; i < 4; ++i)
-            values << s->Zoek.trimmed();
-    }
-    if (s->Bedrag != 0) {
-        where += QStringLiteral(" AND abs(l.db + l.cr - ?) <= ?");
-        values << std::abs(s->Bedrag) << std::abs(s->Afwijking) + 0.005;
-    }
-    if (s->BetWijze >= 0) {
-        where += QStringLiteral(" AND h.betwijze = ?");
-        values << s->BetWijze;
-    }
-    static const char *const kSorts[] = {"h.bdatum",      "h.fdatum",   "h.vdatum",        "h.doc",
-                                         "l.afpcode",     "h.vdatum DESC", "naam1, h.bdatum", "h.fdatum DESC",
-                                         "h.bdatum DESC"};
-    const int sort = s->Sorted >= 0 && s->Sorted < int(std::size(kSorts)) ? s->Sorted : 0;
-    // The payment files (kind 1) also mark an item already taken into a payment file.
-    const QString paidMark = s->Soort == 1 ? QStringLiteral("x.afpcode IS NULL AND p.betnr IS NULL")
-                                           : QStringLiteral("x.afpcode IS NULL");
-    QString sql = QStringLiteral("SELECT %1, l.kl, COALESCE(r.naam1, '') AS naam1, COALESCE(r.gem, '') AS gem, "
-                                 "CASE WHEN %5 THEN 0 ELSE 1 END AS afpstatus, l.comm AS d2_comm, "
-                                 "h.betwijze %2 LEFT JOIN dosadr r ON r.dossierid = l.dossierid AND r.kl = l.kl AND "
-                                 "r.klnr = l.klnr %3 ORDER BY %4, l.bjnr, l.soortdoc, l.dagb, l.volgnr, l.lynnr, l.lynnr2")
-                      .arg(lineColumns(), lineJoins(), where, QLatin1String(kSorts[sort]), paidMark);
-    if (s->FromRecords > 0 && s->ToRecords >= s->FromRecords) {
-        // Records FromRecords to ToRecords, counted from 1, both included.
-        sql += QStringLiteral(" LIMIT ? OFFSET ?");
-        values << (s->ToRecords - s->FromRecords + 1) << (s->FromRecords - 1);
-    }
-    QSqlQuery q = run(c.server.storage().db(), sql, values);
+    QSqlQuery q = relationHistoryRows(c.server.storage().db(), c.session->dossierId, *s);
     answerDataSet(c, QStringLiteral("QRY"), linesFrom(q, {{"kl", FieldType::String, 1},
                                                          {"naam1", FieldType::String, 60},
                                                          {"gem", FieldType::String, 40},
@@ -536,24 +470,17 @@ void openItems(Call &c)
     const auto sel = readSelection<TADRSel>(c);
     if (!sel)
         return;
-    QString where = openLinesWhere(c.inInt(8) == 2);
-    QVariantList values{c.session->dossierId};
-    if (!addRelations(c, *sel, where, values))
+    const RelationListSql relations = selectedRelations(c, *sel);
+    if (relations.sql.isEmpty())
         return;
-    addDays(where, values, "h.fdatum", c.inDouble(3), c.inDouble(4));
-    const bool fromDue = c.inString(1).trimmed().toUpper() != QLatin1String("F");
-    const QString since = fromDue ? QStringLiteral("CASE WHEN h.vdatum > 0 THEN h.vdatum ELSE h.fdatum END")
-                                  : QStringLiteral("h.fdatum");
-    const QString order = c.inInt(9) == 1 ? QStringLiteral("h.fdatum DESC") : QStringLiteral("h.fdatum");
-    QVariantList all{std::floor(c.inDouble(2))};
-    all += values;
-    QSqlQuery q = run(c.server.storage().db(),
-                      QStringLiteral("SELECT %1, l.klnr AS klnr_1, l.bjnr AS bjnr_1, l.volgnr AS volgnr_1, "
-                                     "l.soortdoc AS soortdoc_1, l.dagb AS dagb_1, 1 AS isvisible, "
-                                     "CAST(? - CAST(%2 AS INTEGER) AS INTEGER) AS aDagenvv, %6 AS aRappels %3 %4 "
-                                     "ORDER BY %5, l.bjnr, l.soortdoc, l.dagb, l.volgnr, l.lynnr")
-                          .arg(lineColumns(), since, lineJoins(), where, order, QLatin1String(kRemindersOfLine)),
-                      all);
+    OpenLinesSelection s;
+    s.date = c.inDouble(2);
+    s.fromInvoiceDate = c.inString(1).trimmed().toUpper() == QLatin1String("F");
+    s.invoicedFrom = c.inDouble(3);
+    s.invoicedTo = c.inDouble(4);
+    s.definitiveOnly = c.inInt(8) == 2;
+    s.latestFirst = c.inInt(9) == 1;
+    QSqlQuery q = openRelationLines(c.server.storage().db(), c.session->dossierId, relations, s);
     answerDataSet(c, QStringLiteral("QRY"), linesFrom(q, {{"klnr_1", FieldType::String, 10},
                                                          {"bjnr_1", FieldType::Integer, 0},
                                                          {"volgnr_1", FieldType::Integer, 0},
@@ -571,22 +498,11 @@ void ageingLines(Call &c)
     const auto sel = readSelection<TADRSel>(c);
     if (!sel)
         return;
-    QString where = openLinesWhere(c.inInt(2) == 2) + QStringLiteral(" AND h.bdatum < ?");
-    QVariantList values{c.session->dossierId, std::floor(c.inDouble(1)) + 1};
-    if (!addRelations(c, *sel, where, values))
+    const RelationListSql relations = selectedRelations(c, *sel);
+    if (relations.sql.isEmpty())
         return;
-    static const char *const kSorts[] = {"h.vdatum", "h.fdatum", "h.bdatum"};
-    const int sort = c.inInt(3) >= 0 && c.inInt(3) < 3 ? c.inInt(3) : 0;
-    QSqlQuery q = run(c.server.storage().db(),
-                      QStringLiteral("SELECT %1, l.kl, a.naam1, a.gem, COALESCE(k.iban, '') AS iban, "
-                                     "COALESCE(k.bic, '') AS bic, COALESCE(k.beto, 'N') AS beto, "
-                                     "COALESCE(k.betderde, 'N') AS betderde, COALESCE(k.ibanderde, '') AS ibanderde, "
-                                     "COALESCE(k.bicderde, '') AS bicderde %2 "
-                                     "LEFT JOIN dosadr a ON a.dossierid = l.dossierid AND a.kl = l.kl AND a.klnr = l.klnr "
-                                     "LEFT JOIN dosadrksb k ON k.dossierid = l.dossierid AND k.kl = l.kl AND k.klnr = l.klnr "
-                                     "%3 ORDER BY %4, a.naam1, l.bjnr, l.soortdoc, l.dagb, l.volgnr, l.lynnr")
-                          .arg(lineColumns(), lineJoins(), where, QLatin1String(kSorts[sort])),
-                      values);
+    QSqlQuery q = ageingRelationLines(c.server.storage().db(), c.session->dossierId, relations, c.inDouble(1),
+                                      c.inInt(2) == 2, c.inInt(3));
     answerDataSet(c, QStringLiteral("QRY"), linesFrom(q, {{"kl", FieldType::String, 1},
                                                          {"naam1", FieldType::String, 40},
                                                          {"gem", FieldType::String, 30},
@@ -606,30 +522,11 @@ void turnover(Call &c)
     const auto sel = readSelection<TADRSel>(c);
     if (!sel)
         return;
-    // The document's relation is on its relation line; the header gives the amounts.
-    QString where = QStringLiteral("WHERE l.dossierid = ? AND h.status = 2 AND l.soortdoc IN ('A', 'V') AND "
-                                   "l.kl IN ('K', 'L') AND l.lynnr = (SELECT MIN(x.lynnr) FROM doc_lines x WHERE "
-                                   "x.dossierid = l.dossierid AND x.bjnr = l.bjnr AND x.soortdoc = l.soortdoc AND "
-                                   "x.dagb = l.dagb AND x.volgnr = l.volgnr AND x.kl IN ('K', 'L'))");
-    QVariantList values{c.session->dossierId};
-    if (!addRelations(c, *sel, where, values))
+    const RelationListSql relations = selectedRelations(c, *sel);
+    if (relations.sql.isEmpty())
         return;
-    addDays(where, values, "h.bdatum", c.inDouble(2), c.inDouble(3));
-    // Day numbers count from 30 December 1899, SQLite's julian days from noon 4714 BC.
-    const QString date = QStringLiteral("date(h.bdatum + 2415018.5)");
-    const QString month = c.inBool(1) ? QStringLiteral("0") : QStringLiteral("CAST(strftime('%m', %1) AS INTEGER)").arg(date);
-    const QString sign = QStringLiteral("(CASE WHEN h.fc = 'C' THEN -1 ELSE 1 END) * h.koers");
-    QSqlQuery q = run(c.server.storage().db(),
-                      QStringLiteral("SELECT CAST(strftime('%Y', %1) AS INTEGER) AS jaar, %2 AS maand, "
-                                     "ROUND(SUM(CASE WHEN l.kl = 'K' THEN h.totaal * %3 ELSE 0 END), 2) AS omzetK, "
-                                     "ROUND(SUM(CASE WHEN l.kl = 'K' THEN h.btw * %3 ELSE 0 END), 2) AS btwK, "
-                                     "ROUND(SUM(CASE WHEN l.kl = 'L' THEN h.totaal * %3 ELSE 0 END), 2) AS omzetl, "
-                                     "ROUND(SUM(CASE WHEN l.kl = 'L' THEN h.btw * %3 ELSE 0 END), 2) AS btwl "
-                                     "FROM doc_lines l JOIN doc_headers h ON h.dossierid = l.dossierid AND "
-                                     "h.bjnr = l.bjnr AND h.soortdoc = l.soortdoc AND h.dagb = l.dagb AND "
-                                     "h.volgnr = l.volgnr %4 GROUP BY jaar, maand ORDER BY jaar, maand")
-                          .arg(date, month, sign, where),
-                      values);
+    QSqlQuery q = turnoverRows(c.server.storage().db(), c.session->dossierId, relations, c.inBool(1), c.inDouble(2),
+                               c.inDouble(3), true);
     answerDataSet(c, QStringLiteral("QRY"), tableFrom(q, {{"jaar", FieldType::Integer, 0},
                                                          {"maand", FieldType::Integer, 0},
                                                          {"omzetK", FieldType::Currency, 0},
@@ -829,10 +726,161 @@ void seedDemo(QSqlDatabase db)
 
 } // namespace
 
+// ---- the consultations' reads, shared by their windows and their reports ----
+
+QSqlQuery relationHistoryRows(QSqlDatabase db, int dossierId, const THT1Sel &selection)
+{
+    const THT1Sel *s = &selection;
+    QString where = QStringLiteral("WHERE l.dossierid = ?");
+    QVariantList values{dossierId};
+    const QString kl = s->KL.trimmed().toUpper();
+    if (kl == QLatin1String("K") || kl == QLatin1String("L")) {
+        where += QStringLiteral(" AND l.kl = ?");
+        values << kl;
+    } else
+        where += QStringLiteral(" AND l.kl IN ('K', 'L')");
+    if (!s->KLNR.trimmed().isEmpty()) {
+        where += QStringLiteral(" AND l.klnr = ?");
+        values << s->KLNR.trimmed();
+    } else if (!s->KLnaam.trimmed().isEmpty()) {
+        where += QStringLiteral(" AND upper(COALESCE(r.naam1, '')) LIKE upper(?)");
+        values << s->KLnaam.trimmed();
+    }
+    addKinds(s->SoortDoc, where, values);
+    addDays(where, values, "h.bdatum", s->VanDatum, s->TotDatum, true);
+    // The history (kind 0) shows every line, of documents of exactly that status; the
+    // payment files and statement panels (kinds 1 and 2) offer items, the lines that carry
+    // a settlement code, of every booked document up to it, a provisional invoice's item
+    // included, never those of a new document.
+    if (s->Soort != 0) {
+        where += QStringLiteral(" AND l.afpcode <> '' AND h.status >= 1");
+        if (s->Status >= 1) {
+            where += QStringLiteral(" AND h.status <= ?");
+            values << s->Status;
+        }
+    } else if (s->Status >= 0) {
+        where += QStringLiteral(" AND h.status = ?");
+        values << s->Status;
+    }
+    const QString afp = s->Afp.trimmed().toUpper();
+    if (afp == QLatin1String("N") || s->AfpStatus == 0)
+        where += QStringLiteral(" AND x.afpcode IS NULL");
+    if (afp == QLatin1String("J") || s->AfpStatus == 1)
+        where += QStringLiteral(" AND x.afpcode IS NOT NULL");
+    if (!s->AfpCode.trimmed().isEmpty()) {
+        where += QStringLiteral(" AND l.afpcode = ?");
+        values << s->AfpCode.trimmed();
+    }
+    if (!s->Zoek.trimmed().isEmpty()) {
+        where += QStringLiteral(" AND (upper(h.ref) LIKE upper(?) OR upper(h.gm) LIKE upper(?) OR upper(h.doc) LIKE "
+                                "upper(?) OR upper(l.comm) LIKE upper(?))");
+        for (int i = 0; i < 4; ++i)
+            values << s->Zoek.trimmed();
+    }
+    if (s->Bedrag != 0) {
+        where += QStringLiteral(" AND abs(l.db + l.cr - ?) <= ?");
+        values << std::abs(s->Bedrag) << std::abs(s->Afwijking) + 0.005;
+    }
+    if (s->BetWijze >= 0) {
+        where += QStringLiteral(" AND h.betwijze = ?");
+        values << s->BetWijze;
+    }
+    static const char *const kSorts[] = {"h.bdatum",      "h.fdatum",   "h.vdatum",        "h.doc",
+                                         "l.afpcode",     "h.vdatum DESC", "naam1, h.bdatum", "h.fdatum DESC",
+                                         "h.bdatum DESC"};
+    const int sort = s->Sorted >= 0 && s->Sorted < int(std::size(kSorts)) ? s->Sorted : 0;
+    // The payment files (kind 1) also mark an item already taken into a payment file.
+    const QString paidMark = s->Soort == 1 ? QStringLiteral("x.afpcode IS NULL AND p.betnr IS NULL")
+                                           : QStringLiteral("x.afpcode IS NULL");
+    QString sql = QStringLiteral("SELECT %1, l.kl, COALESCE(r.naam1, '') AS naam1, COALESCE(r.gem, '') AS gem, "
+                                 "CASE WHEN %5 THEN 0 ELSE 1 END AS afpstatus, l.comm AS d2_comm, "
+                                 "h.betwijze %2 LEFT JOIN dosadr r ON r.dossierid = l.dossierid AND r.kl = l.kl AND "
+                                 "r.klnr = l.klnr %3 ORDER BY %4, l.bjnr, l.soortdoc, l.dagb, l.volgnr, l.lynnr, l.lynnr2")
+                      .arg(lineColumns(), lineJoins(), where, QLatin1String(kSorts[sort]), paidMark);
+    if (s->FromRecords > 0 && s->ToRecords >= s->FromRecords) {
+        // Records FromRecords to ToRecords, counted from 1, both included.
+        sql += QStringLiteral(" LIMIT ? OFFSET ?");
+        values << (s->ToRecords - s->FromRecords + 1) << (s->FromRecords - 1);
+    }
+    return run(db, sql, values);
+}
+
+
+QSqlQuery openRelationLines(QSqlDatabase db, int dossierId, const RelationListSql &relations,
+                            const OpenLinesSelection &s)
+{
+    QString where = openLinesWhere(s.definitiveOnly);
+    QVariantList values{dossierId};
+    addRelationList(relations, where, values);
+    addDays(where, values, "h.fdatum", s.invoicedFrom, s.invoicedTo);
+    const QString since = !s.fromInvoiceDate ? QStringLiteral("CASE WHEN h.vdatum > 0 THEN h.vdatum ELSE h.fdatum END")
+                                             : QStringLiteral("h.fdatum");
+    const QString order = s.latestFirst ? QStringLiteral("h.fdatum DESC") : QStringLiteral("h.fdatum");
+    QVariantList all{std::floor(s.date)};
+    all += values;
+    return run(db,
+               QStringLiteral("SELECT %1, l.klnr AS klnr_1, l.bjnr AS bjnr_1, l.volgnr AS volgnr_1, "
+                              "l.soortdoc AS soortdoc_1, l.dagb AS dagb_1, 1 AS isvisible, "
+                              "CAST(? - CAST(%2 AS INTEGER) AS INTEGER) AS aDagenvv, %6 AS aRappels %3 %4 "
+                              "ORDER BY %5, l.bjnr, l.soortdoc, l.dagb, l.volgnr, l.lynnr")
+                   .arg(lineColumns(), since, lineJoins(), where, order, QLatin1String(kRemindersOfLine)),
+               all);
+}
+
+QSqlQuery ageingRelationLines(QSqlDatabase db, int dossierId, const RelationListSql &relations, double date,
+                              bool definitiveOnly, int sorted)
+{
+    QString where = openLinesWhere(definitiveOnly) + QStringLiteral(" AND h.bdatum < ?");
+    QVariantList values{dossierId, std::floor(date) + 1};
+    addRelationList(relations, where, values);
+    static const char *const kSorts[] = {"h.vdatum", "h.fdatum", "h.bdatum"};
+    const int sort = sorted >= 0 && sorted < 3 ? sorted : 0;
+    return run(db,
+               QStringLiteral("SELECT %1, l.kl, a.naam1, a.gem, COALESCE(k.iban, '') AS iban, "
+                              "COALESCE(k.bic, '') AS bic, COALESCE(k.beto, 'N') AS beto, "
+                              "COALESCE(k.betderde, 'N') AS betderde, COALESCE(k.ibanderde, '') AS ibanderde, "
+                              "COALESCE(k.bicderde, '') AS bicderde %2 "
+                              "LEFT JOIN dosadr a ON a.dossierid = l.dossierid AND a.kl = l.kl AND a.klnr = l.klnr "
+                              "LEFT JOIN dosadrksb k ON k.dossierid = l.dossierid AND k.kl = l.kl AND k.klnr = l.klnr "
+                              "%3 ORDER BY %4, a.naam1, l.bjnr, l.soortdoc, l.dagb, l.volgnr, l.lynnr")
+                   .arg(lineColumns(), lineJoins(), where, QLatin1String(kSorts[sort])),
+               values);
+}
+
+
 const char *const kRemindersOfLine =
     "(SELECT COUNT(*) FROM ksbrappeldoc rd JOIN ksbrappels r ON r.dossierid = rd.dossierid AND r.rappelnr = rd.rappelnr "
     "WHERE rd.dossierid = l.dossierid AND rd.bjnr = l.bjnr AND rd.soortdoc = l.soortdoc AND rd.dagb = l.dagb AND "
     "rd.volgnr = l.volgnr AND rd.lynnr = l.lynnr AND rd.lynnr2 = l.lynnr2)";
+
+QSqlQuery turnoverRows(QSqlDatabase db, int dossierId, const RelationListSql &relations, bool perYear, double from,
+                       double to, bool definitiveOnly)
+{
+    // The document's relation is on its relation line; the header gives the amounts.
+    QString where = QStringLiteral("WHERE l.dossierid = ? AND h.status %1 AND l.soortdoc IN ('A', 'V') AND "
+                                   "l.kl IN ('K', 'L') AND l.lynnr = (SELECT MIN(x.lynnr) FROM doc_lines x WHERE "
+                                   "x.dossierid = l.dossierid AND x.bjnr = l.bjnr AND x.soortdoc = l.soortdoc AND "
+                                   "x.dagb = l.dagb AND x.volgnr = l.volgnr AND x.kl IN ('K', 'L'))")
+                        .arg(definitiveOnly ? QStringLiteral("= 2") : QStringLiteral(">= 1"));
+    QVariantList values{dossierId};
+    addRelationList(relations, where, values);
+    addDays(where, values, "h.bdatum", from, to);
+    // Day numbers count from 30 December 1899, SQLite's julian days from noon 4714 BC.
+    const QString date = QStringLiteral("date(h.bdatum + 2415018.5)");
+    const QString month = perYear ? QStringLiteral("0") : QStringLiteral("CAST(strftime('%m', %1) AS INTEGER)").arg(date);
+    const QString sign = QStringLiteral("(CASE WHEN h.fc = 'C' THEN -1 ELSE 1 END) * h.koers");
+    return run(db,
+               QStringLiteral("SELECT CAST(strftime('%Y', %1) AS INTEGER) AS jaar, %2 AS maand, "
+                              "ROUND(SUM(CASE WHEN l.kl = 'K' THEN h.totaal * %3 ELSE 0 END), 2) AS omzetK, "
+                              "ROUND(SUM(CASE WHEN l.kl = 'K' THEN h.btw * %3 ELSE 0 END), 2) AS btwK, "
+                              "ROUND(SUM(CASE WHEN l.kl = 'L' THEN h.totaal * %3 ELSE 0 END), 2) AS omzetl, "
+                              "ROUND(SUM(CASE WHEN l.kl = 'L' THEN h.btw * %3 ELSE 0 END), 2) AS btwl "
+                              "FROM doc_lines l JOIN doc_headers h ON h.dossierid = l.dossierid AND "
+                              "h.bjnr = l.bjnr AND h.soortdoc = l.soortdoc AND h.dagb = l.dagb AND "
+                              "h.volgnr = l.volgnr %4 GROUP BY jaar, maand ORDER BY jaar, maand")
+                   .arg(date, month, sign, where),
+               values);
+}
 
 QSqlQuery openLinesOfCustomer(QSqlDatabase db, int dossierId, const QString &klnr, double date, bool fromInvoiceDate)
 {

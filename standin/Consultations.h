@@ -19,6 +19,10 @@
 #include <QSqlQuery>
 #include <QString>
 
+#include "Relations.h"
+
+class THT1Sel;
+
 namespace ksb::standin {
 
 class StandinServer;
@@ -34,6 +38,38 @@ void removeDemoConsultations(QSqlDatabase db);
 // date with `fromInvoiceDate`). Columns: bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2,
 // klafpcode, dbbasis, crbasis, fdatum, vdatum, aDagenvv.
 QSqlQuery openLinesOfCustomer(QSqlDatabase db, int dossierId, const QString &klnr, double date, bool fromInvoiceDate);
+
+// The lines of customers and suppliers as B_HT1_Get lists them for `selection` (columns of
+// its list "QRY": the consultation's line columns with kl, naam1, gem, afpstatus, d2_comm
+// and betwijze); the relations' reports read them too.
+QSqlQuery relationHistoryRows(QSqlDatabase db, int dossierId, const THT1Sel &selection);
+
+// The open relation lines B_OV_KL2 lists: those of the relations of `relations`, their days
+// past due (aDagenvv) on `date` from the due date (the invoice date without one, or always
+// with `fromInvoiceDate`); invoice dates from..to (0 or below open); only definitively
+// booked documents or all; in the order of the invoice dates (the latest first).
+struct OpenLinesSelection {
+    double date = 0;
+    bool fromInvoiceDate = false;
+    double invoicedFrom = -1, invoicedTo = -1;
+    bool definitiveOnly = false;
+    bool latestFirst = false;
+};
+QSqlQuery openRelationLines(QSqlDatabase db, int dossierId, const RelationListSql &relations,
+                            const OpenLinesSelection &selection);
+
+// The open relation lines B_OUD_KL_Get lists for the ageing: booked up to `date`, of the
+// relations of `relations`, sorted 0 due date, 1 document date, 2 booking date.
+QSqlQuery ageingRelationLines(QSqlDatabase db, int dossierId, const RelationListSql &relations, double date,
+                              bool definitiveOnly, int sorted);
+
+// The turnover with VAT included and the VAT of the purchase and sales documents of the
+// relations of `relations` as B_GetOmzet_Periode reads them: per month (per year with
+// `perYear`, month 0) of the booking dates from..to (0 or below open), credit notes
+// subtracted, in the dossier's currency; of definitively booked documents or of all
+// booked ones. Columns jaar, maand, omzetK, btwK, omzetl, btwl.
+QSqlQuery turnoverRows(QSqlDatabase db, int dossierId, const RelationListSql &relations, bool perYear, double from,
+                       double to, bool definitiveOnly);
 
 // How many reminders named a booked line (stored in ksbrappeldoc by the reminder run), as
 // an SQL expression over the line alias l.

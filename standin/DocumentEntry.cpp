@@ -779,9 +779,7 @@ std::unique_ptr<TFDMemTable> journalLineRows(QSqlDatabase db, int dossier, const
     return tableFrom(q, kJournalLineColumns, int(std::size(kJournalLineColumns)));
 }
 
-namespace {
-
-std::unique_ptr<TFDMemTable> gridRows(QSqlDatabase db, int dossier, const DocKey &k, bool grouped)
+std::unique_ptr<TFDMemTable> documentGridRows(QSqlDatabase db, int dossier, const DocKey &k, bool grouped)
 {
     const QString sql = grouped
         ? QStringLiteral("SELECT bjnr, soortdoc, dagb, volgnr, rooster, 0 AS lynnr, 0 AS lynnr2, SUM(bdoc) AS bdoc, "
@@ -795,6 +793,8 @@ std::unique_ptr<TFDMemTable> gridRows(QSqlDatabase db, int dossier, const DocKey
                        {"lynnr2", FieldType::Integer, 0}, {"bdoc", FieldType::Currency, 0},
                        {"bbasis", FieldType::Currency, 0}});
 }
+
+namespace {
 
 std::unique_ptr<TDOCInfo> infoArg(Call &c, int ordinal)
 {
@@ -824,7 +824,7 @@ void answerParts(Call &c, QSqlDatabase db, const TDOCInfo &info, TResult &r, ksb
         sets.Add(QStringLiteral("KSBDOCD2"),
                  journalLineRows(db, dossier, k, info.D2lynnr, info.D2lynnr2, info.D2soortlyn));
     if (info.D3)
-        sets.Add(QStringLiteral("KSBDOCD3"), gridRows(db, dossier, k, info.D3Grouped));
+        sets.Add(QStringLiteral("KSBDOCD3"), documentGridRows(db, dossier, k, info.D3Grouped));
     if (info.DF)
         sets.Add(QStringLiteral("KSBDOCF"), documentFiles(db, dossier, k));
     addLineDetailParts(db, dossier, info, sets);

@@ -66,6 +66,12 @@ std::unique_ptr<ksb::memtable::TFDMemTable> journalLineRows(QSqlDatabase db, int
                                                             int lynnr = -1, int lynnr2 = -1,
                                                             const QString &soortlyn = QStringLiteral("B"));
 
+// The VAT grids of a document as the list "KSBDOCD3": per journal line and grid, or one
+// row per grid with `grouped`. Columns bjnr, soortdoc, dagb, volgnr, rooster, lynnr,
+// lynnr2, bdoc, bbasis.
+std::unique_ptr<ksb::memtable::TFDMemTable> documentGridRows(QSqlDatabase db, int dossier, const DocKey &k,
+                                                             bool grouped);
+
 // The header save of B_DOC_H_Update for a header the caller made: the checks of the
 // year, status, relation, currency and number, then header, proposal lines (with `make`)
 // and the derived journal lines and VAT grids in one write. Answers the call itself.

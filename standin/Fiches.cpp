@@ -136,12 +136,7 @@ void listFiches(Call &c)
     QString pattern = c.inString(4);
     if (pattern.trimmed().isEmpty())
         pattern = QStringLiteral("%");
-    QSqlQuery q = runBound(dbOf(c),
-                           QStringLiteral("SELECT fiche, jaar, jaarvolgnr, fichevolgnr, fichemodel, naamgem, selstatus, "
-                                          "bdatum, ts, doc, doc_bjnr, doc_soortdoc, doc_dagb, doc_volgnr FROM fiche_d "
-                                          "WHERE %1 AND naamgem LIKE ? ORDER BY fichevolgnr")
-                               .arg(QLatin1String(kSetWhere)),
-                           k.values() + QVariantList{pattern}, "reading the fiches");
+    QSqlQuery q = ficheRows(dbOf(c), k.dossier, k.fiche, k.jaar, k.jaarvolgnr, pattern);
     answerRows(c, q,
                {"fiche", "jaar", "jaarvolgnr", "fichevolgnr", "fichemodel", "naamgem", "selstatus", "bdatum", "ts", "doc",
                 "doc_bjnr", "doc_soortdoc", "doc_dagb", "doc_volgnr"},
@@ -155,10 +150,7 @@ void listZones(Call &c)
     if (refuseReadWithoutDossier(c))
         return;
     const SetKey k = setOf(c);
-    QSqlQuery q = runBound(dbOf(c),
-                           QStringLiteral("SELECT fzone, oms, bbasis FROM fiche_z WHERE %1 AND fichevolgnr = ? ORDER BY fzone")
-                               .arg(QLatin1String(kSetWhere)),
-                           k.values() + QVariantList{c.inInt(3)}, "reading the fiche zones");
+    QSqlQuery q = ficheZoneRows(dbOf(c), k.dossier, k.fiche, k.jaar, k.jaarvolgnr, c.inInt(3));
     answerRows(c, q, {"fzone", "oms", "bbasis"}, {FT::String, FT::String, FT::Currency});
 }
 
@@ -751,6 +743,27 @@ void seedDemo(QSqlDatabase db)
 }
 
 } // namespace
+
+QSqlQuery ficheRows(QSqlDatabase db, int dossier, const QString &fiche, int jaar, int jaarvolgnr, const QString &pattern)
+{
+    const SetKey k{dossier, fiche, jaar, jaarvolgnr};
+    return runBound(db,
+                    QStringLiteral("SELECT fiche, jaar, jaarvolgnr, fichevolgnr, fichemodel, naamgem, selstatus, "
+                                   "bdatum, ts, doc, doc_bjnr, doc_soortdoc, doc_dagb, doc_volgnr FROM fiche_d "
+                                   "WHERE %1 AND naamgem LIKE ? ORDER BY fichevolgnr")
+                        .arg(QLatin1String(kSetWhere)),
+                    k.values() + QVariantList{pattern.trimmed().isEmpty() ? QStringLiteral("%") : pattern},
+                    "reading the fiches");
+}
+
+QSqlQuery ficheZoneRows(QSqlDatabase db, int dossier, const QString &fiche, int jaar, int jaarvolgnr, int fichevolgnr)
+{
+    const SetKey k{dossier, fiche, jaar, jaarvolgnr};
+    return runBound(db,
+                    QStringLiteral("SELECT fzone, oms, bbasis FROM fiche_z WHERE %1 AND fichevolgnr = ? ORDER BY fzone")
+                        .arg(QLatin1String(kSetWhere)),
+                    k.values() + QVariantList{fichevolgnr}, "reading the fiche zones");
+}
 
 void installFiches(StandinServer &server)
 {

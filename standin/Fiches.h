@@ -14,9 +14,21 @@
 // With demo data, dossier 1 gets last year's set from the bookkeeping: three fiches,
 // checked with warnings, provisional.
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+
 namespace ksb::standin {
 
 class StandinServer;
+
+// The fiches of a fiche set whose beneficiary is like `pattern` (empty all), by number, as
+// the fiche-set window lists them (B_FICHE_Getd): fiche, jaar, jaarvolgnr, fichevolgnr,
+// fichemodel, naamgem, selstatus, bdatum, ts, doc, doc_bjnr, doc_soortdoc, doc_dagb,
+// doc_volgnr.
+QSqlQuery ficheRows(QSqlDatabase db, int dossier, const QString &fiche, int jaar, int jaarvolgnr, const QString &pattern);
+// The zones of one fiche (B_FICHE_Getd2): fzone, oms, bbasis, by zone.
+QSqlQuery ficheZoneRows(QSqlDatabase db, int dossier, const QString &fiche, int jaar, int jaarvolgnr, int fichevolgnr);
 
 void installFiches(StandinServer &server);
 

@@ -194,23 +194,7 @@ void selectLines(Call &c)
     const bool grouped = c.inBool(4);
     if (declarationStatus(db, c.session->dossierId, jaar, maand, stelsel) < 0)
         return refuseRead(c, QStringLiteral("%1 bestaat niet.").arg(declarationName(jaar, maand, stelsel)));
-    static const char *const orders[] = {"goederencode, volgnr", "land, volgnr", "waarde, volgnr",
-                                         "gewicht, volgnr",      "transport, volgnr", "ae, volgnr"};
-    const QString order = QLatin1String(sort >= 0 && sort < 6 ? orders[sort] : "volgnr");
-    const QString columns = grouped
-        ? QStringLiteral("MIN(volgnr) AS volgnr, stelsel, land, goederencode, oorsprong, btwnr, transactiecode, gewest, "
-                         "SUM(waarde) AS waarde, SUM(gewicht) AS gewicht, SUM(ae) AS ae, transport, incoterms, "
-                         "MAX(manmod) AS manmod")
-        : QStringLiteral("volgnr, stelsel, land, goederencode, oorsprong, btwnr, transactiecode, gewest, waarde, "
-                         "gewicht, ae, transport, incoterms, manmod");
-    const QString group = grouped ? QStringLiteral(" GROUP BY land, transactiecode, gewest, goederencode, transport, "
-                                                   "incoterms, oorsprong, btwnr")
-                                  : QString();
-    QSqlQuery q = run(db,
-                      QStringLiteral("SELECT %1 FROM intrd WHERE dossierid = ? AND jaar = ? AND maand = ? AND stelsel "
-                                     "= ?%2 ORDER BY %3")
-                          .arg(columns, group, order),
-                      {c.session->dossierId, jaar, maand, stelsel});
+    QSqlQuery q = intrastatLines(db, c.session->dossierId, jaar, maand, stelsel, sort, grouped);
     QStringList names;
     for (const char *n : kLineColumns)
         names << QLatin1String(n);
@@ -383,6 +367,27 @@ void seedDemo(QSqlDatabase db)
 }
 
 } // namespace
+
+QSqlQuery intrastatLines(QSqlDatabase db, int dossier, int jaar, int maand, int stelsel, int sort, bool grouped)
+{
+    static const char *const orders[] = {"goederencode, volgnr", "land, volgnr", "waarde, volgnr",
+                                         "gewicht, volgnr",      "transport, volgnr", "ae, volgnr"};
+    const QString order = QLatin1String(sort >= 0 && sort < 6 ? orders[sort] : "volgnr");
+    const QString columns = grouped
+        ? QStringLiteral("MIN(volgnr) AS volgnr, stelsel, land, goederencode, oorsprong, btwnr, transactiecode, gewest, "
+                         "SUM(waarde) AS waarde, SUM(gewicht) AS gewicht, SUM(ae) AS ae, transport, incoterms, "
+                         "MAX(manmod) AS manmod")
+        : QStringLiteral("volgnr, stelsel, land, goederencode, oorsprong, btwnr, transactiecode, gewest, waarde, "
+                         "gewicht, ae, transport, incoterms, manmod");
+    const QString group = grouped ? QStringLiteral(" GROUP BY land, transactiecode, gewest, goederencode, transport, "
+                                                   "incoterms, oorsprong, btwnr")
+                                  : QString();
+    return run(db,
+               QStringLiteral("SELECT %1 FROM intrd WHERE dossierid = ? AND jaar = ? AND maand = ? AND stelsel "
+                              "= ?%2 ORDER BY %3")
+                   .arg(columns, group, order),
+               {dossier, jaar, maand, stelsel});
+}
 
 void installIntrastatDeclarations(StandinServer &server)
 {

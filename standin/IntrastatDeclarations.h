@@ -16,9 +16,20 @@
 // sent declaration of the month before with its file path; Germany and China join the
 // dossier's countries.
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
 namespace ksb::standin {
 
 class StandinServer;
+
+// The lines of the Intrastat declaration of year, month and flow (stelsel 19 arrivals, 29
+// dispatches) as the declaration window lists them (B_INTRD_Select): sorted 0 goods code,
+// 1 country, 2 value, 3 weight, 4 transport, 5 supplementary unit, else by number;
+// `grouped` adds up the lines that differ only in value, weight and unit. Columns volgnr,
+// stelsel, land, goederencode, oorsprong, btwnr, transactiecode, gewest, waarde, gewicht,
+// ae, transport, incoterms, manmod.
+QSqlQuery intrastatLines(QSqlDatabase db, int dossier, int jaar, int maand, int stelsel, int sort, bool grouped);
 
 void installIntrastatDeclarations(StandinServer &server);
 

@@ -163,13 +163,19 @@ QString pageOf(int from, int to, QVariantList &values)
 
 // Runs `select` (up to its WHERE) with the conditions, in `order`, on the page of records
 // `from` to `to`.
-QSqlQuery runPage(Call &c, const QString &select, const Where &w, const QString &order, int from, int to,
+QSqlQuery runPage(QSqlDatabase db, const QString &select, const Where &w, const QString &order, int from, int to,
                   const char *what)
 {
     QVariantList values = w.values;
     const QString sql = select + QStringLiteral("WHERE ") + w.parts.join(QStringLiteral(" AND "))
                         + QStringLiteral(" ORDER BY ") + order + pageOf(from, to, values);
-    return runBound(c.server.storage().db(), sql, values, what);
+    return runBound(db, sql, values, what);
+}
+
+QSqlQuery runPage(Call &c, const QString &select, const Where &w, const QString &order, int from, int to,
+                  const char *what)
+{
+    return runPage(c.server.storage().db(), select, w, order, from, to, what);
 }
 
 void answerItems(Call &c, const Where &w, const QString &order, int from, int to)
@@ -236,57 +242,22 @@ const OutColumn kHistoryColumns[] = {
     {"kl", FieldType::String, 10},        {"ref", FieldType::String, 35},      {"gm", FieldType::String, 20},
 };
 
-// The history selection (Soort 0): the account's lines of documents of exactly "Status"
-// (-1 every document, new ones included); "Afp" "N" open, "J" matched, else all;
-// "AfpCode" the lines of one code; "Zoek" a bound LIKE pattern (the client makes it) over
-// the relation's name, reference, communication, number and comment; an amount within the
-// deviation; the kinds and booking dates as for the items. Sorted 0 booking date, 1
-// document date, 2 number, 3 match code, 4 booking date from the latest, 5 relation name.
 void ledgerHistory(Call &c, const THT2Sel &s)
 {
-    Where w;
-    w.add(QStringLiteral("l.dossierid = ?"), {c.session->dossierId});
-    w.add(QStringLiteral("l.brs = ?"), {s.Brs.trimmed()});
-    addKinds(w, "l.soortdoc", s.SoortDoc);
-    if (s.Status >= 0)
-        w.add(QStringLiteral("h.status = ?"), {s.Status});
-    const QString afp = s.Afp.trimmed().toUpper();
-    if (afp == QLatin1String("N"))
-        w.add(QStringLiteral("x.afpcode IS NULL"));
-    else if (afp == QLatin1String("J"))
-        w.add(QStringLiteral("x.afpcode IS NOT NULL"));
-    if (!s.AfpCode.trimmed().isEmpty())
-        w.add(QStringLiteral("l.afpcode = ?"), {s.AfpCode.trimmed()});
-    if (!s.Zoek.trimmed().isEmpty()) {
-        const QString z = s.Zoek.trimmed();
-        w.add(QStringLiteral("(upper(COALESCE(r.naam1, '')) LIKE upper(?) OR upper(h.ref) LIKE upper(?) OR "
-                             "upper(h.gm) LIKE upper(?) OR upper(h.doc) LIKE upper(?) OR upper(COALESCE(l.comm, '')) "
-                             "LIKE upper(?))"),
-              {z, z, z, z, z});
-    }
-    if (s.Bedrag != 0)
-        w.add(QStringLiteral("ABS(l.db + l.cr) BETWEEN ? AND ?"),
-              {std::abs(s.Bedrag) - std::abs(s.Afwijking) - 0.005, std::abs(s.Bedrag) + std::abs(s.Afwijking) + 0.005});
-    addBookingDays(w, s.VanDatum, s.TotDatum);
-    static const char *const orders[] = {"h.bdatum", "h.fdatum", "h.doc", "l.afpcode", "h.bdatum DESC", "naam1, h.bdatum"};
-    const int sorted = s.Sorted >= 0 && s.Sorted < int(std::size(orders)) ? s.Sorted : 0;
-    QSqlQuery q = runPage(c, QString::fromLatin1(kHistorySelect).arg(QLatin1String(kClosedItemJoin)), w,
-                          QLatin1String(orders[sorted])
-                              + QStringLiteral(", l.bjnr, l.soortdoc, l.dagb, l.volgnr, l.lynnr, l.lynnr2"),
-                          s.FromRecords, s.ToRecords, "listing the account's history");
+    QSqlQuery q = accountHistoryRows(c.server.storage().db(), c.session->dossierId, s);
     answerDataSet(c, QStringLiteral("QRY"), tableFrom(q, kHistoryColumns, int(std::size(kHistoryColumns))));
 }
 
 // What the quantity and analytic lists share: the booking dates, the status (-1 every
 // document, else exactly that status) and, returned, the order by `sorted` (0 booking
-// date, 1 document date, 2 number; any other the first).
+// date, 1 document date, 2 number, 3 due date; any other the first).
 QString detailFilter(Where &w, double van, double tot, int status, int sorted)
 {
     addBookingDays(w, van, tot);
     if (status >= 0)
         w.add(QStringLiteral("h.status = ?"), {status});
-    static const char *const orders[] = {"h.bdatum", "h.fdatum", "h.doc"};
-    return QLatin1String(orders[sorted >= 0 && sorted < 3 ? sorted : 0]);
+    static const char *const orders[] = {"h.bdatum", "h.fdatum", "h.doc", "h.vdatum"};
+    return QLatin1String(orders[sorted >= 0 && sorted < int(std::size(orders)) ? sorted : 0]);
 }
 
 // B_HT_GetHoev(pBrs, pHoev, pSoortDoc, pAantal, pAfwijking, pVanDatum, pTotDatum, pStatus,
@@ -297,25 +268,19 @@ void quantityHistory(Call &c)
 {
     if (refuseReadWithoutDossier(c))
         return;
-    Where w;
-    w.add(QStringLiteral("d.dossierid = ?"), {c.session->dossierId});
-    w.add(QStringLiteral("l.brs = ?"), {c.inString(0).trimmed()});
-    w.add(QStringLiteral("d.hoev = ?"), {c.inString(1).trimmed()});
-    addKinds(w, "d.soortdoc", c.inString(2));
-    if (c.inDouble(3) > 0)
-        w.add(QStringLiteral("ABS(d.aantal - ?) <= ?"), {c.inDouble(3), std::abs(c.inDouble(4)) + 0.000001});
-    const QString order = detailFilter(w, c.inDouble(5), c.inDouble(6), c.inInt(7), c.inInt(8));
-    QSqlQuery q = runPage(
-        c,
-        QStringLiteral("SELECT d.hoev, d.aantal, COALESCE(l.comm, '') AS comm, l.oms AS comm_1, d.bjnr, d.soortdoc, d.dagb, "
-                       "d.volgnr, h.doc, h.revisie, h.bdatum, h.fdatum, h.fc, h.status, h.lockstatus, h.accstatus, "
-                       "h.vdatum, h.ldatum, h.klnr, h.ref, h.gm, h.munt, h.koers FROM doc_d5 d JOIN doc_lines l ON "
-                       "l.dossierid = d.dossierid AND l.bjnr = d.bjnr AND l.soortdoc = d.soortdoc AND l.dagb = d.dagb AND "
-                       "l.volgnr = d.volgnr AND l.lynnr = d.lynnr AND l.lynnr2 = d.lynnr2 JOIN doc_headers h ON "
-                       "h.dossierid = d.dossierid AND h.bjnr = d.bjnr AND h.soortdoc = d.soortdoc AND h.dagb = d.dagb AND "
-                       "h.volgnr = d.volgnr "),
-        w, order + QStringLiteral(", d.bjnr, d.soortdoc, d.dagb, d.volgnr, d.lynnr, d.lynnr2"),
-        c.inInt(9), c.inInt(10), "listing the quantities");
+    QuantityHistorySelection s;
+    s.brs = c.inString(0);
+    s.hoev = c.inString(1);
+    s.kinds = c.inString(2);
+    s.aantal = c.inDouble(3);
+    s.afwijking = c.inDouble(4);
+    s.van = c.inDouble(5);
+    s.tot = c.inDouble(6);
+    s.status = c.inInt(7);
+    s.sorted = c.inInt(8);
+    s.from = c.inInt(9);
+    s.to = c.inInt(10);
+    QSqlQuery q = quantityHistoryRows(c.server.storage().db(), c.session->dossierId, s);
     answerDataSet(c, QStringLiteral("QRY"),
                   tableFrom(q, {{"HOEV", FieldType::String, 10},  {"AANTAL", FieldType::Float, 0},
                                 {"COMM", FieldType::String, 0},   {"COMM_1", FieldType::String, 0},
@@ -340,27 +305,20 @@ void analyticHistory(Call &c)
 {
     if (refuseReadWithoutDossier(c))
         return;
-    Where w;
-    w.add(QStringLiteral("a.dossierid = ?"), {c.session->dossierId});
-    w.add(QStringLiteral("a.brs = ?"), {c.inString(0).trimmed()});
-    w.add(QStringLiteral("a.plankode = ?"), {c.inString(2).trimmed()});
-    if (!c.inString(3).trimmed().isEmpty())
-        w.add(QStringLiteral("a.arek = ?"), {c.inString(3).trimmed()});
-    addKinds(w, "a.soortdoc", c.inString(1));
-    if (c.inDouble(4) != 0)
-        w.add(QStringLiteral("ABS(ABS(a.db + a.cr) - ?) <= ?"), {std::abs(c.inDouble(4)), std::abs(c.inDouble(5)) + 0.005});
-    const QString order = detailFilter(w, c.inDouble(6), c.inDouble(7), c.inInt(8), c.inInt(9));
-    QSqlQuery q = runPage(
-        c,
-        QStringLiteral("SELECT a.bjnr, a.soortdoc, a.dagb, a.volgnr, a.lynnr, a.lynnr2, a.volgnr2, a.arek, "
-                       "COALESCE(NULLIF(a.oms, ''), r.oms, '') AS oms, a.plankode, a.brs, a.db AS dbdoc, a.cr AS crdoc, "
-                       "ROUND(a.db * h.koers, 2) AS dbbasis, ROUND(a.cr * h.koers, 2) AS crbasis, a.db - a.cr AS bedrag, "
-                       "a.comm, h.doc, h.revisie, h.bdatum, h.fdatum, h.fc, h.klnr AS klnr_h, h.munt, h.koers, h.status, "
-                       "h.lockstatus, h.accstatus FROM doc_anl a JOIN doc_headers h ON h.dossierid = a.dossierid AND "
-                       "h.bjnr = a.bjnr AND h.soortdoc = a.soortdoc AND h.dagb = a.dagb AND h.volgnr = a.volgnr "
-                       "LEFT JOIN anlplanr r ON r.dossierid = a.dossierid AND r.plankode = a.plankode AND r.arek = a.arek "),
-        w, order + QStringLiteral(", a.bjnr, a.soortdoc, a.dagb, a.volgnr, a.lynnr, a.lynnr2, a.volgnr2"),
-        c.inInt(10), c.inInt(11), "listing the analytic rows");
+    AnalyticHistorySelection s;
+    s.brs = c.inString(0);
+    s.kinds = c.inString(1);
+    s.plankode = c.inString(2);
+    s.arek = c.inString(3);
+    s.bedrag = c.inDouble(4);
+    s.afwijking = c.inDouble(5);
+    s.van = c.inDouble(6);
+    s.tot = c.inDouble(7);
+    s.status = c.inInt(8);
+    s.sorted = c.inInt(9);
+    s.from = c.inInt(10);
+    s.to = c.inInt(11);
+    QSqlQuery q = analyticHistoryRows(c.server.storage().db(), c.session->dossierId, s);
     answerDataSet(c, QStringLiteral("QRY"),
                   tableFrom(q, {{"BJNR", FieldType::Integer, 0},   {"SOORTDOC", FieldType::String, 1},
                                 {"DAGB", FieldType::String, 6},    {"VOLGNR", FieldType::Integer, 0},
@@ -377,7 +335,6 @@ void analyticHistory(Call &c)
                                 {"KOERS", FieldType::Float, 0},    {"STATUS", FieldType::Integer, 0},
                                 {"LOCKSTATUS", FieldType::Integer, 0}, {"ACCSTATUS", FieldType::Integer, 0}}));
 }
-
 // B_HT2_Get: "Soort" 0 the history of one ledger account (above); any other kind the
 // items of the account that a booking may settle. Items sorted 0 booking date, 1 document
 // date, 2 number, 3 settlement code, 4 booking date from the latest, 5 relation's name. VO
@@ -513,6 +470,99 @@ QString completeLine(QSqlDatabase db, int dossier, int bjnr, bool relation, Pend
 }
 
 } // namespace
+
+// ---- the account history reads, shared by their windows and their reports ----
+
+// The history selection (Soort 0): the account's lines of documents of exactly "Status"
+// (-1 every document, new ones included); "Afp" "N" open, "J" matched, else all;
+// "AfpCode" the lines of one code; "Zoek" a bound LIKE pattern (the client makes it) over
+// the relation's name, reference, communication, number and comment; an amount within the
+// deviation; the kinds and booking dates as for the items. Sorted 0 booking date, 1
+// document date, 2 number, 3 match code, 4 booking date from the latest, 5 relation name, 6 due date.
+QSqlQuery accountHistoryRows(QSqlDatabase db, int dossier, const THT2Sel &s)
+{
+    Where w;
+    w.add(QStringLiteral("l.dossierid = ?"), {dossier});
+    w.add(QStringLiteral("l.brs = ?"), {s.Brs.trimmed()});
+    addKinds(w, "l.soortdoc", s.SoortDoc);
+    if (s.Status >= 0)
+        w.add(QStringLiteral("h.status = ?"), {s.Status});
+    const QString afp = s.Afp.trimmed().toUpper();
+    if (afp == QLatin1String("N"))
+        w.add(QStringLiteral("x.afpcode IS NULL"));
+    else if (afp == QLatin1String("J"))
+        w.add(QStringLiteral("x.afpcode IS NOT NULL"));
+    if (!s.AfpCode.trimmed().isEmpty())
+        w.add(QStringLiteral("l.afpcode = ?"), {s.AfpCode.trimmed()});
+    if (!s.Zoek.trimmed().isEmpty()) {
+        const QString z = s.Zoek.trimmed();
+        w.add(QStringLiteral("(upper(COALESCE(r.naam1, '')) LIKE upper(?) OR upper(h.ref) LIKE upper(?) OR "
+                             "upper(h.gm) LIKE upper(?) OR upper(h.doc) LIKE upper(?) OR upper(COALESCE(l.comm, '')) "
+                             "LIKE upper(?))"),
+              {z, z, z, z, z});
+    }
+    if (s.Bedrag != 0)
+        w.add(QStringLiteral("ABS(l.db + l.cr) BETWEEN ? AND ?"),
+              {std::abs(s.Bedrag) - std::abs(s.Afwijking) - 0.005, std::abs(s.Bedrag) + std::abs(s.Afwijking) + 0.005});
+    addBookingDays(w, s.VanDatum, s.TotDatum);
+    static const char *const orders[] = {"h.bdatum", "h.fdatum",        "h.doc",  "l.afpcode",
+                                         "h.bdatum DESC", "naam1, h.bdatum", "h.vdatum"};
+    const int sorted = s.Sorted >= 0 && s.Sorted < int(std::size(orders)) ? s.Sorted : 0;
+    return runPage(db, QString::fromLatin1(kHistorySelect).arg(QLatin1String(kClosedItemJoin)), w,
+                          QLatin1String(orders[sorted])
+                              + QStringLiteral(", l.bjnr, l.soortdoc, l.dagb, l.volgnr, l.lynnr, l.lynnr2"),
+                          s.FromRecords, s.ToRecords, "listing the account's history");
+}
+
+
+QSqlQuery quantityHistoryRows(QSqlDatabase db, int dossier, const QuantityHistorySelection &s)
+{
+    Where w;
+    w.add(QStringLiteral("d.dossierid = ?"), {dossier});
+    w.add(QStringLiteral("l.brs = ?"), {s.brs.trimmed()});
+    w.add(QStringLiteral("d.hoev = ?"), {s.hoev.trimmed()});
+    addKinds(w, "d.soortdoc", s.kinds);
+    if (s.aantal > 0)
+        w.add(QStringLiteral("ABS(d.aantal - ?) <= ?"), {s.aantal, std::abs(s.afwijking) + 0.000001});
+    const QString order = detailFilter(w, s.van, s.tot, s.status, s.sorted);
+    return runPage(
+        db,
+        QStringLiteral("SELECT d.hoev, d.aantal, COALESCE(l.comm, '') AS comm, l.oms AS comm_1, d.bjnr, d.soortdoc, d.dagb, "
+                       "d.volgnr, h.doc, h.revisie, h.bdatum, h.fdatum, h.fc, h.status, h.lockstatus, h.accstatus, "
+                       "h.vdatum, h.ldatum, h.klnr, h.ref, h.gm, h.munt, h.koers FROM doc_d5 d JOIN doc_lines l ON "
+                       "l.dossierid = d.dossierid AND l.bjnr = d.bjnr AND l.soortdoc = d.soortdoc AND l.dagb = d.dagb AND "
+                       "l.volgnr = d.volgnr AND l.lynnr = d.lynnr AND l.lynnr2 = d.lynnr2 JOIN doc_headers h ON "
+                       "h.dossierid = d.dossierid AND h.bjnr = d.bjnr AND h.soortdoc = d.soortdoc AND h.dagb = d.dagb AND "
+                       "h.volgnr = d.volgnr "),
+        w, order + QStringLiteral(", d.bjnr, d.soortdoc, d.dagb, d.volgnr, d.lynnr, d.lynnr2"),
+        s.from, s.to, "listing the quantities");
+}
+
+QSqlQuery analyticHistoryRows(QSqlDatabase db, int dossier, const AnalyticHistorySelection &s)
+{
+    Where w;
+    w.add(QStringLiteral("a.dossierid = ?"), {dossier});
+    w.add(QStringLiteral("a.brs = ?"), {s.brs.trimmed()});
+    w.add(QStringLiteral("a.plankode = ?"), {s.plankode.trimmed()});
+    if (!s.arek.trimmed().isEmpty())
+        w.add(QStringLiteral("a.arek = ?"), {s.arek.trimmed()});
+    addKinds(w, "a.soortdoc", s.kinds);
+    if (s.bedrag != 0)
+        w.add(QStringLiteral("ABS(ABS(a.db + a.cr) - ?) <= ?"), {std::abs(s.bedrag), std::abs(s.afwijking) + 0.005});
+    const QString order = detailFilter(w, s.van, s.tot, s.status, s.sorted);
+    return runPage(
+        db,
+        QStringLiteral("SELECT a.bjnr, a.soortdoc, a.dagb, a.volgnr, a.lynnr, a.lynnr2, a.volgnr2, a.arek, "
+                       "COALESCE(NULLIF(a.oms, ''), r.oms, '') AS oms, a.plankode, a.brs, a.db AS dbdoc, a.cr AS crdoc, "
+                       "ROUND(a.db * h.koers, 2) AS dbbasis, ROUND(a.cr * h.koers, 2) AS crbasis, a.db - a.cr AS bedrag, "
+                       "a.comm, h.doc, h.revisie, h.bdatum, h.fdatum, h.fc, h.klnr AS klnr_h, h.munt, h.koers, h.status, "
+                       "h.lockstatus, h.accstatus FROM doc_anl a JOIN doc_headers h ON h.dossierid = a.dossierid AND "
+                       "h.bjnr = a.bjnr AND h.soortdoc = a.soortdoc AND h.dagb = a.dagb AND h.volgnr = a.volgnr "
+                       "LEFT JOIN anlplanr r ON r.dossierid = a.dossierid AND r.plankode = a.plankode AND r.arek = a.arek "),
+        w, order + QStringLiteral(", a.bjnr, a.soortdoc, a.dagb, a.volgnr, a.lynnr, a.lynnr2, a.volgnr2"),
+        s.from, s.to, "listing the analytic rows");
+}
+
 
 double itemBalance(QSqlDatabase db, int dossier, const QString &ownerSql, const QVariantList &owner,
                    const QString &code)

@@ -16,9 +16,12 @@
 #include "Documents.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 
 #include <vector>
+
+class THT2Sel;
 
 namespace ksb::standin {
 
@@ -77,6 +80,31 @@ extern const char *const kCrBasis;
 // A statement's line on its journal's account (line 999999) is the movement: made anew
 // opposite to all the statement's other lines, so that the statement balances.
 void restoreMovementLine(QSqlDatabase db, int dossier, const DocKey &k);
+
+// The history of one ledger account as the history window lists it (B_HT2_Get with "Soort"
+// 0): its lines with their document, relation and match, in the selection's order; the
+// columns are those of the window's list. The account reports read it too.
+QSqlQuery accountHistoryRows(QSqlDatabase db, int dossier, const THT2Sel &selection);
+
+// The selection of the quantity history (B_HT_GetHoev): one unit on one account; kinds the
+// "AVFD" letters; aantal 0 or below no quantity filter, else within afwijking; dates -1
+// open; status -1 every document, else exactly that one; sorted 0 booking date, 1
+// document date, 2 number, 3 due date; records from..to (-1 all).
+struct QuantityHistorySelection {
+    QString brs, hoev, kinds;
+    double aantal = -1, afwijking = 0, van = -1, tot = -1;
+    int status = -1, sorted = 0, from = -1, to = -1;
+};
+QSqlQuery quantityHistoryRows(QSqlDatabase db, int dossier, const QuantityHistorySelection &selection);
+
+// The selection of the analytic history (B_HT_GetAnal): one plan (and analytic account,
+// when given) on one account; bedrag 0 no amount filter; the rest as for the quantities.
+struct AnalyticHistorySelection {
+    QString brs, kinds, plankode, arek;
+    double bedrag = 0, afwijking = 0, van = -1, tot = -1;
+    int status = -1, sorted = 0, from = -1, to = -1;
+};
+QSqlQuery analyticHistoryRows(QSqlDatabase db, int dossier, const AnalyticHistorySelection &selection);
 
 // Completes the line store with settlement codes, seeds the demo's open items and adds
 // the handlers. Call after installDocuments and installRelations.

@@ -292,27 +292,8 @@ QString documentJoin(const char *alias, const char *bjnr, const char *soortdoc, 
 // like the pattern; status 0 those with bookings still to make, 1 those fully booked.
 std::unique_ptr<ksb::memtable::TFDMemTable> planList(Call &c)
 {
-    QString sql = QStringLiteral("SELECT h.soort, h.volgnr, h.brs AS vanbrs, TRIM(COALESCE(a.oms, '')) AS vanbrsoms, h.oms, "
-                                 "h.bedrag, COALESCE(g.brs, '') AS tegenbrs, TRIM(COALESCE(t.oms, '')) AS tegenbrsoms, h.comm, "
-                                 "h.aantal, h.soortaantal, h.groep, ")
-        + documentColumns("h", "bjnr", "soortdoc", "dagb", "docvolgnr")
-        + QStringLiteral(" FROM perjph h LEFT JOIN ksbjpgroepen g ON g.dossierid = h.dossierid AND g.soort = h.soort "
-                         "AND g.groep = h.groep LEFT JOIN bjar a ON a.dossierid = h.dossierid AND a.bjnr = ? AND "
-                         "a.brs = h.brs LEFT JOIN bjar t ON t.dossierid = h.dossierid AND t.bjnr = ? AND t.brs = g.brs")
-        + documentJoin("h", "bjnr", "soortdoc", "dagb", "docvolgnr")
-        + QStringLiteral(" WHERE h.dossierid = ? AND h.soort = ? AND (? = '' OR h.groep = ?) AND h.oms LIKE ?");
-    const QString open = QStringLiteral("EXISTS (SELECT 1 FROM perjpp p WHERE p.dossierid = h.dossierid AND p.soort = "
-                                        "h.soort AND p.volgnr = h.volgnr AND p.geboekt <> 'J')");
-    if (c.inInt(3) == 0)
-        sql += QStringLiteral(" AND ") + open;
-    else if (c.inInt(3) == 1)
-        sql += QStringLiteral(" AND NOT ") + open;
-    sql += QStringLiteral(" ORDER BY h.volgnr");
-    const QString groep = c.inString(4).trimmed();
-    const QString pattern = c.inString(5).isEmpty() ? QStringLiteral("%") : c.inString(5);
-    QSqlQuery q = runBound(c.server.storage().db(), sql,
-                           {sessionYear(c), sessionYear(c), c.session->dossierId, c.inInt(1), groep, groep, pattern},
-                           "reading the plans");
+    QSqlQuery q = periodicPlanRows(c.server.storage().db(), c.session->dossierId, sessionYear(c), c.inInt(1), c.inInt(3),
+                                   c.inString(4), c.inString(5));
     return tableFrom(q, {{"soort", FieldType::Integer, 0},
                          {"volgnr", FieldType::Integer, 0},
                          {"vanbrs", FieldType::String, 6},
@@ -379,10 +360,7 @@ std::vector<PlannedLine> plannedLines(QSqlDatabase db, int dossier, int soort, i
         }
         return lines;
     }
-    QSqlQuery entry = runBound(db,
-                               QStringLiteral("SELECT lynnr, brs, oms, dbdoc, crdoc, plankode, arek FROM perjpd WHERE "
-                                              "dossierid = ? AND soort = ? AND volgnr = ? ORDER BY lynnr"),
-                               {dossier, soort, volgnr}, "reading the journal entry");
+    QSqlQuery entry = planEntryLines(db, dossier, soort, volgnr);
     std::vector<PlannedLine> template_;
     while (entry.next())
         template_.push_back({0, entry.value(0).toInt(), entry.value(1).toString(), entry.value(2).toString(),
@@ -403,14 +381,7 @@ void planDetails(Call &c, ksb::datasnap::TFDJSONDataSets &sets)
 {
     QSqlDatabase db = c.server.storage().db();
     const int dossier = c.session->dossierId, soort = c.inInt(1), volgnr = c.inInt(2);
-    QSqlQuery p = runBound(db,
-                           QStringLiteral("SELECT p.plannr, h.aantal, p.execdatum, ")
-                               + documentColumns("p", "b_bjnr", "b_soortdoc", "b_dagb", "b_volgnr")
-                               + QStringLiteral(" FROM perjpp p JOIN perjph h ON h.dossierid = p.dossierid AND h.soort = "
-                                                "p.soort AND h.volgnr = p.volgnr")
-                               + documentJoin("p", "b_bjnr", "b_soortdoc", "b_dagb", "b_volgnr")
-                               + QStringLiteral(" WHERE p.dossierid = ? AND p.soort = ? AND p.volgnr = ? ORDER BY p.plannr"),
-                           {dossier, soort, volgnr}, "reading the planning");
+    QSqlQuery p = planExecutionRows(db, dossier, soort, volgnr);
     sets.Add(QStringLiteral("PERJPP"), tableFrom(p, {{"plannr", FieldType::Integer, 0},
                                                      {"aantal", FieldType::Integer, 0},
                                                      {"execdatum", FieldType::Date, 0},
@@ -621,6 +592,51 @@ void checkLine(Call &c)
 }
 
 } // namespace
+
+QSqlQuery periodicPlanRows(QSqlDatabase db, int dossier, int bjnr, int soort, int status, const QString &groep,
+                           const QString &pattern)
+{
+    QString sql = QStringLiteral("SELECT h.soort, h.volgnr, h.brs AS vanbrs, TRIM(COALESCE(a.oms, '')) AS vanbrsoms, h.oms, "
+                                 "h.bedrag, COALESCE(g.brs, '') AS tegenbrs, TRIM(COALESCE(t.oms, '')) AS tegenbrsoms, h.comm, "
+                                 "h.aantal, h.soortaantal, h.groep, ")
+        + documentColumns("h", "bjnr", "soortdoc", "dagb", "docvolgnr")
+        + QStringLiteral(" FROM perjph h LEFT JOIN ksbjpgroepen g ON g.dossierid = h.dossierid AND g.soort = h.soort "
+                         "AND g.groep = h.groep LEFT JOIN bjar a ON a.dossierid = h.dossierid AND a.bjnr = ? AND "
+                         "a.brs = h.brs LEFT JOIN bjar t ON t.dossierid = h.dossierid AND t.bjnr = ? AND t.brs = g.brs")
+        + documentJoin("h", "bjnr", "soortdoc", "dagb", "docvolgnr")
+        + QStringLiteral(" WHERE h.dossierid = ? AND h.soort = ? AND (? = '' OR h.groep = ?) AND h.oms LIKE ?");
+    const QString open = QStringLiteral("EXISTS (SELECT 1 FROM perjpp p WHERE p.dossierid = h.dossierid AND p.soort = "
+                                        "h.soort AND p.volgnr = h.volgnr AND p.geboekt <> 'J')");
+    if (status == 0)
+        sql += QStringLiteral(" AND ") + open;
+    else if (status == 1)
+        sql += QStringLiteral(" AND NOT ") + open;
+    sql += QStringLiteral(" ORDER BY h.volgnr");
+    const QString group = groep.trimmed();
+    const QString like = pattern.isEmpty() ? QStringLiteral("%") : pattern;
+    return runBound(db, sql, {bjnr, bjnr, dossier, soort, group, group, like}, "reading the plans");
+}
+
+QSqlQuery planEntryLines(QSqlDatabase db, int dossier, int soort, int volgnr)
+{
+    return runBound(db,
+                    QStringLiteral("SELECT lynnr, brs, oms, dbdoc, crdoc, plankode, arek FROM perjpd WHERE "
+                                   "dossierid = ? AND soort = ? AND volgnr = ? ORDER BY lynnr"),
+                    {dossier, soort, volgnr}, "reading the journal entry");
+}
+
+QSqlQuery planExecutionRows(QSqlDatabase db, int dossier, int soort, int volgnr)
+{
+    return runBound(db,
+                    QStringLiteral("SELECT p.plannr, h.aantal, p.execdatum, ")
+                        + documentColumns("p", "b_bjnr", "b_soortdoc", "b_dagb", "b_volgnr")
+                        + QStringLiteral(", p.bedrag, p.geboekt, p.brs FROM perjpp p JOIN perjph h ON h.dossierid = "
+                                         "p.dossierid AND h.soort = p.soort AND h.volgnr = p.volgnr")
+                        + documentJoin("p", "b_bjnr", "b_soortdoc", "b_dagb", "b_volgnr")
+                        + QStringLiteral(" WHERE p.dossierid = ? AND p.soort = ? AND p.volgnr = ? ORDER BY p.plannr"),
+                    {dossier, soort, volgnr}, "reading the planning");
+}
+
 
 void movePlannedBookings(QSqlDatabase db, int dossier, const DocKey &k, int lynnr, int lynnr2, const QString &brs)
 {

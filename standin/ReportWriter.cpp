@@ -11,6 +11,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextOption>
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +36,7 @@ struct ReportWriter::Impl {
     QRect area; // the printable area of a page
     int y = 0; // where the next line goes
     int bottom = 0; // where the footer starts
+    int top = 0; // where the page's first line goes
     std::vector<int> x, w; // columns' left edges and widths
 };
 
@@ -102,12 +104,17 @@ void ReportWriter::startPage()
     p.setPen(Qt::black);
     p.setFont(d->title);
     const QFontMetrics tm(d->title, &d->writer);
-    p.drawText(QRect(0, y, a.width() * 2 / 3, tm.height()), Qt::AlignLeft | Qt::AlignVCenter, m_header.title);
-    p.setFont(d->body);
     const QFontMetrics bm(d->body, &d->writer);
-    p.drawText(QRect(a.width() / 3, y, a.width() * 2 / 3, tm.height()), Qt::AlignRight | Qt::AlignVCenter,
-               m_header.dossier);
-    y += tm.height() + bm.height() / 3;
+    // The title takes the width the dossier's name leaves, on more lines when it needs them.
+    const int dossierWidth = std::min(a.width() / 3, bm.horizontalAdvance(m_header.dossier) + kCellGap * 2);
+    const QRect titleRect = p.boundingRect(QRect(0, y, a.width() - dossierWidth, a.height()),
+                                           Qt::AlignLeft | Qt::TextWordWrap, m_header.title);
+    p.drawText(QRect(0, y, a.width() - dossierWidth, titleRect.height()), Qt::AlignLeft | Qt::TextWordWrap,
+               m_header.title);
+    p.setFont(d->body);
+    p.drawText(QRect(a.width() - dossierWidth, y, dossierWidth, tm.height()),
+               Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap, m_header.dossier);
+    y += std::max(titleRect.height(), tm.height()) + bm.height() / 3;
     QStringList block;
     if (!m_header.fiscalYear.isEmpty())
         block << QStringLiteral("Boekjaar : ") + m_header.fiscalYear;
@@ -138,7 +145,7 @@ void ReportWriter::startPage()
     y += headingHeight + hm.height() / 5;
     p.drawLine(0, y, a.width(), y);
     y += hm.height() / 4;
-    d->y = y;
+    d->y = d->top = y;
     // The footer: when it was asked and the page number.
     p.setFont(d->small);
     const QFontMetrics sm(d->small, &d->writer);
@@ -157,20 +164,47 @@ void ReportWriter::line(Kind kind, const QStringList &cells)
     p.setFont(font);
     const QFontMetrics fm(font, &d->writer);
     const bool across = kind == Kind::Group || kind == Kind::Note;
-    // A cell wraps rather than losing text; the line is as high as its highest cell.
-    auto heightOf = [&] {
-        int h = fm.height();
-        if (across)
-            return std::max(h, p.boundingRect(QRect(0, 0, d->area.width(), d->area.height()), Qt::TextWordWrap,
-                                              cells.value(0))
-                                   .height());
-        for (size_t i = 0; i < m_columns.size() && int(i) < cells.size(); ++i)
-            h = std::max(h, p.boundingRect(QRect(0, 0, d->w[i], d->area.height()), Qt::TextWrapAnywhere, cells[int(i)])
-                                .height());
-        return h;
+    // Each cell's place: its column, or for a total's label also the empty columns around
+    // it, so that "Totaal ..." reads on one line from the left.
+    struct Cell {
+        QRectF place;
+        Qt::Alignment align;
+        QString text;
     };
+    std::vector<Cell> placed;
+    if (across) {
+        placed.push_back({QRectF(0, 0, d->area.width(), d->area.height()), Qt::AlignLeft, cells.value(0)});
+    } else {
+        const bool total = kind == Kind::Subtotal || kind == Kind::Total;
+        for (int i = 0; i < int(m_columns.size()) && i < cells.size(); ++i) {
+            if (cells[i].isEmpty())
+                continue;
+            int first = i;
+            if (total && !m_columns[size_t(i)].right)
+                while (first > 0 && cells[first - 1].isEmpty()
+                       && (placed.empty() || placed.back().place.right() < d->x[size_t(first - 1)]))
+                    --first;
+            // A total's label also runs on over the empty columns after it.
+            int last = i;
+            if (total && !m_columns[size_t(i)].right)
+                while (last + 1 < int(m_columns.size()) && (last + 1 >= cells.size() || cells[last + 1].isEmpty()))
+                    ++last;
+            const double left = d->x[size_t(first)];
+            placed.push_back({QRectF(left, 0, d->x[size_t(last)] + d->w[size_t(last)] - left, d->area.height()),
+                              m_columns[size_t(i)].right ? Qt::AlignRight : Qt::AlignLeft, cells[i]});
+        }
+    }
+    // A cell wraps at word boundaries (inside a word only when it does not fit) rather than
+    // losing text; the line is as high as its highest cell.
+    auto option = [](Qt::Alignment align) {
+        QTextOption o(align);
+        o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        return o;
+    };
+    int height = fm.height();
+    for (const Cell &c : placed)
+        height = std::max(height, int(std::ceil(p.boundingRect(c.place, c.text, option(c.align)).height())));
     const int gapAbove = kind == Kind::Group ? fm.height() / 2 : kind == Kind::Row ? 0 : fm.height() / 4;
-    const int height = heightOf();
     // A group heading keeps at least one row below it on its page.
     const int needed = gapAbove + height + (kind == Kind::Group ? fm.height() * 2 : 0);
     if (d->y + needed > d->bottom) {
@@ -183,13 +217,8 @@ void ReportWriter::line(Kind kind, const QStringList &cells)
         if (kind == Kind::Total)
             p.drawLine(0, y - fm.height() / 8 - 24, d->area.width(), y - fm.height() / 8 - 24);
     }
-    if (across) {
-        p.drawText(QRect(0, y, d->area.width(), height), Qt::TextWordWrap, cells.value(0));
-    } else {
-        for (size_t i = 0; i < m_columns.size() && int(i) < cells.size(); ++i)
-            p.drawText(QRect(d->x[i], y, d->w[i], height),
-                       Qt::TextWrapAnywhere | (m_columns[i].right ? Qt::AlignRight : Qt::AlignLeft), cells[int(i)]);
-    }
+    for (const Cell &c : placed)
+        p.drawText(QRectF(c.place.left(), y, c.place.width(), height), c.text, option(c.align));
     d->y = y + height + (kind == Kind::Row ? fm.height() / 8 : fm.height() / 3);
     if (kind == Kind::Row)
         ++m_rows;
@@ -218,6 +247,12 @@ void ReportWriter::total(const QStringList &cells)
 void ReportWriter::note(const QString &text)
 {
     line(Kind::Note, {text});
+}
+
+void ReportWriter::newPage()
+{
+    if (d->y > d->top)
+        startPage();
 }
 
 QByteArray ReportWriter::finish()

@@ -63,6 +63,9 @@ public:
     void total(const QStringList &cells);
     // A line of text across the page (a finding, a remark).
     void note(const QString &text);
+    // Goes on on a new page, unless nothing was written on this one yet (a new page per
+    // account or relation).
+    void newPage();
 
     int rows() const { return m_rows; }
     int pages() const { return m_page; }

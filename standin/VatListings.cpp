@@ -152,15 +152,7 @@ void selectLines(Call &c)
     const Listing l = findListing(db, c.session->dossierId, jaar, kl);
     if (!l.found)
         return refuseRead(c, QStringLiteral("%1 bestaat niet.").arg(listingName(jaar, kl)));
-    static const char *const orders[] = {"klnr", "naam, klnr", "omzet DESC, klnr", "omzet, klnr"};
-    const int sort = c.inInt(2);
-    QString order = QLatin1String(orders[sort >= 0 && sort < 4 ? sort : 0]);
-    if (c.inBool(3))
-        order = QStringLiteral("manmod = 'J' DESC, ") + order;
-    QSqlQuery q = run(db,
-                      QStringLiteral("SELECT %1 FROM btwld WHERE dossierid = ? AND jaar = ? AND kl = ? ORDER BY %2")
-                          .arg(kLineColumns, order),
-                      {c.session->dossierId, jaar, kl});
+    QSqlQuery q = clientListingLines(db, c.session->dossierId, jaar, kl, c.inInt(2), c.inBool(3));
     auto t = btwldTable();
     appendRows(*t, q);
     c.setDouble(c.ordinalOf("pTurnover"), l.turnover);
@@ -472,21 +464,7 @@ void selectIcLines(Call &c)
     const int dossier = c.session->dossierId, volgnr = c.inInt(0);
     if (icStatus(db, dossier, volgnr) < 0)
         return refuseRead(c, QStringLiteral("IC-Listing %1 bestaat niet.").arg(volgnr));
-    static const char *const orders[] = {"bedrag DESC, nr", "bedrag, nr", "naam1, nr", "btwnr, nr"};
-    const int sort = c.inInt(1);
-    QString pattern = c.inString(3).trimmed();
-    if (pattern.isEmpty())
-        pattern = QStringLiteral("%");
-    const QString where = c.inInt(2) == 0
-        ? QStringLiteral("(dagb || ' ' || volgnrdoc LIKE ? OR CAST(volgnrdoc AS TEXT) LIKE ?)")
-        : QStringLiteral("naam1 LIKE ?");
-    QSqlQuery q = run(db,
-                      QStringLiteral("SELECT volgnr, nr, klnr, naam1, btwnr, iccode, bedrag, jaar, kw, manmod, bjnr, "
-                                     "soortdoc, dagb, volgnrdoc FROM icld WHERE dossierid = ? AND volgnr = ? AND %1 "
-                                     "ORDER BY %2")
-                          .arg(where, QLatin1String(orders[sort >= 0 && sort < 4 ? sort : 1])),
-                      c.inInt(2) == 0 ? QVariantList{dossier, volgnr, pattern, pattern}
-                                      : QVariantList{dossier, volgnr, pattern});
+    QSqlQuery q = icListingLines(db, dossier, volgnr, c.inInt(1), c.inInt(2), c.inString(3));
     auto t = std::make_unique<TFDMemTable>();
     const struct {
         const char *name;
@@ -764,6 +742,33 @@ void seedDemo(QSqlDatabase db)
 }
 
 } // namespace
+
+QSqlQuery clientListingLines(QSqlDatabase db, int dossier, int jaar, const QString &kl, int sort, bool changedFirst)
+{
+    static const char *const orders[] = {"klnr", "naam, klnr", "omzet DESC, klnr", "omzet, klnr"};
+    QString order = QLatin1String(orders[sort >= 0 && sort < 4 ? sort : 0]);
+    if (changedFirst)
+        order = QStringLiteral("manmod = 'J' DESC, ") + order;
+    return run(db,
+               QStringLiteral("SELECT %1 FROM btwld WHERE dossierid = ? AND jaar = ? AND kl = ? ORDER BY %2")
+                   .arg(kLineColumns, order),
+               {dossier, jaar, kl.trimmed()});
+}
+
+QSqlQuery icListingLines(QSqlDatabase db, int dossier, int volgnr, int sort, int select, const QString &pattern)
+{
+    static const char *const orders[] = {"bedrag DESC, nr", "bedrag, nr", "naam1, nr", "btwnr, nr"};
+    const QString like = pattern.trimmed().isEmpty() ? QStringLiteral("%") : pattern.trimmed();
+    const QString where = select == 0
+        ? QStringLiteral("(dagb || ' ' || volgnrdoc LIKE ? OR CAST(volgnrdoc AS TEXT) LIKE ?)")
+        : QStringLiteral("naam1 LIKE ?");
+    return run(db,
+               QStringLiteral("SELECT volgnr, nr, klnr, naam1, btwnr, iccode, bedrag, jaar, kw, manmod, bjnr, "
+                              "soortdoc, dagb, volgnrdoc FROM icld WHERE dossierid = ? AND volgnr = ? AND %1 "
+                              "ORDER BY %2")
+                   .arg(where, QLatin1String(orders[sort >= 0 && sort < 4 ? sort : 1])),
+               select == 0 ? QVariantList{dossier, volgnr, like, like} : QVariantList{dossier, volgnr, like});
+}
 
 QString beVatDigits(const QString &btwnr)
 {

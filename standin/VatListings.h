@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
 
@@ -29,6 +30,17 @@ namespace ksb::standin {
 class StandinServer;
 
 void installVatListings(StandinServer &server);
+
+// The lines of the client listing of year `jaar` for `kl` as B_BTWLD_Select lists them:
+// sorted 0 number, 1 name, 2 amount descending, 3 amount ascending, the hand-changed lines
+// first with `changedFirst`. Columns jaar, kl, klnr, naam, btwnr, omzet, btw, manmod.
+QSqlQuery clientListingLines(QSqlDatabase db, int dossier, int jaar, const QString &kl, int sort, bool changedFirst);
+
+// The lines of IC listing `volgnr` as B_ICLD_Select lists them: sorted 0 amount descending,
+// 1 ascending, 2 name, 3 country and number; `pattern` a LIKE over the document (select 0)
+// or the name (1), empty for all. Columns volgnr, nr, klnr, naam1, btwnr, iccode, bedrag,
+// jaar, kw, manmod, bjnr, soortdoc, dagb, volgnrdoc.
+QSqlQuery icListingLines(QSqlDatabase db, int dossier, int volgnr, int sort, int select, const QString &pattern);
 
 class Call;
 // Answers a pre-check of the year in the call's first argument: the dossier's documents

@@ -2,6 +2,7 @@
 // them, fetched from the report archive and read back with Qt Pdf; and the jobs that fail
 // with their reason and leave nothing in the archive.
 #include "ApplicationServer.h"
+#include "Assets.h"
 #include "DemoStandin.h"
 #include "JobInterface.h"
 #include "ReportWriter.h"
@@ -14,8 +15,11 @@
 #include "TFDJSONDataSets.h"
 
 #include <QDate>
+#include <QDir>
+#include <QMap>
 #include <QPdfDocument>
 #include <QPdfSelection>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -50,6 +54,7 @@ protected:
         int status = -1;
         QString errorlog;
         QString text; // the archived report's text, empty when none was archived
+        QString words; // the text with its line breaks and spaces as single spaces
         int pages = 0;
     };
 
@@ -86,13 +91,21 @@ protected:
         const QString path = tmp.filePath(QStringLiteral("rapport.pdf"));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(stream->readAll());
+        const QByteArray bytes = stream->readAll();
+        file.write(bytes);
         file.close();
+        // Kept to be looked at, as the report archive shows it.
+        if (const QString out = qEnvironmentVariable("KSB_SCREENSHOTS"); !out.isEmpty()) {
+            QFile kept(QDir(out).filePath(QStringLiteral("report-%1-%2.pdf").arg(pars.RNr).arg(added->xGood)));
+            if (kept.open(QIODevice::WriteOnly))
+                kept.write(bytes);
+        }
         QPdfDocument pdf;
         EXPECT_EQ(pdf.load(path), QPdfDocument::Error::None);
         o.pages = pdf.pageCount();
         for (int page = 0; page < pdf.pageCount(); ++page)
             o.text += pdf.getAllText(page).text() + u'\n';
+        o.words = o.text.simplified();
         return o;
     }
 
@@ -142,7 +155,965 @@ protected:
         EXPECT_TRUE(result && result->IsSuccess && sets);
         return sets;
     }
+
+    // The first fiscal year's dates, as the history windows and report dialogs preset them.
+    std::pair<double, double> yearDates()
+    {
+        QSqlQuery q = sql(QStringLiteral("SELECT van, tot FROM boekjaren WHERE dossierid = 1 AND nr = 1"));
+        EXPECT_TRUE(q.next());
+        return {q.value(0).toDouble(), q.value(1).toDouble()};
+    }
+
+    // The account of the first fiscal year with the most booking lines, beside `other`.
+    QString busiestAccount(const QString &like = QStringLiteral("%"))
+    {
+        QSqlQuery q = sql(QStringLiteral("SELECT brs FROM doc_lines WHERE dossierid = 1 AND bjnr = 1 AND brs LIKE ? "
+                                         "GROUP BY brs ORDER BY COUNT(*) DESC, brs LIMIT 1"),
+                          {like});
+        EXPECT_TRUE(q.next());
+        return q.value(0).toString().trimmed();
+    }
+
+    // A history job of the ledger window's dialog, on the open fiscal year.
+    template <class Pars>
+    std::unique_ptr<Pars> historyJob(int rnr, const QString &naam, const QString &brs)
+    {
+        auto job = ksb::datasnap::makeRecord<Pars>();
+        job->Initialiseren();
+        job->RNr = rnr;
+        job->RNaam = naam;
+        job->RSoort = 1;
+        job->RDossierOms = QStringLiteral("Demo BV");
+        job->RToestand = QStringLiteral("31/12");
+        job->RefBjnr = 1;
+        job->Brs = brs;
+        job->Sel = QStringLiteral("%");
+        job->Locked = true;
+        job->SoortSel = 0;
+        job->DocStatus = 1;
+        std::tie(job->VanDatum, job->TotDatum) = yearDates();
+        job->FormatB = QStringLiteral("#,##0.00");
+        return job;
+    }
+
+    // One booking line of `brs` on a document of the first fiscal year: its key.
+    QVariantList linesOf(const QString &brs, int count)
+    {
+        QSqlQuery q = sql(QStringLiteral("SELECT bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2 FROM doc_lines WHERE "
+                                         "dossierid = 1 AND bjnr = 1 AND brs = ? ORDER BY volgnr, lynnr, lynnr2 LIMIT ?"),
+                          {brs, count});
+        QVariantList keys;
+        while (q.next())
+            keys << QVariant(QVariantList{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5)});
+        EXPECT_EQ(keys.size(), count);
+        return keys;
+    }
 };
+
+TEST_F(Reports, TheAccountHistoryHoldsTheHistoryWindowsLinesPerAccount)
+{
+    const QString brs = busiestAccount();
+    const auto [van, tot] = yearDates();
+    // What the history window lists for the account with the same options.
+    auto windowRows = [&](const QString &account, const QString &afp) {
+        auto sel = ksb::datasnap::makeRecord<THT2Sel>();
+        sel->Soort = 0;
+        sel->Brs = account;
+        sel->SoortDoc = QStringLiteral("AVFD");
+        sel->Status = -1;
+        sel->Afp = afp;
+        sel->VanDatum = van;
+        sel->TotDatum = tot;
+        std::unique_ptr<TResult> result;
+        auto sets = proxy().B_HT2_Get(sel.get(), result);
+        EXPECT_TRUE(result && result->IsSuccess && sets);
+        auto out = std::make_unique<ksb::memtable::TFDMemTable>();
+        out->CopyStructure(*sets->GetDataSet(QStringLiteral("QRY")));
+        out->Open();
+        out->AppendData(*sets->GetDataSet(QStringLiteral("QRY")));
+        return out;
+    };
+    struct Case {
+        const char *name;
+        int afpStatus;
+        const char *afp; // the window's matching filter
+        int layout;
+    };
+    for (const Case &c : {Case{"every line", 0, "", 0}, Case{"only matched, across", 1, "J", 1},
+                          Case{"only open", 2, "N", 0}}) {
+        SCOPED_TRACE(c.name);
+        const auto rows = windowRows(brs, QLatin1String(c.afp));
+        auto job = historyJob<TAfdrukHTARPars>(2052, QStringLiteral("Historiek Grootboek"), brs);
+        job->AfpStatus = c.afpStatus;
+        job->Layout = c.layout;
+        const Outcome o = run(*job);
+        if (rows->RecordCount() == 0) {
+            EXPECT_EQ(o.status, 99);
+            EXPECT_TRUE(o.errorlog.contains(QStringLiteral("Er zijn geen boekingen"))) << o.errorlog.toStdString();
+            continue;
+        }
+        ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Historiek Grootboek")));
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Periode : %1 - %2").arg(reportDate(van), reportDate(tot))));
+        double debit = 0, credit = 0;
+        for (rows->First(); !rows->Eof(); rows->Next()) {
+            const QString doc = rows->FieldByName(QStringLiteral("doc")).AsString().trimmed();
+            if (doc != QLatin1String("*SCAN*")) {
+                EXPECT_TRUE(o.words.contains(doc)) << doc.toStdString();
+            }
+            debit += rows->FieldByName(QStringLiteral("dbbasis")).AsFloat();
+            credit += rows->FieldByName(QStringLiteral("crbasis")).AsFloat();
+        }
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Totaal ") + brs));
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Totaal (1 rekeningen, %1 boekingen)").arg(rows->RecordCount())))
+            << o.words.toStdString();
+        EXPECT_TRUE(o.words.contains(reportAmount(debit))) << reportAmount(debit).toStdString();
+        EXPECT_TRUE(o.words.contains(reportAmount(credit))) << reportAmount(credit).toStdString();
+        EXPECT_TRUE(o.words.contains(reportAmount(debit - credit))) << "the account's balance";
+    }
+
+    // Every account of the ledger window's selection, each with its own lines.
+    auto job = historyJob<TAfdrukHTARPars>(2052, QStringLiteral("Historiek Grootboek"), brs);
+    job->SoortSel = 1;
+    job->Sel = QStringLiteral("4%");
+    job->SelOp = 1;
+    job->NewPagePerAddress = true;
+    const Outcome o = run(*job);
+    ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+    QSqlQuery accounts = sql(QStringLiteral("SELECT DISTINCT brs FROM doc_lines WHERE dossierid = 1 AND bjnr = 1 AND "
+                                            "brs LIKE '4%' ORDER BY brs"));
+    int count = 0, lines = 0;
+    while (accounts.next()) {
+        const QString account = accounts.value(0).toString().trimmed();
+        const auto rows = windowRows(account, QString());
+        if (rows->RecordCount() == 0)
+            continue;
+        ++count;
+        lines += rows->RecordCount();
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Totaal ") + account)) << account.toStdString();
+    }
+    EXPECT_GT(count, 1);
+    EXPECT_GE(o.pages, count) << "a new page per account";
+    EXPECT_TRUE(o.words.contains(QStringLiteral("Totaal (%1 rekeningen, %2 boekingen)").arg(count).arg(lines)))
+        << o.words.toStdString();
+}
+
+TEST_F(Reports, TheQuantityAndAnalyticHistoriesHoldTheirWindowsRows)
+{
+    const QString brs = busiestAccount(QStringLiteral("6%"));
+    const QVariantList keys = linesOf(brs, 2);
+    ASSERT_EQ(keys.size(), 2);
+    const struct {
+        int line;
+        const char *unit;
+        double aantal;
+    } quantities[] = {{0, "KG", 12.5}, {1, "KG", 7.25}, {1, "L", 3}};
+    for (const auto &qn : quantities)
+        sql(QStringLiteral("INSERT INTO doc_d5 (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, hoev, aantal) "
+                           "VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            keys[qn.line].toList() + QVariantList{QLatin1String(qn.unit), qn.aantal});
+    const struct {
+        int line, volgnr2;
+        const char *arek;
+        double db;
+    } spread[] = {{0, 1, "ADM", 100.25}, {0, 2, "VERK", 50}, {1, 1, "ADM", 33.33}};
+    for (const auto &a : spread)
+        sql(QStringLiteral("INSERT INTO doc_anl (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, volgnr2, brs, "
+                           "plankode, arek, db, comm) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, 'KOST', ?, ?, 'Verdeling')"),
+            keys[a.line].toList() + QVariantList{a.volgnr2, brs, QLatin1String(a.arek), a.db});
+    const auto [van, tot] = yearDates();
+
+    {
+        SCOPED_TRACE("quantities");
+        auto job = historyJob<TAfdrukHTHOEVARPars>(2053, QStringLiteral("HISTORIEK HOEVEELHEDEN"), brs);
+        job->Hoev1 = QStringLiteral("KG");
+        job->Hoev2 = QStringLiteral("L");
+        const Outcome o = run(*job);
+        ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+        for (const QString unit : {QStringLiteral("KG"), QStringLiteral("L")}) {
+            std::unique_ptr<TResult> result;
+            auto sets = proxy().B_HT_GetHoev(brs, unit, QStringLiteral("AVFD"), -1, -1, van, tot, -1, 0, -1, -1, result);
+            ASSERT_TRUE(result && result->IsSuccess && sets);
+            auto *rows = sets->GetDataSet(QStringLiteral("QRY"));
+            double sum = 0;
+            for (rows->First(); !rows->Eof(); rows->Next()) {
+                sum += rows->FieldByName(QStringLiteral("AANTAL")).AsFloat();
+                EXPECT_TRUE(o.words.contains(rows->FieldByName(QStringLiteral("DOC")).AsString().trimmed()));
+            }
+            EXPECT_TRUE(o.words.contains(QStringLiteral("Totaal %1 %2 (%3 boekingen)").arg(brs, unit).arg(rows->RecordCount())))
+                << o.words.toStdString();
+            EXPECT_TRUE(o.words.contains(reportAmount(sum))) << unit.toStdString();
+        }
+        EXPECT_TRUE(o.words.contains(reportAmount(19.75)));
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Totaal (1 rekeningen, 3 boekingen)"))) << o.words.toStdString();
+    }
+    {
+        SCOPED_TRACE("analytic");
+        auto job = historyJob<TAfdrukHTANLPars>(2054, QStringLiteral("ANALYTISCHE HISTORIEK GROOTBOEKREKENING"), brs);
+        job->PlanKode = QStringLiteral("KOST");
+        job->PlanOms = QStringLiteral("Kostenplaatsen");
+        const Outcome o = run(*job);
+        ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+        std::unique_ptr<TResult> result;
+        auto sets = proxy().B_HT_GetAnal(brs, QStringLiteral("AVFD"), QStringLiteral("KOST"), QString(), 0, 0, van, tot,
+                                         -1, 0, -1, -1, result);
+        ASSERT_TRUE(result && result->IsSuccess && sets);
+        auto *rows = sets->GetDataSet(QStringLiteral("QRY"));
+        ASSERT_EQ(rows->RecordCount(), 3);
+        double debit = 0;
+        for (rows->First(); !rows->Eof(); rows->Next()) {
+            debit += rows->FieldByName(QStringLiteral("DBBASIS")).AsFloat();
+            EXPECT_TRUE(o.words.contains(rows->FieldByName(QStringLiteral("OMS")).AsString().trimmed()));
+        }
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Analytisch plan : KOST - Kostenplaatsen")));
+        EXPECT_TRUE(o.words.contains(reportAmount(debit))) << reportAmount(debit).toStdString();
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Totaal (1 rekeningen, 3 boekingen)"))) << o.words.toStdString();
+    }
+}
+
+
+// A relations report as the relations window queues it: the current relation, or every
+// customer of its selection.
+template <class Pars>
+std::unique_ptr<Pars> relationJob(int rnr, const QString &naam, const QString &klnr)
+{
+    auto job = ksb::datasnap::makeRecord<Pars>();
+    job->Initialiseren();
+    job->RNr = rnr;
+    job->RModule = QStringLiteral("KSB");
+    job->RNaam = naam;
+    job->RSoort = 1;
+    job->RDossierOms = QStringLiteral("Demo BV");
+    job->Sa = QStringLiteral("K");
+    job->KL = QStringLiteral("K");
+    job->Klnr = klnr;
+    job->Sel = QStringLiteral("%");
+    job->SoortSel = klnr.isEmpty() ? 1 : 0;
+    job->SoortAdres = -1;
+    job->DocStatus = 0;
+    job->FormatB = QStringLiteral("#,##0.00");
+    return job;
+}
+
+// The customers' selection of the relations window: every customer.
+std::unique_ptr<TADRSel> everyCustomer()
+{
+    auto sel = ksb::datasnap::makeRecord<TADRSel>();
+    sel->Kl = QStringLiteral("K");
+    sel->Sel = QStringLiteral("%");
+    sel->Soort = -1;
+    return sel;
+}
+
+TEST_F(Reports, TheRelationHistoryHoldsTheConsultationsLinesWithThePreviousBalance)
+{
+    QSqlQuery busiest = sql(QStringLiteral("SELECT l.klnr FROM doc_lines l JOIN doc_headers h ON h.dossierid = "
+                                           "l.dossierid AND h.bjnr = l.bjnr AND h.soortdoc = l.soortdoc AND h.dagb = "
+                                           "l.dagb AND h.volgnr = l.volgnr WHERE l.dossierid = 1 AND l.kl = 'K' AND "
+                                           "h.status = 2 GROUP BY l.klnr ORDER BY COUNT(*) DESC LIMIT 1"));
+    ASSERT_TRUE(busiest.next());
+    const QString klnr = busiest.value(0).toString().trimmed();
+    busiest.finish();
+    // The account consultation's history of the customer, definitively booked lines.
+    auto windowRows = [&](double van, double tot) {
+        auto sel = ksb::datasnap::makeRecord<THT1Sel>();
+        sel->Soort = 0;
+        sel->KL = QStringLiteral("K");
+        sel->KLNR = klnr;
+        sel->SoortDoc = QStringLiteral("AVFD");
+        sel->Status = 2;
+        sel->Afp = QString();
+        sel->AfpStatus = -1;
+        sel->VanDatum = van;
+        sel->TotDatum = tot;
+        std::unique_ptr<TResult> result;
+        auto sets = proxy().B_HT1_Get(sel.get(), result);
+        EXPECT_TRUE(result && result->IsSuccess && sets);
+        std::vector<std::tuple<QString, double, double>> rows;
+        auto *t = sets->GetDataSet(QStringLiteral("QRY"));
+        for (t->First(); !t->Eof(); t->Next())
+            rows.emplace_back(t->FieldByName(QStringLiteral("doc")).AsString().trimmed(),
+                              t->FieldByName(QStringLiteral("dbbasis")).AsFloat(),
+                              t->FieldByName(QStringLiteral("crbasis")).AsFloat());
+        return rows;
+    };
+    const auto all = windowRows(-1, -1);
+    ASSERT_GT(all.size(), 2u);
+    {
+        SCOPED_TRACE("the whole history");
+        auto job = relationJob<TAfdrukHTKLPars>(1101, QStringLiteral("HISTORIEK KLANTEN"), klnr);
+        job->VanDatum = -1;
+        job->TotDatum = -1;
+        const Outcome o = run(*job);
+        ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+        double debit = 0, credit = 0;
+        for (const auto &[doc, db, cr] : all) {
+            EXPECT_TRUE(o.words.contains(doc)) << doc.toStdString();
+            debit += db;
+            credit += cr;
+        }
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Klant ") + klnr));
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Totaal (1 klanten/leveranciers)")));
+        EXPECT_TRUE(o.words.contains(reportAmount(debit)) && o.words.contains(reportAmount(credit)))
+            << o.words.toStdString();
+        EXPECT_TRUE(o.words.contains(reportAmount(debit - credit)));
+    }
+    {
+        SCOPED_TRACE("from a date, with the balance before it");
+        QSqlQuery days = sql(QStringLiteral("SELECT DISTINCT h.bdatum FROM doc_lines l JOIN doc_headers h ON "
+                                            "h.dossierid = l.dossierid AND h.bjnr = l.bjnr AND h.soortdoc = l.soortdoc "
+                                            "AND h.dagb = l.dagb AND h.volgnr = l.volgnr WHERE l.dossierid = 1 AND "
+                                            "l.kl = 'K' AND l.klnr = ? AND h.status = 2 ORDER BY h.bdatum"),
+                             {klnr});
+        std::vector<double> dates;
+        while (days.next())
+            dates.push_back(days.value(0).toDouble());
+        // The first booking date with a balance before it.
+        double van = 0, before = 0;
+        for (const double day : dates) {
+            before = 0;
+            for (const auto &[doc, db, cr] : windowRows(-1, day - 1))
+                before += db - cr;
+            van = day;
+            if (std::abs(before) >= 0.005)
+                break;
+        }
+        ASSERT_NE(before, 0);
+        auto job = relationJob<TAfdrukHTKLPars>(1101, QStringLiteral("HISTORIEK KLANTEN"), klnr);
+        job->VanDatum = van;
+        job->TotDatum = -1;
+        job->DrukSaldoVorigePeriodes = true;
+        const Outcome o = run(*job);
+        ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Saldo vorige periodes")));
+        EXPECT_TRUE(o.words.contains(reportAmount(before))) << reportAmount(before).toStdString();
+        double balance = before;
+        for (const auto &[doc, db, cr] : windowRows(van, -1)) {
+            EXPECT_TRUE(o.words.contains(doc)) << doc.toStdString();
+            balance += db - cr;
+        }
+        EXPECT_TRUE(o.words.contains(reportAmount(balance))) << "the balance at the end";
+    }
+}
+
+TEST_F(Reports, TheOpenItemsAndTheAgeingOfTheCustomersAgreeWithTheirConsultations)
+{
+    const double today = ksb::rtl::dateToDateTime(QDate::currentDate());
+    // The open-items consultation of every customer on today.
+    std::unique_ptr<TResult> result;
+    auto sets = proxy().B_OV_KL2(everyCustomer().get(), QStringLiteral("V"), today, -1, -1, 30, 60, 90, 2, 0, result);
+    ASSERT_TRUE(result && result->IsSuccess && sets);
+    auto *open = sets->GetDataSet(QStringLiteral("QRY"));
+    ASSERT_GT(open->RecordCount(), 1);
+    QMap<QString, double> perCustomer;
+    double total = 0, overdue = 0;
+    for (open->First(); !open->Eof(); open->Next()) {
+        const double amount =
+            open->FieldByName(QStringLiteral("dbbasis")).AsFloat() - open->FieldByName(QStringLiteral("crbasis")).AsFloat();
+        perCustomer[open->FieldByName(QStringLiteral("klnr")).AsString().trimmed()] += amount;
+        total += amount;
+        if (open->FieldByName(QStringLiteral("aDagenvv")).AsInteger() > 90)
+            overdue += amount;
+    }
+    {
+        SCOPED_TRACE("open items");
+        auto job = relationJob<TAfdrukOVKLPars>(1102, QStringLiteral("OPENSTAANDE VERRICHTINGEN KLANTEN"), QString());
+        job->BerDatum = today;
+        job->BerWijze = 0;
+        job->MinDagen = -1;
+        const Outcome o = run(*job);
+        ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+        for (auto it = perCustomer.begin(); it != perCustomer.end(); ++it) {
+            EXPECT_TRUE(o.words.contains(QStringLiteral("Totaal ") + it.key())) << it.key().toStdString();
+            EXPECT_TRUE(o.words.contains(reportAmount(it.value()))) << it.key().toStdString();
+        }
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Totaal openstaand (%1 klanten/leveranciers, %2 posten)")
+                                        .arg(perCustomer.size())
+                                        .arg(open->RecordCount())))
+            << o.words.toStdString();
+        EXPECT_TRUE(o.words.contains(reportAmount(total)));
+    }
+    {
+        SCOPED_TRACE("only more than 90 days past due");
+        auto job = relationJob<TAfdrukOVKLPars>(1102, QStringLiteral("OPENSTAANDE VERRICHTINGEN KLANTEN"), QString());
+        job->BerDatum = today;
+        job->MinDagen = 91;
+        const Outcome o = run(*job);
+        if (overdue == 0) {
+            EXPECT_EQ(o.status, 99);
+        } else {
+            ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+            EXPECT_TRUE(o.words.contains(reportAmount(overdue))) << o.words.toStdString();
+        }
+    }
+    {
+        SCOPED_TRACE("ageing");
+        std::unique_ptr<TResult> r;
+        auto lines = proxy().B_OUD_KL_Get(everyCustomer().get(), today, 2, 0, r);
+        ASSERT_TRUE(r && r->IsSuccess && lines);
+        auto *t = lines->GetDataSet(QStringLiteral("QRY"));
+        double ageing = 0;
+        QSet<QString> customers;
+        for (t->First(); !t->Eof(); t->Next()) {
+            ageing += t->FieldByName(QStringLiteral("dbbasis")).AsFloat() - t->FieldByName(QStringLiteral("crbasis")).AsFloat();
+            customers.insert(t->FieldByName(QStringLiteral("klnr")).AsString().trimmed());
+        }
+        for (const int layout : {0, 1}) {
+            auto job = relationJob<TAfdrukOUDKLPars>(1103, QStringLiteral("OUDERDOMSBALANS KLANTEN"), QString());
+            job->BerDatum = today;
+            job->BerWijze = 0;
+            job->MinDagen = -1;
+            job->Layout = layout;
+            const Outcome o = run(*job);
+            ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+            EXPECT_TRUE(o.words.contains(QStringLiteral("Totaal (%1 klanten/leveranciers)").arg(customers.size())))
+                << o.words.toStdString();
+            EXPECT_TRUE(o.words.contains(reportAmount(ageing))) << layout;
+            if (overdue != 0) {
+                EXPECT_TRUE(o.words.contains(reportAmount(overdue))) << "the column past 90 days";
+            }
+        }
+    }
+}
+
+TEST_F(Reports, TheCustomersBalanceAndTurnoverAgreeWithTheirConsultations)
+{
+    const double today = ksb::rtl::dateToDateTime(QDate::currentDate());
+    {
+        SCOPED_TRACE("balance");
+        // Every customer's definitively booked lines up to today, as the consultation lists them.
+        auto sel = ksb::datasnap::makeRecord<THT1Sel>();
+        sel->Soort = 0;
+        sel->KL = QStringLiteral("K");
+        sel->SoortDoc = QStringLiteral("AVFD");
+        sel->Status = 2;
+        sel->Afp = QString();
+        sel->AfpStatus = -1;
+        sel->TotDatum = today;
+        std::unique_ptr<TResult> result;
+        auto sets = proxy().B_HT1_Get(sel.get(), result);
+        ASSERT_TRUE(result && result->IsSuccess && sets);
+        auto *t = sets->GetDataSet(QStringLiteral("QRY"));
+        double debit = 0, credit = 0;
+        QSet<QString> customers;
+        for (t->First(); !t->Eof(); t->Next()) {
+            debit += t->FieldByName(QStringLiteral("dbbasis")).AsFloat();
+            credit += t->FieldByName(QStringLiteral("crbasis")).AsFloat();
+            customers.insert(t->FieldByName(QStringLiteral("klnr")).AsString().trimmed());
+        }
+        ASSERT_GT(customers.size(), 1);
+        auto job = relationJob<TAfdrukKLPars>(1100, QStringLiteral("BALANS KLANTEN"), QString());
+        job->BerDatum = today;
+        const Outcome o = run(*job);
+        ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+        for (const QString &klnr : customers)
+            EXPECT_TRUE(o.words.contains(klnr)) << klnr.toStdString();
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Totaal (%1 klanten/leveranciers) %2 %3 %4")
+                                         .arg(customers.size())
+                                         .arg(reportAmount(debit), reportAmount(credit), reportAmount(debit - credit))))
+            << o.words.toStdString();
+    }
+    {
+        SCOPED_TRACE("turnover");
+        std::unique_ptr<TResult> result;
+        auto sets = proxy().B_GetOmzet_Periode(everyCustomer().get(), true, -1, -1, result);
+        ASSERT_TRUE(result && result->IsSuccess && sets);
+        auto *t = sets->GetDataSet(QStringLiteral("QRY"));
+        double omzet = 0, btw = 0;
+        for (t->First(); !t->Eof(); t->Next()) {
+            omzet += t->FieldByName(QStringLiteral("omzetK")).AsFloat();
+            btw += t->FieldByName(QStringLiteral("btwK")).AsFloat();
+        }
+        ASSERT_GT(omzet, 0);
+        auto job = relationJob<TAfdrukOMZETKLPars>(1105, QStringLiteral("LIJST OMZET/BTW KLANTEN"), QString());
+        job->VanDatum = -1;
+        job->TotDatum = -1;
+        job->Par3S = QStringLiteral("X");
+        job->Par2S = QStringLiteral("X");
+        for (const int detail : {0, 1}) {
+            job->Par2D = detail;
+            const Outcome o = run(*job);
+            ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+            EXPECT_TRUE(o.words.contains(QStringLiteral("Totaal %1 %2 %3")
+                                             .arg(reportAmount(omzet - btw), reportAmount(btw), reportAmount(omzet))))
+                << o.words.toStdString();
+        }
+        // A minimum above every customer's turnover leaves nothing to print.
+        job->Par2S = QStringLiteral("MIN");
+        job->Par1D = omzet + 1;
+        const Outcome none = run(*job);
+        EXPECT_EQ(none.status, 99);
+        EXPECT_TRUE(none.errorlog.contains(QStringLiteral("Er is geen omzet"))) << none.errorlog.toStdString();
+    }
+}
+
+// A VAT print as the VAT documents hub queues it.
+std::unique_ptr<TRPars> vatPrint(int rnr, const QString &naam)
+{
+    auto job = ksb::datasnap::makeRecord<TRPars>();
+    job->RNr = rnr;
+    job->RModule = QStringLiteral("KSB");
+    job->RNaam = naam;
+    job->RSoort = 3;
+    job->RDossierOms = QStringLiteral("Demo BV");
+    job->Par1S = QStringLiteral("#,##0.00");
+    return job;
+}
+
+TEST_F(Reports, TheVatReturnAndListingPrintsHoldWhatTheirWindowsRead)
+{
+    TDOSServerMethodsClient dos(&connection, false);
+    {
+        SCOPED_TRACE("VAT returns");
+        QSqlQuery returns = sql(QStringLiteral("SELECT volgnr FROM btwah WHERE dossierid = 1 ORDER BY volgnr"));
+        QList<int> volgnrs;
+        while (returns.next())
+            volgnrs << returns.value(0).toInt();
+        returns.finish();
+        EXPECT_FALSE(volgnrs.isEmpty());
+        for (const int volgnr : volgnrs) {
+            // The grids as the return window reads them.
+            std::unique_ptr<TResult> result;
+            auto sets = dos.D_Open_aTBL(QStringLiteral("KSBBTWAD"), QStringLiteral("*"),
+                                        QStringLiteral("volgnr=%1").arg(volgnr), QStringLiteral("rooster"), -1, -1, result);
+            ASSERT_TRUE(result && result->IsSuccess && sets);
+            auto *grids = sets->GetDataSet(QStringLiteral("TBL"));
+            ASSERT_GT(grids->RecordCount(), 3);
+            auto job = vatPrint(3010, QStringLiteral("BTW-Aangifte"));
+            job->Par1D = volgnr;
+            const Outcome o = run(*job);
+            ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+            double due = 0, deductible = 0;
+            for (grids->First(); !grids->Eof(); grids->Next()) {
+                const QString rooster = grids->FieldByName(QStringLiteral("rooster")).AsString().trimmed();
+                const double amount = grids->FieldByName(QStringLiteral("bbasis")).AsFloat();
+                EXPECT_TRUE(o.words.contains(QStringLiteral(" %1 ").arg(rooster))) << rooster.toStdString();
+                EXPECT_TRUE(o.words.contains(reportAmount(amount))) << rooster.toStdString();
+                if (QStringList{"54", "55", "56", "57", "61", "63"}.contains(rooster))
+                    due += amount;
+                if (QStringList{"59", "62", "64"}.contains(rooster))
+                    deductible += amount;
+            }
+            const double balance = std::round((due - deductible) * 100) / 100;
+            EXPECT_TRUE(o.words.contains(
+                (balance >= 0 ? QStringLiteral("Te betalen (rooster 71) ") : QStringLiteral("Terug te vorderen (rooster 72) "))
+                + reportAmount(std::abs(balance))))
+                << o.words.toStdString();
+        }
+    }
+    {
+        SCOPED_TRACE("client listing");
+        QSqlQuery listing = sql(QStringLiteral("SELECT jaar FROM btwlh WHERE dossierid = 1 AND kl = 'K' LIMIT 1"));
+        ASSERT_TRUE(listing.next());
+        const int jaar = listing.value(0).toInt();
+        listing.finish();
+        double turnover = 0;
+        bool farmer = false, nihil = false;
+        std::unique_ptr<TResult> result;
+        auto sets = proxy().B_BTWLD_Select(jaar, QStringLiteral("K"), 1, false, turnover, farmer, nihil, result);
+        ASSERT_TRUE(result && result->IsSuccess && sets);
+        auto *lines = sets->GetDataSet(QStringLiteral("BTWLD"));
+        ASSERT_GT(lines->RecordCount(), 1);
+        auto job = vatPrint(3030, QStringLiteral("BTW-Listing %1 (Klanten)").arg(jaar));
+        job->Par1D = jaar;
+        job->Par2S = QStringLiteral("K");
+        job->Par2D = 1; // by name
+        const Outcome o = run(*job);
+        ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+        double omzet = 0;
+        int at = -1;
+        for (lines->First(); !lines->Eof(); lines->Next()) {
+            const QString klnr = lines->FieldByName(QStringLiteral("KLNR")).AsString().trimmed();
+            const int here = o.words.indexOf(klnr);
+            EXPECT_GT(here, at) << "in the window's order " << klnr.toStdString();
+            at = here;
+            omzet += lines->FieldByName(QStringLiteral("OMZET")).AsFloat();
+        }
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Totaal (%1 lijnen) %2").arg(lines->RecordCount()).arg(reportAmount(omzet))))
+            << o.words.toStdString();
+    }
+    {
+        SCOPED_TRACE("IC listing");
+        QSqlQuery listing = sql(QStringLiteral("SELECT volgnr FROM iclh WHERE dossierid = 1 LIMIT 1"));
+        ASSERT_TRUE(listing.next());
+        const int volgnr = listing.value(0).toInt();
+        listing.finish();
+        std::unique_ptr<TResult> result;
+        auto sets = proxy().B_ICLD_Select(volgnr, 3, 1, QString(), result);
+        ASSERT_TRUE(result && result->IsSuccess && sets);
+        auto *lines = sets->GetDataSet(QStringLiteral("ICLD"));
+        ASSERT_GT(lines->RecordCount(), 1);
+        auto job = vatPrint(3020, QStringLiteral("IC-Listing"));
+        job->Par1D = volgnr;
+        const Outcome o = run(*job);
+        ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+        double total = 0;
+        for (lines->First(); !lines->Eof(); lines->Next()) {
+            EXPECT_TRUE(o.words.contains(lines->FieldByName(QStringLiteral("BTWNR")).AsString().trimmed()));
+            total += lines->FieldByName(QStringLiteral("BEDRAG")).AsFloat();
+        }
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Totaal (%1 lijnen) %2").arg(lines->RecordCount()).arg(reportAmount(total))))
+            << o.words.toStdString();
+    }
+    {
+        SCOPED_TRACE("Intrastat");
+        QSqlQuery declaration = sql(QStringLiteral("SELECT jaar, maand, stelsel FROM intrh WHERE dossierid = 1 AND "
+                                                   "stelsel = 29 LIMIT 1"));
+        ASSERT_TRUE(declaration.next());
+        const int jaar = declaration.value(0).toInt(), maand = declaration.value(1).toInt();
+        declaration.finish();
+        std::unique_ptr<TResult> result;
+        auto sets = proxy().B_INTRD_Select(jaar, maand, 29, 1, false, result);
+        ASSERT_TRUE(result && result->IsSuccess && sets);
+        auto *lines = sets->GetDataSet(QStringLiteral("INTRD"));
+        ASSERT_GT(lines->RecordCount(), 1);
+        auto job = vatPrint(3050, QStringLiteral("Intrastat"));
+        job->Par1D = 29;
+        job->Par2D = jaar;
+        job->Par3D = maand;
+        const Outcome o = run(*job);
+        ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+        double waarde = 0;
+        for (lines->First(); !lines->Eof(); lines->Next()) {
+            EXPECT_TRUE(o.words.contains(lines->FieldByName(QStringLiteral("goederencode")).AsString().trimmed()));
+            waarde += lines->FieldByName(QStringLiteral("waarde")).AsFloat();
+        }
+        const QString totalLine = o.words.mid(o.words.indexOf(QStringLiteral("Totaal (")));
+        EXPECT_TRUE(totalLine.startsWith(QStringLiteral("Totaal (%1 lijnen)").arg(lines->RecordCount())))
+            << o.words.toStdString();
+        EXPECT_TRUE(totalLine.contains(reportAmount(waarde))) << totalLine.toStdString();
+    }
+    {
+        SCOPED_TRACE("fiches 281.50");
+        QSqlQuery set = sql(QStringLiteral("SELECT fiche, jaar, jaarvolgnr FROM fiche_h WHERE dossierid = 1 LIMIT 1"));
+        ASSERT_TRUE(set.next());
+        const QString fiche = set.value(0).toString();
+        const int jaar = set.value(1).toInt(), jaarvolgnr = set.value(2).toInt();
+        set.finish();
+        // The fiches and their zones as the fiche-set window reads them.
+        std::unique_ptr<TResult> result;
+        auto sets = proxy().B_FICHE_Getd(fiche, jaar, jaarvolgnr, 0, QStringLiteral("%"), result);
+        ASSERT_TRUE(result && result->IsSuccess && sets);
+        auto *fiches = sets->GetDataSet(QStringLiteral("QRY"));
+        ASSERT_GT(fiches->RecordCount(), 0);
+        QMap<QString, double> zones;
+        for (fiches->First(); !fiches->Eof(); fiches->Next()) {
+            std::unique_ptr<TResult> r;
+            auto z = proxy().B_FICHE_Getd2(fiche, jaar, jaarvolgnr, fiches->FieldByName(QStringLiteral("fichevolgnr")).AsInteger(),
+                                           0, r);
+            ASSERT_TRUE(r && r->IsSuccess && z);
+            auto *rows = z->GetDataSet(QStringLiteral("QRY"));
+            for (rows->First(); !rows->Eof(); rows->Next())
+                zones[rows->FieldByName(QStringLiteral("fzone")).AsString().trimmed()] +=
+                    rows->FieldByName(QStringLiteral("bbasis")).AsFloat();
+        }
+        auto job = ksb::datasnap::makeRecord<TAfdrukFICHESPars>();
+        job->RNr = 3600;
+        job->RModule = QStringLiteral("KSB");
+        job->RNaam = QStringLiteral("FICHES 281.50");
+        job->Fiche = fiche;
+        job->Jaar = jaar;
+        job->JaarVolgnr = jaarvolgnr;
+        job->FicheVolgnr = -1;
+        job->FormatB = QStringLiteral("#,##0.00");
+        const Outcome o = run(*job);
+        ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+        for (fiches->First(); !fiches->Eof(); fiches->Next())
+            EXPECT_TRUE(o.words.contains(fiches->FieldByName(QStringLiteral("naamgem")).AsString().trimmed()));
+        const QString summary = o.words.mid(o.words.indexOf(QStringLiteral("Samenvatting (%1 fiches)").arg(fiches->RecordCount())));
+        ASSERT_FALSE(summary.isEmpty()) << o.words.toStdString();
+        for (auto it = zones.cbegin(); it != zones.cend(); ++it)
+            EXPECT_TRUE(summary.contains(reportAmount(it.value()))) << it.key().toStdString() << " " << summary.toStdString();
+    }
+    // A return or listing that does not exist is a failed job with its reason.
+    for (const auto &[rnr, reason] : {std::pair{3010, "De BTW-aangifte 999 bestaat niet"},
+                                      std::pair{3020, "IC-Listing 999 bestaat niet"},
+                                      std::pair{3030, "BTW-Listing 999 (Klanten) bestaat niet"}}) {
+        auto job = vatPrint(rnr, QStringLiteral("Ontbreekt"));
+        job->Par1D = 999;
+        job->Par2S = QStringLiteral("K");
+        const int archived = reportCount();
+        const Outcome o = run(*job);
+        EXPECT_EQ(o.status, 99) << rnr;
+        EXPECT_TRUE(o.errorlog.contains(QLatin1String(reason))) << o.errorlog.toStdString();
+        EXPECT_EQ(reportCount(), archived);
+    }
+}
+
+// The reports of the fixed-asset register, on the demo with its register.
+class AssetReports : public Reports {
+protected:
+    void install(ksb::standin::StandinServer &s) override
+    {
+        Reports::install(s);
+        ksb::standin::seedAssetsDemo(s);
+    }
+
+    std::unique_ptr<TAfdrukAFStabelPars> assetsJob(int kind)
+    {
+        auto job = ksb::datasnap::makeRecord<TAfdrukAFStabelPars>();
+        job->Initialiseren();
+        job->RNr = 9001;
+        job->RSoort = 6;
+        job->RModule = QStringLiteral("KSB");
+        job->RNaam = kind == 0 ? QStringLiteral("Afschrijvingstabel") : QStringLiteral("Investeringsaftrek");
+        job->RDossierOms = QStringLiteral("Demo BV");
+        job->SoortAfdruk = kind;
+        job->SelBjnr = 1;
+        job->SelTotDatum = yearDates().second;
+        job->SelNiv1 = QStringLiteral("*");
+        job->SelNiv2 = QStringLiteral("*");
+        job->Selstatus = 0;
+        job->FormatB = QStringLiteral("#,##0.00");
+        return job;
+    }
+};
+
+TEST_F(AssetReports, TheDepreciationTableAndTheInvestmentDeductionFollowTheRegister)
+{
+    const auto [van, tot] = yearDates();
+    // The register's investments and depreciation lines, as its window reads them.
+    std::unique_ptr<TResult> result;
+    auto sets = proxy().A_AFSh_Get(QString(), QString(), QStringLiteral("%"), QString(), 0, 1, -1, -1, result);
+    ASSERT_TRUE(result && result->IsSuccess && sets);
+    auto *investments = sets->GetDataSet(QStringLiteral("AFSH"));
+    std::unique_ptr<TResult> linesResult;
+    auto lineSets = proxy().A_AFSd_Get(-999, -999, -999, -1, -1, true, false, linesResult);
+    ASSERT_TRUE(linesResult && linesResult->IsSuccess && lineSets);
+    auto *lines = lineSets->GetDataSet(QStringLiteral("AFSD"));
+    double aanschaf = 0, afgeschreven = 0;
+    int count = 0;
+    for (investments->First(); !investments->Eof(); investments->Next()) {
+        if (investments->FieldByName(QStringLiteral("datumaank")).AsFloat() >= tot + 1)
+            continue;
+        aanschaf += investments->FieldByName(QStringLiteral("bedrag")).AsFloat();
+        ++count;
+    }
+    for (lines->First(); !lines->Eof(); lines->Next())
+        if (lines->FieldByName(QStringLiteral("Datum")).AsFloat() < tot + 1)
+            afgeschreven += lines->FieldByName(QStringLiteral("Bedrag")).AsFloat();
+    ASSERT_GT(count, 1);
+    ASSERT_GT(afgeschreven, 0);
+    {
+        SCOPED_TRACE("depreciation table");
+        const Outcome o = run(*assetsJob(0));
+        ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+        for (investments->First(); !investments->Eof(); investments->Next())
+            EXPECT_TRUE(o.words.contains(investments->FieldByName(QStringLiteral("oms")).AsString().trimmed()));
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Totaal (%1 investeringen) %2").arg(count).arg(reportAmount(aanschaf))))
+            << o.words.toStdString();
+        EXPECT_TRUE(o.words.contains(reportAmount(afgeschreven))) << reportAmount(afgeschreven).toStdString();
+        EXPECT_TRUE(o.words.contains(reportAmount(aanschaf - afgeschreven))) << "the book value";
+    }
+    {
+        SCOPED_TRACE("investment deduction");
+        // The investments of the year with a deduction, as the register lists them.
+        double base = 0, once = 0, spread = 0;
+        int with = 0;
+        for (investments->First(); !investments->Eof(); investments->Next()) {
+            auto f = [&](const char *name) -> ksb::memtable::TField & {
+                return investments->FieldByName(QLatin1String(name));
+            };
+            const double bought = f("datumaank").AsFloat();
+            const bool one = f("isinvaftrek1").AsString() == QLatin1String("J");
+            const bool two = f("isinvaftrek2").AsString() == QLatin1String("J");
+            if (bought < van || bought >= tot + 1 || (!one && !two))
+                continue;
+            ++with;
+            base += f("bedrag").AsFloat();
+            once += one ? std::round(f("bedrag").AsFloat() * f("invaftrek1").AsFloat()) / 100 : 0;
+            spread += two ? std::round(f("bedrag").AsFloat() * f("invaftrek2").AsFloat()) / 100 : 0;
+        }
+        ASSERT_GT(with, 0);
+        const Outcome o = run(*assetsJob(1));
+        ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Totaal (%1 investeringen) %2 %3 %4")
+                                         .arg(with)
+                                         .arg(reportAmount(base), reportAmount(once), reportAmount(spread))))
+            << o.words.toStdString();
+        // A date after the fiscal year, which the dialog only warns about, reports the year.
+        auto late = assetsJob(1);
+        late->SelTotDatum = tot + 40;
+        const Outcome whole = run(*late);
+        ASSERT_EQ(whole.status, 3) << whole.errorlog.toStdString();
+        EXPECT_TRUE(whole.words.contains(QStringLiteral("valt buiten het boekjaar")));
+        EXPECT_TRUE(whole.words.contains(QStringLiteral("Totaal (%1 investeringen) %2").arg(with).arg(reportAmount(base))));
+        // Without any deduction, or for a fiscal year that does not exist, the job fails.
+        sql(QStringLiteral("UPDATE afsh SET isinvaftrek1 = 'N', isinvaftrek2 = 'N' WHERE dossierid = 1"));
+        const Outcome none = run(*assetsJob(1));
+        EXPECT_EQ(none.status, 99);
+        EXPECT_TRUE(none.errorlog.contains(QStringLiteral("geen investeringen met investeringsaftrek")))
+            << none.errorlog.toStdString();
+        auto noYear = assetsJob(0);
+        noYear->SelBjnr = 99;
+        const Outcome missing = run(*noYear);
+        EXPECT_EQ(missing.status, 99);
+        EXPECT_TRUE(missing.errorlog.contains(QStringLiteral("Het boekjaar van het rapport bestaat niet")));
+    }
+}
+
+TEST_F(Reports, ThePeriodicBookingListHoldsThePlannedBookingsOfItsMonths)
+{
+    const QDate first(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+    const QDate last = first.addMonths(11);
+    const double van = ksb::rtl::dateToDateTime(first), tot = ksb::rtl::dateToDateTime(last.addMonths(1).addDays(-1));
+    // The plans window's plans of both kinds and their planning within the months.
+    int bookings = 0;
+    QStringList plans;
+    for (const int soort : {0, 1}) {
+        std::unique_ptr<TResult> result;
+        auto sets = proxy().B_PERJP_Get(0, soort, 0, -1, QString(), QStringLiteral("%"), result);
+        ASSERT_TRUE(result && result->IsSuccess && sets);
+        auto *list = sets->GetDataSet(QStringLiteral("PERJPH"));
+        for (list->First(); !list->Eof(); list->Next()) {
+            const int volgnr = list->FieldByName(QStringLiteral("volgnr")).AsInteger();
+            std::unique_ptr<TResult> r;
+            auto details = proxy().B_PERJP_Get(1, soort, volgnr, -1, QString(), QStringLiteral("%"), r);
+            ASSERT_TRUE(r && r->IsSuccess && details);
+            auto *planning = details->GetDataSet(QStringLiteral("PERJPP"));
+            int inRange = 0;
+            for (planning->First(); !planning->Eof(); planning->Next()) {
+                const double day = planning->FieldByName(QStringLiteral("execdatum")).AsFloat();
+                inRange += day >= van && day < tot + 1 ? 1 : 0;
+            }
+            if (inRange > 0)
+                plans << QStringLiteral("Plan %1 - %2").arg(volgnr).arg(list->FieldByName(QStringLiteral("oms")).AsString().trimmed());
+            bookings += inRange;
+        }
+    }
+    ASSERT_FALSE(plans.isEmpty());
+    auto job = ksb::datasnap::makeRecord<TRPars>();
+    job->RNr = 3700;
+    job->RModule = QStringLiteral("KSB");
+    job->RNaam = QStringLiteral("Periodieke Boekingen");
+    job->RSoort = 3;
+    job->Par1D = first.year() * 100 + first.month();
+    job->Par2D = last.year() * 100 + last.month();
+    job->FormatB = QStringLiteral("#,##0.00");
+    const Outcome o = run(*job);
+    ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+    for (const QString &plan : plans)
+        EXPECT_TRUE(o.words.contains(plan)) << plan.toStdString();
+    EXPECT_TRUE(o.words.contains(QStringLiteral("Totaal (%1 plannen, %2 boekingen").arg(plans.size()).arg(bookings)))
+        << o.words.toStdString();
+    // Months the wrong way round, or a group without plans, fail with their reason.
+    std::swap(job->Par1D, job->Par2D);
+    const Outcome reversed = run(*job);
+    EXPECT_EQ(reversed.status, 99);
+    EXPECT_TRUE(reversed.errorlog.contains(QStringLiteral("periode van de lijst periodieke boekingen is ongeldig")));
+    std::swap(job->Par1D, job->Par2D);
+    job->Par1S = QStringLiteral("GEEN");
+    const Outcome none = run(*job);
+    EXPECT_EQ(none.status, 99);
+    EXPECT_TRUE(none.errorlog.contains(QStringLiteral("geen periodieke boekingen"))) << none.errorlog.toStdString();
+}
+
+TEST_F(Reports, TheOpenInvoicesTopListAndPeriodsTurnoverAgreeWithTheirConsultations)
+{
+    const double today = ksb::rtl::dateToDateTime(QDate::currentDate());
+    // The open-items consultation of every customer, definitively booked documents.
+    auto openLines = [&](double tot) {
+        std::unique_ptr<TResult> result;
+        auto sets = proxy().B_OV_KL2(everyCustomer().get(), QStringLiteral("V"), today, -1, tot, 30, 60, 90, 2, 0, result);
+        EXPECT_TRUE(result && result->IsSuccess && sets);
+        std::pair<int, double> out{0, 0};
+        auto *t = sets->GetDataSet(QStringLiteral("QRY"));
+        for (t->First(); !t->Eof(); t->Next()) {
+            ++out.first;
+            out.second += t->FieldByName(QStringLiteral("dbbasis")).AsFloat() - t->FieldByName(QStringLiteral("crbasis")).AsFloat();
+        }
+        return out;
+    };
+    {
+        SCOPED_TRACE("open invoices");
+        const auto [count, total] = openLines(-1);
+        ASSERT_GT(count, 1);
+        auto job = ksb::datasnap::makeRecord<TAfdrukOVOPars>();
+        job->Initialiseren();
+        job->RNr = 1108;
+        job->RModule = QStringLiteral("KSB");
+        job->KL = QStringLiteral("K");
+        job->BerDatum = today;
+        job->VanDocDatum = -1;
+        job->TotDocDatum = -1;
+        job->MinDagen = -1;
+        job->HTSorted = 3;
+        job->FormatB = QStringLiteral("#,##0.00");
+        const Outcome o = run(*job);
+        ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Totaal (%1 facturen) %2").arg(count).arg(reportAmount(total))))
+            << o.words.toStdString();
+    }
+    {
+        SCOPED_TRACE("open items, extended, invoices up to a date");
+        QSqlQuery dates = sql(QStringLiteral("SELECT MAX(h.fdatum) FROM doc_lines l JOIN doc_headers h ON h.dossierid = "
+                                             "l.dossierid AND h.bjnr = l.bjnr AND h.soortdoc = l.soortdoc AND h.dagb = "
+                                             "l.dagb AND h.volgnr = l.volgnr WHERE l.dossierid = 1 AND l.kl = 'K'"));
+        ASSERT_TRUE(dates.next());
+        const double upTo = dates.value(0).toDouble() - 20;
+        dates.finish();
+        const auto [count, total] = openLines(upTo);
+        auto job = relationJob<TAfdrukOVKL2Pars>(1107, QStringLiteral("OPENSTAANDE VERRICHTINGEN KLANTEN"), QString());
+        job->BerDatum = today;
+        job->BerWijze = 0;
+        job->VanDocDatum = -1;
+        job->TotDocDatum = upTo;
+        job->MinDagen = -1;
+        const Outcome o = run(*job);
+        ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+        const QString totalLine = o.words.mid(o.words.indexOf(QStringLiteral("Totaal openstaand")));
+        EXPECT_TRUE(totalLine.contains(QStringLiteral("klanten/leveranciers, %1 posten)").arg(count))) << totalLine.toStdString();
+        EXPECT_TRUE(totalLine.contains(reportAmount(total))) << totalLine.toStdString();
+    }
+    // The turnover of every customer in a period, as the turnover consultation reads it.
+    auto turnover = [&](double van, double tot) {
+        std::unique_ptr<TResult> result;
+        auto sets = proxy().B_GetOmzet_Periode(everyCustomer().get(), true, van, tot, result);
+        EXPECT_TRUE(result && result->IsSuccess && sets);
+        double omzet = 0;
+        auto *t = sets->GetDataSet(QStringLiteral("QRY"));
+        for (t->First(); !t->Eof(); t->Next())
+            omzet += t->FieldByName(QStringLiteral("omzetK")).AsFloat();
+        return omzet;
+    };
+    const auto [van, tot] = yearDates();
+    {
+        SCOPED_TRACE("top list");
+        const double all = turnover(van, tot);
+        ASSERT_GT(all, 0);
+        auto job = ksb::datasnap::makeRecord<TAfdrukTOPKLPars>();
+        job->Initialiseren();
+        job->RNr = 1106;
+        job->RModule = QStringLiteral("KSB");
+        job->KL = QStringLiteral("K");
+        job->Top = 2;
+        job->VanDatum = van;
+        job->TotDatum = tot;
+        job->FormatB = QStringLiteral("#,##0.00");
+        const Outcome o = run(*job);
+        ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Totaal top 2 (van %1)").arg(reportAmount(all)))) << o.words.toStdString();
+    }
+    {
+        SCOPED_TRACE("turnover over two periods");
+        const double middle = std::floor((van + tot) / 2);
+        auto job = relationJob<TAfdrukOMZET2KLPars>(1104, QStringLiteral("OMZET MEERDERE PERIODES KLANTEN"), QString());
+        for (const auto &[title, from, to] : {std::tuple{"Eerste helft", van, middle}, std::tuple{"Tweede helft", middle + 1, tot}}) {
+            auto period = ksb::datasnap::makeRecord<TPeriode>();
+            period->Titel = QLatin1String(title);
+            period->BeginDat = from;
+            period->EindDat = to;
+            job->PeriodeList->Add(std::move(period));
+        }
+        const double first = turnover(van, middle), second = turnover(middle + 1, tot);
+        const Outcome o = run(*job);
+        ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Eerste helft")) && o.words.contains(QStringLiteral("Tweede helft")));
+        EXPECT_TRUE(o.words.contains(
+            QStringLiteral("%1 %2 %3").arg(reportAmount(first), reportAmount(second), reportAmount(first + second))))
+            << o.words.toStdString();
+    }
+}
 
 TEST_F(Reports, TheJournalPrintListsEveryDocumentOfTheJournalWithItsTotal)
 {
@@ -175,6 +1146,51 @@ TEST_F(Reports, TheJournalPrintListsEveryDocumentOfTheJournalWithItsTotal)
     EXPECT_TRUE(o.text.contains(QStringLiteral("Totaal dagboek (%1 documenten)").arg(rows->RecordCount())))
         << o.text.toStdString();
     EXPECT_TRUE(o.text.contains(reportAmount(total))) << reportAmount(total).toStdString();
+}
+
+TEST_F(Reports, TheJournalPrintShowsEachDocumentsLinesAndAskedForItsVatGrids)
+{
+    const auto [soortdoc, dagb] = busiestJournal();
+    QSqlQuery first = sql(QStringLiteral("SELECT volgnr FROM doc_headers WHERE dossierid = 1 AND bjnr = 1 AND soortdoc = ? "
+                                         "AND dagb = ? AND doc <> '*SCAN*' ORDER BY doc LIMIT 1"),
+                          {soortdoc, dagb});
+    ASSERT_TRUE(first.next());
+    const int volgnr = first.value(0).toInt();
+    first.finish();
+    // The document's lines and grids as the entry window reads them (KSBDOCD2, KSBDOCD3).
+    QSqlQuery lines = sql(QStringLiteral("SELECT brs, SUM(CASE WHEN dbbasis = 0 AND crbasis = 0 THEN db ELSE dbbasis END), "
+                                         "SUM(CASE WHEN dbbasis = 0 AND crbasis = 0 THEN cr ELSE crbasis END) FROM doc_lines "
+                                         "WHERE dossierid = 1 AND bjnr = 1 AND soortdoc = ? AND dagb = ? AND volgnr = ? "
+                                         "GROUP BY brs"),
+                          {soortdoc, dagb, volgnr});
+    QStringList expected;
+    while (lines.next()) {
+        const double db = lines.value(1).toDouble(), cr = lines.value(2).toDouble();
+        expected << lines.value(0).toString().trimmed() + u' '
+                        + (std::abs(db) >= 0.005 ? reportAmount(db) : reportAmount(cr));
+    }
+    lines.finish();
+    ASSERT_GT(expected.size(), 1);
+    QSqlQuery grids = sql(QStringLiteral("SELECT rooster, SUM(bbasis) FROM doc_grids WHERE dossierid = 1 AND bjnr = 1 AND "
+                                         "soortdoc = ? AND dagb = ? AND volgnr = ? GROUP BY rooster"),
+                          {soortdoc, dagb, volgnr});
+    QStringList gridTexts;
+    while (grids.next())
+        gridTexts << QStringLiteral("%1 : %2").arg(grids.value(0).toString().trimmed(), reportAmount(grids.value(1).toDouble()));
+    grids.finish();
+    auto job = journalJob(0, soortdoc, dagb);
+    job->GroupD2 = true;
+    job->Druk_d3 = true;
+    const Outcome o = run(*job);
+    ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+    for (const QString &line : expected) {
+        const QString brs = line.section(u' ', 0, 0), amount = line.section(u' ', 1);
+        const int at = o.words.indexOf(QStringLiteral(" ") + brs + u' ');
+        ASSERT_GE(at, 0) << brs.toStdString();
+        EXPECT_TRUE(o.words.indexOf(amount, at) >= 0) << line.toStdString();
+    }
+    for (const QString &grid : gridTexts)
+        EXPECT_TRUE(o.words.contains(grid)) << grid.toStdString() << " " << o.words.left(2000).toStdString();
 }
 
 TEST_F(Reports, TheJournalPrintPerMonthHasMonthlySubtotals)
@@ -478,6 +1494,30 @@ TEST_F(Reports, AReportThatCannotBeMadeFailsWithItsReasonAndLeavesNoFile)
         const Outcome o = run(*pars);
         EXPECT_EQ(o.status, 99);
         EXPECT_TRUE(o.errorlog.contains(QLatin1String(c.reason))) << o.errorlog.toStdString();
+        EXPECT_EQ(reportCount(), archived);
+    }
+
+    // The account histories without the account, the unit or the plan they print.
+    std::vector<std::pair<std::unique_ptr<TRPars>, QString>> histories;
+    histories.emplace_back(historyJob<TAfdrukHTARPars>(2052, QStringLiteral("Historiek Grootboek"), QString()),
+                           QStringLiteral("Er is geen grootboekrekening gekozen"));
+    histories.emplace_back(historyJob<TAfdrukHTARPars>(2052, QStringLiteral("Historiek Grootboek"), QStringLiteral("999999")),
+                           QStringLiteral("Grootboekrekening 999999 bestaat niet"));
+    histories.emplace_back(historyJob<TAfdrukHTHOEVARPars>(2053, QStringLiteral("HISTORIEK HOEVEELHEDEN"), busiestAccount()),
+                           QStringLiteral("Er is geen hoeveelheid gekozen"));
+    histories.emplace_back(
+        historyJob<TAfdrukHTANLPars>(2054, QStringLiteral("ANALYTISCHE HISTORIEK GROOTBOEKREKENING"), busiestAccount()),
+        QStringLiteral("Er is geen analytisch plan gekozen"));
+    auto unbooked = historyJob<TAfdrukHTANLPars>(2054, QStringLiteral("ANALYTISCHE HISTORIEK GROOTBOEKREKENING"),
+                                                 busiestAccount());
+    unbooked->PlanKode = QStringLiteral("PROJ");
+    histories.emplace_back(std::move(unbooked), QStringLiteral("Er zijn geen analytische boekingen van plan PROJ"));
+    for (auto &[pars, reason] : histories) {
+        SCOPED_TRACE(reason.toStdString());
+        const int archived = reportCount();
+        const Outcome o = run(*pars);
+        EXPECT_EQ(o.status, 99);
+        EXPECT_TRUE(o.errorlog.contains(reason)) << o.errorlog.toStdString();
         EXPECT_EQ(reportCount(), archived);
     }
 }
