@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
 
 using ksb::rtl::dateToDateTime;
 using ksb::session::RelationReport;
@@ -200,6 +201,12 @@ TEST_F(RelationReportDialogsTest, EachDialogFillsItsJobAndTheReportIsArchived)
          },
          {{"KL", "K"}, {"Top", 14}, {"VanDatum", -1}}},
     };
+    // On the work date in May, the ageing past 15 days, the extended open items booked
+    // since March, the turnover of relations without VAT above 2 500.50 and the suppliers'
+    // open invoices may find nothing in the demo; every other report has rows.
+    const QSet<QString> mayFindNothing{QStringLiteral("ageing"), QStringLiteral("open items extended"),
+                                       QStringLiteral("turnover/VAT list, both ends open"),
+                                       QStringLiteral("open invoices of suppliers")};
     int archived = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -224,15 +231,13 @@ TEST_F(RelationReportDialogsTest, EachDialogFillsItsJobAndTheReportIsArchived)
         if (outcome.value(0).startsWith(QLatin1String("99 "))) {
             EXPECT_TRUE(pdf.isEmpty());
             EXPECT_GT(outcome.value(0).size(), 4) << "a failure names its reason";
+            EXPECT_TRUE(mayFindNothing.contains(QLatin1String(c.name))) << outcome.value(0).toStdString();
         } else {
             EXPECT_EQ(pdf, QStringList{QStringLiteral("%PDF-")}) << outcome.value(0).toStdString();
             ++archived;
         }
     }
-    // On the work date in May, the ageing past 15 days, the extended open items booked
-    // since March, the turnover of relations without VAT above 2 500.50 and the suppliers'
-    // open invoices find nothing in the demo.
-    EXPECT_EQ(archived, int(std::size(cases)) - 4);
+    EXPECT_GE(archived, int(std::size(cases)) - int(mayFindNothing.size()));
     EXPECT_TRUE(messages().isEmpty());
 }
 
