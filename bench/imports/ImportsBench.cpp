@@ -21,6 +21,7 @@
 #include "DMForm.h"
 #include "Documents.h"
 #include "Imports.h"
+#include "Ratio.h"
 #include "Relations.h"
 #include "ServerMethods.h"
 #include "TFDJSONDataSets.h"
@@ -132,46 +133,60 @@ Fixture &fixture()
     return f;
 }
 
-void BM_Step1(benchmark::State &state)
+// Step 1 once: the workbook read into the purchase table, with its log.
+void step1()
 {
     Fixture &f = fixture();
-    for (auto _ : state) {
-        f.sheetForm->NextStap = 1;
-        benchmark::DoNotOptimize(f.sheetForm->Stap1());
-    }
-    state.counters["rows"] = f.sheetForm->CDSdoca.RecordCount();
+    f.sheetForm->NextStap = 1;
+    benchmark::DoNotOptimize(f.sheetForm->Stap1());
+}
+
+// The cells step 1 reads, as text.
+void readSheet()
+{
+    static const QStringList columns = [] {
+        QStringList c;
+        for (char letter = 'A'; letter <= 'Z'; ++letter)
+            c << QString(QChar(letter));
+        for (int n = 26; n < 46; ++n)
+            c << QStringLiteral("A%1").arg(QChar(u'A' + n - 26));
+        return c;
+    }();
+    ksb::office::XlsxReader reader(fixture().workbook);
+    qsizetype chars = 0;
+    for (int row = 2; row <= kDocuments + 2; ++row)
+        for (const QString &c : columns)
+            chars += reader.cell(row, c).size();
+    benchmark::DoNotOptimize(chars);
+}
+
+void openReview()
+{
+    Fixture &f = fixture();
+    f.review->LeesDocumenten(-1);
+    f.review->GRIDh->viewport()->repaint();
+}
+
+void BM_Step1(benchmark::State &state)
+{
+    for (auto _ : state)
+        step1();
+    state.counters["rows"] = fixture().sheetForm->CDSdoca.RecordCount();
 }
 BENCHMARK(BM_Step1)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->UseRealTime();
 
-// The cells step 1 reads, as text.
 void BM_ReadSheet(benchmark::State &state)
 {
-    Fixture &f = fixture();
-    QStringList columns;
-    for (const char *c : {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R",
-                          "S", "T", "U", "V", "W", "X", "Y", "Z"})
-        columns << QLatin1String(c);
-    for (int n = 26; n < 46; ++n)
-        columns << QStringLiteral("A%1").arg(QChar(u'A' + n - 26));
-    for (auto _ : state) {
-        ksb::office::XlsxReader reader(f.workbook);
-        qsizetype chars = 0;
-        for (int row = 2; row <= kDocuments + 2; ++row)
-            for (const QString &c : columns)
-                chars += reader.cell(row, c).size();
-        benchmark::DoNotOptimize(chars);
-    }
+    for (auto _ : state)
+        readSheet();
 }
 BENCHMARK(BM_ReadSheet)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->UseRealTime();
 
 void BM_OpenReview(benchmark::State &state)
 {
-    Fixture &f = fixture();
-    for (auto _ : state) {
-        f.review->LeesDocumenten(-1);
-        f.review->GRIDh->viewport()->repaint();
-    }
-    state.counters["rows"] = f.review->CDSh.RecordCount();
+    for (auto _ : state)
+        openReview();
+    state.counters["rows"] = fixture().review->CDSh.RecordCount();
 }
 BENCHMARK(BM_OpenReview)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->UseRealTime();
 
@@ -180,6 +195,14 @@ void BM_DecodeDataset(benchmark::State &state)
     ksb::bench::decodeDataset(state, fixture().answer);
 }
 BENCHMARK(BM_DecodeDataset)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->UseRealTime();
+
+// Both goals with both sides in one state: step 1 at most twice reading the sheet, the
+// review's own work (the client thread; the stand-in's query runs on its threads) at most
+// three times decoding its answer.
+const bool step1Goal = ksb::bench::registerRatio({"spreadsheet import step 1 / reading the sheet", 2.0, readSheet, step1, 7});
+const bool reviewGoal = ksb::bench::registerRatio({"import file review opening / decode (CPU)", 3.0,
+    [] { benchmark::DoNotOptimize(ksb::datasnap::TFDJSONDataSets::fromJson(fixture().answer)); }, openReview, 9, 1, 1,
+    ksb::bench::RatioClock::ThreadCpu});
 
 } // namespace
 
