@@ -49,6 +49,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <functional>
+
 using namespace ClientVar;
 using ksb::assets::amountText;
 using ksb::assets::plainButton;
@@ -68,6 +70,22 @@ double number(const TFDMemTable &t, const char *field)
 {
     const auto *f = t.FindField(QLatin1String(field));
     return f && !f->IsNull() ? f->AsFloat() : 0;
+}
+
+// The cells of a numeric field of the rows being calculated, 0 where null, absent or of
+// another type.
+std::function<double(size_t)> numbersOf(const ksb::memtable::TCalcRows &rows, const ksb::memtable::TField *f)
+{
+    if (f && f->DataType() == FieldType::Integer) {
+        const auto v = rows.integers(*f);
+        return [v](size_t r) { return double(v[r]); };
+    }
+    if (f && (f->DataType() == FieldType::Float || f->DataType() == FieldType::Currency
+              || f->DataType() == FieldType::Date || f->DataType() == FieldType::DateTime)) {
+        const auto v = rows.numbers(*f);
+        return [v](size_t r) { return v[r]; };
+    }
+    return [](size_t) { return 0.0; };
 }
 
 QString ampersands(const QString &s)
@@ -109,11 +127,19 @@ TAFSMainForm::TAFSMainForm(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
 
     CDSh.AddCalcField(QStringLiteral("CFstatus"), FieldType::String, 30);
     CDSh.AddCalcField(QStringLiteral("CFdla"), FieldType::String, 20);
-    CDSh.SetOnCalcFields([](TFDMemTable &t) {
-        const int s = int(number(t, "STATUS"));
-        t.FieldByName(QStringLiteral("CFstatus")).SetAsString(s >= 0 && s <= 3 ? QLatin1String(kStatusTexts[s]) : QString());
-        const double dla = number(t, "DLA");
-        t.FieldByName(QStringLiteral("CFdla")).SetAsString(dla != 0 ? shortDate(dla) : QStringLiteral("(Nooit)"));
+    // A column at a time: the register lists thousands of investments, and looking their
+    // fields up by name for every row cost more than the texts themselves.
+    CDSh.SetOnCalcColumns([this](ksb::memtable::TCalcRows &rows) {
+        const auto status = numbersOf(rows, CDSh.FindField(QStringLiteral("STATUS")));
+        const auto dla = numbersOf(rows, CDSh.FindField(QStringLiteral("DLA")));
+        auto statusOut = rows.textWriter(CDSh.FieldByName(QStringLiteral("CFstatus")));
+        auto dlaOut = rows.textWriter(CDSh.FieldByName(QStringLiteral("CFdla")));
+        for (size_t r = rows.begin(); r < rows.end(); ++r) {
+            const int s = int(status(r));
+            statusOut.set(r, s >= 0 && s <= 3 ? QString::fromLatin1(kStatusTexts[s]) : QString());
+            const double day = dla(r);
+            dlaOut.set(r, day != 0 ? shortDate(day) : QStringLiteral("(Nooit)"));
+        }
     });
     CDSd.AddCalcField(QStringLiteral("CFdoc"), FieldType::String, 30);
     CDSd.AddCalcField(QStringLiteral("CFaantal"), FieldType::String, 40);
