@@ -5,6 +5,7 @@
 #include "DateTime.h"
 #include "IniFile.h"
 #include "SessionSettings.h"
+#include "UBLInvoice21.h"
 #include "UploadClient.h"
 
 #include <QBuffer>
@@ -13,7 +14,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QXmlStreamReader>
 
 namespace ksb::connectors {
 
@@ -58,17 +58,21 @@ QDate limitDate(const QString &text)
     return ksb::rtl::toQDate(ksb::rtl::StrToDate(t));
 }
 
-// The root of a UBL invoice (or credit note); anything else is no document to upload.
+// A UBL invoice (or credit note) as the binding reads received documents; anything else
+// is no document to upload.
 bool isUblDocument(const QByteArray &content, bool invoice)
 {
-    QXmlStreamReader xml(content);
-    while (!xml.atEnd() && !xml.isStartElement())
-        xml.readNext();
-    if (!xml.isStartElement())
+    try {
+        auto document = TXMLDocument::Create();
+        document->LoadFromBytes(content);
+        if (invoice)
+            GetInvoice(document);
+        else
+            GetCreditNote(document);
+        return true;
+    } catch (const std::exception &) {
         return false;
-    const QString root = invoice ? QStringLiteral("Invoice") : QStringLiteral("CreditNote");
-    return xml.name() == root
-        && xml.namespaceUri() == QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:%1-2").arg(root);
+    }
 }
 
 } // namespace
