@@ -527,11 +527,7 @@ TANL1020Form::TANL1020Form(TDMForm *dm, QWidget *owner) : QDialog(owner), m_dm(d
     setWindowTitle(QStringLiteral("Toevoegen Analytische Verdeling"));
     PANELscale = ksb::analytics::scalePanel(this, 480, 320);
     auto *v = new QVBoxLayout(PANELscale);
-    LBLplanh = new QLabel(QStringLiteral("(Analytisch Plan)"), PANELscale);
-    LBLplanh->setObjectName(QStringLiteral("LBLplanh"));
-    QFont bold = LBLplanh->font();
-    bold.setBold(true);
-    LBLplanh->setFont(bold);
+    LBLplanh = ksb::analytics::planHeading(PANELscale, QStringLiteral("(Analytisch Plan)"));
     v->addWidget(LBLplanh);
     auto *f = new QFormLayout;
     EDarek = new QLineEdit(QStringLiteral("0"), PANELscale);

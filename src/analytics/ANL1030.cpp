@@ -38,12 +38,7 @@ TANL1030Form::TANL1030Form(TDMForm *dm, QWidget *owner) : QDialog(owner), m_dm(d
     setWindowTitle(QStringLiteral("Selectie Grootboekrekeningen"));
     PANELscale = ksb::analytics::scalePanel(this, 560, 480);
     auto *v = new QVBoxLayout(PANELscale);
-    LBLplanh = new QLabel(PANELscale);
-    LBLplanh->setObjectName(QStringLiteral("LBLplanh"));
-    QFont bold = LBLplanh->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.2);
-    LBLplanh->setFont(bold);
+    LBLplanh = ksb::analytics::planHeading(PANELscale, QString(), 1.2);
     v->addWidget(LBLplanh);
     auto *model = new ksb::memtable::TableModel(
         &CDSh,

@@ -87,12 +87,7 @@ TANL1040Form::TANL1040Form(TDMForm *dm, QWidget *owner) : QDialog(owner), m_dm(d
     setWindowTitle(QStringLiteral("Beheer Boekingsvoorstellen"));
     PANELscale = ksb::analytics::scalePanel(this, 680, 520);
     auto *v = new QVBoxLayout(PANELscale);
-    LBLplanh = new QLabel(PANELscale);
-    LBLplanh->setObjectName(QStringLiteral("LBLplanh"));
-    QFont bold = LBLplanh->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.2);
-    LBLplanh->setFont(bold);
+    LBLplanh = ksb::analytics::planHeading(PANELscale, QString(), 1.2);
     v->addWidget(LBLplanh);
     auto *f = new QFormLayout;
     CBsoortdoc = new QComboBox(PANELscale);

@@ -4,6 +4,7 @@
 #include "ClientVar.h"
 #include "WindowKit.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -24,6 +25,18 @@ QWidget *scalePanel(QWidget *window, int width, int height)
     panel->setObjectName(QStringLiteral("PANELscale"));
     outer->addWidget(panel);
     return panel;
+}
+
+QLabel *planHeading(QWidget *parent, const QString &text, double grow)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QStringLiteral("LBLplanh"));
+    QFont bold = label->font();
+    bold.setBold(true);
+    if (grow != 1.0)
+        bold.setPointSizeF(bold.pointSizeF() * grow);
+    label->setFont(bold);
+    return label;
 }
 
 QPushButton *plainButton(QWidget *parent, const char *name, const QString &caption)
