@@ -39,6 +39,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <map>
 
 using namespace ClientVar;
@@ -328,6 +329,9 @@ TKSB0004Form::TKSB0004Form(TDMForm *dm, QWidget *owner)
     AniIndicator->setVisible(false);
     AniIndicator->setEnabled(false);
 
+    // The design size, at which the order grid's twelve columns fit; the stored position
+    // replaces it, and both are taken at the user's scale.
+    resize(1360, 760);
     if (m_dm)
         m_dm->LoadPosition(QStringLiteral("KSB0004"), this);
     ksb::connectors::loadTeamleaderSettings(ParFolder);
@@ -530,6 +534,7 @@ void TKSB0004Form::buildBillitPage()
     CDSbillit.Open();
     GRIDb = ksb::connectors::grid(TIstap2, "GRIDb", &CDSbillit, kBillitColumns);
     StyleDataGrid(GRIDb, 3);
+    FitBillitColumns();
     gridColumn->addWidget(GRIDb, 1);
     BTNb2_delete = ksb::connectors::iconButton(TIstap2, "BTNb2_delete", "delete.svg", QStringLiteral("Document verwijderen uit de lijst"));
     gridColumn->addWidget(BTNb2_delete, 0, Qt::AlignLeft);
@@ -553,7 +558,7 @@ void TKSB0004Form::buildBillitPage()
     auto *rightPanel = new QWidget(TIstap2);
     rightPanel->setLayout(right);
     right->setContentsMargins(0, 0, 0, 0);
-    rightPanel->setMaximumWidth(290);
+    rightPanel->setMaximumWidth(260);
     body2->addWidget(rightPanel, 1);
     s2->addLayout(body2, 1);
     auto *foot2 = new QHBoxLayout;
@@ -1096,6 +1101,19 @@ void TKSB0004Form::loadOrders(const QByteArray &stream)
     CDSbillit.Open();
     CDSbillit.AppendData(std::move(rows));
     CDSbillit.First();
+    FitBillitColumns();
+}
+
+void TKSB0004Form::FitBillitColumns()
+{
+    // Every column but the stretched Billit name is as wide as its heading and its widest
+    // value, a long name cut at 160: all twelve fit beside the memos at the window's size.
+    for (int i = 0; i < int(kBillitColumns.size()); ++i) {
+        if (i == 3)
+            continue;
+        GRIDb->resizeColumnToContents(i);
+        GRIDb->setColumnWidth(i, std::min(GRIDb->columnWidth(i), 160));
+    }
 }
 
 void TKSB0004Form::RefreshBillitCheck(int pRecNo)
@@ -1235,6 +1253,11 @@ void TKSB0004Form::keyReleaseEvent(QKeyEvent *event)
 void TKSB0004Form::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
+    // The content at the user's scale; the two pages need a width of 1150 beside each other.
+    if (UserSchaal > 0)
+        ksb::ui::applyUserScale(PANELscale, UserSchaal);
+    if (width() < 1150)
+        resize(1150, height());
     if (m_running)
         AniIndicator->move((width() - AniIndicator->width()) / 2, (height() - AniIndicator->height()) / 2);
 }

@@ -171,6 +171,7 @@ private:
     void CBb_dagbChange();
     void DSRbillitDataChange();
     void loadOrders(const QByteArray &stream);
+    void FitBillitColumns();
     void setRunning(bool running);
     void startTeamleader(TGetDocumentsThread *thread, void (TKSB0004Form::*terminate)());
     void startBillit(TBillitThread *thread);

@@ -4,6 +4,7 @@
 // relation actions of step 2 and the booking with its report.
 #include "DemoDossierFixture.h"
 
+#include "Answers.h"
 #include "Billit.h"
 #include "BillitLogin.h"
 #include "ClientVar.h"
@@ -26,6 +27,7 @@
 #include <QTemporaryDir>
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QComboBox>
 #include <QDate>
 #include <QDesktopServices>
@@ -198,7 +200,7 @@ protected:
         const int year = QDate::currentDate().year();
         EXPECT_TRUE(opener->entry(window.get(), QStringLiteral("StelIn"),
             { ksb::rtl::dateToDateTime(QDate(year, 1, 1)), ksb::rtl::dateToDateTime(QDate(year, 12, 31)), QLatin1String(kind) }));
-        window->resize(1200, 760);
+        window->resize(1360, 760);
         window->show();
         return window.get();
     }
@@ -333,6 +335,76 @@ TEST_F(InvoiceImport, TeamleaderLoginRefusedOrMissingSettingsShowWhy)
     EXPECT_TRUE(messages().value(0).startsWith(QLatin1String("De Redirect URL moet een adres op deze computer zijn")));
 }
 
+TEST_F(InvoiceImport, ImportWithoutAScanJournalToBookInAsksForOneAndUploadsNothing)
+{
+    // No sales journal has a scan journal: both journal boxes stay empty.
+    column(QStringLiteral("UPDATE dagboeken SET scandagb = '' WHERE dossierid = 1 AND soortdoc = 'V'"));
+    ASSERT_TRUE(dm->LeesBJtabellen(true, false, false, false, false));
+    TKSB0004Form &w = *open();
+    ASSERT_EQ(w.CBdagbVF->count(), 0);
+    list(w);
+    w.FNodeVF->child(0)->setCheckState(0, Qt::Checked);
+    ASSERT_TRUE(w.BTNImporteren->isEnabled());
+    const int before = column(QStringLiteral("SELECT count(*) FROM doc_headers WHERE dossierid = 1")).value(0).toInt();
+    messages();
+    QTest::mouseClick(w.BTNImporteren, Qt::LeftButton);
+    EXPECT_EQ(messages(), QStringList { QStringLiteral("Kies eerst de dagboeken voor facturen en creditnota's") });
+    EXPECT_FALSE(w.IsRunning());
+    EXPECT_EQ(column(QStringLiteral("SELECT count(*) FROM doc_headers WHERE dossierid = 1")).value(0).toInt(), before);
+    EXPECT_EQ(w.FNodeVF->child(0)->checkState(0), Qt::Checked) << "the choice stays for when a journal is set";
+}
+
+// The Billit worker's failures reach the user as failures with their text: the server
+// gone before the fetch, a refused booking and an answer that cannot be read.
+TEST_F(InvoiceImport, TheBillitWorkerReportsAFailingServerAsAFailureWithItsText)
+{
+    TKSB0004Form &w = *open();
+    QTest::mouseClick(w.BTNb1_ophalen, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !w.IsRunning(); }, 20000));
+    ASSERT_EQ(w.PCbillit->currentWidget(), w.TIstap2) << messages().join(QLatin1Char('|')).toStdString();
+    Presenter::instance().answerAlways(QStringLiteral("MessageBoxForm"), [](QDialog &d) { d.done(6); });
+
+    const struct {
+        const char *what;
+        ksb::standin::Handler booking;
+        const char *shown;
+    } faults[] = {
+        { "refused",
+            [](ksb::standin::Call &c) { c.setRecord(c.resultOrdinal(), *ksb::standin::failure(QStringLiteral("Het boekjaar is afgesloten"))); },
+            "Het boekjaar is afgesloten" },
+        { "unreadable", [](ksb::standin::Call &c) { c.setRaw(c.resultOrdinal(), "[1, 2]"); }, "could not be read" },
+    };
+    const int before = column(QStringLiteral("SELECT count(*) FROM doc_headers WHERE dossierid = 1")).value(0).toInt();
+    for (const auto &fault : faults) {
+        SCOPED_TRACE(fault.what);
+        server->addHandler(QStringLiteral("B_BILLIT_BookDocuments"), fault.booking);
+        messages();
+        QTest::mouseClick(w.BTNb_importeren, Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return !w.IsRunning(); }, 20000));
+        const QStringList shown = messages();
+        ASSERT_EQ(shown.size(), 2) << shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(shown.value(1).startsWith(QLatin1String("FOUT : bij ophalen/boeken documenten"))) << shown.value(1).toStdString();
+        EXPECT_TRUE(shown.value(1).contains(QLatin1String(fault.shown))) << shown.value(1).toStdString();
+        EXPECT_EQ(w.PCbillit->currentWidget(), w.TIstap2) << "back on step 2, the orders kept";
+        EXPECT_TRUE(w.MEMOresult->toPlainText().isEmpty());
+        EXPECT_GT(w.CDSbillit.RecordCount(), 0);
+    }
+    EXPECT_EQ(column(QStringLiteral("SELECT count(*) FROM doc_headers WHERE dossierid = 1")).value(0).toInt(), before);
+
+    // The server gone: the worker's gate has no proxy, and the fetch stays on step 1.
+    QTest::mouseClick(w.BTNb_terugnaar1, Qt::LeftButton);
+    server->stop();
+    dm->FDSconnection->Close();
+    messages();
+    QTest::mouseClick(w.BTNb1_ophalen, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !w.IsRunning(); }, 20000));
+    const QStringList shown = messages();
+    ASSERT_EQ(shown.size(), 1) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shown.value(0).startsWith(QLatin1String("FOUT : bij ophalen/boeken documenten\n\nGeen verbinding met de server.")))
+        << shown.value(0).toStdString();
+    EXPECT_EQ(w.PCbillit->currentWidget(), w.TIstap1);
+}
+
 TEST_F(InvoiceImport, TheBillitWizardFetchesChecksAndBooksOrders)
 {
     TKSB0004Form &w = *open();
@@ -379,6 +451,7 @@ TEST_F(InvoiceImport, TheBillitWizardFetchesChecksAndBooksOrders)
     EXPECT_TRUE(verdicts.contains(nr(103) + QStringLiteral("=Toevoegen")));
     EXPECT_TRUE(verdicts.contains(nr(104) + QStringLiteral("=Fout!")));
     keepPicture(w, "billit-step2");
+    EXPECT_LE(w.GRIDb->horizontalHeader()->length(), w.GRIDb->viewport()->width()) << "all twelve columns fit at the window's size";
 
     // Add the new customer: the re-check finds it.
     ASSERT_TRUE(w.CDSbillit.Locate(QStringLiteral("OrderNumber"), nr(103)));
