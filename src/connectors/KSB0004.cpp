@@ -1134,25 +1134,40 @@ void TKSB0004Form::RefreshBillitCheck(int pRecNo)
     ksb::connectors::showCurrent(GRIDb, CDSbillit);
 }
 
-void TKSB0004Form::SaveBillitRelation(const QString &pActie)
+namespace {
+
+// The relation of the current order row as the columns with that prefix hold it ("B_" as
+// Billit has it, "QV_" as the dossier has it), of the order's kind; the number is the
+// caller's.
+std::pair<std::unique_ptr<TADR>, std::unique_ptr<TADRContact>> orderRelation(const ksb::memtable::TFDMemTable &t,
+    const QString &prefix, const QString &nameColumn)
 {
     auto adr = ksb::datasnap::makeRecord<TADR>();
     auto contact = ksb::datasnap::makeRecord<TADRContact>();
-    adr->KL = str(CDSbillit, "B_Kl");
-    adr->KLNR = pActie == QLatin1String("I") ? QString() : str(CDSbillit, "QV_Klnr");
-    adr->Naam1 = str(CDSbillit, "B_Naam");
-    adr->Adres = str(CDSbillit, "B_Adres");
-    adr->PC = str(CDSbillit, "B_Pc");
-    adr->GEM = str(CDSbillit, "B_Gem");
-    adr->ISOLand = str(CDSbillit, "B_ISOLand");
-    adr->BTWp = str(CDSbillit, "B_BTWp");
-    adr->BtwNr = str(CDSbillit, "B_BTWnr");
+    const auto f = [&t, &prefix](const char *name) { return t.FieldByName(prefix + QLatin1String(name)).AsString().trimmed(); };
+    adr->KL = str(t, "B_Kl");
+    adr->Naam1 = t.FieldByName(prefix + nameColumn).AsString().trimmed();
+    adr->Adres = f("Adres");
+    adr->PC = f("Pc");
+    adr->GEM = f("Gem");
+    adr->ISOLand = f("ISOLand");
+    adr->BTWp = f("BTWp");
+    adr->BtwNr = f("BTWnr");
     contact->KL = adr->KL;
+    contact->TelNr = f("Telnr");
+    contact->FaxNr = f("Faxnr");
+    contact->GsmNr = f("Gsmnr");
+    contact->EmailAdres = f("Emailadres");
+    return { std::move(adr), std::move(contact) };
+}
+
+} // namespace
+
+void TKSB0004Form::SaveBillitRelation(const QString &pActie)
+{
+    auto [adr, contact] = orderRelation(CDSbillit, QStringLiteral("B_"), QStringLiteral("Naam"));
+    adr->KLNR = pActie == QLatin1String("I") ? QString() : str(CDSbillit, "QV_Klnr");
     contact->KLnr = adr->KLNR;
-    contact->TelNr = str(CDSbillit, "B_Telnr");
-    contact->FaxNr = str(CDSbillit, "B_Faxnr");
-    contact->GsmNr = str(CDSbillit, "B_Gsmnr");
-    contact->EmailAdres = str(CDSbillit, "B_Emailadres");
     auto proxy = m_dm->GetKSBServerMethodsClient(false);
     const auto result = proxy ? proxy->B_BILLIT_KL_IU(pActie, str(CDSbillit, "B_Klnr"), adr.get(), contact.get()) : nullptr;
     if (!result || !result->IsSuccess)
@@ -1161,22 +1176,8 @@ void TKSB0004Form::SaveBillitRelation(const QString &pActie)
 
 void TKSB0004Form::UpdateBillitParty()
 {
-    auto adr = ksb::datasnap::makeRecord<TADR>();
-    auto contact = ksb::datasnap::makeRecord<TADRContact>();
-    adr->KL = str(CDSbillit, "B_Kl");
+    auto [adr, contact] = orderRelation(CDSbillit, QStringLiteral("QV_"), QStringLiteral("Naam1"));
     adr->KLNR = str(CDSbillit, "QV_Klnr");
-    adr->Naam1 = str(CDSbillit, "QV_Naam1");
-    adr->Adres = str(CDSbillit, "QV_Adres");
-    adr->PC = str(CDSbillit, "QV_Pc");
-    adr->GEM = str(CDSbillit, "QV_Gem");
-    adr->ISOLand = str(CDSbillit, "QV_ISOLand");
-    adr->BTWp = str(CDSbillit, "QV_BTWp");
-    adr->BtwNr = str(CDSbillit, "QV_BTWnr");
-    contact->KL = adr->KL;
-    contact->TelNr = str(CDSbillit, "QV_Telnr");
-    contact->FaxNr = str(CDSbillit, "QV_Faxnr");
-    contact->GsmNr = str(CDSbillit, "QV_Gsmnr");
-    contact->EmailAdres = str(CDSbillit, "QV_Emailadres");
     auto proxy = m_dm->GetKSBServerMethodsClient(false);
     const auto result = proxy ? proxy->B_BILLIT_KL_U_Billit(CDSbillit.FieldByName(QStringLiteral("B_PartyId")).AsInteger(), adr.get(), contact.get())
                               : nullptr;

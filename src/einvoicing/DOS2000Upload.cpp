@@ -5,6 +5,7 @@
 // run that stored a file, the booking of documents is submitted as a background job.
 #include "DOS2000.h"
 #include "EInvoicingKit.h"
+#include "UploadRun.h"
 
 #include "BackgroundJobs.h"
 #include "ClientVar.h"
@@ -62,23 +63,24 @@ protected:
     {
         TDOSServerMethodsClient proxy(m_connection, false);
         const QDate started = QDate::currentDate();
-        for (const QString &name : m_files) {
-            QString error;
+        struct Outcome {
             bool ok = false;
-            bool stop = false;
-            try {
-                ok = uploadOne(proxy, name, started, error);
-            } catch (const std::exception &e) {
-                // The connection or the disk failed: the run ends with this file.
-                error = QStringLiteral("FOUT : ") + ksb::session::failureText(e);
-                stop = true;
-            }
-            QMetaObject::invokeMethod(
-                m_form, [form = m_form, name, ok, error] { form->ReportUploadedFile(name, ok, error); },
-                Qt::QueuedConnection);
-            if (stop)
-                break;
-        }
+            QString error;
+        };
+        const std::atomic<bool> never{false};
+        ksb::einvoicing::uploadEach(
+            m_files, never,
+            [this, &proxy, &started](const QString &name) {
+                Outcome o;
+                o.ok = uploadOne(proxy, name, started, o.error);
+                return o;
+            },
+            [](const std::exception &e) { return Outcome{false, QStringLiteral("FOUT : ") + ksb::session::failureText(e)}; },
+            [this](const QString &name, const Outcome &o) {
+                QMetaObject::invokeMethod(
+                    m_form, [form = m_form, name, ok = o.ok, error = o.error] { form->ReportUploadedFile(name, ok, error); },
+                    Qt::QueuedConnection);
+            });
     }
 
 private:
@@ -90,13 +92,7 @@ private:
             error = QStringLiteral("Ongeldig bestandstype (enkel PDF/XML toegelaten");
             return false;
         }
-        QFile file(name);
-        if (!file.open(QIODevice::ReadOnly))
-            throw std::runtime_error(QStringLiteral("%1 kan niet gelezen worden: %2")
-                                         .arg(name, file.errorString())
-                                         .toStdString());
-        const QByteArray bytes = file.readAll();
-        file.close();
+        const QByteArray bytes = ksb::einvoicing::readUploadFile(name);
         TDOSpeppol doc;
         doc.Initialiseren();
         doc.soortdoc = m_soortdoc;
@@ -281,15 +277,7 @@ void TDOS2000Form::WaitForUpload()
 
 void TDOS2000Form::ReportUploadedFile(const QString &pFile, bool pOk, const QString &pError)
 {
-    if (pOk) {
-        MEMOresults->appendPlainText(QStringLiteral("SUCCESS : ") + pFile);
-        const auto items = LBfiles->findItems(pFile, Qt::MatchExactly);
-        if (!items.isEmpty())
-            delete items.first();
-        return;
-    }
-    MEMOresults->appendPlainText(QStringLiteral("FOUT : ") + pFile);
-    MEMOresults->appendPlainText(pError);
+    ksb::einvoicing::logUploadedFile(MEMOresults, LBfiles, pFile, pOk, pError);
 }
 
 void TDOS2000Form::OnUploadFinished(int pUploadedCount)

@@ -1,5 +1,6 @@
 #include "KSB0022.h"
 #include "EInvoicingKit.h"
+#include "UploadRun.h"
 
 #include "ClientVar.h"
 #include "DMForm.h"
@@ -69,43 +70,27 @@ protected:
     void run() override
     {
         ksb::datasnap::THTTPClient client(ksb::session::httpSettings());
-        for (const QString &name : UploadFileList) {
-            if (Stop)
-                return;
-            CurrFileName = name;
-            bool ends = false;
-            TLastAnswer answer;
-            try {
-                answer = uploadOne(client, ends);
-            } catch (const std::exception &e) {
-                answer = {QString(), 999, ksb::session::failureText(e)};
-                ends = true;
-            }
-            setLastAnswer(answer);
-            QMetaObject::invokeMethod(
-                OwnerForm, [form = OwnerForm, name, answer] { form->ReportFile(name, answer.StatusCode, answer.Reason); },
-                Qt::QueuedConnection);
-            if (ends)
-                return;
-        }
+        ksb::einvoicing::uploadEach(
+            UploadFileList, Stop, [this, &client](const QString &name) { return uploadOne(client, name); },
+            [](const std::exception &e) { return TLastAnswer{QString(), 999, ksb::session::failureText(e)}; },
+            [this](const QString &name, const TLastAnswer &answer) {
+                setLastAnswer(answer);
+                QMetaObject::invokeMethod(
+                    OwnerForm, [form = OwnerForm, name, answer] { form->ReportFile(name, answer.StatusCode, answer.Reason); },
+                    Qt::QueuedConnection);
+            });
     }
 
 private:
-    TLastAnswer uploadOne(ksb::datasnap::THTTPClient &client, bool &ends)
+    TLastAnswer uploadOne(ksb::datasnap::THTTPClient &client, const QString &name)
     {
-        const QString kind = QFileInfo(CurrFileName).suffix().toUpper();
+        const QString kind = QFileInfo(name).suffix().toUpper();
         if (kind != QLatin1String("PDF") && kind != QLatin1String("XML"))
             return {QString(), 400, QStringLiteral("Geen PDF/XML bestand")};
-        QFile file(CurrFileName);
-        if (!file.open(QIODevice::ReadOnly)) {
-            ends = true;
-            return {QString(), 999, QStringLiteral("%1 kan niet gelezen worden: %2").arg(CurrFileName, file.errorString())};
-        }
-        const QByteArray bytes = file.readAll();
-        file.close();
+        const QByteArray bytes = ksb::einvoicing::readUploadFile(name);
         const auto response = ksb::datasnap::UploadBookingFile(client, m_account, ScanDagb, kind, QString(), bytes);
         if (response.StatusCode == 200 && DeleteAfterUpload)
-            QFile::remove(CurrFileName);
+            QFile::remove(name);
         return {response.BodyText(), response.StatusCode, response.StatusText};
     }
 
@@ -114,7 +99,6 @@ private:
     QString ScanDagb;
     QStringList UploadFileList;
     bool DeleteAfterUpload;
-    QString CurrFileName;
 };
 
 TKSB0022Form::TKSB0022Form(TDMForm *dm, QWidget *owner)
@@ -248,15 +232,8 @@ void TKSB0022Form::StartUpload()
 
 void TKSB0022Form::ReportFile(const QString &pFile, int pStatus, const QString &pReason)
 {
-    if (pStatus == 200) {
-        MEMOresults->appendPlainText(QStringLiteral("SUCCESS : ") + pFile);
-        const auto items = LBfiles->findItems(pFile, Qt::MatchExactly);
-        if (!items.isEmpty())
-            delete items.first();
-        return;
-    }
-    MEMOresults->appendPlainText(QStringLiteral("FOUT : ") + pFile);
-    MEMOresults->appendPlainText(QStringLiteral("FOUT : %1 : %2").arg(pStatus).arg(pReason));
+    ksb::einvoicing::logUploadedFile(MEMOresults, LBfiles, pFile, pStatus == 200,
+                                     QStringLiteral("FOUT : %1 : %2").arg(pStatus).arg(pReason));
 }
 
 void TKSB0022Form::UploadEnded()
