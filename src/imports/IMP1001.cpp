@@ -161,14 +161,7 @@ TIMP1001Form::TIMP1001Form(TDMForm *dm, QWidget *owner)
     outer->addWidget(PANELscale);
     auto *v = new QVBoxLayout(PANELscale);
     auto *form = new QFormLayout;
-    auto *file = new QHBoxLayout;
-    EDfname = new QLineEdit(PANELscale);
-    EDfname->setObjectName(QStringLiteral("EDfname"));
-    BTNfname = ksb::imports::button(PANELscale, "BTNfname", QStringLiteral("..."));
-    BTNfname->setFixedWidth(32);
-    file->addWidget(EDfname, 1);
-    file->addWidget(BTNfname);
-    form->addRow(QStringLiteral("Excel-bestand : "), file);
+    form->addRow(QStringLiteral("Excel-bestand : "), ksb::imports::fileRow(PANELscale, EDfname, BTNfname));
     EDstartrij = new QSpinBox(PANELscale);
     EDstartrij->setObjectName(QStringLiteral("EDstartrij"));
     EDstartrij->setRange(1, 1048576);
@@ -191,9 +184,7 @@ TIMP1001Form::TIMP1001Form(TDMForm *dm, QWidget *owner)
         b->setMinimumHeight(34);
         v->addWidget(b);
     }
-    MEMOr = new QPlainTextEdit(PANELscale);
-    MEMOr->setObjectName(QStringLiteral("MEMOr"));
-    MEMOr->setReadOnly(true);
+    MEMOr = ksb::imports::logMemo(PANELscale, "MEMOr");
     v->addWidget(MEMOr, 1);
 
     connect(BTNfname, &QPushButton::clicked, this, [this] { ChooseFile(); });

@@ -4,8 +4,11 @@
 #include "MemTable.h"
 #include "WindowKit.h"
 
+#include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 
@@ -94,6 +97,26 @@ QTableView *statusGrid(QWidget *parent, const char *name, ksb::memtable::TFDMemT
                              table->SetRecNo(current.row() + 1);
                      });
     return view;
+}
+
+QHBoxLayout *fileRow(QWidget *parent, QLineEdit *&edit, QPushButton *&choose)
+{
+    auto *row = new QHBoxLayout;
+    edit = new QLineEdit(parent);
+    edit->setObjectName(QStringLiteral("EDfname"));
+    choose = button(parent, "BTNfname", QStringLiteral("..."));
+    choose->setFixedWidth(32);
+    row->addWidget(edit, 1);
+    row->addWidget(choose);
+    return row;
+}
+
+QPlainTextEdit *logMemo(QWidget *parent, const char *name)
+{
+    auto *memo = new QPlainTextEdit(parent);
+    memo->setObjectName(QString::fromLatin1(name));
+    memo->setReadOnly(true);
+    return memo;
 }
 
 } // namespace ksb::imports

@@ -10,7 +10,10 @@
 
 #include <functional>
 
+class QHBoxLayout;
 class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QTableView;
 class QWidget;
@@ -42,5 +45,11 @@ private:
 // table's cursor there. `stretch` is the column that takes the free width.
 QTableView *statusGrid(QWidget *parent, const char *name, ksb::memtable::TFDMemTable *table,
                        const QList<ksb::memtable::TableColumn> &columns, std::function<QString(int)> iconOf, int stretch);
+
+// The file name field "EDfname" and its button "BTNfname" ("...") that chooses the file,
+// side by side in a row for the window's layout.
+QHBoxLayout *fileRow(QWidget *parent, QLineEdit *&edit, QPushButton *&choose);
+// The window's read-only log of what it did.
+QPlainTextEdit *logMemo(QWidget *parent, const char *name);
 
 } // namespace ksb::imports
