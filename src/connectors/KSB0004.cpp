@@ -35,6 +35,7 @@
 #include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -275,6 +276,19 @@ QString str(const ksb::memtable::TFDMemTable &t, const char *name)
     return t.FieldByName(QLatin1String(name)).AsString().trimmed();
 }
 
+// The document tree's rows with room around their check boxes, so that a row is ticked,
+// not its neighbour.
+class RoomyRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.rheight() += 6;
+        return size;
+    }
+};
+
 QGroupBox *group(QWidget *parent, const QString &title)
 {
     auto *g = new QGroupBox(title, parent);
@@ -390,6 +404,7 @@ void TKSB0004Form::buildTeamleaderPage()
     TL_Tree = new QTreeWidget(TIteamleader);
     TL_Tree->setObjectName(QStringLiteral("TL_Tree"));
     TL_Tree->setColumnCount(5);
+    TL_Tree->setItemDelegate(new RoomyRowDelegate(TL_Tree));
     TL_Tree->setHeaderLabels({ QStringLiteral("Soort DOC"), QStringLiteral("DOC nr"), QStringLiteral("Klant"), QStringLiteral("Datum"),
         QStringLiteral("Totaal bedrag") });
     treeColumn->addWidget(TL_Tree, 1);
