@@ -24,6 +24,7 @@
 
 #include "DOS500Objects.h"
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <QCheckBox>
@@ -333,6 +334,21 @@ TEST_F(InvoiceImport, TeamleaderLoginRefusedOrMissingSettingsShowWhy)
     w.FConnection.RedirectURL = QStringLiteral("https://integratie.example/teamleader");
     QTest::mouseClick(w.BTNGetDocuments, Qt::LeftButton);
     EXPECT_TRUE(messages().value(0).startsWith(QLatin1String("De Redirect URL moet een adres op deze computer zijn")));
+}
+
+TEST_F(InvoiceImport, TheWindowFollowsTheUsersScaleAndKeepsAWidthOf1150)
+{
+    TKSB0004Form &plain = *open();
+    const qreal designed = plain.LBLbillittitle->font().pointSizeF();
+    window.reset();
+    ClientVar::UserSchaal = 80;
+    const auto restore = qScopeGuard([] { ClientVar::UserSchaal = 100; });
+    TKSB0004Form &w = *open();
+    w.resize(900, 600);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(w.width(), 1150) << "narrower than 1150 is raised to 1150";
+    EXPECT_NEAR(w.LBLbillittitle->font().pointSizeF(), designed * 0.8, 0.5);
+    window.reset();
 }
 
 TEST_F(InvoiceImport, ImportWithoutAScanJournalToBookInAsksForOneAndUploadsNothing)
