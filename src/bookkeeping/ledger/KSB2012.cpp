@@ -216,19 +216,7 @@ void TKSB2012Form::CalcColumns(ksb::memtable::TCalcRows &rows)
     // cost more than the texts themselves. One buffer composes the texts of every line.
     const size_t begin = rows.begin(), end = rows.end();
     QString cell;
-    {
-        const auto doc = rows.texts(*m_f.doc), revisie = rows.texts(*m_f.revisie);
-        auto out = rows.textWriter(*m_f.CFdoc);
-        out.reserve((end - begin) * 9);
-        for (size_t r = begin; r < end; ++r) {
-            // As DocumentNumber: the number trimmed with its revision, "(geen)" for a scan.
-            const QStringView nr = doc[r].trimmed();
-            if (nr == QLatin1String("*SCAN*"))
-                out.set(r, u"(geen)");
-            else
-                out.set(r, {nr, revisie[r]});
-        }
-    }
+    ksb::session::CalcDocumentNumbers(rows, *m_f.doc, *m_f.revisie, *m_f.CFdoc);
     {
         const auto comm = rows.texts(*m_f.comm), ref = rows.texts(*m_f.ref), gm = rows.texts(*m_f.gm);
         auto out = rows.textWriter(*m_f.CFcomm);
