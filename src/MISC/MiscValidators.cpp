@@ -3,8 +3,15 @@
 #include "Convert.h"
 #include "Strings.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <QHash>
 #include <QRegularExpression>
@@ -318,6 +325,60 @@ qsizetype validAddressEnd(QStringView t, qsizetype from)
     return i;
 }
 
+#if defined(__SSE2__)
+// The verdict on a single address of 8 to 32 units made of letters, digits, '@', '.', '-'
+// and '_' only (nearly every address a selection holds), sixteen units a step: 1 valid,
+// 0 not valid, -1 for any other text, which the table check decides. The same rules as
+// validAddressEnd: one '@', a dot after it, no dot at the end (none of these characters
+// is a blank, a quote or a ';'). A text of other characters costs the check only a few
+// instructions more.
+int commonAddressVerdict(QStringView s)
+{
+    const qsizetype n = s.size();
+    if (n < 8 || n > 32)
+        return -1;
+    const char16_t *p = s.utf16();
+    // Four loads of eight units cover the text; the later ones overlap when it is shorter
+    // than 32, so no unit past its end is read.
+    const qsizetype last = n - 8;
+    const qsizetype o1 = std::min<qsizetype>(8, last), o2 = std::min<qsizetype>(16, last);
+    const auto load = [p](qsizetype at) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + at)); };
+    // Units above 255 (and below 0 as signed) saturate to 255 and 0: in no class below.
+    const __m128i lo = _mm_packus_epi16(load(0), load(o1));
+    const __m128i hi = _mm_packus_epi16(load(o2), load(last));
+    struct Masks {
+        unsigned good, at, dot;
+    };
+    const auto classify = [](__m128i v) {
+        const __m128i letter = _mm_sub_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
+        const __m128i digit = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+        const __m128i isAt = _mm_cmpeq_epi8(v, _mm_set1_epi8('@'));
+        const __m128i isDot = _mm_cmpeq_epi8(v, _mm_set1_epi8('.'));
+        const __m128i good = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(letter, _mm_set1_epi8(25)), letter),
+                         _mm_cmpeq_epi8(_mm_min_epu8(digit, _mm_set1_epi8(9)), digit)),
+            _mm_or_si128(_mm_or_si128(isAt, isDot), _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('-')),
+                                                                  _mm_cmpeq_epi8(v, _mm_set1_epi8('_')))));
+        return Masks{unsigned(_mm_movemask_epi8(good)), unsigned(_mm_movemask_epi8(isAt)),
+                     unsigned(_mm_movemask_epi8(isDot))};
+    };
+    const Masks a = classify(lo);
+    const Masks b = classify(hi);
+    if ((a.good & b.good) != 0xFFFF)
+        return -1;
+    // One bit per unit of the text, at its position.
+    const auto positions = [o1, o2, last](unsigned x, unsigned y) {
+        return std::uint64_t(x & 0xFF) | std::uint64_t(x >> 8) << o1 | std::uint64_t(y & 0xFF) << o2
+            | std::uint64_t(y >> 8) << last;
+    };
+    const std::uint64_t ats = positions(a.at, b.at);
+    const std::uint64_t dots = positions(a.dot, b.dot);
+    const int at = std::countr_zero(ats | std::uint64_t(1) << 63);
+    const int lastDot = 63 - std::countl_zero(dots | 1);
+    return ats != 0 && (ats & (ats - 1)) == 0 && lastDot > at && lastDot != n - 1;
+}
+#endif
+
 QStringView trimmedView(QStringView s)
 {
     qsizetype b = 0;
@@ -338,6 +399,10 @@ bool CheckEmailAddresses(const QString &addresses, bool emptyAllowed)
 
 bool CheckEmailAddresses(QStringView addresses, bool emptyAllowed)
 {
+#if defined(__SSE2__)
+    if (const int verdict = commonAddressVerdict(addresses); verdict >= 0)
+        return verdict == 1;
+#endif
     const QStringView t = trimmedView(addresses);
     if (t.isEmpty())
         return emptyAllowed;

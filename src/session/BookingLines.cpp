@@ -42,6 +42,21 @@ QString DocumentNumber(const QString &doc, const QString &revisie)
     return trimmed + revisie;
 }
 
+void CalcDocumentNumbers(ksb::memtable::TCalcRows &rows, const ksb::memtable::TField &doc,
+                         const ksb::memtable::TField &revisie, const ksb::memtable::TField &out)
+{
+    const auto nrs = rows.texts(doc), revisions = rows.texts(revisie);
+    auto to = rows.textWriter(out);
+    to.reserve((rows.end() - rows.begin()) * 9);
+    for (size_t r = rows.begin(); r < rows.end(); ++r) {
+        const QStringView nr = nrs[r].trimmed();
+        if (nr == QLatin1String("*SCAN*"))
+            to.set(r, u"(geen)");
+        else
+            to.set(r, {nr, revisions[r]});
+    }
+}
+
 QIcon LineIcon(IconKind kind, const QVariant &value, const IconLookup &named)
 {
     const auto icon = [&named](const char *name) { return named ? named(QLatin1String(name)) : QIcon(); };

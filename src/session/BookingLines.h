@@ -46,6 +46,10 @@ namespace ksb::session {
 // "(geen)" for a document that has only a scan ("*SCAN*"), else the trimmed number
 // followed by the revision letter.
 QString DocumentNumber(const QString &doc, const QString &revisie);
+// The same for the rows of a column-wise calculation: each row's number from the fields
+// `doc` and `revisie` into the calculated String field `out`.
+void CalcDocumentNumbers(ksb::memtable::TCalcRows &rows, const ksb::memtable::TField &doc,
+                         const ksb::memtable::TField &revisie, const ksb::memtable::TField &out);
 
 // An icon by file name ("ok.svg"); a null icon when it is unknown.
 using IconLookup = std::function<QIcon(const QString &name)>;

@@ -186,6 +186,33 @@ TEST(CheckEmailAddresses, ListsAndAddresses)
         { "jan%x@voorbeeld.be", false },
         { "a.b@c", false },
         { "{x}!#$&*+-?_@y.z", true },
+        // Addresses of 8 to 32 letters, digits, '@', '.', '-' and '_' are read sixteen
+        // units at a time: the lengths where those reads meet, and each rule near them.
+        { "ab@cd.be", true },
+        { "ab@cdebe", false },
+        { "a@b.c.d.", false },
+        { "abcdefg@h.be", true },
+        { "info@zaak1234.be", true },
+        { "info@zaak12345.be", true },
+        { "jan-peeters_1@voorbeeld.be", true },
+        { "jan.peeters@voorbeeld.be.", false },
+        { "jan.peeters@voorbeeld", false },
+        { "jan@peeters@voorbeeld.be", false },
+        { "jan.peeters.voorbeeld.be", false },
+        { "jan.peeters@voorbeeldbe.", false },
+        { "abcdefghijklmnopqrstuvw@xyz.be12", true },
+        { "abcdefghijklmnopqrstuvwxy@z.b.e.", false },
+        { "abcdefghijklmnopqrstuvwxyz@abc.be", true },
+        { "abcdefghijklmnopqrstu@vwxyz@ab.be", false },
+        { "jan`peeters@voorbeeld.be", false },
+        { "jan[peeters]@voorbeeld.be", false },
+        { "jan/peeters@voorbeeld.be", false },
+        { "jan@voorbeeld.be ", true },
+        { "jan+nieuws@voorbeeld.be", true },
+        { "jan\xc5\xa1peeters@voorbeeld.be", false },
+        { "jan\xef\xbc\xa0voorbeeld.be", false },
+        { "jan\xe8\x81\x80@voorbeeld.be", false },
+        { "jan@voorbeeld.be;piet@voorbeeld.be", true },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);

@@ -276,19 +276,7 @@ void TKSB2112Form::CalcColumns(ksb::memtable::TCalcRows &rows)
     // A column at a time (all rows after a load, one after a post): each pass reads the
     // few columns it needs, and the texts are composed without a copy per row.
     const size_t begin = rows.begin(), end = rows.end();
-    {
-        const auto doc = rows.texts(*m_f.doc), revisie = rows.texts(*m_f.revisie);
-        auto out = rows.textWriter(*m_f.CFdoc);
-        out.reserve((end - begin) * 9);
-        for (size_t r = begin; r < end; ++r) {
-            // As DocumentNumber: the number trimmed with its revision, "(geen)" for a scan.
-            const QStringView nr = doc[r].trimmed();
-            if (nr == QLatin1String("*SCAN*"))
-                out.set(r, u"(geen)");
-            else
-                out.set(r, {nr, revisie[r]});
-        }
-    }
+    ksb::session::CalcDocumentNumbers(rows, *m_f.doc, *m_f.revisie, *m_f.CFdoc);
     {
         const auto naam1 = rows.texts(*m_f.naam1), gem = rows.texts(*m_f.gem);
         auto out = rows.textWriter(*m_f.CFnaamgem);

@@ -96,30 +96,31 @@ public:
 
 } // namespace
 
-// The comment cell: the non-blank lines of the comment, then the reference and the
-// communication when they are given, one under the other (joined by carriage returns).
-static QString commentCell(const QString &comm, const QString &ref, const QString &gm)
+// The comment cell, composed into `cell` (emptied first, its room kept): the non-blank
+// lines of the comment, then the reference and the communication when they are given,
+// one under the other (joined by carriage returns).
+static void commentCell(QString &cell, QStringView comm, QStringView ref, QStringView gm)
 {
-    QString cell;
-    const auto add = [&cell](QStringView line) {
+    cell.clear();
+    const auto add = [&cell](QStringView label, QStringView line) {
         if (!cell.isEmpty())
             cell += u'\r';
+        cell += label;
         cell += line;
     };
     // Blank lines are dropped, so a line break of either kind (or both) ends a line.
     qsizetype start = 0;
     for (qsizetype i = 0; i <= comm.size(); ++i)
         if (i == comm.size() || comm[i] == u'\r' || comm[i] == u'\n') {
-            const QStringView line = QStringView(comm).mid(start, i - start);
+            const QStringView line = comm.mid(start, i - start);
             if (!line.trimmed().isEmpty())
-                add(line);
+                add({}, line);
             start = i + 1;
         }
-    if (!ref.trimmed().isEmpty())
-        add(QString(QStringLiteral("Ref : ") + ref.trimmed()));
-    if (!gm.trimmed().isEmpty())
-        add(QString(QStringLiteral("Gm : ") + gm.trimmed()));
-    return cell;
+    if (const QStringView r = ref.trimmed(); !r.isEmpty())
+        add(u"Ref : ", r);
+    if (const QStringView g = gm.trimmed(); !g.isEmpty())
+        add(u"Gm : ", g);
 }
 
 TKSB2012Form::TKSB2012Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::Window), m_dm(dm)
@@ -205,21 +206,45 @@ void TKSB2012Form::DeclareFields()
     const auto f = [this](const char *name) { return &CDSh.FieldByName(QLatin1String(name)); };
     m_f = {f("doc"),   f("revisie"), f("comm"), f("ref"),   f("gm"),       f("naam1"),
            f("gem"),   f("kl"),      f("CFdoc"), f("CFcomm"), f("CFnaamgem")};
-    CDSh.SetOnCalcFields([this](TFDMemTable &) { CalcFields(); });
+    CDSh.SetOnCalcColumns([this](ksb::memtable::TCalcRows &rows) { CalcColumns(rows); });
 }
 
-void TKSB2012Form::CalcFields()
+void TKSB2012Form::CalcColumns(ksb::memtable::TCalcRows &rows)
 {
-    m_f.CFdoc->SetAsString(ksb::session::DocumentNumber(m_f.doc->AsString(), m_f.revisie->AsString()));
-    m_f.CFcomm->SetAsString(commentCell(m_f.comm->AsString(), m_f.ref->AsString(), m_f.gm->AsString()).left(255));
-    QString naam;
-    if (!m_f.naam1->AsString().trimmed().isEmpty()) {
-        naam = m_f.naam1->AsString().trimmed();
-        if (!m_f.gem->AsString().trimmed().isEmpty())
-            naam += QStringLiteral(", ") + m_f.gem->AsString().trimmed();
-        naam += QStringLiteral(" (") + m_f.kl->AsString().trimmed() + u')';
+    // A column at a time (all lines after a load, one after a change): an account's
+    // history runs to tens of thousands of lines, and reading each line's fields by name
+    // cost more than the texts themselves. One buffer composes the texts of every line.
+    const size_t begin = rows.begin(), end = rows.end();
+    QString cell;
+    ksb::session::CalcDocumentNumbers(rows, *m_f.doc, *m_f.revisie, *m_f.CFdoc);
+    {
+        const auto comm = rows.texts(*m_f.comm), ref = rows.texts(*m_f.ref), gm = rows.texts(*m_f.gm);
+        auto out = rows.textWriter(*m_f.CFcomm);
+        for (size_t r = begin; r < end; ++r) {
+            commentCell(cell, comm[r], ref[r], gm[r]);
+            out.set(r, QStringView(cell).left(255));
+        }
     }
-    m_f.CFnaamgem->SetAsString(naam.left(75));
+    const auto naam1 = rows.texts(*m_f.naam1), gem = rows.texts(*m_f.gem), kl = rows.texts(*m_f.kl);
+    auto out = rows.textWriter(*m_f.CFnaamgem);
+    for (size_t r = begin; r < end; ++r) {
+        // The name, its town when given, and the relation's number in brackets.
+        const QStringView naam = naam1[r].trimmed();
+        if (naam.isEmpty()) {
+            out.set(r, QStringView());
+            continue;
+        }
+        cell.clear();
+        cell += naam;
+        if (const QStringView town = gem[r].trimmed(); !town.isEmpty()) {
+            cell += u", ";
+            cell += town;
+        }
+        cell += u" (";
+        cell += kl[r].trimmed();
+        cell += u')';
+        out.set(r, QStringView(cell).left(75));
+    }
 }
 
 QWidget *TKSB2012Form::BuildMatchingBar()
@@ -596,16 +621,13 @@ void TKSB2012Form::ApplyRowHeights()
     const int standard = ClientVar::GridRowHeight > 0 ? ClientVar::GridRowHeight : 26;
     GRIDh->verticalHeader()->setDefaultSectionSize(standard);
     ILHeights.reserve(CDSh.RecordCount());
-    const ksb::memtable::TField &comm = CDSh.FieldByName(QStringLiteral("CFcomm"));
-    const int at = CDSh.RecNo();
-    CDSh.DisableControls();
-    for (CDSh.First(); !CDSh.Eof(); CDSh.Next()) {
-        const QString text = comm.AsString();
+    // Read in place, in the grid's order, without moving the cursor.
+    const int comm = CDSh.FieldByName(QStringLiteral("CFcomm")).Index();
+    const int count = CDSh.RecordCount();
+    for (int row = 0; row < count; ++row) {
+        const QStringView text = CDSh.utf16View(row, comm);
         ILHeights << (text.isEmpty() ? 1 : int(text.count(u'\r')) + 1);
     }
-    if (at > 0)
-        CDSh.SetRecNo(at);
-    CDSh.EnableControls();
     QHeaderView *rows = GRIDh->verticalHeader();
     rows->setUpdatesEnabled(false);
     for (int row = 0; row < ILHeights.size(); ++row)

@@ -110,7 +110,7 @@ private:
     QWidget *BuildFunctionTabs(QWidget *&lockPage);
     void ConnectActions();
     void DeclareFields();
-    void CalcFields();
+    void CalcColumns(ksb::memtable::TCalcRows &rows);
     void ToonLijn();
     void SelectionChanged();
     void ShowAfpuntTotaal();

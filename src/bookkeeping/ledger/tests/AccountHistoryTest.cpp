@@ -167,6 +167,51 @@ TEST_F(AccountHistoryTest, ShowsCommentsReferenceAndScansAsTheyAreListed)
     EXPECT_TRUE(text(0, 0).isEmpty()) << "icon cells carry no text";
 }
 
+// The relation and document columns as composed for the lines a server sends: the name
+// with its town and number (cut at the column's 75 characters), nothing without a name,
+// and the document number trimmed with its revision.
+TEST(AccountHistoryColumns, NameAndDocumentNumberOfEachLine)
+{
+    using ksb::memtable::FieldType;
+    ksb::memtable::TFDMemTable lines;
+    for (const char *f : {"doc", "revisie", "comm", "ref", "gm", "naam1", "gem", "kl"})
+        lines.AddField(QLatin1String(f), FieldType::String, 0);
+    lines.Open();
+    const QString longName(70, u'N');
+    const struct {
+        const char *doc, *revisie, *naam1, *gem, *kl;
+        QString name, number;
+    } cases[] = {
+        {" 00000042 ", "B", " Handelszaak bv ", " Gent ", "000123/000", QStringLiteral("Handelszaak bv, Gent (000123/000)"),
+         QStringLiteral("00000042B")},
+        {"7", "", "Handelszaak bv", " ", " 000124/000 ", QStringLiteral("Handelszaak bv (000124/000)"), QStringLiteral("7")},
+        {"*SCAN*", "A", " ", "Gent", "000125/000", QString(), QStringLiteral("(geen)")},
+        {"8", "", "", "", "", QString(), QStringLiteral("8")},
+        {"9", "", nullptr, "Brugge", "000126/000", (longName + QStringLiteral(", Brugge (000126/000)")).left(75),
+         QStringLiteral("9")},
+    };
+    for (const auto &c : cases) {
+        lines.Append();
+        const auto set = [&lines](const char *f, const QString &v) { lines.FieldByName(QLatin1String(f)).SetAsString(v); };
+        set("doc", QString::fromLatin1(c.doc));
+        set("revisie", QString::fromLatin1(c.revisie));
+        set("naam1", c.naam1 ? QString::fromLatin1(c.naam1) : longName);
+        set("gem", QString::fromLatin1(c.gem));
+        set("kl", QString::fromLatin1(c.kl));
+        lines.Post();
+    }
+    TKSB2012Form window(nullptr);
+    window.CurrFrom = window.CurrTo = -1;
+    window.ToonHistoriek(lines, -1);
+    ASSERT_EQ(window.CDSh.RecordCount(), int(std::size(cases)));
+    for (int row = 0; row < window.CDSh.RecordCount(); ++row) {
+        SCOPED_TRACE(row);
+        window.CDSh.SetRecNo(row + 1);
+        EXPECT_EQ(window.CDSh.FieldByName(QStringLiteral("CFnaamgem")).AsString(), cases[row].name);
+        EXPECT_EQ(window.CDSh.FieldByName(QStringLiteral("CFdoc")).AsString(), cases[row].number);
+    }
+}
+
 TEST_F(AccountHistoryTest, LinesThatDoNotBalanceAreRefusedWithTheirDifference)
 {
     const int a = add({.db = 100, .day = 1});
