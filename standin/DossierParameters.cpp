@@ -649,7 +649,8 @@ void seedDemo(QSqlDatabase db)
                      "registering the demo on PEPPOL");
         }
     }
-    runBound(db, QStringLiteral("INSERT OR REPLACE INTO dosapi (dossierid, apikey, kind) VALUES (1, ?, 0)"),
+    // The demo's users may upload with it (scans, Teamleader and XML imports).
+    runBound(db, QStringLiteral("INSERT OR REPLACE INTO dosapi (dossierid, apikey, kind) VALUES (1, ?, 1)"),
              {RandomCode(40)}, "adding the demo's API key");
 }
 

@@ -237,6 +237,8 @@ TEST_F(DossierParameters, ThePasswordIsKeptAsASlowHashAndTheOldOneMustMatch)
 
 TEST_F(DossierParameters, OnlyTheSystemLoginReadsAndChangesTheApiKey)
 {
+    // A key that may not upload is shown masked to the dossier's users.
+    sql(QStringLiteral("UPDATE dosapi SET kind = 0 WHERE dossierid = 1"));
     const QString key = scalar(QStringLiteral("SELECT apikey FROM dosapi WHERE dossierid = 1"));
     ASSERT_EQ(key.size(), 40) << "the demo's key";
     auto shown = dos().D_API_Get();
