@@ -63,8 +63,8 @@ double firstNonZeroChild(const std::shared_ptr<TXMLNode> &element)
 
 // The child element of that name when the document has it, else null; checked against its
 // class as the binding's accessor checks it (EIntfCastError). Unlike the accessor it adds
-// nothing for a missing one, so that reading leaves a received document as it came: a
-// missing element reads as the empty text that the accessor's new element would give.
+// nothing for a missing one, which would otherwise be made on each of a document's
+// thousands of lines; it reads as the empty text that the accessor's new element gives.
 template <class T> std::shared_ptr<T> present(const std::shared_ptr<TXMLNode> &parent, const char *name)
 {
     return parent ? XMLCast<T>(parent->ChildNodes()->FindNode(QLatin1StringView(name))) : nullptr;

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
 #include <cstddef>
 #include <cstring>
 #include <libxml/parser.h>
@@ -224,6 +227,16 @@ QString sourceLine(const QByteArray &bytes, int line)
 
 // --- node memory --------------------------------------------------------------------------
 
+// Under the address sanitizer the memory of a given-back object stays poisoned, so that a
+// use of a freed node is caught as it is with the free store.
+#if defined(__SANITIZE_ADDRESS__)
+#define KSB_POISON(p, n) __asan_poison_memory_region((p), (n))
+#define KSB_UNPOISON(p, n) __asan_unpoison_memory_region((p), (n))
+#else
+#define KSB_POISON(p, n) ((void)(p), (void)(n))
+#define KSB_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 // Bump allocation in blocks; each object is preceded by the arena it came from (null: the
 // free store). The blocks go back when the last object is given back (then the first is
 // kept for the next tree) and when the document ends.
@@ -246,22 +259,35 @@ public:
             }
             FNext = reinterpret_cast<char *>(FBlocks[FUsed].get());
             FEnd = FNext + kBlock;
+            KSB_POISON(FNext, kBlock);
         }
         char *at = FNext;
         FNext += needed;
         ++FLive;
+        KSB_UNPOISON(at, needed);
         *reinterpret_cast<TNodeArena **>(at) = this;
         return at + kHeader;
     }
 
-    void Release()
+    // at: the object's header, size: the object's.
+    void Release(char *at, size_t size)
     {
+        KSB_POISON(at, kHeader + size);
         if (--FLive == 0 && !FBlocks.empty()) {
+            for (auto &block : FBlocks)
+                KSB_UNPOISON(block.get(), kBlock); // the free store's own again
             FBlocks.resize(1);
             FUsed = 0;
             FNext = reinterpret_cast<char *>(FBlocks[0].get());
             FEnd = FNext + kBlock;
+            KSB_POISON(FNext, kBlock);
         }
+    }
+
+    ~TNodeArena()
+    {
+        for (auto &block : FBlocks)
+            KSB_UNPOISON(block.get(), kBlock);
     }
 
 private:
@@ -306,13 +332,13 @@ void *TNodeMemory::operator new(size_t size)
     return at + TNodeArena::kHeader;
 }
 
-void TNodeMemory::operator delete(void *p)
+void TNodeMemory::operator delete(void *p, size_t size)
 {
     if (!p)
         return;
     char *at = static_cast<char *>(p) - TNodeArena::kHeader;
     if (TNodeArena *arena = *reinterpret_cast<TNodeArena **>(at))
-        arena->Release();
+        arena->Release(at, size);
     else
         ::operator delete(at);
 }
@@ -971,24 +997,24 @@ const TNodeClass *TXMLNode::ChildNodeClass(xmlNode *domNode) const
     };
     const xmlChar *href = nullptr;
     bool nsKnown = false;
-    for (const TNodeClassInfo &e : ChildNodeClasses()) {
-        if (!sameName(e))
-            continue;
-        if (!e.NamespaceURI.isEmpty()) {
-            if (!nsKnown) {
-                href = effectiveNamespaceHref(domNode);
-                nsKnown = true;
-            }
-            const char *ns = href ? reinterpret_cast<const char *>(href) : "";
-            // The same spelling first: a case-blind comparison of a long URI costs far more.
-            if (e.Ascii && std::strcmp(e.NamespaceURI8.constData(), ns) == 0)
-                return e.NodeClass;
-            const qsizetype nsSize = qsizetype(std::strlen(ns));
-            if (!sameText(e.NamespaceURI, ns, nsSize, isAscii(ns, nsSize))
-                && QAnyStringView::compare(e.NamespaceURI, QUtf8StringView(ns, nsSize), Qt::CaseInsensitive) != 0)
-                continue;
+    const auto sameNamespace = [&](const TNodeClassInfo &e) {
+        if (e.NamespaceURI.isEmpty())
+            return true;
+        if (!nsKnown) {
+            href = effectiveNamespaceHref(domNode);
+            nsKnown = true;
         }
-        return e.NodeClass;
+        const char *ns = href ? reinterpret_cast<const char *>(href) : "";
+        // The same spelling first: a case-blind comparison of a long URI costs far more.
+        if (e.Ascii && std::strcmp(e.NamespaceURI8.constData(), ns) == 0)
+            return true;
+        const qsizetype nsSize = qsizetype(std::strlen(ns));
+        return sameText(e.NamespaceURI, ns, nsSize, isAscii(ns, nsSize))
+            || QAnyStringView::compare(e.NamespaceURI, QUtf8StringView(ns, nsSize), Qt::CaseInsensitive) == 0;
+    };
+    for (const TNodeClassInfo &e : ChildNodeClasses()) {
+        if (sameName(e) && sameNamespace(e))
+            return e.NodeClass;
     }
     return &TXMLNode::ClassInfo;
 }

@@ -99,7 +99,7 @@ class TNodeArena;
 class TNodeMemory {
 public:
     static void *operator new(size_t size);
-    static void operator delete(void *p);
+    static void operator delete(void *p, size_t size);
 };
 
 // --- node classes -------------------------------------------------------------------------
