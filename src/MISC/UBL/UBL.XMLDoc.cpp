@@ -237,6 +237,21 @@ QString sourceLine(const QByteArray &bytes, int line)
 #define KSB_UNPOISON(p, n) ((void)(p), (void)(n))
 #endif
 
+namespace {
+
+using TNodeBlock = std::unique_ptr<std::max_align_t[]>;
+
+// Blocks given back by the arenas of this thread, for the next documents: a free store
+// that takes back a block of this size also sweeps up its small free chunks first, which
+// would otherwise happen for every block of every document. Kept up to a bound.
+std::vector<TNodeBlock> &spareNodeBlocks()
+{
+    thread_local std::vector<TNodeBlock> spare;
+    return spare;
+}
+
+} // namespace
+
 // Bump allocation in blocks; each object is preceded by the arena it came from (null: the
 // free store). The blocks go back when the last object is given back (then the first is
 // kept for the next tree) and when the document ends.
@@ -254,7 +269,13 @@ public:
             if (FUsed + 1 < FBlocks.size()) {
                 ++FUsed;
             } else {
-                FBlocks.push_back(std::make_unique<std::max_align_t[]>(kBlock / sizeof(std::max_align_t)));
+                auto &spare = spareNodeBlocks();
+                if (spare.empty()) {
+                    FBlocks.push_back(std::make_unique<std::max_align_t[]>(kBlock / sizeof(std::max_align_t)));
+                } else {
+                    FBlocks.push_back(std::move(spare.back()));
+                    spare.pop_back();
+                }
                 FUsed = FBlocks.size() - 1;
             }
             FNext = reinterpret_cast<char *>(FBlocks[FUsed].get());
@@ -274,9 +295,7 @@ public:
     {
         KSB_POISON(at, kHeader + size);
         if (--FLive == 0 && !FBlocks.empty()) {
-            for (auto &block : FBlocks)
-                KSB_UNPOISON(block.get(), kBlock); // the free store's own again
-            FBlocks.resize(1);
+            GiveBack(1);
             FUsed = 0;
             FNext = reinterpret_cast<char *>(FBlocks[0].get());
             FEnd = FNext + kBlock;
@@ -284,14 +303,25 @@ public:
         }
     }
 
-    ~TNodeArena()
-    {
-        for (auto &block : FBlocks)
-            KSB_UNPOISON(block.get(), kBlock);
-    }
+    ~TNodeArena() { GiveBack(0); }
 
 private:
-    std::vector<std::unique_ptr<std::max_align_t[]>> FBlocks;
+    static constexpr size_t kSpareBlocks = 128; // 8 MB
+
+    // Keeps the first `keep` blocks and gives the others to the spare ones (or back to the
+    // free store past the bound).
+    void GiveBack(size_t keep)
+    {
+        auto &spare = spareNodeBlocks();
+        while (FBlocks.size() > keep) {
+            KSB_UNPOISON(FBlocks.back().get(), kBlock); // the free store's own again
+            if (spare.size() < kSpareBlocks)
+                spare.push_back(std::move(FBlocks.back()));
+            FBlocks.pop_back();
+        }
+    }
+
+    std::vector<TNodeBlock> FBlocks;
     size_t FUsed = 0;
     char *FNext = nullptr;
     char *FEnd = nullptr;
@@ -321,10 +351,25 @@ private:
 
 } // namespace
 
+TNodeArena *CurrentNodeArena()
+{
+    return tNodeArena;
+}
+
 void *TNodeMemory::operator new(size_t size)
 {
-    if (tNodeArena) {
-        if (void *p = tNodeArena->Allocate(size))
+    return AllocateNodeMemory(tNodeArena, size);
+}
+
+void TNodeMemory::operator delete(void *p, size_t size)
+{
+    FreeNodeMemory(p, size);
+}
+
+void *AllocateNodeMemory(TNodeArena *arena, size_t size)
+{
+    if (arena) {
+        if (void *p = arena->Allocate(size))
             return p;
     }
     char *at = static_cast<char *>(::operator new(TNodeArena::kHeader + size));
@@ -332,7 +377,7 @@ void *TNodeMemory::operator new(size_t size)
     return at + TNodeArena::kHeader;
 }
 
-void TNodeMemory::operator delete(void *p, size_t size)
+void FreeNodeMemory(void *p, size_t size)
 {
     if (!p)
         return;
@@ -729,7 +774,8 @@ bool TXMLNode::FindAttribute(const QString &name, QString *value) const
         const QString prefix = localPart(name) == name ? QString() : localPart(name);
         for (const xmlNs *ns = FDOMNode->nsDef; ns; ns = ns->next) {
             if (fromXml(ns->prefix) == prefix) {
-                *value = fromXml(ns->href);
+                if (value)
+                    *value = fromXml(ns->href);
                 return true;
             }
         }
@@ -751,6 +797,14 @@ bool TXMLNode::FindAttribute(const QString &name, QString *value) const
             match = local && std::strcmp(name8.data(), local) == 0;
         }
         if (match) {
+            if (!value)
+                return true;
+            const xmlNode *single = a->children;
+            if (single && !single->next && single->type == XML_TEXT_NODE) {
+                // The usual value: one text, read in place.
+                *value = single->content ? fromXml(single->content) : QString(QLatin1String(""));
+                return true;
+            }
             xmlChar *text = xmlNodeListGetString(FDOMNode->doc, a->children, 1);
             *value = text ? fromXml(text) : QString(QLatin1String(""));
             xmlFree(text);
@@ -770,8 +824,7 @@ QVariant TXMLNode::GetAttribute(const QString &name) const
 
 bool TXMLNode::HasAttribute(const QString &name) const
 {
-    QString value;
-    return FindAttribute(name, &value);
+    return FindAttribute(name, nullptr);
 }
 
 void TXMLNode::SetAttribute(const QString &name, const QVariant &value)
@@ -1048,7 +1101,7 @@ std::shared_ptr<TXMLNode> TXMLNode::ListHandle(int listIndex)
             if (!child.ListClass || n++ != listIndex)
                 continue;
             const char *tag = child.ItemTag ? child.ItemTag : child.Element;
-            list = CreateCollection(child.ListClass, child.Class, QLatin1String(tag));
+            list = CreateCollection(child.ListClass, child.Class, FDocument->InternedText(tag));
             break;
         }
     }
@@ -1178,6 +1231,7 @@ TXMLNodeCollection *TXMLNode::CreateCollection(const TNodeClass *collectionClass
 
 TXMLNodeList::TXMLNodeList(TXMLNode *owner)
     : FOwner(owner)
+    , FList(TArenaAllocator<std::unique_ptr<TXMLNode>>(owner->FDocument->FArena.get()))
 { }
 TXMLNodeList::~TXMLNodeList() = default;
 
@@ -1376,7 +1430,7 @@ void TXMLNodeCollection::AfterConstruction()
     }
 }
 
-const std::vector<TXMLNode *> &TXMLNodeCollection::List()
+const TArenaVector<TXMLNode *> &TXMLNodeCollection::List()
 {
     TXMLNodeList *children = ChildList();
     if (FItemsFrom != children || FItemsStamp != children->Stamp()) {

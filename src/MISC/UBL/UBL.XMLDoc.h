@@ -102,6 +102,35 @@ public:
     static void operator delete(void *p, size_t size);
 };
 
+// Memory of an arena (null: the free store), given back with its size.
+void *AllocateNodeMemory(TNodeArena *arena, size_t size);
+void FreeNodeMemory(void *p, size_t size);
+// The arena of the document whose node object is being made on this thread, or null.
+TNodeArena *CurrentNodeArena();
+
+// The layer's own vectors of a document, in its arena.
+template <class T> struct TArenaAllocator {
+    using value_type = T;
+    explicit TArenaAllocator(TNodeArena *arena)
+        : Arena(arena)
+    { }
+    template <class U>
+    TArenaAllocator(const TArenaAllocator<U> &other)
+        : Arena(other.Arena)
+    { }
+    T *allocate(size_t n) { return static_cast<T *>(AllocateNodeMemory(Arena, n * sizeof(T))); }
+    void deallocate(T *p, size_t n) { FreeNodeMemory(p, n * sizeof(T)); }
+    template <class U> bool operator==(const TArenaAllocator<U> &other) const { return Arena == other.Arena; }
+    TNodeArena *Arena;
+};
+
+// A vector of the layer's own, in the arena of the object it is made for.
+template <class T> using TArenaVector = std::vector<T, TArenaAllocator<T>>;
+template <class T> TArenaVector<T> NewArenaVector()
+{
+    return TArenaVector<T>(TArenaAllocator<T>(CurrentNodeArena()));
+}
+
 // --- node classes -------------------------------------------------------------------------
 
 struct TNodeClass;
@@ -295,6 +324,7 @@ private:
         TXMLNode *parent, TXMLDocument *document, TXMLNode *host = nullptr,
         bool listsOnFirstUse = false);
     void ElementTextChild(_xmlNode **single) const;
+    // value may be null: only whether it is there.
     bool FindAttribute(const QString &name, QString *value) const;
     // The registrations this node may change: its own copy of a shared table.
     TNodeClassArray &OwnChildNodeClasses();
@@ -312,10 +342,10 @@ private:
     // makes a copy in FChildNodeClasses.
     const TNodeClassArray *FSharedClasses = nullptr;
     TNodeClassArray FChildNodeClasses;
-    std::vector<std::unique_ptr<TXMLNode>> FHostedNodes;
+    TArenaVector<std::unique_ptr<TXMLNode>> FHostedNodes = NewArenaVector<std::unique_ptr<TXMLNode>>();
     // List objects of a bound class, in table order; when FListsOnFirstUse, empty until
     // one is first asked for, then one place per list, made as each is asked for.
-    std::vector<TXMLNodeCollection *> FLists;
+    TArenaVector<TXMLNodeCollection *> FLists = NewArenaVector<TXMLNodeCollection *>();
     bool FListsOnFirstUse = false;
 };
 using IXMLNode = TXMLNode;
@@ -363,7 +393,7 @@ private:
     void Touch();
 
     TXMLNode *FOwner; // not owned
-    std::vector<std::unique_ptr<TXMLNode>> FList;
+    std::vector<std::unique_ptr<TXMLNode>, TArenaAllocator<std::unique_ptr<TXMLNode>>> FList;
     std::uint64_t FStamp = 0;
 };
 using IXMLNodeList = TXMLNodeList;
@@ -395,14 +425,14 @@ protected:
 
 private:
     friend class TXMLNode;
-    const std::vector<TXMLNode *> &List();
+    const TArenaVector<TXMLNode *> &List();
 
     bool IsItemElement(const _xmlNode *domNode) const;
 
     QString FItemTag;
     QString FItemNS;
     const TNodeClass *FItemInterface = nullptr;
-    std::vector<TXMLNode *> FItems; // not owned
+    TArenaVector<TXMLNode *> FItems = NewArenaVector<TXMLNode *>(); // not owned
     const TXMLNodeList *FItemsFrom = nullptr;
     std::uint64_t FItemsStamp = 0;
 };
