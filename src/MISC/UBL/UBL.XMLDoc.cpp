@@ -241,14 +241,39 @@ namespace {
 
 using TNodeBlock = std::unique_ptr<std::max_align_t[]>;
 
-// Blocks given back by the arenas of this thread, for the next documents: a free store
-// that takes back a block of this size also sweeps up its small free chunks first, which
-// would otherwise happen for every block of every document. Kept up to a bound.
-std::vector<TNodeBlock> &spareNodeBlocks()
-{
-    thread_local std::vector<TNodeBlock> spare;
-    return spare;
-}
+// Blocks given back by the arenas, for the next documents: a free store that takes back
+// a block of this size also sweeps up its small free chunks first, which would otherwise
+// happen for every block of every document. Kept up to a bound, for the life of the
+// process (never destroyed, so that a document that ends at exit still finds it).
+class TSpareBlocks {
+public:
+    static constexpr size_t kBound = 128; // 8 MB
+
+    static TSpareBlocks &Instance()
+    {
+        static auto *spare = new TSpareBlocks();
+        return *spare;
+    }
+    TNodeBlock Take()
+    {
+        std::lock_guard<std::mutex> guard(FLock);
+        if (FBlocks.empty())
+            return nullptr;
+        TNodeBlock block = std::move(FBlocks.back());
+        FBlocks.pop_back();
+        return block;
+    }
+    void Give(TNodeBlock block)
+    {
+        std::lock_guard<std::mutex> guard(FLock);
+        if (FBlocks.size() < kBound)
+            FBlocks.push_back(std::move(block));
+    }
+
+private:
+    std::mutex FLock;
+    std::vector<TNodeBlock> FBlocks;
+};
 
 } // namespace
 
@@ -269,13 +294,10 @@ public:
             if (FUsed + 1 < FBlocks.size()) {
                 ++FUsed;
             } else {
-                auto &spare = spareNodeBlocks();
-                if (spare.empty()) {
-                    FBlocks.push_back(std::make_unique<std::max_align_t[]>(kBlock / sizeof(std::max_align_t)));
-                } else {
-                    FBlocks.push_back(std::move(spare.back()));
-                    spare.pop_back();
-                }
+                TNodeBlock block = TSpareBlocks::Instance().Take();
+                if (!block)
+                    block = std::make_unique<std::max_align_t[]>(kBlock / sizeof(std::max_align_t));
+                FBlocks.push_back(std::move(block));
                 FUsed = FBlocks.size() - 1;
             }
             FNext = reinterpret_cast<char *>(FBlocks[FUsed].get());
@@ -306,17 +328,13 @@ public:
     ~TNodeArena() { GiveBack(0); }
 
 private:
-    static constexpr size_t kSpareBlocks = 128; // 8 MB
-
-    // Keeps the first `keep` blocks and gives the others to the spare ones (or back to the
-    // free store past the bound).
+    // Keeps the first `keep` blocks and gives the others to the spare ones (back to the
+    // free store past their bound).
     void GiveBack(size_t keep)
     {
-        auto &spare = spareNodeBlocks();
         while (FBlocks.size() > keep) {
             KSB_UNPOISON(FBlocks.back().get(), kBlock); // the free store's own again
-            if (spare.size() < kSpareBlocks)
-                spare.push_back(std::move(FBlocks.back()));
+            TSpareBlocks::Instance().Give(std::move(FBlocks.back()));
             FBlocks.pop_back();
         }
     }
