@@ -172,6 +172,8 @@ TKSB0030Form::TKSB0030Form(TDMForm *dm, QWidget *owner)
                                         {QStringLiteral("BTW"), {}, right, QStringLiteral("#,##0.00")},
                                         {QStringLiteral("BTWP"), {}, right},
                                         {QStringLiteral("TaxID"), {}, Qt::AlignCenter}});
+    // The description takes the width the figures leave.
+    GRIDlijnen->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     lines->addWidget(GRIDlijnen);
     TCublviewer->addWidget(TIublviewer_basis);
     TCublviewer->addWidget(TIublviewer_invoicelines);
@@ -483,6 +485,9 @@ bool TKSB0030Form::ShowUBLDocument(const std::shared_ptr<TXMLDocument> &pXML)
     CDSLijnen.First();
     GRIDlijnen->setUpdatesEnabled(true);
     GRIDlijnen->resizeColumnsToContents();
+    // Room between neighbouring figures, so that a quantity and a price do not read as one.
+    for (int c = 0; c < GRIDlijnen->model()->columnCount(); ++c)
+        GRIDlijnen->setColumnWidth(c, GRIDlijnen->columnWidth(c) + 16);
     return true;
 }
 

@@ -61,6 +61,20 @@ double firstNonZeroChild(const std::shared_ptr<TXMLNode> &element)
     return value;
 }
 
+// The child element of that name when the document has it, else null; checked against its
+// class as the binding's accessor checks it (EIntfCastError). Unlike the accessor it adds
+// nothing for a missing one, which would otherwise be made on each of a document's
+// thousands of lines; it reads as the empty text that the accessor's new element gives.
+template <class T> std::shared_ptr<T> present(const std::shared_ptr<TXMLNode> &parent, const char *name)
+{
+    return parent ? XMLCast<T>(parent->ChildNodes()->FindNode(QLatin1StringView(name))) : nullptr;
+}
+
+QString textOf(const std::shared_ptr<TXMLNode> &element)
+{
+    return element ? element->Text() : QString();
+}
+
 // The strict read of an element's text; a text that is no number raises EConvertError.
 double strictText(const std::shared_ptr<TXMLNode> &element)
 {
@@ -120,7 +134,7 @@ double UBLLenientRead(const QString &text)
 
 double UBLLineAmount(const std::shared_ptr<TXMLNode> &element)
 {
-    if (element->ChildNodes()->Count() == 1)
+    if (element->ChildNodeCount() == 1)
         return lenientText(element);
     return firstNonZeroChild(element);
 }
@@ -226,10 +240,11 @@ void readLine(TXMLLijn &l, const std::shared_ptr<Line> &line, const std::shared_
 {
     auto item = line->Item();
     l.ID = line->ID()->Text();
-    l.SellerID = item->SellersItemIdentification()->ID()->Text();
+    l.SellerID = textOf(present<TXMLIDType_cbc>(
+        present<TXMLItemIdentificationType_cac>(item, "SellersItemIdentification"), "ID"));
     l.Artnr = item->Name()->Text();
 
-    if (strict && quantity->ChildNodes()->Count() == 1)
+    if (strict && quantity->ChildNodeCount() == 1)
         l.Aantal = strictText(quantity);
     else
         l.Aantal = UBLLineAmount(quantity);
@@ -237,12 +252,14 @@ void readLine(TXMLLijn &l, const std::shared_ptr<Line> &line, const std::shared_
         const QString unit = attr(quantity, "unitCode");
         l.Eenh = strict ? unit : QLatin1Char('(') + unit + QLatin1Char(')');
     }
-    l.Prijs = UBLLineAmount(line->Price()->PriceAmount());
+    // A missing price reads as 0, as the empty element the accessor would make.
+    const auto priceAmount = present<TXMLPriceAmountType_cbc>(present<TXMLPriceType_cac>(line, "Price"), "PriceAmount");
+    l.Prijs = priceAmount ? UBLLineAmount(priceAmount) : 0;
     l.TotaalExcl = UBLLineAmount(line->LineExtensionAmount());
 
-    l.Brs = line->AccountingCostCode()->Text();
+    l.Brs = textOf(present<TXMLAccountingCostCodeType_cbc>(line, "AccountingCostCode"));
     if (l.Brs.isEmpty())
-        l.Brs = line->AccountingCost()->Text();
+        l.Brs = textOf(present<TXMLAccountingCostType_cbc>(line, "AccountingCost"));
 
     auto taxTotals = line->TaxTotal();
     if (taxTotals->Count() == 1) {
@@ -532,7 +549,7 @@ double TImportUBL::HeaderAmount(const char *name)
         nullptr);
     if (!amount)
         return 0;
-    if (amount->ChildNodes()->Count() != 1)
+    if (amount->ChildNodeCount() != 1)
         return firstNonZeroChild(amount);
     try {
         return strictText(amount);

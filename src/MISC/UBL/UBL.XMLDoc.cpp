@@ -6,12 +6,17 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+#include <cstddef>
 #include <cstring>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 #include <QFile>
 #include <QSaveFile>
 
@@ -47,24 +52,48 @@ bool sameText(QStringView text, const char *s, qsizetype n, bool ascii)
     return true;
 }
 
+bool isAsciiText(QStringView s)
+{
+    for (QChar c : s)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+// A registration with its UTF-8 forms, as the layer stores every one.
+TNodeClassInfo classInfo(const QString &name, const QString &ns, const TNodeClass *nodeClass)
+{
+    return TNodeClassInfo { name, ns, nodeClass, name.toUtf8(), ns.toUtf8(),
+        PrefixForNamespace(ns).toUtf8(), isAsciiText(name) && isAsciiText(ns) };
+}
+
+// The registration's name equals UTF-8 bytes (of length n), exactly.
+bool registeredNameIs(const TNodeClassInfo &e, const char *s, qsizetype n)
+{
+    if (e.Ascii)
+        return e.NodeName8.size() == n && std::memcmp(e.NodeName8.constData(), s, size_t(n)) == 0;
+    return sameText(e.NodeName, s, n, isAscii(s, n));
+}
+
 // The UTF-8 form of a short name without allocating, for comparisons with parsed names.
 class Utf8Name {
 public:
     explicit Utf8Name(QStringView s)
     {
-        bool ascii = true;
-        for (QChar c : s)
-            ascii = ascii && c.unicode() < 0x80;
-        if (ascii) {
-            FBytes.reserve(s.size() + 1);
-            for (QChar c : s)
-                FBytes.append(static_cast<char>(c.unicode()));
+        if (isAsciiText(s)) {
+            FSize = s.size();
+            FBytes.resize(FSize + 1);
+            char *out = FBytes.data();
+            const char16_t *in = s.utf16();
+            for (qsizetype i = 0; i < FSize; ++i)
+                out[i] = static_cast<char>(in[i]);
+            out[FSize] = '\0';
         } else {
             const QByteArray b = s.toUtf8();
-            FBytes.append(b.constData(), b.size());
+            FSize = b.size();
+            FBytes.append(b.constData(), FSize);
+            FBytes.append('\0');
         }
-        FSize = FBytes.size();
-        FBytes.append('\0');
     }
     const char *data() const { return FBytes.constData(); }
     qsizetype size() const { return FSize; }
@@ -77,7 +106,7 @@ public:
     }
 
 private:
-    QVarLengthArray<char, 64> FBytes;
+    QVarLengthArray<char, 128> FBytes;
     qsizetype FSize = 0;
 };
 
@@ -195,6 +224,187 @@ QString sourceLine(const QByteArray &bytes, int line)
 }
 
 } // namespace
+
+// --- node memory --------------------------------------------------------------------------
+
+// Under the address sanitizer the memory of a given-back object stays poisoned, so that a
+// use of a freed node is caught as it is with the free store.
+#if defined(__SANITIZE_ADDRESS__)
+#define KSB_POISON(p, n) __asan_poison_memory_region((p), (n))
+#define KSB_UNPOISON(p, n) __asan_unpoison_memory_region((p), (n))
+#else
+#define KSB_POISON(p, n) ((void)(p), (void)(n))
+#define KSB_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+namespace {
+
+using TNodeBlock = std::unique_ptr<std::max_align_t[]>;
+
+// Blocks given back by the arenas, for the next documents: a free store that takes back
+// a block of this size also sweeps up its small free chunks first, which would otherwise
+// happen for every block of every document. Kept up to a bound, for the life of the
+// process (never destroyed, so that a document that ends at exit still finds it).
+class TSpareBlocks {
+public:
+    static constexpr size_t kBound = 128; // 8 MB
+
+    static TSpareBlocks &Instance()
+    {
+        static auto *spare = new TSpareBlocks();
+        return *spare;
+    }
+    TNodeBlock Take()
+    {
+        std::lock_guard<std::mutex> guard(FLock);
+        if (FBlocks.empty())
+            return nullptr;
+        TNodeBlock block = std::move(FBlocks.back());
+        FBlocks.pop_back();
+        return block;
+    }
+    void Give(TNodeBlock block)
+    {
+        std::lock_guard<std::mutex> guard(FLock);
+        if (FBlocks.size() < kBound)
+            FBlocks.push_back(std::move(block));
+    }
+
+private:
+    std::mutex FLock;
+    std::vector<TNodeBlock> FBlocks;
+};
+
+} // namespace
+
+// Bump allocation in blocks; each object is preceded by the arena it came from (null: the
+// free store). The blocks go back when the last object is given back (then the first is
+// kept for the next tree) and when the document ends.
+class TNodeArena {
+public:
+    static constexpr size_t kHeader = alignof(std::max_align_t);
+    static constexpr size_t kBlock = 64 * 1024;
+
+    void *Allocate(size_t size)
+    {
+        const size_t needed = (kHeader + size + kHeader - 1) / kHeader * kHeader;
+        if (needed > kBlock / 4)
+            return nullptr;
+        if (size_t(FEnd - FNext) < needed) {
+            if (FUsed + 1 < FBlocks.size()) {
+                ++FUsed;
+            } else {
+                TNodeBlock block = TSpareBlocks::Instance().Take();
+                if (!block)
+                    block = std::make_unique<std::max_align_t[]>(kBlock / sizeof(std::max_align_t));
+                FBlocks.push_back(std::move(block));
+                FUsed = FBlocks.size() - 1;
+            }
+            FNext = reinterpret_cast<char *>(FBlocks[FUsed].get());
+            FEnd = FNext + kBlock;
+            KSB_POISON(FNext, kBlock);
+        }
+        char *at = FNext;
+        FNext += needed;
+        ++FLive;
+        KSB_UNPOISON(at, needed);
+        *reinterpret_cast<TNodeArena **>(at) = this;
+        return at + kHeader;
+    }
+
+    // at: the object's header, size: the object's.
+    void Release(char *at, size_t size)
+    {
+        KSB_POISON(at, kHeader + size);
+        if (--FLive == 0 && !FBlocks.empty()) {
+            GiveBack(1);
+            FUsed = 0;
+            FNext = reinterpret_cast<char *>(FBlocks[0].get());
+            FEnd = FNext + kBlock;
+            KSB_POISON(FNext, kBlock);
+        }
+    }
+
+    ~TNodeArena() { GiveBack(0); }
+
+private:
+    // Keeps the first `keep` blocks and gives the others to the spare ones (back to the
+    // free store past their bound).
+    void GiveBack(size_t keep)
+    {
+        while (FBlocks.size() > keep) {
+            KSB_UNPOISON(FBlocks.back().get(), kBlock); // the free store's own again
+            TSpareBlocks::Instance().Give(std::move(FBlocks.back()));
+            FBlocks.pop_back();
+        }
+    }
+
+    std::vector<TNodeBlock> FBlocks;
+    size_t FUsed = 0;
+    char *FNext = nullptr;
+    char *FEnd = nullptr;
+    size_t FLive = 0;
+};
+
+namespace {
+
+// The arena of the document whose node objects are being made on this thread.
+thread_local TNodeArena *tNodeArena = nullptr;
+
+// Makes objects of the document's arena while it lives.
+class TArenaScope {
+public:
+    explicit TArenaScope(TNodeArena *arena)
+        : FPrevious(tNodeArena)
+    {
+        tNodeArena = arena;
+    }
+    ~TArenaScope() { tNodeArena = FPrevious; }
+    TArenaScope(const TArenaScope &) = delete;
+    TArenaScope &operator=(const TArenaScope &) = delete;
+
+private:
+    TNodeArena *FPrevious;
+};
+
+} // namespace
+
+TNodeArena *CurrentNodeArena()
+{
+    return tNodeArena;
+}
+
+void *TNodeMemory::operator new(size_t size)
+{
+    return AllocateNodeMemory(tNodeArena, size);
+}
+
+void TNodeMemory::operator delete(void *p, size_t size)
+{
+    FreeNodeMemory(p, size);
+}
+
+void *AllocateNodeMemory(TNodeArena *arena, size_t size)
+{
+    if (arena) {
+        if (void *p = arena->Allocate(size))
+            return p;
+    }
+    char *at = static_cast<char *>(::operator new(TNodeArena::kHeader + size));
+    *reinterpret_cast<TNodeArena **>(at) = nullptr;
+    return at + TNodeArena::kHeader;
+}
+
+void FreeNodeMemory(void *p, size_t size)
+{
+    if (!p)
+        return;
+    char *at = static_cast<char *>(p) - TNodeArena::kHeader;
+    if (TNodeArena *arena = *reinterpret_cast<TNodeArena **>(at))
+        arena->Release(at, size);
+    else
+        ::operator delete(at);
+}
 
 // --- errors -------------------------------------------------------------------------------
 
@@ -324,7 +534,11 @@ TXMLNode::~TXMLNode() = default;
 std::unique_ptr<TXMLNode> TXMLNode::Make(const TNodeClass *nodeClass, xmlNode *domNode,
     TXMLNode *parent, TXMLDocument *document, TXMLNode *host, bool listsOnFirstUse)
 {
-    std::unique_ptr<TXMLNode> node(nodeClass->Create());
+    std::unique_ptr<TXMLNode> node;
+    {
+        const TArenaScope scope(document ? document->FArena.get() : nullptr);
+        node.reset(nodeClass->Create());
+    }
     node->FClass = nodeClass;
     node->FDOMNode = domNode;
     node->FParentNode = parent;
@@ -339,32 +553,38 @@ namespace {
 
 // The registrations that a bound class makes on construction depend only on the class and
 // on the element's own namespace (for children whose class has none), so they are worked
-// out once and copied into every object, which then sees them exactly as if it had
-// registered its children one by one.
-TNodeClassArray classRegistrations(const TNodeClass *c, const QString &ownNamespace)
+// out once and shared by every object, which sees them exactly as if it had registered
+// its children one by one (and copies them before a registration of its own). The table
+// is kept for the life of the process.
+const TNodeClassArray *classRegistrations(const TNodeClass *c, const char *ownNamespace)
 {
     static std::mutex lock;
-    static std::map<std::pair<const TNodeClass *, QString>, TNodeClassArray> cache;
+    static std::unordered_map<const TNodeClass *,
+        std::vector<std::pair<QByteArray, std::unique_ptr<TNodeClassArray>>>>
+        cache;
+    const char *key = ownNamespace ? ownNamespace : "";
     std::lock_guard<std::mutex> guard(lock);
-    auto [it, added] = cache.try_emplace({ c, ownNamespace });
-    if (added) {
-        TNodeClassArray &registry = it->second;
-        for (int i = 0; i < c->ChildCount; ++i) {
-            const QString name = QLatin1String(c->Children[i].Element);
-            QString ns = ClassNamespaceURI(c->Children[i].Class);
-            if (ns.isEmpty())
-                ns = ownNamespace;
-            auto same
-                = std::find_if(registry.begin(), registry.end(), [&](const TNodeClassInfo &e) {
-                      return e.NodeName == name && e.NamespaceURI == ns;
-                  });
-            if (same != registry.end())
-                same->NodeClass = c->Children[i].Class;
-            else
-                registry.push_back({ name, ns, c->Children[i].Class });
-        }
+    auto &tables = cache[c];
+    for (const auto &[ns, table] : tables) {
+        if (std::strcmp(ns.constData(), key) == 0)
+            return table.get();
     }
-    return it->second;
+    const QString ownNS = ownNamespace ? QString::fromUtf8(ownNamespace) : QString();
+    auto registry = std::make_unique<TNodeClassArray>();
+    for (int i = 0; i < c->ChildCount; ++i) {
+        const QString name = QLatin1String(c->Children[i].Element);
+        QString ns = ClassNamespaceURI(c->Children[i].Class);
+        if (ns.isEmpty())
+            ns = ownNS;
+        auto same = std::find_if(registry->begin(), registry->end(),
+            [&](const TNodeClassInfo &e) { return e.NodeName == name && e.NamespaceURI == ns; });
+        if (same != registry->end())
+            same->NodeClass = c->Children[i].Class;
+        else
+            registry->push_back(classInfo(name, ns, c->Children[i].Class));
+    }
+    tables.emplace_back(QByteArray(key), std::move(registry));
+    return tables.back().second.get();
 }
 
 } // namespace
@@ -374,24 +594,23 @@ void TXMLNode::AfterConstruction()
     const TNodeClass *c = FClass;
     if (!c->Children)
         return;
-    if (FHostNode || !isElement(FDOMNode) || !FChildNodeClasses.empty()) {
+    if (FHostNode || !isElement(FDOMNode) || FSharedClasses || !FChildNodeClasses.empty()) {
         for (int i = 0; i < c->ChildCount; ++i)
             RegisterChildNode(QLatin1String(c->Children[i].Element), c->Children[i].Class);
     } else {
-        FChildNodeClasses = classRegistrations(c, NamespaceURI());
+        FSharedClasses = classRegistrations(
+            c, FDOMNode->ns ? reinterpret_cast<const char *>(FDOMNode->ns->href) : nullptr);
         DropChildList();
     }
+    // A parsed element's lists are made when first asked for: a received document has
+    // thousands of elements and reads few of their lists. Making one reads nothing but
+    // the element's own name space, which reading does not change.
+    if (FListsOnFirstUse)
+        return;
     for (int i = 0; i < c->ChildCount; ++i) {
         const TChildDef &child = c->Children[i];
         if (!child.ListClass)
             continue;
-        // A parsed element's lists are made when first asked for: a received document
-        // has thousands of elements and reads few of their lists. Making one reads
-        // nothing but the element's own name space, which reading does not change.
-        if (FListsOnFirstUse) {
-            FLists.push_back(nullptr);
-            continue;
-        }
         const char *tag = child.ItemTag ? child.ItemTag : child.Element;
         FLists.push_back(CreateCollection(child.ListClass, child.Class, QLatin1String(tag)));
     }
@@ -439,9 +658,16 @@ QString TXMLNode::NodeName() const
     switch (FDOMNode->type) {
     case XML_ELEMENT_NODE:
     case XML_ATTRIBUTE_NODE:
-        if (FDOMNode->ns && FDOMNode->ns->prefix)
-            return fromXml(FDOMNode->ns->prefix) + QLatin1Char(':') + fromXml(FDOMNode->name);
-        return fromXml(FDOMNode->name);
+        if (FDOMNode->ns && FDOMNode->ns->prefix) {
+            QVarLengthArray<char, 128> qualified;
+            const char *prefix = reinterpret_cast<const char *>(FDOMNode->ns->prefix);
+            const char *name = reinterpret_cast<const char *>(FDOMNode->name);
+            qualified.append(prefix, qsizetype(std::strlen(prefix)));
+            qualified.append(':');
+            qualified.append(name, qsizetype(std::strlen(name)));
+            return FDocument->InternedText(qualified.constData(), qualified.size());
+        }
+        return FDocument->InternedText(reinterpret_cast<const char *>(FDOMNode->name));
     case XML_TEXT_NODE:
         return QStringLiteral("#text");
     case XML_CDATA_SECTION_NODE:
@@ -458,7 +684,7 @@ QString TXMLNode::NodeName() const
 QString TXMLNode::LocalName() const
 {
     if (FDOMNode->type == XML_ELEMENT_NODE || FDOMNode->type == XML_ATTRIBUTE_NODE)
-        return fromXml(FDOMNode->name);
+        return FDocument->InternedText(reinterpret_cast<const char *>(FDOMNode->name));
     return NodeName();
 }
 
@@ -466,7 +692,7 @@ QString TXMLNode::Prefix() const
 {
     if ((FDOMNode->type == XML_ELEMENT_NODE || FDOMNode->type == XML_ATTRIBUTE_NODE)
         && FDOMNode->ns)
-        return fromXml(FDOMNode->ns->prefix);
+        return FDocument->InternedText(reinterpret_cast<const char *>(FDOMNode->ns->prefix));
     return QString();
 }
 
@@ -474,7 +700,7 @@ QString TXMLNode::NamespaceURI() const
 {
     if ((FDOMNode->type == XML_ELEMENT_NODE || FDOMNode->type == XML_ATTRIBUTE_NODE)
         && FDOMNode->ns)
-        return fromXml(FDOMNode->ns->href);
+        return FDocument->InternedText(reinterpret_cast<const char *>(FDOMNode->ns->href));
     return QString();
 }
 
@@ -566,17 +792,37 @@ bool TXMLNode::FindAttribute(const QString &name, QString *value) const
         const QString prefix = localPart(name) == name ? QString() : localPart(name);
         for (const xmlNs *ns = FDOMNode->nsDef; ns; ns = ns->next) {
             if (fromXml(ns->prefix) == prefix) {
-                *value = fromXml(ns->href);
+                if (value)
+                    *value = fromXml(ns->href);
                 return true;
             }
         }
         return false;
     }
+    // The qualified name (prefix ":" name, or the name) compared on the UTF-8 bytes.
+    const Utf8Name name8(name);
+    if (qsizetype(std::strlen(name8.data())) != name8.size())
+        return false; // parsed names hold no NUL
     for (xmlAttr *a = FDOMNode->properties; a; a = a->next) {
-        QString qname = fromXml(a->name);
-        if (a->ns && a->ns->prefix)
-            qname = fromXml(a->ns->prefix) + QLatin1Char(':') + qname;
-        if (qname == name) {
+        const char *local = reinterpret_cast<const char *>(a->name);
+        bool match = false;
+        if (a->ns && a->ns->prefix) {
+            const char *prefix = reinterpret_cast<const char *>(a->ns->prefix);
+            const qsizetype prefixSize = qsizetype(std::strlen(prefix));
+            match = prefixSize < name8.size() && std::memcmp(name8.data(), prefix, size_t(prefixSize)) == 0
+                && name8.data()[prefixSize] == ':' && std::strcmp(name8.data() + prefixSize + 1, local) == 0;
+        } else {
+            match = local && std::strcmp(name8.data(), local) == 0;
+        }
+        if (match) {
+            if (!value)
+                return true;
+            const xmlNode *single = a->children;
+            if (single && !single->next && single->type == XML_TEXT_NODE) {
+                // The usual value: one text, read in place.
+                *value = single->content ? fromXml(single->content) : QString(QLatin1String(""));
+                return true;
+            }
             xmlChar *text = xmlNodeListGetString(FDOMNode->doc, a->children, 1);
             *value = text ? fromXml(text) : QString(QLatin1String(""));
             xmlFree(text);
@@ -596,8 +842,7 @@ QVariant TXMLNode::GetAttribute(const QString &name) const
 
 bool TXMLNode::HasAttribute(const QString &name) const
 {
-    QString value;
-    return FindAttribute(name, &value);
+    return FindAttribute(name, nullptr);
 }
 
 void TXMLNode::SetAttribute(const QString &name, const QVariant &value)
@@ -647,23 +892,29 @@ void TXMLNode::SetAttributeNS(
     xmlSetNsProp(FDOMNode, ns, local, XmlText(valueText(value)));
 }
 
-bool TXMLNode::IsDeclaredInScope(const QString &uri, QString *prefix) const
+const xmlNs *TXMLNode::DeclarationInScope(const char *uri8, qsizetype size) const
 {
-    const QByteArray uri8 = uri.toUtf8();
     for (const xmlNode *n = FDOMNode; isElement(n); n = n->parent) {
         for (const xmlNs *ns = n->nsDef; ns; ns = ns->next) {
-            // Lengths first: most declarations in scope differ in length from the URI.
+            // Lengths first: most declarations in scope differ in length from the URI;
+            // then the same spelling, before the case-blind comparison.
             if (ns->href
-                && std::strlen(reinterpret_cast<const char *>(ns->href)) == size_t(uri8.size())
-                && xmlStrcasecmp(ns->href, reinterpret_cast<const xmlChar *>(uri8.constData()))
-                    == 0) {
-                if (prefix)
-                    *prefix = fromXml(ns->prefix);
-                return true;
-            }
+                && std::strlen(reinterpret_cast<const char *>(ns->href)) == size_t(size)
+                && (std::memcmp(ns->href, uri8, size_t(size)) == 0
+                    || xmlStrcasecmp(ns->href, reinterpret_cast<const xmlChar *>(uri8)) == 0))
+                return ns;
         }
     }
-    return false;
+    return nullptr;
+}
+
+bool TXMLNode::IsDeclaredInScope(const QString &uri, QString *prefix) const
+{
+    const Utf8Name uri8(uri);
+    const xmlNs *ns = DeclarationInScope(uri8.data(), uri8.size());
+    if (ns && prefix)
+        *prefix = FDocument->InternedText(reinterpret_cast<const char *>(ns->prefix));
+    return ns != nullptr;
 }
 
 void TXMLNode::DeclareNamespace(const QString &prefix, const QString &uri)
@@ -681,17 +932,42 @@ const TNodeClassArray &TXMLNode::ChildNodeClasses() const
     const TXMLNode *o = Owner();
     if (isDocumentNode(o->FDOMNode))
         return o->FDocument->FDocBindings;
+    return o->FSharedClasses ? *o->FSharedClasses : o->FChildNodeClasses;
+}
+
+TNodeClassArray &TXMLNode::OwnChildNodeClasses()
+{
+    TXMLNode *o = Owner();
+    if (isDocumentNode(o->FDOMNode))
+        return o->FDocument->FDocBindings;
+    if (o->FSharedClasses) {
+        o->FChildNodeClasses = *o->FSharedClasses;
+        o->FSharedClasses = nullptr;
+    }
     return o->FChildNodeClasses;
+}
+
+TXMLNodeList *TXMLNode::ChildList()
+{
+    TXMLNode *o = Owner();
+    if (!o->FChildNodes) {
+        const TArenaScope scope(FDocument->FArena.get());
+        o->FChildNodes = std::make_unique<TXMLNodeList>(o);
+        o->FChildNodes->Build();
+    }
+    return o->FChildNodes.get();
 }
 
 std::shared_ptr<TXMLNodeList> TXMLNode::ChildNodes()
 {
-    TXMLNode *o = Owner();
-    if (!o->FChildNodes) {
-        o->FChildNodes = std::make_unique<TXMLNodeList>(o);
-        o->FChildNodes->Build();
-    }
-    return FDocument->Handle(o->FChildNodes.get());
+    return FDocument->Handle(ChildList());
+}
+
+int TXMLNode::ChildNodeCount() const
+{
+    // The list holds one object per DOM child, in step with every change.
+    const TXMLNode *o = Owner();
+    return o->FChildNodes ? o->FChildNodes->Count() : domChildCount(o->FDOMNode);
 }
 
 void TXMLNode::DropChildList()
@@ -734,7 +1010,7 @@ void TXMLNode::RegisterChildNode(
         FHostNode->RegisterChildNode(tagName, nodeClass, ns);
         return;
     }
-    auto &registry = const_cast<TNodeClassArray &>(ChildNodeClasses());
+    auto &registry = OwnChildNodeClasses();
     auto it = std::find_if(registry.begin(), registry.end(),
         [&](const TNodeClassInfo &e) { return e.NodeName == tagName && e.NamespaceURI == ns; });
     if (it != registry.end()) {
@@ -743,7 +1019,7 @@ void TXMLNode::RegisterChildNode(
         else
             registry.erase(it);
     } else if (nodeClass) {
-        registry.push_back({ tagName, ns, nodeClass });
+        registry.push_back(classInfo(tagName, ns, nodeClass));
     }
     DropChildList();
 }
@@ -764,7 +1040,17 @@ const TNodeClass *TXMLNode::ChildNodeClass(xmlNode *domNode) const
     const qsizetype prefixSize = prefix ? qsizetype(std::strlen(prefix)) : 0;
     const bool prefixAscii = !prefix || isAscii(prefix, prefixSize);
     // A registration names the element as "prefix:local" or as "local".
-    const auto sameName = [&](const QString &name) {
+    const auto sameName = [&](const TNodeClassInfo &e) {
+        if (e.Ascii) {
+            const char *d = e.NodeName8.constData();
+            const qsizetype n = e.NodeName8.size();
+            if (n == localSize && std::memcmp(d, local, size_t(n)) == 0)
+                return true;
+            return prefix && n == prefixSize + 1 + localSize && d[prefixSize] == ':'
+                && std::memcmp(d, prefix, size_t(prefixSize)) == 0
+                && std::memcmp(d + prefixSize + 1, local, size_t(localSize)) == 0;
+        }
+        const QString &name = e.NodeName;
         if (sameText(name, local, localSize, localAscii))
             return true;
         if (!prefix)
@@ -782,29 +1068,35 @@ const TNodeClass *TXMLNode::ChildNodeClass(xmlNode *domNode) const
     };
     const xmlChar *href = nullptr;
     bool nsKnown = false;
-    for (const TNodeClassInfo &e : ChildNodeClasses()) {
-        if (!sameName(e.NodeName))
-            continue;
-        if (!e.NamespaceURI.isEmpty()) {
-            if (!nsKnown) {
-                href = effectiveNamespaceHref(domNode);
-                nsKnown = true;
-            }
-            const char *ns = href ? reinterpret_cast<const char *>(href) : "";
-            const qsizetype nsSize = qsizetype(std::strlen(ns));
-            // The same spelling first: a case-blind comparison of a long URI costs far more.
-            if (!sameText(e.NamespaceURI, ns, nsSize, isAscii(ns, nsSize))
-                && QAnyStringView::compare(e.NamespaceURI, QUtf8StringView(ns, nsSize), Qt::CaseInsensitive) != 0)
-                continue;
+    const auto sameNamespace = [&](const TNodeClassInfo &e) {
+        if (e.NamespaceURI.isEmpty())
+            return true;
+        if (!nsKnown) {
+            href = effectiveNamespaceHref(domNode);
+            nsKnown = true;
         }
-        return e.NodeClass;
+        const char *ns = href ? reinterpret_cast<const char *>(href) : "";
+        // The same spelling first: a case-blind comparison of a long URI costs far more.
+        if (e.Ascii && std::strcmp(e.NamespaceURI8.constData(), ns) == 0)
+            return true;
+        const qsizetype nsSize = qsizetype(std::strlen(ns));
+        return sameText(e.NamespaceURI, ns, nsSize, isAscii(ns, nsSize))
+            || QAnyStringView::compare(e.NamespaceURI, QUtf8StringView(ns, nsSize), Qt::CaseInsensitive) == 0;
+    };
+    for (const TNodeClassInfo &e : ChildNodeClasses()) {
+        if (sameName(e) && sameNamespace(e))
+            return e.NodeClass;
     }
     return &TXMLNode::ClassInfo;
 }
 
 std::shared_ptr<TXMLNode> TXMLNode::CheckedChild(const char *name, const TNodeClass *nodeClass)
 {
-    std::shared_ptr<TXMLNode> node = ChildNodes()->Nodes(QLatin1String(name));
+    // The binding's names are ASCII: their Latin-1 bytes are their UTF-8 form.
+    const QLatin1StringView latin1(name);
+    TXMLNode *found = ChildList()->Find(name, latin1.size(), latin1);
+    std::shared_ptr<TXMLNode> node
+        = found ? FDocument->Handle(found) : ChildNodes()->Nodes(QString(latin1));
     if (!node->NodeClass()->InheritsFrom(nodeClass))
         throw EIntfCastError();
     return node;
@@ -812,6 +1104,13 @@ std::shared_ptr<TXMLNode> TXMLNode::CheckedChild(const char *name, const TNodeCl
 
 std::shared_ptr<TXMLNode> TXMLNode::ListHandle(int listIndex)
 {
+    if (FListsOnFirstUse && FLists.empty()) {
+        int lists = 0;
+        for (int i = 0; i < FClass->ChildCount; ++i)
+            lists += FClass->Children[i].ListClass ? 1 : 0;
+        FLists.resize(static_cast<size_t>(lists), nullptr);
+        FHostedNodes.reserve(static_cast<size_t>(lists));
+    }
     TXMLNodeCollection *&list = FLists.at(static_cast<size_t>(listIndex));
     if (!list) {
         // The listIndex-th repeating child of the class table, as AfterConstruction counts.
@@ -820,7 +1119,7 @@ std::shared_ptr<TXMLNode> TXMLNode::ListHandle(int listIndex)
             if (!child.ListClass || n++ != listIndex)
                 continue;
             const char *tag = child.ItemTag ? child.ItemTag : child.Element;
-            list = CreateCollection(child.ListClass, child.Class, QLatin1String(tag));
+            list = CreateCollection(child.ListClass, child.Class, FDocument->InternedText(tag));
             break;
         }
     }
@@ -906,14 +1205,34 @@ TXMLNodeCollection *TXMLNode::CreateCollection(const TNodeClass *collectionClass
     QString ns = itemNS;
     if (ns.isEmpty())
         ns = ClassNamespaceURI(collectionClass);
-    if (ns.isEmpty())
+    // The element's own namespace, as parsed, when it is the one taken.
+    const char *ownNamespace = nullptr;
+    if (ns.isEmpty()) {
         ns = NamespaceURI();
+        if (!ns.isEmpty())
+            ownNamespace = reinterpret_cast<const char *>(FDOMNode->ns->href);
+    }
     QString tag = itemTag;
     if (!ns.isEmpty()) {
-        QString declared;
-        if ((FDocument->Options() & doAutoPrefix) && !tag.contains(QLatin1Char(':'))
-            && IsDeclaredInScope(ns, &declared) && !declared.isEmpty())
-            tag = declared + QLatin1Char(':') + tag;
+        if ((FDocument->Options() & doAutoPrefix) && !tag.contains(QLatin1Char(':'))) {
+            const xmlNs *declared = nullptr;
+            if (ownNamespace) {
+                declared = DeclarationInScope(ownNamespace, qsizetype(std::strlen(ownNamespace)));
+            } else {
+                const Utf8Name ns8(ns);
+                declared = DeclarationInScope(ns8.data(), ns8.size());
+            }
+            if (declared && declared->prefix && *declared->prefix) {
+                // The prefixed tag, shared: every element of a kind asks for the same.
+                const Utf8Name tag8(tag);
+                QVarLengthArray<char, 128> prefixed;
+                const char *prefix = reinterpret_cast<const char *>(declared->prefix);
+                prefixed.append(prefix, qsizetype(std::strlen(prefix)));
+                prefixed.append(':');
+                prefixed.append(tag8.data(), tag8.size());
+                tag = FDocument->InternedText(prefixed.constData(), prefixed.size());
+            }
+        }
     } else if (tag.contains(QLatin1Char(':')) && isElement(FDOMNode)) {
         xmlNs *found = xmlSearchNs(FDOMNode->doc, FDOMNode, XmlText(prefixPart(tag)));
         if (found)
@@ -930,11 +1249,13 @@ TXMLNodeCollection *TXMLNode::CreateCollection(const TNodeClass *collectionClass
 
 TXMLNodeList::TXMLNodeList(TXMLNode *owner)
     : FOwner(owner)
+    , FList(TArenaAllocator<std::unique_ptr<TXMLNode>>(owner->FDocument->FArena.get()))
 { }
 TXMLNodeList::~TXMLNodeList() = default;
 
 void TXMLNodeList::Build()
 {
+    FList.reserve(static_cast<size_t>(domChildCount(FOwner->FDOMNode)));
     for (xmlNode *c = FOwner->FDOMNode->children; c; c = c->next) {
         FList.push_back(
             TXMLNode::Make(FOwner->ChildNodeClass(c), c, FOwner, FOwner->FDocument, nullptr, true));
@@ -964,20 +1285,23 @@ std::shared_ptr<TXMLNode> TXMLNodeList::Nodes(int index)
     return FOwner->FDocument->Handle(At(index));
 }
 
-QString TXMLNodeList::PrefixForLocalName(const QString &localName) const
+const QByteArray *TXMLNodeList::PrefixForLocalName(const char *local, qsizetype size) const
 {
     for (const TNodeClassInfo &e : FOwner->ChildNodeClasses()) {
-        if (e.NodeName == localName)
-            return PrefixForNamespace(e.NamespaceURI);
+        if (registeredNameIs(e, local, size))
+            return &e.Prefix8;
     }
-    return QString();
+    return nullptr;
 }
 
 namespace {
 
 bool equals(const xmlChar *a, const char *b, qsizetype n)
 {
-    return a && std::strncmp(reinterpret_cast<const char *>(a), b, size_t(n)) == 0 && a[n] == 0;
+    // The first byte first: most names of a list differ there.
+    if (!a || (n > 0 && a[0] != static_cast<unsigned char>(b[0])))
+        return false;
+    return std::strncmp(reinterpret_cast<const char *>(a), b, size_t(n)) == 0 && a[n] == 0;
 }
 
 // The element's qualified name equals prefix ":" local (or local alone when the prefix is
@@ -996,25 +1320,39 @@ bool hasQualifiedName(
 std::shared_ptr<TXMLNode> TXMLNodeList::FindNode(const QString &name)
 {
     const Utf8Name name8(name);
-    const qsizetype colon = name8.colon();
-    const QString prefix = PrefixForLocalName(localPart(name));
-    if (!prefix.isEmpty()) {
-        const Utf8Name prefix8(prefix);
+    TXMLNode *node = Find(name8.data(), name8.size(), name);
+    return node ? FOwner->FDocument->Handle(node) : nullptr;
+}
+
+std::shared_ptr<TXMLNode> TXMLNodeList::FindNode(QLatin1StringView name)
+{
+    if (!isAscii(name.data(), name.size()))
+        return FindNode(QString(name));
+    TXMLNode *node = Find(name.data(), name.size(), name);
+    return node ? FOwner->FDocument->Handle(node) : nullptr;
+}
+
+TXMLNode *TXMLNodeList::Find(const char *name8, qsizetype size8, QAnyStringView name) const
+{
+    const void *colonAt = std::memchr(name8, ':', size_t(size8));
+    const qsizetype colon = colonAt ? static_cast<const char *>(colonAt) - name8 : -1;
+    const char *nameLocal = colon < 0 ? name8 : name8 + colon + 1;
+    const qsizetype nameLocalSize = colon < 0 ? size8 : size8 - colon - 1;
+    const qsizetype namePrefixSize = colon < 0 ? 0 : colon;
+    const QByteArray *prefix = PrefixForLocalName(nameLocal, nameLocalSize);
+    if (prefix && !prefix->isEmpty()) {
         for (const auto &n : FList) {
-            if (hasQualifiedName(n->FDOMNode, prefix8.data(), prefix8.size(), name8.data(), name8.size()))
-                return FOwner->FDocument->Handle(n.get());
+            if (hasQualifiedName(n->FDOMNode, prefix->constData(), prefix->size(), name8, size8))
+                return n.get();
         }
     }
-    const char *nameLocal = colon < 0 ? name8.data() : name8.data() + colon + 1;
-    const qsizetype nameLocalSize = colon < 0 ? name8.size() : name8.size() - colon - 1;
-    const qsizetype namePrefixSize = colon < 0 ? 0 : colon;
     for (const auto &n : FList) {
         const bool match = isElement(n->FDOMNode)
-            ? hasQualifiedName(n->FDOMNode, name8.data(), namePrefixSize, nameLocal, nameLocalSize)
-                || equals(n->FDOMNode->name, name8.data(), name8.size())
-            : n->NodeName() == name;
+            ? hasQualifiedName(n->FDOMNode, name8, namePrefixSize, nameLocal, nameLocalSize)
+                || equals(n->FDOMNode->name, name8, size8)
+            : QAnyStringView::equal(n->NodeName(), name);
         if (match)
-            return FOwner->FDocument->Handle(n.get());
+            return n.get();
     }
     return nullptr;
 }
@@ -1110,16 +1448,16 @@ void TXMLNodeCollection::AfterConstruction()
     }
 }
 
-const std::vector<TXMLNode *> &TXMLNodeCollection::List()
+const TArenaVector<TXMLNode *> &TXMLNodeCollection::List()
 {
-    std::shared_ptr<TXMLNodeList> children = ChildNodes();
-    if (FItemsFrom != children.get() || FItemsStamp != children->Stamp()) {
+    TXMLNodeList *children = ChildList();
+    if (FItemsFrom != children || FItemsStamp != children->Stamp()) {
         FItems.clear();
         for (int i = 0; i < children->Count(); ++i) {
             if (IsCollectionItem(children->At(i)))
                 FItems.push_back(children->At(i));
         }
-        FItemsFrom = children.get();
+        FItemsFrom = children;
         FItemsStamp = children->Stamp();
     }
     return FItems;
@@ -1138,10 +1476,37 @@ std::shared_ptr<TXMLNode> TXMLNodeCollection::Nodes(int index)
     return Document()->Handle(items[static_cast<size_t>(index)]);
 }
 
+// IsCollectionItem's name rule for an element, on the parsed name's UTF-8 bytes: the
+// qualified name against the tag, or, when either has a prefix, the local names; then
+// the local name against each ";"-separated part of the tag.
+bool TXMLNodeCollection::IsItemElement(const xmlNode *domNode) const
+{
+    const char *local = reinterpret_cast<const char *>(domNode->name);
+    const qsizetype localSize = qsizetype(std::strlen(local));
+    const bool localAscii = isAscii(local, localSize);
+    const QStringView tag(FItemTag);
+    const qsizetype tagColon = tag.indexOf(QLatin1Char(':'));
+    const bool byLocal = (domNode->ns && domNode->ns->prefix) || std::memchr(local, ':', size_t(localSize))
+        || tagColon >= 0;
+    // Without a prefix on either side the qualified name is the local name.
+    const QStringView target = byLocal && tagColon >= 0 ? tag.mid(tagColon + 1) : tag;
+    if (sameText(target, local, localSize, localAscii))
+        return true;
+    if (!tag.contains(QLatin1Char(';')))
+        return false;
+    for (const QStringView part : tag.tokenize(QLatin1Char(';'))) {
+        if (sameText(part, local, localSize, localAscii))
+            return true;
+    }
+    return false;
+}
+
 bool TXMLNodeCollection::IsCollectionItem(const TXMLNode *node) const
 {
     if (!FItemInterface || !node->NodeClass()->InheritsFrom(FItemInterface))
         return false;
+    if (isElement(node->FDOMNode))
+        return IsItemElement(node->FDOMNode);
     const QString qualified = node->NodeName();
     const bool byLocal
         = qualified.contains(QLatin1Char(':')) || FItemTag.contains(QLatin1Char(':'));
@@ -1201,7 +1566,9 @@ std::shared_ptr<TXMLNode> TXMLNodeCollection::AddItem(int index)
 
 // --- TXMLDocument -------------------------------------------------------------------------
 
-TXMLDocument::TXMLDocument() = default;
+TXMLDocument::TXMLDocument()
+    : FArena(std::make_unique<TNodeArena>())
+{ }
 
 std::shared_ptr<TXMLDocument> TXMLDocument::Create()
 {
@@ -1462,7 +1829,7 @@ void TXMLDocument::RegisterDocBinding(
     if (it != FDocBindings.end())
         it->NodeClass = docNodeClass;
     else
-        FDocBindings.push_back({ tagName, ns, docNodeClass });
+        FDocBindings.push_back(classInfo(tagName, ns, docNodeClass));
     if (FDocumentNode)
         FDocumentNode->DropChildList();
 }
@@ -1493,6 +1860,20 @@ std::shared_ptr<TXMLNode> TXMLDocument::GetDocBinding(
         FDocumentNode->DropChildList();
     }
     return DocumentElement();
+}
+
+QString TXMLDocument::InternedText(const char *s, qsizetype size)
+{
+    if (!s)
+        return QString();
+    const std::string_view text(s, size < 0 ? std::strlen(s) : size_t(size));
+    const auto it = FInterned.find(text);
+    if (it != FInterned.end())
+        return it->second;
+    QString converted = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    if (FInterned.size() < 512 && text.size() <= 256)
+        FInterned.emplace(std::string(text), converted);
+    return converted;
 }
 
 QString TXMLDocument::GeneratedPrefix(const TXMLNode *scope) const

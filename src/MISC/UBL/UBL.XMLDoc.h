@@ -18,11 +18,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <QAnyStringView>
+#include <QByteArray>
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -84,6 +89,48 @@ public:
     using EXMLError::EXMLError;
 };
 
+// --- node memory --------------------------------------------------------------------------
+
+class TNodeArena;
+
+// Node objects and child lists of a document are carved from its arena, in blocks, and
+// given back together: a bound document has tens of thousands of them, made and freed
+// all at once. Objects made outside a document's work come from the free store.
+class TNodeMemory {
+public:
+    static void *operator new(size_t size);
+    static void operator delete(void *p, size_t size);
+};
+
+// Memory of an arena (null: the free store), given back with its size.
+void *AllocateNodeMemory(TNodeArena *arena, size_t size);
+void FreeNodeMemory(void *p, size_t size);
+// The arena of the document whose node object is being made on this thread, or null.
+TNodeArena *CurrentNodeArena();
+
+// The layer's own vectors of a document, in its arena.
+template <class T> struct TArenaAllocator {
+    using value_type = T;
+    explicit TArenaAllocator(TNodeArena *arena)
+        : Arena(arena)
+    { }
+    template <class U>
+    TArenaAllocator(const TArenaAllocator<U> &other)
+        : Arena(other.Arena)
+    { }
+    T *allocate(size_t n) { return static_cast<T *>(AllocateNodeMemory(Arena, n * sizeof(T))); }
+    void deallocate(T *p, size_t n) { FreeNodeMemory(p, n * sizeof(T)); }
+    template <class U> bool operator==(const TArenaAllocator<U> &other) const { return Arena == other.Arena; }
+    TNodeArena *Arena;
+};
+
+// A vector of the layer's own, in the arena of the object it is made for.
+template <class T> using TArenaVector = std::vector<T, TArenaAllocator<T>>;
+template <class T> TArenaVector<T> NewArenaVector()
+{
+    return TArenaVector<T>(TArenaAllocator<T>(CurrentNodeArena()));
+}
+
 // --- node classes -------------------------------------------------------------------------
 
 struct TNodeClass;
@@ -136,6 +183,14 @@ struct TNodeClassInfo {
     QString NodeName;
     QString NamespaceURI;
     const TNodeClass *NodeClass;
+    // Filled by the layer when it registers the entry: the name, the namespace and the
+    // namespace's prefix in the prefix table as UTF-8, for comparisons with parsed names
+    // that allocate nothing. Ascii: name and namespace are plain ASCII, so that byte
+    // equality is text equality.
+    QByteArray NodeName8;
+    QByteArray NamespaceURI8;
+    QByteArray Prefix8;
+    bool Ascii = false;
 };
 using TNodeClassArray = std::vector<TNodeClassInfo>;
 
@@ -164,7 +219,7 @@ template <class T> std::shared_ptr<T> XMLSupports(const std::shared_ptr<TXMLNode
 
 // --- TXMLNode -----------------------------------------------------------------------------
 
-class TXMLNode {
+class TXMLNode : public TNodeMemory {
 public:
     static const TNodeClass ClassInfo;
 
@@ -205,6 +260,8 @@ public:
     void DeclareNamespace(const QString &prefix, const QString &uri);
 
     std::shared_ptr<TXMLNodeList> ChildNodes();
+    // ChildNodes()->Count(), without making the list's node objects.
+    int ChildNodeCount() const;
     std::shared_ptr<TXMLNode> ParentNode() const;
     std::shared_ptr<TXMLDocument> OwnerDocument() const;
     // The node and its content as XML text.
@@ -253,6 +310,8 @@ protected:
     _xmlNode *DOMNode() const { return FDOMNode; }
     TXMLDocument *Document() const { return FDocument; }
     bool IsDeclaredInScope(const QString &uri, QString *prefix = nullptr) const;
+    // The nearest declaration in scope of a URI (UTF-8, compared without regard to case).
+    const struct _xmlNs *DeclarationInScope(const char *uri8, qsizetype size) const;
     void DropChildList();
 
 private:
@@ -265,7 +324,12 @@ private:
         TXMLNode *parent, TXMLDocument *document, TXMLNode *host = nullptr,
         bool listsOnFirstUse = false);
     void ElementTextChild(_xmlNode **single) const;
+    // value may be null: only whether it is there.
     bool FindAttribute(const QString &name, QString *value) const;
+    // The registrations this node may change: its own copy of a shared table.
+    TNodeClassArray &OwnChildNodeClasses();
+    // The child list of the owner, built when first asked for.
+    TXMLNodeList *ChildList();
 
     const TNodeClass *FClass = &ClassInfo;
     _xmlNode *FDOMNode = nullptr;
@@ -273,18 +337,22 @@ private:
     TXMLDocument *FDocument = nullptr; // not owned
     TXMLNode *FHostNode = nullptr; // not owned
     std::unique_ptr<TXMLNodeList> FChildNodes;
+    // The registrations: the table its class registers, shared by every element of the
+    // class under one namespace and never changed, until a registration of its own
+    // makes a copy in FChildNodeClasses.
+    const TNodeClassArray *FSharedClasses = nullptr;
     TNodeClassArray FChildNodeClasses;
-    std::vector<std::unique_ptr<TXMLNode>> FHostedNodes;
-    // List objects of a bound class, in table order; empty until first use when
-    // FListsOnFirstUse.
-    std::vector<TXMLNodeCollection *> FLists;
+    TArenaVector<std::unique_ptr<TXMLNode>> FHostedNodes = NewArenaVector<std::unique_ptr<TXMLNode>>();
+    // List objects of a bound class, in table order; when FListsOnFirstUse, empty until
+    // one is first asked for, then one place per list, made as each is asked for.
+    TArenaVector<TXMLNodeCollection *> FLists = NewArenaVector<TXMLNodeCollection *>();
     bool FListsOnFirstUse = false;
 };
 using IXMLNode = TXMLNode;
 
 // --- TXMLNodeList -------------------------------------------------------------------------
 
-class TXMLNodeList {
+class TXMLNodeList : public TNodeMemory {
 public:
     explicit TXMLNodeList(TXMLNode *owner);
     ~TXMLNodeList();
@@ -298,6 +366,9 @@ public:
     // First under the prefix registered for the name's namespace, then by qualified or
     // local name; the namespace itself is not compared.
     std::shared_ptr<TXMLNode> FindNode(const QString &name);
+    std::shared_ptr<TXMLNode> FindNode(QLatin1StringView name);
+    // The same search on a name given as UTF-8 bytes (name8, of size8) and as text.
+    TXMLNode *Find(const char *name8, qsizetype size8, QAnyStringView name) const;
     int IndexOf(const TXMLNode *node) const;
     int IndexOf(const QString &name);
     std::shared_ptr<TXMLNode> First();
@@ -317,11 +388,12 @@ private:
     friend class TXMLNode;
     void Build();
     void InsertNode(std::unique_ptr<TXMLNode> node, int index);
-    QString PrefixForLocalName(const QString &localName) const;
+    // The prefix-table prefix of the first registration of that name (UTF-8), or null.
+    const QByteArray *PrefixForLocalName(const char *local, qsizetype size) const;
     void Touch();
 
     TXMLNode *FOwner; // not owned
-    std::vector<std::unique_ptr<TXMLNode>> FList;
+    std::vector<std::unique_ptr<TXMLNode>, TArenaAllocator<std::unique_ptr<TXMLNode>>> FList;
     std::uint64_t FStamp = 0;
 };
 using IXMLNodeList = TXMLNodeList;
@@ -353,12 +425,14 @@ protected:
 
 private:
     friend class TXMLNode;
-    const std::vector<TXMLNode *> &List();
+    const TArenaVector<TXMLNode *> &List();
+
+    bool IsItemElement(const _xmlNode *domNode) const;
 
     QString FItemTag;
     QString FItemNS;
     const TNodeClass *FItemInterface = nullptr;
-    std::vector<TXMLNode *> FItems; // not owned
+    TArenaVector<TXMLNode *> FItems = NewArenaVector<TXMLNode *>(); // not owned
     const TXMLNodeList *FItemsFrom = nullptr;
     std::uint64_t FItemsStamp = 0;
 };
@@ -458,7 +532,17 @@ private:
     void FreeRetired();
     void FreeRetiredIfUnreferenced();
     QString GeneratedPrefix(const TXMLNode *scope) const;
+    // A parsed name or namespace (UTF-8; null gives a null text) as text, shared: a
+    // document repeats a few names thousands of times. Up to a bound, then converted.
+    QString InternedText(const char *s, qsizetype size = -1);
 
+    struct TTextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view> {}(s); }
+    };
+
+    // First, so that it outlives every node object and list carved from it.
+    std::unique_ptr<TNodeArena> FArena;
     _xmlDoc *FDOMDocument = nullptr;
     std::unique_ptr<TXMLNode> FDocumentNode;
     TNodeClassArray FDocBindings;
@@ -477,6 +561,7 @@ private:
     std::vector<std::unique_ptr<TXMLNodeList>> FRetiredLists;
     std::vector<_xmlNode *> FDetached;
     std::vector<_xmlDoc *> FOldDOMs;
+    std::unordered_map<std::string, QString, TTextHash, std::equal_to<>> FInterned;
 };
 using IXMLDocument = TXMLDocument;
 

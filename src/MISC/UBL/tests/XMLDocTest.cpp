@@ -341,6 +341,57 @@ TEST(XMLDoc, NodeHandlesKeepTheirDocumentAlive)
     EXPECT_TRUE(weak.expired());
 }
 
+TEST(XMLDoc, ARegistrationOfOneElementLeavesTheOthersOfItsClassAsTheyWere)
+{
+    // Parsed elements of one class share the registrations their class makes.
+    static const TChildDef lineChildren[] = { { "ID", &kID, nullptr, nullptr } };
+    static const TNodeClass line { "TXMLInvoiceLineType_cac", &TXMLNode::ClassInfo,
+        &CreateNodeObject<TXMLNode>, lineChildren, 1 };
+    static const TChildDef rootChildren[] = { { "InvoiceLine", &line, nullptr, nullptr } };
+    static const TNodeClass root { "TXMLInvoiceType", &TXMLNode::ClassInfo,
+        &CreateNodeObject<TXMLNode>, rootChildren, 1 };
+    const QString xml = invoice(kCbcCac,
+        QStringLiteral("<cac:InvoiceLine><cbc:ID>1</cbc:ID></cac:InvoiceLine>"
+                       "<cac:InvoiceLine><cbc:ID>2</cbc:ID></cac:InvoiceLine>"));
+    const auto lines = [&](const std::shared_ptr<TXMLDocument> &doc) {
+        doc->LoadFromXML(xml);
+        return doc->GetDocBinding(QStringLiteral("Invoice"), &root, kInvoiceNS)->ChildNodes();
+    };
+    auto doc = TXMLDocument::Create();
+    auto first = lines(doc)->Nodes(0);
+    auto second = doc->DocumentElement()->ChildNodes()->Nodes(1);
+    ASSERT_EQ(first->NodeClass(), &line);
+    ASSERT_EQ(second->ChildNodeClasses().size(), 1u);
+    first->RegisterChildNode(QStringLiteral("DueDate"), &kDueDate);
+    first->RegisterChildNode(QStringLiteral("ID"), &kDueDate, kCbc);
+    EXPECT_EQ(first->ChildNodeClasses().size(), 2u);
+    EXPECT_EQ(first->ChildNodes()->Nodes(0)->NodeClass(), &kDueDate);
+    EXPECT_EQ(second->ChildNodeClasses().size(), 1u);
+    EXPECT_EQ(second->ChildNodes()->Nodes(0)->NodeClass(), &kID);
+    auto other = TXMLDocument::Create();
+    auto otherLine = lines(other)->Nodes(0);
+    EXPECT_EQ(otherLine->ChildNodeClasses().size(), 1u);
+    EXPECT_EQ(otherLine->ChildNodes()->Nodes(0)->NodeClass(), &kID);
+}
+
+TEST(XMLDoc, ChildNodeCountFollowsTheDocumentWithOrWithoutTheList)
+{
+    auto doc = TXMLDocument::Create();
+    auto root = bindInvoice(doc, invoice(kCbcCac, QStringLiteral("<cbc:ID>F1</cbc:ID><cbc:DueDate/>")));
+    EXPECT_EQ(root->ChildNodeCount(), 2);
+    auto due = root->ChildNodes()->Nodes(QStringLiteral("DueDate"));
+    EXPECT_EQ(due->ChildNodeCount(), 0);
+    EXPECT_EQ(due->Text(), QString()); // gets an empty text child
+    EXPECT_EQ(due->ChildNodeCount(), 1);
+    root->AddChild(QStringLiteral("Note"));
+    EXPECT_EQ(root->ChildNodeCount(), 3);
+    root->ChildNodes()->Delete(0);
+    EXPECT_EQ(root->ChildNodeCount(), root->ChildNodes()->Count());
+    EXPECT_EQ(root->ChildNodeCount(), 2);
+    EXPECT_EQ(root->ChildNodes()->FindNode(QLatin1StringView("DueDate")), due);
+    EXPECT_EQ(root->ChildNodes()->FindNode(QLatin1StringView("Missing")), nullptr);
+}
+
 TEST(XMLDoc, FilesLoadAndSave)
 {
     QTemporaryDir dir;
