@@ -20,9 +20,10 @@ QString amountOrEmpty(double v, const QString &format)
     return std::abs(v) >= 0.005 ? reportAmount(v, format) : QString();
 }
 
+// A mass or a number of units as the dossier writes numbers, without trailing decimals.
 QString number(double v)
 {
-    return QString::number(v, 'g', 12);
+    return reportAmount(v, QStringLiteral("#,##0.###"));
 }
 
 } // namespace
@@ -47,13 +48,15 @@ void printDocumentDetails(ReportWriter &w, QSqlDatabase db, int dossier, const D
             if (auto *d4 = asked.intrastat ? sets.GetDataSet(QStringLiteral("KSBDOCD4")) : nullptr)
                 for (d4->First(); !d4->Eof(); d4->Next()) {
                     auto f = [&](const char *name) -> ksb::memtable::TField & { return d4->FieldByName(QLatin1String(name)); };
-                    w.note(QStringLiteral("        Intrastat %1 : goederencode %2, land %3, oorsprong %4, aard %5, vervoer %6, "
-                                          "massa %7 kg, aanvullende eenheid %8 %9, waarde %10")
-                               .arg(brs, f("gc").AsString().trimmed(), f("herkbest").AsString().trimmed(),
-                                    f("oorsprong").AsString().trimmed(), f("aard").AsString().trimmed(),
-                                    f("vervoer").AsString().trimmed(), number(f("massa").AsFloat()),
-                                    number(f("aanv").AsFloat()), f("aanve").AsString().trimmed())
-                               .arg(reportAmount(f("wbasis").AsFloat(), format)));
+                    QString text = QStringLiteral("        Intrastat %1 : goederencode %2, land %3, oorsprong %4, aard %5, "
+                                                  "vervoer %6, massa %7 kg")
+                                       .arg(brs, f("gc").AsString().trimmed(), f("herkbest").AsString().trimmed(),
+                                            f("oorsprong").AsString().trimmed(), f("aard").AsString().trimmed(),
+                                            f("vervoer").AsString().trimmed(), number(f("massa").AsFloat()));
+                    if (f("aanv").AsFloat() != 0)
+                        text += QStringLiteral(", aanvullende eenheden %1 %2")
+                                    .arg(number(f("aanv").AsFloat()), f("aanve").AsString().trimmed());
+                    w.note(text + QStringLiteral(", waarde ") + reportAmount(f("wbasis").AsFloat(), format));
                 }
             if (auto *d5 = asked.quantities ? sets.GetDataSet(QStringLiteral("KSBDOCD5")) : nullptr) {
                 QStringList counted;

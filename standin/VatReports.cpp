@@ -227,13 +227,16 @@ QByteArray vatSummaryReport(QSqlDatabase db, int dossier, const TRPars &pars, Re
                      bool onlyWhereGiven) {
         QStringList out{code, text};
         double total = 0;
+        bool given = !onlyWhereGiven;
         for (const PeriodColumn &c : columns) {
             const double v = value(c);
             total += v;
-            out << (onlyWhereGiven && !c.grids.contains(code) ? QString() : reportAmount(v, format));
+            const bool here = !onlyWhereGiven || c.grids.contains(code);
+            given = given || here;
+            out << (here ? reportAmount(v, format) : QString());
         }
         if (withTotal)
-            out << reportAmount(round2(total), format);
+            out << (given ? reportAmount(round2(total), format) : QString());
         return out;
     };
     QSet<QString> printed;

@@ -471,7 +471,7 @@ TEST_F(VatReports, TheJournalPrintShowsTheLineDetailsOnlyWhenAsked)
         {brs});
     sql(QStringLiteral("INSERT INTO doc_d4 (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, volgnr2, herkbest, "
                        "oorsprong, vervoer, aard, gc, massa, wdoc, wbasis) VALUES (1, ?, ?, ?, ?, ?, ?, 1, 'NL', 'DE', '3', "
-                       "'11', '27101943', 420, 512.3, 512.3)"),
+                       "'11', '27101943', 1420, 512.3, 512.3)"),
         key);
     sql(QStringLiteral("INSERT INTO doc_d5 (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, hoev, aantal) "
                        "VALUES (1, ?, ?, ?, ?, ?, ?, 'LITER', 312.5)"),
@@ -490,8 +490,8 @@ TEST_F(VatReports, TheJournalPrintShowsTheLineDetailsOnlyWhenAsked)
     job->Par1S = QStringLiteral("EUR");
     job->FormatB = QStringLiteral("#,##0.00");
     job->GroupD2 = false;
-    const QStringList details{QStringLiteral("goederencode 27101943, land NL, oorsprong DE, aard 11, vervoer 3, massa 420 kg"),
-                              QStringLiteral("waarde 512,30"), QStringLiteral("Hoeveelheden %1 : 312.5 LITER").arg(brs),
+    const QStringList details{QStringLiteral("goederencode 27101943, land NL, oorsprong DE, aard 11, vervoer 3, massa 1.420 kg"),
+                              QStringLiteral("waarde 512,30"), QStringLiteral("Hoeveelheden %1 : 312,5 LITER").arg(brs),
                               QStringLiteral("KOST WAGEN1 Analytisch %1 : Bestelwagen Gent 77,70").arg(brs)};
     const Archived plain = run(*job);
     ASSERT_EQ(plain.status, 3) << plain.errorlog.toStdString();
