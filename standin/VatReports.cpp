@@ -214,9 +214,12 @@ QByteArray vatSummaryReport(QSqlDatabase db, int dossier, const TRPars &pars, Re
     const auto columns = periodColumns(db, dossier, p, int(p.Par1D) == 0);
     describePeriods(header, p, columns);
     const bool withTotal = columns.size() > 1;
-    // With many periods the grid's description gives way to the amounts.
-    const int description = columns.size() > 6 ? 16 : columns.size() > 3 ? 30 : 50;
-    std::vector<ReportColumn> layout{{QStringLiteral("Rooster"), 7}, {QStringLiteral("Omschrijving"), description}};
+    // With more than six periods the grid's description gives way to the amounts: the
+    // grids are known by their codes.
+    const bool described = columns.size() <= 6;
+    std::vector<ReportColumn> layout{{QStringLiteral("Rooster"), 8}};
+    if (described)
+        layout.push_back({QStringLiteral("Omschrijving"), columns.size() > 3 ? 30 : 50});
     for (const PeriodColumn &c : columns)
         layout.push_back({c.title, 11, true});
     if (withTotal)
@@ -225,7 +228,11 @@ QByteArray vatSummaryReport(QSqlDatabase db, int dossier, const TRPars &pars, Re
     const QString format = formatOf(pars, pars.Par5S);
     auto cells = [&](const QString &code, const QString &text, const std::function<double(const PeriodColumn &)> &value,
                      bool onlyWhereGiven) {
-        QStringList out{code, text};
+        QStringList out{code};
+        if (described)
+            out << text;
+        else if (code.isEmpty())
+            out[0] = QStringLiteral("Totaal"); // the part's heading above names it
         double total = 0;
         bool given = !onlyWhereGiven;
         for (const PeriodColumn &c : columns) {

@@ -12,6 +12,7 @@
 #include "TFDJSONDataSets.h"
 
 #include <QDir>
+#include <QLocale>
 #include <QPdfDocument>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -244,6 +245,28 @@ TEST_F(VatReports, TheSummaryPutsThePeriodsSideBySideAndTotalsThem)
     row << reportAmount(first.value("03") + second.value("03") + may03);
     EXPECT_TRUE(a.words.contains(QStringLiteral("Handelingen met btw door de aangever verschuldigd (21%) ") + row.mid(1).join(u' ')))
         << a.words.toStdString();
+
+    // The most the window sends, thirteen periods, in the order of its list.
+    std::vector<std::tuple<QString, double, double>> thirteen;
+    for (int m = 12; m >= 1; --m) {
+        const QDate d(all[0].jaar, m, 1);
+        thirteen.emplace_back(QLocale(QLocale::Dutch).standaloneMonthName(m), ksb::rtl::dateToDateTime(d),
+                              ksb::rtl::dateToDateTime(d.addMonths(1).addDays(-1)));
+    }
+    thirteen.emplace_back(QStringLiteral("Jaar"), ksb::rtl::dateToDateTime(QDate(all[0].jaar, 1, 1)),
+                          ksb::rtl::dateToDateTime(QDate(all[0].jaar, 12, 31)));
+    const auto wide = periodReport(3000, thirteen);
+    const Archived months = run(*wide);
+    ASSERT_EQ(months.status, 3) << months.errorlog.toStdString();
+    // Thirteen amounts need the place of the grids' descriptions.
+    EXPECT_FALSE(months.words.contains(QStringLiteral("Omschrijving")));
+    qsizetype at = months.words.indexOf(QStringLiteral("Rooster"));
+    ASSERT_GE(at, 0) << months.words.toStdString();
+    for (const auto &[titel, van, tot] : thirteen) {
+        const qsizetype found = months.words.indexOf(titel, at);
+        EXPECT_GT(found, at) << titel.toStdString();
+        at = std::max(found, at);
+    }
 
     // Without a period, or with a period without dates, nothing is archived.
     const auto none = periodReport(3000, {});
