@@ -862,7 +862,7 @@ void fillReturnGrids(QSqlDatabase db, int dossier, int volgnr, double from, doub
         {dossier, volgnr});
     const QMap<QString, double> grids = documentGridTotals(db, dossier, from, to, definitive);
     for (auto it = grids.cbegin(); it != grids.cend(); ++it)
-        run(db, QStringLiteral("INSERT INTO btwad (dossierid, volgnr, rooster, bbasis, manmod) SELECT ?, ?, ?, ?, 'N' "
+        run(db, QStringLiteral("INSERT OR REPLACE INTO btwad (dossierid, volgnr, rooster, bbasis, manmod) SELECT ?, ?, ?, ?, 'N' "
                                "WHERE NOT EXISTS (SELECT 1 FROM btwad x WHERE x.dossierid = ? AND x.volgnr = ? AND "
                                "x.rooster = ? AND x.manmod = 'J')"),
             {dossier, volgnr, it.key(), it.value(), dossier, volgnr, it.key()});
