@@ -567,8 +567,8 @@ void storeArchivedReport(QSqlDatabase db, const ArchivedReport &r)
 {
     runJobs(db,
             QStringLiteral("INSERT INTO rapporten (klantid, dossierid, ts, rnr, rtype, rnaam, gebruiker, status, rsoort, "
-                           "module, fname, content) VALUES (?, ?, ?, ?, 0, ?, ?, 0, ?, ?, ?, ?)"),
-            {r.klantId, r.dossierId, r.stamp, r.rnr, r.name, r.user, r.rsoort, r.module, r.fileName, r.content});
+                           "module, fname, content) VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?)"),
+            {r.klantId, r.dossierId, r.stamp, r.rnr, r.rtype, r.name, r.user, r.rsoort, r.module, r.fileName, r.content});
 }
 
 int runPendingJobs(QSqlDatabase db)
@@ -650,14 +650,24 @@ int runPendingJobs(QSqlDatabase db)
             } else if (waiting && job.soort == 0) {
                 const QString name = pars->RNaam.trimmed().isEmpty() ? QStringLiteral("Rapport %1").arg(rnr)
                                                                      : pars->RNaam.trimmed();
-                const QString fname = QStringLiteral("Rapporten/%1_%2.pdf").arg(job.gebruiker.toString()).arg(job.agsmid);
-                // A report that cannot be made fails with its reason and leaves no file.
                 const ReportContent content = reportContent(rnr);
+                // A bookkeeping report of the table asked as XML ("Resultaat : " XML) is written
+                // as XML; in the other modules the type is the report's own layout number, and
+                // a report with content of its own makes its own file.
+                const bool xml = !content && pars->RType == 1
+                                 && job.module.compare(QLatin1String("KSB"), Qt::CaseInsensitive) == 0;
+                const ReportOutputScope output(xml ? ReportOutput::Xml : ReportOutput::Pdf);
+                const QString fname = QStringLiteral("Rapporten/%1_%2.%3")
+                                          .arg(job.gebruiker.toString())
+                                          .arg(job.agsmid)
+                                          .arg(xml ? QStringLiteral("xml") : QStringLiteral("pdf"));
+                // A report that cannot be made fails with its reason and leaves no file.
                 try {
                     storeArchivedReport(db, {job.klantid.toInt(), job.dossierid.toInt(), stamp, rnr, name,
                                              job.gebruiker.toString(), pars->RSoort, job.module, fname,
                                              content ? content(db, dossier, job.gebruiker.toString(), *pars)
-                                                     : makeReport(db, dossier, job.gebruiker.toString(), *pars)});
+                                                     : makeReport(db, dossier, job.gebruiker.toString(), *pars),
+                                             xml ? 1 : 0});
                 } catch (const ReportFailure &e) {
                     result = failure(e.text());
                 }

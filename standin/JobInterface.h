@@ -99,6 +99,7 @@ struct ArchivedReport {
     QString module;
     QString fileName; // as listed, with its extension
     QByteArray content;
+    int rtype = 0; // the file's type: 0 PDF, 1 XML
 };
 // Adds the file to the archive; throws when it cannot be stored.
 void storeArchivedReport(QSqlDatabase db, const ArchivedReport &r);

@@ -79,25 +79,8 @@ void listPaymentOrders(Call &c)
     ksb::datasnap::TFDJSONDataSets sets;
     if (refuseReadWithoutDossier(c))
         return;
-    const int betnr = c.inInt(1), payid = c.inInt(2), status = c.inInt(4);
-    QSqlQuery q = runBound(c.server.storage().db(),
-                           QStringLiteral("SELECT d.betnr, d.payid, d.reqdexctn, h.eigenaar, h.oms, d.pmtinfid, "
-                                          "COALESCE((SELECT ROUND(SUM(p.amt_instdamt_amt), 2) FROM betd2 p WHERE "
-                                          "p.dossierid = d.dossierid AND p.betnr = d.betnr AND p.payid = d.payid), 0) AS "
-                                          "Unnamed8, h.status FROM betd1 d JOIN beth h ON h.dossierid = d.dossierid AND "
-                                          "h.betnr = d.betnr WHERE d.dossierid = ? AND (? < 0 OR d.betnr = ?) AND "
-                                          "(? < 0 OR d.payid = ?) AND (? < 0 OR h.status = ?) ORDER BY "
-                                          "CASE WHEN ? = 0 THEN d.reqdexctn ELSE d.betnr END, d.betnr, d.payid"),
-                           {c.session->dossierId, betnr, betnr, payid, payid, status, status, c.inInt(5)},
-                           "listing the payment orders");
-    sets.Add(QStringLiteral("BET"), tableFrom(q, {{"betnr", FieldType::Integer, 0},
-                                                  {"payid", FieldType::Integer, 0},
-                                                  {"reqdexctn", FieldType::Date, 0},
-                                                  {"eigenaar", FieldType::String, 15},
-                                                  {"oms", FieldType::String, 80},
-                                                  {"pmtinfid", FieldType::String, 35},
-                                                  {"Unnamed8", FieldType::Currency, 0},
-                                                  {"status", FieldType::Integer, 0}}));
+    sets.Add(QStringLiteral("BET"),
+             paymentOrderRows(c.server.storage().db(), c.session->dossierId, c.inInt(1), c.inInt(2), c.inInt(4), c.inInt(5)));
     answerDataSets(c, sets);
 }
 
@@ -375,33 +358,8 @@ void listPayments(Call &c)
     ksb::datasnap::TFDJSONDataSets sets;
     if (refuseReadWithoutDossier(c))
         return;
-    static const char *const columns[] = {"p.naam1", "p.d2_med", "p.endtoendid", "p.amt_instdamt_amt", "p.amt_instdamt_ccy"};
-    const int order = c.inInt(3);
-    const int column = order >= 0 && order < 10 ? order / 2 : 0;
-    const QString sort = QStringLiteral("%1 %2, p.volgnr")
-                             .arg(QLatin1String(columns[column]),
-                                  order >= 0 && order < 10 && order % 2 == 0 ? QStringLiteral("DESC") : QStringLiteral("ASC"));
-    const int volgnr = c.inInt(2);
-    QSqlQuery q = query(c,
-                        QStringLiteral("SELECT p.betnr AS BETNR, p.payid AS PAYID, p.volgnr AS VOLGNR, p.naam1, p.d2_med, "
-                                       "p.endtoendid AS ENDTOENDID, p.amt_instdamt_amt AS AMT_INSTDAMT_AMT, "
-                                       "p.amt_instdamt_ccy AS AMT_INSTDAMT_CCY, COALESCE(h.btw, p.h_btw) AS h_btw, "
-                                       "COALESCE(h.koers, p.h_koers) AS h_koers FROM betd2 p LEFT JOIN doc_headers h ON "
-                                       "h.dossierid = p.dossierid AND h.bjnr = p.doc_bjnr AND h.soortdoc = p.doc_soortdoc "
-                                       "AND h.dagb = p.doc_dagb AND h.volgnr = p.doc_volgnr WHERE p.dossierid = ? AND "
-                                       "p.betnr = ? AND p.payid = ? AND (? < 0 OR p.volgnr = ?) ORDER BY %1")
-                            .arg(sort),
-                        {c.session->dossierId, c.inInt(0), c.inInt(1), volgnr, volgnr}, "listing the payments");
-    sets.Add(QStringLiteral("QRY"), tableFrom(q, {{"BETNR", FieldType::Integer, 0},
-                                                  {"PAYID", FieldType::Integer, 0},
-                                                  {"VOLGNR", FieldType::Integer, 0},
-                                                  {"naam1", FieldType::String, 60},
-                                                  {"d2_med", FieldType::String, 140},
-                                                  {"ENDTOENDID", FieldType::String, 35},
-                                                  {"AMT_INSTDAMT_AMT", FieldType::Currency, 0},
-                                                  {"AMT_INSTDAMT_CCY", FieldType::String, 3},
-                                                  {"h_btw", FieldType::Currency, 0},
-                                                  {"h_koers", FieldType::Float, 0}}));
+    sets.Add(QStringLiteral("QRY"), paymentRows(c.server.storage().db(), c.session->dossierId, c.inInt(0), c.inInt(1),
+                                                c.inInt(2), c.inInt(3)));
     answerDataSets(c, sets);
 }
 
@@ -987,6 +945,58 @@ void seedDemo(QSqlDatabase db)
 }
 
 } // namespace
+
+std::unique_ptr<ksb::memtable::TFDMemTable> paymentOrderRows(QSqlDatabase db, int dossier, int betnr, int payid, int status,
+                                                              int order)
+{
+    QSqlQuery q = runBound(db,
+                           QStringLiteral("SELECT d.betnr, d.payid, d.reqdexctn, h.eigenaar, h.oms, d.pmtinfid, "
+                                          "COALESCE((SELECT ROUND(SUM(p.amt_instdamt_amt), 2) FROM betd2 p WHERE "
+                                          "p.dossierid = d.dossierid AND p.betnr = d.betnr AND p.payid = d.payid), 0) AS "
+                                          "Unnamed8, h.status FROM betd1 d JOIN beth h ON h.dossierid = d.dossierid AND "
+                                          "h.betnr = d.betnr WHERE d.dossierid = ? AND (? < 0 OR d.betnr = ?) AND "
+                                          "(? < 0 OR d.payid = ?) AND (? < 0 OR h.status = ?) ORDER BY "
+                                          "CASE WHEN ? = 0 THEN d.reqdexctn ELSE d.betnr END, d.betnr, d.payid"),
+                           {dossier, betnr, betnr, payid, payid, status, status, order}, "listing the payment orders");
+    return tableFrom(q, {{"betnr", FieldType::Integer, 0},
+                         {"payid", FieldType::Integer, 0},
+                         {"reqdexctn", FieldType::Date, 0},
+                         {"eigenaar", FieldType::String, 15},
+                         {"oms", FieldType::String, 80},
+                         {"pmtinfid", FieldType::String, 35},
+                         {"Unnamed8", FieldType::Currency, 0},
+                         {"status", FieldType::Integer, 0}});
+}
+
+std::unique_ptr<ksb::memtable::TFDMemTable> paymentRows(QSqlDatabase db, int dossier, int betnr, int payid, int volgnr,
+                                                         int order)
+{
+    static const char *const columns[] = {"p.naam1", "p.d2_med", "p.endtoendid", "p.amt_instdamt_amt", "p.amt_instdamt_ccy"};
+    const int column = order >= 0 && order < 10 ? order / 2 : 0;
+    const QString sort = QStringLiteral("%1 %2, p.volgnr")
+                             .arg(QLatin1String(columns[column]),
+                                  order >= 0 && order < 10 && order % 2 == 0 ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+    QSqlQuery q = runBound(db,
+                           QStringLiteral("SELECT p.betnr AS BETNR, p.payid AS PAYID, p.volgnr AS VOLGNR, p.naam1, p.d2_med, "
+                                          "p.endtoendid AS ENDTOENDID, p.amt_instdamt_amt AS AMT_INSTDAMT_AMT, "
+                                          "p.amt_instdamt_ccy AS AMT_INSTDAMT_CCY, COALESCE(h.btw, p.h_btw) AS h_btw, "
+                                          "COALESCE(h.koers, p.h_koers) AS h_koers FROM betd2 p LEFT JOIN doc_headers h ON "
+                                          "h.dossierid = p.dossierid AND h.bjnr = p.doc_bjnr AND h.soortdoc = p.doc_soortdoc "
+                                          "AND h.dagb = p.doc_dagb AND h.volgnr = p.doc_volgnr WHERE p.dossierid = ? AND "
+                                          "p.betnr = ? AND p.payid = ? AND (? < 0 OR p.volgnr = ?) ORDER BY %1")
+                               .arg(sort),
+                           {dossier, betnr, payid, volgnr, volgnr}, "listing the payments");
+    return tableFrom(q, {{"BETNR", FieldType::Integer, 0},
+                         {"PAYID", FieldType::Integer, 0},
+                         {"VOLGNR", FieldType::Integer, 0},
+                         {"naam1", FieldType::String, 60},
+                         {"d2_med", FieldType::String, 140},
+                         {"ENDTOENDID", FieldType::String, 35},
+                         {"AMT_INSTDAMT_AMT", FieldType::Currency, 0},
+                         {"AMT_INSTDAMT_CCY", FieldType::String, 3},
+                         {"h_btw", FieldType::Currency, 0},
+                         {"h_koers", FieldType::Float, 0}});
+}
 
 void installPaymentFiles(StandinServer &server)
 {

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTextOption>
+#include <QXmlStreamWriter>
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +27,19 @@ constexpr int kResolution = 1200;
 constexpr double kMarginMm = 12;
 constexpr int kCellGap = 48; // pixels between columns
 
+thread_local ReportOutput t_output = ReportOutput::Pdf;
+
 } // namespace
+
+ReportOutputScope::ReportOutputScope(ReportOutput output) : m_previous(t_output)
+{
+    t_output = output;
+}
+
+ReportOutputScope::~ReportOutputScope()
+{
+    t_output = m_previous;
+}
 
 struct ReportWriter::Impl {
     QBuffer buffer;
@@ -38,11 +51,36 @@ struct ReportWriter::Impl {
     int bottom = 0; // where the footer starts
     int top = 0; // where the page's first line goes
     std::vector<int> x, w; // columns' left edges and widths
+    QBuffer xmlBuffer;
+    std::unique_ptr<QXmlStreamWriter> xml; // set when the report is written as XML
 };
 
 ReportWriter::ReportWriter(ReportHeader header, std::vector<ReportColumn> columns)
     : m_header(std::move(header)), m_columns(std::move(columns)), d(std::make_unique<Impl>())
 {
+    if (t_output == ReportOutput::Xml) {
+        d->xmlBuffer.open(QIODevice::WriteOnly);
+        d->xml = std::make_unique<QXmlStreamWriter>(&d->xmlBuffer);
+        QXmlStreamWriter &x = *d->xml;
+        x.setAutoFormatting(true);
+        x.writeStartDocument();
+        x.writeStartElement(QStringLiteral("Rapport"));
+        x.writeStartElement(QStringLiteral("Hoofding"));
+        const std::pair<const char *, const QString &> fields[] = {
+            {"Titel", m_header.title},     {"Dossier", m_header.dossier}, {"Boekjaar", m_header.fiscalYear},
+            {"Periode", m_header.period},  {"Toestand", m_header.state},  {"Afgedrukt", m_header.printed}};
+        for (const auto &[name, value] : fields)
+            if (!value.isEmpty())
+                x.writeTextElement(QLatin1String(name), value);
+        for (const QString &parameter : m_header.parameters)
+            x.writeTextElement(QStringLiteral("Parameter"), parameter);
+        x.writeEndElement();
+        x.writeStartElement(QStringLiteral("Kolommen"));
+        for (const ReportColumn &c : m_columns)
+            x.writeTextElement(QStringLiteral("Kolom"), c.heading);
+        x.writeEndElement();
+        return;
+    }
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         throw ReportFailure(QStringLiteral("FOUT : De rapportgenerator van de server is niet beschikbaar."));
     if (m_columns.empty())
@@ -157,8 +195,33 @@ void ReportWriter::startPage()
     p.drawText(foot, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Blz. %1").arg(m_page));
 }
 
+void ReportWriter::xmlLine(Kind kind, const QStringList &cells)
+{
+    QXmlStreamWriter &x = *d->xml;
+    static const char *const names[] = {"Rij", "Groep", "Subtotaal", "Totaal", "Opmerking"};
+    x.writeStartElement(QLatin1String(names[int(kind)]));
+    if (kind == Kind::Group || kind == Kind::Note) {
+        x.writeCharacters(cells.value(0));
+    } else {
+        for (int i = 0; i < cells.size(); ++i) {
+            if (cells[i].isEmpty())
+                continue;
+            x.writeStartElement(QStringLiteral("Cel"));
+            const QString heading = i < int(m_columns.size()) ? m_columns[size_t(i)].heading : QString();
+            x.writeAttribute(QStringLiteral("kolom"), heading.isEmpty() ? QString::number(i + 1) : heading);
+            x.writeCharacters(cells[i]);
+            x.writeEndElement();
+        }
+    }
+    x.writeEndElement();
+    if (kind == Kind::Row)
+        ++m_rows;
+}
+
 void ReportWriter::line(Kind kind, const QStringList &cells)
 {
+    if (d->xml)
+        return xmlLine(kind, cells);
     QPainter &p = d->painter;
     const QFont &font = kind == Kind::Row || kind == Kind::Note ? d->body : d->bold;
     p.setFont(font);
@@ -251,12 +314,17 @@ void ReportWriter::note(const QString &text)
 
 void ReportWriter::newPage()
 {
-    if (d->y > d->top)
+    if (!d->xml && d->y > d->top)
         startPage();
 }
 
 QByteArray ReportWriter::finish()
 {
+    if (d->xml) {
+        d->xml->writeEndDocument();
+        d->xmlBuffer.close();
+        return d->xmlBuffer.data();
+    }
     d->painter.end();
     d->buffer.close();
     return d->buffer.data();

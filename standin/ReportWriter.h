@@ -47,6 +47,26 @@ struct ReportHeader {
     QStringList parameters;
 };
 
+// What a report is written as: the job's choice of output ("PDF" or "XML").
+enum class ReportOutput { Pdf, Xml };
+
+// While it lives, the reports written on this thread are written as `output`: the job
+// runner sets it from the job's parameters, so that every report follows that choice.
+class ReportOutputScope {
+public:
+    explicit ReportOutputScope(ReportOutput output);
+    ~ReportOutputScope();
+    ReportOutputScope(const ReportOutputScope &) = delete;
+    ReportOutputScope &operator=(const ReportOutputScope &) = delete;
+
+private:
+    ReportOutput m_previous;
+};
+
+// As XML, a report is its title block, its column headings and its lines in their order
+// (element "Rapport" with "Hoofding", "Kolommen" and the lines "Groep", "Rij",
+// "Subtotaal", "Totaal" and "Opmerking", each cell a "Cel" named by its column's heading),
+// the texts as the PDF prints them.
 class ReportWriter {
 public:
     ReportWriter(ReportHeader header, std::vector<ReportColumn> columns);
@@ -77,6 +97,7 @@ private:
     struct Impl;
     enum class Kind { Row, Group, Subtotal, Total, Note };
     void line(Kind kind, const QStringList &cells);
+    void xmlLine(Kind kind, const QStringList &cells);
     void startPage();
 
     ReportHeader m_header;

@@ -7,12 +7,14 @@
 #include "Documents.h"
 #include "Fiches.h"
 #include "IntrastatDeclarations.h"
+#include "JournalPrintDetails.h"
 #include "Ledger.h"
 #include "OpenItems.h"
 #include "PeriodicBookings.h"
 #include "Relations.h"
 #include "TableRead.h"
 #include "VatListings.h"
+#include "VatReports.h"
 #include "JobInterface.h"
 #include "ReportWriter.h"
 #include "StructuredBalance.h"
@@ -236,6 +238,7 @@ QByteArray journalPrint(const Job &job)
             w.row({QString(), QString(), QStringLiteral("  ") + l.brs, QStringLiteral("  ") + l.oms, QString(),
                    std::abs(l.db) >= 0.005 ? reportAmount(l.db, format) : QString(),
                    std::abs(l.cr) >= 0.005 ? reportAmount(l.cr, format) : QString(), QString()});
+        printDocumentDetails(w, job.db, job.dossier, key, {pars.Druk_d4, pars.Druk_d5, pars.Druk_Anl}, format);
         if (pars.Druk_d3) {
             const auto grids = documentGridRows(job.db, job.dossier, key, true);
             QStringList texts;
@@ -1616,16 +1619,6 @@ QString vatStatusText(int status)
     }
 }
 
-// The period of a VAT document: months 1-12, quarters 31-34.
-QString vatPeriodText(int jaar, int kw)
-{
-    if (kw >= 31 && kw <= 34)
-        return QStringLiteral("%1e Kwartaal %2").arg(kw - 30).arg(jaar);
-    if (kw >= 1 && kw <= 12)
-        return QStringLiteral("%1/%2").arg(kw, 2, 10, QLatin1Char('0')).arg(jaar);
-    return QString::number(jaar);
-}
-
 // The VAT return print (3010) of return Par1D: its grids as the return window reads them
 // (the table read of "KSBBTWAD"), part by part as the form has them, with the balance of
 // grids 71 and 72 worked out as the window shows it.
@@ -1651,69 +1644,11 @@ QByteArray vatReturnPrint(const Job &job)
         header.parameters << QStringLiteral("Commentaar : ") + h.value(7).toString().trimmed();
     h.finish();
     // The grids as the return window reads them.
-    QString error;
-    const KnownTable *table = findKnownTable(QStringLiteral("KSBBTWAD"));
-    const auto query = buildTableQuery(QStringLiteral("KSBBTWAD"), QStringLiteral("*"),
-                                       QStringLiteral("volgnr=%1").arg(volgnr), QStringLiteral("rooster"), -1, -1,
-                                       job.dossier, &error);
-    auto rows = table && query ? answerTableQuery(job.db, *table, *query, &error) : nullptr;
-    if (!rows)
-        throw ReportFailure(QStringLiteral("De roosters van de BTW-Aangifte konden niet worden ingelezen ! ") + error);
-    QMap<QString, double> grids;
-    QSet<QString> byHand;
-    for (rows->First(); !rows->Eof(); rows->Next()) {
-        const QString rooster = rows->FieldByName(QStringLiteral("rooster")).AsString().trimmed();
-        grids[rooster] += rows->FieldByName(QStringLiteral("bbasis")).AsFloat();
-        if (rows->FieldByName(QStringLiteral("manmod")).AsString().trimmed() == QLatin1String("J"))
-            byHand.insert(rooster);
-    }
+    const ReturnGrids stored = returnGrids(job.db, job.dossier, volgnr);
+    const QMap<QString, double> &grids = stored.amounts;
+    const QSet<QString> &byHand = stored.byHand;
     if (grids.isEmpty() && !nihil)
         throw ReportFailure(QStringLiteral("De BTW-aangifte %1 heeft geen roosters.").arg(volgnr));
-    struct Grid {
-        const char *code, *text;
-    };
-    struct Part {
-        const char *title;
-        std::vector<Grid> grids;
-        const char *total; // the part's total, when it has one
-    };
-    static const std::vector<Part> parts = {
-        {"II. Uitgaande handelingen",
-         {{"00", "Handelingen onderworpen aan een bijzondere regeling"},
-          {"01", "Handelingen met btw door de aangever verschuldigd (6%)"},
-          {"02", "Handelingen met btw door de aangever verschuldigd (12%)"},
-          {"03", "Handelingen met btw door de aangever verschuldigd (21%)"},
-          {"44", "Diensten met btw door de medecontractant in het buitenland verschuldigd"},
-          {"45", "Handelingen met btw door de medecontractant verschuldigd"},
-          {"46", "Intracommunautaire leveringen en diensten"},
-          {"47", "Andere vrijgestelde handelingen en handelingen in het buitenland"},
-          {"48", "Creditnota's op de handelingen van de roosters 44 en 46"},
-          {"49", "Creditnota's op de andere handelingen van deel II"}},
-         nullptr},
-        {"III. Inkomende handelingen",
-         {{"81", "Handelsgoederen, grond- en hulpstoffen"},
-          {"82", "Diensten en diverse goederen"},
-          {"83", "Bedrijfsmiddelen"},
-          {"84", "Creditnota's op de roosters 86 en 88"},
-          {"85", "Creditnota's op de andere handelingen van deel III"},
-          {"86", "Intracommunautaire verwervingen en gelijkgestelde handelingen"},
-          {"87", "Andere handelingen met btw door de aangever verschuldigd"},
-          {"88", "Intracommunautaire diensten met verlegging van heffing"}},
-         nullptr},
-        {"IV. Verschuldigde belasting",
-         {{"54", "Btw op de handelingen van de roosters 01, 02 en 03"},
-          {"55", "Btw op de handelingen van de roosters 86 en 88"},
-          {"56", "Btw op de handelingen van rooster 87"},
-          {"57", "Btw op invoeren met verlegging van heffing"},
-          {"61", "Diverse btw-regularisaties in het voordeel van de Staat"},
-          {"63", "Terug te storten btw op ontvangen creditnota's"}},
-         "Totaal verschuldigde belasting"},
-        {"V. Aftrekbare belasting",
-         {{"59", "Aftrekbare btw"},
-          {"62", "Diverse btw-regularisaties in het voordeel van de aangever"},
-          {"64", "Te recupereren btw op uitgereikte creditnota's"}},
-         "Totaal aftrekbare belasting"},
-    };
     ReportWriter w(header, {{QStringLiteral("Rooster"), 8},
                             {QStringLiteral("Omschrijving"), 74},
                             {QStringLiteral("Bedrag"), 16, true},
@@ -1721,10 +1656,10 @@ QByteArray vatReturnPrint(const Job &job)
     const QString &format = job.pars.Par1S.trimmed().isEmpty() ? job.pars.FormatB : job.pars.Par1S;
     QSet<QString> printed;
     double due = 0, deductible = 0;
-    for (const Part &part : parts) {
+    for (const VatGridPart &part : vatGridParts()) {
         w.group(QLatin1String(part.title));
         double sum = 0;
-        for (const Grid &g : part.grids) {
+        for (const VatGrid &g : part.grids) {
             const QString code = QLatin1String(g.code);
             printed.insert(code);
             const double amount = grids.value(code);
@@ -2523,6 +2458,17 @@ struct Entry {
     ReportFunction make;
 };
 
+// A report of the VAT family (VatReports.h) with this server's title block; the periods'
+// reports name their reference fiscal year in Par2S.
+ReportFunction vatReport(QByteArray (*make)(QSqlDatabase, int, const TRPars &, ReportHeader), const char *title)
+{
+    return [make, title](const Job &job) {
+        const bool periods = job.pars.RNr >= 3000 && job.pars.RNr <= 3004;
+        return make(job.db, job.dossier, job.pars,
+                    headerOf(job, QString::fromUtf8(title), periods ? job.pars.Par2S.trimmed().toInt() : 0));
+    };
+}
+
 const std::vector<Entry> &reportTable()
 {
     static const std::vector<Entry> table = {
@@ -2546,7 +2492,15 @@ const std::vector<Entry> &reportTable()
         {"KSB", 1107, relationOpenItemsReport},
         {"KSB", 1108, openInvoicesReport},
         {"KSB", 1105, relationTurnoverReport},
+        {"KSB", 3000, vatReport(vatSummaryReport, "Samenvatting van de BTW-Aangifte")},
+        {"KSB", 3001, vatReport(turnoverCheckReport, "Controle Omzet")},
+        {"KSB", 3002, vatReport(vatComparisonReport, "Vergelijking Omzet vs BTW(1)")},
+        {"KSB", 3003, vatReport(vatComparisonReport, "Vergelijking Omzet vs BTW(2)")},
+        {"KSB", 3004, vatReport(vatComparisonReport, "Vergelijking Omzet vs BTW(3)")},
         {"KSB", 3010, vatReturnPrint},
+        {"KSB", 3021, vatReport(gridDetailReport, "BTW Aangifte : Detail van Rooster")},
+        {"KSB", 3040, vatReport(settlementPrint, "BTW-Afrekening")},
+        {"KSB", 9000, vatReport(paymentFileReport, "Detail Betalingsbestand")},
         {"KSB", 3020, icListingPrint},
         {"KSB", 3030, clientListingPrint},
         {"KSB", 3050, intrastatPrint},

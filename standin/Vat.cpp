@@ -242,57 +242,15 @@ void readLog(Call &c)
     answerDataSets(c, sets);
 }
 
-// B_BTWA_DetailsRooster(pRooster, pVanDatum, pTotDatum, pBedrag, pAfwijking, pSorted):
-// an amount of -999999 searches every amount, else those within the deviation.
+// B_BTWA_DetailsRooster(pRooster, pVanDatum, pTotDatum, pBedrag, pAfwijking, pSorted).
 void gridDetails(Call &c)
 {
     ksb::datasnap::TFDJSONDataSets sets;
     if (refuseReadWithoutDossier(c))
         return;
-    const QVariantList range{c.session->dossierId, c.inString(0).trimmed(), c.inDouble(1), c.inDouble(2)};
-    // The documents whose VAT grids a return of the period totals, each document once with
-    // what it brings to the grid.
-    QVariantList values = range;
-    QString sql = QStringLiteral(
-        "SELECT * FROM (SELECT h.soortdoc, h.dagb, h.doc, h.fc, h.bdatum, COALESCE(a.naam1, '') AS naam1, "
-        "COALESCE(a.gem, '') AS gem, ROUND(h.totaal * h.koers, 2) AS totaal, ROUND(h.btw * h.koers, 2) AS btw, "
-        "ROUND(SUM(g.bbasis), 2) AS bbasis, MIN(g.rowid) AS nr FROM doc_grids g JOIN doc_headers h "
-        "ON h.dossierid = g.dossierid AND h.bjnr = g.bjnr AND h.soortdoc = g.soortdoc AND h.dagb = g.dagb AND "
-        "h.volgnr = g.volgnr LEFT JOIN dosadr a ON a.dossierid = h.dossierid AND a.kl = CASE h.soortdoc WHEN 'V' THEN "
-        "'K' ELSE 'L' END AND a.klnr = h.klnr WHERE g.dossierid = ? AND g.rooster = ? AND h.bdatum BETWEEN ? AND ? "
-        "GROUP BY h.bjnr, h.soortdoc, h.dagb, h.volgnr)");
-    const double bedrag = c.inDouble(3), afwijking = std::fabs(c.inDouble(4));
-    if (bedrag != -999999) {
-        sql += QStringLiteral(" WHERE bbasis BETWEEN ? AND ?");
-        values << bedrag - afwijking << bedrag + afwijking;
-    }
-    static const char *const orders[] = {"bdatum, nr", "bdatum DESC, nr DESC", "bbasis, nr", "bbasis DESC, nr DESC"};
-    const int sort = c.inInt(5);
-    sql += QStringLiteral(" ORDER BY ") + QLatin1String(orders[sort >= 0 && sort < 4 ? sort : 0]);
-    QSqlQuery q = run(c.server.storage().db(), sql, values);
-    auto t = std::make_unique<ksb::memtable::TFDMemTable>();
-    const struct {
-        const char *name;
-        FieldType type;
-        int size;
-    } fields[] = {{"soortdoc", FieldType::String, 1}, {"dagb", FieldType::String, 6}, {"doc", FieldType::String, 8},
-                  {"fc", FieldType::String, 1},       {"bdatum", FieldType::Date, 0},  {"naam1", FieldType::String, 60},
-                  {"gem", FieldType::String, 40},     {"totaal", FieldType::Float, 0}, {"btw", FieldType::Float, 0},
-                  {"bbasis", FieldType::Float, 0}};
-    for (const auto &f : fields)
-        t->AddField(QLatin1String(f.name), f.type, f.size);
-    t->Open();
-    while (q.next()) {
-        t->Append();
-        for (int i = 0; i < 10; ++i) {
-            if (fields[i].type == FieldType::Date)
-                t->FieldByName(QLatin1String(fields[i].name)).SetAsDateTime(q.value(i).toDouble());
-            else
-                t->FieldByName(QLatin1String(fields[i].name)).SetAsVariant(q.value(i));
-        }
-        t->Post();
-    }
-    sets.Add(QStringLiteral("BTWA"), std::move(t));
+    sets.Add(QStringLiteral("BTWA"), gridDetailRows(c.server.storage().db(), c.session->dossierId, c.inString(0),
+                                                    c.inDouble(1), c.inDouble(2), c.inDouble(3), c.inDouble(4),
+                                                    c.inInt(5)));
     answerDataSets(c, sets);
 }
 
@@ -317,6 +275,55 @@ void seedDemo(QSqlDatabase db)
 }
 
 } // namespace
+
+std::unique_ptr<ksb::memtable::TFDMemTable> gridDetailRows(QSqlDatabase db, int dossier, const QString &rooster,
+                                                            double van, double tot, double bedrag, double afwijking,
+                                                            int sorted)
+{
+    const QVariantList range{dossier, rooster.trimmed(), van, tot};
+    // The documents whose VAT grids a return of the period totals, each document once with
+    // what it brings to the grid.
+    QVariantList values = range;
+    QString sql = QStringLiteral(
+        "SELECT * FROM (SELECT h.soortdoc, h.dagb, h.doc, h.fc, h.bdatum, COALESCE(a.naam1, '') AS naam1, "
+        "COALESCE(a.gem, '') AS gem, ROUND(h.totaal * h.koers, 2) AS totaal, ROUND(h.btw * h.koers, 2) AS btw, "
+        "ROUND(SUM(g.bbasis), 2) AS bbasis, MIN(g.rowid) AS nr FROM doc_grids g JOIN doc_headers h "
+        "ON h.dossierid = g.dossierid AND h.bjnr = g.bjnr AND h.soortdoc = g.soortdoc AND h.dagb = g.dagb AND "
+        "h.volgnr = g.volgnr LEFT JOIN dosadr a ON a.dossierid = h.dossierid AND a.kl = CASE h.soortdoc WHEN 'V' THEN "
+        "'K' ELSE 'L' END AND a.klnr = h.klnr WHERE g.dossierid = ? AND g.rooster = ? AND h.bdatum BETWEEN ? AND ? "
+        "GROUP BY h.bjnr, h.soortdoc, h.dagb, h.volgnr)");
+    afwijking = std::fabs(afwijking);
+    if (bedrag != -999999) {
+        sql += QStringLiteral(" WHERE bbasis BETWEEN ? AND ?");
+        values << bedrag - afwijking << bedrag + afwijking;
+    }
+    static const char *const orders[] = {"bdatum, nr", "bdatum DESC, nr DESC", "bbasis, nr", "bbasis DESC, nr DESC"};
+    sql += QStringLiteral(" ORDER BY ") + QLatin1String(orders[sorted >= 0 && sorted < 4 ? sorted : 0]);
+    QSqlQuery q = run(db, sql, values);
+    auto t = std::make_unique<ksb::memtable::TFDMemTable>();
+    const struct {
+        const char *name;
+        FieldType type;
+        int size;
+    } fields[] = {{"soortdoc", FieldType::String, 1}, {"dagb", FieldType::String, 6}, {"doc", FieldType::String, 8},
+                  {"fc", FieldType::String, 1},       {"bdatum", FieldType::Date, 0},  {"naam1", FieldType::String, 60},
+                  {"gem", FieldType::String, 40},     {"totaal", FieldType::Float, 0}, {"btw", FieldType::Float, 0},
+                  {"bbasis", FieldType::Float, 0}};
+    for (const auto &f : fields)
+        t->AddField(QLatin1String(f.name), f.type, f.size);
+    t->Open();
+    while (q.next()) {
+        t->Append();
+        for (int i = 0; i < 10; ++i) {
+            if (fields[i].type == FieldType::Date)
+                t->FieldByName(QLatin1String(fields[i].name)).SetAsDateTime(q.value(i).toDouble());
+            else
+                t->FieldByName(QLatin1String(fields[i].name)).SetAsVariant(q.value(i));
+        }
+        t->Post();
+    }
+    return t;
+}
 
 void installVatReturns(StandinServer &server)
 {

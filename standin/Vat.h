@@ -15,9 +15,26 @@
 // made (June) and one checked (fourth quarter, with a ratio), with the bookings behind
 // their grids.
 
+#include <QSqlDatabase>
+#include <QString>
+
+#include <memory>
+
+namespace ksb::memtable {
+class TFDMemTable;
+}
+
 namespace ksb::standin {
 
 class StandinServer;
+
+// The bookings behind grid `rooster` from day `van` to day `tot` as the grid detail window
+// lists them ("BTWA"): one row per document with what it brings to the grid. An amount
+// of -999999 takes every amount, else those within the deviation; `sorted` 0 booking
+// date, 1 reversed, 2 grid amount, 3 reversed.
+std::unique_ptr<ksb::memtable::TFDMemTable> gridDetailRows(QSqlDatabase db, int dossier, const QString &rooster,
+                                                            double van, double tot, double bedrag, double afwijking,
+                                                            int sorted);
 
 void installVatReturns(StandinServer &server);
 

@@ -575,29 +575,9 @@ const char *const kSettlementColumns =
 // B_BTWAF_Get2(pJaar, pKW): the period's settlement; Jaar 0 when there is none.
 void readSettlement(Call &c)
 {
-    auto a = ksb::datasnap::makeRecord<TBTWAfrekening>();
-    if (c.session && c.session->dossierId > 0) {
-        QSqlQuery q = run(c.server.storage().db(),
-                          QStringLiteral("SELECT %1 FROM btwaf WHERE dossierid = ? AND jaar = ? AND kw = ?")
-                              .arg(QLatin1String(kSettlementColumns)),
-                          {c.session->dossierId, c.inInt(0), c.inInt(1)});
-        if (q.next()) {
-            int i = 0;
-            a->Jaar = q.value(i++).toInt();
-            a->Kw = q.value(i++).toInt();
-            a->Status = q.value(i++).toInt();
-            a->BDatum = q.value(i++).toDouble();
-            a->Van = q.value(i++).toDouble();
-            a->Tot = q.value(i++).toDouble();
-            a->BBestand = q.value(i++).toString();
-            a->BGebruiker = q.value(i++).toString();
-            a->Voorlopig = q.value(i++).toString();
-            a->Restit = q.value(i++).toString();
-            for (double *v : {&a->A71, &a->A72, &a->B1, &a->C1, &a->D1, &a->E1, &a->E2, &a->F1, &a->F2, &a->G1, &a->G2})
-                *v = q.value(i++).toDouble();
-            a->Opm = q.value(i++).toString();
-        }
-    }
+    auto a = c.session && c.session->dossierId > 0
+                 ? settlementOf(c.server.storage().db(), c.session->dossierId, c.inInt(0), c.inInt(1))
+                 : ksb::datasnap::makeRecord<TBTWAfrekening>();
     c.setRecord(c.resultOrdinal(), *a);
 }
 
@@ -863,17 +843,55 @@ std::unique_ptr<TResult> uploadDocument(QSqlDatabase db, int dossier, const QStr
 
 } // namespace
 
+QMap<QString, double> documentGridTotals(QSqlDatabase db, int dossier, double from, double to, bool definitive)
+{
+    QSqlQuery q = run(db, QStringLiteral("SELECT g.rooster, ROUND(SUM(g.bbasis), 2) FROM doc_grids g JOIN doc_headers h ON "
+                                         "h.dossierid = g.dossierid AND h.bjnr = g.bjnr AND h.soortdoc = g.soortdoc AND "
+                                         "h.dagb = g.dagb AND h.volgnr = g.volgnr WHERE g.dossierid = ? AND h.bdatum >= ? "
+                                         "AND h.bdatum < ? + 1 AND h.status >= ? GROUP BY g.rooster"),
+                      {dossier, std::floor(from), std::floor(to), definitive ? 2 : 0});
+    QMap<QString, double> grids;
+    while (q.next())
+        grids.insert(q.value(0).toString().trimmed(), q.value(1).toDouble());
+    return grids;
+}
+
 void fillReturnGrids(QSqlDatabase db, int dossier, int volgnr, double from, double to, bool definitive)
 {
     run(db, QStringLiteral("DELETE FROM btwad WHERE dossierid = ? AND volgnr = ? AND manmod <> 'J' AND rooster <> '91'"),
         {dossier, volgnr});
-    run(db, QStringLiteral("INSERT OR REPLACE INTO btwad (dossierid, volgnr, rooster, bbasis, manmod) SELECT ?, ?, "
-                           "g.rooster, ROUND(SUM(g.bbasis), 2), 'N' FROM doc_grids g JOIN doc_headers h ON "
-                           "h.dossierid = g.dossierid AND h.bjnr = g.bjnr AND h.soortdoc = g.soortdoc AND h.dagb = "
-                           "g.dagb AND h.volgnr = g.volgnr WHERE g.dossierid = ? AND h.bdatum >= ? AND h.bdatum < ? + 1 "
-                           "AND h.status >= ? AND NOT EXISTS (SELECT 1 FROM btwad x WHERE x.dossierid = ? AND x.volgnr "
-                           "= ? AND x.rooster = g.rooster AND x.manmod = 'J') GROUP BY g.rooster"),
-        {dossier, volgnr, dossier, std::floor(from), std::floor(to), definitive ? 2 : 0, dossier, volgnr});
+    const QMap<QString, double> grids = documentGridTotals(db, dossier, from, to, definitive);
+    for (auto it = grids.cbegin(); it != grids.cend(); ++it)
+        run(db, QStringLiteral("INSERT OR REPLACE INTO btwad (dossierid, volgnr, rooster, bbasis, manmod) SELECT ?, ?, ?, ?, 'N' "
+                               "WHERE NOT EXISTS (SELECT 1 FROM btwad x WHERE x.dossierid = ? AND x.volgnr = ? AND "
+                               "x.rooster = ? AND x.manmod = 'J')"),
+            {dossier, volgnr, it.key(), it.value(), dossier, volgnr, it.key()});
+}
+
+std::unique_ptr<TBTWAfrekening> settlementOf(QSqlDatabase db, int dossier, int jaar, int kw)
+{
+    auto a = ksb::datasnap::makeRecord<TBTWAfrekening>();
+    QSqlQuery q = run(db,
+                      QStringLiteral("SELECT %1 FROM btwaf WHERE dossierid = ? AND jaar = ? AND kw = ?")
+                          .arg(QLatin1String(kSettlementColumns)),
+                      {dossier, jaar, kw});
+    if (q.next()) {
+        int i = 0;
+        a->Jaar = q.value(i++).toInt();
+        a->Kw = q.value(i++).toInt();
+        a->Status = q.value(i++).toInt();
+        a->BDatum = q.value(i++).toDouble();
+        a->Van = q.value(i++).toDouble();
+        a->Tot = q.value(i++).toDouble();
+        a->BBestand = q.value(i++).toString();
+        a->BGebruiker = q.value(i++).toString();
+        a->Voorlopig = q.value(i++).toString();
+        a->Restit = q.value(i++).toString();
+        for (double *v : {&a->A71, &a->A72, &a->B1, &a->C1, &a->D1, &a->E1, &a->E2, &a->F1, &a->F2, &a->G1, &a->G2})
+            *v = q.value(i++).toDouble();
+        a->Opm = q.value(i++).toString();
+    }
+    return a;
 }
 
 void installVatDocuments(StandinServer &server)

@@ -24,16 +24,31 @@
 // it is 0 or 1; it gets 2 only with a file name and when it is not provisional; 3 only by
 // the upload job. Only a made return (0) can become a nil return.
 
+#include <QMap>
 #include <QSqlDatabase>
+#include <QString>
+
+#include <memory>
+
+class TBTWAfrekening;
 
 namespace ksb::standin {
 
 class StandinServer;
 
+// The sums per VAT grid of the dossier's documents booked from day `from` to day `to`
+// (only the definitively booked ones when `definitive`): what a return of that period
+// totals before any grid is changed by hand.
+QMap<QString, double> documentGridTotals(QSqlDatabase db, int dossier, double from, double to, bool definitive);
+
 // Fills the grids of return `volgnr` with the sums of the VAT grids of the dossier's
 // documents booked from day `from` to day `to` (only the definitively booked ones when
 // `definitive`); grids changed by hand keep their amount.
 void fillReturnGrids(QSqlDatabase db, int dossier, int volgnr, double from, double to, bool definitive);
+
+// The settlement of a period (year, period code) as B_BTWAF_Get2 answers it; Jaar 0 when
+// there is none.
+std::unique_ptr<TBTWAfrekening> settlementOf(QSqlDatabase db, int dossier, int jaar, int kw);
 
 void installVatDocuments(StandinServer &server);
 

@@ -221,19 +221,20 @@ TEST_F(RelationReportDialogsTest, EachDialogFillsItsJobAndTheReportIsArchived)
         ASSERT_FALSE(stored.isEmpty()) << messages().join(u'\n').toStdString();
         for (auto it = c.expected.begin(); it != c.expected.end(); ++it)
             EXPECT_EQ(stored.value(it.key()), it.value()) << it.key().toStdString();
-        // The report is archived as a PDF; one with nothing to print for its selection fails
-        // with its reason and archives nothing.
+        // The report is archived as a PDF, or as XML when asked; one with nothing to print for
+        // its selection fails with its reason and archives nothing.
         const QStringList outcome = column(QStringLiteral("SELECT status || ' ' || errorlog FROM agsm ORDER BY agsmid DESC "
                                                       "LIMIT 1"));
+        const bool xml = stored.value(QStringLiteral("RType")).toInt() == 1;
         const QStringList pdf = column(QStringLiteral("SELECT substr(content, 1, 5) FROM rapporten WHERE fname LIKE ?"),
                                        {QStringLiteral("%_") + column(QStringLiteral("SELECT MAX(agsmid) FROM agsm")).value(0)
-                                        + QStringLiteral(".pdf")});
+                                        + (xml ? QStringLiteral(".xml") : QStringLiteral(".pdf"))});
         if (outcome.value(0).startsWith(QLatin1String("99 "))) {
             EXPECT_TRUE(pdf.isEmpty());
             EXPECT_GT(outcome.value(0).size(), 4) << "a failure names its reason";
             EXPECT_TRUE(mayFindNothing.contains(QLatin1String(c.name))) << outcome.value(0).toStdString();
         } else {
-            EXPECT_EQ(pdf, QStringList{QStringLiteral("%PDF-")}) << outcome.value(0).toStdString();
+            EXPECT_EQ(pdf, QStringList{xml ? QStringLiteral("<?xml") : QStringLiteral("%PDF-")}) << outcome.value(0).toStdString();
             ++archived;
         }
     }
