@@ -24,6 +24,7 @@
 #include "MemTable.h"
 
 #include <QDate>
+#include <QHash>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
@@ -31,8 +32,10 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 namespace ksb::standin {
 
@@ -777,6 +780,8 @@ QByteArray analyticHistoryReport(const Job &job)
 
 struct ReportRelation {
     QString kl, klnr, naam;
+    int cent = 0;       // the relation's centralisation position
+    double limiet = 0;  // its credit limit, 0 none
     // The relation alone, as a relation list of the consultations' reads.
     RelationListSql alone() const { return {QStringLiteral("SELECT ? AS kl, ? AS klnr"), {kl, klnr}}; }
     QString heading() const
@@ -785,6 +790,23 @@ struct ReportRelation {
                + (naam.isEmpty() ? QString() : QStringLiteral(" - ") + naam);
     }
 };
+
+// Each relation's centralisation position and credit limit, as its bookkeeping
+// parameters hold them.
+void withBookkeeping(const Job &job, std::vector<ReportRelation> &relations)
+{
+    QHash<QString, std::pair<int, double>> of;
+    QSqlQuery q = runBound(job.db, QStringLiteral("SELECT kl, klnr, cent, limiet FROM dosadrksb WHERE dossierid = ?"),
+                           {job.dossier}, "reading the relations' bookkeeping parameters");
+    while (q.next())
+        of.insert(q.value(0).toString().trimmed() + QLatin1Char('|') + q.value(1).toString().trimmed(),
+                  {q.value(2).toInt(), q.value(3).toDouble()});
+    for (ReportRelation &r : relations) {
+        const auto found = of.constFind(r.kl + QLatin1Char('|') + r.klnr);
+        if (found != of.constEnd())
+            std::tie(r.cent, r.limiet) = *found;
+    }
+}
 
 // The customers and suppliers of a relations report: "Selectie : " 0 the relations
 // window's current relation, 1 every customer and supplier of its selection, as its list
@@ -803,6 +825,7 @@ std::vector<ReportRelation> reportRelations(const Job &job, const TAfdrukKLPars 
         if (!q.next())
             throw ReportFailure(QStringLiteral("FOUT : Klant/Leverancier %1 bestaat niet.").arg(klnr));
         out.push_back({kl, klnr, q.value(0).toString().trimmed()});
+        withBookkeeping(job, out);
         return out;
     }
     auto sel = ksb::datasnap::makeRecord<TADRSel>();
@@ -826,9 +849,30 @@ std::vector<ReportRelation> reportRelations(const Job &job, const TAfdrukKLPars 
         out.push_back({kl, q.value(QStringLiteral("klnr")).toString().trimmed(),
                        q.value(QStringLiteral("naam1")).toString().trimmed()});
     }
+    withBookkeeping(job, out);
+    // "Centralisatie Klanten : " and "Centralisatie Leveranciers : ": only the relations
+    // whose bookings go to the chosen centralisation row (-1 or none chosen: all).
+    out.erase(std::remove_if(out.begin(), out.end(),
+                             [&](const ReportRelation &r) {
+                                 const bool supplier = r.kl == QLatin1String("L");
+                                 const int chosen = supplier ? pars.CentL : pars.CentK;
+                                 return chosen > 0 && relationCentralisationRow(supplier, r.cent) != chosen;
+                             }),
+              out.end());
     if (out.empty())
         throw ReportFailure(QStringLiteral("Er zijn geen klanten of leveranciers in deze selectie."));
     return out;
+}
+
+// The chosen centralisations as the title block names them.
+QStringList centralisationLines(const TAfdrukKLPars &pars)
+{
+    QStringList lines;
+    if (pars.SoortSel != 0 && pars.CentK > 0)
+        lines << QStringLiteral("Centralisatie Klanten : ") + pars.CentKOms.trimmed();
+    if (pars.SoortSel != 0 && pars.CentL > 0)
+        lines << QStringLiteral("Centralisatie Leveranciers : ") + pars.CentLOms.trimmed();
+    return lines;
 }
 
 QString documentsText(int docStatus)
@@ -858,6 +902,7 @@ QByteArray relationHistoryReport(const Job &job)
     // Booking date, document date, due date, number, match code: the consultation's sorts.
     sel->Sorted = qBound(0, pars->HTSorted, 4);
     ReportHeader header = headerOf(job, QStringLiteral("Historiek Klanten/Leveranciers"), 0, van, tot);
+    header.parameters << centralisationLines(*pars);
     if (header.period.isEmpty() && tot >= 1)
         header.period = QStringLiteral("tot ") + reportDate(tot);
     header.parameters << documentsText(pars->DocStatus);
@@ -998,6 +1043,7 @@ struct OpenItemsOptions {
     const TAfdrukKLPars *pars = nullptr;
     int minDagen = -1, htSorted = 0;
     bool newPage = false;
+    bool limits = false; // "Limiet-gegevens Afdrukken": each relation's credit limit
     // 1107: the range of document dates (berWijze 0) or booking dates (1); -1 open.
     bool extended = false;
     double van = -1, tot = -1;
@@ -1011,11 +1057,13 @@ OpenItemsOptions openItemsOptions(const Job &job)
         o.minDagen = p->MinDagen;
         o.htSorted = p->HTSorted;
         o.newPage = p->NewPagePerAddress;
+        o.limits = p->Limieten;
     } else if (const auto *p2 = dynamic_cast<const TAfdrukOVKL2Pars *>(&job.pars)) {
         o.pars = p2;
         o.minDagen = p2->MinDagen;
         o.htSorted = p2->HTSorted;
         o.newPage = p2->NewPagePerAddress;
+        o.limits = p2->Limieten;
         o.extended = true;
         o.van = p2->VanDocDatum >= 1 ? std::floor(p2->VanDocDatum) : -1;
         o.tot = p2->TotDocDatum >= 1 ? std::floor(p2->TotDocDatum) : -1;
@@ -1023,6 +1071,19 @@ OpenItemsOptions openItemsOptions(const Job &job)
         throw ReportFailure(QStringLiteral("FOUT : De parameters van de openstaande verrichtingen ontbreken."));
     }
     return o;
+}
+
+// The relation's credit limit beside its open balance (a customer's on the debit side, a
+// supplier's on the credit side), and by how much the balance exceeds it.
+QString limitText(const ReportRelation &relation, double balance, const QString &format)
+{
+    if (relation.limiet <= 0)
+        return QStringLiteral("    Kredietlimiet : (geen)");
+    const double open = relation.kl == QLatin1String("L") ? -balance : balance;
+    QString text = QStringLiteral("    Kredietlimiet : ") + reportAmount(relation.limiet, format);
+    if (open > relation.limiet + 0.005)
+        text += QStringLiteral(" - Limiet overschreden met ") + reportAmount(open - relation.limiet, format);
+    return text;
 }
 
 QByteArray relationOpenItemsReport(const Job &job)
@@ -1036,6 +1097,7 @@ QByteArray relationOpenItemsReport(const Job &job)
     // or booking dates.
     const int berWijze = options.extended ? 0 : pars->BerWijze;
     ReportHeader header = headerOf(job, QStringLiteral("Openstaande Verrichtingen Klanten/Leveranciers"), 0);
+    header.parameters << centralisationLines(*pars);
     static const char *const since[] = {"Vervaldag", "Boekingsdatum", "Documentdatum"};
     header.parameters << QStringLiteral("Berekeningsdatum : %1, dagen vervallen volgens %2")
                              .arg(reportDate(pars->BerDatum), QLatin1String(since[qBound(0, berWijze, 2)]));
@@ -1106,6 +1168,8 @@ QByteArray relationOpenItemsReport(const Job &job)
         }
         ++withLines;
         w.subtotal(sumCells(QStringLiteral("Totaal ") + relation.klnr, relDebit, relCredit));
+        if (options.limits)
+            w.note(limitText(relation, relDebit - relCredit, format));
         debit += relDebit;
         credit += relCredit;
     }
@@ -1127,6 +1191,7 @@ QByteArray relationAgeingReport(const Job &job)
         throw ReportFailure(QStringLiteral("FOUT : De berekeningsdatum ontbreekt."));
     const auto relations = reportRelations(job, *pars);
     ReportHeader header = headerOf(job, QStringLiteral("Ouderdomsbalans Klanten/Leveranciers"), 0);
+    header.parameters << centralisationLines(*pars);
     static const char *const since[] = {"Vervaldag", "Boekingsdatum", "Documentdatum"};
     header.parameters << QStringLiteral("Berekeningsdatum : %1, berekend volgens %2")
                              .arg(reportDate(pars->BerDatum), QLatin1String(since[qBound(0, pars->BerWijze, 2)]));
@@ -1199,6 +1264,7 @@ QByteArray relationBalanceReport(const Job &job)
     const auto relations = reportRelations(job, *pars);
     const double tot = pars->BerDatum >= 1 ? std::floor(pars->BerDatum) : -1;
     ReportHeader header = headerOf(job, QStringLiteral("Balans Klanten/Leveranciers"), 0);
+    header.parameters << centralisationLines(*pars);
     if (tot >= 1)
         header.parameters << QStringLiteral("Balans op : ") + reportDate(tot);
     header.parameters << documentsText(pars->DocStatus);
@@ -2515,6 +2581,487 @@ QByteArray analyticHistory(const Job &job)
     return w.finish();
 }
 
+// ---- the business-assets table (1000) ----
+
+// A date range of the report's parameters as the window sends it: -1, -1 (or nothing
+// given) for none.
+std::pair<double, double> dateRange(double from, double to)
+{
+    if (from < 1 && to < 1)
+        return {-1, -1};
+    return {from < 1 ? 0 : from, to < 1 ? 9e6 : to};
+}
+
+QString rangeText(std::pair<double, double> range)
+{
+    return (range.first >= 1 ? reportDate(range.first) : QStringLiteral("..."))
+           + QStringLiteral(" - ") + (range.second < 9e6 ? reportDate(range.second) : QStringLiteral("..."));
+}
+
+// The items of the window's selection, as it lists them, each with its purchase and, when
+// sold, a line with its sale; the window's three totals.
+QByteArray businessAssetsTable(const Job &job)
+{
+    const TRPars &p = job.pars;
+    const auto aankoop = dateRange(p.Par1D, p.Par2D), herziening = dateRange(p.Par3D, p.Par4D);
+    const BusinessAssetSelection s{p.Par2S, int(p.Par5D), aankoop.first, aankoop.second, herziening.first,
+                                   herziening.second};
+    QSqlQuery q = businessAssetList(job.db, job.dossier, s);
+    ReportHeader header = headerOf(job, QStringLiteral("Bedrijfsmiddelentabel"), 0);
+    if (!s.sel.trimmed().isEmpty() && s.sel.trimmed() != QLatin1String("%"))
+        header.parameters << QStringLiteral("Selectie : ") + s.sel.trimmed();
+    if (aankoop.first >= 0)
+        header.parameters << QStringLiteral("Datum Aankoop : ") + rangeText(aankoop);
+    if (herziening.first >= 0)
+        header.parameters << QStringLiteral("Datum Herziening : ") + rangeText(herziening);
+    header.parameters << QStringLiteral("Gesorteerd op : ")
+                             + (s.sorted == 1 ? QStringLiteral("Datum Herziening") : QStringLiteral("Datum Aankoop"));
+    ReportWriter w(header, {{QStringLiteral("Datum Aankoop"), 10},
+                            {QStringLiteral("Omschrijving"), 30},
+                            {QStringLiteral("Datum Herziening"), 10},
+                            {QStringLiteral("Leverancier"), 10},
+                            {QStringLiteral("Doc.Nr"), 9},
+                            {QStringLiteral("M.V.H"), 13, true},
+                            {QStringLiteral("BTW"), 12, true},
+                            {QStringLiteral("Aftrek BTW"), 12, true},
+                            {QStringLiteral("Verkocht"), 9, true}});
+    const QString &format = p.FormatB;
+    double mvh = 0, btw = 0, btw59 = 0;
+    auto text = [&](const char *name) { return q.value(QLatin1String(name)).toString().trimmed(); };
+    auto number = [&](const char *name) { return q.value(QLatin1String(name)).toDouble(); };
+    while (q.next()) {
+        const bool sold = text("verkocht") != QLatin1String("N");
+        w.row({reportDate(number("datumaank")), text("oms"), reportDate(number("datumherz")), text("a_klnr"),
+               text("a_docnr"), reportAmount(number("a_mvh"), format), reportAmount(number("a_btw"), format),
+               reportAmount(number("a_btw59"), format), sold ? QStringLiteral("(Ja)") : QStringLiteral("(Neen)")});
+        if (sold) {
+            QString sale = QStringLiteral("    Verkocht op ") + reportDate(number("datumverk"));
+            if (!text("v_klnr").isEmpty())
+                sale += QStringLiteral(" aan ") + text("v_klnr");
+            if (!text("v_docnr").isEmpty())
+                sale += QStringLiteral(", document ") + text("v_dagb") + QLatin1Char(' ') + text("v_docnr");
+            sale += QStringLiteral(" : M.V.H %1, BTW %2").arg(reportAmount(number("v_mvh"), format),
+                                                             reportAmount(number("v_btw"), format));
+            if (!text("v_btwr").isEmpty())
+                sale += QStringLiteral(", regime ") + text("v_btwr");
+            if (!text("v_comm").isEmpty())
+                sale += QStringLiteral(" - ") + text("v_comm");
+            w.note(sale);
+        }
+        mvh += number("a_mvh");
+        btw += number("a_btw");
+        btw59 += number("a_btw59");
+    }
+    if (w.rows() == 0)
+        throw ReportFailure(QStringLiteral("Er zijn geen bedrijfsmiddelen in deze selectie."));
+    w.total({QString(), QStringLiteral("Totaal (%1 bedrijfsmiddelen)").arg(w.rows()), QString(), QString(), QString(),
+             reportAmount(mvh, format), reportAmount(btw, format), reportAmount(btw59, format), QString()});
+    return w.finish();
+}
+
+// ---- the ledger: accounts per group (1200), the export (2055), the profit and loss of a
+// sole proprietorship (2501) ----
+
+QString accountKindText(int soort)
+{
+    static const char *const kinds[] = {"ACTIEF", "PASSIEF", "ACTIEF/PASSIEF", "RESULTAATREKENING"};
+    return soort >= 0 && soort < 4 ? QLatin1String(kinds[soort]) : QString();
+}
+
+// The account groups from Par1D to Par2D as the groups window reads them, each with the
+// accounts of the fiscal year in it; "Lay-out : " 1 adds the search name, kind and lock.
+QByteArray accountGroupsList(const Job &job)
+{
+    const TARRPars &pars = ledgerPars(job);
+    const int van = int(pars.Par1D), tot = pars.Par2D >= pars.Par1D && pars.Par2D > 0 ? int(pars.Par2D) : INT_MAX;
+    QSqlQuery groups = runBound(job.db,
+                                QStringLiteral("SELECT groepid, oms FROM ksbargroepen WHERE dossierid = ? AND groepid >= ? "
+                                               "AND groepid <= ? ORDER BY groepid"),
+                                {job.dossier, van, tot}, "reading the account groups");
+    AccountSelection s;
+    s.bjnr = pars.RefBjnr;
+    s.withLocked = true;
+    QSqlQuery q = selectAccounts(job.db, job.dossier, s);
+    QMap<int, std::vector<QStringList>> accounts;
+    const bool wide = pars.Layout == 1;
+    while (q.next()) {
+        QStringList cells{q.value(QStringLiteral("brs")).toString().trimmed(),
+                          q.value(QStringLiteral("oms")).toString().trimmed()};
+        if (wide)
+            cells << q.value(QStringLiteral("zoek")).toString().trimmed()
+                  << accountKindText(q.value(QStringLiteral("soort")).toInt())
+                  << yesNo(q.value(QStringLiteral("islocked")).toString().trimmed() == QLatin1String("J"));
+        accounts[q.value(QStringLiteral("groep")).toInt()].push_back(cells);
+    }
+    ReportHeader header = headerOf(job, QStringLiteral("Lijst grootboekrekeningen (per groep)"), pars.RefBjnr);
+    header.parameters << QStringLiteral("Groepen : %1 - %2").arg(van).arg(tot == INT_MAX ? QStringLiteral("...")
+                                                                                       : QString::number(tot));
+    std::vector<ReportColumn> columns{{QStringLiteral("Rekening"), 9}, {QStringLiteral("Omschrijving"), 44}};
+    if (wide)
+        columns.insert(columns.end(), {{QStringLiteral("Zoeknaam"), 14},
+                                       {QStringLiteral("Soort"), 16},
+                                       {QStringLiteral("Geblokkeerd"), 9}});
+    ReportWriter w(header, columns);
+    const auto cells = [&](const QString &label) {
+        QStringList c{QString(), label};
+        while (c.size() < int(columns.size()))
+            c << QString();
+        return c;
+    };
+    int listed = 0;
+    while (groups.next()) {
+        const int id = groups.value(0).toInt();
+        const auto &rows = accounts[id];
+        ++listed;
+        w.group(QStringLiteral("Groep %1 - %2").arg(id).arg(groups.value(1).toString().trimmed()));
+        for (const QStringList &row : rows)
+            w.row(row);
+        w.subtotal(cells(QStringLiteral("%1 rekeningen in groep %2").arg(rows.size()).arg(id)));
+    }
+    if (listed == 0)
+        throw ReportFailure(QStringLiteral("Er zijn geen rekeninggroepen in deze selectie."));
+    w.total(cells(QStringLiteral("%1 groepen, %2 rekeningen").arg(listed).arg(w.rows())));
+    return w.finish();
+}
+
+// The accounts of the ledger export: the range "Van Rekening" - "Tot Rekening" (Par1S,
+// Par2S) with their balance over the period; "Opname Rekeningen : " 1 (Par1D) only those
+// booked on in the period.
+QByteArray ledgerExport(const Job &job)
+{
+    const TARRPars &pars = ledgerPars(job);
+    AccountSelection s = accountsOf(pars);
+    s.pattern = QString();
+    s.mode = 0;
+    s.sort = 0;
+    s.withLocked = true;
+    s.definitiveOnly = pars.DocStatus == 0;
+    const QString from = pars.Par1S.trimmed(), to = pars.Par2S.trimmed();
+    QSet<QString> booked;
+    if (pars.Par1D >= 1) {
+        QSqlQuery b = runBound(job.db,
+                               QStringLiteral("SELECT DISTINCT trim(l.brs) FROM doc_lines l JOIN doc_headers h ON "
+                                              "h.dossierid = l.dossierid AND h.bjnr = l.bjnr AND h.soortdoc = l.soortdoc "
+                                              "AND h.dagb = l.dagb AND h.volgnr = l.volgnr WHERE l.dossierid = ? AND "
+                                              "l.bjnr = ? AND h.status >= ? AND l.datum BETWEEN ? AND ?"),
+                               {job.dossier, pars.RefBjnr, s.definitiveOnly ? 2 : 1, s.van, s.tot},
+                               "reading the accounts booked on");
+        while (b.next())
+            booked.insert(b.value(0).toString());
+    }
+    static const char *const applications[] = {"Excel (XML formaat)", "First (alle versies)", "Accon Plus (XML)"};
+    ReportHeader header = headerOf(job, QStringLiteral("Export grootboek"), pars.RefBjnr, pars.VanDatum, pars.TotDatum);
+    header.parameters << QStringLiteral("Toepassing : ") + QLatin1String(applications[qBound(0, pars.SoortSel, 2)])
+                      << QStringLiteral("Rekeningen : %1 - %2").arg(from.isEmpty() ? QStringLiteral("...") : from,
+                                                                    to.isEmpty() ? QStringLiteral("...") : to)
+                      << (pars.Par1D >= 1 ? QStringLiteral("Enkel Rekeningen waarop geboekt werd")
+                                          : QStringLiteral("Alle Rekeningen"))
+                      << documentsText(pars.DocStatus);
+    ReportWriter w(header, {{QStringLiteral("Rekening"), 9},
+                            {QStringLiteral("Omschrijving"), 40},
+                            {QStringLiteral("Debet"), 14, true},
+                            {QStringLiteral("Credit"), 14, true}});
+    w.note(QStringLiteral("Het bestand in het formaat van de toepassing maakt deze server niet op; "
+                          "dit zijn de rekeningen en saldi die het bevat."));
+    const QString &format = pars.FormatB;
+    double debit = 0, credit = 0;
+    QSqlQuery q = selectAccounts(job.db, job.dossier, s);
+    while (q.next()) {
+        const QString brs = q.value(QStringLiteral("brs")).toString().trimmed();
+        if ((!from.isEmpty() && brs < from) || (!to.isEmpty() && brs > to) || (pars.Par1D >= 1 && !booked.contains(brs)))
+            continue;
+        const double saldo = std::round(q.value(QStringLiteral("saldo")).toDouble() * 100) / 100;
+        w.row({brs, q.value(QStringLiteral("oms")).toString().trimmed(), saldo > 0 ? reportAmount(saldo, format) : QString(),
+               saldo < 0 ? reportAmount(-saldo, format) : QString()});
+        (saldo > 0 ? debit : credit) += std::abs(saldo);
+    }
+    if (w.rows() == 0)
+        throw ReportFailure(QStringLiteral("Er zijn geen grootboekrekeningen in deze selectie."));
+    w.total({QString(), QStringLiteral("Totaal (%1 rekeningen)").arg(w.rows()), reportAmount(debit, format),
+             reportAmount(credit, format)});
+    return w.finish();
+}
+
+// The profit and loss of a sole proprietorship: the revenues (class 7) and costs (class 6)
+// of the period as the ledger window balances them, the result, and the result after the
+// remuneration of the helping partner, the social contributions and the investment
+// deduction the dialog gives.
+QByteArray soleProprietorshipResult(const Job &job)
+{
+    const auto *pars = dynamic_cast<const TRFiscaleBalansPars *>(&job.pars);
+    if (!pars)
+        throw ReportFailure(QStringLiteral("FOUT : De parameters van de winst- en verliesrekening ontbreken."));
+    if (pars->RefBjnr <= 0 || fiscalYearText(job.db, job.dossier, pars->RefBjnr).isEmpty())
+        throw ReportFailure(QStringLiteral("FOUT : Het boekjaar van het rapport bestaat niet."));
+    AccountSelection s;
+    s.bjnr = pars->RefBjnr;
+    s.withLocked = true;
+    s.onlyWithBalance = true;
+    s.definitiveOnly = pars->DocStatus == 0;
+    if (pars->VanDatum >= 1)
+        s.van = std::floor(pars->VanDatum);
+    if (pars->TotDatum >= 1)
+        s.tot = std::floor(pars->TotDatum);
+    ReportHeader header = headerOf(job, QStringLiteral("Winst- en Verliesrekening Eenmanszaken"), pars->RefBjnr,
+                                   pars->VanDatum, pars->TotDatum);
+    if (pars->LayoutHoofding == 0) // "Balans opmaken zonder hoofding": the title alone
+        header = ReportHeader{header.title, {}, {}, {}, {}, {}, {}};
+    else
+        header.parameters << documentsText(pars->DocStatus);
+    ReportWriter w(header, {{QStringLiteral("Rekening"), 9},
+                            {QStringLiteral("Omschrijving"), 44},
+                            {QStringLiteral("Bedrag"), 14, true},
+                            {QStringLiteral("Totaal"), 14, true}});
+    const QString &format = pars->BalFormat.trimmed().isEmpty() ? pars->FormatB : pars->BalFormat;
+    struct Section {
+        QChar cls;
+        const char *title, *sum;
+        double sign;
+        double total = 0;
+    } sections[] = {{u'7', "Opbrengsten", "Totaal opbrengsten", -1}, {u'6', "Kosten", "Totaal kosten", 1}};
+    for (Section &section : sections) {
+        w.group(QLatin1String(section.title));
+        QSqlQuery q = selectAccounts(job.db, job.dossier, s);
+        while (q.next()) {
+            const QString brs = q.value(QStringLiteral("brs")).toString().trimmed();
+            if (!brs.startsWith(section.cls))
+                continue;
+            const double amount = std::round(section.sign * q.value(QStringLiteral("saldo")).toDouble() * 100) / 100;
+            w.row({brs, q.value(QStringLiteral("oms")).toString().trimmed(), reportAmount(amount, format), QString()});
+            section.total += amount;
+        }
+        w.subtotal({QString(), QLatin1String(section.sum), QString(), reportAmount(section.total, format)});
+    }
+    double result = sections[0].total - sections[1].total;
+    w.subtotal({QString(), QStringLiteral("Resultaat volgens de boekhouding"), QString(), reportAmount(result, format)});
+    w.group(QStringLiteral("Aanpassingen"));
+    const std::pair<const char *, double> adjustments[] = {
+        {"Bezoldiging meewerkende echtgenoot of partner (mini statuut)", pars->Bezoldiging_mini},
+        {"Bezoldiging meewerkende echtgenoot of partner (maxi statuut)", pars->Bezoldiging_maxi},
+        {"Sociale bijdragen", pars->SocialeBijdragen},
+        {"Eenmalige investeringsaftrek", pars->InvAftrek_eenmalige},
+        {"Gespreide investeringsaftrek", pars->InvAftrek_gespreide}};
+    for (const auto &[label, amount] : adjustments) {
+        w.row({QString(), QLatin1String(label), reportAmount(-amount, format), QString()});
+        result -= amount;
+    }
+    w.total({QString(), QStringLiteral("Resultaat na aanpassingen"), QString(), reportAmount(result, format)});
+    return w.finish();
+}
+
+// ---- the accounting checks (100) and the journals' centralisation (5) ----
+
+const char *const kBookedLines =
+    "FROM doc_lines l JOIN doc_headers h ON h.dossierid = l.dossierid AND h.bjnr = l.bjnr AND h.soortdoc = l.soortdoc "
+    "AND h.dagb = l.dagb AND h.volgnr = l.volgnr ";
+
+// The debit and credit, in the dossier's currency, of the booked lines of fiscal year
+// `bjnr` up to `tot` that `condition` (the report's own text) takes.
+std::pair<double, double> bookedSums(const Job &job, int bjnr, double tot, const QString &condition,
+                                     QVariantList values = {})
+{
+    QSqlQuery q = runBound(job.db,
+                           QStringLiteral("SELECT COALESCE(SUM(%1), 0), COALESCE(SUM(%2), 0) %3 WHERE l.dossierid = ? AND "
+                                          "l.bjnr = ? AND h.status >= 1 AND l.datum < ? + 1 AND %4")
+                               .arg(QLatin1String(kDbBasis), QLatin1String(kCrBasis), QLatin1String(kBookedLines), condition),
+                           QVariantList{job.dossier, bjnr, std::floor(tot)} + values, "summing the booked lines");
+    q.next();
+    return {std::round(q.value(0).toDouble() * 100) / 100, std::round(q.value(1).toDouble() * 100) / 100};
+}
+
+// "Boekhouding Controleren": the checks ticked in its dialog over the fiscal year (Par1S)
+// up to its last day (Par1D), each with its finding.
+QByteArray accountingCheck(const Job &job)
+{
+    const TRPars &p = job.pars;
+    const int bjnr = p.Par1S.trimmed().toInt();
+    if (bjnr <= 0 || fiscalYearText(job.db, job.dossier, bjnr).isEmpty())
+        throw ReportFailure(QStringLiteral("FOUT : Het boekjaar van de controle bestaat niet."));
+    const double tot = p.Par1D >= 1 ? p.Par1D : 9e6;
+    const QString format = p.Par2S.trimmed().isEmpty() ? p.FormatB : p.Par2S;
+    ReportWriter w(headerOf(job, QStringLiteral("Controle Boekhouding"), bjnr, 0, p.Par1D),
+                   {{QStringLiteral("Controle"), 52},
+                    {QStringLiteral("Debet"), 14, true},
+                    {QStringLiteral("Credit"), 14, true},
+                    {QStringLiteral("Verschil"), 14, true}});
+    int problems = 0;
+    const auto sums = [&](const QString &label, std::pair<double, double> dc) {
+        w.row({label, reportAmount(dc.first, format), reportAmount(dc.second, format),
+               reportAmount(dc.first - dc.second, format)});
+        return dc.first - dc.second;
+    };
+    const auto finding = [&](bool ok, const QString &good, const QString &bad) {
+        w.note(QStringLiteral("    ") + (ok ? good : QStringLiteral("FOUT : ") + bad));
+        problems += ok ? 0 : 1;
+    };
+    if (p.Par1B) {
+        w.group(QStringLiteral("Totaal Grootboek"));
+        const double diff = sums(QStringLiteral("Alle geboekte lijnen"), bookedSums(job, bjnr, tot, QStringLiteral("1 = 1")));
+        finding(std::abs(diff) < 0.005, QStringLiteral("Het grootboek is in evenwicht."),
+                QStringLiteral("Het grootboek is niet in evenwicht."));
+    }
+    if (p.Par2B) {
+        w.group(QStringLiteral("Controleren Documenten"));
+        QSqlQuery q = runBound(job.db,
+                               QStringLiteral("SELECT soortdoc, dagb, volgnr, doc, bdatum FROM doc_headers WHERE "
+                                              "dossierid = ? AND bjnr = ? AND status >= 1 AND bdatum < ? + 1 ORDER BY "
+                                              "soortdoc, dagb, volgnr"),
+                               {job.dossier, bjnr, std::floor(tot)}, "reading the documents");
+        int checked = 0, withFindings = 0;
+        while (q.next()) {
+            ++checked;
+            TResult r;
+            checkInto(job.db, job.dossier, {bjnr, q.value(0).toString(), q.value(1).toString(), q.value(2).toInt()}, r);
+            if (r.xCrErr + r.xErr == 0)
+                continue;
+            ++withFindings;
+            w.note(QStringLiteral("    %1 %2 %3 (%4): %5 kritieke fout(en), %6 fout(en)")
+                       .arg(q.value(0).toString(), q.value(1).toString().trimmed(), q.value(3).toString().trimmed(),
+                            reportDate(q.value(4).toDouble()))
+                       .arg(r.xCrErr)
+                       .arg(r.xErr));
+        }
+        finding(withFindings == 0, QStringLiteral("%1 documenten gecontroleerd, geen fouten.").arg(checked),
+                QStringLiteral("%1 van de %2 documenten hebben fouten.").arg(withFindings).arg(checked));
+    }
+    // The relations' lines against the ledger's lines on their centralisation accounts.
+    const struct {
+        bool asked;
+        const char *title, *kl, *relations, *ledger;
+        int fromRow, toRow;
+    } comparisons[] = {
+        {p.Par3B, "Vergelijk Saldo Klanten met Grootboek Klanten", "K", "Saldo klanten", "Grootboek klanten", 1, 5},
+        {p.Par4B, "Vergelijk Saldo Leveranciers met Grootboek Leveranciers", "L", "Saldo leveranciers",
+         "Grootboek leveranciers", 21, 25}};
+    const QString onCentralisation = QStringLiteral(
+        "trim(l.brs) IN (SELECT trim(par1) FROM bjpm1 WHERE dossierid = l.dossierid AND bjnr = l.bjnr AND nr BETWEEN ? "
+        "AND ? AND trim(par1) <> '')");
+    for (const auto &c : comparisons) {
+        if (!c.asked)
+            continue;
+        w.group(QLatin1String(c.title));
+        const double relations = sums(QLatin1String(c.relations),
+                                      bookedSums(job, bjnr, tot, QStringLiteral("l.kl = ? AND trim(l.klnr) <> ''"),
+                                                 {QLatin1String(c.kl)}));
+        const double ledger = sums(QLatin1String(c.ledger), bookedSums(job, bjnr, tot, onCentralisation, {c.fromRow, c.toRow}));
+        finding(std::abs(relations - ledger) < 0.005, QStringLiteral("De saldi komen overeen."),
+                QStringLiteral("De saldi verschillen met %1.").arg(reportAmount(relations - ledger, format)));
+    }
+    if (p.Par4S.trimmed().toUpper() == QLatin1String("J")) {
+        w.group(QStringLiteral("Controleer Centralisatie rekeningen Klanten & Leveranciers"));
+        const QString missing = missingCentralisation(job.db, job.dossier, bjnr);
+        finding(missing.isEmpty(), QStringLiteral("Alle centralisatierekeningen bestaan."), missing);
+    }
+    if (p.Par5S.trimmed().toUpper() == QLatin1String("J")) {
+        w.group(QStringLiteral("Controleer Grootboekrekening Klanten & Leveranciers"));
+        // A customer's or supplier's line on an account that is none of its kind's
+        // centralisation accounts.
+        QSqlQuery q = runBound(job.db,
+                               QStringLiteral("SELECT l.kl, trim(l.klnr), trim(l.brs), COUNT(*) %1 WHERE l.dossierid = ? "
+                                              "AND l.bjnr = ? AND h.status >= 1 AND l.datum < ? + 1 AND l.kl IN ('K', 'L') "
+                                              "AND trim(l.klnr) <> '' AND trim(l.brs) NOT IN (SELECT trim(par1) FROM bjpm1 "
+                                              "WHERE dossierid = l.dossierid AND bjnr = l.bjnr AND ((l.kl = 'K' AND nr "
+                                              "BETWEEN 1 AND 5) OR (l.kl = 'L' AND nr BETWEEN 21 AND 25))) GROUP BY 1, 2, 3 "
+                                              "ORDER BY 1, 2, 3")
+                                   .arg(QLatin1String(kBookedLines)),
+                               {job.dossier, bjnr, std::floor(tot)}, "reading the relations' accounts");
+        int wrong = 0;
+        while (q.next()) {
+            ++wrong;
+            w.note(QStringLiteral("    %1 %2 : %3 lijn(en) op rekening %4")
+                       .arg(q.value(0).toString() == QLatin1String("K") ? QStringLiteral("Klant") : QStringLiteral("Leverancier"),
+                            q.value(1).toString())
+                       .arg(q.value(3).toInt())
+                       .arg(q.value(2).toString()));
+        }
+        finding(wrong == 0, QStringLiteral("Alle klanten en leveranciers zijn op hun centralisatierekening geboekt."),
+                QStringLiteral("%1 klanten/leveranciers zijn op een andere rekening geboekt.").arg(wrong));
+    }
+    if (w.rows() == 0 && !p.Par1B && !p.Par2B && p.Par4S.trimmed().toUpper() != QLatin1String("J")
+        && p.Par5S.trimmed().toUpper() != QLatin1String("J"))
+        throw ReportFailure(QStringLiteral("Er is geen controle gekozen."));
+    w.total({problems == 0 ? QStringLiteral("Geen fouten gevonden.") : QStringLiteral("%1 controle(s) met fouten").arg(problems),
+             QString(), QString(), QString()});
+    return w.finish();
+}
+
+// "Centralisaties Dagboeken": per journal and month of the period (Par1D - Par2D) the
+// debit and credit per account of its booked lines, a total per month and per journal.
+QByteArray journalCentralisation(const Job &job)
+{
+    const TRPars &p = job.pars;
+    if (p.Par1D < 1 || p.Par2D < p.Par1D)
+        throw ReportFailure(QStringLiteral("FOUT : De periode van de centralisatie is ongeldig."));
+    const double van = std::floor(p.Par1D), tot = std::floor(p.Par2D);
+    QSqlQuery q = runBound(job.db,
+                           QStringLiteral("SELECT l.soortdoc, trim(l.dagb) AS dagb, COALESCE((SELECT oms FROM dagboeken d "
+                                          "WHERE d.dossierid = l.dossierid AND d.bjnr = l.bjnr AND d.dagb = l.dagb), '') AS "
+                                          "doms, CAST(strftime('%Y%m', l.datum + 2415018.5) AS INTEGER) AS maand, trim(l.brs) AS brs, COALESCE((SELECT "
+                                          "oms FROM bjar a WHERE a.dossierid = l.dossierid AND a.bjnr = l.bjnr AND a.brs = "
+                                          "trim(l.brs)), '') AS aoms, SUM(%1) AS db, SUM(%2) AS cr %3 WHERE l.dossierid = ? "
+                                          "AND h.status >= 1 AND l.datum >= ? AND l.datum < ? + 1 GROUP BY 1, 2, 4, 5 "
+                                          "ORDER BY 1, 2, 4, 5")
+                               .arg(QLatin1String(kDbBasis), QLatin1String(kCrBasis), QLatin1String(kBookedLines)),
+                           {job.dossier, van, tot}, "reading the journals' lines");
+    ReportHeader header = headerOf(job, QStringLiteral("Centralisaties Dagboeken"), 0, van, tot);
+    const QString munt = p.Par2S.trimmed().isEmpty() ? QStringLiteral("EUR") : p.Par2S.trimmed();
+    header.parameters << QStringLiteral("Bedragen in ") + munt;
+    ReportWriter w(header, {{QStringLiteral("Rekening"), 9},
+                            {QStringLiteral("Omschrijving"), 44},
+                            {QStringLiteral("Debet"), 14, true},
+                            {QStringLiteral("Credit"), 14, true}});
+    const QString format = p.Par4S.trimmed().isEmpty() ? p.FormatB : p.Par4S;
+    const auto sumCells = [&](const QString &label, double d, double c) {
+        return QStringList{QString(), label, reportAmount(d, format), reportAmount(c, format)};
+    };
+    QString journal, journalName;
+    int month = -1;
+    double monthDb = 0, monthCr = 0, journalDb = 0, journalCr = 0, allDb = 0, allCr = 0;
+    const auto closeMonth = [&] {
+        if (month >= 0)
+            w.subtotal(sumCells(QStringLiteral("Totaal %1/%2").arg(month % 100, 2, 10, QLatin1Char('0')).arg(month / 100),
+                                monthDb, monthCr));
+        monthDb = monthCr = 0;
+        month = -1;
+    };
+    const auto closeJournal = [&] {
+        closeMonth();
+        if (!journal.isEmpty())
+            w.subtotal(sumCells(QStringLiteral("Totaal dagboek ") + journal, journalDb, journalCr));
+        journalDb = journalCr = 0;
+    };
+    while (q.next()) {
+        const QString j = q.value(QStringLiteral("soortdoc")).toString() + QLatin1Char(' ')
+                          + q.value(QStringLiteral("dagb")).toString();
+        const int m = q.value(QStringLiteral("maand")).toInt();
+        if (j != journal) {
+            closeJournal();
+            journal = j;
+            journalName = q.value(QStringLiteral("doms")).toString().trimmed();
+            w.group(QStringLiteral("Dagboek ") + j + (journalName.isEmpty() ? QString() : QStringLiteral(" - ") + journalName));
+        }
+        if (m != month) {
+            closeMonth();
+            month = m;
+        }
+        const double d = std::round(q.value(QStringLiteral("db")).toDouble() * 100) / 100;
+        const double c = std::round(q.value(QStringLiteral("cr")).toDouble() * 100) / 100;
+        w.row({q.value(QStringLiteral("brs")).toString(), q.value(QStringLiteral("aoms")).toString().trimmed(),
+               reportAmount(d, format), reportAmount(c, format)});
+        monthDb += d;
+        monthCr += c;
+        journalDb += d;
+        journalCr += c;
+        allDb += d;
+        allCr += c;
+    }
+    if (journal.isEmpty())
+        throw ReportFailure(QStringLiteral("Er zijn geen geboekte documenten in deze periode."));
+    closeJournal();
+    w.total(sumCells(QStringLiteral("Totaal"), allDb, allCr));
+    return w.finish();
+}
+
 // ---- the table ----
 
 struct Entry {
@@ -2554,12 +3101,16 @@ const std::vector<Entry> &reportTable()
         {"KSB", 3700, periodicBookingList},
         {"KSB", 9001, assetsReport},
         {"DOS", 1100, addressList},
+        {"KSB", 5, journalCentralisation},
+        {"KSB", 100, accountingCheck},
+        {"KSB", 1000, businessAssetsTable},
+        {"KSB", 1200, accountGroupsList},
+        {"KSB", 2055, ledgerExport},
+        {"KSB", 2501, soleProprietorshipResult},
     };
     static const std::vector<Entry> all = [] {
         std::vector<Entry> t = table;
-        for (int rnr : {5, 7, 100, 1000, 1100, 1101, 1102, 1103, 1104, 1105, 1106, 1107, 1108, 1200, 1201, 1202, 2000,
-                        2010, 2051, 2052, 2053, 2054, 2055, 2500, 2501, 3000, 3001, 3002, 3003, 3004, 3010, 3020, 3021,
-                        3030, 3040, 3050, 3600, 3700, 9000, 9001, 1300, 1301})
+        for (int rnr : {7, 3000, 3001, 3002, 3003, 3004, 3021, 3040, 9000})
             if (std::none_of(t.begin(), t.end(),
                              [rnr](const Entry &e) { return e.rnr == rnr && qstrcmp(e.module, "KSB") == 0; }))
                 t.push_back({"KSB", rnr, notSelectedYet});
