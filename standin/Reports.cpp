@@ -23,7 +23,11 @@
 #include "KSB500Objects.h"
 #include "MemTable.h"
 
+#include <QBuffer>
 #include <QDate>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QHash>
 #include <QMap>
 #include <QRegularExpression>
@@ -2321,16 +2325,54 @@ QByteArray periodicBookingList(const Job &job)
 // ---- relations: the address list ----
 
 // The address list (DOS 1100) of the relations window's selection, as its list reads it.
-QByteArray addressList(const Job &job)
+// A relation of the relations window's selection with its address.
+struct RelationAddress {
+    QString kl, klnr, name, adres, pc, gem, isoland, btwnr;
+};
+
+// The relations (not their contact persons) of the selection the relations window sends
+// with the address list and the labels, as its list reads them, each with its address.
+std::vector<RelationAddress> selectedAddresses(const Job &job, const QString &what)
 {
     const auto *pars = dynamic_cast<const TAfdrukDOSlijstPars *>(&job.pars);
     if (!pars || !pars->Selectie)
-        throw ReportFailure(QStringLiteral("FOUT : De selectie van de adressenlijst ontbreekt."));
+        throw ReportFailure(QStringLiteral("FOUT : De selectie van de %1 ontbreekt.").arg(what));
     QString error;
     const RelationListSql list = relationListSql(job.db, *pars->Selectie, job.dossier, &error);
     if (list.sql.isEmpty())
         throw ReportFailure(QStringLiteral("De selectie kan niet uitgevoerd worden. ") + error);
     QSqlQuery q = runBound(job.db, list.sql, list.values, "reading the relations");
+    QSqlQuery address(job.db);
+    address.prepare(QStringLiteral("SELECT adres, pc, gem, isoland, btwnr FROM dosadr WHERE dossierid = ? AND kl = ? "
+                                   "AND klnr = ?"));
+    std::vector<RelationAddress> out;
+    while (q.next()) {
+        if (q.value(QStringLiteral("contactid")).toInt() != 0)
+            continue; // a contact person's row of the list
+        RelationAddress a;
+        a.kl = q.value(QStringLiteral("kl")).toString().trimmed();
+        a.klnr = q.value(QStringLiteral("klnr")).toString().trimmed();
+        a.name = q.value(QStringLiteral("naam1")).toString().trimmed();
+        const QString first = q.value(QStringLiteral("voornaam")).toString().trimmed();
+        if (!first.isEmpty())
+            a.name += QStringLiteral(" ") + first;
+        address.addBindValue(job.dossier);
+        address.addBindValue(a.kl);
+        address.addBindValue(a.klnr);
+        if (address.exec() && address.next())
+            for (auto [i, field] : {std::pair{0, &a.adres}, {1, &a.pc}, {2, &a.gem}, {3, &a.isoland}, {4, &a.btwnr}})
+                *field = address.value(i).toString().trimmed();
+        address.finish();
+        out.push_back(a);
+    }
+    if (out.empty())
+        throw ReportFailure(QStringLiteral("Er zijn geen relaties in deze selectie."));
+    return out;
+}
+
+QByteArray addressList(const Job &job)
+{
+    const auto relations = selectedAddresses(job, QStringLiteral("adressenlijst"));
     ReportWriter w(headerOf(job, QStringLiteral("Adressenlijst"), 0),
                    {{QStringLiteral("Nummer"), 12},
                     {QStringLiteral("Naam"), 34},
@@ -2339,40 +2381,114 @@ QByteArray addressList(const Job &job)
                     {QStringLiteral("Gemeente"), 20},
                     {QStringLiteral("Land"), 5},
                     {QStringLiteral("BTW-nummer"), 15}});
-    QSqlQuery address(job.db);
-    address.prepare(QStringLiteral("SELECT adres, pc, gem, isoland, btwnr FROM dosadr WHERE dossierid = ? AND kl = ? "
-                                   "AND klnr = ?"));
     QString group;
-    while (q.next()) {
-        if (q.value(QStringLiteral("contactid")).toInt() != 0)
-            continue; // a contact person's row of the list
-        const QString kl = q.value(QStringLiteral("kl")).toString().trimmed();
-        const QString klnr = q.value(QStringLiteral("klnr")).toString().trimmed();
-        if (kl != group) {
-            group = kl;
-            w.group(kl == QLatin1String("K")   ? QStringLiteral("Klanten")
-                    : kl == QLatin1String("L") ? QStringLiteral("Leveranciers")
-                                               : QStringLiteral("Relaties ") + kl);
+    for (const RelationAddress &a : relations) {
+        if (a.kl != group) {
+            group = a.kl;
+            w.group(a.kl == QLatin1String("K")   ? QStringLiteral("Klanten")
+                    : a.kl == QLatin1String("L") ? QStringLiteral("Leveranciers")
+                                                 : QStringLiteral("Relaties ") + a.kl);
         }
-        address.addBindValue(job.dossier);
-        address.addBindValue(kl);
-        address.addBindValue(klnr);
-        QStringList where{QString(), QString(), QString(), QString(), QString()};
-        if (address.exec() && address.next())
-            for (int i = 0; i < 5; ++i)
-                where[i] = address.value(i).toString().trimmed();
-        address.finish();
-        QString name = q.value(QStringLiteral("naam1")).toString().trimmed();
-        const QString first = q.value(QStringLiteral("voornaam")).toString().trimmed();
-        if (!first.isEmpty())
-            name += QStringLiteral(" ") + first;
-        w.row({kl + QStringLiteral(" ") + klnr, name, where[0], where[1], where[2], where[3], where[4]});
+        w.row({a.kl + QStringLiteral(" ") + a.klnr, a.name, a.adres, a.pc, a.gem, a.isoland, a.btwnr});
     }
-    if (w.rows() == 0)
-        throw ReportFailure(QStringLiteral("Er zijn geen relaties in deze selectie."));
     w.total({QString(), QStringLiteral("%1 relaties").arg(w.rows()), QString(), QString(), QString(), QString(),
              QString()});
     return w.finish();
+}
+
+// The address labels (DOS 1101) on the label sheet the dialog chose (Par1D, a sheet of
+// kind "E"): each relation's name, street, postcode and town, and its country when it is
+// not Belgium or always (Par4D 1), on Par2D labels each, from label Par3D of the first
+// sheet on; each label at its position on the sheet in the sheet's font.
+QByteArray addressLabels(const Job &job)
+{
+    const TRPars &p = job.pars;
+    QSqlQuery sheet = runBound(job.db,
+                               QStringLiteral("SELECT pl, lefont, lefontsize FROM dosalh WHERE dossierid = ? AND le = 'E' "
+                                              "AND volgnr = ?"),
+                               {job.dossier, int(p.Par1D)}, "reading the label sheet");
+    if (!sheet.next())
+        throw ReportFailure(QStringLiteral("FOUT : Etiket %1 bestaat niet.").arg(int(p.Par1D)));
+    const bool landscape = sheet.value(0).toString().trimmed().toUpper() == QLatin1String("L");
+    const QString fontName = sheet.value(1).toString().trimmed();
+    const int fontSize = std::max(4, sheet.value(2).toInt());
+    sheet.finish();
+    std::vector<QPointF> places; // in centimetres from the sheet's top left corner
+    for (QSqlQuery q = runBound(job.db,
+                                QStringLiteral("SELECT xpos, ypos FROM dosald WHERE dossierid = ? AND le = 'E' AND "
+                                               "volgnr = ? ORDER BY lynnr"),
+                                {job.dossier, int(p.Par1D)}, "reading the labels");
+         q.next();)
+        places.emplace_back(q.value(0).toDouble(), q.value(1).toDouble());
+    if (places.empty())
+        throw ReportFailure(QStringLiteral("FOUT : Etiket %1 heeft geen etiketten.").arg(int(p.Par1D)));
+    const auto relations = selectedAddresses(job, QStringLiteral("etiketten"));
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        throw ReportFailure(QStringLiteral("FOUT : De rapportgenerator van de server is niet beschikbaar."));
+
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    const int dpi = 600;
+    writer.setResolution(dpi);
+    writer.setTitle(p.RNaam.trimmed().isEmpty() ? QStringLiteral("Etiketten") : p.RNaam.trimmed());
+    writer.setCreator(QStringLiteral("qvstandin"));
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        throw ReportFailure(QStringLiteral("FOUT : Het rapport kon niet worden opgemaakt."));
+    QFont font(fontName.isEmpty() ? QStringLiteral("DejaVu Sans") : fontName);
+    font.setPointSizeF(fontSize);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(false);
+    painter.setFont(font);
+    const QFontMetrics fm(font, &writer);
+    const double perCm = dpi / 2.54;
+    const double pageWidth = writer.width() / perCm, pageHeight = writer.height() / perCm;
+    // A label reaches to the next one to its right and below it, or to the sheet's edge.
+    const auto extent = [&](const QPointF &at) {
+        double w = pageWidth - at.x(), h = pageHeight - at.y();
+        for (const QPointF &o : places) {
+            if (std::abs(o.y() - at.y()) < 0.01 && o.x() > at.x() + 0.01)
+                w = std::min(w, o.x() - at.x());
+            if (std::abs(o.x() - at.x()) < 0.01 && o.y() > at.y() + 0.01)
+                h = std::min(h, o.y() - at.y());
+        }
+        return QSizeF(w, h);
+    };
+    const int perAddress = std::max(1, int(p.Par2D));
+    size_t slot = size_t(std::clamp(int(p.Par3D), 1, int(places.size())) - 1);
+    const bool countryAlways = int(p.Par4D) == 1;
+    const int inset = int(0.3 * perCm);
+    for (const RelationAddress &a : relations) {
+        QStringList lines{a.name, a.adres, (a.pc + QLatin1Char(' ') + a.gem).trimmed()};
+        if (!a.isoland.isEmpty() && (countryAlways || a.isoland.toUpper() != QLatin1String("BE")))
+            lines << a.isoland.toUpper();
+        lines.removeAll(QString());
+        for (int copy = 0; copy < perAddress; ++copy) {
+            if (slot == places.size()) {
+                writer.newPage();
+                slot = 0;
+            }
+            const QPointF at = places[slot++];
+            const QSizeF size = extent(at);
+            const QRect label(int(at.x() * perCm) + inset, int(at.y() * perCm) + inset,
+                              std::max(1, int(size.width() * perCm) - 2 * inset),
+                              std::max(1, int(size.height() * perCm) - 2 * inset));
+            int y = label.top();
+            for (const QString &line : lines) {
+                if (y + fm.height() > label.bottom() + 1)
+                    break;
+                painter.drawText(QRect(label.left(), y, label.width(), fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                                 fm.elidedText(line, Qt::ElideRight, label.width()));
+                y += fm.height();
+            }
+        }
+    }
+    painter.end();
+    buffer.close();
+    return buffer.data();
 }
 
 // The balance of the balances window (2500), by its structure, layout and periods.
@@ -3101,6 +3217,7 @@ const std::vector<Entry> &reportTable()
         {"KSB", 3700, periodicBookingList},
         {"KSB", 9001, assetsReport},
         {"DOS", 1100, addressList},
+        {"DOS", 1101, addressLabels},
         {"KSB", 5, journalCentralisation},
         {"KSB", 100, accountingCheck},
         {"KSB", 1000, businessAssetsTable},
@@ -3115,7 +3232,6 @@ const std::vector<Entry> &reportTable()
                              [rnr](const Entry &e) { return e.rnr == rnr && qstrcmp(e.module, "KSB") == 0; }))
                 t.push_back({"KSB", rnr, notSelectedYet});
         t.push_back({"DOS", 0, notSelectedYet});
-        t.push_back({"DOS", 1101, notSelectedYet});
         return t;
     }();
     return all;

@@ -19,6 +19,7 @@
 #include <QMap>
 #include <QPdfDocument>
 #include <QPdfSelection>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -1824,6 +1825,68 @@ TEST_F(AssetReports, TheBusinessAssetsTableHoldsTheWindowsItemsWithTheirSalesAnd
     const Outcome none = run(*job);
     EXPECT_EQ(none.status, 99);
     EXPECT_TRUE(none.errorlog.contains(QStringLiteral("Er zijn geen bedrijfsmiddelen in deze selectie.")));
+    EXPECT_EQ(reportCount(), archived);
+}
+
+TEST_F(Reports, TheAddressLabelsPrintEachAddressOnItsLabelsOfTheChosenSheet)
+{
+    // The demo's sheet of 3 x 8 labels; customers in Belgium and one abroad.
+    QSqlQuery sheet = sql(QStringLiteral("SELECT d.volgnr, COUNT(*) FROM dosald d WHERE d.dossierid = 1 AND d.le = 'E' "
+                                         "GROUP BY d.volgnr ORDER BY COUNT(*) DESC LIMIT 1"));
+    ASSERT_TRUE(sheet.next());
+    const int volgnr = sheet.value(0).toInt(), perSheet = sheet.value(1).toInt();
+    sheet.finish();
+    ASSERT_EQ(perSheet, 24);
+    const QString name = QStringLiteral("Café \"L'Étoile\" (Gent) \\ 2");
+    sql(QStringLiteral("UPDATE dosadr SET naam1 = ?, isoland = 'FR', gem = 'Lille' WHERE rowid = (SELECT rowid FROM "
+                       "dosadr WHERE dossierid = 1 AND kl = 'K' ORDER BY klnr LIMIT 1)"),
+        {name});
+    auto job = ksb::datasnap::makeRecord<TAfdrukDOSlijstPars>();
+    job->RNr = 1101;
+    job->RModule = QStringLiteral("DOS");
+    job->RNaam = QStringLiteral("ETIKETTEN KLANTEN");
+    job->RSoort = 3;
+    job->Selectie->Kl = QStringLiteral("K");
+    job->Selectie->Sel = QStringLiteral("%");
+    job->Selectie->Soort = -1;
+    job->Par1D = volgnr;
+    job->Par2D = 2;
+    job->Par3D = 5;
+    job->Par4D = 0;
+    TDOSServerMethodsClient dos(&connection, false);
+    std::unique_ptr<TResult> result;
+    auto sets = dos.D_GetDSAdr2(job->Selectie.get(), result);
+    ASSERT_TRUE(result && result->IsSuccess && sets);
+    auto *list = sets->GetDataSet(QStringLiteral("DOSADR"));
+    QStringList names;
+    for (list->First(); !list->Eof(); list->Next())
+        if (list->FieldByName(QStringLiteral("contactid")).AsInteger() == 0)
+            names << (list->FieldByName(QStringLiteral("naam1")).AsString().trimmed() + u' '
+                      + list->FieldByName(QStringLiteral("voornaam")).AsString().trimmed())
+                         .trimmed();
+    ASSERT_GT(names.size(), 1);
+
+    const Outcome o = run(*job);
+    ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+    QStringList lines = o.text.split(QRegularExpression(QStringLiteral("[\r\n]+")));
+    for (QString &line : lines)
+        line = line.trimmed();
+    for (const QString &n : names)
+        EXPECT_EQ(lines.count(n), 2) << n.toStdString();
+    EXPECT_EQ(lines.count(QStringLiteral("Lille")), 0) << "postcode and town on one line";
+    EXPECT_TRUE(lines.contains(QStringLiteral("FR"))) << "the country abroad";
+    EXPECT_FALSE(lines.contains(QStringLiteral("BE"))) << "not the country at home";
+    // Two labels each from the fifth label on.
+    EXPECT_EQ(o.pages, (4 + 2 * int(names.size()) + perSheet - 1) / perSheet);
+
+    job->Par4D = 1;
+    EXPECT_TRUE(run(*job).text.split(QRegularExpression(QStringLiteral("[\r\n]+"))).contains(QStringLiteral("BE")))
+        << "the country always";
+    job->Par1D = 999;
+    const int archived = reportCount();
+    const Outcome none = run(*job);
+    EXPECT_EQ(none.status, 99);
+    EXPECT_TRUE(none.errorlog.contains(QStringLiteral("Etiket 999 bestaat niet"))) << none.errorlog.toStdString();
     EXPECT_EQ(reportCount(), archived);
 }
 
