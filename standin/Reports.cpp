@@ -100,6 +100,32 @@ QString yesNo(bool b)
     return b ? QStringLiteral("Ja") : QStringLiteral("Nee");
 }
 
+// The job's parameter record of the report's kind; a job without it fails naming what
+// the report is.
+template <class P>
+const P &parsOf(const Job &job, const char *what)
+{
+    const auto *pars = dynamic_cast<const P *>(&job.pars);
+    if (!pars)
+        throw ReportFailure(QStringLiteral("FOUT : De parameters van %1 ontbreken.").arg(QString::fromUtf8(what)));
+    return *pars;
+}
+
+// A date of the job as a day, -1 when none is given.
+double dayOrNone(double date)
+{
+    return date >= 1 ? std::floor(date) : -1;
+}
+
+// The report's total and its PDF; a report without rows fails with `none` instead.
+QByteArray finishOrFail(ReportWriter &w, const QString &none, const QStringList &total)
+{
+    if (w.rows() == 0)
+        throw ReportFailure(none);
+    w.total(total);
+    return w.finish();
+}
+
 // ---- journal print and journal check ----
 
 const TAfdrDagbPars &journalPars(const Job &job)
@@ -327,9 +353,7 @@ QByteArray journalCheck(const Job &job)
 
 const TARRPars &ledgerPars(const Job &job)
 {
-    const auto *pars = dynamic_cast<const TARRPars *>(&job.pars);
-    if (!pars)
-        throw ReportFailure(QStringLiteral("FOUT : De parameters van het grootboekrapport ontbreken."));
+    const auto *pars = &parsOf<TARRPars>(job, "het grootboekrapport");
     if (pars->RefBjnr <= 0 || fiscalYearText(job.db, job.dossier, pars->RefBjnr).isEmpty())
         throw ReportFailure(QStringLiteral("FOUT : Het boekjaar van het rapport bestaat niet."));
     return *pars;
@@ -424,10 +448,8 @@ QByteArray accountList(const Job &job)
                q.value(QStringLiteral("zoek")).toString().trimmed(),
                q.value(QStringLiteral("islocked")).toString().trimmed() == QLatin1String("J") ? QStringLiteral("Ja")
                                                                                                : QString()});
-    if (w.rows() == 0)
-        throw ReportFailure(QStringLiteral("Er zijn geen grootboekrekeningen in deze selectie."));
-    w.total({QString(), QStringLiteral("%1 rekeningen").arg(w.rows()), QString(), QString()});
-    return w.finish();
+    return finishOrFail(w, QStringLiteral("Er zijn geen grootboekrekeningen in deze selectie."),
+                        {QString(), QStringLiteral("%1 rekeningen").arg(w.rows()), QString(), QString()});
 }
 
 // ---- ledger: the account histories ----
@@ -891,12 +913,10 @@ QString documentsText(int docStatus)
 // of the periods before when asked, a total per relation and the report's total.
 QByteArray relationHistoryReport(const Job &job)
 {
-    const auto *pars = dynamic_cast<const TAfdrukHTKLPars *>(&job.pars);
-    if (!pars)
-        throw ReportFailure(QStringLiteral("FOUT : De parameters van de historiek ontbreken."));
+    const auto *pars = &parsOf<TAfdrukHTKLPars>(job, "de historiek");
     const auto relations = reportRelations(job, *pars);
-    const double van = pars->VanDatum >= 1 ? std::floor(pars->VanDatum) : -1;
-    const double tot = pars->TotDatum >= 1 ? std::floor(pars->TotDatum) : -1;
+    const double van = dayOrNone(pars->VanDatum);
+    const double tot = dayOrNone(pars->TotDatum);
     auto sel = ksb::datasnap::makeRecord<THT1Sel>();
     sel->Soort = 0;
     sel->SoortDoc = kindLetters(pars->SoortDocA, pars->SoortDocV, pars->SoortDocF, pars->SoortDocD);
@@ -1069,8 +1089,8 @@ OpenItemsOptions openItemsOptions(const Job &job)
         o.newPage = p2->NewPagePerAddress;
         o.limits = p2->Limieten;
         o.extended = true;
-        o.van = p2->VanDocDatum >= 1 ? std::floor(p2->VanDocDatum) : -1;
-        o.tot = p2->TotDocDatum >= 1 ? std::floor(p2->TotDocDatum) : -1;
+        o.van = dayOrNone(p2->VanDocDatum);
+        o.tot = dayOrNone(p2->TotDocDatum);
     } else {
         throw ReportFailure(QStringLiteral("FOUT : De parameters van de openstaande verrichtingen ontbreken."));
     }
@@ -1188,9 +1208,7 @@ QByteArray relationOpenItemsReport(const Job &job)
 // on the calculation date spread over its days past due, per relation or per line.
 QByteArray relationAgeingReport(const Job &job)
 {
-    const auto *pars = dynamic_cast<const TAfdrukOUDKLPars *>(&job.pars);
-    if (!pars)
-        throw ReportFailure(QStringLiteral("FOUT : De parameters van de ouderdomsbalans ontbreken."));
+    const auto *pars = &parsOf<TAfdrukOUDKLPars>(job, "de ouderdomsbalans");
     if (pars->BerDatum < 1)
         throw ReportFailure(QStringLiteral("FOUT : De berekeningsdatum ontbreekt."));
     const auto relations = reportRelations(job, *pars);
@@ -1262,11 +1280,9 @@ QByteArray relationAgeingReport(const Job &job)
 // lines in the account consultation's history up to "Balans op", and its balance.
 QByteArray relationBalanceReport(const Job &job)
 {
-    const auto *pars = dynamic_cast<const TAfdrukKLPars *>(&job.pars);
-    if (!pars)
-        throw ReportFailure(QStringLiteral("FOUT : De parameters van de balans ontbreken."));
+    const auto *pars = &parsOf<TAfdrukKLPars>(job, "de balans");
     const auto relations = reportRelations(job, *pars);
-    const double tot = pars->BerDatum >= 1 ? std::floor(pars->BerDatum) : -1;
+    const double tot = dayOrNone(pars->BerDatum);
     ReportHeader header = headerOf(job, QStringLiteral("Balans Klanten/Leveranciers"), 0);
     header.parameters << centralisationLines(*pars);
     if (tot >= 1)
@@ -1312,11 +1328,9 @@ QByteArray relationBalanceReport(const Job &job)
         debit += db;
         credit += cr;
     }
-    if (w.rows() == 0)
-        throw ReportFailure(QStringLiteral("Er zijn geen boekingen van de gekozen klanten/leveranciers."));
-    w.total({QString(), QStringLiteral("Totaal (%1 klanten/leveranciers)").arg(w.rows()), reportAmount(debit, format),
+    return finishOrFail(w, QStringLiteral("Er zijn geen boekingen van de gekozen klanten/leveranciers."),
+                        {QString(), QStringLiteral("Totaal (%1 klanten/leveranciers)").arg(w.rows()), reportAmount(debit, format),
              reportAmount(credit, format), reportAmount(debit - credit, format)});
-    return w.finish();
 }
 
 // The turnover and VAT list (1105): per relation its turnover with VAT, the VAT and the
@@ -1325,12 +1339,10 @@ QByteArray relationBalanceReport(const Job &job)
 // the relations; Par2D 1 lists each relation's invoices and credit notes.
 QByteArray relationTurnoverReport(const Job &job)
 {
-    const auto *pars = dynamic_cast<const TAfdrukOMZETKLPars *>(&job.pars);
-    if (!pars)
-        throw ReportFailure(QStringLiteral("FOUT : De parameters van de omzetlijst ontbreken."));
+    const auto *pars = &parsOf<TAfdrukOMZETKLPars>(job, "de omzetlijst");
     const auto relations = reportRelations(job, *pars);
-    const double van = pars->VanDatum >= 1 ? std::floor(pars->VanDatum) : -1;
-    const double tot = pars->TotDatum >= 1 ? std::floor(pars->TotDatum) : -1;
+    const double van = dayOrNone(pars->VanDatum);
+    const double tot = dayOrNone(pars->TotDatum);
     const QString liable = pars->Par3S.trimmed().toUpper();
     const QString bound = pars->Par2S.trimmed().toUpper();
     const bool detail = pars->Par2D == 1;
@@ -1458,16 +1470,14 @@ QString kindOf(const QString &kl)
 // dates (1) chosen, in the order asked, with their days past due.
 QByteArray openInvoicesReport(const Job &job)
 {
-    const auto *pars = dynamic_cast<const TAfdrukOVOPars *>(&job.pars);
-    if (!pars)
-        throw ReportFailure(QStringLiteral("FOUT : De parameters van de lijst openstaande facturen ontbreken."));
+    const auto *pars = &parsOf<TAfdrukOVOPars>(job, "de lijst openstaande facturen");
     if (pars->BerDatum < 1)
         throw ReportFailure(QStringLiteral("FOUT : De betaaldatum ontbreekt."));
     const QString kl = kindOf(pars->KL);
     QMap<QString, QString> names;
     const RelationListSql relations = relationsOfKind(job, kl, &names);
-    const double van = pars->VanDocDatum >= 1 ? std::floor(pars->VanDocDatum) : -1;
-    const double tot = pars->TotDocDatum >= 1 ? std::floor(pars->TotDocDatum) : -1;
+    const double van = dayOrNone(pars->VanDocDatum);
+    const double tot = dayOrNone(pars->TotDocDatum);
     const bool byBooking = pars->BerWijze == 1;
     OpenLinesSelection s;
     s.date = pars->BerDatum;
@@ -1557,16 +1567,14 @@ std::pair<double, double> turnoverOf(const Job &job, const ReportRelation &relat
 // as the turnover consultation reads it, with their share of the whole.
 QByteArray topListReport(const Job &job)
 {
-    const auto *pars = dynamic_cast<const TAfdrukTOPKLPars *>(&job.pars);
-    if (!pars)
-        throw ReportFailure(QStringLiteral("FOUT : De parameters van de toplijst ontbreken."));
+    const auto *pars = &parsOf<TAfdrukTOPKLPars>(job, "de toplijst");
     if (pars->Top < 1)
         throw ReportFailure(QStringLiteral("FOUT : De toplijst vraagt minstens 1 klant of leverancier."));
     const QString kl = kindOf(pars->KL);
     QMap<QString, QString> names;
     relationsOfKind(job, kl, &names);
-    const double van = pars->VanDatum >= 1 ? std::floor(pars->VanDatum) : -1;
-    const double tot = pars->TotDatum >= 1 ? std::floor(pars->TotDatum) : -1;
+    const double van = dayOrNone(pars->VanDatum);
+    const double tot = dayOrNone(pars->TotDatum);
     struct Ranked {
         QString klnr;
         double omzet, btw;
@@ -1620,9 +1628,7 @@ QByteArray topListReport(const Job &job)
 // with VAT in each period of the list, as the turnover consultation reads it.
 QByteArray turnoverPeriodsReport(const Job &job)
 {
-    const auto *pars = dynamic_cast<const TAfdrukOMZET2KLPars *>(&job.pars);
-    if (!pars)
-        throw ReportFailure(QStringLiteral("FOUT : De parameters van de omzet per periode ontbreken."));
+    const auto *pars = &parsOf<TAfdrukOMZET2KLPars>(job, "de omzet per periode");
     const int n = pars->PeriodeList->Count();
     if (n == 0)
         throw ReportFailure(QStringLiteral("FOUT : Geen periodes gekozen."));
@@ -1874,11 +1880,9 @@ QByteArray clientListingPrint(const Job &job)
         w.row({q.value(QStringLiteral("klnr")).toString().trimmed(), q.value(QStringLiteral("naam")).toString().trimmed(),
                q.value(QStringLiteral("btwnr")).toString().trimmed(), reportAmount(o, format), reportAmount(b, format)});
     }
-    if (w.rows() == 0)
-        throw ReportFailure(QStringLiteral("%1 heeft geen lijnen.").arg(name));
-    w.total({QString(), QStringLiteral("Totaal (%1 lijnen)").arg(w.rows()), QString(), reportAmount(omzet, format),
+    return finishOrFail(w, QStringLiteral("%1 heeft geen lijnen.").arg(name),
+                        {QString(), QStringLiteral("Totaal (%1 lijnen)").arg(w.rows()), QString(), reportAmount(omzet, format),
              reportAmount(btw, format)});
-    return w.finish();
 }
 
 // The IC listing print (3020) of listing Par1D: its lines as the listing window reads
@@ -2008,9 +2012,7 @@ QByteArray intrastatPrint(const Job &job)
 // and the summary of the zones over the fiches printed.
 QByteArray fichesPrint(const Job &job)
 {
-    const auto *pars = dynamic_cast<const TAfdrukFICHESPars *>(&job.pars);
-    if (!pars)
-        throw ReportFailure(QStringLiteral("FOUT : De parameters van de fiches ontbreken."));
+    const auto *pars = &parsOf<TAfdrukFICHESPars>(job, "de fiches");
     QSqlQuery h = runBound(job.db,
                            QStringLiteral("SELECT oms, status FROM fiche_h WHERE dossierid = ? AND fiche = ? AND jaar = ? "
                                           "AND jaarvolgnr = ?"),
@@ -2067,9 +2069,7 @@ QByteArray fichesPrint(const Job &job)
 // before the fiscal year, in it up to the chosen date, and what is left.
 QByteArray assetsReport(const Job &job)
 {
-    const auto *pars = dynamic_cast<const TAfdrukAFStabelPars *>(&job.pars);
-    if (!pars)
-        throw ReportFailure(QStringLiteral("FOUT : De parameters van de afschrijvingstabel ontbreken."));
+    const auto *pars = &parsOf<TAfdrukAFStabelPars>(job, "de afschrijvingstabel");
     QSqlQuery y = runBound(job.db, QStringLiteral("SELECT van, tot FROM boekjaren WHERE dossierid = ? AND nr = ?"),
                            {job.dossier, pars->SelBjnr}, "reading the fiscal year");
     if (!y.next())
@@ -2312,14 +2312,12 @@ QByteArray periodicBookingList(const Job &job)
                             QString(), reportAmount(sum, format)});
         }
     }
-    if (w.rows() == 0)
-        throw ReportFailure(QStringLiteral("Er zijn geen periodieke boekingen gepland in deze periode."));
-    w.total({QString(), QStringLiteral("Totaal (%1 plannen, %2 boekingen, waarvan %3 geboekt)")
+    return finishOrFail(w, QStringLiteral("Er zijn geen periodieke boekingen gepland in deze periode."),
+                        {QString(), QStringLiteral("Totaal (%1 plannen, %2 boekingen, waarvan %3 geboekt)")
                             .arg(plans)
                             .arg(w.rows())
                             .arg(booked),
              QString(), QString(), QString(), QString(), reportAmount(total, format)});
-    return w.finish();
 }
 
 // ---- relations: the address list ----
@@ -2494,9 +2492,7 @@ QByteArray addressLabels(const Job &job)
 // The balance of the balances window (2500), by its structure, layout and periods.
 QByteArray structuredBalance(const Job &job)
 {
-    const auto *pars = dynamic_cast<const TRBalans *>(&job.pars);
-    if (!pars)
-        throw ReportFailure(QStringLiteral("FOUT : De parameters van de balans ontbreken."));
+    const auto *pars = &parsOf<TRBalans>(job, "de balans");
     const TPeriode *first = pars->Periode(0);
     return balanceByStructure(job.db, job.dossier, *pars,
                               headerOf(job, QStringLiteral("Balans"), first ? first->BJ : 0));
@@ -2768,11 +2764,9 @@ QByteArray businessAssetsTable(const Job &job)
         btw += number("a_btw");
         btw59 += number("a_btw59");
     }
-    if (w.rows() == 0)
-        throw ReportFailure(QStringLiteral("Er zijn geen bedrijfsmiddelen in deze selectie."));
-    w.total({QString(), QStringLiteral("Totaal (%1 bedrijfsmiddelen)").arg(w.rows()), QString(), QString(), QString(),
+    return finishOrFail(w, QStringLiteral("Er zijn geen bedrijfsmiddelen in deze selectie."),
+                        {QString(), QStringLiteral("Totaal (%1 bedrijfsmiddelen)").arg(w.rows()), QString(), QString(), QString(),
              reportAmount(mvh, format), reportAmount(btw, format), reportAmount(btw59, format), QString()});
-    return w.finish();
 }
 
 // ---- the ledger: accounts per group (1200), the export (2055), the profit and loss of a
@@ -2891,11 +2885,9 @@ QByteArray ledgerExport(const Job &job)
                saldo < 0 ? reportAmount(-saldo, format) : QString()});
         (saldo > 0 ? debit : credit) += std::abs(saldo);
     }
-    if (w.rows() == 0)
-        throw ReportFailure(QStringLiteral("Er zijn geen grootboekrekeningen in deze selectie."));
-    w.total({QString(), QStringLiteral("Totaal (%1 rekeningen)").arg(w.rows()), reportAmount(debit, format),
+    return finishOrFail(w, QStringLiteral("Er zijn geen grootboekrekeningen in deze selectie."),
+                        {QString(), QStringLiteral("Totaal (%1 rekeningen)").arg(w.rows()), reportAmount(debit, format),
              reportAmount(credit, format)});
-    return w.finish();
 }
 
 // The profit and loss of a sole proprietorship: the revenues (class 7) and costs (class 6)
@@ -2904,9 +2896,7 @@ QByteArray ledgerExport(const Job &job)
 // deduction the dialog gives.
 QByteArray soleProprietorshipResult(const Job &job)
 {
-    const auto *pars = dynamic_cast<const TRFiscaleBalansPars *>(&job.pars);
-    if (!pars)
-        throw ReportFailure(QStringLiteral("FOUT : De parameters van de winst- en verliesrekening ontbreken."));
+    const auto *pars = &parsOf<TRFiscaleBalansPars>(job, "de winst- en verliesrekening");
     if (pars->RefBjnr <= 0 || fiscalYearText(job.db, job.dossier, pars->RefBjnr).isEmpty())
         throw ReportFailure(QStringLiteral("FOUT : Het boekjaar van het rapport bestaat niet."));
     AccountSelection s;
