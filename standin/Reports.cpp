@@ -117,13 +117,19 @@ double dayOrNone(double date)
     return date >= 1 ? std::floor(date) : -1;
 }
 
-// The report's total and its PDF; a report without rows fails with `none` instead.
-QByteArray finishOrFail(ReportWriter &w, const QString &none, const QStringList &total)
+// The report's total and its PDF; a report that printed nothing (`count` none of what it
+// counts) fails with `none` instead.
+QByteArray finishOrFail(ReportWriter &w, int count, const QString &none, const QStringList &total)
 {
-    if (w.rows() == 0)
+    if (count == 0)
         throw ReportFailure(none);
     w.total(total);
     return w.finish();
+}
+
+QByteArray finishOrFail(ReportWriter &w, const QString &none, const QStringList &total)
+{
+    return finishOrFail(w, w.rows(), none, total);
 }
 
 // ---- journal print and journal check ----
@@ -558,10 +564,8 @@ ReportHeader historyHeader(const Job &job, const TARRPars &pars, const QString &
 // report's selection, with the running balance, a total per account and the report's total.
 QByteArray accountHistoryReport(const Job &job)
 {
-    const TARRPars &base = ledgerPars(job);
-    const auto *pars = dynamic_cast<const TAfdrukHTARPars *>(&base);
-    if (!pars)
-        throw ReportFailure(QStringLiteral("FOUT : De parameters van de historiek ontbreken."));
+    ledgerPars(job); // its fiscal year
+    const auto *pars = &parsOf<TAfdrukHTARPars>(job, "de historiek");
     const auto accounts = historyAccounts(job, *pars, pars->Taal);
     const auto period = historyPeriod(job, *pars);
     const QString kinds = kindLetters(pars->SoortDocA, pars->SoortDocV, pars->SoortDocF, pars->SoortDocD);
@@ -642,20 +646,17 @@ QByteArray accountHistoryReport(const Job &job)
         debit += accDebit;
         credit += accCredit;
     }
-    if (withLines == 0)
-        throw ReportFailure(QStringLiteral("Er zijn geen boekingen op de gekozen rekeningen in deze periode."));
-    w.total(cellsOf(QStringLiteral("Totaal (%1 rekeningen, %2 boekingen)").arg(withLines).arg(w.rows()), debit, credit));
-    return w.finish();
+    return finishOrFail(
+        w, withLines, QStringLiteral("Er zijn geen boekingen op de gekozen rekeningen in deze periode."),
+        cellsOf(QStringLiteral("Totaal (%1 rekeningen, %2 boekingen)").arg(withLines).arg(w.rows()), debit, credit));
 }
 
 // The quantity history (2053): per account and unit chosen the quantities of the quantity
 // history window, with their total.
 QByteArray quantityHistoryReport(const Job &job)
 {
-    const TARRPars &base = ledgerPars(job);
-    const auto *pars = dynamic_cast<const TAfdrukHTHOEVARPars *>(&base);
-    if (!pars)
-        throw ReportFailure(QStringLiteral("FOUT : De parameters van de historiek ontbreken."));
+    ledgerPars(job); // its fiscal year
+    const auto *pars = &parsOf<TAfdrukHTHOEVARPars>(job, "de historiek");
     QStringList units;
     for (const QString &unit : {pars->Hoev1, pars->Hoev2, pars->Hoev3, pars->Hoev4})
         if (!unit.trimmed().isEmpty() && !units.contains(unit.trimmed()))
@@ -712,21 +713,18 @@ QByteArray quantityHistoryReport(const Job &job)
         if (!first)
             ++withLines;
     }
-    if (withLines == 0)
-        throw ReportFailure(QStringLiteral("Er zijn geen hoeveelheden geboekt op de gekozen rekeningen in deze periode."));
-    w.total({QString(), QString(), QString(),
-             QStringLiteral("Totaal (%1 rekeningen, %2 boekingen)").arg(withLines).arg(w.rows()), QString(), QString()});
-    return w.finish();
+    return finishOrFail(
+        w, withLines, QStringLiteral("Er zijn geen hoeveelheden geboekt op de gekozen rekeningen in deze periode."),
+        {QString(), QString(), QString(),
+         QStringLiteral("Totaal (%1 rekeningen, %2 boekingen)").arg(withLines).arg(w.rows()), QString(), QString()});
 }
 
 // The analytic history (2054): per account the analytic rows of the chosen plan, as the
 // analytic history window lists them, with a total per account and the report's total.
 QByteArray analyticHistoryReport(const Job &job)
 {
-    const TARRPars &base = ledgerPars(job);
-    const auto *pars = dynamic_cast<const TAfdrukHTANLPars *>(&base);
-    if (!pars)
-        throw ReportFailure(QStringLiteral("FOUT : De parameters van de historiek ontbreken."));
+    ledgerPars(job); // its fiscal year
+    const auto *pars = &parsOf<TAfdrukHTANLPars>(job, "de historiek");
     if (pars->PlanKode.trimmed().isEmpty())
         throw ReportFailure(QStringLiteral("Er is geen analytisch plan gekozen."));
     const auto accounts = historyAccounts(job, *pars);
@@ -794,12 +792,11 @@ QByteArray analyticHistoryReport(const Job &job)
         debit += accDebit;
         credit += accCredit;
     }
-    if (withLines == 0)
-        throw ReportFailure(
-            QStringLiteral("Er zijn geen analytische boekingen van plan %1 op de gekozen rekeningen in deze periode.")
-                .arg(sel.plankode));
-    w.total(sumCells(QStringLiteral("Totaal (%1 rekeningen, %2 boekingen)").arg(withLines).arg(w.rows()), debit, credit));
-    return w.finish();
+    return finishOrFail(
+        w, withLines,
+        QStringLiteral("Er zijn geen analytische boekingen van plan %1 op de gekozen rekeningen in deze periode.")
+            .arg(sel.plankode),
+        sumCells(QStringLiteral("Totaal (%1 rekeningen, %2 boekingen)").arg(withLines).arg(w.rows()), debit, credit));
 }
 
 // ---- customers and suppliers: history, open items and ageing ----
@@ -1012,10 +1009,9 @@ QByteArray relationHistoryReport(const Job &job)
         debit += relDebit;
         credit += relCredit;
     }
-    if (withLines == 0)
-        throw ReportFailure(QStringLiteral("Er zijn geen boekingen van de gekozen klanten/leveranciers in deze periode."));
-    w.total(sumCells(QStringLiteral("Totaal (%1 klanten/leveranciers)").arg(withLines), debit, credit, debit - credit));
-    return w.finish();
+    return finishOrFail(
+        w, withLines, QStringLiteral("Er zijn geen boekingen van de gekozen klanten/leveranciers in deze periode."),
+        sumCells(QStringLiteral("Totaal (%1 klanten/leveranciers)").arg(withLines), debit, credit, debit - credit));
 }
 
 // An open line as the relations' open-item reports print it, with its days past due.
@@ -1197,11 +1193,11 @@ QByteArray relationOpenItemsReport(const Job &job)
         debit += relDebit;
         credit += relCredit;
     }
-    if (withLines == 0)
-        throw ReportFailure(QStringLiteral("Er zijn geen openstaande verrichtingen in deze selectie."));
-    w.total(sumCells(QStringLiteral("Totaal openstaand (%1 klanten/leveranciers, %2 posten)").arg(withLines).arg(w.rows()),
-                     debit, credit));
-    return w.finish();
+    return finishOrFail(w, withLines, QStringLiteral("Er zijn geen openstaande verrichtingen in deze selectie."),
+                        sumCells(QStringLiteral("Totaal openstaand (%1 klanten/leveranciers, %2 posten)")
+                                     .arg(withLines)
+                                     .arg(w.rows()),
+                                 debit, credit));
 }
 
 // The ageing balance of customers and suppliers (1103): the open balance of each relation
@@ -1270,10 +1266,8 @@ QByteArray relationAgeingReport(const Job &job)
             w.row(cells(relation.kl + QStringLiteral(" ") + relation.klnr, relation.naam, mine));
         all.add(mine);
     }
-    if (withLines == 0)
-        throw ReportFailure(QStringLiteral("Er zijn geen openstaande verrichtingen in deze selectie."));
-    w.total(cells(QString(), QStringLiteral("Totaal (%1 klanten/leveranciers)").arg(withLines), all));
-    return w.finish();
+    return finishOrFail(w, withLines, QStringLiteral("Er zijn geen openstaande verrichtingen in deze selectie."),
+                        cells(QString(), QStringLiteral("Totaal (%1 klanten/leveranciers)").arg(withLines), all));
 }
 
 // The balance of customers and suppliers (1100): per relation the debit and credit of its
@@ -2828,10 +2822,8 @@ QByteArray accountGroupsList(const Job &job)
             w.row(row);
         w.subtotal(cells(QStringLiteral("%1 rekeningen in groep %2").arg(rows.size()).arg(id)));
     }
-    if (listed == 0)
-        throw ReportFailure(QStringLiteral("Er zijn geen rekeninggroepen in deze selectie."));
-    w.total(cells(QStringLiteral("%1 groepen, %2 rekeningen").arg(listed).arg(w.rows())));
-    return w.finish();
+    return finishOrFail(w, listed, QStringLiteral("Er zijn geen rekeninggroepen in deze selectie."),
+                        cells(QStringLiteral("%1 groepen, %2 rekeningen").arg(listed).arg(w.rows())));
 }
 
 // The accounts of the ledger export: the range "Van Rekening" - "Tot Rekening" (Par1S,
