@@ -111,6 +111,14 @@ const P &parsOf(const Job &job, const char *what)
     return *pars;
 }
 
+// "Documenten : " 0 only the definitively booked documents, 1 all of them.
+QString documentsText(int docStatus)
+{
+    return QStringLiteral("Documenten : ")
+           + (docStatus == 0 ? QStringLiteral("Enkel de Definitief Geboekte Documenten")
+                             : QStringLiteral("Alle Documenten"));
+}
+
 // A date of the job as a day, -1 when none is given.
 double dayOrNone(double date)
 {
@@ -392,9 +400,7 @@ QByteArray ledgerBalance(const Job &job)
     if (pars.RNr == 1201 && pars.SoortSel == 0)
         s.brs = pars.Brs;
     ReportHeader header = headerOf(job, QStringLiteral("Balans grootboek"), pars.RefBjnr, pars.VanDatum, pars.TotDatum);
-    header.parameters << QStringLiteral("Documenten : ")
-                             + (s.definitiveOnly ? QStringLiteral("Enkel de Definitief Geboekte Documenten")
-                                                 : QStringLiteral("Alle Documenten"));
+    header.parameters << documentsText(s.definitiveOnly ? 0 : 1);
     if (!pars.Sel.trimmed().isEmpty() && pars.Sel.trimmed() != QLatin1String("%"))
         header.parameters << QStringLiteral("Selectie : ") + pars.Sel.trimmed();
     QSqlQuery q = selectAccounts(job.db, job.dossier, s);
@@ -548,9 +554,7 @@ ReportHeader historyHeader(const Job &job, const TARRPars &pars, const QString &
                            const QString &kinds)
 {
     ReportHeader header = headerOf(job, title, pars.RefBjnr, period.first, period.second);
-    header.parameters << QStringLiteral("Documenten : ")
-                             + (pars.DocStatus == 0 ? QStringLiteral("Enkel de Definitief Geboekte Documenten")
-                                                    : QStringLiteral("Alle Documenten"));
+    header.parameters << documentsText(pars.DocStatus);
     QStringList taken;
     for (const auto &[letter, name] : {std::pair{u'A', "AAN"}, {u'V', "VER"}, {u'F', "FIN"}, {u'D', "DIV"}})
         if (kinds.contains(letter))
@@ -896,13 +900,6 @@ QStringList centralisationLines(const TAfdrukKLPars &pars)
     if (pars.SoortSel != 0 && pars.CentL > 0)
         lines << QStringLiteral("Centralisatie Leveranciers : ") + pars.CentLOms.trimmed();
     return lines;
-}
-
-QString documentsText(int docStatus)
-{
-    return QStringLiteral("Documenten : ")
-           + (docStatus == 0 ? QStringLiteral("Enkel de Definitief Geboekte Documenten")
-                             : QStringLiteral("Alle Documenten"));
 }
 
 // The history of customers and suppliers (1101): per relation the lines of the account
@@ -2572,10 +2569,18 @@ ReportHeader analyticHeader(const Job &job, const AnalyticRange &r, const QStrin
     header.parameters << QStringLiteral("Analytisch plan : ") + r.plan + QStringLiteral(" - ") + r.planOms
                       << QStringLiteral("Analytische rekeningen : ") + r.vanArek + QStringLiteral(" - ") + r.totArek
                       << QStringLiteral("Grootboekrekeningen : ") + r.vanBrs + QStringLiteral(" - ") + r.totBrs
-                      << QStringLiteral("Documenten : ")
-                             + (r.definitiveOnly ? QStringLiteral("Enkel de Definitief Geboekte Documenten")
-                                                 : QStringLiteral("Alle Documenten"));
+                      << documentsText(r.definitiveOnly ? 0 : 1);
     return header;
+}
+
+// The end of both analytic reports: a remark when the range holds no lines, and the total.
+QByteArray analyticTotal(ReportWriter &w, bool any, const AnalyticRange &r, double debit, double credit)
+{
+    if (!any)
+        w.note(QStringLiteral("Er zijn geen analytische boekingen in deze selectie."));
+    w.total({QString(), QStringLiteral("Totaal"), QString(), QString(), reportAmount(debit, r.format),
+             reportAmount(credit, r.format)});
+    return w.finish();
 }
 
 // The matrix: per ledger account its debit and credit on each analytic account of the
@@ -2628,11 +2633,7 @@ QByteArray analyticMatrix(const Job &job)
         allCr += cr;
     }
     flushAccount();
-    if (!open)
-        w.note(QStringLiteral("Er zijn geen analytische boekingen in deze selectie."));
-    w.total({QString(), QStringLiteral("Totaal"), QString(), QString(), reportAmount(allDb, r.format),
-             reportAmount(allCr, r.format)});
-    return w.finish();
+    return analyticTotal(w, open, r, allDb, allCr);
 }
 
 // The history: per analytic account of the range its lines by date, with a subtotal per
@@ -2680,11 +2681,7 @@ QByteArray analyticHistory(const Job &job)
         allCr += cr;
     }
     closeAccount();
-    if (!open)
-        w.note(QStringLiteral("Er zijn geen analytische boekingen in deze selectie."));
-    w.total({QString(), QStringLiteral("Totaal"), QString(), QString(), reportAmount(allDb, r.format),
-             reportAmount(allCr, r.format)});
-    return w.finish();
+    return analyticTotal(w, open, r, allDb, allCr);
 }
 
 // ---- the business-assets table (1000) ----
