@@ -2800,8 +2800,8 @@ QByteArray accountGroupsList(const Job &job)
     std::vector<ReportColumn> columns{{QStringLiteral("Rekening"), 9}, {QStringLiteral("Omschrijving"), 44}};
     if (wide)
         columns.insert(columns.end(), {{QStringLiteral("Zoeknaam"), 14},
-                                       {QStringLiteral("Soort"), 16},
-                                       {QStringLiteral("Geblokkeerd"), 9}});
+                                       {QStringLiteral("Soort"), 19},
+                                       {QStringLiteral("Geblokkeerd"), 12}});
     ReportWriter w(header, columns);
     const auto cells = [&](const QString &label) {
         QStringList c{QString(), label};
@@ -2974,7 +2974,11 @@ QByteArray accountingCheck(const Job &job)
         throw ReportFailure(QStringLiteral("FOUT : Het boekjaar van de controle bestaat niet."));
     const double tot = p.Par1D >= 1 ? p.Par1D : 9e6;
     const QString format = p.Par2S.trimmed().isEmpty() ? p.FormatB : p.Par2S;
-    ReportWriter w(headerOf(job, QStringLiteral("Controle Boekhouding"), bjnr, 0, p.Par1D),
+    QSqlQuery year = runBound(job.db, QStringLiteral("SELECT van FROM boekjaren WHERE dossierid = ? AND nr = ?"),
+                              {job.dossier, bjnr}, "reading the fiscal year");
+    const double van = year.next() ? year.value(0).toDouble() : 0;
+    year.finish();
+    ReportWriter w(headerOf(job, QStringLiteral("Controle Boekhouding"), bjnr, van, p.Par1D),
                    {{QStringLiteral("Controle"), 52},
                     {QStringLiteral("Debet"), 14, true},
                     {QStringLiteral("Credit"), 14, true},
