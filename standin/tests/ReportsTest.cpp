@@ -1563,6 +1563,23 @@ std::map<QString, double> ledgerBalances(TKSBServerMethodsClient proxy)
     return out;
 }
 
+// A job of the ledger window's dialogs over the first fiscal year, every booked document.
+template <class Pars>
+std::unique_ptr<Pars> yearJob(int rnr, const QString &naam, double van, double tot)
+{
+    auto job = ksb::datasnap::makeRecord<Pars>();
+    job->Initialiseren();
+    job->RNr = rnr;
+    job->RSoort = 3;
+    job->RNaam = naam;
+    job->RefBjnr = 1;
+    job->VanDatum = van;
+    job->TotDatum = tot;
+    job->DocStatus = 1;
+    job->FormatB = QStringLiteral("#,##0.00");
+    return job;
+}
+
 TEST_F(Reports, TheLedgerExportAndTheSoleProprietorshipsResultHoldTheLedgerWindowsBalances)
 {
     const auto balances = ledgerBalances(proxy());
@@ -1570,20 +1587,11 @@ TEST_F(Reports, TheLedgerExportAndTheSoleProprietorshipsResultHoldTheLedgerWindo
     const auto [van, tot] = yearDates();
     {
         SCOPED_TRACE("the export of the accounts booked on");
-        auto job = ksb::datasnap::makeRecord<TAfdrukBALANSarPars>();
-        job->Initialiseren();
-        job->RNr = 2055;
-        job->RSoort = 3;
-        job->RNaam = QStringLiteral("EXPORT GROOTBOEK (Standaard XML)");
-        job->RefBjnr = 1;
+        auto job = yearJob<TAfdrukBALANSarPars>(2055, QStringLiteral("EXPORT GROOTBOEK (Standaard XML)"), van, tot);
         job->SoortSel = 0;
         job->Par1S = QStringLiteral("100000");
         job->Par2S = QStringLiteral("799999");
         job->Par1D = 1;
-        job->VanDatum = van;
-        job->TotDatum = tot;
-        job->DocStatus = 1;
-        job->FormatB = QStringLiteral("#,##0.00");
         const Outcome o = run(*job);
         ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
         EXPECT_TRUE(o.words.contains(QStringLiteral("Toepassing : Excel (XML formaat)")));
@@ -1606,15 +1614,7 @@ TEST_F(Reports, TheLedgerExportAndTheSoleProprietorshipsResultHoldTheLedgerWindo
                 costs += saldo;
         }
         ASSERT_NE(revenues, 0);
-        auto job = ksb::datasnap::makeRecord<TRFiscaleBalansPars>();
-        job->Initialiseren();
-        job->RNr = 2501;
-        job->RSoort = 3;
-        job->RNaam = QStringLiteral("Winst- en Verliesrekening Eenmanszaken");
-        job->RefBjnr = 1;
-        job->VanDatum = van;
-        job->TotDatum = tot;
-        job->DocStatus = 1;
+        auto job = yearJob<TRFiscaleBalansPars>(2501, QStringLiteral("Winst- en Verliesrekening Eenmanszaken"), van, tot);
         job->LayoutHoofding = 1;
         job->Bezoldiging_mini = 1200;
         job->SocialeBijdragen = 800.5;
