@@ -2129,27 +2129,8 @@ void getBusinessAssets(Call &c)
 {
     if (refuseReadWithoutDossier(c))
         return;
-    QString where = QStringLiteral("dossierid = ?");
-    QVariantList values = {c.session->dossierId};
-    const QString sel = c.inString(0).trimmed();
-    if (!sel.isEmpty() && sel != QLatin1String("%")) {
-        where += QStringLiteral(" AND oms LIKE ?");
-        values << sel;
-    }
-    const struct {
-        const char *column;
-        int from, to;
-    } ranges[] = {{"datumaank", 2, 3}, {"datumherz", 4, 5}};
-    for (const auto &r : ranges) {
-        const double from = c.inDouble(r.from), to = c.inDouble(r.to);
-        if (from == -1 && to == -1)
-            continue;
-        where += QStringLiteral(" AND %1 BETWEEN ? AND ?").arg(QLatin1String(r.column));
-        values << std::floor(from) << std::floor(to);
-    }
-    const QString order = c.inInt(1) == 1 ? QStringLiteral("datumherz, oms, volgnr") : QStringLiteral("datumaank, oms, volgnr");
-    QSqlQuery q = runBound(c, QStringLiteral("SELECT %1 FROM bmt WHERE %2 ORDER BY %3").arg(QLatin1String(kBmtColumns), where, order),
-                           values, "reading the business-assets table");
+    QSqlQuery q = businessAssetList(c.server.storage().db(), c.session->dossierId,
+                                    {c.inString(0), c.inInt(1), c.inDouble(2), c.inDouble(3), c.inDouble(4), c.inDouble(5)});
     ksb::datasnap::TFDJSONDataSets sets;
     sets.Add(QStringLiteral("QRY"), bmtRows(q));
     c.setDataSets(c.resultOrdinal(), sets);
@@ -2804,6 +2785,31 @@ void seedRegister(QSqlDatabase db)
 }
 
 } // namespace
+
+QSqlQuery businessAssetList(QSqlDatabase db, int dossier, const BusinessAssetSelection &selection)
+{
+    QString where = QStringLiteral("dossierid = ?");
+    QVariantList values = {dossier};
+    const QString sel = selection.sel.trimmed();
+    if (!sel.isEmpty() && sel != QLatin1String("%")) {
+        where += QStringLiteral(" AND oms LIKE ?");
+        values << sel;
+    }
+    const struct {
+        const char *column;
+        double from, to;
+    } ranges[] = {{"datumaank", selection.aankVan, selection.aankTot}, {"datumherz", selection.herzVan, selection.herzTot}};
+    for (const auto &r : ranges) {
+        if (r.from == -1 && r.to == -1)
+            continue;
+        where += QStringLiteral(" AND %1 BETWEEN ? AND ?").arg(QLatin1String(r.column));
+        values << std::floor(r.from) << std::floor(r.to);
+    }
+    const QString order = selection.sorted == 1 ? QStringLiteral("datumherz, oms, volgnr")
+                                                : QStringLiteral("datumaank, oms, volgnr");
+    return runBound(db, QStringLiteral("SELECT %1 FROM bmt WHERE %2 ORDER BY %3").arg(QLatin1String(kBmtColumns), where, order),
+                    values, "reading the business-assets table");
+}
 
 void installAssets(StandinServer &server)
 {

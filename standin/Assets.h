@@ -36,6 +36,17 @@ QSqlQuery investmentList(QSqlDatabase db, int dossier, const InvestmentSelection
 QSqlQuery depreciationLines(QSqlDatabase db, int dossier, int bjnr, int volgnr, int status, int from = -1,
                             int to = -1);
 
+// The business-assets table's selection (A_BMT_Get): a LIKE pattern on the description,
+// sorted 0 by purchase date, 1 by revision date, and the purchase and revision date
+// ranges, each -1, -1 for none.
+struct BusinessAssetSelection {
+    QString sel;
+    int sorted = 0;
+    double aankVan = -1, aankTot = -1, herzVan = -1, herzTot = -1;
+};
+// The items as the business-assets window lists them (its list "QRY"), every column.
+QSqlQuery businessAssetList(QSqlDatabase db, int dossier, const BusinessAssetSelection &selection);
+
 // Creates the tables (extending the asset groups with their accounts and defaults) and
 // registers the handlers. Installed after the documents, the ledger and the dashboard,
 // whose investment panel it answers.

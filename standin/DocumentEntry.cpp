@@ -1326,4 +1326,9 @@ void installDocumentEntry(StandinServer &server)
     server.addHandler(QStringLiteral("B_LeesKoers"), readRate);
 }
 
+int relationCentralisationRow(bool supplier, int cent)
+{
+    return centralisationRow(supplier, cent);
+}
+
 } // namespace ksb::standin

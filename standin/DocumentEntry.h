@@ -77,6 +77,10 @@ std::unique_ptr<ksb::memtable::TFDMemTable> documentGridRows(QSqlDatabase db, in
 // and the derived journal lines and VAT grids in one write. Answers the call itself.
 void storeHeader(Call &c, const TDOCh &header, bool make);
 
+// The centralisation row a relation's total is booked on: a customer's one of rows 1-5, a
+// supplier's one of rows 21-25, from the relation's centralisation position `cent`.
+int relationCentralisationRow(bool supplier, int cent);
+
 // Registers the entry handlers; installDocuments calls it.
 void installDocumentEntry(StandinServer &server);
 

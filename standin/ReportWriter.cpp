@@ -312,6 +312,16 @@ void ReportWriter::note(const QString &text)
     line(Kind::Note, {text});
 }
 
+void ReportWriter::rule()
+{
+    const QFontMetrics fm(d->body, &d->writer);
+    if (d->y + fm.height() / 2 > d->bottom)
+        return; // the page's end rules it already
+    const int y = d->y + fm.height() / 4;
+    d->painter.drawLine(0, y, d->area.width(), y);
+    d->y = y + fm.height() / 4;
+}
+
 void ReportWriter::newPage()
 {
     if (!d->xml && d->y > d->top)

@@ -83,6 +83,8 @@ public:
     void total(const QStringList &cells);
     // A line of text across the page (a finding, a remark).
     void note(const QString &text);
+    // A rule across the page below what was written.
+    void rule();
     // Goes on on a new page, unless nothing was written on this one yet (a new page per
     // account or relation).
     void newPage();

@@ -25,7 +25,12 @@
 #include "KSB500Objects.h"
 #include "MemTable.h"
 
+#include <QBuffer>
 #include <QDate>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QHash>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
@@ -33,8 +38,10 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 namespace ksb::standin {
 
@@ -93,6 +100,46 @@ ReportHeader headerOf(const Job &job, const QString &title, int bjnr, double van
 QString yesNo(bool b)
 {
     return b ? QStringLiteral("Ja") : QStringLiteral("Nee");
+}
+
+// The job's parameter record of the report's kind; a job without it fails naming what
+// the report is.
+template <class P>
+const P &parsOf(const Job &job, const char *what)
+{
+    const auto *pars = dynamic_cast<const P *>(&job.pars);
+    if (!pars)
+        throw ReportFailure(QStringLiteral("FOUT : De parameters van %1 ontbreken.").arg(QString::fromUtf8(what)));
+    return *pars;
+}
+
+// "Documenten : " 0 only the definitively booked documents, 1 all of them.
+QString documentsText(int docStatus)
+{
+    return QStringLiteral("Documenten : ")
+           + (docStatus == 0 ? QStringLiteral("Enkel de Definitief Geboekte Documenten")
+                             : QStringLiteral("Alle Documenten"));
+}
+
+// A date of the job as a day, -1 when none is given.
+double dayOrNone(double date)
+{
+    return date >= 1 ? std::floor(date) : -1;
+}
+
+// The report's total and its PDF; a report that printed nothing (`count` none of what it
+// counts) fails with `none` instead.
+QByteArray finishOrFail(ReportWriter &w, int count, const QString &none, const QStringList &total)
+{
+    if (count == 0)
+        throw ReportFailure(none);
+    w.total(total);
+    return w.finish();
+}
+
+QByteArray finishOrFail(ReportWriter &w, const QString &none, const QStringList &total)
+{
+    return finishOrFail(w, w.rows(), none, total);
 }
 
 // ---- journal print and journal check ----
@@ -323,9 +370,7 @@ QByteArray journalCheck(const Job &job)
 
 const TARRPars &ledgerPars(const Job &job)
 {
-    const auto *pars = dynamic_cast<const TARRPars *>(&job.pars);
-    if (!pars)
-        throw ReportFailure(QStringLiteral("FOUT : De parameters van het grootboekrapport ontbreken."));
+    const auto *pars = &parsOf<TARRPars>(job, "het grootboekrapport");
     if (pars->RefBjnr <= 0 || fiscalYearText(job.db, job.dossier, pars->RefBjnr).isEmpty())
         throw ReportFailure(QStringLiteral("FOUT : Het boekjaar van het rapport bestaat niet."));
     return *pars;
@@ -358,9 +403,7 @@ QByteArray ledgerBalance(const Job &job)
     if (pars.RNr == 1201 && pars.SoortSel == 0)
         s.brs = pars.Brs;
     ReportHeader header = headerOf(job, QStringLiteral("Balans grootboek"), pars.RefBjnr, pars.VanDatum, pars.TotDatum);
-    header.parameters << QStringLiteral("Documenten : ")
-                             + (s.definitiveOnly ? QStringLiteral("Enkel de Definitief Geboekte Documenten")
-                                                 : QStringLiteral("Alle Documenten"));
+    header.parameters << documentsText(s.definitiveOnly ? 0 : 1);
     if (!pars.Sel.trimmed().isEmpty() && pars.Sel.trimmed() != QLatin1String("%"))
         header.parameters << QStringLiteral("Selectie : ") + pars.Sel.trimmed();
     QSqlQuery q = selectAccounts(job.db, job.dossier, s);
@@ -420,10 +463,8 @@ QByteArray accountList(const Job &job)
                q.value(QStringLiteral("zoek")).toString().trimmed(),
                q.value(QStringLiteral("islocked")).toString().trimmed() == QLatin1String("J") ? QStringLiteral("Ja")
                                                                                                : QString()});
-    if (w.rows() == 0)
-        throw ReportFailure(QStringLiteral("Er zijn geen grootboekrekeningen in deze selectie."));
-    w.total({QString(), QStringLiteral("%1 rekeningen").arg(w.rows()), QString(), QString()});
-    return w.finish();
+    return finishOrFail(w, QStringLiteral("Er zijn geen grootboekrekeningen in deze selectie."),
+                        {QString(), QStringLiteral("%1 rekeningen").arg(w.rows()), QString(), QString()});
 }
 
 // ---- ledger: the account histories ----
@@ -516,9 +557,7 @@ ReportHeader historyHeader(const Job &job, const TARRPars &pars, const QString &
                            const QString &kinds)
 {
     ReportHeader header = headerOf(job, title, pars.RefBjnr, period.first, period.second);
-    header.parameters << QStringLiteral("Documenten : ")
-                             + (pars.DocStatus == 0 ? QStringLiteral("Enkel de Definitief Geboekte Documenten")
-                                                    : QStringLiteral("Alle Documenten"));
+    header.parameters << documentsText(pars.DocStatus);
     QStringList taken;
     for (const auto &[letter, name] : {std::pair{u'A', "AAN"}, {u'V', "VER"}, {u'F', "FIN"}, {u'D', "DIV"}})
         if (kinds.contains(letter))
@@ -532,10 +571,8 @@ ReportHeader historyHeader(const Job &job, const TARRPars &pars, const QString &
 // report's selection, with the running balance, a total per account and the report's total.
 QByteArray accountHistoryReport(const Job &job)
 {
-    const TARRPars &base = ledgerPars(job);
-    const auto *pars = dynamic_cast<const TAfdrukHTARPars *>(&base);
-    if (!pars)
-        throw ReportFailure(QStringLiteral("FOUT : De parameters van de historiek ontbreken."));
+    ledgerPars(job); // its fiscal year
+    const auto *pars = &parsOf<TAfdrukHTARPars>(job, "de historiek");
     const auto accounts = historyAccounts(job, *pars, pars->Taal);
     const auto period = historyPeriod(job, *pars);
     const QString kinds = kindLetters(pars->SoortDocA, pars->SoortDocV, pars->SoortDocF, pars->SoortDocD);
@@ -616,20 +653,17 @@ QByteArray accountHistoryReport(const Job &job)
         debit += accDebit;
         credit += accCredit;
     }
-    if (withLines == 0)
-        throw ReportFailure(QStringLiteral("Er zijn geen boekingen op de gekozen rekeningen in deze periode."));
-    w.total(cellsOf(QStringLiteral("Totaal (%1 rekeningen, %2 boekingen)").arg(withLines).arg(w.rows()), debit, credit));
-    return w.finish();
+    return finishOrFail(
+        w, withLines, QStringLiteral("Er zijn geen boekingen op de gekozen rekeningen in deze periode."),
+        cellsOf(QStringLiteral("Totaal (%1 rekeningen, %2 boekingen)").arg(withLines).arg(w.rows()), debit, credit));
 }
 
 // The quantity history (2053): per account and unit chosen the quantities of the quantity
 // history window, with their total.
 QByteArray quantityHistoryReport(const Job &job)
 {
-    const TARRPars &base = ledgerPars(job);
-    const auto *pars = dynamic_cast<const TAfdrukHTHOEVARPars *>(&base);
-    if (!pars)
-        throw ReportFailure(QStringLiteral("FOUT : De parameters van de historiek ontbreken."));
+    ledgerPars(job); // its fiscal year
+    const auto *pars = &parsOf<TAfdrukHTHOEVARPars>(job, "de historiek");
     QStringList units;
     for (const QString &unit : {pars->Hoev1, pars->Hoev2, pars->Hoev3, pars->Hoev4})
         if (!unit.trimmed().isEmpty() && !units.contains(unit.trimmed()))
@@ -686,21 +720,18 @@ QByteArray quantityHistoryReport(const Job &job)
         if (!first)
             ++withLines;
     }
-    if (withLines == 0)
-        throw ReportFailure(QStringLiteral("Er zijn geen hoeveelheden geboekt op de gekozen rekeningen in deze periode."));
-    w.total({QString(), QString(), QString(),
-             QStringLiteral("Totaal (%1 rekeningen, %2 boekingen)").arg(withLines).arg(w.rows()), QString(), QString()});
-    return w.finish();
+    return finishOrFail(
+        w, withLines, QStringLiteral("Er zijn geen hoeveelheden geboekt op de gekozen rekeningen in deze periode."),
+        {QString(), QString(), QString(),
+         QStringLiteral("Totaal (%1 rekeningen, %2 boekingen)").arg(withLines).arg(w.rows()), QString(), QString()});
 }
 
 // The analytic history (2054): per account the analytic rows of the chosen plan, as the
 // analytic history window lists them, with a total per account and the report's total.
 QByteArray analyticHistoryReport(const Job &job)
 {
-    const TARRPars &base = ledgerPars(job);
-    const auto *pars = dynamic_cast<const TAfdrukHTANLPars *>(&base);
-    if (!pars)
-        throw ReportFailure(QStringLiteral("FOUT : De parameters van de historiek ontbreken."));
+    ledgerPars(job); // its fiscal year
+    const auto *pars = &parsOf<TAfdrukHTANLPars>(job, "de historiek");
     if (pars->PlanKode.trimmed().isEmpty())
         throw ReportFailure(QStringLiteral("Er is geen analytisch plan gekozen."));
     const auto accounts = historyAccounts(job, *pars);
@@ -768,18 +799,19 @@ QByteArray analyticHistoryReport(const Job &job)
         debit += accDebit;
         credit += accCredit;
     }
-    if (withLines == 0)
-        throw ReportFailure(
-            QStringLiteral("Er zijn geen analytische boekingen van plan %1 op de gekozen rekeningen in deze periode.")
-                .arg(sel.plankode));
-    w.total(sumCells(QStringLiteral("Totaal (%1 rekeningen, %2 boekingen)").arg(withLines).arg(w.rows()), debit, credit));
-    return w.finish();
+    return finishOrFail(
+        w, withLines,
+        QStringLiteral("Er zijn geen analytische boekingen van plan %1 op de gekozen rekeningen in deze periode.")
+            .arg(sel.plankode),
+        sumCells(QStringLiteral("Totaal (%1 rekeningen, %2 boekingen)").arg(withLines).arg(w.rows()), debit, credit));
 }
 
 // ---- customers and suppliers: history, open items and ageing ----
 
 struct ReportRelation {
     QString kl, klnr, naam;
+    int cent = 0;       // the relation's centralisation position
+    double limiet = 0;  // its credit limit, 0 none
     // The relation alone, as a relation list of the consultations' reads.
     RelationListSql alone() const { return {QStringLiteral("SELECT ? AS kl, ? AS klnr"), {kl, klnr}}; }
     QString heading() const
@@ -788,6 +820,23 @@ struct ReportRelation {
                + (naam.isEmpty() ? QString() : QStringLiteral(" - ") + naam);
     }
 };
+
+// Each relation's centralisation position and credit limit, as its bookkeeping
+// parameters hold them.
+void withBookkeeping(const Job &job, std::vector<ReportRelation> &relations)
+{
+    QHash<QString, std::pair<int, double>> of;
+    QSqlQuery q = runBound(job.db, QStringLiteral("SELECT kl, klnr, cent, limiet FROM dosadrksb WHERE dossierid = ?"),
+                           {job.dossier}, "reading the relations' bookkeeping parameters");
+    while (q.next())
+        of.insert(q.value(0).toString().trimmed() + QLatin1Char('|') + q.value(1).toString().trimmed(),
+                  {q.value(2).toInt(), q.value(3).toDouble()});
+    for (ReportRelation &r : relations) {
+        const auto found = of.constFind(r.kl + QLatin1Char('|') + r.klnr);
+        if (found != of.constEnd())
+            std::tie(r.cent, r.limiet) = *found;
+    }
+}
 
 // The customers and suppliers of a relations report: "Selectie : " 0 the relations
 // window's current relation, 1 every customer and supplier of its selection, as its list
@@ -806,6 +855,7 @@ std::vector<ReportRelation> reportRelations(const Job &job, const TAfdrukKLPars 
         if (!q.next())
             throw ReportFailure(QStringLiteral("FOUT : Klant/Leverancier %1 bestaat niet.").arg(klnr));
         out.push_back({kl, klnr, q.value(0).toString().trimmed()});
+        withBookkeeping(job, out);
         return out;
     }
     auto sel = ksb::datasnap::makeRecord<TADRSel>();
@@ -829,16 +879,30 @@ std::vector<ReportRelation> reportRelations(const Job &job, const TAfdrukKLPars 
         out.push_back({kl, q.value(QStringLiteral("klnr")).toString().trimmed(),
                        q.value(QStringLiteral("naam1")).toString().trimmed()});
     }
+    withBookkeeping(job, out);
+    // "Centralisatie Klanten : " and "Centralisatie Leveranciers : ": only the relations
+    // whose bookings go to the chosen centralisation row (-1 or none chosen: all).
+    out.erase(std::remove_if(out.begin(), out.end(),
+                             [&](const ReportRelation &r) {
+                                 const bool supplier = r.kl == QLatin1String("L");
+                                 const int chosen = supplier ? pars.CentL : pars.CentK;
+                                 return chosen > 0 && relationCentralisationRow(supplier, r.cent) != chosen;
+                             }),
+              out.end());
     if (out.empty())
         throw ReportFailure(QStringLiteral("Er zijn geen klanten of leveranciers in deze selectie."));
     return out;
 }
 
-QString documentsText(int docStatus)
+// The chosen centralisations as the title block names them.
+QStringList centralisationLines(const TAfdrukKLPars &pars)
 {
-    return QStringLiteral("Documenten : ")
-           + (docStatus == 0 ? QStringLiteral("Enkel de Definitief Geboekte Documenten")
-                             : QStringLiteral("Alle Documenten"));
+    QStringList lines;
+    if (pars.SoortSel != 0 && pars.CentK > 0)
+        lines << QStringLiteral("Centralisatie Klanten : ") + pars.CentKOms.trimmed();
+    if (pars.SoortSel != 0 && pars.CentL > 0)
+        lines << QStringLiteral("Centralisatie Leveranciers : ") + pars.CentLOms.trimmed();
+    return lines;
 }
 
 // The history of customers and suppliers (1101): per relation the lines of the account
@@ -846,12 +910,10 @@ QString documentsText(int docStatus)
 // of the periods before when asked, a total per relation and the report's total.
 QByteArray relationHistoryReport(const Job &job)
 {
-    const auto *pars = dynamic_cast<const TAfdrukHTKLPars *>(&job.pars);
-    if (!pars)
-        throw ReportFailure(QStringLiteral("FOUT : De parameters van de historiek ontbreken."));
+    const auto *pars = &parsOf<TAfdrukHTKLPars>(job, "de historiek");
     const auto relations = reportRelations(job, *pars);
-    const double van = pars->VanDatum >= 1 ? std::floor(pars->VanDatum) : -1;
-    const double tot = pars->TotDatum >= 1 ? std::floor(pars->TotDatum) : -1;
+    const double van = dayOrNone(pars->VanDatum);
+    const double tot = dayOrNone(pars->TotDatum);
     auto sel = ksb::datasnap::makeRecord<THT1Sel>();
     sel->Soort = 0;
     sel->SoortDoc = kindLetters(pars->SoortDocA, pars->SoortDocV, pars->SoortDocF, pars->SoortDocD);
@@ -861,6 +923,7 @@ QByteArray relationHistoryReport(const Job &job)
     // Booking date, document date, due date, number, match code: the consultation's sorts.
     sel->Sorted = qBound(0, pars->HTSorted, 4);
     ReportHeader header = headerOf(job, QStringLiteral("Historiek Klanten/Leveranciers"), 0, van, tot);
+    header.parameters << centralisationLines(*pars);
     if (header.period.isEmpty() && tot >= 1)
         header.period = QStringLiteral("tot ") + reportDate(tot);
     header.parameters << documentsText(pars->DocStatus);
@@ -946,10 +1009,9 @@ QByteArray relationHistoryReport(const Job &job)
         debit += relDebit;
         credit += relCredit;
     }
-    if (withLines == 0)
-        throw ReportFailure(QStringLiteral("Er zijn geen boekingen van de gekozen klanten/leveranciers in deze periode."));
-    w.total(sumCells(QStringLiteral("Totaal (%1 klanten/leveranciers)").arg(withLines), debit, credit, debit - credit));
-    return w.finish();
+    return finishOrFail(
+        w, withLines, QStringLiteral("Er zijn geen boekingen van de gekozen klanten/leveranciers in deze periode."),
+        sumCells(QStringLiteral("Totaal (%1 klanten/leveranciers)").arg(withLines), debit, credit, debit - credit));
 }
 
 // An open line as the relations' open-item reports print it, with its days past due.
@@ -1001,6 +1063,7 @@ struct OpenItemsOptions {
     const TAfdrukKLPars *pars = nullptr;
     int minDagen = -1, htSorted = 0;
     bool newPage = false;
+    bool limits = false; // "Limiet-gegevens Afdrukken": each relation's credit limit
     // 1107: the range of document dates (berWijze 0) or booking dates (1); -1 open.
     bool extended = false;
     double van = -1, tot = -1;
@@ -1014,18 +1077,33 @@ OpenItemsOptions openItemsOptions(const Job &job)
         o.minDagen = p->MinDagen;
         o.htSorted = p->HTSorted;
         o.newPage = p->NewPagePerAddress;
+        o.limits = p->Limieten;
     } else if (const auto *p2 = dynamic_cast<const TAfdrukOVKL2Pars *>(&job.pars)) {
         o.pars = p2;
         o.minDagen = p2->MinDagen;
         o.htSorted = p2->HTSorted;
         o.newPage = p2->NewPagePerAddress;
+        o.limits = p2->Limieten;
         o.extended = true;
-        o.van = p2->VanDocDatum >= 1 ? std::floor(p2->VanDocDatum) : -1;
-        o.tot = p2->TotDocDatum >= 1 ? std::floor(p2->TotDocDatum) : -1;
+        o.van = dayOrNone(p2->VanDocDatum);
+        o.tot = dayOrNone(p2->TotDocDatum);
     } else {
         throw ReportFailure(QStringLiteral("FOUT : De parameters van de openstaande verrichtingen ontbreken."));
     }
     return o;
+}
+
+// The relation's credit limit beside its open balance (a customer's on the debit side, a
+// supplier's on the credit side), and by how much the balance exceeds it.
+QString limitText(const ReportRelation &relation, double balance, const QString &format)
+{
+    if (relation.limiet <= 0)
+        return QStringLiteral("    Kredietlimiet : (geen)");
+    const double open = relation.kl == QLatin1String("L") ? -balance : balance;
+    QString text = QStringLiteral("    Kredietlimiet : ") + reportAmount(relation.limiet, format);
+    if (open > relation.limiet + 0.005)
+        text += QStringLiteral(" - Limiet overschreden met ") + reportAmount(open - relation.limiet, format);
+    return text;
 }
 
 QByteArray relationOpenItemsReport(const Job &job)
@@ -1039,6 +1117,7 @@ QByteArray relationOpenItemsReport(const Job &job)
     // or booking dates.
     const int berWijze = options.extended ? 0 : pars->BerWijze;
     ReportHeader header = headerOf(job, QStringLiteral("Openstaande Verrichtingen Klanten/Leveranciers"), 0);
+    header.parameters << centralisationLines(*pars);
     static const char *const since[] = {"Vervaldag", "Boekingsdatum", "Documentdatum"};
     header.parameters << QStringLiteral("Berekeningsdatum : %1, dagen vervallen volgens %2")
                              .arg(reportDate(pars->BerDatum), QLatin1String(since[qBound(0, berWijze, 2)]));
@@ -1109,27 +1188,28 @@ QByteArray relationOpenItemsReport(const Job &job)
         }
         ++withLines;
         w.subtotal(sumCells(QStringLiteral("Totaal ") + relation.klnr, relDebit, relCredit));
+        if (options.limits)
+            w.note(limitText(relation, relDebit - relCredit, format));
         debit += relDebit;
         credit += relCredit;
     }
-    if (withLines == 0)
-        throw ReportFailure(QStringLiteral("Er zijn geen openstaande verrichtingen in deze selectie."));
-    w.total(sumCells(QStringLiteral("Totaal openstaand (%1 klanten/leveranciers, %2 posten)").arg(withLines).arg(w.rows()),
-                     debit, credit));
-    return w.finish();
+    return finishOrFail(w, withLines, QStringLiteral("Er zijn geen openstaande verrichtingen in deze selectie."),
+                        sumCells(QStringLiteral("Totaal openstaand (%1 klanten/leveranciers, %2 posten)")
+                                     .arg(withLines)
+                                     .arg(w.rows()),
+                                 debit, credit));
 }
 
 // The ageing balance of customers and suppliers (1103): the open balance of each relation
 // on the calculation date spread over its days past due, per relation or per line.
 QByteArray relationAgeingReport(const Job &job)
 {
-    const auto *pars = dynamic_cast<const TAfdrukOUDKLPars *>(&job.pars);
-    if (!pars)
-        throw ReportFailure(QStringLiteral("FOUT : De parameters van de ouderdomsbalans ontbreken."));
+    const auto *pars = &parsOf<TAfdrukOUDKLPars>(job, "de ouderdomsbalans");
     if (pars->BerDatum < 1)
         throw ReportFailure(QStringLiteral("FOUT : De berekeningsdatum ontbreekt."));
     const auto relations = reportRelations(job, *pars);
     ReportHeader header = headerOf(job, QStringLiteral("Ouderdomsbalans Klanten/Leveranciers"), 0);
+    header.parameters << centralisationLines(*pars);
     static const char *const since[] = {"Vervaldag", "Boekingsdatum", "Documentdatum"};
     header.parameters << QStringLiteral("Berekeningsdatum : %1, berekend volgens %2")
                              .arg(reportDate(pars->BerDatum), QLatin1String(since[qBound(0, pars->BerWijze, 2)]));
@@ -1186,22 +1266,19 @@ QByteArray relationAgeingReport(const Job &job)
             w.row(cells(relation.kl + QStringLiteral(" ") + relation.klnr, relation.naam, mine));
         all.add(mine);
     }
-    if (withLines == 0)
-        throw ReportFailure(QStringLiteral("Er zijn geen openstaande verrichtingen in deze selectie."));
-    w.total(cells(QString(), QStringLiteral("Totaal (%1 klanten/leveranciers)").arg(withLines), all));
-    return w.finish();
+    return finishOrFail(w, withLines, QStringLiteral("Er zijn geen openstaande verrichtingen in deze selectie."),
+                        cells(QString(), QStringLiteral("Totaal (%1 klanten/leveranciers)").arg(withLines), all));
 }
 
 // The balance of customers and suppliers (1100): per relation the debit and credit of its
 // lines in the account consultation's history up to "Balans op", and its balance.
 QByteArray relationBalanceReport(const Job &job)
 {
-    const auto *pars = dynamic_cast<const TAfdrukKLPars *>(&job.pars);
-    if (!pars)
-        throw ReportFailure(QStringLiteral("FOUT : De parameters van de balans ontbreken."));
+    const auto *pars = &parsOf<TAfdrukKLPars>(job, "de balans");
     const auto relations = reportRelations(job, *pars);
-    const double tot = pars->BerDatum >= 1 ? std::floor(pars->BerDatum) : -1;
+    const double tot = dayOrNone(pars->BerDatum);
     ReportHeader header = headerOf(job, QStringLiteral("Balans Klanten/Leveranciers"), 0);
+    header.parameters << centralisationLines(*pars);
     if (tot >= 1)
         header.parameters << QStringLiteral("Balans op : ") + reportDate(tot);
     header.parameters << documentsText(pars->DocStatus);
@@ -1245,11 +1322,9 @@ QByteArray relationBalanceReport(const Job &job)
         debit += db;
         credit += cr;
     }
-    if (w.rows() == 0)
-        throw ReportFailure(QStringLiteral("Er zijn geen boekingen van de gekozen klanten/leveranciers."));
-    w.total({QString(), QStringLiteral("Totaal (%1 klanten/leveranciers)").arg(w.rows()), reportAmount(debit, format),
+    return finishOrFail(w, QStringLiteral("Er zijn geen boekingen van de gekozen klanten/leveranciers."),
+                        {QString(), QStringLiteral("Totaal (%1 klanten/leveranciers)").arg(w.rows()), reportAmount(debit, format),
              reportAmount(credit, format), reportAmount(debit - credit, format)});
-    return w.finish();
 }
 
 // The turnover and VAT list (1105): per relation its turnover with VAT, the VAT and the
@@ -1258,12 +1333,10 @@ QByteArray relationBalanceReport(const Job &job)
 // the relations; Par2D 1 lists each relation's invoices and credit notes.
 QByteArray relationTurnoverReport(const Job &job)
 {
-    const auto *pars = dynamic_cast<const TAfdrukOMZETKLPars *>(&job.pars);
-    if (!pars)
-        throw ReportFailure(QStringLiteral("FOUT : De parameters van de omzetlijst ontbreken."));
+    const auto *pars = &parsOf<TAfdrukOMZETKLPars>(job, "de omzetlijst");
     const auto relations = reportRelations(job, *pars);
-    const double van = pars->VanDatum >= 1 ? std::floor(pars->VanDatum) : -1;
-    const double tot = pars->TotDatum >= 1 ? std::floor(pars->TotDatum) : -1;
+    const double van = dayOrNone(pars->VanDatum);
+    const double tot = dayOrNone(pars->TotDatum);
     const QString liable = pars->Par3S.trimmed().toUpper();
     const QString bound = pars->Par2S.trimmed().toUpper();
     const bool detail = pars->Par2D == 1;
@@ -1391,16 +1464,14 @@ QString kindOf(const QString &kl)
 // dates (1) chosen, in the order asked, with their days past due.
 QByteArray openInvoicesReport(const Job &job)
 {
-    const auto *pars = dynamic_cast<const TAfdrukOVOPars *>(&job.pars);
-    if (!pars)
-        throw ReportFailure(QStringLiteral("FOUT : De parameters van de lijst openstaande facturen ontbreken."));
+    const auto *pars = &parsOf<TAfdrukOVOPars>(job, "de lijst openstaande facturen");
     if (pars->BerDatum < 1)
         throw ReportFailure(QStringLiteral("FOUT : De betaaldatum ontbreekt."));
     const QString kl = kindOf(pars->KL);
     QMap<QString, QString> names;
     const RelationListSql relations = relationsOfKind(job, kl, &names);
-    const double van = pars->VanDocDatum >= 1 ? std::floor(pars->VanDocDatum) : -1;
-    const double tot = pars->TotDocDatum >= 1 ? std::floor(pars->TotDocDatum) : -1;
+    const double van = dayOrNone(pars->VanDocDatum);
+    const double tot = dayOrNone(pars->TotDocDatum);
     const bool byBooking = pars->BerWijze == 1;
     OpenLinesSelection s;
     s.date = pars->BerDatum;
@@ -1490,16 +1561,14 @@ std::pair<double, double> turnoverOf(const Job &job, const ReportRelation &relat
 // as the turnover consultation reads it, with their share of the whole.
 QByteArray topListReport(const Job &job)
 {
-    const auto *pars = dynamic_cast<const TAfdrukTOPKLPars *>(&job.pars);
-    if (!pars)
-        throw ReportFailure(QStringLiteral("FOUT : De parameters van de toplijst ontbreken."));
+    const auto *pars = &parsOf<TAfdrukTOPKLPars>(job, "de toplijst");
     if (pars->Top < 1)
         throw ReportFailure(QStringLiteral("FOUT : De toplijst vraagt minstens 1 klant of leverancier."));
     const QString kl = kindOf(pars->KL);
     QMap<QString, QString> names;
     relationsOfKind(job, kl, &names);
-    const double van = pars->VanDatum >= 1 ? std::floor(pars->VanDatum) : -1;
-    const double tot = pars->TotDatum >= 1 ? std::floor(pars->TotDatum) : -1;
+    const double van = dayOrNone(pars->VanDatum);
+    const double tot = dayOrNone(pars->TotDatum);
     struct Ranked {
         QString klnr;
         double omzet, btw;
@@ -1553,9 +1622,7 @@ QByteArray topListReport(const Job &job)
 // with VAT in each period of the list, as the turnover consultation reads it.
 QByteArray turnoverPeriodsReport(const Job &job)
 {
-    const auto *pars = dynamic_cast<const TAfdrukOMZET2KLPars *>(&job.pars);
-    if (!pars)
-        throw ReportFailure(QStringLiteral("FOUT : De parameters van de omzet per periode ontbreken."));
+    const auto *pars = &parsOf<TAfdrukOMZET2KLPars>(job, "de omzet per periode");
     const int n = pars->PeriodeList->Count();
     if (n == 0)
         throw ReportFailure(QStringLiteral("FOUT : Geen periodes gekozen."));
@@ -1739,11 +1806,9 @@ QByteArray clientListingPrint(const Job &job)
         w.row({q.value(QStringLiteral("klnr")).toString().trimmed(), q.value(QStringLiteral("naam")).toString().trimmed(),
                q.value(QStringLiteral("btwnr")).toString().trimmed(), reportAmount(o, format), reportAmount(b, format)});
     }
-    if (w.rows() == 0)
-        throw ReportFailure(QStringLiteral("%1 heeft geen lijnen.").arg(name));
-    w.total({QString(), QStringLiteral("Totaal (%1 lijnen)").arg(w.rows()), QString(), reportAmount(omzet, format),
+    return finishOrFail(w, QStringLiteral("%1 heeft geen lijnen.").arg(name),
+                        {QString(), QStringLiteral("Totaal (%1 lijnen)").arg(w.rows()), QString(), reportAmount(omzet, format),
              reportAmount(btw, format)});
-    return w.finish();
 }
 
 // The IC listing print (3020) of listing Par1D: its lines as the listing window reads
@@ -1873,9 +1938,7 @@ QByteArray intrastatPrint(const Job &job)
 // and the summary of the zones over the fiches printed.
 QByteArray fichesPrint(const Job &job)
 {
-    const auto *pars = dynamic_cast<const TAfdrukFICHESPars *>(&job.pars);
-    if (!pars)
-        throw ReportFailure(QStringLiteral("FOUT : De parameters van de fiches ontbreken."));
+    const auto *pars = &parsOf<TAfdrukFICHESPars>(job, "de fiches");
     QSqlQuery h = runBound(job.db,
                            QStringLiteral("SELECT oms, status FROM fiche_h WHERE dossierid = ? AND fiche = ? AND jaar = ? "
                                           "AND jaarvolgnr = ?"),
@@ -1932,9 +1995,7 @@ QByteArray fichesPrint(const Job &job)
 // before the fiscal year, in it up to the chosen date, and what is left.
 QByteArray assetsReport(const Job &job)
 {
-    const auto *pars = dynamic_cast<const TAfdrukAFStabelPars *>(&job.pars);
-    if (!pars)
-        throw ReportFailure(QStringLiteral("FOUT : De parameters van de afschrijvingstabel ontbreken."));
+    const auto *pars = &parsOf<TAfdrukAFStabelPars>(job, "de afschrijvingstabel");
     QSqlQuery y = runBound(job.db, QStringLiteral("SELECT van, tot FROM boekjaren WHERE dossierid = ? AND nr = ?"),
                            {job.dossier, pars->SelBjnr}, "reading the fiscal year");
     if (!y.next())
@@ -2177,29 +2238,65 @@ QByteArray periodicBookingList(const Job &job)
                             QString(), reportAmount(sum, format)});
         }
     }
-    if (w.rows() == 0)
-        throw ReportFailure(QStringLiteral("Er zijn geen periodieke boekingen gepland in deze periode."));
-    w.total({QString(), QStringLiteral("Totaal (%1 plannen, %2 boekingen, waarvan %3 geboekt)")
+    return finishOrFail(w, QStringLiteral("Er zijn geen periodieke boekingen gepland in deze periode."),
+                        {QString(), QStringLiteral("Totaal (%1 plannen, %2 boekingen, waarvan %3 geboekt)")
                             .arg(plans)
                             .arg(w.rows())
                             .arg(booked),
              QString(), QString(), QString(), QString(), reportAmount(total, format)});
-    return w.finish();
 }
 
 // ---- relations: the address list ----
 
 // The address list (DOS 1100) of the relations window's selection, as its list reads it.
-QByteArray addressList(const Job &job)
+// A relation of the relations window's selection with its address.
+struct RelationAddress {
+    QString kl, klnr, name, adres, pc, gem, isoland, btwnr;
+};
+
+// The relations (not their contact persons) of the selection the relations window sends
+// with the address list and the labels, as its list reads them, each with its address.
+std::vector<RelationAddress> selectedAddresses(const Job &job, const QString &what)
 {
     const auto *pars = dynamic_cast<const TAfdrukDOSlijstPars *>(&job.pars);
     if (!pars || !pars->Selectie)
-        throw ReportFailure(QStringLiteral("FOUT : De selectie van de adressenlijst ontbreekt."));
+        throw ReportFailure(QStringLiteral("FOUT : De selectie van de %1 ontbreekt.").arg(what));
     QString error;
     const RelationListSql list = relationListSql(job.db, *pars->Selectie, job.dossier, &error);
     if (list.sql.isEmpty())
         throw ReportFailure(QStringLiteral("De selectie kan niet uitgevoerd worden. ") + error);
     QSqlQuery q = runBound(job.db, list.sql, list.values, "reading the relations");
+    QSqlQuery address(job.db);
+    address.prepare(QStringLiteral("SELECT adres, pc, gem, isoland, btwnr FROM dosadr WHERE dossierid = ? AND kl = ? "
+                                   "AND klnr = ?"));
+    std::vector<RelationAddress> out;
+    while (q.next()) {
+        if (q.value(QStringLiteral("contactid")).toInt() != 0)
+            continue; // a contact person's row of the list
+        RelationAddress a;
+        a.kl = q.value(QStringLiteral("kl")).toString().trimmed();
+        a.klnr = q.value(QStringLiteral("klnr")).toString().trimmed();
+        a.name = q.value(QStringLiteral("naam1")).toString().trimmed();
+        const QString first = q.value(QStringLiteral("voornaam")).toString().trimmed();
+        if (!first.isEmpty())
+            a.name += QStringLiteral(" ") + first;
+        address.addBindValue(job.dossier);
+        address.addBindValue(a.kl);
+        address.addBindValue(a.klnr);
+        if (address.exec() && address.next())
+            for (auto [i, field] : {std::pair{0, &a.adres}, {1, &a.pc}, {2, &a.gem}, {3, &a.isoland}, {4, &a.btwnr}})
+                *field = address.value(i).toString().trimmed();
+        address.finish();
+        out.push_back(a);
+    }
+    if (out.empty())
+        throw ReportFailure(QStringLiteral("Er zijn geen relaties in deze selectie."));
+    return out;
+}
+
+QByteArray addressList(const Job &job)
+{
+    const auto relations = selectedAddresses(job, QStringLiteral("adressenlijst"));
     ReportWriter w(headerOf(job, QStringLiteral("Adressenlijst"), 0),
                    {{QStringLiteral("Nummer"), 12},
                     {QStringLiteral("Naam"), 34},
@@ -2208,48 +2305,120 @@ QByteArray addressList(const Job &job)
                     {QStringLiteral("Gemeente"), 20},
                     {QStringLiteral("Land"), 5},
                     {QStringLiteral("BTW-nummer"), 15}});
-    QSqlQuery address(job.db);
-    address.prepare(QStringLiteral("SELECT adres, pc, gem, isoland, btwnr FROM dosadr WHERE dossierid = ? AND kl = ? "
-                                   "AND klnr = ?"));
     QString group;
-    while (q.next()) {
-        if (q.value(QStringLiteral("contactid")).toInt() != 0)
-            continue; // a contact person's row of the list
-        const QString kl = q.value(QStringLiteral("kl")).toString().trimmed();
-        const QString klnr = q.value(QStringLiteral("klnr")).toString().trimmed();
-        if (kl != group) {
-            group = kl;
-            w.group(kl == QLatin1String("K")   ? QStringLiteral("Klanten")
-                    : kl == QLatin1String("L") ? QStringLiteral("Leveranciers")
-                                               : QStringLiteral("Relaties ") + kl);
+    for (const RelationAddress &a : relations) {
+        if (a.kl != group) {
+            group = a.kl;
+            w.group(a.kl == QLatin1String("K")   ? QStringLiteral("Klanten")
+                    : a.kl == QLatin1String("L") ? QStringLiteral("Leveranciers")
+                                                 : QStringLiteral("Relaties ") + a.kl);
         }
-        address.addBindValue(job.dossier);
-        address.addBindValue(kl);
-        address.addBindValue(klnr);
-        QStringList where{QString(), QString(), QString(), QString(), QString()};
-        if (address.exec() && address.next())
-            for (int i = 0; i < 5; ++i)
-                where[i] = address.value(i).toString().trimmed();
-        address.finish();
-        QString name = q.value(QStringLiteral("naam1")).toString().trimmed();
-        const QString first = q.value(QStringLiteral("voornaam")).toString().trimmed();
-        if (!first.isEmpty())
-            name += QStringLiteral(" ") + first;
-        w.row({kl + QStringLiteral(" ") + klnr, name, where[0], where[1], where[2], where[3], where[4]});
+        w.row({a.kl + QStringLiteral(" ") + a.klnr, a.name, a.adres, a.pc, a.gem, a.isoland, a.btwnr});
     }
-    if (w.rows() == 0)
-        throw ReportFailure(QStringLiteral("Er zijn geen relaties in deze selectie."));
     w.total({QString(), QStringLiteral("%1 relaties").arg(w.rows()), QString(), QString(), QString(), QString(),
              QString()});
     return w.finish();
 }
 
+// The address labels (DOS 1101) on the label sheet the dialog chose (Par1D, a sheet of
+// kind "E"): each relation's name, street, postcode and town, and its country when it is
+// not Belgium or always (Par4D 1), on Par2D labels each, from label Par3D of the first
+// sheet on; each label at its position on the sheet in the sheet's font.
+QByteArray addressLabels(const Job &job)
+{
+    const TRPars &p = job.pars;
+    QSqlQuery sheet = runBound(job.db,
+                               QStringLiteral("SELECT pl, lefont, lefontsize FROM dosalh WHERE dossierid = ? AND le = 'E' "
+                                              "AND volgnr = ?"),
+                               {job.dossier, int(p.Par1D)}, "reading the label sheet");
+    if (!sheet.next())
+        throw ReportFailure(QStringLiteral("FOUT : Etiket %1 bestaat niet.").arg(int(p.Par1D)));
+    const bool landscape = sheet.value(0).toString().trimmed().toUpper() == QLatin1String("L");
+    const QString fontName = sheet.value(1).toString().trimmed();
+    const int fontSize = std::max(4, sheet.value(2).toInt());
+    sheet.finish();
+    std::vector<QPointF> places; // in centimetres from the sheet's top left corner
+    for (QSqlQuery q = runBound(job.db,
+                                QStringLiteral("SELECT xpos, ypos FROM dosald WHERE dossierid = ? AND le = 'E' AND "
+                                               "volgnr = ? ORDER BY lynnr"),
+                                {job.dossier, int(p.Par1D)}, "reading the labels");
+         q.next();)
+        places.emplace_back(q.value(0).toDouble(), q.value(1).toDouble());
+    if (places.empty())
+        throw ReportFailure(QStringLiteral("FOUT : Etiket %1 heeft geen etiketten.").arg(int(p.Par1D)));
+    const auto relations = selectedAddresses(job, QStringLiteral("etiketten"));
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        throw ReportFailure(QStringLiteral("FOUT : De rapportgenerator van de server is niet beschikbaar."));
+
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    const int dpi = 600;
+    writer.setResolution(dpi);
+    writer.setTitle(p.RNaam.trimmed().isEmpty() ? QStringLiteral("Etiketten") : p.RNaam.trimmed());
+    writer.setCreator(QStringLiteral("qvstandin"));
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        throw ReportFailure(QStringLiteral("FOUT : Het rapport kon niet worden opgemaakt."));
+    QFont font(fontName.isEmpty() ? QStringLiteral("DejaVu Sans") : fontName);
+    font.setPointSizeF(fontSize);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(false);
+    painter.setFont(font);
+    const QFontMetrics fm(font, &writer);
+    const double perCm = dpi / 2.54;
+    const double pageWidth = writer.width() / perCm, pageHeight = writer.height() / perCm;
+    // A label reaches to the next one to its right and below it, or to the sheet's edge.
+    const auto extent = [&](const QPointF &at) {
+        double w = pageWidth - at.x(), h = pageHeight - at.y();
+        for (const QPointF &o : places) {
+            if (std::abs(o.y() - at.y()) < 0.01 && o.x() > at.x() + 0.01)
+                w = std::min(w, o.x() - at.x());
+            if (std::abs(o.x() - at.x()) < 0.01 && o.y() > at.y() + 0.01)
+                h = std::min(h, o.y() - at.y());
+        }
+        return QSizeF(w, h);
+    };
+    const int perAddress = std::max(1, int(p.Par2D));
+    size_t slot = size_t(std::clamp(int(p.Par3D), 1, int(places.size())) - 1);
+    const bool countryAlways = int(p.Par4D) == 1;
+    const int inset = int(0.3 * perCm);
+    for (const RelationAddress &a : relations) {
+        QStringList lines{a.name, a.adres, (a.pc + QLatin1Char(' ') + a.gem).trimmed()};
+        if (!a.isoland.isEmpty() && (countryAlways || a.isoland.toUpper() != QLatin1String("BE")))
+            lines << a.isoland.toUpper();
+        lines.removeAll(QString());
+        for (int copy = 0; copy < perAddress; ++copy) {
+            if (slot == places.size()) {
+                writer.newPage();
+                slot = 0;
+            }
+            const QPointF at = places[slot++];
+            const QSizeF size = extent(at);
+            const QRect label(int(at.x() * perCm) + inset, int(at.y() * perCm) + inset,
+                              std::max(1, int(size.width() * perCm) - 2 * inset),
+                              std::max(1, int(size.height() * perCm) - 2 * inset));
+            int y = label.top();
+            for (const QString &line : lines) {
+                if (y + fm.height() > label.bottom() + 1)
+                    break;
+                painter.drawText(QRect(label.left(), y, label.width(), fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                                 fm.elidedText(line, Qt::ElideRight, label.width()));
+                y += fm.height();
+            }
+        }
+    }
+    painter.end();
+    buffer.close();
+    return buffer.data();
+}
+
 // The balance of the balances window (2500), by its structure, layout and periods.
 QByteArray structuredBalance(const Job &job)
 {
-    const auto *pars = dynamic_cast<const TRBalans *>(&job.pars);
-    if (!pars)
-        throw ReportFailure(QStringLiteral("FOUT : De parameters van de balans ontbreken."));
+    const auto *pars = &parsOf<TRBalans>(job, "de balans");
     const TPeriode *first = pars->Periode(0);
     return balanceByStructure(job.db, job.dossier, *pars,
                               headerOf(job, QStringLiteral("Balans"), first ? first->BJ : 0));
@@ -2335,10 +2504,18 @@ ReportHeader analyticHeader(const Job &job, const AnalyticRange &r, const QStrin
     header.parameters << QStringLiteral("Analytisch plan : ") + r.plan + QStringLiteral(" - ") + r.planOms
                       << QStringLiteral("Analytische rekeningen : ") + r.vanArek + QStringLiteral(" - ") + r.totArek
                       << QStringLiteral("Grootboekrekeningen : ") + r.vanBrs + QStringLiteral(" - ") + r.totBrs
-                      << QStringLiteral("Documenten : ")
-                             + (r.definitiveOnly ? QStringLiteral("Enkel de Definitief Geboekte Documenten")
-                                                 : QStringLiteral("Alle Documenten"));
+                      << documentsText(r.definitiveOnly ? 0 : 1);
     return header;
+}
+
+// The end of both analytic reports: a remark when the range holds no lines, and the total.
+QByteArray analyticTotal(ReportWriter &w, bool any, const AnalyticRange &r, double debit, double credit)
+{
+    if (!any)
+        w.note(QStringLiteral("Er zijn geen analytische boekingen in deze selectie."));
+    w.total({QString(), QStringLiteral("Totaal"), QString(), QString(), reportAmount(debit, r.format),
+             reportAmount(credit, r.format)});
+    return w.finish();
 }
 
 // The matrix: per ledger account its debit and credit on each analytic account of the
@@ -2391,11 +2568,7 @@ QByteArray analyticMatrix(const Job &job)
         allCr += cr;
     }
     flushAccount();
-    if (!open)
-        w.note(QStringLiteral("Er zijn geen analytische boekingen in deze selectie."));
-    w.total({QString(), QStringLiteral("Totaal"), QString(), QString(), reportAmount(allDb, r.format),
-             reportAmount(allCr, r.format)});
-    return w.finish();
+    return analyticTotal(w, open, r, allDb, allCr);
 }
 
 // The history: per analytic account of the range its lines by date, with a subtotal per
@@ -2443,10 +2616,483 @@ QByteArray analyticHistory(const Job &job)
         allCr += cr;
     }
     closeAccount();
-    if (!open)
-        w.note(QStringLiteral("Er zijn geen analytische boekingen in deze selectie."));
-    w.total({QString(), QStringLiteral("Totaal"), QString(), QString(), reportAmount(allDb, r.format),
-             reportAmount(allCr, r.format)});
+    return analyticTotal(w, open, r, allDb, allCr);
+}
+
+// ---- the business-assets table (1000) ----
+
+// A date range of the report's parameters as the window sends it: -1, -1 (or nothing
+// given) for none.
+std::pair<double, double> dateRange(double from, double to)
+{
+    if (from < 1 && to < 1)
+        return {-1, -1};
+    return {from < 1 ? 0 : from, to < 1 ? 9e6 : to};
+}
+
+QString rangeText(std::pair<double, double> range)
+{
+    return (range.first >= 1 ? reportDate(range.first) : QStringLiteral("..."))
+           + QStringLiteral(" - ") + (range.second < 9e6 ? reportDate(range.second) : QStringLiteral("..."));
+}
+
+// The items of the window's selection, as it lists them, each with its purchase and, when
+// sold, a line with its sale; the window's three totals.
+QByteArray businessAssetsTable(const Job &job)
+{
+    const TRPars &p = job.pars;
+    const auto aankoop = dateRange(p.Par1D, p.Par2D), herziening = dateRange(p.Par3D, p.Par4D);
+    const BusinessAssetSelection s{p.Par2S, int(p.Par5D), aankoop.first, aankoop.second, herziening.first,
+                                   herziening.second};
+    QSqlQuery q = businessAssetList(job.db, job.dossier, s);
+    ReportHeader header = headerOf(job, QStringLiteral("Bedrijfsmiddelentabel"), 0);
+    if (!s.sel.trimmed().isEmpty() && s.sel.trimmed() != QLatin1String("%"))
+        header.parameters << QStringLiteral("Selectie : ") + s.sel.trimmed();
+    if (aankoop.first >= 0)
+        header.parameters << QStringLiteral("Datum Aankoop : ") + rangeText(aankoop);
+    if (herziening.first >= 0)
+        header.parameters << QStringLiteral("Datum Herziening : ") + rangeText(herziening);
+    header.parameters << QStringLiteral("Gesorteerd op : ")
+                             + (s.sorted == 1 ? QStringLiteral("Datum Herziening") : QStringLiteral("Datum Aankoop"));
+    ReportWriter w(header, {{QStringLiteral("Datum Aankoop"), 10},
+                            {QStringLiteral("Omschrijving"), 30},
+                            {QStringLiteral("Datum Herziening"), 10},
+                            {QStringLiteral("Leverancier"), 10},
+                            {QStringLiteral("Doc.Nr"), 9},
+                            {QStringLiteral("M.V.H"), 13, true},
+                            {QStringLiteral("BTW"), 12, true},
+                            {QStringLiteral("Aftrek BTW"), 12, true},
+                            {QStringLiteral("Verkocht"), 9, true}});
+    const QString &format = p.FormatB;
+    double mvh = 0, btw = 0, btw59 = 0;
+    auto text = [&](const char *name) { return q.value(QLatin1String(name)).toString().trimmed(); };
+    auto number = [&](const char *name) { return q.value(QLatin1String(name)).toDouble(); };
+    while (q.next()) {
+        const bool sold = text("verkocht") != QLatin1String("N");
+        w.row({reportDate(number("datumaank")), text("oms"), reportDate(number("datumherz")), text("a_klnr"),
+               text("a_docnr"), reportAmount(number("a_mvh"), format), reportAmount(number("a_btw"), format),
+               reportAmount(number("a_btw59"), format), sold ? QStringLiteral("(Ja)") : QStringLiteral("(Neen)")});
+        if (sold) {
+            QString sale = QStringLiteral("    Verkocht op ") + reportDate(number("datumverk"));
+            if (!text("v_klnr").isEmpty())
+                sale += QStringLiteral(" aan ") + text("v_klnr");
+            if (!text("v_docnr").isEmpty())
+                sale += QStringLiteral(", document ") + text("v_dagb") + QLatin1Char(' ') + text("v_docnr");
+            sale += QStringLiteral(" : M.V.H %1, BTW %2").arg(reportAmount(number("v_mvh"), format),
+                                                             reportAmount(number("v_btw"), format));
+            if (!text("v_btwr").isEmpty())
+                sale += QStringLiteral(", regime ") + text("v_btwr");
+            if (!text("v_comm").isEmpty())
+                sale += QStringLiteral(" - ") + text("v_comm");
+            w.note(sale);
+        }
+        mvh += number("a_mvh");
+        btw += number("a_btw");
+        btw59 += number("a_btw59");
+    }
+    return finishOrFail(w, QStringLiteral("Er zijn geen bedrijfsmiddelen in deze selectie."),
+                        {QString(), QStringLiteral("Totaal (%1 bedrijfsmiddelen)").arg(w.rows()), QString(), QString(), QString(),
+             reportAmount(mvh, format), reportAmount(btw, format), reportAmount(btw59, format), QString()});
+}
+
+// ---- the ledger: accounts per group (1200), the export (2055), the profit and loss of a
+// sole proprietorship (2501) ----
+
+QString accountKindText(int soort)
+{
+    static const char *const kinds[] = {"ACTIEF", "PASSIEF", "ACTIEF/PASSIEF", "RESULTAATREKENING"};
+    return soort >= 0 && soort < 4 ? QLatin1String(kinds[soort]) : QString();
+}
+
+// The account groups from Par1D to Par2D as the groups window reads them, each with the
+// accounts of the fiscal year in it; "Lay-out : " 1 adds the search name, kind and lock.
+QByteArray accountGroupsList(const Job &job)
+{
+    const TARRPars &pars = ledgerPars(job);
+    const int van = int(pars.Par1D), tot = pars.Par2D >= pars.Par1D && pars.Par2D > 0 ? int(pars.Par2D) : INT_MAX;
+    QSqlQuery groups = runBound(job.db,
+                                QStringLiteral("SELECT groepid, oms FROM ksbargroepen WHERE dossierid = ? AND groepid >= ? "
+                                               "AND groepid <= ? ORDER BY groepid"),
+                                {job.dossier, van, tot}, "reading the account groups");
+    AccountSelection s;
+    s.bjnr = pars.RefBjnr;
+    s.withLocked = true;
+    QSqlQuery q = selectAccounts(job.db, job.dossier, s);
+    QMap<int, std::vector<QStringList>> accounts;
+    const bool wide = pars.Layout == 1;
+    while (q.next()) {
+        QStringList cells{q.value(QStringLiteral("brs")).toString().trimmed(),
+                          q.value(QStringLiteral("oms")).toString().trimmed()};
+        if (wide)
+            cells << q.value(QStringLiteral("zoek")).toString().trimmed()
+                  << accountKindText(q.value(QStringLiteral("soort")).toInt())
+                  << yesNo(q.value(QStringLiteral("islocked")).toString().trimmed() == QLatin1String("J"));
+        accounts[q.value(QStringLiteral("groep")).toInt()].push_back(cells);
+    }
+    ReportHeader header = headerOf(job, QStringLiteral("Lijst grootboekrekeningen (per groep)"), pars.RefBjnr);
+    header.parameters << QStringLiteral("Groepen : %1 - %2").arg(van).arg(tot == INT_MAX ? QStringLiteral("...")
+                                                                                       : QString::number(tot));
+    std::vector<ReportColumn> columns{{QStringLiteral("Rekening"), 9}, {QStringLiteral("Omschrijving"), 44}};
+    if (wide)
+        columns.insert(columns.end(), {{QStringLiteral("Zoeknaam"), 14},
+                                       {QStringLiteral("Soort"), 19},
+                                       {QStringLiteral("Geblokkeerd"), 12}});
+    ReportWriter w(header, columns);
+    const auto cells = [&](const QString &label) {
+        QStringList c{QString(), label};
+        while (c.size() < int(columns.size()))
+            c << QString();
+        return c;
+    };
+    int listed = 0;
+    while (groups.next()) {
+        const int id = groups.value(0).toInt();
+        const auto &rows = accounts[id];
+        ++listed;
+        w.group(QStringLiteral("Groep %1 - %2").arg(id).arg(groups.value(1).toString().trimmed()));
+        for (const QStringList &row : rows)
+            w.row(row);
+        w.subtotal(cells(QStringLiteral("%1 rekeningen in groep %2").arg(rows.size()).arg(id)));
+    }
+    return finishOrFail(w, listed, QStringLiteral("Er zijn geen rekeninggroepen in deze selectie."),
+                        cells(QStringLiteral("%1 groepen, %2 rekeningen").arg(listed).arg(w.rows())));
+}
+
+// The accounts of the ledger export: the range "Van Rekening" - "Tot Rekening" (Par1S,
+// Par2S) with their balance over the period; "Opname Rekeningen : " 1 (Par1D) only those
+// booked on in the period.
+QByteArray ledgerExport(const Job &job)
+{
+    const TARRPars &pars = ledgerPars(job);
+    AccountSelection s = accountsOf(pars);
+    s.pattern = QString();
+    s.mode = 0;
+    s.sort = 0;
+    s.withLocked = true;
+    s.definitiveOnly = pars.DocStatus == 0;
+    const QString from = pars.Par1S.trimmed(), to = pars.Par2S.trimmed();
+    QSet<QString> booked;
+    if (pars.Par1D >= 1) {
+        QSqlQuery b = runBound(job.db,
+                               QStringLiteral("SELECT DISTINCT trim(l.brs) FROM doc_lines l JOIN doc_headers h ON "
+                                              "h.dossierid = l.dossierid AND h.bjnr = l.bjnr AND h.soortdoc = l.soortdoc "
+                                              "AND h.dagb = l.dagb AND h.volgnr = l.volgnr WHERE l.dossierid = ? AND "
+                                              "l.bjnr = ? AND h.status >= ? AND l.datum BETWEEN ? AND ?"),
+                               {job.dossier, pars.RefBjnr, s.definitiveOnly ? 2 : 1, s.van, s.tot},
+                               "reading the accounts booked on");
+        while (b.next())
+            booked.insert(b.value(0).toString());
+    }
+    static const char *const applications[] = {"Excel (XML formaat)", "First (alle versies)", "Accon Plus (XML)"};
+    ReportHeader header = headerOf(job, QStringLiteral("Export grootboek"), pars.RefBjnr, pars.VanDatum, pars.TotDatum);
+    header.parameters << QStringLiteral("Toepassing : ") + QLatin1String(applications[qBound(0, pars.SoortSel, 2)])
+                      << QStringLiteral("Rekeningen : %1 - %2").arg(from.isEmpty() ? QStringLiteral("...") : from,
+                                                                    to.isEmpty() ? QStringLiteral("...") : to)
+                      << (pars.Par1D >= 1 ? QStringLiteral("Enkel Rekeningen waarop geboekt werd")
+                                          : QStringLiteral("Alle Rekeningen"))
+                      << documentsText(pars.DocStatus);
+    ReportWriter w(header, {{QStringLiteral("Rekening"), 9},
+                            {QStringLiteral("Omschrijving"), 40},
+                            {QStringLiteral("Debet"), 14, true},
+                            {QStringLiteral("Credit"), 14, true}});
+    w.note(QStringLiteral("Het bestand in het formaat van de toepassing maakt deze server niet op; "
+                          "dit zijn de rekeningen en saldi die het bevat."));
+    const QString &format = pars.FormatB;
+    double debit = 0, credit = 0;
+    QSqlQuery q = selectAccounts(job.db, job.dossier, s);
+    while (q.next()) {
+        const QString brs = q.value(QStringLiteral("brs")).toString().trimmed();
+        if ((!from.isEmpty() && brs < from) || (!to.isEmpty() && brs > to) || (pars.Par1D >= 1 && !booked.contains(brs)))
+            continue;
+        const double saldo = std::round(q.value(QStringLiteral("saldo")).toDouble() * 100) / 100;
+        w.row({brs, q.value(QStringLiteral("oms")).toString().trimmed(), saldo > 0 ? reportAmount(saldo, format) : QString(),
+               saldo < 0 ? reportAmount(-saldo, format) : QString()});
+        (saldo > 0 ? debit : credit) += std::abs(saldo);
+    }
+    return finishOrFail(w, QStringLiteral("Er zijn geen grootboekrekeningen in deze selectie."),
+                        {QString(), QStringLiteral("Totaal (%1 rekeningen)").arg(w.rows()), reportAmount(debit, format),
+             reportAmount(credit, format)});
+}
+
+// The profit and loss of a sole proprietorship: the revenues (class 7) and costs (class 6)
+// of the period as the ledger window balances them, the result, and the result after the
+// remuneration of the helping partner, the social contributions and the investment
+// deduction the dialog gives.
+QByteArray soleProprietorshipResult(const Job &job)
+{
+    const auto *pars = &parsOf<TRFiscaleBalansPars>(job, "de winst- en verliesrekening");
+    if (pars->RefBjnr <= 0 || fiscalYearText(job.db, job.dossier, pars->RefBjnr).isEmpty())
+        throw ReportFailure(QStringLiteral("FOUT : Het boekjaar van het rapport bestaat niet."));
+    AccountSelection s;
+    s.bjnr = pars->RefBjnr;
+    s.withLocked = true;
+    s.onlyWithBalance = true;
+    s.definitiveOnly = pars->DocStatus == 0;
+    if (pars->VanDatum >= 1)
+        s.van = std::floor(pars->VanDatum);
+    if (pars->TotDatum >= 1)
+        s.tot = std::floor(pars->TotDatum);
+    ReportHeader header = headerOf(job, QStringLiteral("Winst- en Verliesrekening Eenmanszaken"), pars->RefBjnr,
+                                   pars->VanDatum, pars->TotDatum);
+    if (pars->LayoutHoofding == 0) // "Balans opmaken zonder hoofding": the title alone
+        header = ReportHeader{header.title, {}, {}, {}, {}, {}, {}};
+    else
+        header.parameters << documentsText(pars->DocStatus);
+    ReportWriter w(header, {{QStringLiteral("Rekening"), 9},
+                            {QStringLiteral("Omschrijving"), 44},
+                            {QStringLiteral("Bedrag"), 14, true},
+                            {QStringLiteral("Totaal"), 14, true}});
+    const QString &format = pars->BalFormat.trimmed().isEmpty() ? pars->FormatB : pars->BalFormat;
+    struct Section {
+        QChar cls;
+        const char *title, *sum;
+        double sign;
+        double total = 0;
+    } sections[] = {{u'7', "Opbrengsten", "Totaal opbrengsten", -1}, {u'6', "Kosten", "Totaal kosten", 1}};
+    for (Section &section : sections) {
+        w.group(QLatin1String(section.title));
+        QSqlQuery q = selectAccounts(job.db, job.dossier, s);
+        while (q.next()) {
+            const QString brs = q.value(QStringLiteral("brs")).toString().trimmed();
+            if (!brs.startsWith(section.cls))
+                continue;
+            const double amount = std::round(section.sign * q.value(QStringLiteral("saldo")).toDouble() * 100) / 100;
+            w.row({brs, q.value(QStringLiteral("oms")).toString().trimmed(), reportAmount(amount, format), QString()});
+            section.total += amount;
+        }
+        w.subtotal({QString(), QLatin1String(section.sum), QString(), reportAmount(section.total, format)});
+    }
+    double result = sections[0].total - sections[1].total;
+    w.subtotal({QString(), QStringLiteral("Resultaat volgens de boekhouding"), QString(), reportAmount(result, format)});
+    w.group(QStringLiteral("Aanpassingen"));
+    const std::pair<const char *, double> adjustments[] = {
+        {"Bezoldiging meewerkende echtgenoot of partner (mini statuut)", pars->Bezoldiging_mini},
+        {"Bezoldiging meewerkende echtgenoot of partner (maxi statuut)", pars->Bezoldiging_maxi},
+        {"Sociale bijdragen", pars->SocialeBijdragen},
+        {"Eenmalige investeringsaftrek", pars->InvAftrek_eenmalige},
+        {"Gespreide investeringsaftrek", pars->InvAftrek_gespreide}};
+    for (const auto &[label, amount] : adjustments) {
+        w.row({QString(), QLatin1String(label), reportAmount(-amount, format), QString()});
+        result -= amount;
+    }
+    w.total({QString(), QStringLiteral("Resultaat na aanpassingen"), QString(), reportAmount(result, format)});
+    return w.finish();
+}
+
+// ---- the accounting checks (100) and the journals' centralisation (5) ----
+
+const char *const kBookedLines =
+    "FROM doc_lines l JOIN doc_headers h ON h.dossierid = l.dossierid AND h.bjnr = l.bjnr AND h.soortdoc = l.soortdoc "
+    "AND h.dagb = l.dagb AND h.volgnr = l.volgnr ";
+
+// The debit and credit, in the dossier's currency, of the booked lines of fiscal year
+// `bjnr` up to `tot` that `condition` (the report's own text) takes.
+std::pair<double, double> bookedSums(const Job &job, int bjnr, double tot, const QString &condition,
+                                     QVariantList values = {})
+{
+    QSqlQuery q = runBound(job.db,
+                           QStringLiteral("SELECT COALESCE(SUM(%1), 0), COALESCE(SUM(%2), 0) %3 WHERE l.dossierid = ? AND "
+                                          "l.bjnr = ? AND h.status >= 1 AND l.datum < ? + 1 AND %4")
+                               .arg(QLatin1String(kDbBasis), QLatin1String(kCrBasis), QLatin1String(kBookedLines), condition),
+                           QVariantList{job.dossier, bjnr, std::floor(tot)} + values, "summing the booked lines");
+    q.next();
+    return {std::round(q.value(0).toDouble() * 100) / 100, std::round(q.value(1).toDouble() * 100) / 100};
+}
+
+// "Boekhouding Controleren": the checks ticked in its dialog over the fiscal year (Par1S)
+// up to its last day (Par1D), each with its finding.
+QByteArray accountingCheck(const Job &job)
+{
+    const TRPars &p = job.pars;
+    const int bjnr = p.Par1S.trimmed().toInt();
+    if (bjnr <= 0 || fiscalYearText(job.db, job.dossier, bjnr).isEmpty())
+        throw ReportFailure(QStringLiteral("FOUT : Het boekjaar van de controle bestaat niet."));
+    const double tot = p.Par1D >= 1 ? p.Par1D : 9e6;
+    const QString format = p.Par2S.trimmed().isEmpty() ? p.FormatB : p.Par2S;
+    QSqlQuery year = runBound(job.db, QStringLiteral("SELECT van FROM boekjaren WHERE dossierid = ? AND nr = ?"),
+                              {job.dossier, bjnr}, "reading the fiscal year");
+    const double van = year.next() ? year.value(0).toDouble() : 0;
+    year.finish();
+    ReportWriter w(headerOf(job, QStringLiteral("Controle Boekhouding"), bjnr, van, p.Par1D),
+                   {{QStringLiteral("Controle"), 52},
+                    {QStringLiteral("Debet"), 14, true},
+                    {QStringLiteral("Credit"), 14, true},
+                    {QStringLiteral("Verschil"), 14, true}});
+    int problems = 0;
+    const auto sums = [&](const QString &label, std::pair<double, double> dc) {
+        w.row({label, reportAmount(dc.first, format), reportAmount(dc.second, format),
+               reportAmount(dc.first - dc.second, format)});
+        return dc.first - dc.second;
+    };
+    const auto finding = [&](bool ok, const QString &good, const QString &bad) {
+        w.note(QStringLiteral("    ") + (ok ? good : QStringLiteral("FOUT : ") + bad));
+        problems += ok ? 0 : 1;
+    };
+    if (p.Par1B) {
+        w.group(QStringLiteral("Totaal Grootboek"));
+        const double diff = sums(QStringLiteral("Alle geboekte lijnen"), bookedSums(job, bjnr, tot, QStringLiteral("1 = 1")));
+        finding(std::abs(diff) < 0.005, QStringLiteral("Het grootboek is in evenwicht."),
+                QStringLiteral("Het grootboek is niet in evenwicht."));
+    }
+    if (p.Par2B) {
+        w.group(QStringLiteral("Controleren Documenten"));
+        QSqlQuery q = runBound(job.db,
+                               QStringLiteral("SELECT soortdoc, dagb, volgnr, doc, bdatum FROM doc_headers WHERE "
+                                              "dossierid = ? AND bjnr = ? AND status >= 1 AND bdatum < ? + 1 ORDER BY "
+                                              "soortdoc, dagb, volgnr"),
+                               {job.dossier, bjnr, std::floor(tot)}, "reading the documents");
+        int checked = 0, withFindings = 0;
+        while (q.next()) {
+            ++checked;
+            TResult r;
+            checkInto(job.db, job.dossier, {bjnr, q.value(0).toString(), q.value(1).toString(), q.value(2).toInt()}, r);
+            if (r.xCrErr + r.xErr == 0)
+                continue;
+            ++withFindings;
+            w.note(QStringLiteral("    %1 %2 %3 (%4): %5 kritieke fout(en), %6 fout(en)")
+                       .arg(q.value(0).toString(), q.value(1).toString().trimmed(), q.value(3).toString().trimmed(),
+                            reportDate(q.value(4).toDouble()))
+                       .arg(r.xCrErr)
+                       .arg(r.xErr));
+        }
+        finding(withFindings == 0, QStringLiteral("%1 documenten gecontroleerd, geen fouten.").arg(checked),
+                QStringLiteral("%1 van de %2 documenten hebben fouten.").arg(withFindings).arg(checked));
+    }
+    // The relations' lines against the ledger's lines on their centralisation accounts.
+    const struct {
+        bool asked;
+        const char *title, *kl, *relations, *ledger;
+        int fromRow, toRow;
+    } comparisons[] = {
+        {p.Par3B, "Vergelijk Saldo Klanten met Grootboek Klanten", "K", "Saldo klanten", "Grootboek klanten", 1, 5},
+        {p.Par4B, "Vergelijk Saldo Leveranciers met Grootboek Leveranciers", "L", "Saldo leveranciers",
+         "Grootboek leveranciers", 21, 25}};
+    const QString onCentralisation = QStringLiteral(
+        "trim(l.brs) IN (SELECT trim(par1) FROM bjpm1 WHERE dossierid = l.dossierid AND bjnr = l.bjnr AND nr BETWEEN ? "
+        "AND ? AND trim(par1) <> '')");
+    for (const auto &c : comparisons) {
+        if (!c.asked)
+            continue;
+        w.group(QLatin1String(c.title));
+        const double relations = sums(QLatin1String(c.relations),
+                                      bookedSums(job, bjnr, tot, QStringLiteral("l.kl = ? AND trim(l.klnr) <> ''"),
+                                                 {QLatin1String(c.kl)}));
+        const double ledger = sums(QLatin1String(c.ledger), bookedSums(job, bjnr, tot, onCentralisation, {c.fromRow, c.toRow}));
+        finding(std::abs(relations - ledger) < 0.005, QStringLiteral("De saldi komen overeen."),
+                QStringLiteral("De saldi verschillen met %1.").arg(reportAmount(relations - ledger, format)));
+    }
+    if (p.Par4S.trimmed().toUpper() == QLatin1String("J")) {
+        w.group(QStringLiteral("Controleer Centralisatie rekeningen Klanten & Leveranciers"));
+        const QString missing = missingCentralisation(job.db, job.dossier, bjnr);
+        finding(missing.isEmpty(), QStringLiteral("Alle centralisatierekeningen bestaan."), missing);
+    }
+    if (p.Par5S.trimmed().toUpper() == QLatin1String("J")) {
+        w.group(QStringLiteral("Controleer Grootboekrekening Klanten & Leveranciers"));
+        // A customer's or supplier's line on an account that is none of its kind's
+        // centralisation accounts.
+        QSqlQuery q = runBound(job.db,
+                               QStringLiteral("SELECT l.kl, trim(l.klnr), trim(l.brs), COUNT(*) %1 WHERE l.dossierid = ? "
+                                              "AND l.bjnr = ? AND h.status >= 1 AND l.datum < ? + 1 AND l.kl IN ('K', 'L') "
+                                              "AND trim(l.klnr) <> '' AND trim(l.brs) NOT IN (SELECT trim(par1) FROM bjpm1 "
+                                              "WHERE dossierid = l.dossierid AND bjnr = l.bjnr AND ((l.kl = 'K' AND nr "
+                                              "BETWEEN 1 AND 5) OR (l.kl = 'L' AND nr BETWEEN 21 AND 25))) GROUP BY 1, 2, 3 "
+                                              "ORDER BY 1, 2, 3")
+                                   .arg(QLatin1String(kBookedLines)),
+                               {job.dossier, bjnr, std::floor(tot)}, "reading the relations' accounts");
+        int wrong = 0;
+        while (q.next()) {
+            ++wrong;
+            w.note(QStringLiteral("    %1 %2 : %3 lijn(en) op rekening %4")
+                       .arg(q.value(0).toString() == QLatin1String("K") ? QStringLiteral("Klant") : QStringLiteral("Leverancier"),
+                            q.value(1).toString())
+                       .arg(q.value(3).toInt())
+                       .arg(q.value(2).toString()));
+        }
+        finding(wrong == 0, QStringLiteral("Alle klanten en leveranciers zijn op hun centralisatierekening geboekt."),
+                QStringLiteral("%1 klanten/leveranciers zijn op een andere rekening geboekt.").arg(wrong));
+    }
+    if (w.rows() == 0 && !p.Par1B && !p.Par2B && p.Par4S.trimmed().toUpper() != QLatin1String("J")
+        && p.Par5S.trimmed().toUpper() != QLatin1String("J"))
+        throw ReportFailure(QStringLiteral("Er is geen controle gekozen."));
+    w.total({problems == 0 ? QStringLiteral("Geen fouten gevonden.") : QStringLiteral("%1 controle(s) met fouten").arg(problems),
+             QString(), QString(), QString()});
+    return w.finish();
+}
+
+// "Centralisaties Dagboeken": per journal and month of the period (Par1D - Par2D) the
+// debit and credit per account of its booked lines, a total per month and per journal.
+QByteArray journalCentralisation(const Job &job)
+{
+    const TRPars &p = job.pars;
+    if (p.Par1D < 1 || p.Par2D < p.Par1D)
+        throw ReportFailure(QStringLiteral("FOUT : De periode van de centralisatie is ongeldig."));
+    const double van = std::floor(p.Par1D), tot = std::floor(p.Par2D);
+    QSqlQuery q = runBound(job.db,
+                           QStringLiteral("SELECT l.soortdoc, trim(l.dagb) AS dagb, COALESCE((SELECT oms FROM dagboeken d "
+                                          "WHERE d.dossierid = l.dossierid AND d.bjnr = l.bjnr AND d.dagb = l.dagb), '') AS "
+                                          "doms, CAST(strftime('%Y%m', l.datum + 2415018.5) AS INTEGER) AS maand, trim(l.brs) AS brs, COALESCE((SELECT "
+                                          "oms FROM bjar a WHERE a.dossierid = l.dossierid AND a.bjnr = l.bjnr AND a.brs = "
+                                          "trim(l.brs)), '') AS aoms, SUM(%1) AS db, SUM(%2) AS cr %3 WHERE l.dossierid = ? "
+                                          "AND h.status >= 1 AND l.datum >= ? AND l.datum < ? + 1 GROUP BY 1, 2, 4, 5 "
+                                          "ORDER BY 1, 2, 4, 5")
+                               .arg(QLatin1String(kDbBasis), QLatin1String(kCrBasis), QLatin1String(kBookedLines)),
+                           {job.dossier, van, tot}, "reading the journals' lines");
+    ReportHeader header = headerOf(job, QStringLiteral("Centralisaties Dagboeken"), 0, van, tot);
+    const QString munt = p.Par2S.trimmed().isEmpty() ? QStringLiteral("EUR") : p.Par2S.trimmed();
+    header.parameters << QStringLiteral("Bedragen in ") + munt;
+    ReportWriter w(header, {{QStringLiteral("Rekening"), 9},
+                            {QStringLiteral("Omschrijving"), 44},
+                            {QStringLiteral("Debet"), 14, true},
+                            {QStringLiteral("Credit"), 14, true}});
+    const QString format = p.Par4S.trimmed().isEmpty() ? p.FormatB : p.Par4S;
+    const auto sumCells = [&](const QString &label, double d, double c) {
+        return QStringList{QString(), label, reportAmount(d, format), reportAmount(c, format)};
+    };
+    QString journal, journalName;
+    int month = -1;
+    double monthDb = 0, monthCr = 0, journalDb = 0, journalCr = 0, allDb = 0, allCr = 0;
+    const auto closeMonth = [&] {
+        if (month >= 0)
+            w.subtotal(sumCells(QStringLiteral("Totaal %1/%2").arg(month % 100, 2, 10, QLatin1Char('0')).arg(month / 100),
+                                monthDb, monthCr));
+        monthDb = monthCr = 0;
+        month = -1;
+    };
+    const auto closeJournal = [&] {
+        closeMonth();
+        if (!journal.isEmpty())
+            w.subtotal(sumCells(QStringLiteral("Totaal dagboek ") + journal, journalDb, journalCr));
+        journalDb = journalCr = 0;
+    };
+    while (q.next()) {
+        const QString j = q.value(QStringLiteral("soortdoc")).toString() + QLatin1Char(' ')
+                          + q.value(QStringLiteral("dagb")).toString();
+        const int m = q.value(QStringLiteral("maand")).toInt();
+        if (j != journal) {
+            closeJournal();
+            journal = j;
+            journalName = q.value(QStringLiteral("doms")).toString().trimmed();
+            w.group(QStringLiteral("Dagboek ") + j + (journalName.isEmpty() ? QString() : QStringLiteral(" - ") + journalName));
+        }
+        if (m != month) {
+            closeMonth();
+            month = m;
+        }
+        const double d = std::round(q.value(QStringLiteral("db")).toDouble() * 100) / 100;
+        const double c = std::round(q.value(QStringLiteral("cr")).toDouble() * 100) / 100;
+        w.row({q.value(QStringLiteral("brs")).toString(), q.value(QStringLiteral("aoms")).toString().trimmed(),
+               reportAmount(d, format), reportAmount(c, format)});
+        monthDb += d;
+        monthCr += c;
+        journalDb += d;
+        journalCr += c;
+        allDb += d;
+        allCr += c;
+    }
+    if (journal.isEmpty())
+        throw ReportFailure(QStringLiteral("Er zijn geen geboekte documenten in deze periode."));
+    closeJournal();
+    w.total(sumCells(QStringLiteral("Totaal"), allDb, allCr));
     return w.finish();
 }
 
@@ -2508,17 +3154,23 @@ const std::vector<Entry> &reportTable()
         {"KSB", 3700, periodicBookingList},
         {"KSB", 9001, assetsReport},
         {"DOS", 1100, addressList},
+        {"DOS", 1101, addressLabels},
+        {"KSB", 5, journalCentralisation},
+        {"KSB", 100, accountingCheck},
+        {"KSB", 1000, businessAssetsTable},
+        {"KSB", 1200, accountGroupsList},
+        {"KSB", 2055, ledgerExport},
+        {"KSB", 2501, soleProprietorshipResult},
     };
     static const std::vector<Entry> all = [] {
         std::vector<Entry> t = table;
-        for (int rnr : {5, 7, 100, 1000, 1100, 1101, 1102, 1103, 1104, 1105, 1106, 1107, 1108, 1200, 1201, 1202, 2000,
-                        2010, 2051, 2052, 2053, 2054, 2055, 2500, 2501, 3000, 3001, 3002, 3003, 3004, 3010, 3020, 3021,
-                        3030, 3040, 3050, 3600, 3700, 9000, 9001, 1300, 1301})
+        // 1300 and 1301 are the statement files' import and analysis, which run as
+        // background jobs; asked as a report they get the title block alone.
+        for (int rnr : {7, 3000, 3001, 3002, 3003, 3004, 3021, 3040, 9000, 1300, 1301})
             if (std::none_of(t.begin(), t.end(),
                              [rnr](const Entry &e) { return e.rnr == rnr && qstrcmp(e.module, "KSB") == 0; }))
                 t.push_back({"KSB", rnr, notSelectedYet});
         t.push_back({"DOS", 0, notSelectedYet});
-        t.push_back({"DOS", 1101, notSelectedYet});
         return t;
     }();
     return all;

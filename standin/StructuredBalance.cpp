@@ -185,7 +185,9 @@ public:
                 m_section = line.niv;
                 m_writer->group(line.text.toUpper());
                 break;
-            default: break; // a new page or a rule: the writer fills its pages itself
+            case 5: m_writer->newPage(); break;
+            case 6: m_writer->rule(); break;
+            default: break;
             }
         }
         if (m_amountLines == 0)

@@ -19,11 +19,13 @@
 #include <QMap>
 #include <QPdfDocument>
 #include <QPdfSelection>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -56,6 +58,7 @@ protected:
         QString text; // the archived report's text, empty when none was archived
         QString words; // the text with its line breaks and spaces as single spaces
         int pages = 0;
+        QStringList pageTexts;
     };
 
     // Queues the job as a window does, lets the runner complete it and reads what it left.
@@ -104,7 +107,8 @@ protected:
         EXPECT_EQ(pdf.load(path), QPdfDocument::Error::None);
         o.pages = pdf.pageCount();
         for (int page = 0; page < pdf.pageCount(); ++page)
-            o.text += pdf.getAllText(page).text() + u'\n';
+            o.pageTexts << pdf.getAllText(page).text();
+        o.text = o.pageTexts.join(u'\n') + u'\n';
         o.words = o.text.simplified();
         return o;
     }
@@ -1399,6 +1403,26 @@ TEST_F(Reports, TheBalanceFollowsItsStructureLayoutAndPeriods)
     ASSERT_EQ(sum.status, 3) << sum.errorlog.toStdString();
     EXPECT_TRUE(sum.text.contains(reportAmount(-booked("600000", "799999", q3, to))));
 
+    // The structure's "Nieuwe Pagina" starts the liabilities on a page of their own, and its
+    // "Lijn" rules the page (a copy of the demo's structure with the two lines added).
+    sql(QStringLiteral("INSERT INTO balsd (dossierid, soort, nr, lynnr, actie, paroms, van, tot, niv, dossier, subtot, ht) "
+                       "SELECT dossierid, soort, 2, lynnr * 10, actie, paroms, van, tot, niv, dossier, subtot, ht FROM balsd "
+                       "WHERE dossierid = 1 AND soort = 'M' AND nr = 1"));
+    sql(QStringLiteral("INSERT INTO balsh (dossierid, soort, nr, oms) SELECT dossierid, soort, 2, oms FROM balsh WHERE dossierid = 1 AND soort = 'M' "
+                       "AND nr = 1"));
+    sql(QStringLiteral("INSERT INTO balsd (dossierid, soort, nr, lynnr, actie) SELECT 1, 'M', 2, lynnr - 5, 5 FROM balsd "
+                       "WHERE dossierid = 1 AND soort = 'M' AND nr = 2 AND actie = 4 AND upper(paroms) = 'PASSIEF'"));
+    sql(QStringLiteral("INSERT INTO balsd (dossierid, soort, nr, lynnr, actie) VALUES (1, 'M', 2, 15, 6)"));
+    const Outcome paged = run(*balanceJob("M", 2, "I", 1, {{from, to}}));
+    ASSERT_EQ(paged.status, 3) << paged.errorlog.toStdString();
+    ASSERT_GE(paged.pages, 2);
+    EXPECT_TRUE(paged.pageTexts.front().contains(QStringLiteral("Vaste activa")));
+    const auto liabilities = std::find_if(paged.pageTexts.begin(), paged.pageTexts.end(),
+                                          [](const QString &page) { return page.contains(QStringLiteral("PASSIEF")); });
+    ASSERT_NE(liabilities, paged.pageTexts.end());
+    EXPECT_NE(liabilities, paged.pageTexts.begin());
+    EXPECT_FALSE(liabilities->contains(QStringLiteral("Vaste activa")));
+
     // A structure without lines, or no period, is no balance.
     const int archived = reportCount();
     const Outcome none = run(*balanceJob("M", 99, "I", 1, {{from, to}}));
@@ -1520,6 +1544,350 @@ TEST_F(Reports, AReportThatCannotBeMadeFailsWithItsReasonAndLeavesNoFile)
         EXPECT_TRUE(o.errorlog.contains(reason)) << o.errorlog.toStdString();
         EXPECT_EQ(reportCount(), archived);
     }
+}
+
+// The ledger window's accounts of the first fiscal year with their balances over the year.
+std::map<QString, double> ledgerBalances(TKSBServerMethodsClient proxy)
+{
+    EXPECT_TRUE(proxy.B_BJ_Openen(1)->IsSuccess);
+    std::unique_ptr<TResult> result;
+    auto sets = proxy.B_AR_Get(QStringLiteral("%"), 0, 0, true, false, true, true, 0, 0, result);
+    EXPECT_TRUE(result && result->IsSuccess && sets);
+    std::map<QString, double> out;
+    if (!sets)
+        return out;
+    auto *accounts = sets->GetDataSet(QStringLiteral("QRY"));
+    for (accounts->First(); !accounts->Eof(); accounts->Next())
+        out[accounts->FieldByName(QStringLiteral("brs")).AsString().trimmed()] =
+            std::round(accounts->FieldByName(QStringLiteral("Saldo")).AsFloat() * 100) / 100;
+    return out;
+}
+
+// A job of the ledger window's dialogs over the first fiscal year, every booked document.
+template <class Pars>
+std::unique_ptr<Pars> yearJob(int rnr, const QString &naam, double van, double tot)
+{
+    auto job = ksb::datasnap::makeRecord<Pars>();
+    job->Initialiseren();
+    job->RNr = rnr;
+    job->RSoort = 3;
+    job->RNaam = naam;
+    job->RefBjnr = 1;
+    job->VanDatum = van;
+    job->TotDatum = tot;
+    job->DocStatus = 1;
+    job->FormatB = QStringLiteral("#,##0.00");
+    return job;
+}
+
+TEST_F(Reports, TheLedgerExportAndTheSoleProprietorshipsResultHoldTheLedgerWindowsBalances)
+{
+    const auto balances = ledgerBalances(proxy());
+    ASSERT_GT(balances.size(), 5u);
+    const auto [van, tot] = yearDates();
+    {
+        SCOPED_TRACE("the export of the accounts booked on");
+        auto job = yearJob<TAfdrukBALANSarPars>(2055, QStringLiteral("EXPORT GROOTBOEK (Standaard XML)"), van, tot);
+        job->SoortSel = 0;
+        job->Par1S = QStringLiteral("100000");
+        job->Par2S = QStringLiteral("799999");
+        job->Par1D = 1;
+        const Outcome o = run(*job);
+        ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Toepassing : Excel (XML formaat)")));
+        double debit = 0, credit = 0;
+        for (const auto &[brs, saldo] : balances) {
+            EXPECT_TRUE(o.words.contains(brs + QLatin1Char(' '))) << brs.toStdString();
+            (saldo > 0 ? debit : credit) += std::abs(saldo);
+        }
+        // Booked on and back to nothing, an account is exported without a balance.
+        EXPECT_TRUE(o.words.contains(QStringLiteral("rekeningen) %1 %2").arg(reportAmount(debit), reportAmount(credit))))
+            << o.words.toStdString();
+    }
+    {
+        SCOPED_TRACE("the profit and loss of a sole proprietorship");
+        double revenues = 0, costs = 0;
+        for (const auto &[brs, saldo] : balances) {
+            if (brs.startsWith(u'7'))
+                revenues -= saldo;
+            if (brs.startsWith(u'6'))
+                costs += saldo;
+        }
+        ASSERT_NE(revenues, 0);
+        auto job = yearJob<TRFiscaleBalansPars>(2501, QStringLiteral("Winst- en Verliesrekening Eenmanszaken"), van, tot);
+        job->LayoutHoofding = 1;
+        job->Bezoldiging_mini = 1200;
+        job->SocialeBijdragen = 800.5;
+        job->InvAftrek_eenmalige = 99.5;
+        const Outcome o = run(*job);
+        ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Totaal opbrengsten ") + reportAmount(revenues))) << o.words.toStdString();
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Totaal kosten ") + reportAmount(costs)));
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Resultaat volgens de boekhouding ") + reportAmount(revenues - costs)));
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Sociale bijdragen -800,50")));
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Resultaat na aanpassingen ")
+                                     + reportAmount(revenues - costs - 1200 - 800.5 - 99.5)));
+    }
+}
+
+TEST_F(Reports, TheAccountGroupsListShowsEachGroupOfItsRangeWithItsAccounts)
+{
+    QMap<int, QString> groups;
+    for (QSqlQuery q = sql(QStringLiteral("SELECT groepid, oms FROM ksbargroepen WHERE dossierid = 1")); q.next();)
+        groups[q.value(0).toInt()] = q.value(1).toString().trimmed();
+    ASSERT_GE(groups.size(), 2);
+    // One account moved into the last group, as the account card would.
+    const int last = groups.lastKey();
+    sql(QStringLiteral("UPDATE bjar SET groep = ? WHERE dossierid = 1 AND bjnr = 1 AND brs = '400000'"), {last});
+    QStringList inLast;
+    for (QSqlQuery q = sql(QStringLiteral("SELECT brs FROM bjar WHERE dossierid = 1 AND bjnr = 1 AND groep = ?"), {last});
+         q.next();)
+        inLast << q.value(0).toString().trimmed();
+    for (const int layout : {0, 1}) {
+        SCOPED_TRACE(layout);
+        auto job = ksb::datasnap::makeRecord<TARRPars>();
+        job->RNr = 1200;
+        job->RSoort = 3;
+        job->RNaam = QStringLiteral("LIJST GROOTBOEKREKENINGEN (per groep)");
+        job->RefBjnr = 1;
+        job->Layout = layout;
+        job->Par1D = groups.firstKey() + 1;
+        job->Par2D = last;
+        const Outcome o = run(*job);
+        ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+        EXPECT_FALSE(o.words.contains(QStringLiteral("Groep %1 - ").arg(groups.firstKey()))) << "outside the range";
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Groep %1 - %2").arg(last).arg(groups.value(last))));
+        for (const QString &brs : inLast)
+            EXPECT_TRUE(o.words.contains(brs)) << brs.toStdString();
+        EXPECT_TRUE(o.words.contains(QStringLiteral("%1 rekeningen in groep %2").arg(inLast.size()).arg(last)));
+        EXPECT_EQ(o.words.contains(QStringLiteral("Zoeknaam")), layout == 1);
+    }
+}
+
+TEST_F(Reports, TheAccountingCheckAndTheJournalsCentralisationAgreeWithTheBookings)
+{
+    const auto [van, tot] = yearDates();
+    double debit = 0;
+    for (QSqlQuery q = sql(QStringLiteral("SELECT SUM(l.db * h.koers) FROM doc_lines l JOIN doc_headers h ON "
+                                          "h.dossierid = l.dossierid AND h.bjnr = l.bjnr AND h.soortdoc = l.soortdoc AND "
+                                          "h.dagb = l.dagb AND h.volgnr = l.volgnr WHERE l.dossierid = 1 AND l.bjnr = 1 AND "
+                                          "h.status >= 1"));
+         q.next();)
+        debit = std::round(q.value(0).toDouble() * 100) / 100;
+    ASSERT_GT(debit, 0);
+    {
+        SCOPED_TRACE("the accounting check, every check ticked");
+        auto job = ksb::datasnap::makeRecord<TRPars>();
+        job->RNaam = QStringLiteral("Controle Boekhouding ");
+        job->RSoort = 3;
+        job->RNr = 100;
+        job->Par1B = job->Par2B = job->Par3B = job->Par4B = true;
+        job->Par4S = job->Par5S = QStringLiteral("J");
+        job->Par1S = QStringLiteral("0001");
+        job->Par2S = QStringLiteral("#,##0.00");
+        job->Par1D = tot + 0.99999;
+        const Outcome o = run(*job);
+        ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Alle geboekte lijnen %1 %1 0,00").arg(reportAmount(debit))))
+            << o.words.toStdString();
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Het grootboek is in evenwicht.")));
+        for (const char *section : {"Controleren Documenten", "Vergelijk Saldo Klanten met Grootboek Klanten",
+                                    "Vergelijk Saldo Leveranciers met Grootboek Leveranciers",
+                                    "Controleer Centralisatie rekeningen Klanten & Leveranciers",
+                                    "Controleer Grootboekrekening Klanten & Leveranciers"})
+            EXPECT_TRUE(o.words.contains(QLatin1String(section))) << section;
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Alle centralisatierekeningen bestaan.")));
+
+        // A customer's line moved off the customers' account shows in both relation checks.
+        sql(QStringLiteral("UPDATE doc_lines SET brs = '499000' WHERE rowid = (SELECT l.rowid FROM doc_lines l JOIN "
+                           "doc_headers h ON h.dossierid = l.dossierid AND h.bjnr = l.bjnr AND h.soortdoc = l.soortdoc "
+                           "AND h.dagb = l.dagb AND h.volgnr = l.volgnr WHERE l.dossierid = 1 AND l.bjnr = 1 AND "
+                           "l.kl = 'K' AND h.status >= 1 AND l.db > 0 ORDER BY l.volgnr LIMIT 1)"));
+        const Outcome moved = run(*job);
+        ASSERT_EQ(moved.status, 3) << moved.errorlog.toStdString();
+        EXPECT_TRUE(moved.words.contains(QStringLiteral("FOUT : De saldi verschillen met"))) << moved.words.toStdString();
+        EXPECT_TRUE(moved.words.contains(QStringLiteral("op rekening 499000")));
+        EXPECT_TRUE(moved.words.contains(QStringLiteral("controle(s) met fouten")));
+    }
+    {
+        SCOPED_TRACE("the journals' centralisation over the year");
+        auto job = ksb::datasnap::makeRecord<TRPars>();
+        job->RNaam = QStringLiteral("Centralisaties Dagboeken");
+        job->RSoort = 5;
+        job->RNr = 5;
+        job->Par1D = van;
+        job->Par2D = tot;
+        job->Par2S = QStringLiteral("EUR");
+        job->Par4S = QStringLiteral("#,##0.00");
+        const Outcome o = run(*job);
+        ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Totaal %1 %1").arg(reportAmount(debit)))) << o.words.toStdString();
+        for (QSqlQuery q = sql(QStringLiteral("SELECT DISTINCT soortdoc, dagb FROM doc_headers WHERE dossierid = 1 AND "
+                                              "bjnr = 1 AND status >= 1"));
+             q.next();)
+            EXPECT_TRUE(o.words.contains(QStringLiteral("Totaal dagboek %1 %2").arg(q.value(0).toString(),
+                                                                                   q.value(1).toString().trimmed())))
+                << q.value(1).toString().toStdString();
+    }
+}
+
+TEST_F(Reports, TheRelationsReportsChooseByCentralisationAndPrintTheCreditLimits)
+{
+    const double today = ksb::rtl::dateToDateTime(QDate::currentDate());
+    // The customer with the most open lines goes to the second centralisation, with a small
+    // limit; another keeps the first.
+    QSqlQuery top = sql(QStringLiteral("SELECT klnr FROM doc_lines WHERE dossierid = 1 AND kl = 'K' GROUP BY klnr "
+                                       "ORDER BY COUNT(*) DESC, klnr LIMIT 2"));
+    ASSERT_TRUE(top.next());
+    const QString moved = top.value(0).toString().trimmed();
+    ASSERT_TRUE(top.next());
+    const QString stayed = top.value(0).toString().trimmed();
+    top.finish();
+    sql(QStringLiteral("INSERT OR IGNORE INTO dosadrksb (dossierid, kl, klnr) VALUES (1, 'K', ?)"), {moved});
+    sql(QStringLiteral("UPDATE dosadrksb SET cent = 2, limiet = 10 WHERE dossierid = 1 AND kl = 'K' AND klnr = ?"), {moved});
+    for (const int chosen : {2, 1}) {
+        SCOPED_TRACE(chosen);
+        auto job = relationJob<TAfdrukKLPars>(1100, QStringLiteral("BALANS KLANTEN"), QString());
+        job->BerDatum = today;
+        job->DocStatus = 1;
+        job->CentK = chosen;
+        job->CentKOms = QStringLiteral("Klanten %1").arg(chosen);
+        job->CentL = -1;
+        const Outcome o = run(*job);
+        ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Centralisatie Klanten : Klanten %1").arg(chosen)));
+        EXPECT_EQ(o.words.contains(moved + QLatin1Char(' ')), chosen == 2) << o.words.toStdString();
+        EXPECT_EQ(o.words.contains(stayed + QLatin1Char(' ')), chosen == 1);
+    }
+    {
+        SCOPED_TRACE("open items with their limits");
+        std::unique_ptr<TResult> result;
+        auto sets = proxy().B_OV_KL2(everyCustomer().get(), QStringLiteral("V"), today, -1, -1, 30, 60, 90, 2, 0, result);
+        ASSERT_TRUE(result && result->IsSuccess && sets);
+        auto *open = sets->GetDataSet(QStringLiteral("QRY"));
+        double balance = 0;
+        for (open->First(); !open->Eof(); open->Next())
+            if (open->FieldByName(QStringLiteral("klnr")).AsString().trimmed() == moved)
+                balance += open->FieldByName(QStringLiteral("dbbasis")).AsFloat()
+                           - open->FieldByName(QStringLiteral("crbasis")).AsFloat();
+        ASSERT_GT(balance, 10);
+        auto job = relationJob<TAfdrukOVKLPars>(1102, QStringLiteral("OPENSTAANDE VERRICHTINGEN KLANTEN"), moved);
+        job->BerDatum = today;
+        job->BerWijze = 0;
+        job->MinDagen = -1;
+        job->Limieten = true;
+        const Outcome o = run(*job);
+        ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Kredietlimiet : 10,00 - Limiet overschreden met ")
+                                     + reportAmount(balance - 10)))
+            << o.words.toStdString();
+        job->Limieten = false;
+        EXPECT_FALSE(run(*job).words.contains(QStringLiteral("Kredietlimiet")));
+    }
+}
+
+TEST_F(AssetReports, TheBusinessAssetsTableHoldsTheWindowsItemsWithTheirSalesAndTotals)
+{
+    // The window's list as it reads it: every item by purchase date.
+    std::unique_ptr<TResult> result;
+    auto sets = proxy().A_BMT_Get(QStringLiteral("%"), 0, -1, -1, -1, -1, result);
+    ASSERT_TRUE(result && result->IsSuccess && sets);
+    auto *items = sets->GetDataSet(QStringLiteral("QRY"));
+    ASSERT_GT(items->RecordCount(), 0);
+    double mvh = 0, btw = 0, btw59 = 0;
+    QStringList names;
+    for (items->First(); !items->Eof(); items->Next()) {
+        names << items->FieldByName(QStringLiteral("OMS")).AsString().trimmed();
+        mvh += items->FieldByName(QStringLiteral("A_MVH")).AsFloat();
+        btw += items->FieldByName(QStringLiteral("A_BTW")).AsFloat();
+        btw59 += items->FieldByName(QStringLiteral("A_BTW59")).AsFloat();
+    }
+    auto job = ksb::datasnap::makeRecord<TRPars>();
+    job->RModule = QStringLiteral("KSB");
+    job->RNaam = QStringLiteral("Bedrijfsmiddelentabel");
+    job->RSoort = 6;
+    job->RNr = 1000;
+    job->Par1D = job->Par2D = job->Par3D = job->Par4D = -1;
+    job->Par2S = QStringLiteral("%");
+    job->FormatB = QStringLiteral("#,##0.00");
+    const Outcome o = run(*job);
+    ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+    for (const QString &name : names)
+        EXPECT_TRUE(o.words.contains(name)) << name.toStdString();
+    EXPECT_TRUE(o.words.contains(QStringLiteral("Totaal (%1 bedrijfsmiddelen) %2 %3 %4")
+                                     .arg(names.size())
+                                     .arg(reportAmount(mvh), reportAmount(btw), reportAmount(btw59))))
+        << o.words.toStdString();
+
+    // A selection that finds nothing fails and archives nothing.
+    job->Par2S = QStringLiteral("GEEN SUCH%");
+    const int archived = reportCount();
+    const Outcome none = run(*job);
+    EXPECT_EQ(none.status, 99);
+    EXPECT_TRUE(none.errorlog.contains(QStringLiteral("Er zijn geen bedrijfsmiddelen in deze selectie.")));
+    EXPECT_EQ(reportCount(), archived);
+}
+
+TEST_F(Reports, TheAddressLabelsPrintEachAddressOnItsLabelsOfTheChosenSheet)
+{
+    // The demo's sheet of 3 x 8 labels; customers in Belgium and one abroad.
+    QSqlQuery sheet = sql(QStringLiteral("SELECT d.volgnr, COUNT(*) FROM dosald d WHERE d.dossierid = 1 AND d.le = 'E' "
+                                         "GROUP BY d.volgnr ORDER BY COUNT(*) DESC LIMIT 1"));
+    ASSERT_TRUE(sheet.next());
+    const int volgnr = sheet.value(0).toInt(), perSheet = sheet.value(1).toInt();
+    sheet.finish();
+    ASSERT_EQ(perSheet, 24);
+    const QString name = QStringLiteral("Café \"L'Étoile\" (Gent) \\ 2");
+    sql(QStringLiteral("UPDATE dosadr SET naam1 = ?, isoland = 'FR', gem = 'Lille' WHERE rowid = (SELECT rowid FROM "
+                       "dosadr WHERE dossierid = 1 AND kl = 'K' ORDER BY klnr LIMIT 1)"),
+        {name});
+    auto job = ksb::datasnap::makeRecord<TAfdrukDOSlijstPars>();
+    job->RNr = 1101;
+    job->RModule = QStringLiteral("DOS");
+    job->RNaam = QStringLiteral("ETIKETTEN KLANTEN");
+    job->RSoort = 3;
+    job->Selectie->Kl = QStringLiteral("K");
+    job->Selectie->Sel = QStringLiteral("%");
+    job->Selectie->Soort = -1;
+    job->Par1D = volgnr;
+    job->Par2D = 2;
+    job->Par3D = 5;
+    job->Par4D = 0;
+    TDOSServerMethodsClient dos(&connection, false);
+    std::unique_ptr<TResult> result;
+    auto sets = dos.D_GetDSAdr2(job->Selectie.get(), result);
+    ASSERT_TRUE(result && result->IsSuccess && sets);
+    auto *list = sets->GetDataSet(QStringLiteral("DOSADR"));
+    QStringList names;
+    for (list->First(); !list->Eof(); list->Next())
+        if (list->FieldByName(QStringLiteral("contactid")).AsInteger() == 0)
+            names << (list->FieldByName(QStringLiteral("naam1")).AsString().trimmed() + u' '
+                      + list->FieldByName(QStringLiteral("voornaam")).AsString().trimmed())
+                         .trimmed();
+    ASSERT_GT(names.size(), 1);
+
+    const Outcome o = run(*job);
+    ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
+    QStringList lines = o.text.split(QRegularExpression(QStringLiteral("[\r\n]+")));
+    for (QString &line : lines)
+        line = line.trimmed();
+    for (const QString &n : names)
+        EXPECT_EQ(lines.count(n), 2) << n.toStdString();
+    EXPECT_EQ(lines.count(QStringLiteral("Lille")), 0) << "postcode and town on one line";
+    EXPECT_TRUE(lines.contains(QStringLiteral("FR"))) << "the country abroad";
+    EXPECT_FALSE(lines.contains(QStringLiteral("BE"))) << "not the country at home";
+    // Two labels each from the fifth label on.
+    EXPECT_EQ(o.pages, (4 + 2 * int(names.size()) + perSheet - 1) / perSheet);
+
+    job->Par4D = 1;
+    EXPECT_TRUE(run(*job).text.split(QRegularExpression(QStringLiteral("[\r\n]+"))).contains(QStringLiteral("BE")))
+        << "the country always";
+    job->Par1D = 999;
+    const int archived = reportCount();
+    const Outcome none = run(*job);
+    EXPECT_EQ(none.status, 99);
+    EXPECT_TRUE(none.errorlog.contains(QStringLiteral("Etiket 999 bestaat niet"))) << none.errorlog.toStdString();
+    EXPECT_EQ(reportCount(), archived);
 }
 
 TEST(ReportWriter, ALongReportRunsOverPagesWithHeadingsAndPageNumbers)
