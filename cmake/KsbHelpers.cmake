@@ -69,6 +69,8 @@ function(ksb_test target)
   # The test runner starts one process per test: a position-independent test program
   # spends half its start relocating itself, so tests are linked at fixed addresses.
   target_link_options(${target} PRIVATE -no-pie)
+  # Test files read the same headers over and over: compiled a few at a time they are read once.
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   if(ARG_GUI)
     target_precompile_headers(${target} REUSE_FROM ksb_pch_test_gui)
   else()
