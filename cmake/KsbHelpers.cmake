@@ -15,6 +15,16 @@ target_precompile_headers(ksb_pch_core PRIVATE ${KSB_PCH_CORE})
 add_library(ksb_pch_gui STATIC ${CMAKE_CURRENT_LIST_DIR}/pch_anchor.cpp)
 target_link_libraries(ksb_pch_gui PRIVATE Qt6::Widgets)
 target_precompile_headers(ksb_pch_gui PRIVATE ${KSB_PCH_GUI})
+# The test programs add the test framework, which every test file includes and which costs
+# more to read than the Qt headers above.
+if(KSB_BUILD_TESTS)
+  add_library(ksb_pch_test_core STATIC ${CMAKE_CURRENT_LIST_DIR}/pch_anchor.cpp)
+  target_link_libraries(ksb_pch_test_core PRIVATE Qt6::Core GTest::gtest)
+  target_precompile_headers(ksb_pch_test_core PRIVATE ${KSB_PCH_CORE} <gtest/gtest.h>)
+  add_library(ksb_pch_test_gui STATIC ${CMAKE_CURRENT_LIST_DIR}/pch_anchor.cpp)
+  target_link_libraries(ksb_pch_test_gui PRIVATE Qt6::Widgets GTest::gtest)
+  target_precompile_headers(ksb_pch_test_gui PRIVATE ${KSB_PCH_GUI} <gtest/gtest.h>)
+endif()
 
 # ksb_use_pch(<target> [GUI]): the target compiles against one of the shared headers.
 function(ksb_use_pch target)
@@ -59,10 +69,12 @@ function(ksb_test target)
   # The test runner starts one process per test: a position-independent test program
   # spends half its start relocating itself, so tests are linked at fixed addresses.
   target_link_options(${target} PRIVATE -no-pie)
+  # Test files read the same headers over and over: compiled a few at a time they are read once.
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   if(ARG_GUI)
-    ksb_use_pch(${target} GUI)
+    target_precompile_headers(${target} REUSE_FROM ksb_pch_test_gui)
   else()
-    ksb_use_pch(${target})
+    target_precompile_headers(${target} REUSE_FROM ksb_pch_test_core)
   endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST

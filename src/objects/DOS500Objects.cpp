@@ -1,4 +1,5 @@
 #include "DOS500Objects.h"
+#include "ObjectTexts.h"
 #include "ClearFields.h"
 
 #include "RecordCopy.h"
@@ -14,7 +15,6 @@ using ksb::rtl::Trim;
 namespace {
 
 const QChar kCR(13);
-const QString kCRLF = QStringLiteral("\r\n");
 
 
 } // namespace

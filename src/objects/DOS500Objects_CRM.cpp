@@ -1,6 +1,7 @@
 // CRM projects, activities, type lists, follow-up groups, view settings and tickets.
 
 #include "DOS500Objects.h"
+#include "ObjectTexts.h"
 
 #include "RegisterRecordClasses.h"
 
@@ -13,7 +14,6 @@ using ksb::datasnap::FieldVisitor;
 
 namespace {
 
-const QString kCRLF = QStringLiteral("\r\n");
 
 TDateTime now()
 {

@@ -2,6 +2,7 @@
 // and print-list parameters.
 
 #include "DOS500Objects.h"
+#include "ObjectTexts.h"
 #include "ClearFields.h"
 
 #include "Convert.h"
@@ -20,7 +21,6 @@ using ksb::rtl::Trim;
 
 namespace {
 
-const QString kCRLF = QStringLiteral("\r\n");
 
 
 } // namespace

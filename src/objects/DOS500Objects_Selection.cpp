@@ -1,6 +1,7 @@
 // The relation selection and the parts of the relation query it stands for.
 
 #include "DOS500Objects.h"
+#include "ObjectTexts.h"
 
 #include "RecordCopy.h"
 
@@ -10,7 +11,6 @@ using ksb::datasnap::FieldVisitor;
 
 namespace {
 
-const QString kCRLF = QStringLiteral("\r\n");
 
 // A text literal for the query: enclosed in single quotes, inner quotes doubled.
 QString quotedLiteral(const QString &s)

@@ -1,6 +1,7 @@
 // Opening of a dossier and a fiscal year: the parameter caches of the data module and the
 // client state they fill.
 #include "DMForm.h"
+#include "ErrorText.h"
 #include "KSBParameterRows.h"
 
 #include "DosServerMethods.h"
@@ -169,14 +170,6 @@ QDate quarterStart(const QDate &d)
     return QDate(d.year(), ((d.month() - 1) / 3) * 3 + 1, 1);
 }
 
-QString errorText(const std::exception &e)
-{
-    if (const auto *rtl = dynamic_cast<const ksb::rtl::Exception *>(&e))
-        return rtl->message();
-    if (const auto *ds = dynamic_cast<const ksb::datasnap::EDSError *>(&e))
-        return ds->message();
-    return QString::fromUtf8(e.what());
-}
 
 } // namespace
 

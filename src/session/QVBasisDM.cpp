@@ -1,4 +1,5 @@
 #include "QVBasisDM.h"
+#include "ErrorText.h"
 
 #include "EditParams.h"
 #include "LoginMain.h"
@@ -31,14 +32,6 @@ QString withSlash(QString folder)
     return folder;
 }
 
-QString errorText(const std::exception &e)
-{
-    if (const auto *ds = dynamic_cast<const ksb::datasnap::EDSError *>(&e))
-        return ds->message();
-    if (const auto *rtl = dynamic_cast<const ksb::rtl::Exception *>(&e))
-        return rtl->message();
-    return QString::fromUtf8(e.what());
-}
 
 // A line of "ConnectionQuality.Par" as a limit: -1 (off) when missing or no number.
 int limitLine(const QStringList &lines, int index)

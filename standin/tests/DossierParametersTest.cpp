@@ -3,6 +3,7 @@
 // reach, the dossier password kept as a slow hash, the API key of the system login, the
 // PEPPOL id and check, and the updater download.
 #include "ApplicationServer.h"
+#include "DossierWrites.h"
 #include "DemoStandin.h"
 #include "DossierParameters.h"
 #include "JobInterface.h"
@@ -71,23 +72,6 @@ protected:
     void setLevel(int level) { sql(QStringLiteral("UPDATE users SET level = ? WHERE loginname = 'demo'"), {level}); }
 };
 
-struct WriteCase {
-    const char *name;
-    std::function<std::unique_ptr<TResult>(TDOSServerMethodsClient &)> call;
-    const char *reason; // empty: done
-};
-
-void expectWrites(TDOSServerMethodsClient proxy, std::initializer_list<WriteCase> cases)
-{
-    for (const WriteCase &w : cases) {
-        SCOPED_TRACE(w.name);
-        const auto r = w.call(proxy);
-        ASSERT_TRUE(r);
-        EXPECT_EQ(r->IsSuccess, !*w.reason) << r->ExtMss.toStdString();
-        if (*w.reason)
-            EXPECT_EQ(r->ExtMss, QString::fromUtf8(w.reason));
-    }
-}
 
 TEST_F(DossierParameters, IdentityRowsNameTheDossierAndNeedAnAdministrator)
 {

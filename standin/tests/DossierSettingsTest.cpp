@@ -3,6 +3,7 @@
 // bounds and the stored fixed period, copying from another dossier, the relation import,
 // the exports into the report archive and the dossier images.
 #include "ApplicationServer.h"
+#include "DossierWrites.h"
 #include "DemoStandin.h"
 
 #include "DOS500Objects.h"
@@ -46,23 +47,6 @@ protected:
 };
 
 using Write = std::function<std::unique_ptr<TResult>(TDOSServerMethodsClient &)>;
-struct WriteCase {
-    const char *name;
-    Write call;
-    const char *reason; // empty: done
-};
-
-void expectWrites(TDOSServerMethodsClient proxy, std::initializer_list<WriteCase> cases)
-{
-    for (const WriteCase &w : cases) {
-        SCOPED_TRACE(w.name);
-        const auto r = w.call(proxy);
-        ASSERT_TRUE(r);
-        EXPECT_EQ(r->IsSuccess, !*w.reason) << r->ExtMss.toStdString();
-        if (*w.reason)
-            EXPECT_EQ(r->ExtMss, QString::fromUtf8(w.reason));
-    }
-}
 
 TEST_F(DossierSettings, CurrencyWritesKeepTheirRules)
 {

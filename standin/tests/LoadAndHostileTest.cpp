@@ -2,6 +2,7 @@
 // threads at once, writes of a viewer, bodies and conditions that would cost without
 // bound, and sessions left behind (guessing secrets: SecretsAndCostsTest.cpp).
 #include "ApplicationServer.h"
+#include "DemoLogin.h"
 #include "BookkeepingSettings.h"
 #include "DemoStandin.h"
 #include "Documents.h"
@@ -52,11 +53,6 @@ using ksb::standin::StandinServer;
 
 namespace {
 
-QString wirePassword(const QString &password)
-{
-    const QDate d = QDate::currentDate();
-    return MD5Hex(QString::number(d.year() + d.month() + d.day()), MD5Hex(QStringLiteral("1000"), password));
-}
 
 QString classOf(const char *method)
 {

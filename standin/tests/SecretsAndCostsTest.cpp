@@ -3,6 +3,7 @@
 // send large bodies without a session or credentials, and leave logins behind that never
 // make a call.
 #include "DemoStandin.h"
+#include "DemoLogin.h"
 #include "JobInterface.h"
 #include "LoginContract.h"
 #include "StandinServer.h"
@@ -38,11 +39,6 @@ using ksb::standin::UpdateServerOptions;
 
 namespace {
 
-QString wirePassword(const QString &password)
-{
-    const QDate d = QDate::currentDate();
-    return MD5Hex(QString::number(d.year() + d.month() + d.day()), MD5Hex(QStringLiteral("1000"), password));
-}
 
 std::string basic(const QString &user, const QString &password)
 {

@@ -1,6 +1,7 @@
 // The stand-in in process on a free loopback port, driven through the generated proxy
 // and the real connection.
 #include "DemoStandin.h"
+#include "DemoLogin.h"
 #include "StandinServer.h"
 
 #include "Documents.h"
@@ -32,11 +33,6 @@ using ksb::standin::Storage;
 
 namespace {
 
-QString wirePassword(const QString &password)
-{
-    const QDate d = QDate::currentDate();
-    return MD5Hex(QString::number(d.year() + d.month() + d.day()), MD5Hex(QStringLiteral("1000"), password));
-}
 
 #include "CallEveryMethod.inc"
 

@@ -59,10 +59,10 @@ constexpr const char *kKey = "Sleutel-die-uploads-toelaat-0123456789ab";
 // redirect and, as the redirect page's script does, comes back with the fragment as the
 // query. Before that it sends two answers the dialog must ignore: the path in another
 // letter case, and the right path with another state.
-class ScriptedBrowser : public QObject {
+class RedirectProbingBrowser : public QObject {
     Q_OBJECT
 public:
-    ~ScriptedBrowser() override
+    ~RedirectProbingBrowser() override
     {
         if (m_thread.joinable())
             m_thread.join();
@@ -234,7 +234,7 @@ protected:
     }
 
     QString redirect;
-    ScriptedBrowser browser;
+    RedirectProbingBrowser browser;
     std::unique_ptr<ksb::standin::TeamleaderStandin> teamleader;
     ksb::connectors::TeamleaderSettings saved;
     std::unique_ptr<TKSB0004Form> window;

@@ -1,6 +1,7 @@
 // The download of a build: placement, permissions, version file, and what a broken or
 // short transfer leaves behind.
 #include "DownloadThread.h"
+#include "TestFiles.h"
 #include "DSConnection.h"
 #include "FakeUpdateServer.h"
 #include "TextFile.h"
@@ -16,11 +17,6 @@ using namespace ksb::updater;
 
 namespace {
 
-QByteArray contentOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 void writeFile(const QString &path, const QByteArray &content, QFileDevice::Permissions perms = {})
 {

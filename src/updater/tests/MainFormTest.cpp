@@ -1,5 +1,6 @@
 // The updater's window, driven as a user would against a loopback update server.
 #include "FakeUpdateServer.h"
+#include "TestFiles.h"
 #include "Main.h"
 #include "TextFile.h"
 
@@ -21,11 +22,6 @@ using namespace ksb::updater;
 
 namespace {
 
-QByteArray contentOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 class Window : public ::testing::Test {
 protected:

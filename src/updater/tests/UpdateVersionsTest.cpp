@@ -1,5 +1,6 @@
 // Versions, version files, settings and where downloaded files go.
 #include "UpdateVersions.h"
+#include "TestFiles.h"
 
 #include "Exceptions.h"
 #include "Marshal.h"
@@ -22,11 +23,6 @@ void touch(const QString &path, const QByteArray &content = "x")
     f.write(content);
 }
 
-QByteArray contentOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 TUpdaterFolders foldersIn(const QTemporaryDir &dir)
 {

@@ -1,4 +1,5 @@
 #include "UBLInvoice21.h"
+#include "UblTestNames.h"
 
 #include "TestSupport.h"
 
@@ -15,11 +16,6 @@
 namespace {
 
 const QString kFixtures = QStringLiteral(UBL_FIXTURES);
-const QString kInvoiceNS = QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:Invoice-2");
-const QString kCbc
-    = QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2");
-const QString kCac
-    = QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2");
 const QString kExt
     = QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:CommonExtensionComponents-2");
 
@@ -37,15 +33,6 @@ std::shared_ptr<TXMLDocument> loadText(const QString &xml)
     return doc;
 }
 
-template <class F> QString messageOf(F &&f)
-{
-    try {
-        f();
-    } catch (const EXMLError &e) {
-        return e.Message();
-    }
-    return QStringLiteral("<no error>");
-}
 
 QString attr(const std::shared_ptr<TXMLNode> &node, const char *name)
 {

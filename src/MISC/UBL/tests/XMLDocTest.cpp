@@ -1,4 +1,5 @@
 #include "UBL.XMLDoc.h"
+#include "UblTestNames.h"
 
 #include <gtest/gtest.h>
 #include <QLocale>
@@ -6,11 +7,6 @@
 
 namespace {
 
-const QString kInvoiceNS = QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:Invoice-2");
-const QString kCbc
-    = QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2");
-const QString kCac
-    = QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2");
 const QString kDSig = QStringLiteral("http://www.w3.org/2000/09/xmldsig#");
 
 // A small bound class of our own, shaped like the generated ones: its namespace follows
@@ -68,15 +64,6 @@ OpenCollection *taxTotals(
         invoiceNode->CreateCollection(&kOpenList, &kTaxTotal, tag));
 }
 
-template <class F> QString messageOf(F &&f)
-{
-    try {
-        f();
-    } catch (const EXMLError &e) {
-        return e.Message();
-    }
-    return QStringLiteral("<no error>");
-}
 
 } // namespace
 

@@ -26,3 +26,6 @@ protected:
     ksb::memtable::TFDMemTable relationList;
     int volgnr = 0;
 };
+
+// The demo customer with the most history.
+inline const QString kHotel = QStringLiteral("000010/000");

@@ -29,7 +29,6 @@ using ksb::ui::Presenter;
 
 namespace {
 
-const QString kHotel = QStringLiteral("000010/000");
 const QString kBosmans = QStringLiteral("000020/000");
 
 class HistoryWindowTest : public AccountsFixture {

@@ -18,7 +18,6 @@
 
 namespace {
 
-const QString kHotel = QStringLiteral("000010/000");
 
 class ScanViewerTest : public AccountsFixture {
 protected:

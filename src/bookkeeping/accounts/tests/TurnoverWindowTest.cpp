@@ -23,7 +23,6 @@
 
 namespace {
 
-const QString kHotel = QStringLiteral("000010/000");
 const QString kTransport = QStringLiteral("000010/000");
 
 class TurnoverWindowTest : public AccountsFixture {

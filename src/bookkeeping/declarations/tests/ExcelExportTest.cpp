@@ -18,7 +18,6 @@ using ksb::ui::Presenter;
 
 namespace {
 
-const QString kSheet1 = QStringLiteral("xl/worksheets/sheet1.xml");
 
 // The codes of column `col` from `row` down, until an empty cell.
 QStringList codesFrom(const QString &xlsx, QChar col, int row)

@@ -19,7 +19,6 @@ using ksb::ui::Presenter;
 
 namespace {
 
-const QString kSheet1 = QStringLiteral("xl/worksheets/sheet1.xml");
 
 class ListingSheets : public ReturnFixture {
 protected:

@@ -21,3 +21,6 @@ protected:
     // The editor opened on a return as the documents hub opens it (flags from the store).
     std::unique_ptr<TKSB3020Form> openReturn(int volgnr);
 };
+
+// The first sheet inside a written workbook.
+inline const QString kSheet1 = QStringLiteral("xl/worksheets/sheet1.xml");

@@ -17,10 +17,6 @@
 
 namespace {
 
-QString S(const char *t)
-{
-    return QString::fromUtf8(t);
-}
 
 class AccountsImport : public SettingsFixture {
 protected:

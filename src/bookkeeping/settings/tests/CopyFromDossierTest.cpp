@@ -23,10 +23,6 @@ using ksb::ui::Presenter;
 
 namespace {
 
-QString S(const char *t)
-{
-    return QString::fromUtf8(t);
-}
 
 class CopyFromDossier : public SettingsFixture {
 protected:

@@ -62,10 +62,6 @@ void writeBook(const QString &path, const QList<QList<Cell>> &rows)
     ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
 }
 
-QString S(const char *t)
-{
-    return QString::fromUtf8(t);
-}
 
 const double kDay = ksb::rtl::dateToDateTime(QDate(2020, 12, 15));
 

@@ -20,10 +20,6 @@ using ksb::ui::Presenter;
 
 namespace {
 
-QString S(const char *t)
-{
-    return QString::fromUtf8(t);
-}
 
 class PeriodicGroups : public SettingsFixture {
 protected:

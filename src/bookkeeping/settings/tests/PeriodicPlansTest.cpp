@@ -40,10 +40,6 @@ using ksb::ui::Presenter;
 
 namespace {
 
-QString S(const char *t)
-{
-    return QString::fromUtf8(t);
-}
 
 class PeriodicPlans : public SettingsFixture {
 protected:

@@ -38,3 +38,9 @@ private:
     std::mutex m_chartLock;
     QList<std::pair<QString, QString>> m_chart;
 };
+
+// Texts of the tests are written in UTF-8.
+inline QString S(const char *t)
+{
+    return QString::fromUtf8(t);
+}
