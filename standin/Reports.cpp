@@ -3166,15 +3166,12 @@ const std::vector<Entry> &reportTable()
         std::vector<Entry> t = table;
         // 1300 and 1301 are the statement files' import and analysis, which run as
         // background jobs; asked as a report they get the title block alone.
-        for (int rnr : {7, 3000, 3001, 3002, 3003, 3004, 3021, 3040, 9000, 1300, 1301})
-            if (std::none_of(t.begin(), t.end(),
-                             [rnr](const Entry &e) { return e.rnr == rnr && qstrcmp(e.module, "KSB") == 0; }))
-                t.push_back({"KSB", rnr, notSelectedYet});
+        for (int rnr : {7, 1300, 1301})
+            t.push_back({"KSB", rnr, notSelectedYet});
         t.push_back({"DOS", 0, notSelectedYet});
         return t;
     }();
     return all;
-    return table;
 }
 
 QString moduleOf(const TRPars &pars)

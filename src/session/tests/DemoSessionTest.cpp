@@ -199,15 +199,15 @@ TEST_F(DemoSession, BothDossiersOpenAndASubmittedReportArrivesInTheArchive)
 
     // A report job: the stand-in makes it, the poller finds it, one tray notice follows.
     auto pars = ksb::datasnap::makeRecord<TRPars>();
-    pars->RNr = 3002;
-    pars->RNaam = QStringLiteral("Vergelijking Q1");
+    pars->RNr = 7; // a report that needs no selection
+    pars->RNaam = QStringLiteral("Ratio analyse");
     pars->MSoort = 0;
     ASSERT_GT(dm->BGJobs->AddBGMethod2(pars.get(), {}), 0);
     ASSERT_TRUE(JobsFixture::waitFor([] { return !shown(QStringLiteral("tray")).isEmpty(); }));
     JobsFixture::waitFor([] { return false; }, 300);
     const auto trays = shown(QStringLiteral("tray"));
     ASSERT_EQ(trays.size(), 1);
-    EXPECT_EQ(trays.first().title, QStringLiteral("Vergelijking Q1"));
+    EXPECT_EQ(trays.first().title, QStringLiteral("Ratio analyse"));
     EXPECT_EQ(trays.first().text, QStringLiteral("Rapport succesvol!"));
 
     // The report is in the archive and opens with the desktop's program.
@@ -216,7 +216,7 @@ TEST_F(DemoSession, BothDossiersOpenAndASubmittedReportArrivesInTheArchive)
     QApplication::setActiveWindow(&archive);
     archive.SetSQL(-1);
     ASSERT_EQ(archive.CDSb.RecordCount(), 1);
-    EXPECT_EQ(archive.CDSb.FieldByName(QStringLiteral("RNAAM")).AsString(), QStringLiteral("Vergelijking Q1"));
+    EXPECT_EQ(archive.CDSb.FieldByName(QStringLiteral("RNAAM")).AsString(), QStringLiteral("Ratio analyse"));
     archive.GRIDb->setCurrentIndex(archive.GRIDb->model()->index(0, 1));
     QTest::keyClick(archive.GRIDb, Qt::Key_F2);
     ASSERT_EQ(urls.opened.size(), 1);

@@ -84,7 +84,7 @@ protected:
     std::unique_ptr<TRPars> reportPars(const QString &name)
     {
         auto pars = ksb::datasnap::makeRecord<TRPars>();
-        pars->RNr = 3002;
+        pars->RNr = 7; // a report that needs no selection
         pars->RNaam = name;
         pars->MSoort = 0;
         return pars;
@@ -96,13 +96,13 @@ protected:
 
 TEST_F(JobPollerTest, SubmittedReportCompletesOnceWithTrayNoticeAndLandsInTheArchive)
 {
-    auto pars = reportPars(QStringLiteral("Vergelijking Q1"));
+    auto pars = reportPars(QStringLiteral("Ratio analyse"));
     const int id = jobsModule->AddBGMethod2(pars.get(), {});
     ASSERT_GT(id, 0);
     ASSERT_TRUE(jobsModule->MyAGSMThread) << "submitting starts the poller";
 
     ASSERT_TRUE(waitFor([&] { return !trays().isEmpty(); }));
-    EXPECT_EQ(trays().first().title, QStringLiteral("Vergelijking Q1"));
+    EXPECT_EQ(trays().first().title, QStringLiteral("Ratio analyse"));
     EXPECT_EQ(trays().first().text, QStringLiteral("Rapport succesvol!"));
     EXPECT_EQ(jobStatus(id), 4);
     ASSERT_TRUE(waitFor([&] { return jobsModule->MyAGSMThread->RegisteredJobCount() == 0; }));
@@ -116,7 +116,7 @@ TEST_F(JobPollerTest, SubmittedReportCompletesOnceWithTrayNoticeAndLandsInTheArc
     QSqlQuery q(db());
     q.exec(QStringLiteral("SELECT rnaam, gebruiker, substr(content, 1, 5) FROM rapporten"));
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toString(), QStringLiteral("Vergelijking Q1"));
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("Ratio analyse"));
     EXPECT_EQ(q.value(1).toString(), QStringLiteral("demo"));
     EXPECT_EQ(q.value(2).toByteArray(), QByteArray("%PDF-"));
 }
