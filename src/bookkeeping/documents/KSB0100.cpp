@@ -244,6 +244,9 @@ void TKSB0100Form::BuildLayout()
     save->addWidget(CHBjpmaken);
     save->addWidget(BTNOpslaanEnJPmaken);
     h->addLayout(save, 5, 2, 1, 4);
+    // Tab follows the fields as entered: the actual use, made before the dates, comes
+    // after the booking proposal beside it, not between the relation and the dates.
+    QWidget::setTabOrder(CBbvrst, CBwerkelijkgebruik);
     for (int c : {1, 3, 5})
         h->setColumnStretch(c, 1);
     root->addWidget(PANELh);

@@ -159,17 +159,18 @@ void TKSB0200Form::InitBrsPaneel()
     }
     sel->addWidget(journals, 0, 4, 2, 1);
     p.GBbrs_datum = brsNamed(new QGroupBox(TImain_brs), "GBbrs_datum");
-    auto *dl = new QHBoxLayout(p.GBbrs_datum);
+    // The check box above the dates: the panel fits a 1024 pixel screen.
+    auto *dl = new QGridLayout(p.GBbrs_datum);
     p.CHBbrs_bdatum = brsNamed(new QCheckBox(QStringLiteral("Selectie op Boekingsdatum"), p.GBbrs_datum), "CHBbrs_bdatum");
     p.EDbrs_van = brsNamed(new TQVCalendar(p.GBbrs_datum), "EDbrs_van");
     p.EDbrs_tot = brsNamed(new TQVCalendar(p.GBbrs_datum), "EDbrs_tot");
-    p.EDbrs_van->setFixedWidth(120);
-    p.EDbrs_tot->setFixedWidth(120);
-    dl->addWidget(p.CHBbrs_bdatum);
-    dl->addWidget(new QLabel(QStringLiteral("Van : "), p.GBbrs_datum));
-    dl->addWidget(p.EDbrs_van);
-    dl->addWidget(new QLabel(QStringLiteral("Tot : "), p.GBbrs_datum));
-    dl->addWidget(p.EDbrs_tot);
+    p.EDbrs_van->setFixedWidth(110);
+    p.EDbrs_tot->setFixedWidth(110);
+    dl->addWidget(p.CHBbrs_bdatum, 0, 0, 1, 4);
+    dl->addWidget(new QLabel(QStringLiteral("Van : "), p.GBbrs_datum), 1, 0);
+    dl->addWidget(p.EDbrs_van, 1, 1);
+    dl->addWidget(new QLabel(QStringLiteral("Tot : "), p.GBbrs_datum), 1, 2);
+    dl->addWidget(p.EDbrs_tot, 1, 3);
     sel->addWidget(p.GBbrs_datum, 2, 4, 2, 1);
     p.GBbrs_aantal = brsNamed(new QGroupBox(QStringLiteral("# op te halen"), TImain_brs), "GBbrs_aantal");
     auto *al = new QHBoxLayout(p.GBbrs_aantal);
@@ -177,6 +178,8 @@ void TKSB0200Form::InitBrsPaneel()
     p.EDbrs_aantaloptehalen->setFixedWidth(60);
     p.BTNbrs_prior = brsButton(p.GBbrs_aantal, "BTNbrs_prior", QStringLiteral("<"));
     p.BTNbrs_next = brsButton(p.GBbrs_aantal, "BTNbrs_next", QStringLiteral(">"));
+    for (QPushButton *b : {p.BTNbrs_prior, p.BTNbrs_next})
+        b->setFixedWidth(40);
     al->addWidget(p.EDbrs_aantaloptehalen);
     al->addWidget(p.BTNbrs_prior);
     al->addWidget(p.BTNbrs_next);

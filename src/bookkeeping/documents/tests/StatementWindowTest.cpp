@@ -294,6 +294,25 @@ TEST_F(StatementWindow, CheckShowsCountsAndBookingAsksOnErrors)
     EXPECT_FALSE(w.BTNmain_defboeken->isEnabled());
 }
 
+// Every panel of the window fits a 1024 pixel wide screen with its frame: the settlement
+// panels too, which once widened the window past a 1366 pixel screen's right edge.
+TEST_F(StatementWindow, EveryPanelFitsASmallScreen)
+{
+    auto &w = open("BANK", 2);
+    for (QWidget *page : {w.TImain_boeking, w.TImain_kl, w.TImain_brs, w.TImain_jp, w.TImain_xml}) {
+        w.TCmain->setCurrentWidget(page);
+        QApplication::processEvents();
+        EXPECT_LE(w.minimumSizeHint().width(), 1010) << page->objectName().toStdString();
+        EXPECT_LE(w.minimumSizeHint().height(), 700) << page->objectName().toStdString();
+        if (const QString out = qEnvironmentVariable("KSB_SCREENSHOTS"); !out.isEmpty()) {
+            w.resize(1010, 700);
+            QApplication::processEvents();
+            w.grab().save(out + QStringLiteral("/statement-%1-1010x700.png").arg(page->objectName()));
+        }
+    }
+    w.TCmain->setCurrentWidget(w.TImain_boeking);
+}
+
 TEST_F(StatementWindow, AnEntryShowsItsBalanceAndLosesOneLineThenAll)
 {
     auto &w = open("DIV", 3, "D");
