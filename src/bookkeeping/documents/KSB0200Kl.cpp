@@ -313,11 +313,16 @@ void TKSB0200Form::InitKlPaneel()
     bottom->addWidget(p.EDkl_afteboekensaldo);
     bottom->addWidget(p.LBLkl_mu3);
     bottom->addStretch(1);
+    v->addLayout(bottom);
+    // The buttons on a line of their own: with the amounts they would not fit a 1024
+    // pixel screen.
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
     p.BTNkl_boeken = klButton(TImain_kl, "BTNkl_boeken", QStringLiteral("Boeken (F12)"));
     p.BTNkl_annuleren = klButton(TImain_kl, "BTNkl_annuleren", QStringLiteral("Annuleren"));
-    bottom->addWidget(p.BTNkl_boeken);
-    bottom->addWidget(p.BTNkl_annuleren);
-    v->addLayout(bottom);
+    buttons->addWidget(p.BTNkl_boeken);
+    buttons->addWidget(p.BTNkl_annuleren);
+    v->addLayout(buttons);
 
     // The items' calculated columns: the due date only for invoices and credit notes.
     CDShtkl.SetOnCalcFields([](ksb::memtable::TFDMemTable &t) {

@@ -294,23 +294,28 @@ TEST_F(StatementWindow, CheckShowsCountsAndBookingAsksOnErrors)
     EXPECT_FALSE(w.BTNmain_defboeken->isEnabled());
 }
 
-// Every panel of the window fits a 1024 pixel wide screen with its frame: the settlement
-// panels too, which once widened the window past a 1366 pixel screen's right edge.
+// Every panel of the window, opened as the user opens it (its currency and payment methods
+// filled), fits a 1024 pixel wide screen with its frame: the settlement panels once widened
+// the window past a 1366 pixel screen's right edge.
 TEST_F(StatementWindow, EveryPanelFitsASmallScreen)
 {
     auto &w = open("BANK", 2);
-    for (QWidget *page : {w.TImain_boeking, w.TImain_kl, w.TImain_brs, w.TImain_jp, w.TImain_xml}) {
-        w.TCmain->setCurrentWidget(page);
+    ASSERT_EQ(w.CurrEditLevel, TDocEditLevel::elD2);
+    EXPECT_LE(w.minimumSizeHint().width(), 1010) << "the document panel";
+    for (QPushButton *opener : {w.BTNmain_klant, w.BTNmain_rekening, w.BTNmain_journaalpost, w.BTNmain_betalingen}) {
+        click(opener);
         QApplication::processEvents();
-        EXPECT_LE(w.minimumSizeHint().width(), 1010) << page->objectName().toStdString();
-        EXPECT_LE(w.minimumSizeHint().height(), 700) << page->objectName().toStdString();
+        const std::string page = w.TCmain->currentWidget()->objectName().toStdString();
+        ASSERT_NE(w.TCmain->currentWidget(), w.TImain_boeking) << opener->text().toStdString();
+        EXPECT_LE(w.minimumSizeHint().width(), 1010) << page;
+        EXPECT_LE(w.minimumSizeHint().height(), 700) << page;
         if (const QString out = qEnvironmentVariable("KSB_SCREENSHOTS"); !out.isEmpty()) {
             w.resize(1010, 700);
             QApplication::processEvents();
-            w.grab().save(out + QStringLiteral("/statement-%1-1010x700.png").arg(page->objectName()));
+            w.grab().save(out + QStringLiteral("/statement-%1-1010x700.png").arg(QString::fromStdString(page)));
         }
+        w.TCmain->setCurrentWidget(w.TImain_boeking);
     }
-    w.TCmain->setCurrentWidget(w.TImain_boeking);
 }
 
 TEST_F(StatementWindow, AnEntryShowsItsBalanceAndLosesOneLineThenAll)
