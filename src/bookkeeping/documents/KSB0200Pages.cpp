@@ -291,6 +291,13 @@ void TKSB0200Form::ToonDocument(bool pReload)
     if (pReload) {
         HerlaadDocument(true, true, false, false, false, true);
         ControleerDocument();
+        // The lines just sent stand at the end: the last one is the current line, so that
+        // F2 and Delete act on it at once.
+        if (CDSd2.Active() && CDSd2.RecordCount() > 0) {
+            CDSd2.Last();
+            GRIDd2->setCurrentIndex(m_d2Model->index(CDSd2.RecNo() - 1, 4));
+        }
+        ZetKnoppen();
     }
     GRIDd2->setFocus();
 }

@@ -304,6 +304,8 @@ TEST_F(StatementPages, TheAccountPanelSettlesItemsAndBooksTheRest)
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM afp_closed WHERE dossierid = 1 AND afpcode = 'WACHT/0001'")),
               QStringList{"1"});
     EXPECT_EQ(w->CDSd2.RecordCount(), 2);
+    EXPECT_EQ(w->GRIDd2->currentIndex().row(), 1) << "the last line sent is the current line";
+    EXPECT_TRUE(w->BTNmain_edit->isEnabled());
     EXPECT_EQ(w->MEMOctrl->toPlainText(), QStringLiteral("Document OK !"));
     // The set went once: the panel opens empty and F12 sends nothing.
     QTest::keyClick(w->GRIDd2, Qt::Key_3, Qt::NoModifier);
@@ -538,6 +540,8 @@ TEST_F(StatementPages, TheRelationPanelSettlesInvoicesAndWritesOffTheDifference)
                                     "ORDER BY afpcode")),
               (QStringList{"VERK/KLT2", "VERK/KLT3"}));
     EXPECT_EQ(w->CDSd2.RecordCount(), 3);
+    EXPECT_EQ(w->GRIDd2->currentIndex().row(), 2) << "the last line sent is the current line";
+    EXPECT_TRUE(w->BTNmain_delete->isEnabled());
     // The set went once: the panel opens empty and F12 sends nothing.
     QTest::keyClick(w->GRIDd2, Qt::Key_2, Qt::NoModifier);
     ASSERT_EQ(w->TCmain->currentWidget(), w->TImain_kl);
