@@ -68,7 +68,7 @@ struct TKSB0200Form::BrsPage : QObject {
     QGroupBox *GBbrs_datum = nullptr, *GBbrs_aantal = nullptr;
     QStackedWidget *TCbrs_body = nullptr;
     QWidget *PANELbrs_notvalid = nullptr, *PANELbrs_detail = nullptr;
-    QTableView *GRIDhtbrs = nullptr;
+    ItemGrid *GRIDhtbrs = nullptr;
     QPushButton *BTNbrs_volledig = nullptr, *BTNbrs_gedeeltelijk = nullptr, *BTNbrs_gewoon = nullptr,
                 *BTNbrs_saldo = nullptr, *BTNbrs_zoek = nullptr, *BTNbrs_prior = nullptr, *BTNbrs_next = nullptr,
                 *BTNbrs_annuleren = nullptr, *BTNbrs_boeken = nullptr;
@@ -91,6 +91,9 @@ QPushButton *brsButton(QWidget *parent, const char *name, const QString &text)
     b->setAutoDefault(false);
     return b;
 }
+
+// The settled and locked pictures and the code's colour.
+const QList<std::pair<int, int>> kBrsFixedColumns = {{0, 26}, {1, 26}, {8, 40}};
 
 } // namespace
 
@@ -452,11 +455,7 @@ void TKSB0200Form::ZoekBrsOpenPosten()
         KleurBrsAfpuntcodes();
         BerekenBrsTotaalGeboekt();
         CDShtbrs.First();
-        p.GRIDhtbrs->resizeColumnsToContents();
-        // The pictures and the code's colour have no text to size them by.
-        p.GRIDhtbrs->setColumnWidth(0, 26);
-        p.GRIDhtbrs->setColumnWidth(1, 26);
-        p.GRIDhtbrs->setColumnWidth(8, 40);
+        p.GRIDhtbrs->fitColumns(kBrsFixedColumns);
         if (CDShtbrs.RecordCount() > 0) {
             p.GRIDhtbrs->setCurrentIndex(p.GRIDhtbrs->model()->index(0, 2));
             p.GRIDhtbrs->setFocus();
@@ -553,6 +552,7 @@ bool TKSB0200Form::VoegPendingLijnToe(const QString &pNr, int pSoort, double pDb
             CDShtbrs.FieldByName(QStringLiteral("afpstatus")).SetAsInteger(0);
             CDShtbrs.FieldByName(QStringLiteral("lockstatus")).SetAsInteger(0);
             CDShtbrs.Post();
+            m_brs->GRIDhtbrs->fitColumns(kBrsFixedColumns);
         }
     } catch (const std::exception &e) {
         MsgError(0, {}, QStringLiteral("FOUT : Kan deze Verrichting niet boeken \r\r") + QString::fromUtf8(e.what()), this);

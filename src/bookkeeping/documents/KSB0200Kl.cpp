@@ -66,7 +66,7 @@ struct TKSB0200Form::KlPage : QObject {
     QLabel *LBLkl_fdatum = nullptr, *LBLkl_naam = nullptr, *LBLkl_ref = nullptr, *LBLkl_gm = nullptr,
            *LBLkl_orig = nullptr, *LBLkl_mu1 = nullptr, *LBLkl_mu2 = nullptr, *LBLkl_mu3 = nullptr;
     QPlainTextEdit *MEMOkl_comm = nullptr;
-    QTableView *GRIDhtkl = nullptr;
+    ksb::documents::ItemGrid *GRIDhtkl = nullptr;
     QPushButton *BTNkl_volledig = nullptr, *BTNkl_gedeeltelijk = nullptr, *BTNkl_gewoon = nullptr,
                 *BTNkl_saldo = nullptr, *BTNkl_zoek = nullptr, *BTNkl_prior = nullptr, *BTNkl_next = nullptr,
                 *BTNkl_annuleren = nullptr, *BTNkl_boeken = nullptr;
@@ -120,6 +120,8 @@ private:
 
 // Grid columns; kCode holds the settlement code's colour.
 enum KlColumn { kAfp, kLock, kDagb, kDoc, kFc, kBdatum, kVdatum, kDebet, kCredit, kCode };
+// The settled and locked pictures and the code's colour.
+const QList<std::pair<int, int>> kKlFixedColumns = {{kAfp, 26}, {kLock, 26}, {kCode, 40}};
 
 } // namespace
 
@@ -544,11 +546,7 @@ void TKSB0200Form::ZoekKlOpenPosten()
         KleurKlAfpuntcodes();
         MarkeerKlAfgepunt();
         CDShtkl.First();
-        p.GRIDhtkl->resizeColumnsToContents();
-        // The pictures and the code's colour have no text to size them by.
-        p.GRIDhtkl->setColumnWidth(kAfp, 26);
-        p.GRIDhtkl->setColumnWidth(kLock, 26);
-        p.GRIDhtkl->setColumnWidth(kCode, 40);
+        p.GRIDhtkl->fitColumns(kKlFixedColumns);
         if (CDShtkl.RecordCount() > 0)
             p.GRIDhtkl->setCurrentIndex(p.GRIDhtkl->model()->index(0, kDagb));
         p.GRIDhtkl->setFocus();
@@ -715,6 +713,7 @@ bool TKSB0200Form::VoegKlGewoneLijnToe(double pAmount, const QString &pComm)
             CDShtkl.FieldByName(QStringLiteral("afpstatus")).SetAsInteger(0);
             CDShtkl.FieldByName(QStringLiteral("lockstatus")).SetAsInteger(0);
             CDShtkl.Post();
+            m_kl->GRIDhtkl->fitColumns(kKlFixedColumns);
         }
     } catch (const std::exception &e) {
         MsgError(0, {}, QStringLiteral("FOUT : Kan deze Verrichting niet boeken \r\r") + QString::fromUtf8(e.what()), this);
