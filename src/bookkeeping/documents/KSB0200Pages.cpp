@@ -77,6 +77,10 @@ void showFirst(QTableView *grid, ksb::memtable::TFDMemTable &table)
         grid->setCurrentIndex(grid->model()->index(0, 0));
     }
     grid->resizeColumnsToContents();
+    // Sized to their contents the columns leave the list's width empty: the last one
+    // takes what remains, as the list was made to show it.
+    if (QHeaderView *header = grid->horizontalHeader(); header->stretchLastSection() && header->count() > 0)
+        header->setSectionResizeMode(header->count() - 1, QHeaderView::Stretch);
 }
 
 // The editor of a template amount: digits and "." only.

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QLabel>
@@ -184,6 +185,8 @@ TEST_F(StatementPages, ATemplateIsNettedAndBookedWithoutItsEmptyLines)
     QTest::keyClick(w->GRIDd2, Qt::Key_4, Qt::NoModifier);
     ASSERT_EQ(w->TCmain->currentWidget(), w->TImain_jp);
     ASSERT_EQ(w->CDSjph.RecordCount(), 2);
+    QApplication::processEvents();
+    EXPECT_GE(w->GRIDjph->columnWidth(0), w->GRIDjph->viewport()->width() - 1) << "the names take the list's width";
     // The depreciation: its line of 100.00 debit and 40.00 credit shows 60.00 and 0.00.
     w->CDSjph.Last();
     w->GRIDjph->setCurrentIndex(w->GRIDjph->model()->index(1, 0));
