@@ -1134,8 +1134,8 @@ TEST_F(JournalsBrowser, TabMovesThroughThePurchaseHeaderAsItReads)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         order << field();
     }
-    EXPECT_EQ(order, (QStringList{"EDfdatum", "EDbdatum", "EDvdatum", "CBfc", "CBmu", "EDtotaal", "EDbtw", "EDref", "EDgm",
-                                  "CBbw", "CBbvrst", "CBwerkelijkgebruik", "MEMOcomm"}));
+    EXPECT_EQ(order.join(u' ').toStdString(),
+              "EDfdatum EDbdatum EDvdatum CBfc CBmu EDtotaal EDbtw EDref EDgm CBbw CBbvrst CBwerkelijkgebruik MEMOcomm");
 }
 
 TEST_F(JournalsBrowser, FitsASmallScreenAndTheEntryWindowA768PixelOne)
