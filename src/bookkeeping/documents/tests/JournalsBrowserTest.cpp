@@ -1164,6 +1164,14 @@ TEST_F(JournalsBrowser, FitsASmallScreenAndTheEntryWindowA768PixelOne)
     QApplication::processEvents();
     EXPECT_LE(entry->minimumSizeHint().height(), 700);
     EXPECT_LE(entry->minimumSizeHint().width(), 1010);
+    // The totals end at the journal lines' right edge, not under the VAT grids beside them.
+    for (int width : {1010, 1366}) {
+        entry->resize(width, 730);
+        QApplication::processEvents();
+        const int linesRight = entry->GRIDd2->mapToGlobal(QPoint(entry->GRIDd2->width(), 0)).x();
+        const int totalsRight = entry->LBLsaldoCR->mapToGlobal(QPoint(entry->LBLsaldoCR->width(), 0)).x();
+        EXPECT_NEAR(totalsRight, linesRight, 2) << width;
+    }
     if (!qEnvironmentVariableIsEmpty("KSB_SCREENSHOTS")) {
         entry->OpenDoc(1, QStringLiteral("A"), QStringLiteral("AANK"), 1, -1, -1);
         entry->resize(1366, 730);
