@@ -8,6 +8,7 @@
 
 #include "BASE500Objects.h"
 #include "CheckPane.h"
+#include "ColumnFoot.h"
 #include "ClientVar.h"
 #include "DMForm.h"
 #include "DateTime.h"
@@ -64,78 +65,6 @@ public:
     {
         return currentWidget() ? currentWidget()->minimumSizeHint() : QStackedWidget::minimumSizeHint();
     }
-};
-
-// The totals under the lines grid: each label stands under the amount column it belongs
-// to, whatever the widths of the window, the columns and the scroll bar; the currency
-// stands left of the first row. A label names its columns in order of preference: the
-// first that is shown (wider than a few pixels) is taken.
-class ColumnFoot : public QWidget {
-public:
-    ColumnFoot(QTableView *grid, QWidget *parent) : QWidget(parent), m_grid(grid)
-    {
-        setProperty("ksbScaleOpaque", true); // places its labels itself, not by the user's scale
-        connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { place(); });
-        connect(grid->horizontalHeader(), &QHeaderView::geometriesChanged, this, [this] { place(); });
-    }
-    void put(QLabel *label, QList<int> columns, int row)
-    {
-        label->setParent(this);
-        m_items.append({label, std::move(columns), row});
-    }
-    void setUnit(QLabel *unit)
-    {
-        unit->setParent(this);
-        m_unit = unit;
-    }
-    void place()
-    {
-        const QHeaderView *header = m_grid->horizontalHeader();
-        const int lineHeight = fontMetrics().height() + 4;
-        int firstLeft = -1;
-        for (const Item &item : std::as_const(m_items)) {
-            const auto shown = std::find_if(item.columns.cbegin(), item.columns.cend(),
-                [header](int c) { return !header->isSectionHidden(c) && header->sectionSize(c) > 4; });
-            if (shown == item.columns.cend())
-                continue;
-            const QPoint at = mapFromGlobal(
-                m_grid->viewport()->mapToGlobal(QPoint(header->sectionViewportPosition(*shown), 0)));
-            item.label->setGeometry(at.x(), item.row * lineHeight, header->sectionSize(*shown), lineHeight);
-            if (item.row == 0 && !item.label->isHidden() && (firstLeft < 0 || at.x() < firstLeft))
-                firstLeft = at.x();
-        }
-        if (m_unit) {
-            const int width = m_unit->sizeHint().width();
-            m_unit->setGeometry(std::max(0, firstLeft - width - 6), 0, width, lineHeight);
-        }
-        updateGeometry();
-    }
-    QSize sizeHint() const override
-    {
-        int rows = 0;
-        for (const Item &item : m_items)
-            if (!item.label->isHidden())
-                rows = std::max(rows, item.row + 1);
-        return QSize(0, rows * (fontMetrics().height() + 4));
-    }
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QWidget::resizeEvent(event);
-        place();
-    }
-
-private:
-    struct Item {
-        QLabel *label;
-        QList<int> columns;
-        int row;
-    };
-    QTableView *m_grid;
-    QList<Item> m_items;
-    QLabel *m_unit = nullptr;
 };
 
 constexpr int kYes = 6; // the answer Yes of a question
@@ -338,7 +267,7 @@ void TKSB0200Form::BuildLayout()
     // The debit and credit totals under their columns, an entry's balance below them on
     // the side that lacks it; a statement's one total, what is still to be booked, under
     // the amount column.
-    auto *foot = new ColumnFoot(GRIDd2, PANELmain_body);
+    auto *foot = new ksb::documents::ColumnFoot(GRIDd2, PANELmain_body);
     m_foot = foot;
     LBLtotdb = named("LBLtotdb", new QLabel(foot));
     LBLtotcr = named("LBLtotcr", new QLabel(foot));
@@ -758,7 +687,7 @@ void TKSB0200Form::StelMuntIn()
     LBLsaldoDB->setVisible(!statement);
     LBLsaldoCR->setVisible(!statement);
     LBLtotcr->setVisible(true);
-    static_cast<ColumnFoot *>(m_foot)->place();
+    static_cast<ksb::documents::ColumnFoot *>(m_foot)->place();
     BTNmain_bses->setVisible(statement);
 }
 
