@@ -73,10 +73,24 @@ bool isModifierKey(int key)
     }
 }
 
+const char *const kFramePending = "ksbFramePending";
+
+QMargins g_knownFrame; // the window system's frame as last measured
+
+// The frame around a window as the window system reports it; none before it is framed.
+QMargins frameOf(const QWidget *window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+        frame.bottom() - client.bottom());
+}
+
 // A window or dialog opens whole on the screen's available area (without the task
-// bar): a stored or designed size larger than the screen is reduced to it, and a window
-// reaching past an edge is moved back inside. Maximised and full-screen windows, popups
-// and tool tips are left to the window system.
+// bar), frame included: a stored or designed size larger than the screen is reduced to
+// it, and a window reaching past an edge is moved back inside. Maximised and full-screen
+// windows, popups and tool tips are left to the window system. A window not framed yet
+// is measured with the frame last seen and marked to be placed again once framed.
 void keepInsideScreen(QWidget *window)
 {
     const Qt::WindowType type = window->windowType();
@@ -85,18 +99,35 @@ void keepInsideScreen(QWidget *window)
     QScreen *screen = window->screen();
     if (!screen)
         return;
-    const QRect area = screen->availableGeometry();
-    const QRect frame = window->frameGeometry();
-    const QSize margins = frame.size() - window->size(); // the window system's frame
-    QSize size = window->size();
-    size = size.boundedTo(area.size() - margins).expandedTo(window->minimumSize());
-    if (size != window->size())
-        window->resize(size);
-    QPoint topLeft = frame.topLeft();
-    topLeft.setX(std::max(area.left(), std::min(topLeft.x(), area.right() + 1 - (size.width() + margins.width()))));
-    topLeft.setY(std::max(area.top(), std::min(topLeft.y(), area.bottom() + 1 - (size.height() + margins.height()))));
-    if (topLeft != frame.topLeft())
-        window->move(topLeft);
+    QMargins frame = frameOf(window);
+    if (frame.isNull() && !window->windowFlags().testFlag(Qt::FramelessWindowHint)) {
+        frame = g_knownFrame;
+        window->setProperty(kFramePending, true);
+    } else if (!frame.isNull()) {
+        g_knownFrame = frame;
+        window->setProperty(kFramePending, QVariant());
+    }
+    const QRect client = window->geometry();
+    const QRect placed = placedInside(screen->availableGeometry(), client, frame, window->minimumSize());
+    if (placed.size() != client.size())
+        window->resize(placed.size());
+    // A window's position is that of its frame.
+    if (placed.topLeft() != client.topLeft())
+        window->move(placed.topLeft() - QPoint(frame.left(), frame.top()));
+}
+
+// A window shown before it was framed, now moved, resized or activated by the window
+// system: placed again when its frame has become known.
+void placeOnceFramed(QWidget *window)
+{
+    if (!window->property(kFramePending).toBool() || !window->isVisible())
+        return;
+    const QMargins frame = frameOf(window);
+    if (frame.isNull())
+        return;
+    window->setProperty(kFramePending, QVariant());
+    g_knownFrame = frame;
+    keepInsideScreen(window);
 }
 
 // The toolkit's application-wide key filter: keys act once, when pressed; Enter as Tab;
@@ -129,6 +160,10 @@ protected:
         if (!watched->isWidgetType())
             return false;
         auto *w = static_cast<QWidget *>(watched);
+        if (m_keepInsideScreen && w->isWindow()
+            && (event->type() == QEvent::Move || event->type() == QEvent::Resize
+                || event->type() == QEvent::WindowActivate))
+            placeOnceFramed(w);
         if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && !m_own.contains(event)
             && deliverWhole(w, static_cast<QKeyEvent *>(event)))
             return true;
@@ -350,6 +385,23 @@ void installEnterAsTab(QWidget *window)
 void keepWindowsInsideScreen(bool on)
 {
     keyFilter()->m_keepInsideScreen = on;
+}
+
+QRect placedInside(const QRect &area, const QRect &client, const QMargins &frame, const QSize &minimum)
+{
+    const QSize decoration(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const QSize size = client.size().boundedTo(area.size() - decoration).expandedTo(minimum);
+    // The frame's top left, kept inside; the top left corner wins where even the
+    // smallest size does not fit.
+    const QSize outer = size + decoration;
+    const int x = std::max(area.left(), std::min(client.left() - frame.left(), area.right() + 1 - outer.width()));
+    const int y = std::max(area.top(), std::min(client.top() - frame.top(), area.bottom() + 1 - outer.height()));
+    return QRect(QPoint(x + frame.left(), y + frame.top()), size);
+}
+
+QMargins knownWindowFrame()
+{
+    return g_knownFrame;
 }
 
 void keepEnter(QWidget *field)

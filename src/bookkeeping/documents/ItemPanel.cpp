@@ -39,6 +39,13 @@ QString labelText(const QString &s)
     return s.trimmed().replace(u'&', QStringLiteral("&&"));
 }
 
+void ItemGrid::fitColumns(const QList<std::pair<int, int>> &fixedWidths)
+{
+    resizeColumnsToContents();
+    for (const auto &[column, width] : fixedWidths)
+        setColumnWidth(column, width);
+}
+
 void stepOn(QTableView *grid, ksb::memtable::TFDMemTable &items, int at, int column)
 {
     if (items.SetRecNo(std::min(at + 1, items.RecordCount()))) {

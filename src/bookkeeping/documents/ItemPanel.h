@@ -11,7 +11,10 @@
 #include <QIdentityProxyModel>
 #include <QString>
 #include <QStringList>
+#include <QList>
 #include <QTableView>
+
+#include <utility>
 
 namespace ksb::documents {
 
@@ -20,6 +23,11 @@ class ItemGrid : public QTableView {
 public:
     using QTableView::QTableView;
     void keyboardSearch(const QString &) override {}
+    // The columns as wide as what they show, the pictures and the code's colour (which have
+    // no text to size them by) at the widths given as (column, width). Run after a search
+    // and after a line is added to the list, so that a line added to a list that was empty
+    // is not cut off.
+    void fitColumns(const QList<std::pair<int, int>> &fixedWidths);
 };
 
 // The item list as shown: columns 0 and 1 (settled, locked) as a lock, the settlement code

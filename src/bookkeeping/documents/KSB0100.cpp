@@ -244,6 +244,9 @@ void TKSB0100Form::BuildLayout()
     save->addWidget(CHBjpmaken);
     save->addWidget(BTNOpslaanEnJPmaken);
     h->addLayout(save, 5, 2, 1, 4);
+    // Tab follows the fields as entered: the actual use, made before the dates, comes
+    // after the booking proposal beside it, not between the relation and the dates.
+    QWidget::setTabOrder(CBbvrst, CBwerkelijkgebruik);
     for (int c : {1, 3, 5})
         h->setColumnStretch(c, 1);
     root->addWidget(PANELh);
@@ -284,25 +287,30 @@ void TKSB0100Form::BuildLayout()
     CHBanal = named("CHBanal", new QCheckBox(QStringLiteral("Analytische boekingslijnen ook weergeven"), TImain_d23));
     CHBd2en3detailed = named(
         "CHBd2en3detailed", new QCheckBox(QStringLiteral("Boekingen en Roosters gedetailleerd weergeven"), TImain_d23));
+    // The totals end at the journal lines' right edge, under their amounts, not under the
+    // VAT grids beside them; the two options on the line below.
     auto *totals = new QHBoxLayout;
     LBLtotdb = named("LBLtotdb", new QLabel(TImain_d23));
     LBLtotcr = named("LBLtotcr", new QLabel(TImain_d23));
     LBLsaldoDB = named("LBLsaldoDB", new QLabel(TImain_d23));
     LBLsaldoCR = named("LBLsaldoCR", new QLabel(TImain_d23));
-    totals->addWidget(CHBanal);
-    totals->addWidget(CHBd2en3detailed);
     totals->addStretch();
     for (QLabel *l : {LBLtotdb, LBLtotcr, LBLsaldoDB, LBLsaldoCR}) {
         l->setMinimumWidth(75);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         totals->addWidget(l);
     }
+    auto *options = new QHBoxLayout;
+    options->addWidget(CHBanal);
+    options->addWidget(CHBd2en3detailed);
+    options->addStretch();
     d23->addWidget(GRIDd2, 0, 0);
     d23->addWidget(GRIDd3, 0, 1);
     d23->setRowStretch(0, 1);
     d23->setColumnStretch(0, 3);
     d23->setColumnStretch(1, 1);
-    d23->addLayout(totals, 1, 0, 1, 2);
+    d23->addLayout(totals, 1, 0);
+    d23->addLayout(options, 2, 0, 1, 2);
     TCmain->addWidget(TImain_d23);
 
     TImain_d1 = named("TImain_d1", new QWidget(TCmain));

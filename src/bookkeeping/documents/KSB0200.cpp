@@ -8,6 +8,7 @@
 
 #include "BASE500Objects.h"
 #include "CheckPane.h"
+#include "ColumnFoot.h"
 #include "ClientVar.h"
 #include "DMForm.h"
 #include "DateTime.h"
@@ -39,6 +40,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace ClientVar;
@@ -262,19 +264,26 @@ void TKSB0200Form::BuildLayout()
     options->addWidget(CHBanal);
     options->addWidget(CHBcomm);
     options->addStretch();
-    totals->addStretch();
-    LBLtotdb = named("LBLtotdb", new QLabel(PANELmain_body));
-    LBLtotcr = named("LBLtotcr", new QLabel(PANELmain_body));
-    LBLsaldoDB = named("LBLsaldoDB", new QLabel(PANELmain_body));
-    LBLsaldoCR = named("LBLsaldoCR", new QLabel(PANELmain_body));
-    LBLmain_mu3 = named("LBLmain_mu3", new QLabel(PANELmain_body));
+    // The debit and credit totals under their columns, an entry's balance below them on
+    // the side that lacks it; a statement's one total, what is still to be booked, under
+    // the amount column.
+    auto *foot = new ksb::documents::ColumnFoot(GRIDd2, PANELmain_body);
+    m_foot = foot;
+    LBLtotdb = named("LBLtotdb", new QLabel(foot));
+    LBLtotcr = named("LBLtotcr", new QLabel(foot));
+    LBLsaldoDB = named("LBLsaldoDB", new QLabel(foot));
+    LBLsaldoCR = named("LBLsaldoCR", new QLabel(foot));
+    LBLmain_mu3 = named("LBLmain_mu3", new QLabel(foot));
     for (QLabel *l : {LBLtotdb, LBLtotcr, LBLsaldoDB, LBLsaldoCR}) {
-        l->setMinimumWidth(90);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         l->setStyleSheet(QStringLiteral("font-weight: bold;"));
-        totals->addWidget(l);
     }
-    totals->addWidget(LBLmain_mu3);
+    foot->put(LBLtotdb, {6}, 0);
+    foot->put(LBLtotcr, {7, 8}, 0);
+    foot->put(LBLsaldoDB, {6}, 1);
+    foot->put(LBLsaldoCR, {7}, 1);
+    foot->setUnit(LBLmain_mu3);
+    totals->addWidget(foot, 1);
     body->addLayout(totals);
     body->addLayout(options);
     bodyRow->addWidget(PANELmain_body, 1);
@@ -678,6 +687,7 @@ void TKSB0200Form::StelMuntIn()
     LBLsaldoDB->setVisible(!statement);
     LBLsaldoCR->setVisible(!statement);
     LBLtotcr->setVisible(true);
+    static_cast<ksb::documents::ColumnFoot *>(m_foot)->place();
     BTNmain_bses->setVisible(statement);
 }
 

@@ -314,4 +314,5 @@ private:
     ksb::documents::DocumentListBinding m_binding{[this] { DSRhDataChange(); }};
     std::function<void()> OnCreateNextDoc;
     ksb::memtable::TableModel *m_d2Model = nullptr;
+    QWidget *m_foot = nullptr; // the totals under the lines grid, placed under their columns
 };

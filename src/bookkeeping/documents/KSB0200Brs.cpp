@@ -68,7 +68,7 @@ struct TKSB0200Form::BrsPage : QObject {
     QGroupBox *GBbrs_datum = nullptr, *GBbrs_aantal = nullptr;
     QStackedWidget *TCbrs_body = nullptr;
     QWidget *PANELbrs_notvalid = nullptr, *PANELbrs_detail = nullptr;
-    QTableView *GRIDhtbrs = nullptr;
+    ItemGrid *GRIDhtbrs = nullptr;
     QPushButton *BTNbrs_volledig = nullptr, *BTNbrs_gedeeltelijk = nullptr, *BTNbrs_gewoon = nullptr,
                 *BTNbrs_saldo = nullptr, *BTNbrs_zoek = nullptr, *BTNbrs_prior = nullptr, *BTNbrs_next = nullptr,
                 *BTNbrs_annuleren = nullptr, *BTNbrs_boeken = nullptr;
@@ -91,6 +91,9 @@ QPushButton *brsButton(QWidget *parent, const char *name, const QString &text)
     b->setAutoDefault(false);
     return b;
 }
+
+// The settled and locked pictures and the code's colour.
+const QList<std::pair<int, int>> kBrsFixedColumns = {{0, 26}, {1, 26}, {8, 40}};
 
 } // namespace
 
@@ -159,17 +162,18 @@ void TKSB0200Form::InitBrsPaneel()
     }
     sel->addWidget(journals, 0, 4, 2, 1);
     p.GBbrs_datum = brsNamed(new QGroupBox(TImain_brs), "GBbrs_datum");
-    auto *dl = new QHBoxLayout(p.GBbrs_datum);
+    // The check box above the dates: the panel fits a 1024 pixel screen.
+    auto *dl = new QGridLayout(p.GBbrs_datum);
     p.CHBbrs_bdatum = brsNamed(new QCheckBox(QStringLiteral("Selectie op Boekingsdatum"), p.GBbrs_datum), "CHBbrs_bdatum");
     p.EDbrs_van = brsNamed(new TQVCalendar(p.GBbrs_datum), "EDbrs_van");
     p.EDbrs_tot = brsNamed(new TQVCalendar(p.GBbrs_datum), "EDbrs_tot");
-    p.EDbrs_van->setFixedWidth(120);
-    p.EDbrs_tot->setFixedWidth(120);
-    dl->addWidget(p.CHBbrs_bdatum);
-    dl->addWidget(new QLabel(QStringLiteral("Van : "), p.GBbrs_datum));
-    dl->addWidget(p.EDbrs_van);
-    dl->addWidget(new QLabel(QStringLiteral("Tot : "), p.GBbrs_datum));
-    dl->addWidget(p.EDbrs_tot);
+    p.EDbrs_van->setFixedWidth(110);
+    p.EDbrs_tot->setFixedWidth(110);
+    dl->addWidget(p.CHBbrs_bdatum, 0, 0, 1, 4);
+    dl->addWidget(new QLabel(QStringLiteral("Van : "), p.GBbrs_datum), 1, 0);
+    dl->addWidget(p.EDbrs_van, 1, 1);
+    dl->addWidget(new QLabel(QStringLiteral("Tot : "), p.GBbrs_datum), 1, 2);
+    dl->addWidget(p.EDbrs_tot, 1, 3);
     sel->addWidget(p.GBbrs_datum, 2, 4, 2, 1);
     p.GBbrs_aantal = brsNamed(new QGroupBox(QStringLiteral("# op te halen"), TImain_brs), "GBbrs_aantal");
     auto *al = new QHBoxLayout(p.GBbrs_aantal);
@@ -177,6 +181,8 @@ void TKSB0200Form::InitBrsPaneel()
     p.EDbrs_aantaloptehalen->setFixedWidth(60);
     p.BTNbrs_prior = brsButton(p.GBbrs_aantal, "BTNbrs_prior", QStringLiteral("<"));
     p.BTNbrs_next = brsButton(p.GBbrs_aantal, "BTNbrs_next", QStringLiteral(">"));
+    for (QPushButton *b : {p.BTNbrs_prior, p.BTNbrs_next})
+        b->setFixedWidth(40);
     al->addWidget(p.EDbrs_aantaloptehalen);
     al->addWidget(p.BTNbrs_prior);
     al->addWidget(p.BTNbrs_next);
@@ -449,11 +455,7 @@ void TKSB0200Form::ZoekBrsOpenPosten()
         KleurBrsAfpuntcodes();
         BerekenBrsTotaalGeboekt();
         CDShtbrs.First();
-        p.GRIDhtbrs->resizeColumnsToContents();
-        // The pictures and the code's colour have no text to size them by.
-        p.GRIDhtbrs->setColumnWidth(0, 26);
-        p.GRIDhtbrs->setColumnWidth(1, 26);
-        p.GRIDhtbrs->setColumnWidth(8, 40);
+        p.GRIDhtbrs->fitColumns(kBrsFixedColumns);
         if (CDShtbrs.RecordCount() > 0) {
             p.GRIDhtbrs->setCurrentIndex(p.GRIDhtbrs->model()->index(0, 2));
             p.GRIDhtbrs->setFocus();
@@ -550,6 +552,7 @@ bool TKSB0200Form::VoegPendingLijnToe(const QString &pNr, int pSoort, double pDb
             CDShtbrs.FieldByName(QStringLiteral("afpstatus")).SetAsInteger(0);
             CDShtbrs.FieldByName(QStringLiteral("lockstatus")).SetAsInteger(0);
             CDShtbrs.Post();
+            m_brs->GRIDhtbrs->fitColumns(kBrsFixedColumns);
         }
     } catch (const std::exception &e) {
         MsgError(0, {}, QStringLiteral("FOUT : Kan deze Verrichting niet boeken \r\r") + QString::fromUtf8(e.what()), this);

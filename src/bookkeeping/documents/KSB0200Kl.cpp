@@ -66,7 +66,7 @@ struct TKSB0200Form::KlPage : QObject {
     QLabel *LBLkl_fdatum = nullptr, *LBLkl_naam = nullptr, *LBLkl_ref = nullptr, *LBLkl_gm = nullptr,
            *LBLkl_orig = nullptr, *LBLkl_mu1 = nullptr, *LBLkl_mu2 = nullptr, *LBLkl_mu3 = nullptr;
     QPlainTextEdit *MEMOkl_comm = nullptr;
-    QTableView *GRIDhtkl = nullptr;
+    ksb::documents::ItemGrid *GRIDhtkl = nullptr;
     QPushButton *BTNkl_volledig = nullptr, *BTNkl_gedeeltelijk = nullptr, *BTNkl_gewoon = nullptr,
                 *BTNkl_saldo = nullptr, *BTNkl_zoek = nullptr, *BTNkl_prior = nullptr, *BTNkl_next = nullptr,
                 *BTNkl_annuleren = nullptr, *BTNkl_boeken = nullptr;
@@ -120,6 +120,8 @@ private:
 
 // Grid columns; kCode holds the settlement code's colour.
 enum KlColumn { kAfp, kLock, kDagb, kDoc, kFc, kBdatum, kVdatum, kDebet, kCredit, kCode };
+// The settled and locked pictures and the code's colour.
+const QList<std::pair<int, int>> kKlFixedColumns = {{kAfp, 26}, {kLock, 26}, {kCode, 40}};
 
 } // namespace
 
@@ -141,12 +143,15 @@ void TKSB0200Form::InitKlPaneel()
     p.RBkl_kl = klNamed(new QRadioButton(QStringLiteral("Klanten en Leveranciers"), kinds), "RBkl_kl");
     for (QRadioButton *r : {p.RBkl_k, p.RBkl_l, p.RBkl_kl})
         kl->addWidget(r);
-    sel->addWidget(kinds, 0, 0, 3, 1);
+    sel->addWidget(kinds, 0, 0, 5, 1, Qt::AlignTop);
     p.EDkl_klnr = klNamed(new QLineEdit(TImain_kl), "EDkl_klnr");
     p.EDkl_klnr->setFixedWidth(110);
     p.BTNkl_kies = klButton(TImain_kl, "BTNkl_kies", QStringLiteral("..."));
     p.BTNkl_kies->setFixedWidth(30);
     p.LBLkl_naamgem = klNamed(new QLabel(QStringLiteral("(Naam Klant)"), TImain_kl), "LBLkl_naamgem");
+    // A long name is cut at the panel's edge rather than widening the window.
+    p.LBLkl_naamgem->setMinimumWidth(40);
+    p.LBLkl_naamgem->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto *who = new QHBoxLayout;
     who->addWidget(p.EDkl_klnr);
     who->addWidget(p.BTNkl_kies);
@@ -183,45 +188,52 @@ void TKSB0200Form::InitKlPaneel()
         c->setChecked(true);
         jl->addWidget(c);
     }
-    sel->addWidget(journals, 0, 4);
+    // The journals, the dates and what to fetch stand in one column right of the fields,
+    // so the panel fits a 1024 pixel screen.
+    sel->addWidget(journals, 0, 4, 2, 1);
     auto *dates = new QGroupBox(TImain_kl);
-    auto *dl = new QHBoxLayout(dates);
+    auto *dl = new QGridLayout(dates);
     p.CHBkl_bdatum = klNamed(new QCheckBox(QStringLiteral("Selectie op Boekingsdatum"), dates), "CHBkl_bdatum");
     p.EDkl_van = klNamed(new TQVCalendar(dates), "EDkl_van");
     p.EDkl_tot = klNamed(new TQVCalendar(dates), "EDkl_tot");
-    p.EDkl_van->setFixedWidth(120);
-    p.EDkl_tot->setFixedWidth(120);
-    dl->addWidget(p.CHBkl_bdatum);
-    dl->addWidget(new QLabel(QStringLiteral("Van : "), dates));
-    dl->addWidget(p.EDkl_van);
-    dl->addWidget(new QLabel(QStringLiteral("Tot : "), dates));
-    dl->addWidget(p.EDkl_tot);
-    sel->addWidget(dates, 1, 4);
+    p.EDkl_van->setFixedWidth(110);
+    p.EDkl_tot->setFixedWidth(110);
+    dl->addWidget(p.CHBkl_bdatum, 0, 0, 1, 4);
+    dl->addWidget(new QLabel(QStringLiteral("Van : "), dates), 1, 0);
+    dl->addWidget(p.EDkl_van, 1, 1);
+    dl->addWidget(new QLabel(QStringLiteral("Tot : "), dates), 1, 2);
+    dl->addWidget(p.EDkl_tot, 1, 3);
+    sel->addWidget(dates, 2, 4, 2, 1);
     p.CBkl_sorted = klNamed(new QComboBox(TImain_kl), "CBkl_sorted");
     p.CBkl_sorted->addItems({QStringLiteral("Boekingsdatum"), QStringLiteral("Documentdatum"), QStringLiteral("Vervaldag"),
                              QStringLiteral("DocumentNummer"), QStringLiteral("Afpuntcode"),
                              QStringLiteral("Vervaldag (omgekeerd)"), QStringLiteral("Naam Klant/Leverancier"),
                              QStringLiteral("Factuurdatum (omgekeerd)"), QStringLiteral("Boekingsdatum (Omgekeerd)")});
     p.CBkl_betwijze = klNamed(new QComboBox(TImain_kl), "CBkl_betwijze");
-    auto *order = new QHBoxLayout;
-    order->addWidget(new QLabel(QStringLiteral("Sortering : "), TImain_kl));
-    order->addWidget(p.CBkl_sorted);
-    order->addWidget(new QLabel(QStringLiteral("Betalingswijze : "), TImain_kl));
-    order->addWidget(p.CBkl_betwijze);
-    order->addStretch(1);
-    sel->addLayout(order, 2, 4);
+    for (QComboBox *combo : {p.CBkl_sorted, p.CBkl_betwijze}) {
+        auto *line = new QHBoxLayout;
+        line->addWidget(combo);
+        line->addStretch(1);
+        sel->addLayout(line, combo == p.CBkl_sorted ? 3 : 4, 2, 1, 2);
+    }
+    sel->addWidget(new QLabel(QStringLiteral("Sortering : "), TImain_kl), 3, 1);
+    sel->addWidget(new QLabel(QStringLiteral("Betalingswijze : "), TImain_kl), 4, 1);
     p.GBkl_aantal = klNamed(new QGroupBox(QStringLiteral("# Op te halen"), TImain_kl), "GBkl_aantal");
     auto *al = new QHBoxLayout(p.GBkl_aantal);
     p.EDkl_aantaloptehalen = klNamed(new QLineEdit(QStringLiteral("100"), p.GBkl_aantal), "EDkl_aantaloptehalen");
     p.EDkl_aantaloptehalen->setFixedWidth(60);
     p.BTNkl_prior = klButton(p.GBkl_aantal, "BTNkl_prior", QStringLiteral("<"));
     p.BTNkl_next = klButton(p.GBkl_aantal, "BTNkl_next", QStringLiteral(">"));
+    for (QPushButton *b : {p.BTNkl_prior, p.BTNkl_next})
+        b->setFixedWidth(40);
     al->addWidget(p.EDkl_aantaloptehalen);
     al->addWidget(p.BTNkl_prior);
     al->addWidget(p.BTNkl_next);
-    sel->addWidget(p.GBkl_aantal, 0, 5, 2, 1);
     p.BTNkl_zoek = klButton(TImain_kl, "BTNkl_zoek", QStringLiteral("Zoek (F5)"));
-    sel->addWidget(p.BTNkl_zoek, 2, 5);
+    auto *fetch = new QHBoxLayout;
+    fetch->addWidget(p.GBkl_aantal);
+    fetch->addWidget(p.BTNkl_zoek, 0, Qt::AlignBottom);
+    sel->addLayout(fetch, 4, 4);
     sel->setColumnStretch(3, 1);
     v->addLayout(sel);
 
@@ -303,11 +315,16 @@ void TKSB0200Form::InitKlPaneel()
     bottom->addWidget(p.EDkl_afteboekensaldo);
     bottom->addWidget(p.LBLkl_mu3);
     bottom->addStretch(1);
+    v->addLayout(bottom);
+    // The buttons on a line of their own: with the amounts they would not fit a 1024
+    // pixel screen.
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
     p.BTNkl_boeken = klButton(TImain_kl, "BTNkl_boeken", QStringLiteral("Boeken (F12)"));
     p.BTNkl_annuleren = klButton(TImain_kl, "BTNkl_annuleren", QStringLiteral("Annuleren"));
-    bottom->addWidget(p.BTNkl_boeken);
-    bottom->addWidget(p.BTNkl_annuleren);
-    v->addLayout(bottom);
+    buttons->addWidget(p.BTNkl_boeken);
+    buttons->addWidget(p.BTNkl_annuleren);
+    v->addLayout(buttons);
 
     // The items' calculated columns: the due date only for invoices and credit notes.
     CDShtkl.SetOnCalcFields([](ksb::memtable::TFDMemTable &t) {
@@ -529,11 +546,7 @@ void TKSB0200Form::ZoekKlOpenPosten()
         KleurKlAfpuntcodes();
         MarkeerKlAfgepunt();
         CDShtkl.First();
-        p.GRIDhtkl->resizeColumnsToContents();
-        // The pictures and the code's colour have no text to size them by.
-        p.GRIDhtkl->setColumnWidth(kAfp, 26);
-        p.GRIDhtkl->setColumnWidth(kLock, 26);
-        p.GRIDhtkl->setColumnWidth(kCode, 40);
+        p.GRIDhtkl->fitColumns(kKlFixedColumns);
         if (CDShtkl.RecordCount() > 0)
             p.GRIDhtkl->setCurrentIndex(p.GRIDhtkl->model()->index(0, kDagb));
         p.GRIDhtkl->setFocus();
@@ -700,6 +713,7 @@ bool TKSB0200Form::VoegKlGewoneLijnToe(double pAmount, const QString &pComm)
             CDShtkl.FieldByName(QStringLiteral("afpstatus")).SetAsInteger(0);
             CDShtkl.FieldByName(QStringLiteral("lockstatus")).SetAsInteger(0);
             CDShtkl.Post();
+            m_kl->GRIDhtkl->fitColumns(kKlFixedColumns);
         }
     } catch (const std::exception &e) {
         MsgError(0, {}, QStringLiteral("FOUT : Kan deze Verrichting niet boeken \r\r") + QString::fromUtf8(e.what()), this);

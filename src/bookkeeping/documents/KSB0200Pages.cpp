@@ -77,6 +77,10 @@ void showFirst(QTableView *grid, ksb::memtable::TFDMemTable &table)
         grid->setCurrentIndex(grid->model()->index(0, 0));
     }
     grid->resizeColumnsToContents();
+    // Sized to their contents the columns leave the list's width empty: the last one
+    // takes what remains, as the list was made to show it.
+    if (QHeaderView *header = grid->horizontalHeader(); header->stretchLastSection() && header->count() > 0)
+        header->setSectionResizeMode(header->count() - 1, QHeaderView::Stretch);
 }
 
 // The editor of a template amount: digits and "." only.
@@ -291,6 +295,13 @@ void TKSB0200Form::ToonDocument(bool pReload)
     if (pReload) {
         HerlaadDocument(true, true, false, false, false, true);
         ControleerDocument();
+        // The lines just sent stand at the end: the last one is the current line, so that
+        // F2 and Delete act on it at once.
+        if (CDSd2.Active() && CDSd2.RecordCount() > 0) {
+            CDSd2.Last();
+            GRIDd2->setCurrentIndex(m_d2Model->index(CDSd2.RecNo() - 1, 4));
+        }
+        ZetKnoppen();
     }
     GRIDd2->setFocus();
 }

@@ -163,7 +163,44 @@ TEST(WindowKitTest, WindowsOpenWholeOnTheAvailableScreen)
                                                        << w->frameGeometry().width() << "x" << w->frameGeometry().height();
     }
     EXPECT_EQ(low.size(), QSize(300, 200)) << "a window that fits keeps its size";
+    // The frame measured is kept for the windows shown before they are framed.
+    const QRect outer = low.frameGeometry(), inner = low.geometry();
+    EXPECT_EQ(ksb::ui::knownWindowFrame(), QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                                               outer.right() - inner.right(), outer.bottom() - inner.bottom()));
     ksb::ui::keepWindowsInsideScreen(false);
+}
+
+// The frame of a window manager: borders of 1 and a title bar of 28 pixels.
+TEST(WindowKitTest, APlacedWindowStandsInsideWithItsFrame)
+{
+    const QRect area(0, 0, 1366, 768);
+    const QMargins frame(1, 28, 1, 1);
+    struct Case {
+        const char *what;
+        QRect client;
+        QSize minimum;
+        QRect placed;
+    } cases[] = {
+        { "fits and stands inside: unchanged", QRect(100, 60, 1011, 600), QSize(), QRect(100, 60, 1011, 600) },
+        { "as tall as the screen: the frame's height comes off", QRect(100, 0, 1011, 772), QSize(),
+            QRect(100, 28, 1011, 739) },
+        { "below the screen: moved up until the frame's bottom shows", QRect(200, 300, 1011, 700), QSize(),
+            QRect(200, 67, 1011, 700) },
+        { "its title bar above the screen: moved down", QRect(10, 5, 400, 300), QSize(), QRect(10, 28, 400, 300) },
+        { "past the right edge and wider than the screen", QRect(600, 40, 1431, 661), QSize(),
+            QRect(1, 40, 1364, 661) },
+        { "a minimum larger than the screen: the top left wins", QRect(300, 300, 1500, 900), QSize(1400, 800),
+            QRect(1, 28, 1400, 800) },
+    };
+    for (const Case &c : cases) {
+        const QRect placed = ksb::ui::placedInside(area, c.client, frame, c.minimum);
+        EXPECT_EQ(placed, c.placed) << c.what;
+        if (c.minimum.isEmpty()) {
+            EXPECT_TRUE(area.contains(placed.marginsAdded(frame))) << c.what;
+        }
+    }
+    // A window system that frames nothing: the client area alone counts.
+    EXPECT_EQ(ksb::ui::placedInside(area, QRect(0, 0, 1011, 772), QMargins(), QSize()), QRect(0, 0, 1011, 768));
 }
 
 TEST(WindowKitTest, UserScaleScalesFromTheDesignNotCumulatively)

@@ -1109,6 +1109,35 @@ TEST_F(JournalsBrowser, AKeyThatClosesALookupLeavesTheEntryWindowAsItWas)
 }
 
 
+// Tab moves through the header as it reads: from the supplier to the document date, also
+// in a dossier of a mixed taxable person, whose actual use comes after the booking proposal.
+TEST_F(JournalsBrowser, TabMovesThroughThePurchaseHeaderAsItReads)
+{
+    int volgnr = 0;
+    TKSB0100Form *w = addInEntryWindow("A", volgnr);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->CBwerkelijkgebruik->isVisible()) << "the demo dossier is a mixed taxable person";
+    QApplication::setActiveWindow(w);
+    typeInto(w->EDklnr, QStringLiteral("000003/000"));
+    QTest::keyClick(w->EDklnr, Qt::Key_Return);
+    ASSERT_TRUE(w->KLOkay);
+    w->EDklnr->setFocus();
+    // The field that has the focus: a date's part counts as its calendar.
+    const auto field = [] {
+        QWidget *f = QApplication::focusWidget();
+        if (f && qobject_cast<TQVCalendar *>(f->parentWidget()))
+            f = f->parentWidget();
+        return f ? f->objectName() : QString();
+    };
+    QStringList order;
+    for (int i = 0; i < 13; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << field();
+    }
+    EXPECT_EQ(order.join(u' ').toStdString(),
+              "EDfdatum EDbdatum EDvdatum CBfc CBmu EDtotaal EDbtw EDref EDgm CBbw CBbvrst CBwerkelijkgebruik MEMOcomm");
+}
+
 TEST_F(JournalsBrowser, FitsASmallScreenAndTheEntryWindowA768PixelOne)
 {
     // The browser on a 1024x700 screen, its frame included, with every journal kind's
@@ -1135,6 +1164,14 @@ TEST_F(JournalsBrowser, FitsASmallScreenAndTheEntryWindowA768PixelOne)
     QApplication::processEvents();
     EXPECT_LE(entry->minimumSizeHint().height(), 700);
     EXPECT_LE(entry->minimumSizeHint().width(), 1010);
+    // The totals end at the journal lines' right edge, not under the VAT grids beside them.
+    for (int width : {1010, 1366}) {
+        entry->resize(width, 730);
+        QApplication::processEvents();
+        const int linesRight = entry->GRIDd2->mapToGlobal(QPoint(entry->GRIDd2->width(), 0)).x();
+        const int totalsRight = entry->LBLsaldoCR->mapToGlobal(QPoint(entry->LBLsaldoCR->width(), 0)).x();
+        EXPECT_NEAR(totalsRight, linesRight, 2) << width;
+    }
     if (!qEnvironmentVariableIsEmpty("KSB_SCREENSHOTS")) {
         entry->OpenDoc(1, QStringLiteral("A"), QStringLiteral("AANK"), 1, -1, -1);
         entry->resize(1366, 730);

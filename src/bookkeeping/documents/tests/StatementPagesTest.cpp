@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QLabel>
@@ -33,6 +34,7 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QHeaderView>
 #include <QTest>
 
 #include <mutex>
@@ -183,6 +185,8 @@ TEST_F(StatementPages, ATemplateIsNettedAndBookedWithoutItsEmptyLines)
     QTest::keyClick(w->GRIDd2, Qt::Key_4, Qt::NoModifier);
     ASSERT_EQ(w->TCmain->currentWidget(), w->TImain_jp);
     ASSERT_EQ(w->CDSjph.RecordCount(), 2);
+    QApplication::processEvents();
+    EXPECT_GE(w->GRIDjph->columnWidth(0), w->GRIDjph->viewport()->width() - 1) << "the names take the list's width";
     // The depreciation: its line of 100.00 debit and 40.00 credit shows 60.00 and 0.00.
     w->CDSjph.Last();
     w->GRIDjph->setCurrentIndex(w->GRIDjph->model()->index(1, 0));
@@ -304,6 +308,8 @@ TEST_F(StatementPages, TheAccountPanelSettlesItemsAndBooksTheRest)
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM afp_closed WHERE dossierid = 1 AND afpcode = 'WACHT/0001'")),
               QStringList{"1"});
     EXPECT_EQ(w->CDSd2.RecordCount(), 2);
+    EXPECT_EQ(w->GRIDd2->currentIndex().row(), 1) << "the last line sent is the current line";
+    EXPECT_TRUE(w->BTNmain_edit->isEnabled());
     EXPECT_EQ(w->MEMOctrl->toPlainText(), QStringLiteral("Document OK !"));
     // The set went once: the panel opens empty and F12 sends nothing.
     QTest::keyClick(w->GRIDd2, Qt::Key_3, Qt::NoModifier);
@@ -313,6 +319,47 @@ TEST_F(StatementPages, TheAccountPanelSettlesItemsAndBooksTheRest)
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM doc_lines WHERE dossierid = 1 AND dagb = 'BANK' AND volgnr = 3")),
               QStringList{"3"});
     EXPECT_EQ(messages().join(u'|').toStdString(), "");
+    ksb::session::accountLookup() = {};
+}
+
+// A plain line on an account that has no items to list: the line shows whole, its date
+// not cut off by the width the empty list had.
+TEST_F(StatementPages, APlainLineAddedToAnEmptyListShowsWhole)
+{
+    QWidget owner;
+    TKSB0200Form *w = openNewStatement(owner, 500);
+    ASSERT_NE(w, nullptr);
+    QTest::keyClick(w->GRIDd2, Qt::Key_3, Qt::NoModifier);
+    ASSERT_EQ(w->TCmain->currentWidget(), w->TImain_brs);
+    auto *account = w->findChild<QLineEdit *>(QStringLiteral("EDbrs_brs"));
+    auto *grid = w->findChild<QTableView *>(QStringLiteral("GRIDhtbrs"));
+    ksb::session::accountLookup().ZoekRekening = [](QWidget *, const QString &, int) {
+        return std::optional<ksb::session::PickedAccount>(ksb::session::PickedAccount{
+            QStringLiteral("615000"), QStringLiteral("Telefoon en internet"), QStringLiteral("N"), QStringLiteral("N"),
+            {}, {}, 0, {}});
+    };
+    account->setText(QStringLiteral("615000"));
+    QTest::keyClick(account, Qt::Key_Return);
+    ASSERT_TRUE(w->BRS_BRSokay);
+    ASSERT_EQ(w->CDShtbrs.RecordCount(), 0) << "nothing booked on the account yet";
+    Presenter::instance().answer(QStringLiteral("KSB0220Form"), [](QDialog &d) {
+        auto &dialog = static_cast<TKSB0220Form &>(d);
+        dialog.EDbedrag->SetFloatValue(250);
+        dialog.Controle();
+        Presenter::click(d, QStringLiteral("BTNok"));
+    });
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_3, Qt::NoModifier);
+    ASSERT_EQ(w->CDShtbrs.RecordCount(), 1);
+    // The columns between the pictures and the code's colour.
+    for (int c = 2; c < 8; ++c) {
+        if (grid->isColumnHidden(c) || grid->horizontalHeader()->sectionResizeMode(c) == QHeaderView::Stretch)
+            continue;
+        const QString text = grid->model()->index(0, c).data().toString();
+        EXPECT_GT(grid->columnWidth(c), grid->fontMetrics().horizontalAdvance(text) + 4)
+            << grid->model()->headerData(c, Qt::Horizontal).toString().toStdString() << " "
+            << grid->model()->index(0, c).data().toString().toStdString();
+    }
     ksb::session::accountLookup() = {};
 }
 
@@ -538,6 +585,8 @@ TEST_F(StatementPages, TheRelationPanelSettlesInvoicesAndWritesOffTheDifference)
                                     "ORDER BY afpcode")),
               (QStringList{"VERK/KLT2", "VERK/KLT3"}));
     EXPECT_EQ(w->CDSd2.RecordCount(), 3);
+    EXPECT_EQ(w->GRIDd2->currentIndex().row(), 2) << "the last line sent is the current line";
+    EXPECT_TRUE(w->BTNmain_delete->isEnabled());
     // The set went once: the panel opens empty and F12 sends nothing.
     QTest::keyClick(w->GRIDd2, Qt::Key_2, Qt::NoModifier);
     ASSERT_EQ(w->TCmain->currentWidget(), w->TImain_kl);

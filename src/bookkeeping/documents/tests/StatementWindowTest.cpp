@@ -36,6 +36,9 @@
 #include <QTableView>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QHeaderView>
+
+#include <cstdlib>
 #include <QTest>
 
 #include <mutex>
@@ -161,6 +164,21 @@ protected:
         double db = 0, cr = 0, bedrag = 0;
     } sentLine;
 };
+
+// Whether a total stands under a column of the lines grid: its right edge on the column's,
+// within a pixel.
+::testing::AssertionResult standsUnder(const QWidget *label, const QTableView *grid, int column)
+{
+    const QHeaderView *header = grid->horizontalHeader();
+    const int columnRight = grid->viewport()->mapToGlobal(QPoint(header->sectionViewportPosition(column)
+                                                                     + header->sectionSize(column), 0))
+                                .x();
+    const int labelRight = label->mapToGlobal(QPoint(label->width(), 0)).x();
+    if (!label->isVisible() || std::abs(columnRight - labelRight) > 1)
+        return ::testing::AssertionFailure() << label->objectName().toStdString() << " ends at " << labelRight
+                                             << ", column " << column << " at " << columnRight;
+    return ::testing::AssertionSuccess();
+}
 
 // The list a journals browser binds: the documents of a journal, keyed as the window reads them.
 void fillList(ksb::memtable::TFDMemTable &list, const QList<std::pair<const char *, int>> &rows)
@@ -294,6 +312,32 @@ TEST_F(StatementWindow, CheckShowsCountsAndBookingAsksOnErrors)
     EXPECT_FALSE(w.BTNmain_defboeken->isEnabled());
 }
 
+// Every panel of the window, opened as the user opens it (its currency and payment methods
+// filled), fits a 1024 pixel wide screen with its frame: the settlement panels once widened
+// the window past a 1366 pixel screen's right edge.
+TEST_F(StatementWindow, EveryPanelFitsASmallScreen)
+{
+    auto &w = open("BANK", 2);
+    ASSERT_EQ(w.CurrEditLevel, TDocEditLevel::elD2);
+    EXPECT_LE(w.minimumSizeHint().width(), 1010) << "the document panel";
+    QApplication::processEvents();
+    EXPECT_TRUE(standsUnder(w.LBLtotcr, w.GRIDd2, 8)) << "what is still to be booked, under the amounts";
+    for (QPushButton *opener : {w.BTNmain_klant, w.BTNmain_rekening, w.BTNmain_journaalpost, w.BTNmain_betalingen}) {
+        click(opener);
+        QApplication::processEvents();
+        const std::string page = w.TCmain->currentWidget()->objectName().toStdString();
+        ASSERT_NE(w.TCmain->currentWidget(), w.TImain_boeking) << opener->text().toStdString();
+        EXPECT_LE(w.minimumSizeHint().width(), 1010) << page;
+        EXPECT_LE(w.minimumSizeHint().height(), 700) << page;
+        if (const QString out = qEnvironmentVariable("KSB_SCREENSHOTS"); !out.isEmpty()) {
+            w.resize(1010, 700);
+            QApplication::processEvents();
+            w.grab().save(out + QStringLiteral("/statement-%1-1010x700.png").arg(QString::fromStdString(page)));
+        }
+        w.TCmain->setCurrentWidget(w.TImain_boeking);
+    }
+}
+
 TEST_F(StatementWindow, AnEntryShowsItsBalanceAndLosesOneLineThenAll)
 {
     auto &w = open("DIV", 3, "D");
@@ -305,6 +349,14 @@ TEST_F(StatementWindow, AnEntryShowsItsBalanceAndLosesOneLineThenAll)
     }
     EXPECT_EQ(w.GRIDd2->model()->index(1, 3).data().toString().trimmed(), QStringLiteral("492000"));
     EXPECT_LE(w.minimumSizeHint().width(), 1010) << "the document panel fits a small screen";
+    // The totals under the debit and credit columns, the balance below them, at any width.
+    for (int width : {1010, 1360}) {
+        w.resize(width, 700);
+        QApplication::processEvents();
+        EXPECT_TRUE(standsUnder(w.LBLtotdb, w.GRIDd2, 6)) << width;
+        EXPECT_TRUE(standsUnder(w.LBLtotcr, w.GRIDd2, 7)) << width;
+        EXPECT_GT(w.LBLsaldoCR->y(), w.LBLtotcr->y()) << "the balance on a row of its own";
+    }
     if (const QString out = qEnvironmentVariable("KSB_SCREENSHOTS"); !out.isEmpty())
         w.grab().save(out + QStringLiteral("/statement-window-entry.png"));
     EXPECT_EQ(w.LBLtotdb->text(), QStringLiteral("900.00"));
