@@ -2,6 +2,7 @@
 
 #include "BASE500Objects.h"
 #include "ClientVar.h"
+#include "NamedControls.h"
 #include "WindowKit.h"
 
 #include <QLabel>
@@ -41,10 +42,7 @@ QLabel *planHeading(QWidget *parent, const QString &text, double grow)
 
 QPushButton *plainButton(QWidget *parent, const char *name, const QString &caption)
 {
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    ksb::ui::makePlainButton(b);
-    return b;
+    return ksb::ui::plainButton(parent, name, caption);
 }
 
 bool mayChange()

@@ -5,6 +5,7 @@
 #include "ClientVar.h"
 #include "DosServerMethods.h"
 #include "GridStyle.h"
+#include "NamedControls.h"
 #include "ReportFailure.h"
 #include "TFDJSONDataSets.h"
 #include "WindowKit.h"
@@ -48,20 +49,11 @@ void TScaledDialog::resizeEvent(QResizeEvent *event)
 QTableView *settingsGrid(QWidget *parent, const char *name, ksb::memtable::TFDMemTable *table,
                          const QList<ksb::memtable::TableColumn> &columns, int stretchColumn)
 {
-    auto *view = named(new QTableView(parent), name);
-    view->setModel(new ksb::memtable::TableModel(table, columns, view));
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto *view = ksb::ui::cursorGrid(parent, name, new ksb::memtable::TableModel(table, columns, nullptr), table);
     view->verticalHeader()->hide();
     StyleGrid(view);
     if (stretchColumn >= 0)
         view->horizontalHeader()->setSectionResizeMode(stretchColumn, QHeaderView::Stretch);
-    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, view,
-                     [table](const QModelIndex &row) {
-                         if (row.isValid() && table->Active() && row.row() + 1 != table->RecNo())
-                             table->SetRecNo(row.row() + 1);
-                     });
     return view;
 }
 

@@ -1,0 +1,50 @@
+#include "NamedControls.h"
+
+#include "MemTable.h"
+#include "WindowKit.h"
+
+#include <QIcon>
+#include <QItemSelectionModel>
+#include <QPushButton>
+#include <QTableView>
+
+namespace ksb::ui {
+
+QPushButton *plainButton(QWidget *parent, const char *name, const QString &text)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    makePlainButton(b);
+    return b;
+}
+
+QPushButton *roundIconButton(QWidget *parent, const char *name, const QIcon &icon, const QString &tip)
+{
+    auto *b = plainButton(parent, name, QString());
+    b->setIcon(icon);
+    b->setIconSize(QSize(20, 20));
+    b->setFixedSize(32, 32);
+    b->setToolTip(tip);
+    b->setStyleSheet(QStringLiteral("QPushButton { border-radius: 16px; border: 1px solid #9db2c8; }"
+                                    "QPushButton:disabled { border-color: #d0d0d0; }"));
+    return b;
+}
+
+QTableView *cursorGrid(QWidget *parent, const char *name, QAbstractItemModel *model, ksb::memtable::TFDMemTable *table)
+{
+    auto *view = new QTableView(parent);
+    view->setObjectName(QLatin1String(name));
+    model->setParent(view);
+    view->setModel(model);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, view,
+                     [table](const QModelIndex &current) {
+                         if (current.isValid() && table->Active() && current.row() + 1 != table->RecNo())
+                             table->SetRecNo(current.row() + 1);
+                     });
+    return view;
+}
+
+} // namespace ksb::ui

@@ -1,0 +1,29 @@
+#pragma once
+
+// Builders of the named controls the module windows share: a plain push button, a round
+// icon button and a read-only grid whose choice moves its table's cursor. Every control
+// gets its object name, so tests and the style sheet find it.
+
+#include <QString>
+
+class QAbstractItemModel;
+class QIcon;
+class QPushButton;
+class QTableView;
+class QWidget;
+
+namespace ksb::memtable {
+class TFDMemTable;
+}
+
+namespace ksb::ui {
+
+// A push button that Enter never triggers.
+QPushButton *plainButton(QWidget *parent, const char *name, const QString &text);
+// A circular button without text showing the icon, with its tip; drawn lighter when disabled.
+QPushButton *roundIconButton(QWidget *parent, const char *name, const QIcon &icon, const QString &tip);
+// A read-only grid over the model (the grid takes it over), whole rows chosen one at a
+// time; choosing a row moves the table's cursor there. The caller styles it.
+QTableView *cursorGrid(QWidget *parent, const char *name, QAbstractItemModel *model, ksb::memtable::TFDMemTable *table);
+
+} // namespace ksb::ui
