@@ -28,22 +28,9 @@ namespace ksb::dossiersettings {
 
 TScaledDialog::TScaledDialog(QWidget *owner, const char *name, const QString &caption, int width, int height,
                              Qt::WindowFlags flags)
-    : QDialog(owner, flags)
+    : ksb::ui::ScaledDialog(owner, name, caption, width, height, flags)
 {
     initIcons();
-    setObjectName(QLatin1String(name));
-    setWindowTitle(caption);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    PANELscale = named(new QWidget(this), "PANELscale");
-    outer->addWidget(PANELscale);
-    resize(ksb::ui::scaled(width, ClientVar::UserSchaal), ksb::ui::scaled(height, ClientVar::UserSchaal));
-}
-
-void TScaledDialog::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    ksb::ui::applyUserScale(PANELscale, ClientVar::UserSchaal);
 }
 
 QTableView *settingsGrid(QWidget *parent, const char *name, ksb::memtable::TFDMemTable *table,
