@@ -31,6 +31,7 @@
 
 #include <stdexcept>
 
+using ksb::analytics::okCancel;
 using ksb::analytics::plainButton;
 using ksb::analytics::sqlText;
 
@@ -56,35 +57,6 @@ QWidget *tab(QTabWidget *tabs, const char *name, std::initializer_list<QPushButt
     l->addStretch(1);
     tabs->addTab(page, QStringLiteral("Basisfuncties"));
     return page;
-}
-
-// The OK and Cancel buttons of an entry dialog, right-aligned.
-QHBoxLayout *okCancel(QDialog *d, QWidget *parent, QPushButton *&ok, QPushButton *&cancel)
-{
-    ok = plainButton(parent, "BTNok", QStringLiteral("Ok"));
-    cancel = plainButton(parent, "BTNcancel", QStringLiteral("Annuleren"));
-    QObject::connect(ok, &QPushButton::clicked, d, [d] { d->done(QDialog::Accepted); });
-    QObject::connect(cancel, &QPushButton::clicked, d, [d] { d->done(QDialog::Rejected); });
-    auto *bar = new QHBoxLayout;
-    bar->addStretch(1);
-    bar->addWidget(ok);
-    bar->addWidget(cancel);
-    return bar;
-}
-
-// Escape (on its release) cancels; F12 confirms when the check passes.
-bool entryKeyUp(QDialog *d, QKeyEvent *event, const std::function<bool()> &check)
-{
-    if (event->key() == Qt::Key_Escape) {
-        d->done(QDialog::Rejected);
-        return true;
-    }
-    if (event->key() == Qt::Key_F12) {
-        if (check())
-            d->done(QDialog::Accepted);
-        return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -432,11 +404,9 @@ void TANL1000Form::resizeEvent(QResizeEvent *event)
 
 // ---- the plan dialog ----
 
-TANL1010Form::TANL1010Form(TDMForm *dm, QWidget *owner) : QDialog(owner), m_dm(dm)
+TANL1010Form::TANL1010Form(TDMForm *dm, QWidget *owner)
+    : EntryDialog(owner, "ANL1010Form", QStringLiteral("Toevoegen Analytisch Plan"), 480, 360), m_dm(dm)
 {
-    setObjectName(QStringLiteral("ANL1010Form"));
-    setWindowTitle(QStringLiteral("Toevoegen Analytisch Plan"));
-    PANELscale = ksb::analytics::scalePanel(this, 480, 360);
     auto *v = new QVBoxLayout(PANELscale);
     auto *f = new QFormLayout;
     EDplankode = new QLineEdit(PANELscale);
@@ -500,32 +470,11 @@ bool TANL1010Form::CheckFields()
     return ok;
 }
 
-void TANL1010Form::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape)
-        return; // on the release
-    QDialog::keyPressEvent(event);
-}
-
-void TANL1010Form::keyReleaseEvent(QKeyEvent *event)
-{
-    if (!entryKeyUp(this, event, [this] { return CheckFields(); }))
-        QDialog::keyReleaseEvent(event);
-}
-
-void TANL1010Form::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    ksb::ui::applyUserScale(PANELscale, ksb::ui::userScale());
-}
-
 // ---- the account dialog ----
 
-TANL1020Form::TANL1020Form(TDMForm *dm, QWidget *owner) : QDialog(owner), m_dm(dm)
+TANL1020Form::TANL1020Form(TDMForm *dm, QWidget *owner)
+    : EntryDialog(owner, "ANL1020Form", QStringLiteral("Toevoegen Analytische Verdeling"), 480, 320), m_dm(dm)
 {
-    setObjectName(QStringLiteral("ANL1020Form"));
-    setWindowTitle(QStringLiteral("Toevoegen Analytische Verdeling"));
-    PANELscale = ksb::analytics::scalePanel(this, 480, 320);
     auto *v = new QVBoxLayout(PANELscale);
     LBLplanh = ksb::analytics::planHeading(PANELscale, QStringLiteral("(Analytisch Plan)"));
     v->addWidget(LBLplanh);
@@ -585,23 +534,4 @@ bool TANL1020Form::CheckFields()
     const bool ok = !EDarek->text().trimmed().isEmpty() && !EDoms->text().trimmed().isEmpty() && EDarek->text().size() == 6;
     BTNok->setEnabled(ok);
     return ok;
-}
-
-void TANL1020Form::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape)
-        return; // on the release
-    QDialog::keyPressEvent(event);
-}
-
-void TANL1020Form::keyReleaseEvent(QKeyEvent *event)
-{
-    if (!entryKeyUp(this, event, [this] { return CheckFields(); }))
-        QDialog::keyReleaseEvent(event);
-}
-
-void TANL1020Form::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    ksb::ui::applyUserScale(PANELscale, ksb::ui::userScale());
 }

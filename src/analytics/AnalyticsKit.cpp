@@ -1,12 +1,21 @@
 #include "AnalyticsKit.h"
 
 #include "BASE500Objects.h"
+#include "BookingLines.h"
 #include "ClientVar.h"
+#include "GridStyle.h"
+#include "MemTable.h"
 #include "NamedControls.h"
 #include "WindowKit.h"
 
+#include <QAction>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace ksb::analytics {
@@ -43,6 +52,49 @@ QLabel *planHeading(QWidget *parent, const QString &text, double grow)
 QPushButton *plainButton(QWidget *parent, const char *name, const QString &caption)
 {
     return ksb::ui::plainButton(parent, name, caption);
+}
+
+QHBoxLayout *okCancel(QDialog *d, QWidget *parent, QPushButton *&ok, QPushButton *&cancel)
+{
+    ok = plainButton(parent, "BTNok", QStringLiteral("Ok"));
+    cancel = plainButton(parent, "BTNcancel", QStringLiteral("Annuleren"));
+    QObject::connect(ok, &QPushButton::clicked, d, [d] { d->done(QDialog::Accepted); });
+    QObject::connect(cancel, &QPushButton::clicked, d, [d] { d->done(QDialog::Rejected); });
+    auto *bar = new QHBoxLayout;
+    bar->addStretch(1);
+    bar->addWidget(ok);
+    bar->addWidget(cancel);
+    return bar;
+}
+
+QTableView *listGrid(QWidget *parent, QAbstractItemModel *model, std::initializer_list<int> widths)
+{
+    QTableView *grid = ksb::session::HistoryGrid(model);
+    grid->setParent(parent);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    StyleGrid(grid);
+    ksb::session::SetColumnWidths(grid, widths);
+    grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    return grid;
+}
+
+void popupOnGrid(QTableView *grid, QMenu *menu)
+{
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(grid, &QWidget::customContextMenuRequested, menu,
+                     [grid, menu](const QPoint &at) { menu->popup(grid->viewport()->mapToGlobal(at)); });
+}
+
+QAction *menuEntry(QMenu *menu, const char *name, const QString &text)
+{
+    QAction *entry = menu->addAction(text);
+    entry->setObjectName(QLatin1String(name));
+    return entry;
+}
+
+bool onRow(const ksb::memtable::TFDMemTable &table)
+{
+    return table.Active() && !table.IsEmpty() && table.RecNo() >= 1;
 }
 
 bool mayChange()
