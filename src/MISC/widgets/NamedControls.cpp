@@ -3,6 +3,8 @@
 #include "MemTable.h"
 #include "WindowKit.h"
 
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QItemSelectionModel>
 #include <QPushButton>
@@ -28,6 +30,18 @@ QPushButton *roundIconButton(QWidget *parent, const char *name, const QIcon &ico
     b->setStyleSheet(QStringLiteral("QPushButton { border-radius: 16px; border: 1px solid #9db2c8; }"
                                     "QPushButton:disabled { border-color: #d0d0d0; }"));
     return b;
+}
+
+QGroupBox *rowGroup(QWidget *parent, const QString &title, std::initializer_list<QWidget *> children)
+{
+    auto *g = new QGroupBox(title, parent);
+    auto *row = new QHBoxLayout(g);
+    row->setContentsMargins(4, 2, 4, 2);
+    for (QWidget *w : children) {
+        w->setParent(g);
+        row->addWidget(w);
+    }
+    return g;
 }
 
 QTableView *cursorGrid(QWidget *parent, const char *name, QAbstractItemModel *model, ksb::memtable::TFDMemTable *table)

@@ -6,7 +6,10 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 class QAbstractItemModel;
+class QGroupBox;
 class QIcon;
 class QPushButton;
 class QTableView;
@@ -22,6 +25,8 @@ namespace ksb::ui {
 QPushButton *plainButton(QWidget *parent, const char *name, const QString &text);
 // A circular button without text showing the icon, with its tip; drawn lighter when disabled.
 QPushButton *roundIconButton(QWidget *parent, const char *name, const QIcon &icon, const QString &tip);
+// A titled group holding the controls in a row, tightly framed; the group takes them over.
+QGroupBox *rowGroup(QWidget *parent, const QString &title, std::initializer_list<QWidget *> children);
 // A read-only grid over the model (the grid takes it over), whole rows chosen one at a
 // time; choosing a row moves the table's cursor there. The caller styles it.
 QTableView *cursorGrid(QWidget *parent, const char *name, QAbstractItemModel *model, ksb::memtable::TFDMemTable *table);

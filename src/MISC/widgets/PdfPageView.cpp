@@ -8,6 +8,7 @@
 #include <QPdfDocumentRenderOptions>
 #include <QPdfSelection>
 #include <QPrinter>
+#include <QPushButton>
 
 namespace {
 
@@ -207,4 +208,17 @@ void PrintPdfDocument(QPdfDocument &document, QPrinter &printer)
 {
     QPainter painter(&printer);
     PrintPdfPages(document, printer, painter);
+}
+
+void ShowPdfPageButtons(const TPdfPageView &view, QPushButton *first, QPushButton *previous, QPushButton *next,
+                        QPushButton *last, QPushButton *number)
+{
+    const bool active = view.Active;
+    const int page = view.PageNumber, count = view.PageCount();
+    first->setEnabled(active && page > 1);
+    previous->setEnabled(active && page > 1);
+    next->setEnabled(active && page < count);
+    last->setEnabled(active && page < count);
+    number->setEnabled(active && count > 1);
+    number->setText(active ? QStringLiteral("%1 of %2").arg(page).arg(count) : QString());
 }
