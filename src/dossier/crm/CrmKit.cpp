@@ -233,6 +233,18 @@ QToolButton *roundButton(QWidget *parent, const char *name, const QString &icon,
     return b;
 }
 
+QList<QToolButton *> roundButtons(QWidget *parent, std::initializer_list<RoundButton> row)
+{
+    QList<QToolButton *> made;
+    for (const RoundButton &b : row) {
+        *b.button = roundButton(parent, b.name, QLatin1String(b.icon), QString::fromUtf8(b.text), QString::fromUtf8(b.hint));
+        if (b.clicked)
+            QObject::connect(*b.button, &QToolButton::clicked, parent, [run = b.clicked] { run(); });
+        made << *b.button;
+    }
+    return made;
+}
+
 QString crmStamp(TDateTime value)
 {
     return ksb::rtl::FormatDateTime(QStringLiteral("dd/mm/yyyy hh\"u\"nn"), value);
