@@ -31,7 +31,8 @@
 
 #include <stdexcept>
 
-using ksb::analytics::okCancel;
+using ksb::analytics::closeEntryForm;
+using ksb::analytics::lineEdit;
 using ksb::analytics::plainButton;
 using ksb::analytics::sqlText;
 
@@ -409,12 +410,8 @@ TANL1010Form::TANL1010Form(TDMForm *dm, QWidget *owner)
 {
     auto *v = new QVBoxLayout(PANELscale);
     auto *f = new QFormLayout;
-    EDplankode = new QLineEdit(PANELscale);
-    EDplankode->setObjectName(QStringLiteral("EDplankode"));
-    EDplankode->setMaxLength(6);
-    EDoms = new QLineEdit(PANELscale);
-    EDoms->setObjectName(QStringLiteral("EDoms"));
-    EDoms->setMaxLength(40);
+    EDplankode = lineEdit(PANELscale, "EDplankode", 6);
+    EDoms = lineEdit(PANELscale, "EDoms", 40);
     CBsoort = new QComboBox(PANELscale);
     CBsoort->setObjectName(QStringLiteral("CBsoort"));
     CBsoort->addItems({QStringLiteral("Kostenplaats"), QStringLiteral("KostenDrager")});
@@ -422,18 +419,12 @@ TANL1010Form::TANL1010Form(TDMForm *dm, QWidget *owner)
     EDsortnr = new QLineEdit(QStringLiteral("0"), PANELscale);
     EDsortnr->setObjectName(QStringLiteral("EDsortnr"));
     EDsortnr->setValidator(new QIntValidator(EDsortnr));
-    MEMOcomm = new QPlainTextEdit(PANELscale);
-    MEMOcomm->setObjectName(QStringLiteral("MEMOcomm"));
-    CHBislocked = new QCheckBox(QStringLiteral("Dit Plan is Geblokkeerd"), PANELscale);
-    CHBislocked->setObjectName(QStringLiteral("CHBislocked"));
     f->addRow(QStringLiteral("Code/Afkorting : "), EDplankode);
     f->addRow(QStringLiteral("Omschrijving : "), EDoms);
     f->addRow(QStringLiteral("Soort"), CBsoort);
     f->addRow(QStringLiteral("Sorteernummer : "), EDsortnr);
-    f->addRow(QStringLiteral("Beschrijving : "), MEMOcomm);
-    f->addRow(QString(), CHBislocked);
-    v->addLayout(f, 1);
-    v->addLayout(okCancel(this, PANELscale, BTNok, BTNcancel));
+    closeEntryForm(this, PANELscale, v, f, QStringLiteral("Dit Plan is Geblokkeerd"), MEMOcomm, CHBislocked, BTNok,
+                   BTNcancel);
     connect(EDplankode, &QLineEdit::textChanged, this, [this] { CheckFields(); });
     connect(EDoms, &QLineEdit::textChanged, this, [this] { CheckFields(); });
     ksb::ui::installEnterAsTab(this);
@@ -479,23 +470,13 @@ TANL1020Form::TANL1020Form(TDMForm *dm, QWidget *owner)
     LBLplanh = ksb::analytics::planHeading(PANELscale, QStringLiteral("(Analytisch Plan)"));
     v->addWidget(LBLplanh);
     auto *f = new QFormLayout;
-    EDarek = new QLineEdit(QStringLiteral("0"), PANELscale);
-    EDarek->setObjectName(QStringLiteral("EDarek"));
-    EDarek->setMaxLength(6);
+    EDarek = lineEdit(PANELscale, "EDarek", 6, QStringLiteral("0"));
     EDarek->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), EDarek));
-    EDoms = new QLineEdit(PANELscale);
-    EDoms->setObjectName(QStringLiteral("EDoms"));
-    EDoms->setMaxLength(40);
-    MEMOcomm = new QPlainTextEdit(PANELscale);
-    MEMOcomm->setObjectName(QStringLiteral("MEMOcomm"));
-    CHBislocked = new QCheckBox(QStringLiteral("Deze Analytische Rekening is Geblokkeerd"), PANELscale);
-    CHBislocked->setObjectName(QStringLiteral("CHBislocked"));
+    EDoms = lineEdit(PANELscale, "EDoms", 40);
     f->addRow(QStringLiteral("Analytisch Rek.Nr : "), EDarek);
     f->addRow(QStringLiteral("Omschrijving : "), EDoms);
-    f->addRow(QStringLiteral("Beschrijving : "), MEMOcomm);
-    f->addRow(QString(), CHBislocked);
-    v->addLayout(f, 1);
-    v->addLayout(okCancel(this, PANELscale, BTNok, BTNcancel));
+    closeEntryForm(this, PANELscale, v, f, QStringLiteral("Deze Analytische Rekening is Geblokkeerd"), MEMOcomm,
+                   CHBislocked, BTNok, BTNcancel);
     connect(EDarek, &QLineEdit::textChanged, this, [this] { CheckFields(); });
     connect(EDoms, &QLineEdit::textChanged, this, [this] { CheckFields(); });
     ksb::ui::installEnterAsTab(this);

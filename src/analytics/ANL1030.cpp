@@ -151,12 +151,8 @@ TANL1030bForm::TANL1030bForm(TDMForm *dm, QWidget *owner)
 {
     auto *v = new QVBoxLayout(PANELscale);
     auto *f = new QFormLayout;
-    EDbrs = new QLineEdit(PANELscale);
-    EDbrs->setObjectName(QStringLiteral("EDbrs"));
-    EDbrs->setMaxLength(6);
-    EDoms = new QLineEdit(PANELscale);
-    EDoms->setObjectName(QStringLiteral("EDoms"));
-    EDoms->setMaxLength(40);
+    EDbrs = ksb::analytics::lineEdit(PANELscale, "EDbrs", 6);
+    EDoms = ksb::analytics::lineEdit(PANELscale, "EDoms", 40);
     f->addRow(QStringLiteral("Selectie Grootboekrekeningen : "), EDbrs);
     f->addRow(QStringLiteral("Omschrijving : "), EDoms);
     v->addLayout(f);

@@ -9,11 +9,15 @@
 #include "WindowKit.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDialog>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -65,6 +69,27 @@ QHBoxLayout *okCancel(QDialog *d, QWidget *parent, QPushButton *&ok, QPushButton
     bar->addWidget(ok);
     bar->addWidget(cancel);
     return bar;
+}
+
+QLineEdit *lineEdit(QWidget *parent, const char *name, int maxLength, const QString &text)
+{
+    auto *e = new QLineEdit(text, parent);
+    e->setObjectName(QLatin1String(name));
+    e->setMaxLength(maxLength);
+    return e;
+}
+
+void closeEntryForm(QDialog *d, QWidget *panel, QVBoxLayout *v, QFormLayout *f, const QString &lockedText,
+                    QPlainTextEdit *&memo, QCheckBox *&locked, QPushButton *&ok, QPushButton *&cancel)
+{
+    memo = new QPlainTextEdit(panel);
+    memo->setObjectName(QStringLiteral("MEMOcomm"));
+    locked = new QCheckBox(lockedText, panel);
+    locked->setObjectName(QStringLiteral("CHBislocked"));
+    f->addRow(QStringLiteral("Beschrijving : "), memo);
+    f->addRow(QString(), locked);
+    v->addLayout(f, 1);
+    v->addLayout(okCancel(d, panel, ok, cancel));
 }
 
 QTableView *listGrid(QWidget *parent, QAbstractItemModel *model, std::initializer_list<int> widths)

@@ -10,12 +10,17 @@
 
 class QAbstractItemModel;
 class QAction;
+class QCheckBox;
 class QDialog;
+class QFormLayout;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QMenu;
+class QPlainTextEdit;
 class QPushButton;
 class QTableView;
+class QVBoxLayout;
 class QWidget;
 
 namespace ksb::memtable {
@@ -37,6 +42,13 @@ QLabel *planHeading(QWidget *parent, const QString &text, double grow = 1.0);
 
 // A push button that Enter never presses.
 QPushButton *plainButton(QWidget *parent, const char *name, const QString &caption);
+
+// A named entry field of at most `maxLength` characters, showing `text`.
+QLineEdit *lineEdit(QWidget *parent, const char *name, int maxLength, const QString &text = QString());
+// The last rows of the plan and account dialogs: the description "MEMOcomm" and the box
+// "CHBislocked" with its text on the form, then the OK and Cancel row under it.
+void closeEntryForm(QDialog *d, QWidget *panel, QVBoxLayout *v, QFormLayout *f, const QString &lockedText,
+                    QPlainTextEdit *&memo, QCheckBox *&locked, QPushButton *&ok, QPushButton *&cancel);
 
 // The OK ("BTNok", accepts) and Cancel ("BTNcancel", rejects) buttons of a dialog, right-aligned.
 QHBoxLayout *okCancel(QDialog *d, QWidget *parent, QPushButton *&ok, QPushButton *&cancel);
