@@ -50,9 +50,7 @@ QTableView *grid(QWidget *parent, const char *name, ksb::memtable::TFDMemTable *
 
 void showCurrent(QTableView *grid, ksb::memtable::TFDMemTable &table)
 {
-    if (!table.Active() || table.RecordCount() == 0)
-        return;
-    grid->setCurrentIndex(grid->model()->index(table.RecNo() - 1, 0));
+    ksb::ui::showCursorRow(grid, table);
 }
 
 } // namespace ksb::connectors

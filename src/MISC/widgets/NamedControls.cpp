@@ -61,4 +61,10 @@ QTableView *cursorGrid(QWidget *parent, const char *name, QAbstractItemModel *mo
     return view;
 }
 
+void showCursorRow(QTableView *grid, const ksb::memtable::TFDMemTable &table)
+{
+    if (table.Active() && table.RecordCount() > 0)
+        grid->setCurrentIndex(grid->model()->index(table.RecNo() - 1, 0));
+}
+
 } // namespace ksb::ui

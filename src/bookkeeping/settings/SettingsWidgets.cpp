@@ -131,8 +131,7 @@ QAction *listCommand(QTableView *grid, QPushButton *button, const char *name, co
 
 void showCursor(QTableView *grid, const ksb::memtable::TFDMemTable &table)
 {
-    if (table.Active() && table.RecordCount() > 0)
-        grid->setCurrentIndex(grid->model()->index(table.RecNo() - 1, 0));
+    ksb::ui::showCursorRow(grid, table);
 }
 
 } // namespace ksb::settings
