@@ -6,6 +6,7 @@
 #include "DateTime.h"
 #include "Format.h"
 #include "GridStyle.h"
+#include "NamedControls.h"
 #include "ReportFailure.h"
 #include "WindowKit.h"
 
@@ -146,19 +147,11 @@ protected:
 QTableView *tableGrid(QWidget *parent, const char *name, ksb::memtable::TFDMemTable *table,
                       const QList<ksb::memtable::TableColumn> &columns)
 {
-    auto *view = new FittingTableView(parent);
-    view->setObjectName(QLatin1String(name));
-    view->setModel(new ksb::memtable::TableModel(table, columns, view));
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QTableView *view = ksb::ui::cursorGrid(new FittingTableView(parent), name,
+                                           new ksb::memtable::TableModel(table, columns, nullptr), table);
     view->verticalHeader()->hide();
     StyleGrid(view);
     view->horizontalHeader()->setStretchLastSection(true);
-    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, view, [table](const QModelIndex &row) {
-        if (row.isValid() && table->Active() && row.row() + 1 != table->RecNo())
-            table->SetRecNo(row.row() + 1);
-    });
     return view;
 }
 
@@ -239,9 +232,7 @@ QFrame *headingBand(QWidget *parent, QLabel *&label)
 
 QPushButton *plainButton(QWidget *parent, const char *name, const QString &text, const std::function<void()> &run)
 {
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    ksb::ui::makePlainButton(b);
+    QPushButton *b = ksb::ui::plainButton(parent, name, text);
     QObject::connect(b, &QPushButton::clicked, b, [b, run] { ksb::session::runReportingFailure(run, b->window()); });
     return b;
 }

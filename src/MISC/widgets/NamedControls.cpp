@@ -46,7 +46,11 @@ QGroupBox *rowGroup(QWidget *parent, const QString &title, std::initializer_list
 
 QTableView *cursorGrid(QWidget *parent, const char *name, QAbstractItemModel *model, ksb::memtable::TFDMemTable *table)
 {
-    auto *view = new QTableView(parent);
+    return cursorGrid(new QTableView(parent), name, model, table);
+}
+
+QTableView *cursorGrid(QTableView *view, const char *name, QAbstractItemModel *model, ksb::memtable::TFDMemTable *table)
+{
     view->setObjectName(QLatin1String(name));
     model->setParent(view);
     view->setModel(model);

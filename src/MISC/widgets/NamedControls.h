@@ -30,6 +30,8 @@ QGroupBox *rowGroup(QWidget *parent, const QString &title, std::initializer_list
 // A read-only grid over the model (the grid takes it over), whole rows chosen one at a
 // time; choosing a row moves the table's cursor there. The caller styles it.
 QTableView *cursorGrid(QWidget *parent, const char *name, QAbstractItemModel *model, ksb::memtable::TFDMemTable *table);
+// The same made of a view of the caller's own kind.
+QTableView *cursorGrid(QTableView *view, const char *name, QAbstractItemModel *model, ksb::memtable::TFDMemTable *table);
 // Shows the table's current record as the grid's current row; nothing for a closed or
 // empty table.
 void showCursorRow(QTableView *grid, const ksb::memtable::TFDMemTable &table);

@@ -1,6 +1,7 @@
 #include "CrmKit.h"
 
 #include "GridStyle.h"
+#include "NamedControls.h"
 
 #include "DMForm.h"
 #include "MessageBox.h"
@@ -116,20 +117,11 @@ bool dialogKey(QDialog *dialog, const QKeyEvent *event, const std::function<bool
 QTableView *listGrid(QWidget *parent, const char *name, ksb::memtable::TFDMemTable *table,
                      const QList<ksb::memtable::TableColumn> &columns)
 {
-    auto *view = new QTableView(parent);
-    view->setObjectName(QLatin1String(name));
-    view->setModel(new ksb::memtable::TableModel(table, columns, view));
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QTableView *view = ksb::ui::cursorGrid(new QTableView(parent), name,
+                                           new ksb::memtable::TableModel(table, columns, nullptr), table);
     view->verticalHeader()->hide();
     StyleGrid(view);
     view->horizontalHeader()->setStretchLastSection(true);
-    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, view,
-                     [table](const QModelIndex &row) {
-                         if (row.isValid() && table->Active() && row.row() + 1 != table->RecNo())
-                             table->SetRecNo(row.row() + 1);
-                     });
     return view;
 }
 

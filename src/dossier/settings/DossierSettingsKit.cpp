@@ -62,8 +62,7 @@ bool onRow(const ksb::memtable::TFDMemTable &table)
 
 QPushButton *textButton(QWidget *parent, const char *name, const QString &text, const std::function<void()> &run)
 {
-    auto *b = named(new QPushButton(text, parent), name);
-    ksb::ui::makePlainButton(b);
+    QPushButton *b = ksb::ui::plainButton(parent, name, text);
     QObject::connect(b, &QPushButton::clicked, b, [b, run] { ksb::session::runReportingFailure(run, b->window()); });
     return b;
 }
