@@ -1,9 +1,11 @@
 #include "NamedControls.h"
 
+#include "GridStyle.h"
 #include "MemTable.h"
 #include "WindowKit.h"
 
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QItemSelectionModel>
@@ -62,6 +64,16 @@ QTableView *cursorGrid(QTableView *view, const char *name, QAbstractItemModel *m
                          if (current.isValid() && table->Active() && current.row() + 1 != table->RecNo())
                              table->SetRecNo(current.row() + 1);
                      });
+    return view;
+}
+
+QTableView *listGrid(QTableView *view, const char *name, ksb::memtable::TFDMemTable *table,
+                     const QList<ksb::memtable::TableColumn> &columns)
+{
+    cursorGrid(view, name, new ksb::memtable::TableModel(table, columns, nullptr), table);
+    view->verticalHeader()->hide();
+    StyleGrid(view);
+    view->horizontalHeader()->setStretchLastSection(true);
     return view;
 }
 

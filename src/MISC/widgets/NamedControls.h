@@ -4,6 +4,8 @@
 // icon button and a read-only grid whose choice moves its table's cursor. Every control
 // gets its object name, so tests and the style sheet find it.
 
+#include "TableModel.h"
+
 #include <QString>
 
 #include <initializer_list>
@@ -32,6 +34,10 @@ QGroupBox *rowGroup(QWidget *parent, const QString &title, std::initializer_list
 QTableView *cursorGrid(QWidget *parent, const char *name, QAbstractItemModel *model, ksb::memtable::TFDMemTable *table);
 // The same made of a view of the caller's own kind.
 QTableView *cursorGrid(QTableView *view, const char *name, QAbstractItemModel *model, ksb::memtable::TFDMemTable *table);
+// A styled list of the table's columns on a view of the caller's kind: a grid as above
+// without row numbers, its last column taking the free width.
+QTableView *listGrid(QTableView *view, const char *name, ksb::memtable::TFDMemTable *table,
+                     const QList<ksb::memtable::TableColumn> &columns);
 // Shows the table's current record as the grid's current row; nothing for a closed or
 // empty table.
 void showCursorRow(QTableView *grid, const ksb::memtable::TFDMemTable &table);

@@ -117,12 +117,7 @@ bool dialogKey(QDialog *dialog, const QKeyEvent *event, const std::function<bool
 QTableView *listGrid(QWidget *parent, const char *name, ksb::memtable::TFDMemTable *table,
                      const QList<ksb::memtable::TableColumn> &columns)
 {
-    QTableView *view = ksb::ui::cursorGrid(new QTableView(parent), name,
-                                           new ksb::memtable::TableModel(table, columns, nullptr), table);
-    view->verticalHeader()->hide();
-    StyleGrid(view);
-    view->horizontalHeader()->setStretchLastSection(true);
-    return view;
+    return ksb::ui::listGrid(new QTableView(parent), name, table, columns);
 }
 
 void placeRow(QTableView *grid, ksb::memtable::TFDMemTable &table, int position)
