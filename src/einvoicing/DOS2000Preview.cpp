@@ -28,7 +28,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -298,15 +297,8 @@ void TDOS2000Form::ShowPdfAttachment()
     };
     QPdfDocument::Error error = load();
     if (error == QPdfDocument::Error::IncorrectPassword) {
-        QInputDialog ask(this);
-        ask.setObjectName(QStringLiteral("PdfPasswordForm"));
-        ask.setWindowTitle(QStringLiteral("Enter Password"));
-        ask.setLabelText(QStringLiteral("Password: "));
-        ask.setTextEchoMode(QLineEdit::Password);
-        ask.setTextValue(PdfPassword);
-        if (ksb::ui::Presenter::instance().exec(&ask) != QDialog::Accepted)
+        if (!AskPdfPassword(this, PdfPassword))
             throw MyException(QStringLiteral("Password required or incorrect password"));
-        PdfPassword = ask.textValue();
         FPdf->close();
         FPdf->setPassword(PdfPassword);
         error = load();

@@ -1,7 +1,10 @@
 #include "PdfPageView.h"
 
+#include "Presenter.h"
+
 #include <QApplication>
 #include <QClipboard>
+#include <QInputDialog>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPdfDocument>
@@ -221,4 +224,18 @@ void ShowPdfPageButtons(const TPdfPageView &view, QPushButton *first, QPushButto
     last->setEnabled(active && page < count);
     number->setEnabled(active && count > 1);
     number->setText(active ? QStringLiteral("%1 of %2").arg(page).arg(count) : QString());
+}
+
+bool AskPdfPassword(QWidget *owner, QString &password)
+{
+    QInputDialog ask(owner);
+    ask.setObjectName(QStringLiteral("PdfPasswordForm"));
+    ask.setWindowTitle(QStringLiteral("Enter Password"));
+    ask.setLabelText(QStringLiteral("Password: "));
+    ask.setTextEchoMode(QLineEdit::Password);
+    ask.setTextValue(password);
+    if (ksb::ui::Presenter::instance().exec(&ask) != QDialog::Accepted)
+        return false;
+    password = ask.textValue();
+    return true;
 }

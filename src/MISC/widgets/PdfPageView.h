@@ -63,6 +63,10 @@ private:
 void ShowPdfPageButtons(const TPdfPageView &view, QPushButton *first, QPushButton *previous, QPushButton *next,
                         QPushButton *last, QPushButton *number);
 
+// Asks once for the password of a protected PDF ("PdfPasswordForm"), prefilled with
+// `password`; true, with `password` the one typed, when the user confirms.
+bool AskPdfPassword(QWidget *owner, QString &password);
+
 // The zoom choices of the PDF viewers, "10%" to "400%", "Ware grootte", "Zoom naar
 // Pagina" (the whole page) and "Vensterbreedte" (the width).
 QStringList PdfZoomItems();

@@ -25,7 +25,6 @@
 #include <QHeaderView>
 #include <QHBoxLayout>
 #include <QImageReader>
-#include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -425,14 +424,7 @@ void TPDFViewerFrame::OpenPdf()
     QPdfDocument::Error error = FPdf->load(CurrFileName);
     if (error == QPdfDocument::Error::IncorrectPassword) {
         // One prompt for the password, prefilled with the one typed last.
-        QInputDialog ask(this);
-        ask.setObjectName(QStringLiteral("PdfPasswordForm"));
-        ask.setWindowTitle(QStringLiteral("Enter Password"));
-        ask.setLabelText(QStringLiteral("Password: "));
-        ask.setTextEchoMode(QLineEdit::Password);
-        ask.setTextValue(PdfPassword);
-        if (ksb::ui::Presenter::instance().exec(&ask) == QDialog::Accepted) {
-            PdfPassword = ask.textValue();
+        if (AskPdfPassword(this, PdfPassword)) {
             FPdf->setPassword(PdfPassword);
             error = FPdf->load(CurrFileName);
         }
