@@ -346,21 +346,28 @@ void writeAccount(Call &c)
     answerRefusal(c, storeAccount(dbOf(c), c.session->dossierId, c.inString(0).trimmed().toUpper(), a));
 }
 
-// B_ANLd_Delete(pPlanKode, pArek): the account and its proposal lines.
-void deleteAccount(Call &c)
+// Deletes the row of `table` in the plan whose `column` is the call's second value, with
+// the proposal lines under it; refused with `missing` (the value for %1) when there is none.
+void deleteWithProposals(Call &c, const char *table, const char *column, const QString &missing)
 {
     if (!needsLevel(c, LevelUser))
         return;
     QSqlDatabase db = dbOf(c);
     const QVariantList key{c.session->dossierId, c.inString(0).trimmed(), c.inString(1).trimmed()};
-    if (!exists(db, QStringLiteral("SELECT 1 FROM anlplanr WHERE dossierid = ? AND plankode = ? AND arek = ?"), key)) {
-        refuseCall(c, QStringLiteral("Analytische rekening %1 bestaat niet.").arg(key[2].toString()));
+    const QString where = QStringLiteral(" WHERE dossierid = ? AND plankode = ? AND %1 = ?").arg(QLatin1String(column));
+    if (!exists(db, QStringLiteral("SELECT 1 FROM ") + QLatin1String(table) + where, key)) {
+        refuseCall(c, missing.arg(key[2].toString()));
         return;
     }
-    for (const char *table : {"anlbvrst", "anlplanr"})
-        run(db, QStringLiteral("DELETE FROM %1 WHERE dossierid = ? AND plankode = ? AND arek = ?").arg(QLatin1String(table)),
-            key);
+    for (const char *from : {"anlbvrst", table})
+        run(db, QStringLiteral("DELETE FROM ") + QLatin1String(from) + where, key);
     answerResult(c, okResult());
+}
+
+// B_ANLd_Delete(pPlanKode, pArek): the account and its proposal lines.
+void deleteAccount(Call &c)
+{
+    deleteWithProposals(c, "anlplanr", "arek", QStringLiteral("Analytische rekening %1 bestaat niet."));
 }
 
 // B_ANLverd_InsertUpdate(pMode, pPlanKode, pBrs, pOms)
@@ -375,18 +382,7 @@ void writeSelection(Call &c)
 // B_ANLverd_Delete(pPlanKode, pBrs): the selection and its proposals.
 void deleteSelection(Call &c)
 {
-    if (!needsLevel(c, LevelUser))
-        return;
-    QSqlDatabase db = dbOf(c);
-    const QVariantList key{c.session->dossierId, c.inString(0).trimmed(), c.inString(1).trimmed()};
-    if (!exists(db, QStringLiteral("SELECT 1 FROM anlverd WHERE dossierid = ? AND plankode = ? AND brs = ?"), key)) {
-        refuseCall(c, QStringLiteral("Selectie %1 bestaat niet.").arg(key[2].toString()));
-        return;
-    }
-    for (const char *table : {"anlbvrst", "anlverd"})
-        run(db, QStringLiteral("DELETE FROM %1 WHERE dossierid = ? AND plankode = ? AND brs = ?").arg(QLatin1String(table)),
-            key);
-    answerResult(c, okResult());
+    deleteWithProposals(c, "anlverd", "brs", QStringLiteral("Selectie %1 bestaat niet."));
 }
 
 // B_ANLbvrst_Gen(pBjnr, pPlanKode, pBrs, pSoortDoc, pDagb): the fiscal year 0 or less is
@@ -437,17 +433,27 @@ QVariantList lineKey(Call &c)
     return key;
 }
 
+// A change of the proposal line the call names: the user's level and the line itself, its
+// key in `key`; false, with the refusal answered, when either is missing.
+bool mayChangeLine(Call &c, QSqlDatabase db, QVariantList &key)
+{
+    if (!needsLevel(c, LevelUser))
+        return false;
+    key = lineKey(c);
+    if (!exists(db, QStringLiteral("SELECT 1 FROM anlbvrst WHERE ") + kLineWhere, key)) {
+        refuseCall(c, QStringLiteral("Dit boekingsvoorstel bestaat niet."));
+        return false;
+    }
+    return true;
+}
+
 // B_ANLbvrst_Update(pPlanKode, pBrs, pSoortDoc, pDagb, pArek, pPB, pBedrag, pAantal)
 void updateProposal(Call &c)
 {
-    if (!needsLevel(c, LevelUser))
-        return;
     QSqlDatabase db = dbOf(c);
-    const QVariantList key = lineKey(c);
-    if (!exists(db, QStringLiteral("SELECT 1 FROM anlbvrst WHERE ") + kLineWhere, key)) {
-        refuseCall(c, QStringLiteral("Dit boekingsvoorstel bestaat niet."));
+    QVariantList key;
+    if (!mayChangeLine(c, db, key))
         return;
-    }
     const QString pb = c.inString(5).trimmed().toUpper();
     if (pb != QLatin1String("B") && pb != QLatin1String("P")) {
         refuseCall(c, QStringLiteral("Ongeldig soort bedrag \"%1\".").arg(pb));
@@ -462,14 +468,10 @@ void updateProposal(Call &c)
 // B_ANLbvrst_Delete(pPlanKode, pBrs, pSoortDoc, pDagb, pArek)
 void deleteProposal(Call &c)
 {
-    if (!needsLevel(c, LevelUser))
-        return;
     QSqlDatabase db = dbOf(c);
-    const QVariantList key = lineKey(c);
-    if (!exists(db, QStringLiteral("SELECT 1 FROM anlbvrst WHERE ") + kLineWhere, key)) {
-        refuseCall(c, QStringLiteral("Dit boekingsvoorstel bestaat niet."));
+    QVariantList key;
+    if (!mayChangeLine(c, db, key))
         return;
-    }
     run(db, QStringLiteral("DELETE FROM anlbvrst WHERE ") + kLineWhere, key);
     answerResult(c, okResult());
 }

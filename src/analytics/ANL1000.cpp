@@ -31,6 +31,8 @@
 
 #include <stdexcept>
 
+using ksb::analytics::closeEntryForm;
+using ksb::analytics::lineEdit;
 using ksb::analytics::plainButton;
 using ksb::analytics::sqlText;
 
@@ -56,35 +58,6 @@ QWidget *tab(QTabWidget *tabs, const char *name, std::initializer_list<QPushButt
     l->addStretch(1);
     tabs->addTab(page, QStringLiteral("Basisfuncties"));
     return page;
-}
-
-// The OK and Cancel buttons of an entry dialog, right-aligned.
-QHBoxLayout *okCancel(QDialog *d, QWidget *parent, QPushButton *&ok, QPushButton *&cancel)
-{
-    ok = plainButton(parent, "BTNok", QStringLiteral("Ok"));
-    cancel = plainButton(parent, "BTNcancel", QStringLiteral("Annuleren"));
-    QObject::connect(ok, &QPushButton::clicked, d, [d] { d->done(QDialog::Accepted); });
-    QObject::connect(cancel, &QPushButton::clicked, d, [d] { d->done(QDialog::Rejected); });
-    auto *bar = new QHBoxLayout;
-    bar->addStretch(1);
-    bar->addWidget(ok);
-    bar->addWidget(cancel);
-    return bar;
-}
-
-// Escape (on its release) cancels; F12 confirms when the check passes.
-bool entryKeyUp(QDialog *d, QKeyEvent *event, const std::function<bool()> &check)
-{
-    if (event->key() == Qt::Key_Escape) {
-        d->done(QDialog::Rejected);
-        return true;
-    }
-    if (event->key() == Qt::Key_F12) {
-        if (check())
-            d->done(QDialog::Accepted);
-        return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -432,19 +405,13 @@ void TANL1000Form::resizeEvent(QResizeEvent *event)
 
 // ---- the plan dialog ----
 
-TANL1010Form::TANL1010Form(TDMForm *dm, QWidget *owner) : QDialog(owner), m_dm(dm)
+TANL1010Form::TANL1010Form(TDMForm *dm, QWidget *owner)
+    : EntryDialog(owner, "ANL1010Form", QStringLiteral("Toevoegen Analytisch Plan"), 480, 360), m_dm(dm)
 {
-    setObjectName(QStringLiteral("ANL1010Form"));
-    setWindowTitle(QStringLiteral("Toevoegen Analytisch Plan"));
-    PANELscale = ksb::analytics::scalePanel(this, 480, 360);
     auto *v = new QVBoxLayout(PANELscale);
     auto *f = new QFormLayout;
-    EDplankode = new QLineEdit(PANELscale);
-    EDplankode->setObjectName(QStringLiteral("EDplankode"));
-    EDplankode->setMaxLength(6);
-    EDoms = new QLineEdit(PANELscale);
-    EDoms->setObjectName(QStringLiteral("EDoms"));
-    EDoms->setMaxLength(40);
+    EDplankode = lineEdit(PANELscale, "EDplankode", 6);
+    EDoms = lineEdit(PANELscale, "EDoms", 40);
     CBsoort = new QComboBox(PANELscale);
     CBsoort->setObjectName(QStringLiteral("CBsoort"));
     CBsoort->addItems({QStringLiteral("Kostenplaats"), QStringLiteral("KostenDrager")});
@@ -452,18 +419,12 @@ TANL1010Form::TANL1010Form(TDMForm *dm, QWidget *owner) : QDialog(owner), m_dm(d
     EDsortnr = new QLineEdit(QStringLiteral("0"), PANELscale);
     EDsortnr->setObjectName(QStringLiteral("EDsortnr"));
     EDsortnr->setValidator(new QIntValidator(EDsortnr));
-    MEMOcomm = new QPlainTextEdit(PANELscale);
-    MEMOcomm->setObjectName(QStringLiteral("MEMOcomm"));
-    CHBislocked = new QCheckBox(QStringLiteral("Dit Plan is Geblokkeerd"), PANELscale);
-    CHBislocked->setObjectName(QStringLiteral("CHBislocked"));
     f->addRow(QStringLiteral("Code/Afkorting : "), EDplankode);
     f->addRow(QStringLiteral("Omschrijving : "), EDoms);
     f->addRow(QStringLiteral("Soort"), CBsoort);
     f->addRow(QStringLiteral("Sorteernummer : "), EDsortnr);
-    f->addRow(QStringLiteral("Beschrijving : "), MEMOcomm);
-    f->addRow(QString(), CHBislocked);
-    v->addLayout(f, 1);
-    v->addLayout(okCancel(this, PANELscale, BTNok, BTNcancel));
+    closeEntryForm(this, PANELscale, v, f, QStringLiteral("Dit Plan is Geblokkeerd"), MEMOcomm, CHBislocked, BTNok,
+                   BTNcancel);
     connect(EDplankode, &QLineEdit::textChanged, this, [this] { CheckFields(); });
     connect(EDoms, &QLineEdit::textChanged, this, [this] { CheckFields(); });
     ksb::ui::installEnterAsTab(this);
@@ -500,53 +461,22 @@ bool TANL1010Form::CheckFields()
     return ok;
 }
 
-void TANL1010Form::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape)
-        return; // on the release
-    QDialog::keyPressEvent(event);
-}
-
-void TANL1010Form::keyReleaseEvent(QKeyEvent *event)
-{
-    if (!entryKeyUp(this, event, [this] { return CheckFields(); }))
-        QDialog::keyReleaseEvent(event);
-}
-
-void TANL1010Form::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    ksb::ui::applyUserScale(PANELscale, ksb::ui::userScale());
-}
-
 // ---- the account dialog ----
 
-TANL1020Form::TANL1020Form(TDMForm *dm, QWidget *owner) : QDialog(owner), m_dm(dm)
+TANL1020Form::TANL1020Form(TDMForm *dm, QWidget *owner)
+    : EntryDialog(owner, "ANL1020Form", QStringLiteral("Toevoegen Analytische Verdeling"), 480, 320), m_dm(dm)
 {
-    setObjectName(QStringLiteral("ANL1020Form"));
-    setWindowTitle(QStringLiteral("Toevoegen Analytische Verdeling"));
-    PANELscale = ksb::analytics::scalePanel(this, 480, 320);
     auto *v = new QVBoxLayout(PANELscale);
     LBLplanh = ksb::analytics::planHeading(PANELscale, QStringLiteral("(Analytisch Plan)"));
     v->addWidget(LBLplanh);
     auto *f = new QFormLayout;
-    EDarek = new QLineEdit(QStringLiteral("0"), PANELscale);
-    EDarek->setObjectName(QStringLiteral("EDarek"));
-    EDarek->setMaxLength(6);
+    EDarek = lineEdit(PANELscale, "EDarek", 6, QStringLiteral("0"));
     EDarek->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), EDarek));
-    EDoms = new QLineEdit(PANELscale);
-    EDoms->setObjectName(QStringLiteral("EDoms"));
-    EDoms->setMaxLength(40);
-    MEMOcomm = new QPlainTextEdit(PANELscale);
-    MEMOcomm->setObjectName(QStringLiteral("MEMOcomm"));
-    CHBislocked = new QCheckBox(QStringLiteral("Deze Analytische Rekening is Geblokkeerd"), PANELscale);
-    CHBislocked->setObjectName(QStringLiteral("CHBislocked"));
+    EDoms = lineEdit(PANELscale, "EDoms", 40);
     f->addRow(QStringLiteral("Analytisch Rek.Nr : "), EDarek);
     f->addRow(QStringLiteral("Omschrijving : "), EDoms);
-    f->addRow(QStringLiteral("Beschrijving : "), MEMOcomm);
-    f->addRow(QString(), CHBislocked);
-    v->addLayout(f, 1);
-    v->addLayout(okCancel(this, PANELscale, BTNok, BTNcancel));
+    closeEntryForm(this, PANELscale, v, f, QStringLiteral("Deze Analytische Rekening is Geblokkeerd"), MEMOcomm,
+                   CHBislocked, BTNok, BTNcancel);
     connect(EDarek, &QLineEdit::textChanged, this, [this] { CheckFields(); });
     connect(EDoms, &QLineEdit::textChanged, this, [this] { CheckFields(); });
     ksb::ui::installEnterAsTab(this);
@@ -585,23 +515,4 @@ bool TANL1020Form::CheckFields()
     const bool ok = !EDarek->text().trimmed().isEmpty() && !EDoms->text().trimmed().isEmpty() && EDarek->text().size() == 6;
     BTNok->setEnabled(ok);
     return ok;
-}
-
-void TANL1020Form::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape)
-        return; // on the release
-    QDialog::keyPressEvent(event);
-}
-
-void TANL1020Form::keyReleaseEvent(QKeyEvent *event)
-{
-    if (!entryKeyUp(this, event, [this] { return CheckFields(); }))
-        QDialog::keyReleaseEvent(event);
-}
-
-void TANL1020Form::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    ksb::ui::applyUserScale(PANELscale, ksb::ui::userScale());
 }

@@ -11,8 +11,8 @@
 // silently. A viewer sees the tree; its change buttons stay disabled.
 
 #include "MemTable.h"
+#include "ScaledDialog.h"
 
-#include <QDialog>
 #include <QTreeWidgetItem>
 #include <QWidget>
 
@@ -81,7 +81,7 @@ private:
 };
 
 // "Toevoegen Analytisch Plan" / "Wijzigen Analytisch Plan".
-class TANL1010Form : public QDialog {
+class TANL1010Form : public ksb::ui::EntryDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TANL1010Form)
 public:
@@ -90,7 +90,6 @@ public:
     void FillFields(const QString &pPlankode);
     bool CheckFields();
 
-    QWidget *PANELscale;
     QLineEdit *EDplankode, *EDoms, *EDsortnr;
     QComboBox *CBsoort;
     QPlainTextEdit *MEMOcomm;
@@ -98,16 +97,14 @@ public:
     QPushButton *BTNok, *BTNcancel;
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void keyReleaseEvent(QKeyEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    bool MayConfirm() override { return CheckFields(); }
 
 private:
     TDMForm *m_dm; // not owned
 };
 
 // "Toevoegen Analytische Verdeling" / "Wijzigen Analytische Rekening".
-class TANL1020Form : public QDialog {
+class TANL1020Form : public ksb::ui::EntryDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TANL1020Form)
 public:
@@ -117,7 +114,6 @@ public:
     void FillFields(const QString &pPlankode, const QString &pARek);
     bool CheckFields();
 
-    QWidget *PANELscale;
     QLabel *LBLplanh;
     QLineEdit *EDarek, *EDoms;
     QPlainTextEdit *MEMOcomm;
@@ -125,9 +121,7 @@ public:
     QPushButton *BTNok, *BTNcancel;
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void keyReleaseEvent(QKeyEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    bool MayConfirm() override { return CheckFields(); }
 
 private:
     TDMForm *m_dm; // not owned

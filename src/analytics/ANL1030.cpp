@@ -18,7 +18,6 @@
 #include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,16 +26,17 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-using ksb::analytics::plainButton;
+using ksb::analytics::menuEntry;
+using ksb::analytics::okCancel;
+using ksb::analytics::onRow;
+using ksb::analytics::popupOnGrid;
 using ksb::analytics::sqlText;
 
 // ---- the selections of a plan ----
 
-TANL1030Form::TANL1030Form(TDMForm *dm, QWidget *owner) : QDialog(owner), m_dm(dm)
+TANL1030Form::TANL1030Form(TDMForm *dm, QWidget *owner)
+    : EntryDialog(owner, "ANL1030Form", QStringLiteral("Selectie Grootboekrekeningen"), 560, 480), m_dm(dm)
 {
-    setObjectName(QStringLiteral("ANL1030Form"));
-    setWindowTitle(QStringLiteral("Selectie Grootboekrekeningen"));
-    PANELscale = ksb::analytics::scalePanel(this, 560, 480);
     auto *v = new QVBoxLayout(PANELscale);
     LBLplanh = ksb::analytics::planHeading(PANELscale, QString(), 1.2);
     v->addWidget(LBLplanh);
@@ -45,30 +45,20 @@ TANL1030Form::TANL1030Form(TDMForm *dm, QWidget *owner) : QDialog(owner), m_dm(d
         {{QStringLiteral("brs"), QStringLiteral("Rek.Nr Grootboek"), Qt::AlignCenter},
          {QStringLiteral("oms"), QStringLiteral("Omschrijving"), Qt::AlignLeft | Qt::AlignVCenter}},
         this);
-    GRIDh = ksb::session::HistoryGrid(model);
-    GRIDh->setParent(PANELscale);
-    GRIDh->setSelectionMode(QAbstractItemView::SingleSelection);
-    StyleGrid(GRIDh);
-    GRIDh->setColumnWidth(0, 140);
-    GRIDh->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    GRIDh = ksb::analytics::listGrid(PANELscale, model, {140});
     v->addWidget(GRIDh, 1);
 
     PM = new QMenu(this);
     PM->setObjectName(QStringLiteral("PM"));
-    PM_Bvrst = PM->addAction(QStringLiteral("Boekingsvoorstellen voor deze Selectie"));
-    PM_Bvrst->setObjectName(QStringLiteral("PM_Bvrst"));
+    PM_Bvrst = menuEntry(PM, "PM_Bvrst", QStringLiteral("Boekingsvoorstellen voor deze Selectie"));
     PM->addSeparator();
-    PM_Toevoegen = PM->addAction(QStringLiteral("Toevoegen"));
-    PM_Toevoegen->setObjectName(QStringLiteral("PM_Toevoegen"));
+    PM_Toevoegen = menuEntry(PM, "PM_Toevoegen", QStringLiteral("Toevoegen"));
     PM_Toevoegen->setShortcut(Qt::Key_Insert);
     PM->addSeparator();
-    PM_Verwijderen = PM->addAction(QStringLiteral("Verwijderen"));
-    PM_Verwijderen->setObjectName(QStringLiteral("PM_Verwijderen"));
+    PM_Verwijderen = menuEntry(PM, "PM_Verwijderen", QStringLiteral("Verwijderen"));
     // The shortcut works on the grid as well as in the menu.
     GRIDh->addAction(PM_Toevoegen);
-    GRIDh->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(GRIDh, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { PM->popup(GRIDh->viewport()->mapToGlobal(at)); });
+    popupOnGrid(GRIDh, PM);
     connect(PM_Bvrst, &QAction::triggered, this, [this] { PM_BvrstClick(); });
     connect(PM_Toevoegen, &QAction::triggered, this, [this] { PM_ToevoegenClick(); });
     connect(PM_Verwijderen, &QAction::triggered, this, [this] { PM_VerwijderenClick(); });
@@ -84,11 +74,6 @@ void TANL1030Form::OpenVerd(const QString &pPlanKode, const QString &pOms)
     CurrPlanKode = pPlanKode;
     LBLplanh->setText(pOms);
     LoadList();
-}
-
-bool TANL1030Form::hasRow() const
-{
-    return CDSh.Active() && !CDSh.IsEmpty() && CDSh.RecNo() >= 1;
 }
 
 void TANL1030Form::LoadList()
@@ -115,8 +100,8 @@ void TANL1030Form::DSRhDataChange()
 {
     const bool change = ksb::analytics::mayChange();
     PM_Toevoegen->setEnabled(change);
-    PM_Verwijderen->setEnabled(change && hasRow());
-    PM_Bvrst->setEnabled(hasRow());
+    PM_Verwijderen->setEnabled(change && onRow(CDSh));
+    PM_Bvrst->setEnabled(onRow(CDSh));
 }
 
 void TANL1030Form::PM_ToevoegenClick()
@@ -133,7 +118,7 @@ void TANL1030Form::PM_ToevoegenClick()
 
 void TANL1030Form::PM_VerwijderenClick()
 {
-    if (!hasRow() || !ksb::analytics::mayChange())
+    if (!onRow(CDSh) || !ksb::analytics::mayChange())
         return;
     if (auto proxy = m_dm->GetKSBServerMethodsClient(false))
         proxy->B_ANLverd_Delete(CurrPlanKode, CDSh.FieldByName(QStringLiteral("brs")).AsString());
@@ -142,7 +127,7 @@ void TANL1030Form::PM_VerwijderenClick()
 
 void TANL1030Form::PM_BvrstClick()
 {
-    if (!hasRow())
+    if (!onRow(CDSh))
         return;
     const QString brs = CDSh.FieldByName(QStringLiteral("brs")).AsString();
     TANL1040Form proposals(m_dm, this);
@@ -151,57 +136,28 @@ void TANL1030Form::PM_BvrstClick()
     ksb::ui::Presenter::instance().exec(&proposals);
 }
 
-void TANL1030Form::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape)
-        return; // on the release
-    QDialog::keyPressEvent(event);
-}
-
 void TANL1030Form::keyReleaseEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape)
-        done(QDialog::Rejected);
-    else if (event->key() == Qt::Key_F5)
+    if (event->key() == Qt::Key_F5)
         LoadList();
     else
-        QDialog::keyReleaseEvent(event);
-}
-
-void TANL1030Form::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    ksb::ui::applyUserScale(PANELscale, ksb::ui::userScale());
+        EntryDialog::keyReleaseEvent(event);
 }
 
 // ---- a new selection ----
 
-TANL1030bForm::TANL1030bForm(TDMForm *dm, QWidget *owner) : QDialog(owner), m_dm(dm)
+TANL1030bForm::TANL1030bForm(TDMForm *dm, QWidget *owner)
+    : EntryDialog(owner, "ANL1030bForm", QStringLiteral("Toevoegen Selectie Grootboekrekeningen"), 520, 160), m_dm(dm)
 {
-    setObjectName(QStringLiteral("ANL1030bForm"));
-    setWindowTitle(QStringLiteral("Toevoegen Selectie Grootboekrekeningen"));
-    PANELscale = ksb::analytics::scalePanel(this, 520, 160);
     auto *v = new QVBoxLayout(PANELscale);
     auto *f = new QFormLayout;
-    EDbrs = new QLineEdit(PANELscale);
-    EDbrs->setObjectName(QStringLiteral("EDbrs"));
-    EDbrs->setMaxLength(6);
-    EDoms = new QLineEdit(PANELscale);
-    EDoms->setObjectName(QStringLiteral("EDoms"));
-    EDoms->setMaxLength(40);
+    EDbrs = ksb::analytics::lineEdit(PANELscale, "EDbrs", 6);
+    EDoms = ksb::analytics::lineEdit(PANELscale, "EDoms", 40);
     f->addRow(QStringLiteral("Selectie Grootboekrekeningen : "), EDbrs);
     f->addRow(QStringLiteral("Omschrijving : "), EDoms);
     v->addLayout(f);
     v->addStretch(1);
-    auto *bar = new QHBoxLayout;
-    bar->addStretch(1);
-    BTNok = plainButton(PANELscale, "BTNok", QStringLiteral("Ok"));
-    BTNcancel = plainButton(PANELscale, "BTNcancel", QStringLiteral("Annuleren"));
-    bar->addWidget(BTNok);
-    bar->addWidget(BTNcancel);
-    v->addLayout(bar);
-    connect(BTNok, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
-    connect(BTNcancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    v->addLayout(okCancel(this, PANELscale, BTNok, BTNcancel));
     connect(EDoms, &QLineEdit::textChanged, this, [this] { CheckFields(); });
     EDbrs->installEventFilter(this);
     ksb::ui::installEnterAsTab(this);
@@ -255,25 +211,7 @@ bool TANL1030bForm::CheckFields()
     return ok;
 }
 
-void TANL1030bForm::keyPressEvent(QKeyEvent *event)
+bool TANL1030bForm::MayConfirm()
 {
-    if (event->key() == Qt::Key_Escape)
-        return; // on the release
-    QDialog::keyPressEvent(event);
-}
-
-void TANL1030bForm::keyReleaseEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape)
-        done(QDialog::Rejected);
-    else if (event->key() == Qt::Key_F12 && EDoms->hasFocus() && CheckFields())
-        done(QDialog::Accepted);
-    else
-        QDialog::keyReleaseEvent(event);
-}
-
-void TANL1030bForm::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    ksb::ui::applyUserScale(PANELscale, ksb::ui::userScale());
+    return EDoms->hasFocus() && CheckFields();
 }

@@ -10,8 +10,7 @@
 // list. A viewer sees the list and the proposals; add and delete stay disabled.
 
 #include "MemTable.h"
-
-#include <QDialog>
+#include "ScaledDialog.h"
 
 class QAction;
 class QLabel;
@@ -21,7 +20,7 @@ class QPushButton;
 class QTableView;
 class TDMForm;
 
-class TANL1030Form : public QDialog {
+class TANL1030Form : public ksb::ui::EntryDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TANL1030Form)
 public:
@@ -34,7 +33,6 @@ public:
     void PM_VerwijderenClick();
     void PM_BvrstClick();
 
-    QWidget *PANELscale;
     QLabel *LBLplanh;
     QTableView *GRIDh;
     QMenu *PM;
@@ -43,16 +41,15 @@ public:
     QString CurrPlanKode;
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
+    // F5 reads the list again; F12 confirms nothing here.
+    bool MayConfirm() override { return false; }
     void keyReleaseEvent(QKeyEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    bool hasRow() const;
     TDMForm *m_dm; // not owned
 };
 
-class TANL1030bForm : public QDialog {
+class TANL1030bForm : public ksb::ui::EntryDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TANL1030bForm)
 public:
@@ -61,16 +58,14 @@ public:
     void LookupAccount();
     bool CheckFields();
 
-    QWidget *PANELscale;
     QLineEdit *EDbrs, *EDoms;
     QPushButton *BTNok, *BTNcancel;
     bool BrsOk = false; // the lookup has run for the current text
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void keyReleaseEvent(QKeyEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    // F12 confirms from the description only.
+    bool MayConfirm() override;
 
 private:
     TDMForm *m_dm; // not owned

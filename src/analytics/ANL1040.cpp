@@ -18,7 +18,6 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,7 +28,10 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+using ksb::analytics::menuEntry;
+using ksb::analytics::onRow;
 using ksb::analytics::plainButton;
+using ksb::analytics::popupOnGrid;
 using ksb::analytics::sqlText;
 
 namespace {
@@ -81,11 +83,9 @@ QLineEdit *numberEdit(QWidget *parent, const char *name)
 
 // ---- the proposals of a selection ----
 
-TANL1040Form::TANL1040Form(TDMForm *dm, QWidget *owner) : QDialog(owner), m_dm(dm)
+TANL1040Form::TANL1040Form(TDMForm *dm, QWidget *owner)
+    : EntryDialog(owner, "ANL1040Form", QStringLiteral("Beheer Boekingsvoorstellen"), 680, 520), m_dm(dm)
 {
-    setObjectName(QStringLiteral("ANL1040Form"));
-    setWindowTitle(QStringLiteral("Beheer Boekingsvoorstellen"));
-    PANELscale = ksb::analytics::scalePanel(this, 680, 520);
     auto *v = new QVBoxLayout(PANELscale);
     LBLplanh = ksb::analytics::planHeading(PANELscale, QString(), 1.2);
     v->addWidget(LBLplanh);
@@ -118,26 +118,16 @@ TANL1040Form::TANL1040Form(TDMForm *dm, QWidget *owner) : QDialog(owner), m_dm(d
     v->addLayout(bar);
 
     auto *model = new ProposalModel(&CDSh, this);
-    GRIDh = ksb::session::HistoryGrid(model);
-    GRIDh->setParent(PANELscale);
-    GRIDh->setSelectionMode(QAbstractItemView::SingleSelection);
-    StyleGrid(GRIDh);
-    ksb::session::SetColumnWidths(GRIDh, {90, 0, 120, 90});
-    GRIDh->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    GRIDh = ksb::analytics::listGrid(PANELscale, model, {90, 0, 120, 90});
     v->addWidget(GRIDh, 1);
 
     PM = new QMenu(this);
     PM->setObjectName(QStringLiteral("PM"));
-    PM_ophalen = PM->addAction(QStringLiteral("Boekingsvoorstel Ophalen"));
-    PM_ophalen->setObjectName(QStringLiteral("PM_ophalen"));
+    PM_ophalen = menuEntry(PM, "PM_ophalen", QStringLiteral("Boekingsvoorstel Ophalen"));
     PM->addSeparator();
-    PM_Wijzigen = PM->addAction(QStringLiteral("Analytische Rekening Wijzigen"));
-    PM_Wijzigen->setObjectName(QStringLiteral("PM_Wijzigen"));
-    PM_Verwijderen = PM->addAction(QStringLiteral("Analytische Rekening Verwijderen"));
-    PM_Verwijderen->setObjectName(QStringLiteral("PM_Verwijderen"));
-    GRIDh->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(GRIDh, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { PM->popup(GRIDh->viewport()->mapToGlobal(at)); });
+    PM_Wijzigen = menuEntry(PM, "PM_Wijzigen", QStringLiteral("Analytische Rekening Wijzigen"));
+    PM_Verwijderen = menuEntry(PM, "PM_Verwijderen", QStringLiteral("Analytische Rekening Verwijderen"));
+    popupOnGrid(GRIDh, PM);
 
     connect(BTNophalen, &QPushButton::clicked, this, [this] { BTNophalenClick(); });
     connect(PM_ophalen, &QAction::triggered, this, [this] { BTNophalenClick(); });
@@ -210,11 +200,6 @@ void TANL1040Form::CBdagbChange()
     LoadList(-1);
 }
 
-bool TANL1040Form::hasRow() const
-{
-    return CDSh.Active() && !CDSh.IsEmpty() && CDSh.RecNo() >= 1;
-}
-
 void TANL1040Form::LoadList(int pRecNo)
 {
     CDSh.Close();
@@ -245,9 +230,9 @@ void TANL1040Form::DSRhDataChange()
     BTNophalen->setEnabled(making);
     PM_ophalen->setEnabled(making);
     for (QWidget *w : {static_cast<QWidget *>(BTNwijzigen), static_cast<QWidget *>(BTNverwijderen)})
-        w->setEnabled(change && hasRow());
-    PM_Wijzigen->setEnabled(change && hasRow());
-    PM_Verwijderen->setEnabled(change && hasRow());
+        w->setEnabled(change && onRow(CDSh));
+    PM_Wijzigen->setEnabled(change && onRow(CDSh));
+    PM_Verwijderen->setEnabled(change && onRow(CDSh));
 }
 
 void TANL1040Form::BTNophalenClick()
@@ -267,7 +252,7 @@ void TANL1040Form::BTNophalenClick()
 
 void TANL1040Form::BTNwijzigenClick()
 {
-    if (!hasRow() || !ksb::analytics::mayChange())
+    if (!onRow(CDSh) || !ksb::analytics::mayChange())
         return;
     const int recNo = CDSh.RecNo();
     const auto field = [this](const char *name) { return CDSh.FieldByName(QLatin1String(name)).AsString(); };
@@ -286,7 +271,7 @@ void TANL1040Form::BTNwijzigenClick()
 
 void TANL1040Form::BTNverwijderenClick()
 {
-    if (!hasRow() || !ksb::analytics::mayChange())
+    if (!onRow(CDSh) || !ksb::analytics::mayChange())
         return;
     const auto field = [this](const char *name) { return CDSh.FieldByName(QLatin1String(name)).AsString(); };
     if (auto proxy = m_dm->GetKSBServerMethodsClient(false))
@@ -294,36 +279,19 @@ void TANL1040Form::BTNverwijderenClick()
     LoadList(-1);
 }
 
-void TANL1040Form::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape)
-        return; // on the release
-    QDialog::keyPressEvent(event);
-}
-
 void TANL1040Form::keyReleaseEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape)
-        done(QDialog::Rejected);
-    else if (event->key() == Qt::Key_F5)
+    if (event->key() == Qt::Key_F5)
         LoadList(-1);
     else
-        QDialog::keyReleaseEvent(event);
-}
-
-void TANL1040Form::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    ksb::ui::applyUserScale(PANELscale, ksb::ui::userScale());
+        EntryDialog::keyReleaseEvent(event);
 }
 
 // ---- changing one line ----
 
-TANL1040bForm::TANL1040bForm(TDMForm *, QWidget *owner) : QDialog(owner)
+TANL1040bForm::TANL1040bForm(TDMForm *, QWidget *owner)
+    : EntryDialog(owner, "ANL1040bForm", QStringLiteral("Wijzigen Boekingsvoorstel"), 380, 160)
 {
-    setObjectName(QStringLiteral("ANL1040bForm"));
-    setWindowTitle(QStringLiteral("Wijzigen Boekingsvoorstel"));
-    PANELscale = ksb::analytics::scalePanel(this, 380, 160);
     auto *v = new QVBoxLayout(PANELscale);
     auto *f = new QFormLayout;
     auto *amount = new QHBoxLayout;
@@ -338,15 +306,7 @@ TANL1040bForm::TANL1040bForm(TDMForm *, QWidget *owner) : QDialog(owner)
     f->addRow(QStringLiteral("Aantal : "), EDaantal);
     v->addLayout(f);
     v->addStretch(1);
-    auto *bar = new QHBoxLayout;
-    bar->addStretch(1);
-    BTNok = plainButton(PANELscale, "BTNok", QStringLiteral("Ok"));
-    BTNcancel = plainButton(PANELscale, "BTNcancel", QStringLiteral("Annuleren"));
-    bar->addWidget(BTNok);
-    bar->addWidget(BTNcancel);
-    v->addLayout(bar);
-    connect(BTNok, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
-    connect(BTNcancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    v->addLayout(ksb::analytics::okCancel(this, PANELscale, BTNok, BTNcancel));
     ksb::ui::installEnterAsTab(this);
     ksb::ui::installKeyUpPreview(this);
 }
@@ -371,27 +331,4 @@ double TANL1040bForm::Bedrag() const
 double TANL1040bForm::Aantal() const
 {
     return number(EDaantal);
-}
-
-void TANL1040bForm::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape)
-        return; // on the release
-    QDialog::keyPressEvent(event);
-}
-
-void TANL1040bForm::keyReleaseEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape)
-        done(QDialog::Rejected);
-    else if (event->key() == Qt::Key_F12 && CheckFields())
-        done(QDialog::Accepted);
-    else
-        QDialog::keyReleaseEvent(event);
-}
-
-void TANL1040bForm::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    ksb::ui::applyUserScale(PANELscale, ksb::ui::userScale());
 }

@@ -12,8 +12,8 @@
 // ever sent. A viewer sees the lines; making, changing and deleting stay disabled.
 
 #include "MemTable.h"
+#include "ScaledDialog.h"
 
-#include <QDialog>
 #include <QStringList>
 
 class QAction;
@@ -25,7 +25,7 @@ class QPushButton;
 class QTableView;
 class TDMForm;
 
-class TANL1040Form : public QDialog {
+class TANL1040Form : public ksb::ui::EntryDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TANL1040Form)
 public:
@@ -43,7 +43,6 @@ public:
     void BTNverwijderenClick();
     void DSRhDataChange();
 
-    QWidget *PANELscale;
     QLabel *LBLplanh;
     QComboBox *CBsoortdoc, *CBdagb;
     QTableView *GRIDh;
@@ -55,17 +54,16 @@ public:
     QStringList SLdagb;
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
+    // F5 reads the lines again; F12 confirms nothing here.
+    bool MayConfirm() override { return false; }
     void keyReleaseEvent(QKeyEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    bool hasRow() const;
     TDMForm *m_dm; // not owned
     bool m_filling = false;
 };
 
-class TANL1040bForm : public QDialog {
+class TANL1040bForm : public ksb::ui::EntryDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TANL1040bForm)
 public:
@@ -77,13 +75,10 @@ public:
     double Bedrag() const;
     double Aantal() const;
 
-    QWidget *PANELscale;
     QLineEdit *EDbedrag, *EDaantal;
     QComboBox *CBpb;
     QPushButton *BTNok, *BTNcancel;
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void keyReleaseEvent(QKeyEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    bool MayConfirm() override { return CheckFields(); }
 };

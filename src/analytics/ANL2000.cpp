@@ -42,11 +42,9 @@ QLineEdit *edit(QWidget *parent, const char *name, const QString &text, int maxL
 
 } // namespace
 
-TANL2000Form::TANL2000Form(TDMForm *dm, QWidget *owner) : QDialog(owner), m_dm(dm)
+TANL2000Form::TANL2000Form(TDMForm *dm, QWidget *owner)
+    : EntryDialog(owner, "ANL2000Form", QStringLiteral("Afdrukken Analytische Matrix"), 560, 460), m_dm(dm)
 {
-    setObjectName(QStringLiteral("ANL2000Form"));
-    setWindowTitle(QStringLiteral("Afdrukken Analytische Matrix"));
-    PANELscale = ksb::analytics::scalePanel(this, 560, 460);
     auto *v = new QVBoxLayout(PANELscale);
     auto *f = new QFormLayout;
     EDtoestand = edit(PANELscale, "EDtoestand", QString(), 0);
@@ -234,25 +232,4 @@ bool TANL2000Form::SoortDocF() const
 bool TANL2000Form::SoortDocD() const
 {
     return CHBd->isChecked();
-}
-
-void TANL2000Form::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape)
-        return; // on the release
-    QDialog::keyPressEvent(event);
-}
-
-void TANL2000Form::keyReleaseEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape)
-        done(QDialog::Rejected);
-    else
-        QDialog::keyReleaseEvent(event);
-}
-
-void TANL2000Form::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    ksb::ui::applyUserScale(PANELscale, ksb::ui::userScale());
 }

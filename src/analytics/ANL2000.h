@@ -9,7 +9,7 @@
 
 #include "DateTime.h"
 
-#include <QDialog>
+#include "ScaledDialog.h"
 #include <QStringList>
 
 class QCheckBox;
@@ -19,7 +19,7 @@ class QPushButton;
 class TDMForm;
 class TQVCalendar;
 
-class TANL2000Form : public QDialog {
+class TANL2000Form : public ksb::ui::EntryDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TANL2000Form)
     // What the main window reads besides the controls.
@@ -52,7 +52,6 @@ public:
     QString SelectedPlanKode, SelectedPlanOms, SelectedVanARek, SelectedTotARek;
     QStringList SLplannen, SLarek;
 
-    QWidget *PANELscale;
     QLineEdit *EDtoestand, *EDvanbrs, *EDtotbrs;
     QComboBox *CBplannen, *CBvanarek, *CBtotarek, *CBstatus, *CBrtype;
     TQVCalendar *EDvan, *EDtot;
@@ -60,9 +59,8 @@ public:
     QCheckBox *CHBa, *CHBv, *CHBf, *CHBd;
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void keyReleaseEvent(QKeyEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    // Escape cancels; F12 confirms nothing here.
+    bool MayConfirm() override { return false; }
 
 private:
     // "Rapport Opmaken" only with a plan and both ends of its account range.

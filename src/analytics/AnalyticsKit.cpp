@@ -1,11 +1,25 @@
 #include "AnalyticsKit.h"
 
 #include "BASE500Objects.h"
+#include "BookingLines.h"
 #include "ClientVar.h"
+#include "GridStyle.h"
+#include "MemTable.h"
+#include "NamedControls.h"
 #include "WindowKit.h"
 
+#include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace ksb::analytics {
@@ -41,10 +55,71 @@ QLabel *planHeading(QWidget *parent, const QString &text, double grow)
 
 QPushButton *plainButton(QWidget *parent, const char *name, const QString &caption)
 {
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    ksb::ui::makePlainButton(b);
-    return b;
+    return ksb::ui::plainButton(parent, name, caption);
+}
+
+QHBoxLayout *okCancel(QDialog *d, QWidget *parent, QPushButton *&ok, QPushButton *&cancel)
+{
+    ok = plainButton(parent, "BTNok", QStringLiteral("Ok"));
+    cancel = plainButton(parent, "BTNcancel", QStringLiteral("Annuleren"));
+    QObject::connect(ok, &QPushButton::clicked, d, [d] { d->done(QDialog::Accepted); });
+    QObject::connect(cancel, &QPushButton::clicked, d, [d] { d->done(QDialog::Rejected); });
+    auto *bar = new QHBoxLayout;
+    bar->addStretch(1);
+    bar->addWidget(ok);
+    bar->addWidget(cancel);
+    return bar;
+}
+
+QLineEdit *lineEdit(QWidget *parent, const char *name, int maxLength, const QString &text)
+{
+    auto *e = new QLineEdit(text, parent);
+    e->setObjectName(QLatin1String(name));
+    e->setMaxLength(maxLength);
+    return e;
+}
+
+void closeEntryForm(QDialog *d, QWidget *panel, QVBoxLayout *v, QFormLayout *f, const QString &lockedText,
+                    QPlainTextEdit *&memo, QCheckBox *&locked, QPushButton *&ok, QPushButton *&cancel)
+{
+    memo = new QPlainTextEdit(panel);
+    memo->setObjectName(QStringLiteral("MEMOcomm"));
+    locked = new QCheckBox(lockedText, panel);
+    locked->setObjectName(QStringLiteral("CHBislocked"));
+    f->addRow(QStringLiteral("Beschrijving : "), memo);
+    f->addRow(QString(), locked);
+    v->addLayout(f, 1);
+    v->addLayout(okCancel(d, panel, ok, cancel));
+}
+
+QTableView *listGrid(QWidget *parent, QAbstractItemModel *model, std::initializer_list<int> widths)
+{
+    QTableView *grid = ksb::session::HistoryGrid(model);
+    grid->setParent(parent);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    StyleGrid(grid);
+    ksb::session::SetColumnWidths(grid, widths);
+    grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    return grid;
+}
+
+void popupOnGrid(QTableView *grid, QMenu *menu)
+{
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(grid, &QWidget::customContextMenuRequested, menu,
+                     [grid, menu](const QPoint &at) { menu->popup(grid->viewport()->mapToGlobal(at)); });
+}
+
+QAction *menuEntry(QMenu *menu, const char *name, const QString &text)
+{
+    QAction *entry = menu->addAction(text);
+    entry->setObjectName(QLatin1String(name));
+    return entry;
+}
+
+bool onRow(const ksb::memtable::TFDMemTable &table)
+{
+    return table.Active() && !table.IsEmpty() && table.RecNo() >= 1;
 }
 
 bool mayChange()

@@ -29,17 +29,10 @@ QLineEdit *readOnlyField(QWidget *parent, const char *name)
 
 } // namespace
 
-TKSB9342Form::TKSB9342Form(TDMForm *dm, QWidget *owner) : QDialog(owner), m_dm(dm)
+TKSB9342Form::TKSB9342Form(TDMForm *dm, QWidget *owner)
+    : EntryDialog(owner, "KSB9342Form", QStringLiteral("Controle IBAN/BIC"), 640, 560), LYscale(PANELscale), m_dm(dm)
 {
-    setObjectName(QStringLiteral("KSB9342Form"));
-    setWindowTitle(QStringLiteral("Controle IBAN/BIC"));
-    const int scale = ksb::ui::userScale();
-    resize(ksb::ui::scaled(640, scale), ksb::ui::scaled(560, scale));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    LYscale = new QWidget(this);
     LYscale->setObjectName(QStringLiteral("LYscale"));
-    outer->addWidget(LYscale);
     auto *v = new QVBoxLayout(LYscale);
 
     auto *input = new QGridLayout;
@@ -200,25 +193,4 @@ void TKSB9342Form::setMemoColor(unsigned argb)
     QPalette p = MEMOr->palette();
     p.setColor(QPalette::Text, QColor::fromRgba(argb));
     MEMOr->setPalette(p);
-}
-
-void TKSB9342Form::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape)
-        return; // on the release
-    QDialog::keyPressEvent(event);
-}
-
-void TKSB9342Form::keyReleaseEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape)
-        done(QDialog::Rejected);
-    else
-        QDialog::keyReleaseEvent(event);
-}
-
-void TKSB9342Form::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    ksb::ui::applyUserScale(LYscale, ksb::ui::userScale());
 }

@@ -9,7 +9,7 @@
 // Errors: the service's verdict is shown, never raised; a transport error of the check
 // is not caught here (it reaches the button's slot or StartCheckIBAN's caller).
 
-#include <QDialog>
+#include "ScaledDialog.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -19,7 +19,7 @@ class QPlainTextEdit;
 class QPushButton;
 class TDMForm;
 
-class TKSB9342Form : public QDialog {
+class TKSB9342Form : public ksb::ui::EntryDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TKSB9342Form)
 public:
@@ -34,7 +34,7 @@ public:
     // The colour the memo's text has now (ARGB).
     unsigned MemoColor() const { return m_memoColor; }
 
-    QWidget *LYscale;
+    QWidget *LYscale; // the scale panel, by this window's name
     QLineEdit *EDiban, *EDbic;
     QPushButton *BTNcheck, *BTNclose;
     QCheckBox *CHBextended;
@@ -45,9 +45,8 @@ public:
     QPlainTextEdit *MEMOr;
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void keyReleaseEvent(QKeyEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    // Escape cancels; F12 confirms nothing here.
+    bool MayConfirm() override { return false; }
 
 private:
     void ClearResult();

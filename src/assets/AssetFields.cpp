@@ -10,6 +10,7 @@
 #include "Presenter.h"
 #include "QV5Controls.h"
 #include "QVCalendar.h"
+#include "NamedControls.h"
 #include "WindowKit.h"
 
 #include <QCheckBox>
@@ -38,10 +39,7 @@ const QStringList kMethods = {QStringLiteral("Lineair per dag"), QStringLiteral(
 
 QPushButton *button(QWidget *parent, const char *name, const QString &text)
 {
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    ksb::ui::makePlainButton(b);
-    return b;
+    return ksb::ui::plainButton(parent, name, text);
 }
 
 QLineEdit *accountEdit(QWidget *parent, const char *name)

@@ -4,19 +4,13 @@
 // the scale panel Panelscale filling them. Escape (on its release) cancels; F12 confirms
 // when MayConfirm allows it.
 
-#include <QDialog>
+#include "ScaledDialog.h"
 
-class TDesignerDialog : public QDialog {
+class TDesignerDialog : public ksb::ui::EntryDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TDesignerDialog)
 public:
     TDesignerDialog(QWidget *owner, const char *name, const QString &caption, int width, int height, bool fixed);
 
-    QWidget *Panelscale;
-
-protected:
-    virtual bool MayConfirm() const { return true; }
-    void keyPressEvent(QKeyEvent *event) override;
-    void keyReleaseEvent(QKeyEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    QWidget *Panelscale; // the scale panel, by the designer's name
 };

@@ -23,5 +23,5 @@ public:
     QString SoortText() const;
 
 protected:
-    bool MayConfirm() const override { return Soort() >= 0 && Model() >= 0; }
+    bool MayConfirm() override { return Soort() >= 0 && Model() >= 0; }
 };

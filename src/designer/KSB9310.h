@@ -28,5 +28,5 @@ public:
     void Choose(QTreeWidgetItem *item);
 
 protected:
-    bool MayConfirm() const override { return Modus == 1; }
+    bool MayConfirm() override { return Modus == 1; }
 };

@@ -11,6 +11,7 @@
 #include "DMForm.h"
 #include "DosServerMethods.h"
 #include "MiscFunctions.h"
+#include "NamedControls.h"
 #include "PdfPageView.h"
 #include "PlatformCode.h"
 #include "Presenter.h"
@@ -27,7 +28,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,18 +54,6 @@ using ksb::memtable::FieldType;
 namespace {
 
 constexpr int kZoomCount = kPdfZoomCount;
-
-QGroupBox *group(QWidget *parent, const QString &title, std::initializer_list<QWidget *> children)
-{
-    auto *g = new QGroupBox(title, parent);
-    auto *row = new QHBoxLayout(g);
-    row->setContentsMargins(4, 2, 4, 2);
-    for (QWidget *w : children) {
-        w->setParent(g);
-        row->addWidget(w);
-    }
-    return g;
-}
 
 } // namespace
 
@@ -123,9 +111,9 @@ QWidget *TDOS2000Form::BuildPreview(QWidget *parent)
     BTNzoomin = iconButton(TIpdf, "BTNzoomin", "zoom-in.svg", QStringLiteral("Inzoomen"));
     BTNrotate = iconButton(TIpdf, "BTNrotate", "rotate.svg", QStringLiteral("Draaien"));
     auto *bar = new QHBoxLayout;
-    bar->addWidget(group(TIpdf, QStringLiteral("Pagina"),
+    bar->addWidget(ksb::ui::rowGroup(TIpdf, QStringLiteral("Pagina"),
                          {BTNPageNumber, BTNfirstpage, BTNprevpage, BTNnextpage, BTNlastpage}));
-    bar->addWidget(group(TIpdf, QStringLiteral("Zoom"), {CBzoom, BTNzoomout, BTNzoomin, BTNrotate}));
+    bar->addWidget(ksb::ui::rowGroup(TIpdf, QStringLiteral("Zoom"), {CBzoom, BTNzoomout, BTNzoomin, BTNrotate}));
     bar->addStretch(1);
     pdf->addLayout(bar);
     FPdf = new QPdfDocument(this);
@@ -309,15 +297,8 @@ void TDOS2000Form::ShowPdfAttachment()
     };
     QPdfDocument::Error error = load();
     if (error == QPdfDocument::Error::IncorrectPassword) {
-        QInputDialog ask(this);
-        ask.setObjectName(QStringLiteral("PdfPasswordForm"));
-        ask.setWindowTitle(QStringLiteral("Enter Password"));
-        ask.setLabelText(QStringLiteral("Password: "));
-        ask.setTextEchoMode(QLineEdit::Password);
-        ask.setTextValue(PdfPassword);
-        if (ksb::ui::Presenter::instance().exec(&ask) != QDialog::Accepted)
+        if (!AskPdfPassword(this, PdfPassword))
             throw MyException(QStringLiteral("Password required or incorrect password"));
-        PdfPassword = ask.textValue();
         FPdf->close();
         FPdf->setPassword(PdfPassword);
         error = load();
@@ -337,13 +318,7 @@ void TDOS2000Form::ShowPdfAttachment()
 void TDOS2000Form::PageChanged()
 {
     const bool active = FPdfView->Active;
-    const int page = FPdfView->PageNumber, count = FPdfView->PageCount();
-    BTNfirstpage->setEnabled(active && page > 1);
-    BTNprevpage->setEnabled(active && page > 1);
-    BTNnextpage->setEnabled(active && page < count);
-    BTNlastpage->setEnabled(active && page < count);
-    BTNPageNumber->setEnabled(active && count > 1);
-    BTNPageNumber->setText(active ? QStringLiteral("%1 of %2").arg(page).arg(count) : QString());
+    ShowPdfPageButtons(*FPdfView, BTNfirstpage, BTNprevpage, BTNnextpage, BTNlastpage, BTNPageNumber);
     for (QWidget *w : std::initializer_list<QWidget *>{BTNzoomout, BTNzoomin, CBzoom, BTNrotate})
         w->setEnabled(active);
     ApplyZoom();

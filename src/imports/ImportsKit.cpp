@@ -2,10 +2,9 @@
 
 #include "GridStyle.h"
 #include "MemTable.h"
-#include "WindowKit.h"
+#include "NamedControls.h"
 
 #include <QHBoxLayout>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -26,22 +25,12 @@ namespace ksb::imports {
 
 QPushButton *button(QWidget *parent, const char *name, const QString &text)
 {
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    ksb::ui::makePlainButton(b);
-    return b;
+    return ksb::ui::plainButton(parent, name, text);
 }
 
 QPushButton *iconButton(QWidget *parent, const char *name, const char *icon, const QString &tip)
 {
-    auto *b = button(parent, name, QString());
-    b->setIcon(statusIcon(QLatin1String(icon)));
-    b->setIconSize(QSize(20, 20));
-    b->setFixedSize(32, 32);
-    b->setToolTip(tip);
-    b->setStyleSheet(QStringLiteral("QPushButton { border-radius: 16px; border: 1px solid #9db2c8; }"
-                                    "QPushButton:disabled { border-color: #d0d0d0; }"));
-    return b;
+    return ksb::ui::roundIconButton(parent, name, statusIcon(QLatin1String(icon)), tip);
 }
 
 QLabel *label(QWidget *parent, const char *name, const QString &text)
@@ -84,18 +73,8 @@ QVariant StatusIconModel::data(const QModelIndex &index, int role) const
 QTableView *statusGrid(QWidget *parent, const char *name, ksb::memtable::TFDMemTable *table,
                        const QList<ksb::memtable::TableColumn> &columns, std::function<QString(int)> iconOf, int stretch)
 {
-    auto *view = new QTableView(parent);
-    view->setObjectName(QString::fromLatin1(name));
-    view->setModel(new StatusIconModel(table, columns, std::move(iconOf), view));
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto *view = ksb::ui::cursorGrid(parent, name, new StatusIconModel(table, columns, std::move(iconOf), nullptr), table);
     StyleDataGrid(view, stretch);
-    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, view,
-                     [table](const QModelIndex &current) {
-                         if (current.isValid() && table->Active() && current.row() + 1 != table->RecNo())
-                             table->SetRecNo(current.row() + 1);
-                     });
     return view;
 }
 

@@ -4,22 +4,18 @@
 // scale, centred, with the scale panel PANELscale filling it and scaled on every resize.
 
 #include "MemTable.h"
+#include "ScaledDialog.h"
 
-#include <QDialog>
 #include <QVariant>
 
 namespace ksb::reminders {
 
-class ScaledDialog : public QDialog {
+// A reminder window on the shared scaled frame, with Enter as Tab and the key-up preview.
+class ScaledDialog : public ksb::ui::ScaledDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ScaledDialog)
 public:
     ScaledDialog(QWidget *owner, const char *name, const QString &caption, int width, int height, bool fixed);
-
-    QWidget *PANELscale;
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
 };
 
 // The value of a field in a row (0-based, in view order) without moving the cursor;

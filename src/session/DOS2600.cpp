@@ -10,6 +10,7 @@
 #include "RecordPages.h"
 #include "SafePath.h"
 #include "TableModel.h"
+#include "NamedControls.h"
 #include "WindowKit.h"
 
 #include <QAction>
@@ -100,10 +101,7 @@ public:
 
 QPushButton *button(QWidget *parent, const char *name, const QString &text)
 {
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    ksb::ui::makePlainButton(b);
-    return b;
+    return ksb::ui::plainButton(parent, name, text);
 }
 
 QPushButton *iconButton(QWidget *parent, const char *name, QStyle::StandardPixmap icon, const QString &hint)

@@ -1,13 +1,17 @@
 #include "PdfPageView.h"
 
+#include "Presenter.h"
+
 #include <QApplication>
 #include <QClipboard>
+#include <QInputDialog>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfDocumentRenderOptions>
 #include <QPdfSelection>
 #include <QPrinter>
+#include <QPushButton>
 
 namespace {
 
@@ -207,4 +211,31 @@ void PrintPdfDocument(QPdfDocument &document, QPrinter &printer)
 {
     QPainter painter(&printer);
     PrintPdfPages(document, printer, painter);
+}
+
+void ShowPdfPageButtons(const TPdfPageView &view, QPushButton *first, QPushButton *previous, QPushButton *next,
+                        QPushButton *last, QPushButton *number)
+{
+    const bool active = view.Active;
+    const int page = view.PageNumber, count = view.PageCount();
+    first->setEnabled(active && page > 1);
+    previous->setEnabled(active && page > 1);
+    next->setEnabled(active && page < count);
+    last->setEnabled(active && page < count);
+    number->setEnabled(active && count > 1);
+    number->setText(active ? QStringLiteral("%1 of %2").arg(page).arg(count) : QString());
+}
+
+bool AskPdfPassword(QWidget *owner, QString &password)
+{
+    QInputDialog ask(owner);
+    ask.setObjectName(QStringLiteral("PdfPasswordForm"));
+    ask.setWindowTitle(QStringLiteral("Enter Password"));
+    ask.setLabelText(QStringLiteral("Password: "));
+    ask.setTextEchoMode(QLineEdit::Password);
+    ask.setTextValue(password);
+    if (ksb::ui::Presenter::instance().exec(&ask) != QDialog::Accepted)
+        return false;
+    password = ask.textValue();
+    return true;
 }

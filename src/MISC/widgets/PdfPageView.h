@@ -17,6 +17,7 @@
 class QPdfDocument;
 class QPainter;
 class QPrinter;
+class QPushButton;
 
 class TPdfPageView : public QWidget {
 public:
@@ -55,6 +56,16 @@ private:
     QPointF m_dragFrom;
     QString m_selectedText;
 };
+
+// Shows the view's page on a viewer's page buttons: first and previous from the second page
+// on, next and last before the last page, the "page of pages" button (with its text) only
+// with more than one page; all of them off while the view shows no document.
+void ShowPdfPageButtons(const TPdfPageView &view, QPushButton *first, QPushButton *previous, QPushButton *next,
+                        QPushButton *last, QPushButton *number);
+
+// Asks once for the password of a protected PDF ("PdfPasswordForm"), prefilled with
+// `password`; true, with `password` the one typed, when the user confirms.
+bool AskPdfPassword(QWidget *owner, QString &password);
 
 // The zoom choices of the PDF viewers, "10%" to "400%", "Ware grootte", "Zoom naar
 // Pagina" (the whole page) and "Vensterbreedte" (the width).

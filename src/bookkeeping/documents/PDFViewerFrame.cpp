@@ -6,6 +6,7 @@
 #include "GridStyle.h"
 #include "KSB500Objects.h"
 #include "MessageBox.h"
+#include "NamedControls.h"
 #include "PdfPageView.h"
 #include "PlatformCode.h"
 #include "Presenter.h"
@@ -24,7 +25,6 @@
 #include <QHeaderView>
 #include <QHBoxLayout>
 #include <QImageReader>
-#include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,18 +60,6 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text, cons
     b->setToolTip(hint);
     ksb::ui::makePlainButton(b);
     return b;
-}
-
-QGroupBox *group(QWidget *parent, const QString &title, std::initializer_list<QWidget *> children)
-{
-    auto *g = new QGroupBox(title, parent);
-    auto *row = new QHBoxLayout(g);
-    row->setContentsMargins(4, 2, 4, 2);
-    for (QWidget *w : children) {
-        w->setParent(g);
-        row->addWidget(w);
-    }
-    return g;
 }
 
 } // namespace
@@ -150,14 +138,14 @@ TPDFViewerFrame::TPDFViewerFrame(TDMForm *dm, QWidget *owner, const QString &pLi
     RBshow_all = new QRadioButton(QStringLiteral("Toon alle bestanden"), this);
     RBshow_all->setObjectName(QStringLiteral("RBshow_all"));
     BTNrefresh = button(this, "BTNrefresh", QStringLiteral("Vernieuwen"));
-    tools->addWidget(group(this, QStringLiteral("Pagina"), {BTNfirstpage, BTNprevpage, BTNPageNumber, BTNnextpage, BTNlastpage}));
-    tools->addWidget(group(this, QStringLiteral("Zoom"), {CBzoom, BTNzoomout, BTNzoomin, BTNrotate}));
-    tools->addWidget(group(this, QStringLiteral("Documenten"), {BTNprevdoc, EDdoccount, BTNnextdoc}));
+    tools->addWidget(ksb::ui::rowGroup(this, QStringLiteral("Pagina"), {BTNfirstpage, BTNprevpage, BTNPageNumber, BTNnextpage, BTNlastpage}));
+    tools->addWidget(ksb::ui::rowGroup(this, QStringLiteral("Zoom"), {CBzoom, BTNzoomout, BTNzoomin, BTNrotate}));
+    tools->addWidget(ksb::ui::rowGroup(this, QStringLiteral("Documenten"), {BTNprevdoc, EDdoccount, BTNnextdoc}));
     tools->addStretch(1);
     auto *tools2 = new QHBoxLayout;
-    tools2->addWidget(group(this, QStringLiteral("Basisfuncties"), {BTNadd, BTNsave, BTNprint, BTNopen, BTNdelete}));
-    tools2->addWidget(group(this, QStringLiteral("Weergave"), {RBshow_visuals, RBshow_all}));
-    tools2->addWidget(group(this, QStringLiteral("Vernieuwen"), {BTNrefresh}));
+    tools2->addWidget(ksb::ui::rowGroup(this, QStringLiteral("Basisfuncties"), {BTNadd, BTNsave, BTNprint, BTNopen, BTNdelete}));
+    tools2->addWidget(ksb::ui::rowGroup(this, QStringLiteral("Weergave"), {RBshow_visuals, RBshow_all}));
+    tools2->addWidget(ksb::ui::rowGroup(this, QStringLiteral("Vernieuwen"), {BTNrefresh}));
     tools2->addStretch(1);
     // The commands scroll sideways when the viewer is narrower than they are (a scan pane).
     auto *toolArea = new QScrollArea(this);
@@ -436,14 +424,7 @@ void TPDFViewerFrame::OpenPdf()
     QPdfDocument::Error error = FPdf->load(CurrFileName);
     if (error == QPdfDocument::Error::IncorrectPassword) {
         // One prompt for the password, prefilled with the one typed last.
-        QInputDialog ask(this);
-        ask.setObjectName(QStringLiteral("PdfPasswordForm"));
-        ask.setWindowTitle(QStringLiteral("Enter Password"));
-        ask.setLabelText(QStringLiteral("Password: "));
-        ask.setTextEchoMode(QLineEdit::Password);
-        ask.setTextValue(PdfPassword);
-        if (ksb::ui::Presenter::instance().exec(&ask) == QDialog::Accepted) {
-            PdfPassword = ask.textValue();
+        if (AskPdfPassword(this, PdfPassword)) {
             FPdf->setPassword(PdfPassword);
             error = FPdf->load(CurrFileName);
         }
@@ -466,7 +447,6 @@ void TPDFViewerFrame::OpenPdf()
 void TPDFViewerFrame::PageChanged()
 {
     const bool active = FPdfView->Active;
-    const int page = FPdfView->PageNumber, count = FPdfView->PageCount();
     if (active) {
         BTNadd->setEnabled(true);
         SetFileButtons(true);
@@ -474,12 +454,7 @@ void TPDFViewerFrame::PageChanged()
     for (QWidget *w : {static_cast<QWidget *>(BTNzoomin), static_cast<QWidget *>(BTNzoomout),
                        static_cast<QWidget *>(CBzoom), static_cast<QWidget *>(BTNrotate)})
         w->setEnabled(active);
-    BTNfirstpage->setEnabled(active && page > 1);
-    BTNprevpage->setEnabled(active && page > 1);
-    BTNnextpage->setEnabled(active && page < count);
-    BTNlastpage->setEnabled(active && page < count);
-    BTNPageNumber->setEnabled(active && count > 1);
-    BTNPageNumber->setText(active ? QStringLiteral("%1 of %2").arg(page).arg(count) : QString());
+    ShowPdfPageButtons(*FPdfView, BTNfirstpage, BTNprevpage, BTNnextpage, BTNlastpage, BTNPageNumber);
     FPdfView->setEnabled(active);
     ClearSelection();
     ApplyZoom();

@@ -109,20 +109,9 @@ bool mayChange()
     return ClientVar::KSBLevel >= ulUser;
 }
 
-ScaledWindow::ScaledWindow(TDMForm *dm, QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags), m_dm(dm)
+ScaledWindow::ScaledWindow(TDMForm *dm, QWidget *parent, Qt::WindowFlags flags)
+    : ksb::ui::ScaledDialog(parent, flags), m_dm(dm), m_panelLayout(new QVBoxLayout(PANELscale))
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    PANELscale = new QWidget(this);
-    PANELscale->setObjectName(QStringLiteral("PANELscale"));
-    outer->addWidget(PANELscale);
-    m_panelLayout = new QVBoxLayout(PANELscale);
-}
-
-void ScaledWindow::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    ksb::ui::applyUserScale(PANELscale, ClientVar::UserSchaal);
 }
 
 QWidget *descriptionBox(const QString &title, int height, QPlainTextEdit *&memo)

@@ -7,6 +7,7 @@
 // declares the controls those windows hold.
 
 #include "MemTable.h"
+#include "ScaledDialog.h"
 #include "TableModel.h"
 
 #include <QDialog>
@@ -75,15 +76,13 @@ bool mayChange();
 // The frame of the balance windows that follow the user's scale: the scale panel
 // "PANELscale" fills the window without margins, holds its controls and is scaled to the
 // user's scale on every resize.
-class ScaledWindow : public QDialog {
+class ScaledWindow : public ksb::ui::ScaledDialog {
 protected:
     ScaledWindow(TDMForm *dm, QWidget *parent, Qt::WindowFlags flags = {});
-    void resizeEvent(QResizeEvent *event) override;
     // The layout of the scale panel, where the window puts its controls.
     QVBoxLayout *panelLayout() const { return m_panelLayout; }
 
     TDMForm *m_dm; // not owned
-    QWidget *PANELscale;
 
 private:
     QVBoxLayout *m_panelLayout;

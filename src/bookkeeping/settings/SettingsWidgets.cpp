@@ -1,6 +1,7 @@
 #include "SettingsWidgets.h"
 
 #include "GridStyle.h"
+#include "NamedControls.h"
 #include "ReportFailure.h"
 #include "QV5Controls.h"
 #include "WindowKit.h"
@@ -27,10 +28,7 @@ QGroupBox *group(QWidget *parent, const char *name, const QString &title)
 
 QPushButton *button(QWidget *parent, const char *name, const QString &text)
 {
-    auto *b = named<QPushButton>(parent, name);
-    b->setText(text);
-    ksb::ui::makePlainButton(b);
-    return b;
+    return ksb::ui::plainButton(parent, name, text);
 }
 
 QRadioButton *radio(QWidget *parent, const char *name, const QString &text)
@@ -81,18 +79,8 @@ TTMSFNCEdit *accountEdit(QWidget *parent, const char *name)
 QTableView *grid(QWidget *parent, const char *name, ksb::memtable::TFDMemTable *table,
                  const QList<ksb::memtable::TableColumn> &columns)
 {
-    auto *view = named<QTableView>(parent, name);
-    auto *model = new ksb::memtable::TableModel(table, columns, view);
-    view->setModel(model);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto *view = ksb::ui::cursorGrid(parent, name, new ksb::memtable::TableModel(table, columns, nullptr), table);
     StyleGrid(view);
-    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, view,
-                     [table](const QModelIndex &current) {
-                         if (current.isValid() && table->Active() && current.row() + 1 != table->RecNo())
-                             table->SetRecNo(current.row() + 1);
-                     });
     return view;
 }
 
@@ -143,8 +131,7 @@ QAction *listCommand(QTableView *grid, QPushButton *button, const char *name, co
 
 void showCursor(QTableView *grid, const ksb::memtable::TFDMemTable &table)
 {
-    if (table.Active() && table.RecordCount() > 0)
-        grid->setCurrentIndex(grid->model()->index(table.RecNo() - 1, 0));
+    ksb::ui::showCursorRow(grid, table);
 }
 
 } // namespace ksb::settings

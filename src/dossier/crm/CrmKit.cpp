@@ -1,6 +1,7 @@
 #include "CrmKit.h"
 
 #include "GridStyle.h"
+#include "NamedControls.h"
 
 #include "DMForm.h"
 #include "MessageBox.h"
@@ -116,21 +117,7 @@ bool dialogKey(QDialog *dialog, const QKeyEvent *event, const std::function<bool
 QTableView *listGrid(QWidget *parent, const char *name, ksb::memtable::TFDMemTable *table,
                      const QList<ksb::memtable::TableColumn> &columns)
 {
-    auto *view = new QTableView(parent);
-    view->setObjectName(QLatin1String(name));
-    view->setModel(new ksb::memtable::TableModel(table, columns, view));
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->verticalHeader()->hide();
-    StyleGrid(view);
-    view->horizontalHeader()->setStretchLastSection(true);
-    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, view,
-                     [table](const QModelIndex &row) {
-                         if (row.isValid() && table->Active() && row.row() + 1 != table->RecNo())
-                             table->SetRecNo(row.row() + 1);
-                     });
-    return view;
+    return ksb::ui::listGrid(new QTableView(parent), name, table, columns);
 }
 
 void placeRow(QTableView *grid, ksb::memtable::TFDMemTable &table, int position)
@@ -231,6 +218,18 @@ QToolButton *roundButton(QWidget *parent, const char *name, const QString &icon,
     b->setToolTip(hint.isEmpty() ? text : hint);
     b->setFocusPolicy(Qt::NoFocus);
     return b;
+}
+
+QList<QToolButton *> roundButtons(QWidget *parent, std::initializer_list<RoundButton> row)
+{
+    QList<QToolButton *> made;
+    for (const RoundButton &b : row) {
+        *b.button = roundButton(parent, b.name, QLatin1String(b.icon), QString::fromUtf8(b.text), QString::fromUtf8(b.hint));
+        if (b.clicked)
+            QObject::connect(*b.button, &QToolButton::clicked, parent, [run = b.clicked] { run(); });
+        made << *b.button;
+    }
+    return made;
 }
 
 QString crmStamp(TDateTime value)

@@ -79,6 +79,15 @@ QIcon timelineIcon(const QString &name);
 // A round, flat icon button with the icon above its text (none: icon only), named `name`.
 QToolButton *roundButton(QWidget *parent, const char *name, const QString &icon, const QString &text,
                          const QString &hint = QString());
+// One button of a row of round buttons: where it is kept, its name and icon, its text and
+// hint (either may be left out) and what a click does (nothing when left out).
+struct RoundButton {
+    QToolButton **button;
+    const char *name, *icon, *text = nullptr, *hint = nullptr;
+    std::function<void()> clicked = {};
+};
+// Makes the buttons of a row, each kept where its entry says; in the order given.
+QList<QToolButton *> roundButtons(QWidget *parent, std::initializer_list<RoundButton> row);
 
 // A CRM moment as the detail card and the project window show it: "05/03/2024 14u30".
 QString crmStamp(TDateTime value);

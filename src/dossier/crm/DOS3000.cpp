@@ -85,21 +85,17 @@ void TDOS3000Form::BuildLayout()
     root->addWidget(TVitems, 1);
 
     auto *bar = new QHBoxLayout;
-    const struct {
-        QToolButton **button;
-        const char *name, *icon, *hint;
-    } buttons[] = {{&BTNAddProj, "BTNAddProj", "add.svg", "Toevoegen project"},
-                   {&BTNopenen, "BTNopenen", "open.svg", "Openen project"},
-                   {&BTNDelProj, "BTNDelProj", "delete.svg", "Verwijderen Project"},
-                   {&BTNEditProj, "BTNEditProj", "edit.svg", "Wijzigen project"},
-                   {&BTNResetSelecties, "BTNResetSelecties", "undo.svg", "Reset selecties"},
-                   {&BTNAflsuiten, "BTNAflsuiten", "lock.svg", "Afsluiten project"},
-                   {&BTNFinnishProj, "BTNFinnishProj", "ok.svg", "Afwerken project"},
-                   {&BTNSetSQL, "BTNSetSQL", "refresh.svg", "Refresh (F5)"}};
-    for (const auto &b : buttons) {
-        *b.button = roundButton(this, b.name, QLatin1String(b.icon), QString(), QString::fromUtf8(b.hint));
-        (*b.button)->setIconSize(QSize(28, 28));
-        bar->addWidget(*b.button);
+    for (QToolButton *b : ksb::crm::roundButtons(
+             this, {{&BTNAddProj, "BTNAddProj", "add.svg", nullptr, "Toevoegen project"},
+                    {&BTNopenen, "BTNopenen", "open.svg", nullptr, "Openen project"},
+                    {&BTNDelProj, "BTNDelProj", "delete.svg", nullptr, "Verwijderen Project"},
+                    {&BTNEditProj, "BTNEditProj", "edit.svg", nullptr, "Wijzigen project"},
+                    {&BTNResetSelecties, "BTNResetSelecties", "undo.svg", nullptr, "Reset selecties"},
+                    {&BTNAflsuiten, "BTNAflsuiten", "lock.svg", nullptr, "Afsluiten project"},
+                    {&BTNFinnishProj, "BTNFinnishProj", "ok.svg", nullptr, "Afwerken project"},
+                    {&BTNSetSQL, "BTNSetSQL", "refresh.svg", nullptr, "Refresh (F5)"}})) {
+        b->setIconSize(QSize(28, 28));
+        bar->addWidget(b);
     }
     bar->addStretch(1);
     root->addLayout(bar);

@@ -16,28 +16,23 @@ TCRMMenu::TCRMMenu(TdmCRM *crm, QWidget *parent) : QWidget(parent), m_crm(crm)
     auto *l = new QHBoxLayout(this);
     l->setObjectName(QStringLiteral("CRMenu_LTTaakMenu"));
     l->setContentsMargins(4, 2, 4, 2);
-    const struct {
-        QToolButton **button;
-        const char *name, *icon, *hint;
-        void (TCRMMenu::*action)();
-    } buttons[] = {{&CRMenu_BTNAddTask, "CRMenu_BTNAddTask", "add.svg", "Activiteit toevoegen", &TCRMMenu::AddTask},
-                   {&CRMenu_BTNTaskEdit, "CRMenu_BTNTaskEdit", "edit.svg", "Activiteit wijzigen", &TCRMMenu::EditTask},
-                   {&CRMenu_BTNAddOpm, "CRMenu_BTNAddOpm", "chat.svg", "Opmerking toevoegen", &TCRMMenu::AddOpm},
-                   {&CRMenu_BTNTaskDel, "CRMenu_BTNTaskDel", "delete.svg", "Activiteit verwijderen", &TCRMMenu::DeleteTask},
-                   {&CRMenu_BTNTaskFinnish, "CRMenu_BTNTaskFinnish", "ok.svg", "Activiteit afwerken",
-                    &TCRMMenu::FinishTask}};
     bool first = true;
-    for (const auto &b : buttons) {
-        *b.button = ksb::crm::roundButton(this, b.name, QLatin1String(b.icon), QString(), QString::fromUtf8(b.hint));
-        (*b.button)->setFixedWidth(37);
+    for (QToolButton *b : ksb::crm::roundButtons(
+             this, {{&CRMenu_BTNAddTask, "CRMenu_BTNAddTask", "add.svg", nullptr, "Activiteit toevoegen", [this] { AddTask(); }},
+                    {&CRMenu_BTNTaskEdit, "CRMenu_BTNTaskEdit", "edit.svg", nullptr, "Activiteit wijzigen", [this] { EditTask(); }},
+                    {&CRMenu_BTNAddOpm, "CRMenu_BTNAddOpm", "chat.svg", nullptr, "Opmerking toevoegen", [this] { AddOpm(); }},
+                    {&CRMenu_BTNTaskDel, "CRMenu_BTNTaskDel", "delete.svg", nullptr, "Activiteit verwijderen",
+                     [this] { DeleteTask(); }},
+                    {&CRMenu_BTNTaskFinnish, "CRMenu_BTNTaskFinnish", "ok.svg", nullptr, "Activiteit afwerken",
+                     [this] { FinishTask(); }}})) {
+        b->setFixedWidth(37);
         if (!first) {
-            auto *half = new QGraphicsOpacityEffect(*b.button);
+            auto *half = new QGraphicsOpacityEffect(b);
             half->setOpacity(0.5);
-            (*b.button)->setGraphicsEffect(half);
+            b->setGraphicsEffect(half);
         }
         first = false;
-        connect(*b.button, &QToolButton::clicked, this, b.action);
-        l->addWidget(*b.button);
+        l->addWidget(b);
     }
     l->addStretch(1);
     UpdateButtons();

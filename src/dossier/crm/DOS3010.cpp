@@ -39,19 +39,13 @@ TDOS3010Form::TDOS3010Form(TdmCRM *crm, QWidget *parent) : QDialog(parent), m_cr
     CRMFrame->setObjectName(QStringLiteral("CRMFrame"));
     root->addWidget(CRMFrame, 1);
     auto *bar = new QHBoxLayout;
-    const struct {
-        QToolButton **button;
-        const char *name, *icon, *text;
-    } buttons[] = {{&BTNRefresh, "BTNRefresh", "refresh.svg", "Refresh"},
-                   {&BTNAddActiviteit, "BTNAddActiviteit", "add.svg", "Toevoegen"},
-                   {&BTNEditProj, "BTNEditProj", "edit.svg", "Wijzigen"},
-                   {&BTNFinnishProj, "BTNFinnishProj", "ok.svg", "Afwerken"},
-                   {&BTNDelProj, "BTNDelProj", "delete.svg", "Verwijderen"},
-                   {&BTNProject, "BTNProject", "open.svg", "Openen"}};
-    for (const auto &b : buttons) {
-        *b.button = roundButton(this, b.name, QLatin1String(b.icon), QString::fromUtf8(b.text));
-        bar->addWidget(*b.button, *b.button == BTNProject ? 1 : 0);
-    }
+    for (QToolButton *b : ksb::crm::roundButtons(this, {{&BTNRefresh, "BTNRefresh", "refresh.svg", "Refresh"},
+                                                         {&BTNAddActiviteit, "BTNAddActiviteit", "add.svg", "Toevoegen"},
+                                                         {&BTNEditProj, "BTNEditProj", "edit.svg", "Wijzigen"},
+                                                         {&BTNFinnishProj, "BTNFinnishProj", "ok.svg", "Afwerken"},
+                                                         {&BTNDelProj, "BTNDelProj", "delete.svg", "Verwijderen"},
+                                                         {&BTNProject, "BTNProject", "open.svg", "Openen"}}))
+        bar->addWidget(b, b == BTNProject ? 1 : 0);
     root->addLayout(bar);
 
     // The users, the logged-in user chosen.

@@ -1,6 +1,7 @@
 #include "DefinitionKit.h"
 
 #include "GridStyle.h"
+#include "NamedControls.h"
 #include "ReportFailure.h"
 #include "WindowKit.h"
 
@@ -16,21 +17,7 @@ namespace ksb::relations {
 QTableView *definitionGrid(QWidget *parent, const char *name, ksb::memtable::TFDMemTable *table,
                            const QList<ksb::memtable::TableColumn> &columns)
 {
-    auto *view = new QTableView(parent);
-    view->setObjectName(QLatin1String(name));
-    view->setModel(new ksb::memtable::TableModel(table, columns, view));
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->verticalHeader()->hide();
-    StyleGrid(view);
-    view->horizontalHeader()->setStretchLastSection(true);
-    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, view,
-                     [table](const QModelIndex &row) {
-                         if (row.isValid() && table->Active() && row.row() + 1 != table->RecNo())
-                             table->SetRecNo(row.row() + 1);
-                     });
-    return view;
+    return ksb::ui::listGrid(new QTableView(parent), name, table, columns);
 }
 
 void placeRow(QTableView *grid, ksb::memtable::TFDMemTable &table, int position)
@@ -47,9 +34,7 @@ void placeRow(QTableView *grid, ksb::memtable::TFDMemTable &table, int position)
 
 QPushButton *plainButton(QWidget *parent, const char *name, const QString &text, const std::function<void()> &run)
 {
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    ksb::ui::makePlainButton(b);
+    QPushButton *b = ksb::ui::plainButton(parent, name, text);
     QObject::connect(b, &QPushButton::clicked, b, [b, run] { ksb::session::runReportingFailure(run, b->window()); });
     return b;
 }

@@ -5,6 +5,7 @@
 #include "ClientVar.h"
 #include "DosServerMethods.h"
 #include "GridStyle.h"
+#include "NamedControls.h"
 #include "ReportFailure.h"
 #include "TFDJSONDataSets.h"
 #include "WindowKit.h"
@@ -27,41 +28,19 @@ namespace ksb::dossiersettings {
 
 TScaledDialog::TScaledDialog(QWidget *owner, const char *name, const QString &caption, int width, int height,
                              Qt::WindowFlags flags)
-    : QDialog(owner, flags)
+    : ksb::ui::ScaledDialog(owner, name, caption, width, height, flags)
 {
     initIcons();
-    setObjectName(QLatin1String(name));
-    setWindowTitle(caption);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    PANELscale = named(new QWidget(this), "PANELscale");
-    outer->addWidget(PANELscale);
-    resize(ksb::ui::scaled(width, ClientVar::UserSchaal), ksb::ui::scaled(height, ClientVar::UserSchaal));
-}
-
-void TScaledDialog::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    ksb::ui::applyUserScale(PANELscale, ClientVar::UserSchaal);
 }
 
 QTableView *settingsGrid(QWidget *parent, const char *name, ksb::memtable::TFDMemTable *table,
                          const QList<ksb::memtable::TableColumn> &columns, int stretchColumn)
 {
-    auto *view = named(new QTableView(parent), name);
-    view->setModel(new ksb::memtable::TableModel(table, columns, view));
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto *view = ksb::ui::cursorGrid(parent, name, new ksb::memtable::TableModel(table, columns, nullptr), table);
     view->verticalHeader()->hide();
     StyleGrid(view);
     if (stretchColumn >= 0)
         view->horizontalHeader()->setSectionResizeMode(stretchColumn, QHeaderView::Stretch);
-    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, view,
-                     [table](const QModelIndex &row) {
-                         if (row.isValid() && table->Active() && row.row() + 1 != table->RecNo())
-                             table->SetRecNo(row.row() + 1);
-                     });
     return view;
 }
 
@@ -83,8 +62,7 @@ bool onRow(const ksb::memtable::TFDMemTable &table)
 
 QPushButton *textButton(QWidget *parent, const char *name, const QString &text, const std::function<void()> &run)
 {
-    auto *b = named(new QPushButton(text, parent), name);
-    ksb::ui::makePlainButton(b);
+    QPushButton *b = ksb::ui::plainButton(parent, name, text);
     QObject::connect(b, &QPushButton::clicked, b, [b, run] { ksb::session::runReportingFailure(run, b->window()); });
     return b;
 }

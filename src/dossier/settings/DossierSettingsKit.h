@@ -5,6 +5,7 @@
 // placing of the cursor after a read, icon and text buttons that Enter never presses, and
 // the dossier table read of the lists.
 
+#include "ScaledDialog.h"
 #include "TableModel.h"
 
 #include <QDialog>
@@ -27,19 +28,13 @@ T *named(T *w, const char *name)
     return w;
 }
 
-// A window or dialog of the dossier settings: created at its designed size times the
-// user's scale, with the scale panel PANELscale filling it and drawn at that scale.
-class TScaledDialog : public QDialog {
+// A window or dialog of the dossier settings, on the shared scaled frame.
+class TScaledDialog : public ksb::ui::ScaledDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TScaledDialog)
 public:
     TScaledDialog(QWidget *owner, const char *name, const QString &caption, int width, int height,
                   Qt::WindowFlags flags = {});
-
-    QWidget *PANELscale;
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
 };
 
 QTableView *settingsGrid(QWidget *parent, const char *name, ksb::memtable::TFDMemTable *table,
