@@ -789,8 +789,7 @@ std::vector<BookedTurnover> bookedTurnover(QSqlDatabase db, int dossier, const Q
     const QString turnoverBack = customers ? QStringLiteral("'49'") : QStringLiteral("'85'");
     const QString vat = customers ? QStringLiteral("'54'") : QStringLiteral("'59'");
     const QString vatBack = customers ? QStringLiteral("'64'") : QStringLiteral("'63'");
-    QVariantList values{customers ? QStringLiteral("K") : QStringLiteral("L"), dossier,
-                        customers ? QStringLiteral("V") : QStringLiteral("A"),
+    QVariantList values{dossier, customers ? QStringLiteral("V") : QStringLiteral("A"),
                         ksb::rtl::dateToDateTime(QDate(jaar, 1, 1)), ksb::rtl::dateToDateTime(QDate(jaar, 12, 31)),
                         definitive ? 2 : 0};
     QString only;
@@ -798,19 +797,26 @@ std::vector<BookedTurnover> bookedTurnover(QSqlDatabase db, int dossier, const Q
         only = QStringLiteral(" AND h.klnr = ?");
         values << klnr;
     }
+    // Per document its grids, or the listing's turnover and VAT set by hand on it (in the
+    // document's currency, a credit note's subtracted) where they were set.
+    const QString grid = QStringLiteral("SUM(CASE WHEN g.rooster IN (%1) THEN g.bbasis WHEN g.rooster IN (%2) THEN "
+                                        "-g.bbasis ELSE 0 END)");
+    const QString hand = QStringLiteral("CASE WHEN h.%1 IS NOT NULL THEN (CASE WHEN h.fc = 'C' THEN -1 ELSE 1 END) * "
+                                        "h.%1 * h.koers ELSE %2 END");
+    const QString perDocument =
+        QStringLiteral("SELECT h.dossierid, h.klnr, %1 AS omzet, %2 AS btw FROM doc_headers h LEFT JOIN doc_grids g ON "
+                       "g.dossierid = h.dossierid AND g.bjnr = h.bjnr AND g.soortdoc = h.soortdoc AND g.dagb = h.dagb "
+                       "AND g.volgnr = h.volgnr WHERE h.dossierid = ? AND h.soortdoc = ? AND h.bdatum >= ? AND "
+                       "h.bdatum < ? + 1 AND h.status >= ?%3 GROUP BY h.bjnr, h.soortdoc, h.dagb, h.volgnr HAVING "
+                       "COUNT(g.rooster) > 0 OR h.lomzman IS NOT NULL OR h.lbtwman IS NOT NULL")
+            .arg(hand.arg(QStringLiteral("lomzman"), grid.arg(turnover, turnoverBack)),
+                 hand.arg(QStringLiteral("lbtwman"), grid.arg(vat, vatBack)), only);
+    values << (customers ? QStringLiteral("K") : QStringLiteral("L"));
     QSqlQuery q = run(db,
-                      QStringLiteral("SELECT h.klnr, a.naam1, a.btwnr, "
-                                     "ROUND(SUM(CASE WHEN g.rooster IN (%1) THEN g.bbasis WHEN g.rooster IN (%2) "
-                                     "THEN -g.bbasis ELSE 0 END), 2), "
-                                     "ROUND(SUM(CASE WHEN g.rooster IN (%3) THEN g.bbasis WHEN g.rooster IN (%4) "
-                                     "THEN -g.bbasis ELSE 0 END), 2) "
-                                     "FROM doc_grids g JOIN doc_headers h ON h.dossierid = g.dossierid AND "
-                                     "h.bjnr = g.bjnr AND h.soortdoc = g.soortdoc AND h.dagb = g.dagb AND "
-                                     "h.volgnr = g.volgnr JOIN dosadr a ON a.dossierid = h.dossierid AND a.kl = ? AND "
-                                     "a.klnr = h.klnr WHERE g.dossierid = ? AND h.soortdoc = ? AND "
-                                     "h.bdatum >= ? AND h.bdatum < ? + 1 AND h.status >= ?%5 "
-                                     "GROUP BY h.klnr, a.naam1, a.btwnr ORDER BY h.klnr")
-                          .arg(turnover, turnoverBack, vat, vatBack, only),
+                      QStringLiteral("SELECT d.klnr, a.naam1, a.btwnr, ROUND(SUM(d.omzet), 2), ROUND(SUM(d.btw), 2) "
+                                     "FROM (%1) d JOIN dosadr a ON a.dossierid = d.dossierid AND a.kl = ? AND "
+                                     "a.klnr = d.klnr GROUP BY d.klnr, a.naam1, a.btwnr ORDER BY d.klnr")
+                          .arg(perDocument),
                       values);
     std::vector<BookedTurnover> rows;
     while (q.next())

@@ -55,7 +55,8 @@ void approveWhenPassed(Call &c, bool passed, const char *table, const char *wher
 // What the year's booked documents of the dossier came to per relation of kind `kl`
 // ("K" customers: sales, "L" suppliers: purchases), from their VAT grids: the turnover
 // (customers 00-03 and 45, suppliers 81-83, credit notes 49 and 85 subtracted) and the
-// VAT (54, less 64; 59, less 63). With `definitive` only the definitively booked ones;
+// VAT (54, less 64; 59, less 63), or what was set by hand on a document for the listing.
+// With `definitive` only the definitively booked ones;
 // `klnr` names one relation, else all of them.
 struct BookedTurnover {
     QString klnr, naam, btwnr;

@@ -2,6 +2,7 @@
 // whole or not at all, its VAT grids follow the code's grids and the sign rules of credit
 // notes; and over the demo as seeded, every return, listing, item and ledger balance is
 // the sum of what was booked.
+#include "Answers.h"
 #include "ApplicationServer.h"
 #include "Booking.h"
 #include "DemoStandin.h"
@@ -35,12 +36,7 @@ protected:
     void install(ksb::standin::StandinServer &s) override
     {
         ksb::standin::installApplicationServer(s, 0);
-        // The demo's documents of every kind of VAT, and the demo's returns anew.
-        s.storage().writeTransaction([](QSqlDatabase db) {
-            ksb::standin::seedDemoBookings(db);
-            QSqlQuery(db).exec(QStringLiteral("DELETE FROM btwad WHERE dossierid = 1"));
-            ksb::standin::fillDemoReturns(db);
-        });
+
     }
 
     QSqlDatabase db() { return server->storage().db(); }
@@ -366,6 +362,54 @@ TEST_F(Booking, ListingsAreTheSumOfTheBookedSales)
     EXPECT_EQ(rows(QStringLiteral("SELECT klnr, iccode, printf('%.2f', bedrag) FROM icld WHERE dossierid = 1 AND volgnr = ?"),
                    {made->xGood}),
               QStringList{QStringLiteral("000001/000 L 2500.00")});
+}
+
+// The listing's turnover and VAT set by hand on a provisional sale replace what its grids
+// come to in its customer's line, in the dossier's currency, when the listing is made.
+TEST_F(Booking, TheListingTakesTheAmountsSetByHandOnADocument)
+{
+    const int year = QDate::currentDate().year();
+    const QStringList sale = rows(QStringLiteral(
+        "SELECT h.volgnr, h.klnr FROM doc_headers h JOIN dosadr a ON a.dossierid = 1 AND a.kl = 'K' AND a.klnr = h.klnr "
+        "WHERE h.dossierid = 1 AND h.bjnr = 1 AND h.dagb = 'VERK' AND h.status = 1 AND h.fc = 'F' AND a.btwnr LIKE 'BE%' "
+        "AND EXISTS (SELECT 1 FROM doc_grids g WHERE g.dossierid = 1 AND g.bjnr = 1 AND g.dagb = 'VERK' AND g.volgnr = "
+        "h.volgnr AND g.rooster = '03') ORDER BY h.volgnr LIMIT 1"));
+    ASSERT_EQ(sale.size(), 1);
+    const int volgnr = sale.first().section(u' ', 0, 0).toInt();
+    const QString klnr = sale.first().section(u' ', 1);
+    const auto listed = [&] {
+        ksb::standin::runBound(db(), QStringLiteral("DELETE FROM btwlh WHERE dossierid = 1 AND jaar = ?"), {year}, "test");
+        ksb::standin::runBound(db(), QStringLiteral("DELETE FROM btwld WHERE dossierid = 1 AND jaar = ?"), {year}, "test");
+        auto pars = TBTWListingNieuw::Create(year, QLatin1Char('K'), false, false, 0, QString(), 1, false);
+        pars->RNr = 3520;
+        auto r = runJob(*pars);
+        EXPECT_TRUE(r->IsSuccess) << r->ExtMss.toStdString();
+        return rows(QStringLiteral("SELECT printf('%.2f %.2f', omzet, btw) FROM btwld WHERE dossierid = 1 AND jaar = ? AND "
+                                   "kl = 'K' AND klnr = ?"),
+                    {year, klnr})
+            .value(0);
+    };
+    const QString before = listed();
+    const double omzet = before.section(u' ', 0, 0).toDouble(), btw = before.section(u' ', 1).toDouble();
+    const double ownOmzet = value(QStringLiteral("SELECT SUM(bbasis) FROM doc_grids WHERE dossierid = 1 AND bjnr = 1 AND "
+                                                 "dagb = 'VERK' AND volgnr = ? AND rooster IN ('00', '01', '02', '03')"),
+                                  {volgnr})
+                                .toDouble();
+    const double ownBtw = value(QStringLiteral("SELECT SUM(bbasis) FROM doc_grids WHERE dossierid = 1 AND bjnr = 1 AND "
+                                               "dagb = 'VERK' AND volgnr = ? AND rooster = '54'"),
+                                {volgnr})
+                              .toDouble();
+    auto h = makeRecord<TDOCh>();
+    h->Bjnr = 1;
+    h->SoortDoc = QStringLiteral("V");
+    h->Dagb = QStringLiteral("VERK");
+    h->Volgnr = volgnr;
+    h->LOmzDoc = 40;
+    h->LBtwDoc = 8.4;
+    ASSERT_TRUE(proxy().B_DOC_AV_UpdateBTWL(h.get())->IsSuccess);
+    EXPECT_EQ(listed(), QStringLiteral("%1 %2")
+                                .arg(omzet - ownOmzet + 40, 0, 'f', 2)
+                                .arg(btw - ownBtw + 8.4, 0, 'f', 2));
 }
 
 // Over the whole demo dossier as seeded, the derived rows agree with the lines they come
