@@ -112,11 +112,13 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     // Reminders are made from the open items of every family's demo documents.
     installReminders(server);
     // Once every family's journals, relations and documents stand: the demo's documents of
-    // every kind of VAT, then the demo's returns as the sums of all its bookings.
+    // every kind of VAT, then the demo's returns and listings as the sums of all its
+    // bookings.
     if (server.options().demo)
         server.storage().writeTransaction([](QSqlDatabase db) {
             seedDemoBookings(db);
             fillDemoReturns(db);
+            seedDemoListings(db);
         });
 }
 

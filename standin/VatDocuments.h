@@ -35,6 +35,11 @@ class StandinServer;
 // `definitive`); grids changed by hand keep their amount.
 void fillReturnGrids(QSqlDatabase db, int dossier, int volgnr, double from, double to, bool definitive);
 
+// The demo's client listing of last year and IC listing of last quarter, made by the
+// listing jobs' own routines from the definitively booked documents, when the demo has
+// none yet; call once every family has booked its demo documents.
+void seedDemoListings(QSqlDatabase db);
+
 void installVatDocuments(StandinServer &server);
 
 } // namespace ksb::standin

@@ -675,18 +675,15 @@ void updateRelationNumber(Call &c)
     });
 }
 
-// ---- demo --------------------------------------------------------------------------
+} // namespace
 
-void seedDemo(QSqlDatabase db)
+void addListingExamples(QSqlDatabase db)
 {
-    QSqlQuery any = run(db, QStringLiteral("SELECT COUNT(*) FROM btwlh"));
-    if (!any.next() || any.value(0).toInt() > 0)
-        return;
     const QDate today = QDate::currentDate();
     const int last = today.year() - 1;
-    // The customers of the demo relations numbered 1 to 8, as the listing job found them.
     const auto klnr = [](int n) { return QStringLiteral("%1/000").arg(n, 6, 10, QLatin1Char('0')); };
-    db.transaction();
+    run(db, QStringLiteral("DELETE FROM btwlh WHERE dossierid = 1 AND jaar = ? AND kl = 'K'"), {last});
+    run(db, QStringLiteral("DELETE FROM btwld WHERE dossierid = 1 AND jaar = ? AND kl = 'K'"), {last});
     run(db, QStringLiteral("INSERT INTO btwlh (dossierid, jaar, kl, status, turnover, comment) VALUES (1, ?, 'K', 1, 0, "
                            "'')"),
         {last});
@@ -713,6 +710,10 @@ void seedDemo(QSqlDatabase db)
     // Last quarter's IC listing.
     const int quarter = (today.month() - 1) / 3; // 0: the last quarter lies in last year
     const int icYear = quarter == 0 ? last : today.year(), icKw = 30 + (quarter == 0 ? 4 : quarter);
+    const QString listings = QStringLiteral("SELECT volgnr FROM iclh WHERE dossierid = 1 AND (volgnr = 1 OR (jaar = ? AND "
+                                            "kw = ?))");
+    run(db, QStringLiteral("DELETE FROM icld WHERE dossierid = 1 AND volgnr IN (%1)").arg(listings), {icYear, icKw});
+    run(db, QStringLiteral("DELETE FROM iclh WHERE dossierid = 1 AND volgnr IN (%1)").arg(listings), {icYear, icKw});
     run(db, QStringLiteral("INSERT INTO iclh (dossierid, volgnr, jaar, kw, status, oms) VALUES (1, 1, ?, ?, 0, ?)"),
         {icYear, icKw, QStringLiteral("IC-Listing %1e kwartaal %2").arg(icKw - 30).arg(icYear)});
     const struct {
@@ -738,10 +739,8 @@ void seedDemo(QSqlDatabase db)
                                "?, ?, ?)"),
             {++nr, QString::fromUtf8(l.naam), QLatin1String(l.btwnr), QLatin1String(l.code), l.bedrag, l.kw, l.jaar,
              l.doc ? 1 : 0, l.doc ? QStringLiteral("V") : QString(), QLatin1String(l.dagb), l.doc});
-    db.commit();
 }
 
-} // namespace
 
 QSqlQuery clientListingLines(QSqlDatabase db, int dossier, int jaar, const QString &kl, int sort, bool changedFirst)
 {
@@ -845,8 +844,6 @@ void installVatListings(StandinServer &server)
     QSqlDatabase db = server.storage().db();
     for (const char *sql : kSchema)
         run(db, QLatin1String(sql));
-    if (server.options().demo)
-        seedDemo(db);
     server.addHandler(QStringLiteral("B_BTWLD_Select"), selectLines);
     server.addHandler(QStringLiteral("B_BTWLD_Insert"), [](Call &c) { writeLine(c, true); });
     server.addHandler(QStringLiteral("B_BTWLD_Wijzig"), [](Call &c) { writeLine(c, false); });

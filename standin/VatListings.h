@@ -31,6 +31,13 @@ class StandinServer;
 
 void installVatListings(StandinServer &server);
 
+// For the tests of the listings' windows: in place of the demo's listings made from its
+// bookings, last year's client listing of seven lines (a number twice, one without points,
+// one failing its check number) and last quarter's IC listing (number 1) of six lines (two
+// codes of one customer, a correction of an earlier period, a number too short), lines
+// as the windows must handle them.
+void addListingExamples(QSqlDatabase db);
+
 // The lines of the client listing of year `jaar` for `kl` as B_BTWLD_Select lists them:
 // sorted 0 number, 1 name, 2 amount descending, 3 amount ascending, the hand-changed lines
 // first with `changedFirst`. Columns jaar, kl, klnr, naam, btwnr, omzet, btw, manmod.

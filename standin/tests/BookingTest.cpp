@@ -304,10 +304,38 @@ TEST_F(Booking, DemoReturnsAndLedgerAreTheSumOfTheBookings)
 
 // The client listing of the open year sums each Belgian customer's booked sales once per
 // VAT number, never the declarant's own; the revenue lines of the ledger agree with it;
-// the IC listing of the previous quarter holds the intra-community supply.
+// the IC listing of the previous quarter holds the intra-community supplies less
+// their credit note.
 TEST_F(Booking, ListingsAreTheSumOfTheBookedSales)
 {
     const int year = QDate::currentDate().year();
+    // The figures from the ledger: revenue (class 7) and VAT lines (output VAT, and the VAT
+    // of credit notes on the recoverable VAT account) of a fiscal year's sales per Belgian
+    // customer, booked at least at `status`.
+    const auto ledger = [&](int bjnr, int status) {
+        return rows(QStringLiteral(
+                        "SELECT h.klnr, printf('%.2f', SUM(CASE WHEN l.brs LIKE '7%' THEN l.crbasis - l.dbbasis ELSE 0 "
+                        "END)), printf('%.2f', SUM(CASE WHEN l.brs IN ('451000', '411000') THEN l.crbasis - l.dbbasis ELSE "
+                        "0 END)) FROM doc_headers h JOIN doc_lines l ON l.dossierid = h.dossierid AND l.bjnr = h.bjnr AND "
+                        "l.soortdoc = h.soortdoc AND l.dagb = h.dagb AND l.volgnr = h.volgnr JOIN dosadr a ON "
+                        "a.dossierid = h.dossierid AND a.kl = 'K' AND a.klnr = h.klnr WHERE h.dossierid = 1 AND h.bjnr = ? "
+                        "AND h.status >= ? AND h.soortdoc = 'V' AND a.btwnr LIKE 'BE%' GROUP BY h.klnr ORDER BY h.klnr"),
+                    {bjnr, status})
+            .join(u'|')
+            .toStdString();
+    };
+    const auto listed = [&](int jaar) {
+        return rows(QStringLiteral("SELECT klnr, printf('%.2f', omzet), printf('%.2f', btw) FROM btwld WHERE dossierid = 1 "
+                                   "AND jaar = ? AND kl = 'K' ORDER BY klnr"),
+                    {jaar})
+            .join(u'|')
+            .toStdString();
+    };
+    // The demo's listing of last year (the closed fiscal year 2) as seeded: its definitive
+    // sales.
+    EXPECT_FALSE(listed(year - 1).empty());
+    EXPECT_EQ(listed(year - 1), ledger(2, 2));
+
     // A customer that carries the declarant's own number, written otherwise.
     ASSERT_TRUE(QSqlQuery(db()).exec(QStringLiteral("UPDATE dosadr SET btwnr = '0123456749' WHERE dossierid = 1 AND kl = 'K' "
                                                     "AND klnr = '000005/000'")));
@@ -316,22 +344,9 @@ TEST_F(Booking, ListingsAreTheSumOfTheBookedSales)
     pars->Status = 0;
     auto r = runJob(*pars);
     ASSERT_TRUE(r->IsSuccess) << r->ExtMss.toStdString();
-    const QStringList listed = rows(QStringLiteral("SELECT klnr, printf('%.2f', omzet), printf('%.2f', btw) FROM btwld "
-                                                   "WHERE dossierid = 1 AND jaar = ? AND kl = 'K' ORDER BY klnr"),
-                                    {year});
-    // The same figures from the ledger: revenue (class 7) and VAT lines (output VAT, and
-    // the VAT of credit notes on the recoverable VAT account) of the year's sales per
-    // customer.
-    const QStringList ledger = rows(
-        QStringLiteral("SELECT h.klnr, printf('%.2f', SUM(CASE WHEN l.brs LIKE '7%' THEN l.crbasis - l.dbbasis ELSE 0 END)), "
-                       "printf('%.2f', SUM(CASE WHEN l.brs IN ('451000', '411000') THEN l.crbasis - l.dbbasis ELSE 0 END)) FROM "
-                       "doc_headers h JOIN doc_lines l ON l.dossierid = h.dossierid AND l.bjnr = h.bjnr AND l.soortdoc = "
-                       "h.soortdoc AND l.dagb = h.dagb AND l.volgnr = h.volgnr JOIN dosadr a ON a.dossierid = h.dossierid "
-                       "AND a.kl = 'K' AND a.klnr = h.klnr WHERE h.dossierid = 1 AND h.bjnr = 1 AND h.soortdoc = 'V' AND "
-                       "a.btwnr LIKE 'BE%' GROUP BY h.klnr ORDER BY h.klnr"));
-    EXPECT_FALSE(listed.isEmpty());
-    EXPECT_EQ(listed.join(u'|').toStdString(), ledger.join(u'|').toStdString());
-    EXPECT_FALSE(listed.join(u' ').contains(QStringLiteral("000005/000"))) << "the declarant's own number";
+    EXPECT_FALSE(listed(year).empty());
+    EXPECT_EQ(listed(year), ledger(1, 0));
+    EXPECT_EQ(listed(year).find("000005/000"), std::string::npos) << "the declarant's own number";
 
     // The check names a line with the declarant's own number, and a number twice in
     // another form, as errors.
@@ -352,6 +367,15 @@ TEST_F(Booking, ListingsAreTheSumOfTheBookedSales)
                              "h.bjnr = 1 AND g.rooster = '46'"))
             .toDouble());
     ASSERT_TRUE(supplied.isValid());
+    const QStringList supplies{QStringLiteral("000001/000 L 2200.00"), QStringLiteral("000012/000 L 1200.00")};
+    // As the demo has it (in the first quarter its documents lie after the quarter of its
+    // IC listing), and made anew.
+    if (QDate::currentDate().month() > 3)
+        EXPECT_EQ(rows(QStringLiteral("SELECT d.klnr, d.iccode, printf('%.2f', d.bedrag) FROM icld d JOIN iclh h ON "
+                                  "h.dossierid = d.dossierid AND h.volgnr = d.volgnr WHERE d.dossierid = 1 AND h.jaar = ? "
+                                  "AND h.kw = ? ORDER BY d.nr"),
+                       {year, 30 + (supplied.month() - 1) / 3 + 1}),
+                  supplies);
     ASSERT_TRUE(QSqlQuery(db()).exec(QStringLiteral("DELETE FROM iclh WHERE dossierid = 1")));
     ASSERT_TRUE(QSqlQuery(db()).exec(QStringLiteral("DELETE FROM icld WHERE dossierid = 1")));
     auto ic = TICListingNieuw::Create(QStringLiteral("IC"), year, 30 + (supplied.month() - 1) / 3 + 1, 1, false);
@@ -359,9 +383,11 @@ TEST_F(Booking, ListingsAreTheSumOfTheBookedSales)
     ic->Status = 0;
     auto made = runJob(*ic);
     ASSERT_TRUE(made->IsSuccess) << made->ExtMss.toStdString() << made->IntMss.toStdString();
-    EXPECT_EQ(rows(QStringLiteral("SELECT klnr, iccode, printf('%.2f', bedrag) FROM icld WHERE dossierid = 1 AND volgnr = ?"),
+    EXPECT_EQ(rows(QStringLiteral("SELECT klnr, iccode, printf('%.2f', bedrag) FROM icld WHERE dossierid = 1 AND volgnr = ? "
+                                  "ORDER BY nr"),
                    {made->xGood}),
-              QStringList{QStringLiteral("000001/000 L 2500.00")});
+              supplies)
+        << "the supplies less the goods sent back";
 }
 
 // The listing's turnover and VAT set by hand on a provisional sale replace what its grids

@@ -585,8 +585,8 @@ TEST_F(JournalsBrowser, BookOneDeleteAndBookAll)
     ASSERT_TRUE(waitFor([this] { return !form->AniIndicator->isVisibleTo(form.get()); }));
     EXPECT_EQ(rows(), (QStringList{"00000004/0", "00000003/2", "00000002/2", "00000001/2"}));
     // The journal also holds the demo's booked sale that the reminders follow up and the
-    // five sales of the quarter before.
-    EXPECT_EQ(form->LBLstatus2->text(), QStringLiteral("9/10"));
+    // seven sales of the quarter before.
+    EXPECT_EQ(form->LBLstatus2->text(), QStringLiteral("11/12"));
 }
 
 TEST_F(JournalsBrowser, JournalCheckAndPrintRunAsJobsWithTheJournal)
