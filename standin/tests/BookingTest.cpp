@@ -7,6 +7,7 @@
 #include "Booking.h"
 #include "DemoStandin.h"
 #include "JobInterface.h"
+#include "OpenItems.h"
 #include "StandinServer.h"
 
 #include "BASE500Objects.h"
@@ -242,6 +243,49 @@ TEST_F(Booking, RefusesWholeAndSettlesWhatItNames)
                                   "dagb = 'BANK' AND volgnr = 900 ORDER BY lynnr")),
               (QStringList{QStringLiteral("1 400000 Apotheek Baert -1210.00"), QStringLiteral("999999 550000 Bank 1210.00")}));
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM afp_closed WHERE dossierid = 1 AND afpcode = ?"), {code}).toInt(), 1);
+}
+
+// The lines a settlement panel adds to a statement book it provisionally through the
+// booking routine: its movement line on the journal's account follows, and a statement
+// that cannot balance (its journal has no account) is refused with nothing stored.
+TEST_F(Booking, StatementPanelLinesBookTheStatementProvisionally)
+{
+    ASSERT_TRUE(QSqlQuery(db()).exec(QStringLiteral(
+        "INSERT INTO dagboeken (dossierid, bjnr, dagb, soortdoc, oms, brs) VALUES (1, 1, 'BANKX', 'F', 'Zonder rekening', "
+        "'')")));
+    for (const char *dagb : {"BANK", "BANKX"}) {
+        SCOPED_TRACE(dagb);
+        BookingDocument statement;
+        statement.key = {1, QStringLiteral("F"), QLatin1String(dagb), 950};
+        statement.status = 0;
+        statement.doc = QStringLiteral("950");
+        statement.bdatum = day(QDate::currentDate());
+        ASSERT_EQ(ksb::standin::bookDocument(db(), 1, statement), QString());
+        ksb::standin::PendingLine rent;
+        rent.nr = QStringLiteral("XXX.1");
+        rent.brs = QStringLiteral("610000");
+        rent.oms = QStringLiteral("Huur");
+        rent.dbdoc = 750;
+        QString refused;
+        server->storage().writeTransaction(
+            [&](QSqlDatabase tx) { refused = ksb::standin::addSettlingLines(tx, 1, statement.key, false, {rent}); });
+        const QStringList lines = rows(QStringLiteral("SELECT lynnr, brs, printf('%.2f', db - cr) FROM doc_lines WHERE "
+                                                      "dossierid = 1 AND dagb = ? AND volgnr = 950 ORDER BY lynnr"),
+                                       {QLatin1String(dagb)});
+        const QString status = value(QStringLiteral("SELECT status FROM doc_headers WHERE dossierid = 1 AND dagb = ? AND "
+                                                    "volgnr = 950"),
+                                     {QLatin1String(dagb)})
+                                   .toString();
+        if (QLatin1String(dagb) == QLatin1String("BANK")) {
+            EXPECT_EQ(refused, QString());
+            EXPECT_EQ(lines, (QStringList{QStringLiteral("1 610000 750.00"), QStringLiteral("999999 550000 -750.00")}));
+            EXPECT_EQ(status, QStringLiteral("1"));
+        } else {
+            EXPECT_NE(refused, QString());
+            EXPECT_EQ(lines, QStringList());
+            EXPECT_EQ(status, QStringLiteral("0"));
+        }
+    }
 }
 
 // The demo dossier as seeded: documents name their relations, every document balances,
