@@ -111,9 +111,15 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     installBankCheck(server);
     // Reminders are made from the open items of every family's demo documents.
     installReminders(server);
-    // Every family has booked its demo documents: the demo's returns are their sums.
+    // Once every family's journals, relations and documents stand: the demo's documents of
+    // every kind of VAT, then the demo's returns and listings as the sums of all its
+    // bookings.
     if (server.options().demo)
-        server.storage().writeTransaction([](QSqlDatabase db) { fillDemoReturns(db); });
+        server.storage().writeTransaction([](QSqlDatabase db) {
+            seedDemoBookings(db);
+            fillDemoReturns(db);
+            seedDemoListings(db);
+        });
 }
 
 namespace {

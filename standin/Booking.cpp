@@ -361,6 +361,11 @@ void seedDemoBookings(QSqlDatabase db)
                                      {line("700000", "Intracommunautaire levering", "V46", 2500, 1, "IC")});
     b.invoice(QStringLiteral("V"), QStringLiteral("C"), QStringLiteral("000004/000"), on(50),
               {line("700000", "Creditnota retour", "V21", -200, 4)});
+    // A second customer in another member state, and goods of the first supply sent back.
+    b.invoice(QStringLiteral("V"), QStringLiteral("F"), QStringLiteral("000012/000"), on(52),
+              {line("700000", "Intracommunautaire levering", "V46", 1200, 1, "IC")});
+    const QString returned = b.invoice(QStringLiteral("V"), QStringLiteral("C"), QStringLiteral("000001/000"), on(55),
+                                       {line("700000", "Retour intracommunautaire levering", "V46", -300, 1, "IC")});
     // Statements after the month's own that settle some of them, each beginning with the
     // end balance of the one before.
     QSqlQuery last = run(db, QStringLiteral("SELECT es FROM doc_headers WHERE dossierid = 1 AND bjnr = 1 AND dagb = 'BANK' "
@@ -373,7 +378,9 @@ void seedDemoBookings(QSqlDatabase db)
                                   {{QStringLiteral("K"), QStringLiteral("000004/000"), sale, 3630},
                                    {QStringLiteral("L"), QStringLiteral("000001/000"), goods, -2420},
                                    {QStringLiteral("L"), QStringLiteral("000009/000"), acquisition, -1500}});
-    b.statement(later(21), es, {{QStringLiteral("K"), QStringLiteral("000001/000"), supply, 2500}});
+    b.statement(later(21), es,
+                {{QStringLiteral("K"), QStringLiteral("000001/000"), supply, 2500},
+                 {QStringLiteral("K"), QStringLiteral("000001/000"), returned, -300}});
 }
 
 namespace {

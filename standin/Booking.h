@@ -72,9 +72,9 @@ std::pair<int, QString> bookingVatCode(const QString &kind, double rate);
 
 // The demo's documents through the routine above, once the journals, accounts, VAT
 // tables and relations are there: purchases at 21, 12 and 6 %, a partly deductible cost,
-// sales in Belgium, an intra-community supply and acquisition, credit notes, a
-// foreign-currency invoice and statements that settle invoices, spread over the quarters
-// before the current one; then the demo's VAT returns from those bookings.
+// sales in Belgium, intra-community supplies (goods of one sent back) and an acquisition,
+// credit notes and a foreign-currency invoice in the quarter before the current one, and
+// this month's statements that settle some of them.
 void seedDemoBookings(QSqlDatabase db);
 
 // The demo's VAT returns that have no grids yet get those of their period's bookings;

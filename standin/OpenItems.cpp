@@ -743,7 +743,8 @@ QString addSettlingLines(QSqlDatabase db, int dossier, const DocKey &k, bool rel
     int lynnr = last.value(0).toInt();
     last.finish();
     // A statement takes a line number per line; an entry's lines join its open journal
-    // entry until that balances, and then start the next one.
+    // entry until that balances, and then start the next one. All of them or none.
+    runBound(db, QStringLiteral("SAVEPOINT settling"), {}, "adding the lines");
     const bool statement = k.soortdoc == QLatin1String("F");
     int sub = -1;
     if (!statement) {
@@ -769,10 +770,22 @@ QString addSettlingLines(QSqlDatabase db, int dossier, const DocKey &k, bool rel
                                     l.crdoc, l.dbbasis, l.crbasis, notNull(l.comm), notNull(l.afpcode)},
                  "adding the line");
     }
-    if (statement)
-        restoreMovementLine(db, dossier, k);
-    runBound(db, QStringLiteral("UPDATE doc_headers SET status = 1 WHERE %1 AND status = 0").arg(QLatin1String(kKeyWhere)),
-             keyValues(dossier, k), "marking the document provisional");
+    // A statement is booked provisionally through the booking routine, which gives it its
+    // movement line on the journal's account and refuses it when it does not balance; an
+    // entry stays open until its lines balance over further sends.
+    if (statement) {
+        if (const QString refused = bookStoredDocument(db, dossier, k, std::max(1, statusOf(db, dossier, k)));
+            !refused.isEmpty()) {
+            runBound(db, QStringLiteral("ROLLBACK TO settling"), {}, "undoing the lines");
+            runBound(db, QStringLiteral("RELEASE settling"), {}, "undoing the lines");
+            return refused;
+        }
+    } else {
+        runBound(db,
+                 QStringLiteral("UPDATE doc_headers SET status = 1 WHERE %1 AND status = 0").arg(QLatin1String(kKeyWhere)),
+                 keyValues(dossier, k), "marking the document provisional");
+    }
+    runBound(db, QStringLiteral("RELEASE settling"), {}, "adding the lines");
     // A full settlement closes its item once the item's base balance is 0.
     for (const PendingLine &l : lines)
         if (l.settles() && l.afpv == QLatin1String("J")

@@ -37,10 +37,11 @@ struct PendingLine {
     bool settles() const { return !nr.startsWith(QLatin1String("XXX.")); }
 };
 
-// Adds the lines to a statement (a line number each, its movement line kept opposite) or
-// an entry (one entry of them all): relation lines on the relation's centralisation
-// account, base amounts left 0 from the document's rate, a line settling an item joining
-// its account and relation; "afpv" "J" closes an item whose base balance becomes 0. New
+// Adds the lines to a statement (a line number each; the statement is then booked
+// provisionally through the booking routine, which keeps its movement line opposite and
+// refuses a statement that cannot balance) or an entry (one entry of them all): relation
+// lines on the relation's centralisation account, base amounts left 0 from the
+// document's rate, a line settling an item joining its account and relation; "afpv" "J" closes an item whose base balance becomes 0. New
 // lines on an open-item account or relation open an item of their own. Empty when stored,
 // else the refusal (a settled, locked or unknown item, an unknown account or relation, a
 // line without amount) and nothing is stored. The caller checked that the document may be

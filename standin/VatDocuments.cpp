@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <tuple>
 
 #include <QHash>
@@ -892,6 +893,33 @@ std::unique_ptr<TBTWAfrekening> settlementOf(QSqlDatabase db, int dossier, int j
         a->Opm = q.value(i++).toString();
     }
     return a;
+}
+
+void seedDemoListings(QSqlDatabase db)
+{
+    const QDate today = QDate::currentDate();
+    const int last = today.year() - 1;
+    QSqlQuery listing = run(db, QStringLiteral("SELECT 1 FROM btwlh WHERE dossierid = 1 AND jaar = ? AND kl = 'K'"), {last});
+    const bool hasListing = listing.next();
+    listing.finish();
+    if (!hasListing) {
+        // pStatus 0: only the definitively booked documents.
+        auto pars = TBTWListingNieuw::Create(last, QLatin1Char('K'), false, false, 0, QString(), 0, false);
+        if (auto r = makeClientListing(db, 1, QStringLiteral("demo"), *pars); !r->IsSuccess)
+            throw std::runtime_error("demo client listing: " + r->ExtMss.toStdString());
+    }
+    // Last quarter's IC listing; in the first quarter the last one of last year.
+    const int quarter = (today.month() - 1) / 3;
+    const int icYear = quarter == 0 ? last : today.year(), icKw = 30 + (quarter == 0 ? 4 : quarter);
+    QSqlQuery ic = run(db, QStringLiteral("SELECT 1 FROM iclh WHERE dossierid = 1 AND jaar = ? AND kw = ?"), {icYear, icKw});
+    const bool hasIc = ic.next();
+    ic.finish();
+    if (!hasIc) {
+        auto pars = TICListingNieuw::Create(QStringLiteral("IC-Listing %1e kwartaal %2").arg(icKw - 30).arg(icYear), icYear,
+                                            icKw, 0, false);
+        if (auto r = makeIcListing(db, 1, QStringLiteral("demo"), *pars); !r->IsSuccess)
+            throw std::runtime_error("demo IC listing: " + r->ExtMss.toStdString());
+    }
 }
 
 void installVatDocuments(StandinServer &server)

@@ -50,6 +50,11 @@ void fillReturnGrids(QSqlDatabase db, int dossier, int volgnr, double from, doub
 // there is none.
 std::unique_ptr<TBTWAfrekening> settlementOf(QSqlDatabase db, int dossier, int jaar, int kw);
 
+// The demo's client listing of last year and IC listing of last quarter, made by the
+// listing jobs' own routines from the definitively booked documents, when the demo has
+// none yet; call once every family has booked its demo documents.
+void seedDemoListings(QSqlDatabase db);
+
 void installVatDocuments(StandinServer &server);
 
 } // namespace ksb::standin

@@ -675,18 +675,15 @@ void updateRelationNumber(Call &c)
     });
 }
 
-// ---- demo --------------------------------------------------------------------------
+} // namespace
 
-void seedDemo(QSqlDatabase db)
+void addListingExamples(QSqlDatabase db)
 {
-    QSqlQuery any = run(db, QStringLiteral("SELECT COUNT(*) FROM btwlh"));
-    if (!any.next() || any.value(0).toInt() > 0)
-        return;
     const QDate today = QDate::currentDate();
     const int last = today.year() - 1;
-    // The customers of the demo relations numbered 1 to 8, as the listing job found them.
     const auto klnr = [](int n) { return QStringLiteral("%1/000").arg(n, 6, 10, QLatin1Char('0')); };
-    db.transaction();
+    run(db, QStringLiteral("DELETE FROM btwlh WHERE dossierid = 1 AND jaar = ? AND kl = 'K'"), {last});
+    run(db, QStringLiteral("DELETE FROM btwld WHERE dossierid = 1 AND jaar = ? AND kl = 'K'"), {last});
     run(db, QStringLiteral("INSERT INTO btwlh (dossierid, jaar, kl, status, turnover, comment) VALUES (1, ?, 'K', 1, 0, "
                            "'')"),
         {last});
@@ -713,6 +710,10 @@ void seedDemo(QSqlDatabase db)
     // Last quarter's IC listing.
     const int quarter = (today.month() - 1) / 3; // 0: the last quarter lies in last year
     const int icYear = quarter == 0 ? last : today.year(), icKw = 30 + (quarter == 0 ? 4 : quarter);
+    const QString listings = QStringLiteral("SELECT volgnr FROM iclh WHERE dossierid = 1 AND (volgnr = 1 OR (jaar = ? AND "
+                                            "kw = ?))");
+    run(db, QStringLiteral("DELETE FROM icld WHERE dossierid = 1 AND volgnr IN (%1)").arg(listings), {icYear, icKw});
+    run(db, QStringLiteral("DELETE FROM iclh WHERE dossierid = 1 AND volgnr IN (%1)").arg(listings), {icYear, icKw});
     run(db, QStringLiteral("INSERT INTO iclh (dossierid, volgnr, jaar, kw, status, oms) VALUES (1, 1, ?, ?, 0, ?)"),
         {icYear, icKw, QStringLiteral("IC-Listing %1e kwartaal %2").arg(icKw - 30).arg(icYear)});
     const struct {
@@ -738,10 +739,8 @@ void seedDemo(QSqlDatabase db)
                                "?, ?, ?)"),
             {++nr, QString::fromUtf8(l.naam), QLatin1String(l.btwnr), QLatin1String(l.code), l.bedrag, l.kw, l.jaar,
              l.doc ? 1 : 0, l.doc ? QStringLiteral("V") : QString(), QLatin1String(l.dagb), l.doc});
-    db.commit();
 }
 
-} // namespace
 
 QSqlQuery clientListingLines(QSqlDatabase db, int dossier, int jaar, const QString &kl, int sort, bool changedFirst)
 {
@@ -789,8 +788,7 @@ std::vector<BookedTurnover> bookedTurnover(QSqlDatabase db, int dossier, const Q
     const QString turnoverBack = customers ? QStringLiteral("'49'") : QStringLiteral("'85'");
     const QString vat = customers ? QStringLiteral("'54'") : QStringLiteral("'59'");
     const QString vatBack = customers ? QStringLiteral("'64'") : QStringLiteral("'63'");
-    QVariantList values{customers ? QStringLiteral("K") : QStringLiteral("L"), dossier,
-                        customers ? QStringLiteral("V") : QStringLiteral("A"),
+    QVariantList values{dossier, customers ? QStringLiteral("V") : QStringLiteral("A"),
                         ksb::rtl::dateToDateTime(QDate(jaar, 1, 1)), ksb::rtl::dateToDateTime(QDate(jaar, 12, 31)),
                         definitive ? 2 : 0};
     QString only;
@@ -798,19 +796,26 @@ std::vector<BookedTurnover> bookedTurnover(QSqlDatabase db, int dossier, const Q
         only = QStringLiteral(" AND h.klnr = ?");
         values << klnr;
     }
+    // Per document its grids, or the listing's turnover and VAT set by hand on it (in the
+    // document's currency, a credit note's subtracted) where they were set.
+    const QString grid = QStringLiteral("SUM(CASE WHEN g.rooster IN (%1) THEN g.bbasis WHEN g.rooster IN (%2) THEN "
+                                        "-g.bbasis ELSE 0 END)");
+    const QString hand = QStringLiteral("CASE WHEN h.%1 IS NOT NULL THEN (CASE WHEN h.fc = 'C' THEN -1 ELSE 1 END) * "
+                                        "h.%1 * h.koers ELSE %2 END");
+    const QString perDocument =
+        QStringLiteral("SELECT h.dossierid, h.klnr, %1 AS omzet, %2 AS btw FROM doc_headers h LEFT JOIN doc_grids g ON "
+                       "g.dossierid = h.dossierid AND g.bjnr = h.bjnr AND g.soortdoc = h.soortdoc AND g.dagb = h.dagb "
+                       "AND g.volgnr = h.volgnr WHERE h.dossierid = ? AND h.soortdoc = ? AND h.bdatum >= ? AND "
+                       "h.bdatum < ? + 1 AND h.status >= ?%3 GROUP BY h.bjnr, h.soortdoc, h.dagb, h.volgnr HAVING "
+                       "COUNT(g.rooster) > 0 OR h.lomzman IS NOT NULL OR h.lbtwman IS NOT NULL")
+            .arg(hand.arg(QStringLiteral("lomzman"), grid.arg(turnover, turnoverBack)),
+                 hand.arg(QStringLiteral("lbtwman"), grid.arg(vat, vatBack)), only);
+    values << (customers ? QStringLiteral("K") : QStringLiteral("L"));
     QSqlQuery q = run(db,
-                      QStringLiteral("SELECT h.klnr, a.naam1, a.btwnr, "
-                                     "ROUND(SUM(CASE WHEN g.rooster IN (%1) THEN g.bbasis WHEN g.rooster IN (%2) "
-                                     "THEN -g.bbasis ELSE 0 END), 2), "
-                                     "ROUND(SUM(CASE WHEN g.rooster IN (%3) THEN g.bbasis WHEN g.rooster IN (%4) "
-                                     "THEN -g.bbasis ELSE 0 END), 2) "
-                                     "FROM doc_grids g JOIN doc_headers h ON h.dossierid = g.dossierid AND "
-                                     "h.bjnr = g.bjnr AND h.soortdoc = g.soortdoc AND h.dagb = g.dagb AND "
-                                     "h.volgnr = g.volgnr JOIN dosadr a ON a.dossierid = h.dossierid AND a.kl = ? AND "
-                                     "a.klnr = h.klnr WHERE g.dossierid = ? AND h.soortdoc = ? AND "
-                                     "h.bdatum >= ? AND h.bdatum < ? + 1 AND h.status >= ?%5 "
-                                     "GROUP BY h.klnr, a.naam1, a.btwnr ORDER BY h.klnr")
-                          .arg(turnover, turnoverBack, vat, vatBack, only),
+                      QStringLiteral("SELECT d.klnr, a.naam1, a.btwnr, ROUND(SUM(d.omzet), 2), ROUND(SUM(d.btw), 2) "
+                                     "FROM (%1) d JOIN dosadr a ON a.dossierid = d.dossierid AND a.kl = ? AND "
+                                     "a.klnr = d.klnr GROUP BY d.klnr, a.naam1, a.btwnr ORDER BY d.klnr")
+                          .arg(perDocument),
                       values);
     std::vector<BookedTurnover> rows;
     while (q.next())
@@ -839,8 +844,6 @@ void installVatListings(StandinServer &server)
     QSqlDatabase db = server.storage().db();
     for (const char *sql : kSchema)
         run(db, QLatin1String(sql));
-    if (server.options().demo)
-        seedDemo(db);
     server.addHandler(QStringLiteral("B_BTWLD_Select"), selectLines);
     server.addHandler(QStringLiteral("B_BTWLD_Insert"), [](Call &c) { writeLine(c, true); });
     server.addHandler(QStringLiteral("B_BTWLD_Wijzig"), [](Call &c) { writeLine(c, false); });

@@ -31,6 +31,13 @@ class StandinServer;
 
 void installVatListings(StandinServer &server);
 
+// For the tests of the listings' windows: in place of the demo's listings made from its
+// bookings, last year's client listing of seven lines (a number twice, one without points,
+// one failing its check number) and last quarter's IC listing (number 1) of six lines (two
+// codes of one customer, a correction of an earlier period, a number too short), lines
+// as the windows must handle them.
+void addListingExamples(QSqlDatabase db);
+
 // The lines of the client listing of year `jaar` for `kl` as B_BTWLD_Select lists them:
 // sorted 0 number, 1 name, 2 amount descending, 3 amount ascending, the hand-changed lines
 // first with `changedFirst`. Columns jaar, kl, klnr, naam, btwnr, omzet, btw, manmod.
@@ -55,7 +62,8 @@ void approveWhenPassed(Call &c, bool passed, const char *table, const char *wher
 // What the year's booked documents of the dossier came to per relation of kind `kl`
 // ("K" customers: sales, "L" suppliers: purchases), from their VAT grids: the turnover
 // (customers 00-03 and 45, suppliers 81-83, credit notes 49 and 85 subtracted) and the
-// VAT (54, less 64; 59, less 63). With `definitive` only the definitively booked ones;
+// VAT (54, less 64; 59, less 63), or what was set by hand on a document for the listing.
+// With `definitive` only the definitively booked ones;
 // `klnr` names one relation, else all of them.
 struct BookedTurnover {
     QString klnr, naam, btwnr;

@@ -2,10 +2,12 @@
 // whole or not at all, its VAT grids follow the code's grids and the sign rules of credit
 // notes; and over the demo as seeded, every return, listing, item and ledger balance is
 // the sum of what was booked.
+#include "Answers.h"
 #include "ApplicationServer.h"
 #include "Booking.h"
 #include "DemoStandin.h"
 #include "JobInterface.h"
+#include "OpenItems.h"
 #include "StandinServer.h"
 
 #include "BASE500Objects.h"
@@ -35,12 +37,7 @@ protected:
     void install(ksb::standin::StandinServer &s) override
     {
         ksb::standin::installApplicationServer(s, 0);
-        // The demo's documents of every kind of VAT, and the demo's returns anew.
-        s.storage().writeTransaction([](QSqlDatabase db) {
-            ksb::standin::seedDemoBookings(db);
-            QSqlQuery(db).exec(QStringLiteral("DELETE FROM btwad WHERE dossierid = 1"));
-            ksb::standin::fillDemoReturns(db);
-        });
+
     }
 
     QSqlDatabase db() { return server->storage().db(); }
@@ -248,6 +245,49 @@ TEST_F(Booking, RefusesWholeAndSettlesWhatItNames)
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM afp_closed WHERE dossierid = 1 AND afpcode = ?"), {code}).toInt(), 1);
 }
 
+// The lines a settlement panel adds to a statement book it provisionally through the
+// booking routine: its movement line on the journal's account follows, and a statement
+// that cannot balance (its journal has no account) is refused with nothing stored.
+TEST_F(Booking, StatementPanelLinesBookTheStatementProvisionally)
+{
+    ASSERT_TRUE(QSqlQuery(db()).exec(QStringLiteral(
+        "INSERT INTO dagboeken (dossierid, bjnr, dagb, soortdoc, oms, brs) VALUES (1, 1, 'BANKX', 'F', 'Zonder rekening', "
+        "'')")));
+    for (const char *dagb : {"BANK", "BANKX"}) {
+        SCOPED_TRACE(dagb);
+        BookingDocument statement;
+        statement.key = {1, QStringLiteral("F"), QLatin1String(dagb), 950};
+        statement.status = 0;
+        statement.doc = QStringLiteral("950");
+        statement.bdatum = day(QDate::currentDate());
+        ASSERT_EQ(ksb::standin::bookDocument(db(), 1, statement), QString());
+        ksb::standin::PendingLine rent;
+        rent.nr = QStringLiteral("XXX.1");
+        rent.brs = QStringLiteral("610000");
+        rent.oms = QStringLiteral("Huur");
+        rent.dbdoc = 750;
+        QString refused;
+        server->storage().writeTransaction(
+            [&](QSqlDatabase tx) { refused = ksb::standin::addSettlingLines(tx, 1, statement.key, false, {rent}); });
+        const QStringList lines = rows(QStringLiteral("SELECT lynnr, brs, printf('%.2f', db - cr) FROM doc_lines WHERE "
+                                                      "dossierid = 1 AND dagb = ? AND volgnr = 950 ORDER BY lynnr"),
+                                       {QLatin1String(dagb)});
+        const QString status = value(QStringLiteral("SELECT status FROM doc_headers WHERE dossierid = 1 AND dagb = ? AND "
+                                                    "volgnr = 950"),
+                                     {QLatin1String(dagb)})
+                                   .toString();
+        if (QLatin1String(dagb) == QLatin1String("BANK")) {
+            EXPECT_EQ(refused, QString());
+            EXPECT_EQ(lines, (QStringList{QStringLiteral("1 610000 750.00"), QStringLiteral("999999 550000 -750.00")}));
+            EXPECT_EQ(status, QStringLiteral("1"));
+        } else {
+            EXPECT_NE(refused, QString());
+            EXPECT_EQ(lines, QStringList());
+            EXPECT_EQ(status, QStringLiteral("0"));
+        }
+    }
+}
+
 // The demo dossier as seeded: documents name their relations, every document balances,
 // every settled item comes to 0, and for every quarter of the open year the return made
 // by the job holds exactly the sums of the booked documents' grids, which the seeded
@@ -308,10 +348,38 @@ TEST_F(Booking, DemoReturnsAndLedgerAreTheSumOfTheBookings)
 
 // The client listing of the open year sums each Belgian customer's booked sales once per
 // VAT number, never the declarant's own; the revenue lines of the ledger agree with it;
-// the IC listing of the previous quarter holds the intra-community supply.
+// the IC listing of the previous quarter holds the intra-community supplies less
+// their credit note.
 TEST_F(Booking, ListingsAreTheSumOfTheBookedSales)
 {
     const int year = QDate::currentDate().year();
+    // The figures from the ledger: revenue (class 7) and VAT lines (output VAT, and the VAT
+    // of credit notes on the recoverable VAT account) of a fiscal year's sales per Belgian
+    // customer, booked at least at `status`.
+    const auto ledger = [&](int bjnr, int status) {
+        return rows(QStringLiteral(
+                        "SELECT h.klnr, printf('%.2f', SUM(CASE WHEN l.brs LIKE '7%' THEN l.crbasis - l.dbbasis ELSE 0 "
+                        "END)), printf('%.2f', SUM(CASE WHEN l.brs IN ('451000', '411000') THEN l.crbasis - l.dbbasis ELSE "
+                        "0 END)) FROM doc_headers h JOIN doc_lines l ON l.dossierid = h.dossierid AND l.bjnr = h.bjnr AND "
+                        "l.soortdoc = h.soortdoc AND l.dagb = h.dagb AND l.volgnr = h.volgnr JOIN dosadr a ON "
+                        "a.dossierid = h.dossierid AND a.kl = 'K' AND a.klnr = h.klnr WHERE h.dossierid = 1 AND h.bjnr = ? "
+                        "AND h.status >= ? AND h.soortdoc = 'V' AND a.btwnr LIKE 'BE%' GROUP BY h.klnr ORDER BY h.klnr"),
+                    {bjnr, status})
+            .join(u'|')
+            .toStdString();
+    };
+    const auto listed = [&](int jaar) {
+        return rows(QStringLiteral("SELECT klnr, printf('%.2f', omzet), printf('%.2f', btw) FROM btwld WHERE dossierid = 1 "
+                                   "AND jaar = ? AND kl = 'K' ORDER BY klnr"),
+                    {jaar})
+            .join(u'|')
+            .toStdString();
+    };
+    // The demo's listing of last year (the closed fiscal year 2) as seeded: its definitive
+    // sales.
+    EXPECT_FALSE(listed(year - 1).empty());
+    EXPECT_EQ(listed(year - 1), ledger(2, 2));
+
     // A customer that carries the declarant's own number, written otherwise.
     ASSERT_TRUE(QSqlQuery(db()).exec(QStringLiteral("UPDATE dosadr SET btwnr = '0123456749' WHERE dossierid = 1 AND kl = 'K' "
                                                     "AND klnr = '000005/000'")));
@@ -320,22 +388,9 @@ TEST_F(Booking, ListingsAreTheSumOfTheBookedSales)
     pars->Status = 0;
     auto r = runJob(*pars);
     ASSERT_TRUE(r->IsSuccess) << r->ExtMss.toStdString();
-    const QStringList listed = rows(QStringLiteral("SELECT klnr, printf('%.2f', omzet), printf('%.2f', btw) FROM btwld "
-                                                   "WHERE dossierid = 1 AND jaar = ? AND kl = 'K' ORDER BY klnr"),
-                                    {year});
-    // The same figures from the ledger: revenue (class 7) and VAT lines (output VAT, and
-    // the VAT of credit notes on the recoverable VAT account) of the year's sales per
-    // customer.
-    const QStringList ledger = rows(
-        QStringLiteral("SELECT h.klnr, printf('%.2f', SUM(CASE WHEN l.brs LIKE '7%' THEN l.crbasis - l.dbbasis ELSE 0 END)), "
-                       "printf('%.2f', SUM(CASE WHEN l.brs IN ('451000', '411000') THEN l.crbasis - l.dbbasis ELSE 0 END)) FROM "
-                       "doc_headers h JOIN doc_lines l ON l.dossierid = h.dossierid AND l.bjnr = h.bjnr AND l.soortdoc = "
-                       "h.soortdoc AND l.dagb = h.dagb AND l.volgnr = h.volgnr JOIN dosadr a ON a.dossierid = h.dossierid "
-                       "AND a.kl = 'K' AND a.klnr = h.klnr WHERE h.dossierid = 1 AND h.bjnr = 1 AND h.soortdoc = 'V' AND "
-                       "a.btwnr LIKE 'BE%' GROUP BY h.klnr ORDER BY h.klnr"));
-    EXPECT_FALSE(listed.isEmpty());
-    EXPECT_EQ(listed.join(u'|').toStdString(), ledger.join(u'|').toStdString());
-    EXPECT_FALSE(listed.join(u' ').contains(QStringLiteral("000005/000"))) << "the declarant's own number";
+    EXPECT_FALSE(listed(year).empty());
+    EXPECT_EQ(listed(year), ledger(1, 0));
+    EXPECT_EQ(listed(year).find("000005/000"), std::string::npos) << "the declarant's own number";
 
     // The check names a line with the declarant's own number, and a number twice in
     // another form, as errors.
@@ -356,6 +411,15 @@ TEST_F(Booking, ListingsAreTheSumOfTheBookedSales)
                              "h.bjnr = 1 AND g.rooster = '46'"))
             .toDouble());
     ASSERT_TRUE(supplied.isValid());
+    const QStringList supplies{QStringLiteral("000001/000 L 2200.00"), QStringLiteral("000012/000 L 1200.00")};
+    // As the demo has it (in the first quarter its documents lie after the quarter of its
+    // IC listing), and made anew.
+    if (QDate::currentDate().month() > 3)
+        EXPECT_EQ(rows(QStringLiteral("SELECT d.klnr, d.iccode, printf('%.2f', d.bedrag) FROM icld d JOIN iclh h ON "
+                                  "h.dossierid = d.dossierid AND h.volgnr = d.volgnr WHERE d.dossierid = 1 AND h.jaar = ? "
+                                  "AND h.kw = ? ORDER BY d.nr"),
+                       {year, 30 + (supplied.month() - 1) / 3 + 1}),
+                  supplies);
     ASSERT_TRUE(QSqlQuery(db()).exec(QStringLiteral("DELETE FROM iclh WHERE dossierid = 1")));
     ASSERT_TRUE(QSqlQuery(db()).exec(QStringLiteral("DELETE FROM icld WHERE dossierid = 1")));
     auto ic = TICListingNieuw::Create(QStringLiteral("IC"), year, 30 + (supplied.month() - 1) / 3 + 1, 1, false);
@@ -363,9 +427,59 @@ TEST_F(Booking, ListingsAreTheSumOfTheBookedSales)
     ic->Status = 0;
     auto made = runJob(*ic);
     ASSERT_TRUE(made->IsSuccess) << made->ExtMss.toStdString() << made->IntMss.toStdString();
-    EXPECT_EQ(rows(QStringLiteral("SELECT klnr, iccode, printf('%.2f', bedrag) FROM icld WHERE dossierid = 1 AND volgnr = ?"),
+    EXPECT_EQ(rows(QStringLiteral("SELECT klnr, iccode, printf('%.2f', bedrag) FROM icld WHERE dossierid = 1 AND volgnr = ? "
+                                  "ORDER BY nr"),
                    {made->xGood}),
-              QStringList{QStringLiteral("000001/000 L 2500.00")});
+              supplies)
+        << "the supplies less the goods sent back";
+}
+
+// The listing's turnover and VAT set by hand on a provisional sale replace what its grids
+// come to in its customer's line, in the dossier's currency, when the listing is made.
+TEST_F(Booking, TheListingTakesTheAmountsSetByHandOnADocument)
+{
+    const int year = QDate::currentDate().year();
+    const QStringList sale = rows(QStringLiteral(
+        "SELECT h.volgnr, h.klnr FROM doc_headers h JOIN dosadr a ON a.dossierid = 1 AND a.kl = 'K' AND a.klnr = h.klnr "
+        "WHERE h.dossierid = 1 AND h.bjnr = 1 AND h.dagb = 'VERK' AND h.status = 1 AND h.fc = 'F' AND a.btwnr LIKE 'BE%' "
+        "AND EXISTS (SELECT 1 FROM doc_grids g WHERE g.dossierid = 1 AND g.bjnr = 1 AND g.dagb = 'VERK' AND g.volgnr = "
+        "h.volgnr AND g.rooster = '03') ORDER BY h.volgnr LIMIT 1"));
+    ASSERT_EQ(sale.size(), 1);
+    const int volgnr = sale.first().section(u' ', 0, 0).toInt();
+    const QString klnr = sale.first().section(u' ', 1);
+    const auto listed = [&] {
+        ksb::standin::runBound(db(), QStringLiteral("DELETE FROM btwlh WHERE dossierid = 1 AND jaar = ?"), {year}, "test");
+        ksb::standin::runBound(db(), QStringLiteral("DELETE FROM btwld WHERE dossierid = 1 AND jaar = ?"), {year}, "test");
+        auto pars = TBTWListingNieuw::Create(year, QLatin1Char('K'), false, false, 0, QString(), 1, false);
+        pars->RNr = 3520;
+        auto r = runJob(*pars);
+        EXPECT_TRUE(r->IsSuccess) << r->ExtMss.toStdString();
+        return rows(QStringLiteral("SELECT printf('%.2f %.2f', omzet, btw) FROM btwld WHERE dossierid = 1 AND jaar = ? AND "
+                                   "kl = 'K' AND klnr = ?"),
+                    {year, klnr})
+            .value(0);
+    };
+    const QString before = listed();
+    const double omzet = before.section(u' ', 0, 0).toDouble(), btw = before.section(u' ', 1).toDouble();
+    const double ownOmzet = value(QStringLiteral("SELECT SUM(bbasis) FROM doc_grids WHERE dossierid = 1 AND bjnr = 1 AND "
+                                                 "dagb = 'VERK' AND volgnr = ? AND rooster IN ('00', '01', '02', '03')"),
+                                  {volgnr})
+                                .toDouble();
+    const double ownBtw = value(QStringLiteral("SELECT SUM(bbasis) FROM doc_grids WHERE dossierid = 1 AND bjnr = 1 AND "
+                                               "dagb = 'VERK' AND volgnr = ? AND rooster = '54'"),
+                                {volgnr})
+                              .toDouble();
+    auto h = makeRecord<TDOCh>();
+    h->Bjnr = 1;
+    h->SoortDoc = QStringLiteral("V");
+    h->Dagb = QStringLiteral("VERK");
+    h->Volgnr = volgnr;
+    h->LOmzDoc = 40;
+    h->LBtwDoc = 8.4;
+    ASSERT_TRUE(proxy().B_DOC_AV_UpdateBTWL(h.get())->IsSuccess);
+    EXPECT_EQ(listed(), QStringLiteral("%1 %2")
+                                .arg(omzet - ownOmzet + 40, 0, 'f', 2)
+                                .arg(btw - ownBtw + 8.4, 0, 'f', 2));
 }
 
 // Over the whole demo dossier as seeded, the derived rows agree with the lines they come

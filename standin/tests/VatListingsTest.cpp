@@ -7,6 +7,7 @@
 #include "Documents.h"
 #include "Relations.h"
 #include "StandinServer.h"
+#include "VatListings.h"
 
 #include "BASE500Objects.h"
 #include "ClientVar.h"
@@ -34,6 +35,7 @@ protected:
         ksb::standin::installRelations(s);
         ksb::standin::installDossierTables(s);
         ksb::standin::installDocuments(s);
+        s.storage().writeTransaction([](QSqlDatabase db) { ksb::standin::addListingExamples(db); });
     }
 
     QString scalar(const QString &sql)

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QTest>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -660,4 +661,21 @@ TEST_F(DashboardTest, OpenBalancesAddingUpToZeroShowZeroShares)
     for (QLineEdit *e : {window->EDkl_p_niet, window->EDkl_p_30, window->EDkl_p_3060, window->EDkl_p_6090,
                          window->EDkl_p_90, window->EDkl_p_totaal})
         EXPECT_EQ(e->text(), QStringLiteral("0.00 %")) << e->objectName().toStdString();
+}
+
+// Run by hand (--gtest_also_run_disabled_tests) to look at the dashboard on the demo: its
+// results, the customers' panel and the bank balances, into KSB_SCREENSHOTS (else /tmp).
+TEST_F(DashboardTest, DISABLED_Screenshot)
+{
+    const QString out = qEnvironmentVariable("KSB_SCREENSHOTS", QStringLiteral("/tmp"));
+    open();
+    window->resize(1280, 800);
+    QTest::qWait(200);
+    window->grab().save(out + QStringLiteral("/dashboard-results.png"));
+    window->BTNk->click();
+    QTest::qWait(200);
+    window->grab().save(out + QStringLiteral("/dashboard-customers.png"));
+    window->BTNbs->click();
+    QTest::qWait(200);
+    window->grab().save(out + QStringLiteral("/dashboard-banks.png"));
 }

@@ -66,6 +66,22 @@ protected:
         return node;
     }
     QString key(const char *kind, int kw) const { return QStringLiteral("%1%2%3").arg(QLatin1String(kind)).arg(year).arg(kw); }
+    // Makes the period's return ("BTWA", dialog "KSB3010Form") or IC listing ("ICL",
+    // "KSB3301Form") through the hub's add button and its dialog, checked first as a user
+    // does, and waits until the job's callback shows it made.
+    bool makeThroughTheHub(TKSB3500bForm &w, const char *kind, const char *dialog, int kw)
+    {
+        select(w, key(kind, kw));
+        if (!w.BTNtoevoegen->isEnabled())
+            return false;
+        Presenter::instance().answerAlways(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNja")));
+        Presenter::instance().answer(QLatin1String(dialog), [](QDialog &d) {
+            Presenter::click(d, QStringLiteral("BTNcontrole"));
+            Presenter::click(d, QStringLiteral("BTNok"));
+        });
+        QTest::mouseClick(w.BTNtoevoegen, Qt::LeftButton);
+        return waitFor([&] { return w.FindNode(key(kind, kw))->text(1).contains(QStringLiteral("is opgemaakt")); });
+    }
     QStringList trayTitles()
     {
         QStringList out;
@@ -608,14 +624,7 @@ TEST_F(HubWindow, AReturnMadeThroughTheHubIsTheSumOfTheQuartersBookings)
     ASSERT_EQ(quarterGrids(), expected) << "the bookings carry their grids";
 
     auto w = openHub();
-    Presenter::instance().answerAlways(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNja")));
-    select(*w, key("BTWA", 31));
-    Presenter::instance().answer(QStringLiteral("KSB3010Form"), [&](QDialog &d) {
-        Presenter::click(d, QStringLiteral("BTNcontrole"));
-        Presenter::click(d, QStringLiteral("BTNok"));
-    });
-    QTest::mouseClick(w->BTNtoevoegen, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return w->FindNode(key("BTWA", 31))->text(1).contains(QStringLiteral("is opgemaakt")); }));
+    ASSERT_TRUE(makeThroughTheHub(*w, "BTWA", "KSB3010Form", 31));
     EXPECT_FALSE(w->FindNode(key("BTWA", 31))->text(1).contains(QStringLiteral("Voorlopige")));
     const QString volgnr = column(QStringLiteral("SELECT volgnr FROM btwah WHERE jaar = ? AND kw = 31"), {year}).value(0);
     QMap<QString, double> declared;
@@ -658,15 +667,7 @@ TEST_F(HubWindow, AReturnMadeThroughTheHubIsTheSumOfTheQuartersBookings)
     // The IC listing of the quarter, made through the hub, holds the supply.
     exec(QStringLiteral("DELETE FROM iclh WHERE jaar = ? AND kw = 31"), {year});
     w->RefreshDocs();
-    select(*w, key("ICL", 31));
-    ASSERT_TRUE(w->BTNtoevoegen->isEnabled());
-    Presenter::instance().answerAlways(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNja")));
-    Presenter::instance().answer(QStringLiteral("KSB3301Form"), [&](QDialog &d) {
-        Presenter::click(d, QStringLiteral("BTNcontrole"));
-        Presenter::click(d, QStringLiteral("BTNok"));
-    });
-    QTest::mouseClick(w->BTNtoevoegen, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return w->FindNode(key("ICL", 31))->text(1).contains(QStringLiteral("is opgemaakt")); }));
+    ASSERT_TRUE(makeThroughTheHub(*w, "ICL", "KSB3301Form", 31));
     EXPECT_EQ(column(QStringLiteral("SELECT d.iccode || ' ' || printf('%.2f', SUM(d.bedrag)) FROM icld d JOIN iclh h ON "
                                     "h.dossierid = d.dossierid AND h.volgnr = d.volgnr WHERE h.jaar = ? AND h.kw = 31 AND "
                                     "d.klnr = '000001/000' GROUP BY d.iccode"),
@@ -695,6 +696,19 @@ TEST_F(HubWindow, DISABLED_Screenshot)
     r->show();
     QTest::qWait(200);
     r->grab().save(QStringLiteral("/tmp/wt52_return.png"));
+
+    // The third quarter's return as the hub makes it from the demo's bookings of every
+    // kind of VAT (the fixed bookings above leave that quarter as the demo has it).
+    const QString out = qEnvironmentVariable("KSB_SCREENSHOTS", QStringLiteral("/tmp"));
+    exec(QStringLiteral("DELETE FROM btwah WHERE jaar = ? AND kw = 33"), {year});
+    w->RefreshDocs();
+    ASSERT_TRUE(makeThroughTheHub(*w, "BTWA", "KSB3010Form", 33));
+    w->grab().save(out + QStringLiteral("/hub-q3.png"));
+    const int q3 = column(QStringLiteral("SELECT volgnr FROM btwah WHERE jaar = ? AND kw = 33"), {year}).value(0).toInt();
+    auto third = openReturn(q3);
+    third->show();
+    QTest::qWait(200);
+    third->grab().save(out + QStringLiteral("/return-q3.png"));
 }
 
 

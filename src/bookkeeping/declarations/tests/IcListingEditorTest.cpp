@@ -2,6 +2,7 @@
 // with French, Dutch and German customers, a correction line and one wrong number.
 #include "ReturnFixture.h"
 #include "WriterFixture.h"
+#include "VatListings.h"
 
 #include "ICPeriods.h"
 #include "KSB3310.h"
@@ -31,6 +32,8 @@ protected:
     void SetUp() override
     {
         ReturnFixture::SetUp();
+        // The example lines in place of the demo's listing made from its bookings.
+        ksb::standin::addListingExamples(db());
         ClientVar::DossierBTWnrZonder = QStringLiteral("0123456749");
         ClientVar::DossierCountryCode = QStringLiteral("BE");
         ClientVar::DossierEmail = QStringLiteral("info@demo.be");

@@ -3,6 +3,7 @@
 #include "ReturnFixture.h"
 #include "Booking.h"
 #include "DateTime.h"
+#include "VatListings.h"
 #include "WriterFixture.h"
 
 #include "KSB3210.h"
@@ -55,6 +56,8 @@ protected:
     void SetUp() override
     {
         ReturnFixture::SetUp();
+        // The example lines in place of the demo's listing made from its bookings.
+        ksb::standin::addListingExamples(db());
         // The listing year's booked sales of the relation the picker names: 9,250.00 at 21 %
         // in the closed year before the demo's open one.
         ksb::standin::BookingDocument sale;

@@ -1,6 +1,7 @@
 // The spreadsheet exports of the client listing and the IC listing: cells from the start
 // row in the chosen columns, read back from the written workbook.
 #include "ReturnFixture.h"
+#include "VatListings.h"
 
 #include "KSB3231.h"
 #include "KSB3340.h"
@@ -22,6 +23,12 @@ namespace {
 
 class ListingSheets : public ReturnFixture {
 protected:
+    // The example lines in place of the demo's listings made from its bookings.
+    void SetUp() override
+    {
+        ReturnFixture::SetUp();
+        ksb::standin::addListingExamples(db());
+    }
     QString cell(const QString &file, const char *ref) { return readCell(file, kSheet1, QLatin1String(ref)).value; }
     bool has(const QString &file, const char *ref) { return readCell(file, kSheet1, QLatin1String(ref)).found; }
     QStringList plainMessages()

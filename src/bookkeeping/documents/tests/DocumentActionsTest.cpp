@@ -434,6 +434,9 @@ TEST_F(DocumentActions, MovesOfTheCurrentDocumentTheSelectionAndTheScans)
               QStringLiteral("AANKCN"));
 
     // The whole selection: the booked documents stay, and the user is told.
+    const QStringList booked = column(QStringLiteral("SELECT doc FROM doc_headers WHERE dossierid = 1 AND bjnr = 1 AND "
+                                                     "dagb = 'AANK' AND status = 2 ORDER BY doc"));
+    EXPECT_EQ(booked.mid(0, 2), (QStringList{QStringLiteral("00000001"), QStringLiteral("00000002")}));
     selectRow(QStringLiteral("00000005"));
     moveTo(1);
     answerYes();
@@ -444,21 +447,24 @@ TEST_F(DocumentActions, MovesOfTheCurrentDocumentTheSelectionAndTheScans)
     EXPECT_TRUE(told[1].startsWith(QStringLiteral("Verplaatsen Documenten mislukt !"))) << told[1].toStdString();
     EXPECT_EQ(column(QStringLiteral("SELECT doc FROM doc_headers WHERE dossierid = 1 AND bjnr = 1 AND dagb = 'AANK' "
                                     "ORDER BY doc")),
-              (QStringList{QStringLiteral("00000001"), QStringLiteral("00000002")}));
+              booked);
 }
 
 TEST_F(DocumentActions, ScansAreNumberedAndTheNumberIsPlacedOnTheLinkedPdfs)
 {
     open("A");
-    Presenter::instance().answer(QStringLiteral("KSB1101Form"), [](QDialog &d) {
-        EXPECT_EQ(d.findChild<QLineEdit *>(QStringLiteral("EDdocnr"))->text(), QStringLiteral("00000007"));
+    // The number after the journal's highest one.
+    const QString next = value(QStringLiteral("SELECT printf('%08d', MAX(CAST(doc AS INTEGER)) + 1) FROM doc_headers WHERE "
+                                              "dossierid = 1 AND bjnr = 1 AND dagb = 'AANK' AND doc <> '*SCAN*'"));
+    Presenter::instance().answer(QStringLiteral("KSB1101Form"), [next](QDialog &d) {
+        EXPECT_EQ(d.findChild<QLineEdit *>(QStringLiteral("EDdocnr"))->text(), next);
         Presenter::click(d, QStringLiteral("BTNok"));
     });
     press("BTNscan_GeefDefNummer");
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_EQ(value(QStringLiteral("SELECT doc FROM doc_headers WHERE dossierid = 1 AND bjnr = 1 AND dagb = 'AANK' AND "
                                    "volgnr = 7")),
-              QStringLiteral("00000007"));
+              next);
 
     // A start number that is no number does nothing.
     Presenter::instance().answer(QStringLiteral("KSB1101Form"), [](QDialog &d) {

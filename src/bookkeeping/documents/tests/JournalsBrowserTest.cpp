@@ -265,9 +265,11 @@ TEST_F(JournalsBrowser, OpensOnTheDefaultJournalWithCountsPanelsAndLayout)
     EXPECT_EQ(rows(), (QStringList{"00000006/0", "00000005/1", "00000004/1", "00000003/1", "00000002/2", "00000001/2",
                                    "*SCAN*/0"}));
     EXPECT_EQ(form->LBLcount->text(), QStringLiteral("(7 Document(en) geselecteerd)"));
-    EXPECT_EQ(form->LBLstatus0->text(), QStringLiteral("2/7"));
-    EXPECT_EQ(form->LBLstatus1->text(), QStringLiteral("3/7"));
-    EXPECT_EQ(form->LBLstatus2->text(), QStringLiteral("2/7"));
+    // The counts are the journal's over the year: with the six purchases of the quarter
+    // before, booked definitively.
+    EXPECT_EQ(form->LBLstatus0->text(), QStringLiteral("2/13"));
+    EXPECT_EQ(form->LBLstatus1->text(), QStringLiteral("3/13"));
+    EXPECT_EQ(form->LBLstatus2->text(), QStringLiteral("8/13"));
     EXPECT_TRUE(form->LBLstatus2->styleSheet().contains(QStringLiteral("ff0000")));
     EXPECT_EQ(form->LBLstatusScan->text(), QStringLiteral("1"));
     EXPECT_EQ(form->LBLstatuspeppol->text(), QStringLiteral("6/3")) << "PEPPOL documents waiting to be booked";
@@ -294,7 +296,8 @@ TEST_F(JournalsBrowser, OpensOnTheDefaultJournalWithCountsPanelsAndLayout)
     EXPECT_EQ(form->LBLstatusScan->text(), QStringLiteral("0"));
     EXPECT_EQ(form->CBsorted->currentIndex(), 0);
     selectJournal(QStringLiteral("BANK"));
-    EXPECT_EQ(rows(), (QStringList{"00000004/1", "00000003/0", "00000002/1", "00000001/2"}));
+    // The month's statements; the last two settle invoices of the quarter before.
+    EXPECT_EQ(rows(), (QStringList{"00000006/2", "00000005/2", "00000004/1", "00000003/0", "00000002/1", "00000001/2"}));
     EXPECT_FALSE(form->GRIDh->isColumnHidden(6));
     EXPECT_EQ(form->GRIDh->horizontalHeader()->sectionSize(15), 100);
     EXPECT_TRUE(form->command(QStringLiteral("BTNtoevoegen"))->isEnabled()) << "the new statement dialog";
@@ -581,8 +584,9 @@ TEST_F(JournalsBrowser, BookOneDeleteAndBookAll)
     EXPECT_FALSE(form->command(QStringLiteral("BTNboeken"))->isEnabled());
     ASSERT_TRUE(waitFor([this] { return !form->AniIndicator->isVisibleTo(form.get()); }));
     EXPECT_EQ(rows(), (QStringList{"00000004/0", "00000003/2", "00000002/2", "00000001/2"}));
-    // The journal also holds the demo's booked sale that the reminders follow up.
-    EXPECT_EQ(form->LBLstatus2->text(), QStringLiteral("4/5"));
+    // The journal also holds the demo's booked sale that the reminders follow up and the
+    // seven sales of the quarter before.
+    EXPECT_EQ(form->LBLstatus2->text(), QStringLiteral("11/12"));
 }
 
 TEST_F(JournalsBrowser, JournalCheckAndPrintRunAsJobsWithTheJournal)

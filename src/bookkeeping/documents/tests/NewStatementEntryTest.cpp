@@ -120,9 +120,12 @@ TEST_F(NewDocuments, StatementProposesTheNextNumberAndBeginBalance)
 {
     sql(QStringLiteral("INSERT INTO dagboeken (dossierid, bjnr, dagb, soortdoc, oms, brs) VALUES (1, 1, 'BANK2', 'F', "
                        "'Tweede bank', '551000')"));
-    const QString lastEnd = column(QStringLiteral("SELECT es FROM doc_headers WHERE dossierid = 1 AND bjnr = 1 AND "
-                                                  "dagb = 'BANK' AND doc = '00000004'"))
-                                .value(0);
+    // The bank journal's last statement: its number and end balance.
+    const QStringList last = column(QStringLiteral("SELECT volgnr || '/' || es FROM doc_headers WHERE dossierid = 1 AND "
+                                                   "bjnr = 1 AND dagb = 'BANK' ORDER BY volgnr DESC LIMIT 1"));
+    ASSERT_EQ(last.size(), 1);
+    const int lastNumber = last.first().section(u'/', 0, 0).toInt();
+    const QString lastEnd = last.first().section(u'/', 1);
     struct Case {
         const char *name, *dagb, *brs;
         double lastEs; // < 0: as the demo has it
@@ -130,15 +133,15 @@ TEST_F(NewDocuments, StatementProposesTheNextNumberAndBeginBalance)
         QString bs;
     } cases[] = {
         {"first statement of a journal", "BANK2", "551000", -1, 1, QStringLiteral("0.00")},
-        {"after the last statement", "BANK", "550000", -1, 5,
+        {"after the last statement", "BANK", "550000", -1, lastNumber + 1,
          ksb::rtl::FormatFloat(QStringLiteral("0.00"), lastEnd.toDouble())},
-        {"half a cent rounds up", "BANK", "550000", 1234.565, 5, QStringLiteral("1234.57")},
+        {"half a cent rounds up", "BANK", "550000", 1234.565, lastNumber + 1, QStringLiteral("1234.57")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         if (c.lastEs >= 0)
-            sql(QStringLiteral("UPDATE doc_headers SET es = ? WHERE dossierid = 1 AND dagb = 'BANK' AND doc = '00000004'"),
-                {c.lastEs});
+            sql(QStringLiteral("UPDATE doc_headers SET es = ? WHERE dossierid = 1 AND dagb = 'BANK' AND volgnr = ?"),
+                {c.lastEs, lastNumber});
         TKSB0201Form d(dm.get());
         d.StelIn(QLatin1String(c.dagb), QString(), QLatin1String(c.brs), QStringLiteral("EUR"), 2, day(3, 10));
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Toevoegen Financieel uittreksel ") + QLatin1String(c.dagb));
@@ -470,6 +473,11 @@ TEST_F(NewDocuments, BrowserAddsAStatementAndAnEntryAndOpensThem)
         opened << ds.FieldByName(QStringLiteral("dagb")).AsString() + u'/' + ds.FieldByName(QStringLiteral("doc")).AsString();
     };
     BJKanErGeboektWorden = true; // as after opening the year
+    const int next = column(QStringLiteral("SELECT MAX(volgnr) + 1 FROM doc_headers WHERE dossierid = 1 AND bjnr = 1 AND "
+                                           "dagb = 'BANK'"))
+                         .value(0)
+                         .toInt();
+    const QString nextDoc = QStringLiteral("%1").arg(next, 8, 10, QLatin1Char('0'));
     TKSB0000Form form(dm.get());
     form.show();
     form.Opstarten(QStringLiteral("F"));
@@ -486,13 +494,15 @@ TEST_F(NewDocuments, BrowserAddsAStatementAndAnEntryAndOpensThem)
     ASSERT_TRUE(add && add->isEnabled());
     QTest::mouseClick(add, Qt::LeftButton);
     EXPECT_EQ(column(QStringLiteral("SELECT doc || '/' || bs || '/' || es || '/' || comm || '/' || munt FROM doc_headers "
-                                    "WHERE dossierid = 1 AND dagb = 'BANK' AND volgnr = 5"))
+                                    "WHERE dossierid = 1 AND dagb = 'BANK' AND volgnr = ?"),
+                     {next})
                   .value(0)
                   .section(u'/', 0, 0),
-              QStringLiteral("00000005"));
-    EXPECT_EQ(column(QStringLiteral("SELECT es FROM doc_headers WHERE dossierid = 1 AND dagb = 'BANK' AND volgnr = 5")),
+              nextDoc);
+    EXPECT_EQ(column(QStringLiteral("SELECT es FROM doc_headers WHERE dossierid = 1 AND dagb = 'BANK' AND volgnr = ?"),
+                     {next}),
               QStringList{QStringLiteral("321.5")});
-    EXPECT_EQ(opened, QStringList{QStringLiteral("BANK/00000005")});
+    EXPECT_EQ(opened, QStringList{QStringLiteral("BANK/") + nextDoc});
 
     // The miscellaneous journal: the dialog makes the entry, the browser opens it.
     for (QTreeWidgetItemIterator it(form.TVdagboeken); *it; ++it)
