@@ -306,16 +306,11 @@ QPlainTextEdit *memo(QWidget *parent, const char *name)
 } // namespace
 
 TKSB0004Form::TKSB0004Form(TDMForm *dm, QWidget *owner)
-    : QDialog(owner, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint)
+    : ksb::ui::ScaledDialog(owner, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint)
     , m_dm(dm)
 {
     setObjectName(QStringLiteral("KSB0004Form"));
     setWindowTitle(QStringLiteral("Importeren Verkoopfacturen vanuit Teamleader"));
-    PANELscale = new QWidget(this);
-    PANELscale->setObjectName(QStringLiteral("PANELscale"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(PANELscale);
     auto *root = new QHBoxLayout(PANELscale);
     auto *left = new QVBoxLayout;
     BTNteamleader = button(PANELscale, "BTNteamleader", QStringLiteral("Teamleader"));
@@ -1092,7 +1087,8 @@ void TKSB0004Form::DSRbillitDataChange()
     const QString result = str(CDSbillit, "Result");
     BTNb2_delete->setEnabled(true);
     BTNb2_assignfromqv->setEnabled(true);
-    BTNb2_insertqv->setEnabled(result == QLatin1String("IP"));
+    // Adding needs a party to add: an order without one gets its relation assigned instead.
+    BTNb2_insertqv->setEnabled(result == QLatin1String("IP") && !str(CDSbillit, "B_Naam").isEmpty());
     BTNb2_updateqv->setEnabled(result == QLatin1String("UP"));
     BTNb2_updatebillit->setEnabled(!str(CDSbillit, "QV_Klnr").isEmpty());
     const auto lines = [this](const char *prefix, bool qv) {
@@ -1268,10 +1264,8 @@ void TKSB0004Form::keyReleaseEvent(QKeyEvent *event)
 
 void TKSB0004Form::resizeEvent(QResizeEvent *event)
 {
-    QDialog::resizeEvent(event);
-    // The content at the user's scale; the two pages need a width of 1150 beside each other.
-    if (UserSchaal > 0)
-        ksb::ui::applyUserScale(PANELscale, UserSchaal);
+    ksb::ui::ScaledDialog::resizeEvent(event);
+    // The two pages need a width of 1150 beside each other.
     if (width() < 1150)
         resize(1150, height());
     if (m_running)

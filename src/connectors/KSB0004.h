@@ -13,9 +13,9 @@
 
 #include "KSB0004Model.h"
 #include "MemTable.h"
+#include "ScaledDialog.h"
 #include "TeamleaderSimpleAuthAPI.h"
 
-#include <QDialog>
 #include <QPointer>
 #include <QStringList>
 #include <QThread>
@@ -85,7 +85,7 @@ private:
     TDMForm *m_dm; // not owned
 };
 
-class TKSB0004Form : public QDialog {
+class TKSB0004Form : public ksb::ui::ScaledDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TKSB0004Form)
 public:
@@ -177,7 +177,6 @@ private:
     void startBillit(TBillitThread *thread);
 
     TDMForm *m_dm; // not owned
-    QWidget *PANELscale;
     bool m_running = false;
     QPointer<QThread> m_worker; // the worker that runs, if any
     bool m_settingSelectAll = false;

@@ -102,16 +102,9 @@ private:
 };
 
 TKSB0022Form::TKSB0022Form(TDMForm *dm, QWidget *owner)
-    : QDialog(owner)
+    : ksb::ui::ScaledDialog(owner, "KSB0022Form", QStringLiteral("Documenten uploaden naar Quarnel boekhouding"), 928, 618)
     , m_dm(dm)
 {
-    setObjectName(QStringLiteral("KSB0022Form"));
-    setWindowTitle(QStringLiteral("Documenten uploaden naar Quarnel boekhouding"));
-    PANELscale = new QWidget(this);
-    PANELscale->setObjectName(QStringLiteral("PANELscale"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(PANELscale);
     auto *v = new QVBoxLayout(PANELscale);
 
     BTNstap1 = button(PANELscale, "BTNstap1", QString());
@@ -157,7 +150,6 @@ TKSB0022Form::TKSB0022Form(TDMForm *dm, QWidget *owner)
     connect(BTNdeleteall, &QPushButton::clicked, LBfiles, &QListWidget::clear);
 
     ksb::ui::installEnterAsTab(this);
-    resize(ksb::ui::scaled(928, UserSchaal), ksb::ui::scaled(618, UserSchaal));
     m_dm->LoadPosition(QStringLiteral("KSB0022"), this);
 }
 
@@ -262,10 +254,4 @@ void TKSB0022Form::done(int result)
     StopUpload();
     m_dm->SavePosition(QStringLiteral("KSB0022"), this);
     QDialog::done(result);
-}
-
-void TKSB0022Form::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    ksb::ui::applyUserScale(PANELscale, UserSchaal);
 }

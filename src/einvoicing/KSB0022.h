@@ -6,7 +6,8 @@
 // goes to the memo; accepted files leave the list (and, when asked, the disk), the others
 // stay for another try. The dossier's key is kept for the uploads only, never shown.
 
-#include <QDialog>
+#include "ScaledDialog.h"
+
 #include <QString>
 
 #include <atomic>
@@ -18,7 +19,7 @@ class QProgressBar;
 class QPushButton;
 class TDMForm;
 
-class TKSB0022Form : public QDialog {
+class TKSB0022Form : public ksb::ui::ScaledDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TKSB0022Form)
 public:
@@ -47,7 +48,6 @@ public:
 
     QString SoortDoc, Dagb, ScanDagb, InitialFolder;
 
-    QWidget *PANELscale;
     QPushButton *BTNstap1, *BTNstap2, *BTNdelete, *BTNdeleteall;
     QListWidget *LBfiles;
     QProgressBar *AniIndicator;
@@ -56,9 +56,6 @@ public:
 
     // Closing waits for the file being sent; the files after it are not sent.
     void done(int result) override;
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     class TUploadThread;

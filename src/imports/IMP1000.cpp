@@ -63,21 +63,14 @@ QString quoted(const QString &value)
 } // namespace
 
 TIMP1000Form::TIMP1000Form(TDMForm *dm, QWidget *owner)
-    : QWidget(owner, Qt::Window)
+    : ksb::ui::ScaledDialog(owner, "IMP1000Form", QStringLiteral("Importen documenten"), 900, 560, Qt::Window)
     , m_dm(dm)
 {
-    setObjectName(QStringLiteral("IMP1000Form"));
-    setWindowTitle(QStringLiteral("Importen documenten"));
     CDSh.AddCalcField(QStringLiteral("CFstatus"), FieldType::String, 40);
     CDSh.SetOnCalcFields([](ksb::memtable::TFDMemTable &t) {
         t.FieldByName(QStringLiteral("CFstatus")).SetAsString(statusText(t.FieldByName(QStringLiteral("status")).AsInteger()));
     });
 
-    PANELscale = new QWidget(this);
-    PANELscale->setObjectName(QStringLiteral("PANELscale"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(PANELscale);
     auto *v = new QVBoxLayout(PANELscale);
     auto *top = new QHBoxLayout;
     BTNuploadxml = ksb::imports::button(PANELscale, "BTNuploadxml", QStringLiteral("Uploaden XML-bestand  naar Quarnel Cloud"));
@@ -161,7 +154,6 @@ TIMP1000Form::TIMP1000Form(TDMForm *dm, QWidget *owner)
     connect(CBsel, &QComboBox::activated, this, act([this] { LeesLijst(-1); }));
 
     ksb::ui::installEnterAsTab(this);
-    resize(ksb::ui::scaled(900, UserSchaal), ksb::ui::scaled(560, UserSchaal));
     UpdateStates();
 }
 
@@ -347,12 +339,6 @@ void TIMP1000Form::keyPressEvent(QKeyEvent *event)
         });
         return;
     default:
-        QWidget::keyPressEvent(event);
+        ksb::ui::ScaledDialog::keyPressEvent(event);
     }
-}
-
-void TIMP1000Form::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    ksb::ui::applyUserScale(PANELscale, UserSchaal);
 }

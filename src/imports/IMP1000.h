@@ -6,8 +6,7 @@
 // remote call; the window closes by hiding and goes with its owner.
 
 #include "MemTable.h"
-
-#include <QWidget>
+#include "ScaledDialog.h"
 
 class QAction;
 class QComboBox;
@@ -17,7 +16,7 @@ class QTabWidget;
 class QTableView;
 class TDMForm;
 
-class TIMP1000Form : public QWidget {
+class TIMP1000Form : public ksb::ui::ScaledDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TIMP1000Form)
 public:
@@ -38,7 +37,6 @@ public:
     ksb::memtable::TFDMemTable CDSh;
     QString CurrSoortDoc;
 
-    QWidget *PANELscale;
     QPushButton *BTNuploadxml, *BTNopenen, *BTNVerwijderen, *BTNImpExcell, *BTNdeletestatus2, *BTNftp;
     QComboBox *CBsel;
     QTableView *GRIDh;
@@ -48,7 +46,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void AfterModal();

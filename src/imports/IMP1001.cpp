@@ -146,19 +146,12 @@ std::unique_ptr<TResult> TIMPImportExcelEnVerwerkenMethod::Run(ksb::datasnap::TD
 }
 
 TIMP1001Form::TIMP1001Form(TDMForm *dm, QWidget *owner)
-    : QDialog(owner)
+    : ksb::ui::ScaledDialog(owner, "IMP1001Form", QStringLiteral("Importeren Documenten vanuit Excel"), 760, 620)
     , m_dm(dm)
 {
-    setObjectName(QStringLiteral("IMP1001Form"));
-    setWindowTitle(QStringLiteral("Importeren Documenten vanuit Excel"));
     defineTable(CDSdoca, layoutOf(QStringLiteral("A")));
     defineTable(CDSdocv, layoutOf(QStringLiteral("V")));
 
-    PANELscale = new QWidget(this);
-    PANELscale->setObjectName(QStringLiteral("PANELscale"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(PANELscale);
     auto *v = new QVBoxLayout(PANELscale);
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Excel-bestand : "), ksb::imports::fileRow(PANELscale, EDfname, BTNfname));
@@ -197,7 +190,6 @@ TIMP1001Form::TIMP1001Form(TDMForm *dm, QWidget *owner)
         });
 
     ksb::ui::installEnterAsTab(this);
-    resize(ksb::ui::scaled(760, UserSchaal), ksb::ui::scaled(620, UserSchaal));
     EDfname->clear();
     NextStap = 1;
     UpdateButtons();
@@ -356,10 +348,4 @@ void TIMP1001Form::Stap2()
     if (!result || !result->IsSuccess)
         MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon niet importeren vanuit excel"), result.get(), nullptr);
     accept();
-}
-
-void TIMP1001Form::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    ksb::ui::applyUserScale(PANELscale, UserSchaal);
 }

@@ -10,7 +10,7 @@
 #include "MemTable.h"
 #include "QVThread.h"
 
-#include <QDialog>
+#include "ScaledDialog.h"
 
 #include <memory>
 
@@ -40,7 +40,7 @@ private:
     TDMForm *m_dm; // not owned
 };
 
-class TIMP1001Form : public QDialog {
+class TIMP1001Form : public ksb::ui::ScaledDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TIMP1001Form)
 public:
@@ -61,7 +61,6 @@ public:
     int NextStap = 1;
     bool ExcelOpen = false;
 
-    QWidget *PANELscale;
     QLineEdit *EDfname, *EDoms;
     QPushButton *BTNfname, *BTNstap1, *BTNstap2;
     QSpinBox *EDstartrij;
@@ -69,9 +68,6 @@ public:
 
     // The log's lines, first line on top.
     QStringList LogLines() const { return m_log; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void LogTop(const QString &line);

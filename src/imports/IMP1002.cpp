@@ -27,16 +27,9 @@
 using namespace ClientVar;
 
 TIMP1002Form::TIMP1002Form(TDMForm *dm, QWidget *owner)
-    : QDialog(owner)
+    : ksb::ui::ScaledDialog(owner, "IMP1002Form", QStringLiteral("Quarnel5 XML-bestand uploaden naar Quarnel"), 700, 420)
     , m_dm(dm)
 {
-    setObjectName(QStringLiteral("IMP1002Form"));
-    setWindowTitle(QStringLiteral("Quarnel5 XML-bestand uploaden naar Quarnel"));
-    PANELscale = new QWidget(this);
-    PANELscale->setObjectName(QStringLiteral("PANELscale"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(PANELscale);
     auto *v = new QVBoxLayout(PANELscale);
     auto *file = ksb::imports::fileRow(PANELscale, EDfname, BTNfname);
     file->insertWidget(0, ksb::imports::label(PANELscale, "LBLfname", QStringLiteral("XML bestand : ")));
@@ -50,7 +43,6 @@ TIMP1002Form::TIMP1002Form(TDMForm *dm, QWidget *owner)
     connect(BTNupload, &QPushButton::clicked, this, [this] { ksb::session::runReportingFailure([this] { Upload(); }, this); });
 
     ksb::ui::installEnterAsTab(this);
-    resize(ksb::ui::scaled(700, UserSchaal), ksb::ui::scaled(420, UserSchaal));
     // The folder the file dialog starts in: bookkeeping parameter row 122.
     if (m_dm && m_dm->CDSksbpm1.Active()
         && m_dm->CDSksbpm1.Locate(QStringLiteral("nr"), 122))
@@ -114,10 +106,4 @@ void TIMP1002Form::Upload()
         HTTPLastStatusText = ksb::session::failureText(e);
         Log(QStringLiteral("FOUT : XML bestand kon niet worden opgeladen : ") + HTTPLastStatusText);
     }
-}
-
-void TIMP1002Form::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    ksb::ui::applyUserScale(PANELscale, UserSchaal);
 }

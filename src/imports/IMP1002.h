@@ -5,7 +5,8 @@
 // file of the dossier of it. Every upload's outcome goes to the log with date and time;
 // the window stays open for further files. The dossier's key is kept, never shown.
 
-#include <QDialog>
+#include "ScaledDialog.h"
+
 #include <QString>
 
 class QLineEdit;
@@ -13,7 +14,7 @@ class QPlainTextEdit;
 class QPushButton;
 class TDMForm;
 
-class TIMP1002Form : public QDialog {
+class TIMP1002Form : public ksb::ui::ScaledDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TIMP1002Form)
 public:
@@ -29,13 +30,9 @@ public:
     int HTTPLastStatusCode = 0;
     QString HTTPLastStatusText, HTTPLastData;
 
-    QWidget *PANELscale;
     QLineEdit *EDfname;
     QPushButton *BTNfname, *BTNupload;
     QPlainTextEdit *MEMOr;
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void Log(const QString &text);

@@ -79,11 +79,9 @@ QWidget *counterPanel(QWidget *parent, const QString &heading, QLabel *&number, 
 } // namespace
 
 TIMP1010Form::TIMP1010Form(TDMForm *dm, QWidget *owner)
-    : QWidget(owner, Qt::Window)
+    : ksb::ui::ScaledDialog(owner, "IMP1010Form", QStringLiteral("Detail geïmporteerde documenten"), 1280, 720, Qt::Window)
     , m_dm(dm)
 {
-    setObjectName(QStringLiteral("IMP1010Form"));
-    setWindowTitle(QStringLiteral("Detail geïmporteerde documenten"));
     setAttribute(Qt::WA_DeleteOnClose);
     CDSh.AddCalcField(QStringLiteral("CFcomm"), FieldType::String, 2000);
     CDSh.SetOnCalcColumns([this](ksb::memtable::TCalcRows &rows) {
@@ -93,11 +91,6 @@ TIMP1010Form::TIMP1010Form(TDMForm *dm, QWidget *owner)
             comm.set(r, results[r]);
     });
 
-    PANELscale = new QWidget(this);
-    PANELscale->setObjectName(QStringLiteral("PANELscale"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(PANELscale);
     auto *v = new QVBoxLayout(PANELscale);
     LBLtitel = ksb::imports::label(PANELscale, "LBLtitel", QStringLiteral("(...)"));
     QFont bold = LBLtitel->font();
@@ -215,7 +208,6 @@ TIMP1010Form::TIMP1010Form(TDMForm *dm, QWidget *owner)
     connect(pm_ResetAll, &QAction::triggered, this, act([this] { Reset(true); }));
 
     ksb::ui::installEnterAsTab(this);
-    resize(ksb::ui::scaled(1280, UserSchaal), ksb::ui::scaled(720, UserSchaal));
     UpdateStates();
 }
 
@@ -558,12 +550,6 @@ void TIMP1010Form::keyPressEvent(QKeyEvent *event)
         ksb::session::runReportingFailure([this] { LeesDocumenten(CurrentRecNo()); }, this);
         return;
     default:
-        QWidget::keyPressEvent(event);
+        ksb::ui::ScaledDialog::keyPressEvent(event);
     }
-}
-
-void TIMP1010Form::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    ksb::ui::applyUserScale(PANELscale, UserSchaal);
 }

@@ -7,10 +7,10 @@
 // imported data, or create it). The server does every check and booking.
 
 #include "MemTable.h"
+#include "ScaledDialog.h"
 
 #include <QList>
 #include <QStringList>
-#include <QWidget>
 
 class QComboBox;
 class QLabel;
@@ -21,7 +21,7 @@ class QPushButton;
 class QTableView;
 class TDMForm;
 
-class TIMP1010Form : public QWidget {
+class TIMP1010Form : public ksb::ui::ScaledDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TIMP1010Form)
 public:
@@ -50,7 +50,6 @@ public:
     QStringList SLcomm;
     QList<int> ILHeights;
 
-    QWidget *PANELscale;
     QLabel *LBLtitel, *LBLstatus1, *LBLstatus2, *LBLstatus3, *LBLklinfo;
     QTableView *GRIDh;
     QMenu *PM;
@@ -61,7 +60,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void OnCheckFinished(const class TAchtergrondItem &item);

@@ -461,6 +461,12 @@ TEST_F(InvoiceImport, TheBillitWizardFetchesChecksAndBooksOrders)
     const auto nr = [year](int n) { return QStringLiteral("%1-%2").arg(year).arg(n); };
     EXPECT_TRUE(verdicts.contains(nr(101) + QStringLiteral("=Ok"))) << verdicts.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(verdicts.contains(QStringLiteral("%1-001=Fout!").arg(year))) << "an order without a party";
+    // That order has no party to add: only assigning a relation is offered.
+    ASSERT_TRUE(w.CDSbillit.Locate(QStringLiteral("OrderNumber"), QStringLiteral("%1-001").arg(year)));
+    ksb::connectors::showCurrent(w.GRIDb, w.CDSbillit);
+    EXPECT_EQ(w.CDSbillit.FieldByName(QStringLiteral("Result")).AsString().trimmed(), QStringLiteral("IP"));
+    EXPECT_FALSE(w.BTNb2_insertqv->isEnabled());
+    EXPECT_TRUE(w.BTNb2_assignfromqv->isEnabled());
     w.CDSbillit.First();
     ksb::connectors::showCurrent(w.GRIDb, w.CDSbillit);
     EXPECT_TRUE(verdicts.contains(nr(102) + QStringLiteral("=Waarschuwing!")));
@@ -493,8 +499,13 @@ TEST_F(InvoiceImport, TheBillitWizardFetchesChecksAndBooksOrders)
 
     // Book: the rows with an error are refused, the others booked and marked exported.
     const int before = column(QStringLiteral("SELECT count(*) FROM doc_headers WHERE dossierid = 1 AND dagb = 'BILLITV'")).value(0).toInt();
-    Presenter::instance().answer(QStringLiteral("MessageBoxForm"), [](QDialog &d) { d.done(6); });
+    QString caption;
+    Presenter::instance().answer(QStringLiteral("MessageBoxForm"), [&caption](QDialog &d) {
+        caption = d.windowTitle();
+        d.done(6);
+    });
     QTest::mouseClick(w.BTNb_importeren, Qt::LeftButton);
+    EXPECT_EQ(caption, QStringLiteral("Quarnel 5 Fout !")) << "the question under caption 1, as the wizard asks it";
     EXPECT_EQ(w.PCbillit->currentWidget(), w.TIstap3);
     ASSERT_TRUE(waitFor([&] { return !w.IsRunning(); }, 20000));
     const QString report = w.MEMOresult->toPlainText();
