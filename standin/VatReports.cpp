@@ -336,7 +336,15 @@ QByteArray vatComparisonReport(QSqlDatabase db, int dossier, const TRPars &pars,
 {
     const TBTWARPars &p = periodPars(pars);
     const bool definitive = int(p.Par1D) == 0;
-    const auto columns = periodColumns(db, dossier, p, definitive);
+    auto columns = periodColumns(db, dossier, p, definitive);
+    // The VAT accounts are compared with the grids of the same documents: a stored return
+    // may hold documents of another status than the one chosen, which is no difference in
+    // the bookings.
+    if (p.RNr != 3002)
+        for (PeriodColumn &c : columns) {
+            c.grids = documentGridTotals(db, dossier, c.van, c.tot, definitive);
+            c.volgnr = 0;
+        }
     describePeriods(header, p, columns);
     const double allowed = std::max(std::abs(p.Par2D), 0.005);
     header.parameters << QStringLiteral("Toegelaten verschil : ") + reportAmount(std::abs(p.Par2D));

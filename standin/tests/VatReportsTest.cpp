@@ -157,6 +157,19 @@ protected:
                           {brs, van, tot, kinds});
         return q.next() ? std::round(q.value(0).toDouble() * 100) / 100 : 0;
     }
+    // The grids of the definitively booked documents of a period, as the ledger holds them.
+    QMap<QString, double> bookedGrids(double van, double tot)
+    {
+        QMap<QString, double> grids;
+        QSqlQuery q = sql(QStringLiteral("SELECT g.rooster, SUM(g.bdoc) FROM doc_grids g JOIN doc_headers h ON "
+                                           "h.dossierid = g.dossierid AND h.bjnr = g.bjnr AND h.soortdoc = g.soortdoc AND "
+                                           "h.dagb = g.dagb AND h.volgnr = g.volgnr WHERE g.dossierid = 1 AND "
+                                           "h.bdatum >= ? AND h.bdatum < ? + 1 AND h.status = 2 GROUP BY g.rooster"),
+                            {van, tot});
+        while (q.next())
+            grids[q.value(0).toString()] = q.value(1).toDouble();
+        return grids;
+    }
 };
 
 double sum(const QMap<QString, double> &grids, const QStringList &codes)
@@ -178,6 +191,7 @@ TEST_F(VatReports, TheHubReportsOfAPeriodShowTheGridsOfItsReturn)
         const double deductible = sum(grids, {"59", "62", "64"});
         const double turnover = sum(grids, {"00", "01", "02", "03", "44", "45", "46", "47"}) - sum(grids, {"48", "49"});
         const double computed = std::round((grids.value("01") * 0.06 + grids.value("02") * 0.12 + grids.value("03") * 0.21) * 100) / 100;
+        const QMap<QString, double> booked = bookedGrids(r.van, r.tot);
         const QString titel = QStringLiteral("Periode %1").arg(r.kw);
         const auto amount = [](double v) { return reportAmount(v); };
         const struct {
@@ -195,8 +209,12 @@ TEST_F(VatReports, TheHubReportsOfAPeriodShowTheGridsOfItsReturn)
             {3002,
              {titel + u' ' + amount(grids.value("01")) + u' ' + amount(grids.value("02")) + u' ' + amount(grids.value("03"))
                   + u' ' + amount(computed) + u' ' + amount(grids.value("54"))}},
-            {3003, {titel + u' ' + amount(due) + u' ' + amount(ledger(QStringLiteral("451%"), r.van, r.tot, "AVF"))}},
-            {3004, {titel + u' ' + amount(deductible) + u' ' + amount(-ledger(QStringLiteral("411%"), r.van, r.tot, "AVF"))}},
+            // The VAT accounts against the grids of the same, definitively booked, documents:
+            // in the demo they agree.
+            {3003, {titel + u' ' + amount(sum(booked, {"54", "55", "56", "57", "61", "63"})) + u' '
+                    + amount(ledger(QStringLiteral("451%"), r.van, r.tot, "AVF")) + u' ' + amount(0)}},
+            {3004, {titel + u' ' + amount(sum(booked, {"59", "62", "64"})) + u' '
+                    + amount(-ledger(QStringLiteral("411%"), r.van, r.tot, "AVF")) + u' ' + amount(0)}},
         };
         for (const auto &c : cases) {
             SCOPED_TRACE(c.rnr);
@@ -204,7 +222,11 @@ TEST_F(VatReports, TheHubReportsOfAPeriodShowTheGridsOfItsReturn)
             const Archived a = run(*job);
             ASSERT_EQ(a.status, 3) << a.errorlog.toStdString();
             // The first page names where the period's grids come from.
-            EXPECT_TRUE(a.words.contains(QStringLiteral("roosters van BTW-aangifte %1").arg(r.volgnr))) << a.words.toStdString();
+            EXPECT_TRUE(a.words.contains(c.rnr <= 3002 ? QStringLiteral("roosters van BTW-aangifte %1").arg(r.volgnr)
+                                                       : QStringLiteral("roosters van de geboekte documenten")))
+                << a.words.toStdString();
+            if (c.rnr >= 3003)
+                EXPECT_FALSE(a.words.contains(QStringLiteral("Afwijking"))) << a.words.toStdString();
             qsizetype at = 0;
             for (const QString &run : c.expected) {
                 const qsizetype found = a.words.indexOf(run, at);
