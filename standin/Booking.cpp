@@ -327,7 +327,11 @@ void seedDemoBookings(QSqlDatabase db)
     // The quarter before the current one; in the first quarter its first weeks.
     const int quarter = (today.month() - 1) / 3;
     const QDate first = quarter > 0 ? QDate(today.year(), quarter * 3 - 2, 1) : QDate(today.year(), 1, 1);
-    const auto on = [&](int day) { return quarter > 0 ? first.addDays(day) : first.addDays(day % 15); };
+    // Never after the day the demo is seeded: in the first quarter its first weeks may lie
+    // ahead of it.
+    const auto on = [&](int day) {
+        return std::min(quarter > 0 ? first.addDays(day) : first.addDays(day % 15), today);
+    };
     DemoBooker b{db};
     const auto line = [](const char *brs, const char *oms, const char *btwc, double bbasis, int btwt,
                          const char *bvrst = "NORMAAL", double aftrekp = 100) {
@@ -373,7 +377,10 @@ void seedDemoBookings(QSqlDatabase db)
     const double bs = last.next() ? last.value(0).toDouble() : 0;
     last.finish();
     const QDate month(today.year(), today.month(), 1);
-    const auto later = [&](int d) { return QDate(month.year(), month.month(), std::min(d, month.daysInMonth())); };
+    // This month, yet not after today: before the 20th both are dated today, in their order.
+    const auto later = [&](int d) {
+        return std::min(QDate(month.year(), month.month(), std::min(d, month.daysInMonth())), today);
+    };
     const double es = b.statement(later(20), bs,
                                   {{QStringLiteral("K"), QStringLiteral("000004/000"), sale, 3630},
                                    {QStringLiteral("L"), QStringLiteral("000001/000"), goods, -2420},

@@ -1238,6 +1238,8 @@ void seedDemoCodaFiles(QSqlDatabase db)
     const QString iban = bank.value(0).toString();
     const QDate today = QDate::currentDate();
     const QDate day = QDate(today.year(), today.month(), 1);
+    // A statement of this month, yet never one dated after the day the demo is seeded.
+    const auto dated = [&](int days) { return std::min(day.addDays(days), today); };
     db.transaction();
     run(db, QStringLiteral("INSERT INTO coda_accounts (dossierid, iban, bic, kl, klnr) VALUES (1, 'BE71096123456769', "
                            "'GKCCBEBB', 'K', '000004/000'), (1, 'BE62510007547061', 'GKCCBEBB', 'L', '000002/000')"),
@@ -1249,10 +1251,10 @@ void seedDemoCodaFiles(QSqlDatabase db)
         {-85320, "04370000", "", "Kosten rekening", "", ""},
         {-120000, "00101000", "", "Huur kantoor maand", "BE43068999999501", "Vastgoed Verhuur NV"},
     };
-    addDemoFile(db, QStringLiteral("statement-ready.cod"), demoStatement(iban, 4, 14012500, day.addDays(20), {moves[0], moves[1]}));
+    addDemoFile(db, QStringLiteral("statement-ready.cod"), demoStatement(iban, 4, 14012500, dated(20), {moves[0], moves[1]}));
     addDemoFile(db, QStringLiteral("statement-duplicate.cod"),
-                demoStatement(iban, 4, 14012500, day.addDays(20), {moves[2]}, true));
-    const int made = addDemoFile(db, QStringLiteral("statement-made.cod"), demoStatement(iban, 5, 14012500, day.addDays(14), moves));
+                demoStatement(iban, 4, 14012500, dated(20), {moves[2]}, true));
+    const int made = addDemoFile(db, QStringLiteral("statement-made.cod"), demoStatement(iban, 5, 14012500, dated(14), moves));
     makeStatements(db, 1, made);
     analyseFile(db, 1, made);
     // Line 1 proposal accepted and booked; 2 a proposal; 3 accepted; 4 nothing found;

@@ -761,7 +761,8 @@ void seedDemoDocuments(QSqlDatabase db)
         return;
     const QDate today = QDate::currentDate();
     const auto day = [&today](int d) {
-        return ksb::rtl::dateToDateTime(QDate(today.year(), today.month(), std::min(d, today.daysInMonth())));
+        // This month's day, yet never after the day the demo is seeded.
+        return ksb::rtl::dateToDateTime(QDate(today.year(), today.month(), std::min(d, today.day())));
     };
     db.transaction();
     const auto purchase = [](const char *klnr, const char *naam, double netto) {

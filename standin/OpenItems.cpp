@@ -898,7 +898,7 @@ void seedDemo(QSqlDatabase db)
     // The opening entry: a part payment of 121.00 on Slagerij Maes's invoice of 387.20, and
     // two amounts waiting on 499000.
     const QDate today = QDate::currentDate();
-    const double day = ksb::rtl::dateToDateTime(QDate(today.year(), today.month(), std::min(19, today.daysInMonth())));
+    const double day = ksb::rtl::dateToDateTime(QDate(today.year(), today.month(), std::min(19, today.day())));
     BookingDocument opening;
     opening.key = {1, QStringLiteral("D"), QStringLiteral("*OPEN*"), 1};
     opening.doc = QStringLiteral("00000001");

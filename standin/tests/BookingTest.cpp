@@ -488,6 +488,17 @@ TEST_F(Booking, TheListingTakesTheAmountsSetByHandOnADocument)
 // relation line carries its total; the turnover and VAT per month of the consultations
 // and the dashboard's turnover per customer equal the relation and VAT lines of the booked
 // documents.
+// The demo as seeded today holds no document dated later: a bank reads "booked up to"
+// no later than today.
+TEST_F(Booking, DemoDocumentsAreNeverDatedAfterTheDayTheyAreSeeded)
+{
+    const double today = ksb::rtl::dateToDateTime(QDate::currentDate());
+    EXPECT_EQ(rows(QStringLiteral("SELECT dagb, volgnr, bdatum FROM doc_headers WHERE dossierid = 1 AND bdatum > ?"),
+                   {today}),
+              QStringList());
+    EXPECT_GT(value(QStringLiteral("SELECT COUNT(*) FROM doc_headers WHERE dossierid = 1 AND dagb = 'BANK'")).toInt(), 0);
+}
+
 TEST_F(Booking, DemoDerivedRowsAgreeWithTheirLines)
 {
     // Grid amounts per journal line, signed as the line: grids of VAT owed credit, of VAT

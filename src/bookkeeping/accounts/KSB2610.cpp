@@ -27,6 +27,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QIODevice>
 #include <QItemSelectionModel>
@@ -43,6 +44,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QValueAxis>
 #include <QVBoxLayout>
@@ -151,6 +153,34 @@ void valueLabels(QAbstractBarSeries *series, bool upright)
     series->setLabelsFormat(QStringLiteral("@value ") + ClientVar::DefaultMuntSymbool);
 }
 
+// Shows a cell's full text as its tooltip where the column is too narrow for it.
+class CutTextTips : public QObject {
+public:
+    explicit CutTextTips(QTableView *grid)
+        : QObject(grid)
+        , grid_(grid)
+    {
+        grid->viewport()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return false;
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QModelIndex index = grid_->indexAt(help->pos());
+        const QString text = index.data().toString();
+        if (index.isValid() && !CelTekstPast(grid_, index))
+            QToolTip::showText(help->globalPos(), text, grid_->viewport(), grid_->visualRect(index));
+        else
+            QToolTip::hideText();
+        return true;
+    }
+
+private:
+    QTableView *grid_;
+};
+
 QPushButton *button(const char *name, const QString &text)
 {
     auto *b = new QPushButton(text);
@@ -250,6 +280,15 @@ int levelFontSize(int level)
 }
 
 } // namespace
+
+bool CelTekstPast(const QTableView *grid, const QModelIndex &index)
+{
+    // The item delegate leaves a focus-frame margin plus one pixel on either side.
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    const QVariant font = index.data(Qt::FontRole);
+    const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : grid->font());
+    return metrics.horizontalAdvance(index.data().toString()) + 2 * margin <= grid->columnWidth(index.column());
+}
 
 // ---- pure parts ----
 
@@ -652,6 +691,8 @@ QWidget *TKSB2610Form::BuildRelations()
     ageing->addWidget(EDkl_p_totaal, 5, 2);
     CHARTkl_saldo = chartView("CHARTkl_saldo");
     CHARTkl_saldo->setMinimumHeight(240);
+    // Room for the five bucket labels and their amounts side by side.
+    CHARTkl_saldo->setMinimumWidth(340);
     auto *ov = new QHBoxLayout(GRBkl_ov);
     ov->addLayout(ageing);
     ov->addWidget(CHARTkl_saldo, 1);
@@ -663,13 +704,14 @@ QWidget *TKSB2610Form::BuildRelations()
     BTNkl_refresh = button("BTNkl_refresh", QStringLiteral("Vernieuwen"));
     CHARTkl_omzet = chartView("CHARTkl_omzet");
     auto *om = new QVBoxLayout(GRBkl_omzet);
-    auto *range = new QHBoxLayout;
-    range->addWidget(new QLabel(QStringLiteral("Periode : ")));
-    range->addWidget(EDkl_van);
-    range->addWidget(new QLabel(QStringLiteral("Tot : ")));
-    range->addWidget(EDkl_tot);
-    range->addWidget(BTNkl_refresh);
-    range->addStretch();
+    // The period on two lines, so that the top list beside the chart keeps its room.
+    auto *range = new QGridLayout;
+    range->addWidget(new QLabel(QStringLiteral("Periode : ")), 0, 0);
+    range->addWidget(EDkl_van, 0, 1);
+    range->addWidget(new QLabel(QStringLiteral("Tot : ")), 1, 0);
+    range->addWidget(EDkl_tot, 1, 1);
+    range->addWidget(BTNkl_refresh, 1, 2);
+    range->setColumnStretch(3, 1);
     om->addLayout(range);
     om->addWidget(CHARTkl_omzet, 1);
 
@@ -690,7 +732,11 @@ QWidget *TKSB2610Form::BuildRelations()
                                           fb}},
                                         this));
     GRIDkl_top->verticalHeader()->hide();
+    // The name takes the room the other columns leave; a name still cut shows in full
+    // as the cell's tooltip.
+    GRIDkl_top->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     GRIDkl_top->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    new CutTextTips(GRIDkl_top);
     auto *tp = new QVBoxLayout(GRBkl_top);
     auto *topRow = new QHBoxLayout;
     topRow->addWidget(new QLabel(QStringLiteral("Top : ")));
@@ -704,8 +750,9 @@ QWidget *TKSB2610Form::BuildRelations()
     l->addWidget(GRBkl_omzet, 1, 0);
     l->addWidget(GRBkl_top, 1, 1);
     l->setRowStretch(1, 1);
-    l->setColumnStretch(0, 3);
-    l->setColumnStretch(1, 2);
+    // The top list needs the wider part for its four columns; twelve bars fit the other.
+    l->setColumnStretch(0, 4);
+    l->setColumnStretch(1, 5);
     return w;
 }
 
@@ -1339,6 +1386,10 @@ void TKSB2610Form::TekenOmzet()
     chart->addSeries(series);
     auto *xAxis = new QBarCategoryAxis;
     xAxis->append(categories);
+    // Upright like the amounts in the bars: a month's "mm/jj" then needs no more than a
+    // line's height of a bar's width, and is drawn whole rather than cut to "01...".
+    xAxis->setLabelsAngle(-90);
+    xAxis->setTruncateLabels(false);
     auto *yAxis = new QValueAxis;
     yAxis->setRange(0, high > 0 ? high * 1.1 : 1);
     yAxis->setLabelFormat(QStringLiteral("%.0f"));

@@ -30,6 +30,7 @@ class QChartView;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QModelIndex;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
@@ -87,6 +88,9 @@ struct OuderdomSaldo {
 };
 OuderdomSaldo BerekenOuderdom(const std::vector<std::pair<TDateTime, double>> &vdatumBedrag, const QDate &today,
                               const QString &kl);
+
+// Whether a grid cell's text fits its column as the grid draws it, margins included.
+bool CelTekstPast(const QTableView *grid, const QModelIndex &index);
 
 // ---- the window ----
 

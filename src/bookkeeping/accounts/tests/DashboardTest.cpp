@@ -15,7 +15,10 @@
 #include "QVCalendar.h"
 #include "TFDJSONDataSets.h"
 
+#include <QBarCategoryAxis>
+#include <QChart>
 #include <QChartView>
+#include <QHelpEvent>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -28,6 +31,7 @@
 #include <QTest>
 #include <QTableView>
 #include <QTableWidget>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include <cmath>
@@ -663,19 +667,74 @@ TEST_F(DashboardTest, OpenBalancesAddingUpToZeroShowZeroShares)
         EXPECT_EQ(e->text(), QStringLiteral("0.00 %")) << e->objectName().toStdString();
 }
 
+// On an office screen the top list's names and the turnover chart's months are drawn
+// whole; a name that its column still cannot hold shows in full as its tooltip.
+TEST_F(DashboardTest, TopCustomersAndMonthsAreReadableOnOfficeScreens)
+{
+    open();
+    window->setWindowState(Qt::WindowNoState);
+    window->show();
+    for (const QSize &size : {QSize(1280, 800), QSize(1024, 768)}) {
+        SCOPED_TRACE(size.width());
+        window->resize(size);
+        window->BTNk->click();
+        QChart *chart = window->CHARTkl_omzet->chart();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return chart->plotArea().width() > 0 && window->GRIDkl_top->width() < size.width(); }));
+        QApplication::processEvents();
+
+        const auto axes = chart->axes(Qt::Horizontal);
+        ASSERT_EQ(axes.size(), 1);
+        auto *months = qobject_cast<QBarCategoryAxis *>(axes.first());
+        ASSERT_NE(months, nullptr);
+        ASSERT_GT(months->count(), 0);
+        EXPECT_EQ(months->at(0).size(), 5) << months->at(0).toStdString(); // "mm/jj"
+        // Upright labels: each needs a line's height of its bar's width.
+        const qreal perMonth = chart->plotArea().width() / months->count();
+        EXPECT_EQ(months->labelsAngle(), -90);
+        EXPECT_GE(perMonth, QFontMetricsF(months->labelsFont()).height());
+        EXPECT_FALSE(months->labelsTruncated());
+
+        QTableView *grid = window->GRIDkl_top;
+        ASSERT_GT(grid->model()->rowCount(), 0);
+        int cut = 0;
+        for (int r = 0; r < grid->model()->rowCount(); ++r) {
+            const QModelIndex name = grid->model()->index(r, 0);
+            if (CelTekstPast(grid, name))
+                continue;
+            ++cut;
+            const QRect cell = grid->visualRect(name);
+            QHelpEvent help(QEvent::ToolTip, cell.center(), grid->viewport()->mapToGlobal(cell.center()));
+            QApplication::sendEvent(grid->viewport(), &help);
+            EXPECT_EQ(QToolTip::text(), name.data().toString());
+        }
+        if (size.width() == 1280)
+            EXPECT_EQ(cut, 0);
+        // The other columns are never cut.
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            for (int c = 1; c < grid->model()->columnCount(); ++c)
+                EXPECT_TRUE(CelTekstPast(grid, grid->model()->index(r, c))) << r << "," << c;
+    }
+}
+
 // Run by hand (--gtest_also_run_disabled_tests) to look at the dashboard on the demo: its
 // results, the customers' panel and the bank balances, into KSB_SCREENSHOTS (else /tmp).
 TEST_F(DashboardTest, DISABLED_Screenshot)
 {
     const QString out = qEnvironmentVariable("KSB_SCREENSHOTS", QStringLiteral("/tmp"));
     open();
-    window->resize(1280, 800);
-    QTest::qWait(200);
-    window->grab().save(out + QStringLiteral("/dashboard-results.png"));
-    window->BTNk->click();
-    QTest::qWait(200);
-    window->grab().save(out + QStringLiteral("/dashboard-customers.png"));
-    window->BTNbs->click();
-    QTest::qWait(200);
-    window->grab().save(out + QStringLiteral("/dashboard-banks.png"));
+    // Maximised it would take the headless screen's size; the sizes of an office screen.
+    window->setWindowState(Qt::WindowNoState);
+    for (const QSize &size : {QSize(1280, 800), QSize(1024, 768)}) {
+        const QString suffix = QStringLiteral("-%1.png").arg(size.width());
+        window->resize(size);
+        window->BTNrr->click();
+        QTest::qWait(200);
+        window->grab().save(out + QStringLiteral("/dashboard-results") + suffix);
+        window->BTNk->click();
+        QTest::qWait(200);
+        window->grab().save(out + QStringLiteral("/dashboard-customers") + suffix);
+        window->BTNbs->click();
+        QTest::qWait(200);
+        window->grab().save(out + QStringLiteral("/dashboard-banks") + suffix);
+    }
 }
