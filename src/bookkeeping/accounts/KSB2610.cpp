@@ -142,12 +142,13 @@ void whiteAxis(QAbstractAxis *axis)
     axis->setGridLineColor(grid);
 }
 
-// Each bar shows its amount with the currency: upright inside the bar where there are
-// many, else above it.
+// Each bar shows its amount with the currency: upright from the bar's foot where there
+// are many (a short bar's amount runs on above it, never cut below the axis), else above
+// it.
 void valueLabels(QAbstractBarSeries *series, bool upright)
 {
     series->setLabelsVisible(true);
-    series->setLabelsPosition(upright ? QAbstractBarSeries::LabelsInsideEnd : QAbstractBarSeries::LabelsOutsideEnd);
+    series->setLabelsPosition(upright ? QAbstractBarSeries::LabelsInsideBase : QAbstractBarSeries::LabelsOutsideEnd);
     series->setLabelsAngle(upright ? -90 : 0);
     series->setLabelsPrecision(12);
     series->setLabelsFormat(QStringLiteral("@value ") + ClientVar::DefaultMuntSymbool);
@@ -1370,7 +1371,8 @@ void TKSB2610Form::TekenOmzet()
     auto *set = new QBarSet(QString());
     set->setColor(QColor::fromRgba(0xFF6495ED));
     set->setBorderColor(QColor::fromRgba(0xFF6495ED));
-    set->setLabelColor(Qt::white);
+    // Readable on the bar and, where a short bar's amount runs on, on the chart beside it.
+    set->setLabelColor(chartBackground().lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black));
     QStringList categories;
     double high = 0;
     for (CDSkl_omzet.First(); !CDSkl_omzet.Eof(); CDSkl_omzet.Next()) {
