@@ -57,6 +57,26 @@ void CalcDocumentNumbers(ksb::memtable::TCalcRows &rows, const ksb::memtable::TF
     }
 }
 
+void CalcShortDates(ksb::memtable::TCalcRows &rows, const ksb::memtable::TField &date,
+                    const ksb::memtable::TField &out)
+{
+    // Lists are mostly in date order: a run of equal dates formats once.
+    const auto dates = rows.numbers(date);
+    auto to = rows.textWriter(out);
+    to.reserve((rows.end() - rows.begin()) * 10);
+    char16_t text[10];
+    double last = 0;
+    qsizetype lastLength = 0;
+    for (size_t r = rows.begin(); r < rows.end(); ++r) {
+        const double v = dates[r];
+        if (v != last) {
+            last = v;
+            lastLength = ksb::rtl::ShortDateText(v, text) ? 10 : 0;
+        }
+        to.set(r, v == 0 ? QStringView() : QStringView(text, lastLength));
+    }
+}
+
 QIcon LineIcon(IconKind kind, const QVariant &value, const IconLookup &named)
 {
     const auto icon = [&named](const char *name) { return named ? named(QLatin1String(name)) : QIcon(); };

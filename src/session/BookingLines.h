@@ -50,6 +50,10 @@ QString DocumentNumber(const QString &doc, const QString &revisie);
 // `doc` and `revisie` into the calculated String field `out`.
 void CalcDocumentNumbers(ksb::memtable::TCalcRows &rows, const ksb::memtable::TField &doc,
                          const ksb::memtable::TField &revisie, const ksb::memtable::TField &out);
+// Each row's date of the field `date` as "dd/mm/yyyy" into the calculated String field
+// `out`; blank for no date.
+void CalcShortDates(ksb::memtable::TCalcRows &rows, const ksb::memtable::TField &date,
+                    const ksb::memtable::TField &out);
 
 // An icon by file name ("ok.svg"); a null icon when it is unknown.
 using IconLookup = std::function<QIcon(const QString &name)>;

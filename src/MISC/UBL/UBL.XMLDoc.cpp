@@ -22,7 +22,8 @@
 
 namespace {
 
-const QString kDSigURI = QStringLiteral("http://www.w3.org/2000/09/xmldsig#");
+// Constant, so that the namespace table is whole even when asked during static set-up.
+constexpr QStringView kDSigURI = u"http://www.w3.org/2000/09/xmldsig#";
 
 QString fromXml(const xmlChar *s)
 {
@@ -478,7 +479,7 @@ const std::vector<std::pair<QString, QString>> &NSPrefixTable()
             { QStringLiteral("sac"),
                 QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:"
                                "SignatureAggregateComponents-2") },
-            { QStringLiteral("ds"), kDSigURI },
+            { QStringLiteral("ds"), kDSigURI.toString() },
             { QStringLiteral("sbc"),
                 QStringLiteral(
                     "urn:oasis:names:specification:ubl:schema:xsd:SignatureBasicComponents-2") },

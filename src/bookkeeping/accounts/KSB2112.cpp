@@ -289,23 +289,8 @@ void TKSB2112Form::CalcColumns(ksb::memtable::TCalcRows &rows)
                 out.set(r, {naam1[r].trimmed(), u",", town});
         }
     }
+    ksb::session::CalcShortDates(rows, *m_f.vdatum, *m_f.CFvdatum);
     const auto vdatum = rows.numbers(*m_f.vdatum);
-    {
-        // Lists are mostly in date order: a run of equal dates formats once.
-        auto out = rows.textWriter(*m_f.CFvdatum);
-        out.reserve((end - begin) * 10);
-        char16_t date[10];
-        double last = 0;
-        qsizetype lastLength = 0;
-        for (size_t r = begin; r < end; ++r) {
-            const double v = vdatum[r];
-            if (v != last) {
-                last = v;
-                lastLength = ksb::rtl::ShortDateText(v, date) ? 10 : 0;
-            }
-            out.set(r, v == 0 ? QStringView() : QStringView(date, lastLength));
-        }
-    }
     const auto db = rows.numbers(*m_f.dbbasis), cr = rows.numbers(*m_f.crbasis);
     const auto kl = rows.texts(*m_f.kl), soortdoc = rows.texts(*m_f.soortdoc);
     auto total = rows.numberWriter(*m_f.CFtotaal);

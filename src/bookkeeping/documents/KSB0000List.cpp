@@ -3,6 +3,7 @@
 // mode, and the counts on the tree and the five status panels.
 #include "KSB0000.h"
 
+#include "BookingLines.h"
 #include "ClientVar.h"
 #include "DOS500Objects.h"
 #include "DateTime.h"
@@ -225,23 +226,7 @@ void TKSB0000Form::CalcColumns(ksb::memtable::TCalcRows &rows)
         for (size_t r = begin; r < end; ++r)
             out.set(r, {soortdoc[r], u"-", dagb[r]});
     }
-    {
-        // Lists are mostly in date order: a run of equal dates formats once.
-        const auto vdatum = rows.numbers(*f.vdatum);
-        auto out = rows.textWriter(*f.CFvdatum);
-        out.reserve((end - begin) * 10);
-        char16_t date[10];
-        double last = 0;
-        qsizetype lastLength = 0;
-        for (size_t r = begin; r < end; ++r) {
-            const double v = vdatum[r];
-            if (v != last) {
-                last = v;
-                lastLength = ksb::rtl::ShortDateText(v, date) ? 10 : 0;
-            }
-            out.set(r, v == 0 ? QStringView() : QStringView(date, lastLength));
-        }
-    }
+    ksb::session::CalcShortDates(rows, *f.vdatum, *f.CFvdatum);
     {
         const auto codanr = rows.integers(*f.codanr);
         auto out = rows.textWriter(*f.CFcodanr);

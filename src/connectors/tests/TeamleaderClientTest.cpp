@@ -3,13 +3,27 @@
 // document, and an upload the interface refuses.
 #include "ScriptedBillit.h"
 #include "KSB0004.h"
+#include "PeppolDocuments.h"
 #include "TeamleaderSimpleAuthAPI.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const char *const kCreditNote = "<?xml version=\"1.0\"?><CreditNote xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:CreditNote-2\"/>";
+// A document as a participant sends it, written by the stand-in's UBL writer.
+std::string ublDocumentOf(bool credit)
+{
+    ksb::standin::UblDraft d;
+    d.credit = credit;
+    d.id = QStringLiteral("CN 7");
+    d.date = QDate(2026, 3, 1);
+    d.supplierName = QStringLiteral("Demo BV");
+    d.customerName = QStringLiteral("Hotel Zeezicht");
+    d.base21 = 100;
+    return ksb::standin::ublDocument(d).toStdString();
+}
+
+const std::string kCreditNote = ublDocumentOf(true);
 
 class TeamleaderClient : public ::testing::Test {
 protected:
@@ -66,14 +80,14 @@ TEST_F(TeamleaderClient, ADownloadThatBringsNoUblDocumentFailsThatDocument)
     const struct {
         const char *name;
         int status;
-        const char *content;
+        std::string content;
         bool success;
         const char *message;
     } cases[] = {
         { "a credit note", 200, kCreditNote, true, "" },
         { "a file answered 404", 404, "", false, "(Statuscode : 404) Het UBL bestand van creditnota CN 7 kon niet opgehaald worden" },
         { "an HTML page", 200, "<html><body>Aanmelden</body></html>", false, "Het bestand van creditnota CN 7 is geen UBL CreditNote" },
-        { "an invoice for a credit note", 200, "<Invoice xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\"/>", false,
+        { "an invoice for a credit note", 200, ublDocumentOf(false), false,
             "Het bestand van creditnota CN 7 is geen UBL CreditNote" },
     };
     for (const auto &c : cases) {

@@ -6,11 +6,10 @@
 
 #include <QString>
 
-inline const QString kInvoiceNS = QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:Invoice-2");
-inline const QString kCbc
-    = QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2");
-inline const QString kCac
-    = QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2");
+// From the binding's own table of namespaces.
+inline const QString kInvoiceNS = NamespaceForPrefix(QStringLiteral("ns4"));
+inline const QString kCbc = NamespaceForPrefix(QStringLiteral("cbc"));
+inline const QString kCac = NamespaceForPrefix(QStringLiteral("cac"));
 
 // The message of the XML error that f throws, "<no error>" when it throws none.
 template <class F> QString messageOf(F &&f)
