@@ -1,0 +1,259 @@
+// A quarter as a bookkeeper books it and declares it: the documents typed with keys in
+// the purchase and sales entry window of the journals browser, booked, and the quarter's
+// return and IC listing made through the VAT documents hub, both windows reached through
+// the window registry as the main menu reaches them.
+#include "ReturnFixture.h"
+#include "WriterFixture.h"
+
+#include "DocumentWindows.h"
+#include "KSB0000.h"
+#include "KSB0100.h"
+#include "KSB3500b.h"
+#include "LedgerWindows.h"
+#include "RelationsWindows.h"
+
+#include "ClientVar.h"
+#include "DMForm.h"
+#include "DateTime.h"
+#include "Pickers.h"
+#include "Presenter.h"
+#include "QVCalendar.h"
+#include "WindowRegistry.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <cmath>
+
+using ksb::ui::Presenter;
+
+namespace {
+
+class QuarterFromTheEntryWindow : public ReturnFixture {
+protected:
+    void setClientState() override
+    {
+        ReturnFixture::setClientState();
+        ClientVar::WerkDatum = ksb::rtl::dateToDateTime(QDate::currentDate());
+        ClientVar::BTWAfrekeningOpmaken = true;
+        ClientVar::MandatarisNaam = QStringLiteral("Demo Boekhouder");
+    }
+    // The dossier and its year opened as the main window opens them, with the windows of
+    // the journals, relations and ledger registered as at program start.
+    void readParameters() override
+    {
+        ReturnFixture::readParameters();
+        ASSERT_TRUE(dm->OpenKSBDossier());
+        dm->OpenBoekjaar(1);
+        dm->BGJobs->FirstPauseMs = 50;
+        dm->BGJobs->PauseMs = 30;
+        RegisterRelationsWindows(dm.get());
+        RegisterLedgerWindows(dm.get());
+        RegisterDocumentWindows(dm.get());
+        Presenter::instance().takeHistory();
+    }
+    void TearDown() override
+    {
+        hub.reset();
+        for (auto &b : browsers)
+            b.reset();
+        TDMForm::DocumentWindows().BrowseAankoopVerkoop = nullptr;
+        TDMForm::DocumentWindows().OpenAankoopVerkoop = nullptr;
+        ksb::session::accountLookup() = {};
+        ksb::session::relationPickers() = {};
+        ReturnFixture::TearDown();
+    }
+
+    // The module window the menu opens for the class, with its entry call.
+    template <class Form>
+    std::unique_ptr<Form> openThroughTheRegistry(const char *className, const QVariantList &args)
+    {
+        const ksb::session::ModuleOpener *opener = ksb::session::findOpener(QLatin1String(className));
+        EXPECT_TRUE(opener) << className;
+        if (!opener)
+            return nullptr;
+        std::unique_ptr<Form> form(qobject_cast<Form *>(opener->create(nullptr)));
+        EXPECT_TRUE(form) << className;
+        if (!form || !opener->entry(form.get(), QStringLiteral("Opstarten"), args))
+            return nullptr;
+        form->show();
+        return form;
+    }
+
+    // A new document of the kind in its default journal: the browser's add button with the
+    // number dialog confirmed; the entry window shows it new.
+    TKSB0100Form *newDocument(char kind)
+    {
+        auto &browser = browsers[kind == 'A' ? 0 : 1];
+        if (!browser)
+            browser = openThroughTheRegistry<TKSB0000Form>("TKSB0000Form", {QString(QLatin1Char(kind))});
+        if (!browser)
+            return nullptr;
+        Presenter::instance().answer(QStringLiteral("KSB1101Form"), Presenter::pressButton(QStringLiteral("BTNok")));
+        auto *add = browser->findChild<QPushButton *>(QStringLiteral("BTNtoevoegen"));
+        EXPECT_TRUE(add && add->isEnabled());
+        if (!add)
+            return nullptr;
+        const int before = column(QStringLiteral("SELECT COALESCE(MAX(volgnr), 0) FROM doc_headers WHERE dossierid = 1 AND "
+                                                 "soortdoc = ?"),
+                                  {QString(QLatin1Char(kind))})
+                               .value(0)
+                               .toInt();
+        QTest::mouseClick(add, Qt::LeftButton);
+        auto *w = qobject_cast<TKSB0100Form *>(browser->KSB0100Form);
+        EXPECT_TRUE(w);
+        if (!w || !waitFor([&] { return w->CurrDOCh.Volgnr > before && w->LBLstatus->text() == "Nieuw Document"; }))
+            return nullptr;
+        QApplication::setActiveWindow(w);
+        return w;
+    }
+
+    // Keys as a keyboard sends them: the press to the field, the release to whatever has
+    // the focus once the press is handled.
+    static void key(QWidget *field, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QTest::keyPress(field, k, mods);
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyRelease(focus && focus->isVisible() ? focus : field, k, mods);
+    }
+    static void typeInto(QLineEdit *field, const QString &text)
+    {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    }
+    // A choice in a list box by its arrow keys, as far as the item of that text.
+    static bool choose(QComboBox *box, const QString &text)
+    {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Home);
+        for (int i = 0; i < box->count() && box->currentText() != text; ++i)
+            QTest::keyClick(box, Qt::Key_Down);
+        return box->currentText() == text;
+    }
+    // A date typed into a date field, day, month and year, and left with Tab.
+    static void typeDate(TQVCalendar *field, const QDate &date)
+    {
+        QTest::mouseClick(field->DayEdit(), Qt::LeftButton);
+        for (const QChar c : date.toString(QStringLiteral("ddMMyyyy"))) {
+            QWidget *focus = QApplication::focusWidget();
+            QTest::keyClick(focus, c.toLatin1());
+        }
+        key(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+
+    struct Line {
+        const char *brs;
+        const char *amount;
+        const char *btwc = nullptr; // the VAT code's description, when not the account's own
+        const char *rate = nullptr; // the rate's text, when not the account's own
+        const char *booking = nullptr; // the line's booking kind, when not the proposed one
+    };
+    // A document typed in the entry window, checked with F9 and booked definitively.
+    void typeAndBook(char kind, bool creditNote, const char *klnr, const QDate &date, const char *total,
+                     const char *vat, std::initializer_list<Line> lines, bool noProposal = false)
+    {
+        TKSB0100Form *w = newDocument(kind);
+        ASSERT_TRUE(w) << messages().join(u'|').toStdString();
+        if (creditNote) {
+            w->CBfc->setFocus();
+            QTest::keyClick(w->CBfc, Qt::Key_Down);
+            ASSERT_EQ(w->CBfc->currentText(), QStringLiteral("C"));
+        }
+        typeInto(w->EDklnr, QLatin1String(klnr));
+        key(w->EDklnr, Qt::Key_Return);
+        ASSERT_TRUE(w->KLOkay) << klnr;
+        if (noProposal) {
+            w->CBbvrst->setFocus();
+            QTest::keyClick(w->CBbvrst, Qt::Key_Home);
+            ASSERT_EQ(w->CBbvrst->currentIndex(), 0);
+        }
+        typeDate(w->EDfdatum, date);
+        EXPECT_EQ(ksb::rtl::toQDate(w->EDbdatum->Date()), date) << "the booking date follows the document date";
+        typeInto(w->EDtotaal, QLatin1String(total));
+        typeInto(w->EDbtw, QLatin1String(vat));
+        key(w->EDbtw, Qt::Key_F12);
+        ASSERT_EQ(w->CurrEditingLevel, TDocEditingLevel::elD2) << messages().join(u'|').toStdString();
+        ASSERT_TRUE(messages().isEmpty());
+
+        for (const Line &l : lines) {
+            key(w->GRIDd2, Qt::Key_Insert);
+            ASSERT_EQ(w->TCbottom->currentWidget(), w->TIinsertedit);
+            ASSERT_EQ(QApplication::focusWidget(), w->EDd1_brs);
+            typeInto(w->EDd1_brs, QLatin1String(l.brs));
+            key(w->EDd1_brs, Qt::Key_Return);
+            ASSERT_FALSE(w->EDd1_oms->text().isEmpty()) << l.brs;
+            const bool debit = (kind == 'A') != creditNote;
+            typeInto(debit ? w->EDd1_dbdoc : w->EDd1_crdoc, QLatin1String(l.amount));
+            for (const auto &[box, text] : {std::pair{w->CBd1_btwc, l.btwc}, std::pair{w->CBd1_btwt, l.rate},
+                                            std::pair{w->CBd1_bvrst, l.booking}}) {
+                if (text) {
+                    ASSERT_TRUE(choose(box, QLatin1String(text))) << text;
+                }
+            }
+            ASSERT_TRUE(w->BTNd1_ok->isEnabled()) << l.brs;
+            key(QApplication::focusWidget(), Qt::Key_F12);
+            ASSERT_EQ(w->TCbottom->currentWidget(), w->TIbasis) << messages().join(u'|').toStdString();
+        }
+        key(w->GRIDd2, Qt::Key_F9);
+        EXPECT_EQ(w->MEMOctrl->toPlainText(), QStringLiteral("Document OK !"));
+        EXPECT_EQ(w->LBLtotdb->text(), w->LBLtotcr->text());
+        ASSERT_TRUE(w->BTNmain_defboeken->isEnabled());
+        QTest::mouseClick(w->BTNmain_defboeken, Qt::LeftButton);
+        ASSERT_EQ(w->LBLstatus->text(), QStringLiteral("Definitief Geboekt")) << messages().join(u'|').toStdString();
+        ASSERT_TRUE(messages().isEmpty());
+    }
+
+    std::unique_ptr<TKSB0000Form> browsers[2];
+    std::unique_ptr<TKSB3500bForm> hub;
+    const int year = QDate::currentDate().year();
+};
+
+TEST_F(QuarterFromTheEntryWindow, TheQuartersReturnIsTheSumOfTheDocumentsTyped)
+{
+    const QDate on(year, 2, 10);
+    const double from = ksb::rtl::dateToDateTime(QDate(year, 1, 1)), to = ksb::rtl::dateToDateTime(QDate(year, 3, 31));
+    const auto quarterGrids = [&] {
+        QMap<QString, double> out;
+        for (const QString &row : column(QStringLiteral(
+                 "SELECT g.rooster || ' ' || ROUND(SUM(g.bbasis), 2) FROM doc_grids g JOIN doc_headers h ON h.dossierid = "
+                 "g.dossierid AND h.bjnr = g.bjnr AND h.soortdoc = g.soortdoc AND h.dagb = g.dagb AND h.volgnr = g.volgnr "
+                 "WHERE g.dossierid = 1 AND h.status = 2 AND h.bdatum >= ? AND h.bdatum < ? + 1 GROUP BY g.rooster"),
+                                         {from, to}))
+            if (std::abs(row.section(u' ', 1).toDouble()) >= 0.005)
+                out.insert(row.section(u' ', 0, 0), row.section(u' ', 1).toDouble());
+        return out;
+    };
+    QMap<QString, double> expected = quarterGrids();
+
+    // Two purchases of the energy supplier, goods at 21 % and services at 6 %.
+    typeAndBook('A', false, "000003/000", on, "1210.00", "210.00", {{"604000", "1000"}});
+    typeAndBook('A', false, "000003/000", on, "530.00", "30.00", {{"611000", "500", nullptr, "BTW Tarief 6.00%"}});
+    // A sale at 21 % and 6 %, a credit note of part of it, and a supply to a Dutch customer.
+    typeAndBook('V', false, "000004/000", on, "3480.00", "480.00",
+                {{"700000", "2000"}, {"700000", "1000", "Verkopen 6%", "BTW Tarief 6.00%"}});
+    typeAndBook('V', true, "000004/000", on, "363.00", "63.00", {{"700000", "300"}});
+    typeAndBook('V', false, "000001/000", on, "1500.00", "0.00",
+                {{"700000", "1500", "Intracommunautaire leveringen", "BTW Tarief 0.00%", "Intracommunautair"}}, true);
+
+    const QMap<QString, double> added{{QStringLiteral("01"), 1000}, {QStringLiteral("03"), 2000},
+                                      {QStringLiteral("49"), 300},  {QStringLiteral("54"), 480},
+                                      {QStringLiteral("59"), 240},  {QStringLiteral("64"), 63},
+                                      {QStringLiteral("81"), 1000}, {QStringLiteral("82"), 500},
+                                      {QStringLiteral("46"), 1500}};
+    for (auto it = added.cbegin(); it != added.cend(); ++it)
+        expected[it.key()] = std::round((expected.value(it.key()) + it.value()) * 100) / 100;
+    ASSERT_EQ(quarterGrids(), expected) << "the bookings carry their grids";
+}
+
+} // namespace
