@@ -5,6 +5,7 @@
 #include "ReturnFixture.h"
 #include "WriterFixture.h"
 
+#include "DeclarationsWindows.h"
 #include "DocumentWindows.h"
 #include "KSB0000.h"
 #include "KSB0100.h"
@@ -15,6 +16,7 @@
 #include "ClientVar.h"
 #include "DMForm.h"
 #include "DateTime.h"
+#include "Format.h"
 #include "Pickers.h"
 #include "Presenter.h"
 #include "QVCalendar.h"
@@ -49,7 +51,7 @@ protected:
         ClientVar::MandatarisNaam = QStringLiteral("Demo Boekhouder");
     }
     // The dossier and its year opened as the main window opens them, with the windows of
-    // the journals, relations and ledger registered as at program start.
+    // the journals, relations, ledger and declarations registered as at program start.
     void readParameters() override
     {
         ReturnFixture::readParameters();
@@ -60,6 +62,7 @@ protected:
         RegisterRelationsWindows(dm.get());
         RegisterLedgerWindows(dm.get());
         RegisterDocumentWindows(dm.get());
+        RegisterDeclarationsWindows(dm.get());
         Presenter::instance().takeHistory();
     }
     void TearDown() override
@@ -120,7 +123,7 @@ protected:
 
     // Keys as a keyboard sends them: the press to the field, the release to whatever has
     // the focus once the press is handled.
-    static void key(QWidget *field, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    static void press(QWidget *field, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
         QTest::keyPress(field, k, mods);
         QWidget *focus = QApplication::focusWidget();
@@ -149,7 +152,7 @@ protected:
             QWidget *focus = QApplication::focusWidget();
             QTest::keyClick(focus, c.toLatin1());
         }
-        key(QApplication::focusWidget(), Qt::Key_Tab);
+        press(QApplication::focusWidget(), Qt::Key_Tab);
     }
 
     struct Line {
@@ -171,7 +174,7 @@ protected:
             ASSERT_EQ(w->CBfc->currentText(), QStringLiteral("C"));
         }
         typeInto(w->EDklnr, QLatin1String(klnr));
-        key(w->EDklnr, Qt::Key_Return);
+        press(w->EDklnr, Qt::Key_Return);
         ASSERT_TRUE(w->KLOkay) << klnr;
         if (noProposal) {
             w->CBbvrst->setFocus();
@@ -182,19 +185,25 @@ protected:
         EXPECT_EQ(ksb::rtl::toQDate(w->EDbdatum->Date()), date) << "the booking date follows the document date";
         typeInto(w->EDtotaal, QLatin1String(total));
         typeInto(w->EDbtw, QLatin1String(vat));
-        key(w->EDbtw, Qt::Key_F12);
+        press(QApplication::focusWidget(), Qt::Key_F12);
         ASSERT_EQ(w->CurrEditingLevel, TDocEditingLevel::elD2) << messages().join(u'|').toStdString();
         ASSERT_TRUE(messages().isEmpty());
 
+        // Each line from where the focus is: Insert opens the line pane on the account with
+        // the uncovered amount proposed on the document's side, F12 saves it.
+        const bool debit = (kind == 'A') != creditNote;
+        double uncovered = QString::fromLatin1(total).toDouble() - QString::fromLatin1(vat).toDouble();
         for (const Line &l : lines) {
-            key(w->GRIDd2, Qt::Key_Insert);
+            ASSERT_TRUE(w->isAncestorOf(QApplication::focusWidget())) << l.brs;
+            press(QApplication::focusWidget(), Qt::Key_Insert);
             ASSERT_EQ(w->TCbottom->currentWidget(), w->TIinsertedit);
             ASSERT_EQ(QApplication::focusWidget(), w->EDd1_brs);
+            EXPECT_EQ((debit ? w->EDd1_dbdoc : w->EDd1_crdoc)->text(), QString::number(uncovered, 'f', 2)) << l.brs;
             typeInto(w->EDd1_brs, QLatin1String(l.brs));
-            key(w->EDd1_brs, Qt::Key_Return);
+            press(w->EDd1_brs, Qt::Key_Return);
             ASSERT_FALSE(w->EDd1_oms->text().isEmpty()) << l.brs;
-            const bool debit = (kind == 'A') != creditNote;
             typeInto(debit ? w->EDd1_dbdoc : w->EDd1_crdoc, QLatin1String(l.amount));
+            uncovered -= QString::fromLatin1(l.amount).toDouble();
             for (const auto &[box, text] : {std::pair{w->CBd1_btwc, l.btwc}, std::pair{w->CBd1_btwt, l.rate},
                                             std::pair{w->CBd1_bvrst, l.booking}}) {
                 if (text) {
@@ -202,12 +211,14 @@ protected:
                 }
             }
             ASSERT_TRUE(w->BTNd1_ok->isEnabled()) << l.brs;
-            key(QApplication::focusWidget(), Qt::Key_F12);
+            press(QApplication::focusWidget(), Qt::Key_F12);
             ASSERT_EQ(w->TCbottom->currentWidget(), w->TIbasis) << messages().join(u'|').toStdString();
         }
-        key(w->GRIDd2, Qt::Key_F9);
+        ASSERT_TRUE(w->isAncestorOf(QApplication::focusWidget()));
+        press(QApplication::focusWidget(), Qt::Key_F9);
         EXPECT_EQ(w->MEMOctrl->toPlainText(), QStringLiteral("Document OK !"));
         EXPECT_EQ(w->LBLtotdb->text(), w->LBLtotcr->text());
+        EXPECT_EQ(w->LBLtotdb->text(), ksb::rtl::FormatFloat(QStringLiteral("#,##0.00"), QString::fromLatin1(total).toDouble()));
         ASSERT_TRUE(w->BTNmain_defboeken->isEnabled());
         QTest::mouseClick(w->BTNmain_defboeken, Qt::LeftButton);
         ASSERT_EQ(w->LBLstatus->text(), QStringLiteral("Definitief Geboekt")) << messages().join(u'|').toStdString();
@@ -222,19 +233,9 @@ protected:
 TEST_F(QuarterFromTheEntryWindow, TheQuartersReturnIsTheSumOfTheDocumentsTyped)
 {
     const QDate on(year, 2, 10);
-    const double from = ksb::rtl::dateToDateTime(QDate(year, 1, 1)), to = ksb::rtl::dateToDateTime(QDate(year, 3, 31));
-    const auto quarterGrids = [&] {
-        QMap<QString, double> out;
-        for (const QString &row : column(QStringLiteral(
-                 "SELECT g.rooster || ' ' || ROUND(SUM(g.bbasis), 2) FROM doc_grids g JOIN doc_headers h ON h.dossierid = "
-                 "g.dossierid AND h.bjnr = g.bjnr AND h.soortdoc = g.soortdoc AND h.dagb = g.dagb AND h.volgnr = g.volgnr "
-                 "WHERE g.dossierid = 1 AND h.status = 2 AND h.bdatum >= ? AND h.bdatum < ? + 1 GROUP BY g.rooster"),
-                                         {from, to}))
-            if (std::abs(row.section(u' ', 1).toDouble()) >= 0.005)
-                out.insert(row.section(u' ', 0, 0), row.section(u' ', 1).toDouble());
-        return out;
-    };
-    QMap<QString, double> expected = quarterGrids();
+    const QDate from(year, 1, 1), to(year, 3, 31);
+    QMap<QString, double> expected = bookedGrids(from, to);
+    const double icBefore = bookedGrids(from, to, QStringLiteral("000001/000")).value(QStringLiteral("46"));
 
     // Two purchases of the energy supplier, goods at 21 % and services at 6 %.
     typeAndBook('A', false, "000003/000", on, "1210.00", "210.00", {{"604000", "1000"}});
@@ -253,7 +254,12 @@ TEST_F(QuarterFromTheEntryWindow, TheQuartersReturnIsTheSumOfTheDocumentsTyped)
                                       {QStringLiteral("46"), 1500}};
     for (auto it = added.cbegin(); it != added.cend(); ++it)
         expected[it.key()] = std::round((expected.value(it.key()) + it.value()) * 100) / 100;
-    ASSERT_EQ(quarterGrids(), expected) << "the bookings carry their grids";
+    ASSERT_EQ(bookedGrids(from, to), expected) << "the bookings carry their grids";
+
+    // The quarter's return and IC listing made through the hub the menu opens.
+    hub = openThroughTheRegistry<TKSB3500bForm>("TKSB3500bForm", {ClientVar::BJVanDatum, ClientVar::BJTotDatum});
+    ASSERT_TRUE(hub);
+    declareFirstQuarter(*hub, expected, added, icBefore + 1500);
 }
 
 } // namespace
