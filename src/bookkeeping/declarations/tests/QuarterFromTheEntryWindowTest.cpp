@@ -9,6 +9,7 @@
 #include "DocumentWindows.h"
 #include "KSB0000.h"
 #include "KSB0100.h"
+#include "KSB3020.h"
 #include "KSB3500b.h"
 #include "LedgerWindows.h"
 #include "RelationsWindows.h"
@@ -144,6 +145,14 @@ protected:
             QTest::keyClick(box, Qt::Key_Down);
         return box->currentText() == text;
     }
+    // With KSB_SCREENSHOTS set, the window as the user sees it goes to that folder.
+    static void grabTo(QWidget *w, const QString &name)
+    {
+        if (const QString out = qEnvironmentVariable("KSB_SCREENSHOTS"); !out.isEmpty()) {
+            QApplication::processEvents();
+            w->grab().save(out + u'/' + name + QStringLiteral(".png"));
+        }
+    }
     // A date typed into a date field, day, month and year, and left with Tab.
     static void typeDate(TQVCalendar *field, const QDate &date)
     {
@@ -164,7 +173,8 @@ protected:
     };
     // A document typed in the entry window, checked with F9 and booked definitively.
     void typeAndBook(char kind, bool creditNote, const char *klnr, const QDate &date, const char *total,
-                     const char *vat, std::initializer_list<Line> lines, bool noProposal = false)
+                     const char *vat, std::initializer_list<Line> lines, bool noProposal = false,
+                     const char *screenshot = nullptr)
     {
         TKSB0100Form *w = newDocument(kind);
         ASSERT_TRUE(w) << messages().join(u'|').toStdString();
@@ -223,6 +233,8 @@ protected:
         QTest::mouseClick(w->BTNmain_defboeken, Qt::LeftButton);
         ASSERT_EQ(w->LBLstatus->text(), QStringLiteral("Definitief Geboekt")) << messages().join(u'|').toStdString();
         ASSERT_TRUE(messages().isEmpty());
+        if (screenshot)
+            grabTo(w, QLatin1String(screenshot));
     }
 
     std::unique_ptr<TKSB0000Form> browsers[2];
@@ -242,7 +254,7 @@ TEST_F(QuarterFromTheEntryWindow, TheQuartersReturnIsTheSumOfTheDocumentsTyped)
     typeAndBook('A', false, "000003/000", on, "530.00", "30.00", {{"611000", "500", nullptr, "BTW Tarief 6.00%"}});
     // A sale at 21 % and 6 %, a credit note of part of it, and a supply to a Dutch customer.
     typeAndBook('V', false, "000004/000", on, "3480.00", "480.00",
-                {{"700000", "2000"}, {"700000", "1000", "Verkopen 6%", "BTW Tarief 6.00%"}});
+                {{"700000", "2000"}, {"700000", "1000", "Verkopen 6%", "BTW Tarief 6.00%"}}, false, "entry-sale");
     typeAndBook('V', true, "000004/000", on, "363.00", "63.00", {{"700000", "300"}});
     typeAndBook('V', false, "000001/000", on, "1500.00", "0.00",
                 {{"700000", "1500", "Intracommunautaire leveringen", "BTW Tarief 0.00%", "Intracommunautair"}}, true);
@@ -260,6 +272,28 @@ TEST_F(QuarterFromTheEntryWindow, TheQuartersReturnIsTheSumOfTheDocumentsTyped)
     hub = openThroughTheRegistry<TKSB3500bForm>("TKSB3500bForm", {ClientVar::BJVanDatum, ClientVar::BJTotDatum});
     ASSERT_TRUE(hub);
     declareFirstQuarter(*hub, expected, added, icBefore + 1500);
+
+    // The return opened from the hub shows each typed amount in its grid.
+    bool shown = false;
+    Presenter::instance().answer(QStringLiteral("KSB3020Form"), [&](QDialog &d) {
+        auto *form = qobject_cast<TKSB3020Form *>(&d);
+        ASSERT_TRUE(form);
+        shown = true;
+        for (auto it = added.cbegin(); it != added.cend(); ++it) {
+            QLineEdit *edit = form->Edits.value(it.key());
+            ASSERT_TRUE(edit) << it.key().toStdString();
+            EXPECT_EQ(edit->text(), ksb::rtl::FormatFloat(QStringLiteral("#,##0.00"), expected.value(it.key())))
+                << it.key().toStdString();
+        }
+        d.show();
+        grabTo(&d, QStringLiteral("quarter-return"));
+        d.reject();
+    });
+    hub->RefreshDocs();
+    selectInHub(*hub, hubKey("BTWA", 31));
+    ASSERT_TRUE(hub->BTNopenen->isEnabled());
+    QTest::mouseClick(hub->BTNopenen, Qt::LeftButton);
+    EXPECT_TRUE(shown);
 }
 
 } // namespace
