@@ -103,6 +103,17 @@ protected:
             browser = openThroughTheRegistry<TKSB0000Form>("TKSB0000Form", {QString(QLatin1Char(kind))});
         if (!browser)
             return nullptr;
+        // The next one from the entry window of the last: "+" in its journal lines.
+        if (auto *w = qobject_cast<TKSB0100Form *>(browser->KSB0100Form); w && w->isVisible()) {
+            const int last = w->CurrDOCh.Volgnr;
+            EXPECT_EQ(QApplication::focusWidget(), w->GRIDd2);
+            EXPECT_TRUE(w->BTNmain_insertnew->isEnabled());
+            Presenter::instance().answer(QStringLiteral("KSB1101Form"), Presenter::pressButton(QStringLiteral("BTNok")));
+            QTest::keyClick(QApplication::focusWidget(), '+');
+            if (!waitFor([&] { return w->CurrDOCh.Volgnr > last && w->LBLstatus->text() == "Nieuw Document"; }))
+                return nullptr;
+            return w;
+        }
         Presenter::instance().answer(QStringLiteral("KSB1101Form"), Presenter::pressButton(QStringLiteral("BTNok")));
         auto *add = browser->findChild<QPushButton *>(QStringLiteral("BTNtoevoegen"));
         EXPECT_TRUE(add && add->isEnabled());
@@ -171,7 +182,8 @@ protected:
         const char *rate = nullptr; // the rate's text, when not the account's own
         const char *booking = nullptr; // the line's booking kind, when not the proposed one
     };
-    // A document typed in the entry window, checked with F9 and booked definitively.
+    // A document typed in the entry window, checked with F9 and booked definitively; the
+    // next of the same kind follows with "+" there.
     void typeAndBook(char kind, bool creditNote, const char *klnr, const QDate &date, const char *total,
                      const char *vat, std::initializer_list<Line> lines, bool noProposal = false,
                      const char *screenshot = nullptr)
@@ -229,8 +241,10 @@ protected:
         EXPECT_EQ(w->MEMOctrl->toPlainText(), QStringLiteral("Document OK !"));
         EXPECT_EQ(w->LBLtotdb->text(), w->LBLtotcr->text());
         EXPECT_EQ(w->LBLtotdb->text(), ksb::rtl::FormatFloat(QStringLiteral("#,##0.00"), QString::fromLatin1(total).toDouble()));
+        // "9" in the journal lines books it definitively.
         ASSERT_TRUE(w->BTNmain_defboeken->isEnabled());
-        QTest::mouseClick(w->BTNmain_defboeken, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), w->GRIDd2);
+        QTest::keyClick(w->GRIDd2, '9');
         ASSERT_EQ(w->LBLstatus->text(), QStringLiteral("Definitief Geboekt")) << messages().join(u'|').toStdString();
         ASSERT_TRUE(messages().isEmpty());
         if (screenshot)

@@ -166,7 +166,7 @@ void ReturnFixture::declareFirstQuarter(TKSB3500bForm &w, const QMap<QString, do
         declared.insert(row.section(u' ', 0, 0), row.section(u' ', 1).toDouble());
     EXPECT_EQ(declared, expected);
 
-    // Checked and written to its file, which the schema takes.
+    // Checked and written to its file, which the schema takes whole.
     Presenter::instance().answerAlways(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNok")));
     w.RefreshDocs();
     selectInHub(w, hubKey("BTWA", 31));
@@ -191,10 +191,8 @@ void ReturnFixture::declareFirstQuarter(TKSB3500bForm &w, const QMap<QString, do
                                      .toLatin1()))
             << it.key().toStdString();
     using namespace ksb::declarations::test;
-    if (haveSchemas()) {
-        EXPECT_EQ(verdict(withoutBlock(xml, "<ns2:Deduction>", "</ns2:Deduction>"), QStringLiteral("intervat/NewTVA-in_v0_9.xsd")),
-                  QString());
-    }
+    if (haveSchemas())
+        EXPECT_EQ(verdict(xml, QStringLiteral("intervat/NewTVA-in_v0_9.xsd")), QString());
 
     // The IC listing of the quarter, made through the hub, holds the supply.
     exec(QStringLiteral("DELETE FROM iclh WHERE jaar = ? AND kw = 31"), {year});
