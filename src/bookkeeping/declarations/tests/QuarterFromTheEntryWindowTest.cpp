@@ -265,7 +265,8 @@ TEST_F(QuarterFromTheEntryWindow, TheQuartersReturnIsTheSumOfTheDocumentsTyped)
 
     // Two purchases of the energy supplier, goods at 21 % and services at 6 %.
     typeAndBook('A', false, "000003/000", on, "1210.00", "210.00", {{"604000", "1000"}});
-    typeAndBook('A', false, "000003/000", on, "530.00", "30.00", {{"611000", "500", nullptr, "BTW Tarief 6.00%"}});
+    typeAndBook('A', false, "000003/000", on, "530.00", "30.00", {{"611000", "500", nullptr, "BTW Tarief 6.00%"}}, false,
+                "entry-purchase");
     // A sale at 21 % and 6 %, a credit note of part of it, and a supply to a Dutch customer.
     typeAndBook('V', false, "000004/000", on, "3480.00", "480.00",
                 {{"700000", "2000"}, {"700000", "1000", "Verkopen 6%", "BTW Tarief 6.00%"}}, false, "entry-sale");
