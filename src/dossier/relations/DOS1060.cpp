@@ -35,7 +35,6 @@
 #include <QStringBuilder>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTextDocument>
 #include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -143,8 +142,7 @@ void TDOS1060Form::BuildLayout()
     good->addLayout(edit);
     auto *bad = new QVBoxLayout;
     LBLverkeerd = named(new QLabel, "LBLverkeerd");
-    MEMOEmailsVerkeerd = named(new QPlainTextEdit, "MEMOEmailsVerkeerd");
-    MEMOEmailsVerkeerd->setReadOnly(true);
+    MEMOEmailsVerkeerd = named(new ksb::relations::LinesView, "MEMOEmailsVerkeerd");
     bad->addWidget(LBLverkeerd);
     bad->addWidget(MEMOEmailsVerkeerd, 1);
     lists->addLayout(good, 1);
@@ -596,9 +594,7 @@ void TDOS1060Form::CheckSteps()
 void TDOS1060Form::RefreshLists()
 {
     m_shown->showReversed(SLemail);
-    // Straight into the box's document: the box is read-only and plain, so the editor's
-    // pass that sets one character format over the whole new text is not needed.
-    MEMOEmailsVerkeerd->document()->setPlainText(SLmislukt.join(u'\n'));
+    MEMOEmailsVerkeerd->setLines(SLmislukt);
     LBLaantal->setText(QStringLiteral("Emailadressen: %1.").arg(SLemail.size()));
     LBLverkeerd->setText(QStringLiteral("Ongeldige emailadressen: %1.").arg(SLmislukt.size()));
     BTNstap[1]->setEnabled(!SLemail.isEmpty());

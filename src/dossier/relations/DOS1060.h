@@ -13,6 +13,7 @@
 // gets a counter. Everything runs on the user-interface thread; each batch blocks the
 // window while it connects and sends.
 
+#include "LinesView.h"
 #include "MailMessage.h"
 #include "MemTable.h"
 #include "SmtpSender.h"
@@ -168,7 +169,7 @@ public:
     // Step 1.
     QPushButton *BTNlaad, *BTNladentekst, *BTNopslaan, *BTNinsert, *BTNdelete;
     QListView *LBemail; // SLemail, last address read first
-    QPlainTextEdit *MEMOEmailsVerkeerd;
+    ksb::relations::LinesView *MEMOEmailsVerkeerd; // SLmislukt, laid out only where shown
     QLabel *LBLaantal, *LBLverkeerd;
     // Step 2.
     QLineEdit *EDonderwerp, *EDbijlagen;
