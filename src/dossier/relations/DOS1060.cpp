@@ -328,40 +328,9 @@ SharedTextBlock::~SharedTextBlock()
         m_block.d_ptr()->ref_.fetchAndSubRelaxed(m_spareRefs);
 }
 
-void SharedTextBlock::appendTo(QStringList &list, QStringView text)
+void SharedTextBlock::appendCopy(QStringList &list, QStringView text)
 {
-    const qsizetype n = text.size();
-    if (n == 0 || !m_block.d_ptr() || m_used + n + 1 > m_block.constAllocatedCapacity()) {
-        list.append(text.toString());
-        return;
-    }
-    char16_t *p = m_block.data() + m_used;
-    copyUnits(p, text.utf16(), n);
-    p[n] = u'\0'; // strings hand out their text terminated
-    m_used += n + 1;
-    if (m_spareRefs == 0)
-        takeRefs();
-    --m_spareRefs;
-    // Made in its place in the list: no string in between to copy from.
-    list.emplaceBack(QString::DataPointer(m_block.d_ptr(), p, n));
-}
-
-void SharedTextBlock::copyUnits(char16_t *to, const char16_t *from, qsizetype n)
-{
-    // Four units a word, the last word ending on the last unit: an address is short, and a
-    // copy of a length known only at run time would otherwise be a library call each.
-    if (n < 4) {
-        for (qsizetype i = 0; i < n; ++i)
-            to[i] = from[i];
-        return;
-    }
-    quint64 w;
-    for (qsizetype i = 0; i + 4 <= n; i += 4) {
-        std::memcpy(&w, from + i, 8);
-        std::memcpy(to + i, &w, 8);
-    }
-    std::memcpy(&w, from + n - 4, 8);
-    std::memcpy(to + n - 4, &w, 8);
+    list.append(text.toString());
 }
 
 void SharedTextBlock::releaseTexts(QStringList &list)
@@ -399,8 +368,15 @@ void SharedTextBlock::takeRefs()
 
 void FiledAddresses::clear()
 {
-    // Keeps the table's size: reading the next selection usually needs the same.
-    std::fill(m_slots.begin(), m_slots.end(), Slot{0, -1});
+    // Keeps the table's size: reading the next selection usually needs the same. Every
+    // slot is made free as one word, which the compiler writes many at a time.
+    static_assert(sizeof(Slot) == sizeof(quint64));
+    const Slot free{0, -1};
+    quint64 word;
+    std::memcpy(&word, &free, sizeof word);
+    auto *p = reinterpret_cast<unsigned char *>(m_slots.data());
+    for (size_t i = 0, n = m_slots.size(); i < n; ++i)
+        std::memcpy(p + i * sizeof word, &word, sizeof word);
     m_count = 0;
 }
 
@@ -457,20 +433,6 @@ void FiledAddresses::reserve(qsizetype n)
         grow(want);
 }
 
-qsizetype FiledAddresses::find(const QStringList &list, QStringView address, quint32 hash) const
-{
-    if (m_slots.empty())
-        return -1;
-    const size_t mask = m_slots.size() - 1;
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
-        const Slot &s = m_slots[i];
-        if (s.pos < 0)
-            return qsizetype(i);
-        if (s.hash == hash && QStringView(list.at(s.pos)) == address)
-            return qsizetype(i);
-    }
-}
-
 bool FiledAddresses::contains(const QStringList &list, QStringView address) const
 {
     const qsizetype i = find(list, address, hashOf(address));
@@ -480,21 +442,6 @@ bool FiledAddresses::contains(const QStringList &list, QStringView address) cons
 bool FiledAddresses::fileOnce(QStringList &list, QStringView address, SharedTextBlock *block)
 {
     return fileOnce(list, address, hashOf(address), block);
-}
-
-bool FiledAddresses::fileOnce(QStringList &list, QStringView address, quint32 hash, SharedTextBlock *block)
-{
-    makeRoomForOne();
-    Slot &s = m_slots[size_t(find(list, address, hash))];
-    if (s.pos >= 0)
-        return false;
-    if (block)
-        block->appendTo(list, address);
-    else
-        list << address.toString();
-    s = {hash, qint32(list.size() - 1)};
-    ++m_count;
-    return true;
 }
 
 void FiledAddresses::add(const QStringList &list, qsizetype pos)
