@@ -615,37 +615,42 @@ void TDOS1060Form::FileReadAddresses()
         const int naam = CDSemail.FieldByName(QStringLiteral("naam1")).Index();
         const int klnr = CDSemail.FieldByName(QStringLiteral("KLNR")).Index();
         // Read on the stored text: a valid address is copied once, into SLemail, where the
-        // addresses of one read share one block of text; name and number are only read for
-        // the rows that are rejected. The first pass checks the addresses, files the rejected
-        // ones and keeps the valid ones with their hashes, so the second can ask for the
-        // table slots of the addresses ahead before it needs them.
+        // addresses of a run of rows share one block of text; name and number are only read
+        // for the rows that are rejected. Rows are taken a run at a time: the first pass
+        // checks the run's addresses, files the rejected ones and keeps the valid ones with
+        // their hashes, asking for the table slots where they will be looked for; the second
+        // files them while their text and slots are still in the nearest caches.
         const int rows = CDSemail.RecordCount();
+        constexpr int kRun = 256;
         struct Valid {
-            const QChar *text;
-            qint32 size;
+            QStringView text;
             quint32 hash;
         };
-        std::vector<Valid> valid;
-        valid.reserve(size_t(rows));
-        qsizetype units = 0;
-        for (int row = 0; row < rows; ++row) {
-            const QStringView address = trimmedText(CDSemail.utf16View(row, email));
-            if (!address.isEmpty() && CheckEmailAddresses(address, false)) {
-                valid.push_back({address.data(), qint32(address.size()), FiledAddresses::hashOf(address)});
-                units += address.size() + 1;
-            } else {
-                AddEmail(address.toString(), trimmedText(CDSemail.utf16View(row, naam)).toString(),
-                         trimmedText(CDSemail.utf16View(row, klnr)).toString(), true);
+        QStringView views[kRun];
+        Valid valid[kRun];
+        for (int from = 0; from < rows; from += kRun) {
+            const int count = std::min(kRun, rows - from);
+            CDSemail.utf16Views(from, count, email, views);
+            int n = 0;
+            qsizetype units = 0;
+            for (int i = 0; i < count; ++i) {
+                const QStringView address = trimmedText(views[i]);
+                if (!address.isEmpty() && CheckEmailAddresses(address, false)) {
+                    valid[n++] = {address, FiledAddresses::hashOf(address)};
+                    units += address.size() + 1;
+                } else {
+                    const int row = from + i;
+                    AddEmail(address.toString(), trimmedText(CDSemail.utf16View(row, naam)).toString(),
+                             trimmedText(CDSemail.utf16View(row, klnr)).toString(), true);
+                }
             }
-        }
-        SharedTextBlock block(units);
-        constexpr size_t kAhead = 8;
-        const size_t n = valid.size();
-        for (size_t i = 0; i < n; ++i) {
-            if (i + kAhead < n)
-                m_filed.prefetch(valid[i + kAhead].hash);
-            const Valid &v = valid[i];
-            m_filed.fileOnce(SLemail, QStringView(v.text, v.size), v.hash, &block);
+            SharedTextBlock block(units);
+            constexpr int kAhead = 8;
+            for (int i = 0; i < n; ++i) {
+                if (i + kAhead < n)
+                    m_filed.prefetch(valid[i + kAhead].hash);
+                m_filed.fileOnce(SLemail, valid[i].text, valid[i].hash, &block);
+            }
         }
         // The cursor ends past the last record, as after reading them one by one.
         CDSemail.Last();

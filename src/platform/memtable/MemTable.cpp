@@ -1608,6 +1608,19 @@ QStringView TFDMemTable::utf16View(int row, int field) const
     return c.textAt(r);
 }
 
+void TFDMemTable::utf16Views(int row, int count, int field, QStringView *out) const
+{
+    const Column &c = d_->cols[size_t(field)];
+    if (c.type != FieldType::String) {
+        std::fill_n(out, count, QStringView());
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        const size_t r = d_->physOf(row + i);
+        out[i] = c.isNull(r) ? QStringView() : c.textAt(r);
+    }
+}
+
 qint64 TFDMemTable::bytesHeld() const
 {
     qint64 n = qint64(d_->rowIds.capacity()) * 4 + qint64(d_->view.capacity()) * 4;
