@@ -618,8 +618,8 @@ void TDOS1060Form::FileReadAddresses()
         // addresses of a run of rows share one block of text; name and number are only read
         // for the rows that are rejected. Rows are taken a run at a time: the first pass
         // checks the run's addresses, files the rejected ones and keeps the valid ones with
-        // their hashes, asking for the table slots where they will be looked for; the second
-        // files them while their text and slots are still in the nearest caches.
+        // their hashes; the second files them while their text is still in the nearest
+        // caches, asking for the table slots of the addresses ahead before it needs them.
         const int rows = CDSemail.RecordCount();
         constexpr int kRun = 256;
         struct Valid {
