@@ -92,3 +92,18 @@ function(ksb_bench target)
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} ksb_bench_ratio benchmark::benchmark)
 endfunction()
+
+# ksb_module(<target> SOURCES ... [DEPS ...]): a program module, a shared library that no
+# program links: ksb::rtl::loadModule loads it the first time a feature needs it, so the
+# libraries it calls into are not loaded at start. Built into KSB_MODULE_DIR, which every
+# program of the build tree has on its run path; installed beside the programs.
+function(ksb_module target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${target} MODULE ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS})
+  set_target_properties(${target} PROPERTIES
+    LIBRARY_OUTPUT_DIRECTORY ${KSB_MODULE_DIR}
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  install(TARGETS ${target} LIBRARY DESTINATION ${CMAKE_INSTALL_BINDIR})
+endfunction()
