@@ -36,11 +36,7 @@ CURL *handle(void *h)
 
 } // namespace
 
-SmtpSender::SmtpSender()
-{
-    static const bool initialised = [] { return ksb::curl::global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
-    (void)initialised;
-}
+SmtpSender::SmtpSender() = default;
 
 SmtpSender::~SmtpSender()
 {

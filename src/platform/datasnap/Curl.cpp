@@ -19,10 +19,12 @@ const Loaded &loaded()
         if (!factory)
             return l;
         const Calls *calls = factory();
-        if (calls && calls->size == sizeof(Calls))
-            l.calls = calls;
-        else
+        if (!calls || calls->size != sizeof(Calls))
             l.error = QStringLiteral("De programmamodule libksb_curl.so hoort bij een andere versie van het programma.");
+        else if (const CURLcode rc = calls->global_init(CURL_GLOBAL_DEFAULT); rc != CURLE_OK)
+            l.error = QStringLiteral("De netwerkbibliotheek kan niet starten: %1").arg(QString::fromUtf8(calls->easy_strerror(rc)));
+        else
+            l.calls = calls;
         return l;
     }();
     return once;
@@ -38,12 +40,6 @@ const Calls *calls()
 QString unavailable()
 {
     return loaded().error;
-}
-
-CURLcode global_init(long flags)
-{
-    const Calls *c = calls();
-    return c ? c->global_init(flags) : CURLE_FAILED_INIT;
 }
 
 CURL *easy_init()

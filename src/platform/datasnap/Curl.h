@@ -29,12 +29,12 @@ struct Calls {
     void (*slist_free_all)(curl_slist *list);
 };
 
-// The module's table, loaded on first use; null when the module cannot be loaded.
+// The module's table, loaded on first use (and libcurl then set up once, for every
+// thread); null when the module cannot be loaded.
 const Calls *calls();
 // Why the transfers cannot start: the module's load error (empty when it loaded).
 QString unavailable();
 
-CURLcode global_init(long flags);
 CURL *easy_init();
 CURLcode easy_perform(CURL *curl);
 void easy_cleanup(CURL *curl);

@@ -28,12 +28,6 @@ ESessionExpired::ESessionExpired(const QString &message) : EServerError(403, mes
 
 namespace {
 
-void globalInit()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { ksb::curl::global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 // Where the answer's body goes. The body is reserved once from the announced length, so
 // that a large answer (a list of many thousands of rows) is not copied on every growth.
 struct BodySink {
@@ -217,10 +211,8 @@ struct TDSConnection::Handle {
     }
 };
 
-TDSConnection::TDSConnection()
-{
-    globalInit();
-}
+// libcurl is set up when its module is loaded, with the first transfer (Curl.h).
+TDSConnection::TDSConnection() = default;
 
 TDSConnection::~TDSConnection() = default;
 

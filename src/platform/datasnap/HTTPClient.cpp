@@ -5,17 +5,10 @@
 #include "Curl.h"
 
 #include <memory>
-#include <mutex>
 
 namespace ksb::datasnap {
 
 namespace {
-
-void globalInit()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { ksb::curl::global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 size_t appendBody(char *data, size_t size, size_t count, void *user)
 {
@@ -100,7 +93,6 @@ THTTPResponse THTTPClient::Send(const QByteArray &method, const QString &url, co
     const QUrl parsed(url);
     if (!parsed.isValid() || (parsed.scheme() != QLatin1String("http") && parsed.scheme() != QLatin1String("https")))
         throw EHTTPError(QStringLiteral("Geen geldig http(s)-adres: %1").arg(url));
-    globalInit();
     std::unique_ptr<CURL, decltype(&ksb::curl::easy_cleanup)> curl(ksb::curl::easy_init(), &ksb::curl::easy_cleanup);
     if (!curl)
         throw EHTTPError(ksb::curl::unavailable().isEmpty() ? QStringLiteral("The HTTP client could not start.")
