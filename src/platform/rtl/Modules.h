@@ -7,7 +7,7 @@ namespace ksb::rtl {
 // A program module of our own (a shared library built with the program and not linked to
 // it), loaded the first time a feature needs it: the libraries it calls into are then
 // loaded with it, not at start. The module is taken from the program's own folder, or
-// from a folder of the program's own run path (the build tree's module folder); never
+// from a folder of the program's own run path (the build tree's other programs); never
 // from a folder named by the environment or the current folder.
 struct LoadedModule {
     // The module's factory (its exported entry point), null when it could not be loaded.
