@@ -1,7 +1,8 @@
 // The program module libksb_office.so: the workbook writers and readers behind
-// ksb::office::WorkbookFiles.
+// ksb::office::WorkbookFiles, and libzip's reading of archives behind ksb::zip (Zip.h).
 
 #include "WorkbookFiles.h"
+#include "Zip.h"
 
 namespace {
 
@@ -36,4 +37,14 @@ extern "C" __attribute__((visibility("default"))) const ksb::office::WorkbookFil
 {
     static const Files files;
     return &files;
+}
+
+extern "C" __attribute__((visibility("default"))) const ksb::zip::Calls *ksb_office_zip()
+{
+    static const ksb::zip::Calls calls{
+        sizeof(ksb::zip::Calls), &zip_open,        &zip_discard,     &zip_get_num_entries,
+        &zip_stat_init,          &zip_stat_index,  &zip_file_get_external_attributes,
+        &zip_fopen_index,        &zip_fread,       &zip_fclose,
+    };
+    return &calls;
 }
