@@ -95,17 +95,17 @@ function(ksb_bench target)
   ksb_finds_modules(${target})
 endfunction()
 
-# ksb_module(<target> SOURCES ... [DEPS ...]): a program module, a shared library that no
-# program links: ksb::rtl::loadModule loads it the first time a feature needs it, so the
-# libraries it calls into are not loaded at start. Built into KSB_MODULE_DIR (beside KSB,
-# which the build tree's other programs have on their run path); installed beside the
-# programs.
 # ksb_finds_modules(<target>): a program of the build tree that is not beside the modules
 # finds them through its run path.
 function(ksb_finds_modules target)
   target_link_options(${target} PRIVATE -Wl,-rpath,${KSB_MODULE_DIR})
 endfunction()
 
+# ksb_module(<target> SOURCES ... [DEPS ...]): a program module, a shared library that no
+# program links: ksb::rtl::loadModule loads it the first time a feature needs it, so the
+# libraries it calls into are not loaded at start. Built into KSB_MODULE_DIR (beside KSB,
+# which the build tree's other programs have on their run path); installed beside the
+# programs.
 function(ksb_module target)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_library(${target} MODULE ${ARG_SOURCES})
