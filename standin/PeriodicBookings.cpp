@@ -1,6 +1,7 @@
 #include "PeriodicBookings.h"
 
 #include "Answers.h"
+#include "Booking.h"
 #include "Documents.h"
 #include "StandinServer.h"
 #include "Storage.h"
@@ -15,6 +16,8 @@
 #include <QSqlQuery>
 
 #include <cmath>
+#include <stdexcept>
+#include <tuple>
 
 namespace ksb::standin {
 
@@ -507,8 +510,8 @@ void deletePlan(Call &c)
     c.setRecord(c.resultOrdinal(), *okResult());
 }
 
-// The demo plans: an accrual of the first purchase's goods over four months, its counter
-// booking and first month booked, and twelve monthly office rents.
+// The demo plans: an accrual of the first purchase's goods over four months and twelve
+// monthly office rents, nothing booked yet.
 void seedDemoPlans(QSqlDatabase db)
 {
     QSqlQuery any = runBound(db, QStringLiteral("SELECT COUNT(*) FROM perjph WHERE dossierid = 1"), {}, "demo plans");
@@ -531,22 +534,17 @@ void seedDemoPlans(QSqlDatabase db)
                                 "dagb, docvolgnr, lynnr, lynnr2, comm) VALUES (1, 0, 1, 'OVERL', '604000', 'Spreiding "
                                 "handelsgoederen', 1000, 4, 1, 'A', 'AANK', 1, ?, ?, 'Levering in vier maanden.')"),
                  {line.value(0), line.value(1)}, "demo plans");
+        // Nothing is booked here: the counter booking is booked through the booking routine
+        // once the groups and their journal stand (bookDemoPlannedExecutions).
         runBound(db,
-                 QStringLiteral("INSERT INTO perjpp (dossierid, soort, volgnr, plannr, execdatum, brs, bedrag, geboekt, "
-                                "b_bjnr, b_soortdoc, b_dagb, b_volgnr) VALUES (1, 0, 1, 0, ?, '490000', 1000, 'J', 1, 'D', "
-                                "'DIV', 2)"),
+                 QStringLiteral("INSERT INTO perjpp (dossierid, soort, volgnr, plannr, execdatum, brs, bedrag) VALUES "
+                                "(1, 0, 1, 0, ?, '490000', 1000)"),
                  {line.value(2)}, "demo plans");
-        for (int i = 0; i < accrualPlanning->Count(); ++i) {
-            const bool booked = i == 0;
+        for (int i = 0; i < accrualPlanning->Count(); ++i)
             runBound(db,
-                     QStringLiteral("INSERT INTO perjpp (dossierid, soort, volgnr, plannr, execdatum, brs, bedrag, geboekt, "
-                                    "b_bjnr, b_soortdoc, b_dagb, b_volgnr) VALUES (1, 0, 1, ?, ?, '604000', ?, ?, ?, ?, ?, ?)"),
-                     {i + 1, (*accrualPlanning)[i]->ExecDatum, (*accrualPlanning)[i]->Bedrag,
-                      booked ? QStringLiteral("J") : QStringLiteral("N"), booked ? 1 : -1,
-                      booked ? QStringLiteral("D") : QStringLiteral(""), booked ? QStringLiteral("DIV") : QStringLiteral(""),
-                      booked ? 2 : -1},
-                     "demo plans");
-        }
+                     QStringLiteral("INSERT INTO perjpp (dossierid, soort, volgnr, plannr, execdatum, brs, bedrag) VALUES "
+                                    "(1, 0, 1, ?, ?, '604000', ?)"),
+                     {i + 1, (*accrualPlanning)[i]->ExecDatum, (*accrualPlanning)[i]->Bedrag}, "demo plans");
         runBound(db,
                  QStringLiteral("INSERT INTO perjpa (dossierid, soort, volgnr, lynnr, plankode, arek, bedrag) VALUES "
                                 "(1, 0, 1, 1, 'KOST', '100100', 600), (1, 0, 1, 2, 'KOST', '100200', 400)"),
@@ -649,6 +647,100 @@ void movePlannedBookings(QSqlDatabase db, int dossier, const DocKey &k, int lynn
              QVariantList{brs} + line, "moving the planned bookings");
     runBound(db, QStringLiteral("UPDATE perjph SET brs = ? WHERE %1").arg(QLatin1String(kLineOfPlan)),
              QVariantList{brs} + line, "moving the plans");
+}
+
+QString bookPlannedExecution(QSqlDatabase db, int dossier, int soort, int volgnr, int plannr)
+{
+    QSqlQuery p = runBound(db,
+                           QStringLiteral("SELECT p.execdatum, p.geboekt, h.oms, COALESCE(g.dagb, '') FROM perjpp p JOIN "
+                                          "perjph h ON h.dossierid = p.dossierid AND h.soort = p.soort AND h.volgnr = "
+                                          "p.volgnr LEFT JOIN ksbjpgroepen g ON g.dossierid = h.dossierid AND g.soort = "
+                                          "h.soort AND g.groep = h.groep WHERE p.dossierid = ? AND p.soort = ? AND "
+                                          "p.volgnr = ? AND p.plannr = ?"),
+                           {dossier, soort, volgnr, plannr}, "reading the planned booking");
+    if (!p.next())
+        return QStringLiteral("Boeking %1 hoort niet bij periodieke boeking %2.").arg(plannr).arg(volgnr);
+    const double datum = std::floor(p.value(0).toDouble());
+    const QString dagb = p.value(3).toString().trimmed(), oms = p.value(2).toString();
+    const QString what = QStringLiteral("Periodieke boeking %1, boeking %2 : ").arg(volgnr).arg(plannr);
+    if (p.value(1).toString() == QLatin1String("J"))
+        return what + QStringLiteral("is al geboekt.");
+    p.finish();
+    QSqlQuery year = runBound(db,
+                              QStringLiteral("SELECT nr FROM boekjaren WHERE dossierid = ? AND van <= ? AND tot >= ? "
+                                             "ORDER BY nr LIMIT 1"),
+                              {dossier, datum, datum}, "finding the fiscal year of the booking");
+    if (!year.next())
+        return what + QStringLiteral("geen boekjaar voor %1.").arg(ksb::rtl::toQDate(datum).toString(QStringLiteral("dd/MM/yyyy")));
+    const int bjnr = year.value(0).toInt();
+    year.finish();
+    if (const QString refused = bookingYearRefusal(db, dossier, bjnr); !refused.isEmpty())
+        return what + refused;
+    if (dagb.isEmpty() || !journalExists(db, dossier, bjnr, QStringLiteral("D"), dagb))
+        return what + QStringLiteral("dagboek %1 van de groep bestaat niet in dit boekjaar.").arg(dagb);
+    BookingDocument d;
+    d.key = {bjnr, QStringLiteral("D"), dagb, 0};
+    d.key.volgnr = nextDocumentNumber(db, dossier, d.key);
+    d.doc = nextJournalNumber(db, dossier, bjnr, d.key.soortdoc, dagb);
+    d.bdatum = d.vdatum = datum;
+    d.comm = oms;
+    for (const PlannedLine &l : plannedLines(db, dossier, soort, volgnr)) {
+        if (l.plannr != plannr || (std::abs(l.db) < 0.005 && std::abs(l.cr) < 0.005))
+            continue;
+        EntryLine e;
+        e.brs = l.brs.trimmed();
+        e.oms = l.oms.left(40);
+        e.db = l.db;
+        e.cr = l.cr;
+        e.opensItem = false;
+        d.lines.push_back(e);
+    }
+    if (d.lines.empty())
+        return what + QStringLiteral("geen bedrag te boeken.");
+    if (const QString refused = bookDocument(db, dossier, d); !refused.isEmpty())
+        return what + refused;
+    runBound(db,
+             QStringLiteral("UPDATE perjpp SET geboekt = 'J', b_bjnr = ?, b_soortdoc = ?, b_dagb = ?, b_volgnr = ? WHERE "
+                            "dossierid = ? AND soort = ? AND volgnr = ? AND plannr = ?"),
+             {bjnr, d.key.soortdoc, dagb, d.key.volgnr, dossier, soort, volgnr, plannr}, "marking the booking booked");
+    return QString();
+}
+
+PlannedRun bookDuePlannedExecutions(QSqlDatabase db, int dossier, double upTo)
+{
+    QSqlQuery due = runBound(db,
+                             QStringLiteral("SELECT p.soort, p.volgnr, p.plannr FROM perjpp p JOIN perjph h ON "
+                                            "h.dossierid = p.dossierid AND h.soort = p.soort AND h.volgnr = p.volgnr "
+                                            "WHERE p.dossierid = ? AND p.geboekt <> 'J' AND p.execdatum < ? + 1 ORDER BY "
+                                            "p.execdatum, p.soort, p.volgnr, p.plannr"),
+                             {dossier, std::floor(upTo)}, "reading the planned bookings due");
+    std::vector<std::tuple<int, int, int>> executions;
+    while (due.next())
+        executions.emplace_back(due.value(0).toInt(), due.value(1).toInt(), due.value(2).toInt());
+    due.finish();
+    PlannedRun run;
+    for (const auto &[soort, volgnr, plannr] : executions) {
+        if (const QString refused = bookPlannedExecution(db, dossier, soort, volgnr, plannr); refused.isEmpty())
+            ++run.booked;
+        else
+            run.refused << refused;
+    }
+    return run;
+}
+
+void bookDemoPlannedExecutions(QSqlDatabase db)
+{
+    // The accrual's counter booking, on the purchase's day; its months lie ahead. The
+    // office rents are left for the dossier's own run.
+    QSqlQuery q = runBound(db,
+                           QStringLiteral("SELECT 1 FROM perjpp WHERE dossierid = 1 AND soort = 0 AND volgnr = 1 AND "
+                                          "plannr = 0 AND geboekt <> 'J' AND execdatum < ? + 1"),
+                           {std::floor(ksb::rtl::dateToDateTime(QDate::currentDate()))}, "demo plans");
+    if (!q.next())
+        return;
+    q.finish();
+    if (const QString refused = bookPlannedExecution(db, 1, 0, 1, 0); !refused.isEmpty())
+        throw std::runtime_error("demo plan: " + refused.toStdString());
 }
 
 void installPeriodicBookings(StandinServer &server)
