@@ -20,6 +20,7 @@
 #include "QVCalendar.h"
 #include "StandinServer.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QJsonDocument>
@@ -131,6 +132,13 @@ TEST_F(PeriodicPlans, PlansOfAGroupWithTheirPlanningLinesAndDocuments)
     const QString counterDoc = counter.first().section(u' ', 0, 0), counterVolgnr = counter.first().section(u' ', 1);
     EXPECT_EQ(column(w.GRIDp, 2).mid(0, 3),
               (QStringList{S("D-DIV-") + counterDoc, S("(nog niet geboekt)"), S("(nog niet geboekt)")}));
+    if (const QString out = qEnvironmentVariable("KSB_SCREENSHOTS"); !out.isEmpty()) {
+        pickRow(w.GRIDp, 0);
+        w.resize(1200, 700);
+        w.show();
+        QApplication::processEvents();
+        w.grab().save(out + S("/periodieke-boekingen.png"));
+    }
     // The lines of the current execution and the analytic lines of its current line.
     pickRow(w.GRIDp, 1);
     EXPECT_EQ(column(w.GRIDd, 0), (QStringList{S("604000"), S("490000")}));
