@@ -16,6 +16,7 @@
 #include <QSqlQuery>
 
 #include <cmath>
+#include <map>
 #include <stdexcept>
 #include <tuple>
 
@@ -379,6 +380,43 @@ std::vector<PlannedLine> plannedLines(QSqlDatabase db, int dossier, int soort, i
     return lines;
 }
 
+struct PlannedAnalytic {
+    int plannr, lynnr;
+    QString plankode, arek;
+    double db, cr;
+};
+
+// The analytic lines of the planned journal lines: a recurring line's own plan and
+// account; an accrual's split of its amount over the plan's analytic accounts, on the
+// line of the plan's own account.
+std::vector<PlannedAnalytic> plannedAnalytics(QSqlDatabase db, int dossier, int soort, int volgnr,
+                                              const std::vector<PlannedLine> &lines)
+{
+    std::vector<PlannedAnalytic> out;
+    if (soort == 0) {
+        QSqlQuery split = runBound(db,
+                                   QStringLiteral("SELECT plankode, arek, bedrag, (SELECT bedrag FROM perjph h WHERE "
+                                                  "h.dossierid = x.dossierid AND h.soort = x.soort AND h.volgnr = x.volgnr), "
+                                                  "(SELECT brs FROM perjph h WHERE h.dossierid = x.dossierid AND h.soort = "
+                                                  "x.soort AND h.volgnr = x.volgnr) FROM perjpa x WHERE dossierid = ? AND soort = ? AND "
+                                                  "volgnr = ? ORDER BY lynnr"),
+                                   {dossier, soort, volgnr}, "reading the analytic split");
+        while (split.next()) {
+            const double total = split.value(3).toDouble();
+            const double share = std::abs(total) > 0.005 ? split.value(2).toDouble() / total : 0;
+            for (const PlannedLine &l : lines)
+                if (l.brs == split.value(4).toString())
+                    out.push_back({l.plannr, l.lynnr, split.value(0).toString(), split.value(1).toString(),
+                                   std::round(l.db * share * 100) / 100, std::round(l.cr * share * 100) / 100});
+        }
+        return out;
+    }
+    for (const PlannedLine &l : lines)
+        if (!l.plankode.trimmed().isEmpty())
+            out.push_back({l.plannr, l.lynnr, l.plankode, l.arek, l.db, l.cr});
+    return out;
+}
+
 // Query 1: the planning, journal lines and analytic lines of one plan.
 void planDetails(Call &c, ksb::datasnap::TFDJSONDataSets &sets)
 {
@@ -407,8 +445,6 @@ void planDetails(Call &c, ksb::datasnap::TFDJSONDataSets &sets)
         appendRow(*d, {l.plannr, l.lynnr, l.brs, l.oms, l.db, l.cr});
     sets.Add(QStringLiteral("PERJPD"), std::move(d));
 
-    // Analytic lines: a recurring line's own plan and account; an accrual's split of its
-    // amount over the plan's analytic accounts, on the line of the plan's own account.
     auto a = std::make_unique<ksb::memtable::TFDMemTable>();
     for (const auto &[name, type, size] : {std::tuple{"plannr", FieldType::Integer, 0}, std::tuple{"lynnr", FieldType::Integer, 0},
                                            std::tuple{"plankode", FieldType::String, 6},
@@ -426,30 +462,9 @@ void planDetails(Call &c, ksb::datasnap::TFDJSONDataSets &sets)
         q.next();
         return std::pair{q.value(0).toString(), q.value(1).toString()};
     };
-    if (soort == 0) {
-        QSqlQuery split = runBound(db,
-                                   QStringLiteral("SELECT plankode, arek, bedrag, (SELECT bedrag FROM perjph h WHERE "
-                                                  "h.dossierid = x.dossierid AND h.soort = x.soort AND h.volgnr = x.volgnr), "
-                                                  "(SELECT brs FROM perjph h WHERE h.dossierid = x.dossierid AND h.soort = "
-                                                  "x.soort AND h.volgnr = x.volgnr) FROM perjpa x WHERE dossierid = ? AND soort = ? AND "
-                                                  "volgnr = ? ORDER BY lynnr"),
-                                   {dossier, soort, volgnr}, "reading the analytic split");
-        while (split.next()) {
-            const double total = split.value(3).toDouble();
-            const double share = std::abs(total) > 0.005 ? split.value(2).toDouble() / total : 0;
-            const auto [planOms, arekOms] = names(split.value(0).toString(), split.value(1).toString());
-            for (const PlannedLine &l : lines)
-                if (l.brs == split.value(4).toString())
-                    appendRow(*a, {l.plannr, l.lynnr, split.value(0), planOms, split.value(1), arekOms,
-                                   std::round(l.db * share * 100) / 100, std::round(l.cr * share * 100) / 100});
-        }
-    } else {
-        for (const PlannedLine &l : lines) {
-            if (l.plankode.trimmed().isEmpty())
-                continue;
-            const auto [planOms, arekOms] = names(l.plankode, l.arek);
-            appendRow(*a, {l.plannr, l.lynnr, l.plankode, planOms, l.arek, arekOms, l.db, l.cr});
-        }
+    for (const PlannedAnalytic &x : plannedAnalytics(db, dossier, soort, volgnr, lines)) {
+        const auto [planOms, arekOms] = names(x.plankode, x.arek);
+        appendRow(*a, {x.plannr, x.lynnr, x.plankode, planOms, x.arek, arekOms, x.db, x.cr});
     }
     sets.Add(QStringLiteral("PERJPA"), std::move(a));
 }
@@ -684,7 +699,10 @@ QString bookPlannedExecution(QSqlDatabase db, int dossier, int soort, int volgnr
     d.doc = nextJournalNumber(db, dossier, bjnr, d.key.soortdoc, dagb);
     d.bdatum = d.vdatum = datum;
     d.comm = oms;
-    for (const PlannedLine &l : plannedLines(db, dossier, soort, volgnr)) {
+    // The entry's lines are one entry (line 1, a sub-line each) in the planning's order.
+    const std::vector<PlannedLine> lines = plannedLines(db, dossier, soort, volgnr);
+    std::map<int, int> subLine; // the planned line's number: its sub-line in the entry
+    for (const PlannedLine &l : lines) {
         if (l.plannr != plannr || (std::abs(l.db) < 0.005 && std::abs(l.cr) < 0.005))
             continue;
         EntryLine e;
@@ -693,16 +711,37 @@ QString bookPlannedExecution(QSqlDatabase db, int dossier, int soort, int volgnr
         e.db = l.db;
         e.cr = l.cr;
         e.opensItem = false;
+        e.lynnr = 1;
+        e.lynnr2 = int(d.lines.size());
+        subLine.emplace(l.lynnr, e.lynnr2);
         d.lines.push_back(e);
     }
     if (d.lines.empty())
         return what + QStringLiteral("geen bedrag te boeken.");
-    if (const QString refused = bookDocument(db, dossier, d); !refused.isEmpty())
+    runBound(db, QStringLiteral("SAVEPOINT planned"), {}, "booking the planned booking");
+    if (const QString refused = bookDocument(db, dossier, d); !refused.isEmpty()) {
+        runBound(db, QStringLiteral("RELEASE planned"), {}, "booking the planned booking");
         return what + refused;
+    }
+    // The lines' analytic split as the planning shows it.
+    int volgnr2 = 0;
+    for (const PlannedAnalytic &x : plannedAnalytics(db, dossier, soort, volgnr, lines)) {
+        const auto sub = subLine.find(x.lynnr);
+        if (x.plannr != plannr || sub == subLine.end())
+            continue;
+        runBound(db,
+                 QStringLiteral("INSERT INTO doc_anl (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, volgnr2, brs, "
+                                "plankode, arek, oms, db, cr) VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 keyValues(dossier, d.key)
+                     + QVariantList{sub->second, ++volgnr2, d.lines[std::size_t(sub->second)].brs, x.plankode.trimmed(),
+                                    x.arek.trimmed(), d.lines[std::size_t(sub->second)].oms, x.db, x.cr},
+                 "charging the planned booking analytically");
+    }
     runBound(db,
              QStringLiteral("UPDATE perjpp SET geboekt = 'J', b_bjnr = ?, b_soortdoc = ?, b_dagb = ?, b_volgnr = ? WHERE "
                             "dossierid = ? AND soort = ? AND volgnr = ? AND plannr = ?"),
              {bjnr, d.key.soortdoc, dagb, d.key.volgnr, dossier, soort, volgnr, plannr}, "marking the booking booked");
+    runBound(db, QStringLiteral("RELEASE planned"), {}, "booking the planned booking");
     return QString();
 }
 

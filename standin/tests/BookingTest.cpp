@@ -807,10 +807,17 @@ TEST_F(Booking, PlannedBookingsAreBookedThroughTheRoutineWithTheirDocument)
     for (const QString &row : rows(booked)) {
         const QStringList f = row.split(u' ');
         EXPECT_EQ(f.at(6), QStringLiteral("2")) << row.toStdString();
-        if (f.at(0) == QLatin1String("1"))
-            EXPECT_EQ(linesOf(f.at(3).toInt(), QStringLiteral("D"), f.at(4), f.at(5).toInt()),
-                      (QStringList{QStringLiteral("610000 900.00 0.00"), QStringLiteral("489000 0.00 900.00")}))
-                << row.toStdString();
+        if (f.at(0) != QLatin1String("1"))
+            continue;
+        EXPECT_EQ(linesOf(f.at(3).toInt(), QStringLiteral("D"), f.at(4), f.at(5).toInt()),
+                  (QStringList{QStringLiteral("610000 900.00 0.00"), QStringLiteral("489000 0.00 900.00")}))
+            << row.toStdString();
+        // The rent line charged to the plan's analytic account, as the planning shows it.
+        EXPECT_EQ(rows(QStringLiteral("SELECT lynnr2, brs, plankode, arek, printf('%.2f', db - cr) FROM doc_anl WHERE "
+                                      "dossierid = 1 AND bjnr = ? AND soortdoc = 'D' AND dagb = ? AND volgnr = ?"),
+                       {f.at(3).toInt(), f.at(4), f.at(5).toInt()}),
+                  QStringList{QStringLiteral("0 610000 KOST 100100 900.00")})
+            << row.toStdString();
     }
     EXPECT_EQ(planning(1, 1).filter(QRegularExpression(QStringLiteral("^\\d+ DIV/"))).size(), due);
     server->storage().writeTransaction(
