@@ -117,7 +117,6 @@ void installApplicationServer(StandinServer &server, int demoSmtpPort)
     if (server.options().demo)
         server.storage().writeTransaction([](QSqlDatabase db) {
             seedDemoBookings(db);
-            bookDemoPlannedExecutions(db);
             fillDemoReturns(db);
             seedDemoListings(db);
         });

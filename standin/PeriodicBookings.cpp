@@ -17,7 +17,6 @@
 
 #include <cmath>
 #include <map>
-#include <stdexcept>
 #include <tuple>
 
 namespace ksb::standin {
@@ -549,8 +548,8 @@ void seedDemoPlans(QSqlDatabase db)
                                 "dagb, docvolgnr, lynnr, lynnr2, comm) VALUES (1, 0, 1, 'OVERL', '604000', 'Spreiding "
                                 "handelsgoederen', 1000, 4, 1, 'A', 'AANK', 1, ?, ?, 'Levering in vier maanden.')"),
                  {line.value(0), line.value(1)}, "demo plans");
-        // Nothing is booked here: the counter booking is booked through the booking routine
-        // once the groups and their journal stand (bookDemoPlannedExecutions).
+        // Nothing is marked booked: an execution is booked only with the entry the booking
+        // routine makes of it (bookPlannedExecution).
         runBound(db,
                  QStringLiteral("INSERT INTO perjpp (dossierid, soort, volgnr, plannr, execdatum, brs, bedrag) VALUES "
                                 "(1, 0, 1, 0, ?, '490000', 1000)"),
@@ -765,21 +764,6 @@ PlannedRun bookDuePlannedExecutions(QSqlDatabase db, int dossier, double upTo)
             run.refused << refused;
     }
     return run;
-}
-
-void bookDemoPlannedExecutions(QSqlDatabase db)
-{
-    // The accrual's counter booking, on the purchase's day; its months lie ahead. The
-    // office rents are left for the dossier's own run.
-    QSqlQuery q = runBound(db,
-                           QStringLiteral("SELECT 1 FROM perjpp WHERE dossierid = 1 AND soort = 0 AND volgnr = 1 AND "
-                                          "plannr = 0 AND geboekt <> 'J' AND execdatum < ? + 1"),
-                           {std::floor(ksb::rtl::dateToDateTime(QDate::currentDate()))}, "demo plans");
-    if (!q.next())
-        return;
-    q.finish();
-    if (const QString refused = bookPlannedExecution(db, 1, 0, 1, 0); !refused.isEmpty())
-        throw std::runtime_error("demo plan: " + refused.toStdString());
 }
 
 void installPeriodicBookings(StandinServer &server)

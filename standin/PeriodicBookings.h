@@ -53,10 +53,6 @@ struct PlannedRun {
 };
 PlannedRun bookDuePlannedExecutions(QSqlDatabase db, int dossier, double upTo);
 
-// The demo plan's executions that are due, booked as above; call once the periodic
-// groups and the demo's documents stand.
-void bookDemoPlannedExecutions(QSqlDatabase db);
-
 // Creates the tables and registers the handlers.
 void installPeriodicBookings(StandinServer &server);
 

@@ -762,7 +762,12 @@ TEST_F(Booking, DefinitiveBookingAndReversalDeriveFromTheBookingLines)
 // closed year or not balanced is refused, and nothing of it stays.
 TEST_F(Booking, PlannedBookingsAreBookedThroughTheRoutineWithTheirDocument)
 {
-    // The demo's accrual: its counter booking booked when seeded, its months ahead not.
+    // The demo's accrual: its counter booking, due on the purchase's day, booked on its own;
+    // its months ahead not.
+    QString counterRefused = QStringLiteral("not run");
+    server->storage().writeTransaction(
+        [&](QSqlDatabase tx) { counterRefused = ksb::standin::bookPlannedExecution(tx, 1, 0, 1, 0); });
+    ASSERT_EQ(counterRefused, QString());
     const auto planning = [&](int soort, int volgnr) {
         std::unique_ptr<TResult> r;
         auto sets = proxy().B_PERJP_Get(1, soort, volgnr, -1, QString(), QStringLiteral("%"), r);
