@@ -990,6 +990,13 @@ TEST_F(Booking, CopiesAndReversalsAreBookedThroughTheRoutine)
                   .toInt(),
               1);
 
+    // A purchase's copy has the grids its VAT codes give, as the original has.
+    const ksb::standin::DocKey purchase{1, QStringLiteral("A"), QStringLiteral("AANK"), 1};
+    ASSERT_FALSE(gridsOf(purchase).isEmpty());
+    auto copiedPurchase = copyOf("C", "A", "AANK", 1, QStringLiteral("T00004"));
+    ASSERT_TRUE(copiedPurchase->IsSuccess) << copiedPurchase->ExtMss.toStdString();
+    EXPECT_EQ(gridsOf({1, QStringLiteral("A"), QStringLiteral("AANK"), int(copiedPurchase->DPar1)}), gridsOf(purchase));
+
     // A miscellaneous entry with a grid on a line: its reversal's grid cancels it.
     QSqlQuery(db()).exec(QStringLiteral("INSERT INTO doc_grids (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, "
                                         "rooster, bdoc, bbasis) VALUES (1, 1, 'D', 'DIV', 2, 1, 0, '82', 240, 240)"));
