@@ -1,4 +1,6 @@
 #include "DocumentActions.h"
+
+#include "Booking.h"
 #include "DocumentEntry.h"
 #include "OpenItems.h"
 #include "Answers.h"
@@ -218,6 +220,8 @@ void copyOrReverse(Call &c)
             header.insert(QStringLiteral("bs"), QStringLiteral("es"));
             header.insert(QStringLiteral("es"), QStringLiteral("bs"));
         }
+        // All of the copy or none of it: the booking routine below may refuse it.
+        runBound(tx, QStringLiteral("SAVEPOINT copying"), {}, "copying the document");
         copyRows(tx, "doc_headers", dossier, from, to, header);
         runBound(tx,
                  QStringLiteral("UPDATE doc_headers SET revisie = ?, comm = ?, vdatum = ? + (vdatum - fdatum), "
@@ -234,22 +238,31 @@ void copyOrReverse(Call &c)
         if (entry) {
             // A purchase or sales document is copied by its booking lines, a reversal's
             // on the other side; its journal lines, VAT grids (a credit note's grids for
-            // a reversed invoice) and its own item follow from them as for any booking.
+            // a reversed invoice) and its own item follow from them in the booking routine.
             copyRows(tx, "doc_d1", dossier, from, to,
                      reverse ? QHash<QString, QString>{{QStringLiteral("bbasis"), QStringLiteral("-bbasis")}}
                              : QHash<QString, QString>{});
-            deriveDocument(tx, dossier, to);
         } else {
             // The lines of a statement or entry settle their items again, or undo that
-            // when reversed.
+            // when reversed; the grids set on its lines are taken over, a reversal's
+            // with the opposite sign so that the two cancel out in the VAT return.
             QHash<QString, QString> lines = sides;
             lines.insert(QStringLiteral("datum"), QString::number(bdatum, 'f', 0));
             copyRows(tx, "doc_lines", dossier, from, to, lines);
-            reopenItemsOfDocument(tx, dossier, to);
-            copyRows(tx, "doc_grids", dossier, from, to);
+            copyRows(tx, "doc_grids", dossier, from, to,
+                     reverse ? QHash<QString, QString>{{QStringLiteral("bdoc"), QStringLiteral("-bdoc")},
+                                                       {QStringLiteral("bbasis"), QStringLiteral("-bbasis")}}
+                             : QHash<QString, QString>{});
         }
         if (p->DF)
             copyRows(tx, "docfiles", dossier, from, to);
+        // Booked provisionally through the one booking routine, or not made at all.
+        reason = bookStoredDocument(tx, dossier, to, 1);
+        if (!reason.isEmpty())
+            runBound(tx, QStringLiteral("ROLLBACK TO copying"), {}, "undoing the copy");
+        else if (!entry)
+            settleItemsOfDocument(tx, dossier, to);
+        runBound(tx, QStringLiteral("RELEASE copying"), {}, "copying the document");
     });
     if (!reason.isEmpty()) {
         answerResult(c, failure(reason));

@@ -914,6 +914,11 @@ std::unique_ptr<TFDMemTable> documentList(QSqlDatabase db, int dossier, const TD
     return documentRows(db, dossier, sel);
 }
 
+QString bookingYearRefusal(QSqlDatabase db, int dossier, int bjnr)
+{
+    return yearRefusal(db, dossier, bjnr);
+}
+
 void checkInto(QSqlDatabase db, int dossier, const DocKey &k, TResult &r)
 {
     checkOf(db, dossier, k).putInto(r);

@@ -43,6 +43,10 @@ inline QVariantList keyValues(int dossier, const DocKey &k)
 // The header's status, or -1 when the document does not exist.
 int statusOf(QSqlDatabase db, int dossier, const DocKey &k);
 
+// Why nothing may be booked in fiscal year `bjnr` (it does not exist, is closed or lacks
+// centralisation accounts), or empty when it is open for booking.
+QString bookingYearRefusal(QSqlDatabase db, int dossier, int bjnr);
+
 // The write rules of a fiscal year for the session: open and bookable, or for deletes
 // closed years too when the user is a system administrator. Answers the refusal itself.
 bool mayWriteIn(Call &c, int bjnr, bool isDelete);

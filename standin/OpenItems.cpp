@@ -619,9 +619,18 @@ int removeDocumentLines(QSqlDatabase db, int dossier, const DocKey &k, const QSt
     return count;
 }
 
-void reopenItemsOfDocument(QSqlDatabase db, int dossier, const DocKey &k)
+void settleItemsOfDocument(QSqlDatabase db, int dossier, const DocKey &k)
 {
-    reopenUnsettledItems(db, dossier, itemsOfLines(db, QLatin1String(kKeyWhere), keyValues(dossier, k)));
+    const std::vector<QVariantList> items = itemsOfLines(db, QLatin1String(kKeyWhere), keyValues(dossier, k));
+    reopenUnsettledItems(db, dossier, items);
+    for (const QVariantList &item : items)
+        if (std::abs(itemBalance(db, dossier, QStringLiteral("l.brs = ? AND l.kl = ? AND l.klnr = ?"), item.mid(0, 3),
+                                 item.at(3).toString()))
+            < 0.005)
+            runBound(db,
+                     QStringLiteral("INSERT OR IGNORE INTO afp_closed (dossierid, brs, kl, klnr, afpcode) VALUES (?, ?, ?, "
+                                    "?, ?)"),
+                     QVariantList{dossier} + item, "settling the item");
 }
 
 // The statement's line on its journal's account (line 999999) moves opposite to all its

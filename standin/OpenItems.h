@@ -60,9 +60,10 @@ double itemBalance(QSqlDatabase db, int dossier, const QString &ownerSql, const 
 int removeDocumentLines(QSqlDatabase db, int dossier, const DocKey &k, const QString &only = {},
                         const QVariantList &onlyValues = {});
 
-// Opens again every item settled in full that a line of document `k` belongs to and whose
-// balance is no longer 0 (after lines carrying its code were added elsewhere).
-void reopenItemsOfDocument(QSqlDatabase db, int dossier, const DocKey &k);
+// Each item a line of document `k` belongs to is settled in full when its balance on the
+// booked documents is 0 and open otherwise (after the document added lines carrying its
+// code: a copy of a payment, its reversal).
+void settleItemsOfDocument(QSqlDatabase db, int dossier, const DocKey &k);
 
 // The matching store, one for the statement panels and the account consultations: every
 // booking line's settlement code (doc_lines.afpcode; the lines of one item share it) and

@@ -1,5 +1,8 @@
 #include "Openings.h"
 #include "Answers.h"
+#include "Booking.h"
+#include "DocumentEntry.h"
+#include "OpenItems.h"
 
 #include "StandinServer.h"
 #include "TableRead.h"
@@ -12,7 +15,10 @@
 #include <QDate>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <vector>
 
 namespace ksb::standin {
 
@@ -26,7 +32,8 @@ const char *const kSchema[] = {
     "vdatum REAL NOT NULL DEFAULT 0, fc TEXT NOT NULL DEFAULT '', totaaldoc REAL NOT NULL DEFAULT 0, "
     "omzet REAL NOT NULL DEFAULT 0, btw REAL NOT NULL DEFAULT 0, munt TEXT NOT NULL DEFAULT '', "
     "koers REAL NOT NULL DEFAULT 0, ref TEXT NOT NULL DEFAULT '', gm TEXT NOT NULL DEFAULT '', "
-    "comm TEXT NOT NULL DEFAULT '', PRIMARY KEY (dossierid, bjnr, kl, soort, volgnr))",
+    "comm TEXT NOT NULL DEFAULT '', docvolgnr INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (dossierid, bjnr, kl, soort, "
+    "volgnr))",
     "CREATE TABLE IF NOT EXISTS ksbimpbtwl (dossierid INTEGER NOT NULL, kl TEXT NOT NULL, jaar INTEGER NOT NULL, "
     "btwnr TEXT NOT NULL, omzet REAL NOT NULL DEFAULT 0, btw REAL NOT NULL DEFAULT 0, "
     "PRIMARY KEY (dossierid, kl, jaar, btwnr))",
@@ -207,8 +214,120 @@ void totals(Call &c)
     c.setBool(c.resultOrdinal(), ok);
 }
 
+
+// ---- definitive openings as booked items ----------------------------------------------
+
+// The relations' opening items are booked in the opening entry's journal, one document
+// per item, numbered from 1001 on: the year transfer numbers its entry there by the year
+// it comes from.
+const QString kOpeningItemsJournal = QStringLiteral("*OPEN*");
+constexpr int kFirstOpeningItem = 1001;
+
+// Books definitive opening `volgnr` as its relation's open item, through the booking
+// routine: a miscellaneous entry of the opening journal on the fiscal year's first
+// day, with the opening's document date, due date, currency and texts. The relation's line
+// on its central account carries the item (code: the opening's journal and document); a
+// line on the same account without relation balances it, so the general ledger keeps the
+// balance its own opening entry gave that account. Empty when booked, else why not.
+QString bookOpening(QSqlDatabase db, int dossier, int year, const QString &kl, int volgnr)
+{
+    QSqlQuery o = runBound(db,
+                           QStringLiteral("SELECT klnr, dagb, doc, revisie, fdatum, vdatum, fc, totaaldoc, munt, koers, ref, "
+                                          "gm, comm, (SELECT van FROM boekjaren WHERE dossierid = ? AND nr = ?) FROM ksbopen "
+                                          "WHERE dossierid = ? AND bjnr = ? AND kl = ? AND soort = 'D' AND volgnr = ?"),
+                           {dossier, year, dossier, year, kl, volgnr}, "reading the opening");
+    if (!o.next())
+        return QStringLiteral("Opening %1 bestaat niet.").arg(volgnr);
+    const QString klnr = o.value(0).toString(), item = o.value(1).toString() + u'/' + o.value(2).toString()
+                                                           + o.value(3).toString();
+    const QString account = relationAccount(db, dossier, year, kl, klnr);
+    if (account.isEmpty())
+        return QStringLiteral("Geen centralisatierekening voor %1.").arg(klnr);
+    runBound(db,
+             QStringLiteral("INSERT OR IGNORE INTO dagboeken (dossierid, bjnr, dagb, soortdoc, oms, brs, isdefault, dtype, "
+                            "params) VALUES (?, ?, ?, 'D', 'Openingsbalans', '', 'N', 3, '')"),
+             {dossier, year, kOpeningItemsJournal}, "adding the opening journal");
+    BookingDocument d;
+    d.key = {year, QStringLiteral("D"), kOpeningItemsJournal, 0};
+    d.key.volgnr = std::max(nextDocumentNumber(db, dossier, d.key), kFirstOpeningItem);
+    d.doc = QStringLiteral("%1").arg(d.key.volgnr, 8, 10, QLatin1Char('0'));
+    d.bdatum = std::floor(o.value(13).toDouble());
+    d.fdatum = std::floor(o.value(4).toDouble());
+    d.vdatum = std::floor(o.value(5).toDouble());
+    d.munt = o.value(8).toString();
+    d.koers = o.value(9).toDouble();
+    d.ref = o.value(10).toString();
+    d.gm = o.value(11).toString();
+    d.comm = o.value(12).toString();
+    // A customer's invoice and a supplier's credit note are debit, the others credit; a
+    // negative total changes side (as the openings' totals count them).
+    const bool debitSide = (kl == QLatin1String("K")) != (o.value(6).toString() == QLatin1String("C"));
+    const double amount = debitSide ? o.value(7).toDouble() : -o.value(7).toDouble();
+    EntryLine relation;
+    relation.kl = kl;
+    relation.klnr = klnr;
+    relation.afpcode = item;
+    (amount >= 0 ? relation.db : relation.cr) = std::abs(amount);
+    EntryLine balance;
+    balance.brs = account;
+    balance.oms = QStringLiteral("Opening %1").arg(item).left(40);
+    (amount >= 0 ? balance.cr : balance.db) = std::abs(amount);
+    d.lines = {relation, balance};
+    o.finish();
+    if (const QString refused = bookDocument(db, dossier, d); !refused.isEmpty())
+        return QStringLiteral("Opening %1 : %2").arg(item, refused);
+    runBound(db,
+             QStringLiteral("UPDATE ksbopen SET docvolgnr = ? WHERE dossierid = ? AND bjnr = ? AND kl = ? AND soort = 'D' "
+                            "AND volgnr = ?"),
+             {d.key.volgnr, dossier, year, kl, volgnr}, "linking the opening to its booking");
+    return QString();
+}
+
+// Removes the booked items of the definitive openings of a kind, with the openings.
+int removeDefinitiveOpenings(QSqlDatabase db, int dossier, int year, const QString &kl)
+{
+    QSqlQuery q = runBound(db,
+                           QStringLiteral("SELECT docvolgnr FROM ksbopen WHERE dossierid = ? AND bjnr = ? AND kl = ? AND "
+                                          "soort = 'D' AND docvolgnr > 0"),
+                           {dossier, year, kl}, "reading the booked openings");
+    std::vector<int> booked;
+    while (q.next())
+        booked.push_back(q.value(0).toInt());
+    q.finish();
+    for (int volgnr : booked) {
+        const DocKey k{year, QStringLiteral("D"), kOpeningItemsJournal, volgnr};
+        removeDocumentLines(db, dossier, k);
+        runBound(db, QStringLiteral("DELETE FROM doc_headers WHERE %1").arg(QLatin1String(kKeyWhere)), keyValues(dossier, k),
+                 "removing a booked opening");
+    }
+    QSqlQuery removed = runBound(db,
+                                 QStringLiteral("DELETE FROM ksbopen WHERE dossierid = ? AND bjnr = ? AND kl = ? AND soort "
+                                                "= 'D'"),
+                                 {dossier, year, kl}, "removing the definitive openings");
+    return removed.numRowsAffected();
+}
+
+// Books the definitive openings of a kind numbered after `after` that have no booking yet;
+// empty when all are booked, else the first refusal (the caller undoes the lot).
+QString bookDefinitiveOpenings(QSqlDatabase db, int dossier, int year, const QString &kl, int after)
+{
+    QSqlQuery q = runBound(db,
+                           QStringLiteral("SELECT volgnr FROM ksbopen WHERE dossierid = ? AND bjnr = ? AND kl = ? AND soort "
+                                          "= 'D' AND volgnr > ? AND docvolgnr = 0 ORDER BY volgnr"),
+                           {dossier, year, kl, after}, "reading the definitive openings");
+    std::vector<int> openings;
+    while (q.next())
+        openings.push_back(q.value(0).toInt());
+    q.finish();
+    for (int volgnr : openings)
+        if (const QString refused = bookOpening(db, dossier, year, kl, volgnr); !refused.isEmpty())
+            return refused;
+    return QString();
+}
+
 // B_OPEN_Verwerken(pKL, pReset): the provisional openings become definitive, replacing
-// the definitive ones (pReset) or added to them.
+// the definitive ones (pReset) or added to them; each is booked as its relation's
+// open item (bookOpening), all of them or none.
 void process(Call &c)
 {
     int year = 0;
@@ -222,16 +341,24 @@ void process(Call &c)
     const int provisional = count.next() ? count.value(0).toInt() : 0;
     if (provisional == 0)
         return void(refuseCall(c, QStringLiteral("Geen voorlopige openingen om te verwerken.")));
+    QSqlDatabase db = c.server.storage().db();
+    runBound(db, QStringLiteral("SAVEPOINT openings"), {}, "booking the openings");
     if (c.inBool(1))
-        runBound(c, QStringLiteral("DELETE FROM ksbopen WHERE dossierid = ? AND bjnr = ? AND kl = ? AND soort = 'D'"),
-                 {dossier, year, kl}, "replacing the definitive openings");
+        removeDefinitiveOpenings(db, dossier, year, kl);
     QSqlQuery last = runBound(c, QStringLiteral("SELECT COALESCE(MAX(volgnr), 0) FROM ksbopen WHERE dossierid = ? AND "
                                                 "bjnr = ? AND kl = ? AND soort = 'D'"),
                               {dossier, year, kl}, "numbering the openings");
     const int offset = last.next() ? last.value(0).toInt() : 0;
+    last.finish();
     runBound(c, QStringLiteral("UPDATE ksbopen SET soort = 'D', volgnr = volgnr + ? WHERE dossierid = ? AND bjnr = ? AND "
                                "kl = ? AND soort = 'V'"),
              {offset, dossier, year, kl}, "booking the openings");
+    if (const QString refused = bookDefinitiveOpenings(db, dossier, year, kl, offset); !refused.isEmpty()) {
+        runBound(db, QStringLiteral("ROLLBACK TO openings"), {}, "undoing the openings");
+        runBound(db, QStringLiteral("RELEASE openings"), {}, "undoing the openings");
+        return void(refuseCall(c, refused));
+    }
+    runBound(db, QStringLiteral("RELEASE openings"), {}, "booking the openings");
     auto r = okResult();
     r->xGood = provisional;
     answerResult(c, std::move(r));
@@ -264,17 +391,16 @@ void deleteProvisional(Call &c)
     c.setBool(c.resultOrdinal(), ok);
 }
 
-// B_OPEN_DeleteDefinitieve(pKL).
+// B_OPEN_DeleteDefinitieve(pKL): the definitive openings with their booked items.
 void deleteDefinitive(Call &c)
 {
     int year = 0;
     QString kl;
     if (!openingsOfKind(c, year, kl))
         return;
-    QSqlQuery q = runBound(c, QStringLiteral("DELETE FROM ksbopen WHERE dossierid = ? AND bjnr = ? AND kl = ? AND soort = 'D'"),
-                           {c.session->dossierId, year, kl}, "removing the definitive openings");
+    const int removed = removeDefinitiveOpenings(c.server.storage().db(), c.session->dossierId, year, kl);
     auto r = okResult();
-    r->xRowsAffected = q.numRowsAffected();
+    r->xRowsAffected = removed;
     answerResult(c, std::move(r));
 }
 
@@ -513,6 +639,10 @@ void seedDemo(QSqlDatabase db)
                  {s.kl, s.soort, s.volgnr, s.soortdoc, s.dagb, s.doc, lastYearEnd, lastYearEnd + 30, s.fc, s.total,
                   s.omzet, s.btw, s.kl, s.offset},
                  "seeding the openings");
+    // The definitive ones are booked as their relations' items, as processing books them.
+    for (const char *kl : {"K", "L"})
+        if (const QString refused = bookDefinitiveOpenings(db, 1, 1, QLatin1String(kl), 0); !refused.isEmpty())
+            throw std::runtime_error("demo openings: " + refused.toStdString());
     runBound(db,
              QStringLiteral("INSERT OR IGNORE INTO ksbjpgroepen (dossierid, soort, groep, oms, dagb, brs) VALUES "
                             "(1, 0, 'HUUR', 'Huur vooruitbetaald', 'DIV', '*1*'), "

@@ -1,6 +1,7 @@
 #include "PeriodicBookings.h"
 
 #include "Answers.h"
+#include "Booking.h"
 #include "Documents.h"
 #include "StandinServer.h"
 #include "Storage.h"
@@ -15,6 +16,8 @@
 #include <QSqlQuery>
 
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace ksb::standin {
 
@@ -376,6 +379,43 @@ std::vector<PlannedLine> plannedLines(QSqlDatabase db, int dossier, int soort, i
     return lines;
 }
 
+struct PlannedAnalytic {
+    int plannr, lynnr;
+    QString plankode, arek;
+    double db, cr;
+};
+
+// The analytic lines of the planned journal lines: a recurring line's own plan and
+// account; an accrual's split of its amount over the plan's analytic accounts, on the
+// line of the plan's own account.
+std::vector<PlannedAnalytic> plannedAnalytics(QSqlDatabase db, int dossier, int soort, int volgnr,
+                                              const std::vector<PlannedLine> &lines)
+{
+    std::vector<PlannedAnalytic> out;
+    if (soort == 0) {
+        QSqlQuery split = runBound(db,
+                                   QStringLiteral("SELECT plankode, arek, bedrag, (SELECT bedrag FROM perjph h WHERE "
+                                                  "h.dossierid = x.dossierid AND h.soort = x.soort AND h.volgnr = x.volgnr), "
+                                                  "(SELECT brs FROM perjph h WHERE h.dossierid = x.dossierid AND h.soort = "
+                                                  "x.soort AND h.volgnr = x.volgnr) FROM perjpa x WHERE dossierid = ? AND soort = ? AND "
+                                                  "volgnr = ? ORDER BY lynnr"),
+                                   {dossier, soort, volgnr}, "reading the analytic split");
+        while (split.next()) {
+            const double total = split.value(3).toDouble();
+            const double share = std::abs(total) > 0.005 ? split.value(2).toDouble() / total : 0;
+            for (const PlannedLine &l : lines)
+                if (l.brs == split.value(4).toString())
+                    out.push_back({l.plannr, l.lynnr, split.value(0).toString(), split.value(1).toString(),
+                                   std::round(l.db * share * 100) / 100, std::round(l.cr * share * 100) / 100});
+        }
+        return out;
+    }
+    for (const PlannedLine &l : lines)
+        if (!l.plankode.trimmed().isEmpty())
+            out.push_back({l.plannr, l.lynnr, l.plankode, l.arek, l.db, l.cr});
+    return out;
+}
+
 // Query 1: the planning, journal lines and analytic lines of one plan.
 void planDetails(Call &c, ksb::datasnap::TFDJSONDataSets &sets)
 {
@@ -404,8 +444,6 @@ void planDetails(Call &c, ksb::datasnap::TFDJSONDataSets &sets)
         appendRow(*d, {l.plannr, l.lynnr, l.brs, l.oms, l.db, l.cr});
     sets.Add(QStringLiteral("PERJPD"), std::move(d));
 
-    // Analytic lines: a recurring line's own plan and account; an accrual's split of its
-    // amount over the plan's analytic accounts, on the line of the plan's own account.
     auto a = std::make_unique<ksb::memtable::TFDMemTable>();
     for (const auto &[name, type, size] : {std::tuple{"plannr", FieldType::Integer, 0}, std::tuple{"lynnr", FieldType::Integer, 0},
                                            std::tuple{"plankode", FieldType::String, 6},
@@ -423,30 +461,9 @@ void planDetails(Call &c, ksb::datasnap::TFDJSONDataSets &sets)
         q.next();
         return std::pair{q.value(0).toString(), q.value(1).toString()};
     };
-    if (soort == 0) {
-        QSqlQuery split = runBound(db,
-                                   QStringLiteral("SELECT plankode, arek, bedrag, (SELECT bedrag FROM perjph h WHERE "
-                                                  "h.dossierid = x.dossierid AND h.soort = x.soort AND h.volgnr = x.volgnr), "
-                                                  "(SELECT brs FROM perjph h WHERE h.dossierid = x.dossierid AND h.soort = "
-                                                  "x.soort AND h.volgnr = x.volgnr) FROM perjpa x WHERE dossierid = ? AND soort = ? AND "
-                                                  "volgnr = ? ORDER BY lynnr"),
-                                   {dossier, soort, volgnr}, "reading the analytic split");
-        while (split.next()) {
-            const double total = split.value(3).toDouble();
-            const double share = std::abs(total) > 0.005 ? split.value(2).toDouble() / total : 0;
-            const auto [planOms, arekOms] = names(split.value(0).toString(), split.value(1).toString());
-            for (const PlannedLine &l : lines)
-                if (l.brs == split.value(4).toString())
-                    appendRow(*a, {l.plannr, l.lynnr, split.value(0), planOms, split.value(1), arekOms,
-                                   std::round(l.db * share * 100) / 100, std::round(l.cr * share * 100) / 100});
-        }
-    } else {
-        for (const PlannedLine &l : lines) {
-            if (l.plankode.trimmed().isEmpty())
-                continue;
-            const auto [planOms, arekOms] = names(l.plankode, l.arek);
-            appendRow(*a, {l.plannr, l.lynnr, l.plankode, planOms, l.arek, arekOms, l.db, l.cr});
-        }
+    for (const PlannedAnalytic &x : plannedAnalytics(db, dossier, soort, volgnr, lines)) {
+        const auto [planOms, arekOms] = names(x.plankode, x.arek);
+        appendRow(*a, {x.plannr, x.lynnr, x.plankode, planOms, x.arek, arekOms, x.db, x.cr});
     }
     sets.Add(QStringLiteral("PERJPA"), std::move(a));
 }
@@ -507,8 +524,8 @@ void deletePlan(Call &c)
     c.setRecord(c.resultOrdinal(), *okResult());
 }
 
-// The demo plans: an accrual of the first purchase's goods over four months, its counter
-// booking and first month booked, and twelve monthly office rents.
+// The demo plans: an accrual of the first purchase's goods over four months and twelve
+// monthly office rents, nothing booked yet.
 void seedDemoPlans(QSqlDatabase db)
 {
     QSqlQuery any = runBound(db, QStringLiteral("SELECT COUNT(*) FROM perjph WHERE dossierid = 1"), {}, "demo plans");
@@ -531,22 +548,17 @@ void seedDemoPlans(QSqlDatabase db)
                                 "dagb, docvolgnr, lynnr, lynnr2, comm) VALUES (1, 0, 1, 'OVERL', '604000', 'Spreiding "
                                 "handelsgoederen', 1000, 4, 1, 'A', 'AANK', 1, ?, ?, 'Levering in vier maanden.')"),
                  {line.value(0), line.value(1)}, "demo plans");
+        // Nothing is marked booked: an execution is booked only with the entry the booking
+        // routine makes of it (bookPlannedExecution).
         runBound(db,
-                 QStringLiteral("INSERT INTO perjpp (dossierid, soort, volgnr, plannr, execdatum, brs, bedrag, geboekt, "
-                                "b_bjnr, b_soortdoc, b_dagb, b_volgnr) VALUES (1, 0, 1, 0, ?, '490000', 1000, 'J', 1, 'D', "
-                                "'DIV', 2)"),
+                 QStringLiteral("INSERT INTO perjpp (dossierid, soort, volgnr, plannr, execdatum, brs, bedrag) VALUES "
+                                "(1, 0, 1, 0, ?, '490000', 1000)"),
                  {line.value(2)}, "demo plans");
-        for (int i = 0; i < accrualPlanning->Count(); ++i) {
-            const bool booked = i == 0;
+        for (int i = 0; i < accrualPlanning->Count(); ++i)
             runBound(db,
-                     QStringLiteral("INSERT INTO perjpp (dossierid, soort, volgnr, plannr, execdatum, brs, bedrag, geboekt, "
-                                    "b_bjnr, b_soortdoc, b_dagb, b_volgnr) VALUES (1, 0, 1, ?, ?, '604000', ?, ?, ?, ?, ?, ?)"),
-                     {i + 1, (*accrualPlanning)[i]->ExecDatum, (*accrualPlanning)[i]->Bedrag,
-                      booked ? QStringLiteral("J") : QStringLiteral("N"), booked ? 1 : -1,
-                      booked ? QStringLiteral("D") : QStringLiteral(""), booked ? QStringLiteral("DIV") : QStringLiteral(""),
-                      booked ? 2 : -1},
-                     "demo plans");
-        }
+                     QStringLiteral("INSERT INTO perjpp (dossierid, soort, volgnr, plannr, execdatum, brs, bedrag) VALUES "
+                                    "(1, 0, 1, ?, ?, '604000', ?)"),
+                     {i + 1, (*accrualPlanning)[i]->ExecDatum, (*accrualPlanning)[i]->Bedrag}, "demo plans");
         runBound(db,
                  QStringLiteral("INSERT INTO perjpa (dossierid, soort, volgnr, lynnr, plankode, arek, bedrag) VALUES "
                                 "(1, 0, 1, 1, 'KOST', '100100', 600), (1, 0, 1, 2, 'KOST', '100200', 400)"),
@@ -649,6 +661,109 @@ void movePlannedBookings(QSqlDatabase db, int dossier, const DocKey &k, int lynn
              QVariantList{brs} + line, "moving the planned bookings");
     runBound(db, QStringLiteral("UPDATE perjph SET brs = ? WHERE %1").arg(QLatin1String(kLineOfPlan)),
              QVariantList{brs} + line, "moving the plans");
+}
+
+QString bookPlannedExecution(QSqlDatabase db, int dossier, int soort, int volgnr, int plannr)
+{
+    QSqlQuery p = runBound(db,
+                           QStringLiteral("SELECT p.execdatum, p.geboekt, h.oms, COALESCE(g.dagb, '') FROM perjpp p JOIN "
+                                          "perjph h ON h.dossierid = p.dossierid AND h.soort = p.soort AND h.volgnr = "
+                                          "p.volgnr LEFT JOIN ksbjpgroepen g ON g.dossierid = h.dossierid AND g.soort = "
+                                          "h.soort AND g.groep = h.groep WHERE p.dossierid = ? AND p.soort = ? AND "
+                                          "p.volgnr = ? AND p.plannr = ?"),
+                           {dossier, soort, volgnr, plannr}, "reading the planned booking");
+    if (!p.next())
+        return QStringLiteral("Boeking %1 hoort niet bij periodieke boeking %2.").arg(plannr).arg(volgnr);
+    const double datum = std::floor(p.value(0).toDouble());
+    const QString dagb = p.value(3).toString().trimmed(), oms = p.value(2).toString();
+    const QString what = QStringLiteral("Periodieke boeking %1, boeking %2 : ").arg(volgnr).arg(plannr);
+    if (p.value(1).toString() == QLatin1String("J"))
+        return what + QStringLiteral("is al geboekt.");
+    p.finish();
+    QSqlQuery year = runBound(db,
+                              QStringLiteral("SELECT nr FROM boekjaren WHERE dossierid = ? AND van <= ? AND tot >= ? "
+                                             "ORDER BY nr LIMIT 1"),
+                              {dossier, datum, datum}, "finding the fiscal year of the booking");
+    if (!year.next())
+        return what + QStringLiteral("geen boekjaar voor %1.").arg(ksb::rtl::toQDate(datum).toString(QStringLiteral("dd/MM/yyyy")));
+    const int bjnr = year.value(0).toInt();
+    year.finish();
+    if (const QString refused = bookingYearRefusal(db, dossier, bjnr); !refused.isEmpty())
+        return what + refused;
+    if (dagb.isEmpty() || !journalExists(db, dossier, bjnr, QStringLiteral("D"), dagb))
+        return what + QStringLiteral("dagboek %1 van de groep bestaat niet in dit boekjaar.").arg(dagb);
+    BookingDocument d;
+    d.key = {bjnr, QStringLiteral("D"), dagb, 0};
+    d.key.volgnr = nextDocumentNumber(db, dossier, d.key);
+    d.doc = nextJournalNumber(db, dossier, bjnr, d.key.soortdoc, dagb);
+    d.bdatum = d.vdatum = datum;
+    d.comm = oms;
+    // The entry's lines are one entry (line 1, a sub-line each) in the planning's order.
+    const std::vector<PlannedLine> lines = plannedLines(db, dossier, soort, volgnr);
+    std::map<int, int> subLine; // the planned line's number: its sub-line in the entry
+    for (const PlannedLine &l : lines) {
+        if (l.plannr != plannr || (std::abs(l.db) < 0.005 && std::abs(l.cr) < 0.005))
+            continue;
+        EntryLine e;
+        e.brs = l.brs.trimmed();
+        e.oms = l.oms.left(40);
+        e.db = l.db;
+        e.cr = l.cr;
+        e.opensItem = false;
+        e.lynnr = 1;
+        e.lynnr2 = int(d.lines.size());
+        subLine.emplace(l.lynnr, e.lynnr2);
+        d.lines.push_back(e);
+    }
+    if (d.lines.empty())
+        return what + QStringLiteral("geen bedrag te boeken.");
+    runBound(db, QStringLiteral("SAVEPOINT planned"), {}, "booking the planned booking");
+    if (const QString refused = bookDocument(db, dossier, d); !refused.isEmpty()) {
+        runBound(db, QStringLiteral("RELEASE planned"), {}, "booking the planned booking");
+        return what + refused;
+    }
+    // The lines' analytic split as the planning shows it.
+    int volgnr2 = 0;
+    for (const PlannedAnalytic &x : plannedAnalytics(db, dossier, soort, volgnr, lines)) {
+        const auto sub = subLine.find(x.lynnr);
+        if (x.plannr != plannr || sub == subLine.end())
+            continue;
+        runBound(db,
+                 QStringLiteral("INSERT INTO doc_anl (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, volgnr2, brs, "
+                                "plankode, arek, oms, db, cr) VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 keyValues(dossier, d.key)
+                     + QVariantList{sub->second, ++volgnr2, d.lines[std::size_t(sub->second)].brs, x.plankode.trimmed(),
+                                    x.arek.trimmed(), d.lines[std::size_t(sub->second)].oms, x.db, x.cr},
+                 "charging the planned booking analytically");
+    }
+    runBound(db,
+             QStringLiteral("UPDATE perjpp SET geboekt = 'J', b_bjnr = ?, b_soortdoc = ?, b_dagb = ?, b_volgnr = ? WHERE "
+                            "dossierid = ? AND soort = ? AND volgnr = ? AND plannr = ?"),
+             {bjnr, d.key.soortdoc, dagb, d.key.volgnr, dossier, soort, volgnr, plannr}, "marking the booking booked");
+    runBound(db, QStringLiteral("RELEASE planned"), {}, "booking the planned booking");
+    return QString();
+}
+
+PlannedRun bookDuePlannedExecutions(QSqlDatabase db, int dossier, double upTo)
+{
+    QSqlQuery due = runBound(db,
+                             QStringLiteral("SELECT p.soort, p.volgnr, p.plannr FROM perjpp p JOIN perjph h ON "
+                                            "h.dossierid = p.dossierid AND h.soort = p.soort AND h.volgnr = p.volgnr "
+                                            "WHERE p.dossierid = ? AND p.geboekt <> 'J' AND p.execdatum < ? + 1 ORDER BY "
+                                            "p.execdatum, p.soort, p.volgnr, p.plannr"),
+                             {dossier, std::floor(upTo)}, "reading the planned bookings due");
+    std::vector<std::tuple<int, int, int>> executions;
+    while (due.next())
+        executions.emplace_back(due.value(0).toInt(), due.value(1).toInt(), due.value(2).toInt());
+    due.finish();
+    PlannedRun run;
+    for (const auto &[soort, volgnr, plannr] : executions) {
+        if (const QString refused = bookPlannedExecution(db, dossier, soort, volgnr, plannr); refused.isEmpty())
+            ++run.booked;
+        else
+            run.refused << refused;
+    }
+    return run;
 }
 
 void installPeriodicBookings(StandinServer &server)

@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 
 namespace ksb::standin {
 
@@ -33,6 +34,24 @@ QSqlQuery planExecutionRows(QSqlDatabase db, int dossier, int soort, int volgnr)
 // The journal entry a recurring plan books each time: lynnr, brs, oms, dbdoc, crdoc,
 // plankode, arek.
 QSqlQuery planEntryLines(QSqlDatabase db, int dossier, int soort, int volgnr);
+
+// Books execution `plannr` of plan (soort, volgnr), as the plans window shows its lines, as
+// a miscellaneous entry of the group's journal in the fiscal year its date falls in,
+// definitively and through the booking routine (bookDocument); the execution is then
+// marked booked with that document. Empty when booked; else why nothing was booked: the
+// execution is not part of the plan or was booked already, no fiscal year open for booking
+// holds its date, the group's journal is missing, or the routine refused the entry. The
+// caller holds the write transaction.
+QString bookPlannedExecution(QSqlDatabase db, int dossier, int soort, int volgnr, int plannr);
+
+// Books every execution of the dossier's plans not yet booked whose date is on or before
+// `upTo`, oldest first, each as above. What was booked, and for each execution left
+// unbooked the reason.
+struct PlannedRun {
+    int booked = 0;
+    QStringList refused;
+};
+PlannedRun bookDuePlannedExecutions(QSqlDatabase db, int dossier, double upTo);
 
 // Creates the tables and registers the handlers.
 void installPeriodicBookings(StandinServer &server);

@@ -8,6 +8,7 @@
 #include "DemoStandin.h"
 #include "JobInterface.h"
 #include "OpenItems.h"
+#include "PeriodicBookings.h"
 #include "StandinServer.h"
 
 #include "BASE500Objects.h"
@@ -18,12 +19,14 @@
 
 #include <QDate>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 using namespace ksb::datasnap;
 using ksb::standin::BookingDocument;
@@ -113,6 +116,66 @@ protected:
         return out;
     }
     static double day(const QDate &d) { return ksb::rtl::dateToDateTime(d); }
+
+    // What the booking routine guarantees over the whole dossier, as rows that break it:
+    // every booked document balances in its currency and in the dossier's; an item with
+    // nothing left is settled and a settled item has nothing left; the VAT grids of a line
+    // carry that line's amount.
+    QStringList brokenBookings()
+    {
+        QStringList broken;
+        for (const QString &row : rows(QStringLiteral(
+                 "SELECT h.dagb, h.volgnr, printf('%.2f', SUM(l.db - l.cr)), printf('%.2f', SUM(l.dbbasis - l.crbasis)) "
+                 "FROM doc_headers h JOIN doc_lines l ON l.dossierid = h.dossierid AND l.bjnr = h.bjnr AND l.soortdoc = "
+                 "h.soortdoc AND l.dagb = h.dagb AND l.volgnr = h.volgnr WHERE h.dossierid = 1 AND h.status >= 1 GROUP BY "
+                 "h.bjnr, h.soortdoc, h.dagb, h.volgnr HAVING ABS(SUM(l.db - l.cr)) >= 0.005 OR ABS(SUM(l.dbbasis - "
+                 "l.crbasis)) >= 0.005")))
+            broken << QStringLiteral("unbalanced ") + row;
+        const QString items = QStringLiteral(
+            "SELECT l.brs, l.kl, l.klnr, l.afpcode, printf('%.2f', SUM(l.dbbasis - l.crbasis)) FROM doc_lines l JOIN "
+            "doc_headers h ON h.dossierid = l.dossierid AND h.bjnr = l.bjnr AND h.soortdoc = l.soortdoc AND h.dagb = "
+            "l.dagb AND h.volgnr = l.volgnr LEFT JOIN afp_closed c ON c.dossierid = l.dossierid AND c.brs = l.brs AND "
+            "c.kl = l.kl AND c.klnr = l.klnr AND c.afpcode = l.afpcode WHERE l.dossierid = 1 AND h.status >= 1 AND l.kl "
+            "IN ('K', 'L') AND l.afpcode <> '' AND c.afpcode IS %1 NULL GROUP BY l.brs, l.kl, l.klnr, l.afpcode HAVING "
+            "ABS(SUM(l.dbbasis - l.crbasis)) %2 0.005");
+        for (const QString &row : rows(items.arg(QStringLiteral("NOT"), QStringLiteral(">="))))
+            broken << QStringLiteral("settled yet open ") + row;
+        for (const QString &row : rows(items.arg(QString(), QStringLiteral("<"))))
+            broken << QStringLiteral("nothing left yet open ") + row;
+        for (const QString &row : rows(QStringLiteral(
+                 "SELECT g.dagb, g.volgnr, g.lynnr, printf('%.2f', SUM(CASE WHEN g.rooster IN ('54', '55', '56', '57', "
+                 "'61', '63') THEN g.bbasis ELSE -g.bbasis END)), printf('%.2f', l.crbasis - l.dbbasis) FROM doc_grids g "
+                 "JOIN doc_lines l ON l.dossierid = g.dossierid AND l.bjnr = g.bjnr AND l.soortdoc = g.soortdoc AND "
+                 "l.dagb = g.dagb AND l.volgnr = g.volgnr AND l.lynnr = g.lynnr AND l.lynnr2 = g.lynnr2 WHERE "
+                 "g.dossierid = 1 AND g.soortdoc IN ('A', 'V') AND g.rooster IN ('54', '55', '56', '57', '59', '61', "
+                 "'62', '63', '64') GROUP BY g.bjnr, g.soortdoc, g.dagb, g.volgnr, g.lynnr, g.lynnr2 HAVING "
+                 "ABS(SUM(CASE WHEN g.rooster IN ('54', '55', '56', '57', '61', '63') THEN g.bbasis ELSE -g.bbasis END) "
+                 "- (l.crbasis - l.dbbasis)) >= 0.005")))
+            broken << QStringLiteral("grids ") + row;
+        return broken;
+    }
+    // The journal lines of a document as "account debit credit", in line order.
+    QStringList linesOf(int bjnr, const QString &soortdoc, const QString &dagb, int volgnr)
+    {
+        return rows(QStringLiteral("SELECT brs, printf('%.2f', db), printf('%.2f', cr) FROM doc_lines WHERE dossierid = 1 "
+                                   "AND bjnr = ? AND soortdoc = ? AND dagb = ? AND volgnr = ? ORDER BY lynnr, lynnr2"),
+                    {bjnr, soortdoc, dagb, volgnr});
+    }
+    std::unique_ptr<TResult> copyOf(const char *action, const char *soortdoc, const char *dagb, int volgnr,
+                                    const QString &doc)
+    {
+        auto c = makeRecord<TCopyDocPar>();
+        c->CopyOrTegenBoeken = QLatin1String(action);
+        c->FromBjnr = 1;
+        c->FromSoortDoc = QLatin1String(soortdoc);
+        c->FromDagb = QLatin1String(dagb);
+        c->FromVolgnr = volgnr;
+        c->ToBjnr = 1;
+        c->ToDagb = QLatin1String(dagb);
+        c->ToDoc = doc;
+        c->BDatum = day(QDate::currentDate());
+        return proxy().B_DOC_CopyOfTegenBoeken(c.get());
+    }
 
     BookingDocument sale(int volgnr, const char *fc, const char *btwc, double bbasis, int btwt, const char *bvrst,
                          double totaal, double btw, const char *klnr = "000004/000")
@@ -691,6 +754,260 @@ TEST_F(Booking, DefinitiveBookingAndReversalDeriveFromTheBookingLines)
     one.Volgnr = credit.volgnr;
     server->storage().writeTransaction([&](QSqlDatabase tx) { booked = ksb::standin::bookDocuments(tx, 1, one); });
     EXPECT_TRUE(booked->IsSuccess) << booked->ExtMss.toStdString();
+}
+
+// A plan's executions are booked by the server through the booking routine: each one a
+// definitive miscellaneous entry of its group's journal holding the lines the planning
+// shows, the execution marked with it. What is not part of the plan, booked already, in a
+// closed year or not balanced is refused, and nothing of it stays.
+TEST_F(Booking, PlannedBookingsAreBookedThroughTheRoutineWithTheirDocument)
+{
+    // The demo's accrual: its counter booking, due on the purchase's day, booked on its own;
+    // its months ahead not.
+    QString counterRefused = QStringLiteral("not run");
+    server->storage().writeTransaction(
+        [&](QSqlDatabase tx) { counterRefused = ksb::standin::bookPlannedExecution(tx, 1, 0, 1, 0); });
+    ASSERT_EQ(counterRefused, QString());
+    const auto planning = [&](int soort, int volgnr) {
+        std::unique_ptr<TResult> r;
+        auto sets = proxy().B_PERJP_Get(1, soort, volgnr, -1, QString(), QStringLiteral("%"), r);
+        EXPECT_TRUE(r->IsSuccess) << r->ExtMss.toStdString();
+        QStringList out;
+        auto *p = sets->GetDataSet(QStringLiteral("PERJPP"));
+        for (p->First(); !p->Eof(); p->Next())
+            out << QStringLiteral("%1 %2").arg(p->FieldByName("plannr").AsInteger()).arg(
+                       p->FieldByName("b_bjnr").AsInteger() < 0 ? QStringLiteral("-")
+                                                                : p->FieldByName("b_dagb").AsString().trimmed() + u'/'
+                                                                      + p->FieldByName("b_doc").AsString().trimmed());
+        return out;
+    };
+    const QStringList accrual = planning(0, 1);
+    ASSERT_EQ(accrual.size(), 5);
+    EXPECT_TRUE(accrual.at(0).startsWith(QLatin1String("0 DIV/"))) << accrual.at(0).toStdString();
+    EXPECT_EQ(accrual.mid(1), (QStringList{QStringLiteral("1 -"), QStringLiteral("2 -"), QStringLiteral("3 -"),
+                                           QStringLiteral("4 -")}));
+    const QString booked = QStringLiteral(
+        "SELECT p.soort, p.volgnr, p.plannr, h.bjnr, h.dagb, h.volgnr, h.status FROM perjpp p JOIN doc_headers h ON "
+        "h.dossierid = p.dossierid AND h.bjnr = p.b_bjnr AND h.soortdoc = p.b_soortdoc AND h.dagb = p.b_dagb AND "
+        "h.volgnr = p.b_volgnr WHERE p.dossierid = 1 AND p.geboekt = 'J' ORDER BY p.soort, p.volgnr, p.plannr");
+    ASSERT_EQ(rows(booked).size(), 1);
+    const int counter = rows(booked).first().section(u' ', 5, 5).toInt();
+    EXPECT_EQ(linesOf(1, QStringLiteral("D"), QStringLiteral("DIV"), counter),
+              (QStringList{QStringLiteral("490000 1000.00 0.00"), QStringLiteral("604000 0.00 1000.00")}));
+
+    // The run of the due executions: the office rents of the months gone by, each with the
+    // plan's entry; a second run finds nothing left to book.
+    const double today = day(QDate::currentDate());
+    const int due = value(QStringLiteral("SELECT COUNT(*) FROM perjpp WHERE dossierid = 1 AND geboekt <> 'J' AND "
+                                         "execdatum < ? + 1"),
+                          {today})
+                        .toInt();
+    ASSERT_GT(due, 0);
+    const int documents = value(QStringLiteral("SELECT COUNT(*) FROM doc_headers WHERE dossierid = 1")).toInt();
+    ksb::standin::PlannedRun run;
+    server->storage().writeTransaction(
+        [&](QSqlDatabase tx) { run = ksb::standin::bookDuePlannedExecutions(tx, 1, today); });
+    EXPECT_EQ(run.booked, due) << run.refused.join(u'\n').toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM doc_headers WHERE dossierid = 1")).toInt(), documents + due);
+    for (const QString &row : rows(booked)) {
+        const QStringList f = row.split(u' ');
+        EXPECT_EQ(f.at(6), QStringLiteral("2")) << row.toStdString();
+        if (f.at(0) != QLatin1String("1"))
+            continue;
+        EXPECT_EQ(linesOf(f.at(3).toInt(), QStringLiteral("D"), f.at(4), f.at(5).toInt()),
+                  (QStringList{QStringLiteral("610000 900.00 0.00"), QStringLiteral("489000 0.00 900.00")}))
+            << row.toStdString();
+        // The rent line charged to the plan's analytic account, as the planning shows it.
+        EXPECT_EQ(rows(QStringLiteral("SELECT lynnr2, brs, plankode, arek, printf('%.2f', db - cr) FROM doc_anl WHERE "
+                                      "dossierid = 1 AND bjnr = ? AND soortdoc = 'D' AND dagb = ? AND volgnr = ?"),
+                       {f.at(3).toInt(), f.at(4), f.at(5).toInt()}),
+                  QStringList{QStringLiteral("0 610000 KOST 100100 900.00")})
+            << row.toStdString();
+    }
+    EXPECT_EQ(planning(1, 1).filter(QRegularExpression(QStringLiteral("^\\d+ DIV/"))).size(), due);
+    server->storage().writeTransaction(
+        [&](QSqlDatabase tx) { run = ksb::standin::bookDuePlannedExecutions(tx, 1, today); });
+    EXPECT_EQ(run.booked, 0);
+    EXPECT_TRUE(run.refused.isEmpty()) << run.refused.join(u'\n').toStdString();
+
+    // Refused, writing nothing: an execution outside the plan, one booked already, a
+    // recurring entry that does not balance, and any execution of a closed year.
+    TPerJP uneven;
+    uneven.Soort = 1;
+    uneven.Groep = QStringLiteral("HUURK");
+    uneven.Oms = QStringLiteral("Onevenwichtige huur");
+    uneven.Aantal = 2;
+    uneven.StartDatum = day(QDate(QDate::currentDate().year(), 1, 1));
+    for (const auto &[lynnr, brs, debit, credit] :
+         {std::tuple{10, "610000", 100.0, 0.0}, std::tuple{20, "489000", 0.0, 90.0}}) {
+        auto l = std::make_unique<TPerJPLijn>();
+        l->Lynnr = lynnr;
+        l->Brs = QLatin1String(brs);
+        l->Oms = QStringLiteral("Huur");
+        l->DBDoc = debit;
+        l->CRDoc = credit;
+        uneven.JournaalPost->Add(std::move(l));
+    }
+    auto added = proxy().B_PERJP_Insert(&uneven);
+    ASSERT_TRUE(added->IsSuccess) << added->ExtMss.toStdString();
+    const int unevenPlan = int(added->DPar1);
+    const int before = value(QStringLiteral("SELECT COUNT(*) FROM doc_headers WHERE dossierid = 1")).toInt();
+    QStringList refusals;
+    server->storage().writeTransaction([&](QSqlDatabase tx) {
+        refusals << ksb::standin::bookPlannedExecution(tx, 1, 0, 1, 9) << ksb::standin::bookPlannedExecution(tx, 1, 0, 1, 0)
+                 << ksb::standin::bookPlannedExecution(tx, 1, 1, unevenPlan, 1);
+        QSqlQuery(tx).exec(QStringLiteral("UPDATE boekjaren SET afgesloten = 'J' WHERE dossierid = 1 AND nr = 1"));
+        refusals << ksb::standin::bookPlannedExecution(tx, 1, 0, 1, 1);
+    });
+    ASSERT_EQ(refusals.size(), 4);
+    EXPECT_TRUE(refusals.at(0).contains(QLatin1String("hoort niet bij"))) << refusals.at(0).toStdString();
+    EXPECT_TRUE(refusals.at(1).contains(QLatin1String("al geboekt"))) << refusals.at(1).toStdString();
+    EXPECT_TRUE(refusals.at(2).contains(QLatin1String("niet in evenwicht"))) << refusals.at(2).toStdString();
+    EXPECT_TRUE(refusals.at(3).contains(QLatin1String("afgesloten"))) << refusals.at(3).toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM doc_headers WHERE dossierid = 1")).toInt(), before);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM perjpp WHERE dossierid = 1 AND ((soort = 1 AND volgnr = ?) OR "
+                                   "(soort = 0 AND volgnr = 1 AND plannr > 0)) AND geboekt = 'J'"),
+                    {unevenPlan})
+                  .toInt(),
+              0);
+    EXPECT_EQ(brokenBookings(), QStringList());
+}
+
+// Definitive openings are their relations' open items, booked through the routine: the
+// customer's consultation lists each with its total as its balance, the ledger of the
+// central account is left as its own opening made it, and removing the definitive
+// openings removes their items.
+TEST_F(Booking, DefinitiveOpeningsAreTheRelationsOpenItems)
+{
+    const QString openingItems = QStringLiteral(
+        "SELECT l.kl, l.klnr, l.afpcode, printf('%.2f', SUM(l.dbbasis - l.crbasis)) FROM doc_lines l WHERE l.dossierid = 1 "
+        "AND l.dagb = '*OPEN*' AND l.volgnr > 1000 AND l.kl <> '' GROUP BY l.kl, l.klnr, l.afpcode ORDER BY l.kl, l.afpcode");
+    // The demo's definitive customer and supplier openings.
+    const QStringList demo = rows(openingItems);
+    ASSERT_EQ(demo.size(), 2);
+    EXPECT_TRUE(demo.at(0).startsWith(QLatin1String("K ")) && demo.at(0).endsWith(QLatin1String("VERK/240355 605.00")))
+        << demo.at(0).toStdString();
+    EXPECT_TRUE(demo.at(1).startsWith(QLatin1String("L ")) && demo.at(1).endsWith(QLatin1String("AANK/240077 -242.00")))
+        << demo.at(1).toStdString();
+    const auto centralBalance = [&] {
+        return value(QStringLiteral("SELECT printf('%.2f', COALESCE(SUM(dbbasis - crbasis), 0)) FROM doc_lines WHERE "
+                                    "dossierid = 1 AND brs IN ('400000', '440000')"))
+            .toString();
+    };
+    const QString ledger = centralBalance();
+
+    // Two provisional openings of a customer, one in dollars, booked definitively and added.
+    ASSERT_TRUE(proxy().B_BJ_Openen(1)->IsSuccess);
+    const QString klnr = value(QStringLiteral("SELECT klnr FROM dosadr WHERE dossierid = 1 AND kl = 'K' ORDER BY klnr "
+                                              "LIMIT 1"))
+                             .toString();
+    const QString naam = value(QStringLiteral("SELECT naam1 FROM dosadr WHERE dossierid = 1 AND kl = 'K' AND klnr = ?"),
+                               {klnr})
+                             .toString();
+    for (const auto &[doc, fc, total, munt, koers] :
+         {std::tuple{"250901", "F", 484.0, "EUR", 1.0}, std::tuple{"250902", "C", 100.0, "USD", 0.9}}) {
+        TOpenBoeking o;
+        o.KL = QStringLiteral("K");
+        o.Naam = naam;
+        o.SoortDoc = QStringLiteral("V");
+        o.Dagb = QStringLiteral("VERK");
+        o.Doc = QLatin1String(doc);
+        o.FC = QLatin1String(fc);
+        o.FDatum = day(QDate(QDate::currentDate().year() - 1, 11, 15));
+        o.VDatum = o.FDatum + 30;
+        o.TotaalDoc = total;
+        o.Munt = QLatin1String(munt);
+        o.Koers = koers;
+        auto r = proxy().B_OPEN_Insert(&o);
+        ASSERT_TRUE(r->IsSuccess) << r->ExtMss.toStdString();
+    }
+    auto processed = proxy().B_OPEN_Verwerken(QStringLiteral("K"), false);
+    ASSERT_TRUE(processed->IsSuccess) << processed->ExtMss.toStdString();
+    EXPECT_EQ(rows(openingItems).filter(QStringLiteral("K %1 VERK/2509").arg(klnr)),
+              (QStringList{QStringLiteral("K %1 VERK/250901 484.00").arg(klnr),
+                           QStringLiteral("K %1 VERK/250902 -90.00").arg(klnr)}));
+    EXPECT_EQ(centralBalance(), ledger);
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT h.status, h.munt, date(h.vdatum + 2415018.5) FROM doc_headers h JOIN "
+                                  "doc_lines l ON l.dossierid = h.dossierid AND l.bjnr = h.bjnr AND l.soortdoc = h.soortdoc "
+                                  "AND l.dagb = h.dagb AND l.volgnr = h.volgnr WHERE h.dossierid = 1 AND l.afpcode = "
+                                  "'VERK/250902'")),
+              QStringList{QStringLiteral("2 USD %1-12-15").arg(QDate::currentDate().year() - 1)});
+    // The ageing of the customer holds them as any open invoice and credit note.
+    auto sel = makeRecord<TADRSel>();
+    sel->Kl = QStringLiteral("K");
+    std::unique_ptr<TResult> r;
+    auto sets = proxy().B_OUD_KL_Get(sel.get(), 2958465, 2, 0, r);
+    ASSERT_TRUE(r->IsSuccess) << r->ExtMss.toStdString();
+    double aged = 0;
+    auto *q = sets->GetDataSet(QStringLiteral("QRY"));
+    for (q->First(); !q->Eof(); q->Next())
+        if (q->FieldByName("klnr").AsString().trimmed() == klnr)
+            aged += q->FieldByName("dbbasis").AsFloat() - q->FieldByName("crbasis").AsFloat();
+    const double unsettled =
+        value(QStringLiteral("SELECT COALESCE(SUM(l.dbbasis - l.crbasis), 0) FROM doc_lines l JOIN doc_headers h ON "
+                             "h.dossierid = l.dossierid AND h.bjnr = l.bjnr AND h.soortdoc = l.soortdoc AND h.dagb = l.dagb "
+                             "AND h.volgnr = l.volgnr LEFT JOIN afp_closed c ON c.dossierid = l.dossierid AND c.brs = l.brs "
+                             "AND c.kl = l.kl AND c.klnr = l.klnr AND c.afpcode = l.afpcode WHERE l.dossierid = 1 AND "
+                             "l.kl = 'K' AND l.klnr = ? AND h.status = 2 AND c.afpcode IS NULL"),
+              {klnr})
+            .toDouble();
+    EXPECT_NEAR(aged, unsettled, 0.005);
+    EXPECT_EQ(brokenBookings(), QStringList());
+
+    // Removed with their items; the suppliers' stay.
+    ASSERT_TRUE(proxy().B_OPEN_DeleteDefinitieve(QStringLiteral("K"))->IsSuccess);
+    EXPECT_EQ(rows(openingItems).size(), 1);
+    EXPECT_TRUE(rows(openingItems).first().startsWith(QLatin1String("L ")));
+    EXPECT_EQ(centralBalance(), ledger);
+}
+
+// Copies and reversals are booked provisionally through the routine: a statement's copy
+// has its movement line again, a reversal takes every line to the other side and undoes
+// what the original settled; a miscellaneous entry's grids set by hand cancel out in its
+// reversal. Afterwards every booking still balances and every item is what it says.
+TEST_F(Booking, CopiesAndReversalsAreBookedThroughTheRoutine)
+{
+    const auto sumOf = [&](const char *dagb, int volgnr) {
+        return value(QStringLiteral("SELECT printf('%.2f', SUM(db - cr)) || ' ' || COUNT(*) FROM doc_lines WHERE "
+                                    "dossierid = 1 AND bjnr = 1 AND dagb = ? AND volgnr = ?"),
+                     {QLatin1String(dagb), volgnr})
+            .toString();
+    };
+    const QStringList original = linesOf(1, QStringLiteral("F"), QStringLiteral("BANK"), 1);
+    ASSERT_FALSE(original.isEmpty());
+    auto copied = copyOf("C", "F", "BANK", 1, QStringLiteral("T00001"));
+    ASSERT_TRUE(copied->IsSuccess) << copied->ExtMss.toStdString();
+    EXPECT_EQ(linesOf(1, QStringLiteral("F"), QStringLiteral("BANK"), int(copied->DPar1)), original);
+    auto reversed = copyOf("T", "F", "BANK", 1, QStringLiteral("T00002"));
+    ASSERT_TRUE(reversed->IsSuccess) << reversed->ExtMss.toStdString();
+    QStringList other;
+    for (const QString &l : original)
+        other << QStringLiteral("%1 %2 %3").arg(l.section(u' ', 0, 0), l.section(u' ', 2, 2), l.section(u' ', 1, 1));
+    EXPECT_EQ(linesOf(1, QStringLiteral("F"), QStringLiteral("BANK"), int(reversed->DPar1)), other);
+    EXPECT_TRUE(sumOf("BANK", int(reversed->DPar1)).startsWith(QLatin1String("0.00 ")));
+    EXPECT_EQ(value(QStringLiteral("SELECT status FROM doc_headers WHERE dossierid = 1 AND dagb = 'BANK' AND volgnr = ?"),
+                    {int(reversed->DPar1)})
+                  .toInt(),
+              1);
+
+    // A purchase's copy has the grids its VAT codes give, as the original has.
+    const ksb::standin::DocKey purchase{1, QStringLiteral("A"), QStringLiteral("AANK"), 1};
+    ASSERT_FALSE(gridsOf(purchase).isEmpty());
+    auto copiedPurchase = copyOf("C", "A", "AANK", 1, QStringLiteral("T00004"));
+    ASSERT_TRUE(copiedPurchase->IsSuccess) << copiedPurchase->ExtMss.toStdString();
+    EXPECT_EQ(gridsOf({1, QStringLiteral("A"), QStringLiteral("AANK"), int(copiedPurchase->DPar1)}), gridsOf(purchase));
+
+    // A miscellaneous entry with a grid on a line: its reversal's grid cancels it.
+    QSqlQuery(db()).exec(QStringLiteral("INSERT INTO doc_grids (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, "
+                                        "rooster, bdoc, bbasis) VALUES (1, 1, 'D', 'DIV', 2, 1, 0, '82', 240, 240)"));
+    auto entry = copyOf("T", "D", "DIV", 2, QStringLiteral("T00003"));
+    ASSERT_TRUE(entry->IsSuccess) << entry->ExtMss.toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT printf('%.2f', SUM(bbasis)) FROM doc_grids WHERE dossierid = 1 AND dagb = 'DIV' "
+                                   "AND volgnr IN (2, ?) AND rooster = '82'"),
+                    {int(entry->DPar1)})
+                  .toString(),
+              QStringLiteral("0.00"));
+    EXPECT_EQ(brokenBookings(), QStringList());
 }
 
 } // namespace

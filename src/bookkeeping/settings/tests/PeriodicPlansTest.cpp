@@ -18,8 +18,11 @@
 #include "Presenter.h"
 #include "QV5Controls.h"
 #include "QVCalendar.h"
+#include "PeriodicBookings.h"
 #include "StandinServer.h"
+#include "Storage.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QJsonDocument>
@@ -43,6 +46,16 @@ namespace {
 
 class PeriodicPlans : public SettingsFixture {
 protected:
+    // The server's run has booked the demo accrual's counter booking, due on the
+    // purchase's day; its months lie ahead.
+    void SetUp() override
+    {
+        SettingsFixture::SetUp();
+        QString refused = S("not run");
+        server->storage().writeTransaction(
+            [&](QSqlDatabase tx) { refused = ksb::standin::bookPlannedExecution(tx, 1, 0, 1, 0); });
+        ASSERT_EQ(refused, QString());
+    }
     // Selects the tree node of a group (or a root with an empty code).
     static void chooseGroup(TKSB3700Form &w, int soort, const QString &groep)
     {
@@ -119,10 +132,25 @@ TEST_F(PeriodicPlans, PlansOfAGroupWithTheirPlanningLinesAndDocuments)
     EXPECT_TRUE(w.BTNrapport->isEnabled());
     EXPECT_EQ(w.LBLplanning->text(), S("Planning (4 maanden)"));
 
-    // The planning: the counter booking and four bookings, the first two booked.
+    // The planning: the counter booking and four bookings; the counter booking, due on the
+    // purchase's day, is booked with a miscellaneous entry of its own, the months ahead not.
     EXPECT_EQ(column(w.GRIDp, 1), (QStringList{S("Tegenboeking"), S("Boeking 1/4"), S("Boeking 2/4"), S("Boeking 3/4"),
                                                S("Boeking 4/4")}));
-    EXPECT_EQ(column(w.GRIDp, 2).mid(1, 2), (QStringList{S("D-DIV-00000002"), S("(nog niet geboekt)")}));
+    const QStringList counter = SettingsFixture::column(
+        S("SELECT h.doc || ' ' || h.volgnr FROM perjpp p JOIN doc_headers h ON h.dossierid = p.dossierid AND h.bjnr = "
+          "p.b_bjnr AND h.soortdoc = p.b_soortdoc AND h.dagb = p.b_dagb AND h.volgnr = p.b_volgnr WHERE p.dossierid = 1 "
+          "AND p.soort = 0 AND p.volgnr = 1 AND p.plannr = 0 AND p.geboekt = 'J' AND h.status = 2"));
+    ASSERT_EQ(counter.size(), 1);
+    const QString counterDoc = counter.first().section(u' ', 0, 0), counterVolgnr = counter.first().section(u' ', 1);
+    EXPECT_EQ(column(w.GRIDp, 2).mid(0, 3),
+              (QStringList{S("D-DIV-") + counterDoc, S("(nog niet geboekt)"), S("(nog niet geboekt)")}));
+    if (const QString out = qEnvironmentVariable("KSB_SCREENSHOTS"); !out.isEmpty()) {
+        pickRow(w.GRIDp, 0);
+        w.resize(1200, 700);
+        w.show();
+        QApplication::processEvents();
+        w.grab().save(out + S("/periodieke-boekingen.png"));
+    }
     // The lines of the current execution and the analytic lines of its current line.
     pickRow(w.GRIDp, 1);
     EXPECT_EQ(column(w.GRIDd, 0), (QStringList{S("604000"), S("490000")}));
@@ -138,11 +166,12 @@ TEST_F(PeriodicPlans, PlansOfAGroupWithTheirPlanningLinesAndDocuments)
                                        const QString &dagb, int volgnr, int, int) {
         opened << S("%1 %2 %3 %4").arg(bjnr).arg(soortdoc, dagb).arg(volgnr);
     };
+    pickRow(w.GRIDp, 0);
     w.GRIDp->doubleClicked(w.GRIDp->currentIndex());
     pickRow(w.GRIDp, 2);
     w.GRIDp->doubleClicked(w.GRIDp->currentIndex());
     windows.OpenFinancieelDivers = keep;
-    EXPECT_EQ(opened, QStringList{S("1 D DIV 2")});
+    EXPECT_EQ(opened, QStringList{S("1 D DIV ") + counterVolgnr});
 
     // Recurring plans: the description alone, no report.
     chooseGroup(w, 1, S("HUURK"));
@@ -182,8 +211,8 @@ TEST_F(PeriodicPlans, APlanIsChangedAndDeletedKeepingWhatWasBooked)
     EXPECT_EQ(w.CDSh.RecordCount(), 0);
     EXPECT_EQ(SettingsFixture::column(S("SELECT group_concat(plannr) FROM perjpp WHERE dossierid = 1 AND soort = 0 AND "
                                         "volgnr = 1")),
-              QStringList{S("0,1")})
-        << "the booked executions stay";
+              QStringList{S("0")})
+        << "the booked counter booking stays";
     EXPECT_TRUE(SettingsFixture::column(S("SELECT 1 FROM perjph WHERE dossierid = 1 AND soort = 0")).isEmpty());
     // A viewer changes nothing.
     setLevel(1);
@@ -286,7 +315,7 @@ TEST_F(PeriodicPlans, ARecurringPlanIsTypedPreviewedCheckedAndStored)
 TEST_F(PeriodicPlans, APlanAddedAfterADeletedOneKeepsItsOwnPlanning)
 {
     TKSB3700Form w(dm.get());
-    ASSERT_EQ(w.CDSh.RecordCount(), 1); // accrual plan 1, its counter booking and first month booked
+    ASSERT_EQ(w.CDSh.RecordCount(), 1); // accrual plan 1, its counter booking booked
     Presenter::instance().answer(S("MessageBoxForm"), Presenter::pressButton(S("BTNja")));
     w.BTNdelete->click();
     ASSERT_EQ(w.CDSh.RecordCount(), 0);
@@ -309,7 +338,7 @@ TEST_F(PeriodicPlans, APlanAddedAfterADeletedOneKeepsItsOwnPlanning)
               QStringList{S("0N 1N 2N 3N")});
     EXPECT_EQ(SettingsFixture::column(S("SELECT group_concat(plannr || geboekt, ' ') FROM perjpp WHERE dossierid = 1 AND "
                                         "soort = 0 AND volgnr = 1")),
-              QStringList{S("0J 1J")});
+              QStringList{S("0J")});
 
     w.BTNzoek->click();
     ASSERT_EQ(w.CDSh.RecordCount(), 1);
