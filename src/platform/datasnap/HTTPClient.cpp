@@ -11,20 +11,20 @@ namespace ksb::datasnap {
 
 namespace {
 
-void globalInit()
+void curlGlobalInit()
 {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-size_t appendBody(char *data, size_t size, size_t count, void *user)
+size_t appendResponseBody(char *data, size_t size, size_t count, void *user)
 {
     static_cast<QByteArray *>(user)->append(data, static_cast<qsizetype>(size * count));
     return size * count;
 }
 
 // Status line and headers; a redirect or an interim answer (100) starts a new list.
-size_t readHeader(char *data, size_t size, size_t count, void *user)
+size_t readResponseHeader(char *data, size_t size, size_t count, void *user)
 {
     auto *response = static_cast<THTTPResponse *>(user);
     const QByteArray line = QByteArray(data, static_cast<qsizetype>(size * count)).trimmed();
@@ -100,7 +100,7 @@ THTTPResponse THTTPClient::Send(const QByteArray &method, const QString &url, co
     const QUrl parsed(url);
     if (!parsed.isValid() || (parsed.scheme() != QLatin1String("http") && parsed.scheme() != QLatin1String("https")))
         throw EHTTPError(QStringLiteral("Geen geldig http(s)-adres: %1").arg(url));
-    globalInit();
+    curlGlobalInit();
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
     if (!curl)
         throw EHTTPError(QStringLiteral("The HTTP client could not start."));
@@ -136,9 +136,9 @@ THTTPResponse THTTPClient::Send(const QByteArray &method, const QString &url, co
     if (!caFile.isEmpty())
         curl_easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &appendBody);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &appendResponseBody);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &response.Body);
-    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &readHeader);
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &readResponseHeader);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, &response);
 
     const CURLcode rc = curl_easy_perform(c);
