@@ -35,11 +35,17 @@ function(ksb_use_pch target)
   endif()
 endfunction()
 
-# ksb_library(<target> [GUI] SOURCES ... [DEPS ...])
+# ksb_library(<target> [GUI] [NO_UNITY] SOURCES ... [DEPS ...])
 #   One static library per source folder; GUI selects the widget precompiled header.
+#   Its files are compiled eight at a time (a unity build): most of a file's compile is spent
+#   on the headers it shares with its neighbours. Helpers local to a file therefore carry a
+#   name no other file of the library uses; NO_UNITY keeps a library file by file.
 function(ksb_library target)
-  cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;NO_UNITY" "" "SOURCES;DEPS" ${ARGN})
   add_library(${target} STATIC ${ARG_SOURCES})
+  if(KSB_UNITY_LIBRARIES AND NOT ARG_NO_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
   target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
   if(ARG_GUI)

@@ -45,7 +45,7 @@ QString resolve(const QString &path)
     return QDir::cleanPath(base + QLatin1Char('/') + rest);
 }
 
-QString withSlash(const QString &folder)
+QString withTrailingSlash(const QString &folder)
 {
     if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
         return folder;
@@ -62,12 +62,12 @@ bool isInsideFolder(const QString &folder, const QString &path)
 {
     const QString f = resolve(folder);
     const QString p = resolve(path);
-    return p == f || p.startsWith(withSlash(f));
+    return p == f || p.startsWith(withTrailingSlash(f));
 }
 
 QString findFileNoCase(const QString &folder, const QString &fileName)
 {
-    const QString dir = withSlash(folder);
+    const QString dir = withTrailingSlash(folder);
     const QString exact = dir + fileName;
     if (QFileInfo::exists(exact))
         return exact;
@@ -83,14 +83,14 @@ QString findFileNoCase(const QString &folder, const QString &fileName)
 void setLocalFolders(const QString &programFolder, const QString &dataFolder)
 {
     QMutexLocker lock(&folderLock);
-    programFolderValue = withSlash(programFolder);
-    dataFolderValue = withSlash(dataFolder);
+    programFolderValue = withTrailingSlash(programFolder);
+    dataFolderValue = withTrailingSlash(dataFolder);
 }
 
 QString programFolder()
 {
     QMutexLocker lock(&folderLock);
-    return programFolderValue.isEmpty() ? withSlash(QDir::currentPath()) : programFolderValue;
+    return programFolderValue.isEmpty() ? withTrailingSlash(QDir::currentPath()) : programFolderValue;
 }
 
 QString dataFolder()

@@ -36,12 +36,12 @@ using ksb::rtl::toQDate;
 
 namespace {
 
-QString text(const TFDMemTable &t, const char *field)
+QString cardText(const TFDMemTable &t, const char *field)
 {
     return t.FieldByName(QLatin1String(field)).AsString();
 }
 
-double number(const TFDMemTable &t, const char *field)
+double cardNumber(const TFDMemTable &t, const char *field)
 {
     const auto &f = t.FieldByName(QLatin1String(field));
     return f.IsNull() ? 0 : f.AsFloat();
@@ -255,57 +255,57 @@ void TAFS1010Form::StelIn(TFDMemTable &pCDS)
     LBLboekjaar->setText(BJKode);
     EDbdatum->SetDate(WerkDatum);
     // A candidate completed before shows its own purchase date; a new one its booking date.
-    const double datumaank = number(pCDS, "datumaank");
-    EDdatumaank->SetDate(datumaank != 0 ? datumaank : number(pCDS, "boek_bdatum"));
-    const QString dagb = text(pCDS, "boek_dagb");
+    const double datumaank = cardNumber(pCDS, "datumaank");
+    EDdatumaank->SetDate(datumaank != 0 ? datumaank : cardNumber(pCDS, "boek_bdatum"));
+    const QString dagb = cardText(pCDS, "boek_dagb");
     CBdagb->setCurrentIndex(!dagb.trimmed().isEmpty() && SLdagb.contains(dagb.trimmed()) ? SLdagb.indexOf(dagb.trimmed())
                                                                                          : (SLdagb.isEmpty() ? -1 : 0));
-    const QString niv1 = text(pCDS, "niv1").trimmed();
+    const QString niv1 = cardText(pCDS, "niv1").trimmed();
     if (!niv1.isEmpty()) {
         m_filling = true;
         CBniv1->setCurrentIndex(SLniv1.indexOf(niv1));
         m_filling = false;
         CBniv1Change();
     }
-    const QString niv2 = text(pCDS, "niv2").trimmed();
+    const QString niv2 = cardText(pCDS, "niv2").trimmed();
     if (!niv2.isEmpty()) {
         m_filling = true;
         CBniv2->setCurrentIndex(SLniv2.indexOf(niv2));
         m_filling = false;
         CBniv2Change();
     }
-    EDoms->setText(text(pCDS, "oms").trimmed());
-    MEMOcomm->setPlainText(text(pCDS, "comm"));
-    EDbedrag->SetFloatValue(number(pCDS, "bedrag"));
+    EDoms->setText(cardText(pCDS, "oms").trimmed());
+    MEMOcomm->setPlainText(cardText(pCDS, "comm"));
+    EDbedrag->SetFloatValue(cardNumber(pCDS, "bedrag"));
     {
         const QSignalBlocker b1(CHBopafschrijven), b2(CHBbmt);
-        CHBopafschrijven->setChecked(JNToBoolean(text(pCDS, "opafschrijven")));
-        CHBbmt->setChecked(JNToBoolean(text(pCDS, "opbmt")));
+        CHBopafschrijven->setChecked(JNToBoolean(cardText(pCDS, "opafschrijven")));
+        CHBbmt->setChecked(JNToBoolean(cardText(pCDS, "opbmt")));
     }
-    const int methode = int(number(pCDS, "methode"));
+    const int methode = int(cardNumber(pCDS, "methode"));
     F->setMethode(methode);
-    F->EDrestwaarde->SetFloatValue(number(pCDS, "restwaarde"));
+    F->EDrestwaarde->SetFloatValue(cardNumber(pCDS, "restwaarde"));
     F->EDdatumstart->SetDate(BJVanDatum);
     if (methode == 1 || methode == 3)
-        F->SBmaand_aantalmaanden->setValue(int(number(pCDS, "duurtijd")));
+        F->SBmaand_aantalmaanden->setValue(int(cardNumber(pCDS, "duurtijd")));
     else
-        F->EDdag_datumeinde->SetDate(number(pCDS, "datumeinde"));
+        F->EDdag_datumeinde->SetDate(cardNumber(pCDS, "datumeinde"));
     const auto accounts = F->accounts();
     const char *fields[] = {"brs_inv", "brs_afs", "brs_kos", "brs_meer", "brs_min"};
     for (int i = 0; i < 5; ++i)
-        if (!text(pCDS, fields[i]).trimmed().isEmpty())
-            accounts[i]->setText(text(pCDS, fields[i]).trimmed());
-    EDbmt_klnr->setText(text(pCDS, "bmt_klnr"));
-    EDbmt_mvh->SetFloatValue(number(pCDS, "bmt_mvh"));
-    EDbmt_btw->SetFloatValue(number(pCDS, "bmt_btw"));
-    EDbmt_btw59->SetFloatValue(number(pCDS, "bmt_btw59"));
-    EDbmt_btwr->setText(text(pCDS, "bmt_btwr"));
-    EDbmt_datumherz->SetDate(number(pCDS, "bmt_datumherz"));
+        if (!cardText(pCDS, fields[i]).trimmed().isEmpty())
+            accounts[i]->setText(cardText(pCDS, fields[i]).trimmed());
+    EDbmt_klnr->setText(cardText(pCDS, "bmt_klnr"));
+    EDbmt_mvh->SetFloatValue(cardNumber(pCDS, "bmt_mvh"));
+    EDbmt_btw->SetFloatValue(cardNumber(pCDS, "bmt_btw"));
+    EDbmt_btw59->SetFloatValue(cardNumber(pCDS, "bmt_btw59"));
+    EDbmt_btwr->setText(cardText(pCDS, "bmt_btwr"));
+    EDbmt_datumherz->SetDate(cardNumber(pCDS, "bmt_datumherz"));
     // The deduction a candidate was completed with before.
-    F->CHBinvaftrek1->setChecked(JNToBoolean(text(pCDS, "isinvaftrek1")));
-    F->EDinvaftrek1->SetFloatValue(number(pCDS, "invaftrek1"));
-    F->CHBinvaftrek2->setChecked(JNToBoolean(text(pCDS, "isinvaftrek2")));
-    F->EDinvaftrek2->SetFloatValue(number(pCDS, "invaftrek2"));
+    F->CHBinvaftrek1->setChecked(JNToBoolean(cardText(pCDS, "isinvaftrek1")));
+    F->EDinvaftrek1->SetFloatValue(cardNumber(pCDS, "invaftrek1"));
+    F->CHBinvaftrek2->setChecked(JNToBoolean(cardText(pCDS, "isinvaftrek2")));
+    F->EDinvaftrek2->SetFloatValue(cardNumber(pCDS, "invaftrek2"));
     ZetZichtbaarheid();
     TC->setCurrentWidget(TIbasis);
     Controleer();

@@ -31,7 +31,7 @@ using ksb::memtable::TFDMemTable;
 
 namespace {
 
-QString cell(const TFDMemTable &t, const char *name)
+QString lineCell(const TFDMemTable &t, const char *name)
 {
     const auto *f = t.FindField(QLatin1String(name));
     return f ? f->AsString() : QString();
@@ -74,7 +74,7 @@ TAFS1030Form::TAFS1030Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     setWindowTitle(QStringLiteral("Analytische Verdeling"));
     CDSh.AddCalcField(QStringLiteral("CFsoort"), FieldType::String, 30);
     CDSh.SetOnCalcFields([](TFDMemTable &t) {
-        t.FieldByName(QStringLiteral("CFsoort")).SetAsString(kindText(cell(t, "soortbedrag").trimmed(), amount(t)));
+        t.FieldByName(QStringLiteral("CFsoort")).SetAsString(kindText(lineCell(t, "soortbedrag").trimmed(), amount(t)));
     });
     auto *v = new QVBoxLayout(this);
     LBLinvoms = new QLabel(this);
@@ -210,7 +210,7 @@ void TAFS1030Form::BTNverwijderenClick()
 {
     if (MsgQuestion(9, {5}, QString(), this) != 6)
         return;
-    const QString plan = cell(CDSh, "plankode"), arek = cell(CDSh, "arek"), kind = cell(CDSh, "soortbedrag");
+    const QString plan = lineCell(CDSh, "plankode"), arek = lineCell(CDSh, "arek"), kind = lineCell(CDSh, "soortbedrag");
     const double bedrag = amount(CDSh);
     const QString failed = QStringLiteral("FOUT : Verwijderen niet mogelijk !");
     twoAttempts([&](TKSBServerMethodsClient &p) {
@@ -286,8 +286,8 @@ TAFS1031Form::TAFS1031Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
         const QSignalBlocker block(CBh);
         if (m_dm->Open_aTBL(QStringLiteral("ANLPLANH"), QStringLiteral("*"), QString(), QString(), -1, -1)) {
             for (m_dm->aTBL.First(); !m_dm->aTBL.Eof(); m_dm->aTBL.Next()) {
-                CBh->addItem(cell(m_dm->aTBL, "oms"));
-                SLh << cell(m_dm->aTBL, "plankode");
+                CBh->addItem(lineCell(m_dm->aTBL, "oms"));
+                SLh << lineCell(m_dm->aTBL, "plankode");
             }
             m_dm->aTBL.Close();
         }
@@ -325,8 +325,8 @@ void TAFS1031Form::CBhChange()
             m_dm->Open_aTBL(QStringLiteral("ANLPLAND"), QStringLiteral("*"), QStringLiteral("plankode = ") + QuotedSQL(SelPlankode),
                             QString(), -1, -1)) {
             for (m_dm->aTBL.First(); !m_dm->aTBL.Eof(); m_dm->aTBL.Next()) {
-                CBd->addItem(cell(m_dm->aTBL, "oms"));
-                SLd << cell(m_dm->aTBL, "arek");
+                CBd->addItem(lineCell(m_dm->aTBL, "oms"));
+                SLd << lineCell(m_dm->aTBL, "arek");
             }
             m_dm->aTBL.Close();
         }
@@ -374,13 +374,13 @@ bool TAFS1031Form::CheckFields()
 
 void TAFS1031Form::StelIn(const TFDMemTable &pCDS)
 {
-    const int plan = SLh.indexOf(cell(pCDS, "plankode"));
+    const int plan = SLh.indexOf(lineCell(pCDS, "plankode"));
     if (plan >= 0)
         CBh->setCurrentIndex(plan); // reads the plan's accounts
-    const int arek = SLd.indexOf(cell(pCDS, "arek"));
+    const int arek = SLd.indexOf(lineCell(pCDS, "arek"));
     if (arek >= 0)
         CBd->setCurrentIndex(arek);
-    const QString kind = cell(pCDS, "soortbedrag").trimmed();
+    const QString kind = lineCell(pCDS, "soortbedrag").trimmed();
     CBsoortbedrag->setCurrentIndex(kind == QLatin1String("B") ? 1 : kind == QLatin1String("S") ? 2 : 0);
     CBsoortbedragChange();
     EDbedrag->SetFloatValue(amount(pCDS));

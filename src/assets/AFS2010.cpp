@@ -32,12 +32,12 @@ using ksb::memtable::TFDMemTable;
 
 namespace {
 
-QString text(const TFDMemTable &t, const char *field)
+QString assetText(const TFDMemTable &t, const char *field)
 {
     return t.FieldByName(QLatin1String(field)).AsString();
 }
 
-double number(const TFDMemTable &t, const char *field)
+double assetNumber(const TFDMemTable &t, const char *field)
 {
     const auto &f = t.FieldByName(QLatin1String(field));
     return f.IsNull() ? 0 : f.AsFloat();
@@ -220,44 +220,44 @@ void TAFS2010Form::ZetZichtbaarheid()
 void TAFS2010Form::StelIn(TFDMemTable &pCDS)
 {
     try {
-        LBLomsinv->setText(text(pCDS, "oms").trimmed());
-        CurrBjnr = int(number(pCDS, "bjnr"));
-        CurrVolgnr = int(number(pCDS, "volgnr"));
-        CurrSoortInv = int(number(pCDS, "soortinv"));
-        const QString niv1 = text(pCDS, "niv1").trimmed();
+        LBLomsinv->setText(assetText(pCDS, "oms").trimmed());
+        CurrBjnr = int(assetNumber(pCDS, "bjnr"));
+        CurrVolgnr = int(assetNumber(pCDS, "volgnr"));
+        CurrSoortInv = int(assetNumber(pCDS, "soortinv"));
+        const QString niv1 = assetText(pCDS, "niv1").trimmed();
         CBniv1->setCurrentIndex(niv1.isEmpty() ? 0 : SLniv1.indexOf(niv1));
         CBniv1Change();
-        const QString niv2 = text(pCDS, "niv2").trimmed();
+        const QString niv2 = assetText(pCDS, "niv2").trimmed();
         if (!niv2.isEmpty() && SLniv2.indexOf(niv2) != CBniv2->currentIndex()) {
             CBniv2->setCurrentIndex(SLniv2.indexOf(niv2));
         }
-        EDoms->setText(text(pCDS, "oms").trimmed());
-        MEMOcomm->setPlainText(text(pCDS, "comm"));
-        EDdatumaank->SetDate(number(pCDS, "datumaank"));
-        EDbedrag->SetFloatValue(number(pCDS, "bedrag"));
-        m_opafschrijven = text(pCDS, "opafschrijven").trimmed();
+        EDoms->setText(assetText(pCDS, "oms").trimmed());
+        MEMOcomm->setPlainText(assetText(pCDS, "comm"));
+        EDdatumaank->SetDate(assetNumber(pCDS, "datumaank"));
+        EDbedrag->SetFloatValue(assetNumber(pCDS, "bedrag"));
+        m_opafschrijven = assetText(pCDS, "opafschrijven").trimmed();
         {
             const QSignalBlocker block(CHBopafschrijven);
             CHBopafschrijven->setChecked(JNToBoolean(m_opafschrijven));
         }
         m_stateTouched = false;
-        const int methode = int(number(pCDS, "methode"));
+        const int methode = int(assetNumber(pCDS, "methode"));
         F->setMethode(methode);
-        F->EDbedrag2->SetFloatValue(number(pCDS, "bedrag"));
-        F->EDrestwaarde->SetFloatValue(number(pCDS, "restwaarde"));
-        F->EDdatumstart->SetDate(number(pCDS, "datumstart"));
+        F->EDbedrag2->SetFloatValue(assetNumber(pCDS, "bedrag"));
+        F->EDrestwaarde->SetFloatValue(assetNumber(pCDS, "restwaarde"));
+        F->EDdatumstart->SetDate(assetNumber(pCDS, "datumstart"));
         if (methode == 1 || methode == 3)
-            F->SBmaand_aantalmaanden->setValue(int(number(pCDS, "duurtijd")));
+            F->SBmaand_aantalmaanden->setValue(int(assetNumber(pCDS, "duurtijd")));
         else
-            F->EDdag_datumeinde->SetDate(number(pCDS, "datumeinde"));
+            F->EDdag_datumeinde->SetDate(assetNumber(pCDS, "datumeinde"));
         const auto accounts = F->accounts();
         const char *fields[] = {"brs_inv", "brs_afs", "brs_kos", "brs_meer", "brs_min"};
         for (int i = 0; i < 5; ++i)
-            accounts[i]->setText(text(pCDS, fields[i]).trimmed());
-        F->CHBinvaftrek1->setChecked(JNToBoolean(text(pCDS, "isinvaftrek1")));
-        F->EDinvaftrek1->SetFloatValue(number(pCDS, "invaftrek1"));
-        F->CHBinvaftrek2->setChecked(JNToBoolean(text(pCDS, "isinvaftrek2")));
-        F->EDinvaftrek2->SetFloatValue(number(pCDS, "invaftrek2"));
+            accounts[i]->setText(assetText(pCDS, fields[i]).trimmed());
+        F->CHBinvaftrek1->setChecked(JNToBoolean(assetText(pCDS, "isinvaftrek1")));
+        F->EDinvaftrek1->SetFloatValue(assetNumber(pCDS, "invaftrek1"));
+        F->CHBinvaftrek2->setChecked(JNToBoolean(assetText(pCDS, "isinvaftrek2")));
+        F->EDinvaftrek2->SetFloatValue(assetNumber(pCDS, "invaftrek2"));
     } catch (const std::exception &) {
         MsgError(0, {}, QStringLiteral("FOUT : Niet alle velden werden correct ingevuld"), this);
     }
@@ -419,23 +419,23 @@ void TAFS2011Form::ZetZichtbaarheid()
 void TAFS2011Form::StelIn(TFDMemTable &pCDS)
 {
     try {
-        LBLomsinv->setText(text(pCDS, "oms").trimmed());
-        CurrBjnr = int(number(pCDS, "bjnr"));
-        CurrVolgnr = int(number(pCDS, "volgnr"));
-        CurrSoortInv = int(number(pCDS, "soortinv"));
-        EDoms->setText(text(pCDS, "oms").trimmed());
-        MEMOcomm->setPlainText(text(pCDS, "comm"));
-        EDdatumaank->SetDate(number(pCDS, "datumaank"));
-        m_opafschrijven = text(pCDS, "opafschrijven").trimmed();
+        LBLomsinv->setText(assetText(pCDS, "oms").trimmed());
+        CurrBjnr = int(assetNumber(pCDS, "bjnr"));
+        CurrVolgnr = int(assetNumber(pCDS, "volgnr"));
+        CurrSoortInv = int(assetNumber(pCDS, "soortinv"));
+        EDoms->setText(assetText(pCDS, "oms").trimmed());
+        MEMOcomm->setPlainText(assetText(pCDS, "comm"));
+        EDdatumaank->SetDate(assetNumber(pCDS, "datumaank"));
+        m_opafschrijven = assetText(pCDS, "opafschrijven").trimmed();
         {
             const QSignalBlocker block(CHBopafschrijven);
             CHBopafschrijven->setChecked(JNToBoolean(m_opafschrijven));
         }
         m_stateTouched = false;
-        CHBinvaftrek1->setChecked(JNToBoolean(text(pCDS, "isinvaftrek1")));
-        EDinvaftrek1->SetFloatValue(number(pCDS, "invaftrek1"));
-        CHBinvaftrek2->setChecked(JNToBoolean(text(pCDS, "isinvaftrek2")));
-        EDinvaftrek2->SetFloatValue(number(pCDS, "invaftrek2"));
+        CHBinvaftrek1->setChecked(JNToBoolean(assetText(pCDS, "isinvaftrek1")));
+        EDinvaftrek1->SetFloatValue(assetNumber(pCDS, "invaftrek1"));
+        CHBinvaftrek2->setChecked(JNToBoolean(assetText(pCDS, "isinvaftrek2")));
+        EDinvaftrek2->SetFloatValue(assetNumber(pCDS, "invaftrek2"));
     } catch (const std::exception &) {
         MsgError(0, {}, QStringLiteral("FOUT : Niet alle velden werden correct ingevuld"), this);
     }

@@ -30,7 +30,7 @@ using ksb::memtable::TFDMemTable;
 
 namespace {
 
-QString field(const TFDMemTable &t, const char *name)
+QString fieldText(const TFDMemTable &t, const char *name)
 {
     return t.FieldByName(QLatin1String(name)).AsString();
 }
@@ -158,11 +158,11 @@ void TAFS2210Form::LeesVerkopen()
         } else if (sets && sets->GetDataSet(QStringLiteral("QRY"))) {
             CDSv.AppendData(*sets->GetDataSet(QStringLiteral("QRY")));
             for (CDSv.First(); !CDSv.Eof(); CDSv.Next()) {
-                const QString code = field(CDSv, "brsafpcode").trimmed();
+                const QString code = fieldText(CDSv, "brsafpcode").trimmed();
                 const double amount = CDSv.FieldByName(QStringLiteral("crbasis")).AsFloat() -
                                       CDSv.FieldByName(QStringLiteral("dbbasis")).AsFloat();
-                const QString line = field(CDSv, "soortdoc") + u'-' + field(CDSv, "dagb").trimmed() + u'-' + field(CDSv, "doc") +
-                                     field(CDSv, "revisie") + QStringLiteral(" van ") +
+                const QString line = fieldText(CDSv, "soortdoc") + u'-' + fieldText(CDSv, "dagb").trimmed() + u'-' + fieldText(CDSv, "doc") +
+                                     fieldText(CDSv, "revisie") + QStringLiteral(" van ") +
                                      ksb::assets::shortDate(CDSv.FieldByName(QStringLiteral("bdatum")).AsFloat());
                 int volgnr = 2;
                 if (CDStmp.Locate(QStringLiteral("brsafpcode"), code)) {
@@ -177,8 +177,8 @@ void TAFS2210Form::LeesVerkopen()
                 } else {
                     CDStmp.Append();
                     CDStmp.FieldByName(QStringLiteral("brsafpcode")).SetAsString(code);
-                    CDStmp.FieldByName(QStringLiteral("brs")).SetAsString(field(CDSv, "brs"));
-                    CDStmp.FieldByName(QStringLiteral("oms")).SetAsString(field(CDSv, "oms"));
+                    CDStmp.FieldByName(QStringLiteral("brs")).SetAsString(fieldText(CDSv, "brs"));
+                    CDStmp.FieldByName(QStringLiteral("oms")).SetAsString(fieldText(CDSv, "oms"));
                     CDStmp.FieldByName(QStringLiteral("bedrag")).SetAsFloat(amount);
                     CDStmp.FieldByName(QStringLiteral("aantal_d2")).SetAsInteger(1);
                     CDStmp.FieldByName(QStringLiteral("comm")).SetAsBytes(line.toUtf8());
@@ -223,7 +223,7 @@ double TAFS2210Form::Verkoopprijs() const
 
 QString TAFS2210Form::BrsAfpCode() const
 {
-    return ksb::assets::onRow(CDStmp) ? field(CDStmp, "brsafpcode") : QString();
+    return ksb::assets::onRow(CDStmp) ? fieldText(CDStmp, "brsafpcode") : QString();
 }
 
 bool TAFS2210Form::Samenvoegen()
@@ -254,8 +254,8 @@ bool TAFS2210Form::Uitsplitsen()
     // The split needs a candidate of one sales line, whichever control asked for it.
     if (!ksb::assets::onRow(CDStmp) || CDStmp.FieldByName(QStringLiteral("aantal_d2")).AsInteger() != 1)
         return false;
-    const auto booked = ksb::assets::SplitsLijn(m_dm, this, QStringLiteral("V"), field(CDStmp, "oms").trimmed(), A_BrsVerkoop,
-                                                field(CDStmp, "brsafpcode").trimmed(),
+    const auto booked = ksb::assets::SplitsLijn(m_dm, this, QStringLiteral("V"), fieldText(CDStmp, "oms").trimmed(), A_BrsVerkoop,
+                                                fieldText(CDStmp, "brsafpcode").trimmed(),
                                                 CDStmp.FieldByName(QStringLiteral("bedrag")).AsFloat());
     return booked.value_or(false);
 }

@@ -20,7 +20,7 @@ using namespace ClientVar;
 
 namespace {
 
-TTMSFNCEdit *amountEdit(QWidget *parent, const char *name)
+TTMSFNCEdit *twoPlaceEdit(QWidget *parent, const char *name)
 {
     auto *e = new TTMSFNCEdit(parent);
     e->setObjectName(QLatin1String(name));
@@ -59,9 +59,9 @@ TAFS2500Form::TAFS2500Form(TDMForm *dm, QWidget *parent)
     auto *box = new QGroupBox(PANELverkoop);
     box->setObjectName(QStringLiteral("GroupBox1"));
     auto *amounts = new QFormLayout(box);
-    EDbedraginvestering = amountEdit(box, "EDbedraginvestering");
-    EDreedsafgeschreven = amountEdit(box, "EDreedsafgeschreven");
-    EDreedsafgeschrevenBoekjaar = amountEdit(box, "EDreedsafgeschrevenBoekjaar");
+    EDbedraginvestering = twoPlaceEdit(box, "EDbedraginvestering");
+    EDreedsafgeschreven = twoPlaceEdit(box, "EDreedsafgeschreven");
+    EDreedsafgeschrevenBoekjaar = twoPlaceEdit(box, "EDreedsafgeschrevenBoekjaar");
     amounts->addRow(QStringLiteral("Bedrag Investering : "), EDbedraginvestering);
     amounts->addRow(QStringLiteral("Totaal reeds afgeschreven : "), EDreedsafgeschreven);
     amounts->addRow(QStringLiteral("Afgeschreven in gekozen Boekjaar : "), EDreedsafgeschrevenBoekjaar);

@@ -48,14 +48,14 @@ QHBoxLayout *okCancel(QPushButton *ok, QPushButton *cancel)
     return h;
 }
 
-QPushButton *button(QWidget *parent, const char *name, const QString &text)
+QPushButton *kindButton(QWidget *parent, const char *name, const QString &text)
 {
     auto *b = new QPushButton(text, parent);
     b->setObjectName(QLatin1String(name));
     return b;
 }
 
-QString cell(const ksb::memtable::TFDMemTable &t, const char *name)
+QString kindCell(const ksb::memtable::TFDMemTable &t, const char *name)
 {
     const auto *f = t.FindField(QLatin1String(name));
     return f ? f->AsString().trimmed() : QString();
@@ -76,8 +76,8 @@ TAFS9001Form::TAFS9001Form(QWidget *parent) : QDialog(parent), CurrAFS(ksb::data
     form->addRow(QStringLiteral("Afkorting : "), EDniv1);
     form->addRow(QStringLiteral("Omschrijving : "), EDoms);
     v->addLayout(form);
-    BTNok = button(this, "BTNok", QStringLiteral("Ok"));
-    BTNannuleren = button(this, "BTNannuleren", QStringLiteral("Annuleren"));
+    BTNok = kindButton(this, "BTNok", QStringLiteral("Ok"));
+    BTNannuleren = kindButton(this, "BTNannuleren", QStringLiteral("Annuleren"));
     v->addLayout(okCancel(BTNok, BTNannuleren));
     connect(EDniv1, &QLineEdit::textChanged, this, [this] { CheckOKButton(); });
     connect(EDoms, &QLineEdit::textChanged, this, [this] { CheckOKButton(); });
@@ -177,9 +177,9 @@ TAFS9003Form::TAFS9003Form(TDMForm *dm, QWidget *parent)
     EDduurtijd = years("EDduurtijd", QStringLiteral("Duurtijd : "));
     EDbmtjaren = years("EDbmtjaren", QStringLiteral("Herzieningstermijn BTW : "));
     v->addLayout(form);
-    BTNcontrole = button(this, "BTNcontrole", QStringLiteral("Controle"));
-    BTNok = button(this, "BTNok", QStringLiteral("Ok"));
-    BTNannuleren = button(this, "BTNannuleren", QStringLiteral("Annuleren"));
+    BTNcontrole = kindButton(this, "BTNcontrole", QStringLiteral("Controle"));
+    BTNok = kindButton(this, "BTNok", QStringLiteral("Ok"));
+    BTNannuleren = kindButton(this, "BTNannuleren", QStringLiteral("Annuleren"));
     auto *buttons = okCancel(BTNok, BTNannuleren);
     buttons->insertWidget(0, BTNcontrole);
     v->addLayout(buttons);
@@ -217,21 +217,21 @@ void TAFS9003Form::VulVelden(const ksb::memtable::TFDMemTable &pCDS)
 {
     setWindowTitle(QStringLiteral("Wijzigen Subgroep"));
     m_filling = true;
-    CurrNiv1 = cell(pCDS, "niv1");
-    EDniv2->setText(cell(pCDS, "niv2"));
+    CurrNiv1 = kindCell(pCDS, "niv1");
+    EDniv2->setText(kindCell(pCDS, "niv2"));
     EDniv2->setEnabled(false);
-    EDoms->setText(cell(pCDS, "oms"));
-    EDbrs_inv->setText(cell(pCDS, "brs_inv"));
-    EDbrs_afs->setText(cell(pCDS, "brs_afs"));
-    EDbrs_kos->setText(cell(pCDS, "brs_kos"));
-    EDbrs_meer->setText(cell(pCDS, "brs_meer"));
-    EDbrs_min->setText(cell(pCDS, "brs_min"));
-    CBmethode->setCurrentIndex(cell(pCDS, "methode").toInt());
-    EDduurtijd->setText(QString::number(cell(pCDS, "duurtijd").toInt()));
-    EDbmtjaren->setText(QString::number(cell(pCDS, "bmtjaren").toInt()));
+    EDoms->setText(kindCell(pCDS, "oms"));
+    EDbrs_inv->setText(kindCell(pCDS, "brs_inv"));
+    EDbrs_afs->setText(kindCell(pCDS, "brs_afs"));
+    EDbrs_kos->setText(kindCell(pCDS, "brs_kos"));
+    EDbrs_meer->setText(kindCell(pCDS, "brs_meer"));
+    EDbrs_min->setText(kindCell(pCDS, "brs_min"));
+    CBmethode->setCurrentIndex(kindCell(pCDS, "methode").toInt());
+    EDduurtijd->setText(QString::number(kindCell(pCDS, "duurtijd").toInt()));
+    EDbmtjaren->setText(QString::number(kindCell(pCDS, "bmtjaren").toInt()));
     m_filling = false;
     Controle();
-    CBactief->setChecked(cell(pCDS, "isactief") == QLatin1String("J") && CBactief->isEnabled());
+    CBactief->setChecked(kindCell(pCDS, "isactief") == QLatin1String("J") && CBactief->isEnabled());
     EDoms->setFocus();
 }
 

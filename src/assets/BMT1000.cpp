@@ -41,19 +41,19 @@ using ksb::rtl::dateToDateTime;
 
 namespace {
 
-QString cell(const TFDMemTable &t, const char *name)
+QString bookListCell(const TFDMemTable &t, const char *name)
 {
     const auto *f = t.FindField(QLatin1String(name));
     return f ? f->AsString().trimmed() : QString();
 }
 
-double number(const TFDMemTable &t, const char *name)
+double bookListNumber(const TFDMemTable &t, const char *name)
 {
     const auto *f = t.FindField(QLatin1String(name));
     return f && !f->IsNull() ? f->AsFloat() : 0;
 }
 
-QDateEdit *dateEdit(QWidget *parent, const char *name, const QDate &date)
+QDateEdit *datedEdit(QWidget *parent, const char *name, const QDate &date)
 {
     auto *d = new QDateEdit(date, parent);
     d->setObjectName(QLatin1String(name));
@@ -108,12 +108,12 @@ TBMT1000Form::TBMT1000Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     const int year = QDate::currentDate().year();
     CBaank = new QCheckBox(QStringLiteral("Selectie op Datum Aankoop"), TIselectie);
     CBaank->setObjectName(QStringLiteral("CBaank"));
-    EDvanaank = dateEdit(TIselectie, "EDvanaank", QDate(year - 5, 1, 1));
-    EDtotaank = dateEdit(TIselectie, "EDtotaank", QDate(year, 12, 31));
+    EDvanaank = datedEdit(TIselectie, "EDvanaank", QDate(year - 5, 1, 1));
+    EDtotaank = datedEdit(TIselectie, "EDtotaank", QDate(year, 12, 31));
     CBherz = new QCheckBox(QStringLiteral("Selectie op Datum Herziening"), TIselectie);
     CBherz->setObjectName(QStringLiteral("CBherz"));
-    EDvanherz = dateEdit(TIselectie, "EDvanherz", QDate(year, 1, 1));
-    EDtotherz = dateEdit(TIselectie, "EDtotherz", QDate(year + 5, 12, 31));
+    EDvanherz = datedEdit(TIselectie, "EDvanherz", QDate(year, 1, 1));
+    EDtotherz = datedEdit(TIselectie, "EDtotherz", QDate(year + 5, 12, 31));
     BTNzoek = plainButton(TIselectie, "BTNzoek", QStringLiteral("Zoek (F5)"), [this] { Zoek(-1); });
     sel->addWidget(new QLabel(QStringLiteral("Selectie : ")), 0, 0);
     sel->addWidget(EDsel, 0, 1);
@@ -204,7 +204,7 @@ TBMT1000Form::TBMT1000Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     CDSh.AddCalcField(QStringLiteral("CFverkocht"), ksb::memtable::FieldType::String, 10);
     CDSh.SetOnCalcFields([](TFDMemTable &t) {
         t.FieldByName(QStringLiteral("CFverkocht"))
-            .SetAsString(cell(t, "VERKOCHT") == QLatin1String("N") ? QStringLiteral("(Neen)") : QStringLiteral("(Ja)"));
+            .SetAsString(bookListCell(t, "VERKOCHT") == QLatin1String("N") ? QStringLiteral("(Neen)") : QStringLiteral("(Ja)"));
     });
     connect(&DSRh, &ksb::memtable::TDataSource::dataChanged, this, [this](int field) {
         if (field == -1)
@@ -271,9 +271,9 @@ void TBMT1000Form::ToonTotalen()
     if (CDSh.Active()) {
         CDSh.DisableControls();
         for (CDSh.First(); !CDSh.Eof(); CDSh.Next()) {
-            mvh += number(CDSh, "A_MVH");
-            btw += number(CDSh, "A_BTW");
-            btw59 += number(CDSh, "A_BTW59");
+            mvh += bookListNumber(CDSh, "A_MVH");
+            btw += bookListNumber(CDSh, "A_BTW");
+            btw59 += bookListNumber(CDSh, "A_BTW59");
         }
         CDSh.First();
         CDSh.EnableControls();
@@ -291,7 +291,7 @@ void TBMT1000Form::DSRhDataChange()
         a->setEnabled(false);
     const bool row = ksb::assets::onRow(CDSh);
     BTNverkoop->setText(!row ? QStringLiteral("Instellen als Verkocht")
-                        : cell(CDSh, "VERKOCHT") == QLatin1String("J") ? QStringLiteral("Verkoop Annuleren")
+                        : bookListCell(CDSh, "VERKOCHT") == QLatin1String("J") ? QStringLiteral("Verkoop Annuleren")
                                                                          : QStringLiteral("Boeken Verkoop"));
     if (!CDSh.Active() || KSBLevel <= ulViewer)
         return;
@@ -332,7 +332,7 @@ void TBMT1000Form::BTNverwijderenClick()
 {
     if (MsgQuestion(1, {}, QStringLiteral("Weet U het zeker ? "), this) != 6)
         return;
-    const int volgnr = int(number(CDSh, "VOLGNR"));
+    const int volgnr = int(bookListNumber(CDSh, "VOLGNR"));
     send(m_dm, this, QStringLiteral("FOUT : Item kon niet worden verwijderd !"),
          QStringLiteral("FOUT : FOUT : Item kon niet worden verwijderd !"),
          [volgnr](TKSBServerMethodsClient &p) { return p.A_BMT_Delete(volgnr); });
@@ -341,8 +341,8 @@ void TBMT1000Form::BTNverwijderenClick()
 
 void TBMT1000Form::BTNverkoopClick()
 {
-    const int volgnr = int(number(CDSh, "VOLGNR"));
-    if (cell(CDSh, "VERKOCHT") != QLatin1String("J")) {
+    const int volgnr = int(bookListNumber(CDSh, "VOLGNR"));
+    if (bookListCell(CDSh, "VERKOCHT") != QLatin1String("J")) {
         TBMT1200Form editor(this);
         editor.StelIn(volgnr);
         if (ksb::ui::Presenter::instance().exec(&editor) != QDialog::Accepted)

@@ -28,7 +28,7 @@ using ksb::rtl::toQDate;
 
 namespace {
 
-QLineEdit *edit(QWidget *parent, const char *name, int limit)
+QLineEdit *limitedEdit(QWidget *parent, const char *name, int limit)
 {
     auto *e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
@@ -36,7 +36,7 @@ QLineEdit *edit(QWidget *parent, const char *name, int limit)
     return e;
 }
 
-TTMSFNCEdit *amount(QWidget *parent, const char *name)
+TTMSFNCEdit *amountEditor(QWidget *parent, const char *name)
 {
     auto *e = new TTMSFNCEdit(parent);
     e->setObjectName(QLatin1String(name));
@@ -48,7 +48,7 @@ TTMSFNCEdit *amount(QWidget *parent, const char *name)
     return e;
 }
 
-QDateEdit *dateEdit(QWidget *parent, const char *name)
+QDateEdit *emptyDateEdit(QWidget *parent, const char *name)
 {
     auto *d = new QDateEdit(QDate::currentDate(), parent);
     d->setObjectName(QLatin1String(name));
@@ -57,7 +57,7 @@ QDateEdit *dateEdit(QWidget *parent, const char *name)
     return d;
 }
 
-QHBoxLayout *withCurrency(QWidget *parent, QWidget *edit)
+QHBoxLayout *currencyRow(QWidget *parent, QWidget *edit)
 {
     auto *h = new QHBoxLayout;
     h->addWidget(edit);
@@ -66,13 +66,13 @@ QHBoxLayout *withCurrency(QWidget *parent, QWidget *edit)
     return h;
 }
 
-QString cell(const TFDMemTable &t, const char *name)
+QString bookCell(const TFDMemTable &t, const char *name)
 {
     const auto *f = t.FindField(QLatin1String(name));
     return f ? f->AsString().trimmed() : QString();
 }
 
-double number(const TFDMemTable &t, const char *name)
+double bookNumber(const TFDMemTable &t, const char *name)
 {
     const auto *f = t.FindField(QLatin1String(name));
     return f && !f->IsNull() ? f->AsFloat() : 0;
@@ -87,27 +87,27 @@ TBMTEditorBase::TBMTEditorBase(QWidget *parent, const char *name, const QString 
     setWindowTitle(caption);
     auto *v = new QVBoxLayout(this);
     m_form = new QFormLayout;
-    EDklnr = edit(this, "EDklnr", 10);
+    EDklnr = limitedEdit(this, "EDklnr", 10);
     LBLklnaam = new QLabel(QStringLiteral("(...)"), this);
     LBLklnaam->setObjectName(QStringLiteral("LBLklnaam"));
     auto *relation = new QHBoxLayout;
     relation->addWidget(EDklnr);
     relation->addWidget(LBLklnaam, 1);
     m_form->addRow(kind == QLatin1String("L") ? QStringLiteral("Leverancier : ") : QStringLiteral("Klant : "), relation);
-    EDoms = edit(this, "EDoms", 80);
+    EDoms = limitedEdit(this, "EDoms", 80);
     m_form->addRow(kind == QLatin1String("L") ? QStringLiteral("Omschrijving : ") : QStringLiteral("Commentaar  : "), EDoms);
-    EDdatum = dateEdit(this, "EDdatum");
+    EDdatum = emptyDateEdit(this, "EDdatum");
     m_form->addRow(kind == QLatin1String("L") ? QStringLiteral("Datum Aankoop : ") : QStringLiteral("Datum Verkoop : "), EDdatum);
-    EDdagb = edit(this, "EDdagb", 6);
-    EDdocnr = edit(this, "EDdocnr", 9);
+    EDdagb = limitedEdit(this, "EDdagb", 6);
+    EDdocnr = limitedEdit(this, "EDdocnr", 9);
     m_form->addRow(QStringLiteral("Dagboek : "), EDdagb);
     m_form->addRow(QStringLiteral("Doc.Nr : "), EDdocnr);
-    EDmvh = amount(this, "EDmvh");
-    EDbtw = amount(this, "EDbtw");
-    m_form->addRow(QStringLiteral("Maatstaf van Heffing : "), withCurrency(this, EDmvh));
+    EDmvh = amountEditor(this, "EDmvh");
+    EDbtw = amountEditor(this, "EDbtw");
+    m_form->addRow(QStringLiteral("Maatstaf van Heffing : "), currencyRow(this, EDmvh));
     m_form->addRow(kind == QLatin1String("L") ? QStringLiteral("Aangerekende BTW : ") : QStringLiteral("Verschuldigde BTW : "),
-                   withCurrency(this, EDbtw));
-    EDbtwr = edit(this, "EDbtwr", 6);
+                   currencyRow(this, EDbtw));
+    EDbtwr = limitedEdit(this, "EDbtwr", 6);
     v->addLayout(m_form);
     MEMOcontrole = new QPlainTextEdit(this);
     MEMOcontrole->setObjectName(QStringLiteral("MEMOcontrole"));
@@ -213,10 +213,10 @@ TBMT1100Form::TBMT1100Form(QWidget *parent)
                      QStringLiteral("L")),
       CurrBMT(ksb::datasnap::makeRecord<TBMTh>())
 {
-    EDbtw59 = amount(this, "EDbtw59");
-    m_form->addRow(QStringLiteral("Aftrekbare BTW : "), withCurrency(this, EDbtw59));
+    EDbtw59 = amountEditor(this, "EDbtw59");
+    m_form->addRow(QStringLiteral("Aftrekbare BTW : "), currencyRow(this, EDbtw59));
     m_form->addRow(QStringLiteral("BTW-regime : "), EDbtwr);
-    EDdatumherz = dateEdit(this, "EDdatumherz");
+    EDdatumherz = emptyDateEdit(this, "EDdatumherz");
     EDdatumherz->setDate(QDate::currentDate().addYears(5));
     m_form->addRow(QStringLiteral("Herzienbaar tot : "), EDdatumherz);
     EDbtw59->installEventFilter(this);
@@ -229,26 +229,26 @@ TBMT1100Form::~TBMT1100Form() = default;
 
 void TBMT1100Form::FillFields(const TFDMemTable &pCDS)
 {
-    CurrBMT->Volgnr = int(number(pCDS, "volgnr"));
-    EDoms->setText(cell(pCDS, "oms"));
-    EDdatum->setDate(toQDate(number(pCDS, "datumaank")));
-    CurrBMT->AfsBjnr = int(number(pCDS, "afsbjnr"));
-    CurrBMT->AfsVolgnr = int(number(pCDS, "afsvolgnr"));
-    CurrBMT->a_kl = cell(pCDS, "a_kl");
-    EDklnr->setText(cell(pCDS, "a_klnr"));
+    CurrBMT->Volgnr = int(bookNumber(pCDS, "volgnr"));
+    EDoms->setText(bookCell(pCDS, "oms"));
+    EDdatum->setDate(toQDate(bookNumber(pCDS, "datumaank")));
+    CurrBMT->AfsBjnr = int(bookNumber(pCDS, "afsbjnr"));
+    CurrBMT->AfsVolgnr = int(bookNumber(pCDS, "afsvolgnr"));
+    CurrBMT->a_kl = bookCell(pCDS, "a_kl");
+    EDklnr->setText(bookCell(pCDS, "a_klnr"));
     ZoekRelatie();
-    CurrBMT->a_bjnr = int(number(pCDS, "a_bjnr"));
+    CurrBMT->a_bjnr = int(bookNumber(pCDS, "a_bjnr"));
     // The purchase document's sequence number goes back as it is.
-    CurrBMT->a_volgnr = int(number(pCDS, "a_volgnr"));
-    CurrBMT->a_soortdoc = cell(pCDS, "a_soortdoc");
-    EDdagb->setText(cell(pCDS, "a_dagb"));
-    EDdocnr->setText(cell(pCDS, "a_docnr"));
-    EDmvh->SetFloatValue(number(pCDS, "a_mvh"));
-    EDbtw->SetFloatValue(number(pCDS, "a_btw"));
-    EDbtw59->SetFloatValue(number(pCDS, "a_btw59"));
-    EDbtwr->setText(cell(pCDS, "a_btwr"));
-    EDdatumherz->setDate(toQDate(number(pCDS, "datumherz")));
-    CurrBMT->verkocht = cell(pCDS, "verkocht");
+    CurrBMT->a_volgnr = int(bookNumber(pCDS, "a_volgnr"));
+    CurrBMT->a_soortdoc = bookCell(pCDS, "a_soortdoc");
+    EDdagb->setText(bookCell(pCDS, "a_dagb"));
+    EDdocnr->setText(bookCell(pCDS, "a_docnr"));
+    EDmvh->SetFloatValue(bookNumber(pCDS, "a_mvh"));
+    EDbtw->SetFloatValue(bookNumber(pCDS, "a_btw"));
+    EDbtw59->SetFloatValue(bookNumber(pCDS, "a_btw59"));
+    EDbtwr->setText(bookCell(pCDS, "a_btwr"));
+    EDdatumherz->setDate(toQDate(bookNumber(pCDS, "datumherz")));
+    CurrBMT->verkocht = bookCell(pCDS, "verkocht");
     EDoms->setFocus();
     Controle();
 }

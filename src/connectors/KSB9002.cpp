@@ -23,9 +23,9 @@ using ksb::connectors::combo;
 namespace {
 
 // One synchronisation run on the server, on its own thread through the proxy gate.
-class TBillitThread : public QThread {
+class TBillitSyncThread : public QThread {
 public:
-    TBillitThread(TDMForm *dm, const QString &pKL, const QString &pActie, bool pDeleteFirst)
+    TBillitSyncThread(TDMForm *dm, const QString &pKL, const QString &pActie, bool pDeleteFirst)
         : LastResult(std::make_unique<TResult>())
         , KL(pKL)
         , Actie(pActie)
@@ -112,7 +112,7 @@ TKSB9002Form::~TKSB9002Form()
     if (m_thread) {
         // The run's end must not reach this window any more.
         disconnect(m_thread, nullptr, this, nullptr);
-        auto *thread = static_cast<TBillitThread *>(m_thread);
+        auto *thread = static_cast<TBillitSyncThread *>(m_thread);
         while (!thread->wait(50))
             QCoreApplication::processEvents();
         delete thread;
@@ -133,7 +133,7 @@ void TKSB9002Form::BTNexecClick()
     // One run at a time: a second start would report over the first.
     m_running = true;
     BTNexec->setEnabled(false);
-    auto *thread = new TBillitThread(m_dm, kl, actie, false);
+    auto *thread = new TBillitSyncThread(m_dm, kl, actie, false);
     m_thread = thread;
     connect(thread, &QThread::finished, this, [this, thread] {
         m_thread = nullptr;

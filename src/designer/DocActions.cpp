@@ -20,14 +20,14 @@
 
 namespace {
 
-bool isOneOf(int kode, std::initializer_list<int> kodes)
+bool kodeIn(int kode, std::initializer_list<int> kodes)
 {
     return std::find(kodes.begin(), kodes.end(), kode) != kodes.end();
 }
 
-bool framedKind(int kode)
+bool isFramedKind(int kode)
 {
-    return isOneOf(kode, {3, 4, 5, 10});
+    return kodeIn(kode, {3, 4, 5, 10});
 }
 
 const std::initializer_list<int> kTextKinds{1, 2, 5, 7, 8, 10};
@@ -62,12 +62,12 @@ void TDocGenerator::CreateActions()
     const auto hasDoc = [this] { return ActivePage() != nullptr; };
     const auto hasModel = [this] { return ActivePage() && ActivePage()->HeeftModel(); };
     const auto single = [this](std::initializer_list<int> kinds) {
-        return [this, kinds] { return ActiveObject() && isOneOf(ActiveObject()->Kode, kinds); };
+        return [this, kinds] { return ActiveObject() && kodeIn(ActiveObject()->Kode, kinds); };
     };
     const auto anyOf = [this](std::initializer_list<int> kinds) {
         return [this, kinds] {
             return std::any_of(ActiveObjects.begin(), ActiveObjects.end(),
-                               [kinds](TSimpleDrawObject *o) { return isOneOf(o->Kode, kinds); });
+                               [kinds](TSimpleDrawObject *o) { return kodeIn(o->Kode, kinds); });
         };
     };
     const auto selected = [this] { return !ActiveObjects.isEmpty(); };
@@ -230,7 +230,7 @@ void TDocGenerator::CreateActions()
             if (!numberOf(s, v))
                 return;
             for (TSimpleDrawObject *o : ActiveObjects) {
-                if (ActiveObjects.size() > 1 && !isOneOf(o->Kode, kMovable))
+                if (ActiveObjects.size() > 1 && !kodeIn(o->Kode, kMovable))
                     continue;
                 (x ? o->Xpos : o->Ypos) = v;
                 o->Update(false);
@@ -302,7 +302,7 @@ void TDocGenerator::CreateActions()
         if (!c || c->currentIndex() < 0 || c->currentIndex() > 3)
             return;
         for (TSimpleDrawObject *o : ActiveObjects)
-            if (isOneOf(o->Kode, kTextKinds))
+            if (kodeIn(o->Kode, kTextKinds))
                 o->SetVar2(QLatin1String(codes[c->currentIndex()]));
     }, anyOf(kTextKinds));
     L.AddAction("Var7", [this](QObject *s) {
@@ -342,7 +342,7 @@ void TDocGenerator::CreateActions()
         if (!numberOf(s, v))
             return;
         for (TSimpleDrawObject *o : ActiveObjects)
-            if (isOneOf(o->Kode, kTextKinds)) {
+            if (kodeIn(o->Kode, kTextKinds)) {
                 o->FntSize = int(std::nearbyint(v));
                 o->Update(true);
             }
@@ -352,7 +352,7 @@ void TDocGenerator::CreateActions()
         if (!c || c->currentIndex() < 0)
             return;
         for (TSimpleDrawObject *o : ActiveObjects)
-            if (isOneOf(o->Kode, kTextKinds)) {
+            if (kodeIn(o->Kode, kTextKinds)) {
                 o->FntName = c->currentText();
                 o->Update(true);
             }
@@ -370,7 +370,7 @@ void TDocGenerator::CreateActions()
             return;
         const int bit = 1 << index;
         for (TSimpleDrawObject *o : ActiveObjects)
-            if (isOneOf(o->Kode, kTextKinds)) {
+            if (kodeIn(o->Kode, kTextKinds)) {
                 o->FntStyle = b->isChecked() ? (o->FntStyle | bit) : (o->FntStyle & ~bit);
                 o->Update(true);
             }
@@ -418,7 +418,7 @@ void TDocGenerator::Toevoegen(QObject *sender)
     DummyObject = std::move(o);
     d->IsDrawing = true;
     SelectObject(DummyObject.get());
-    if (framedKind(DummyObject->Kode))
+    if (isFramedKind(DummyObject->Kode))
         ShowEditFrame(DummyObject.get());
     emit ChangeActiveObject();
     UpdateActions();

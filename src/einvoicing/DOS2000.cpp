@@ -100,7 +100,7 @@ TQVCalendar *calendar(QWidget *parent, const char *name)
 }
 
 // A text as a JSON string literal.
-QString jsonText(const QString &s)
+QString jsonString(const QString &s)
 {
     QString out = QStringLiteral("\"");
     for (QChar c : s) {
@@ -483,7 +483,7 @@ void TDOS2000Form::WriteSettings() const
 QString TDOS2000Form::BookingTargetJson(int pBjnr, const QString &pSoortDoc, const QString &pDagb)
 {
     return QStringLiteral("{ \"bjnr\" : %1, \"soortdoc\" : %2, \"dagb\" : %3 }")
-        .arg(QString::number(pBjnr), jsonText(pSoortDoc), jsonText(pDagb));
+        .arg(QString::number(pBjnr), jsonString(pSoortDoc), jsonString(pDagb));
 }
 
 void TDOS2000Form::StelInFromKSB(int pBjnr, const QString &pBjOms, const QString &pSoortDoc, const QString &pDagb)

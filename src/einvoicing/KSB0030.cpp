@@ -45,7 +45,7 @@ using ksb::memtable::FieldType;
 
 namespace {
 
-QLineEdit *edit(QWidget *parent, const QString &name, bool amount = false)
+QLineEdit *namedEdit(QWidget *parent, const QString &name, bool amount = false)
 {
     auto *e = new QLineEdit(parent);
     e->setObjectName(name);
@@ -265,7 +265,7 @@ QWidget *TKSB0030Form::basicDataPage()
     auto *head = new QGroupBox(page);
     auto *g = new QGridLayout(head);
     const auto label = [head](const QString &text) { return new QLabel(text, head); };
-    EDxml_docnr = edit(head, QStringLiteral("EDxml_docnr"));
+    EDxml_docnr = namedEdit(head, QStringLiteral("EDxml_docnr"));
     EDxml_docnr->setReadOnly(true);
     EDDatum = new TQVCalendar(head);
     EDDatum->setObjectName(QStringLiteral("EDDatum"));
@@ -290,7 +290,7 @@ QWidget *TKSB0030Form::basicDataPage()
                    {"Te Betalen :", "EDTotalToPay", &EDTotalToPay, &LBLmu5}};
     int row = 0;
     for (const auto &a : amounts) {
-        *a.edit = edit(head, QLatin1String(a.name), true);
+        *a.edit = namedEdit(head, QLatin1String(a.name), true);
         *a.currency = new QLabel(head);
         (*a.currency)->setObjectName(QStringLiteral("LBLmu%1").arg(row + 1));
         g->addWidget(label(QLatin1String(a.text)), row, 2);
@@ -318,7 +318,7 @@ QWidget *TKSB0030Form::basicDataPage()
         QLineEdit **edits[] = {&e.naam1, &e.naam2, &e.naam3, &e.adres, &e.pc, &e.gem, &e.isoland, &e.btwnr,
                                &e.telnr, &e.faxnr, &e.emailadres};
         for (int i = 0; i < 11; ++i)
-            *edits[i] = edit(box, QStringLiteral("ED%1_%2").arg(prefix, QLatin1String(suffixes[i])));
+            *edits[i] = namedEdit(box, QStringLiteral("ED%1_%2").arg(prefix, QLatin1String(suffixes[i])));
         f->addWidget(e.naam1, 0, 0, 1, 3);
         f->addWidget(e.naam2, 1, 0, 1, 3);
         f->addWidget(e.naam3, 2, 0, 1, 3);

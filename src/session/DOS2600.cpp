@@ -99,14 +99,14 @@ public:
     }
 };
 
-QPushButton *button(QWidget *parent, const char *name, const QString &text)
+QPushButton *parentedButton(QWidget *parent, const char *name, const QString &text)
 {
     return ksb::ui::plainButton(parent, name, text);
 }
 
 QPushButton *iconButton(QWidget *parent, const char *name, QStyle::StandardPixmap icon, const QString &hint)
 {
-    auto *b = button(parent, name, QString());
+    auto *b = parentedButton(parent, name, QString());
     b->setIcon(parent->style()->standardIcon(icon));
     b->setToolTip(hint);
     return b;
@@ -305,7 +305,7 @@ void TDOS2600Form::BuildReportTab()
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         d->setCalendarPopup(true);
     }
-    BTNperiode = button(TABrapporten, "BTNperiode", QStringLiteral("Selecteer Periode"));
+    BTNperiode = parentedButton(TABrapporten, "BTNperiode", QStringLiteral("Selecteer Periode"));
     CBtype = combo("CBtype", {QStringLiteral("(Allemaal)"), QStringLiteral("PDF"), QStringLiteral("XML - EXCEL"),
                               QStringLiteral("HTML"), QStringLiteral("TXT")});
     QStringList kinds;
@@ -321,9 +321,9 @@ void TDOS2600Form::BuildReportTab()
     EDrecordstoshow->setMaximumWidth(60);
     CHKalles = new QCheckBox(QStringLiteral("Alle Rapporten ophalen"));
     CHKalles->setObjectName(QStringLiteral("CHKalles"));
-    BTNzoek = button(TABrapporten, "BTNzoek", QStringLiteral("Zoek (F5)"));
-    BTNvorige = button(TABrapporten, "BTNvorige", QStringLiteral("<"));
-    BTNvolgende = button(TABrapporten, "BTNvolgende", QStringLiteral(">"));
+    BTNzoek = parentedButton(TABrapporten, "BTNzoek", QStringLiteral("Zoek (F5)"));
+    BTNvorige = parentedButton(TABrapporten, "BTNvorige", QStringLiteral("<"));
+    BTNvolgende = parentedButton(TABrapporten, "BTNvolgende", QStringLiteral(">"));
 
     auto *filters = new QGridLayout;
     filters->addWidget(new QLabel(QStringLiteral("Periode :")), 0, 0);
@@ -468,9 +468,9 @@ void TDOS2600Form::BuildJobTab()
     GRIDagm->setSelectionBehavior(QAbstractItemView::SelectRows);
     GRIDagm->setSelectionMode(QAbstractItemView::SingleSelection);
     GRIDagm->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    BTNzoekagm = button(TABagm, "BTNzoekagm", QStringLiteral("Zoek (F5)"));
-    BTNreset = button(TABagm, "BTNreset", QStringLiteral("Reset"));
-    BTNresultaat = button(TABagm, "BTNresultaat", QStringLiteral("Bekijk Resultaat"));
+    BTNzoekagm = parentedButton(TABagm, "BTNzoekagm", QStringLiteral("Zoek (F5)"));
+    BTNreset = parentedButton(TABagm, "BTNreset", QStringLiteral("Reset"));
+    BTNresultaat = parentedButton(TABagm, "BTNresultaat", QStringLiteral("Bekijk Resultaat"));
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(BTNzoekagm);
     buttons->addStretch(1);

@@ -25,7 +25,7 @@ QLineEdit *lineEdit(const char *name)
     return e;
 }
 
-QPushButton *button(const char *name, const QString &text)
+QPushButton *plainButton(const char *name, const QString &text)
 {
     auto *b = new QPushButton(text);
     b->setObjectName(QLatin1String(name));
@@ -47,8 +47,8 @@ TDOS2601Form::TDOS2601Form(ksb::datasnap::TDSConnection *connection, QWidget *pa
     outer->addWidget(PANELscale);
 
     EDemails = lineEdit("EDemails");
-    BTNContactTo = button("BTNContactTo", QStringLiteral("..."));
-    BTNAdres = button("BTNAdres", QStringLiteral("Adres"));
+    BTNContactTo = plainButton("BTNContactTo", QStringLiteral("..."));
+    BTNAdres = plainButton("BTNAdres", QStringLiteral("Adres"));
     EDcc = lineEdit("EDcc");
     EDbcc = lineEdit("EDbcc");
     EDonderwerp = lineEdit("EDonderwerp");
@@ -56,8 +56,8 @@ TDOS2601Form::TDOS2601Form(ksb::datasnap::TDSConnection *connection, QWidget *pa
     MEMObody->setObjectName(QStringLiteral("MEMObody"));
     EDbestand = lineEdit("EDbestand");
     EDbestand->setEnabled(false);
-    BTNteksten = button("BTNteksten", QStringLiteral("Teksten"));
-    BTNVerzenden = button("BTNVerzenden", QStringLiteral("Verzenden"));
+    BTNteksten = plainButton("BTNteksten", QStringLiteral("Teksten"));
+    BTNVerzenden = plainButton("BTNVerzenden", QStringLiteral("Verzenden"));
 
     LTcontacten = new QWidget;
     LTcontacten->setObjectName(QStringLiteral("LTcontacten"));

@@ -45,7 +45,7 @@ QLabel *label(const QString &name, const QString &text, QWidget *parent)
     return l;
 }
 
-QPushButton *button(const QString &name, const QString &text, QWidget *parent)
+QPushButton *loginButton(const QString &name, const QString &text, QWidget *parent)
 {
     auto *b = new QPushButton(text, parent);
     b->setObjectName(name);
@@ -122,8 +122,8 @@ void TLoginMainForm::BuildControls()
     EDpass->setEchoMode(QLineEdit::Password);
     CBdisplayprofiles = new QComboBox(PanelLogin);
     CBdisplayprofiles->setObjectName(QStringLiteral("CBdisplayprofiles"));
-    BTNmanageprofiles = button(QStringLiteral("BTNmanageprofiles"), QStringLiteral("..."), PanelLogin);
-    BTNwijzigen = button(QStringLiteral("BTNwijzigen"), QStringLiteral("Wijzigen"), PanelLogin);
+    BTNmanageprofiles = loginButton(QStringLiteral("BTNmanageprofiles"), QStringLiteral("..."), PanelLogin);
+    BTNwijzigen = loginButton(QStringLiteral("BTNwijzigen"), QStringLiteral("Wijzigen"), PanelLogin);
     LBLcapital = label(QStringLiteral("LBLcapital"), QStringLiteral("Opgepast! Capslock staat aan!"), PanelLogin);
     LBLcapital->setStyleSheet(QStringLiteral("color: #c0392b;"));
     LBLcapital->hide();
@@ -151,9 +151,9 @@ void TLoginMainForm::BuildControls()
     grid->addWidget(TBuserschaal, 4, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    BTNLogin = button(QStringLiteral("BTNLogin"), QStringLiteral("Login"), PanelLogin);
+    BTNLogin = loginButton(QStringLiteral("BTNLogin"), QStringLiteral("Login"), PanelLogin);
     BTNLogin->setEnabled(false);
-    BTNCancel = button(QStringLiteral("BTNCancel"), QStringLiteral("Annuleren"), PanelLogin);
+    BTNCancel = loginButton(QStringLiteral("BTNCancel"), QStringLiteral("Annuleren"), PanelLogin);
     buttons->addWidget(BTNLogin);
     buttons->addWidget(BTNCancel);
     grid->addLayout(buttons, 5, 0, 1, 3);
@@ -173,7 +173,7 @@ void TLoginMainForm::BuildControls()
     LBLtekst = label(QStringLiteral("LBLtekst"), QString(), PanelWait);
     LBLtekst->setWordWrap(true);
     LBLtekst->setAlignment(Qt::AlignCenter);
-    BTNok = button(QStringLiteral("BTNok"), QStringLiteral("Ok"), PanelWait);
+    BTNok = loginButton(QStringLiteral("BTNok"), QStringLiteral("Ok"), PanelWait);
     BTNok->hide();
     wait->addWidget(AniIndicator1);
     wait->addWidget(Image1);

@@ -27,7 +27,7 @@ using namespace ClientVar;
 
 namespace {
 
-const QString kTwoBreaks = QStringLiteral("\r\n\r\n");
+const QString kParagraphBreak = QStringLiteral("\r\n\r\n");
 
 QLineEdit *columnEdit(const char *name, const QString &value)
 {
@@ -194,7 +194,7 @@ void TKSB3031Form::Exporteer()
             ++row;
         }
     } catch (const std::exception &e) {
-        plainMessage(QStringLiteral("FOUT : bij exporteren naar Excel.") + kTwoBreaks + QString::fromUtf8(e.what()));
+        plainMessage(QStringLiteral("FOUT : bij exporteren naar Excel.") + kParagraphBreak + QString::fromUtf8(e.what()));
         return;
     }
 

@@ -46,14 +46,14 @@ using ksb::declarations::TypedAmount;
 
 namespace {
 
-QString exceptionText(const std::exception &e)
+QString failureText(const std::exception &e)
 {
     if (const auto *own = dynamic_cast<const ksb::rtl::Exception *>(&e))
         return own->message();
     return QString::fromUtf8(e.what());
 }
 
-QString amountFormat()
+QString listingAmountFormat()
 {
     return FormatB.isEmpty() ? QStringLiteral("#,##0.00") : FormatB;
 }
@@ -138,7 +138,7 @@ TKSB3210Form::TKSB3210Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     header->addWidget(BTNOpslaan);
 
     // The lines.
-    const QString amounts = amountFormat();
+    const QString amounts = listingAmountFormat();
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     m_model = new ListingModel(&CDSbtwld,
                                {{QStringLiteral("NAAM"), QStringLiteral("Naam"), Qt::AlignLeft | Qt::AlignVCenter, {}},
@@ -317,7 +317,7 @@ bool TKSB3210Form::LeesLijnen()
         }
     } catch (const std::exception &e) {
         m_loading = false;
-        MsgError(0, {}, exceptionText(e), this);
+        MsgError(0, {}, failureText(e), this);
     }
     ToonTotalen();
     StelActiesIn();
@@ -355,8 +355,8 @@ void TKSB3210Form::ToonTotalen()
         else
             CDSbtwld.First();
     }
-    EDomzet->setText(ksb::rtl::FormatFloat(amountFormat(), TotaalOmzet));
-    EDbtw->setText(ksb::rtl::FormatFloat(amountFormat(), TotaalBtw));
+    EDomzet->setText(ksb::rtl::FormatFloat(listingAmountFormat(), TotaalOmzet));
+    EDbtw->setText(ksb::rtl::FormatFloat(listingAmountFormat(), TotaalBtw));
     LBLAantal->setText(QString::number(count)
                        + (vKL == QLatin1String("K") ? QStringLiteral(" Klanten.") : QStringLiteral(" Leveranciers.")));
 }
@@ -406,7 +406,7 @@ void TKSB3210Form::VoegLijnToe()
                 MsgErrorEx(0, {}, QStringLiteral("FOUT : Toevoegen Lijn"), result.get(), this);
         }
     } catch (const std::exception &e) {
-        MsgError(0, {}, exceptionText(e), this);
+        MsgError(0, {}, failureText(e), this);
     }
     LeesLijnen();
 }
@@ -442,7 +442,7 @@ void TKSB3210Form::WijzigLijn()
                 MsgErrorEx(0, {}, QStringLiteral("FOUT : Lijn Wijzigen"), result.get(), this);
         }
     } catch (const std::exception &e) {
-        MsgError(0, {}, exceptionText(e), this);
+        MsgError(0, {}, failureText(e), this);
     }
     LeesLijnen();
 }
@@ -463,7 +463,7 @@ void TKSB3210Form::VerwijderLijn()
                 MsgErrorEx(0, {}, QStringLiteral("FOUT : Lijn Verwijderen"), result.get(), this);
         }
     } catch (const std::exception &e) {
-        MsgError(0, {}, exceptionText(e), this);
+        MsgError(0, {}, failureText(e), this);
     }
     LeesLijnen();
 }
@@ -482,7 +482,7 @@ void TKSB3210Form::BewaarGegevens()
                 MsgErrorEx(0, {}, QStringLiteral("FOUT : Lijn Wijzigen"), result.get(), this);
         }
     } catch (const std::exception &e) {
-        MsgError(0, {}, exceptionText(e), this);
+        MsgError(0, {}, failureText(e), this);
     }
     LeesLijnen();
 }
@@ -590,7 +590,7 @@ void TKSB3210Form::Update(int pStatus, const QString &pBestand)
         else
             MsgErrorEx(0, {}, QStringLiteral("FOUT : BTW-Listing Updaten"), result.get(), this);
     } catch (const std::exception &e) {
-        MsgError(0, {}, exceptionText(e), this);
+        MsgError(0, {}, failureText(e), this);
     }
 }
 

@@ -26,7 +26,7 @@ using ksb::declarations::TypedAmount;
 
 namespace {
 
-QLineEdit *amountEdit(const char *name)
+QLineEdit *readOnlyAmount(const char *name)
 {
     auto *e = new QLineEdit(QStringLiteral("0.00"));
     e->setObjectName(QLatin1String(name));
@@ -72,8 +72,8 @@ TKSB3211Form::TKSB3211Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     LBLnaam->setObjectName(QStringLiteral("LBLnaam"));
     EDbtwnr = new QLineEdit;
     EDbtwnr->setObjectName(QStringLiteral("EDbtwnr"));
-    EDomzet = amountEdit("EDomzet");
-    EDbtw = amountEdit("EDbtw");
+    EDomzet = readOnlyAmount("EDomzet");
+    EDbtw = readOnlyAmount("EDbtw");
     BTNok = new QPushButton(QStringLiteral("Ok "));
     BTNok->setObjectName(QStringLiteral("BTNok"));
     BTNok->setEnabled(false);

@@ -29,7 +29,7 @@ using ksb::memtable::FieldType;
 
 namespace {
 
-QString exceptionText(const std::exception &e)
+QString errorText(const std::exception &e)
 {
     if (const auto *own = dynamic_cast<const ksb::rtl::Exception *>(&e))
         return own->message();
@@ -168,7 +168,7 @@ int TKSB3230Form::SelectDups()
             }
         }
     } catch (const std::exception &e) {
-        MsgError(0, {}, exceptionText(e), this);
+        MsgError(0, {}, errorText(e), this);
         count = -1;
     }
     StelOkKnopIn();
@@ -196,7 +196,7 @@ void TKSB3230Form::AddVerkeerd(const QString &pKLNR, const QString &pBTWNR, cons
     } catch (const std::exception &e) {
         if (CDSverkeerd.State() != ksb::memtable::TDataSetState::dsBrowse)
             CDSverkeerd.Cancel();
-        MsgError(0, {}, QStringLiteral("Kan BTW-nummer niet toevoegen : ") + exceptionText(e), this);
+        MsgError(0, {}, QStringLiteral("Kan BTW-nummer niet toevoegen : ") + errorText(e), this);
     }
     StelOkKnopIn();
 }
@@ -230,7 +230,7 @@ void TKSB3230Form::VoegDubbeleSamen()
                 MsgErrorEx(0, {}, QStringLiteral("FOUT : Dubbele Samenvoegen"), result.get(), this);
         }
     } catch (const std::exception &e) {
-        MsgError(0, {}, exceptionText(e), this);
+        MsgError(0, {}, errorText(e), this);
     }
     SelectDups();
 }
@@ -273,7 +273,7 @@ void TKSB3230Form::WijzigDubbele()
                 MsgErrorEx(0, {}, QStringLiteral("FOUT : Wijzigen."), result.get(), this);
         }
     } catch (const std::exception &e) {
-        MsgError(0, {}, exceptionText(e), this);
+        MsgError(0, {}, errorText(e), this);
     }
     SelectDups();
 }
@@ -305,7 +305,7 @@ void TKSB3230Form::WijzigVerkeerd()
             }
         }
     } catch (const std::exception &e) {
-        MsgError(0, {}, exceptionText(e), this);
+        MsgError(0, {}, errorText(e), this);
     }
     StelOkKnopIn();
     actionRule();

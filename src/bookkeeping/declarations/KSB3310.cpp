@@ -85,7 +85,7 @@ private:
     }
 };
 
-QString amountFormat()
+QString intrastatAmountFormat()
 {
     return FormatB.isEmpty() ? QStringLiteral("#,##0.00") : FormatB;
 }
@@ -104,7 +104,7 @@ TKSB3310Form::TKSB3310Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
                                    {{QStringLiteral("NAAM1"), QStringLiteral("Naam"), Qt::AlignLeft | Qt::AlignVCenter, {}},
                                     {QStringLiteral("BTWNR"), QStringLiteral("BTW nr"), Qt::AlignLeft | Qt::AlignVCenter, {}},
                                     {QStringLiteral("ICCODE"), QStringLiteral("Code"), Qt::AlignCenter, {}},
-                                    {QStringLiteral("BEDRAG"), QStringLiteral("Bedrag"), right, amountFormat()},
+                                    {QStringLiteral("BEDRAG"), QStringLiteral("Bedrag"), right, intrastatAmountFormat()},
                                     {QStringLiteral("KW"), QStringLiteral("Correctie"), Qt::AlignLeft | Qt::AlignVCenter, {}},
                                     {QStringLiteral("MANMOD"), QStringLiteral("Manueel aangepast"), Qt::AlignCenter, {}},
                                     {QStringLiteral("VOLGNRDOC"), QStringLiteral("Document"), Qt::AlignCenter, {}},
@@ -273,7 +273,7 @@ bool TKSB3310Form::LeesLijnen(int pRecNo)
             double total = 0;
             for (CDSicld.First(); !CDSicld.Eof(); CDSicld.Next())
                 total += CDSicld.FieldByName(QStringLiteral("BEDRAG")).AsFloat();
-            EDtotaal->setText(ksb::rtl::FormatFloat(amountFormat(), total));
+            EDtotaal->setText(ksb::rtl::FormatFloat(intrastatAmountFormat(), total));
             const int at = pRecNo >= 1 && pRecNo <= CDSicld.RecordCount() ? pRecNo : 1;
             if (!CDSicld.IsEmpty()) {
                 CDSicld.SetRecNo(at);

@@ -31,7 +31,7 @@ using namespace ClientVar;
 
 namespace {
 
-QString amountFormat()
+QString listAmountFormat()
 {
     return FormatB.isEmpty() ? QStringLiteral("#,##0.00") : FormatB;
 }
@@ -59,8 +59,8 @@ TKSB3410Form::TKSB3410Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
                                                  {QStringLiteral("gewest"), QStringLiteral("Regio"), centre, {}},
                                                  {QStringLiteral("transactiecode"), QStringLiteral("Aard transactie"), centre, {}},
                                                  {QStringLiteral("goederencode"), QStringLiteral("Goederencode"), centre, {}},
-                                                 {QStringLiteral("gewicht"), QStringLiteral("Massa (kg)"), right, amountFormat()},
-                                                 {QStringLiteral("waarde"), QStringLiteral("Waarde"), right, amountFormat()},
+                                                 {QStringLiteral("gewicht"), QStringLiteral("Massa (kg)"), right, listAmountFormat()},
+                                                 {QStringLiteral("waarde"), QStringLiteral("Waarde"), right, listAmountFormat()},
                                                  {QStringLiteral("cfManmod"), QStringLiteral("Manueel aangepast"), centre, {}}},
                                                 this);
     GRID = new QTableView;
@@ -198,8 +198,8 @@ bool TKSB3410Form::LeesLijnen(int pRecNo)
         if (CDSintrd.RecNo() > 0)
             GRID->selectRow(CDSintrd.RecNo() - 1);
     }
-    EDtotwaarde->setText(ksb::rtl::FormatFloat(amountFormat(), RoundDec(waarde, DefaultDec)));
-    EDtotgewicht->setText(ksb::rtl::FormatFloat(amountFormat(), RoundDec(gewicht, DefaultDec)));
+    EDtotwaarde->setText(ksb::rtl::FormatFloat(listAmountFormat(), RoundDec(waarde, DefaultDec)));
+    EDtotgewicht->setText(ksb::rtl::FormatFloat(listAmountFormat(), RoundDec(gewicht, DefaultDec)));
     StelKnoppenIn();
     return ok;
 }

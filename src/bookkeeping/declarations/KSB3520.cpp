@@ -34,7 +34,7 @@ void setAmount(QLineEdit *e, double v)
     e->setText(QString::number(v, 'f', 2));
 }
 
-QLineEdit *amountEdit(const char *name, bool editable)
+QLineEdit *gridAmountEdit(const char *name, bool editable)
 {
     auto *e = new QLineEdit(QStringLiteral("0.00"));
     e->setObjectName(QLatin1String(name));
@@ -75,20 +75,20 @@ TKSB3520Form::TKSB3520Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     CBOverschot->addItems({QStringLiteral("Ja"), QStringLiteral("Nee")});
     CBOverschot->setCurrentIndex(1);
 
-    EDa71 = amountEdit("EDa71", false);
-    EDa72 = amountEdit("EDa72", false);
-    EDb = amountEdit("EDb", true);
-    EDc = amountEdit("EDc", true);
-    EDd = amountEdit("EDd", true);
-    EDe1 = amountEdit("EDe1", true);
-    EDe2 = amountEdit("EDe2", true);
-    EDtot1 = amountEdit("EDtot1", false);
-    EDtot2 = amountEdit("EDtot2", false);
-    EDkltot1 = amountEdit("EDkltot1", false);
-    EDklTOT2 = amountEdit("EDklTOT2", false);
-    EDF1 = amountEdit("EDF1", false);
-    EDF2 = amountEdit("EDF2", false);
-    EDG1 = amountEdit("EDG1", true);
+    EDa71 = gridAmountEdit("EDa71", false);
+    EDa72 = gridAmountEdit("EDa72", false);
+    EDb = gridAmountEdit("EDb", true);
+    EDc = gridAmountEdit("EDc", true);
+    EDd = gridAmountEdit("EDd", true);
+    EDe1 = gridAmountEdit("EDe1", true);
+    EDe2 = gridAmountEdit("EDe2", true);
+    EDtot1 = gridAmountEdit("EDtot1", false);
+    EDtot2 = gridAmountEdit("EDtot2", false);
+    EDkltot1 = gridAmountEdit("EDkltot1", false);
+    EDklTOT2 = gridAmountEdit("EDklTOT2", false);
+    EDF1 = gridAmountEdit("EDF1", false);
+    EDF2 = gridAmountEdit("EDF2", false);
+    EDG1 = gridAmountEdit("EDG1", true);
 
     PANELbedragen = new QWidget;
     PANELbedragen->setObjectName(QStringLiteral("PANELbedragen"));

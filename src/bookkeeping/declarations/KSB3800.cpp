@@ -49,7 +49,7 @@ public:
     }
 };
 
-QPushButton *plainButton(const char *name, const QString &text, const char *icon = nullptr)
+QPushButton *iconOrPlainButton(const char *name, const QString &text, const char *icon = nullptr)
 {
     auto *b = icon ? new QPushButton(QIcon(QStringLiteral(":/declarations/icons/") + QLatin1String(icon)), text)
                    : new QPushButton(text);
@@ -69,10 +69,10 @@ TKSB3800Form::TKSB3800Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     SBb_jaar = new QSpinBox;
     SBb_jaar->setObjectName(QStringLiteral("SBb_jaar"));
     SBb_jaar->setRange(100, 2999);
-    BTNvernieuwen = plainButton("BTNvernieuwen", QStringLiteral("Vernieuwen (F5)"));
-    BTNtoevoegen = plainButton("BTNtoevoegen", QString(), "add.svg");
-    BTNwijzigen = plainButton("BTNwijzigen", QString(), "edit.svg");
-    BTNverwijderen = plainButton("BTNverwijderen", QString(), "delete.svg");
+    BTNvernieuwen = iconOrPlainButton("BTNvernieuwen", QStringLiteral("Vernieuwen (F5)"));
+    BTNtoevoegen = iconOrPlainButton("BTNtoevoegen", QString(), "add.svg");
+    BTNwijzigen = iconOrPlainButton("BTNwijzigen", QString(), "edit.svg");
+    BTNverwijderen = iconOrPlainButton("BTNverwijderen", QString(), "delete.svg");
     auto *model = new ksb::memtable::TableModel(&CDSh,
                                                 {{QStringLiteral("jaar"), QStringLiteral("Jaar")},
                                                  {QStringLiteral("oms"), QStringLiteral("Omschrijving")},
@@ -108,8 +108,8 @@ TKSB3800Form::TKSB3800Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     CBsoort = new QComboBox;
     CBsoort->setObjectName(QStringLiteral("CBsoort"));
     CBsoort->addItems(kSoorten);
-    BTNok = plainButton("BTNok", QStringLiteral("Ok"));
-    BTNannuleren = plainButton("BTNannuleren", QStringLiteral("Annuleren"));
+    BTNok = iconOrPlainButton("BTNok", QStringLiteral("Ok"));
+    BTNannuleren = iconOrPlainButton("BTNannuleren", QStringLiteral("Annuleren"));
     auto *group = new QGroupBox(QStringLiteral("Gegevens : "));
     auto *gf = new QFormLayout(group);
     gf->addRow(QStringLiteral("Jaar : "), SBjaar);

@@ -76,7 +76,7 @@ private:
     int m_rate, m_check;
 };
 
-QPushButton *plainButton(const char *name, const QString &text)
+QPushButton *captionedButton(const char *name, const QString &text)
 {
     auto *b = new QPushButton(text);
     b->setObjectName(QLatin1String(name));
@@ -153,8 +153,8 @@ TKSB3810Form::TKSB3810Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     bookings->setSourceModel(bookingsModel);
     GRIDd->setModel(bookings);
     StyleGrid(GRIDd);
-    BTNoverzicht = plainButton("BTNoverzicht", QStringLiteral("Overzicht boekingen"));
-    BTNaangifte = plainButton("BTNaangifte", QStringLiteral("Aangifte"));
+    BTNoverzicht = captionedButton("BTNoverzicht", QStringLiteral("Overzicht boekingen"));
+    BTNaangifte = captionedButton("BTNaangifte", QStringLiteral("Aangifte"));
     BTNtoevoegen = new QPushButton(QIcon(QStringLiteral(":/declarations/icons/add.svg")), QString());
     BTNtoevoegen->setObjectName(QStringLiteral("BTNtoevoegen"));
     BTNwijzigen = new QPushButton(QIcon(QStringLiteral(":/declarations/icons/edit.svg")), QString());
@@ -186,8 +186,8 @@ TKSB3810Form::TKSB3810Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     EDiu_omzet = amount("EDiu_omzet", false);
     EDiu_tarief = amount("EDiu_tarief", false);
     EDiu_btw = amount("EDiu_btw", true);
-    BTNiu_ok = plainButton("BTNiu_ok", QStringLiteral("Ok"));
-    BTNiu_annuleren = plainButton("BTNiu_annuleren", QStringLiteral("Annuleren"));
+    BTNiu_ok = captionedButton("BTNiu_ok", QStringLiteral("Ok"));
+    BTNiu_annuleren = captionedButton("BTNiu_annuleren", QStringLiteral("Annuleren"));
     auto *editPage = new QWidget;
     auto *ef = new QFormLayout;
     ef->addRow(QStringLiteral("Land : "), CBiu_isoafk);
@@ -233,9 +233,9 @@ TKSB3810Form::TKSB3810Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     StyleGrid(GRIDd2);
     EDbestand = new QLineEdit;
     EDbestand->setObjectName(QStringLiteral("EDbestand"));
-    BTNbestand = plainButton("BTNbestand", QStringLiteral("..."));
+    BTNbestand = captionedButton("BTNbestand", QStringLiteral("..."));
     BTNbestand->setMaximumWidth(36);
-    BTNexporteren = plainButton("BTNexporteren", QStringLiteral("Exporteren naar XML"));
+    BTNexporteren = captionedButton("BTNexporteren", QStringLiteral("Exporteren naar XML"));
     auto *declarationPage = new QWidget;
     auto *dl = new QVBoxLayout(declarationPage);
     dl->addWidget(LBLaangifte);

@@ -23,7 +23,7 @@
 namespace ksb::declarations {
 
 namespace {
-const QString kTwoBreaks = QStringLiteral("\r\n\r\n");
+const QString kBlankLine = QStringLiteral("\r\n\r\n");
 }
 
 QChar ColumnLetter(const QString &field)
@@ -105,7 +105,7 @@ QString WriteExportWorkbook(QWidget *owner, const QString &profile, const QStrin
         try {
             ksb::office::FillProfileWorkbook(profile.trimmed(), path, cells);
         } catch (const ksb::office::WorkbookError &e) {
-            PlainMessage(owner, QStringLiteral("Fout bij Openen Microsoft Excel.") + kTwoBreaks + e.message());
+            PlainMessage(owner, QStringLiteral("Fout bij Openen Microsoft Excel.") + kBlankLine + e.message());
             return QString();
         }
     } else {
@@ -113,7 +113,7 @@ QString WriteExportWorkbook(QWidget *owner, const QString &profile, const QStrin
         try {
             ksb::office::WriteNewWorkbook(path, cells);
         } catch (const ksb::office::WorkbookError &e) {
-            PlainMessage(owner, QStringLiteral("FOUT : bij exporteren naar Excel.") + kTwoBreaks + e.message());
+            PlainMessage(owner, QStringLiteral("FOUT : bij exporteren naar Excel.") + kBlankLine + e.message());
             return QString();
         }
     }
@@ -129,7 +129,7 @@ QString ExportCells(QWidget *owner, const QString &profile, const QString &name,
     try {
         made = cells();
     } catch (const std::exception &e) {
-        PlainMessage(owner, QStringLiteral("FOUT : bij exporteren naar Excel.") + kTwoBreaks + QString::fromUtf8(e.what()));
+        PlainMessage(owner, QStringLiteral("FOUT : bij exporteren naar Excel.") + kBlankLine + QString::fromUtf8(e.what()));
         return QString();
     }
     return WriteExportWorkbook(owner, profile, name, made);

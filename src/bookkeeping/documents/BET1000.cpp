@@ -38,8 +38,6 @@ using ksb::memtable::TableModel;
 
 namespace {
 
-constexpr int kYes = 6;
-
 // The files' grid with the owner's full name worked out per row.
 class FilesModel : public TableModel {
 public:
@@ -71,7 +69,7 @@ private:
     std::function<QString(const QString &)> m_owner;
 };
 
-QPushButton *iconButton(const char *name, const char *icon, const QString &tip, QWidget *parent)
+QPushButton *toolIconButton(const char *name, const char *icon, const QString &tip, QWidget *parent)
 {
     auto *b = new QPushButton(parent);
     b->setObjectName(QLatin1String(name));
@@ -112,9 +110,9 @@ TBET1000Form::TBET1000Form(TDMForm *dm, QWidget *owner) : QDialog(owner), m_dm(d
     main->addWidget(GRIDh, 1);
 
     auto *icons = new QHBoxLayout;
-    BTNicon_toevoegen = iconButton("BTNicon_toevoegen", "add.svg", QStringLiteral("Nieuw Bestand Toevoegen"), this);
-    BTNicon_openen = iconButton("BTNicon_openen", "edit.svg", QStringLiteral("Bestand Openen/Bekijken"), this);
-    BTNicon_verwerken = iconButton("BTNicon_verwerken", "export.svg", QStringLiteral("Bestand Verwerken"), this);
+    BTNicon_toevoegen = toolIconButton("BTNicon_toevoegen", "add.svg", QStringLiteral("Nieuw Bestand Toevoegen"), this);
+    BTNicon_openen = toolIconButton("BTNicon_openen", "edit.svg", QStringLiteral("Bestand Openen/Bekijken"), this);
+    BTNicon_verwerken = toolIconButton("BTNicon_verwerken", "export.svg", QStringLiteral("Bestand Verwerken"), this);
     icons->addWidget(BTNicon_toevoegen);
     icons->addWidget(BTNicon_openen);
     icons->addWidget(BTNicon_verwerken);
@@ -324,7 +322,7 @@ void TBET1000Form::BestandVerwerken()
     if (MsgQuestion(0, {}, QStringLiteral("Weet U zeker dat u het Betalingsbestand wil verwerken ? Er zal tevens een rapport "
                                           "opgemaakt worden ! "),
                     this)
-        != kYes)
+        != mrYes)
         return;
     const int betnr = Current("BETNR", -1).toInt();
     const int recNo = CurrentRecNo();
@@ -370,7 +368,7 @@ void TBET1000Form::RapportBestand()
 
 void TBET1000Form::BestandVerwijderen()
 {
-    if (MsgQuestion(0, {}, QStringLiteral("Weet U het zeker ? "), this) != kYes)
+    if (MsgQuestion(0, {}, QStringLiteral("Weet U het zeker ? "), this) != mrYes)
         return;
     const int betnr = Current("BETNR", -1).toInt();
     const int recNo = CurrentRecNo();
@@ -392,7 +390,7 @@ void TBET1000Form::TerugOpenen()
     if (!CDSh.Active() || CDSh.RecordCount() == 0)
         return;
     // Reopening a processed file is asked first: the bank may already have its transfers.
-    if (MsgQuestion(0, {}, QStringLiteral("Weet U zeker dat u het Betalingsbestand terug wil openen ? "), this) != kYes)
+    if (MsgQuestion(0, {}, QStringLiteral("Weet U zeker dat u het Betalingsbestand terug wil openen ? "), this) != mrYes)
         return;
     const int betnr = Current("BETNR", -1).toInt();
     try {

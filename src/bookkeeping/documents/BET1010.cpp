@@ -109,8 +109,6 @@ bool MatchBalances(double debit, double credit, int decimals)
 
 namespace {
 
-constexpr int kYes = 6;
-
 QString amountsFormat()
 {
     return FormatB.isEmpty() ? QStringLiteral("#,##0.00") : FormatB;
@@ -1132,7 +1130,7 @@ void TBET1010Form::OpdrachtVerwijderen()
                  this);
         return;
     }
-    if (MsgQuestion(0, {}, QStringLiteral("Weet U het zeker"), this) != kYes)
+    if (MsgQuestion(0, {}, QStringLiteral("Weet U het zeker"), this) != mrYes)
         return;
     try {
         if (auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr) {

@@ -48,7 +48,7 @@ QString StructuredCommunication(const QString &typed)
 
 namespace {
 
-QLineEdit *field(QWidget *parent, const char *name, int maxLength)
+QLineEdit *limitedField(QWidget *parent, const char *name, int maxLength)
 {
     auto *e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
@@ -59,7 +59,7 @@ QLineEdit *field(QWidget *parent, const char *name, int maxLength)
 
 QLineEdit *amount(QWidget *parent, const char *name)
 {
-    auto *e = field(parent, name, 0);
+    auto *e = limitedField(parent, name, 0);
     e->setAlignment(Qt::AlignRight);
     e->setText(QStringLiteral("0.00"));
     e->setFixedWidth(130);
@@ -81,13 +81,13 @@ TBET1011Form::TBET1011Form(TDMForm *dm, QWidget *owner) : QDialog(owner), CurrBE
 
     auto *idBox = new QGroupBox(QStringLiteral("Betalings-ID"), this);
     auto *il = new QGridLayout(idBox);
-    EDendtoendid = field(idBox, "EDendtoendid", 35);
+    EDendtoendid = limitedField(idBox, "EDendtoendid", 35);
     EDamt_instamd_amt = amount(idBox, "EDamt_instamd_amt");
     LBLmu1 = new QLabel(DefaultMunt, idBox);
     CBkl = new QComboBox(idBox);
     CBkl->setObjectName(QStringLiteral("CBkl"));
     CBkl->addItems({QStringLiteral("L"), QStringLiteral("K")});
-    EDklnr = field(idBox, "EDklnr", 10);
+    EDklnr = limitedField(idBox, "EDklnr", 10);
     LBLklnaamgem = new QLabel(QStringLiteral("(...)"), idBox);
     LBLklnaamgem->setObjectName(QStringLiteral("LBLklnaamgem"));
     il->addWidget(new QLabel(QStringLiteral("Betalings-ID : "), idBox), 0, 0);
@@ -117,7 +117,7 @@ TBET1011Form::TBET1011Form(TDMForm *dm, QWidget *owner) : QDialog(owner), CurrBE
     BTNcalc->setObjectName(QStringLiteral("BTNcalc"));
     BTNcalc->setFocusPolicy(Qt::ClickFocus);
     BTNcalc->setFixedWidth(36);
-    EDverschil_brs = field(GBafpunten, "EDverschil_brs", 6);
+    EDverschil_brs = limitedField(GBafpunten, "EDverschil_brs", 6);
     EDverschil_brs->setFocusPolicy(Qt::ClickFocus);
     EDverschil_brs->setFixedWidth(80);
     LBLbrsoms = new QLabel(QStringLiteral("(...)"), GBafpunten);
@@ -142,7 +142,7 @@ TBET1011Form::TBET1011Form(TDMForm *dm, QWidget *owner) : QDialog(owner), CurrBE
     CBsoortmed = new QComboBox(medBox);
     CBsoortmed->setObjectName(QStringLiteral("CBsoortmed"));
     CBsoortmed->addItems({QStringLiteral("Gestructureerde Mededeling"), QStringLiteral("Gewone Mededeling")});
-    EDrmt_inf = field(medBox, "EDrmt_inf", 140);
+    EDrmt_inf = limitedField(medBox, "EDrmt_inf", 140);
     // Only these characters can be typed; a structured communication is typed as its twelve
     // digits and formatted on leaving.
     EDrmt_inf->setValidator(
@@ -157,22 +157,22 @@ TBET1011Form::TBET1011Form(TDMForm *dm, QWidget *owner) : QDialog(owner), CurrBE
 
     auto *cdtrBox = new QGroupBox(QStringLiteral("Begunstigde : "), this);
     auto *cl = new QGridLayout(cdtrBox);
-    EDcdtr_nm = field(cdtrBox, "EDcdtr_nm", 70);
-    EDcdtr_adrline1 = field(cdtrBox, "EDcdtr_adrline1", 70);
-    EDcdtr_adrpc = field(cdtrBox, "EDcdtr_adrpc", 70);
-    EDcdtr_adrgem = field(cdtrBox, "EDcdtr_adrgem", 70);
-    EDcdtr_ctry = field(cdtrBox, "EDcdtr_ctry", 2);
-    EDcdtracct_id_iban = field(cdtrBox, "EDcdtracct_id_iban", 40);
+    EDcdtr_nm = limitedField(cdtrBox, "EDcdtr_nm", 70);
+    EDcdtr_adrline1 = limitedField(cdtrBox, "EDcdtr_adrline1", 70);
+    EDcdtr_adrpc = limitedField(cdtrBox, "EDcdtr_adrpc", 70);
+    EDcdtr_adrgem = limitedField(cdtrBox, "EDcdtr_adrgem", 70);
+    EDcdtr_ctry = limitedField(cdtrBox, "EDcdtr_ctry", 2);
+    EDcdtracct_id_iban = limitedField(cdtrBox, "EDcdtracct_id_iban", 40);
     BTNcheckiban = new QPushButton(cdtrBox);
     BTNcheckiban->setObjectName(QStringLiteral("BTNcheckiban"));
     BTNcheckiban->setIcon(QIcon(QStringLiteral(":/ksb/icons/check-file.svg")));
     BTNcheckiban->setFixedSize(30, 30);
-    EDfininstnid_bic = field(cdtrBox, "EDfininstnid_bic", 15);
-    EDfininstn_ClearSys = field(cdtrBox, "EDfininstn_ClearSys", 35);
-    EDfininstnid_Nm = field(cdtrBox, "EDfininstnid_Nm", 70);
-    EDfininstnid_AdrLine1 = field(cdtrBox, "EDfininstnid_AdrLine1", 70);
-    EDfininstnid_AdrLine2 = field(cdtrBox, "EDfininstnid_AdrLine2", 70);
-    EDfininstnid_Ctry = field(cdtrBox, "EDfininstnid_Ctry", 2);
+    EDfininstnid_bic = limitedField(cdtrBox, "EDfininstnid_bic", 15);
+    EDfininstn_ClearSys = limitedField(cdtrBox, "EDfininstn_ClearSys", 35);
+    EDfininstnid_Nm = limitedField(cdtrBox, "EDfininstnid_Nm", 70);
+    EDfininstnid_AdrLine1 = limitedField(cdtrBox, "EDfininstnid_AdrLine1", 70);
+    EDfininstnid_AdrLine2 = limitedField(cdtrBox, "EDfininstnid_AdrLine2", 70);
+    EDfininstnid_Ctry = limitedField(cdtrBox, "EDfininstnid_Ctry", 2);
     int r = 0;
     const auto rowOf = [&](const QString &text, QWidget *w, QWidget *extra = nullptr) {
         cl->addWidget(new QLabel(text, cdtrBox), r, 0);

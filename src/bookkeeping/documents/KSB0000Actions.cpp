@@ -40,8 +40,6 @@ using ksb::ui::Presenter;
 
 namespace {
 
-constexpr int kYes = 6;
-
 QString exceptionText(const QString &text, const std::exception &e)
 {
     return text + QStringLiteral("\r\r") + QString::fromUtf8(e.what());
@@ -206,7 +204,7 @@ void TKSB0000Form::DeleteMatching()
 {
     if (!HasCurrentRow())
         return;
-    if (MsgQuestion(0, {}, QStringLiteral("Weet u het zeker dat u deze afpunting wenst te verwijderen ? "), this) != kYes)
+    if (MsgQuestion(0, {}, QStringLiteral("Weet u het zeker dat u deze afpunting wenst te verwijderen ? "), this) != mrYes)
         return;
     try {
         auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr;
@@ -238,7 +236,7 @@ void TKSB0000Form::MoveDocuments(int pSoortCopy)
                     scans ? QStringLiteral("Weet u het zeker dat u de geselecteerde SCAN-documenten wenst te verplaatsen ?")
                           : QStringLiteral("Weet u het zeker dat u de geselecteerde documenten wenst te verplaatsen ?"),
                     this)
-        != kYes)
+        != mrYes)
         return;
     auto sel = ksb::datasnap::makeRecord<TDOCSel>();
     FillDocSel(*sel);

@@ -37,8 +37,6 @@ using ksb::ui::Presenter;
 
 namespace {
 
-constexpr int kYes = 6;
-
 bool isAV(const QString &kind)
 {
     return kind == QLatin1String("A") || kind == QLatin1String("V");
@@ -352,7 +350,7 @@ void TKSB0000Form::BookDocument()
 
 void TKSB0000Form::BookAllDocuments()
 {
-    if (MsgQuestion(33, {5}, QString(), this) != kYes)
+    if (MsgQuestion(33, {5}, QString(), this) != mrYes)
         return;
     auto sel = ksb::datasnap::makeRecord<TDOCSel>();
     FillDocSel(*sel);
@@ -414,7 +412,7 @@ void TKSB0000Form::ReopenDocument()
         MsgErrorEx(0, {}, QString(), QString::fromUtf8(e.what()), QString(), this);
         return;
     }
-    if (MsgQuestion(5, {}, QStringLiteral("Definitief Boeken ongedaan maken ?"), this) != kYes)
+    if (MsgQuestion(5, {}, QStringLiteral("Definitief Boeken ongedaan maken ?"), this) != mrYes)
         return;
     try {
         auto again = m_dm->GetKSBServerMethodsClient(false);
@@ -435,7 +433,7 @@ void TKSB0000Form::DeleteDocument()
 {
     if (KSBLevel <= 1 || !HasCurrentRow())
         return;
-    if (MsgQuestion(9, {5}, QString(), this) != kYes)
+    if (MsgQuestion(9, {5}, QString(), this) != mrYes)
         return;
     auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr;
     if (!proxy)
@@ -450,7 +448,7 @@ void TKSB0000Form::DeleteAllDocuments()
 {
     if (KSBLevel <= 1)
         return;
-    if (MsgQuestion(29, {5}, QString(), this) != kYes)
+    if (MsgQuestion(29, {5}, QString(), this) != mrYes)
         return;
     auto sel = ksb::datasnap::makeRecord<TDOCSel>();
     FillDocSel(*sel);

@@ -16,7 +16,7 @@ namespace {
 
 const char *const kKinds[] = {"A", "V", "F", "D"};
 
-QComboBox *combo(QWidget *parent, const char *name, const QStringList &entries = {})
+QComboBox *choiceCombo(QWidget *parent, const char *name, const QStringList &entries = {})
 {
     auto *c = new QComboBox(parent);
     c->setObjectName(QLatin1String(name));
@@ -31,14 +31,14 @@ TKSB0002Form::TKSB0002Form(TDMForm *dm, QWidget *owner) : QDialog(owner), m_dm(d
     setObjectName(QStringLiteral("KSB0002Form"));
     auto *layout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
-    CBsel = combo(this, "CBsel",
+    CBsel = choiceCombo(this, "CBsel",
                   {QStringLiteral("Enkel het geselecteerde Document"), QStringLiteral("Alle Documenten van de Selectie")});
-    CBnaarbj = combo(this, "CBnaarbj");
-    CBnaarsoortdoc = combo(this, "CBnaarsoortdoc",
+    CBnaarbj = choiceCombo(this, "CBnaarbj");
+    CBnaarsoortdoc = choiceCombo(this, "CBnaarsoortdoc",
                            {QStringLiteral("Aankoopdocument"), QStringLiteral("Verkoopdocument"),
                             QStringLiteral("Financieel Uittreksel"), QStringLiteral("Diverse Boeking")});
-    CBnaardagb = combo(this, "CBnaardagb");
-    CBbdatum = combo(this, "CBbdatum",
+    CBnaardagb = choiceCombo(this, "CBnaardagb");
+    CBbdatum = choiceCombo(this, "CBbdatum",
                      {QStringLiteral("Boekingsdatum behouden"),
                       QStringLiteral("Boekingsdatum aanpassen naar eerste dag boekjaar"),
                       QStringLiteral("Boekingsdatum aanpassen naar specifieke datum")});

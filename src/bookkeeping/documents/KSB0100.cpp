@@ -62,9 +62,7 @@ using ksb::memtable::TFDMemTable;
 
 namespace {
 
-constexpr int kYes = 6; // the answer Yes of a question
-
-QString amountText(double v, int decimals)
+QString roundedText(double v, int decimals)
 {
     return QString::number(RoundDec(v, decimals), 'f', decimals);
 }
@@ -84,7 +82,7 @@ QLineEdit *amountEdit(QWidget *parent, TEditType kind = etSignedFloat)
     return edit;
 }
 
-QPushButton *button(const char *name, const QString &text, QWidget *parent)
+QPushButton *lineButton(const char *name, const QString &text, QWidget *parent)
 {
     auto *b = new QPushButton(text, parent);
     b->setObjectName(QLatin1String(name));
@@ -107,7 +105,7 @@ public:
 };
 
 template <typename W>
-W *named(const char *name, W *w)
+W *nameWidget(const char *name, W *w)
 {
     w->setObjectName(QLatin1String(name));
     return w;
@@ -147,21 +145,21 @@ void TKSB0100Form::BuildLayout()
     auto *root = new QVBoxLayout(this);
 
     // Relation and status.
-    PANELdocinfo = named("PANELdocinfo", new QWidget(this));
+    PANELdocinfo = nameWidget("PANELdocinfo", new QWidget(this));
     auto *info = new QHBoxLayout(PANELdocinfo);
     info->setContentsMargins(0, 0, 0, 0);
-    auto *relBox = named("GRBh_klnaam", new QGroupBox(QStringLiteral("Leverancier"), PANELdocinfo));
+    auto *relBox = nameWidget("GRBh_klnaam", new QGroupBox(QStringLiteral("Leverancier"), PANELdocinfo));
     auto *relLay = new QVBoxLayout(relBox);
-    LBLklnaamgem = named("LBLklnaamgem", new QLabel(relBox));
-    LBLklbtwnr = named("LBLklbtwnr", new QLabel(relBox));
+    LBLklnaamgem = nameWidget("LBLklnaamgem", new QLabel(relBox));
+    LBLklbtwnr = nameWidget("LBLklbtwnr", new QLabel(relBox));
     relLay->addWidget(LBLklnaamgem);
     relLay->addWidget(LBLklbtwnr);
-    auto *statusBox = named("GRBh_status", new QGroupBox(QStringLiteral("Status Document"), PANELdocinfo));
+    auto *statusBox = nameWidget("GRBh_status", new QGroupBox(QStringLiteral("Status Document"), PANELdocinfo));
     auto *statusLay = new QHBoxLayout(statusBox);
-    LBLstatus = named("LBLstatus", new QLabel(statusBox));
-    BTNrefresh = button("BTNrefresh", QStringLiteral("Vernieuwen"), statusBox);
+    LBLstatus = nameWidget("LBLstatus", new QLabel(statusBox));
+    BTNrefresh = lineButton("BTNrefresh", QStringLiteral("Vernieuwen"), statusBox);
     BTNrefresh->setToolTip(QStringLiteral("Document opnieuw inlezen"));
-    BTNedith = button("BTNedith", QStringLiteral("Hoofding wijzigen (F4)"), statusBox);
+    BTNedith = lineButton("BTNedith", QStringLiteral("Hoofding wijzigen (F4)"), statusBox);
     statusLay->addWidget(LBLstatus, 1);
     statusLay->addWidget(BTNrefresh);
     statusLay->addWidget(BTNedith);
@@ -170,46 +168,46 @@ void TKSB0100Form::BuildLayout()
     root->addWidget(PANELdocinfo);
 
     // Header fields.
-    PANELh = named("PANELh", new QWidget(this));
+    PANELh = nameWidget("PANELh", new QWidget(this));
     auto *h = new QGridLayout(PANELh);
     h->setContentsMargins(0, 0, 0, 0);
-    LBLkl = named("LBLkl", new QLabel(QStringLiteral("Leverancier (F3) :"), PANELh));
-    EDklnr = named("EDklnr", new QLineEdit(PANELh));
+    LBLkl = nameWidget("LBLkl", new QLabel(QStringLiteral("Leverancier (F3) :"), PANELh));
+    EDklnr = nameWidget("EDklnr", new QLineEdit(PANELh));
     EDklnr->setMaxLength(10);
-    EDdocnr = named("EDdocnr", new QLineEdit(PANELh));
+    EDdocnr = nameWidget("EDdocnr", new QLineEdit(PANELh));
     EDdocnr->setMaxLength(8);
-    EDrevisie = named("EDrevisie", new QLineEdit(PANELh));
+    EDrevisie = nameWidget("EDrevisie", new QLineEdit(PANELh));
     EDrevisie->setMaxLength(1);
     EDrevisie->setFixedWidth(30);
     EDrevisie->setFocusPolicy(Qt::ClickFocus);
-    LBLmu1 = named("LBLmu1", new QLabel(PANELh));
-    LBLmu2 = named("LBLmu2", new QLabel(PANELh));
-    LBLmu3 = named("LBLmu3", new QLabel(PANELh));
-    LBLwerkelijkgebruik = named("LBLwerkelijkgebruik", new QLabel(QStringLiteral("Werkelijk gebruik : "), PANELh));
-    CBwerkelijkgebruik = named("CBwerkelijkgebruik", new QComboBox(PANELh));
+    LBLmu1 = nameWidget("LBLmu1", new QLabel(PANELh));
+    LBLmu2 = nameWidget("LBLmu2", new QLabel(PANELh));
+    LBLmu3 = nameWidget("LBLmu3", new QLabel(PANELh));
+    LBLwerkelijkgebruik = nameWidget("LBLwerkelijkgebruik", new QLabel(QStringLiteral("Werkelijk gebruik : "), PANELh));
+    CBwerkelijkgebruik = nameWidget("CBwerkelijkgebruik", new QComboBox(PANELh));
     CBwerkelijkgebruik->addItems({QStringLiteral("(nog niet geselecteerd)"), QStringLiteral("Werkelijk gebruik aan 100%"),
                                   QStringLiteral("Werkelijk gebruik aan 0%"),
                                   QStringLiteral("Werkelijk gebruik met variabel %")});
-    EDfdatum = named("EDfdatum", new TQVCalendar(PANELh));
-    EDbdatum = named("EDbdatum", new TQVCalendar(PANELh));
-    EDvdatum = named("EDvdatum", new TQVCalendar(PANELh));
-    CBfc = named("CBfc", new QComboBox(PANELh));
+    EDfdatum = nameWidget("EDfdatum", new TQVCalendar(PANELh));
+    EDbdatum = nameWidget("EDbdatum", new TQVCalendar(PANELh));
+    EDvdatum = nameWidget("EDvdatum", new TQVCalendar(PANELh));
+    CBfc = nameWidget("CBfc", new QComboBox(PANELh));
     CBfc->addItems({QStringLiteral("F"), QStringLiteral("C")});
-    CBmu = named("CBmu", new QComboBox(PANELh));
-    EDkoers = named("EDkoers", amountEdit(PANELh, etFloat));
-    EDtotaal = named("EDtotaal", amountEdit(PANELh));
-    EDbtw = named("EDbtw", amountEdit(PANELh));
-    EDref = named("EDref", new QLineEdit(PANELh));
+    CBmu = nameWidget("CBmu", new QComboBox(PANELh));
+    EDkoers = nameWidget("EDkoers", amountEdit(PANELh, etFloat));
+    EDtotaal = nameWidget("EDtotaal", amountEdit(PANELh));
+    EDbtw = nameWidget("EDbtw", amountEdit(PANELh));
+    EDref = nameWidget("EDref", new QLineEdit(PANELh));
     EDref->setMaxLength(30);
-    EDgm = named("EDgm", new QLineEdit(PANELh));
+    EDgm = nameWidget("EDgm", new QLineEdit(PANELh));
     EDgm->setMaxLength(20);
-    CBbw = named("CBbw", new QComboBox(PANELh));
-    CBbvrst = named("CBbvrst", new QComboBox(PANELh));
-    MEMOcomm = named("MEMOcomm", new QPlainTextEdit(PANELh));
+    CBbw = nameWidget("CBbw", new QComboBox(PANELh));
+    CBbvrst = nameWidget("CBbvrst", new QComboBox(PANELh));
+    MEMOcomm = nameWidget("MEMOcomm", new QPlainTextEdit(PANELh));
     MEMOcomm->setMaximumHeight(50); // two lines: the window fits a 768 pixel screen
     BTNOpslaanEnJPmaken =
-        button("BTNOpslaanEnJPmaken", QStringLiteral("Opslaan en/of Journaalpost Opmaken  (F12)"), PANELh);
-    CHBjpmaken = named("CHBjpmaken", new QCheckBox(PANELh));
+        lineButton("BTNOpslaanEnJPmaken", QStringLiteral("Opslaan en/of Journaalpost Opmaken  (F12)"), PANELh);
+    CHBjpmaken = nameWidget("CHBjpmaken", new QCheckBox(PANELh));
     const auto row = [h](int r, int c, const QString &label, QWidget *w) {
         h->addWidget(new QLabel(label), r, c);
         h->addWidget(w, r, c + 1);
@@ -253,11 +251,11 @@ void TKSB0100Form::BuildLayout()
     root->addWidget(PANELh);
 
     // Journal lines with their VAT grids, or the completion of a proposal.
-    PANELd = named("PANELd", new QWidget(this));
+    PANELd = nameWidget("PANELd", new QWidget(this));
     auto *d = new QVBoxLayout(PANELd);
     d->setContentsMargins(0, 0, 0, 0);
-    TCmain = named("TCmain", new QStackedWidget(PANELd));
-    TImain_d23 = named("TImain_d23", new QWidget(TCmain));
+    TCmain = nameWidget("TCmain", new QStackedWidget(PANELd));
+    TImain_d23 = nameWidget("TImain_d23", new QWidget(TCmain));
     auto *d23 = new QGridLayout(TImain_d23);
     // Little room above and below: the totals' two rows and the window still fit a
     // 768 pixel screen.
@@ -265,8 +263,8 @@ void TKSB0100Form::BuildLayout()
         const QMargins m = d23->contentsMargins();
         d23->setContentsMargins(m.left(), 2, m.right(), 2);
     }
-    GRIDd2 = named("GRIDd2", new QTableView(TImain_d23));
-    GRIDd3 = named("GRIDd3", new QTableView(TImain_d23));
+    GRIDd2 = nameWidget("GRIDd2", new QTableView(TImain_d23));
+    GRIDd3 = nameWidget("GRIDd3", new QTableView(TImain_d23));
     m_d2Model = new TableModel(&CDSd2,
                                {{QStringLiteral("lynnr"), QStringLiteral("Lijn"), Qt::AlignCenter},
                                 {QStringLiteral("brs"), QStringLiteral("Rek.nr"), Qt::AlignCenter},
@@ -291,18 +289,18 @@ void TKSB0100Form::BuildLayout()
     StyleGrid(GRIDd3);
     GRIDd3->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     GRIDd2->installEventFilter(this);
-    CHBanal = named("CHBanal", new QCheckBox(QStringLiteral("Analytische boekingslijnen ook weergeven"), TImain_d23));
-    CHBd2en3detailed = named(
+    CHBanal = nameWidget("CHBanal", new QCheckBox(QStringLiteral("Analytische boekingslijnen ook weergeven"), TImain_d23));
+    CHBd2en3detailed = nameWidget(
         "CHBd2en3detailed", new QCheckBox(QStringLiteral("Boekingen en Roosters gedetailleerd weergeven"), TImain_d23));
     // The debit and credit totals under their columns of the journal lines (not under the
     // VAT grids beside them), the balance below them on the side that lacks it; the two
     // options on the line below.
     auto *totals = new QHBoxLayout;
     auto *foot = new ksb::documents::ColumnFoot(GRIDd2, TImain_d23);
-    LBLtotdb = named("LBLtotdb", new QLabel(foot));
-    LBLtotcr = named("LBLtotcr", new QLabel(foot));
-    LBLsaldoDB = named("LBLsaldoDB", new QLabel(foot));
-    LBLsaldoCR = named("LBLsaldoCR", new QLabel(foot));
+    LBLtotdb = nameWidget("LBLtotdb", new QLabel(foot));
+    LBLtotcr = nameWidget("LBLtotcr", new QLabel(foot));
+    LBLsaldoDB = nameWidget("LBLsaldoDB", new QLabel(foot));
+    LBLsaldoCR = nameWidget("LBLsaldoCR", new QLabel(foot));
     for (QLabel *l : {LBLtotdb, LBLtotcr, LBLsaldoDB, LBLsaldoCR})
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     foot->put(LBLtotdb, {4}, 0);
@@ -323,21 +321,21 @@ void TKSB0100Form::BuildLayout()
     d23->addLayout(options, 2, 0, 1, 2);
     TCmain->addWidget(TImain_d23);
 
-    TImain_d1 = named("TImain_d1", new QWidget(TCmain));
+    TImain_d1 = nameWidget("TImain_d1", new QWidget(TCmain));
     auto *c1 = new QGridLayout(TImain_d1);
-    LBLd1_bvrsttitel = named("LBLd1_bvrsttitel", new QLabel(QStringLiteral("Vervolledigen Boekingsvoorstel"), TImain_d1));
-    EDd1_afteboeken = named("EDd1_afteboeken", new QLineEdit(TImain_d1));
+    LBLd1_bvrsttitel = nameWidget("LBLd1_bvrsttitel", new QLabel(QStringLiteral("Vervolledigen Boekingsvoorstel"), TImain_d1));
+    EDd1_afteboeken = nameWidget("EDd1_afteboeken", new QLineEdit(TImain_d1));
     EDd1_afteboeken->setReadOnly(true);
-    GRIDd1 = named("GRIDd1", new QTableWidget(0, 6, TImain_d1));
+    GRIDd1 = nameWidget("GRIDd1", new QTableWidget(0, 6, TImain_d1));
     GRIDd1->setHorizontalHeaderLabels({QStringLiteral("Lijn"), QStringLiteral("Rek.Nr"), QStringLiteral("Omschrijving"),
                                        QStringLiteral("%Aftrekbaar"), QStringLiteral("BTW%"), QStringLiteral("Bedrag")});
     GRIDd1->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     GRIDd1->setSelectionMode(QAbstractItemView::SingleSelection);
-    EDd1_totaal = named("EDd1_totaal", new QLineEdit(TImain_d1));
-    EDd1_saldo = named("EDd1_saldo", new QLineEdit(TImain_d1));
+    EDd1_totaal = nameWidget("EDd1_totaal", new QLineEdit(TImain_d1));
+    EDd1_saldo = nameWidget("EDd1_saldo", new QLineEdit(TImain_d1));
     EDd1_totaal->setReadOnly(true);
     EDd1_saldo->setReadOnly(true);
-    BTNd1_klaar = button("BTNd1_klaar", QStringLiteral("Klaar, Journaalpost Opmaken (F12)"), TImain_d1);
+    BTNd1_klaar = lineButton("BTNd1_klaar", QStringLiteral("Klaar, Journaalpost Opmaken (F12)"), TImain_d1);
     c1->addWidget(LBLd1_bvrsttitel, 0, 0, 1, 2);
     c1->addWidget(new QLabel(QStringLiteral("Te boeken :")), 0, 2);
     c1->addWidget(EDd1_afteboeken, 0, 3);
@@ -352,21 +350,21 @@ void TKSB0100Form::BuildLayout()
     root->addWidget(PANELd, 1);
 
     // Bottom: the action buttons with the check pane, or the line pane.
-    TCbottom = named("TCbottom", new QStackedWidget(this));
-    TIbasis = named("TIbasis", new QWidget(TCbottom));
+    TCbottom = nameWidget("TCbottom", new QStackedWidget(this));
+    TIbasis = nameWidget("TIbasis", new QWidget(TCbottom));
     auto *b = new QGridLayout(TIbasis);
-    BTNtoevoegen = button("BTNtoevoegen", QStringLiteral("Toevoegen (Ins)"), TIbasis);
+    BTNtoevoegen = lineButton("BTNtoevoegen", QStringLiteral("Toevoegen (Ins)"), TIbasis);
     BTNtoevoegen->setToolTip(QStringLiteral("Boekingslijn toevoegen"));
-    BTNwijzigen = button("BTNwijzigen", QStringLiteral("Wijzigen (F2)"), TIbasis);
+    BTNwijzigen = lineButton("BTNwijzigen", QStringLiteral("Wijzigen (F2)"), TIbasis);
     BTNwijzigen->setToolTip(QStringLiteral("Wijzig geselecteerde boekingslijn"));
-    BTNverwijderen = button("BTNverwijderen", QStringLiteral("Verwijderen (Del)"), TIbasis);
+    BTNverwijderen = lineButton("BTNverwijderen", QStringLiteral("Verwijderen (Del)"), TIbasis);
     BTNverwijderen->setToolTip(QStringLiteral("Verwijder geselecteerde boekingslijn"));
-    BTNmain_checkdocument = button("BTNmain_checkdocument", QStringLiteral("Controleer Document (F9)"), TIbasis);
-    BTNmain_defboeken = button("BTNmain_defboeken", QStringLiteral("9. Definitief Boeken"), TIbasis);
-    BTNmain_prior = button("BTNmain_prior", QStringLiteral("(F8)"), TIbasis);
-    BTNmain_next = button("BTNmain_next", QStringLiteral("(F7)"), TIbasis);
-    BTNmain_insertnew = button("BTNmain_insertnew", QStringLiteral("Volgend Document Toevoegen (+)"), TIbasis);
-    MEMOctrl = named("MEMOctrl", new QPlainTextEdit(TIbasis));
+    BTNmain_checkdocument = lineButton("BTNmain_checkdocument", QStringLiteral("Controleer Document (F9)"), TIbasis);
+    BTNmain_defboeken = lineButton("BTNmain_defboeken", QStringLiteral("9. Definitief Boeken"), TIbasis);
+    BTNmain_prior = lineButton("BTNmain_prior", QStringLiteral("(F8)"), TIbasis);
+    BTNmain_next = lineButton("BTNmain_next", QStringLiteral("(F7)"), TIbasis);
+    BTNmain_insertnew = lineButton("BTNmain_insertnew", QStringLiteral("Volgend Document Toevoegen (+)"), TIbasis);
+    MEMOctrl = nameWidget("MEMOctrl", new QPlainTextEdit(TIbasis));
     MEMOctrl->setReadOnly(true);
     b->addWidget(BTNtoevoegen, 0, 0);
     b->addWidget(BTNwijzigen, 0, 1);
@@ -380,23 +378,23 @@ void TKSB0100Form::BuildLayout()
     b->setColumnStretch(3, 1);
     TCbottom->addWidget(TIbasis);
 
-    TIinsertedit = named("TIinsertedit", new QWidget(TCbottom));
+    TIinsertedit = nameWidget("TIinsertedit", new QWidget(TCbottom));
     auto *e = new QGridLayout(TIinsertedit);
-    LBLd1_titel = named("LBLd1_titel", new QLabel(TIinsertedit));
-    EDd1_brs = named("EDd1_brs", new QLineEdit(TIinsertedit));
-    EDd1_oms = named("EDd1_oms", new QLineEdit(TIinsertedit));
+    LBLd1_titel = nameWidget("LBLd1_titel", new QLabel(TIinsertedit));
+    EDd1_brs = nameWidget("EDd1_brs", new QLineEdit(TIinsertedit));
+    EDd1_oms = nameWidget("EDd1_oms", new QLineEdit(TIinsertedit));
     EDd1_oms->setReadOnly(true);
     EDd1_oms->setFocusPolicy(Qt::NoFocus);
-    EDd1_dbdoc = named("EDd1_dbdoc", amountEdit(TIinsertedit));
-    EDd1_crdoc = named("EDd1_crdoc", amountEdit(TIinsertedit));
-    CBd1_bvrst = named("CBd1_bvrst", new QComboBox(TIinsertedit));
-    CBd1_btwc = named("CBd1_btwc", new QComboBox(TIinsertedit));
-    CBd1_btwt = named("CBd1_btwt", new QComboBox(TIinsertedit));
-    LBLd1_aftrekp = named("LBLd1_aftrekp", new QLabel(QStringLiteral("%-Aftrekbaar"), TIinsertedit));
-    EDd1_aftrekp = named("EDd1_aftrekp", new QLineEdit(TIinsertedit));
-    MEMOd1_comm = named("MEMOd1_comm", new QPlainTextEdit(TIinsertedit));
-    BTNd1_ok = button("BTNd1_ok", QStringLiteral("Ok  (F12)"), TIinsertedit);
-    BTNd1_cancel = button("BTNd1_cancel", QStringLiteral("Annuleren"), TIinsertedit);
+    EDd1_dbdoc = nameWidget("EDd1_dbdoc", amountEdit(TIinsertedit));
+    EDd1_crdoc = nameWidget("EDd1_crdoc", amountEdit(TIinsertedit));
+    CBd1_bvrst = nameWidget("CBd1_bvrst", new QComboBox(TIinsertedit));
+    CBd1_btwc = nameWidget("CBd1_btwc", new QComboBox(TIinsertedit));
+    CBd1_btwt = nameWidget("CBd1_btwt", new QComboBox(TIinsertedit));
+    LBLd1_aftrekp = nameWidget("LBLd1_aftrekp", new QLabel(QStringLiteral("%-Aftrekbaar"), TIinsertedit));
+    EDd1_aftrekp = nameWidget("EDd1_aftrekp", new QLineEdit(TIinsertedit));
+    MEMOd1_comm = nameWidget("MEMOd1_comm", new QPlainTextEdit(TIinsertedit));
+    BTNd1_ok = lineButton("BTNd1_ok", QStringLiteral("Ok  (F12)"), TIinsertedit);
+    BTNd1_cancel = lineButton("BTNd1_cancel", QStringLiteral("Annuleren"), TIinsertedit);
     e->addWidget(LBLd1_titel, 0, 0, 1, 6);
     const auto cell = [e](int r, int c, const QString &label, QWidget *w) {
         e->addWidget(new QLabel(label), r, c);
@@ -620,7 +618,7 @@ bool TKSB0100Form::MayDropInput()
     if (!pending)
         return true;
     return MsgQuestion(7, {}, QStringLiteral("De ingegeven gegevens zijn nog niet bewaard. Toch verdergaan ?"), this)
-           == kYes;
+           == mrYes;
 }
 
 void TKSB0100Form::Step(int pDirection)
@@ -843,8 +841,8 @@ void TKSB0100Form::ToonDoc()
     CurrDocMuntDec = mu >= 0 && mu < SLmuntdec.size() ? SLmuntdec.at(mu) : 2;
     EDkoers->setText(QString::number(CurrDOCh.Koers, 'f', 8));
     ToonMunt();
-    EDtotaal->setText(amountText(CurrDOCh.Totaal, CurrDocMuntDec));
-    EDbtw->setText(amountText(CurrDOCh.Btw, CurrDocMuntDec));
+    EDtotaal->setText(roundedText(CurrDOCh.Totaal, CurrDocMuntDec));
+    EDbtw->setText(roundedText(CurrDOCh.Btw, CurrDocMuntDec));
     EDfdatum->SetDate(CurrDOCh.FDatum);
     EDbdatum->SetDate(CurrDOCh.BDatum);
     EDvdatum->SetDate(CurrDOCh.VDatum);
@@ -1231,8 +1229,8 @@ void TKSB0100Form::D1Toevoegen()
     double proposed = CurrD1Saldo;
     if (CurrDOCh.FC.trimmed() == QLatin1String("C"))
         proposed = -proposed;
-    EDd1_dbdoc->setText(proposed > 0 ? amountText(std::abs(proposed), CurrDocMuntDec) : QStringLiteral("0"));
-    EDd1_crdoc->setText(proposed > 0 ? QStringLiteral("0") : amountText(std::abs(proposed), CurrDocMuntDec));
+    EDd1_dbdoc->setText(proposed > 0 ? roundedText(std::abs(proposed), CurrDocMuntDec) : QStringLiteral("0"));
+    EDd1_crdoc->setText(proposed > 0 ? QStringLiteral("0") : roundedText(std::abs(proposed), CurrDocMuntDec));
     const bool purchase = CurrDOCh.SoortDoc == QLatin1String("A");
     EDd1_aftrekp->setText(QStringLiteral("100"));
     EDd1_aftrekp->setVisible(purchase);
@@ -1277,8 +1275,8 @@ void TKSB0100Form::D1Wijzigen()
     const bool purchase = CurrDOCh.SoortDoc == QLatin1String("A");
     const double basis = f("bbasis").AsFloat();
     const double debit = purchase ? basis : -basis;
-    EDd1_dbdoc->setText(debit > 0 ? amountText(debit, CurrDocMuntDec) : QStringLiteral("0"));
-    EDd1_crdoc->setText(debit > 0 ? QStringLiteral("0") : amountText(-debit, CurrDocMuntDec));
+    EDd1_dbdoc->setText(debit > 0 ? roundedText(debit, CurrDocMuntDec) : QStringLiteral("0"));
+    EDd1_crdoc->setText(debit > 0 ? QStringLiteral("0") : roundedText(-debit, CurrDocMuntDec));
     EDd1_aftrekp->setText(purchase ? QString::number(f("aftrekp").AsFloat()) : QStringLiteral("100"));
     EDd1_aftrekp->setVisible(purchase);
     LBLd1_aftrekp->setVisible(purchase);
@@ -1420,7 +1418,7 @@ void TKSB0100Form::OpenVervolledigen()
     if (CBbvrst->currentIndex() > 0)
         title += QStringLiteral(" (") + CBbvrst->currentText() + u')';
     LBLd1_bvrsttitel->setText(title);
-    EDd1_afteboeken->setText(amountText(CurrDOCh.Totaal - CurrDOCh.Btw, CurrDocMuntDec));
+    EDd1_afteboeken->setText(roundedText(CurrDOCh.Totaal - CurrDOCh.Btw, CurrDocMuntDec));
     m_updating = true;
     GRIDd1->setRowCount(0);
     if (CDSd1.Active())
@@ -1464,10 +1462,10 @@ void TKSB0100Form::D1Totalen()
         if (auto *item = GRIDd1->item(r, 5); item && parseAmount(item->text(), v))
             sum += v;
     }
-    EDd1_totaal->setText(amountText(sum, CurrDocMuntDec));
+    EDd1_totaal->setText(roundedText(sum, CurrDocMuntDec));
     double todo = 0;
     parseAmount(EDd1_afteboeken->text(), todo);
-    EDd1_saldo->setText(amountText(todo - sum, CurrDocMuntDec));
+    EDd1_saldo->setText(roundedText(todo - sum, CurrDocMuntDec));
 }
 
 void TKSB0100Form::VervolledigenKlaar()
@@ -1514,7 +1512,7 @@ bool MayBookAfterCheck(const TResult *check, QWidget *owner)
         MsgErrorEx(0, {}, QStringLiteral("FOUT : Dit Document kan NIET Definitief geboekt worden "), check, owner);
         return false;
     }
-    return check->xErr + check->xWarn == 0 || MsgQuestion(7, {8}, QString(), owner) == kYes;
+    return check->xErr + check->xWarn == 0 || MsgQuestion(7, {8}, QString(), owner) == mrYes;
 }
 
 void TKSB0100Form::ControleerDocument(bool pHeader, bool pDetail)

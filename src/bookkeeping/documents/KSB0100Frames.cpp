@@ -50,8 +50,6 @@ const QString kSupplierParameters = QStringLiteral("TDOS1050Form");
 const QString kCustomerParameters = QStringLiteral("TDOS1051Form");
 const QString kProposals = QStringLiteral("TDOS1053Form");
 
-constexpr int kYes = 6;
-
 QPushButton *hostButton(const char *name, const QString &text, QWidget *parent, const QString &hint = QString())
 {
     auto *b = new QPushButton(text, parent);
@@ -359,7 +357,7 @@ void TKSB0100Form::RoosterVerwijderen()
 {
     if (!BTNRverwijderen->isEnabled() || !CDSd3.Active() || CDSd3.RecNo() < 1)
         return;
-    if (MsgQuestion(5, {9}, QString(), this) != kYes)
+    if (MsgQuestion(5, {9}, QString(), this) != mrYes)
         return;
     auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr;
     std::unique_ptr<TResult> result;

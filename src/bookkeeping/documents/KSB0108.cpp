@@ -33,7 +33,6 @@ using ksb::memtable::TableModel;
 
 namespace {
 
-constexpr int kYes = 6;
 constexpr int kNivRole = Qt::UserRole;
 constexpr int kPlanRole = Qt::UserRole + 1;
 
@@ -417,7 +416,7 @@ void TKSB0108Frame::AllesOphalen()
     if (!BTNalleophalen->isEnabled())
         return;
     if (MsgQuestion(7, {}, QStringLiteral("Alle Ingebrachte Bedragen zullen verwijderd worden. Verdergaan ? "), this)
-        != kYes)
+        != mrYes)
         return;
     CDSanl.Close();
     TVanl->clear();
@@ -458,7 +457,7 @@ void TKSB0108Frame::PlanVerwijderen()
                 "\nOPGELET : dit plan wordt ook verwijderd bij de andere boekingslijnen van dit document.");
         m_dm->aTBL.Close();
     }
-    if (MsgQuestion(7, {}, question, this) != kYes)
+    if (MsgQuestion(7, {}, question, this) != mrYes)
         return;
     CDSanl.Close();
     try {

@@ -67,7 +67,6 @@ public:
     }
 };
 
-constexpr int kYes = 6; // the answer Yes of a question
 constexpr int kLineHeight = 24;
 constexpr int kBottomHeight = 281;
 
@@ -78,7 +77,7 @@ W *named(const char *name, W *w)
     return w;
 }
 
-QPushButton *button(const char *name, const QString &text, QWidget *parent)
+QPushButton *captionButton(const char *name, const QString &text, QWidget *parent)
 {
     auto *b = named(name, new QPushButton(text, parent));
     b->setAutoDefault(false);
@@ -88,7 +87,7 @@ QPushButton *button(const char *name, const QString &text, QWidget *parent)
 // A round icon button of the line actions, with its hint.
 QPushButton *iconButton(const char *name, const QString &text, const QString &hint, QWidget *parent)
 {
-    auto *b = button(name, text, parent);
+    auto *b = captionButton(name, text, parent);
     b->setToolTip(hint);
     b->setFixedSize(34, 34);
     b->setStyleSheet(QStringLiteral("QPushButton { border-radius: 17px; border: 1px solid #8a8a8a; }"
@@ -184,7 +183,7 @@ void TKSB0200Form::BuildLayout()
     LBLfin_mu2 = named("LBLfin_mu2", new QLabel(TIh_fin));
     for (QLabel *l : {LBLfin_mudefault, LBLfin_mu1, LBLfin_mu2})
         l->setMinimumWidth(40);
-    BTNmain_koers_f = button("BTNmain_koers_f", QStringLiteral("..."), TIh_fin);
+    BTNmain_koers_f = captionButton("BTNmain_koers_f", QStringLiteral("..."), TIh_fin);
     BTNmain_koers_f->setToolTip(QStringLiteral("Wijzig koers van uittreksel"));
     const auto finRow = [fin, this](int r, int c, const QString &label, QWidget *w, QWidget *extra = nullptr) {
         fin->addWidget(new QLabel(label, TIh_fin), r, c);
@@ -210,7 +209,7 @@ void TKSB0200Form::BuildLayout()
     EDdiv_bdatum = readOnly("EDdiv_bdatum", TIh_div);
     EDdiv_munt = readOnly("EDdiv_munt", TIh_div);
     EDdiv_koers = readOnly("EDdiv_koers", TIh_div, Qt::AlignRight | Qt::AlignVCenter);
-    BTNmain_koers_d = button("BTNmain_koers_d", QStringLiteral("..."), TIh_div);
+    BTNmain_koers_d = captionButton("BTNmain_koers_d", QStringLiteral("..."), TIh_div);
     BTNmain_koers_d->setToolTip(QStringLiteral("Wijzig koers van uittreksel"));
     MEMOdiv_comm = named("MEMOdiv_comm", new QPlainTextEdit(TIh_div));
     MEMOdiv_comm->setReadOnly(true);
@@ -291,12 +290,12 @@ void TKSB0200Form::BuildLayout()
     PANELmain_body_buttonsright = named("PANELmain_body_buttonsright", new QWidget(m_scalePanel));
     auto *rightCol = new QVBoxLayout(PANELmain_body_buttonsright);
     rightCol->setContentsMargins(0, 0, 0, 0);
-    BTNmain_klant = button("BTNmain_klant", QStringLiteral("1. Klant"), PANELmain_body_buttonsright);
-    BTNmain_leverancier = button("BTNmain_leverancier", QStringLiteral("2. Leverancier"), PANELmain_body_buttonsright);
-    BTNmain_rekening = button("BTNmain_rekening", QStringLiteral("3. Rekening"), PANELmain_body_buttonsright);
-    BTNmain_journaalpost = button("BTNmain_journaalpost", QStringLiteral("4. Journaalpost"), PANELmain_body_buttonsright);
-    BTNmain_betalingen = button("BTNmain_betalingen", QStringLiteral("5. Betalings bestand"), PANELmain_body_buttonsright);
-    BTNmain_forced = button("BTNmain_forced", QStringLiteral("Wijzigen/Boeken toelaten\nvan dit document"),
+    BTNmain_klant = captionButton("BTNmain_klant", QStringLiteral("1. Klant"), PANELmain_body_buttonsright);
+    BTNmain_leverancier = captionButton("BTNmain_leverancier", QStringLiteral("2. Leverancier"), PANELmain_body_buttonsright);
+    BTNmain_rekening = captionButton("BTNmain_rekening", QStringLiteral("3. Rekening"), PANELmain_body_buttonsright);
+    BTNmain_journaalpost = captionButton("BTNmain_journaalpost", QStringLiteral("4. Journaalpost"), PANELmain_body_buttonsright);
+    BTNmain_betalingen = captionButton("BTNmain_betalingen", QStringLiteral("5. Betalings bestand"), PANELmain_body_buttonsright);
+    BTNmain_forced = captionButton("BTNmain_forced", QStringLiteral("Wijzigen/Boeken toelaten\nvan dit document"),
                             PANELmain_body_buttonsright);
     for (QPushButton *b : {BTNmain_klant, BTNmain_leverancier, BTNmain_rekening, BTNmain_journaalpost, BTNmain_betalingen}) {
         b->setMinimumHeight(36);
@@ -314,10 +313,10 @@ void TKSB0200Form::BuildLayout()
     auto *b = new QGridLayout(TIbottom_basis);
     MEMOctrl = named("MEMOctrl", new QPlainTextEdit(TIbottom_basis));
     MEMOctrl->setReadOnly(true);
-    BTNmain_anal = button("BTNmain_anal", QStringLiteral("&Analytisch"), TIbottom_basis);
-    BTNmain_f28150 = button("BTNmain_f28150", QStringLiteral("&Fiche 281.50"), TIbottom_basis);
-    BTNmain_hoev = button("BTNmain_hoev", QStringLiteral("&Hoeveelheden"), TIbottom_basis);
-    BTNmain_btw = button("BTNmain_btw", QStringLiteral("&BTW Roosters"), TIbottom_basis);
+    BTNmain_anal = captionButton("BTNmain_anal", QStringLiteral("&Analytisch"), TIbottom_basis);
+    BTNmain_f28150 = captionButton("BTNmain_f28150", QStringLiteral("&Fiche 281.50"), TIbottom_basis);
+    BTNmain_hoev = captionButton("BTNmain_hoev", QStringLiteral("&Hoeveelheden"), TIbottom_basis);
+    BTNmain_btw = captionButton("BTNmain_btw", QStringLiteral("&BTW Roosters"), TIbottom_basis);
     BTNmain_edit = iconButton("BTNmain_edit", QStringLiteral("✎"), QStringLiteral("Wijzig geselecteerde boekingslijn"),
                               TIbottom_basis);
     BTNmain_delete = iconButton("BTNmain_delete", QStringLiteral("−"), QStringLiteral("Verwijder geselecteerde boekingslijn"),
@@ -333,11 +332,11 @@ void TKSB0200Form::BuildLayout()
     BTNmain_perjp = iconButton("BTNmain_perjp", QStringLiteral("P"), QStringLiteral("Periodieke Boekingen"), TIbottom_basis);
     BTNmain_docdf = iconButton("BTNmain_docdf", QStringLiteral("≡"), QStringLiteral("Open gekoppelde bestanden"),
                                TIbottom_basis);
-    BTNmain_checkdocument = button("BTNmain_checkdocument", QStringLiteral("Controleer Document (F9)"), TIbottom_basis);
-    BTNmain_defboeken = button("BTNmain_defboeken", QStringLiteral("9. Definitief Boeken"), TIbottom_basis);
-    BTNmain_insertnew = button("BTNmain_insertnew", QStringLiteral("Volgend Document Toevoegen (+)"), TIbottom_basis);
-    BTNmain_next = button("BTNmain_next", QStringLiteral("(F7)  ▼"), TIbottom_basis);
-    BTNmain_prior = button("BTNmain_prior", QStringLiteral("(F8)  ▲"), TIbottom_basis);
+    BTNmain_checkdocument = captionButton("BTNmain_checkdocument", QStringLiteral("Controleer Document (F9)"), TIbottom_basis);
+    BTNmain_defboeken = captionButton("BTNmain_defboeken", QStringLiteral("9. Definitief Boeken"), TIbottom_basis);
+    BTNmain_insertnew = captionButton("BTNmain_insertnew", QStringLiteral("Volgend Document Toevoegen (+)"), TIbottom_basis);
+    BTNmain_next = captionButton("BTNmain_next", QStringLiteral("(F7)  ▼"), TIbottom_basis);
+    BTNmain_prior = captionButton("BTNmain_prior", QStringLiteral("(F8)  ▲"), TIbottom_basis);
     auto *lineButtons = new QHBoxLayout;
     for (QPushButton *x : {BTNmain_anal, BTNmain_f28150, BTNmain_hoev, BTNmain_btw})
         lineButtons->addWidget(x);
@@ -929,7 +928,7 @@ void TKSB0200Form::DefinitiefBoeken()
         return;
     }
     // Errors ask first; warnings alone do not.
-    if (check->xErr > 0 && MsgQuestion(7, {8}, QString(), this) != kYes)
+    if (check->xErr > 0 && MsgQuestion(7, {8}, QString(), this) != mrYes)
         return;
     auto pars = ksb::datasnap::makeRecord<TDefBoekenPars>();
     pars->MSoort = 1;
@@ -959,7 +958,7 @@ void TKSB0200Form::VerwijderAlleLijnen()
 {
     if (!BTNmain_deleteall->isEnabled())
         return;
-    if (MsgQuestion(0, {24, 5}, QString(), this) == kYes)
+    if (MsgQuestion(0, {24, 5}, QString(), this) == mrYes)
         VerwijderLijn(-1, -1);
 }
 

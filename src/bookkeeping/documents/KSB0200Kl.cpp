@@ -119,7 +119,7 @@ private:
 };
 
 // Grid columns; kCode holds the settlement code's colour.
-enum KlColumn { kAfp, kLock, kDagb, kDoc, kFc, kBdatum, kVdatum, kDebet, kCredit, kCode };
+enum KlColumn { kAfp, kLock, kDagb, kDoc, kFc, kBdatum, kVdatum, kKlDebet, kKlCredit, kCode };
 // The settled and locked pictures and the code's colour.
 const QList<std::pair<int, int>> kKlFixedColumns = {{kAfp, 26}, {kLock, 26}, {kCode, 40}};
 

@@ -108,7 +108,7 @@ double cellAmount(QTableWidget *grid, int row, int column)
     return ok ? v : 0;
 }
 
-QString amountText(double v)
+QString twoPlaceText(double v)
 {
     return QString::number(v, 'f', 2);
 }
@@ -392,7 +392,7 @@ bool TKSB0200Form::LeesJournaalpost(int pVolgnr, const QString &pOms)
         GRIDjpd->setItem(row, kOms, fixed(lines.FieldByName(QStringLiteral("oms")).AsString().trimmed(),
                                           Qt::AlignLeft | Qt::AlignVCenter));
         for (const auto &[column, field] : {std::pair{kDebet, "dbdoc"}, std::pair{kCredit, "crdoc"}}) {
-            auto *item = new QTableWidgetItem(amountText(lines.FieldByName(QLatin1String(field)).AsFloat()));
+            auto *item = new QTableWidgetItem(twoPlaceText(lines.FieldByName(QLatin1String(field)).AsFloat()));
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             GRIDjpd->setItem(row, column, item);
         }
@@ -411,8 +411,8 @@ void TKSB0200Form::BerekenJpdTotalen()
         double db = cellAmount(GRIDjpd, row, kDebet), cr = cellAmount(GRIDjpd, row, kCredit);
         if (db != 0 && cr != 0) {
             ksb::documents::netAmounts(db, cr);
-            GRIDjpd->item(row, kDebet)->setText(amountText(db));
-            GRIDjpd->item(row, kCredit)->setText(amountText(cr));
+            GRIDjpd->item(row, kDebet)->setText(twoPlaceText(db));
+            GRIDjpd->item(row, kCredit)->setText(twoPlaceText(cr));
         }
         totDb += db;
         totCr += cr;

@@ -34,7 +34,7 @@ TTMSFNCEdit *numberEdit(QWidget *parent, const char *name, TEditType type, int d
     return e;
 }
 
-QLabel *label(QWidget *parent, const QString &text, const char *name = nullptr)
+QLabel *captionLabel(QWidget *parent, const QString &text, const char *name = nullptr)
 {
     auto *l = new QLabel(text, parent);
     if (name)
@@ -66,37 +66,37 @@ TKSB0201Form::TKSB0201Form(TDMForm *dm, QWidget *owner) : QDialog(owner), m_dm(d
     EDfin_revisie->setFixedWidth(40);
     auto *docRow = new QHBoxLayout;
     docRow->addWidget(EDfin_doc);
-    docRow->addWidget(label(LYscale, QStringLiteral("/")));
+    docRow->addWidget(captionLabel(LYscale, QStringLiteral("/")));
     docRow->addWidget(EDfin_revisie);
     docRow->addStretch(1);
-    grid->addWidget(label(LYscale, QStringLiteral("Uittreksel : ")), 0, 0);
+    grid->addWidget(captionLabel(LYscale, QStringLiteral("Uittreksel : ")), 0, 0);
     grid->addLayout(docRow, 0, 1, 1, 3);
 
     EDfin_bdatum = new TQVCalendar(LYscale);
     EDfin_bdatum->setObjectName(QStringLiteral("EDfin_bdatum"));
     EDfin_bdatum->setFixedWidth(150);
-    grid->addWidget(label(LYscale, QStringLiteral("Datum : ")), 1, 0);
+    grid->addWidget(captionLabel(LYscale, QStringLiteral("Datum : ")), 1, 0);
     grid->addWidget(EDfin_bdatum, 1, 1);
 
     EDfin_bs = numberEdit(LYscale, "EDfin_bs", etSignedFloat, 2);
     EDfin_bs->setFixedWidth(150);
-    LBLfin_mu1 = label(LYscale, QString(), "LBLfin_mu1");
-    LBLfin_saldo = label(LYscale, QStringLiteral("(Saldo Rekening)"), "LBLfin_saldo");
-    grid->addWidget(label(LYscale, QStringLiteral("Beginsaldo : ")), 2, 0);
+    LBLfin_mu1 = captionLabel(LYscale, QString(), "LBLfin_mu1");
+    LBLfin_saldo = captionLabel(LYscale, QStringLiteral("(Saldo Rekening)"), "LBLfin_saldo");
+    grid->addWidget(captionLabel(LYscale, QStringLiteral("Beginsaldo : ")), 2, 0);
     grid->addWidget(EDfin_bs, 2, 1);
     grid->addWidget(LBLfin_mu1, 2, 2);
     grid->addWidget(LBLfin_saldo, 2, 3);
 
     EDfin_es = numberEdit(LYscale, "EDfin_es", etSignedFloat, 2);
     EDfin_es->setFixedWidth(150);
-    LBLfin_mu2 = label(LYscale, QString(), "LBLfin_mu2");
-    grid->addWidget(label(LYscale, QStringLiteral("Eindsaldo")), 3, 0);
+    LBLfin_mu2 = captionLabel(LYscale, QString(), "LBLfin_mu2");
+    grid->addWidget(captionLabel(LYscale, QStringLiteral("Eindsaldo")), 3, 0);
     grid->addWidget(EDfin_es, 3, 1);
     grid->addWidget(LBLfin_mu2, 3, 2);
 
     EDfin_koers = numberEdit(LYscale, "EDfin_koers", etSignedFloat, 8);
     EDfin_koers->setFixedWidth(150);
-    grid->addWidget(label(LYscale, QStringLiteral("Koers : ")), 4, 0);
+    grid->addWidget(captionLabel(LYscale, QStringLiteral("Koers : ")), 4, 0);
     grid->addWidget(EDfin_koers, 4, 1);
 
     MEMOcomm = new QPlainTextEdit(LYscale);
@@ -104,12 +104,12 @@ TKSB0201Form::TKSB0201Form(TDMForm *dm, QWidget *owner) : QDialog(owner), m_dm(d
     MEMOcomm->setTabChangesFocus(true);
     MEMOcomm->setFixedHeight(48);
     MEMOcomm->installEventFilter(this);
-    grid->addWidget(label(LYscale, QStringLiteral("Commentaar : ")), 5, 0, Qt::AlignTop);
+    grid->addWidget(captionLabel(LYscale, QStringLiteral("Commentaar : ")), 5, 0, Qt::AlignTop);
     grid->addWidget(MEMOcomm, 5, 1, 1, 3);
     grid->setColumnStretch(3, 1);
 
     auto *bottom = new QHBoxLayout;
-    LBLerr = label(LYscale, QString(), "LBLerr");
+    LBLerr = captionLabel(LYscale, QString(), "LBLerr");
     LBLerr->setStyleSheet(QStringLiteral("color: red;"));
     LBLerr->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LBLerr->setWordWrap(true);

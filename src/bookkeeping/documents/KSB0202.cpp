@@ -36,13 +36,13 @@ using ksb::documents::CasewareEntry;
 
 namespace {
 
-QLabel *label(QWidget *parent, const QString &text)
+QLabel *textLabel(QWidget *parent, const QString &text)
 {
     return new QLabel(text, parent);
 }
 
 template <class W>
-W *named(W *w, const char *name)
+W *withName(W *w, const char *name)
 {
     w->setObjectName(QLatin1String(name));
     return w;
@@ -50,7 +50,7 @@ W *named(W *w, const char *name)
 
 QComboBox *columnCombo(QWidget *parent, const char *name, const QString &preset)
 {
-    auto *c = named(new QComboBox(parent), name);
+    auto *c = withName(new QComboBox(parent), name);
     c->setEditable(true);
     for (char16_t l = u'A'; l <= u'Z'; ++l)
         c->addItem(QString(QChar(l)));
@@ -105,99 +105,99 @@ void TKSB0202Form::BuildLayout()
 {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    LYscale = named(new QWidget(this), "LYscale");
+    LYscale = withName(new QWidget(this), "LYscale");
     outer->addWidget(LYscale);
     auto *main = new QVBoxLayout(LYscale);
 
     auto *top = new QGridLayout;
-    EDdoc = named(new TTMSFNCEdit(LYscale), "EDdoc");
+    EDdoc = withName(new TTMSFNCEdit(LYscale), "EDdoc");
     EDdoc->SetEditType(etNumeric);
     EDdoc->setAlignment(Qt::AlignRight);
     EDdoc->setMaxLength(8);
     EDdoc->setFixedWidth(110);
     EDdoc->SetFloatValue(0);
-    EDrevisie = named(new QLineEdit(LYscale), "EDrevisie");
+    EDrevisie = withName(new QLineEdit(LYscale), "EDrevisie");
     EDrevisie->setFocusPolicy(Qt::ClickFocus); // skipped by Tab
     EDrevisie->setFixedWidth(40);
     auto *docRow = new QHBoxLayout;
     docRow->addWidget(EDdoc);
-    docRow->addWidget(label(LYscale, QStringLiteral("/")));
+    docRow->addWidget(textLabel(LYscale, QStringLiteral("/")));
     docRow->addWidget(EDrevisie);
     docRow->addStretch(1);
-    top->addWidget(label(LYscale, QStringLiteral("Journaalpost :")), 0, 0);
+    top->addWidget(textLabel(LYscale, QStringLiteral("Journaalpost :")), 0, 0);
     top->addLayout(docRow, 0, 1);
-    EDbdatum = named(new TQVCalendar(LYscale), "EDbdatum");
+    EDbdatum = withName(new TQVCalendar(LYscale), "EDbdatum");
     EDbdatum->setFixedWidth(150);
-    top->addWidget(label(LYscale, QStringLiteral("Datum : ")), 1, 0);
+    top->addWidget(textLabel(LYscale, QStringLiteral("Datum : ")), 1, 0);
     top->addWidget(EDbdatum, 1, 1, Qt::AlignLeft);
-    EDkoers = named(new TTMSFNCEdit(LYscale), "EDkoers");
+    EDkoers = withName(new TTMSFNCEdit(LYscale), "EDkoers");
     EDkoers->SetEditType(etSignedFloat);
     EDkoers->SetPrecision(8);
     EDkoers->setAlignment(Qt::AlignRight);
     EDkoers->SetFloatValue(0);
     EDkoers->setFixedWidth(150);
-    top->addWidget(label(LYscale, QStringLiteral("Koers : ")), 2, 0);
+    top->addWidget(textLabel(LYscale, QStringLiteral("Koers : ")), 2, 0);
     top->addWidget(EDkoers, 2, 1, Qt::AlignLeft);
-    MEMOcomm = named(new QPlainTextEdit(LYscale), "MEMOcomm");
+    MEMOcomm = withName(new QPlainTextEdit(LYscale), "MEMOcomm");
     MEMOcomm->setTabChangesFocus(true);
     MEMOcomm->setFixedHeight(48);
-    top->addWidget(label(LYscale, QStringLiteral("Commentaar : ")), 3, 0, Qt::AlignTop);
+    top->addWidget(textLabel(LYscale, QStringLiteral("Commentaar : ")), 3, 0, Qt::AlignTop);
     top->addWidget(MEMOcomm, 3, 1);
-    CBsoortimport = named(new QComboBox(LYscale), "CBsoortimport");
+    CBsoortimport = withName(new QComboBox(LYscale), "CBsoortimport");
     CBsoortimport->addItems({QStringLiteral("Geen Journaalpost importeren, boekingslijnen manueel inboeken"),
                              QStringLiteral("Importeren van Excel"), QStringLiteral("Importeren van Caseware 2016")});
-    top->addWidget(label(LYscale, QStringLiteral("Importeren : ")), 4, 0);
+    top->addWidget(textLabel(LYscale, QStringLiteral("Importeren : ")), 4, 0);
     top->addWidget(CBsoortimport, 4, 1);
     top->setColumnStretch(1, 1);
     main->addLayout(top);
 
-    TCimport = named(new QStackedWidget(LYscale), "TCimport");
+    TCimport = withName(new QStackedWidget(LYscale), "TCimport");
     // Excel page.
-    auto *excel = named(new QWidget(TCimport), "TIexcel");
+    auto *excel = withName(new QWidget(TCimport), "TIexcel");
     auto *eg = new QGridLayout(excel);
-    EDexcel_fname = named(new QLineEdit(excel), "EDexcel_fname");
-    BTNexcel_fname = named(new QPushButton(QStringLiteral("..."), excel), "BTNexcel_fname");
+    EDexcel_fname = withName(new QLineEdit(excel), "EDexcel_fname");
+    BTNexcel_fname = withName(new QPushButton(QStringLiteral("..."), excel), "BTNexcel_fname");
     BTNexcel_fname->setFixedWidth(32);
     auto *fileRow = new QHBoxLayout;
     fileRow->addWidget(EDexcel_fname, 1);
     fileRow->addWidget(BTNexcel_fname);
-    eg->addWidget(label(excel, QStringLiteral("Excel Bestand : ")), 0, 0);
+    eg->addWidget(textLabel(excel, QStringLiteral("Excel Bestand : ")), 0, 0);
     eg->addLayout(fileRow, 0, 1, 1, 3);
     CBexcel_brs = columnCombo(excel, "CBexcel_brs", QStringLiteral("A"));
     CBexcel_db = columnCombo(excel, "CBexcel_db", QStringLiteral("B"));
     CBexcel_cr = columnCombo(excel, "CBexcel_cr", QStringLiteral("C"));
     CBexcel_comm = columnCombo(excel, "CBexcel_comm", QStringLiteral("D"));
-    eg->addWidget(label(excel, QStringLiteral("Kolom Rek.Nr : ")), 1, 0);
+    eg->addWidget(textLabel(excel, QStringLiteral("Kolom Rek.Nr : ")), 1, 0);
     eg->addWidget(CBexcel_brs, 1, 1);
-    eg->addWidget(label(excel, QStringLiteral("Kolom Debet Bedrag : ")), 2, 0);
+    eg->addWidget(textLabel(excel, QStringLiteral("Kolom Debet Bedrag : ")), 2, 0);
     eg->addWidget(CBexcel_db, 2, 1);
-    eg->addWidget(label(excel, QStringLiteral("Kolom Credit bedrag : ")), 3, 0);
+    eg->addWidget(textLabel(excel, QStringLiteral("Kolom Credit bedrag : ")), 3, 0);
     eg->addWidget(CBexcel_cr, 3, 1);
-    eg->addWidget(label(excel, QStringLiteral("Kolom Commentaar : ")), 1, 2);
+    eg->addWidget(textLabel(excel, QStringLiteral("Kolom Commentaar : ")), 1, 2);
     eg->addWidget(CBexcel_comm, 1, 3);
-    EDexcel_startrij = named(new QLineEdit(QStringLiteral("2"), excel), "EDexcel_startrij");
+    EDexcel_startrij = withName(new QLineEdit(QStringLiteral("2"), excel), "EDexcel_startrij");
     EDexcel_startrij->setValidator(new QIntValidator(1, 1048576, EDexcel_startrij));
     EDexcel_startrij->setFixedWidth(60);
-    eg->addWidget(label(excel, QStringLiteral("Startrij : ")), 2, 2);
+    eg->addWidget(textLabel(excel, QStringLiteral("Startrij : ")), 2, 2);
     eg->addWidget(EDexcel_startrij, 2, 3);
     eg->setColumnStretch(3, 1);
     TCimport->addWidget(excel);
     // Caseware page.
-    auto *cw = named(new QWidget(TCimport), "TIcaseware");
+    auto *cw = withName(new QWidget(TCimport), "TIcaseware");
     auto *cg = new QGridLayout(cw);
-    EDcaseware_fname = named(new QLineEdit(cw), "EDcaseware_fname");
-    BTNcaseware_fname = named(new QPushButton(QStringLiteral("..."), cw), "BTNcaseware_fname");
+    EDcaseware_fname = withName(new QLineEdit(cw), "EDcaseware_fname");
+    BTNcaseware_fname = withName(new QPushButton(QStringLiteral("..."), cw), "BTNcaseware_fname");
     BTNcaseware_fname->setFixedWidth(32);
     auto *cwRow = new QHBoxLayout;
     cwRow->addWidget(EDcaseware_fname, 1);
     cwRow->addWidget(BTNcaseware_fname);
-    cg->addWidget(label(cw, QStringLiteral("Caseware Bestand : ")), 0, 0);
+    cg->addWidget(textLabel(cw, QStringLiteral("Caseware Bestand : ")), 0, 0);
     cg->addLayout(cwRow, 0, 1);
-    CBcaseware_bdatum = named(new QComboBox(cw), "CBcaseware_bdatum");
+    CBcaseware_bdatum = withName(new QComboBox(cw), "CBcaseware_bdatum");
     CBcaseware_bdatum->addItems({QStringLiteral("Vaste boekingsdatum"), QStringLiteral("Boekingsdatum vanuit importbestand")});
-    cg->addWidget(label(cw, QStringLiteral("Boekingsdatum :")), 1, 0);
+    cg->addWidget(textLabel(cw, QStringLiteral("Boekingsdatum :")), 1, 0);
     cg->addWidget(CBcaseware_bdatum, 1, 1, Qt::AlignLeft);
-    CHBcaseware_defboeken = named(new QCheckBox(QStringLiteral("Journaalposten definitief boeken"), cw),
+    CHBcaseware_defboeken = withName(new QCheckBox(QStringLiteral("Journaalposten definitief boeken"), cw),
                                   "CHBcaseware_defboeken");
     cg->addWidget(CHBcaseware_defboeken, 2, 1);
     cg->setRowStretch(3, 1);
@@ -205,12 +205,12 @@ void TKSB0202Form::BuildLayout()
     main->addWidget(TCimport);
 
     auto *bottom = new QHBoxLayout;
-    MEMOerr = named(new QPlainTextEdit(LYscale), "MEMOerr");
+    MEMOerr = withName(new QPlainTextEdit(LYscale), "MEMOerr");
     MEMOerr->setReadOnly(true);
     MEMOerr->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
     auto *buttons = new QVBoxLayout;
-    BTNboeken = named(new QPushButton(QStringLiteral("Boeken"), LYscale), "BTNboeken");
-    BTNannuleren = named(new QPushButton(QStringLiteral("Annuleren"), LYscale), "BTNannuleren");
+    BTNboeken = withName(new QPushButton(QStringLiteral("Boeken"), LYscale), "BTNboeken");
+    BTNannuleren = withName(new QPushButton(QStringLiteral("Annuleren"), LYscale), "BTNannuleren");
     BTNboeken->setMinimumWidth(150);
     buttons->addStretch(1);
     buttons->addWidget(BTNboeken);

@@ -44,7 +44,6 @@ using ksb::memtable::TableModel;
 
 namespace {
 
-constexpr int kYes = 6; // the answer Yes of a question
 constexpr int kPaneHeight = 286;
 constexpr int kDetailLabelWidth = 170; // the label column of the detail grid, at least
 
@@ -122,7 +121,7 @@ public:
     }
 };
 
-QPushButton *iconButton(QWidget *parent, const char *name, const QString &icon, const QString &hint)
+QPushButton *roundIconButton(QWidget *parent, const char *name, const QString &icon, const QString &hint)
 {
     auto *b = new QPushButton(parent);
     b->setObjectName(QLatin1String(name));
@@ -132,7 +131,7 @@ QPushButton *iconButton(QWidget *parent, const char *name, const QString &icon, 
     return b;
 }
 
-QPushButton *button(QWidget *parent, const char *name, const QString &text, const QString &hint)
+QPushButton *pushButton(QWidget *parent, const char *name, const QString &text, const QString &hint)
 {
     auto *b = new QPushButton(text, parent);
     b->setObjectName(QLatin1String(name));
@@ -234,13 +233,13 @@ TKSB0210Form::TKSB0210Form(TDMForm *dm, QWidget *owner)
     GRIDcoda->setColumnWidth(3, 400);
     ul->addWidget(GRIDcoda, 1);
     auto *icons = new QHBoxLayout;
-    BTNklant = iconButton(upper, "BTNklant", QStringLiteral(":/ksb/icons/add.svg"), QStringLiteral("CODA verrichting toewijzen aan Klant"));
-    BTNresetall = iconButton(upper, "BTNresetall", QStringLiteral(":/ksb/icons/cancel2_red.svg"),
+    BTNklant = roundIconButton(upper, "BTNklant", QStringLiteral(":/ksb/icons/add.svg"), QStringLiteral("CODA verrichting toewijzen aan Klant"));
+    BTNresetall = roundIconButton(upper, "BTNresetall", QStringLiteral(":/ksb/icons/cancel2_red.svg"),
                              QStringLiteral("Reset ALLE CODA boekingslijnen"));
-    BTNresetlijn = iconButton(upper, "BTNresetlijn", QStringLiteral(":/ksb/icons/edit_orange.svg"),
+    BTNresetlijn = roundIconButton(upper, "BTNresetlijn", QStringLiteral(":/ksb/icons/edit_orange.svg"),
                               QStringLiteral("Reset de geselecteerde CODA boekingslijn"));
-    BTNparams = iconButton(upper, "BTNparams", QStringLiteral(":/ksb/icons/open.svg"), QStringLiteral("Open CODA parameters"));
-    BTNleverancier = iconButton(upper, "BTNleverancier", QStringLiteral(":/ksb/icons/add.svg"),
+    BTNparams = roundIconButton(upper, "BTNparams", QStringLiteral(":/ksb/icons/open.svg"), QStringLiteral("Open CODA parameters"));
+    BTNleverancier = roundIconButton(upper, "BTNleverancier", QStringLiteral(":/ksb/icons/add.svg"),
                                 QStringLiteral("CODA verrichting toewijzen aan Leverancier"));
     for (QPushButton *b : {BTNklant, BTNresetall, BTNresetlijn, BTNparams, BTNleverancier})
         icons->addWidget(b);
@@ -293,11 +292,11 @@ TKSB0210Form::TKSB0210Form(TDMForm *dm, QWidget *owner)
     pl->setColumnStretch(1, 1);
     ll->addWidget(PNLanalyse, 5, 0, 1, 2);
     auto *actions = new QHBoxLayout;
-    BTNanalyse = button(lower, "BTNanalyse", QStringLiteral("Analyse  "), QStringLiteral("Uitvoeren Analyse (Shift-L)"));
-    BTNaccept = button(lower, "BTNaccept", QStringLiteral("Accepteren"), QStringLiteral("Accepteren (Shift-A)"));
-    BTNweigeren = button(lower, "BTNweigeren", QStringLiteral("Weigeren"), QStringLiteral("Weigeren (Shift-W)"));
-    BTNboeken = button(lower, "BTNboeken", QStringLiteral("CODA-bestand Boeken "), QStringLiteral("CODA-bestand boeken (Shift-B)"));
-    BTNmanueel = button(lower, "BTNmanueel", QStringLiteral("Manueel inboeken"), QStringLiteral("Manueel inboeken (Shift-M)"));
+    BTNanalyse = pushButton(lower, "BTNanalyse", QStringLiteral("Analyse  "), QStringLiteral("Uitvoeren Analyse (Shift-L)"));
+    BTNaccept = pushButton(lower, "BTNaccept", QStringLiteral("Accepteren"), QStringLiteral("Accepteren (Shift-A)"));
+    BTNweigeren = pushButton(lower, "BTNweigeren", QStringLiteral("Weigeren"), QStringLiteral("Weigeren (Shift-W)"));
+    BTNboeken = pushButton(lower, "BTNboeken", QStringLiteral("CODA-bestand Boeken "), QStringLiteral("CODA-bestand boeken (Shift-B)"));
+    BTNmanueel = pushButton(lower, "BTNmanueel", QStringLiteral("Manueel inboeken"), QStringLiteral("Manueel inboeken (Shift-M)"));
     for (QPushButton *b : {BTNanalyse, BTNaccept, BTNweigeren, BTNboeken, BTNmanueel})
         actions->addWidget(b);
     ll->addLayout(actions, 6, 0, 1, 2);
@@ -612,7 +611,7 @@ void TKSB0210Form::Reset(bool all)
     if (MsgQuestion(0, {},
                     all ? QStringLiteral("OPGELET : ALLE CODA lijnen zullen worden gereset !")
                         : QStringLiteral("Deze CODA lijn zal worden ge-reset !"),
-                    this) != kYes)
+                    this) != mrYes)
         return;
     const int recNo = GRIDcoda->currentIndex().row() + 1;
     auto proxy = m_dm ? m_dm->GetKSBServerMethodsClient(false) : nullptr;

@@ -65,7 +65,7 @@ double writeOffRemainder(double afTeBoeken, const std::array<double, 8> &amounts
 
 namespace {
 
-TTMSFNCEdit *amountEdit(QWidget *parent, const QString &name)
+TTMSFNCEdit *namedAmountEdit(QWidget *parent, const QString &name)
 {
     auto *e = new TTMSFNCEdit(parent);
     e->setObjectName(name);
@@ -77,7 +77,7 @@ TTMSFNCEdit *amountEdit(QWidget *parent, const QString &name)
     return e;
 }
 
-QLabel *label(QWidget *parent, const QString &text, const QString &name = QString())
+QLabel *namedLabel(QWidget *parent, const QString &text, const QString &name = QString())
 {
     auto *l = new QLabel(text, parent);
     if (!name.isEmpty())
@@ -85,7 +85,7 @@ QLabel *label(QWidget *parent, const QString &text, const QString &name = QStrin
     return l;
 }
 
-QPushButton *button(QWidget *parent, const QString &text, const char *name)
+QPushButton *bookingButton(QWidget *parent, const QString &text, const char *name)
 {
     auto *b = new QPushButton(text, parent);
     b->setObjectName(QLatin1String(name));
@@ -180,20 +180,20 @@ void TAmountDialog::reject()
 TKSB0220Form::TKSB0220Form(QWidget *owner) : TAmountDialog(owner, "KSB0220Form", 536, 244)
 {
     auto *grid = new QGridLayout(PANELscale);
-    EDbedrag = amountEdit(PANELscale, QStringLiteral("EDbedrag"));
-    LBLmu1 = label(PANELscale, QString(), QStringLiteral("LBLmu1"));
-    LBLmaxbedrag = label(PANELscale, QString(), QStringLiteral("LBLmaxbedrag"));
+    EDbedrag = namedAmountEdit(PANELscale, QStringLiteral("EDbedrag"));
+    LBLmu1 = namedLabel(PANELscale, QString(), QStringLiteral("LBLmu1"));
+    LBLmaxbedrag = namedLabel(PANELscale, QString(), QStringLiteral("LBLmaxbedrag"));
     MEMOcomm = commentMemo();
-    grid->addWidget(label(PANELscale, QStringLiteral("Bedrag : ")), 0, 0);
+    grid->addWidget(namedLabel(PANELscale, QStringLiteral("Bedrag : ")), 0, 0);
     grid->addWidget(EDbedrag, 0, 1);
     grid->addWidget(LBLmu1, 0, 2);
     grid->addWidget(LBLmaxbedrag, 1, 1, 1, 3);
-    grid->addWidget(label(PANELscale, QStringLiteral("Commentaar : ")), 2, 0, Qt::AlignTop);
+    grid->addWidget(namedLabel(PANELscale, QStringLiteral("Commentaar : ")), 2, 0, Qt::AlignTop);
     grid->addWidget(MEMOcomm, 2, 1, 1, 3);
     grid->setColumnStretch(3, 1);
     auto *buttons = new QHBoxLayout;
-    BTNok = button(PANELscale, QStringLiteral("Ok (F12)"), "BTNok");
-    BTNcancel = button(PANELscale, QStringLiteral("Annuleren"), "BTNcancel");
+    BTNok = bookingButton(PANELscale, QStringLiteral("Ok (F12)"), "BTNok");
+    BTNcancel = bookingButton(PANELscale, QStringLiteral("Annuleren"), "BTNcancel");
     buttons->addStretch(1);
     buttons->addWidget(BTNok);
     buttons->addWidget(BTNcancel);
@@ -252,7 +252,7 @@ TKSB0221Form::TKSB0221Form(QWidget *owner) : TAmountDialog(owner, "KSB0221Form",
     auto *grid = new QGridLayout(PANELscale);
     int mu = 0;
     const auto currency = [&]() {
-        LBLmu[mu] = label(PANELscale, QString(), QStringLiteral("LBLmu%1").arg(mu + 1));
+        LBLmu[mu] = namedLabel(PANELscale, QString(), QStringLiteral("LBLmu%1").arg(mu + 1));
         return LBLmu[mu++];
     };
     for (int i = 0; i < 8; ++i) {
@@ -265,7 +265,7 @@ TKSB0221Form::TKSB0221Form(QWidget *owner) : TAmountDialog(owner, "KSB0221Form",
         EDoms[i]->setObjectName(QStringLiteral("EDoms%1").arg(i + 1));
         EDoms[i]->setReadOnly(true);
         EDoms[i]->setFocusPolicy(Qt::NoFocus);
-        EDbedrag[i] = amountEdit(PANELscale, QStringLiteral("EDbedrag%1").arg(i + 1));
+        EDbedrag[i] = namedAmountEdit(PANELscale, QStringLiteral("EDbedrag%1").arg(i + 1));
         EDbedrag[i]->setEnabled(!EDbrs[i]->text().isEmpty());
         grid->addWidget(EDbrs[i], i, 0);
         grid->addWidget(EDoms[i], i, 1);
@@ -275,26 +275,26 @@ TKSB0221Form::TKSB0221Form(QWidget *owner) : TAmountDialog(owner, "KSB0221Form",
     auto *manual = new QLineEdit(QStringLiteral("MANUEEL AFBOEKEN"), PANELscale);
     manual->setReadOnly(true);
     manual->setFocusPolicy(Qt::NoFocus);
-    EDmanueel = amountEdit(PANELscale, QStringLiteral("EDmanueel"));
+    EDmanueel = namedAmountEdit(PANELscale, QStringLiteral("EDmanueel"));
     grid->addWidget(manual, 8, 0, 1, 2);
     grid->addWidget(EDmanueel, 8, 2);
     grid->addWidget(currency(), 8, 3);
-    EDsaldo = amountEdit(PANELscale, QStringLiteral("EDsaldo"));
+    EDsaldo = namedAmountEdit(PANELscale, QStringLiteral("EDsaldo"));
     EDsaldo->setReadOnly(true);
     EDsaldo->setFocusPolicy(Qt::NoFocus);
-    EDafteboeken = amountEdit(PANELscale, QStringLiteral("EDafteboeken"));
+    EDafteboeken = namedAmountEdit(PANELscale, QStringLiteral("EDafteboeken"));
     EDafteboeken->setReadOnly(true);
     EDafteboeken->setFocusPolicy(Qt::NoFocus);
-    grid->addWidget(label(PANELscale, QStringLiteral("Nog Af te Boeken : ")), 9, 1, Qt::AlignRight);
+    grid->addWidget(namedLabel(PANELscale, QStringLiteral("Nog Af te Boeken : ")), 9, 1, Qt::AlignRight);
     grid->addWidget(EDsaldo, 9, 2);
     grid->addWidget(currency(), 9, 3);
-    grid->addWidget(label(PANELscale, QStringLiteral("Af te Boeken Bedrag : ")), 10, 1, Qt::AlignRight);
+    grid->addWidget(namedLabel(PANELscale, QStringLiteral("Af te Boeken Bedrag : ")), 10, 1, Qt::AlignRight);
     grid->addWidget(EDafteboeken, 10, 2);
     grid->addWidget(currency(), 10, 3);
     grid->setColumnStretch(1, 1);
     auto *buttons = new QHBoxLayout;
-    BTNboeken = button(PANELscale, QStringLiteral("Boeken (F12)"), "BTNboeken");
-    BTNannuleren = button(PANELscale, QStringLiteral("Annuleren"), "BTNannuleren");
+    BTNboeken = bookingButton(PANELscale, QStringLiteral("Boeken (F12)"), "BTNboeken");
+    BTNannuleren = bookingButton(PANELscale, QStringLiteral("Annuleren"), "BTNannuleren");
     buttons->addStretch(1);
     buttons->addWidget(BTNboeken);
     buttons->addWidget(BTNannuleren);
@@ -359,26 +359,26 @@ TKSB0222Form::TKSB0222Form(QWidget *owner) : TAmountDialog(owner, "KSB0222Form",
 {
     setWindowTitle(QStringLiteral("Boeking Grootboekrekening"));
     auto *grid = new QGridLayout(PANELscale);
-    EDdbdoc = amountEdit(PANELscale, QStringLiteral("EDdbdoc"));
-    EDcrdoc = amountEdit(PANELscale, QStringLiteral("EDcrdoc"));
-    LBLmu1 = label(PANELscale, QString(), QStringLiteral("LBLmu1"));
-    LBLmu2 = label(PANELscale, QString(), QStringLiteral("LBLmu2"));
-    LBLmaxbedrag = label(PANELscale, QString(), QStringLiteral("LBLmaxbedrag"));
+    EDdbdoc = namedAmountEdit(PANELscale, QStringLiteral("EDdbdoc"));
+    EDcrdoc = namedAmountEdit(PANELscale, QStringLiteral("EDcrdoc"));
+    LBLmu1 = namedLabel(PANELscale, QString(), QStringLiteral("LBLmu1"));
+    LBLmu2 = namedLabel(PANELscale, QString(), QStringLiteral("LBLmu2"));
+    LBLmaxbedrag = namedLabel(PANELscale, QString(), QStringLiteral("LBLmaxbedrag"));
     MEMOcomm = commentMemo();
-    grid->addWidget(label(PANELscale, QStringLiteral("Debet")), 0, 1);
-    grid->addWidget(label(PANELscale, QStringLiteral("Credit")), 0, 3);
-    grid->addWidget(label(PANELscale, QStringLiteral("Bedrag : ")), 1, 0);
+    grid->addWidget(namedLabel(PANELscale, QStringLiteral("Debet")), 0, 1);
+    grid->addWidget(namedLabel(PANELscale, QStringLiteral("Credit")), 0, 3);
+    grid->addWidget(namedLabel(PANELscale, QStringLiteral("Bedrag : ")), 1, 0);
     grid->addWidget(EDdbdoc, 1, 1);
     grid->addWidget(LBLmu1, 1, 2);
     grid->addWidget(EDcrdoc, 1, 3);
     grid->addWidget(LBLmu2, 1, 4);
     grid->addWidget(LBLmaxbedrag, 2, 1, 1, 4);
-    grid->addWidget(label(PANELscale, QStringLiteral("Commentaar : ")), 3, 0, Qt::AlignTop);
+    grid->addWidget(namedLabel(PANELscale, QStringLiteral("Commentaar : ")), 3, 0, Qt::AlignTop);
     grid->addWidget(MEMOcomm, 3, 1, 1, 4);
     grid->setColumnStretch(4, 1);
     auto *buttons = new QHBoxLayout;
-    BTNok = button(PANELscale, QStringLiteral("Ok (F12)"), "BTNok");
-    BTNcancel = button(PANELscale, QStringLiteral("Annuleren"), "BTNcancel");
+    BTNok = bookingButton(PANELscale, QStringLiteral("Ok (F12)"), "BTNok");
+    BTNcancel = bookingButton(PANELscale, QStringLiteral("Annuleren"), "BTNcancel");
     buttons->addStretch(1);
     buttons->addWidget(BTNok);
     buttons->addWidget(BTNcancel);

@@ -28,8 +28,6 @@ using ksb::memtable::TableColumn;
 
 namespace {
 
-constexpr int kYes = 6;
-
 // The status column shows the decision's icon only.
 class HistoryModel : public ksb::memtable::TableModel {
 public:
@@ -151,12 +149,12 @@ TKSB1161Form::TKSB1161Form(TDMForm *dm, QWidget *owner) : QWidget(owner, Qt::Win
     connect(BTNdelete, &QPushButton::clicked, this, run([this] { DeleteCurrent(); }));
     connect(BTNdeleteall, &QPushButton::clicked, this, run([this] { DeleteAll(); }));
     connect(PM_delete, &QAction::triggered, this, run([this] {
-                if (MsgQuestion(5, {}, QStringLiteral("Deze Markering zal worden verwijderd !"), this) == kYes)
+                if (MsgQuestion(5, {}, QStringLiteral("Deze Markering zal worden verwijderd !"), this) == mrYes)
                     DeleteCurrent();
             }));
     connect(PM_DeleteAll, &QAction::triggered, this, run([this] {
                 if (MsgQuestion(5, {}, QStringLiteral("OPGELET : Alle Markeringen zullen worden verwijderd !"), this)
-                    == kYes)
+                    == mrYes)
                     DeleteAll();
             }));
     CurrentRowChanged();

@@ -38,8 +38,6 @@ using ksb::memtable::TableModel;
 
 namespace {
 
-constexpr int kYes = 6; // the answer Yes of a question
-
 // The list's grid: the table's columns with the status icon, the status text and the
 // comment worked out per row.
 class FileListModel : public TableModel {
@@ -405,7 +403,7 @@ TKSB1360Form::TKSB1360Form(TDMForm *dm, QWidget *owner) : TStatementFilesForm(dm
     });
     wire(QStringLiteral("CODA-bestand Verwijderen"), [this] { Verwijderen(); });
     wire(QStringLiteral("Alle Foutieve CODA-bestanden Verwijderen"), [this] {
-        if (MsgQuestion(9, {5}, QString(), this) != kYes)
+        if (MsgQuestion(9, {5}, QString(), this) != mrYes)
             return;
         RunStep(QStringLiteral("FOUT : Bij verwijderen van CODA-bestand"), [](auto &p) { p.B_CODA22_DeleteBadFiles(); }, -1);
     });
@@ -464,7 +462,7 @@ void TKSB1360Form::ApplyEnableRules()
 // A file the server refused to delete keeps its row, and the user is told.
 void TKSB1360Form::Verwijderen()
 {
-    if (MsgQuestion(0, {}, QStringLiteral("Verwijderen van dit CODA-bestand"), this) != kYes)
+    if (MsgQuestion(0, {}, QStringLiteral("Verwijderen van dit CODA-bestand"), this) != mrYes)
         return;
     raise();
     activateWindow();

@@ -19,7 +19,6 @@
 using namespace ClientVar;
 
 namespace {
-constexpr int kYes = 6; // the answer Yes of a question
 }
 
 TKSB1460Form::TKSB1460Form(TDMForm *dm, QWidget *owner) : TStatementFilesForm(dm, owner)
@@ -44,7 +43,7 @@ TKSB1460Form::TKSB1460Form(TDMForm *dm, QWidget *owner) : TStatementFilesForm(dm
     const auto wire = [this](const QString &text, std::function<void()> action) {
         connect(Button(text), &QPushButton::clicked, this, [this, action] { ksb::session::runReportingFailure(action, this); });
     };
-    const auto confirmed = [this] { return MsgQuestion(9, {5}, QString(), this) == kYes; };
+    const auto confirmed = [this] { return MsgQuestion(9, {5}, QString(), this) == mrYes; };
     wire(QStringLiteral("SODA-bestand Controleren"), [this] {
         const int nr = Current("SodaNr", -1).toInt();
         RunStep(QStringLiteral("FOUT : Bij controleren van SODA-bestand"), [nr](auto &p) { p.B_SODA2_Check(nr, false); },

@@ -21,7 +21,7 @@
 
 namespace {
 
-QLineEdit *edit(QWidget *parent, const char *name, const char *allowed, int maxLength)
+QLineEdit *maskedEdit(QWidget *parent, const char *name, const char *allowed, int maxLength)
 {
     auto *e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
@@ -45,19 +45,19 @@ TKSB9180bForm::TKSB9180bForm(QWidget *owner) : QDialog(owner)
     outer->addWidget(PANELscale);
     auto *grid = new QGridLayout(PANELscale);
 
-    EDoms = edit(PANELscale, "EDoms", nullptr, 80);
-    EDvercode = edit(PANELscale, "EDvercode", "[0-9]*", 8);
+    EDoms = maskedEdit(PANELscale, "EDoms", nullptr, 80);
+    EDvercode = maskedEdit(PANELscale, "EDvercode", "[0-9]*", 8);
     CBsoortmed = new QComboBox(PANELscale);
     CBsoortmed->setObjectName(QStringLiteral("CBsoortmed"));
     CBsoortmed->addItems({QStringLiteral("Gewone mededeling"), QStringLiteral("Gestructureerde mededeling")});
-    EDtypemed = edit(PANELscale, "EDtypemed", "[0-9]*", 3);
+    EDtypemed = maskedEdit(PANELscale, "EDtypemed", "[0-9]*", 3);
     LBLtypenote = new QLabel(QStringLiteral("(bij een gewone mededeling moet Type mededeling 0 zijn)"), PANELscale);
     LBLtypenote->setObjectName(QStringLiteral("LBLtypenote"));
     MEMOmeddata = new QPlainTextEdit(PANELscale);
     MEMOmeddata->setObjectName(QStringLiteral("MEMOmeddata"));
-    EDkl = edit(PANELscale, "EDkl", "[KL]*", 1);
-    EDklnr = edit(PANELscale, "EDklnr", "[0-9/]*", 0);
-    EDbrs = edit(PANELscale, "EDbrs", "[0-9]*", 6);
+    EDkl = maskedEdit(PANELscale, "EDkl", "[KL]*", 1);
+    EDklnr = maskedEdit(PANELscale, "EDklnr", "[0-9/]*", 0);
+    EDbrs = maskedEdit(PANELscale, "EDbrs", "[0-9]*", 6);
     EDvercode->setFixedWidth(100);
     EDtypemed->setFixedWidth(50);
     EDkl->setFixedWidth(30);

@@ -49,11 +49,9 @@ using namespace ClientVar;
 
 namespace {
 
-constexpr int kYes = 6;
-
 constexpr int kFitPage = kPdfZoomFitPage, kFitWidth = kPdfZoomFitWidth;
 
-QPushButton *button(QWidget *parent, const char *name, const QString &text, const QString &hint = QString())
+QPushButton *toolButton(QWidget *parent, const char *name, const QString &text, const QString &hint = QString())
 {
     auto *b = new QPushButton(text, parent);
     b->setObjectName(QLatin1String(name));
@@ -107,37 +105,37 @@ TPDFViewerFrame::TPDFViewerFrame(TDMForm *dm, QWidget *owner, const QString &pLi
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(2, 2, 2, 2);
     auto *tools = new QHBoxLayout;
-    BTNfirstpage = button(this, "BTNfirstpage", QStringLiteral("|<"), QStringLiteral("Eerste pagina"));
-    BTNprevpage = button(this, "BTNprevpage", QStringLiteral("<"), QStringLiteral("Vorige pagina"));
-    BTNPageNumber = button(this, "BTNPageNumber", QString());
+    BTNfirstpage = toolButton(this, "BTNfirstpage", QStringLiteral("|<"), QStringLiteral("Eerste pagina"));
+    BTNprevpage = toolButton(this, "BTNprevpage", QStringLiteral("<"), QStringLiteral("Vorige pagina"));
+    BTNPageNumber = toolButton(this, "BTNPageNumber", QString());
     BTNPageNumber->setMinimumWidth(70);
-    BTNnextpage = button(this, "BTNnextpage", QStringLiteral(">"), QStringLiteral("Volgende pagina"));
-    BTNlastpage = button(this, "BTNlastpage", QStringLiteral(">|"), QStringLiteral("Laatste pagina"));
+    BTNnextpage = toolButton(this, "BTNnextpage", QStringLiteral(">"), QStringLiteral("Volgende pagina"));
+    BTNlastpage = toolButton(this, "BTNlastpage", QStringLiteral(">|"), QStringLiteral("Laatste pagina"));
     CBzoom = new QComboBox(this);
     CBzoom->setObjectName(QStringLiteral("CBzoom"));
     CBzoom->addItems(PdfZoomItems());
     CBzoom->setCurrentIndex(kFitPage);
-    BTNzoomout = button(this, "BTNzoomout", QStringLiteral("-"), QStringLiteral("Uitzoomen"));
-    BTNzoomin = button(this, "BTNzoomin", QStringLiteral("+"), QStringLiteral("Inzoomen"));
-    BTNrotate = button(this, "BTNrotate", QStringLiteral("⟲"), QStringLiteral("Draaien"));
-    BTNprevdoc = button(this, "BTNprevdoc", QStringLiteral("<"), QStringLiteral("Vorig bestand"));
+    BTNzoomout = toolButton(this, "BTNzoomout", QStringLiteral("-"), QStringLiteral("Uitzoomen"));
+    BTNzoomin = toolButton(this, "BTNzoomin", QStringLiteral("+"), QStringLiteral("Inzoomen"));
+    BTNrotate = toolButton(this, "BTNrotate", QStringLiteral("⟲"), QStringLiteral("Draaien"));
+    BTNprevdoc = toolButton(this, "BTNprevdoc", QStringLiteral("<"), QStringLiteral("Vorig bestand"));
     EDdoccount = new QLineEdit(this);
     EDdoccount->setObjectName(QStringLiteral("EDdoccount"));
     EDdoccount->setReadOnly(true);
     EDdoccount->setFixedWidth(50);
     EDdoccount->setAlignment(Qt::AlignCenter);
-    BTNnextdoc = button(this, "BTNnextdoc", QStringLiteral(">"), QStringLiteral("Volgend bestand"));
-    BTNadd = button(this, "BTNadd", QStringLiteral("Toevoegen"));
-    BTNsave = button(this, "BTNsave", QStringLiteral("Opslaan"));
-    BTNprint = button(this, "BTNprint", QStringLiteral("Afdrukken"));
-    BTNopen = button(this, "BTNopen", QStringLiteral("Openen"));
-    BTNdelete = button(this, "BTNdelete", QStringLiteral("Verwijderen"));
+    BTNnextdoc = toolButton(this, "BTNnextdoc", QStringLiteral(">"), QStringLiteral("Volgend bestand"));
+    BTNadd = toolButton(this, "BTNadd", QStringLiteral("Toevoegen"));
+    BTNsave = toolButton(this, "BTNsave", QStringLiteral("Opslaan"));
+    BTNprint = toolButton(this, "BTNprint", QStringLiteral("Afdrukken"));
+    BTNopen = toolButton(this, "BTNopen", QStringLiteral("Openen"));
+    BTNdelete = toolButton(this, "BTNdelete", QStringLiteral("Verwijderen"));
     RBshow_visuals = new QRadioButton(QStringLiteral("Toon enkel Visuele bestanden"), this);
     RBshow_visuals->setObjectName(QStringLiteral("RBshow_visuals"));
     RBshow_visuals->setChecked(true);
     RBshow_all = new QRadioButton(QStringLiteral("Toon alle bestanden"), this);
     RBshow_all->setObjectName(QStringLiteral("RBshow_all"));
-    BTNrefresh = button(this, "BTNrefresh", QStringLiteral("Vernieuwen"));
+    BTNrefresh = toolButton(this, "BTNrefresh", QStringLiteral("Vernieuwen"));
     tools->addWidget(ksb::ui::rowGroup(this, QStringLiteral("Pagina"), {BTNfirstpage, BTNprevpage, BTNPageNumber, BTNnextpage, BTNlastpage}));
     tools->addWidget(ksb::ui::rowGroup(this, QStringLiteral("Zoom"), {CBzoom, BTNzoomout, BTNzoomin, BTNrotate}));
     tools->addWidget(ksb::ui::rowGroup(this, QStringLiteral("Documenten"), {BTNprevdoc, EDdoccount, BTNnextdoc}));
@@ -547,7 +545,7 @@ void TPDFViewerFrame::DeleteAttachedFile()
 {
     if (KSBLevel < 2 || !CDSscans.Active() || CDSscans.RecNo() < 1)
         return;
-    if (MsgQuestion(9, {5}, QString(), this) != kYes)
+    if (MsgQuestion(9, {5}, QString(), this) != mrYes)
         return;
     if (m_dm)
         QVFileTransfers::DeleteDocFile(CurrBjnr, CurrSoortDoc, CurrDagb, CurrVolgnr,

@@ -56,12 +56,12 @@ namespace {
 
 constexpr int kCommentColumn = 10;
 
-QString amount(double v)
+QString moneyText(double v)
 {
     return ksb::rtl::FormatFloat(ClientVar::FormatB, v);
 }
 
-bool levelUser()
+bool atUserLevel()
 {
     return ClientVar::KSBLevel >= ulUser;
 }
@@ -76,7 +76,7 @@ TDateTime dateOf(const QDateEdit *d)
     return ksb::rtl::dateToDateTime(d->date());
 }
 
-double number(const QLineEdit *e)
+double numberIn(const QLineEdit *e)
 {
     return e->text().trimmed().replace(u',', u'.').toDouble();
 }
@@ -556,10 +556,10 @@ void TKSB2012Form::WisAfpuntSelectie()
 
 void TKSB2012Form::ShowAfpuntTotaal()
 {
-    EDAfpuntDebet->setText(amount(AfpuntDebet));
-    EDAfpuntCredit->setText(amount(AfpuntCredit));
+    EDAfpuntDebet->setText(moneyText(AfpuntDebet));
+    EDAfpuntCredit->setText(moneyText(AfpuntCredit));
     const double d = RoundDec(AfpuntDebet - AfpuntCredit, ClientVar::DefaultDec);
-    LBLafptotaal->setText(d != 0 ? QStringLiteral("Afpunttotaal (") + amount(d) + QStringLiteral(") : ")
+    LBLafptotaal->setText(d != 0 ? QStringLiteral("Afpunttotaal (") + moneyText(d) + QStringLiteral(") : ")
                                  : QStringLiteral("Afpunttotaal :"));
     const bool show = !SelRecordList.isEmpty();
     for (QWidget *w : std::initializer_list<QWidget *>{LBLafptotaal, EDAfpuntDebet, EDAfpuntCredit})
@@ -576,8 +576,8 @@ void TKSB2012Form::HaalHistoriek(int pRecNo)
     auto sel = ksb::datasnap::makeRecord<THT2Sel>();
     sel->Brs = Rekening();
     sel->Afp = CBafp->currentIndex() == 1 ? QStringLiteral("N") : CBafp->currentIndex() == 2 ? QStringLiteral("J") : QString();
-    sel->Bedrag = number(EDzoekbedrag);
-    sel->Afwijking = number(EDafwijking);
+    sel->Bedrag = numberIn(EDzoekbedrag);
+    sel->Afwijking = numberIn(EDafwijking);
     sel->VO = CHBvo->isChecked();
     sel->VanDatum = CHBvan->isChecked() ? dateOf(EDvan) : -1;
     sel->TotDatum = CHBtot->isChecked() ? dateOf(EDtot) : -1;
@@ -677,7 +677,7 @@ void TKSB2012Form::StelKnoppenIn()
     for (QWidget *w : std::initializer_list<QWidget *>{LTAfpunten, BTNopenen, BTNdeleteAfpunting2, BTNdeleteafpunting,
                                                        BTNzoekafpcode, BTNwijzigcomm, BTNallesafpunten})
         w->setEnabled(false);
-    const bool user = levelUser();
+    const bool user = atUserLevel();
     for (QPushButton *b : {BTNblokkeren, BTNaccept, BTNrejectsnel, BTNreject})
         b->setEnabled(user && OnLine());
     BTNaccdata->setEnabled(OnLine());

@@ -28,7 +28,7 @@
 
 namespace {
 
-QPushButton *button(const char *name, const QString &caption)
+QPushButton *captionButton(const char *name, const QString &caption)
 {
     auto *b = new QPushButton(caption);
     b->setObjectName(QLatin1String(name));
@@ -64,8 +64,8 @@ TLedgerReportDialog::TLedgerReportDialog(TDMForm *dm, QWidget *parent, const cha
     setObjectName(QLatin1String(name));
     setWindowTitle(caption);
     Fields = new QFormLayout;
-    BTNrapport = button("BTNrapport", QStringLiteral("Rapport Opmaken"));
-    BTNannuleren = button("BTNannuleren", QStringLiteral("Annuleren"));
+    BTNrapport = captionButton("BTNrapport", QStringLiteral("Rapport Opmaken"));
+    BTNannuleren = captionButton("BTNannuleren", QStringLiteral("Annuleren"));
     connect(BTNrapport, &QPushButton::clicked, this, &QDialog::accept);
     connect(BTNannuleren, &QPushButton::clicked, this, &QDialog::reject);
     auto *bar = new QHBoxLayout;
@@ -125,7 +125,7 @@ void TLedgerReportDialog::Finish()
     if (m_parts.dates) {
         DTvan = calendar("DTvan", ClientVar::BJVanDatum);
         DTtot = calendar("DTtot", ClientVar::BJTotDatum);
-        BTNperiode = button("BTNperiode", QLatin1String(m_parts.periodCaption));
+        BTNperiode = captionButton("BTNperiode", QLatin1String(m_parts.periodCaption));
         connect(BTNperiode, &QPushButton::clicked, this, [this] { KiesPeriode(); });
         const auto dateRow = [this](QCheckBox *&tick, const char *tickName, TQVCalendar *date, const QString &caption) {
             if (!m_parts.datesTickable) {

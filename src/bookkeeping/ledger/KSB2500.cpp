@@ -69,7 +69,7 @@ QLineEdit *lineEdit(const char *name)
     return e;
 }
 
-QPlainTextEdit *memo(const char *name)
+QPlainTextEdit *namedMemo(const char *name)
 {
     auto *m = new QPlainTextEdit;
     m->setObjectName(QLatin1String(name));
@@ -78,7 +78,7 @@ QPlainTextEdit *memo(const char *name)
     return m;
 }
 
-QWidget *page(const QString &heading, QLayout *body)
+QWidget *headedPage(const QString &heading, QLayout *body)
 {
     auto *w = new QWidget;
     auto *l = new QVBoxLayout(w);
@@ -216,7 +216,7 @@ QWidget *TKSB2500Form::BuildStructureStep()
     });
     GRIDbalsh = grid("GRIDbalsh", model);
     fitColumnsToText(GRIDbalsh);
-    MEMOstructuur = memo("MEMOstructuur");
+    MEMOstructuur = namedMemo("MEMOstructuur");
     auto *body = new QVBoxLayout;
     auto *row = new QHBoxLayout;
     row->addWidget(CBtype);
@@ -224,7 +224,7 @@ QWidget *TKSB2500Form::BuildStructureStep()
     body->addLayout(row);
     body->addWidget(GRIDbalsh, 1);
     body->addWidget(group(QStringLiteral("Beschrijving Structuur"), MEMOstructuur));
-    return page(QStringLiteral("Stap 1 : Kies de gewenste structuur"), body);
+    return headedPage(QStringLiteral("Stap 1 : Kies de gewenste structuur"), body);
 }
 
 QWidget *TKSB2500Form::BuildLayoutStep()
@@ -248,11 +248,11 @@ QWidget *TKSB2500Form::BuildLayoutStep()
     });
     GRIDbalh = grid("GRIDbalh", model);
     fitColumnsToText(GRIDbalh);
-    MEMOlayout = memo("MEMOlayout");
+    MEMOlayout = namedMemo("MEMOlayout");
     auto *body = new QVBoxLayout;
     body->addWidget(GRIDbalh, 1);
     body->addWidget(group(QStringLiteral("Beschrijving Layout"), MEMOlayout));
-    return page(QStringLiteral("Stap 2 : Kies de gewenste Layout"), body);
+    return headedPage(QStringLiteral("Stap 2 : Kies de gewenste Layout"), body);
 }
 
 QWidget *TKSB2500Form::BuildPeriodStep()
@@ -366,7 +366,7 @@ QWidget *TKSB2500Form::BuildDetailStep()
     body->addWidget(GBverschil, 1, 0);
     body->addWidget(options, 2, 0, 1, 2);
     body->setRowStretch(3, 1);
-    return page(QStringLiteral("Details"), body);
+    return headedPage(QStringLiteral("Details"), body);
 }
 
 QWidget *TKSB2500Form::BuildJournalStep()
@@ -383,7 +383,7 @@ QWidget *TKSB2500Form::BuildJournalStep()
     row->addWidget(BTNalledagb);
     row->addStretch();
     body->addLayout(row);
-    return page(QStringLiteral("Selecteer de dagboeken  die moeten worden gebruikt in de balans."), body);
+    return headedPage(QStringLiteral("Selecteer de dagboeken  die moeten worden gebruikt in de balans."), body);
 }
 
 void TKSB2500Form::ConnectActions()

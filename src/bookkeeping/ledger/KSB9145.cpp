@@ -33,8 +33,8 @@ using namespace ksb::balance;
 
 namespace {
 
-const QString kToSelfMade = QStringLiteral("Omzetten naar een Zelfgemaakte Lay-out");
-const QString kToInternal = QStringLiteral("Omzetten naar een Interne Lay-out");
+const QString kToSelfMadeLayout = QStringLiteral("Omzetten naar een Zelfgemaakte Lay-out");
+const QString kToInternalLayout = QStringLiteral("Omzetten naar een Interne Lay-out");
 
 QString layoutKindText(const QString &soort)
 {
@@ -175,7 +175,7 @@ void TKSB9145Form::RowChanged()
     if (!hasRow(CDSbalh))
         return;
     const bool internal = Internal();
-    pm_Omzetten->setText(internal ? kToSelfMade : kToInternal);
+    pm_Omzetten->setText(internal ? kToSelfMadeLayout : kToInternalLayout);
     BTNomzetten->setText(pm_Omzetten->text());
     enable({pm_Omzetten}, {BTNomzetten}, ClientVar::KSBLevel >= ulAdmin);
     enable({pm_Wijzigen, pm_Verwijderen}, {BTNwijzigen, BTNverwijderen}, change && !internal);

@@ -31,7 +31,7 @@ using namespace ksb::settings;
 
 namespace {
 
-QString amount(double v)
+QString amountB(double v)
 {
     return ksb::rtl::FormatFloat(FormatB.isEmpty() ? QStringLiteral("#,##0.00") : FormatB, v);
 }
@@ -193,9 +193,9 @@ bool TKSB9220bForm::CheckOpeningsExcel()
                 if (diff != 0) {
                     ++errors;
                     top(QStringLiteral("FOUT : Totaal Exclusief + BTW <> Totaal op lijn ") + n);
-                    top(QStringLiteral("Totaal Incl : ") + amount(j));
-                    top(QStringLiteral("Totaal Excl : ") + amount(m));
-                    top(QStringLiteral("Totaal Btw  : ") + amount(btw));
+                    top(QStringLiteral("Totaal Incl : ") + amountB(j));
+                    top(QStringLiteral("Totaal Excl : ") + amountB(m));
+                    top(QStringLiteral("Totaal Btw  : ") + amountB(btw));
                     top(QStringLiteral("Verschil  : ") + ksb::rtl::FormatFloat(QStringLiteral("0.00"), diff));
                 }
             }

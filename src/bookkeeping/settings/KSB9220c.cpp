@@ -27,13 +27,13 @@ using namespace ksb::settings;
 
 namespace {
 
-QString amount(double v)
+QString amountString(double v)
 {
     return ksb::rtl::FormatFloat(FormatB.isEmpty() ? QStringLiteral("#,##0.00") : FormatB, v);
 }
 
 // A cell that must hold a number: its text converted, or an exception naming it.
-double numberOf(const QString &text, const QString &ref)
+double numberFor(const QString &text, const QString &ref)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
@@ -126,8 +126,8 @@ bool TKSB9220cForm::CheckVatListingExcel()
             if (++read % 201 == 0)
                 line(QStringLiteral("Bezig met controleren .. dit kan enkele minuten duren "));
             const QString number = Normalised(book->cell(row, QStringLiteral("A")), CBformaat->currentIndex());
-            const double omzet = numberOf(book->cell(row, QStringLiteral("B")), QStringLiteral("B") + n);
-            const double btw = numberOf(book->cell(row, QStringLiteral("C")), QStringLiteral("C") + n);
+            const double omzet = numberFor(book->cell(row, QStringLiteral("B")), QStringLiteral("B") + n);
+            const double btw = numberFor(book->cell(row, QStringLiteral("C")), QStringLiteral("C") + n);
             if (CheckBEVatNumber(number, 0)) {
                 try {
                     if (CDSi.Locate(QStringLiteral("kl;jaar;btwnr"), {CurrKL, CurrJaar, number})) {
@@ -164,8 +164,8 @@ bool TKSB9220cForm::CheckVatListingExcel()
             }
         }
         line(QStringLiteral("Einde Stap 1 : Controleren Importbestand"));
-        line(QStringLiteral("Totaal Omzet : ") + amount(totalOmzet));
-        line(QStringLiteral("Totaal Btw : ") + amount(totalBtw));
+        line(QStringLiteral("Totaal Omzet : ") + amountString(totalOmzet));
+        line(QStringLiteral("Totaal Btw : ") + amountString(totalBtw));
         if (m_errors == 0) {
             line(QStringLiteral("Resultaat : Controle OK, u kunt dit bestand importeren"));
             m_checked = true;

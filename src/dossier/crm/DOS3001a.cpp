@@ -45,7 +45,7 @@ const struct {
                 {"Zilver", 0xFFC0C0C0}, {"Grijs", 0xFF808080}, {"Rood", 0xFFFF0000}, {"Limoen", 0xFF00FF00},
                 {"Geel", 0xFFFFFF00}, {"Blauw", 0xFF0000FF}};
 
-constexpr int kGroupRole = Qt::UserRole + 1; // a group node
+constexpr int kGroupNodeRole = Qt::UserRole + 1; // a group node
 constexpr int kTaskRole = Qt::UserRole + 2;  // index of a task node's type in Tasks
 
 const struct {
@@ -223,7 +223,7 @@ void TDOS3001aForm::BuildPages()
         connect(TVGroep, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) { TypeChosen(item); });
         connect(TVGroep, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { TypeChosen(item); });
         connect(TVGroep, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
-            if (!item || item->data(0, kGroupRole).toBool() || MyType == -1)
+            if (!item || item->data(0, kGroupNodeRole).toBool() || MyType == -1)
                 return;
             if (EDTaskOms->text().isEmpty())
                 EDTaskOms->setText(tmpOms);
@@ -371,7 +371,7 @@ void TDOS3001aForm::BuildTree()
         const int g = m_crm->Groepen.at(i);
         auto *node = new QTreeWidgetItem(QStringList{m_crm->SLGroepen.at(i)});
         node->setData(0, Qt::UserRole, g);
-        node->setData(0, kGroupRole, true);
+        node->setData(0, kGroupNodeRole, true);
         QFont bold = node->font(0);
         bold.setBold(true);
         node->setFont(0, bold);
@@ -399,7 +399,7 @@ void TDOS3001aForm::BuildTree()
 
 void TDOS3001aForm::TypeChosen(QTreeWidgetItem *item)
 {
-    if (!item || item->data(0, kGroupRole).toBool() || !item->data(0, kTaskRole).isValid())
+    if (!item || item->data(0, kGroupNodeRole).toBool() || !item->data(0, kTaskRole).isValid())
         return;
     const TCRMType &type = *Tasks.at(size_t(item->data(0, kTaskRole).toInt()));
     MyType = type.Typeid;

@@ -30,7 +30,7 @@ namespace {
 struct KindText {
     const char *caption, *info;
 };
-const KindText kKinds[] = {
+const KindText kKindTexts[] = {
     {"Parameters CRM : Projectgroepen",
      "Verdeel je projecten op in verschillende groepen, voeg daarna mogelijke taken toe per groep"},
     {"Parameters CRM : Taken", "Per projectgroep kan je verschillende taken toevoegen"},
@@ -108,7 +108,7 @@ void TDOS9080Form::StelIn(int pSoort, const QString &pGroep, const QString &pTit
 {
     Soort = pSoort;
     Groep = pGroep;
-    Prepare(pSoort == 6 ? QLatin1String(kKinds[6].caption) + pTitel : QString());
+    Prepare(pSoort == 6 ? QLatin1String(kKindTexts[6].caption) + pTitel : QString());
 }
 
 void TDOS9080Form::StelIn(int pSoort, int pProjID, int pTaskID, const QString &pTitel)
@@ -116,7 +116,7 @@ void TDOS9080Form::StelIn(int pSoort, int pProjID, int pTaskID, const QString &p
     Soort = pSoort;
     ProjID = pProjID;
     TaskID = pTaskID;
-    QString caption = pSoort >= 0 && pSoort <= 6 ? QLatin1String(kKinds[pSoort].caption) : QString();
+    QString caption = pSoort >= 0 && pSoort <= 6 ? QLatin1String(kKindTexts[pSoort].caption) : QString();
     if (!pTitel.trimmed().isEmpty())
         caption += QStringLiteral(": ") + pTitel;
     Prepare(caption);
@@ -126,8 +126,8 @@ void TDOS9080Form::Prepare(const QString &caption)
 {
     Lezen(-1);
     const bool known = Soort >= 0 && Soort <= 6;
-    setWindowTitle(caption.isEmpty() && known ? QString::fromUtf8(kKinds[Soort].caption) : caption);
-    LBLInfo->setText(known ? QString::fromUtf8(kKinds[Soort].info) : QString());
+    setWindowTitle(caption.isEmpty() && known ? QString::fromUtf8(kKindTexts[Soort].caption) : caption);
+    LBLInfo->setText(known ? QString::fromUtf8(kKindTexts[Soort].info) : QString());
     BTNstatus->setVisible(Soort == 0 || Soort == 1);
     BTNdef->setVisible(Soort == 0 || Soort == 5);
     ZetKnoppen();

@@ -50,7 +50,7 @@ static void initRelationIcons()
 namespace {
 
 template <class W>
-W *named(W *w, const char *name)
+W *withName(W *w, const char *name)
 {
     w->setObjectName(QLatin1String(name));
     return w;
@@ -58,7 +58,7 @@ W *named(W *w, const char *name)
 
 QPushButton *button(const char *name, const QString &text, const QString &icon = QString())
 {
-    auto *b = named(new QPushButton(text), name);
+    auto *b = withName(new QPushButton(text), name);
     if (!icon.isEmpty())
         b->setIcon(QIcon(icon));
     return b;
@@ -66,7 +66,7 @@ QPushButton *button(const char *name, const QString &text, const QString &icon =
 
 QCheckBox *check(const char *name, const QString &text)
 {
-    return named(new QCheckBox(text), name);
+    return withName(new QCheckBox(text), name);
 }
 
 } // namespace
@@ -123,21 +123,21 @@ void TDOS1000Form::BuildLayout()
     initRelationIcons();
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    PanelScale = named(new QWidget(this), "PanelScale");
+    PanelScale = withName(new QWidget(this), "PanelScale");
     outer->addWidget(PanelScale);
     auto *main = new QVBoxLayout(PanelScale);
     main->setContentsMargins(4, 4, 4, 4);
 
-    SPLAdr = named(new QSplitter(Qt::Horizontal), "SPLAdr");
-    TVgroepen = named(new QTreeWidget, "TVgroepen");
+    SPLAdr = withName(new QSplitter(Qt::Horizontal), "SPLAdr");
+    TVgroepen = withName(new QTreeWidget, "TVgroepen");
     TVgroepen->setHeaderHidden(true);
     TVgroepen->setMinimumWidth(150);
     SPLAdr->addWidget(TVgroepen);
 
-    LTGrid = named(new QWidget, "LTGrid");
+    LTGrid = withName(new QWidget, "LTGrid");
     auto *gridBox = new QVBoxLayout(LTGrid);
     gridBox->setContentsMargins(0, 0, 0, 0);
-    GRIDadr = named(new QTableView, "GRIDadr");
+    GRIDadr = withName(new QTableView, "GRIDadr");
     GRIDadr->setSelectionBehavior(QAbstractItemView::SelectRows);
     GRIDadr->setSelectionMode(QAbstractItemView::SingleSelection);
     GRIDadr->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -157,7 +157,7 @@ void TDOS1000Form::BuildLayout()
     for (QPushButton *b : {BTNaddAdres, BTNwijzigadres, BTNcontacts, BTNparkl, BTNtoonmap})
         bar->addWidget(b);
     bar->addStretch();
-    LBLAantal = named(new QLabel, "LBLAantal");
+    LBLAantal = withName(new QLabel, "LBLAantal");
     bar->addWidget(LBLAantal);
     gridBox->addLayout(bar);
     SPLAdr->addWidget(LTGrid);
@@ -169,14 +169,14 @@ void TDOS1000Form::BuildLayout()
     SPLAdr->setSizes({180, 420, 657});
     main->addWidget(SPLAdr, 1);
 
-    TCbot = named(new QTabWidget, "TCbot");
+    TCbot = withName(new QTabWidget, "TCbot");
     TBsel = BuildSelectionTab();
     TIextraselecties = BuildExtraTab();
     TBbasis = BuildBasisTab();
-    TBbekijkKSB = named(new QWidget, "TBbekijkKSB");
-    TBrapportenKSB = named(new QWidget, "TBrapportenKSB");
-    TBParrameters = named(new QWidget, "TBParrameters");
-    TBAdminKSB = named(new QWidget, "TBAdminKSB");
+    TBbekijkKSB = withName(new QWidget, "TBbekijkKSB");
+    TBrapportenKSB = withName(new QWidget, "TBrapportenKSB");
+    TBParrameters = withName(new QWidget, "TBParrameters");
+    TBAdminKSB = withName(new QWidget, "TBAdminKSB");
     auto *params = new QHBoxLayout(TBParrameters);
     BTNparKSB = button("BTNparKSB", QStringLiteral("Parameters Boekhouding"));
     BTNparis = button("BTNparis", QStringLiteral("Parameters Intrastat"));
@@ -193,7 +193,7 @@ void TDOS1000Form::BuildLayout()
     TCbot->addTab(TBAdminKSB, QStringLiteral("Admin"));
     main->addWidget(TCbot);
 
-    PMadr = named(new QMenu(this), "PMadr");
+    PMadr = withName(new QMenu(this), "PMadr");
     pm_Toevoegen = PMadr->addAction(QStringLiteral("Toevoegen"));
     PMadr->addSeparator();
     pm_Opmerkingen = PMadr->addAction(QStringLiteral("Opmerkingen"));
@@ -225,7 +225,7 @@ void TDOS1000Form::BuildLayout()
     GRIDadr->setColumnWidth(0, 32);
     GRIDadr->setColumnWidth(2, 100);
     DSRadr = new ksb::memtable::TDataSource(&CDSadr, this);
-    TMadr = named(new QTimer(this), "TMadr");
+    TMadr = withName(new QTimer(this), "TMadr");
     TMadr->setInterval(400);
     TMadr->setSingleShot(true);
     connect(DSRadr, &ksb::memtable::TDataSource::dataChanged, this, [this](int field) {
@@ -279,7 +279,7 @@ void TDOS1000Form::BuildLayout()
     CBtag->lineEdit()->installEventFilter(this);
     connect(BTNemail, &QPushButton::clicked, this, [this] { OpenMail(false); });
 
-    PMsel = named(new QMenu(this), "PMsel");
+    PMsel = withName(new QMenu(this), "PMsel");
     connect(PMsel->addAction(QStringLiteral("Huidige selectie opslaan voor deze Gebruiker")), &QAction::triggered, this,
             [this] { ksb::session::runReportingFailure([this] { SaveSelection(); }, this); });
     TBsel->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -306,15 +306,15 @@ void TDOS1000Form::BuildLayout()
 
 QWidget *TDOS1000Form::BuildSelectionTab()
 {
-    auto *tab = named(new QWidget, "TBsel");
+    auto *tab = withName(new QWidget, "TBsel");
     auto *row = new QHBoxLayout(tab);
     auto *fields = new QFormLayout;
-    CBsel = named(new QComboBox, "CBsel");
+    CBsel = withName(new QComboBox, "CBsel");
     CBsel->addItems(TADRSel::SearchCaptions());
-    CBSORT = named(new QComboBox, "CBSORT");
+    CBSORT = withName(new QComboBox, "CBSORT");
     CBSORT->addItems(TADRSel::SortCaptions());
-    EDsel = named(new QLineEdit, "EDsel");
-    auto *LBLzoek = named(new QLabel(QStringLiteral("Zoek (F3) :")), "LBLzoek");
+    EDsel = withName(new QLineEdit, "EDsel");
+    auto *LBLzoek = withName(new QLabel(QStringLiteral("Zoek (F3) :")), "LBLzoek");
     fields->addRow(QStringLiteral("In veld :"), CBsel);
     fields->addRow(QStringLiteral("Sorteer op :"), CBSORT);
     fields->addRow(LBLzoek, EDsel);
@@ -324,7 +324,7 @@ QWidget *TDOS1000Form::BuildSelectionTab()
     auto *pages = new QHBoxLayout;
     BTNprev = button("BTNprev", QStringLiteral("<"));
     BTNnext = button("BTNnext", QStringLiteral(">"));
-    EDnumberstoshow = named(new QSpinBox, "EDnumberstoshow");
+    EDnumberstoshow = withName(new QSpinBox, "EDnumberstoshow");
     EDnumberstoshow->setRange(1, 1000000); // 0 and less become 1
     EDnumberstoshow->setValue(50);
     pages->addWidget(BTNprev);
@@ -339,11 +339,11 @@ QWidget *TDOS1000Form::BuildSelectionTab()
     paging->addWidget(CHenkelSaldo);
     row->addLayout(paging, 1);
 
-    auto *persoon = named(new QGroupBox(QStringLiteral("persoon")), "GRBpersoon");
+    auto *persoon = withName(new QGroupBox(QStringLiteral("persoon")), "GRBpersoon");
     auto *pl = new QVBoxLayout(persoon);
-    RBrechtspersoon = named(new QRadioButton(QStringLiteral("Rechtspersoon")), "RBrechtspersoon");
-    RBNatuurlijkPersoon = named(new QRadioButton(QStringLiteral("Natuurlijk Persoon")), "RBNatuurlijkPersoon");
-    RBbeide = named(new QRadioButton(QStringLiteral("Beide")), "RBbeide");
+    RBrechtspersoon = withName(new QRadioButton(QStringLiteral("Rechtspersoon")), "RBrechtspersoon");
+    RBNatuurlijkPersoon = withName(new QRadioButton(QStringLiteral("Natuurlijk Persoon")), "RBNatuurlijkPersoon");
+    RBbeide = withName(new QRadioButton(QStringLiteral("Beide")), "RBbeide");
     RBbeide->setChecked(true);
     for (QRadioButton *r : {RBrechtspersoon, RBNatuurlijkPersoon, RBbeide})
         pl->addWidget(r);
@@ -372,20 +372,20 @@ QWidget *TDOS1000Form::BuildSelectionTab()
 
 QWidget *TDOS1000Form::BuildExtraTab()
 {
-    auto *tab = named(new QWidget, "TIextraselecties");
+    auto *tab = withName(new QWidget, "TIextraselecties");
     auto *row = new QHBoxLayout(tab);
-    auto *uitg = named(new QGroupBox(QStringLiteral("Uitgebreide Selecties")), "GRBuitgselecties");
+    auto *uitg = withName(new QGroupBox(QStringLiteral("Uitgebreide Selecties")), "GRBuitgselecties");
     auto *ul = new QVBoxLayout(uitg);
-    CBuitgselecties = named(new QComboBox, "CBuitgselecties");
+    CBuitgselecties = withName(new QComboBox, "CBuitgselecties");
     ul->addWidget(CBuitgselecties);
     ul->addStretch();
     row->addWidget(uitg, 1);
 
-    auto *tags = named(new QGroupBox(QStringLiteral("Tag´s")), "GRBtags");
+    auto *tags = withName(new QGroupBox(QStringLiteral("Tag´s")), "GRBtags");
     auto *tl = new QVBoxLayout(tags);
     auto *entry = new QHBoxLayout;
     entry->addWidget(new QLabel(QStringLiteral("Tag :")));
-    CBtag = named(new QComboBox, "CBtag");
+    CBtag = withName(new QComboBox, "CBtag");
     CBtag->setEditable(true);
     CBtag->setInsertPolicy(QComboBox::NoInsert);
     CBtag->setMinimumWidth(160);
@@ -393,7 +393,7 @@ QWidget *TDOS1000Form::BuildExtraTab()
     BTNaddtag = button("BTNaddtag", QString(), QStringLiteral(":/relations/icons/add.svg"));
     entry->addWidget(BTNaddtag);
     tl->addLayout(entry);
-    GLTagSel = named(new QWidget, "GLTagSel");
+    GLTagSel = withName(new QWidget, "GLTagSel");
     auto *grid = new QGridLayout(GLTagSel);
     grid->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     grid->setContentsMargins(2, 2, 2, 2);
@@ -414,11 +414,11 @@ QWidget *TDOS1000Form::BuildExtraTab()
 
 QWidget *TDOS1000Form::BuildBasisTab()
 {
-    auto *tab = named(new QWidget, "TBbasis");
+    auto *tab = withName(new QWidget, "TBbasis");
     auto *box = new QVBoxLayout(tab);
     box->setContentsMargins(0, 0, 0, 0);
     // The buttons of the panel in their tab order, laid out as a grid.
-    PanelBasifuncties = named(new QWidget, "PanelBasifuncties");
+    PanelBasifuncties = withName(new QWidget, "PanelBasifuncties");
     box->addWidget(PanelBasifuncties);
     const auto add = [this](const char *name, const QString &text) {
         return ksb::relations::gridButton(PanelBasifuncties, name, text);

@@ -74,7 +74,7 @@ QString groupWords(const QString &groep)
     return words;
 }
 
-QString now()
+QString printedAt()
 {
     return ksb::rtl::FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss"),
                                     ksb::rtl::toDateTime(QDateTime::currentDateTime()));
@@ -152,7 +152,7 @@ void TDOS1000Form::WireReports()
                         }
                         job->RNaam = title;
                         if (job->RDatum.isEmpty())
-                            job->RDatum = now();
+                            job->RDatum = printedAt();
                         job->RSoort = r.rsoort;
                         job->RNr = r.rnr;
                         job->RModule = QStringLiteral("KSB");
@@ -235,7 +235,7 @@ void TDOS1000Form::PrintAddressList()
         pars->ExtraSelecties = dialog.ExtraSelecties;
         pars->RNaam = QStringLiteral("ADRESLIJST") + groupWords(CurrGroep);
         pars->RToestand = dialog.EDtoestand->text();
-        pars->RDatum = now();
+        pars->RDatum = printedAt();
         pars->RSoort = 3;
         pars->RNr = 1100;
         pars->RModule = QStringLiteral("DOS");
@@ -270,7 +270,7 @@ void TDOS1000Form::PrintLabels()
         pars->RType = 0;
         pars->RNaam = QStringLiteral("ETIKETTEN") + groupWords(CurrGroep);
         pars->RToestand.clear();
-        pars->RDatum = now();
+        pars->RDatum = printedAt();
         pars->RSoort = 3;
         pars->RNr = 1101;
         pars->RModule = QStringLiteral("DOS");

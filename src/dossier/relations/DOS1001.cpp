@@ -64,7 +64,7 @@ const QString kIconWarning = QStringLiteral("warning_red.svg");
 const QString kIconError = QStringLiteral("Error_red.svg");
 
 template <class T>
-T *named(T *w, const char *name)
+T *withObjectName(T *w, const char *name)
 {
     w->setObjectName(QLatin1String(name));
     return w;
@@ -72,15 +72,15 @@ T *named(T *w, const char *name)
 
 QLineEdit *edit(const char *name, int limit)
 {
-    auto *e = named(new QLineEdit, name);
+    auto *e = withObjectName(new QLineEdit, name);
     if (limit > 0)
         e->setMaxLength(limit);
     return e;
 }
 
-QPushButton *button(const char *name, const QString &text)
+QPushButton *relationButton(const char *name, const QString &text)
 {
-    auto *b = named(new QPushButton(text), name);
+    auto *b = withObjectName(new QPushButton(text), name);
     b->setAutoDefault(false);
     return b;
 }
@@ -151,31 +151,31 @@ void TDOS1001Form::BuildUi()
 {
     auto *root = new QVBoxLayout(this);
 
-    Panelh = named(new QWidget, "Panelh");
+    Panelh = withObjectName(new QWidget, "Panelh");
     auto *head = new QHBoxLayout(Panelh);
     head->setContentsMargins(0, 0, 0, 0);
-    CBadres = named(new QComboBox, "CBadres");
+    CBadres = withObjectName(new QComboBox, "CBadres");
     EDKLNR = edit("EDKLNR", 10);
     EDKLNR->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), EDKLNR));
-    BTNklnr = button("BTNklnr", QStringLiteral("Nieuw nr."));
+    BTNklnr = relationButton("BTNklnr", QStringLiteral("Nieuw nr."));
     head->addWidget(new QLabel(QStringLiteral("Soort Adres :")));
     head->addWidget(CBadres, 1);
     head->addWidget(new QLabel(QStringLiteral("Nummer : ")));
     head->addWidget(EDKLNR);
     head->addWidget(BTNklnr);
     head->addStretch();
-    BTNEID = button("BTNEID", QStringLiteral("Lees E-ID"));
+    BTNEID = relationButton("BTNEID", QStringLiteral("Lees E-ID"));
     root->addWidget(Panelh);
 
-    TCmain = named(new QTabWidget, "TCmain");
+    TCmain = withObjectName(new QTabWidget, "TCmain");
     root->addWidget(TCmain, 1);
 
     // Basis Info
-    auto *basis = named(new QWidget, "TBbasis");
+    auto *basis = withObjectName(new QWidget, "TBbasis");
     auto *form = new QFormLayout(basis);
     auto *persons = new QHBoxLayout;
-    RBrechtspersoon = named(new QRadioButton(QStringLiteral("Rechtspersoon")), "RBrechtspersoon");
-    RBnatuurlijk = named(new QRadioButton(QStringLiteral("Natuurlijk Persoon")), "RBnatuurlijk");
+    RBrechtspersoon = withObjectName(new QRadioButton(QStringLiteral("Rechtspersoon")), "RBrechtspersoon");
+    RBnatuurlijk = withObjectName(new QRadioButton(QStringLiteral("Natuurlijk Persoon")), "RBnatuurlijk");
     RBrechtspersoon->setChecked(true);
     persons->addWidget(RBrechtspersoon);
     persons->addWidget(RBnatuurlijk);
@@ -187,14 +187,14 @@ void TDOS1001Form::BuildUi()
     // Wide enough for a Belgian number in its written form beside the check's verdict.
     EDbtwnr->setMinimumWidth(EDbtwnr->fontMetrics().horizontalAdvance(QStringLiteral("BE0000.000.000")) + 16);
     EDbtwnr->setToolTip(QStringLiteral("BEXXXX.XXX.XXX voor Belgische, CCYYYYYYYYYYY voor buitenlandse nummers"));
-    CBbtwp = named(new QComboBox, "CBbtwp");
-    BTNcontrole = button("BTNcontrole", QStringLiteral("Controle"));
-    BTNzoeken = button("BTNzoeken", QStringLiteral("Opzoeken"));
+    CBbtwp = withObjectName(new QComboBox, "CBbtwp");
+    BTNcontrole = relationButton("BTNcontrole", QStringLiteral("Controle"));
+    BTNzoeken = relationButton("BTNzoeken", QStringLiteral("Opzoeken"));
     BTNcontrole->setToolTip(QStringLiteral("Controle BTW-nummer op VIES databank"));
     BTNzoeken->setToolTip(QStringLiteral("Opzoeken BTW-nummer op VIES databank"));
-    BMPcontrole = named(new QLabel, "BMPcontrole");
+    BMPcontrole = withObjectName(new QLabel, "BMPcontrole");
     BMPcontrole->setFixedSize(22, 22);
-    LBLControle = named(new QLabel, "LBLControle");
+    LBLControle = withObjectName(new QLabel, "LBLControle");
     auto *vat = new QHBoxLayout;
     vat->addWidget(EDbtwnr, 1);
     vat->addWidget(new QLabel(QStringLiteral("BTW-plichtig?")));
@@ -208,18 +208,18 @@ void TDOS1001Form::BuildUi()
     form->addRow(vatLabel, vat);
 
     EDpeppolid = edit("EDpeppolid", 80);
-    BTNpeppol_controle = button("BTNpeppol_controle", QStringLiteral("Controle"));
-    BTNpeppol_directorylookup = button("BTNpeppol_directorylookup", QStringLiteral("Directory"));
-    BTNbtwtopeppol = button("BTNbtwtopeppol", QStringLiteral("BTW > PEPPOL"));
+    BTNpeppol_controle = relationButton("BTNpeppol_controle", QStringLiteral("Controle"));
+    BTNpeppol_directorylookup = relationButton("BTNpeppol_directorylookup", QStringLiteral("Directory"));
+    BTNbtwtopeppol = relationButton("BTNbtwtopeppol", QStringLiteral("BTW > PEPPOL"));
     BTNpeppol_controle->setToolTip(QStringLiteral("Controle PEPPOL id"));
     BTNpeppol_directorylookup->setToolTip(QStringLiteral("Opzoeken PEPPOL id op PEPPOL Directory"));
     const QString convert = QStringLiteral("BTW nummer omzetten naar PEPPOL-id (enkel voor BE btw nummers)");
     BTNbtwtopeppol->setToolTip(convert);
     // The directory lookup comes with the e-invoicing windows.
     BTNpeppol_directorylookup->setEnabled(bool(ksb::session::einvoicingWindows().ZoekPeppolDirectory));
-    BMPpeppol_controle = named(new QLabel, "BMPpeppol_controle");
+    BMPpeppol_controle = withObjectName(new QLabel, "BMPpeppol_controle");
     BMPpeppol_controle->setFixedSize(22, 22);
-    LBLpeppolid = named(new QLabel(QStringLiteral("PEPPOL id : ")), "LBLpeppolid");
+    LBLpeppolid = withObjectName(new QLabel(QStringLiteral("PEPPOL id : ")), "LBLpeppolid");
     LBLpeppolid->setToolTip(convert);
     LBLpeppolid->installEventFilter(this);
     auto *peppol = new QHBoxLayout;
@@ -231,7 +231,7 @@ void TDOS1001Form::BuildUi()
     form->addRow(LBLpeppolid, peppol);
 
     const auto nameRow = [&](const char *cbName, QComboBox *&cb, QLineEdit *e, const QString &label) {
-        cb = named(new QComboBox, cbName);
+        cb = withObjectName(new QComboBox, cbName);
         auto *row = new QHBoxLayout;
         row->addWidget(cb);
         row->addWidget(e, 1);
@@ -254,10 +254,10 @@ void TDOS1001Form::BuildUi()
     pcRow->addWidget(EDpc);
     pcRow->addWidget(EDgem, 1);
     form->addRow(QStringLiteral("Postcode / Gemeente :"), pcRow);
-    CBland = named(new QComboBox, "CBland");
-    CBtaal = named(new QComboBox, "CBtaal");
-    CBmunt = named(new QComboBox, "CBmunt");
-    CBbetalingsconditie = named(new QComboBox, "CBbetalingsconditie");
+    CBland = withObjectName(new QComboBox, "CBland");
+    CBtaal = withObjectName(new QComboBox, "CBtaal");
+    CBmunt = withObjectName(new QComboBox, "CBmunt");
+    CBbetalingsconditie = withObjectName(new QComboBox, "CBbetalingsconditie");
     form->addRow(QStringLiteral("Land :"), CBland);
     auto *langRow = new QHBoxLayout;
     langRow->addWidget(CBtaal, 1);
@@ -275,8 +275,8 @@ void TDOS1001Form::BuildUi()
     alfaRow->addWidget(EDzoek, 1);
     form->addRow(QStringLiteral("Alfa-Code :"), alfaRow);
     EDnat = edit("EDnat", 15);
-    chGebDatum = named(new QCheckBox(QStringLiteral("Geboortedatum :")), "chGebDatum");
-    EDgebdatum = named(new TQVCalendar, "EDgebdatum");
+    chGebDatum = withObjectName(new QCheckBox(QStringLiteral("Geboortedatum :")), "chGebDatum");
+    EDgebdatum = withObjectName(new TQVCalendar, "EDgebdatum");
     EDgebdatum->setMinimumWidth(130);
     auto *natRow = new QHBoxLayout;
     natRow->addWidget(EDnat);
@@ -287,7 +287,7 @@ void TDOS1001Form::BuildUi()
     TCmain->addTab(basis, QStringLiteral("Basis Info"));
 
     // Primaire Contactgegevens
-    auto *contactTab = named(new QWidget, "TBcontact");
+    auto *contactTab = withObjectName(new QWidget, "TBcontact");
     auto *cform = new QFormLayout(contactTab);
     EDnaam = edit("EDnaam", 40);
     EDtel = edit("EDtel", 20);
@@ -296,7 +296,7 @@ void TDOS1001Form::BuildUi()
     EDemail = edit("EDemail", 50);
     edmailings = edit("edmailings", 30);
     EDmailingtype = edit("EDmailingtype", 30);
-    MEMOcommentaar = named(new QPlainTextEdit, "MEMOcommentaar");
+    MEMOcommentaar = withObjectName(new QPlainTextEdit, "MEMOcommentaar");
     cform->addRow(QStringLiteral("Naam :"), EDnaam);
     cform->addRow(QStringLiteral("Telefoon :"), EDtel);
     cform->addRow(QStringLiteral("Telefax :"), EDfax);
@@ -305,17 +305,17 @@ void TDOS1001Form::BuildUi()
     cform->addRow(QStringLiteral("Mailings :"), edmailings);
     cform->addRow(QStringLiteral("MailingType :"), EDmailingtype);
     cform->addRow(QStringLiteral("Commentaar :"), MEMOcommentaar);
-    GRTags = named(new QGroupBox(QStringLiteral("Tag's")), "GRTags");
+    GRTags = withObjectName(new QGroupBox(QStringLiteral("Tag's")), "GRTags");
     auto *tagBox = new QVBoxLayout(GRTags);
     auto *tagRow = new QHBoxLayout;
-    CBTag = named(new QComboBox, "CBTag");
+    CBTag = withObjectName(new QComboBox, "CBTag");
     CBTag->setEditable(true);
-    BTNaddtag = button("BTNaddtag", QStringLiteral("+"));
+    BTNaddtag = relationButton("BTNaddtag", QStringLiteral("+"));
     tagRow->addWidget(new QLabel(QStringLiteral("Nieuwe Tag :")));
     tagRow->addWidget(CBTag, 1);
     tagRow->addWidget(BTNaddtag);
     tagBox->addLayout(tagRow);
-    GLTags = named(new QWidget, "GLTags");
+    GLTags = withObjectName(new QWidget, "GLTags");
     new QHBoxLayout(GLTags);
     GLTags->layout()->setContentsMargins(0, 0, 0, 0);
     tagBox->addWidget(GLTags);
@@ -323,7 +323,7 @@ void TDOS1001Form::BuildUi()
     TCmain->addTab(contactTab, QStringLiteral("Primaire Contactgegevens"));
 
     // Bijkomende Info
-    auto *extra = named(new QWidget, "TBbijk");
+    auto *extra = withObjectName(new QWidget, "TBbijk");
     auto *eform = new QFormLayout(extra);
     for (int i = 0; i < 5; ++i) {
         EDbijk[i] = edit(QStringLiteral("EDbijk%1").arg(i + 1).toLatin1().constData(), 15);
@@ -334,27 +334,27 @@ void TDOS1001Form::BuildUi()
     TCmain->addTab(extra, QStringLiteral("Bijkomende Info"));
 
     // Parameters
-    auto *params = named(new QWidget, "TBparameters");
+    auto *params = withObjectName(new QWidget, "TBparameters");
     auto *pbox = new QVBoxLayout(params);
     pbox->addWidget(new QLabel(QStringLiteral("Parameters :")));
-    MEMOopm = named(new QPlainTextEdit, "MEMOopm");
+    MEMOopm = withObjectName(new QPlainTextEdit, "MEMOopm");
     pbox->addWidget(MEMOopm, 1);
-    CHdoslocked = named(new QCheckBox(QStringLiteral("Volledig geblokkeerd - Niet meer zichtbaar in overzicht")),
+    CHdoslocked = withObjectName(new QCheckBox(QStringLiteral("Volledig geblokkeerd - Niet meer zichtbaar in overzicht")),
                         "CHdoslocked");
-    CHcomlocked = named(new QCheckBox(QStringLiteral("Geblokkeerd in Commercieel Beheer")), "CHcomlocked");
-    CHksblocked = named(new QCheckBox(QStringLiteral("Geblokkeerd in Boekhouding")), "CHksblocked");
+    CHcomlocked = withObjectName(new QCheckBox(QStringLiteral("Geblokkeerd in Commercieel Beheer")), "CHcomlocked");
+    CHksblocked = withObjectName(new QCheckBox(QStringLiteral("Geblokkeerd in Boekhouding")), "CHksblocked");
     pbox->addWidget(CHdoslocked);
     pbox->addWidget(CHcomlocked);
     pbox->addWidget(CHksblocked);
     TCmain->addTab(params, QStringLiteral("Parameters"));
 
     auto *bottom = new QHBoxLayout;
-    MEMOb = named(new QPlainTextEdit, "MEMOb");
+    MEMOb = withObjectName(new QPlainTextEdit, "MEMOb");
     MEMOb->setReadOnly(true);
     MEMOb->setMaximumHeight(70);
     MEMOb->setFocusPolicy(Qt::NoFocus);
-    BTNOk = button("BTNOk", QStringLiteral("Ok"));
-    BTNCancel = button("BTNCancel", QStringLiteral("Annuleren"));
+    BTNOk = relationButton("BTNOk", QStringLiteral("Ok"));
+    BTNCancel = relationButton("BTNCancel", QStringLiteral("Annuleren"));
     BTNOk->setEnabled(false);
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(BTNOk);

@@ -37,21 +37,21 @@
 namespace {
 
 template <class T>
-T *named(T *w, const char *name)
+T *namedAs(T *w, const char *name)
 {
     w->setObjectName(QLatin1String(name));
     return w;
 }
 
-QPushButton *button(const char *name, const QString &text, const QString &hint = QString())
+QPushButton *hintedButton(const char *name, const QString &text, const QString &hint = QString())
 {
-    auto *b = named(new QPushButton(text), name);
+    auto *b = namedAs(new QPushButton(text), name);
     b->setAutoDefault(false);
     b->setToolTip(hint);
     return b;
 }
 
-std::unique_ptr<TKSBServerMethodsClient> proxyOf(TDMForm *dm)
+std::unique_ptr<TKSBServerMethodsClient> serverOf(TDMForm *dm)
 {
     auto proxy = dm->GetKSBServerMethodsClient(false);
     if (!proxy)
@@ -97,29 +97,29 @@ TDOS1030Form::TDOS1030Form(TDMForm *dm, QWidget *parent)
     setWindowTitle(QStringLiteral("Contacten"));
     auto *root = new QVBoxLayout(this);
 
-    auto *sel = named(new QWidget, "PANELsel");
+    auto *sel = namedAs(new QWidget, "PANELsel");
     auto *sl = new QHBoxLayout(sel);
     sl->setContentsMargins(0, 0, 0, 0);
     sl->addWidget(new QLabel(QStringLiteral("Selectie (F3) :")));
-    EDsel = named(new QLineEdit, "EDsel");
+    EDsel = namedAs(new QLineEdit, "EDsel");
     sl->addWidget(EDsel, 1);
-    Button1 = button("Button1", QStringLiteral("Zoek (F5)"));
+    Button1 = hintedButton("Button1", QStringLiteral("Zoek (F5)"));
     sl->addWidget(Button1);
     root->addWidget(sel);
 
     auto *buttons = new QHBoxLayout;
-    BTNtoevoegen = button("BTNtoevoegen", QStringLiteral("Toevoegen"), QStringLiteral("Toevoegen Contactpersoon"));
-    BTNwijzigen = button("BTNwijzigen", QStringLiteral("Wijzigen"), QStringLiteral("Wijzigen Contactpersoon"));
-    BTNcopyclipboard = button("BTNcopyclipboard", QStringLiteral("Kopieer"),
+    BTNtoevoegen = hintedButton("BTNtoevoegen", QStringLiteral("Toevoegen"), QStringLiteral("Toevoegen Contactpersoon"));
+    BTNwijzigen = hintedButton("BTNwijzigen", QStringLiteral("Wijzigen"), QStringLiteral("Wijzigen Contactpersoon"));
+    BTNcopyclipboard = hintedButton("BTNcopyclipboard", QStringLiteral("Kopieer"),
                               QStringLiteral("Kopieer gegevens van Contactpersoon naar Kladblok"));
-    BTNsms = button("BTNsms", QStringLiteral("SMS"), QStringLiteral("Beheer SMS berichten van Contactpersoon"));
-    BTNverwijderen = button("BTNverwijderen", QStringLiteral("Verwijderen"), QStringLiteral("Verwijderen Contactpersoon"));
+    BTNsms = hintedButton("BTNsms", QStringLiteral("SMS"), QStringLiteral("Beheer SMS berichten van Contactpersoon"));
+    BTNverwijderen = hintedButton("BTNverwijderen", QStringLiteral("Verwijderen"), QStringLiteral("Verwijderen Contactpersoon"));
     for (QPushButton *b : {BTNtoevoegen, BTNwijzigen, BTNcopyclipboard, BTNsms, BTNverwijderen})
         buttons->addWidget(b);
     buttons->addStretch();
     root->addLayout(buttons);
 
-    GRID = named(new QTableWidget(0, 6), "GRID");
+    GRID = namedAs(new QTableWidget(0, 6), "GRID");
     GRID->setHorizontalHeaderLabels({QString(QChar(0x00A0)), QStringLiteral("Naam"), QStringLiteral("Tel.nr"),
                                      QStringLiteral("Fax.nr"), QStringLiteral("GSM nummer"), QStringLiteral("E-mailadres")});
     GRID->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -130,15 +130,15 @@ TDOS1030Form::TDOS1030Form(TDMForm *dm, QWidget *parent)
     GRID->setColumnWidth(0, 28);
     root->addWidget(GRID, 1);
 
-    auto *detail = named(new QWidget, "PANELdetail");
+    auto *detail = namedAs(new QWidget, "PANELdetail");
     auto *dl = new QVBoxLayout(detail);
     dl->setContentsMargins(0, 0, 0, 0);
     dl->addWidget(new QLabel(QStringLiteral("Commentaar : ")));
-    MEMOCOMM = named(new QPlainTextEdit, "MEMOCOMM");
+    MEMOCOMM = namedAs(new QPlainTextEdit, "MEMOCOMM");
     MEMOCOMM->setReadOnly(true);
     MEMOCOMM->setMaximumHeight(80);
     dl->addWidget(MEMOCOMM);
-    GLtags = named(new QWidget, "GLtags");
+    GLtags = namedAs(new QWidget, "GLtags");
     auto *tags = new QGridLayout(GLtags);
     tags->setContentsMargins(0, 0, 0, 0);
     tags->setColumnStretch(kTagsPerRow, 1); // badges to the left
@@ -215,7 +215,7 @@ void TDOS1030Form::LeesContacten(int p)
     EDsel->setText(pattern);
     try {
         std::unique_ptr<TResult> result;
-        auto sets = proxyOf(m_dm)->D_CONTACT_SELECT(CurrKL, CurrKLNR, pattern, QString(), result);
+        auto sets = serverOf(m_dm)->D_CONTACT_SELECT(CurrKL, CurrKLNR, pattern, QString(), result);
         const ksb::memtable::TFDMemTable *rows = sets ? sets->GetDataSet(QStringLiteral("CONTACT")) : nullptr;
         if (result && result->IsSuccess && rows)
             CDScontact.AppendData(*rows);
@@ -275,7 +275,7 @@ void TDOS1030Form::RowChanged()
         return;
     for (QPushButton *b : {BTNwijzigen, BTNverwijderen, BTNsms, BTNcopyclipboard})
         b->setEnabled(true);
-    CurrContact = proxyOf(m_dm)->D_CONTACT_Read(CurrKL, CurrKLNR,
+    CurrContact = serverOf(m_dm)->D_CONTACT_Read(CurrKL, CurrKLNR,
                                                 CDScontact.FieldByName(QStringLiteral("contactid")).AsInteger());
     const auto *comment = CDScontact.FindField(QStringLiteral("commentaar"));
     MEMOCOMM->setPlainText(comment ? comment->AsString() : QString());
@@ -307,7 +307,7 @@ void TDOS1030Form::Toevoegen()
         dialog.CurrContact->KLnr = CurrKLNR;
         dialog.CurrContact->KL = CurrKL;
         try {
-            auto r = proxyOf(m_dm)->D_CONTACT_Insert(dialog.CurrContact.get());
+            auto r = serverOf(m_dm)->D_CONTACT_Insert(dialog.CurrContact.get());
             if (!r || !r->IsSuccess)
                 MsgErrorEx(0, {}, QStringLiteral("FOUT : Kon Contact Niet toevoegen."), r.get(), this);
         } catch (const std::exception &e) {
@@ -326,7 +326,7 @@ void TDOS1030Form::Wijzigen()
     if (ksb::ui::Presenter::instance().exec(&dialog) == QDialog::Accepted) {
         const int keep = CDScontact.RecNo();
         try {
-            auto r = proxyOf(m_dm)->D_CONTACT_Edit(dialog.CurrContact.get());
+            auto r = serverOf(m_dm)->D_CONTACT_Edit(dialog.CurrContact.get());
             if (!r || !r->IsSuccess)
                 MsgErrorEx(0, {}, QStringLiteral("FOUT : Tijdens het wijzigen van contact."), r.get(), this);
         } catch (const std::exception &e) {
@@ -348,7 +348,7 @@ void TDOS1030Form::Verwijderen()
         MsgStop(1, {}, QStringLiteral("Kan de primaire Contactpersoon niet verwijderen!"), this);
     } else {
         try {
-            auto r = proxyOf(m_dm)->D_CONTACT_Delete(contact->KL, contact->KLnr, contact->ToString(), contact->ContactId);
+            auto r = serverOf(m_dm)->D_CONTACT_Delete(contact->KL, contact->KLnr, contact->ToString(), contact->ContactId);
             if (!r || !r->IsSuccess)
                 MsgErrorEx(0, {}, QStringLiteral("FOUT : Tijdens het verwijderen van de contactpersoon."), r.get(), this);
         } catch (const std::exception &e) {
@@ -438,7 +438,7 @@ TDOS1031Form::TDOS1031Form(TDMForm *dm, QWidget *parent)
     auto *root = new QVBoxLayout(this);
     auto *form = new QFormLayout;
     const auto edit = [&](const char *name, const char *label, int max) {
-        auto *e = named(new QLineEdit, name);
+        auto *e = namedAs(new QLineEdit, name);
         e->setMaxLength(max);
         form->addRow(QString::fromUtf8(label), e);
         return e;
@@ -450,26 +450,26 @@ TDOS1031Form::TDOS1031Form(TDMForm *dm, QWidget *parent)
     EDemail = edit("EDemail", "E-mail adres :", 50);
     edmailings = edit("edmailings", "Mailings :", 30);
     EDmailingtype = edit("EDmailingtype", "MailingType :", 30);
-    MEMOcommentaar = named(new QPlainTextEdit, "MEMOcommentaar");
+    MEMOcommentaar = namedAs(new QPlainTextEdit, "MEMOcommentaar");
     MEMOcommentaar->setTabChangesFocus(true);
     MEMOcommentaar->setMaximumHeight(90);
     form->addRow(QStringLiteral("Commentaar :"), MEMOcommentaar);
     root->addLayout(form);
 
-    auto *tagGroup = named(new QGroupBox(QStringLiteral("Tag's")), "GRTags");
+    auto *tagGroup = namedAs(new QGroupBox(QStringLiteral("Tag's")), "GRTags");
     auto *tagBox = new QVBoxLayout(tagGroup);
     auto *tagRow = new QHBoxLayout;
     tagRow->addWidget(new QLabel(QStringLiteral("Nieuwe Tag :")));
-    CBTag = named(new QComboBox, "CBTag");
+    CBTag = namedAs(new QComboBox, "CBTag");
     CBTag->setEditable(true);
     CBTag->addItems(m_dm->SLTags);
     CBTag->setCurrentIndex(-1);
     CBTag->setEditText(QString());
     tagRow->addWidget(CBTag, 1);
-    BTNaddtag = button("BTNaddtag", QStringLiteral("+"));
+    BTNaddtag = hintedButton("BTNaddtag", QStringLiteral("+"));
     tagRow->addWidget(BTNaddtag);
     tagBox->addLayout(tagRow);
-    GLTags = named(new QWidget, "GLTags");
+    GLTags = namedAs(new QWidget, "GLTags");
     new QHBoxLayout(GLTags);
     GLTags->layout()->setContentsMargins(0, 0, 0, 0);
     GLTags->hide();
@@ -478,8 +478,8 @@ TDOS1031Form::TDOS1031Form(TDMForm *dm, QWidget *parent)
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    BTNOk = button("BTNOk", QStringLiteral("Ok"));
-    BTNCancel = button("BTNCancel", QStringLiteral("Annuleren"));
+    BTNOk = hintedButton("BTNOk", QStringLiteral("Ok"));
+    BTNCancel = hintedButton("BTNCancel", QStringLiteral("Annuleren"));
     buttons->addWidget(BTNOk);
     buttons->addWidget(BTNCancel);
     root->addLayout(buttons);
@@ -559,7 +559,7 @@ void TDOS1031Form::VoegTagToe()
         return;
     if (mode == 1) {
         try {
-            auto r = proxyOf(m_dm)->D_ADR_TAG_Insert(CurrContact->KL, CurrContact->KLnr, CurrContact->ContactId, tag);
+            auto r = serverOf(m_dm)->D_ADR_TAG_Insert(CurrContact->KL, CurrContact->KLnr, CurrContact->ContactId, tag);
             if (!r || !r->IsSuccess)
                 return;
         } catch (const std::exception &) {
@@ -581,7 +581,7 @@ void TDOS1031Form::VerwijderTag(const QString &pTag)
 {
     if (mode == 1) {
         try {
-            auto r = proxyOf(m_dm)->D_ADR_TAG_Delete(CurrContact->KL, CurrContact->KLnr, CurrContact->ContactId, pTag);
+            auto r = serverOf(m_dm)->D_ADR_TAG_Delete(CurrContact->KL, CurrContact->KLnr, CurrContact->ContactId, pTag);
             if (!r || !r->IsSuccess)
                 return;
         } catch (const std::exception &) {

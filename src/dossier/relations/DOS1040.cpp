@@ -33,15 +33,15 @@ constexpr int kIsoRole = Qt::UserRole + 1;
 constexpr int kLandRole = Qt::UserRole + 2;
 
 template <class T>
-T *named(T *w, const char *name)
+T *objectNamed(T *w, const char *name)
 {
     w->setObjectName(QLatin1String(name));
     return w;
 }
 
-QPushButton *button(const char *name, const QString &text)
+QPushButton *actionButton(const char *name, const QString &text)
 {
-    auto *b = named(new QPushButton(text), name);
+    auto *b = objectNamed(new QPushButton(text), name);
     b->setAutoDefault(false);
     return b;
 }
@@ -85,14 +85,14 @@ TDOS1040Form::TDOS1040Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     auto *leftBox = new QVBoxLayout(left);
     leftBox->setContentsMargins(0, 0, 0, 0);
     auto *landButtons = new QHBoxLayout;
-    BTNrefreshlanden = button("BTNrefreshlanden", QStringLiteral("Landenlijst vernieuwen"));
-    BTNland_toevoegen = button("BTNland_toevoegen", QStringLiteral("Toevoegen"));
-    BTNland_wijzigen = button("BTNland_wijzigen", QStringLiteral("Wijzigen"));
-    BTNland_verwijderen = button("BTNland_verwijderen", QStringLiteral("Verwijderen"));
+    BTNrefreshlanden = actionButton("BTNrefreshlanden", QStringLiteral("Landenlijst vernieuwen"));
+    BTNland_toevoegen = actionButton("BTNland_toevoegen", QStringLiteral("Toevoegen"));
+    BTNland_wijzigen = actionButton("BTNland_wijzigen", QStringLiteral("Wijzigen"));
+    BTNland_verwijderen = actionButton("BTNland_verwijderen", QStringLiteral("Verwijderen"));
     for (QPushButton *b : {BTNrefreshlanden, BTNland_toevoegen, BTNland_wijzigen, BTNland_verwijderen})
         landButtons->addWidget(b);
     leftBox->addLayout(landButtons);
-    TVlanden = named(new QTreeWidget, "TVlanden");
+    TVlanden = objectNamed(new QTreeWidget, "TVlanden");
     TVlanden->setHeaderHidden(true);
     TVlanden->setContextMenuPolicy(Qt::CustomContextMenu);
     leftBox->addWidget(TVlanden, 1);
@@ -102,18 +102,18 @@ TDOS1040Form::TDOS1040Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     auto *rightBox = new QVBoxLayout(right);
     rightBox->setContentsMargins(0, 0, 0, 0);
     auto *search = new QHBoxLayout;
-    search->addWidget(named(new QLabel(QStringLiteral("Zoek :")), "LBLsel"));
-    EDsel = named(new QLineEdit, "EDsel");
+    search->addWidget(objectNamed(new QLabel(QStringLiteral("Zoek :")), "LBLsel"));
+    EDsel = objectNamed(new QLineEdit, "EDsel");
     EDsel->setMinimumWidth(160);
-    BTNsetsql = button("BTNsetsql", QStringLiteral("Zoek (F5)"));
-    BTNpc_toevoegen = button("BTNpc_toevoegen", QStringLiteral("Toevoegen"));
-    BTNpc_delete = button("BTNpc_delete", QStringLiteral("Verwijderen"));
+    BTNsetsql = actionButton("BTNsetsql", QStringLiteral("Zoek (F5)"));
+    BTNpc_toevoegen = actionButton("BTNpc_toevoegen", QStringLiteral("Toevoegen"));
+    BTNpc_delete = actionButton("BTNpc_delete", QStringLiteral("Verwijderen"));
     search->addWidget(EDsel, 1);
     search->addWidget(BTNsetsql);
     search->addWidget(BTNpc_toevoegen);
     search->addWidget(BTNpc_delete);
     rightBox->addLayout(search);
-    GRIDh = named(new QTableWidget(0, 2), "GRIDh");
+    GRIDh = objectNamed(new QTableWidget(0, 2), "GRIDh");
     GRIDh->setHorizontalHeaderLabels({QStringLiteral("Postcode"), QStringLiteral("Gemeente")});
     GRIDh->horizontalHeader()->setStretchLastSection(true);
     GRIDh->verticalHeader()->hide();
@@ -125,16 +125,16 @@ TDOS1040Form::TDOS1040Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     split->addWidget(right);
     split->setSizes({300, 420});
 
-    PANELpcsel = named(new QWidget, "PANELpcsel");
+    PANELpcsel = objectNamed(new QWidget, "PANELpcsel");
     auto *sel = new QHBoxLayout(PANELpcsel);
     sel->addStretch();
-    BTNOk = button("BTNOk", QStringLiteral("Ok"));
-    BTNCancel = button("BTNCancel", QStringLiteral("Annuleren"));
+    BTNOk = actionButton("BTNOk", QStringLiteral("Ok"));
+    BTNCancel = actionButton("BTNCancel", QStringLiteral("Annuleren"));
     sel->addWidget(BTNOk);
     sel->addWidget(BTNCancel);
     root->addWidget(PANELpcsel);
 
-    PMl = named(new QMenu(this), "PMl");
+    PMl = objectNamed(new QMenu(this), "PMl");
     const auto guarded = [this](auto f) { return [this, f] { ksb::session::runReportingFailure(f, this); }; };
     connect(PMl->addAction(QStringLiteral("Landen opnieuw Inlezen")), &QAction::triggered, this, guarded([this] {
                 m_dm->LoadDOSLanden();
@@ -145,7 +145,7 @@ TDOS1040Form::TDOS1040Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     MNlandVerwijderen = PMl->addAction(QStringLiteral("Land Verwijderen"));
     connect(MNlandWijzigen, &QAction::triggered, this, guarded([this] { WijzigLand(); }));
     connect(MNlandVerwijderen, &QAction::triggered, this, guarded([this] { VerwijderLand(); }));
-    PMpc = named(new QMenu(this), "PMpc");
+    PMpc = objectNamed(new QMenu(this), "PMpc");
     MNpcToevoegen = PMpc->addAction(QStringLiteral("Toevoegen"));
     MNpcToevoegen->setShortcut(Qt::Key_Insert);
     MNpcVerwijderen = PMpc->addAction(QStringLiteral("Verwijderen"));
@@ -469,9 +469,9 @@ TDOS1042Form::TDOS1042Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
 {
     setObjectName(QStringLiteral("DOS1042Form"));
     auto *root = new QVBoxLayout(this);
-    PANELh = named(new QWidget, "PANELh");
+    PANELh = objectNamed(new QWidget, "PANELh");
     auto *head = new QFormLayout(PANELh);
-    EDisoafk = named(new QLineEdit, "EDisoafk");
+    EDisoafk = objectNamed(new QLineEdit, "EDisoafk");
     EDisoafk->setMaxLength(2);
     head->addRow(QStringLiteral("ISO-Afkorting : "), EDisoafk);
     root->addWidget(PANELh);
@@ -483,12 +483,12 @@ TDOS1042Form::TDOS1042Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
         names->addRow(QStringLiteral("Taal %1 : ").arg(i + 1), EDtaal[i]);
     }
     root->addLayout(names);
-    CHBeu = named(new QCheckBox(QStringLiteral("EU-lidstaat")), "CHBeu");
+    CHBeu = objectNamed(new QCheckBox(QStringLiteral("EU-lidstaat")), "CHBeu");
     root->addWidget(CHBeu);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    BTNok = button("BTNok", QStringLiteral("Ok"));
-    BTNcancel = button("BTNcancel", QStringLiteral("Annuleren"));
+    BTNok = actionButton("BTNok", QStringLiteral("Ok"));
+    BTNcancel = actionButton("BTNcancel", QStringLiteral("Annuleren"));
     buttons->addWidget(BTNok);
     buttons->addWidget(BTNcancel);
     root->addLayout(buttons);
@@ -546,18 +546,18 @@ TDOS1041Form::TDOS1041Form(TDMForm *dm, QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("DOS1041Form"));
     setWindowTitle(QStringLiteral("Gemeente / Postcode"));
     auto *form = new QFormLayout(this);
-    EDpc = named(new QLineEdit, "EDpc");
+    EDpc = objectNamed(new QLineEdit, "EDpc");
     EDpc->setMaxLength(8);
-    EDgem = named(new QLineEdit, "EDgem");
+    EDgem = objectNamed(new QLineEdit, "EDgem");
     EDgem->setMaxLength(30);
-    CBland = named(new QComboBox, "CBland");
+    CBland = objectNamed(new QComboBox, "CBland");
     form->addRow(QStringLiteral("Postcode :"), EDpc);
     form->addRow(QStringLiteral("Gemeente :"), EDgem);
     form->addRow(QStringLiteral("Land :"), CBland);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    BTNOk = button("BTNOk", QStringLiteral("Ok"));
-    BTNCancel = button("BTNCancel", QStringLiteral("Annuleren"));
+    BTNOk = actionButton("BTNOk", QStringLiteral("Ok"));
+    BTNCancel = actionButton("BTNCancel", QStringLiteral("Annuleren"));
     buttons->addWidget(BTNOk);
     buttons->addWidget(BTNCancel);
     form->addRow(buttons);

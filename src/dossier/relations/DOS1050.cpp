@@ -33,22 +33,22 @@
 namespace {
 
 template <class T>
-T *named(T *w, const char *name)
+T *nameAs(T *w, const char *name)
 {
     w->setObjectName(QLatin1String(name));
     return w;
 }
 
-QLineEdit *edit(const char *name, int max)
+QLineEdit *limitedEdit(const char *name, int max)
 {
-    auto *e = named(new QLineEdit, name);
+    auto *e = nameAs(new QLineEdit, name);
     e->setMaxLength(max);
     return e;
 }
 
 QComboBox *combo(const char *name)
 {
-    auto *c = named(new QComboBox, name);
+    auto *c = nameAs(new QComboBox, name);
     c->setMinimumWidth(260);
     return c;
 }
@@ -60,7 +60,7 @@ int itemOf(const QList<T> &list, const T &value)
     return int(list.indexOf(value));
 }
 
-std::unique_ptr<TKSBServerMethodsClient> proxyOf(TDMForm *dm)
+std::unique_ptr<TKSBServerMethodsClient> methodsOf(TDMForm *dm)
 {
     auto proxy = dm->GetKSBServerMethodsClient(false);
     if (!proxy)
@@ -86,13 +86,13 @@ TDOS105xForm::TDOS105xForm(TDMForm *dm, bool supplier, QWidget *parent)
     CBcent = combo("CBcent");
     CBbvrstF = combo("CBbvrstF");
     CBbvrstC = combo("CBbvrstC");
-    EDbrs1 = edit("EDbrs1", 6);
-    LBLbrsoms1 = named(new QLabel, "LBLbrsoms1");
+    EDbrs1 = limitedEdit("EDbrs1", 6);
+    LBLbrsoms1 = nameAs(new QLabel, "LBLbrsoms1");
     auto *account = new QHBoxLayout;
     account->addWidget(EDbrs1);
     account->addWidget(LBLbrsoms1, 1);
     CBbtwt = combo("CBbtwt");
-    EDexternklnr = edit("EDexternklnr", 10);
+    EDexternklnr = limitedEdit("EDexternklnr", 10);
     form->addRow(QStringLiteral("Centralisatierekening : "), CBcent);
     form->addRow(QStringLiteral("Standaard Journaalpost (Factuur) :"), CBbvrstF);
     form->addRow(QStringLiteral("Standaard Journaalpost (Creditnota) :"), CBbvrstC);
@@ -100,19 +100,19 @@ TDOS105xForm::TDOS105xForm(TDMForm *dm, bool supplier, QWidget *parent)
     form->addRow(QStringLiteral("Standaard BTW-tarief : "), CBbtwt);
     form->addRow(supplier ? QStringLiteral("Extern Leveranciernummer : ") : QStringLiteral("Extern Klantnummer : "),
                  EDexternklnr);
-    EDlimiet = named(new QDoubleSpinBox, "EDlimiet");
+    EDlimiet = nameAs(new QDoubleSpinBox, "EDlimiet");
     EDlimiet->setRange(-999999999.0, 999999999.0);
     EDlimiet->setDecimals(supplier ? ClientVar::DefaultDec : 2);
     EDlimiet->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    LBLmu = named(new QLabel(ClientVar::DefaultMuntSymbool), "LBLmu");
+    LBLmu = nameAs(new QLabel(ClientVar::DefaultMuntSymbool), "LBLmu");
     auto *limit = new QHBoxLayout;
     limit->addWidget(EDlimiet);
     limit->addWidget(LBLmu);
     limit->addStretch();
     form->addRow(QStringLiteral("Limiet : "), limit);
-    EDiban = edit("EDiban", 35);
-    EDbic = edit("EDbic", 11);
-    BTNcheckiban = named(new QPushButton(QStringLiteral("Controleer")), "BTNcheckiban");
+    EDiban = limitedEdit("EDiban", 35);
+    EDbic = limitedEdit("EDbic", 11);
+    BTNcheckiban = nameAs(new QPushButton(QStringLiteral("Controleer")), "BTNcheckiban");
     BTNcheckiban->setEnabled(ksb::session::ibanCheckAvailable());
     auto *iban = new QHBoxLayout;
     iban->addWidget(EDiban, 1);
@@ -127,8 +127,8 @@ TDOS105xForm::TDOS105xForm(TDMForm *dm, bool supplier, QWidget *parent)
         auto *g = new QGroupBox(title);
         auto *f = new QFormLayout(g);
         bw = combo(bwName);
-        ref = edit(refName, 30);
-        memo = named(new QPlainTextEdit, memoName);
+        ref = limitedEdit(refName, 30);
+        memo = nameAs(new QPlainTextEdit, memoName);
         memo->setMaximumHeight(60);
         f->addRow(QStringLiteral("Betalingswijze : "), bw);
         f->addRow(QStringLiteral("Referentie : "), ref);
@@ -145,8 +145,8 @@ TDOS105xForm::TDOS105xForm(TDMForm *dm, bool supplier, QWidget *parent)
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    BTNok = named(new QPushButton(QStringLiteral("Ok")), "BTNok");
-    BTNcancel = named(new QPushButton(QStringLiteral("Annuleren")), "BTNcancel");
+    BTNok = nameAs(new QPushButton(QStringLiteral("Ok")), "BTNok");
+    BTNcancel = nameAs(new QPushButton(QStringLiteral("Annuleren")), "BTNcancel");
     for (QPushButton *b : {BTNok, BTNcancel, BTNcheckiban})
         b->setAutoDefault(false);
     buttons->addWidget(BTNok);
@@ -332,11 +332,11 @@ TDOS1050Form::TDOS1050Form(TDMForm *dm, QWidget *parent)
 {
     setObjectName(QStringLiteral("DOS1050Form"));
     setWindowTitle(QStringLiteral("Wijzigen Parameters Leverancier"));
-    EDbetkt = named(new QDoubleSpinBox, "EDbetkt");
+    EDbetkt = nameAs(new QDoubleSpinBox, "EDbetkt");
     EDbetkt->setDecimals(2);
     EDbetkt->setRange(0, 100);
     EDbetkt->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    EDbetdagen = named(new QSpinBox, "EDbetdagen");
+    EDbetdagen = nameAs(new QSpinBox, "EDbetdagen");
     EDbetdagen->setRange(0, 999);
     EDbetdagen->setButtonSymbols(QAbstractSpinBox::NoButtons);
     auto *discount = new QHBoxLayout;
@@ -346,13 +346,13 @@ TDOS1050Form::TDOS1050Form(TDMForm *dm, QWidget *parent)
     discount->addWidget(new QLabel(QStringLiteral("dagen")));
     discount->addStretch();
     m_extra->addRow(QStringLiteral("Korting Contante Betaling : "), discount);
-    CHBbeto = named(new QCheckBox(QStringLiteral("Leverancier opnemen bij betalingsopdrachten XML")), "CHBbeto");
+    CHBbeto = nameAs(new QCheckBox(QStringLiteral("Leverancier opnemen bij betalingsopdrachten XML")), "CHBbeto");
     m_extra->addRow(CHBbeto);
-    CHBbetderde = named(new QCheckBox(QStringLiteral("Betaling aan derde : ")), "CHBbetderde");
+    CHBbetderde = nameAs(new QCheckBox(QStringLiteral("Betaling aan derde : ")), "CHBbetderde");
     m_extra->addRow(CHBbetderde);
-    EDibanderde = edit("EDibanderde", 35);
-    EDbicderde = edit("EDbicderde", 11);
-    BTNcheckibanderde = named(new QPushButton(QStringLiteral("Controleer")), "BTNcheckibanderde");
+    EDibanderde = limitedEdit("EDibanderde", 35);
+    EDbicderde = limitedEdit("EDbicderde", 11);
+    BTNcheckibanderde = nameAs(new QPushButton(QStringLiteral("Controleer")), "BTNcheckibanderde");
     BTNcheckibanderde->setAutoDefault(false);
     BTNcheckibanderde->setEnabled(ksb::session::ibanCheckAvailable());
     connect(BTNcheckibanderde, &QPushButton::clicked, this, [this] { BTNcheckibanClick(EDibanderde, EDbicderde); });
@@ -390,7 +390,7 @@ bool TDOS1050Form::Send()
     r->BetDerde = CHBbetderde->isChecked() ? QStringLiteral("J") : QStringLiteral("N");
     r->IbanDerde = EDibanderde->text().toUpper();
     r->BicDerde = EDbicderde->text().toUpper();
-    const auto result = proxyOf(m_dm)->D_ADRKSB_L_Update(r.get());
+    const auto result = methodsOf(m_dm)->D_ADRKSB_L_Update(r.get());
     if (result && result->IsSuccess)
         return true;
     MsgErrorEx(0, {}, QStringLiteral("Parameters konden niet worden opgeslagen !"), result.get(), this);
@@ -404,10 +404,10 @@ TDOS1051Form::TDOS1051Form(TDMForm *dm, QWidget *parent)
 {
     setObjectName(QStringLiteral("DOS1051Form"));
     setWindowTitle(QStringLiteral("Wijzigen Parameters Klant "));
-    CHBrappels = named(new QCheckBox(QStringLiteral("Klant mag Rappels ontvangen")), "CHBrappels");
+    CHBrappels = nameAs(new QCheckBox(QStringLiteral("Klant mag Rappels ontvangen")), "CHBrappels");
     m_extra->addRow(CHBrappels);
-    CHrapmethod1 = named(new QCheckBox(QStringLiteral("Afdrukken op Papier")), "CHrapmethod1");
-    CHrapmethod2 = named(new QCheckBox(QStringLiteral("Verzenden via email")), "CHrapmethod2");
+    CHrapmethod1 = nameAs(new QCheckBox(QStringLiteral("Afdrukken op Papier")), "CHrapmethod1");
+    CHrapmethod2 = nameAs(new QCheckBox(QStringLiteral("Verzenden via email")), "CHrapmethod2");
     auto *methods = new QHBoxLayout;
     methods->addWidget(CHrapmethod1);
     methods->addWidget(CHrapmethod2);
@@ -419,7 +419,7 @@ TDOS1051Form::TDOS1051Form(TDMForm *dm, QWidget *parent)
     CBkverz->addItems({QStringLiteral("Geen"), QStringLiteral("Kredietverzekering"), QStringLiteral("Domiciliëring"),
                        QStringLiteral("Factoring")});
     m_extra->addRow(QStringLiteral("Kredietverzekering : "), CBkverz);
-    SBkrating = named(new QSpinBox, "SBkrating");
+    SBkrating = nameAs(new QSpinBox, "SBkrating");
     SBkrating->setRange(0, 9999);
     m_extra->addRow(QStringLiteral("Krediet-rating : "), SBkrating);
     connect(CBkverz, &QComboBox::currentIndexChanged, this, [this](int i) { SBkrating->setEnabled(i == 1); });
@@ -431,7 +431,7 @@ void TDOS1051Form::OpenKlant(const QString &pKlnr, const QString &pNaamGem)
 {
     try {
         std::unique_ptr<TResult> result;
-        const auto sets = proxyOf(m_dm)->D_CONTACT_SELECT(QStringLiteral("K"), pKlnr, QStringLiteral("%"), QString(), result);
+        const auto sets = methodsOf(m_dm)->D_CONTACT_SELECT(QStringLiteral("K"), pKlnr, QStringLiteral("%"), QString(), result);
         const ksb::memtable::TFDMemTable *rows = sets ? sets->GetDataSet(QStringLiteral("CONTACT")) : nullptr;
         if (rows) {
             ksb::memtable::TFDMemTable list;
@@ -477,7 +477,7 @@ bool TDOS1051Form::Send()
     r->RapContactId = SLcontact.value(CBrapcontactid->currentIndex(), 0);
     r->KVerz = QString(QStringLiteral("NVDF").at(qBound(0, CBkverz->currentIndex(), 3)));
     r->KRating = SBkrating->value();
-    const auto result = proxyOf(m_dm)->D_ADRKSB_K_Update(r.get());
+    const auto result = methodsOf(m_dm)->D_ADRKSB_K_Update(r.get());
     if (result && result->IsSuccess)
         return true;
     MsgErrorEx(0, {}, QStringLiteral("Parameters konden niet worden opgeslagen"), result.get(), this);

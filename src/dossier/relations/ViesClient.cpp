@@ -33,7 +33,7 @@ QString textOf(xmlNode *n)
     return s;
 }
 
-bool named(xmlNode *n, const char *local, const char *ns = nullptr)
+bool isElement(xmlNode *n, const char *local, const char *ns = nullptr)
 {
     if (n->type != XML_ELEMENT_NODE || xmlStrcmp(n->name, X(local)) != 0)
         return false;
@@ -43,7 +43,7 @@ bool named(xmlNode *n, const char *local, const char *ns = nullptr)
 xmlNode *child(xmlNode *parent, const char *local, const char *ns = nullptr)
 {
     for (xmlNode *c = parent ? parent->children : nullptr; c; c = c->next)
-        if (named(c, local, ns))
+        if (isElement(c, local, ns))
             return c;
     return nullptr;
 }
@@ -97,7 +97,7 @@ checkVatApproxResponse readCheckVatApproxResponse(const QByteArray &body)
 {
     Doc doc = parse(body);
     xmlNode *root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
-    if (!root || !named(root, "Envelope", kSoapEnvelope))
+    if (!root || !isElement(root, "Envelope", kSoapEnvelope))
         throw std::runtime_error("the VIES answer is no SOAP message");
     xmlNode *soapBody = child(root, "Body", kSoapEnvelope);
     if (xmlNode *fault = child(soapBody, "Fault", kSoapEnvelope)) {
@@ -150,7 +150,7 @@ QString viesEndpointFromWsdl(const QString &wsdlPath)
     if (!root)
         return QString();
     for (xmlNode *s = root->children; s; s = s->next) {
-        if (!named(s, "service"))
+        if (!isElement(s, "service"))
             continue;
         xmlChar *name = xmlGetProp(s, X("name"));
         const bool service = name && xmlStrcmp(name, X("checkVatService")) == 0;
@@ -158,7 +158,7 @@ QString viesEndpointFromWsdl(const QString &wsdlPath)
         if (!service)
             continue;
         for (xmlNode *p = s->children; p; p = p->next) {
-            if (!named(p, "port"))
+            if (!isElement(p, "port"))
                 continue;
             xmlChar *port = xmlGetProp(p, X("name"));
             const bool ours = port && xmlStrcmp(port, X("checkVatPort")) == 0;

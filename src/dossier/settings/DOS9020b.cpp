@@ -15,7 +15,7 @@ using ksb::dossiersettings::named;
 
 namespace {
 
-TTMSFNCEdit *edit(QWidget *parent, const char *name, int maxLength)
+TTMSFNCEdit *limitedEdit(QWidget *parent, const char *name, int maxLength)
 {
     auto *e = named(new TTMSFNCEdit(parent), name);
     e->setMaxLength(maxLength);
@@ -31,14 +31,14 @@ TDOS9020bForm::TDOS9020bForm(QWidget *owner)
     PANELh = named(new QWidget(PANELscale), "PANELh");
     auto *h = new QFormLayout(PANELh);
     h->setContentsMargins(0, 0, 0, 0);
-    EDafk = edit(PANELh, "EDafk", 3);
+    EDafk = limitedEdit(PANELh, "EDafk", 3);
     h->addRow(QStringLiteral("Munt : "), EDafk);
     v->addWidget(PANELh);
     PANELd = named(new QWidget(PANELscale), "PANELd");
     auto *d = new QFormLayout(PANELd);
     d->setContentsMargins(0, 0, 0, 0);
-    EDoms = edit(PANELd, "EDoms", 30);
-    EDsymbool = edit(PANELd, "EDsymbool", 1);
+    EDoms = limitedEdit(PANELd, "EDoms", 30);
+    EDsymbool = limitedEdit(PANELd, "EDsymbool", 1);
     EDkoers = named(new TTMSFNCEdit(PANELd), "EDkoers");
     EDkoers->SetEditType(etFloat);
     EDkoers->SetPrecision(8);

@@ -33,7 +33,7 @@ using namespace ksb::dossiersettings;
 
 namespace {
 
-QCheckBox *check(QWidget *parent, const char *name, const QString &text)
+QCheckBox *checkBox(QWidget *parent, const char *name, const QString &text)
 {
     return named(new QCheckBox(text, parent), name);
 }
@@ -73,19 +73,19 @@ QWidget *TDOS9040Form::CopyTab()
     v->addWidget(PANELvan);
     auto *GRBkl = named(new QGroupBox(QStringLiteral("Klanten/Leveranciers"), tab), "GRBkl");
     auto *kl = new QVBoxLayout(GRBkl);
-    CHBkl = check(GRBkl, "CHBkl", QStringLiteral("Overbrengen van Klanten"));
-    CHBlev = check(GRBkl, "CHBlev", QStringLiteral("Overbrengen van Leveranciers"));
+    CHBkl = checkBox(GRBkl, "CHBkl", QStringLiteral("Overbrengen van Klanten"));
+    CHBlev = checkBox(GRBkl, "CHBlev", QStringLiteral("Overbrengen van Leveranciers"));
     kl->addWidget(CHBkl);
     kl->addWidget(CHBlev);
     v->addWidget(GRBkl);
     auto *GRBdiv = named(new QGroupBox(QStringLiteral("Andere Gegevens"), tab), "GRBdiv");
     auto *div = new QVBoxLayout(GRBdiv);
-    CHBbv = check(GRBdiv, "CHBbv", QStringLiteral("Betalingsvoorwaarden"));
-    CHBmu = check(GRBdiv, "CHBmu", QStringLiteral("Munten"));
-    CHBzip = check(GRBdiv, "CHBzip", QStringLiteral("Landen, Postcodes en Gemeenten"));
-    CHBisgc = check(GRBdiv, "CHBisgc", QStringLiteral("Intrastat goederencodes"));
-    CHMenu = check(GRBdiv, "CHMenu", QStringLiteral("Menus van vensters overnemen"));
-    CHBdiv = check(GRBdiv, "CHBdiv", QStringLiteral("Diverse Parameters (talen,groepen grootboek...)"));
+    CHBbv = checkBox(GRBdiv, "CHBbv", QStringLiteral("Betalingsvoorwaarden"));
+    CHBmu = checkBox(GRBdiv, "CHBmu", QStringLiteral("Munten"));
+    CHBzip = checkBox(GRBdiv, "CHBzip", QStringLiteral("Landen, Postcodes en Gemeenten"));
+    CHBisgc = checkBox(GRBdiv, "CHBisgc", QStringLiteral("Intrastat goederencodes"));
+    CHMenu = checkBox(GRBdiv, "CHMenu", QStringLiteral("Menus van vensters overnemen"));
+    CHBdiv = checkBox(GRBdiv, "CHBdiv", QStringLiteral("Diverse Parameters (talen,groepen grootboek...)"));
     for (QCheckBox *c : {CHBbv, CHBmu, CHBzip, CHBisgc, CHMenu, CHBdiv})
         div->addWidget(c);
     v->addWidget(GRBdiv);
@@ -93,7 +93,7 @@ QWidget *TDOS9040Form::CopyTab()
     auto *PANELstart = named(new QWidget(tab), "PANELstart");
     auto *s = new QHBoxLayout(PANELstart);
     s->setContentsMargins(0, 0, 0, 0);
-    CHBdeletefirst = check(PANELstart, "CHBdeletefirst",
+    CHBdeletefirst = checkBox(PANELstart, "CHBdeletefirst",
                            QStringLiteral("Aanwezige Gegevens verwijderen alvorens het Importeren te starten"));
     BTNstart = textButton(PANELstart, "BTNstart", QStringLiteral("Importeren Beginnen"), [this] { BTNstartClick(); });
     s->addWidget(CHBdeletefirst, 1);

@@ -10,14 +10,14 @@ namespace ksb::datasnap {
 
 namespace {
 
-size_t appendBody(char *data, size_t size, size_t count, void *user)
+size_t appendResponseBody(char *data, size_t size, size_t count, void *user)
 {
     static_cast<QByteArray *>(user)->append(data, static_cast<qsizetype>(size * count));
     return size * count;
 }
 
 // Status line and headers; a redirect or an interim answer (100) starts a new list.
-size_t readHeader(char *data, size_t size, size_t count, void *user)
+size_t readResponseHeader(char *data, size_t size, size_t count, void *user)
 {
     auto *response = static_cast<THTTPResponse *>(user);
     const QByteArray line = QByteArray(data, static_cast<qsizetype>(size * count)).trimmed();
@@ -129,9 +129,9 @@ THTTPResponse THTTPClient::Send(const QByteArray &method, const QString &url, co
     if (!caFile.isEmpty())
         ksb::curl::easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
     ksb::curl::easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
-    ksb::curl::easy_setopt(c, CURLOPT_WRITEFUNCTION, &appendBody);
+    ksb::curl::easy_setopt(c, CURLOPT_WRITEFUNCTION, &appendResponseBody);
     ksb::curl::easy_setopt(c, CURLOPT_WRITEDATA, &response.Body);
-    ksb::curl::easy_setopt(c, CURLOPT_HEADERFUNCTION, &readHeader);
+    ksb::curl::easy_setopt(c, CURLOPT_HEADERFUNCTION, &readResponseHeader);
     ksb::curl::easy_setopt(c, CURLOPT_HEADERDATA, &response);
 
     const CURLcode rc = ksb::curl::easy_perform(c);

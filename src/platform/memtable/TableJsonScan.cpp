@@ -148,7 +148,7 @@ bool scanNumber(const char *p, const char *e, Number &n)
 }
 
 // A plain integer literal within 64 bits; false for anything else.
-bool integerOf(const char *p, const char *e, qint64 &out)
+bool scanInteger(const char *p, const char *e, qint64 &out)
 {
     // Up to 18 digits without a leading zero: no overflow, no grammar beyond digits.
     {
@@ -451,7 +451,7 @@ void Scanner::checkScalar(uint32_t k) const
         // A number simdjson takes: in range as well as well formed.
         qint64 i = 0;
         double d = 0;
-        if (!integerOf(p, e, i) && !doubleOf(p, e, d))
+        if (!scanInteger(p, e, i) && !doubleOf(p, e, d))
             throw GiveUp();
     }
     }
@@ -510,10 +510,10 @@ void Scanner::readDataset(TFDMemTable &t)
                         name = stringAt(k_);
                         named = true;
                     } else if (pos == 1) {
-                        hasCode = integerOf(p, endOf(k_), code);
+                        hasCode = scanInteger(p, endOf(k_), code);
                     } else if (pos == 5) {
                         qint64 v = 0;
-                        if (integerOf(p, endOf(k_), v))
+                        if (scanInteger(p, endOf(k_), v))
                             size = v;
                     }
                     ++pos;
@@ -610,7 +610,7 @@ void Scanner::readColumn(Column &c, std::ptrdiff_t &rowsSoFar)
             qint64 v = 0;
             if (*p == 'n' && isNullAtom(p, e))
                 c.setNull(r, true);
-            else if (!integerOf(p, e, v) || v < INT32_MIN || v > INT32_MAX)
+            else if (!scanInteger(p, e, v) || v < INT32_MIN || v > INT32_MAX)
                 throw GiveUp();
             else
                 c.i32[r] = qint32(v);
@@ -621,7 +621,7 @@ void Scanner::readColumn(Column &c, std::ptrdiff_t &rowsSoFar)
         eachValue(rows, [&](size_t r, const char *p, const char *e) {
             if (*p == 'n' && isNullAtom(p, e))
                 c.setNull(r, true);
-            else if (!integerOf(p, e, c.i64[r]))
+            else if (!scanInteger(p, e, c.i64[r]))
                 throw GiveUp();
         });
         break;
