@@ -7,6 +7,7 @@
 
 #include "KSB3010.h"
 #include "KSB3020.h"
+#include "KSB3021.h"
 #include "KSB3500b.h"
 #include "KSB3513.h"
 #include "KSB3520.h"
@@ -19,6 +20,7 @@
 #include "Presenter.h"
 #include "QVCalendar.h"
 #include "Answers.h"
+#include "Booking.h"
 #include "WindowRegistry.h"
 
 #include <QDate>
@@ -69,13 +71,16 @@ protected:
     // Makes the period's return ("BTWA", dialog "KSB3010Form") or IC listing ("ICL",
     // "KSB3301Form") through the hub's add button and its dialog, checked first as a user
     // does, and waits until the job's callback shows it made.
-    bool makeThroughTheHub(TKSB3500bForm &w, const char *kind, const char *dialog, int kw)
+    // `statusChoice` 0 counts the definitively booked documents, 1 all of them.
+    bool makeThroughTheHub(TKSB3500bForm &w, const char *kind, const char *dialog, int kw, int statusChoice = 0)
     {
         select(w, key(kind, kw));
         if (!w.BTNtoevoegen->isEnabled())
             return false;
         Presenter::instance().answerAlways(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNja")));
-        Presenter::instance().answer(QLatin1String(dialog), [](QDialog &d) {
+        Presenter::instance().answer(QLatin1String(dialog), [statusChoice](QDialog &d) {
+            if (auto *status = d.findChild<QComboBox *>(QStringLiteral("CBstatus")))
+                status->setCurrentIndex(statusChoice);
             Presenter::click(d, QStringLiteral("BTNcontrole"));
             Presenter::click(d, QStringLiteral("BTNok"));
         });
@@ -673,6 +678,58 @@ TEST_F(HubWindow, AReturnMadeThroughTheHubIsTheSumOfTheQuartersBookings)
                                     "d.klnr = '000001/000' GROUP BY d.iccode"),
                      {year}),
               QStringList{QStringLiteral("L %1").arg(icBefore + 1500, 0, 'f', 2)});
+}
+
+// With a provisionally booked sale beside the definitive one of the fourth quarter, the
+// detail of grid 54 lists the documents the return summed, as many as it counted, so its
+// total equals the return's amount.
+TEST_F(HubWindow, TheGridDetailOfAReturnListsTheDocumentsItSummed)
+{
+    const double from = ksb::rtl::dateToDateTime(QDate(year, 10, 1)), to = ksb::rtl::dateToDateTime(QDate(year, 12, 31));
+    ksb::standin::BookingDocument provisional;
+    provisional.key = {1, QStringLiteral("V"), QStringLiteral("VERK"), 899};
+    provisional.status = 1;
+    provisional.doc = QStringLiteral("26000399");
+    provisional.klnr = QStringLiteral("000004/000");
+    provisional.bdatum = from + 20;
+    provisional.totaal = 605;
+    provisional.btw = 105;
+    provisional.vatLines = {ksb::standin::VatBookingLine{QStringLiteral("700000"), QStringLiteral("Vast"),
+                                                          QStringLiteral("V21"), QStringLiteral("NORMAAL"), 500, 4, 100}};
+    ASSERT_EQ(ksb::standin::bookDocument(db(), 1, provisional), QString());
+    const auto documentsWith54 = [&](int minStatus) {
+        return column(QStringLiteral("SELECT COUNT(DISTINCT h.dagb || h.volgnr) FROM doc_grids g JOIN doc_headers h ON "
+                                     "h.dossierid = g.dossierid AND h.bjnr = g.bjnr AND h.soortdoc = g.soortdoc AND "
+                                     "h.dagb = g.dagb AND h.volgnr = g.volgnr WHERE g.dossierid = 1 AND g.rooster = '54' "
+                                     "AND h.status >= ? AND h.bdatum >= ? AND h.bdatum < ? + 1"),
+                      {minStatus, from, to})
+            .value(0)
+            .toInt();
+    };
+    ASSERT_GT(documentsWith54(0), documentsWith54(2));
+    auto w = openHub();
+    const struct {
+        const char *name;
+        int choice, minStatus;
+    } cases[] = {{"Definitief Geboekte Documenten", 0, 2}, {"Alle Documenten", 1, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("DELETE FROM btwah WHERE jaar = ? AND kw = 34"), {year});
+        w->RefreshDocs();
+        ASSERT_TRUE(makeThroughTheHub(*w, "BTWA", "KSB3010Form", 34, c.choice));
+        const int volgnr = column(QStringLiteral("SELECT volgnr FROM btwah WHERE jaar = ? AND kw = 34"), {year})
+                               .value(0)
+                               .toInt();
+        const double declared =
+            column(QStringLiteral("SELECT bbasis FROM btwad WHERE volgnr = ? AND rooster = '54'"), {volgnr})
+                .value(0)
+                .toDouble();
+        TKSB3021Form detail(dm.get(), w.get());
+        detail.Open(volgnr, QStringLiteral("54"), declared);
+        EXPECT_EQ(detail.CDSh.RecordCount(), documentsWith54(c.minStatus));
+        EXPECT_EQ(detail.EDberekendtotaal->text(), detail.EDaangiftetotaal->text());
+        EXPECT_EQ(detail.EDverschil->text(), QStringLiteral("0.00"));
+    }
 }
 
 // Run by hand (--gtest_also_run_disabled_tests) to look at the hub and the fourth
