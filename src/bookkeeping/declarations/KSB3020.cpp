@@ -313,6 +313,7 @@ void TKSB3020Form::buildOverzichtTab()
     GRIDrooster->setColumnWidth(0, 90);
     GRIDrooster->setColumnWidth(1, 110);
     GRIDrooster->setColumnWidth(2, 120);
+    ksb::declarations::FitHeadings(GRIDrooster);
     connect(GRIDrooster->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
                 if (current.isValid() && CDSh.Active())

@@ -345,15 +345,18 @@ TEST_F(HubWindow, AViewerPrintsAndAServerFileNameOutsideTheClientsFoldersIsOnlyS
     ASSERT_TRUE(w->BTNafdrukken->isEnabled());
     QString title;
     Presenter::instance().answer(QStringLiteral("EditParamsForm"), [&](QDialog &d) {
-        title = d.findChild<QLineEdit *>(QStringLiteral("titel"))
-                    ? d.findChild<QLineEdit *>(QStringLiteral("titel"))->text()
-                    : QString();
+        auto *edit = d.findChild<QLineEdit *>(QStringLiteral("EDtitel"));
+        title = edit ? edit->text() : QString();
         Presenter::click(d, QStringLiteral("BTNOk"));
     });
     QTest::mouseClick(w->BTNafdrukken, Qt::LeftButton);
+    // The proposed title is the entry's sentence and the year, whole though longer than 50.
+    const QString proposed = w->FindNode(key("BTWA", 34))->text(1).trimmed() + u' ' + QString::number(year);
+    ASSERT_GT(proposed.size(), 50);
+    EXPECT_EQ(title, proposed);
     const QStringList params = column(QStringLiteral("SELECT params FROM agsm WHERE method = 3010"));
     ASSERT_EQ(params.size(), 1);
-    EXPECT_TRUE(params.first().contains(QStringLiteral("4e Kwartaal"))) << params.first().toStdString();
+    EXPECT_TRUE(params.first().contains(proposed)) << params.first().toStdString();
 
     EXPECT_FALSE(w->PANELbestand->isHidden());
     EXPECT_EQ(w->LBLbestand->text(), QStringLiteral("/etc/passwd"));
