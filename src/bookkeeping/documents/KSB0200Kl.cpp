@@ -569,7 +569,7 @@ void TKSB0200Form::BerekenKlTotaalGeboekt()
     KL_TotaalGeboekt = RoundDec(ksb::documents::pendingTotal(CDStmp), CurrDocDec);
     // The statement's amount follows what is booked; the user overwrites it when it differs.
     m_kl->EDkl_bedraguittr->SetFloatValue(KL_TotaalGeboekt);
-    m_kl->EDkl_totaalgeboekt->setText(ksb::rtl::FormatFloat(QStringLiteral("##0.00"), KL_TotaalGeboekt));
+    m_kl->EDkl_totaalgeboekt->setText(ksb::rtl::FormatFloat(CurrDocFormat, KL_TotaalGeboekt));
     BerekenKlAfteboeken();
 }
 
@@ -577,7 +577,7 @@ void TKSB0200Form::BerekenKlAfteboeken()
 {
     KL_AfteboekenSaldo = RoundDec(TotDB - TotCR - KL_TotaalGeboekt, CurrDocDec);
     if (m_kl)
-        m_kl->EDkl_afteboekensaldo->setText(ksb::rtl::FormatFloat(QStringLiteral("##0.00"), KL_AfteboekenSaldo));
+        m_kl->EDkl_afteboekensaldo->setText(ksb::rtl::FormatFloat(CurrDocFormat, KL_AfteboekenSaldo));
 }
 
 void TKSB0200Form::ToonKlDetail()
