@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -336,4 +337,5 @@ TEST_F(ReturnFixture, TheGridOverviewsHeadingsFitWithARowSelected)
         const QString heading = grid->model()->headerData(c, Qt::Horizontal).toString();
         EXPECT_GE(grid->columnWidth(c), QFontMetrics(bold).horizontalAdvance(heading) + 8) << heading.toStdString();
     }
+    EXPECT_FALSE(grid->horizontalScrollBar()->isVisible()) << "the three columns fit the grid";
 }
