@@ -438,6 +438,7 @@ void TKSB0200Form::ToonKlPaneel(const QString &pKL)
     p.EDkl_klnr->clear();
     p.EDkl_zoek->clear();
     p.LBLkl_naamgem->setText(QStringLiteral("(Naam Klant)"));
+    p.LBLkl_naamgem->setToolTip(QString());
     p.CBkl_betwijze->clear();
     p.CBkl_betwijze->addItem(QStringLiteral("(Allemaal)"), -1);
     if (m_dm && m_dm->CDSbw.Active())
@@ -489,6 +490,8 @@ void TKSB0200Form::KiesKlant()
         if (!part.trimmed().isEmpty())
             name += QStringLiteral(", ") + part.trimmed();
     p.LBLkl_naamgem->setText(ksb::documents::labelText(name));
+    // What the panel's edge cuts off reads whole as the label's tip.
+    p.LBLkl_naamgem->setToolTip(name);
     KL_KLokay = true;
 }
 

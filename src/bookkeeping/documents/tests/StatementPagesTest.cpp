@@ -621,6 +621,14 @@ TEST_F(StatementPages, TheRelationPanelBooksPlainLinesAndTheRestOnTheRelation)
     number->setText(QStringLiteral("000005/000"));
     QTest::keyClick(number, Qt::Key_Return);
     ASSERT_TRUE(w->KL_KLokay);
+    // The name and address, cut at the panel's edge, read whole as the label's tip.
+    const QString tip = w->findChild<QLabel *>(QStringLiteral("LBLkl_naamgem"))->toolTip();
+    EXPECT_TRUE(tip.startsWith(column(QStringLiteral("SELECT naam1 FROM dosadr WHERE dossierid = 1 AND kl = 'K' AND "
+                                                     "klnr = '000005/000'"))
+                                   .value(0)
+                                   .trimmed()
+                               + QStringLiteral(", ")))
+        << tip.toStdString();
     EXPECT_EQ(PickCustomer::asked, QStringList{"KL"});
     EXPECT_EQ(w->KL_SelectedKL, QStringLiteral("K"));
 
