@@ -69,6 +69,7 @@ function(ksb_test target)
   # The test runner starts one process per test: a position-independent test program
   # spends half its start relocating itself, so tests are linked at fixed addresses.
   target_link_options(${target} PRIVATE -no-pie)
+  ksb_finds_modules(${target})
   # Test files read the same headers over and over: compiled a few at a time they are read once.
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   if(ARG_GUI)
@@ -91,4 +92,27 @@ function(ksb_bench target)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} ksb_bench_ratio benchmark::benchmark)
+  ksb_finds_modules(${target})
+endfunction()
+
+# ksb_finds_modules(<target>): a program of the build tree that is not beside the modules
+# finds them through its run path.
+function(ksb_finds_modules target)
+  target_link_options(${target} PRIVATE -Wl,-rpath,${KSB_MODULE_DIR})
+endfunction()
+
+# ksb_module(<target> SOURCES ... [DEPS ...]): a program module, a shared library that no
+# program links: ksb::rtl::loadModule loads it the first time a feature needs it, so the
+# libraries it calls into are not loaded at start. Built into KSB_MODULE_DIR (beside KSB,
+# which the build tree's other programs have on their run path); installed beside the
+# programs.
+function(ksb_module target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${target} MODULE ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS})
+  set_target_properties(${target} PROPERTIES
+    LIBRARY_OUTPUT_DIRECTORY ${KSB_MODULE_DIR}
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  install(TARGETS ${target} LIBRARY DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()

@@ -1,63 +1,39 @@
 #include "SecretServiceKey.h"
 
-#include <libsecret/secret.h>
+#include "Modules.h"
+
+#include <stdexcept>
 
 namespace ksb::connectors::secretservice {
 
 namespace {
 
-const SecretSchema *keySchema()
+const SecretStore &secretStore()
 {
-    static const SecretSchema schema = {"be.ksb.UserDataKey",
-                                        SECRET_SCHEMA_NONE,
-                                        {{"folder", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-                                        0,
-                                        nullptr,
-                                        nullptr,
-                                        nullptr,
-                                        nullptr,
-                                        nullptr,
-                                        nullptr,
-                                        nullptr};
-    return &schema;
+    QString error;
+    const auto factory = rtl::moduleFactory<decltype(&ksb_secret_store)>("libksb_secretservice.so",
+                                                                        "ksb_secret_store", &error);
+    const SecretStore *store = factory ? factory() : nullptr;
+    if (!store)
+        throw std::runtime_error(error.toStdString());
+    return *store;
 }
 
 } // namespace
 
 Lookup lookup(const std::string &folder, std::string &base64Key)
 {
-    GError *error = nullptr;
-    gchar *text = secret_password_lookup_sync(keySchema(), nullptr, &error, "folder", folder.c_str(), nullptr);
-    if (error) {
-        g_error_free(error);
-        return Lookup::NoService;
-    }
-    if (!text)
-        return Lookup::NoKey;
-    base64Key = text;
-    secret_password_free(text);
-    return Lookup::Found;
+    return secretStore().lookup(folder, base64Key);
 }
 
 bool store(const std::string &folder, const std::string &base64Key)
 {
-    GError *error = nullptr;
-    const gboolean stored = secret_password_store_sync(keySchema(), SECRET_COLLECTION_DEFAULT,
-                                                       "KSB: sleutel van de gebruikersgegevens", base64Key.c_str(),
-                                                       nullptr, &error, "folder", folder.c_str(), nullptr);
-    if (error) {
-        g_error_free(error);
-        return false;
-    }
-    return stored;
+    return secretStore().store(folder, base64Key);
 }
 
 void forget(const std::string &folder)
 {
-    GError *error = nullptr;
-    secret_password_clear_sync(keySchema(), nullptr, &error, "folder", folder.c_str(), nullptr);
-    if (error)
-        g_error_free(error);
+    secretStore().forget(folder);
 }
 
 } // namespace ksb::connectors::secretservice

@@ -14,7 +14,7 @@
 #include <QThread>
 #include <QUrl>
 
-#include <curl/curl.h>
+#include "Curl.h"
 
 #include <condition_variable>
 #include <exception>
@@ -61,38 +61,38 @@ void loadJobSettings(const QString &parFolder)
 JobHttpReply curlJobGet(const QString &url, const QString &sessionToken)
 {
     JobHttpReply reply;
-    CURL *c = curl_easy_init();
+    CURL *c = ksb::curl::easy_init();
     if (!c) {
-        reply.body = "curl_easy_init failed";
+        reply.body = ksb::curl::unavailable().isEmpty() ? QByteArray("curl_easy_init failed") : ksb::curl::unavailable().toUtf8();
         return reply;
     }
     const QByteArray u = url.toUtf8();
     const QByteArray pragma = "Pragma: dssession=" + sessionToken.toUtf8();
     const QByteArray caFile = sessionSettings().caFile.toLocal8Bit();
-    curl_slist *headers = curl_slist_append(nullptr, pragma.constData());
-    curl_easy_setopt(c, CURLOPT_URL, u.constData());
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(sessionSettings().connectTimeoutMs));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(sessionSettings().readTimeoutMs));
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_slist *headers = ksb::curl::slist_append(nullptr, pragma.constData());
+    ksb::curl::easy_setopt(c, CURLOPT_URL, u.constData());
+    ksb::curl::easy_setopt(c, CURLOPT_HTTPHEADER, headers);
+    ksb::curl::easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    ksb::curl::easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    ksb::curl::easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(sessionSettings().connectTimeoutMs));
+    ksb::curl::easy_setopt(c, CURLOPT_TIMEOUT_MS, long(sessionSettings().readTimeoutMs));
+    ksb::curl::easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    ksb::curl::easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!caFile.isEmpty())
-        curl_easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &reply.body);
-    const CURLcode rc = curl_easy_perform(c);
+        ksb::curl::easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
+    ksb::curl::easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
+    ksb::curl::easy_setopt(c, CURLOPT_WRITEDATA, &reply.body);
+    const CURLcode rc = ksb::curl::easy_perform(c);
     if (rc == CURLE_OK) {
         long status = 0;
-        curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+        ksb::curl::easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
         reply.status = int(status);
     } else {
         reply.status = 404;
-        reply.body = curl_easy_strerror(rc);
+        reply.body = ksb::curl::easy_strerror(rc);
     }
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(c);
+    ksb::curl::slist_free_all(headers);
+    ksb::curl::easy_cleanup(c);
     return reply;
 }
 

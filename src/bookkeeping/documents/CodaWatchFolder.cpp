@@ -7,7 +7,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
-#include <zip.h>
+#include "Zip.h"
 
 #include <memory>
 #include <sys/stat.h>
@@ -18,10 +18,10 @@ namespace ksb::documents {
 namespace {
 
 struct ZipClose {
-    void operator()(zip_t *z) const { zip_discard(z); }
+    void operator()(zip_t *z) const { ksb::zip::discard(z); }
 };
 struct ZipFileClose {
-    void operator()(zip_file_t *f) const { zip_fclose(f); }
+    void operator()(zip_file_t *f) const { ksb::zip::fclose(f); }
 };
 
 bool isArchive(const QString &fileName)
@@ -42,16 +42,23 @@ struct Member {
 };
 
 // The members of an archive worth unpacking, or the reason the archive is refused.
+// Why an archive did not open: no zip file, or the archive reader could not be loaded.
+QString notOpened()
+{
+    const QString reason = ksb::zip::unavailable();
+    return reason.isEmpty() ? QStringLiteral("geen geldig ZIP-bestand") : reason;
+}
+
 QString examine(zip_t *zip, const ArchiveCaps &caps, std::vector<Member> &members)
 {
-    const zip_int64_t count = zip_get_num_entries(zip, 0);
+    const zip_int64_t count = ksb::zip::get_num_entries(zip, 0);
     if (count > caps.members)
         return QStringLiteral("meer dan %1 bestanden").arg(caps.members);
     qint64 total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(zip, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
+        ksb::zip::stat_init(&st);
+        if (ksb::zip::stat_index(zip, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
             return QStringLiteral("onleesbaar onderdeel %1").arg(i + 1);
         const QString raw = QString::fromUtf8(st.name);
         if (raw.endsWith(QLatin1Char('/')))
@@ -68,7 +75,7 @@ QString examine(zip_t *zip, const ArchiveCaps &caps, std::vector<Member> &member
             return QStringLiteral("onderdeel \"%1\" zonder geldige naam").arg(raw);
         zip_uint8_t opsys = 0;
         zip_uint32_t attributes = 0;
-        if (zip_file_get_external_attributes(zip, zip_uint64_t(i), 0, &opsys, &attributes) == 0 && opsys == ZIP_OPSYS_UNIX
+        if (ksb::zip::file_get_external_attributes(zip, zip_uint64_t(i), 0, &opsys, &attributes) == 0 && opsys == ZIP_OPSYS_UNIX
             && ((attributes >> 16) & S_IFMT) == S_IFLNK)
             return QStringLiteral("onderdeel \"%1\" is een koppeling").arg(raw);
         const qint64 size = (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : 0;
@@ -84,7 +91,7 @@ QString examine(zip_t *zip, const ArchiveCaps &caps, std::vector<Member> &member
 // size; false when the member's data is not what the archive states.
 bool unpackMember(zip_t *zip, const Member &m, const QString &folder, QString &written)
 {
-    std::unique_ptr<zip_file_t, ZipFileClose> f(zip_fopen_index(zip, m.index, 0));
+    std::unique_ptr<zip_file_t, ZipFileClose> f(ksb::zip::fopen_index(zip, m.index, 0));
     if (!f)
         return false;
     QSaveFile out(QDir(folder).filePath(freeName(folder, m.name)));
@@ -93,7 +100,7 @@ bool unpackMember(zip_t *zip, const Member &m, const QString &folder, QString &w
     char buf[65536];
     qint64 total = 0;
     for (;;) {
-        const zip_int64_t got = zip_fread(f.get(), buf, sizeof buf);
+        const zip_int64_t got = ksb::zip::fread(f.get(), buf, sizeof buf);
         if (got < 0)
             return false;
         if (got == 0)
@@ -164,9 +171,9 @@ int countWaitingFiles(const QString &folder, const QString &par1, QStringList *l
         if (!isArchive(f.fileName()) || f.isSymLink())
             continue;
         int error = 0;
-        std::unique_ptr<zip_t, ZipClose> zip(zip_open(QFile::encodeName(f.filePath()).constData(), ZIP_RDONLY, &error));
+        std::unique_ptr<zip_t, ZipClose> zip(ksb::zip::open(QFile::encodeName(f.filePath()).constData(), ZIP_RDONLY, &error));
         std::vector<Member> members;
-        const QString refusal = zip ? examine(zip.get(), caps, members) : QStringLiteral("geen geldig ZIP-bestand");
+        const QString refusal = zip ? examine(zip.get(), caps, members) : notOpened();
         if (!refusal.isEmpty()) {
             if (log)
                 *log << QStringLiteral("FOUT in archief \"%1\" : %2").arg(f.fileName(), refusal);
@@ -186,9 +193,9 @@ int unpackArchives(const QString &folder, QStringList &log, ArchiveCaps caps)
         if (!isArchive(f.fileName()) || f.isSymLink())
             continue;
         int error = 0;
-        std::unique_ptr<zip_t, ZipClose> zip(zip_open(QFile::encodeName(f.filePath()).constData(), ZIP_RDONLY, &error));
+        std::unique_ptr<zip_t, ZipClose> zip(ksb::zip::open(QFile::encodeName(f.filePath()).constData(), ZIP_RDONLY, &error));
         std::vector<Member> members;
-        QString refusal = zip ? examine(zip.get(), caps, members) : QStringLiteral("geen geldig ZIP-bestand");
+        QString refusal = zip ? examine(zip.get(), caps, members) : notOpened();
         QStringList done;
         for (const Member &m : members) {
             if (!refusal.isEmpty())

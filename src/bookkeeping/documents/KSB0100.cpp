@@ -11,6 +11,7 @@
 
 #include "BASE500Objects.h"
 #include "CheckPane.h"
+#include "ColumnFoot.h"
 #include "ClientVar.h"
 #include "DMForm.h"
 #include "DocumentRules.h"
@@ -258,6 +259,12 @@ void TKSB0100Form::BuildLayout()
     TCmain = named("TCmain", new QStackedWidget(PANELd));
     TImain_d23 = named("TImain_d23", new QWidget(TCmain));
     auto *d23 = new QGridLayout(TImain_d23);
+    // Little room above and below: the totals' two rows and the window still fit a
+    // 768 pixel screen.
+    {
+        const QMargins m = d23->contentsMargins();
+        d23->setContentsMargins(m.left(), 2, m.right(), 2);
+    }
     GRIDd2 = named("GRIDd2", new QTableView(TImain_d23));
     GRIDd3 = named("GRIDd3", new QTableView(TImain_d23));
     m_d2Model = new TableModel(&CDSd2,
@@ -287,19 +294,22 @@ void TKSB0100Form::BuildLayout()
     CHBanal = named("CHBanal", new QCheckBox(QStringLiteral("Analytische boekingslijnen ook weergeven"), TImain_d23));
     CHBd2en3detailed = named(
         "CHBd2en3detailed", new QCheckBox(QStringLiteral("Boekingen en Roosters gedetailleerd weergeven"), TImain_d23));
-    // The totals end at the journal lines' right edge, under their amounts, not under the
-    // VAT grids beside them; the two options on the line below.
+    // The debit and credit totals under their columns of the journal lines (not under the
+    // VAT grids beside them), the balance below them on the side that lacks it; the two
+    // options on the line below.
     auto *totals = new QHBoxLayout;
-    LBLtotdb = named("LBLtotdb", new QLabel(TImain_d23));
-    LBLtotcr = named("LBLtotcr", new QLabel(TImain_d23));
-    LBLsaldoDB = named("LBLsaldoDB", new QLabel(TImain_d23));
-    LBLsaldoCR = named("LBLsaldoCR", new QLabel(TImain_d23));
-    totals->addStretch();
-    for (QLabel *l : {LBLtotdb, LBLtotcr, LBLsaldoDB, LBLsaldoCR}) {
-        l->setMinimumWidth(75);
+    auto *foot = new ksb::documents::ColumnFoot(GRIDd2, TImain_d23);
+    LBLtotdb = named("LBLtotdb", new QLabel(foot));
+    LBLtotcr = named("LBLtotcr", new QLabel(foot));
+    LBLsaldoDB = named("LBLsaldoDB", new QLabel(foot));
+    LBLsaldoCR = named("LBLsaldoCR", new QLabel(foot));
+    for (QLabel *l : {LBLtotdb, LBLtotcr, LBLsaldoDB, LBLsaldoCR})
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        totals->addWidget(l);
-    }
+    foot->put(LBLtotdb, {4}, 0);
+    foot->put(LBLtotcr, {5}, 0);
+    foot->put(LBLsaldoDB, {4}, 1);
+    foot->put(LBLsaldoCR, {5}, 1);
+    totals->addWidget(foot, 1);
     auto *options = new QHBoxLayout;
     options->addWidget(CHBanal);
     options->addWidget(CHBd2en3detailed);

@@ -35,7 +35,6 @@
 #include <QStringBuilder>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTextDocument>
 #include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -143,8 +142,7 @@ void TDOS1060Form::BuildLayout()
     good->addLayout(edit);
     auto *bad = new QVBoxLayout;
     LBLverkeerd = named(new QLabel, "LBLverkeerd");
-    MEMOEmailsVerkeerd = named(new QPlainTextEdit, "MEMOEmailsVerkeerd");
-    MEMOEmailsVerkeerd->setReadOnly(true);
+    MEMOEmailsVerkeerd = named(new ksb::relations::LinesView, "MEMOEmailsVerkeerd");
     bad->addWidget(LBLverkeerd);
     bad->addWidget(MEMOEmailsVerkeerd, 1);
     lists->addLayout(good, 1);
@@ -330,40 +328,9 @@ SharedTextBlock::~SharedTextBlock()
         m_block.d_ptr()->ref_.fetchAndSubRelaxed(m_spareRefs);
 }
 
-void SharedTextBlock::appendTo(QStringList &list, QStringView text)
+void SharedTextBlock::appendCopy(QStringList &list, QStringView text)
 {
-    const qsizetype n = text.size();
-    if (n == 0 || !m_block.d_ptr() || m_used + n + 1 > m_block.constAllocatedCapacity()) {
-        list.append(text.toString());
-        return;
-    }
-    char16_t *p = m_block.data() + m_used;
-    copyUnits(p, text.utf16(), n);
-    p[n] = u'\0'; // strings hand out their text terminated
-    m_used += n + 1;
-    if (m_spareRefs == 0)
-        takeRefs();
-    --m_spareRefs;
-    // Made in its place in the list: no string in between to copy from.
-    list.emplaceBack(QString::DataPointer(m_block.d_ptr(), p, n));
-}
-
-void SharedTextBlock::copyUnits(char16_t *to, const char16_t *from, qsizetype n)
-{
-    // Four units a word, the last word ending on the last unit: an address is short, and a
-    // copy of a length known only at run time would otherwise be a library call each.
-    if (n < 4) {
-        for (qsizetype i = 0; i < n; ++i)
-            to[i] = from[i];
-        return;
-    }
-    quint64 w;
-    for (qsizetype i = 0; i + 4 <= n; i += 4) {
-        std::memcpy(&w, from + i, 8);
-        std::memcpy(to + i, &w, 8);
-    }
-    std::memcpy(&w, from + n - 4, 8);
-    std::memcpy(to + n - 4, &w, 8);
+    list.append(text.toString());
 }
 
 void SharedTextBlock::releaseTexts(QStringList &list)
@@ -401,8 +368,15 @@ void SharedTextBlock::takeRefs()
 
 void FiledAddresses::clear()
 {
-    // Keeps the table's size: reading the next selection usually needs the same.
-    std::fill(m_slots.begin(), m_slots.end(), Slot{0, -1});
+    // Keeps the table's size: reading the next selection usually needs the same. Every
+    // slot is made free as one word, which the compiler writes many at a time.
+    static_assert(sizeof(Slot) == sizeof(quint64));
+    const Slot free{0, -1};
+    quint64 word;
+    std::memcpy(&word, &free, sizeof word);
+    auto *p = reinterpret_cast<unsigned char *>(m_slots.data());
+    for (size_t i = 0, n = m_slots.size(); i < n; ++i)
+        std::memcpy(p + i * sizeof word, &word, sizeof word);
     m_count = 0;
 }
 
@@ -459,20 +433,6 @@ void FiledAddresses::reserve(qsizetype n)
         grow(want);
 }
 
-qsizetype FiledAddresses::find(const QStringList &list, QStringView address, quint32 hash) const
-{
-    if (m_slots.empty())
-        return -1;
-    const size_t mask = m_slots.size() - 1;
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
-        const Slot &s = m_slots[i];
-        if (s.pos < 0)
-            return qsizetype(i);
-        if (s.hash == hash && QStringView(list.at(s.pos)) == address)
-            return qsizetype(i);
-    }
-}
-
 bool FiledAddresses::contains(const QStringList &list, QStringView address) const
 {
     const qsizetype i = find(list, address, hashOf(address));
@@ -482,21 +442,6 @@ bool FiledAddresses::contains(const QStringList &list, QStringView address) cons
 bool FiledAddresses::fileOnce(QStringList &list, QStringView address, SharedTextBlock *block)
 {
     return fileOnce(list, address, hashOf(address), block);
-}
-
-bool FiledAddresses::fileOnce(QStringList &list, QStringView address, quint32 hash, SharedTextBlock *block)
-{
-    makeRoomForOne();
-    Slot &s = m_slots[size_t(find(list, address, hash))];
-    if (s.pos >= 0)
-        return false;
-    if (block)
-        block->appendTo(list, address);
-    else
-        list << address.toString();
-    s = {hash, qint32(list.size() - 1)};
-    ++m_count;
-    return true;
 }
 
 void FiledAddresses::add(const QStringList &list, qsizetype pos)
@@ -596,9 +541,7 @@ void TDOS1060Form::CheckSteps()
 void TDOS1060Form::RefreshLists()
 {
     m_shown->showReversed(SLemail);
-    // Straight into the box's document: the box is read-only and plain, so the editor's
-    // pass that sets one character format over the whole new text is not needed.
-    MEMOEmailsVerkeerd->document()->setPlainText(SLmislukt.join(u'\n'));
+    MEMOEmailsVerkeerd->setLines(SLmislukt);
     LBLaantal->setText(QStringLiteral("Emailadressen: %1.").arg(SLemail.size()));
     LBLverkeerd->setText(QStringLiteral("Ongeldige emailadressen: %1.").arg(SLmislukt.size()));
     BTNstap[1]->setEnabled(!SLemail.isEmpty());
@@ -672,37 +615,42 @@ void TDOS1060Form::FileReadAddresses()
         const int naam = CDSemail.FieldByName(QStringLiteral("naam1")).Index();
         const int klnr = CDSemail.FieldByName(QStringLiteral("KLNR")).Index();
         // Read on the stored text: a valid address is copied once, into SLemail, where the
-        // addresses of one read share one block of text; name and number are only read for
-        // the rows that are rejected. The first pass checks the addresses, files the rejected
-        // ones and keeps the valid ones with their hashes, so the second can ask for the
-        // table slots of the addresses ahead before it needs them.
+        // addresses of a run of rows share one block of text; name and number are only read
+        // for the rows that are rejected. Rows are taken a run at a time: the first pass
+        // checks the run's addresses, files the rejected ones and keeps the valid ones with
+        // their hashes; the second files them while their text is still in the nearest
+        // caches, asking for the table slots of the addresses ahead before it needs them.
         const int rows = CDSemail.RecordCount();
+        constexpr int kRun = 256;
         struct Valid {
-            const QChar *text;
-            qint32 size;
+            QStringView text;
             quint32 hash;
         };
-        std::vector<Valid> valid;
-        valid.reserve(size_t(rows));
-        qsizetype units = 0;
-        for (int row = 0; row < rows; ++row) {
-            const QStringView address = trimmedText(CDSemail.utf16View(row, email));
-            if (!address.isEmpty() && CheckEmailAddresses(address, false)) {
-                valid.push_back({address.data(), qint32(address.size()), FiledAddresses::hashOf(address)});
-                units += address.size() + 1;
-            } else {
-                AddEmail(address.toString(), trimmedText(CDSemail.utf16View(row, naam)).toString(),
-                         trimmedText(CDSemail.utf16View(row, klnr)).toString(), true);
+        QStringView views[kRun];
+        Valid valid[kRun];
+        for (int from = 0; from < rows; from += kRun) {
+            const int count = std::min(kRun, rows - from);
+            CDSemail.utf16Views(from, count, email, views);
+            int n = 0;
+            qsizetype units = 0;
+            for (int i = 0; i < count; ++i) {
+                const QStringView address = trimmedText(views[i]);
+                if (!address.isEmpty() && CheckEmailAddresses(address, false)) {
+                    valid[n++] = {address, FiledAddresses::hashOf(address)};
+                    units += address.size() + 1;
+                } else {
+                    const int row = from + i;
+                    AddEmail(address.toString(), trimmedText(CDSemail.utf16View(row, naam)).toString(),
+                             trimmedText(CDSemail.utf16View(row, klnr)).toString(), true);
+                }
             }
-        }
-        SharedTextBlock block(units);
-        constexpr size_t kAhead = 8;
-        const size_t n = valid.size();
-        for (size_t i = 0; i < n; ++i) {
-            if (i + kAhead < n)
-                m_filed.prefetch(valid[i + kAhead].hash);
-            const Valid &v = valid[i];
-            m_filed.fileOnce(SLemail, QStringView(v.text, v.size), v.hash, &block);
+            SharedTextBlock block(units);
+            constexpr int kAhead = 8;
+            for (int i = 0; i < n; ++i) {
+                if (i + kAhead < n)
+                    m_filed.prefetch(valid[i + kAhead].hash);
+                m_filed.fileOnce(SLemail, valid[i].text, valid[i].hash, &block);
+            }
         }
         // The cursor ends past the last record, as after reading them one by one.
         CDSemail.Last();

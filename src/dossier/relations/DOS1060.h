@@ -13,6 +13,7 @@
 // gets a counter. Everything runs on the user-interface thread; each batch blocks the
 // window while it connects and sends.
 
+#include "LinesView.h"
 #include "MailMessage.h"
 #include "MemTable.h"
 #include "SmtpSender.h"
@@ -22,6 +23,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -51,15 +53,49 @@ public:
     ~SharedTextBlock();
     SharedTextBlock(const SharedTextBlock &) = delete;
     SharedTextBlock &operator=(const SharedTextBlock &) = delete;
-    // Appends the text to the list as a string that shares the block.
-    void appendTo(QStringList &list, QStringView text);
+    // Appends the text to the list as a string that shares the block. Runs once per
+    // address of a large selection, so it is compiled into its caller.
+    void appendTo(QStringList &list, QStringView text)
+    {
+        const qsizetype n = text.size();
+        if (n == 0 || !m_block.d_ptr() || m_used + n + 1 > m_block.constAllocatedCapacity()) {
+            appendCopy(list, text);
+            return;
+        }
+        char16_t *p = m_block.data() + m_used;
+        copyUnits(p, text.utf16(), n);
+        p[n] = u'\0'; // strings hand out their text terminated
+        m_used += n + 1;
+        if (m_spareRefs == 0)
+            takeRefs();
+        --m_spareRefs;
+        // Made in its place in the list: no string in between to copy from.
+        list.emplaceBack(QString::DataPointer(m_block.d_ptr(), p, n));
+    }
     // Empties the list. When the list is its strings' only holder, neighbours that share a
     // block give their references back in one step, not one each.
     static void releaseTexts(QStringList &list);
 
 private:
     void takeRefs();
-    static void copyUnits(char16_t *to, const char16_t *from, qsizetype n);
+    static void appendCopy(QStringList &list, QStringView text);
+    static void copyUnits(char16_t *to, const char16_t *from, qsizetype n)
+    {
+        // Four units a word, the last word ending on the last unit: an address is short, and
+        // a copy of a length known only at run time would otherwise be a library call each.
+        if (n < 4) {
+            for (qsizetype i = 0; i < n; ++i)
+                to[i] = from[i];
+            return;
+        }
+        quint64 w;
+        for (qsizetype i = 0; i + 4 <= n; i += 4) {
+            std::memcpy(&w, from + i, 8);
+            std::memcpy(to + i, &w, 8);
+        }
+        std::memcpy(&w, from + n - 4, 8);
+        std::memcpy(to + n - 4, &w, 8);
+    }
     QString::DataPointer m_block; // the block's own reference
     qsizetype m_used = 0;
     // References taken on the block ahead, in batches, not yet handed out with a text:
@@ -83,7 +119,20 @@ public:
     // The text is taken from `block` when one is given.
     bool fileOnce(QStringList &list, QStringView address, SharedTextBlock *block = nullptr);
     // The same with the address's hashOf computed beforehand.
-    bool fileOnce(QStringList &list, QStringView address, quint32 hash, SharedTextBlock *block);
+    bool fileOnce(QStringList &list, QStringView address, quint32 hash, SharedTextBlock *block)
+    {
+        makeRoomForOne();
+        Slot &s = m_slots[size_t(find(list, address, hash))];
+        if (s.pos >= 0)
+            return false;
+        if (block)
+            block->appendTo(list, address);
+        else
+            list << address.toString();
+        s = {hash, qint32(list.size() - 1)};
+        ++m_count;
+        return true;
+    }
     // Asks the processor to fetch the slot where an address of this hash will be looked
     // for: a large selection's table does not fit the nearest caches.
     void prefetch(quint32 hash) const
@@ -99,7 +148,20 @@ private:
         quint32 hash;
         qint32 pos; // -1: free
     };
-    qsizetype find(const QStringList &list, QStringView address, quint32 hash) const;
+    // The slot of the address, or the free one where it goes (-1 for an empty table).
+    qsizetype find(const QStringList &list, QStringView address, quint32 hash) const
+    {
+        if (m_slots.empty())
+            return -1;
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Slot &s = m_slots[i];
+            if (s.pos < 0)
+                return qsizetype(i);
+            if (s.hash == hash && QStringView(list.at(s.pos)) == address)
+                return qsizetype(i);
+        }
+    }
     void makeRoomForOne()
     {
         if (size_t(m_count + 1) * 4 > m_slots.size() * 3)
@@ -168,7 +230,7 @@ public:
     // Step 1.
     QPushButton *BTNlaad, *BTNladentekst, *BTNopslaan, *BTNinsert, *BTNdelete;
     QListView *LBemail; // SLemail, last address read first
-    QPlainTextEdit *MEMOEmailsVerkeerd;
+    ksb::relations::LinesView *MEMOEmailsVerkeerd; // SLmislukt, laid out only where shown
     QLabel *LBLaantal, *LBLverkeerd;
     // Step 2.
     QLineEdit *EDonderwerp, *EDbijlagen;

@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-#include <curl/curl.h>
+#include "Curl.h"
 
 #include <cstring>
 
@@ -36,11 +36,7 @@ CURL *handle(void *h)
 
 } // namespace
 
-SmtpSender::SmtpSender()
-{
-    static const bool initialised = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
-    (void)initialised;
-}
+SmtpSender::SmtpSender() = default;
 
 SmtpSender::~SmtpSender()
 {
@@ -65,28 +61,29 @@ void SmtpSender::connect()
     if (m_url.isEmpty())
         throw SmtpError("Geen mailserver opgegeven.");
     disconnect();
-    m_curl = curl_easy_init();
+    m_curl = ksb::curl::easy_init();
     if (!m_curl)
-        throw SmtpError("De mailverbinding kan niet worden aangemaakt.");
+        throw SmtpError(ksb::curl::unavailable().isEmpty() ? std::string("De mailverbinding kan niet worden aangemaakt.")
+                                                        : ksb::curl::unavailable().toStdString());
     CURL *c = handle(m_curl);
-    curl_easy_setopt(c, CURLOPT_URL, m_url.constData());
+    ksb::curl::easy_setopt(c, CURLOPT_URL, m_url.constData());
     // STARTTLS whenever the server offers it, with the certificate checked.
-    curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    ksb::curl::easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
     if (!m_caFile.isEmpty())
-        curl_easy_setopt(c, CURLOPT_CAINFO, m_caFile.constData());
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 15L);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, 120L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, discard);
+        ksb::curl::easy_setopt(c, CURLOPT_CAINFO, m_caFile.constData());
+    ksb::curl::easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 15L);
+    ksb::curl::easy_setopt(c, CURLOPT_TIMEOUT, 120L);
+    ksb::curl::easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    ksb::curl::easy_setopt(c, CURLOPT_WRITEFUNCTION, discard);
     // Opening the session: greeting, EHLO (and STARTTLS when offered), then NOOP.
-    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "NOOP");
+    ksb::curl::easy_setopt(c, CURLOPT_CUSTOMREQUEST, "NOOP");
     char error[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
-    const CURLcode rc = curl_easy_perform(c);
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
-    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, nullptr);
+    ksb::curl::easy_setopt(c, CURLOPT_ERRORBUFFER, error);
+    const CURLcode rc = ksb::curl::easy_perform(c);
+    ksb::curl::easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
+    ksb::curl::easy_setopt(c, CURLOPT_CUSTOMREQUEST, nullptr);
     if (rc != CURLE_OK) {
-        const std::string text = *error ? error : curl_easy_strerror(rc);
+        const std::string text = *error ? error : ksb::curl::easy_strerror(rc);
         disconnect();
         throw SmtpError(text);
     }
@@ -99,26 +96,26 @@ void SmtpSender::send(const QString &from, const QString &to, const QByteArray &
     CURL *c = handle(m_curl);
     const QByteArray mailFrom = "<" + from.trimmed().toUtf8() + ">";
     const QByteArray rcpt = "<" + to.trimmed().toUtf8() + ">";
-    curl_slist *recipients = curl_slist_append(nullptr, rcpt.constData());
+    curl_slist *recipients = ksb::curl::slist_append(nullptr, rcpt.constData());
     Upload upload{&message};
-    curl_easy_setopt(c, CURLOPT_MAIL_FROM, mailFrom.constData());
-    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients);
-    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(c, CURLOPT_READFUNCTION, readUpload);
-    curl_easy_setopt(c, CURLOPT_READDATA, &upload);
-    curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(message.size()));
+    ksb::curl::easy_setopt(c, CURLOPT_MAIL_FROM, mailFrom.constData());
+    ksb::curl::easy_setopt(c, CURLOPT_MAIL_RCPT, recipients);
+    ksb::curl::easy_setopt(c, CURLOPT_UPLOAD, 1L);
+    ksb::curl::easy_setopt(c, CURLOPT_READFUNCTION, readUpload);
+    ksb::curl::easy_setopt(c, CURLOPT_READDATA, &upload);
+    ksb::curl::easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(message.size()));
     char error[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
-    const CURLcode rc = curl_easy_perform(c);
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
-    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, nullptr);
-    curl_easy_setopt(c, CURLOPT_UPLOAD, 0L);
-    curl_easy_setopt(c, CURLOPT_READDATA, nullptr);
-    curl_slist_free_all(recipients);
+    ksb::curl::easy_setopt(c, CURLOPT_ERRORBUFFER, error);
+    const CURLcode rc = ksb::curl::easy_perform(c);
+    ksb::curl::easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
+    ksb::curl::easy_setopt(c, CURLOPT_MAIL_RCPT, nullptr);
+    ksb::curl::easy_setopt(c, CURLOPT_UPLOAD, 0L);
+    ksb::curl::easy_setopt(c, CURLOPT_READDATA, nullptr);
+    ksb::curl::slist_free_all(recipients);
     if (rc != CURLE_OK) {
         long code = 0;
-        curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &code);
-        std::string text = *error ? error : curl_easy_strerror(rc);
+        ksb::curl::easy_getinfo(c, CURLINFO_RESPONSE_CODE, &code);
+        std::string text = *error ? error : ksb::curl::easy_strerror(rc);
         if (code > 0)
             text += " (" + std::to_string(code) + ")";
         throw SmtpError(text);
@@ -128,7 +125,7 @@ void SmtpSender::send(const QString &from, const QString &to, const QByteArray &
 void SmtpSender::disconnect()
 {
     if (m_curl) {
-        curl_easy_cleanup(handle(m_curl));
+        ksb::curl::easy_cleanup(handle(m_curl));
         m_curl = nullptr;
     }
 }

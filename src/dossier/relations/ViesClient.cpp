@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include <curl/curl.h>
+#include "Curl.h"
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
@@ -180,30 +180,31 @@ checkVatApproxResponse ViesClient::CheckVatApprox(const checkVatApprox &request)
 {
     if (m_endpoint.isEmpty())
         throw std::runtime_error("no address of the VIES service is known");
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+    std::unique_ptr<CURL, decltype(&ksb::curl::easy_cleanup)> curl(ksb::curl::easy_init(), ksb::curl::easy_cleanup);
     if (!curl)
-        throw std::runtime_error("the VIES call could not be prepared");
+        throw std::runtime_error(ksb::curl::unavailable().isEmpty() ? std::string("the VIES call could not be prepared")
+                                                                   : ksb::curl::unavailable().toStdString());
     const QByteArray url = m_endpoint.toUtf8();
     const QByteArray payload = buildCheckVatApproxRequest(request);
     QByteArray answer;
     curl_slist *headers = nullptr;
-    headers = curl_slist_append(headers, "Content-Type: text/xml; charset=UTF-8");
-    headers = curl_slist_append(headers, "SOAPAction: \"\"");
-    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerList(headers, curl_slist_free_all);
-    curl_easy_setopt(curl.get(), CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, payload.constData());
-    curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE, long(payload.size()));
-    curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &answer);
-    curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, long(m_timeoutMs));
-    curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
-    const CURLcode code = curl_easy_perform(curl.get());
+    headers = ksb::curl::slist_append(headers, "Content-Type: text/xml; charset=UTF-8");
+    headers = ksb::curl::slist_append(headers, "SOAPAction: \"\"");
+    std::unique_ptr<curl_slist, decltype(&ksb::curl::slist_free_all)> headerList(headers, ksb::curl::slist_free_all);
+    ksb::curl::easy_setopt(curl.get(), CURLOPT_URL, url.constData());
+    ksb::curl::easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https");
+    ksb::curl::easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers);
+    ksb::curl::easy_setopt(curl.get(), CURLOPT_POSTFIELDS, payload.constData());
+    ksb::curl::easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE, long(payload.size()));
+    ksb::curl::easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, collect);
+    ksb::curl::easy_setopt(curl.get(), CURLOPT_WRITEDATA, &answer);
+    ksb::curl::easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, long(m_timeoutMs));
+    ksb::curl::easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
+    const CURLcode code = ksb::curl::easy_perform(curl.get());
     if (code != CURLE_OK)
-        throw std::runtime_error(std::string("the VIES service did not answer: ") + curl_easy_strerror(code));
+        throw std::runtime_error(std::string("the VIES service did not answer: ") + ksb::curl::easy_strerror(code));
     long status = 0;
-    curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
+    ksb::curl::easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
     if (status != 200 && status != 500)
         throw std::runtime_error("the VIES service answered HTTP " + std::to_string(status));
     // A Fault comes with status 500 and is read for its text; anything else raises.

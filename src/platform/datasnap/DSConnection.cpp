@@ -7,7 +7,7 @@
 #include <QHash>
 #include <QUrl>
 
-#include <curl/curl.h>
+#include "Curl.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -28,12 +28,6 @@ ESessionExpired::ESessionExpired(const QString &message) : EServerError(403, mes
 
 namespace {
 
-void globalInit()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 // Where the answer's body goes. The body is reserved once from the announced length, so
 // that a large answer (a list of many thousands of rows) is not copied on every growth.
 struct BodySink {
@@ -49,7 +43,7 @@ size_t appendBody(char *data, size_t size, size_t n, void *user)
         // is not taken on trust, and a body that turns out longer still grows as usual.
         constexpr curl_off_t kLargestReserve = curl_off_t(1) << 28;
         curl_off_t announced = -1;
-        if (curl_easy_getinfo(sink->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK && announced > 0)
+        if (ksb::curl::easy_getinfo(sink->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK && announced > 0)
             sink->body->reserve(static_cast<qsizetype>(std::min(announced, kLargestReserve)));
     }
     sink->body->append(data, static_cast<qsizetype>(size * n));
@@ -160,27 +154,27 @@ struct TDSConnection::Handle {
     QString headersSession;
     curl_slist *headers = nullptr;
 
-    Handle() : curl(curl_easy_init())
+    Handle() : curl(ksb::curl::easy_init())
     {
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl, CURLOPT_TCP_KEEPALIVE, 1L);
-        curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(curl, CURLOPT_POST, 1L);
-        curl_easy_setopt(curl, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
-        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+        ksb::curl::easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        ksb::curl::easy_setopt(curl, CURLOPT_TCP_KEEPALIVE, 1L);
+        ksb::curl::easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+        ksb::curl::easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+        ksb::curl::easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+        ksb::curl::easy_setopt(curl, CURLOPT_POST, 1L);
+        ksb::curl::easy_setopt(curl, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
+        ksb::curl::easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+        ksb::curl::easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+        ksb::curl::easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
         // A large answer is taken in large reads: fewer reads and calls of appendBody.
-        curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 256L * 1024);
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendBody);
-        curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &readHeader);
+        ksb::curl::easy_setopt(curl, CURLOPT_BUFFERSIZE, 256L * 1024);
+        ksb::curl::easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendBody);
+        ksb::curl::easy_setopt(curl, CURLOPT_HEADERFUNCTION, &readHeader);
     }
     ~Handle()
     {
-        curl_easy_cleanup(curl);
-        curl_slist_free_all(headers);
+        ksb::curl::easy_cleanup(curl);
+        ksb::curl::slist_free_all(headers);
     }
     Handle(const Handle &) = delete;
     Handle &operator=(const Handle &) = delete;
@@ -191,13 +185,13 @@ struct TDSConnection::Handle {
         if (headers && session == headersSession)
             return;
         curl_slist *list = nullptr;
-        list = curl_slist_append(list, "Content-Type: application/json");
-        list = curl_slist_append(list, "Accept: application/json");
-        list = curl_slist_append(list, "Expect:");
+        list = ksb::curl::slist_append(list, "Content-Type: application/json");
+        list = ksb::curl::slist_append(list, "Accept: application/json");
+        list = ksb::curl::slist_append(list, "Expect:");
         if (!session.isEmpty())
-            list = curl_slist_append(list, QByteArray("Pragma: dssession=" + session.toUtf8()).constData());
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, list);
-        curl_slist_free_all(headers);
+            list = ksb::curl::slist_append(list, QByteArray("Pragma: dssession=" + session.toUtf8()).constData());
+        ksb::curl::easy_setopt(curl, CURLOPT_HTTPHEADER, list);
+        ksb::curl::slist_free_all(headers);
         headers = list;
         headersSession = session;
     }
@@ -206,10 +200,10 @@ struct TDSConnection::Handle {
     {
         if (credentialsSet && u == user && p == password && ca == caFile)
             return;
-        curl_easy_setopt(curl, CURLOPT_USERNAME, u.toUtf8().constData());
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, p.toUtf8().constData());
+        ksb::curl::easy_setopt(curl, CURLOPT_USERNAME, u.toUtf8().constData());
+        ksb::curl::easy_setopt(curl, CURLOPT_PASSWORD, p.toUtf8().constData());
         const QByteArray caPath = ca.toLocal8Bit();
-        curl_easy_setopt(curl, CURLOPT_CAINFO, caPath.isEmpty() ? nullptr : caPath.constData());
+        ksb::curl::easy_setopt(curl, CURLOPT_CAINFO, caPath.isEmpty() ? nullptr : caPath.constData());
         user = u;
         password = p;
         caFile = ca;
@@ -217,10 +211,8 @@ struct TDSConnection::Handle {
     }
 };
 
-TDSConnection::TDSConnection()
-{
-    globalInit();
-}
+// libcurl is set up when its module is loaded, with the first transfer (Curl.h).
+TDSConnection::TDSConnection() = default;
 
 TDSConnection::~TDSConnection() = default;
 
@@ -368,6 +360,10 @@ QByteArray TDSConnection::perform(const QByteArray &url, const QByteArray &body,
 {
     Handle &h = handleForThisThread();
     CURL *c = h.curl;
+    if (!c)
+        throw ETransportError(socketCodeFor(CURLE_FAILED_INIT, 0),
+                              ksb::curl::unavailable().isEmpty() ? QStringLiteral("The HTTP client could not start.")
+                                                                 : ksb::curl::unavailable());
 
     QString user, password, caFile, session;
     long connectMs, readMs;
@@ -388,38 +384,38 @@ QByteArray TDSConnection::perform(const QByteArray &url, const QByteArray &body,
     QByteArray answer;
     QByteArray newSession;
     h.errorBuffer[0] = 0;
-    curl_easy_setopt(c, CURLOPT_URL, url.constData());
-    curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.constData());
-    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
+    ksb::curl::easy_setopt(c, CURLOPT_URL, url.constData());
+    ksb::curl::easy_setopt(c, CURLOPT_POSTFIELDS, body.constData());
+    ksb::curl::easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    ksb::curl::easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
     // With a no-data time-out the call may last as long as data keeps flowing.
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, options.noDataTimeoutSeconds > 0 ? 0L : readMs);
+    ksb::curl::easy_setopt(c, CURLOPT_TIMEOUT_MS, options.noDataTimeoutSeconds > 0 ? 0L : readMs);
     BodySink sink{c, &answer};
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(c, CURLOPT_HEADERDATA, &newSession);
+    ksb::curl::easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+    ksb::curl::easy_setopt(c, CURLOPT_HEADERDATA, &newSession);
     CallWatch watch;
     const bool watched = options.progress || options.noDataTimeoutSeconds > 0;
     if (watched) {
         watch.options = &options;
         watch.quietLimitMs = qint64(options.noDataTimeoutSeconds) * 1000;
         watch.quiet.start();
-        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &watchTransfer);
-        curl_easy_setopt(c, CURLOPT_XFERINFODATA, &watch);
+        ksb::curl::easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &watchTransfer);
+        ksb::curl::easy_setopt(c, CURLOPT_XFERINFODATA, &watch);
     }
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, watched ? 0L : 1L);
+    ksb::curl::easy_setopt(c, CURLOPT_NOPROGRESS, watched ? 0L : 1L);
 
-    const CURLcode rc = curl_easy_perform(c);
+    const CURLcode rc = ksb::curl::easy_perform(c);
     // The handle outlives this call; it must not keep pointers into our locals.
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, nullptr);
-    curl_easy_setopt(c, CURLOPT_HEADERDATA, nullptr);
-    curl_easy_setopt(c, CURLOPT_POSTFIELDS, nullptr);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 1L);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, nullptr);
+    ksb::curl::easy_setopt(c, CURLOPT_WRITEDATA, nullptr);
+    ksb::curl::easy_setopt(c, CURLOPT_HEADERDATA, nullptr);
+    ksb::curl::easy_setopt(c, CURLOPT_POSTFIELDS, nullptr);
+    ksb::curl::easy_setopt(c, CURLOPT_NOPROGRESS, 1L);
+    ksb::curl::easy_setopt(c, CURLOPT_XFERINFODATA, nullptr);
 
     if (rc != CURLE_OK) {
         long osErrno = 0;
-        curl_easy_getinfo(c, CURLINFO_OS_ERRNO, &osErrno);
-        const QString text = QString::fromUtf8(h.errorBuffer[0] ? h.errorBuffer : curl_easy_strerror(rc));
+        ksb::curl::easy_getinfo(c, CURLINFO_OS_ERRNO, &osErrno);
+        const QString text = QString::fromUtf8(h.errorBuffer[0] ? h.errorBuffer : ksb::curl::easy_strerror(rc));
         {
             std::lock_guard lock(m_mutex);
             m_connected = false;
@@ -433,7 +429,7 @@ QByteArray TDSConnection::perform(const QByteArray &url, const QByteArray &body,
     }
 
     long status = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    ksb::curl::easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     if (!newSession.isEmpty()) {
         std::lock_guard lock(m_mutex);
         if (generation == m_sessionGeneration)

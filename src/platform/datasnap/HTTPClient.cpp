@@ -2,20 +2,13 @@
 
 #include <QUrl>
 
-#include <curl/curl.h>
+#include "Curl.h"
 
 #include <memory>
-#include <mutex>
 
 namespace ksb::datasnap {
 
 namespace {
-
-void globalInit()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 size_t appendBody(char *data, size_t size, size_t count, void *user)
 {
@@ -100,52 +93,52 @@ THTTPResponse THTTPClient::Send(const QByteArray &method, const QString &url, co
     const QUrl parsed(url);
     if (!parsed.isValid() || (parsed.scheme() != QLatin1String("http") && parsed.scheme() != QLatin1String("https")))
         throw EHTTPError(QStringLiteral("Geen geldig http(s)-adres: %1").arg(url));
-    globalInit();
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+    std::unique_ptr<CURL, decltype(&ksb::curl::easy_cleanup)> curl(ksb::curl::easy_init(), &ksb::curl::easy_cleanup);
     if (!curl)
-        throw EHTTPError(QStringLiteral("The HTTP client could not start."));
+        throw EHTTPError(ksb::curl::unavailable().isEmpty() ? QStringLiteral("The HTTP client could not start.")
+                                                            : ksb::curl::unavailable());
     CURL *c = curl.get();
 
     curl_slist *headers = nullptr;
-    auto add = [&headers](const QByteArray &line) { headers = curl_slist_append(headers, line.constData()); };
+    auto add = [&headers](const QByteArray &line) { headers = ksb::curl::slist_append(headers, line.constData()); };
     for (const auto &[name, value] : m_headers)
         add(name + ": " + value);
     if (!contentType.isEmpty())
         add("Content-Type: " + contentType);
     add("Expect:");
-    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerGuard(headers, &curl_slist_free_all);
+    std::unique_ptr<curl_slist, decltype(&ksb::curl::slist_free_all)> headerGuard(headers, &ksb::curl::slist_free_all);
 
     const QByteArray urlBytes = parsed.toEncoded();
     const QByteArray caFile = m_settings.caFile.toLocal8Bit();
     char errorBuffer[CURL_ERROR_SIZE] = {};
     THTTPResponse response;
-    curl_easy_setopt(c, CURLOPT_URL, urlBytes.constData());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, method.constData());
+    ksb::curl::easy_setopt(c, CURLOPT_URL, urlBytes.constData());
+    ksb::curl::easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    ksb::curl::easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    ksb::curl::easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    ksb::curl::easy_setopt(c, CURLOPT_CUSTOMREQUEST, method.constData());
     if (method != "GET") {
-        curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.constData());
-        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        ksb::curl::easy_setopt(c, CURLOPT_POSTFIELDS, body.constData());
+        ksb::curl::easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
     }
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_settings.connectTimeoutMs));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(m_settings.readTimeoutMs));
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    ksb::curl::easy_setopt(c, CURLOPT_HTTPHEADER, headers);
+    ksb::curl::easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_settings.connectTimeoutMs));
+    ksb::curl::easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(m_settings.readTimeoutMs));
+    ksb::curl::easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    ksb::curl::easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!caFile.isEmpty())
-        curl_easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &appendBody);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &response.Body);
-    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &readHeader);
-    curl_easy_setopt(c, CURLOPT_HEADERDATA, &response);
+        ksb::curl::easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
+    ksb::curl::easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
+    ksb::curl::easy_setopt(c, CURLOPT_WRITEFUNCTION, &appendBody);
+    ksb::curl::easy_setopt(c, CURLOPT_WRITEDATA, &response.Body);
+    ksb::curl::easy_setopt(c, CURLOPT_HEADERFUNCTION, &readHeader);
+    ksb::curl::easy_setopt(c, CURLOPT_HEADERDATA, &response);
 
-    const CURLcode rc = curl_easy_perform(c);
+    const CURLcode rc = ksb::curl::easy_perform(c);
     if (rc != CURLE_OK)
-        throw EHTTPError(QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc)));
+        throw EHTTPError(QString::fromUtf8(errorBuffer[0] ? errorBuffer : ksb::curl::easy_strerror(rc)));
     long status = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    ksb::curl::easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     response.StatusCode = static_cast<int>(status);
     return response;
 }

@@ -54,6 +54,20 @@ void TFDMemTable::Impl::addRowId()
     rowIds.push_back(nextRowId++);
 }
 
+void TFDMemTable::Impl::addRows(size_t n)
+{
+    if (rowIds.empty() && nextRowId == rowCount) {
+        // Ids still equal physical indexes: they go on doing so.
+        rowCount += n;
+        nextRowId += quint32(n);
+        return;
+    }
+    for (size_t k = 0; k < n; ++k) {
+        ++rowCount;
+        addRowId();
+    }
+}
+
 void TFDMemTable::Impl::materialiseRowIds()
 {
     if (!rowIds.empty() || rowCount == 0)
@@ -1561,10 +1575,7 @@ bool TFDMemTable::takeRows(TFDMemTable &source, const std::vector<int> &map)
         c.blobs = std::move(sc.blobs);
         emptyNullCells(c, 0);
     }
-    for (size_t k = 0; k < n; ++k) {
-        ++d.rowCount;
-        d.addRowId();
-    }
+    d.addRows(n);
     // The source's columns are empty now: it holds no rows either.
     s.rowCount = 0;
     return true;
@@ -1595,6 +1606,19 @@ QStringView TFDMemTable::utf16View(int row, int field) const
     if (c.type != FieldType::String || c.isNull(r))
         return {};
     return c.textAt(r);
+}
+
+void TFDMemTable::utf16Views(int row, int count, int field, QStringView *out) const
+{
+    const Column &c = d_->cols[size_t(field)];
+    if (c.type != FieldType::String) {
+        std::fill_n(out, count, QStringView());
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        const size_t r = d_->physOf(row + i);
+        out[i] = c.isNull(r) ? QStringView() : c.textAt(r);
+    }
 }
 
 qint64 TFDMemTable::bytesHeld() const

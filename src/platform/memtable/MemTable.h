@@ -385,6 +385,9 @@ public:
     // The stored text of a String field without a copy (empty for null and for fields of
     // other types); valid until the table changes.
     QStringView utf16View(int row, int field) const;
+    // The same for `count` rows from `row` on, into out[0..count-1]: one call for many
+    // rows, where a loop reads a whole column.
+    void utf16Views(int row, int count, int field, QStringView *out) const;
     // Bytes held by the column buffers and indexes (capacities, not sizes).
     qint64 bytesHeld() const;
 

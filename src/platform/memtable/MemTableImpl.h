@@ -160,6 +160,9 @@ struct TFDMemTable::Impl {
     void materialiseRowIds();
     // Gives the row just appended at the end (rowCount already counts it) a fresh id.
     void addRowId();
+    // Counts n rows appended at the end and gives each a fresh id, as n times
+    // ++rowCount and addRowId().
+    void addRows(size_t n);
 };
 
 } // namespace ksb::memtable

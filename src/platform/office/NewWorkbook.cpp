@@ -1,15 +1,10 @@
-#include "NewWorkbook.h"
+#include "WorkbookFiles.h"
 
 #include <xlsxwriter.h>
 
-namespace ksb::office {
+namespace ksb::office::files {
 
-QString cellRef(QChar column, int row)
-{
-    return QString(column.toUpper()) + QString::number(row);
-}
-
-void WriteNewWorkbook(const QString &path, const QList<CellValue> &cells)
+void writeNewWorkbook(const QString &path, const QList<CellValue> &cells)
 {
     const QByteArray file = path.toLocal8Bit();
     lxw_workbook *workbook = workbook_new(file.constData());
@@ -31,4 +26,4 @@ void WriteNewWorkbook(const QString &path, const QList<CellValue> &cells)
                                 .arg(path, QString::fromUtf8(lxw_strerror(error))));
 }
 
-} // namespace ksb::office
+} // namespace ksb::office::files

@@ -1,4 +1,4 @@
-#include "ProfileWorkbook.h"
+#include "WorkbookFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -234,7 +234,9 @@ void askRecalculation(xmlDoc *workbook)
 
 } // namespace
 
-void FillProfileWorkbook(const QString &profile, const QString &target, const QList<CellValue> &cells)
+namespace files {
+
+void fillProfileWorkbook(const QString &profile, const QString &target, const QList<CellValue> &cells)
 {
     const QFileInfo info(profile);
     if (info.suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0)
@@ -283,5 +285,7 @@ void FillProfileWorkbook(const QString &profile, const QString &target, const QL
         throw;
     }
 }
+
+} // namespace files
 
 } // namespace ksb::office

@@ -58,35 +58,6 @@ protected:
         w->Opstarten(ClientVar::BJVanDatum, ClientVar::BJTotDatum);
         return w;
     }
-    // Selects the document entry of the key as a user clicks it.
-    QTreeWidgetItem *select(TKSB3500bForm &w, const QString &key)
-    {
-        QTreeWidgetItem *node = w.FindNode(key);
-        EXPECT_TRUE(node) << key.toStdString();
-        if (node)
-            w.TV->setCurrentItem(node);
-        return node;
-    }
-    QString key(const char *kind, int kw) const { return QStringLiteral("%1%2%3").arg(QLatin1String(kind)).arg(year).arg(kw); }
-    // Makes the period's return ("BTWA", dialog "KSB3010Form") or IC listing ("ICL",
-    // "KSB3301Form") through the hub's add button and its dialog, checked first as a user
-    // does, and waits until the job's callback shows it made.
-    // `statusChoice` 0 counts the definitively booked documents, 1 all of them.
-    bool makeThroughTheHub(TKSB3500bForm &w, const char *kind, const char *dialog, int kw, int statusChoice = 0)
-    {
-        select(w, key(kind, kw));
-        if (!w.BTNtoevoegen->isEnabled())
-            return false;
-        Presenter::instance().answerAlways(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNja")));
-        Presenter::instance().answer(QLatin1String(dialog), [statusChoice](QDialog &d) {
-            if (auto *status = d.findChild<QComboBox *>(QStringLiteral("CBstatus")))
-                status->setCurrentIndex(statusChoice);
-            Presenter::click(d, QStringLiteral("BTNcontrole"));
-            Presenter::click(d, QStringLiteral("BTNok"));
-        });
-        QTest::mouseClick(w.BTNtoevoegen, Qt::LeftButton);
-        return waitFor([&] { return w.FindNode(key(kind, kw))->text(1).contains(QStringLiteral("is opgemaakt")); });
-    }
     QStringList trayTitles()
     {
         QStringList out;
@@ -110,10 +81,10 @@ TEST_F(HubWindow, OpensFromTheMenuWithTheYearsQuartersAndTheServersStatuses)
     EXPECT_EQ(y->child(3)->text(0), QStringLiteral("4° Kwartaal %1").arg(year));
     EXPECT_EQ(y->child(3)->childCount(), 4) << "return, settlement, IC listing, client listing";
     // Demo: the fourth quarter's return is checked; the June return is monthly and has no entry.
-    QTreeWidgetItem *q4 = w->FindNode(key("BTWA", 34));
+    QTreeWidgetItem *q4 = w->FindNode(hubKey("BTWA", 34));
     ASSERT_TRUE(q4);
     EXPECT_TRUE(q4->text(1).contains(QStringLiteral("is gecontroleerd"))) << q4->text(1).toStdString();
-    EXPECT_TRUE(w->FindNode(key("BTWAF", 34))->text(1).contains(QStringLiteral("moet nog worden opgemaakt")));
+    EXPECT_TRUE(w->FindNode(hubKey("BTWAF", 34))->text(1).contains(QStringLiteral("moet nog worden opgemaakt")));
 
     struct Expect {
         bool add, open, del, check, upload, xml, excel, print;
@@ -123,7 +94,7 @@ TEST_F(HubWindow, OpensFromTheMenuWithTheYearsQuartersAndTheServersStatuses)
                       w->BTNcontroleren2->isEnabled(), w->BTNuploaden2->isEnabled(), w->BTNexporterenXML2->isEnabled(),
                       w->BTNexporterenExcel->isEnabled(), w->BTNafdrukken->isEnabled()};
     };
-    select(*w, key("BTWA", 34));
+    selectInHub(*w, hubKey("BTWA", 34));
     Expect e = buttons();
     EXPECT_TRUE(!e.add && e.open && e.del && !e.check && e.upload && e.xml && e.excel && e.print);
     EXPECT_TRUE(w->BTNsamenvatting->isEnabled());
@@ -133,19 +104,19 @@ TEST_F(HubWindow, OpensFromTheMenuWithTheYearsQuartersAndTheServersStatuses)
     w->SetActiveNode(w->TV->currentItem());
     e = buttons();
     EXPECT_TRUE(!e.add && e.open && !e.del && !e.check && !e.upload && !e.xml && e.excel && e.print);
-    select(*w, key("BTWAF", 34));
+    selectInHub(*w, hubKey("BTWAF", 34));
     EXPECT_FALSE(w->BTNtoevoegen->isEnabled());
 }
 
 TEST_F(HubWindow, ASettlementIsMadeByItsJobAndTheCallbackRefreshesItsEntry)
 {
     auto w = openHub();
-    select(*w, key("BTWAF", 34));
+    selectInHub(*w, hubKey("BTWAF", 34));
     ASSERT_TRUE(w->BTNtoevoegen->isEnabled());
     QTest::mouseClick(w->BTNtoevoegen, Qt::LeftButton);
     EXPECT_TRUE(w->AniIndicator->isVisible() || !w->AniIndicator->isHidden());
     ASSERT_TRUE(waitFor([&] {
-        QTreeWidgetItem *n = w->FindNode(key("BTWAF", 34));
+        QTreeWidgetItem *n = w->FindNode(hubKey("BTWAF", 34));
         return n && n->text(1).contains(QStringLiteral("is opgemaakt"));
     }));
     EXPECT_TRUE(w->AniIndicator->isHidden());
@@ -155,9 +126,9 @@ TEST_F(HubWindow, ASettlementIsMadeByItsJobAndTheCallbackRefreshesItsEntry)
               QStringList{QStringLiteral("420")});
 
     // A second one for a quarter without a return fails: the entry is to be made, with the error.
-    select(*w, key("BTWAF", 31));
+    selectInHub(*w, hubKey("BTWAF", 31));
     QTest::mouseClick(w->BTNtoevoegen, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return w->FindNode(key("BTWAF", 31))->text(1).startsWith(QStringLiteral("FOUT : ")); }));
+    ASSERT_TRUE(waitFor([&] { return w->FindNode(hubKey("BTWAF", 31))->text(1).startsWith(QStringLiteral("FOUT : ")); }));
     EXPECT_TRUE(trayTitles().join(u'|').contains(QStringLiteral("FOUT : Tijdens het aanmaken BTW-Afrekening")));
 }
 
@@ -167,7 +138,7 @@ TEST_F(HubWindow, SettlementComputesApprovesIsPaidAndRejected)
                         "250, 'J')"),
          {year});
     auto w = openHub();
-    select(*w, key("BTWAF", 34));
+    selectInHub(*w, hubKey("BTWAF", 34));
     ASSERT_TRUE(w->BTNopenen->isEnabled());
     QStringList seen;
     const auto state = [&seen](TKSB3520Form &f, const char *step) {
@@ -226,7 +197,7 @@ TEST_F(HubWindow, AQuarterlyReturnMadeThroughTheDialogIsProvisionalWithAnUnfinis
                         "(1, 9, 'V', 'X', 1, 1, ?)"),
          {ksb::rtl::dateToDateTime(QDate(year, 2, 10))});
     auto w = openHub();
-    select(*w, key("BTWA", 31));
+    selectInHub(*w, hubKey("BTWA", 31));
     QString asked;
     bool fixed = true, okBeforeCheck = true;
     int counted = -1;
@@ -250,8 +221,8 @@ TEST_F(HubWindow, AQuarterlyReturnMadeThroughTheDialogIsProvisionalWithAnUnfinis
     EXPECT_FALSE(okBeforeCheck);
     EXPECT_GE(counted, 1);
     EXPECT_TRUE(asked.contains(QStringLiteral("Een voorlopige BTW-Aangifte opmaken?"))) << asked.toStdString();
-    ASSERT_TRUE(waitFor([&] { return w->FindNode(key("BTWA", 31))->text(1).contains(QStringLiteral("is opgemaakt")); }));
-    EXPECT_TRUE(w->FindNode(key("BTWA", 31))->text(1).contains(QStringLiteral("Voorlopige")));
+    ASSERT_TRUE(waitFor([&] { return w->FindNode(hubKey("BTWA", 31))->text(1).contains(QStringLiteral("is opgemaakt")); }));
+    EXPECT_TRUE(w->FindNode(hubKey("BTWA", 31))->text(1).contains(QStringLiteral("Voorlopige")));
     EXPECT_EQ(column(QStringLiteral("SELECT oms || '/' || voorlopig FROM btwah WHERE jaar = ? AND kw = 31"), {year}),
               QStringList{QStringLiteral("BTW-Aangifte : 1e Kwartaal/J")});
     EXPECT_TRUE(trayTitles().contains(QStringLiteral("BTW-Aangifte opgemaakt: Succesvol")));
@@ -259,7 +230,7 @@ TEST_F(HubWindow, AQuarterlyReturnMadeThroughTheDialogIsProvisionalWithAnUnfinis
     // A provisional return is not written to a file.
     exec(QStringLiteral("UPDATE btwah SET status = 1 WHERE jaar = ? AND kw = 31"), {year});
     w->RefreshDocs();
-    select(*w, key("BTWA", 31));
+    selectInHub(*w, hubKey("BTWA", 31));
     Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNok")));
     QTest::mouseClick(w->BTNexporterenXML2, Qt::LeftButton);
     EXPECT_TRUE(messages().contains(QStringLiteral("Een voorlopige aangifte kan je niet opslaan als XML bestand")));
@@ -272,7 +243,7 @@ TEST_F(HubWindow, TheXmlFileOfACheckedReturnIsValidAndRecordedWithItsName)
                         "(1, 2, '00', 1000)"));
     ClientVar::MapBTWAangifte = dir.filePath(QStringLiteral("Aangiften"));
     auto w = openHub();
-    select(*w, key("BTWA", 34));
+    selectInHub(*w, hubKey("BTWA", 34));
     const QString path = dir.filePath(QStringLiteral("uit/q4"));
     Presenter::instance().answer(QStringLiteral("EditParamsForm"), [&](QDialog &d) {
         Presenter::setText(d, QStringLiteral("EDfname"), path);
@@ -282,7 +253,7 @@ TEST_F(HubWindow, TheXmlFileOfACheckedReturnIsValidAndRecordedWithItsName)
     const QString file = path + QStringLiteral(".xml");
     EXPECT_EQ(column(QStringLiteral("SELECT status || '|' || bbestand FROM btwah WHERE volgnr = 2")),
               QStringList{QStringLiteral("2|") + file});
-    QTreeWidgetItem *node = w->FindNode(key("BTWA", 34));
+    QTreeWidgetItem *node = w->FindNode(hubKey("BTWA", 34));
     EXPECT_TRUE(node->text(1).contains(QStringLiteral("is geëxporteerd naar XML bestand"))) << node->text(1).toStdString();
     EXPECT_FALSE(w->PANELbestand->isHidden());
     EXPECT_EQ(w->LBLbestand->text(), file);
@@ -303,7 +274,7 @@ TEST_F(HubWindow, TheCentralisationOfAnExportedReturnIsBookedInTheDefaultMiscell
     ASSERT_TRUE(dm->LeesBJtabellen(true, false, false, false, false));
     exec(QStringLiteral("UPDATE btwah SET status = 2, bbestand = 'q4.xml' WHERE volgnr = 2"));
     auto w = openHub();
-    select(*w, key("BTWA", 34));
+    selectInHub(*w, hubKey("BTWA", 34));
     ASSERT_TRUE(w->BTNbtwcentralisatie->isEnabled());
     QString journal, comment, result;
     double date = 0;
@@ -341,7 +312,7 @@ TEST_F(HubWindow, AViewerPrintsAndAServerFileNameOutsideTheClientsFoldersIsOnlyS
     exec(QStringLiteral("UPDATE btwah SET status = 2, bbestand = '/etc/passwd' WHERE volgnr = 2"));
     ClientVar::KSBLevel = ulViewer;
     auto w = openHub();
-    select(*w, key("BTWA", 34));
+    selectInHub(*w, hubKey("BTWA", 34));
     ASSERT_TRUE(w->BTNafdrukken->isEnabled());
     QString title;
     Presenter::instance().answer(QStringLiteral("EditParamsForm"), [&](QDialog &d) {
@@ -351,7 +322,7 @@ TEST_F(HubWindow, AViewerPrintsAndAServerFileNameOutsideTheClientsFoldersIsOnlyS
     });
     QTest::mouseClick(w->BTNafdrukken, Qt::LeftButton);
     // The proposed title is the entry's sentence and the year, whole though longer than 50.
-    const QString proposed = w->FindNode(key("BTWA", 34))->text(1).trimmed() + u' ' + QString::number(year);
+    const QString proposed = w->FindNode(hubKey("BTWA", 34))->text(1).trimmed() + u' ' + QString::number(year);
     ASSERT_GT(proposed.size(), 50);
     EXPECT_EQ(title, proposed);
     const QStringList params = column(QStringLiteral("SELECT params FROM agsm WHERE method = 3010"));
@@ -373,7 +344,7 @@ TEST_F(HubWindow, ListingsAreMadeOpenedAndChecked)
     exec(QStringLiteral("INSERT INTO icld (dossierid, volgnr, nr, klnr, naam1, btwnr, iccode, bedrag) VALUES "
                         "(1, 7, 1, 'K1', 'Dupont', 'BE0123456749', 'L', 100)"));
     auto w = openHub();
-    select(*w, key("ICL", 33));
+    selectInHub(*w, hubKey("ICL", 33));
     ASSERT_TRUE(w->BTNopenen->isEnabled());
     bool opened = false;
     Presenter::instance().answer(QStringLiteral("KSB3310Form"), [&](QDialog &d) {
@@ -393,7 +364,7 @@ TEST_F(HubWindow, ListingsAreMadeOpenedAndChecked)
     EXPECT_EQ(Presenter::instance().pendingScripts(), 0);
 
     // The client listing of the year, made by its job after the pre-check.
-    select(*w, QStringLiteral("BTWL%1").arg(year));
+    selectInHub(*w, QStringLiteral("BTWL%1").arg(year));
     ASSERT_TRUE(w->BTNtoevoegen->isEnabled());
     Presenter::instance().answerAlways(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNja")));
     Presenter::instance().answer(QStringLiteral("KSB3220Form"), [&](QDialog &d) {
@@ -434,14 +405,14 @@ TEST_F(HubWindow, CheckWithErrorsAnsweredNeeSetsTheReturnBackToMade)
     exec(QStringLiteral("INSERT OR REPLACE INTO btwad (dossierid, volgnr, rooster, bbasis, manmod) VALUES (1, 2, '54', "
                         "5000, 'N')"));
     auto w = openHub();
-    select(*w, key("BTWA", 34));
+    selectInHub(*w, hubKey("BTWA", 34));
     ASSERT_TRUE(w->BTNcontroleren2->isEnabled());
     exec(QStringLiteral("UPDATE btwah SET status = 1 WHERE volgnr = 2")); // changed elsewhere meanwhile
     Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNnee")));
     QTest::mouseClick(w->BTNcontroleren2, Qt::LeftButton);
     EXPECT_EQ(Presenter::instance().pendingScripts(), 0) << "the error dialog asked";
     EXPECT_EQ(column(QStringLiteral("SELECT status FROM btwah WHERE volgnr = 2")), QStringList{QStringLiteral("0")});
-    EXPECT_TRUE(w->FindNode(key("BTWA", 34))->text(1).contains(QStringLiteral("is opgemaakt")));
+    EXPECT_TRUE(w->FindNode(hubKey("BTWA", 34))->text(1).contains(QStringLiteral("is opgemaakt")));
 }
 
 // A made document whose check finds nothing to correct is approved by the server, so that
@@ -467,12 +438,12 @@ TEST_F(HubWindow, ACleanCheckApprovesTheMadeDocument)
     const struct {
         QString node, stored;
     } documents[] = {
-        {key("BTWA", 34), QStringLiteral("SELECT status FROM btwah WHERE volgnr = 2")},
-        {key("ICL", 34), QStringLiteral("SELECT status FROM iclh WHERE volgnr = 7")},
+        {hubKey("BTWA", 34), QStringLiteral("SELECT status FROM btwah WHERE volgnr = 2")},
+        {hubKey("ICL", 34), QStringLiteral("SELECT status FROM iclh WHERE volgnr = 7")},
         {QStringLiteral("BTWL%1").arg(year), QStringLiteral("SELECT status FROM btwlh WHERE jaar = %1 AND kl = 'K'").arg(year)},
     };
     for (const auto &d : documents) {
-        select(*w, d.node);
+        selectInHub(*w, d.node);
         ASSERT_TRUE(w->BTNcontroleren2->isEnabled()) << d.node.toStdString();
         QTest::mouseClick(w->BTNcontroleren2, Qt::LeftButton);
         EXPECT_EQ(column(d.stored), QStringList{QStringLiteral("1")}) << d.node.toStdString();
@@ -492,41 +463,41 @@ TEST_F(HubWindow, ACleanCheckApprovesTheMadeDocument)
 TEST_F(HubWindow, DeleteAnsweredAnnulerenStillRefreshesThenDeletes)
 {
     auto w = openHub();
-    select(*w, key("BTWA", 34));
+    selectInHub(*w, hubKey("BTWA", 34));
     exec(QStringLiteral("UPDATE btwah SET status = 0 WHERE volgnr = 2"));
     Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::cancel());
     QTest::mouseClick(w->BTNverwijderen, Qt::LeftButton);
-    EXPECT_TRUE(w->FindNode(key("BTWA", 34))->text(1).contains(QStringLiteral("is opgemaakt")));
+    EXPECT_TRUE(w->FindNode(hubKey("BTWA", 34))->text(1).contains(QStringLiteral("is opgemaakt")));
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM btwah WHERE volgnr = 2")), QStringList{QStringLiteral("1")});
 
-    select(*w, key("BTWA", 34));
+    selectInHub(*w, hubKey("BTWA", 34));
     Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNok")));
     QTest::mouseClick(w->BTNverwijderen, Qt::LeftButton);
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM btwah WHERE volgnr = 2")), QStringList{QStringLiteral("0")});
-    EXPECT_TRUE(w->FindNode(key("BTWA", 34))->text(1).contains(QStringLiteral("moet nog worden opgemaakt")));
+    EXPECT_TRUE(w->FindNode(hubKey("BTWA", 34))->text(1).contains(QStringLiteral("moet nog worden opgemaakt")));
 }
 
 TEST_F(HubWindow, NilReturnAndUploadToTheAccountant)
 {
     exec(QStringLiteral("UPDATE btwah SET status = 0 WHERE volgnr = 2"));
     auto w = openHub();
-    select(*w, key("BTWA", 34));
+    selectInHub(*w, hubKey("BTWA", 34));
     ASSERT_TRUE(w->BTNnihilbtwa->isEnabled());
     Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNja")));
     Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNok")));
     QTest::mouseClick(w->BTNnihilbtwa, Qt::LeftButton);
     EXPECT_TRUE(messages().contains(QStringLiteral("Nihil BTW aangifte opgemaakt")));
-    EXPECT_TRUE(w->FindNode(key("BTWA", 34))->text(1).contains(QStringLiteral("(NIHIL)")))
-        << w->FindNode(key("BTWA", 34))->text(1).toStdString();
+    EXPECT_TRUE(w->FindNode(hubKey("BTWA", 34))->text(1).contains(QStringLiteral("(NIHIL)")))
+        << w->FindNode(hubKey("BTWA", 34))->text(1).toStdString();
 
     exec(QStringLiteral("UPDATE btwah SET status = 1 WHERE volgnr = 2"));
     w->RefreshDocs();
-    select(*w, key("BTWA", 34));
+    selectInHub(*w, hubKey("BTWA", 34));
     ASSERT_TRUE(w->BTNuploaden2->isEnabled());
     Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNja")));
     QTest::mouseClick(w->BTNuploaden2, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return w->FindNode(key("BTWA", 34))->text(1).contains(QStringLiteral("verzonden")); }));
-    EXPECT_TRUE(w->FindNode(key("BTWA", 34))->text(1).contains(QStringLiteral("Demo Boekhouder")));
+    ASSERT_TRUE(waitFor([&] { return w->FindNode(hubKey("BTWA", 34))->text(1).contains(QStringLiteral("verzonden")); }));
+    EXPECT_TRUE(w->FindNode(hubKey("BTWA", 34))->text(1).contains(QStringLiteral("Demo Boekhouder")));
     EXPECT_TRUE(trayTitles().contains(QStringLiteral("BTW-Aangifte: BTW-Aangifte verzonden.")));
 }
 
@@ -539,27 +510,9 @@ TEST_F(HubWindow, NilReturnAndUploadToTheAccountant)
 // holds the supply.
 TEST_F(HubWindow, AReturnMadeThroughTheHubIsTheSumOfTheQuartersBookings)
 {
-    const double from = ksb::rtl::dateToDateTime(QDate(year, 1, 1)), to = ksb::rtl::dateToDateTime(QDate(year, 3, 31));
-    const auto quarterGrids = [&] {
-        QMap<QString, double> out;
-        for (const QString &row : column(QStringLiteral(
-                 "SELECT g.rooster || ' ' || ROUND(SUM(g.bbasis), 2) FROM doc_grids g JOIN doc_headers h ON h.dossierid = "
-                 "g.dossierid AND h.bjnr = g.bjnr AND h.soortdoc = g.soortdoc AND h.dagb = g.dagb AND h.volgnr = g.volgnr "
-                 "WHERE g.dossierid = 1 AND h.status = 2 AND h.bdatum >= ? AND h.bdatum < ? + 1 GROUP BY g.rooster"),
-                                         {from, to}))
-            if (std::abs(row.section(u' ', 1).toDouble()) >= 0.005)
-                out.insert(row.section(u' ', 0, 0), row.section(u' ', 1).toDouble());
-        return out;
-    };
-    QMap<QString, double> expected = quarterGrids();
-    const auto icBefore = column(QStringLiteral("SELECT COALESCE(SUM(g.bbasis), 0) FROM doc_grids g JOIN doc_headers h ON "
-                                                "h.dossierid = g.dossierid AND h.bjnr = g.bjnr AND h.soortdoc = g.soortdoc "
-                                                "AND h.dagb = g.dagb AND h.volgnr = g.volgnr WHERE g.dossierid = 1 AND "
-                                                "h.status = 2 AND g.rooster = '46' AND h.klnr = '000001/000' AND "
-                                                "h.bdatum >= ? AND h.bdatum < ? + 1"),
-                                 {from, to})
-                              .value(0)
-                              .toDouble();
+    const QDate from(year, 1, 1), to(year, 3, 31);
+    QMap<QString, double> expected = bookedGrids(from, to);
+    const double icBefore = bookedGrids(from, to, QStringLiteral("000001/000")).value(QStringLiteral("46"));
 
     auto proxy = dm->GetKSBServerMethodsClient(false);
     const double on = ksb::rtl::dateToDateTime(QDate(year, 2, 10));
@@ -629,58 +582,10 @@ TEST_F(HubWindow, AReturnMadeThroughTheHubIsTheSumOfTheQuartersBookings)
                                       {QStringLiteral("46"), 1500}};
     for (auto it = added.cbegin(); it != added.cend(); ++it)
         expected[it.key()] = std::round((expected.value(it.key()) + it.value()) * 100) / 100;
-    ASSERT_EQ(quarterGrids(), expected) << "the bookings carry their grids";
+    ASSERT_EQ(bookedGrids(from, to), expected) << "the bookings carry their grids";
 
     auto w = openHub();
-    ASSERT_TRUE(makeThroughTheHub(*w, "BTWA", "KSB3010Form", 31));
-    EXPECT_FALSE(w->FindNode(key("BTWA", 31))->text(1).contains(QStringLiteral("Voorlopige")));
-    const QString volgnr = column(QStringLiteral("SELECT volgnr FROM btwah WHERE jaar = ? AND kw = 31"), {year}).value(0);
-    QMap<QString, double> declared;
-    for (const QString &row : column(QStringLiteral("SELECT rooster || ' ' || bbasis FROM btwad WHERE volgnr = ? AND "
-                                                    "rooster <> '91' AND ABS(bbasis) >= 0.005"),
-                                     {volgnr}))
-        declared.insert(row.section(u' ', 0, 0), row.section(u' ', 1).toDouble());
-    EXPECT_EQ(declared, expected);
-
-    // Checked and written to its file, which the schema takes.
-    Presenter::instance().answerAlways(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNok")));
-    w->RefreshDocs();
-    select(*w, key("BTWA", 31));
-    ASSERT_TRUE(w->BTNcontroleren2->isEnabled());
-    QTest::mouseClick(w->BTNcontroleren2, Qt::LeftButton);
-    ASSERT_EQ(column(QStringLiteral("SELECT status FROM btwah WHERE volgnr = ?"), {volgnr}), QStringList{QStringLiteral("1")})
-        << messages().join(u'|').toStdString();
-    ClientVar::MapBTWAangifte = dir.filePath(QStringLiteral("Aangiften"));
-    const QString path = dir.filePath(QStringLiteral("uit/q1"));
-    Presenter::instance().answer(QStringLiteral("EditParamsForm"), [&](QDialog &d) {
-        Presenter::setText(d, QStringLiteral("EDfname"), path);
-        Presenter::click(d, QStringLiteral("BTNOk"));
-    });
-    QTest::mouseClick(w->BTNexporterenXML2, Qt::LeftButton);
-    QFile written(path + QStringLiteral(".xml"));
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << messages().join(u'|').toStdString();
-    const QByteArray xml = written.readAll();
-    for (auto it = added.cbegin(); it != added.cend(); ++it)
-        EXPECT_TRUE(xml.contains(QStringLiteral("GridNumber=\"%1\">%2<")
-                                     .arg(it.key())
-                                     .arg(expected.value(it.key()), 0, 'f', 2)
-                                     .toLatin1()))
-            << it.key().toStdString();
-    using namespace ksb::declarations::test;
-    if (haveSchemas()) {
-        EXPECT_EQ(verdict(withoutBlock(xml, "<ns2:Deduction>", "</ns2:Deduction>"), QStringLiteral("intervat/NewTVA-in_v0_9.xsd")),
-                  QString());
-    }
-
-    // The IC listing of the quarter, made through the hub, holds the supply.
-    exec(QStringLiteral("DELETE FROM iclh WHERE jaar = ? AND kw = 31"), {year});
-    w->RefreshDocs();
-    ASSERT_TRUE(makeThroughTheHub(*w, "ICL", "KSB3301Form", 31));
-    EXPECT_EQ(column(QStringLiteral("SELECT d.iccode || ' ' || printf('%.2f', SUM(d.bedrag)) FROM icld d JOIN iclh h ON "
-                                    "h.dossierid = d.dossierid AND h.volgnr = d.volgnr WHERE h.jaar = ? AND h.kw = 31 AND "
-                                    "d.klnr = '000001/000' GROUP BY d.iccode"),
-                     {year}),
-              QStringList{QStringLiteral("L %1").arg(icBefore + 1500, 0, 'f', 2)});
+    declareFirstQuarter(*w, expected, added, icBefore + 1500);
 }
 
 // With a provisionally booked sale beside the definitive one of the fourth quarter, the
@@ -747,7 +652,7 @@ TEST_F(HubWindow, DISABLED_Screenshot)
     GridSelectedFillColor = 0xFF69B4FF;
     GridFixedFillColor = 0xFFD8E1EA;
     auto w = openHub();
-    select(*w, key("BTWA", 34));
+    selectInHub(*w, hubKey("BTWA", 34));
     w->resize(1100, 700);
     w->show();
     QTest::qWait(200);
@@ -785,7 +690,7 @@ protected:
 TEST_F(HubWithoutTableReads, AReturnWhoseGridsCannotBeReadWritesNoFileAndKeepsItsStatus)
 {
     auto w = openHub();
-    select(*w, key("BTWA", 34));
+    selectInHub(*w, hubKey("BTWA", 34));
     ASSERT_TRUE(w->BTNexporterenXML2->isEnabled());
     Presenter::instance().answerAlways(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNok")));
     QTest::mouseClick(w->BTNexporterenXML2, Qt::LeftButton);
@@ -793,7 +698,7 @@ TEST_F(HubWithoutTableReads, AReturnWhoseGridsCannotBeReadWritesNoFileAndKeepsIt
         EXPECT_NE(shown.name, QStringLiteral("EditParamsForm")) << "no file is asked for";
     EXPECT_EQ(column(QStringLiteral("SELECT status || '|' || bbestand FROM btwah WHERE volgnr = 2")),
               QStringList{QStringLiteral("1|")});
-    EXPECT_TRUE(w->FindNode(key("BTWA", 34))->text(1).contains(QStringLiteral("is gecontroleerd")));
+    EXPECT_TRUE(w->FindNode(hubKey("BTWA", 34))->text(1).contains(QStringLiteral("is gecontroleerd")));
 }
 
 } // namespace

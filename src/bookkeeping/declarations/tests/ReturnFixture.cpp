@@ -1,18 +1,30 @@
 #include "ReturnFixture.h"
+#include "WriterFixture.h"
 
 #include "DeclarationsWindows.h"
 #include "KSB3020.h"
+#include "KSB3500b.h"
 
 #include "ClientVar.h"
+#include "Presenter.h"
 #include "QVBasisDM.h"
 
 #include "Booking.h"
 #include "DateTime.h"
 #include "VatDocuments.h"
 
+#include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QFile>
+#include <QPushButton>
 #include <QSqlQuery>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <cmath>
+
+using ksb::ui::Presenter;
 
 void ReturnFixture::setClientState()
 {
@@ -96,4 +108,102 @@ std::unique_ptr<TKSB3020Form> ReturnFixture::openReturn(int volgnr)
                        q.value(4).toBool(), q.value(5).toBool(), q.value(6).toBool(), q.value(7).toString(),
                        q.value(8).toString());
     return form;
+}
+
+QString ReturnFixture::hubKey(const char *kind, int kw)
+{
+    return QStringLiteral("%1%2%3").arg(QLatin1String(kind)).arg(QDate::currentDate().year()).arg(kw);
+}
+
+QTreeWidgetItem *ReturnFixture::selectInHub(TKSB3500bForm &w, const QString &key)
+{
+    QTreeWidgetItem *node = w.FindNode(key);
+    EXPECT_TRUE(node) << key.toStdString();
+    if (node)
+        w.TV->setCurrentItem(node);
+    return node;
+}
+
+bool ReturnFixture::makeThroughTheHub(TKSB3500bForm &w, const char *kind, const char *dialog, int kw, int statusChoice)
+{
+    selectInHub(w, hubKey(kind, kw));
+    if (!w.BTNtoevoegen->isEnabled())
+        return false;
+    Presenter::instance().answerAlways(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNja")));
+    Presenter::instance().answer(QLatin1String(dialog), [statusChoice](QDialog &d) {
+        if (auto *status = d.findChild<QComboBox *>(QStringLiteral("CBstatus")))
+            status->setCurrentIndex(statusChoice);
+        Presenter::click(d, QStringLiteral("BTNcontrole"));
+        Presenter::click(d, QStringLiteral("BTNok"));
+    });
+    QTest::mouseClick(w.BTNtoevoegen, Qt::LeftButton);
+    return waitFor([&] { return w.FindNode(hubKey(kind, kw))->text(1).contains(QStringLiteral("is opgemaakt")); });
+}
+
+QMap<QString, double> ReturnFixture::bookedGrids(const QDate &from, const QDate &to, const QString &klnr)
+{
+    QMap<QString, double> out;
+    const QString relation = klnr.isEmpty() ? QStringLiteral("") : klnr; // bound as text, never as NULL
+    for (const QString &row :
+         column(QStringLiteral("SELECT g.rooster || ' ' || ROUND(SUM(g.bbasis), 2) FROM doc_grids g JOIN doc_headers h ON "
+                               "h.dossierid = g.dossierid AND h.bjnr = g.bjnr AND h.soortdoc = g.soortdoc AND h.dagb = "
+                               "g.dagb AND h.volgnr = g.volgnr WHERE g.dossierid = 1 AND h.status = 2 AND h.bdatum >= ? "
+                               "AND h.bdatum < ? + 1 AND (? = '' OR h.klnr = ?) GROUP BY g.rooster"),
+                {ksb::rtl::dateToDateTime(from), ksb::rtl::dateToDateTime(to), relation, relation}))
+        if (std::abs(row.section(u' ', 1).toDouble()) >= 0.005)
+            out.insert(row.section(u' ', 0, 0), row.section(u' ', 1).toDouble());
+    return out;
+}
+
+void ReturnFixture::declareFirstQuarter(TKSB3500bForm &w, const QMap<QString, double> &expected,
+                                        const QMap<QString, double> &added, double icSupplied)
+{
+    const int year = QDate::currentDate().year();
+    ASSERT_TRUE(makeThroughTheHub(w, "BTWA", "KSB3010Form", 31));
+    EXPECT_FALSE(w.FindNode(hubKey("BTWA", 31))->text(1).contains(QStringLiteral("Voorlopige")));
+    const QString volgnr = column(QStringLiteral("SELECT volgnr FROM btwah WHERE jaar = ? AND kw = 31"), {year}).value(0);
+    QMap<QString, double> declared;
+    for (const QString &row : column(QStringLiteral("SELECT rooster || ' ' || bbasis FROM btwad WHERE volgnr = ? AND "
+                                                    "rooster <> '91' AND ABS(bbasis) >= 0.005"),
+                                     {volgnr}))
+        declared.insert(row.section(u' ', 0, 0), row.section(u' ', 1).toDouble());
+    EXPECT_EQ(declared, expected);
+
+    // Checked and written to its file, which the schema takes whole.
+    Presenter::instance().answerAlways(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNok")));
+    w.RefreshDocs();
+    selectInHub(w, hubKey("BTWA", 31));
+    ASSERT_TRUE(w.BTNcontroleren2->isEnabled());
+    QTest::mouseClick(w.BTNcontroleren2, Qt::LeftButton);
+    ASSERT_EQ(column(QStringLiteral("SELECT status FROM btwah WHERE volgnr = ?"), {volgnr}), QStringList{QStringLiteral("1")})
+        << messages().join(u'|').toStdString();
+    ClientVar::MapBTWAangifte = dir.filePath(QStringLiteral("Aangiften"));
+    const QString path = dir.filePath(QStringLiteral("uit/q1"));
+    Presenter::instance().answer(QStringLiteral("EditParamsForm"), [&](QDialog &d) {
+        Presenter::setText(d, QStringLiteral("EDfname"), path);
+        Presenter::click(d, QStringLiteral("BTNOk"));
+    });
+    QTest::mouseClick(w.BTNexporterenXML2, Qt::LeftButton);
+    QFile written(path + QStringLiteral(".xml"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << messages().join(u'|').toStdString();
+    const QByteArray xml = written.readAll();
+    for (auto it = added.cbegin(); it != added.cend(); ++it)
+        EXPECT_TRUE(xml.contains(QStringLiteral("GridNumber=\"%1\">%2<")
+                                     .arg(it.key())
+                                     .arg(expected.value(it.key()), 0, 'f', 2)
+                                     .toLatin1()))
+            << it.key().toStdString();
+    using namespace ksb::declarations::test;
+    if (haveSchemas())
+        EXPECT_EQ(verdict(xml, QStringLiteral("intervat/NewTVA-in_v0_9.xsd")), QString());
+
+    // The IC listing of the quarter, made through the hub, holds the supply.
+    exec(QStringLiteral("DELETE FROM iclh WHERE jaar = ? AND kw = 31"), {year});
+    w.RefreshDocs();
+    ASSERT_TRUE(makeThroughTheHub(w, "ICL", "KSB3301Form", 31));
+    EXPECT_EQ(column(QStringLiteral("SELECT d.iccode || ' ' || printf('%.2f', SUM(d.bedrag)) FROM icld d JOIN iclh h ON "
+                                    "h.dossierid = d.dossierid AND h.volgnr = d.volgnr WHERE h.jaar = ? AND h.kw = 31 AND "
+                                    "d.klnr = '000001/000' GROUP BY d.iccode"),
+                     {year}),
+              QStringList{QStringLiteral("L %1").arg(icSupplied, 0, 'f', 2)});
 }

@@ -5,6 +5,7 @@
 #include "Consultations.h"
 #include "Imports.h"
 #include "DemoDossierFixture.h"
+#include "StandsUnder.h"
 #include "DocumentWindows.h"
 #include "KSB0000.h"
 #include "KSB0002.h"
@@ -1168,13 +1169,16 @@ TEST_F(JournalsBrowser, FitsASmallScreenAndTheEntryWindowA768PixelOne)
     QApplication::processEvents();
     EXPECT_LE(entry->minimumSizeHint().height(), 700);
     EXPECT_LE(entry->minimumSizeHint().width(), 1010);
-    // The totals end at the journal lines' right edge, not under the VAT grids beside them.
+    // The totals under the journal lines' debit and credit columns (not under the VAT grids
+    // beside them), the balance on a row of its own below them, at any width.
     for (int width : {1010, 1366}) {
         entry->resize(width, 730);
         QApplication::processEvents();
-        const int linesRight = entry->GRIDd2->mapToGlobal(QPoint(entry->GRIDd2->width(), 0)).x();
-        const int totalsRight = entry->LBLsaldoCR->mapToGlobal(QPoint(entry->LBLsaldoCR->width(), 0)).x();
-        EXPECT_NEAR(totalsRight, linesRight, 2) << width;
+        EXPECT_TRUE(standsUnder(entry->LBLtotdb, entry->GRIDd2, 4)) << width;
+        EXPECT_TRUE(standsUnder(entry->LBLtotcr, entry->GRIDd2, 5)) << width;
+        EXPECT_TRUE(standsUnder(entry->LBLsaldoDB, entry->GRIDd2, 4)) << width;
+        EXPECT_TRUE(standsUnder(entry->LBLsaldoCR, entry->GRIDd2, 5)) << width;
+        EXPECT_GT(entry->LBLsaldoCR->y(), entry->LBLtotcr->y()) << width;
     }
     if (!qEnvironmentVariableIsEmpty("KSB_SCREENSHOTS")) {
         entry->OpenDoc(1, QStringLiteral("A"), QStringLiteral("AANK"), 1, -1, -1);

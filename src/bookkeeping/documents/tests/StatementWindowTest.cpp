@@ -3,6 +3,7 @@
 // removing lines, the frames of a line, the balances and the rate, and what a viewer and a
 // closed year are offered.
 #include "DemoDossierFixture.h"
+#include "StandsUnder.h"
 #include "DocumentWindows.h"
 #include "KSB0110.h"
 #include "KSB0111.h"
@@ -164,21 +165,6 @@ protected:
         double db = 0, cr = 0, bedrag = 0;
     } sentLine;
 };
-
-// Whether a total stands under a column of the lines grid: its right edge on the column's,
-// within a pixel.
-::testing::AssertionResult standsUnder(const QWidget *label, const QTableView *grid, int column)
-{
-    const QHeaderView *header = grid->horizontalHeader();
-    const int columnRight = grid->viewport()->mapToGlobal(QPoint(header->sectionViewportPosition(column)
-                                                                     + header->sectionSize(column), 0))
-                                .x();
-    const int labelRight = label->mapToGlobal(QPoint(label->width(), 0)).x();
-    if (!label->isVisible() || std::abs(columnRight - labelRight) > 1)
-        return ::testing::AssertionFailure() << label->objectName().toStdString() << " ends at " << labelRight
-                                             << ", column " << column << " at " << columnRight;
-    return ::testing::AssertionSuccess();
-}
 
 // The list a journals browser binds: the documents of a journal, keyed as the window reads them.
 void fillList(ksb::memtable::TFDMemTable &list, const QList<std::pair<const char *, int>> &rows)

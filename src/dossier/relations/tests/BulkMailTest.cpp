@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
@@ -43,7 +44,9 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QTextBlock>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -470,6 +473,116 @@ TEST(BulkMailFiling, TheListShowsTheLastAddressFirstAndDeletesTheOneChosen)
     QApplication::sendEvent(w.LBemail, &del);
     EXPECT_EQ(w.ShownAddresses(), QStringList{QStringLiteral("twee@zaak.be")});
     EXPECT_EQ(w.SLemail, QStringList{QStringLiteral("twee@zaak.be")});
+}
+
+TEST(BulkMailFiling, TheRejectedLinesOfALargeSelectionAreShownSelectedAndCopied)
+{
+    // 20,000 relations as a large office selects them: some without an address, some with
+    // an invalid one, many sharing one.
+    TDOS1060Form w(nullptr);
+    w.CDSemail.Open();
+    for (int r = 0; r < 20'000; ++r) {
+        w.CDSemail.Append();
+        const QString address = r % 97 == 0 ? QString()
+                                : r % 89 == 0 ? QStringLiteral("info(at)zaak%1").arg(r)
+                                              : QStringLiteral("info@zaak%1.be").arg(r % 19'000);
+        w.CDSemail.FieldByName(QStringLiteral("emailadres")).SetAsString(address);
+        w.CDSemail.FieldByName(QStringLiteral("naam1")).SetAsString(QStringLiteral("Handelszaak nummer %1 bv").arg(r));
+        w.CDSemail.FieldByName(QStringLiteral("KLNR")).SetAsString(QStringLiteral("%1/000").arg(r + 1, 6, 10, QChar(u'0')));
+        w.CDSemail.Post();
+    }
+    w.FileReadAddresses();
+    ASSERT_EQ(w.SLmislukt.size(), 429);
+    EXPECT_EQ(w.SLmislukt.first(), QStringLiteral("Handelszaak nummer 0 bv-000001/000: GEEN emailadres: "));
+    EXPECT_EQ(w.SLmislukt[1], QStringLiteral("Handelszaak nummer 89 bv-000090/000: ONGELDIG emailadres: info(at)zaak89"));
+    const QString all = w.SLmislukt.join(u'\n');
+    EXPECT_EQ(w.MEMOEmailsVerkeerd->toPlainText(), all);
+    EXPECT_EQ(w.LBLverkeerd->text(), QStringLiteral("Ongeldige emailadressen: 429."));
+
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    if (const QString out = qEnvironmentVariable("KSB_SCREENSHOTS"); !out.isEmpty()) {
+        QApplication::processEvents();
+        w.grab().save(out + QStringLiteral("/bulk-mail-20000.png"));
+    }
+
+    // Select all and copy, from the keyboard.
+    ksb::relations::LinesView *box = w.MEMOEmailsVerkeerd;
+    box->setFocus();
+    QApplication::clipboard()->clear();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), all);
+
+    // A click selects a line, Shift+click the lines up to another; Ctrl+C copies them.
+    const auto pointOf = [box](int line) {
+        for (int y = 0; y < box->viewport()->height(); ++y)
+            if (box->lineAt(QPoint(10, y)) == line)
+                return QPoint(10, y + 2);
+        ADD_FAILURE() << "line " << line << " not shown";
+        return QPoint();
+    };
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, Qt::NoModifier, pointOf(2));
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, Qt::ShiftModifier, pointOf(4));
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), w.SLmislukt.mid(2, 3).join(u'\n'));
+
+    // The keys scroll: Space a page, End to the last line.
+    QTest::keyClick(box, Qt::Key_Space);
+    EXPECT_GT(box->firstVisibleLine(), 10);
+    QTest::keyClick(box, Qt::Key_End);
+    EXPECT_EQ(box->verticalScrollBar()->value(), box->verticalScrollBar()->maximum());
+    int bottom = box->viewport()->height() - 1;
+    while (bottom > 0 && box->lineAt(QPoint(10, bottom)) < 0)
+        --bottom;
+    EXPECT_EQ(box->lineAt(QPoint(10, bottom)), 428) << "the last line at the bottom";
+}
+
+TEST(BulkMailFiling, TheRejectedLinesBoxPaintsAndScrollsAsAReadOnlyTextBox)
+{
+    // The box shows what a read-only plain-text box with the same lines shows, wrapped at
+    // its width, with the same scroll bar, and with whole lines selected.
+    QStringList lines;
+    for (int i = 0; i < 300; ++i)
+        lines << (i % 3 ? QStringLiteral("Zaak %1-%2/000: GEEN emailadres: ").arg(i).arg(i, 6, 10, QChar(u'0'))
+                        : QStringLiteral("Handelszaak met een lange naam nummer %1 bv-%2/000: ONGELDIG emailadres: "
+                                         "info(at)zaak%1")
+                              .arg(i)
+                              .arg(i, 6, 10, QChar(u'0')));
+    QWidget page;
+    auto *box = new ksb::relations::LinesView(&page);
+    auto *memo = new QPlainTextEdit(&page);
+    memo->setReadOnly(true);
+    for (QWidget *w : {static_cast<QWidget *>(box), static_cast<QWidget *>(memo)})
+        w->setGeometry(0, 0, 330, 260);
+    memo->move(340, 0);
+    box->setLines(lines);
+    memo->setPlainText(lines.join(u'\n'));
+    page.resize(680, 270);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    const auto same = [&](const char *state) {
+        QApplication::processEvents();
+        const QScrollBar *a = box->verticalScrollBar(), *b = memo->verticalScrollBar();
+        EXPECT_EQ(a->maximum(), b->maximum()) << state;
+        EXPECT_EQ(a->pageStep(), b->pageStep()) << state;
+        EXPECT_EQ(a->value(), b->value()) << state;
+        const QImage mine = box->grab().toImage(), theirs = memo->grab().toImage();
+        EXPECT_EQ(mine, theirs) << state;
+        if (mine != theirs && !qEnvironmentVariableIsEmpty("KSB_SCREENSHOTS")) {
+            mine.save(qEnvironmentVariable("KSB_SCREENSHOTS") + QStringLiteral("/lines-%1.png").arg(QLatin1String(state)));
+            theirs.save(qEnvironmentVariable("KSB_SCREENSHOTS") + QStringLiteral("/memo-%1.png").arg(QLatin1String(state)));
+        }
+    };
+    same("at the top");
+    box->selectLines(1, 3);
+    QTextCursor c(memo->document()->findBlockByNumber(1));
+    c.setPosition(memo->document()->findBlockByNumber(4).position(), QTextCursor::KeepAnchor);
+    memo->setTextCursor(c);
+    same("lines selected");
+    box->selectAll();
+    memo->selectAll();
+    same("all selected");
 }
 
 } // namespace

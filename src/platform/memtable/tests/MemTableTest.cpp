@@ -126,6 +126,35 @@ TEST(MemTable, TextIsViewedWithoutACopy)
     EXPECT_THROW(t.FieldByName("aantal").AsStringView(), EMemTableError); // no stored text
 }
 
+TEST(MemTable, TextsOfManyRowsAreViewedAsEachAlone)
+{
+    // In the visible order (sorted, filtered), a null as empty, a field without text as
+    // empty: what utf16View gives row by row.
+    TFDMemTable t;
+    fillJournals(t);
+    t.Append();
+    t.FieldByName("aantal").SetAsInteger(1);
+    t.Post();
+    t.SetIndexFieldNames("oms");
+    t.SetFilter([](const TFDMemTable &x) { return x.FieldByName("aantal").AsInteger() != 7; });
+    t.SetFiltered(true);
+    const int rows = t.RecordCount();
+    ASSERT_EQ(rows, 4);
+    for (const char *name : {"oms", "dagb", "aantal"}) {
+        const int field = t.FieldByName(name).Index();
+        for (int from : {0, 2}) {
+            std::vector<QStringView> views(size_t(rows - from) + 1, u"untouched");
+            t.utf16Views(from, rows - from, field, views.data());
+            for (int r = from; r < rows; ++r)
+                EXPECT_EQ(views[size_t(r - from)], t.utf16View(r, field)) << name << " row " << r;
+            EXPECT_EQ(views.back(), u"untouched") << "nothing written past the rows asked for";
+        }
+    }
+    const int oms = t.FieldByName("oms").Index();
+    EXPECT_TRUE(t.utf16View(0, oms).isEmpty()) << "the null first";
+    EXPECT_EQ(t.utf16View(1, oms), u"Aankopen");
+}
+
 TEST(MemTable, EditsPostAndCancel)
 {
     TFDMemTable t;
