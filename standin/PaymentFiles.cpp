@@ -878,7 +878,9 @@ void seedDemo(QSqlDatabase db)
         return;
     any.finish();
     const QDate today = QDate::currentDate();
-    const double day = ksb::rtl::dateToDateTime(QDate(today.year(), today.month(), std::min(20, today.daysInMonth())));
+    // The 20th of the month, or today before then: a file is never made after the day the
+    // demo is seeded.
+    const double day = ksb::rtl::dateToDateTime(QDate(today.year(), today.month(), std::min(20, today.day())));
     db.transaction();
     runBound(db,
              QStringLiteral("INSERT INTO beth (dossierid, betnr, oms, msgid, eigenaar, datumo, status) VALUES (1, 1, "

@@ -3,6 +3,7 @@
 
 #include "StandinServer.h"
 #include "TableRead.h"
+#include "VatDocuments.h"
 
 #include "DateTime.h"
 #include "KSB500Objects.h"
@@ -33,7 +34,8 @@ void createTables(QSqlDatabase db)
                            "status INTEGER NOT NULL DEFAULT 0, oms TEXT NOT NULL DEFAULT '', van REAL NOT NULL DEFAULT 0, "
                            "tot REAL NOT NULL DEFAULT 0, nihil INTEGER NOT NULL DEFAULT 0, restit INTEGER NOT NULL "
                            "DEFAULT 0, payment INTEGER NOT NULL DEFAULT 0, comment TEXT NOT NULL DEFAULT '', opm TEXT "
-                           "NOT NULL DEFAULT '', bbestand TEXT NOT NULL DEFAULT '', PRIMARY KEY (dossierid, volgnr))"));
+                           "NOT NULL DEFAULT '', bbestand TEXT NOT NULL DEFAULT '', definitief TEXT NOT NULL DEFAULT 'N', "
+                           "PRIMARY KEY (dossierid, volgnr))"));
     run(db, QStringLiteral("CREATE TABLE IF NOT EXISTS btwad (dossierid INTEGER NOT NULL, volgnr INTEGER NOT NULL, "
                            "rooster TEXT NOT NULL, bbasis REAL NOT NULL DEFAULT 0, manmod TEXT NOT NULL DEFAULT 'N', "
                            "PRIMARY KEY (dossierid, volgnr, rooster))"));
@@ -280,10 +282,11 @@ std::unique_ptr<ksb::memtable::TFDMemTable> gridDetailRows(QSqlDatabase db, int 
                                                             double van, double tot, double bedrag, double afwijking,
                                                             int sorted)
 {
-    const QVariantList range{dossier, rooster.trimmed(), van, tot};
-    // The documents whose VAT grids a return of the period totals, each document once with
-    // what it brings to the grid.
-    QVariantList values = range;
+    // The documents whose VAT grids the return of the period totals, each document once with
+    // what it brings to the grid: only the definitively booked ones when the return counts
+    // only those.
+    const bool definitive = returnOfPeriod(db, dossier, van, tot).definitive;
+    QVariantList values{dossier, rooster.trimmed(), van, tot, definitive ? 2 : 0};
     QString sql = QStringLiteral(
         "SELECT * FROM (SELECT h.soortdoc, h.dagb, h.doc, h.fc, h.bdatum, COALESCE(a.naam1, '') AS naam1, "
         "COALESCE(a.gem, '') AS gem, ROUND(h.totaal * h.koers, 2) AS totaal, ROUND(h.btw * h.koers, 2) AS btw, "
@@ -291,7 +294,7 @@ std::unique_ptr<ksb::memtable::TFDMemTable> gridDetailRows(QSqlDatabase db, int 
         "ON h.dossierid = g.dossierid AND h.bjnr = g.bjnr AND h.soortdoc = g.soortdoc AND h.dagb = g.dagb AND "
         "h.volgnr = g.volgnr LEFT JOIN dosadr a ON a.dossierid = h.dossierid AND a.kl = CASE h.soortdoc WHEN 'V' THEN "
         "'K' ELSE 'L' END AND a.klnr = h.klnr WHERE g.dossierid = ? AND g.rooster = ? AND h.bdatum BETWEEN ? AND ? "
-        "GROUP BY h.bjnr, h.soortdoc, h.dagb, h.volgnr)");
+        "AND h.status >= ? GROUP BY h.bjnr, h.soortdoc, h.dagb, h.volgnr)");
     afwijking = std::fabs(afwijking);
     if (bedrag != -999999) {
         sql += QStringLiteral(" WHERE bbasis BETWEEN ? AND ?");

@@ -50,7 +50,8 @@ const char *const kSchema[] = {
 };
 
 // Who made a document and whether it is provisional, on the headers of the returns and
-// listings.
+// listings; on a return also whether it counts only the definitively booked documents
+// ("definitief" J), so its grid detail lists the documents it summed.
 void addDocumentColumns(QSqlDatabase db)
 {
     for (const char *table : {"btwah", "iclh", "btwlh"}) {
@@ -58,11 +59,12 @@ void addDocumentColumns(QSqlDatabase db)
         QStringList present;
         while (info.next())
             present << info.value(1).toString().toLower();
-        for (const char *col : {"bgebruiker", "voorlopig"})
-            if (!present.contains(QLatin1String(col)))
+        const bool isReturn = qstrcmp(table, "btwah") == 0;
+        for (const char *col : {"bgebruiker", "voorlopig", "definitief"})
+            if (!present.contains(QLatin1String(col)) && (isReturn || qstrcmp(col, "definitief") != 0))
                 run(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT NOT NULL DEFAULT '%3'")
                             .arg(QLatin1String(table), QLatin1String(col),
-                                 QLatin1String(qstrcmp(col, "voorlopig") == 0 ? "N" : "")));
+                                 QLatin1String(qstrcmp(col, "bgebruiker") == 0 ? "" : "N")));
     }
 }
 
@@ -633,10 +635,11 @@ std::unique_ptr<TResult> makeReturn(QSqlDatabase db, int dossier, const QString 
     next.next();
     const int volgnr = next.value(0).toInt();
     const QString name = pars.RNaam.trimmed();
-    run(db, QStringLiteral("INSERT INTO btwah (dossierid, volgnr, bjnr, jaar, kw, status, oms, van, tot, voorlopig) "
-                           "VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?, ?)"),
+    run(db, QStringLiteral("INSERT INTO btwah (dossierid, volgnr, bjnr, jaar, kw, status, oms, van, tot, voorlopig, "
+                           "definitief) VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?)"),
         {dossier, volgnr, p->Bj, p->Jaar, p->Kw, name, dayValue(from), dayValue(to),
-         p->Voorlopig ? QStringLiteral("J") : QStringLiteral("N")});
+         p->Voorlopig ? QStringLiteral("J") : QStringLiteral("N"),
+         p->Status == 2 ? QStringLiteral("J") : QStringLiteral("N")});
     fillReturnGrids(db, dossier, volgnr, dayValue(from), dayValue(to), p->Status == 2);
     if (p->Voorschot != 0 && (p->Kw == 12 || p->Kw == 34))
         run(db, QStringLiteral("INSERT OR REPLACE INTO btwad (dossierid, volgnr, rooster, bbasis, manmod) VALUES "
@@ -855,6 +858,20 @@ QMap<QString, double> documentGridTotals(QSqlDatabase db, int dossier, double fr
     while (q.next())
         grids.insert(q.value(0).toString().trimmed(), q.value(1).toDouble());
     return grids;
+}
+
+PeriodReturn returnOfPeriod(QSqlDatabase db, int dossier, double from, double to)
+{
+    QSqlQuery q = runBound(db,
+                           QStringLiteral("SELECT volgnr, definitief FROM btwah WHERE dossierid = ? AND CAST(van AS "
+                                          "INTEGER) = ? AND CAST(tot AS INTEGER) = ? ORDER BY volgnr DESC LIMIT 1"),
+                           {dossier, std::floor(from), std::floor(to)}, "reading the VAT return of a period");
+    PeriodReturn r;
+    if (q.next()) {
+        r.volgnr = q.value(0).toInt();
+        r.definitive = q.value(1).toString().trimmed() == QLatin1String("J");
+    }
+    return r;
 }
 
 void fillReturnGrids(QSqlDatabase db, int dossier, int volgnr, double from, double to, bool definitive)

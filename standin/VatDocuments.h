@@ -41,6 +41,14 @@ class StandinServer;
 // totals before any grid is changed by hand.
 QMap<QString, double> documentGridTotals(QSqlDatabase db, int dossier, double from, double to, bool definitive);
 
+// The latest return of exactly the days `from` to `to` (volgnr 0: none) and whether it
+// counts only the definitively booked documents.
+struct PeriodReturn {
+    int volgnr = 0;
+    bool definitive = false;
+};
+PeriodReturn returnOfPeriod(QSqlDatabase db, int dossier, double from, double to);
+
 // Fills the grids of return `volgnr` with the sums of the VAT grids of the dossier's
 // documents booked from day `from` to day `to` (only the definitively booked ones when
 // `definitive`); grids changed by hand keep their amount.

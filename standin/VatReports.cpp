@@ -55,13 +55,8 @@ std::vector<PeriodColumn> periodColumns(QSqlDatabase db, int dossier, const TBTW
         PeriodColumn c{period->Titel.trimmed(), std::floor(period->BeginDat), std::floor(period->EindDat)};
         if (c.van < 1 || c.tot < c.van)
             throw ReportFailure(QStringLiteral("FOUT : De periode \"%1\" heeft geen geldige datums.").arg(c.title));
-        QSqlQuery q = runBound(db,
-                               QStringLiteral("SELECT volgnr FROM btwah WHERE dossierid = ? AND CAST(van AS INTEGER) = ? "
-                                              "AND CAST(tot AS INTEGER) = ? ORDER BY volgnr DESC LIMIT 1"),
-                               {dossier, c.van, c.tot}, "reading the VAT return of a period");
-        if (q.next()) {
-            c.volgnr = q.value(0).toInt();
-            q.finish();
+        if (const int volgnr = returnOfPeriod(db, dossier, c.van, c.tot).volgnr) {
+            c.volgnr = volgnr;
             c.grids = returnGrids(db, dossier, c.volgnr).amounts;
         } else {
             c.grids = documentGridTotals(db, dossier, c.van, c.tot, definitive);
@@ -454,13 +449,7 @@ QByteArray gridDetailReport(QSqlDatabase db, int dossier, const TRPars &pars, Re
     };
     w.total(totalRow(QStringLiteral("Berekend Totaal (%1 documenten)").arg(rows->RecordCount()), total));
     // The return of exactly this period, as the window that queued the report compares.
-    QSqlQuery q = runBound(db,
-                           QStringLiteral("SELECT volgnr FROM btwah WHERE dossierid = ? AND CAST(van AS INTEGER) = ? AND "
-                                          "CAST(tot AS INTEGER) = ? ORDER BY volgnr DESC LIMIT 1"),
-                           {dossier, std::floor(van), std::floor(tot)}, "reading the VAT return of a period");
-    if (q.next() && pars.Par3D == -999999) {
-        const int volgnr = q.value(0).toInt();
-        q.finish();
+    if (const int volgnr = returnOfPeriod(db, dossier, van, tot).volgnr; volgnr && pars.Par3D == -999999) {
         const double declared = round2(returnGrids(db, dossier, volgnr).amounts.value(rooster));
         w.row(totalRow(QStringLiteral("Totaal BTW aangifte"), declared));
         w.row(totalRow(QStringLiteral("Verschil"), round2(total - declared)));

@@ -560,6 +560,10 @@ TEST_F(Booking, DemoDocumentsAreNeverDatedAfterTheDayTheyAreSeeded)
                    {today}),
               QStringList());
     EXPECT_GT(value(QStringLiteral("SELECT COUNT(*) FROM doc_headers WHERE dossierid = 1 AND dagb = 'BANK'")).toInt(), 0);
+    // Nor are its payment files made after that day.
+    EXPECT_EQ(rows(QStringLiteral("SELECT betnr, oms, datumo FROM beth WHERE dossierid = 1 AND datumo >= ? + 1"), {today}),
+              QStringList());
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM beth WHERE dossierid = 1")).toInt(), 3);
 }
 
 TEST_F(Booking, DemoDerivedRowsAgreeWithTheirLines)

@@ -182,6 +182,8 @@ void Presenter::showNotice(const QString &title, const QString &message)
         body->setWordWrap(true);
         body->setTextFormat(Qt::PlainText);
         heading->setTextFormat(Qt::PlainText);
+        // A long title (a document's whole sentence) goes on over lines, never cut.
+        heading->setWordWrap(true);
         layout->addWidget(heading);
         layout->addWidget(body);
         notice->setMinimumWidth(280);

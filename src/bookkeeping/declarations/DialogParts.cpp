@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QHeaderView>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -89,6 +90,21 @@ QTableView *RowGrid(const char *name, QAbstractItemModel *model)
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     return g;
+}
+
+void FitHeadings(QTableView *grid)
+{
+    QHeaderView *header = grid->horizontalHeader();
+    QFont bold = header->font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    // The section's padding and frame on either side of its text.
+    constexpr int kRoom = 16;
+    for (int c = 0; c < header->count(); ++c) {
+        const int needed = fm.horizontalAdvance(grid->model()->headerData(c, Qt::Horizontal).toString()) + kRoom;
+        if (grid->columnWidth(c) < needed)
+            grid->setColumnWidth(c, needed);
+    }
 }
 
 void FollowRow(QTableView *grid, ksb::memtable::TFDMemTable &table, QObject *context,

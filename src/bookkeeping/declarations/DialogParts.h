@@ -61,6 +61,9 @@ QVBoxLayout *RemarksLayout(QWidget *page, QPlainTextEdit *comment, QPlainTextEdi
 // A grid named `name` over `model` (none yet when null): whole rows are selected, one at
 // a time, and nothing is edited in place.
 QTableView *RowGrid(const char *name, QAbstractItemModel *model);
+// Widens each column of the grid that its heading does not fit, as the heading reads in
+// bold while a row is selected.
+void FitHeadings(QTableView *grid);
 
 // The current record of `table` follows the grid's current row (a row the table has),
 // then `then` runs when given; connected for `context`.

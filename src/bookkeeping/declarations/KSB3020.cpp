@@ -311,8 +311,9 @@ void TKSB3020Form::buildOverzichtTab()
     GRIDrooster = ksb::declarations::RowGrid("GRIDrooster", m_roosterModel);
     StyleGrid(GRIDrooster);
     GRIDrooster->setColumnWidth(0, 90);
-    GRIDrooster->setColumnWidth(1, 110);
+    GRIDrooster->setColumnWidth(1, 95);
     GRIDrooster->setColumnWidth(2, 120);
+    ksb::declarations::FitHeadings(GRIDrooster);
     connect(GRIDrooster->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
                 if (current.isValid() && CDSh.Active())

@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -41,6 +42,8 @@ QTableView *grid(const char *name, ksb::memtable::TableModel *model)
     auto *g = ksb::declarations::RowGrid(name, model);
     g->setContextMenuPolicy(Qt::ActionsContextMenu);
     StyleGrid(g);
+    // The name takes the width the other columns leave, so it reads whole.
+    g->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     return g;
 }
 

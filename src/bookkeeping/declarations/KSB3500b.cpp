@@ -33,6 +33,8 @@
 #include "TFDJSONDataSets.h"
 #include "WindowKit.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
@@ -1135,7 +1137,10 @@ void TKSB3500bForm::Afdrukken()
     dialog.SetBounds(400, 150, 5);
     const QString group = QStringLiteral("afdrukken");
     dialog.CreateGroup(group, QString());
-    dialog.AddStringParam(group, QStringLiteral("titel"), QStringLiteral("Titel Document :"), 200, title, 50);
+    // A title of up to 50 characters; the proposed one is kept whole, as a longer sentence
+    // would otherwise lose its year.
+    dialog.AddStringParam(group, QStringLiteral("titel"), QStringLiteral("Titel Document :"), 200, title,
+                          std::max(50, int(title.size())));
     dialog.AddStringParam(group, QStringLiteral("toestand"), QStringLiteral("Toestand op :"), 200, QString(), 50);
     if (doc.Soort == KindClientListing)
         dialog.AddComboboxParam(group, QStringLiteral("sort"), QStringLiteral("Sorteren op : "), 200, 0,

@@ -479,7 +479,7 @@ void TKSB0200Form::KleurBrsAfpuntcodes()
 void TKSB0200Form::BerekenBrsTotaalGeboekt()
 {
     BRS_TotaalGeboekt = RoundDec(ksb::documents::pendingTotal(CDStmp), CurrDocDec);
-    m_brs->EDbrs_totaalgeboekt->setText(ksb::rtl::FormatFloat(QStringLiteral("##0.00"), BRS_TotaalGeboekt));
+    m_brs->EDbrs_totaalgeboekt->setText(ksb::rtl::FormatFloat(CurrDocFormat, BRS_TotaalGeboekt));
     BerekenBrsAfteboeken();
 }
 
@@ -487,7 +487,7 @@ void TKSB0200Form::BerekenBrsAfteboeken()
 {
     BRS_AfteboekenSaldo = RoundDec(TotDB - TotCR - BRS_TotaalGeboekt, CurrDocDec);
     if (m_brs)
-        m_brs->EDbrs_afteboekensaldo->setText(ksb::rtl::FormatFloat(QStringLiteral("##0.00"), BRS_AfteboekenSaldo));
+        m_brs->EDbrs_afteboekensaldo->setText(ksb::rtl::FormatFloat(CurrDocFormat, BRS_AfteboekenSaldo));
 }
 
 void TKSB0200Form::ToonBrsDetail()

@@ -438,6 +438,7 @@ void TKSB0200Form::ToonKlPaneel(const QString &pKL)
     p.EDkl_klnr->clear();
     p.EDkl_zoek->clear();
     p.LBLkl_naamgem->setText(QStringLiteral("(Naam Klant)"));
+    p.LBLkl_naamgem->setToolTip(QString());
     p.CBkl_betwijze->clear();
     p.CBkl_betwijze->addItem(QStringLiteral("(Allemaal)"), -1);
     if (m_dm && m_dm->CDSbw.Active())
@@ -489,6 +490,8 @@ void TKSB0200Form::KiesKlant()
         if (!part.trimmed().isEmpty())
             name += QStringLiteral(", ") + part.trimmed();
     p.LBLkl_naamgem->setText(ksb::documents::labelText(name));
+    // What the panel's edge cuts off reads whole as the label's tip.
+    p.LBLkl_naamgem->setToolTip(name);
     KL_KLokay = true;
 }
 
@@ -569,7 +572,7 @@ void TKSB0200Form::BerekenKlTotaalGeboekt()
     KL_TotaalGeboekt = RoundDec(ksb::documents::pendingTotal(CDStmp), CurrDocDec);
     // The statement's amount follows what is booked; the user overwrites it when it differs.
     m_kl->EDkl_bedraguittr->SetFloatValue(KL_TotaalGeboekt);
-    m_kl->EDkl_totaalgeboekt->setText(ksb::rtl::FormatFloat(QStringLiteral("##0.00"), KL_TotaalGeboekt));
+    m_kl->EDkl_totaalgeboekt->setText(ksb::rtl::FormatFloat(CurrDocFormat, KL_TotaalGeboekt));
     BerekenKlAfteboeken();
 }
 
@@ -577,7 +580,7 @@ void TKSB0200Form::BerekenKlAfteboeken()
 {
     KL_AfteboekenSaldo = RoundDec(TotDB - TotCR - KL_TotaalGeboekt, CurrDocDec);
     if (m_kl)
-        m_kl->EDkl_afteboekensaldo->setText(ksb::rtl::FormatFloat(QStringLiteral("##0.00"), KL_AfteboekenSaldo));
+        m_kl->EDkl_afteboekensaldo->setText(ksb::rtl::FormatFloat(CurrDocFormat, KL_AfteboekenSaldo));
 }
 
 void TKSB0200Form::ToonKlDetail()

@@ -34,6 +34,14 @@ TTMSFNCEdit *numberEdit(QWidget *parent, const char *name, TEditType type, int d
     return e;
 }
 
+// A balance as amounts read everywhere else ("1 234.56"), with the currency's decimals;
+// the field reads it back with or without the thousands separator.
+void showAmount(TTMSFNCEdit *edit, double value, int decimals)
+{
+    edit->SetPrecision(decimals);
+    edit->setText(ksb::rtl::FormatFloat(MakeFormatB(decimals), value));
+}
+
 QLabel *captionLabel(QWidget *parent, const QString &text, const char *name = nullptr)
 {
     auto *l = new QLabel(text, parent);
@@ -194,11 +202,8 @@ void TKSB0201Form::LeesMuntKoers()
     }
     LBLfin_mu1->setText(CurrMunt);
     LBLfin_mu2->setText(CurrMunt);
-    for (TTMSFNCEdit *e : {EDfin_bs, EDfin_es}) {
-        const double v = e->FloatValue();
-        e->SetPrecision(CurrMuntDec);
-        e->SetFloatValue(v);
-    }
+    for (TTMSFNCEdit *e : {EDfin_bs, EDfin_es})
+        showAmount(e, e->FloatValue(), CurrMuntDec);
     TQVBasisDM::SetFormatSettings();
 }
 
@@ -211,13 +216,13 @@ void TKSB0201Form::LeesLaatsteUittreksel()
             bool whole = false;
             const int last = r->Par1.trimmed().toInt(&whole);
             EDfin_doc->SetFloatValue((whole ? last : 0) + 1);
-            EDfin_bs->SetFloatValue(RoundDec(r->DPar1, CurrMuntDec));
+            showAmount(EDfin_bs, RoundDec(r->DPar1, CurrMuntDec), CurrMuntDec);
             LBLfin_saldo->setText(QStringLiteral("(Saldo Grootboekrekening ") + CurrBrs + QStringLiteral(" : ")
                                   + ksb::rtl::FormatFloat(FormatB, r->DPar2) + u' ' + DefaultMuntSymbool
                                   + u')');
         } else {
             EDfin_doc->SetFloatValue(1);
-            EDfin_bs->SetFloatValue(0);
+            showAmount(EDfin_bs, 0, CurrMuntDec);
         }
         Controle();
     } catch (const std::exception &e) {

@@ -130,7 +130,9 @@ QPlainTextEdit *TAmountDialog::commentMemo()
 {
     auto *m = new QPlainTextEdit(PANELscale);
     m->setObjectName(QStringLiteral("MEMOcomm"));
-    m->setFixedHeight(70);
+    // At least three lines; the rest of the dialog's height, so the fields stand at the
+    // top and the buttons at the foot.
+    m->setMinimumHeight(70);
     m->installEventFilter(this);
     return m;
 }
@@ -191,6 +193,7 @@ TKSB0220Form::TKSB0220Form(QWidget *owner) : TAmountDialog(owner, "KSB0220Form",
     grid->addWidget(namedLabel(PANELscale, QStringLiteral("Commentaar : ")), 2, 0, Qt::AlignTop);
     grid->addWidget(MEMOcomm, 2, 1, 1, 3);
     grid->setColumnStretch(3, 1);
+    grid->setRowStretch(2, 1);
     auto *buttons = new QHBoxLayout;
     BTNok = bookingButton(PANELscale, QStringLiteral("Ok (F12)"), "BTNok");
     BTNcancel = bookingButton(PANELscale, QStringLiteral("Annuleren"), "BTNcancel");
@@ -376,6 +379,7 @@ TKSB0222Form::TKSB0222Form(QWidget *owner) : TAmountDialog(owner, "KSB0222Form",
     grid->addWidget(namedLabel(PANELscale, QStringLiteral("Commentaar : ")), 3, 0, Qt::AlignTop);
     grid->addWidget(MEMOcomm, 3, 1, 1, 4);
     grid->setColumnStretch(4, 1);
+    grid->setRowStretch(3, 1);
     auto *buttons = new QHBoxLayout;
     BTNok = bookingButton(PANELscale, QStringLiteral("Ok (F12)"), "BTNok");
     BTNcancel = bookingButton(PANELscale, QStringLiteral("Annuleren"), "BTNcancel");

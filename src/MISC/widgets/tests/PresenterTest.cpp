@@ -159,6 +159,16 @@ TEST_F(PresenterTest, WithoutATrayANoticeWindowShowsTheMessage)
     EXPECT_EQ(text(shown, "LBLmessage"), "Balans <b>2026</b> is klaar.") << "shown as plain text";
     EXPECT_TRUE(p.history().isEmpty()) << "a live notice is no scripted dialog";
 
+    // A title wider than the notice goes on over lines, every word shown.
+    const QString longTitle = QStringLiteral("De (Voorlopige) BTW-Aangifte voor 4e Kwartaal is opgemaakt 2026 en verzonden");
+    p.trayMessage(longTitle, "Rapport succesvol!");
+    auto *heading = shown->findChild<QLabel *>(QStringLiteral("LBLtitle"));
+    ASSERT_GT(heading->fontMetrics().horizontalAdvance(longTitle), heading->width());
+    // The title's words, set over the label's width, fit its height.
+    const QRect needed = heading->fontMetrics().boundingRect(heading->contentsRect(), Qt::TextWordWrap, longTitle);
+    EXPECT_LE(needed.height(), heading->contentsRect().height());
+    EXPECT_LE(heading->geometry().right(), shown->contentsRect().right());
+
     QTest::mouseClick(shown, Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return notice() == nullptr; }));
 }

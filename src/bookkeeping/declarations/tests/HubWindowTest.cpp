@@ -7,6 +7,7 @@
 
 #include "KSB3010.h"
 #include "KSB3020.h"
+#include "KSB3021.h"
 #include "KSB3500b.h"
 #include "KSB3513.h"
 #include "KSB3520.h"
@@ -19,6 +20,7 @@
 #include "Presenter.h"
 #include "QVCalendar.h"
 #include "Answers.h"
+#include "Booking.h"
 #include "WindowRegistry.h"
 
 #include <QDate>
@@ -314,15 +316,18 @@ TEST_F(HubWindow, AViewerPrintsAndAServerFileNameOutsideTheClientsFoldersIsOnlyS
     ASSERT_TRUE(w->BTNafdrukken->isEnabled());
     QString title;
     Presenter::instance().answer(QStringLiteral("EditParamsForm"), [&](QDialog &d) {
-        title = d.findChild<QLineEdit *>(QStringLiteral("titel"))
-                    ? d.findChild<QLineEdit *>(QStringLiteral("titel"))->text()
-                    : QString();
+        auto *edit = d.findChild<QLineEdit *>(QStringLiteral("EDtitel"));
+        title = edit ? edit->text() : QString();
         Presenter::click(d, QStringLiteral("BTNOk"));
     });
     QTest::mouseClick(w->BTNafdrukken, Qt::LeftButton);
+    // The proposed title is the entry's sentence and the year, whole though longer than 50.
+    const QString proposed = w->FindNode(hubKey("BTWA", 34))->text(1).trimmed() + u' ' + QString::number(year);
+    ASSERT_GT(proposed.size(), 50);
+    EXPECT_EQ(title, proposed);
     const QStringList params = column(QStringLiteral("SELECT params FROM agsm WHERE method = 3010"));
     ASSERT_EQ(params.size(), 1);
-    EXPECT_TRUE(params.first().contains(QStringLiteral("4e Kwartaal"))) << params.first().toStdString();
+    EXPECT_TRUE(params.first().contains(proposed)) << params.first().toStdString();
 
     EXPECT_FALSE(w->PANELbestand->isHidden());
     EXPECT_EQ(w->LBLbestand->text(), QStringLiteral("/etc/passwd"));
@@ -581,6 +586,58 @@ TEST_F(HubWindow, AReturnMadeThroughTheHubIsTheSumOfTheQuartersBookings)
 
     auto w = openHub();
     declareFirstQuarter(*w, expected, added, icBefore + 1500);
+}
+
+// With a provisionally booked sale beside the definitive one of the fourth quarter, the
+// detail of grid 54 lists the documents the return summed, as many as it counted, so its
+// total equals the return's amount.
+TEST_F(HubWindow, TheGridDetailOfAReturnListsTheDocumentsItSummed)
+{
+    const double from = ksb::rtl::dateToDateTime(QDate(year, 10, 1)), to = ksb::rtl::dateToDateTime(QDate(year, 12, 31));
+    ksb::standin::BookingDocument provisional;
+    provisional.key = {1, QStringLiteral("V"), QStringLiteral("VERK"), 899};
+    provisional.status = 1;
+    provisional.doc = QStringLiteral("26000399");
+    provisional.klnr = QStringLiteral("000004/000");
+    provisional.bdatum = from + 20;
+    provisional.totaal = 605;
+    provisional.btw = 105;
+    provisional.vatLines = {ksb::standin::VatBookingLine{QStringLiteral("700000"), QStringLiteral("Vast"),
+                                                          QStringLiteral("V21"), QStringLiteral("NORMAAL"), 500, 4, 100}};
+    ASSERT_EQ(ksb::standin::bookDocument(db(), 1, provisional), QString());
+    const auto documentsWith54 = [&](int minStatus) {
+        return column(QStringLiteral("SELECT COUNT(DISTINCT h.dagb || h.volgnr) FROM doc_grids g JOIN doc_headers h ON "
+                                     "h.dossierid = g.dossierid AND h.bjnr = g.bjnr AND h.soortdoc = g.soortdoc AND "
+                                     "h.dagb = g.dagb AND h.volgnr = g.volgnr WHERE g.dossierid = 1 AND g.rooster = '54' "
+                                     "AND h.status >= ? AND h.bdatum >= ? AND h.bdatum < ? + 1"),
+                      {minStatus, from, to})
+            .value(0)
+            .toInt();
+    };
+    ASSERT_GT(documentsWith54(0), documentsWith54(2));
+    auto w = openHub();
+    const struct {
+        const char *name;
+        int choice, minStatus;
+    } cases[] = {{"Definitief Geboekte Documenten", 0, 2}, {"Alle Documenten", 1, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("DELETE FROM btwah WHERE jaar = ? AND kw = 34"), {year});
+        w->RefreshDocs();
+        ASSERT_TRUE(makeThroughTheHub(*w, "BTWA", "KSB3010Form", 34, c.choice));
+        const int volgnr = column(QStringLiteral("SELECT volgnr FROM btwah WHERE jaar = ? AND kw = 34"), {year})
+                               .value(0)
+                               .toInt();
+        const double declared =
+            column(QStringLiteral("SELECT bbasis FROM btwad WHERE volgnr = ? AND rooster = '54'"), {volgnr})
+                .value(0)
+                .toDouble();
+        TKSB3021Form detail(dm.get(), w.get());
+        detail.Open(volgnr, QStringLiteral("54"), declared);
+        EXPECT_EQ(detail.CDSh.RecordCount(), documentsWith54(c.minStatus));
+        EXPECT_EQ(detail.EDberekendtotaal->text(), detail.EDaangiftetotaal->text());
+        EXPECT_EQ(detail.EDverschil->text(), QStringLiteral("0.00"));
+    }
 }
 
 // Run by hand (--gtest_also_run_disabled_tests) to look at the hub and the fourth

@@ -246,6 +246,12 @@ TEST_F(ListingEditor, CheckMergesAndCorrectsUntilOk)
         EXPECT_EQ(check.CDSdups.RecordCount(), 2) << "BE0123.456.749 twice";
         EXPECT_EQ(check.CDSverkeerd.RecordCount(), 2) << "no points, and a failing check number";
         okAtStart = check.BTNok->isEnabled();
+        for (QTableView *g : {check.GRIDdups, check.GRIDverkeerd})
+            for (int r = 0; r < g->model()->rowCount(); ++r) {
+                const QString name = g->model()->index(r, 1).data().toString();
+                EXPECT_GE(g->columnWidth(1), g->fontMetrics().horizontalAdvance(name)) << "reads whole: "
+                                                                                    << name.toStdString();
+            }
         Presenter::click(d, QStringLiteral("BTNsamenvoegen"));
         EXPECT_EQ(check.CDSdups.RecordCount(), 0);
         // Each invalid line corrected to a valid number leaves the list.

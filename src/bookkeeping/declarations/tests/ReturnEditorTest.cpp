@@ -19,7 +19,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 using ksb::ui::Presenter;
@@ -314,4 +317,25 @@ TEST_F(ReturnFixture, ServersCheckAllowsTheDossiersDifference)
         EXPECT_EQ(r->Par2, form->BTWA->Errors.join(QLatin1Char('\n'))) << verschil;
         EXPECT_EQ(r->Par2.contains(QLatin1Char('O')), verschil < 3) << verschil;
     }
+}
+
+// With a grid selected, the overview's headings read in bold and each still fits its
+// column ("Maneel gewijzigd" was cut on both sides).
+TEST_F(ReturnFixture, TheGridOverviewsHeadingsFitWithARowSelected)
+{
+    auto form = openReturn(2);
+    form->PC->setCurrentWidget(form->TIoverzicht);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QTableView *grid = form->GRIDrooster;
+    ASSERT_GT(grid->model()->rowCount(), 0);
+    grid->selectRow(0);
+    QHeaderView *header = grid->horizontalHeader();
+    QFont bold = header->font();
+    bold.setBold(true);
+    for (int c = 0; c < header->count(); ++c) {
+        const QString heading = grid->model()->headerData(c, Qt::Horizontal).toString();
+        EXPECT_GE(grid->columnWidth(c), QFontMetrics(bold).horizontalAdvance(heading) + 8) << heading.toStdString();
+    }
+    EXPECT_FALSE(grid->horizontalScrollBar()->isVisible()) << "the three columns fit the grid";
 }

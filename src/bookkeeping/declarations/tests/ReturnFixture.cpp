@@ -13,6 +13,7 @@
 #include "DateTime.h"
 #include "VatDocuments.h"
 
+#include <QComboBox>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -123,13 +124,15 @@ QTreeWidgetItem *ReturnFixture::selectInHub(TKSB3500bForm &w, const QString &key
     return node;
 }
 
-bool ReturnFixture::makeThroughTheHub(TKSB3500bForm &w, const char *kind, const char *dialog, int kw)
+bool ReturnFixture::makeThroughTheHub(TKSB3500bForm &w, const char *kind, const char *dialog, int kw, int statusChoice)
 {
     selectInHub(w, hubKey(kind, kw));
     if (!w.BTNtoevoegen->isEnabled())
         return false;
     Presenter::instance().answerAlways(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNja")));
-    Presenter::instance().answer(QLatin1String(dialog), [](QDialog &d) {
+    Presenter::instance().answer(QLatin1String(dialog), [statusChoice](QDialog &d) {
+        if (auto *status = d.findChild<QComboBox *>(QStringLiteral("CBstatus")))
+            status->setCurrentIndex(statusChoice);
         Presenter::click(d, QStringLiteral("BTNcontrole"));
         Presenter::click(d, QStringLiteral("BTNok"));
     });

@@ -32,8 +32,9 @@ protected:
     QTreeWidgetItem *selectInHub(TKSB3500bForm &w, const QString &key);
     // Makes the period's return ("BTWA", dialog "KSB3010Form") or IC listing ("ICL",
     // "KSB3301Form") through the hub's add button and its dialog, checked first as a user
-    // does, and waits until the job's callback shows it made.
-    bool makeThroughTheHub(TKSB3500bForm &w, const char *kind, const char *dialog, int kw);
+    // does, and waits until the job's callback shows it made. `statusChoice` 0 counts the
+    // definitively booked documents, 1 all of them.
+    bool makeThroughTheHub(TKSB3500bForm &w, const char *kind, const char *dialog, int kw, int statusChoice = 0);
     // The sums per VAT grid of the documents booked between the dates (of one relation when
     // klnr is given); grids that sum to nothing are left out.
     QMap<QString, double> bookedGrids(const QDate &from, const QDate &to, const QString &klnr = {});

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -90,6 +91,40 @@ TEST(AmountDialogs, LedgerDebitOrCreditAgainstItsMaximum)
     debit.StelIn(QStringLiteral("EUR"), QString(), 2, 1, 35, -1);
     EXPECT_EQ(debit.windowTitle(), QStringLiteral("Gewone Boeking op Grootboekrekening"));
     EXPECT_DOUBLE_EQ(debit.EDdbdoc->FloatValue(), 35);
+}
+
+// The fields stand at the top of the dialog, the comment takes the room down to the
+// buttons, with or without the maximum's line.
+TEST(AmountDialogs, TheFieldsStandAtTheTopAndTheCommentFillsTheRoom)
+{
+    TKSB0220Form plain;
+    plain.StelIn(QStringLiteral("EUR"), QStringLiteral("Kosten"), 2, 1, 0, -1);
+    TKSB0220Form partial;
+    partial.StelIn(QStringLiteral("EUR"), QString(), 2, 0, 10, 150);
+    TKSB0222Form ledger;
+    ledger.StelIn(QStringLiteral("EUR"), QString(), 2, 1, 35, -1);
+    const struct {
+        QDialog *dialog;
+        QWidget *first, *buttons;
+        QWidget *memo;
+    } cases[] = {
+        {&plain, plain.EDbedrag, plain.BTNok, plain.MEMOcomm},
+        {&partial, partial.EDbedrag, partial.BTNok, partial.MEMOcomm},
+        {&ledger, ledger.EDdbdoc, ledger.BTNok, ledger.MEMOcomm},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.dialog->windowTitle().toStdString());
+        c.dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(c.dialog));
+        const auto top = [&](QWidget *w) { return w->mapTo(c.dialog, QPoint(0, 0)).y(); };
+        EXPECT_LE(top(c.first), 40) << "no empty room above the amount";
+        const int memoFoot = top(c.memo) + c.memo->height();
+        EXPECT_LE(top(c.buttons) - memoFoot, 20) << "the comment reaches down to the buttons";
+        EXPECT_LE(c.dialog->height() - (top(c.buttons) + c.buttons->height()), 20) << "the buttons stand at the foot";
+        if (const QString out = qEnvironmentVariable("KSB_SCREENSHOTS"); !out.isEmpty())
+            c.dialog->grab().save(out + QStringLiteral("/%1.png").arg(c.dialog->objectName()
+                                                                      + QString::number(quintptr(c.dialog) % 97)));
+    }
 }
 
 TEST(AmountDialogs, DifferenceSplitOverWriteOffAccounts)

@@ -128,18 +128,20 @@ TEST_F(NewDocuments, StatementProposesTheNextNumberAndBeginBalance)
     const QString lastEnd = last.first().section(u'/', 1);
     struct Case {
         const char *name, *dagb, *brs;
-        double lastEs; // < 0: as the demo has it
+        double lastEs; // -1: as the demo has it
         int number;
         QString bs;
     } cases[] = {
         {"first statement of a journal", "BANK2", "551000", -1, 1, QStringLiteral("0.00")},
         {"after the last statement", "BANK", "550000", -1, lastNumber + 1,
-         ksb::rtl::FormatFloat(QStringLiteral("0.00"), lastEnd.toDouble())},
-        {"half a cent rounds up", "BANK", "550000", 1234.565, lastNumber + 1, QStringLiteral("1234.57")},
+         ksb::rtl::FormatFloat(QStringLiteral("#,##0.00"), lastEnd.toDouble())},
+        {"half a cent rounds up, thousands apart as amounts read", "BANK", "550000", 1234.565, lastNumber + 1,
+         QStringLiteral("1 234.57")},
+        {"a negative balance", "BANK", "550000", -1234567.5, lastNumber + 1, QStringLiteral("-1 234 567.50")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.lastEs >= 0)
+        if (c.lastEs != -1)
             sql(QStringLiteral("UPDATE doc_headers SET es = ? WHERE dossierid = 1 AND dagb = 'BANK' AND volgnr = ?"),
                 {c.lastEs, lastNumber});
         TKSB0201Form d(dm.get());
@@ -192,6 +194,7 @@ TEST_F(NewDocuments, StatementDateChecks)
     TKSB0201Form d(dm.get());
     d.StelIn(QStringLiteral("BANK"), QString(), QStringLiteral("550000"), QStringLiteral("EUR"), 2, day(3, 10));
     ASSERT_TRUE(d.BTNok->isEnabled());
+    const QString beginBalance = d.EDfin_bs->text();
     QString errors;
     bool okAfterLeaving = true;
     const int result = run(d, [&] {
@@ -204,6 +207,7 @@ TEST_F(NewDocuments, StatementDateChecks)
         QTest::keyClick(d.EDfin_bs, Qt::Key_F12);
     });
     EXPECT_EQ(d.EDfin_bdatum->Date(), day(5, 10));
+    EXPECT_EQ(d.EDfin_bs->text(), beginBalance) << "leaving the date reads the rate again, the balance stays as shown";
     EXPECT_EQ(errors, QStringLiteral("FOUT : Datum valt buiten de Aktieve periode !"));
     EXPECT_FALSE(okAfterLeaving);
     EXPECT_EQ(result, 99) << "the date cannot be confirmed";
@@ -478,6 +482,12 @@ TEST_F(NewDocuments, BrowserAddsAStatementAndAnEntryAndOpensThem)
                          .value(0)
                          .toInt();
     const QString nextDoc = QStringLiteral("%1").arg(next, 8, 10, QLatin1Char('0'));
+    const double lastEnd = column(QStringLiteral("SELECT es FROM doc_headers WHERE dossierid = 1 AND bjnr = 1 AND "
+                                                 "dagb = 'BANK' AND volgnr = ?"),
+                                  {next - 1})
+                               .value(0)
+                               .toDouble();
+    ASSERT_GE(lastEnd, 1000.0) << "the demo's bank balance shows a thousands separator";
     TKSB0000Form form(dm.get());
     form.show();
     form.Opstarten(QStringLiteral("F"));
@@ -502,6 +512,13 @@ TEST_F(NewDocuments, BrowserAddsAStatementAndAnEntryAndOpensThem)
     EXPECT_EQ(column(QStringLiteral("SELECT es FROM doc_headers WHERE dossierid = 1 AND dagb = 'BANK' AND volgnr = ?"),
                      {next}),
               QStringList{QStringLiteral("321.5")});
+    EXPECT_DOUBLE_EQ(column(QStringLiteral("SELECT bs FROM doc_headers WHERE dossierid = 1 AND dagb = 'BANK' AND "
+                                           "volgnr = ?"),
+                            {next})
+                         .value(0)
+                         .toDouble(),
+                     lastEnd)
+        << "the begin balance shown as \"1 234.56\" is read back whole";
     EXPECT_EQ(opened, QStringList{QStringLiteral("BANK/") + nextDoc});
 
     // The miscellaneous journal: the dialog makes the entry, the browser opens it.

@@ -600,7 +600,7 @@ TEST_F(StatementPages, TheRelationPanelSettlesInvoicesAndWritesOffTheDifference)
 
 TEST_F(StatementPages, TheRelationPanelBooksPlainLinesAndTheRestOnTheRelation)
 {
-    QSqlQuery(db()).exec(QStringLiteral("UPDATE doc_headers SET status = 1, es = bs + 500 WHERE dossierid = 1 AND "
+    QSqlQuery(db()).exec(QStringLiteral("UPDATE doc_headers SET status = 1, es = bs + 1500 WHERE dossierid = 1 AND "
                                         "dagb = 'BANK' AND volgnr = 3"));
     const auto savedPickers = ksb::session::relationPickers();
     PickCustomer::asked.clear();
@@ -621,6 +621,14 @@ TEST_F(StatementPages, TheRelationPanelBooksPlainLinesAndTheRestOnTheRelation)
     number->setText(QStringLiteral("000005/000"));
     QTest::keyClick(number, Qt::Key_Return);
     ASSERT_TRUE(w->KL_KLokay);
+    // The name and address, cut at the panel's edge, read whole as the label's tip.
+    const QString tip = w->findChild<QLabel *>(QStringLiteral("LBLkl_naamgem"))->toolTip();
+    EXPECT_TRUE(tip.startsWith(column(QStringLiteral("SELECT naam1 FROM dosadr WHERE dossierid = 1 AND kl = 'K' AND "
+                                                     "klnr = '000005/000'"))
+                                   .value(0)
+                                   .trimmed()
+                               + QStringLiteral(", ")))
+        << tip.toStdString();
     EXPECT_EQ(PickCustomer::asked, QStringList{"KL"});
     EXPECT_EQ(w->KL_SelectedKL, QStringLiteral("K"));
 
@@ -636,13 +644,16 @@ TEST_F(StatementPages, TheRelationPanelBooksPlainLinesAndTheRestOnTheRelation)
     QTest::keyClick(grid, Qt::Key_3, Qt::NoModifier);
     ASSERT_EQ(w->CDStmp.RecordCount(), 1);
     EXPECT_EQ(w->CDShtkl.RecordCount(), items + 1);
-    EXPECT_DOUBLE_EQ(w->KL_AfteboekenSaldo, 450);
-    // F9 books the remaining 450.00 on the relation and sends at once.
+    EXPECT_DOUBLE_EQ(w->KL_AfteboekenSaldo, 1450);
+    // The panel's amounts read as the statement's do.
+    EXPECT_EQ(w->findChild<QLineEdit *>(QStringLiteral("EDkl_totaalgeboekt"))->text(), QStringLiteral("50.00"));
+    EXPECT_EQ(w->findChild<QLineEdit *>(QStringLiteral("EDkl_afteboekensaldo"))->text(), QStringLiteral("1 450.00"));
+    // F9 books the remaining 1,450.00 on the relation and sends at once.
     QTest::keyClick(grid, Qt::Key_F9);
     EXPECT_EQ(w->TCmain->currentWidget(), w->TImain_boeking);
     EXPECT_EQ(column(QStringLiteral("SELECT kl || ' ' || klnr || ' ' || cr FROM doc_lines WHERE dossierid = 1 AND "
                                     "dagb = 'BANK' AND volgnr = 3 AND lynnr < 999999 ORDER BY lynnr")),
-              (QStringList{"K 000005/000 50.0", "K 000005/000 450.0"}));
+              (QStringList{"K 000005/000 50.0", "K 000005/000 1450.0"}));
     EXPECT_EQ(messages().join(u'|').toStdString(), "");
     ksb::session::relationPickers() = savedPickers;
 }
