@@ -543,6 +543,9 @@ const QString kNotFound = QStringLiteral("Document niet gevonden.");
 void deleteDocumentRows(QSqlDatabase db, int dossier, const DocKey &k)
 {
     removeDocumentLines(db, dossier, k);
+    // A later document of the same number starts without the grids set by hand on this one.
+    runBound(db, QStringLiteral("DELETE FROM doc_grids_hand WHERE %1").arg(QLatin1String(kKeyWhere)),
+             keyValues(dossier, k), "deleting the document's VAT grids set by hand");
     runBound(db, QStringLiteral("DELETE FROM doc_headers WHERE %1").arg(QLatin1String(kKeyWhere)),
              keyValues(dossier, k), "deleting the document");
 }
