@@ -875,6 +875,26 @@ TEST_F(Booking, GridsSetByHandStayUntilTheirLineChanges)
     EXPECT_EQ(gridsOf(b), (QStringList{QStringLiteral("59 315.00"), QStringLiteral("81 1200.00")}));
 }
 
+// A deleted document takes its booking lines and VAT grids, those set by hand too, with
+// it: the next document of its number starts without them.
+TEST_F(Booking, ADeletedDocumentLeavesNoLinesOrGridsBehind)
+{
+    BookingDocument invoice = sale(960, "F", "V21", 1000, 4, "NORMAAL", 1210, 210);
+    ASSERT_EQ(ksb::standin::bookDocument(db(), 1, invoice), QString());
+    const int lynnr = value(QStringLiteral("SELECT lynnr FROM doc_lines WHERE dossierid = 1 AND dagb = 'VERK' AND volgnr = "
+                                           "960 AND brs = '700000'"))
+                          .toInt();
+    ASSERT_TRUE(proxy().B_DOC_D3_InsertUpdate("U", 1, "V", "VERK", 960, lynnr, 0, "03", 900, 1)->IsSuccess);
+    ASSERT_TRUE(proxy().B_DOC_H_Delete(1, QStringLiteral("V"), QStringLiteral("VERK"), 960, true)->IsSuccess);
+    for (const char *table : {"doc_headers", "doc_lines", "doc_d1", "doc_grids", "doc_grids_hand"})
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE dossierid = 1 AND bjnr = 1 AND soortdoc = 'V' AND "
+                                       "dagb = 'VERK' AND volgnr = 960")
+                            .arg(QLatin1String(table)))
+                      .toInt(),
+                  0)
+            << table;
+}
+
 // A plan's executions are booked by the server through the booking routine: each one a
 // definitive miscellaneous entry of its group's journal holding the lines the planning
 // shows, the execution marked with it. What is not part of the plan, booked already, in a
