@@ -66,8 +66,8 @@ const char *const kSchema[] = {
 };
 
 // The tables that hang off a document's key; a move renumbers them all.
-const char *const kKeyedTables[] = {"doc_headers", "doc_lines", "doc_d1", "doc_grids", "docfiles", "ksbdoca",
-                                    "docfile_markers"};
+const char *const kKeyedTables[] = {"doc_headers", "doc_lines", "doc_d1", "doc_grids", "doc_grids_hand", "docfiles",
+                                    "ksbdoca", "docfile_markers"};
 
 DocKey keyOf(const Call &c, int first = 0)
 {

@@ -52,6 +52,13 @@ const char *const kEntrySchema[] = {
     "CREATE TABLE IF NOT EXISTS doc_grids (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, soortdoc TEXT NOT NULL, "
     "dagb TEXT NOT NULL, volgnr INTEGER NOT NULL, lynnr INTEGER NOT NULL, lynnr2 INTEGER NOT NULL DEFAULT 0, "
     "rooster TEXT NOT NULL, bdoc REAL NOT NULL DEFAULT 0, bbasis REAL NOT NULL DEFAULT 0)",
+    // The VAT grids a bookkeeper set (bdoc) or removed (bdoc NULL) by hand on a journal
+    // line, with what the line was then (`origin`): they outlast deriving the document
+    // again, and go once the line is no longer what it was.
+    "CREATE TABLE IF NOT EXISTS doc_grids_hand (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, soortdoc TEXT NOT "
+    "NULL, dagb TEXT NOT NULL, volgnr INTEGER NOT NULL, lynnr INTEGER NOT NULL, lynnr2 INTEGER NOT NULL, rooster TEXT "
+    "NOT NULL, bdoc REAL, origin TEXT NOT NULL, PRIMARY KEY (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, "
+    "rooster))",
     // The booking proposals of a relation per invoice/credit note, and their lines.
     "CREATE TABLE IF NOT EXISTS bjbvrstklh (dossierid INTEGER NOT NULL, bjnr INTEGER NOT NULL, kl TEXT NOT NULL, "
     "klnr TEXT NOT NULL, fc TEXT NOT NULL, volgnr INTEGER NOT NULL, oms TEXT NOT NULL DEFAULT '', "
@@ -498,7 +505,104 @@ void renumberLineDetails(QSqlDatabase db, int dossier, const DocKey &k,
                  keyValues(dossier, k), "moving the details of the lines");
 }
 
+// What a journal line is to the grids set on it by hand: its account, booking line and
+// amount, and that booking line's base, VAT code, rate, proposal and deductible share.
+// While these stay, deriving the document again keeps the hand-set grids.
+QString lineOrigin(const QString &brs, int lynnrD1, double amount, const BookingLine *b)
+{
+    // + 0.0: a rounded -0 reads as 0.
+    QStringList parts{brs.trimmed(), QString::number(lynnrD1), QString::number(round2(amount) + 0.0, 'f', 2)};
+    if (b)
+        parts << QString::number(round2(b->bbasis) + 0.0, 'f', 2) << b->btwc << QString::number(b->btwt) << b->bvrst
+              << QString::number(b->aftrekp, 'f', 2);
+    return parts.join(u'|');
+}
+
+// The grids set or removed by hand, laid again over the derived ones, on the line that is
+// still what it was when they were set (found by its origin, its number may have moved);
+// the hand-set grids of a line that changed are gone and its derived grids stand.
+void keepHandGrids(QSqlDatabase db, int dossier, const Document &d)
+{
+    const DocKey &k = d.header.key;
+    struct Hand {
+        int lynnr, lynnr2;
+        QString rooster;
+        QVariant bdoc;
+        QString origin;
+    };
+    std::vector<Hand> hand;
+    {
+        QSqlQuery q = runBound(db,
+                               QStringLiteral("SELECT lynnr, lynnr2, rooster, bdoc, origin FROM doc_grids_hand WHERE %1")
+                                   .arg(QLatin1String(kKeyWhere)),
+                               keyValues(dossier, k), "reading the VAT grids set by hand");
+        while (q.next())
+            hand.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), q.value(3),
+                            q.value(4).toString()});
+    }
+    if (hand.empty())
+        return;
+    runBound(db, QStringLiteral("DELETE FROM doc_grids_hand WHERE %1").arg(QLatin1String(kKeyWhere)),
+             keyValues(dossier, k), "replacing the VAT grids set by hand");
+    QHash<int, const BookingLine *> bookingLines;
+    for (const BookingLine &l : d.lines)
+        bookingLines.insert(l.lynnr, &l);
+    std::vector<QString> origins;
+    for (const JournalLine &l : d.derived.lines)
+        origins.push_back(lineOrigin(l.brs, l.lynnrD1, l.amount, bookingLines.value(l.lynnrD1, nullptr)));
+    for (const Hand &h : hand) {
+        int target = -1;
+        for (size_t i = 0; i < origins.size() && h.lynnr2 == 0; ++i)
+            if (origins[i] == h.origin) {
+                target = d.derived.lines[i].lynnr;
+                if (target == h.lynnr)
+                    break;
+            }
+        if (target < 0)
+            continue;
+        const QVariantList at = keyValues(dossier, k) + QVariantList{target, 0, h.rooster};
+        runBound(db,
+                 QStringLiteral("DELETE FROM doc_grids WHERE %1 AND lynnr = ? AND lynnr2 = ? AND rooster = ?")
+                     .arg(QLatin1String(kKeyWhere)),
+                 at, "laying the VAT grid set by hand");
+        if (!h.bdoc.isNull())
+            runBound(db,
+                     QStringLiteral("INSERT INTO doc_grids (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, "
+                                    "rooster, bdoc, bbasis) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     at + QVariantList{h.bdoc.toDouble(), round2(h.bdoc.toDouble() * d.header.koers)},
+                     "laying the VAT grid set by hand");
+        runBound(db,
+                 QStringLiteral("INSERT OR REPLACE INTO doc_grids_hand (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, "
+                                "lynnr2, rooster, bdoc, origin) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 at + QVariantList{h.bdoc, h.origin}, "keeping the VAT grid set by hand");
+    }
+}
+
 } // namespace
+
+void keepHandGrid(QSqlDatabase db, int dossier, const DocKey &k, int lynnr, int lynnr2, const QString &rooster,
+                  std::optional<double> bdoc)
+{
+    QSqlQuery q = runBound(db,
+                           QStringLiteral("SELECT brs, COALESCE(lynnr_d1, 0), db - cr FROM doc_lines WHERE %1 AND lynnr = ? "
+                                          "AND lynnr2 = ?")
+                               .arg(QLatin1String(kKeyWhere)),
+                           keyValues(dossier, k) + QVariantList{lynnr, lynnr2}, "reading the journal line");
+    if (!q.next())
+        return;
+    const QString brs = q.value(0).toString();
+    const int lynnrD1 = q.value(1).toInt();
+    const double amount = q.value(2).toDouble();
+    q.finish();
+    const std::vector<BookingLine> line = lynnrD1 > 0 ? readLines(db, dossier, k, lynnrD1) : std::vector<BookingLine>{};
+    runBound(db,
+             QStringLiteral("INSERT OR REPLACE INTO doc_grids_hand (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, "
+                            "rooster, bdoc, origin) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             keyValues(dossier, k)
+                 + QVariantList{lynnr, lynnr2, rooster, bdoc ? QVariant(round2(*bdoc)) : QVariant(),
+                                lineOrigin(brs, lynnrD1, amount, line.empty() ? nullptr : &line.front())},
+             "keeping the VAT grid set by hand");
+}
 
 QString relationAccount(QSqlDatabase db, int dossier, int bjnr, const QString &kl, const QString &klnr)
 {
@@ -574,6 +678,7 @@ void storeDerived(QSqlDatabase db, int dossier, const Document &d)
                  keyValues(dossier, k) + QVariantList{g.lynnr, notNull(g.rooster), round2(g.amount), round2(g.amount * koers)},
                  "storing a VAT grid");
     renumberLineDetails(db, dossier, k, before, d.derived.lines);
+    keepHandGrids(db, dossier, d);
 }
 
 // ---- the check ----

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class TDOCh;
 class TResult;
 
@@ -58,6 +60,14 @@ QString entryItemCode(QSqlDatabase db, int dossier, const DocKey &k);
 // Derives the journal lines and VAT grids of a purchase or sales document from its booking
 // lines again; the caller holds the write transaction.
 void deriveDocument(QSqlDatabase db, int dossier, const DocKey &k);
+
+// Records a VAT grid of a purchase or sales document's journal line that the bookkeeper
+// set to `bdoc` or removed (no value) by hand, so that deriving the document again (a
+// later line change elsewhere, a provisional or definitive booking) keeps it while the
+// line stays what it is now: its account, amount, and its booking line's base, VAT code,
+// rate, proposal and deductible share. Once the line changes, its grids are derived anew.
+void keepHandGrid(QSqlDatabase db, int dossier, const DocKey &k, int lynnr, int lynnr2, const QString &rooster,
+                  std::optional<double> bdoc);
 
 // The journal lines of a document as the list "KSBDOCD2" (one line number with
 // lynnr > 0, one sub-line with lynnr2 >= 0 too): booking lines ("B"), the analytic rows

@@ -2,6 +2,7 @@
 #include "RelationParameters.h"
 
 #include "Answers.h"
+#include "DocumentEntry.h"
 #include "Documents.h"
 #include "FinancialDocuments.h"
 #include "PeriodicBookings.h"
@@ -161,6 +162,8 @@ void gridInsertUpdate(Call &c)
                      .arg(QLatin1String(kKeyWhere)),
                  amounts + keyValues(t->dossier, t->key) + QVariantList{lynnr, lynnr2, rooster},
                  "changing the VAT grid");
+    // Kept by later bookings of the document while the line stays as it is.
+    keepHandGrid(db, t->dossier, t->key, lynnr, lynnr2, rooster, bedrag);
     c.setRecord(c.resultOrdinal(), *okResult());
 }
 
@@ -181,6 +184,7 @@ void gridDelete(Call &c)
              QStringLiteral("DELETE FROM doc_grids WHERE %1 AND lynnr = ? AND lynnr2 = ? AND rooster = ?")
                  .arg(QLatin1String(kKeyWhere)),
              keyValues(t->dossier, t->key) + QVariantList{lynnr, lynnr2, rooster}, "deleting the VAT grid");
+    keepHandGrid(db, t->dossier, t->key, lynnr, lynnr2, rooster, std::nullopt);
     c.setRecord(c.resultOrdinal(), *okResult());
 }
 

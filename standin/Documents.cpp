@@ -543,6 +543,11 @@ const QString kNotFound = QStringLiteral("Document niet gevonden.");
 void deleteDocumentRows(QSqlDatabase db, int dossier, const DocKey &k)
 {
     removeDocumentLines(db, dossier, k);
+    // Its booking lines and VAT grids go with it: a later document of the same number
+    // starts without them.
+    for (const char *table : {"doc_d1", "doc_grids", "doc_grids_hand"})
+        runBound(db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(QLatin1String(table), QLatin1String(kKeyWhere)),
+                 keyValues(dossier, k), "deleting the document's lines and VAT grids");
     runBound(db, QStringLiteral("DELETE FROM doc_headers WHERE %1").arg(QLatin1String(kKeyWhere)),
              keyValues(dossier, k), "deleting the document");
 }

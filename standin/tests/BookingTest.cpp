@@ -760,6 +760,145 @@ TEST_F(Booking, DefinitiveBookingAndReversalDeriveFromTheBookingLines)
     EXPECT_TRUE(booked->IsSuccess) << booked->ExtMss.toStdString();
 }
 
+// A VAT grid the bookkeeper changed or removed by hand on a line stays through later
+// bookings of the document, definitive too, and is what the VAT return sums; a line whose
+// VAT code or amount is changed gets its grids computed again; a definitive document or a
+// closed year takes no change of its grids.
+TEST_F(Booking, GridsSetByHandStayUntilTheirLineChanges)
+{
+    auto p = proxy();
+    const int year = QDate::currentDate().year();
+    const auto purchase = [&](int volgnr) {
+        BookingDocument d;
+        d.key = {1, QStringLiteral("A"), QStringLiteral("AANK"), volgnr};
+        d.status = 1;
+        d.doc = QStringLiteral("H%1").arg(volgnr);
+        d.klnr = QStringLiteral("000001/000");
+        d.bdatum = day(QDate(year, 12, 1));
+        d.totaal = 1815;
+        d.btw = 315;
+        d.vatLines = {VatBookingLine{QStringLiteral("604000"), QStringLiteral("Goederen"), QStringLiteral("A81"),
+                                     QStringLiteral("NORMAAL"), 1000, 4, 100},
+                      VatBookingLine{QStringLiteral("611000"), QStringLiteral("Onderhoud"), QStringLiteral("A82"),
+                                     QStringLiteral("NORMAAL"), 500, 4, 100}};
+        EXPECT_EQ(ksb::standin::bookDocument(db(), 1, d), QString());
+        return d.key;
+    };
+    const auto lineOn = [&](const ksb::standin::DocKey &k, const char *brs) {
+        return value(QStringLiteral("SELECT lynnr FROM doc_lines WHERE dossierid = 1 AND dagb = 'AANK' AND volgnr = ? AND "
+                                    "brs = ?"),
+                     {k.volgnr, QLatin1String(brs)})
+            .toInt();
+    };
+    // A booking line changed through the entry window's line pane.
+    const auto changeLine = [&](const ksb::standin::DocKey &k, int lynnr, const char *brs, double bbasis,
+                                const char *btwc, const char *comm) {
+        auto line = makeRecord<TDOCd1>();
+        line->Lynnr = lynnr;
+        line->Brs = QLatin1String(brs);
+        line->BBasis = bbasis;
+        line->AftrekP = 100;
+        line->BtwC = QLatin1String(btwc);
+        line->BtwT = 4;
+        line->Bvrst = QStringLiteral("NORMAAL");
+        line->Comm = QLatin1String(comm);
+        auto i = makeRecord<TDOCInfo>();
+        i->StelDocIn(1, QStringLiteral("A"), QStringLiteral("AANK"), k.volgnr);
+        std::unique_ptr<TResult> r;
+        p.B_DOC_AV_D1_InsertUpdate(QStringLiteral("U"), line.get(), i.get(), r);
+        ASSERT_TRUE(r && r->IsSuccess) << (r ? r->ExtMss.toStdString() : std::string());
+    };
+    // The December return of the definitive documents, made anew.
+    const auto december = [&] {
+        QSqlQuery(db()).exec(QStringLiteral("DELETE FROM btwad WHERE dossierid = 1 AND volgnr IN (SELECT volgnr FROM "
+                                            "btwah WHERE dossierid = 1 AND jaar = %1 AND kw = 12)").arg(year));
+        QSqlQuery(db()).exec(QStringLiteral("DELETE FROM btwah WHERE dossierid = 1 AND jaar = %1 AND kw = 12").arg(year));
+        auto pars = TBTWAangifteNieuw::Create(1, year, 12, 0, 0, false);
+        pars->RNr = 3500;
+        pars->Status = 2;
+        auto r = runJob(*pars);
+        EXPECT_TRUE(r->IsSuccess) << r->ExtMss.toStdString();
+        return returnGrids(r->xGood);
+    };
+
+    const ksb::standin::DocKey a = purchase(940);
+    const int goods = lineOn(a, "604000"), upkeep = lineOn(a, "611000");
+    ASSERT_TRUE(p.B_DOC_D3_InsertUpdate("U", 1, "A", "AANK", a.volgnr, goods, 0, "81", 900, 1)->IsSuccess);
+    ASSERT_TRUE(p.B_DOC_D3_Delete(1, "A", "AANK", a.volgnr, upkeep, 0, "82")->IsSuccess);
+    const QStringList byHand{QStringLiteral("59 315.00"), QStringLiteral("81 900.00")};
+    EXPECT_EQ(gridsOf(a), byHand);
+    // A remark on a line leaves it what it was.
+    changeLine(a, 2, "611000", 500, "A82", "nagekeken");
+    EXPECT_EQ(gridsOf(a), byHand);
+
+    const QMap<QString, double> before = december();
+    auto pars = makeRecord<TDefBoekenPars>();
+    pars->AllOrCurrent = QStringLiteral("C");
+    pars->MSoort = 1;
+    pars->DOCSel->Bjnr = 1;
+    pars->DOCSel->SoortDoc = QStringLiteral("A");
+    pars->DOCSel->Dagb = QStringLiteral("AANK");
+    pars->DOCSel->Volgnr = a.volgnr;
+    auto booked = p.B_DOC_H_DefBoeken(pars.get());
+    ASSERT_TRUE(booked->IsSuccess) << booked->ExtMss.toStdString();
+    ASSERT_EQ(value(QStringLiteral("SELECT status FROM doc_headers WHERE dossierid = 1 AND dagb = 'AANK' AND volgnr = ?"),
+                    {a.volgnr})
+                  .toInt(),
+              2);
+    EXPECT_EQ(gridsOf(a), byHand);
+    QMap<QString, double> added = december();
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        added[it.key()] = std::round((added.value(it.key()) - it.value()) * 100) / 100;
+    added.removeIf([](auto it) { return std::abs(it.value()) < 0.005; });
+    EXPECT_EQ(added, (QMap<QString, double>{{QStringLiteral("59"), 315}, {QStringLiteral("81"), 900}}));
+    EXPECT_EQ(brokenBookings(), QStringList());
+    // Booked definitively, its grids stay as booked.
+    auto late = p.B_DOC_D3_InsertUpdate("U", 1, "A", "AANK", a.volgnr, goods, 0, "81", 1, 1);
+    EXPECT_FALSE(late->IsSuccess);
+    EXPECT_TRUE(late->ExtMss.contains(QStringLiteral("definitief"))) << late->ExtMss.toStdString();
+    EXPECT_FALSE(p.B_DOC_D3_Delete(1, "A", "AANK", a.volgnr, goods, 0, "81")->IsSuccess);
+    EXPECT_EQ(gridsOf(a), byHand);
+
+    // A line whose VAT code changes, then one whose amount changes, has its grids again
+    // from the code; the other line keeps what was set by hand, a provisional booking too.
+    const ksb::standin::DocKey b = purchase(941);
+    ASSERT_TRUE(p.B_DOC_D3_InsertUpdate("U", 1, "A", "AANK", b.volgnr, lineOn(b, "604000"), 0, "81", 1, 1)->IsSuccess);
+    ASSERT_TRUE(p.B_DOC_D3_InsertUpdate("U", 1, "A", "AANK", b.volgnr, lineOn(b, "611000"), 0, "82", 2, 1)->IsSuccess);
+    changeLine(b, 2, "611000", 500, "A81", "");
+    EXPECT_EQ(gridsOf(b), (QStringList{QStringLiteral("59 315.00"), QStringLiteral("81 501.00")}));
+    ASSERT_EQ(ksb::standin::bookStoredDocument(db(), 1, b, 1), QString());
+    EXPECT_EQ(gridsOf(b), (QStringList{QStringLiteral("59 315.00"), QStringLiteral("81 501.00")}));
+    changeLine(b, 1, "604000", 700, "A81", "");
+    EXPECT_EQ(gridsOf(b), (QStringList{QStringLiteral("59 315.00"), QStringLiteral("81 1200.00")}));
+
+    // In a closed year nothing of it changes.
+    ASSERT_TRUE(QSqlQuery(db()).exec(QStringLiteral("UPDATE boekjaren SET afgesloten = 'J' WHERE dossierid = 1 AND nr = 1")));
+    auto closed = p.B_DOC_D3_Delete(1, "A", "AANK", b.volgnr, lineOn(b, "604000"), 0, "81");
+    EXPECT_FALSE(closed->IsSuccess);
+    EXPECT_TRUE(closed->ExtMss.contains(QStringLiteral("afgesloten"))) << closed->ExtMss.toStdString();
+    EXPECT_EQ(gridsOf(b), (QStringList{QStringLiteral("59 315.00"), QStringLiteral("81 1200.00")}));
+}
+
+// A deleted document takes its booking lines and VAT grids, those set by hand too, with
+// it: the next document of its number starts without them.
+TEST_F(Booking, ADeletedDocumentLeavesNoLinesOrGridsBehind)
+{
+    BookingDocument invoice = sale(960, "F", "V21", 1000, 4, "NORMAAL", 1210, 210);
+    ASSERT_EQ(ksb::standin::bookDocument(db(), 1, invoice), QString());
+    const int lynnr = value(QStringLiteral("SELECT lynnr FROM doc_lines WHERE dossierid = 1 AND dagb = 'VERK' AND volgnr = "
+                                           "960 AND brs = '700000'"))
+                          .toInt();
+    ASSERT_TRUE(proxy().B_DOC_D3_InsertUpdate("U", 1, "V", "VERK", 960, lynnr, 0, "03", 900, 1)->IsSuccess);
+    ASSERT_TRUE(proxy().B_DOC_H_Delete(1, QStringLiteral("V"), QStringLiteral("VERK"), 960, true)->IsSuccess);
+    for (const char *table : {"doc_headers", "doc_lines", "doc_d1", "doc_grids", "doc_grids_hand"})
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE dossierid = 1 AND bjnr = 1 AND soortdoc = 'V' AND "
+                                       "dagb = 'VERK' AND volgnr = 960")
+                            .arg(QLatin1String(table)))
+                      .toInt(),
+                  0)
+            << table;
+}
+
 // A plan's executions are booked by the server through the booking routine: each one a
 // definitive miscellaneous entry of its group's journal holding the lines the planning
 // shows, the execution marked with it. What is not part of the plan, booked already, in a
