@@ -879,9 +879,9 @@ TEST_F(Booking, GridsSetByHandStayUntilTheirLineChanges)
     EXPECT_EQ(gridsOf(b), (QStringList{QStringLiteral("59 315.00"), QStringLiteral("81 1200.00")}));
 }
 
-// A deleted document takes its booking lines and VAT grids, those set by hand too, with
-// it: the next document of its number starts without them.
-TEST_F(Booking, ADeletedDocumentLeavesNoLinesOrGridsBehind)
+// A deleted document takes its booking lines, VAT grids (those set by hand too) and its
+// lines' details with it: the next document of its number starts without them.
+TEST_F(Booking, ADeletedDocumentLeavesNothingOfItsLinesBehind)
 {
     BookingDocument invoice = sale(960, "F", "V21", 1000, 4, "NORMAAL", 1210, 210);
     ASSERT_EQ(ksb::standin::bookDocument(db(), 1, invoice), QString());
@@ -889,8 +889,23 @@ TEST_F(Booking, ADeletedDocumentLeavesNoLinesOrGridsBehind)
                                            "960 AND brs = '700000'"))
                           .toInt();
     ASSERT_TRUE(proxy().B_DOC_D3_InsertUpdate("U", 1, "V", "VERK", 960, lynnr, 0, "03", 900, 1)->IsSuccess);
+    // The line's details as the entry window's frames leave them.
+    const QString line = QStringLiteral("1, 1, 'V', 'VERK', 960, %1, 0").arg(lynnr);
+    for (const QString &insert :
+         {QStringLiteral("INSERT INTO doc_d5 (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, hoev, aantal) VALUES "
+                         "(%1, 'KG', 12)"),
+          QStringLiteral("INSERT INTO doc_anl (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, volgnr2, plankode, "
+                         "arek, cr) VALUES (%1, 1, 'P1', 'A1', 1000)"),
+          QStringLiteral("INSERT INTO doc_d4 (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, volgnr2) VALUES "
+                         "(%1, 1)"),
+          QStringLiteral("INSERT INTO doc_d6 (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, fzone) VALUES (%1, "
+                         "'Z1')"),
+          QStringLiteral("INSERT INTO doc_icl (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, iclcode) VALUES "
+                         "(%1, 'L')")})
+        ASSERT_TRUE(QSqlQuery(db()).exec(insert.arg(line))) << insert.toStdString();
     ASSERT_TRUE(proxy().B_DOC_H_Delete(1, QStringLiteral("V"), QStringLiteral("VERK"), 960, true)->IsSuccess);
-    for (const char *table : {"doc_headers", "doc_lines", "doc_d1", "doc_grids", "doc_grids_hand"})
+    for (const char *table : {"doc_headers", "doc_lines", "doc_d1", "doc_grids", "doc_grids_hand", "doc_d5", "doc_anl",
+                              "doc_d4", "doc_d6", "doc_icl"})
         EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE dossierid = 1 AND bjnr = 1 AND soortdoc = 'V' AND "
                                        "dagb = 'VERK' AND volgnr = 960")
                             .arg(QLatin1String(table)))
