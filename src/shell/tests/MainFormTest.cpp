@@ -487,6 +487,8 @@ TEST_F(MainFormFixture, ALongMenuTextWrapsWholeInTheColumn)
         EXPECT_LE(metrics.horizontalAdvance(line), room) << line.toStdString();
     QTest::qWaitFor([&] { return b->height() >= int(lines.size()) * metrics.lineSpacing() + 4; }, 2000);
     EXPECT_GE(b->height(), int(lines.size()) * metrics.lineSpacing() + 4) << "the button grew for its lines";
+    if (const QString out = qEnvironmentVariable("KSB_SCREENSHOTS"); !out.isEmpty())
+        form->grab().save(out + QStringLiteral("/main-menu.png"));
 
     // The cases of the wrapping itself.
     const int w = metrics.horizontalAdvance(QStringLiteral("Beheer Boekjaren"));
