@@ -17,11 +17,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QFontMetrics>
 #include <QFileInfo>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -57,17 +59,45 @@ QIcon shellIcon(const QString &name)
 
 // A button of the menu column. The column is as narrow as the user made the window, so
 // the button takes the column's width whatever its text; a line of text that does not fit
-// ends in "…" and the whole text shows as the button's hint.
+// goes on over more lines (the button grows), a single word that does not fit ends in
+// "…", and the whole text shows as the button's hint then.
 class MenuButton : public QPushButton {
 public:
     explicit MenuButton(const QString &text, QWidget *parent = nullptr) : QPushButton(text, parent)
     {
         QSizePolicy policy = sizePolicy();
         policy.setHorizontalPolicy(QSizePolicy::Ignored);
+        policy.setHeightForWidth(true);
         setSizePolicy(policy);
     }
 
+    bool hasHeightForWidth() const override { return true; }
+
+    int heightForWidth(int width) const override
+    {
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.rect.setWidth(width);
+        const int extra = fittedText(option).count(QLatin1Char('\n')) - option.text.count(QLatin1Char('\n'));
+        return std::max(minimumHeight(), QPushButton::sizeHint().height() + extra * option.fontMetrics.lineSpacing());
+    }
+
+    // A push button's height is fixed at its hint: the hint is the height of its lines at
+    // its present width.
+    QSize sizeHint() const override
+    {
+        const QSize hint = QPushButton::sizeHint();
+        return QSize(hint.width(), std::max(hint.height(), heightForWidth(width())));
+    }
+
 protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        if (event->oldSize().width() != width())
+            updateGeometry();
+        QPushButton::resizeEvent(event);
+    }
+
     void paintEvent(QPaintEvent *) override
     {
         QStylePainter painter(this);
@@ -82,7 +112,7 @@ protected:
         if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
             QStyleOptionButton option;
             initStyleOption(&option);
-            if (fittedText(option) != option.text) {
+            if (fittedText(option).contains(QChar(0x2026))) {
                 QString whole = text();
                 whole.replace(QStringLiteral("&&"), QStringLiteral("&"));
                 QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), whole, this);
@@ -98,14 +128,36 @@ private:
         int room = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).width() - 4;
         if (!option.icon.isNull())
             room -= option.iconSize.width() + 4;
-        QStringList lines = option.text.split(QLatin1Char('\n'));
-        for (QString &line : lines)
-            line = option.fontMetrics.elidedText(line, Qt::ElideRight, room, Qt::TextShowMnemonic);
-        return lines.join(QLatin1Char('\n'));
+        return MenuButtonLines(option.text, option.fontMetrics, room).join(QLatin1Char('\n'));
     }
 };
 
 } // namespace
+
+QStringList MenuButtonLines(const QString &text, const QFontMetrics &metrics, int room)
+{
+    const auto width = [&metrics](const QString &s) { return metrics.size(Qt::TextShowMnemonic, s).width(); };
+    QStringList out;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        if (width(line) <= room) {
+            out << line;
+            continue;
+        }
+        QString current;
+        for (const QString &word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString joined = current.isEmpty() ? word : current + QLatin1Char(' ') + word;
+            if (width(joined) <= room) {
+                current = joined;
+                continue;
+            }
+            if (!current.isEmpty())
+                out << current;
+            current = width(word) <= room ? word : metrics.elidedText(word, Qt::ElideRight, room, Qt::TextShowMnemonic);
+        }
+        out << current;
+    }
+    return out;
+}
 
 void LoadGridStyleSettings(const QString &parFolder)
 {

@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 
+class QFontMetrics;
 class QMenu;
 class QPushButton;
 class QScrollArea;
@@ -42,6 +43,10 @@ void LoadGridStyleSettings(const QString &parFolder);
 // True when the first argument after the program is exactly "-rdweb" (case counts): the
 // login then takes server, customer and user from the following arguments.
 bool IsRDWebStart(const QStringList &arguments);
+
+// The lines a menu button shows of its text in `room` pixels: a line that fits as it is,
+// a longer one wrapped at its blanks, a word longer than the room cut with "…".
+QStringList MenuButtonLines(const QString &text, const QFontMetrics &metrics, int room);
 
 // Writes the client state's style and grid values into "KSBstyle.ini".
 void SaveGridStyleSettings(const QString &parFolder);

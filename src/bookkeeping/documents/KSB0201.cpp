@@ -220,6 +220,10 @@ void TKSB0201Form::LeesLaatsteUittreksel()
             LBLfin_saldo->setText(QStringLiteral("(Saldo Grootboekrekening ") + CurrBrs + QStringLiteral(" : ")
                                   + ksb::rtl::FormatFloat(FormatB, r->DPar2) + u' ' + DefaultMuntSymbool
                                   + u')');
+            // The server counts the provisional bookings with the definitive ones; the
+            // dashboard's bank balances count only the definitive: the hint says which.
+            LBLfin_saldo->setToolTip(
+                QStringLiteral("Saldo over de voorlopig en definitief geboekte documenten van het boekjaar"));
         } else {
             EDfin_doc->SetFloatValue(1);
             showAmount(EDfin_bs, 0, CurrMuntDec);

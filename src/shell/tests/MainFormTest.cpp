@@ -55,6 +55,8 @@
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -449,6 +451,55 @@ TEST_F(MainFormFixture, MenuColumnScrollsDownButNeverSideways)
         EXPECT_LE(b->mapTo(viewport, QPoint(b->width(), 0)).x(), viewport->width());
     }
     EXPECT_EQ(button("BTNanal2")->text(), QStringLiteral("Historiek Analytische Rekeningen"));
+}
+
+// "Werkdatum / Actieve Periode" in the 200 wide column of a first start (at 1366x768 or
+// 1280x800 alike): it goes on over two lines, each whole within the button, and the
+// button is tall enough for them.
+TEST_F(MainFormFixture, ALongMenuTextWrapsWholeInTheColumn)
+{
+    offerFiscalYear(1);
+    chooseDossier(0);
+    loginAs(QStringLiteral("demo"), ulAdmin);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_EQ(form->width(), 200);
+    QTest::mouseClick(form->BTNstart, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QPushButton *b = button("BTNwerkdatum");
+    ASSERT_TRUE(b->isVisibleTo(form.get()));
+    const QString text = QStringLiteral("Werkdatum / Actieve Periode");
+    QStyleOptionButton option;
+    option.initFrom(b);
+    const int room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b).width() - 4;
+    // The screen's font decides whether it fits on one line: a font as large as makes it
+    // too long for the column.
+    QFont font = b->font();
+    while (QFontMetrics(font).horizontalAdvance(text) <= room)
+        font.setPointSizeF(font.pointSizeF() + 1);
+    b->setFont(font);
+    QCoreApplication::processEvents();
+    const QFontMetrics metrics(font);
+    const QStringList lines = MenuButtonLines(b->text(), metrics, room);
+    EXPECT_GE(lines.size(), 2);
+    EXPECT_EQ(lines.join(u' '), text) << "every word whole";
+    for (const QString &line : lines)
+        EXPECT_LE(metrics.horizontalAdvance(line), room) << line.toStdString();
+    QTest::qWaitFor([&] { return b->height() >= int(lines.size()) * metrics.lineSpacing() + 4; }, 2000);
+    EXPECT_GE(b->height(), int(lines.size()) * metrics.lineSpacing() + 4) << "the button grew for its lines";
+    if (const QString out = qEnvironmentVariable("KSB_SCREENSHOTS"); !out.isEmpty())
+        form->grab().save(out + QStringLiteral("/main-menu.png"));
+
+    // The cases of the wrapping itself.
+    const int w = metrics.horizontalAdvance(QStringLiteral("Beheer Boekjaren"));
+    EXPECT_EQ(MenuButtonLines(QStringLiteral("Beheer Boekjaren"), metrics, w), QStringList{QStringLiteral("Beheer Boekjaren")});
+    EXPECT_EQ(MenuButtonLines(QStringLiteral("Beheer Boekjaren"), metrics, w - 1),
+              QStringList({QStringLiteral("Beheer"), QStringLiteral("Boekjaren")}));
+    const QStringList cut = MenuButtonLines(QStringLiteral("Boekjaren"), metrics, metrics.horizontalAdvance(QStringLiteral("Boek")));
+    ASSERT_EQ(cut.size(), 1);
+    EXPECT_TRUE(cut.first().endsWith(QChar(0x2026))) << cut.first().toStdString();
+    EXPECT_EQ(MenuButtonLines(QStringLiteral("Start\nWerkdatum : 18/12/2026"), metrics, 1000),
+              QStringList({QStringLiteral("Start"), QStringLiteral("Werkdatum : 18/12/2026")}));
 }
 
 TEST_F(MainFormFixture, DossierSwitchFreesModuleWindowsButKeepsPreferences)

@@ -15,6 +15,7 @@
 #include "DMForm.h"
 #include "MemTable.h"
 #include "Presenter.h"
+#include "ScreenPlacement.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSqlQuery>
 #include <QStackedWidget>
@@ -438,6 +440,47 @@ TEST_F(DocumentViewer, TheEntryWindowOpensTheLinkedXmlFilesAndReadsAChangedDocum
     click(entry.BTNdocdf_xml);
     EXPECT_EQ(opened, QStringList(2, QStringLiteral("AANK 3 1")));
     EXPECT_EQ(entry.CurrDOCh.Ref, QStringLiteral("Gewijzigd"));
+}
+
+// The viewer opens whole on the screen's available area whatever its design size or the
+// position the user left it at: larger than the screen, past its bottom right, or above
+// and left of it (a screen that was unplugged).
+TEST_F(DocumentViewer, OpensWholeOnTheScreenWhateverItsStoredPosition)
+{
+    ksb::ui::keepWindowsInsideScreen();
+    const auto off = qScopeGuard([] { ksb::ui::keepWindowsInsideScreen(false); });
+    window->close();
+    ParFolder = dir.filePath(QStringLiteral("par/"));
+    QDir().mkpath(ParFolder);
+    const QRect area = QApplication::primaryScreen()->availableGeometry();
+    const struct {
+        const char *what;
+        QRect stored; // none: the design size
+    } cases[] = {
+        {"the design size", QRect()},
+        {"larger than the screen", QRect(area.left() + 40, area.top() + 30, area.width() + 300, area.height() + 200)},
+        {"past the bottom right", QRect(area.right() - 100, area.bottom() - 80, 600, 400)},
+        {"above and left of the screen", QRect(area.left() - 700, area.top() - 500, 600, 400)},
+    };
+    for (const auto &c : cases) {
+        if (c.stored.isValid()) {
+            QWidget placed;
+            placed.setGeometry(c.stored);
+            dm->SavePosition(QStringLiteral("KSB0010"), &placed);
+        }
+        TKSB0010Form viewer(dm.get());
+        viewer.StartDSRBinding(&list);
+        viewer.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer)) << c.what;
+        goTo(2); // the document with a PDF: its page is shown in the viewer
+        QApplication::processEvents();
+        const QRect frame = viewer.frameGeometry();
+        EXPECT_TRUE(area.contains(frame)) << c.what << ": " << frame.x() << "," << frame.y() << " " << frame.width()
+                                          << "x" << frame.height();
+        if (c.stored.isValid() && c.stored.width() < area.width())
+            EXPECT_EQ(viewer.size(), c.stored.size()) << c.what << ": a stored size that fits is kept";
+        viewer.close();
+    }
 }
 
 TEST_F(DocumentViewer, DISABLED_Screenshot)

@@ -155,6 +155,9 @@ TEST_F(NewDocuments, StatementProposesTheNextNumberAndBeginBalance)
         EXPECT_TRUE(d.LBLfin_saldo->text().startsWith(QStringLiteral("(Saldo Grootboekrekening ") + QLatin1String(c.brs)
                                                       + QStringLiteral(" : ")))
             << d.LBLfin_saldo->text().toStdString();
+        EXPECT_EQ(d.LBLfin_saldo->toolTip(),
+                  QStringLiteral("Saldo over de voorlopig en definitief geboekte documenten van het boekjaar"))
+            << "the balance says what it counts";
         EXPECT_TRUE(d.BTNok->isEnabled());
     }
     EXPECT_TRUE(messages().isEmpty());
