@@ -373,6 +373,14 @@ void seedRow(QSqlDatabase db, const QString &table, const QVariantHash &values)
     insertRow(db, "INSERT", table, values, "seeding the relations");
 }
 
+// A Belgian VAT number as relations store it ("BE0400.000.185"): the eight digits of
+// `base` and the check number, 97 less their remainder by 97.
+QString belgianVatNumber(int base)
+{
+    const QString digits = QStringLiteral("%1%2").arg(base, 8, 10, QLatin1Char('0')).arg(97 - base % 97, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("BE%1.%2.%3").arg(digits.left(4), digits.mid(4, 3), digits.mid(7, 3));
+}
+
 // The demo relations of "Demo BV": suppliers and customers numbered 1 to 10 (the demo
 // documents book on them) and more of each, Belgian and foreign, a natural person, a
 // locked one, a name with a quote, contacts with tags, an alert note and extra zones.
@@ -427,7 +435,7 @@ void seedDemo(QSqlDatabase db)
                             {"munt", QLatin1String(t.iso) == QLatin1String("US") ? "USD" : "EUR"},
                             {"btwp", foreign && QLatin1String(t.iso) == QLatin1String("US") ? "N" : "J"},
                             {"btwnr", foreign ? QStringLiteral("%1%2").arg(QLatin1String(t.iso)).arg(100000000 + index * 7919)
-                                              : QStringLiteral("BE0%1").arg(400000000 + index * 104729)},
+                                              : belgianVatNumber(4000001 + index * 1047)},
                             {"aans1", 0},
                             {"taal", QLatin1String(t.iso) == QLatin1String("FR") ? 101 : 100},
                             {"betvw", index % 3 == 0 ? 1 : 2},

@@ -14,6 +14,7 @@
 #include "BASE500Objects.h"
 #include "DateTime.h"
 #include "KSB500Objects.h"
+#include "MiscFunctions.h"
 #include "ServerMethods.h"
 #include "TFDJSONDataSets.h"
 
@@ -495,6 +496,29 @@ TEST_F(Booking, ListingsAreTheSumOfTheBookedSales)
                    {made->xGood}),
               supplies)
         << "the supplies less the goods sent back";
+}
+
+// Every Belgian VAT number of the demo's relations and dossiers passes the check the
+// listing's check applies, so that the demo's client listing of the year can be filed.
+TEST_F(Booking, DemoBelgianVatNumbersPassTheListingsCheck)
+{
+    const QStringList numbers = rows(QStringLiteral("SELECT kl || ' ' || klnr || ' ' || btwnr FROM dosadr WHERE "
+                                                    "isoland = 'BE' AND btwnr <> '' UNION ALL SELECT 'dossier ' || "
+                                                    "dossierid || ' ' || oms FROM dospm1 WHERE nr = 8 AND oms <> ''"));
+    ASSERT_GT(numbers.size(), 40);
+    for (const QString &n : numbers)
+        EXPECT_TRUE(CheckBEVatNumber(n.section(u' ', -1), 0)) << n.toStdString();
+
+    const int year = QDate::currentDate().year();
+    auto pars = TBTWListingNieuw::Create(year, QLatin1Char('K'), false, false, 0, QString(), 1, false);
+    pars->RNr = 3520;
+    pars->Status = 0;
+    auto made = runJob(*pars);
+    ASSERT_TRUE(made->IsSuccess) << made->ExtMss.toStdString();
+    auto check = proxy().B_BTWL_Controle(year, QStringLiteral("K"));
+    ASSERT_TRUE(check->IsSuccess);
+    EXPECT_EQ(check->xRowsAffected, 0) << "lines whose number fails its check";
+    EXPECT_EQ(check->xErr, 0) << check->Par1.toStdString();
 }
 
 // The listing's turnover and VAT set by hand on a provisional sale replace what its grids

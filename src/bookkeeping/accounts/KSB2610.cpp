@@ -24,6 +24,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
+#include <QFontMetricsF>
+#include <QGraphicsSimpleTextItem>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -49,6 +51,7 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -142,16 +145,57 @@ void whiteAxis(QAbstractAxis *axis)
     axis->setGridLineColor(grid);
 }
 
-// Each bar shows its amount with the currency: upright from the bar's foot where there
-// are many (a short bar's amount runs on above it, never cut below the axis), else above
-// it.
-void valueLabels(QAbstractBarSeries *series, bool upright)
+// Each bar shows its amount as amounts are written everywhere ("1 875.50 €"), which the
+// chart's own labels cannot: upright from the bar's foot where there are many (a short
+// bar's amount runs on above it, never cut below the axis), else above it (below a
+// negative one). A bar of nothing in a stacked series, only a place for another bucket,
+// has no text. The texts are the chart's children, placed anew whenever its plot area
+// moves; the series must be attached to its axes.
+void valueLabels(QChart *chart, QAbstractBarSeries *series, bool upright)
 {
-    series->setLabelsVisible(true);
-    series->setLabelsPosition(upright ? QAbstractBarSeries::LabelsInsideBase : QAbstractBarSeries::LabelsOutsideEnd);
-    series->setLabelsAngle(upright ? -90 : 0);
-    series->setLabelsPrecision(12);
-    series->setLabelsFormat(QStringLiteral("@value ") + ClientVar::DefaultMuntSymbool);
+    const bool stacked = qobject_cast<QStackedBarSeries *>(series) != nullptr;
+    struct Label {
+        QGraphicsSimpleTextItem *item;
+        int index;
+        double value;
+    };
+    std::vector<Label> labels;
+    for (QBarSet *set : series->barSets())
+        for (int i = 0; i < set->count(); ++i) {
+            const double v = set->at(i);
+            if (stacked && v == 0)
+                continue;
+            auto *item = new QGraphicsSimpleTextItem(fmtB(v) + u' ' + ClientVar::DefaultMuntSymbool, chart);
+            item->setData(0, QStringLiteral("bedrag"));
+            item->setBrush(set->labelColor());
+            item->setFont(set->labelFont());
+            item->setZValue(10);
+            if (upright)
+                item->setRotation(-90);
+            labels.push_back({item, i, v});
+        }
+    const auto place = [chart, series, labels, upright] {
+        const int bars = series->barSets().isEmpty() ? 1 : std::max(1, int(series->barSets().first()->count()));
+        const qreal slot = chart->plotArea().width() / bars;
+        for (const Label &l : labels) {
+            const QPointF foot = chart->mapToPosition(QPointF(l.index, 0), series);
+            const QPointF end = chart->mapToPosition(QPointF(l.index, l.value), series);
+            if (upright) {
+                l.item->setPos(foot.x() - l.item->boundingRect().height() / 2, foot.y() - 4);
+                continue;
+            }
+            // Where the amount is wider than its bar's place, the currency goes under it.
+            const QString amount = fmtB(l.value), oneLine = amount + u' ' + ClientVar::DefaultMuntSymbool;
+            l.item->setText(QFontMetricsF(l.item->font()).horizontalAdvance(oneLine) <= slot - 4
+                                ? oneLine
+                                : amount + u'\n' + ClientVar::DefaultMuntSymbool);
+            const QRectF r = l.item->boundingRect();
+            l.item->setPos(std::clamp(end.x() - r.width() / 2, 2.0, std::max(2.0, chart->size().width() - r.width() - 2)),
+                           l.value < 0 ? end.y() + 2 : end.y() - r.height() - 2);
+        }
+    };
+    place();
+    QObject::connect(chart, &QChart::plotAreaChanged, chart, place);
 }
 
 // Shows a cell's full text as its tooltip where the column is too narrow for it.
@@ -1384,7 +1428,6 @@ void TKSB2610Form::TekenOmzet()
     }
     auto *series = new QBarSeries;
     series->append(set);
-    valueLabels(series, true);
     chart->addSeries(series);
     auto *xAxis = new QBarCategoryAxis;
     xAxis->append(categories);
@@ -1401,6 +1444,7 @@ void TKSB2610Form::TekenOmzet()
     series->attachAxis(yAxis);
     whiteAxis(xAxis);
     whiteAxis(yAxis);
+    valueLabels(chart, series, true);
 }
 
 void TKSB2610Form::ToonOuderdom()
@@ -1440,7 +1484,6 @@ void TKSB2610Form::ToonOuderdom()
         low = std::min(low, s.bedragen[std::size_t(i)]);
         high = std::max(high, s.bedragen[std::size_t(i)]);
     }
-    valueLabels(series, false);
     chart->addSeries(series);
     auto *xAxis = new QBarCategoryAxis;
     xAxis->append(categories);
@@ -1453,6 +1496,7 @@ void TKSB2610Form::ToonOuderdom()
     series->attachAxis(yAxis);
     whiteAxis(xAxis);
     whiteAxis(yAxis);
+    valueLabels(chart, series, false);
 }
 
 // ---- period editor ----

@@ -20,6 +20,7 @@
 #include <QChartView>
 #include <QHelpEvent>
 #include <QCheckBox>
+#include <QGraphicsSimpleTextItem>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -43,6 +44,16 @@ namespace {
 QString money(double v)
 {
     return ksb::rtl::FormatFloat(QStringLiteral("#,##0.00"), v);
+}
+
+// The amounts a chart writes on its bars, in the order of its bars, each on one line.
+QStringList barAmounts(QChartView *view)
+{
+    QStringList out;
+    for (QGraphicsItem *item : view->chart()->childItems())
+        if (item->data(0).toString() == QLatin1String("bedrag"))
+            out << static_cast<QGraphicsSimpleTextItem *>(item)->text().replace(u'\n', u' ');
+    return out;
 }
 
 QString header(const QDate &van, const QDate &tot)
@@ -359,6 +370,16 @@ TEST_F(DashboardTest, EveryPanelShowsTheDemoFigures)
     }
     EXPECT_EQ(window->EDkl_totaalsaldo->text(), money(sum));
     EXPECT_EQ(window->EDkl_p_totaal->text(), QStringLiteral("100.00 %"));
+    // The bars write their amounts as amounts are written everywhere, with the currency.
+    const QString euro = u' ' + ClientVar::DefaultMuntSymbool;
+    QStringList turnover, ageing;
+    auto &omzet = window->CDSkl_omzet;
+    for (omzet.First(); !omzet.Eof(); omzet.Next())
+        turnover << money(omzet.FieldByName(QStringLiteral("omzet")).AsFloat()) + euro;
+    for (QLineEdit *e : {window->EDkl_niet, window->EDkl_30, window->EDkl_3060, window->EDkl_6090, window->EDkl_90})
+        ageing << e->text() + euro;
+    EXPECT_EQ(barAmounts(window->CHARTkl_omzet), turnover);
+    EXPECT_EQ(barAmounts(window->CHARTkl_saldo), ageing);
     window->CDSkl_top.First();
     EXPECT_EQ(window->CDSkl_top.FieldByName(QStringLiteral("naam1")).AsString().trimmed(), QStringLiteral("Hotel Zeezicht"));
     // Suppliers: their open credit balances show positive.
