@@ -15,13 +15,10 @@ const Loaded &loaded()
 {
     static const Loaded once = [] {
         Loaded l;
-        const auto factory = rtl::moduleFactory<decltype(&ksb_curl_calls)>("libksb_curl.so", "ksb_curl_calls", &l.error);
-        if (!factory)
+        const Calls *calls = rtl::moduleCalls<Calls, decltype(&ksb_curl_calls)>("libksb_curl.so", "ksb_curl_calls", &l.error);
+        if (!calls)
             return l;
-        const Calls *calls = factory();
-        if (!calls || calls->size != sizeof(Calls))
-            l.error = QStringLiteral("De programmamodule libksb_curl.so hoort bij een andere versie van het programma.");
-        else if (const CURLcode rc = calls->global_init(CURL_GLOBAL_DEFAULT); rc != CURLE_OK)
+        if (const CURLcode rc = calls->global_init(CURL_GLOBAL_DEFAULT); rc != CURLE_OK)
             l.error = QStringLiteral("De netwerkbibliotheek kan niet starten: %1").arg(QString::fromUtf8(calls->easy_strerror(rc)));
         else
             l.calls = calls;

@@ -15,12 +15,7 @@ const Loaded &loaded()
 {
     static const Loaded once = [] {
         Loaded l;
-        const auto factory = rtl::moduleFactory<decltype(&ksb_office_zip)>("libksb_office.so", "ksb_office_zip", &l.error);
-        const Calls *calls = factory ? factory() : nullptr;
-        if (calls && calls->size == sizeof(Calls))
-            l.calls = calls;
-        else if (factory)
-            l.error = QStringLiteral("De programmamodule libksb_office.so hoort bij een andere versie van het programma.");
+        l.calls = rtl::moduleCalls<Calls, decltype(&ksb_office_zip)>("libksb_office.so", "ksb_office_zip", &l.error);
         return l;
     }();
     return once;

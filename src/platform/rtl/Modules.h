@@ -31,4 +31,20 @@ F moduleFactory(const char *fileName, const char *symbol, QString *error = nullp
     return reinterpret_cast<F>(module.factory);
 }
 
+// The table of calls a module's factory F hands out, or null with the reason in *error:
+// the module could not be loaded, or its table is not the size this program was built
+// with (a module of another version).
+template<typename Calls, typename F>
+const Calls *moduleCalls(const char *fileName, const char *symbol, QString *error)
+{
+    const F factory = moduleFactory<F>(fileName, symbol, error);
+    const Calls *calls = factory ? factory() : nullptr;
+    if (calls && calls->size == sizeof(Calls))
+        return calls;
+    if (factory && error)
+        *error = QStringLiteral("De programmamodule %1 hoort bij een andere versie van het programma.")
+                     .arg(QLatin1String(fileName));
+    return nullptr;
+}
+
 } // namespace ksb::rtl

@@ -575,13 +575,8 @@ TEST_F(HubWindow, AReturnMadeThroughTheHubIsTheSumOfTheQuartersBookings)
     enter("V", "F", "000004/000", 3480, 480, {{"700000", "V21", 2000, 4}, {"700000", "V06", 1000, 2}});
     enter("V", "C", "000004/000", 363, 63, {{"700000", "V21", -300, 4}});
     enter("V", "F", "000001/000", 1500, 0, {{"700000", "V46", 1500, 1, "IC"}});
-    const QMap<QString, double> added{{QStringLiteral("01"), 1000}, {QStringLiteral("03"), 2000},
-                                      {QStringLiteral("49"), 300},  {QStringLiteral("54"), 480},
-                                      {QStringLiteral("59"), 240},  {QStringLiteral("64"), 63},
-                                      {QStringLiteral("81"), 1000}, {QStringLiteral("82"), 500},
-                                      {QStringLiteral("46"), 1500}};
-    for (auto it = added.cbegin(); it != added.cend(); ++it)
-        expected[it.key()] = std::round((expected.value(it.key()) + it.value()) * 100) / 100;
+    const QMap<QString, double> &added = quarterDocumentsGrids();
+    expected = addedTo(expected, added);
     ASSERT_EQ(bookedGrids(from, to), expected) << "the bookings carry their grids";
 
     auto w = openHub();

@@ -270,13 +270,8 @@ TEST_F(QuarterFromTheEntryWindow, TheQuartersReturnIsTheSumOfTheDocumentsTyped)
     typeAndBook('V', false, "000001/000", on, "1500.00", "0.00",
                 {{"700000", "1500", "Intracommunautaire leveringen", "BTW Tarief 0.00%", "Intracommunautair"}}, true);
 
-    const QMap<QString, double> added{{QStringLiteral("01"), 1000}, {QStringLiteral("03"), 2000},
-                                      {QStringLiteral("49"), 300},  {QStringLiteral("54"), 480},
-                                      {QStringLiteral("59"), 240},  {QStringLiteral("64"), 63},
-                                      {QStringLiteral("81"), 1000}, {QStringLiteral("82"), 500},
-                                      {QStringLiteral("46"), 1500}};
-    for (auto it = added.cbegin(); it != added.cend(); ++it)
-        expected[it.key()] = std::round((expected.value(it.key()) + it.value()) * 100) / 100;
+    const QMap<QString, double> &added = quarterDocumentsGrids();
+    expected = addedTo(expected, added);
     ASSERT_EQ(bookedGrids(from, to), expected) << "the bookings carry their grids";
 
     // The quarter's return and IC listing made through the hub the menu opens.

@@ -140,6 +140,23 @@ bool ReturnFixture::makeThroughTheHub(TKSB3500bForm &w, const char *kind, const 
     return waitFor([&] { return w.FindNode(hubKey(kind, kw))->text(1).contains(QStringLiteral("is opgemaakt")); });
 }
 
+const QMap<QString, double> &ReturnFixture::quarterDocumentsGrids()
+{
+    static const QMap<QString, double> grids{{QStringLiteral("01"), 1000}, {QStringLiteral("03"), 2000},
+                                             {QStringLiteral("49"), 300},  {QStringLiteral("54"), 480},
+                                             {QStringLiteral("59"), 240},  {QStringLiteral("64"), 63},
+                                             {QStringLiteral("81"), 1000}, {QStringLiteral("82"), 500},
+                                             {QStringLiteral("46"), 1500}};
+    return grids;
+}
+
+QMap<QString, double> ReturnFixture::addedTo(QMap<QString, double> sums, const QMap<QString, double> &added)
+{
+    for (auto it = added.cbegin(); it != added.cend(); ++it)
+        sums[it.key()] = std::round((sums.value(it.key()) + it.value()) * 100) / 100;
+    return sums;
+}
+
 QMap<QString, double> ReturnFixture::bookedGrids(const QDate &from, const QDate &to, const QString &klnr)
 {
     QMap<QString, double> out;

@@ -38,6 +38,12 @@ protected:
     // The sums per VAT grid of the documents booked between the dates (of one relation when
     // klnr is given); grids that sum to nothing are left out.
     QMap<QString, double> bookedGrids(const QDate &from, const QDate &to, const QString &klnr = {});
+    // The grids the end-to-end quarter's documents add: purchases of 1,000 at 21 % and 500
+    // at 6 %, a sale of 2,000 at 21 % and 1,000 at 6 %, a sales credit note of 300 at 21 %
+    // and an intra-community supply of 1,500.
+    static const QMap<QString, double> &quarterDocumentsGrids();
+    // `sums` with `added` added grid by grid, to the cent.
+    static QMap<QString, double> addedTo(QMap<QString, double> sums, const QMap<QString, double> &added);
     // The first quarter declared through the hub: its return made holds exactly `expected`,
     // is checked and written to a file that states the `added` grids and that the schema
     // takes; the IC listing made next holds `icSupplied` for the Dutch customer 000001/000.
