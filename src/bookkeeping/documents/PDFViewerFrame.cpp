@@ -43,6 +43,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using ksb::memtable::FieldType;
 using ksb::memtable::TableObserver;
 using namespace ClientVar;
@@ -57,6 +59,10 @@ QPushButton *toolButton(QWidget *parent, const char *name, const QString &text, 
     b->setObjectName(QLatin1String(name));
     b->setToolTip(hint);
     ksb::ui::makePlainButton(b);
+    // A symbol ("|<", "+", ...) takes the room it needs, not a worded button's: the page,
+    // zoom and file commands then fit the viewer's own width.
+    if (text.size() <= 2 && !text.isEmpty())
+        b->setFixedWidth(std::max(b->fontMetrics().horizontalAdvance(text) + 20, 34));
     return b;
 }
 

@@ -479,6 +479,13 @@ TEST_F(DocumentViewer, OpensWholeOnTheScreenWhateverItsStoredPosition)
                                           << "x" << frame.height();
         if (c.stored.isValid() && c.stored.width() < area.width())
             EXPECT_EQ(viewer.size(), c.stored.size()) << c.what << ": a stored size that fits is kept";
+        if (!c.stored.isValid()) {
+            // At its design width (989) every command stands in view, none behind a sideways
+            // scroll (the test screen itself is narrower).
+            auto *tools = viewer.findChild<QScrollArea *>(QStringLiteral("LYtools"));
+            ASSERT_TRUE(tools);
+            EXPECT_LE(tools->widget()->sizeHint().width(), 989);
+        }
         viewer.close();
     }
 }
