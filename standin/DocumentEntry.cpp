@@ -473,7 +473,6 @@ double uncoveredOf(const Document &d)
 // fiche 281.50, listing code) are stored by its line number. When the lines are derived
 // anew the numbers can shift, so each detail follows the line of the same booking line
 // and account; a detail whose line is gone goes with it.
-const char *const kLineDetailTables[] = {"doc_d5", "doc_anl", "doc_d4", "doc_d6", "doc_icl"};
 
 void renumberLineDetails(QSqlDatabase db, int dossier, const DocKey &k,
                          const std::vector<std::pair<int, std::pair<int, QString>>> &before,

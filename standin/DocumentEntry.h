@@ -33,6 +33,10 @@ struct CheckFindings {
     void putInto(TResult &r) const;
 };
 
+// The tables of the details the user gives a journal line, each keyed by the document and
+// the line's number: quantities, analytic rows, Intrastat lines, fiche 281.50, listing code.
+inline constexpr const char *kLineDetailTables[] = {"doc_d5", "doc_anl", "doc_d4", "doc_d6", "doc_icl"};
+
 // Creates (or extends) the tables of booking lines, VAT grids, relation proposals and the
 // VAT tables' entry columns.
 void prepareEntryTables(QSqlDatabase db);

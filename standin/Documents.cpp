@@ -546,9 +546,14 @@ void deleteDocumentRows(QSqlDatabase db, int dossier, const DocKey &k)
     // Its booking lines, VAT grids and every detail of its lines (quantities, analytic rows,
     // Intrastat lines, fiche zones, listing codes) go with it: a later document of the same
     // number starts without them.
-    for (const char *table : {"doc_d1", "doc_grids", "doc_grids_hand", "doc_d5", "doc_anl", "doc_d4", "doc_d6", "doc_icl"})
+    const auto remove = [&](const char *table) {
         runBound(db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(QLatin1String(table), QLatin1String(kKeyWhere)),
                  keyValues(dossier, k), "deleting the document's lines and their details");
+    };
+    for (const char *table : {"doc_d1", "doc_grids", "doc_grids_hand"})
+        remove(table);
+    for (const char *table : kLineDetailTables)
+        remove(table);
     runBound(db, QStringLiteral("DELETE FROM doc_headers WHERE %1").arg(QLatin1String(kKeyWhere)),
              keyValues(dossier, k), "deleting the document");
 }
