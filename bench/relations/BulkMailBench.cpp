@@ -67,6 +67,8 @@ void decodeAndFileEmailList()
 {
     static TDOS1060Form *window = new TDOS1060Form(nullptr); // lives as long as the application
     const std::string &json = answer();
+    // As the window reads a selection: its previous list is closed before the server is asked.
+    window->CDSemail.Close();
     auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(QByteArrayView(json.data(), qsizetype(json.size())));
     window->FileAddressList(std::move(*sets->GetDataSet(QStringLiteral("EMAIL"))));
     benchmark::DoNotOptimize(window->SLemail.size());

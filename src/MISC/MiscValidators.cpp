@@ -11,6 +11,9 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 #endif
 
 #include <QHash>
@@ -326,6 +329,67 @@ qsizetype validAddressEnd(QStringView t, qsizetype from)
 }
 
 #if defined(__SSE2__)
+// What one step of the check below makes of sixteen units packed to bytes: a bit per unit
+// that is a letter, digit, '@', '.', '-' or '_', and the bits of the '@'s and dots.
+struct UnitMasks {
+    unsigned good, at, dot;
+};
+
+UnitMasks classifyUnits(__m128i v)
+{
+    const __m128i letter = _mm_sub_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
+    const __m128i digit = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+    const __m128i isAt = _mm_cmpeq_epi8(v, _mm_set1_epi8('@'));
+    const __m128i isDot = _mm_cmpeq_epi8(v, _mm_set1_epi8('.'));
+    const __m128i good = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(letter, _mm_set1_epi8(25)), letter),
+                     _mm_cmpeq_epi8(_mm_min_epu8(digit, _mm_set1_epi8(9)), digit)),
+        _mm_or_si128(_mm_or_si128(isAt, isDot),
+                     _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('-')), _mm_cmpeq_epi8(v, _mm_set1_epi8('_')))));
+    return {unsigned(_mm_movemask_epi8(good)), unsigned(_mm_movemask_epi8(isAt)), unsigned(_mm_movemask_epi8(isDot))};
+}
+
+// The rules on the '@'s and dots of an address of n units, given a bit per unit at its
+// position: one '@', a dot after it, no dot at the end.
+int verdictOfMarks(std::uint64_t ats, std::uint64_t dots, qsizetype n)
+{
+    const std::uint64_t upToAt = (ats << 1) - 1; // the '@' and every unit before it
+    return ats != 0 && (ats & (ats - 1)) == 0 && (dots & ~upToAt) != 0 && ((dots >> (n - 1)) & 1) == 0;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Addresses of 17 to 32 units in one step of 32 where the processor has the instructions:
+// two loads of sixteen units cover the text, the second ending on its last unit.
+__attribute__((target("avx2"))) int wideAddressVerdict(const char16_t *p, qsizetype n)
+{
+    const __m256i head = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
+    const __m256i tail = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + n - 16));
+    // Packing works per half, so the quarters are put back in text order after it.
+    const __m256i v = _mm256_permute4x64_epi64(_mm256_packus_epi16(head, tail), 0xD8);
+    const __m256i letter = _mm256_sub_epi8(_mm256_or_si256(v, _mm256_set1_epi8(0x20)), _mm256_set1_epi8('a'));
+    const __m256i digit = _mm256_sub_epi8(v, _mm256_set1_epi8('0'));
+    const __m256i isAt = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('@'));
+    const __m256i isDot = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('.'));
+    const __m256i good = _mm256_or_si256(
+        _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_min_epu8(letter, _mm256_set1_epi8(25)), letter),
+                        _mm256_cmpeq_epi8(_mm256_min_epu8(digit, _mm256_set1_epi8(9)), digit)),
+        _mm256_or_si256(_mm256_or_si256(isAt, isDot), _mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('-')),
+                                                                      _mm256_cmpeq_epi8(v, _mm256_set1_epi8('_')))));
+    if (unsigned(_mm256_movemask_epi8(good)) != 0xFFFFFFFFu)
+        return -1;
+    // One bit per unit of the text, at its position.
+    const unsigned ats = unsigned(_mm256_movemask_epi8(isAt));
+    const unsigned dots = unsigned(_mm256_movemask_epi8(isDot));
+    return verdictOfMarks(std::uint64_t(ats & 0xFFFF) | std::uint64_t(ats >> 16) << (n - 16),
+                          std::uint64_t(dots & 0xFFFF) | std::uint64_t(dots >> 16) << (n - 16), n);
+}
+
+const bool kWideSteps = [] {
+    __builtin_cpu_init(); // this runs before the program's own start
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
 // The verdict on a single address of 8 to 32 units made of letters, digits, '@', '.', '-'
 // and '_' only (nearly every address a selection holds), sixteen units a step: 1 valid,
 // 0 not valid, -1 for any other text, which the table check decides. The same rules as
@@ -338,44 +402,33 @@ int commonAddressVerdict(QStringView s)
     if (n < 8 || n > 32)
         return -1;
     const char16_t *p = s.utf16();
-    // Four loads of eight units cover the text; the later ones overlap when it is shorter
-    // than 32, so no unit past its end is read.
-    const qsizetype last = n - 8;
-    const qsizetype o1 = std::min<qsizetype>(8, last), o2 = std::min<qsizetype>(16, last);
     const auto load = [p](qsizetype at) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + at)); };
-    // Units above 255 (and below 0 as signed) saturate to 255 and 0: in no class below.
-    const __m128i lo = _mm_packus_epi16(load(0), load(o1));
-    const __m128i hi = _mm_packus_epi16(load(o2), load(last));
-    struct Masks {
-        unsigned good, at, dot;
-    };
-    const auto classify = [](__m128i v) {
-        const __m128i letter = _mm_sub_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
-        const __m128i digit = _mm_sub_epi8(v, _mm_set1_epi8('0'));
-        const __m128i isAt = _mm_cmpeq_epi8(v, _mm_set1_epi8('@'));
-        const __m128i isDot = _mm_cmpeq_epi8(v, _mm_set1_epi8('.'));
-        const __m128i good = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(letter, _mm_set1_epi8(25)), letter),
-                         _mm_cmpeq_epi8(_mm_min_epu8(digit, _mm_set1_epi8(9)), digit)),
-            _mm_or_si128(_mm_or_si128(isAt, isDot), _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('-')),
-                                                                  _mm_cmpeq_epi8(v, _mm_set1_epi8('_')))));
-        return Masks{unsigned(_mm_movemask_epi8(good)), unsigned(_mm_movemask_epi8(isAt)),
-                     unsigned(_mm_movemask_epi8(isDot))};
-    };
-    const Masks a = classify(lo);
-    const Masks b = classify(hi);
+    // Loads of eight units cover the text; the later ones overlap when it is shorter than
+    // a whole number of them, so no unit past its end is read. Units above 255 (and below
+    // 0 as signed) saturate to 255 and 0: in no class.
+    const qsizetype last = n - 8;
+    if (n <= 16) {
+        const UnitMasks a = classifyUnits(_mm_packus_epi16(load(0), load(last)));
+        if (a.good != 0xFFFF)
+            return -1;
+        const auto positions = [last](unsigned x) { return std::uint64_t(x & 0xFF) | std::uint64_t(x >> 8) << last; };
+        return verdictOfMarks(positions(a.at), positions(a.dot), n);
+    }
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (kWideSteps)
+        return wideAddressVerdict(p, n);
+#endif
+    const qsizetype o2 = std::min<qsizetype>(16, last);
+    const UnitMasks a = classifyUnits(_mm_packus_epi16(load(0), load(8)));
+    const UnitMasks b = classifyUnits(_mm_packus_epi16(load(o2), load(last)));
     if ((a.good & b.good) != 0xFFFF)
         return -1;
     // One bit per unit of the text, at its position.
-    const auto positions = [o1, o2, last](unsigned x, unsigned y) {
-        return std::uint64_t(x & 0xFF) | std::uint64_t(x >> 8) << o1 | std::uint64_t(y & 0xFF) << o2
+    const auto positions = [o2, last](unsigned x, unsigned y) {
+        return std::uint64_t(x & 0xFF) | std::uint64_t(x >> 8) << 8 | std::uint64_t(y & 0xFF) << o2
             | std::uint64_t(y >> 8) << last;
     };
-    const std::uint64_t ats = positions(a.at, b.at);
-    const std::uint64_t dots = positions(a.dot, b.dot);
-    const int at = std::countr_zero(ats | std::uint64_t(1) << 63);
-    const int lastDot = 63 - std::countl_zero(dots | 1);
-    return ats != 0 && (ats & (ats - 1)) == 0 && lastDot > at && lastDot != n - 1;
+    return verdictOfMarks(positions(a.at, b.at), positions(a.dot, b.dot), n);
 }
 #endif
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 struct CheckCase {
@@ -218,6 +220,36 @@ TEST(CheckEmailAddresses, ListsAndAddresses)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(CheckEmailAddresses(QString::fromUtf8(c.text), false), c.valid);
     }
+}
+
+TEST(CheckEmailAddresses, AnAddressReadManyUnitsAtOnceHasTheVerdictOfOneReadUnitByUnit)
+{
+    // An address followed by ';' is read unit by unit; the same address alone, of 8 to 32
+    // common characters, many units at a time. Both must say the same of every text, at
+    // every length around those steps.
+    const char16_t alphabet[] = u"abcxyzABQZ0159@@@.....-_+'`/\u00e9\u0161";
+    const size_t letters = std::char_traits<char16_t>::length(alphabet);
+    quint32 seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    int valid = 0;
+    for (int length = 1; length <= 40; ++length) {
+        for (int round = 0; round < 400; ++round) {
+            QString text(length, QChar(u'a'));
+            // Mostly letters, so that many texts have a chance to be valid.
+            for (QChar &c : text)
+                c = next() % 3 ? QChar(alphabet[next() % 10]) : QChar(alphabet[next() % letters]);
+            if (round % 2)
+                text[next() % length] = u'@';
+            const bool alone = CheckEmailAddresses(text, false);
+            SCOPED_TRACE(text.toStdString());
+            ASSERT_EQ(alone, CheckEmailAddresses(text + u';', false));
+            valid += alone;
+        }
+    }
+    EXPECT_GT(valid, 500) << "the texts test the valid verdict too";
 }
 
 TEST(VatNumberTexts, StripAndFormat)

@@ -70,6 +70,9 @@ QStringView trimmedText(QStringView s)
     return s.trimmed();
 }
 
+// The most a rejected line adds to the name, number and address it names.
+constexpr qsizetype kLongestReason = std::char_traits<char16_t>::length(u"-: ONGELDIG emailadres: ");
+
 const char *const kStepTexts[] = {"1. Emailadressen", "2. Ontwerp", "3. Verbinding", "4. Testmail", "5. Verzenden"};
 
 } // namespace
@@ -289,23 +292,28 @@ void TDOS1060Form::InlezenSelectie(TADRSel *pSelectie)
 
 void TDOS1060Form::AddEmail(const QString &pEmail, const QString &pNaam, const QString &pKlNR, bool pFromCDS)
 {
-    // Each rejected line is put together in one allocation.
-    if (pEmail.isEmpty()) {
-        if (pFromCDS)
-            SLmislukt << QString(pNaam % u'-' % pKlNR % u": GEEN emailadres: ");
-        return;
-    }
-    if (FileValidAddress(pEmail))
-        return;
-    if (pFromCDS)
-        SLmislukt << QString(pNaam % u'-' % pKlNR % u": ONGELDIG emailadres: " % pEmail);
-    else
-        SLmislukt << QString(pNaam % u'-' % pKlNR % u": ONGELDIG emailadres");
+    AddEmail(QStringView(pEmail), QStringView(pNaam), QStringView(pKlNR), pFromCDS);
 }
 
-bool TDOS1060Form::FileValidAddress(const QString &pEmail)
+void TDOS1060Form::AddEmail(QStringView pEmail, QStringView pNaam, QStringView pKlNR, bool pFromCDS)
 {
-    return FileValidAddress(QStringView(pEmail));
+    if (!pEmail.isEmpty() && FileValidAddress(pEmail))
+        return;
+    AddRejected(pEmail, pNaam, pKlNR, pFromCDS, nullptr);
+}
+
+void TDOS1060Form::AddRejected(QStringView pEmail, QStringView pNaam, QStringView pKlNR, bool pFromCDS,
+                               SharedTextBlock *pBlock)
+{
+    // Each line is put together from the texts where they lie, in the block when one is given.
+    if (pEmail.isEmpty()) {
+        if (pFromCDS)
+            SharedTextBlock::appendJoined(pBlock, SLmislukt, {pNaam, u"-", pKlNR, u": GEEN emailadres: "});
+    } else if (pFromCDS) {
+        SharedTextBlock::appendJoined(pBlock, SLmislukt, {pNaam, u"-", pKlNR, u": ONGELDIG emailadres: ", pEmail});
+    } else {
+        SharedTextBlock::appendJoined(pBlock, SLmislukt, {pNaam, u"-", pKlNR, u": ONGELDIG emailadres"});
+    }
 }
 
 bool TDOS1060Form::FileValidAddress(QStringView pEmail, SharedTextBlock *pBlock)
@@ -331,6 +339,30 @@ SharedTextBlock::~SharedTextBlock()
 void SharedTextBlock::appendCopy(QStringList &list, QStringView text)
 {
     list.append(text.toString());
+}
+
+void SharedTextBlock::appendJoined(SharedTextBlock *block, QStringList &list, std::initializer_list<QStringView> parts)
+{
+    qsizetype n = 0;
+    for (const QStringView part : parts)
+        n += part.size();
+    if (block && n > 0 && block->m_block.d_ptr() && block->m_used + n + 1 <= block->m_block.constAllocatedCapacity()) {
+        char16_t *const start = block->m_block.data() + block->m_used;
+        char16_t *p = start;
+        for (const QStringView part : parts) {
+            std::copy_n(part.utf16(), part.size(), p);
+            p += part.size();
+        }
+        *p = u'\0';
+        block->m_used += n + 1;
+        block->handOut(list, start, n);
+        return;
+    }
+    QString joined;
+    joined.reserve(n);
+    for (const QStringView part : parts)
+        joined.append(part);
+    list.append(std::move(joined));
 }
 
 void SharedTextBlock::releaseTexts(QStringList &list)
@@ -380,12 +412,9 @@ void FiledAddresses::clear()
     m_count = 0;
 }
 
-quint32 FiledAddresses::hashOf(QStringView address)
+quint32 FiledAddresses::hashOfOther(QStringView address)
 {
-    // Eight UTF-16 units per multiply: two words of four units are folded into one by
-    // shifting the second a byte up, which keeps every unit below 256 whole (the
-    // characters of an address); other texts only share a hash more often. This runs once
-    // per row of a large selection.
+    // Texts of other lengths, eight units a step as hashOf.
     const char16_t *p = address.utf16();
     size_t n = size_t(address.size());
     quint64 h = 0x9E3779B97F4A7C15ull ^ n;
@@ -617,7 +646,7 @@ void TDOS1060Form::FileReadAddresses()
         // Read on the stored text: a valid address is copied once, into SLemail, where the
         // addresses of a run of rows share one block of text; name and number are only read
         // for the rows that are rejected. Rows are taken a run at a time: the first pass
-        // checks the run's addresses, files the rejected ones and keeps the valid ones with
+        // checks the run's addresses, notes the rejected rows and keeps the valid ones with
         // their hashes; the second files them while their text is still in the nearest
         // caches, asking for the table slots of the addresses ahead before it needs them.
         const int rows = CDSemail.RecordCount();
@@ -626,6 +655,7 @@ void TDOS1060Form::FileReadAddresses()
             QStringView text;
             quint32 hash;
         };
+        std::vector<int> rejected;
         QStringView views[kRun];
         Valid valid[kRun];
         for (int from = 0; from < rows; from += kRun) {
@@ -639,9 +669,7 @@ void TDOS1060Form::FileReadAddresses()
                     valid[n++] = {address, FiledAddresses::hashOf(address)};
                     units += address.size() + 1;
                 } else {
-                    const int row = from + i;
-                    AddEmail(address.toString(), trimmedText(CDSemail.utf16View(row, naam)).toString(),
-                             trimmedText(CDSemail.utf16View(row, klnr)).toString(), true);
+                    rejected.push_back(from + i);
                 }
             }
             SharedTextBlock block(units);
@@ -651,6 +679,38 @@ void TDOS1060Form::FileReadAddresses()
                     m_filed.prefetch(valid[i + kAhead].hash);
                 m_filed.fileOnce(SLemail, valid[i].text, valid[i].hash, &block);
             }
+        }
+        // The rejected rows are few and far apart: their lines are made after the valid
+        // addresses are filed (they never touch that list, so both lists come out as row
+        // by row), a batch at a time, every text of the batch asked for before the first
+        // is read, so the batch waits for memory once in place of three times a row.
+        SLmislukt.reserve(qsizetype(rejected.size()));
+        constexpr size_t kBatch = 32;
+        for (size_t b = 0; b < rejected.size(); b += kBatch) {
+            const size_t m = std::min(kBatch, rejected.size() - b);
+            QStringView texts[kBatch][3];
+            for (size_t k = 0; k < m; ++k) {
+                const int row = rejected[b + k];
+                texts[k][0] = CDSemail.utf16View(row, email);
+                texts[k][1] = CDSemail.utf16View(row, naam);
+                texts[k][2] = CDSemail.utf16View(row, klnr);
+            }
+            for (size_t k = 0; k < m; ++k)
+                for (const QStringView t : texts[k])
+                    __builtin_prefetch(t.data());
+            // The batch's lines share one block: room for each line's texts and the longest
+            // reason between them.
+            qsizetype units = 0;
+            for (size_t k = 0; k < m; ++k) {
+                for (QStringView &t : texts[k]) {
+                    t = trimmedText(t);
+                    units += t.size();
+                }
+                units += kLongestReason + 1;
+            }
+            SharedTextBlock block(units);
+            for (size_t k = 0; k < m; ++k)
+                AddRejected(texts[k][0], texts[k][1], texts[k][2], true, &block);
         }
         // The cursor ends past the last record, as after reading them one by one.
         CDSemail.Last();

@@ -23,6 +23,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <initializer_list>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -66,23 +67,44 @@ public:
         copyUnits(p, text.utf16(), n);
         p[n] = u'\0'; // strings hand out their text terminated
         m_used += n + 1;
+        handOut(list, p, n);
+    }
+    // Appends the parts, one after the other, to the list as one string: in the block when
+    // one is given and they fit, else in an allocation of its own.
+    static void appendJoined(SharedTextBlock *block, QStringList &list, std::initializer_list<QStringView> parts);
+    // Empties the list. When the list is its strings' only holder, neighbours that share a
+    // block give their references back in one step, not one each.
+    static void releaseTexts(QStringList &list);
+
+private:
+    // Appends the n units at p, in the block and terminated, as a string that shares it.
+    void handOut(QStringList &list, char16_t *p, qsizetype n)
+    {
         if (m_spareRefs == 0)
             takeRefs();
         --m_spareRefs;
         // Made in its place in the list: no string in between to copy from.
         list.emplaceBack(QString::DataPointer(m_block.d_ptr(), p, n));
     }
-    // Empties the list. When the list is its strings' only holder, neighbours that share a
-    // block give their references back in one step, not one each.
-    static void releaseTexts(QStringList &list);
-
-private:
     void takeRefs();
     static void appendCopy(QStringList &list, QStringView text);
     static void copyUnits(char16_t *to, const char16_t *from, qsizetype n)
     {
-        // Four units a word, the last word ending on the last unit: an address is short, and
-        // a copy of a length known only at run time would otherwise be a library call each.
+        // Eight units a step for an address of 8 to 32 units, the last step ending on its last
+        // unit; four a word for others: an address is short, and a copy of a length known only
+        // at run time would otherwise be a library call each.
+        if (n >= 8 && n <= 32) {
+            char16_t step[8];
+            const auto copyEight = [&](qsizetype at) {
+                std::memcpy(step, from + at, sizeof step);
+                std::memcpy(to + at, step, sizeof step);
+            };
+            copyEight(0);
+            copyEight(std::min<qsizetype>(8, n - 8));
+            copyEight(std::min<qsizetype>(16, n - 8));
+            copyEight(n - 8);
+            return;
+        }
         if (n < 4) {
             for (qsizetype i = 0; i < n; ++i)
                 to[i] = from[i];
@@ -141,7 +163,32 @@ public:
             __builtin_prefetch(&m_slots[hash & (m_slots.size() - 1)]);
     }
     void rebuild(const QStringList &list);
-    static quint32 hashOf(QStringView address);
+    // Eight UTF-16 units per multiply: two words of four units are folded into one by
+    // shifting the second a byte up, which keeps every unit below 256 whole (the characters
+    // of an address); other texts only share a hash more often. This runs once per row of
+    // a large selection: a text of 8 to 32 units (nearly every address) is read as four
+    // such words at places set by its length (the first eight units, the last eight, and
+    // the eight after and before them, overlapping in a shorter text), multiplied apart
+    // and summed, with no branch on the length, which varies from row to row.
+    static quint32 hashOf(QStringView address)
+    {
+        const size_t n = size_t(address.size());
+        if (n < 8 || n > 32)
+            return hashOfOther(address);
+        const char16_t *p = address.utf16();
+        const auto eight = [p](size_t at) {
+            quint64 a, b;
+            std::memcpy(&a, p + at, 8);
+            std::memcpy(&b, p + at + 4, 8);
+            return a ^ (b << 8);
+        };
+        quint64 h = (eight(0) ^ n) * 0xFF51AFD7ED558CCDull + eight(n - 8) * 0xC4CEB9FE1A85EC53ull
+            + eight(std::min<size_t>(8, n - 8)) * 0x9E3779B97F4A7C15ull
+            + eight(n < 16 ? 0 : n - 16) * 0xD6E8FEB86659FD93ull;
+        h ^= h >> 32;
+        h *= 0xC4CEB9FE1A85EC53ull;
+        return quint32(h >> 32);
+    }
 
 private:
     struct Slot {
@@ -168,6 +215,7 @@ private:
             grow(std::max<size_t>(16, m_slots.size() * 2));
     }
     void grow(size_t slotCount);
+    static quint32 hashOfOther(QStringView address);
     std::vector<Slot> m_slots;
     qsizetype m_count = 0;
 };
@@ -206,6 +254,7 @@ public:
     void InlezenSelectie(TADRSel *pSelectie);
     // Files one address (see the address step).
     void AddEmail(const QString &pEmail, const QString &pNaam, const QString &pKlNR, bool pFromCDS);
+    void AddEmail(QStringView pEmail, QStringView pNaam, QStringView pKlNR, bool pFromCDS);
     // Files the rows of CDSemail (the server's list) as the addresses to mail.
     void FileReadAddresses();
     // Takes the server's list in as CDSemail (its rows moved, not copied; the previous
@@ -264,8 +313,10 @@ private:
     void CheckSteps();
     QString FirstShown() const;
     // Files a valid address once; false (nothing filed) for an empty or invalid one.
-    bool FileValidAddress(const QString &pEmail);
     bool FileValidAddress(QStringView pEmail, ksb::relations::SharedTextBlock *pBlock = nullptr);
+    // Files the line that says why an address is not mailed.
+    void AddRejected(QStringView pEmail, QStringView pNaam, QStringView pKlNR, bool pFromCDS,
+                     ksb::relations::SharedTextBlock *pBlock);
     void ChangeStep(int pStep);
     void ReadSelection();
     void ReadTextFile();
