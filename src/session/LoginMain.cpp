@@ -166,8 +166,9 @@ void TLoginMainForm::BuildControls()
     AniIndicator1->setObjectName(QStringLiteral("AniIndicator1"));
     AniIndicator1->setRange(0, 0);
     AniIndicator1->setTextVisible(false);
+    // The error image: its picture is looked up in the icon theme when a failure first
+    // shows it, not at start, where the lookup would delay the window.
     Image1 = label(QStringLiteral("Image1"), QString(), PanelWait);
-    Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(48, 48));
     Image1->setAlignment(Qt::AlignCenter);
     Image1->hide();
     LBLtekst = label(QStringLiteral("LBLtekst"), QString(), PanelWait);
@@ -423,6 +424,8 @@ void TLoginMainForm::StartLogin()
 void TLoginMainForm::FailureState()
 {
     AniIndicator1->hide();
+    if (Image1->pixmap().isNull())
+        Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(48, 48));
     Image1->show();
     BTNok->show();
     BTNok->setFocus();

@@ -153,6 +153,7 @@ void expectFailure(LoginWindowFixture &f, const QString &password, const QString
     EXPECT_EQ(f.loginEvents, 0);
     EXPECT_TRUE(w->BTNok->isVisible());
     EXPECT_TRUE(w->Image1->isVisible());
+    EXPECT_FALSE(w->Image1->pixmap().isNull()) << "the error image shows its picture";
     EXPECT_FALSE(w->AniIndicator1->isVisible());
     EXPECT_TRUE(f.status(w).startsWith(text)) << f.status(w).toStdString();
     EXPECT_EQ(w->LoginError, loginError);
