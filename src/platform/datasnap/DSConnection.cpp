@@ -54,8 +54,9 @@ size_t appendBody(char *data, size_t size, size_t n, void *user)
 size_t readHeader(char *data, size_t size, size_t n, void *user)
 {
     const QByteArray line = QByteArray::fromRawData(data, static_cast<qsizetype>(size * n));
-    static const QByteArray pragma("pragma:");
-    if (line.size() > pragma.size() && line.left(pragma.size()).toLower() == pragma) {
+    static constexpr QByteArrayView pragma("pragma:");
+    // Every header line of every answer passes here: the name is compared in place.
+    if (line.size() > pragma.size() && QByteArrayView(line).first(pragma.size()).compare(pragma, Qt::CaseInsensitive) == 0) {
         const QByteArray value = line.mid(pragma.size()).trimmed();
         const int at = value.indexOf("dssession=");
         if (at >= 0) {
@@ -153,6 +154,10 @@ struct TDSConnection::Handle {
     bool credentialsSet = false;
     QString headersSession;
     curl_slist *headers = nullptr;
+    // The URL last set on the handle (libcurl keeps its own copy).
+    QByteArray lastUrl;
+    // The time-outs last set on the handle; -1 for none yet.
+    long connectTimeoutMs = -1, timeoutMs = -1;
 
     Handle() : curl(ksb::curl::easy_init())
     {
@@ -170,6 +175,7 @@ struct TDSConnection::Handle {
         ksb::curl::easy_setopt(curl, CURLOPT_BUFFERSIZE, 256L * 1024);
         ksb::curl::easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendBody);
         ksb::curl::easy_setopt(curl, CURLOPT_HEADERFUNCTION, &readHeader);
+        ksb::curl::easy_setopt(curl, CURLOPT_NOPROGRESS, 1L);
     }
     ~Handle()
     {
@@ -208,6 +214,18 @@ struct TDSConnection::Handle {
         password = p;
         caFile = ca;
         credentialsSet = true;
+    }
+
+    void useTimeouts(long connectMs, long totalMs)
+    {
+        if (connectMs != connectTimeoutMs) {
+            ksb::curl::easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
+            connectTimeoutMs = connectMs;
+        }
+        if (totalMs != timeoutMs) {
+            ksb::curl::easy_setopt(curl, CURLOPT_TIMEOUT_MS, totalMs);
+            timeoutMs = totalMs;
+        }
     }
 };
 
@@ -338,13 +356,24 @@ QByteArray TDSConnection::post(const QString &serverClass, const QString &method
                                const DSCallOptions &options)
 {
     Handle &h = handleForThisThread();
+    long connectMs, readMs;
+    quint64 generation;
     {
+        // The handle is this thread's alone: it takes the shared state while the lock
+        // is held, and sets on itself only what changed since its last call.
         std::lock_guard lock(m_mutex);
         if (h.urlHost != m_host || h.urlPort != m_port) {
             h.urls.clear();
             h.urlHost = m_host;
             h.urlPort = m_port;
         }
+        if (h.curl) {
+            h.useCredentials(m_user, m_password, m_caFile);
+            h.useSession(m_sessionId);
+        }
+        generation = m_sessionGeneration;
+        connectMs = m_connectTimeoutMs;
+        readMs = m_readTimeoutMs;
     }
     const std::pair<QString, QString> key(serverClass, method);
     auto url = h.urls.constFind(key);
@@ -353,43 +382,29 @@ QByteArray TDSConnection::post(const QString &serverClass, const QString &method
                                   + QString::fromLatin1(QUrl::toPercentEncoding(serverClass)) + QLatin1String("/%22")
                                   + QString::fromLatin1(QUrl::toPercentEncoding(method)) + QLatin1String("%22/"))
                                      .toUtf8());
-    return perform(*url, body, options);
+    return perform(h, *url, body, options, connectMs, readMs, generation);
 }
 
-QByteArray TDSConnection::perform(const QByteArray &url, const QByteArray &body, const DSCallOptions &options)
+QByteArray TDSConnection::perform(Handle &h, const QByteArray &url, const QByteArray &body,
+                                  const DSCallOptions &options, long connectMs, long readMs, quint64 generation)
 {
-    Handle &h = handleForThisThread();
     CURL *c = h.curl;
     if (!c)
         throw ETransportError(socketCodeFor(CURLE_FAILED_INIT, 0),
                               ksb::curl::unavailable().isEmpty() ? QStringLiteral("The HTTP client could not start.")
                                                                  : ksb::curl::unavailable());
-
-    QString user, password, caFile, session;
-    long connectMs, readMs;
-    quint64 generation;
-    {
-        std::lock_guard lock(m_mutex);
-        generation = m_sessionGeneration;
-        user = m_user;
-        password = m_password;
-        caFile = m_caFile;
-        session = m_sessionId;
-        connectMs = m_connectTimeoutMs;
-        readMs = m_readTimeoutMs;
-    }
-    h.useCredentials(user, password, caFile);
-    h.useSession(session);
+    // With a no-data time-out the call may last as long as data keeps flowing.
+    h.useTimeouts(connectMs, options.noDataTimeoutSeconds > 0 ? 0L : readMs);
 
     QByteArray answer;
     QByteArray newSession;
     h.errorBuffer[0] = 0;
-    ksb::curl::easy_setopt(c, CURLOPT_URL, url.constData());
+    if (url != h.lastUrl) {
+        ksb::curl::easy_setopt(c, CURLOPT_URL, url.constData());
+        h.lastUrl = url;
+    }
     ksb::curl::easy_setopt(c, CURLOPT_POSTFIELDS, body.constData());
     ksb::curl::easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    ksb::curl::easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
-    // With a no-data time-out the call may last as long as data keeps flowing.
-    ksb::curl::easy_setopt(c, CURLOPT_TIMEOUT_MS, options.noDataTimeoutSeconds > 0 ? 0L : readMs);
     BodySink sink{c, &answer};
     ksb::curl::easy_setopt(c, CURLOPT_WRITEDATA, &sink);
     ksb::curl::easy_setopt(c, CURLOPT_HEADERDATA, &newSession);
@@ -401,16 +416,18 @@ QByteArray TDSConnection::perform(const QByteArray &url, const QByteArray &body,
         watch.quiet.start();
         ksb::curl::easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &watchTransfer);
         ksb::curl::easy_setopt(c, CURLOPT_XFERINFODATA, &watch);
+        ksb::curl::easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     }
-    ksb::curl::easy_setopt(c, CURLOPT_NOPROGRESS, watched ? 0L : 1L);
 
     const CURLcode rc = ksb::curl::easy_perform(c);
     // The handle outlives this call; it must not keep pointers into our locals.
     ksb::curl::easy_setopt(c, CURLOPT_WRITEDATA, nullptr);
     ksb::curl::easy_setopt(c, CURLOPT_HEADERDATA, nullptr);
     ksb::curl::easy_setopt(c, CURLOPT_POSTFIELDS, nullptr);
-    ksb::curl::easy_setopt(c, CURLOPT_NOPROGRESS, 1L);
-    ksb::curl::easy_setopt(c, CURLOPT_XFERINFODATA, nullptr);
+    if (watched) {
+        ksb::curl::easy_setopt(c, CURLOPT_NOPROGRESS, 1L);
+        ksb::curl::easy_setopt(c, CURLOPT_XFERINFODATA, nullptr);
+    }
 
     if (rc != CURLE_OK) {
         long osErrno = 0;

@@ -130,7 +130,8 @@ public:
 private:
     struct Handle;
     Handle &handleForThisThread();
-    QByteArray perform(const QByteArray &url, const QByteArray &body, const DSCallOptions &options);
+    QByteArray perform(Handle &h, const QByteArray &url, const QByteArray &body, const DSCallOptions &options,
+                       long connectMs, long readMs, quint64 generation);
 
     mutable std::mutex m_mutex;
     QString m_host;

@@ -14,10 +14,17 @@ namespace ksb::datasnap::jsontext {
 void appendString(QByteArray &out, QStringView s)
 {
     static const char hex[] = "0123456789abcdef";
-    out.append('"');
     const QByteArray utf8 = s.toUtf8();
-    for (char ch : utf8) {
-        const auto c = static_cast<unsigned char>(ch);
+    out.append('"');
+    const char *const begin = utf8.constData();
+    const char *const end = begin + utf8.size();
+    const char *run = begin; // start of the bytes that go out as they are
+    for (const char *p = begin; p != end; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c >= 0x20 && c != '"' && c != '\\')
+            continue;
+        out.append(run, p - run);
+        run = p + 1;
         switch (c) {
         case '"': out.append("\\\""); break;
         case '\\': out.append("\\\\"); break;
@@ -26,16 +33,13 @@ void appendString(QByteArray &out, QStringView s)
         case '\t': out.append("\\t"); break;
         case '\b': out.append("\\b"); break;
         case '\f': out.append("\\f"); break;
-        default:
-            if (c < 0x20) {
-                out.append("\\u00");
-                out.append(hex[c >> 4]);
-                out.append(hex[c & 15]);
-            } else {
-                out.append(ch);
-            }
+        default: // the other control characters
+            out.append("\\u00");
+            out.append(hex[c >> 4]);
+            out.append(hex[c & 15]);
         }
     }
+    out.append(run, end - run);
     out.append('"');
 }
 
@@ -57,10 +61,21 @@ void appendDouble(QByteArray &out, double d)
     out.append(buf, res.ptr - buf);
 }
 
+namespace {
+
+// skipSpace for the scanners below, where a value mostly follows without any space.
+inline void spaces(QByteArrayView t, qsizetype &i)
+{
+    while (i < t.size() && static_cast<unsigned char>(t[i]) <= ' '
+           && (t[i] == ' ' || t[i] == '\n' || t[i] == '\r' || t[i] == '\t'))
+        ++i;
+}
+
+} // namespace
+
 void skipSpace(QByteArrayView t, qsizetype &i)
 {
-    while (i < t.size() && (t[i] == ' ' || t[i] == '\n' || t[i] == '\r' || t[i] == '\t'))
-        ++i;
+    spaces(t, i);
 }
 
 namespace {
@@ -81,10 +96,27 @@ inline bool hasStringStop(quint64 w)
 bool skipString(QByteArrayView t, qsizetype &i)
 {
     ++i; // opening quote
-    // Long texts (a dataset container's strings) are passed eight bytes at a time; the
-    // bytes that need a look are then handled one by one below.
+    // Texts are passed sixteen bytes at a time where the processor can, else eight (and
+    // near the end of the text); the bytes that need a look are then handled one by one.
     const char *data = t.data();
     while (i < t.size()) {
+#if defined(__SSE2__)
+        const __m128i quote = _mm_set1_epi8('"'), slash = _mm_set1_epi8('\\'), lastControl = _mm_set1_epi8(0x1f);
+        bool atStop = false;
+        while (t.size() - i >= 16) {
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+            // A byte is a control character when the unsigned minimum with 0x1f leaves it as it is.
+            const __m128i stop = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, quote), _mm_cmpeq_epi8(b, slash)),
+                                              _mm_cmpeq_epi8(_mm_min_epu8(b, lastControl), b));
+            if (const int mask = _mm_movemask_epi8(stop)) {
+                i += __builtin_ctz(static_cast<unsigned>(mask));
+                atStop = true;
+                break;
+            }
+            i += 16;
+        }
+        if (!atStop)
+#endif
         while (t.size() - i >= 8) {
             quint64 w;
             std::memcpy(&w, data + i, 8);
@@ -142,21 +174,48 @@ bool skipKey(QByteArrayView t, qsizetype &i)
 {
     if (i >= t.size() || t[i] != '"' || !skipString(t, i))
         return false;
-    skipSpace(t, i);
+    spaces(t, i);
     if (i >= t.size() || t[i] != ':')
         return false;
     ++i;
-    skipSpace(t, i);
+    spaces(t, i);
     return true;
 }
+
+// The brackets still open, innermost last: the usual shallow nesting needs no heap.
+class Closers {
+public:
+    void push_back(char c)
+    {
+        if (m_count < kInline)
+            m_inline[m_count] = c;
+        else
+            m_deeper.push_back(c);
+        ++m_count;
+    }
+    void pop_back()
+    {
+        if (m_count > kInline)
+            m_deeper.pop_back();
+        --m_count;
+    }
+    char back() const { return m_count > kInline ? m_deeper.back() : m_inline[m_count - 1]; }
+    bool empty() const { return m_count == 0; }
+
+private:
+    static constexpr std::size_t kInline = 32;
+    char m_inline[kInline];
+    std::vector<char> m_deeper;
+    std::size_t m_count = 0;
+};
 
 } // namespace
 
 bool skipValue(QByteArrayView t, qsizetype &i)
 {
     // Iterative over nesting so that a hostile answer cannot exhaust the stack.
-    std::vector<char> closers;
-    skipSpace(t, i);
+    Closers closers;
+    spaces(t, i);
     for (;;) {
         if (i >= t.size())
             return false;
@@ -165,7 +224,7 @@ bool skipValue(QByteArrayView t, qsizetype &i)
         if (c == '{' || c == '[') {
             closers.push_back(c == '{' ? '}' : ']');
             ++i;
-            skipSpace(t, i);
+            spaces(t, i);
             if (i < t.size() && t[i] == closers.back()) {
                 ++i;
                 closers.pop_back();
@@ -202,12 +261,12 @@ bool skipValue(QByteArrayView t, qsizetype &i)
         while (scalarDone) {
             if (closers.empty())
                 return true;
-            skipSpace(t, i);
+            spaces(t, i);
             if (i >= t.size())
                 return false;
             if (t[i] == ',') {
                 ++i;
-                skipSpace(t, i);
+                spaces(t, i);
                 if (closers.back() == '}' && !skipKey(t, i))
                     return false;
                 break;
@@ -321,7 +380,7 @@ quint64 escapedBytes(quint64 backslashes, bool &carry)
 
 bool skipContainer(QByteArrayView t, qsizetype &i)
 {
-    skipSpace(t, i);
+    spaces(t, i);
     if (i >= t.size() || (t[i] != '{' && t[i] != '['))
         return false;
     const char *data = t.data();
@@ -384,11 +443,11 @@ std::optional<std::vector<QByteArrayView>> memberArrayElements(QByteArrayView t,
                                                                const InPlaceReader &readInPlace)
 {
     qsizetype i = 0;
-    skipSpace(t, i);
+    spaces(t, i);
     if (i >= t.size() || t[i] != '{')
         return std::nullopt;
     ++i;
-    skipSpace(t, i);
+    spaces(t, i);
     while (i < t.size() && t[i] != '}') {
         if (t[i] != '"')
             return std::nullopt;
@@ -396,21 +455,21 @@ std::optional<std::vector<QByteArrayView>> memberArrayElements(QByteArrayView t,
         if (!skipString(t, i))
             return std::nullopt;
         const QByteArrayView key = t.sliced(keyStart + 1, i - keyStart - 2);
-        skipSpace(t, i);
+        spaces(t, i);
         if (i >= t.size() || t[i] != ':')
             return std::nullopt;
         ++i;
-        skipSpace(t, i);
+        spaces(t, i);
         if (key == name) {
             if (i >= t.size() || t[i] != '[')
                 return std::nullopt;
             ++i;
             std::vector<QByteArrayView> out;
-            skipSpace(t, i);
+            spaces(t, i);
             if (i < t.size() && t[i] == ']')
                 return out;
             for (;;) {
-                skipSpace(t, i);
+                spaces(t, i);
                 const qsizetype start = i;
                 const bool byBrackets = out.size() < checkedByReader.size() && checkedByReader[out.size()]
                                         && i < t.size() && (t[i] == '{' || t[i] == '[');
@@ -421,7 +480,7 @@ std::optional<std::vector<QByteArrayView>> memberArrayElements(QByteArrayView t,
                 else if (!(byBrackets ? skipContainer(t, i) : skipValue(t, i)))
                     return std::nullopt;
                 out.push_back(t.sliced(start, i - start));
-                skipSpace(t, i);
+                spaces(t, i);
                 if (i < t.size() && t[i] == ',') {
                     ++i;
                     continue;
@@ -433,10 +492,10 @@ std::optional<std::vector<QByteArrayView>> memberArrayElements(QByteArrayView t,
         }
         if (!skipValue(t, i))
             return std::nullopt;
-        skipSpace(t, i);
+        spaces(t, i);
         if (i < t.size() && t[i] == ',') {
             ++i;
-            skipSpace(t, i);
+            spaces(t, i);
         }
     }
     return std::nullopt;

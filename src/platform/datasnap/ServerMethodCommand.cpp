@@ -26,6 +26,13 @@ ServerMethodCommand::ServerMethodCommand(TDSConnection &connection, const DSMeth
       m_inValues(static_cast<std::size_t>(spec.count)), m_outValues(static_cast<std::size_t>(spec.count)),
       m_containers(static_cast<std::size_t>(spec.count))
 {
+    m_method = QLatin1String(spec.name);
+    for (int i = 0; i < spec.count; ++i) {
+        if (spec.params[i].dir != DSParamDir::In) {
+            m_answerOrdinals.push_back(i);
+            m_answerCheckedByReader.push_back(spec.params[i].type == DSType::DataSets);
+        }
+    }
 }
 
 ServerMethodCommand::~ServerMethodCommand() = default;
@@ -121,27 +128,19 @@ void ServerMethodCommand::ExecuteUpdate(const DSCallOptions &options)
     for (auto &v : m_outValues)
         v = {};
     forget(m_containers);
-    m_answer = m_connection.post(m_serverClass, QLatin1String(m_spec.name), body, options);
+    m_answer = m_connection.post(m_serverClass, m_method, body, options);
 
     // A dataset container's reader checks all of its text: the answer only needs its
     // extent, and a container in the plain form is decoded where it stands, its end found
     // in the same pass.
-    std::vector<bool> checkedByReader;
-    std::vector<int> ordinals; // of the answer's values
-    for (int i = 0; i < m_spec.count; ++i) {
-        if (m_spec.params[i].dir != DSParamDir::In) {
-            checkedByReader.push_back(m_spec.params[i].type == DSType::DataSets);
-            ordinals.push_back(i);
-        }
-    }
-    const auto decodeInPlace = [&](std::size_t element, QByteArrayView rest, qsizetype &length) {
+    const auto decodeInPlace = [this](std::size_t element, QByteArrayView rest, qsizetype &length) {
         auto sets = TFDJSONDataSets::fromLeadingJson(rest, length);
         if (!sets)
             return false;
-        m_containers[static_cast<std::size_t>(ordinals[element])] = std::move(sets);
+        m_containers[static_cast<std::size_t>(m_answerOrdinals[element])] = std::move(sets);
         return true;
     };
-    const auto values = jt::memberArrayElements(m_answer, "result", checkedByReader, decodeInPlace);
+    const auto values = jt::memberArrayElements(m_answer, "result", m_answerCheckedByReader, decodeInPlace);
     if (!values) {
         forget(m_containers);
         throw EServerError(200, QStringLiteral("The server's answer to %1 is no valid result.").arg(text()));

@@ -119,6 +119,11 @@ private:
     TDSConnection &m_connection; // not owned
     const DSMethodSpec &m_spec;
     QString m_serverClass;
+    QString m_method; // m_spec.name
+    // Of the answer's values in order, from the spec: their ordinals, and which are
+    // dataset containers (read by their own reader, see ExecuteUpdate).
+    std::vector<int> m_answerOrdinals;
+    std::vector<bool> m_answerCheckedByReader;
     std::vector<QByteArray> m_inValues;    // per ordinal; empty = not set
     QByteArray m_answer;                   // body of the last answer
     std::vector<QByteArrayView> m_outValues; // per ordinal, views into m_answer

@@ -312,23 +312,24 @@ void Unmarshaller::readObject(element e, ObjectSlot &slot, int refHops)
     simdjson::dom::object fieldsSeen;
     charge(128 + 32 * (obj["fields"].get_object().get(fieldsSeen) ? 0 : fieldsSeen.size()));
 
-    const QString typeName = QString::fromUtf8(type.data(), static_cast<qsizetype>(type.size()));
     const QString declared = slot.declaredClassName();
+    const auto typeName = [type] { return QString::fromUtf8(type.data(), static_cast<qsizetype>(type.size())); };
     std::unique_ptr<Record> r;
-    if (typeName == declared) {
+    // Nearly every object is of its declared class: that is seen without a copy of the name.
+    if (QAnyStringView::equal(QUtf8StringView(type.data(), static_cast<qsizetype>(type.size())), declared)) {
         r = slot.makeDeclared();
     } else {
-        r = RecordRegistry::instance().create(typeName);
+        r = RecordRegistry::instance().create(typeName());
         if (!r)
-            fail("unknown class " + toStd(typeName) + " where " + toStd(declared) + " was expected");
+            fail("unknown class " + toStd(typeName()) + " where " + toStd(declared) + " was expected");
     }
     if (!slot.set(std::move(r)))
-        fail("class " + toStd(typeName) + " is not " + toStd(declared) + " nor a descendant of it");
+        fail("class " + toStd(typeName()) + " is not " + toStd(declared) + " nor a descendant of it");
 
     simdjson::dom::object fields;
     if (obj["fields"].get_object().get(fields)) {
         slot.clear();
-        fail("object of class " + toStd(typeName) + " has no \"fields\" object");
+        fail("object of class " + toStd(typeName()) + " has no \"fields\" object");
     }
 
     Scope s;

@@ -271,6 +271,30 @@ TEST(DSJsonText, ContainerExtentWithEscapesAcrossBlocks)
     EXPECT_FALSE(jt::skipContainer(outside, i));
 }
 
+TEST(DSJsonText, StringsWithNonAsciiTextAndControlCharactersAtEveryOffset)
+{
+    namespace jt = jsontext;
+    // Texts are passed many bytes at a time: bytes above 0x7f are plain text wherever
+    // they stand, a raw control character is refused wherever it stands.
+    const QByteArray accents = QString::fromUtf8("\xC3\xA9\xE2\x82\xAC").toUtf8(); // "é€"
+    for (int offset = 0; offset < 40; ++offset) {
+        SCOPED_TRACE(offset);
+        const QByteArray run = QByteArray(offset, 'x') + accents + QByteArray(offset % 9, 'y');
+        const QByteArray good = R"({"a":")" + run + R"(","b":[")" + run + R"("]} tail)";
+        qsizetype i = 0;
+        ASSERT_TRUE(jt::skipValue(good, i));
+        EXPECT_EQ(good.mid(i), " tail");
+        for (const char control : {'\n', '\x01', '\x1f'}) {
+            const QByteArray bad = R"({"a":")" + QByteArray(offset, 'x') + control + accents + R"("})";
+            qsizetype j = 0;
+            EXPECT_FALSE(jt::skipValue(bad, j));
+        }
+        // Written out again, with escapes between runs of plain text.
+        const QString text = QString::fromUtf8(run) + QStringLiteral("\"\t\x01") + QString::fromUtf8(run) + u'\\';
+        EXPECT_EQ(jt::readString(jt::quoted(text)), text);
+    }
+}
+
 TEST(DSJsonText, ElementsCutByBracketsForTheirReader)
 {
     namespace jt = jsontext;
