@@ -70,8 +70,14 @@ QStringView trimmedText(QStringView s)
     return s.trimmed();
 }
 
-// The most a rejected line adds to the name, number and address it names.
-constexpr qsizetype kLongestReason = std::char_traits<char16_t>::length(u"-: ONGELDIG emailadres: ");
+// Why a row's address is not mailed, after the row's name and number; a line of a text
+// file gives the second without its closing ": ".
+constexpr char16_t kNoAddress[] = u": GEEN emailadres: ";
+constexpr char16_t kInvalidAddress[] = u": ONGELDIG emailadres: ";
+// The most a rejected line adds to the name, number and address it names ('-' between
+// name and number, and its reason).
+constexpr qsizetype kLongestReason = 1 + qsizetype(std::max(std::char_traits<char16_t>::length(kNoAddress),
+                                                             std::char_traits<char16_t>::length(kInvalidAddress)));
 
 const char *const kStepTexts[] = {"1. Emailadressen", "2. Ontwerp", "3. Verbinding", "4. Testmail", "5. Verzenden"};
 
@@ -308,19 +314,19 @@ void TDOS1060Form::AddRejected(QStringView pEmail, QStringView pNaam, QStringVie
     // Each line is put together from the texts where they lie, in the block when one is given.
     if (pEmail.isEmpty()) {
         if (pFromCDS)
-            SharedTextBlock::appendJoined(pBlock, SLmislukt, {pNaam, u"-", pKlNR, u": GEEN emailadres: "});
+            SharedTextBlock::appendJoined(pBlock, SLmislukt, {pNaam, u"-", pKlNR, kNoAddress});
     } else if (pFromCDS) {
-        SharedTextBlock::appendJoined(pBlock, SLmislukt, {pNaam, u"-", pKlNR, u": ONGELDIG emailadres: ", pEmail});
+        SharedTextBlock::appendJoined(pBlock, SLmislukt, {pNaam, u"-", pKlNR, kInvalidAddress, pEmail});
     } else {
-        SharedTextBlock::appendJoined(pBlock, SLmislukt, {pNaam, u"-", pKlNR, u": ONGELDIG emailadres"});
+        SharedTextBlock::appendJoined(pBlock, SLmislukt, {pNaam, u"-", pKlNR, QStringView(kInvalidAddress).chopped(2)});
     }
 }
 
-bool TDOS1060Form::FileValidAddress(QStringView pEmail, SharedTextBlock *pBlock)
+bool TDOS1060Form::FileValidAddress(QStringView pEmail)
 {
     if (pEmail.isEmpty() || !CheckEmailAddresses(pEmail, false))
         return false;
-    m_filed.fileOnce(SLemail, pEmail, pBlock);
+    m_filed.fileOnce(SLemail, pEmail);
     return true;
 }
 
@@ -468,9 +474,9 @@ bool FiledAddresses::contains(const QStringList &list, QStringView address) cons
     return i >= 0 && m_slots[size_t(i)].pos >= 0;
 }
 
-bool FiledAddresses::fileOnce(QStringList &list, QStringView address, SharedTextBlock *block)
+bool FiledAddresses::fileOnce(QStringList &list, QStringView address)
 {
-    return fileOnce(list, address, hashOf(address), block);
+    return fileOnce(list, address, hashOf(address), nullptr);
 }
 
 void FiledAddresses::add(const QStringList &list, qsizetype pos)

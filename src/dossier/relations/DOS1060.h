@@ -138,9 +138,9 @@ public:
     void add(const QStringList &list, qsizetype pos);
     // Appends the address to the list and takes it in, unless that text is already in
     // (false, the list unchanged): one hash and one probe per address.
-    // The text is taken from `block` when one is given.
-    bool fileOnce(QStringList &list, QStringView address, SharedTextBlock *block = nullptr);
-    // The same with the address's hashOf computed beforehand.
+    bool fileOnce(QStringList &list, QStringView address);
+    // The same with the address's hashOf computed beforehand, the text taken from `block`
+    // when one is given.
     bool fileOnce(QStringList &list, QStringView address, quint32 hash, SharedTextBlock *block)
     {
         makeRoomForOne();
@@ -313,7 +313,7 @@ private:
     void CheckSteps();
     QString FirstShown() const;
     // Files a valid address once; false (nothing filed) for an empty or invalid one.
-    bool FileValidAddress(QStringView pEmail, ksb::relations::SharedTextBlock *pBlock = nullptr);
+    bool FileValidAddress(QStringView pEmail);
     // Files the line that says why an address is not mailed.
     void AddRejected(QStringView pEmail, QStringView pNaam, QStringView pKlNR, bool pFromCDS,
                      ksb::relations::SharedTextBlock *pBlock);
