@@ -349,7 +349,7 @@ public:
         m_data = &data;
         m_pageOfLetter = 0;
         startPage();
-        m_y = doc.BodyTop();
+        m_y = m_bodyStartOfPage = doc.BodyTop();
         band(QStringLiteral("BH"), data.letter);
         for (const Values &r : data.receivables) {
             band(QStringLiteral("BO"), r);

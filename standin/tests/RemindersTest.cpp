@@ -291,10 +291,34 @@ TEST_F(Reminders, ALetterIsRenderedFromTheTemplateOfItsLevelWithTheReminderValue
     EXPECT_FALSE(first.contains(u'#')) << "no variable by its name";
 
     // The second level has its own letter; the third takes it as the nearest lower one.
-    const QString second = letter(1, klnr, rapnr, QString());
+    const QString second = letter(1, klnr, rapnr, QStringLiteral("reminder-letter-level2-page1.png"));
     EXPECT_TRUE(second.contains(QStringLiteral("tweede herinnering"))) << second.toStdString();
     EXPECT_FALSE(second.contains(QStringLiteral("Wij stellen vast")));
     EXPECT_TRUE(letter(2, klnr, rapnr, QString()).contains(QStringLiteral("tweede herinnering")));
+
+    // A document band of 5 cm: two documents a page; the heading of the list and the page
+    // footer come back on the next page, the letter's header does not.
+    doc.Findlist(QStringLiteral("BO"))->SetLijnHoogteInCM(5);
+    rows = NewTemplateRowTable();
+    SaveDocumentRows(doc, *rows);
+    ASSERT_TRUE(proxy()
+                    .B_RG_SaveDoc(0, 0, QStringLiteral("1ste Rappel"), doc.Layout(), doc.BodyStart(), doc.BottomMarge(),
+                                  doc.PaperSize(), QString(), QString(), rows.get())
+                    ->IsSuccess);
+    klnr = list(QStringLiteral("%"), 0, 0, 0).value(0).section(u':', 0, 0);
+    auto job = TRappelPrintEmail::Create(klnr, rapnr = one(QStringLiteral("SELECT rapnr FROM ksbrappels WHERE klnr = ? AND "
+                                                                          "status = 0"), {klnr}).toInt(), 0);
+    ASSERT_EQ(runJob(*job, 9320), 3);
+    const QStringList pages = pdfPageTexts(QByteArray::fromBase64(lastResult()->Par3.toLatin1()));
+    ASSERT_EQ(pages.size(), 2) << pages.join(u'|').toStdString();
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Demo BV")));
+    EXPECT_FALSE(pages[1].contains(QStringLiteral("Demo BV")));
+    for (const QString &page : pages) {
+        EXPECT_TRUE(page.contains(QStringLiteral("Vervaldag"))) << "the heading of the list";
+        EXPECT_TRUE(page.contains(QStringLiteral("Gelieve te betalen binnen 30 dagen."))) << "the page footer";
+    }
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("Te betalen :")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("Te betalen :"))) << "the totals after the last document";
 }
 
 TEST_F(Reminders, TheRunChargesTheCostsOfTheLevelOnTheOpenTotalAndCreditsHaveNoDaysOverdue)
