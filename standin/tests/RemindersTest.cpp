@@ -319,6 +319,15 @@ TEST_F(Reminders, ALetterIsRenderedFromTheTemplateOfItsLevelWithTheReminderValue
     }
     EXPECT_FALSE(pages[0].contains(QStringLiteral("Te betalen :")));
     EXPECT_TRUE(pages[1].contains(QStringLiteral("Te betalen :"))) << "the totals after the last document";
+
+    // A customer of the dossier's second language reads the translations the template has.
+    one(QStringLiteral("UPDATE dosadr SET taal = 101 WHERE kl = 'K' AND klnr = ?"), {klnr});
+    ASSERT_EQ(runJob(*job, 9320), 3);
+    const QString french = pdfPageTexts(QByteArray::fromBase64(lastResult()->Par3.toLatin1())).join(u'\n');
+    EXPECT_TRUE(french.contains(QStringLiteral("Concerne : rappel de factures impayées"))) << french.toStdString();
+    EXPECT_FALSE(french.contains(QStringLiteral("Betreft")));
+    EXPECT_TRUE(french.contains(QStringLiteral("Veuillez payer dans les 30 jours."))) << "the document text in French";
+    EXPECT_TRUE(french.contains(QStringLiteral("Openstaand saldo"))) << "a text without translation as it stands";
 }
 
 TEST_F(Reminders, TheRunChargesTheCostsOfTheLevelOnTheOpenTotalAndCreditsHaveNoDaysOverdue)
