@@ -20,6 +20,8 @@
 #include <QSqlQuery>
 
 #include <array>
+#include <tuple>
+#include <utility>
 #include <cmath>
 #include <vector>
 
@@ -73,6 +75,12 @@ protected:
             one(QStringLiteral("SELECT resultaat FROM agsm ORDER BY agsmid DESC LIMIT 1")).toString().toUtf8());
     }
     void becomeViewer() { one(QStringLiteral("UPDATE users SET level = 1 WHERE loginname = 'demo'")); }
+    // The customer and number of the first unprocessed reminder of a level.
+    std::pair<QString, int> unprocessed(int level)
+    {
+        const QString klnr = list(QStringLiteral("%"), 0, 0, level).value(0).section(u':', 0, 0);
+        return {klnr, one(QStringLiteral("SELECT rapnr FROM ksbrappels WHERE klnr = ? AND status = 0"), {klnr}).toInt()};
+    }
 };
 
 TEST_F(Reminders, TheDemoHasThreeCustomersAtLevelsZeroToTwoAndTheFiltersSelect)
@@ -256,11 +264,7 @@ TEST_F(Reminders, ALetterIsRenderedFromTheTemplateOfItsLevelWithTheReminderValue
 
     // The letter of the unprocessed reminder of a level, as job 9320 renders it.
     const auto letter = [&](int level, QString &klnr, int &rapnr, const QString &keepAs) {
-        klnr = list(QStringLiteral("%"), 0, 0, level).value(0).section(u':', 0, 0);
-        auto found = proxy().B_Rappels_Select(klnr, 0, 0, level, r);
-        auto *row = found->GetDataSet(QStringLiteral("QRY"));
-        row->First();
-        rapnr = row->FieldByName(QStringLiteral("RAPNR")).AsInteger();
+        std::tie(klnr, rapnr) = unprocessed(level);
         auto job = TRappelPrintEmail::Create(klnr, rapnr, 0);
         EXPECT_EQ(runJob(*job, 9320), 3);
         return pdfPageTexts(QByteArray::fromBase64(lastResult()->Par3.toLatin1()), keepAs).join(u'\n');
@@ -305,9 +309,8 @@ TEST_F(Reminders, ALetterIsRenderedFromTheTemplateOfItsLevelWithTheReminderValue
                     .B_RG_SaveDoc(0, 0, QStringLiteral("1ste Rappel"), doc.Layout(), doc.BodyStart(), doc.BottomMarge(),
                                   doc.PaperSize(), QString(), QString(), rows.get())
                     ->IsSuccess);
-    klnr = list(QStringLiteral("%"), 0, 0, 0).value(0).section(u':', 0, 0);
-    auto job = TRappelPrintEmail::Create(klnr, rapnr = one(QStringLiteral("SELECT rapnr FROM ksbrappels WHERE klnr = ? AND "
-                                                                          "status = 0"), {klnr}).toInt(), 0);
+    std::tie(klnr, rapnr) = unprocessed(0);
+    auto job = TRappelPrintEmail::Create(klnr, rapnr, 0);
     ASSERT_EQ(runJob(*job, 9320), 3);
     const QStringList pages = pdfPageTexts(QByteArray::fromBase64(lastResult()->Par3.toLatin1()));
     ASSERT_EQ(pages.size(), 2) << pages.join(u'|').toStdString();
@@ -334,12 +337,9 @@ TEST_F(Reminders, TheRunChargesTheCostsOfTheLevelOnTheOpenTotalAndCreditsHaveNoD
 {
     // The demo's first level: interest 8 % a year, administrative costs 5 % of the total,
     // at least 10.00.
-    const QString klnr = list(QStringLiteral("%"), 0, 0, 0).value(0).section(u':', 0, 0);
+    const auto [klnr, rapnr] = unprocessed(0);
     std::unique_ptr<TResult> r;
-    auto found = proxy().B_Rappels_Select(klnr, 0, 0, 0, r);
-    auto *row = found->GetDataSet(QStringLiteral("QRY"));
-    row->First();
-    auto docs = proxy().B_Rappels_Openen(klnr, row->FieldByName(QStringLiteral("RAPNR")).AsInteger(), 0, r);
+    auto docs = proxy().B_Rappels_Openen(klnr, rapnr, 0, r);
     auto *d = docs->GetDataSet(QStringLiteral("QRY"));
     double total = 0, ak = 0, interest = 0, expectedInterest = 0;
     for (d->First(); !d->Eof(); d->Next()) {
