@@ -331,6 +331,21 @@ TEST_F(Reminders, ALetterIsRenderedFromTheTemplateOfItsLevelWithTheReminderValue
     EXPECT_FALSE(french.contains(QStringLiteral("Betreft")));
     EXPECT_TRUE(french.contains(QStringLiteral("Veuillez payer dans les 30 jours."))) << "the document text in French";
     EXPECT_TRUE(french.contains(QStringLiteral("Openstaand saldo"))) << "a text without translation as it stands";
+
+    // The template's paper size and layout.
+    doc.SetPaperSize(QStringLiteral("A5"));
+    doc.SetLayout(QStringLiteral("L"));
+    rows = NewTemplateRowTable();
+    SaveDocumentRows(doc, *rows);
+    ASSERT_TRUE(proxy()
+                    .B_RG_SaveDoc(0, 0, QStringLiteral("1ste Rappel"), doc.Layout(), 3, 1, doc.PaperSize(), QString(),
+                                  QString(), rows.get())
+                    ->IsSuccess);
+    ASSERT_EQ(runJob(*job, 9320), 3);
+    QSizeF page;
+    EXPECT_FALSE(pdfPageTexts(QByteArray::fromBase64(lastResult()->Par3.toLatin1()), QString(), &page).isEmpty());
+    EXPECT_NEAR(page.width(), 595, 1.5) << "A5 landscape";
+    EXPECT_NEAR(page.height(), 419, 1.5);
 }
 
 TEST_F(Reminders, TheRunChargesTheCostsOfTheLevelOnTheOpenTotalAndCreditsHaveNoDaysOverdue)
