@@ -43,21 +43,33 @@ protected:
     // A purchase sheet: headings in row 1; row 2 a document with a date cell, the text
     // "12,50" as VAT, an empty due date and ten amount pairs; row 3 a document with the
     // amount as the text 12.50; row 4 empty.
-    QString purchaseWorkbook()
+    // A workbook in the test folder whose row 2 starts a document of `dagb` (columns A to
+    // F: number, journal, invoice, relation 2 or `klnr`, today's date).
+    struct Sheet {
+        QString path;
+        lxw_workbook *wb;
+        lxw_worksheet *ws;
+    };
+    Sheet sheetWithDocument(const char *file, const char *dagb, const char *doc, double klnr)
     {
-        const QString path = dir.filePath(QStringLiteral("aankopen.xlsx"));
-        lxw_workbook *wb = workbook_new(path.toLocal8Bit().constData());
-        lxw_worksheet *ws = workbook_add_worksheet(wb, "Aankopen");
-        lxw_format *dateFormat = workbook_add_format(wb);
+        Sheet s{dir.filePath(QLatin1String(file)), nullptr, nullptr};
+        s.wb = workbook_new(s.path.toLocal8Bit().constData());
+        s.ws = workbook_add_worksheet(s.wb, dagb);
+        lxw_format *dateFormat = workbook_add_format(s.wb);
         format_set_num_format(dateFormat, "dd/mm/yyyy");
-        worksheet_write_string(ws, 0, 0, "Doc", nullptr);
-        worksheet_write_string(ws, 1, 0, "X-100", nullptr);
-        worksheet_write_string(ws, 1, 2, "AANK", nullptr);
-        worksheet_write_string(ws, 1, 3, "F", nullptr);
-        worksheet_write_number(ws, 1, 4, 2, nullptr);
+        worksheet_write_string(s.ws, 1, 0, doc, nullptr);
+        worksheet_write_string(s.ws, 1, 2, dagb, nullptr);
+        worksheet_write_string(s.ws, 1, 3, "F", nullptr);
+        worksheet_write_number(s.ws, 1, 4, klnr, nullptr);
         const QDate d = QDate::currentDate();
         lxw_datetime when = {d.year(), d.month(), d.day(), 0, 0, 0};
-        worksheet_write_datetime(ws, 1, 5, &when, dateFormat);
+        worksheet_write_datetime(s.ws, 1, 5, &when, dateFormat);
+        return s;
+    }
+    QString purchaseWorkbook()
+    {
+        const auto [path, wb, ws] = sheetWithDocument("aankopen.xlsx", "AANK", "X-100", 2);
+        worksheet_write_string(ws, 0, 0, "Doc", nullptr);
         worksheet_write_number(ws, 1, 8, 121, nullptr);
         worksheet_write_string(ws, 1, 9, "12,50", nullptr);
         worksheet_write_string(ws, 1, 10, "EUR", nullptr);
@@ -221,18 +233,7 @@ TEST_F(SpreadsheetImport, Step2SendsTheTableAndTheListShowsTheNewFile)
 // import books each base on its grid, and the review of the file says so.
 TEST_F(SpreadsheetImport, SalesBasesAtThreeRatesAreBookedOnTheirGridsAndReviewed)
 {
-    const QString path = dir.filePath(QStringLiteral("verkopen.xlsx"));
-    lxw_workbook *wb = workbook_new(path.toLocal8Bit().constData());
-    lxw_worksheet *ws = workbook_add_worksheet(wb, "Verkopen");
-    lxw_format *dateFormat = workbook_add_format(wb);
-    format_set_num_format(dateFormat, "dd/mm/yyyy");
-    worksheet_write_string(ws, 1, 0, "R-300", nullptr);
-    worksheet_write_string(ws, 1, 2, "VERK", nullptr);
-    worksheet_write_string(ws, 1, 3, "F", nullptr);
-    worksheet_write_number(ws, 1, 4, 3, nullptr);
-    const QDate d = QDate::currentDate();
-    lxw_datetime when = {d.year(), d.month(), d.day(), 0, 0, 0};
-    worksheet_write_datetime(ws, 1, 5, &when, dateFormat);
+    const auto [path, wb, ws] = sheetWithDocument("verkopen.xlsx", "VERK", "R-300", 3);
     worksheet_write_number(ws, 1, 8, 204, nullptr);   // I: total
     worksheet_write_number(ws, 1, 9, 24, nullptr);    // J: VAT
     worksheet_write_number(ws, 1, 12, 30, nullptr);   // M: base 00
@@ -243,9 +244,9 @@ TEST_F(SpreadsheetImport, SalesBasesAtThreeRatesAreBookedOnTheirGridsAndReviewed
     workbook_close(wb);
 
     auto *listWindow = openList("V");
-    Presenter::instance().answer(QStringLiteral("IMP1001Form"), [&path](QDialog &dialog) {
+    Presenter::instance().answer(QStringLiteral("IMP1001Form"), [file = path](QDialog &dialog) {
         auto &w = static_cast<TIMP1001Form &>(dialog);
-        w.EDfname->setText(path);
+        w.EDfname->setText(file);
         w.EDoms->setText(QStringLiteral("Verkopen aan drie tarieven"));
         w.BTNstap1->click();
         Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNja")));
