@@ -420,10 +420,21 @@ void analyseLine(QSqlDatabase db, int dossier, int codanr, const LineToAnalyse &
         "proposing a counterparty");
 }
 
-// Analyses every line of the file not yet booked and without an accepted proposal.
+// The line l lies on a statement that may still change: not definitively booked, in a
+// fiscal year that is not closed.
+const char *const kOnOpenStatement =
+    "EXISTS (SELECT 1 FROM coda_statements s JOIN doc_headers h ON h.dossierid = s.dossierid AND h.bjnr = s.bjnr AND "
+    "h.soortdoc = 'F' AND h.dagb = s.dagb AND h.volgnr = s.volgnr JOIN boekjaren y ON y.dossierid = h.dossierid AND "
+    "y.nr = h.bjnr WHERE s.dossierid = l.dossierid AND s.codanr = l.codanr AND s.stmt = l.stmt AND h.status < 2 AND "
+    "y.afgesloten <> 'J')";
+
+// Analyses every line of the file not yet booked and without an accepted proposal, on
+// statements that may still change.
 void analyseFile(QSqlDatabase db, int dossier, int codanr)
 {
-    for (const auto &[nr, l] : linesToAnalyse(db, QStringLiteral("l.dossierid = ? AND l.codanr = ?"), {dossier, codanr}))
+    for (const auto &[nr, l] :
+         linesToAnalyse(db, QStringLiteral("l.dossierid = ? AND l.codanr = ? AND %1").arg(QLatin1String(kOnOpenStatement)),
+                        {dossier, codanr}))
         analyseLine(db, dossier, nr, l);
     run(db, QStringLiteral("UPDATE coda_files SET status = 4 WHERE dossierid = ? AND codanr = ? AND status = 3"),
         {dossier, codanr}, "marking a file analysed");
@@ -435,11 +446,8 @@ void analyseLinesOfAccount(QSqlDatabase db, int dossier, const QString &iban)
 {
     const auto lines = linesToAnalyse(
         db,
-        QStringLiteral("l.dossierid = ? AND REPLACE(UPPER(l.rektegenpartij), ' ', '') = ? AND EXISTS (SELECT 1 FROM "
-                       "coda_statements s JOIN doc_headers h ON h.dossierid = s.dossierid AND h.bjnr = s.bjnr AND "
-                       "h.soortdoc = 'F' AND h.dagb = s.dagb AND h.volgnr = s.volgnr JOIN boekjaren y ON y.dossierid = "
-                       "h.dossierid AND y.nr = h.bjnr WHERE s.dossierid = l.dossierid AND s.codanr = l.codanr AND "
-                       "s.stmt = l.stmt AND h.status < 2 AND y.afgesloten <> 'J')"),
+        QStringLiteral("l.dossierid = ? AND REPLACE(UPPER(l.rektegenpartij), ' ', '') = ? AND %1")
+            .arg(QLatin1String(kOnOpenStatement)),
         {dossier, iban});
     for (const auto &[nr, l] : lines)
         analyseLine(db, dossier, nr, l);

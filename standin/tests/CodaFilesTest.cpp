@@ -473,6 +473,7 @@ TEST_F(CodaStore, TheLinesOfADefinitiveStatementOrAClosedYearStayAsTheyAre)
         EXPECT_FALSE(proxy().B_CODA22_ManueelBoeken(nr, 1, 0, QString())->IsSuccess);
         EXPECT_FALSE(proxy().B_CODA22_Reset(nr, 1, 0)->IsSuccess);
         EXPECT_FALSE(proxy().B_CODA22_Reset(nr, -1, -1)->IsSuccess);
+        proxy().B_CODA22_Analyse(nr); // analysing again passes these lines by
         EXPECT_EQ(value(QStringLiteral("SELECT status || lnk_kl FROM coda_lines WHERE codanr = %1").arg(nr)).toString(),
                   QStringLiteral("1K"));
         sql(QStringLiteral("UPDATE doc_headers SET status = 1 WHERE codanr = %1").arg(nr));
