@@ -82,11 +82,22 @@ std::vector<OpenItem> openItems(QSqlDatabase db, int dossier, const StatementRel
     return out;
 }
 
-// The line names the item in its free communication: by the document's reference, when
-// that holds a digit (a bare word such as "Factuur" names no invoice), or by its number.
+// The line names the item in its free communication: by the document's structured
+// communication typed there, by its reference when that holds a digit (a bare word such
+// as "Factuur" names no invoice), or by its number.
 bool namedInText(const QString &text, const PaidItem &item)
 {
     static const QRegularExpression digit(QStringLiteral("[0-9]"));
+    // Typed as 3/4/5 digits (with or without its +++ or ***), or as its 12 digits.
+    static const QRegularExpression typed(QStringLiteral("(?<![0-9])([0-9]{3})\\s*/\\s*([0-9]{4})\\s*/\\s*([0-9]{5})(?![0-9])|"
+                                                         "(?<![0-9])([0-9]{12})(?![0-9])"));
+    const QString gm = digitsOf(item.gm);
+    if (gm.size() == 12)
+        for (auto it = typed.globalMatch(text); it.hasNext();) {
+            const auto m = it.next();
+            if (m.captured(1) + m.captured(2) + m.captured(3) + m.captured(4) == gm)
+                return true;
+        }
     if (item.ref.contains(digit) && standsAsWord(text, item.ref))
         return true;
     return !item.docnr.isEmpty() && namesNumber(text, item.docnr);

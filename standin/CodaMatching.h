@@ -39,8 +39,9 @@ std::optional<StatementRelation> relationOfAccount(QSqlDatabase db, int dossier,
 // The open item (of a booked purchase or sales document, neither settled nor locked) the
 // line pays. Without a relation only a structured communication is looked for, on every
 // relation's items; with one, among that relation's items, the structured communication,
-// else a reference (one that holds a digit) or a document number standing as a word in
-// the free communication, with the item's open balance equal to the line's amount. The
+// else its structured communication typed in the free communication, a reference (one
+// that holds a digit) or a document number standing as a word in it, with the item's open
+// balance equal to the line's amount. The
 // oldest item wins when several match.
 std::optional<PaidItem> itemPaidBy(QSqlDatabase db, int dossier, const PayingLine &line, const StatementRelation *relation);
 

@@ -269,6 +269,8 @@ TEST_F(CodaStore, TheAnalysisLinksALineToTheRelationOfItsAccountAndTheInvoiceItP
     ASSERT_FALSE(customer.isEmpty() || other.isEmpty() || supplier.isEmpty());
     sql(QStringLiteral("UPDATE dosadrksb SET iban = 'BE91 7350 1234 5676' WHERE dossierid = 1 AND kl = 'L' AND klnr = '%1'")
             .arg(supplier));
+    sql(QStringLiteral("UPDATE dosadrksb SET iban = 'BE20 3333 4444 5555' WHERE dossierid = 1 AND kl = 'K' AND klnr = '%1'")
+            .arg(customer));
     // A booked invoice with its item on the relation (customer debit, supplier credit).
     const auto invoice = [this](const char *soortdoc, const char *dagb, int volgnr, const QString &klnr, const char *ref,
                                 const char *gm, double amount) {
@@ -291,12 +293,14 @@ TEST_F(CodaStore, TheAnalysisLinksALineToTheRelationOfItsAccountAndTheInvoiceItP
     invoice("V", "VERK", 951, customer, "Factuur", "+++000/0000/09595+++", 242);
     invoice("A", "AANK", 952, supplier, "KP-2026-118", "", 363);
     invoice("V", "VERK", 953, other, "Factuur", "", 121);
+    invoice("V", "VERK", 954, customer, "Factuur", "+++000/0000/09696+++", 50);
     const QString later = QStringLiteral("BE05 0000 1111 2222");
     const int nr = upload(statementWith({{24200, QStringLiteral("000000009595"), {}, QStringLiteral("BE71096123450001"), QStringLiteral("Klant")},
                                          {-36300, {}, QStringLiteral("Betaling KP-2026-118"), QStringLiteral("BE91735012345676"), QStringLiteral("Leverancier")},
                                          {-5000, {}, QStringLiteral("Huur garage"), QStringLiteral("BE55001122334455"), QStringLiteral("Onbekend")},
                                          {12100, {}, QStringLiteral("Factuur 953"), later.simplified().remove(QLatin1Char(' ')), QStringLiteral("Nieuw")},
-                                         {-10000, {}, QStringLiteral("KP-2026-118 voorschot"), QStringLiteral("BE91735012345676"), QStringLiteral("Leverancier")}},
+                                         {-10000, {}, QStringLiteral("KP-2026-118 voorschot"), QStringLiteral("BE91735012345676"), QStringLiteral("Leverancier")},
+                                         {5000, {}, QStringLiteral("+++000/0000/09696+++"), QStringLiteral("BE20333344445555"), QStringLiteral("Klant")}},
                                         7));
     ASSERT_TRUE(proxy().B_CODA22_Check(nr)->IsSuccess);
     ASSERT_EQ(value(QStringLiteral("SELECT status FROM coda_files WHERE codanr = %1").arg(nr)).toInt(), 2)
@@ -321,6 +325,7 @@ TEST_F(CodaStore, TheAnalysisLinksALineToTheRelationOfItsAccountAndTheInvoiceItP
         {"unknown counterparty", 3, QStringLiteral("0    0")},
         {"account not yet assigned", 4, QStringLiteral("0    0")},
         {"reference, yet not the open amount", 5, QStringLiteral("1 L %1  0").arg(supplier)},
+        {"structured communication typed as a free one", 6, QStringLiteral("1 K %1 VERK 954").arg(customer)},
     };
     for (const auto &row : analysed) {
         SCOPED_TRACE(row.name);
@@ -332,13 +337,13 @@ TEST_F(CodaStore, TheAnalysisLinksALineToTheRelationOfItsAccountAndTheInvoiceItP
     EXPECT_EQ(proposal(4), QStringLiteral("1 K %1 VERK 953").arg(other));
     EXPECT_EQ(proposal(3), QStringLiteral("0    0"));
 
-    for (int volgnr : {1, 2, 4})
+    for (int volgnr : {1, 2, 4, 6})
         ASSERT_TRUE(proxy().B_CODA22_AcceptDeny(nr, volgnr, 0, 2)->IsSuccess);
     const int statement = value(QStringLiteral("SELECT volgnr FROM doc_headers WHERE dagb = 'BANK' AND codanr = %1").arg(nr)).toInt();
     auto booked = proxy().B_CODA22_Boeken(1, QStringLiteral("F"), QStringLiteral("BANK"), statement, nr);
     ASSERT_TRUE(booked->IsSuccess) << booked->ExtMss.toStdString();
-    EXPECT_EQ(booked->xGood, 3);
-    for (const char *code : {"VERK/1/951", "AANK/1/952", "VERK/1/953"}) {
+    EXPECT_EQ(booked->xGood, 4);
+    for (const char *code : {"VERK/1/951", "AANK/1/952", "VERK/1/953", "VERK/1/954"}) {
         SCOPED_TRACE(code);
         EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM afp_closed WHERE afpcode = '%1'").arg(QLatin1String(code))).toInt(), 1)
             << "the invoice is paid";
@@ -353,7 +358,7 @@ TEST_F(CodaStore, TheAnalysisLinksALineToTheRelationOfItsAccountAndTheInvoiceItP
                                    "ORDER BY volgnr)")
                         .arg(nr))
                   .toString(),
-              QStringLiteral("33031"));
+              QStringLiteral("330313"));
     EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT SUM(db - cr) FROM doc_lines WHERE dagb = 'BANK' AND volgnr = %1").arg(statement))
                          .toDouble(),
                      0);
