@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace ksb::standin {
 
@@ -255,6 +256,91 @@ QString codeOfGrid(QSqlDatabase db, int dossier, int year, const QString &kind, 
     return q.next() ? q.value(0).toString().trimmed() : QString();
 }
 
+// The dossier's VAT rates of the year: percentage -> the rate's number.
+QMap<int, int> ratesOfYear(QSqlDatabase db, int dossier, int year)
+{
+    QMap<int, int> rates;
+    QSqlQuery r = runBound(db, QStringLiteral("SELECT nr, tarief FROM bjbtwt WHERE dossierid = ? AND bjnr = ? ORDER BY nr"),
+                           {dossier, year}, "reading the VAT rates");
+    while (r.next())
+        rates.insert(int(std::lround(r.value(1).toDouble())), r.value(0).toInt());
+    return rates;
+}
+
+// One base of a document: its grid, amount and VAT percentage.
+struct GridPart {
+    QString grid;
+    double base = 0;
+    int pct = 0;
+    bool free = false; // its rate follows from the document's VAT
+};
+
+// Gives the free parts the rates that make up the document's VAT with the fixed ones: the
+// first combination (highest rates first) that does, else for all the rate nearest to
+// what is left of it.
+void fitRates(std::vector<GridPart> &parts, QList<int> pcts, double vat)
+{
+    std::sort(pcts.begin(), pcts.end(), std::greater<int>());
+    std::vector<GridPart *> free;
+    double wanted = std::abs(vat), freeBase = 0;
+    for (GridPart &p : parts) {
+        if (p.free) {
+            free.push_back(&p);
+            freeBase += p.base;
+        } else {
+            wanted -= std::round(p.base * p.pct) / 100.0;
+        }
+    }
+    if (free.empty() || pcts.isEmpty())
+        return;
+    const auto n = qsizetype(std::pow(pcts.size(), free.size()));
+    for (qsizetype combo = 0; combo < n; ++combo) {
+        double sum = 0;
+        qsizetype c = combo;
+        for (GridPart *p : free) {
+            p->pct = pcts[c % pcts.size()];
+            c /= pcts.size();
+            sum += std::round(p->base * p->pct) / 100.0;
+        }
+        if (std::abs(sum - wanted) < 0.005)
+            return;
+    }
+    const double share = freeBase > 0 ? 100.0 * wanted / freeBase : 0;
+    int nearest = pcts.front();
+    for (int pct : pcts)
+        if (std::abs(pct - share) < std::abs(nearest - share))
+            nearest = pct;
+    for (GridPart *p : free)
+        p->pct = nearest;
+}
+
+// The booking lines of the bases (one per base, without account) spread over the account
+// lines in their order; a credit note's bases below 0.
+std::vector<VatBookingLine> spreadOverAccounts(const std::vector<VatBookingLine> &perBase,
+                                               const std::vector<std::pair<QString, double>> &accounts, bool credit)
+{
+    std::vector<VatBookingLine> out;
+    const double sign = credit ? -1 : 1;
+    std::size_t ai = 0;
+    double accountLeft = accounts.empty() ? 0 : std::abs(accounts[0].second);
+    for (const VatBookingLine &base : perBase) {
+        double left = base.bbasis;
+        while (left >= 0.005 && ai < accounts.size()) {
+            const double take = roundCents(std::min(left, accountLeft));
+            VatBookingLine l = base;
+            l.brs = accounts[ai].first;
+            l.bbasis = sign * take;
+            if (take >= 0.005)
+                out.push_back(l);
+            left = roundCents(left - take);
+            accountLeft = roundCents(accountLeft - take);
+            if (accountLeft < 0.005 && ++ai < accounts.size())
+                accountLeft = std::abs(accounts[ai].second);
+        }
+    }
+    return out;
+}
+
 // The booking lines of a document whose bases are given by grid: each base on the VAT
 // code of its grid, at the rate of its column (sales 00-03) or, where the column gives
 // none (purchases, sales credit notes on 49), at the rates that make up the document's
@@ -272,68 +358,19 @@ VatPlan planVat(QSqlDatabase db, int dossier, int year, const QString &kind, boo
 {
     VatPlan plan;
     const bool sales = kind == QLatin1String("V");
-    QMap<int, int> rates; // percentage -> the rate's number
-    QSqlQuery r = runBound(db, QStringLiteral("SELECT nr, tarief FROM bjbtwt WHERE dossierid = ? AND bjnr = ? ORDER BY nr"),
-                           {dossier, year}, "reading the VAT rates");
-    while (r.next())
-        rates.insert(int(std::lround(r.value(1).toDouble())), r.value(0).toInt());
-    r.finish();
-    static const QMap<QString, int> salesRate = {{"00", 0}, {"01", 6}, {"02", 12}, {"03", 21}, {"44", 0},
-                                                 {"45", 0}, {"46", 0}, {"47", 0},  {"48", 0},  {"DIV", 0}};
-    struct Part {
-        QString grid;
-        double base = 0;
-        int pct = 0;
-        bool free = false; // its rate follows from the document's VAT
-    };
-    std::vector<Part> parts;
-    double fixedVat = 0, freeBase = 0, baseSum = 0;
+    const QMap<int, int> rates = ratesOfYear(db, dossier, year);
+    static const QMap<QString, int> salesRate = {{"00", 0}, {"01", 6}, {"02", 12}, {"03", 21}};
+    std::vector<GridPart> parts;
+    double baseSum = 0, accountSum = 0;
     for (const auto &[grid, amount] : bases) {
-        Part p{grid, std::abs(amount)};
-        baseSum += p.base;
         if (sales && (grid == QLatin1String("48") || grid == QLatin1String("49")) && !credit)
             plan.errors << QStringLiteral("Rooster %1 is enkel voor creditnota's").arg(grid);
+        GridPart p{grid, std::abs(amount), salesRate.value(grid, 0)};
         p.free = sales ? grid == QLatin1String("49") : grid != QLatin1String("DIV");
-        p.pct = salesRate.value(grid, 0);
-        if (p.free)
-            freeBase += p.base;
-        else
-            fixedVat += std::round(p.base * p.pct) / 100.0;
+        baseSum += p.base;
         parts.push_back(p);
     }
-    // The rates of the free parts: the first combination (highest rates first) that makes
-    // up the VAT, else for all the rate nearest to what is left of it.
-    std::vector<Part *> free;
-    for (Part &p : parts)
-        if (p.free)
-            free.push_back(&p);
-    const QList<int> pcts = [&] {
-        QList<int> k = rates.keys();
-        std::reverse(k.begin(), k.end());
-        return k;
-    }();
-    const double wanted = std::abs(btw) - fixedVat;
-    bool found = free.empty() || pcts.isEmpty();
-    for (qsizetype combo = 0, n = free.empty() ? 0 : qsizetype(std::pow(pcts.size(), free.size())); !found && combo < n; ++combo) {
-        double vat = 0;
-        qsizetype c = combo;
-        for (Part *p : free) {
-            p->pct = pcts[c % pcts.size()];
-            c /= pcts.size();
-            vat += std::round(p->base * p->pct) / 100.0;
-        }
-        found = std::abs(vat - wanted) < 0.005;
-    }
-    if (!found) {
-        const double share = freeBase > 0 ? 100.0 * wanted / freeBase : 0;
-        int nearest = pcts.front();
-        for (int pct : pcts)
-            if (std::abs(pct - share) < std::abs(nearest - share))
-                nearest = pct;
-        for (Part *p : free)
-            p->pct = nearest;
-    }
-    double accountSum = 0;
+    fitRates(parts, rates.keys(), btw);
     for (const auto &a : accounts)
         accountSum += std::abs(a.second);
     if (std::abs(roundCents(accountSum) - roundCents(baseSum)) >= 0.005)
@@ -342,7 +379,7 @@ VatPlan planVat(QSqlDatabase db, int dossier, int year, const QString &kind, boo
                            .arg(accountSum, 0, 'f', 2);
     static const QMap<int, QString> rateGrid = {{0, "00"}, {6, "01"}, {12, "02"}, {21, "03"}};
     std::vector<VatBookingLine> perBase;
-    for (const Part &p : parts) {
+    for (const GridPart &p : parts) {
         VatBookingLine l;
         l.oms = oms;
         l.bbasis = p.base;
@@ -364,27 +401,8 @@ VatPlan planVat(QSqlDatabase db, int dossier, int year, const QString &kind, boo
         }
         perBase.push_back(l);
     }
-    if (!plan.errors.isEmpty())
-        return plan;
-    // Each base is spread over the account lines in their order.
-    const double sign = credit ? -1 : 1;
-    std::size_t ai = 0;
-    double accountLeft = accounts.empty() ? 0 : std::abs(accounts[0].second);
-    for (const VatBookingLine &base : perBase) {
-        double left = base.bbasis;
-        while (left >= 0.005 && ai < accounts.size()) {
-            const double take = roundCents(std::min(left, accountLeft));
-            VatBookingLine l = base;
-            l.brs = accounts[ai].first;
-            l.bbasis = sign * take;
-            if (take >= 0.005)
-                plan.lines.push_back(l);
-            left = roundCents(left - take);
-            accountLeft = roundCents(accountLeft - take);
-            if (accountLeft < 0.005 && ++ai < accounts.size())
-                accountLeft = std::abs(accounts[ai].second);
-        }
-    }
+    if (plan.errors.isEmpty())
+        plan.lines = spreadOverAccounts(perBase, accounts, credit);
     return plan;
 }
 
