@@ -34,6 +34,13 @@ QString safePathComponent(const QString &name)
     return ksb::rtl::Trim(stem) + extension;
 }
 
+QString safeFileNamePart(const QString &name)
+{
+    QString s = name;
+    s.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return safePathComponent(s.section(QLatin1Char('/'), -1));
+}
+
 namespace {
 
 // Absolute, cleaned path with the symbolic links of its existing part resolved.

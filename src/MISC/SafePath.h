@@ -12,6 +12,11 @@ namespace ksb::misc {
 // the folder it is joined to, and a file system takes it as one name.
 QString safePathComponent(const QString &name);
 
+// The name part of a file name from outside, after its last "/" or "\" ("../x.pdf" and
+// "C:\\map\\x.pdf" give "x.pdf"), made safe as above: the name a file of the server
+// is saved under in a local folder.
+QString safeFileNamePart(const QString &name);
+
 // True when `path`, once resolved (".." and symbolic links of existing parts), lies inside
 // `folder` (or is the folder itself).
 bool isInsideFolder(const QString &folder, const QString &path);
