@@ -121,8 +121,7 @@ struct OpenXmlImpl final : XlsxReader::Impl {
             throw WorkbookError(refused);
         orcus::spreadsheet::import_factory factory(doc, view);
         factory.set_recalc_formula_cells(false);
-        // A formula the model cannot parse leaves its cell without value instead of
-        // refusing the whole workbook.
+        // A formula the model cannot parse does not refuse the whole workbook.
         factory.set_formula_error_policy(orcus::spreadsheet::formula_error_policy_t::skip);
         orcus::orcus_xlsx app(&factory);
         try {
