@@ -190,7 +190,7 @@ inline std::vector<HostileWorkbook> hostileWorkbooks(const QString &folder)
     const QByteArray whole = zipOf(workbookAround(repeatedRowsSheet(1, 64)));
     return {
         {"zip bomb", writeFile(at("bom.xlsx"), zipOf(workbookAround(repeatedRowsSheet(4096)))), "te groot"},
-        {"zip bomb stating a small size", writeFile(at("bom-klein.xlsx"), zipOf(workbookAround(lying))), nullptr},
+        {"zip bomb stating a small size", writeFile(at("bom-klein.xlsx"), zipOf(workbookAround(lying))), "te groot"},
         {"100 MB sheet", writeFile(at("groot.xlsx"), zipOf(workbookAround(repeatedRowsSheet(140)))), "te groot"},
         {"too many rows", writeFile(at("rijen.xlsx"), zipOf(workbookAround(repeatedRowsSheet(5, 16384)))), "rijen"},
         {"cut archive", writeFile(at("half.xlsx"), whole.left(whole.size() / 2)), "beschadigd"},
