@@ -1,4 +1,5 @@
 #include "KSB0030.h"
+#include "FontSize.h"
 #include "EInvoicingKit.h"
 #include "KSB9250.h"
 #include "UBLKSB.h"
@@ -202,7 +203,7 @@ TKSB0030Form::TKSB0030Form(TDMForm *dm, QWidget *owner)
     unknownText->setObjectName(QStringLiteral("LBLunknown"));
     unknownText->setAlignment(Qt::AlignCenter);
     QFont big = unknownText->font();
-    big.setPointSizeF(big.pointSizeF() * 1.4);
+    big = ksb::ui::enlargedFont(big, 1.4);
     unknownText->setFont(big);
     unknown->addWidget(unknownText, 1);
     for (QWidget *page : {TIxml_ubl, TIxml_xml, TIxml_unknown})
