@@ -24,6 +24,7 @@ inline void handOverLogin(TDMForm &dm, TMainForm &form, int appPort, const QStri
     auto *c = dm.DSConnection();
     c->setHostName(QStringLiteral("127.0.0.1"));
     c->setPort(appPort);
+    c->setUserName(QStringLiteral("KSB"));
     c->Open();
     KlantID = 1000;
     ServerClassName = QStringLiteral("TKSBServerMethods");
