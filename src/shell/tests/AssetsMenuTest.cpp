@@ -1,7 +1,7 @@
 // The menu's "Investeringen & Afschrijvingen" opens the investment register of the demo
 // dossier, one window that each press starts again.
 #include "ApplicationServer.h"
-#include "MenuLogin.h"
+#include "ShellTestKit.h"
 #include "ANL1000.h"
 #include "ANL2000.h"
 #include "AnalyticsWindows.h"
@@ -49,20 +49,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(tmp.isValid());
-        Presenter::instance().reset();
-        Presenter::instance().setScripted(true);
-        oldCurrent = QDir::currentPath();
-        QDir(tmp.path()).mkpath(QStringLiteral("prog"));
-        QDir::setCurrent(tmp.filePath(QStringLiteral("prog")));
-        ksb::rtl::writeTextFileLines(tmp.filePath(QStringLiteral("prog/Local.Par")), {tmp.filePath(QStringLiteral("data"))});
-        ksb::standin::Options options;
-        options.dataFile = tmp.filePath(QStringLiteral("standin.db"));
-        ksb::standin::copySeededDemo(options.dataFile);
-        options.appPort = 0;
-        server = std::make_unique<ksb::standin::StandinServer>(options);
-        ksb::standin::installApplicationServer(*server);
-        ksb::standin::seedAssetsDemo(*server);
-        server->start();
+        enterProgramFolder(tmp, oldCurrent);
+        server = startDemoServer(tmp);
         dm = std::make_unique<TDMForm>();
         RegisterAssetsWindows(dm.get());
         form = std::make_unique<TMainForm>(dm.get());

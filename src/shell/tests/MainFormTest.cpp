@@ -2,7 +2,7 @@
 // hand-over, dossier start for an administrator, a user and a viewer, the menu state, the
 // openers, the pending-document counters, dossier switch, new login and closing.
 #include "Main.h"
-#include "MenuLogin.h"
+#include "ShellTestKit.h"
 #include "DOS9034.h"
 #include "DossierSettings.h"
 #include "DossierParameters.h"
@@ -116,12 +116,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(tmp.isValid());
-        Presenter::instance().reset();
-        Presenter::instance().setScripted(true);
-        oldCurrent = QDir::currentPath();
-        QDir(tmp.path()).mkpath(QStringLiteral("prog"));
-        QDir::setCurrent(tmp.filePath(QStringLiteral("prog")));
-        ksb::rtl::writeTextFileLines(tmp.filePath(QStringLiteral("prog/Local.Par")), {tmp.filePath(QStringLiteral("data"))});
+        enterProgramFolder(tmp, oldCurrent);
 
         ksb::standin::Options options;
         options.dataFile = tmp.filePath(QStringLiteral("standin.db"));

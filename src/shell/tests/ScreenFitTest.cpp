@@ -5,7 +5,7 @@
 // than the screen as its smallest size, and must open without a warning of the toolkit.
 // A failure names the window.
 #include "ApplicationServer.h"
-#include "MenuLogin.h"
+#include "ShellTestKit.h"
 #include "Assets.h"
 #include "Main.h"
 #include "ShellServices.h"
@@ -96,20 +96,8 @@ protected:
     {
         ASSERT_TRUE(tmp.isValid());
         ASSERT_EQ(QApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 1366, 768));
-        Presenter::instance().reset();
-        Presenter::instance().setScripted(true);
-        oldCurrent = QDir::currentPath();
-        QDir(tmp.path()).mkpath(QStringLiteral("prog"));
-        QDir::setCurrent(tmp.filePath(QStringLiteral("prog")));
-        ksb::rtl::writeTextFileLines(tmp.filePath(QStringLiteral("prog/Local.Par")), {tmp.filePath(QStringLiteral("data"))});
-        ksb::standin::Options options;
-        options.dataFile = tmp.filePath(QStringLiteral("standin.db"));
-        ksb::standin::copySeededDemo(options.dataFile);
-        options.appPort = 0;
-        server = std::make_unique<ksb::standin::StandinServer>(options);
-        ksb::standin::installApplicationServer(*server);
-        ksb::standin::seedAssetsDemo(*server);
-        server->start();
+        enterProgramFolder(tmp, oldCurrent);
+        server = startDemoServer(tmp);
         jobs = std::make_unique<ksb::standin::JobHttpServer>(*server, ksb::standin::JobHttpOptions{});
         jobs->start();
         ksb::ui::keepWindowsInsideScreen();
