@@ -1,4 +1,6 @@
 #include "ANL1000.h"
+#include "ScaledDialog.h"
+#include "NamedControls.h"
 
 #include "ANL1030.h"
 #include "AnalyticsKit.h"
@@ -33,7 +35,7 @@
 
 using ksb::analytics::closeEntryForm;
 using ksb::analytics::lineEdit;
-using ksb::analytics::plainButton;
+using ksb::ui::plainButton;
 using ksb::analytics::sqlText;
 
 namespace {
@@ -72,7 +74,8 @@ TANL1000Form::TANL1000Form(TDMForm *dm, QWidget *owner) : QWidget(owner, Qt::Win
 {
     setObjectName(QStringLiteral("ANL1000Form"));
     setWindowTitle(QStringLiteral("Analytisch - Beheer Plannen"));
-    PANELscale = ksb::analytics::scalePanel(this, 720, 640);
+    resize(ksb::ui::scaled(720, ksb::ui::userScale()), ksb::ui::scaled(640, ksb::ui::userScale()));
+    PANELscale = ksb::ui::scalePanel(this);
     auto *v = new QVBoxLayout(PANELscale);
     TV = new QTreeWidget(PANELscale);
     TV->setObjectName(QStringLiteral("TV"));

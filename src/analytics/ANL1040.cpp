@@ -1,4 +1,5 @@
 #include "ANL1040.h"
+#include "NamedControls.h"
 
 #include "AnalyticsKit.h"
 
@@ -30,7 +31,7 @@
 
 using ksb::analytics::menuEntry;
 using ksb::analytics::onRow;
-using ksb::analytics::plainButton;
+using ksb::ui::plainButton;
 using ksb::analytics::popupOnGrid;
 using ksb::analytics::sqlText;
 

@@ -1,4 +1,5 @@
 #include "ANL2000.h"
+#include "NamedControls.h"
 
 #include "AnalyticsKit.h"
 
@@ -18,7 +19,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using ksb::analytics::plainButton;
+using ksb::ui::plainButton;
 using ksb::analytics::sqlText;
 
 namespace {

@@ -1,4 +1,5 @@
 #include "AnalyticsKit.h"
+#include "FontSize.h"
 
 #include "BASE500Objects.h"
 #include "BookingLines.h"
@@ -29,18 +30,6 @@ QString sqlText(const QString &value)
     return u'\'' + QString(value).replace(u'\'', QStringLiteral("''")) + u'\'';
 }
 
-QWidget *scalePanel(QWidget *window, int width, int height)
-{
-    const int scale = ksb::ui::userScale();
-    window->resize(ksb::ui::scaled(width, scale), ksb::ui::scaled(height, scale));
-    auto *outer = new QVBoxLayout(window);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *panel = new QWidget(window);
-    panel->setObjectName(QStringLiteral("PANELscale"));
-    outer->addWidget(panel);
-    return panel;
-}
-
 QLabel *planHeading(QWidget *parent, const QString &text, double grow)
 {
     auto *label = new QLabel(text, parent);
@@ -48,20 +37,15 @@ QLabel *planHeading(QWidget *parent, const QString &text, double grow)
     QFont bold = label->font();
     bold.setBold(true);
     if (grow != 1.0)
-        bold.setPointSizeF(bold.pointSizeF() * grow);
+        bold = ksb::ui::enlargedFont(bold, grow);
     label->setFont(bold);
     return label;
 }
 
-QPushButton *plainButton(QWidget *parent, const char *name, const QString &caption)
-{
-    return ksb::ui::plainButton(parent, name, caption);
-}
-
 QHBoxLayout *okCancel(QDialog *d, QWidget *parent, QPushButton *&ok, QPushButton *&cancel)
 {
-    ok = plainButton(parent, "BTNok", QStringLiteral("Ok"));
-    cancel = plainButton(parent, "BTNcancel", QStringLiteral("Annuleren"));
+    ok = ksb::ui::plainButton(parent, "BTNok", QStringLiteral("Ok"));
+    cancel = ksb::ui::plainButton(parent, "BTNcancel", QStringLiteral("Annuleren"));
     QObject::connect(ok, &QPushButton::clicked, d, [d] { d->done(QDialog::Accepted); });
     QObject::connect(cancel, &QPushButton::clicked, d, [d] { d->done(QDialog::Rejected); });
     auto *bar = new QHBoxLayout;

@@ -1,4 +1,5 @@
 #include "KSB9342.h"
+#include "FontSize.h"
 
 #include "DMForm.h"
 #include "IBANapi.h"
@@ -56,7 +57,7 @@ TKSB9342Form::TKSB9342Form(TDMForm *dm, QWidget *owner)
     LBLresultmessage->setObjectName(QStringLiteral("LBLresultmessage"));
     LBLresultmessage->setAlignment(Qt::AlignCenter);
     QFont big = LBLresultmessage->font();
-    big.setPointSizeF(big.pointSizeF() * 1.6);
+    big = ksb::ui::enlargedFont(big, 1.6);
     big.setBold(true);
     LBLresultmessage->setFont(big);
     v->addWidget(LBLresultmessage);

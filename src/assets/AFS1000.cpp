@@ -1,4 +1,5 @@
 #include "AFS1000.h"
+#include "NamedControls.h"
 #include "AFS1010.h"
 #include "AFS1020.h"
 #include "AssetTables.h"
@@ -184,6 +185,8 @@ TAFS1000Form::TAFS1000Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     GRIDh->setSelectionMode(QAbstractItemView::MultiSelection);
     GRIDh->horizontalHeader()->setStretchLastSection(false);
     GRIDh->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    // The status column as wide as its longest text.
+    GRIDh->setColumnWidth(4, GRIDh->fontMetrics().horizontalAdvance(QStringLiteral("(klaar om geboekt te worden)")) + 24);
     v->addWidget(GRIDh, 1);
     auto *bottom = new QFormLayout;
     MEMOdetail = new QPlainTextEdit(this);
@@ -209,7 +212,7 @@ TAFS1000Form::TAFS1000Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     AniIndicator->hide();
     v->addWidget(AniIndicator);
     auto *buttons = new QHBoxLayout;
-    using ksb::assets::plainButton;
+    using ksb::ui::plainButton;
     BTNafwerken = plainButton(this, "BTNafwerken", QStringLiteral("Investering Afwerken"), [this] { Afwerken(); });
     BTNverwerken = plainButton(this, "BTNverwerken", QStringLiteral("Afgewerkte Investeringen Boeken"), [this] {
         if (MsgQuestion(0, {}, QStringLiteral("Weet u het zeker ? "), this) != 6)

@@ -1,4 +1,5 @@
 #include "AFS1030.h"
+#include "NamedControls.h"
 #include "AssetsKit.h"
 
 #include "BASE500Objects.h"
@@ -57,7 +58,7 @@ QString kindText(const QString &kind, double bedrag)
 
 QPushButton *iconButton(QWidget *parent, const char *name, const char *icon, const QString &tip, const std::function<void()> &run)
 {
-    QPushButton *b = ksb::assets::plainButton(parent, name, QString(), run);
+    QPushButton *b = ksb::ui::plainButton(parent, name, QString(), run);
     b->setIcon(QIcon(QStringLiteral(":/assets/icons/") + QLatin1String(icon)));
     b->setIconSize(QSize(24, 24));
     b->setToolTip(tip);

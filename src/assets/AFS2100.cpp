@@ -1,4 +1,5 @@
 #include "AFS2100.h"
+#include "NamedControls.h"
 #include "AssetsKit.h"
 
 #include "BASE500Objects.h"
@@ -45,7 +46,7 @@ TAFS2100Form::TAFS2100Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     TC = new QTabWidget(this);
     TC->setObjectName(QStringLiteral("TC"));
     TC->setTabPosition(QTabWidget::South);
-    using ksb::assets::plainButton;
+    using ksb::ui::plainButton;
     BTNboek = plainButton(this, "BTNboek", QStringLiteral("Boek Huidige Afschrijving"), [this] { BTNboekClick(); });
     BTNboekAll = plainButton(this, "BTNboekAll", QStringLiteral("Alle Afschrijvingen Defintief Boeken"), [this] { BTNboekAllClick(); });
     BTNdelete = plainButton(this, "BTNdelete", QStringLiteral("Verwijder Huidige Afschrijving"), [this] { BTNdeleteClick(); });

@@ -1,4 +1,5 @@
 #include "AFS2200.h"
+#include "NamedControls.h"
 #include "AFS2210.h"
 #include "AssetsKit.h"
 
@@ -60,9 +61,9 @@ TAFS2200Form::TAFS2200Form(TDMForm *dm, QWidget *parent)
     price->addRow(QStringLiteral("Verkoopprijs : "), LBLverkoopprijs);
     vkp->addLayout(price);
     auto *buttons = new QHBoxLayout;
-    BTNverkoopprijs = ksb::assets::plainButton(GRBvkp, "BTNverkoopprijs", QStringLiteral("Verkoopprijs bepalen"),
+    BTNverkoopprijs = ksb::ui::plainButton(GRBvkp, "BTNverkoopprijs", QStringLiteral("Verkoopprijs bepalen"),
                                                [this] { BTNverkoopprijsClick(); });
-    BTNverkoop0 = ksb::assets::plainButton(GRBvkp, "BTNverkoop0", QStringLiteral("Verkoop aan 0€"),
+    BTNverkoop0 = ksb::ui::plainButton(GRBvkp, "BTNverkoop0", QStringLiteral("Verkoop aan 0€"),
                                            [this] { BTNverkoop0Click(); });
     buttons->addWidget(BTNverkoopprijs);
     buttons->addWidget(BTNverkoop0);

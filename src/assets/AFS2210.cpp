@@ -1,4 +1,5 @@
 #include "AFS2210.h"
+#include "NamedControls.h"
 #include "AFS1020.h"
 #include "AssetTables.h"
 #include "AssetsKit.h"
@@ -69,7 +70,7 @@ TAFS2210Form::TAFS2210Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     price->addWidget(LBLmu);
     v->addLayout(price);
     auto *buttons = new QHBoxLayout;
-    using ksb::assets::plainButton;
+    using ksb::ui::plainButton;
     BTNsamenvoegen = plainButton(this, "BTNsamenvoegen", QStringLiteral("Verkopen Samenvoegen"), [this] {
         Samenvoegen();
         LeesVerkopen();

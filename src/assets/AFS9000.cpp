@@ -1,4 +1,6 @@
 #include "AFS9000.h"
+#include "NamedControls.h"
+#include "FontSize.h"
 #include "AFS9001.h"
 #include "AssetsKit.h"
 
@@ -46,7 +48,7 @@ QLabel *title(QWidget *parent, const char *name, const QString &text)
     l->setObjectName(QLatin1String(name));
     QFont f = l->font();
     f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.2);
+    f = ksb::ui::enlargedFont(f, 1.2);
     l->setFont(f);
     return l;
 }
@@ -112,7 +114,7 @@ TAFS9000Form::TAFS9000Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
 
     TCmain = new QTabWidget(this);
     TCmain->setObjectName(QStringLiteral("TCmain"));
-    using ksb::assets::plainButton;
+    using ksb::ui::plainButton;
     auto *basis = new QHBoxLayout(page(TCmain, "TIbasis", QStringLiteral("Basisfuncties")));
     BTNtoevoegen = plainButton(this, "BTNtoevoegen", QStringLiteral("Toevoegen"), [this] { BTNtoevoegenClick(); });
     BTNwijzigen = plainButton(this, "BTNwijzigen", QStringLiteral("Wijzigen"), [this] { BTNwijzigenClick(); });
@@ -405,7 +407,7 @@ TAFS9002Form::TAFS9002Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     auto *tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("TCmain"));
     auto *basis = new QHBoxLayout(page(tabs, "TIbasis", QStringLiteral("Basisfuncties")));
-    using ksb::assets::plainButton;
+    using ksb::ui::plainButton;
     const auto iconButton = [this](const char *name, const char *icon, const QString &tip, const std::function<void()> &run) {
         QPushButton *b = plainButton(this, name, QString(), run);
         b->setIcon(QIcon(QStringLiteral(":/assets/icons/") + QLatin1String(icon)));

@@ -1,4 +1,6 @@
 #include "AFSMain.h"
+#include "NamedControls.h"
+#include "FontSize.h"
 #include "AFS1000.h"
 #include "AFS1030.h"
 #include "AFS2000.h"
@@ -53,7 +55,7 @@
 
 using namespace ClientVar;
 using ksb::assets::amountText;
-using ksb::assets::plainButton;
+using ksb::ui::plainButton;
 using ksb::assets::shortDate;
 using ksb::memtable::FieldType;
 using ksb::memtable::TFDMemTable;
@@ -105,13 +107,18 @@ QLabel *label(QWidget *parent, const char *name, const QString &caption = QStrin
     return l;
 }
 
-QGroupBox *group(const char *name, const QString &title, std::initializer_list<QPushButton *> buttons)
+// A titled group of action buttons side by side, or one above the other where a page holds
+// more than a laptop screen's width of them side by side.
+QGroupBox *group(const char *name, const QString &title, std::initializer_list<QPushButton *> buttons,
+                 Qt::Orientation orientation = Qt::Horizontal)
 {
     auto *g = new QGroupBox(title);
     g->setObjectName(QLatin1String(name));
-    auto *l = new QHBoxLayout(g);
+    QBoxLayout *l = orientation == Qt::Horizontal ? static_cast<QBoxLayout *>(new QHBoxLayout(g)) : new QVBoxLayout(g);
     for (QPushButton *b : buttons)
         l->addWidget(b);
+    if (orientation == Qt::Vertical)
+        l->addStretch(1);
     return g;
 }
 
@@ -294,7 +301,7 @@ QWidget *TAFSMainForm::buildDetails()
     LBLomsinv = label(TIafs, "LBLomsinv");
     QFont big = LBLomsinv->font();
     big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.3);
+    big = ksb::ui::enlargedFont(big, 1.3);
     LBLomsinv->setFont(big);
     LBLomsinv->setAlignment(Qt::AlignCenter);
     LBLomsinv->setAutoFillBackground(true);
@@ -467,8 +474,9 @@ QWidget *TAFSMainForm::buildActions()
     GRBaan = group("GRBaan", QStringLiteral("Aankopen"), {BTNaankoop});
     GRBboeken = group("GRBboeken", QStringLiteral("Boeken Afschrijvingen"), {BTNboekenall});
     GRBver = group("GRBver", QStringLiteral("Verkopen"), {BTNverkoop});
-    GRBwijzigen = group("GRBwijzigen", QStringLiteral("Wijzigen"), {BTNedit, BTNwijzigenGroep});
-    GRBannuleren = group("GRBannuleren", QStringLiteral("Annuleren van Afschrijvingen"), {BTNannul1, BTNannul2, BTNannul3});
+    GRBwijzigen = group("GRBwijzigen", QStringLiteral("Wijzigen"), {BTNedit, BTNwijzigenGroep}, Qt::Vertical);
+    GRBannuleren = group("GRBannuleren", QStringLiteral("Annuleren van Afschrijvingen"), {BTNannul1, BTNannul2, BTNannul3},
+                         Qt::Vertical);
     GRBcontrole = group("GRBcontrole", QStringLiteral("Controle"), {CornerButton1});
     GRBdiv = group("GRBdiv", QStringLiteral("Diversen"), {BTNsplitsen});
     GRBverwijderen = group("GRBverwijderen", QStringLiteral("Verwijderen"), {BTNverwijderinvestering});

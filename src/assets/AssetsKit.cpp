@@ -1,4 +1,5 @@
 #include "AssetsKit.h"
+#include "FontSize.h"
 #include "HeadingBand.h"
 
 #include "ClientVar.h"
@@ -211,7 +212,7 @@ QFrame *headingBand(QWidget *parent, QLabel *&label)
     label->setObjectName(QStringLiteral("LBLomsinv"));
     QFont big = label->font();
     big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.2);
+    big = ksb::ui::enlargedFont(big, 1.2);
     label->setFont(big);
     label->setAlignment(Qt::AlignCenter);
     h->addWidget(label);
@@ -223,13 +224,6 @@ QFrame *headingBand(QWidget *parent, QLabel *&label)
         label->setPalette(p);
     }
     return band;
-}
-
-QPushButton *plainButton(QWidget *parent, const char *name, const QString &text, const std::function<void()> &run)
-{
-    QPushButton *b = ksb::ui::plainButton(parent, name, text);
-    QObject::connect(b, &QPushButton::clicked, b, [b, run] { ksb::session::runReportingFailure(run, b->window()); });
-    return b;
 }
 
 std::optional<QDate> endDateAfterYears(const QDate &start, int years)

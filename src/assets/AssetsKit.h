@@ -50,8 +50,6 @@ bool onRow(const ksb::memtable::TFDMemTable &table);
 // ("ok_green.svg", "Lock_red.svg") instead of its text.
 void showActiveIcons(QTableView *grid, int column);
 
-QPushButton *plainButton(QWidget *parent, const char *name, const QString &text, const std::function<void()> &run);
-
 // The end date n years after the start, the same month and day, less one day; nothing
 // when that day does not exist in the end year (29 February into a common year).
 std::optional<QDate> endDateAfterYears(const QDate &start, int years);

@@ -1,4 +1,5 @@
 #include "BMT1000.h"
+#include "NamedControls.h"
 #include "AFS9010.h"
 #include "AssetsKit.h"
 #include "BMT1100.h"
@@ -95,7 +96,7 @@ TBMT1000Form::TBMT1000Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     auto *v = new QVBoxLayout(this);
     TCmain = new QTabWidget(this);
     TCmain->setObjectName(QStringLiteral("TCmain"));
-    using ksb::assets::plainButton;
+    using ksb::ui::plainButton;
     // Selection.
     TIselectie = new QWidget;
     TIselectie->setObjectName(QStringLiteral("TIselectie"));

@@ -1,4 +1,5 @@
 #include "KSB0004.h"
+#include "FontSize.h"
 
 #include "BASE500Objects.h"
 #include "ClientVar.h"
@@ -390,7 +391,7 @@ void TKSB0004Form::buildTeamleaderPage()
     auto *page = new QVBoxLayout(TIteamleader);
     auto *title = new QLabel(QStringLiteral("Importeren Verkoopfacturen vanuit Teamleader"), TIteamleader);
     QFont f = title->font();
-    f.setPointSizeF(f.pointSizeF() * 1.4);
+    f = ksb::ui::enlargedFont(f, 1.4);
     f.setBold(true);
     title->setFont(f);
     page->addWidget(title);
@@ -468,7 +469,7 @@ void TKSB0004Form::buildBillitPage()
     LBLbillittitle = new QLabel(QStringLiteral("Importeren Verkoopfacturen vanuit Billit"), TIbillit);
     LBLbillittitle->setObjectName(QStringLiteral("LBLbillittitle"));
     QFont f = LBLbillittitle->font();
-    f.setPointSizeF(f.pointSizeF() * 1.4);
+    f = ksb::ui::enlargedFont(f, 1.4);
     f.setBold(true);
     LBLbillittitle->setFont(f);
     head->addWidget(LBLbillittitle, 1);

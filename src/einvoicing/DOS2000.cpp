@@ -1,4 +1,5 @@
 #include "DOS2000.h"
+#include "FontSize.h"
 #include "DOS2000b.h"
 #include "DOS2000c.h"
 #include "EInvoicingKit.h"
@@ -212,7 +213,7 @@ void TDOS2000Form::BuildOverview()
     LBLtitle = label(TIoverview, "LBLtitle");
     QFont bold = LBLtitle->font();
     bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.25);
+    bold = ksb::ui::enlargedFont(bold, 1.25);
     LBLtitle->setFont(bold);
     v->addWidget(LBLtitle);
 

@@ -4,6 +4,7 @@
 // stored, and a move never overwrites: the file then stays, reported as failed. After a
 // run that stored a file, the booking of documents is submitted as a background job.
 #include "DOS2000.h"
+#include "FontSize.h"
 #include "EInvoicingKit.h"
 #include "UploadRun.h"
 
@@ -141,7 +142,7 @@ void TDOS2000Form::BuildUploadPage()
     auto *title = new QLabel(QStringLiteral("Nieuwe documenten uploaden"), TIupload);
     QFont bold = title->font();
     bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.25);
+    bold = ksb::ui::enlargedFont(bold, 1.25);
     title->setFont(bold);
     v->addWidget(title);
     BTNupload_stap4a = button(TIupload, "BTNupload_stap4a", QString());

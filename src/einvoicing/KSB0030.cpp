@@ -1,5 +1,6 @@
 #include "KSB0030.h"
 
+#include "FontSize.h"
 #include "SafePath.h"
 #include "EInvoicingKit.h"
 #include "KSB9250.h"
@@ -204,7 +205,7 @@ TKSB0030Form::TKSB0030Form(TDMForm *dm, QWidget *owner)
     unknownText->setObjectName(QStringLiteral("LBLunknown"));
     unknownText->setAlignment(Qt::AlignCenter);
     QFont big = unknownText->font();
-    big.setPointSizeF(big.pointSizeF() * 1.4);
+    big = ksb::ui::enlargedFont(big, 1.4);
     unknownText->setFont(big);
     unknown->addWidget(unknownText, 1);
     for (QWidget *page : {TIxml_ubl, TIxml_xml, TIxml_unknown})
@@ -532,10 +533,8 @@ void TKSB0030Form::BTNsaveClick()
         return;
     const QString name = CDSh.Active() && CDSh.RecordCount() > 0 ? CDSh.FieldByName(QStringLiteral("fname")).AsString()
                                                                    : QFileInfo(CurrFileName).fileName();
-    // The stored name comes from outside: only its name part, made safe, is proposed, in
-    // the download folder.
-    QString target = ksb::ui::Presenter::instance().saveFileName(
-        this, ClientVar::DownloadFolder, QStringLiteral("Alle bestanden (*.*)"), ksb::misc::safeFileNamePart(name));
+    QString target = ksb::ui::Presenter::instance().saveFileName(this, QString(), QStringLiteral("Alle bestanden (*.*)"),
+                                                                 QFileInfo(name).fileName());
     if (target.isEmpty())
         return;
     const QString ext = QFileInfo(CurrFileName).suffix();

@@ -1,4 +1,5 @@
 #include "IMP1010.h"
+#include "FontSize.h"
 
 #include "ImportsKit.h"
 
@@ -67,7 +68,7 @@ QWidget *counterPanel(QWidget *parent, const QString &heading, QLabel *&number, 
     number = ksb::imports::label(box, name);
     number->setAlignment(Qt::AlignCenter);
     QFont big = number->font();
-    big.setPointSizeF(big.pointSizeF() * 2.2);
+    big = ksb::ui::enlargedFont(big, 2.2);
     big.setBold(true);
     number->setFont(big);
     v->addWidget(title);
@@ -95,7 +96,7 @@ TIMP1010Form::TIMP1010Form(TDMForm *dm, QWidget *owner)
     LBLtitel = ksb::imports::label(PANELscale, "LBLtitel", QStringLiteral("(...)"));
     QFont bold = LBLtitel->font();
     bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.25);
+    bold = ksb::ui::enlargedFont(bold, 1.25);
     LBLtitel->setFont(bold);
     v->addWidget(LBLtitel);
     auto *counters = new QHBoxLayout;

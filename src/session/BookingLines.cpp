@@ -361,6 +361,13 @@ void SetColumnWidths(QTableView *grid, std::initializer_list<int> widths)
     }
 }
 
+void FitDocumentNumberColumn(QTableView *grid, int column)
+{
+    const int whole = grid->fontMetrics().horizontalAdvance(QStringLiteral("C-00000000W")) + 12;
+    if (grid->columnWidth(column) < whole)
+        grid->setColumnWidth(column, whole);
+}
+
 void FollowGridRow(QTableView *grid, ksb::memtable::TFDMemTable &table, QObject *context,
                    std::function<void()> rowShown)
 {

@@ -134,6 +134,9 @@ QLabel *CurrencyLabel(const char *name = nullptr);
 QTableView *HistoryGrid(QAbstractItemModel *model);
 // Sets the widths of the first columns of a grid, one a column; 0 leaves that column's.
 void SetColumnWidths(QTableView *grid, std::initializer_list<int> widths);
+// Widens a grid's document-number column to a whole number of its widest form (a kind
+// letter, a dash, eight digits and a revision letter, "C-00000001A"), where it is narrower.
+void FitDocumentNumberColumn(QTableView *grid, int column);
 // Keeps the table's cursor on the grid's current row: on every change of the current row
 // the table moves along (when it is open) and then rowShown runs. Connected for `context`.
 void FollowGridRow(QTableView *grid, ksb::memtable::TFDMemTable &table, QObject *context,

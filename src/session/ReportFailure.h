@@ -2,6 +2,8 @@
 
 // How a window reports a failure that reaches the place where the user acted.
 
+#include "MessageBox.h"
+
 #include <QString>
 
 #include <exception>
@@ -12,15 +14,10 @@ class QWidget;
 
 namespace ksb::session {
 
-// The text of a failure for the user: the message of the client's own exceptions, else
-// what() of the exception.
-QString failureText(const std::exception &e);
-
-// Runs what a button or key of a window does. A failure that reaches it (a broken
-// connection, a refused call, a file that cannot be written) is shown to the user as an
-// error message and the window goes on; leaving the event handler with it would end the
-// program. True when the action ran to its end.
-bool runReportingFailure(const std::function<void()> &action, QWidget *owner = nullptr);
+// The text of a failure for the user, and running what a button or key does with its
+// failure shown as an error message: the toolkit's (MessageBox.h).
+using ksb::ui::failureText;
+using ksb::ui::runReportingFailure;
 
 // Makes handlers that run their action that way for `owner`: connect(button,
 // &QPushButton::clicked, this, reporting([this] { ... })) with reporting = reportingFor(this).

@@ -34,6 +34,15 @@ bool hasOpener(const QString &className)
     return findOpener(className) != nullptr;
 }
 
+QStringList registeredClassNames()
+{
+    QStringList names;
+    for (const auto &[name, opener] : registry())
+        if (opener.create)
+            names << name;
+    return names;
+}
+
 MainWindowCalls &mainWindowCalls()
 {
     static MainWindowCalls calls;

@@ -10,6 +10,7 @@
 // finds an existing instance among the windows it owns (QObject::inherits).
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <functional>
@@ -31,6 +32,8 @@ void unregisterOpener(const QString &className);
 // nullptr when nobody registered the class.
 const ModuleOpener *findOpener(const QString &className);
 bool hasOpener(const QString &className);
+// The class names that have an opener, in alphabetical order.
+QStringList registeredClassNames();
 
 // Calls of the main window that module windows make (the main window sits above the
 // module libraries). The main window installs them while it exists; a call that is not

@@ -684,9 +684,7 @@ void TMainForm::BTNgebruikerClick()
             return;
         UserPrefsWindow = opener->create(nullptr);
     }
-    UserPrefsWindow->show();
-    UserPrefsWindow->raise();
-    UserPrefsWindow->activateWindow();
+    ShowBesideMenu(UserPrefsWindow);
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)

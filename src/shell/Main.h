@@ -133,6 +133,12 @@ private:
     QPushButton *AddGroupButton(QVBoxLayout *column, const QString &name, const QString &text, bool toggle);
     QWidget *AddGroupLayout(QVBoxLayout *column, const QString &name);
     QPushButton *AddMenuButton(QWidget *group, const QString &name, const QString &text);
+    // Shows a module window beside the menu, in front. A window shown so is a window of its
+    // own, not a dialog of the menu: the window system keeps a dialog above the window that
+    // owns it, and the menu must come to the front when the user clicks it.
+    static void ShowBesideMenu(QWidget *w);
+    // Only makes it a window of its own, as above, before it is shown.
+    static void AsOwnWindow(QWidget *w);
     // Connects a menu button to what it does; a failure is shown as a message.
     void onClick(QPushButton *button, std::function<void()> action);
     void WireOpeners();

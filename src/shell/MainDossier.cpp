@@ -208,8 +208,10 @@ void TMainForm::StartDossierWindows()
         const int show = crm ? int(std::lround(crm->getal1)) : 0;
         if (show == 1 || show == 3) {
             // The agenda overview, docked beside this window.
-            if (QWidget *overview = FindOrCreateForm(QStringLiteral("TDOS3010Form")))
+            if (QWidget *overview = FindOrCreateForm(QStringLiteral("TDOS3010Form"))) {
+                AsOwnWindow(overview);
                 overview->show();
+            }
         }
     }
 }

@@ -72,12 +72,23 @@ QWidget *TMainForm::CreateModuleForm(const QString &className)
 QWidget *TMainForm::ShowModuleForm(const QString &className)
 {
     QWidget *w = FindOrCreateForm(className);
-    if (w) {
-        w->show();
-        w->raise();
-        w->activateWindow();
-    }
+    if (w)
+        ShowBesideMenu(w);
     return w;
+}
+
+void TMainForm::AsOwnWindow(QWidget *w)
+{
+    if (w->windowType() == Qt::Dialog && !w->isVisible() && w->windowModality() == Qt::NonModal)
+        w->setWindowFlags((w->windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
+}
+
+void TMainForm::ShowBesideMenu(QWidget *w)
+{
+    AsOwnWindow(w);
+    w->show();
+    w->raise();
+    w->activateWindow();
 }
 
 void TMainForm::onClick(QPushButton *button, std::function<void()> action)
@@ -102,9 +113,7 @@ void TMainForm::WireSingle(const QString &button, const QString &className, cons
             w->close();
             return;
         }
-        w->show();
-        w->raise();
-        w->activateWindow();
+        ShowBesideMenu(w);
     });
 }
 
@@ -118,7 +127,7 @@ void TMainForm::WireNew(const QString &button, const QString &className, const Q
         if (!w)
             return;
         callEntry(w, className, entry, args);
-        w->show();
+        ShowBesideMenu(w);
     });
 }
 
@@ -166,8 +175,7 @@ void TMainForm::WireOpeners()
         if (!RelationsWindow)
             return;
         callEntry(RelationsWindow, QStringLiteral("TDOS1000Form"), QStringLiteral("OpstartParams"), {QStringLiteral("KL")});
-        RelationsWindow->show();
-        RelationsWindow->raise();
+        ShowBesideMenu(RelationsWindow);
     });
     WireSingle(QStringLiteral("BTNbrs"), QStringLiteral("TKSB2000Form"), QStringLiteral("StelIn"), {QStringLiteral("MAIN")});
     QPushButton *btwa = menuButton(QStringLiteral("BTNbtwa"));
@@ -177,7 +185,7 @@ void TMainForm::WireOpeners()
         if (!w)
             return;
         callEntry(w, QStringLiteral("TKSB3500bForm"), QStringLiteral("Opstarten"), {BJVanDatum, BJTotDatum});
-        w->show();
+        ShowBesideMenu(w);
     });
     WireSingle(QStringLiteral("BTNperjp"), QStringLiteral("TKSB3700Form"));
     WireSingle(QStringLiteral("BTNfiches"), QStringLiteral("TKSB3600Form"));
@@ -192,8 +200,7 @@ void TMainForm::WireOpeners()
             ReportArchiveWindow = opener->create(nullptr);
         }
         callEntry(ReportArchiveWindow, QStringLiteral("TDOS2600Form"), QStringLiteral("SetSQL"), {-1});
-        ReportArchiveWindow->show();
-        ReportArchiveWindow->raise();
+        ShowBesideMenu(ReportArchiveWindow);
     });
     WireNew(QStringLiteral("BTNver"), QStringLiteral("TKSB0000Form"), QStringLiteral("Opstarten"), {QStringLiteral("V")});
     WireNew(QStringLiteral("BTNaan"), QStringLiteral("TKSB0000Form"), QStringLiteral("Opstarten"), {QStringLiteral("A")});

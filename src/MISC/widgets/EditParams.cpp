@@ -136,10 +136,10 @@ void TEditParamsForm::Place(QWidget *w, int x, int y, int width, int height)
 void TEditParamsForm::SizeDialog()
 {
     const int s = ksb::ui::userScale();
-    Place(BTNOk, MyWidth - 176, 7, 80, 22);
-    Place(BTNCancel, MyWidth - 88, 7, 80, 22);
+    Place(BTNOk, DialogWidth() - 176, 7, 80, 22);
+    Place(BTNCancel, DialogWidth() - 88, 7, 80, 22);
     const int titles = m_titles->isHidden() ? 0 : m_titles->sizeHint().height();
-    setFixedSize(ksb::ui::scaled(MyWidth, s), ksb::ui::scaled(MyHeight, s) + titles);
+    setFixedSize(ksb::ui::scaled(DialogWidth(), s), ksb::ui::scaled(MyHeight, s) + titles);
 }
 
 void TEditParamsForm::SetBounds(int pFormWidth, int pLabelspace, int pVertSpacing)
@@ -177,7 +177,7 @@ void TEditParamsForm::PlaceGroups()
         if (!group)
             continue;
         const int h = group->property("designHeight").toInt();
-        Place(group, 5, y + 5, MyWidth - 10, h);
+        Place(group, 5, y + 5, DialogWidth() - 10, h);
         y += 5 + h;
     }
 }
@@ -216,6 +216,8 @@ bool TEditParamsForm::AddToGroup(const QString &pGroep, QWidget *field,
         Place(c, r.x(), top + r.y(), r.width(), r.height());
         c->show();
     }
+    if (auto *caption = companions.isEmpty() ? nullptr : qobject_cast<QLabel *>(companions.first()))
+        FitCaption(group, caption);
     group->setProperty("designHeight", top + height + Myspacing + 7 + bottomLessTop);
     PlaceGroups();
     const QRect last = Lastgroupbox->property("designRect").toRect();
@@ -223,6 +225,31 @@ bool TEditParamsForm::AddToGroup(const QString &pGroep, QWidget *field,
     SizeDialog();
     field->show();
     return true;
+}
+
+void TEditParamsForm::FitCaption(QGroupBox *group, QLabel *caption)
+{
+    const QRect column = caption->property("designRect").toRect();
+    const int need = caption->fontMetrics().horizontalAdvance(caption->text()) + 2;
+    if (column.x() != 12 || need <= column.width())
+        return;
+    const int grow = need - column.width();
+    for (QObject *child : group->children()) {
+        auto *w = qobject_cast<QWidget *>(child);
+        if (!w || !w->property("designRect").isValid())
+            continue;
+        QRect r = w->property("designRect").toRect();
+        if (r.x() == column.x() && r.width() == column.width())
+            r.setWidth(need); // a caption of the same column
+        else if (r.x() > column.right())
+            r.translate(grow, 0);
+        else
+            continue;
+        Place(w, r.x(), r.y(), r.width(), r.height());
+    }
+    m_widened += grow;
+    PlaceGroups();
+    SizeDialog();
 }
 
 // A label beside a field: x and width in design pixels, y relative to the field's row.

@@ -118,10 +118,15 @@ private:
     void Place(QWidget *w, int x, int y, int width, int height);
     void PlaceGroups();
     void SizeDialog();
+    // A caption longer than its group's label column widens that column to the text: the
+    // group's fields move right with it and the dialog grows as much.
+    void FitCaption(QGroupBox *group, QLabel *caption);
+    int DialogWidth() const { return MyWidth + m_widened; }
     void ParamChanged();
     bool CheckOk();
     void Confirm();
 
     QWidget *m_titles; // titles placed on the dialog itself
+    int m_widened = 0; // design pixels added for captions longer than their column
     QPointer<QWidget> m_activeField; // the first field placed
 };

@@ -1,5 +1,7 @@
 #include "MessageBox.h"
 
+#include "Exceptions.h"
+
 #include "BASE500Objects.h"
 #include "Presenter.h"
 #include "ResourceStrings.h"
@@ -481,3 +483,25 @@ int MsgErrorEx(int pCaption, const QList<int> &pIds, const QString &pText, const
     return MsgErrorEx(pCaption, pIds, pText, pResult ? pResult->ExtMss : QString(),
         pResult ? pResult->IntMss : QString(), pOwner);
 }
+
+namespace ksb::ui {
+
+QString failureText(const std::exception &e)
+{
+    if (const auto *rtl = dynamic_cast<const ksb::rtl::Exception *>(&e))
+        return rtl->message();
+    return QString::fromUtf8(e.what());
+}
+
+bool runReportingFailure(const std::function<void()> &action, QWidget *owner)
+{
+    try {
+        action();
+        return true;
+    } catch (const std::exception &e) {
+        MsgError(0, {}, QStringLiteral("FOUT : ") + failureText(e), owner);
+    }
+    return false;
+}
+
+} // namespace ksb::ui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <exception>
+#include <functional>
 #include <memory>
 #include <QDialog>
 #include <QList>
@@ -109,3 +111,17 @@ int MsgErrorEx(int pCaption, const QList<int> &pIds, const QString &pText, const
 // The same with the ExtMss and IntMss of a result (none: no extra text, no details).
 int MsgErrorEx(int pCaption, const QList<int> &pIds, const QString &pText, const TResult *pResult,
     QWidget *pOwner = nullptr);
+
+namespace ksb::ui {
+
+// The text of a failure for the user: the message of the client's own exceptions, else
+// what() of the exception.
+QString failureText(const std::exception &e);
+
+// Runs what a button or key of a window does. A failure that reaches it (a broken
+// connection, a refused call, a file that cannot be written) is shown to the user as an
+// error message ("FOUT : " and its text) and the window goes on; leaving the event
+// handler with it would end the program. True when the action ran to its end.
+bool runReportingFailure(const std::function<void()> &action, QWidget *owner = nullptr);
+
+} // namespace ksb::ui

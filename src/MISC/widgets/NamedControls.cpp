@@ -1,5 +1,7 @@
 #include "NamedControls.h"
 
+#include "MessageBox.h"
+
 #include "GridStyle.h"
 #include "MemTable.h"
 #include "WindowKit.h"
@@ -19,6 +21,13 @@ QPushButton *plainButton(QWidget *parent, const char *name, const QString &text)
     auto *b = new QPushButton(text, parent);
     b->setObjectName(QLatin1String(name));
     makePlainButton(b);
+    return b;
+}
+
+QPushButton *plainButton(QWidget *parent, const char *name, const QString &text, const std::function<void()> &run)
+{
+    QPushButton *b = plainButton(parent, name, text);
+    QObject::connect(b, &QPushButton::clicked, b, [b, run] { runReportingFailure(run, b->window()); });
     return b;
 }
 

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <initializer_list>
 
 class QAbstractItemModel;
@@ -25,6 +26,9 @@ namespace ksb::ui {
 
 // A push button that Enter never triggers.
 QPushButton *plainButton(QWidget *parent, const char *name, const QString &text);
+// The same running `run` when it is clicked; a failure that reaches it is shown as an
+// error message on the button's window and the window goes on (runReportingFailure).
+QPushButton *plainButton(QWidget *parent, const char *name, const QString &text, const std::function<void()> &run);
 // A circular button without text showing the icon, with its tip; drawn lighter when disabled.
 QPushButton *roundIconButton(QWidget *parent, const char *name, const QIcon &icon, const QString &tip);
 // A titled group holding the controls in a row, tightly framed; the group takes them over.

@@ -1,6 +1,10 @@
 #include "PdfPageView.h"
 
+#include "MessageBox.h"
+#include "PlatformCode.h"
 #include "Presenter.h"
+
+#include "Modules.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,6 +16,7 @@
 #include <QPdfSelection>
 #include <QPrinter>
 #include <QPushButton>
+#include <QUrl>
 
 namespace {
 
@@ -57,6 +62,62 @@ TPdfPageView::TPdfPageView(QPdfDocument *document, QWidget *parent)
     setObjectName(QStringLiteral("FPdfView"));
     setCursor(Qt::IBeamCursor);
     setMouseTracking(true);
+}
+
+QList<TPdfLink> ReadPdfLinks(const QByteArray &pdf, const QByteArray &password, QString *error)
+{
+    QString why;
+    const auto factory =
+        ksb::rtl::moduleFactory<decltype(&ksb_pdf_link_reader)>("libksb_pdflinks.so", "ksb_pdf_link_reader", &why);
+    const TPdfLinkReader *reader = factory ? factory() : nullptr;
+    if (error)
+        *error = why;
+    return reader ? reader->read(pdf, password) : QList<TPdfLink>();
+}
+
+const TPdfLink *TPdfPageView::LinkAt(const QPointF &at) const
+{
+    if (!Active)
+        return nullptr;
+    const QSizeF s = m_document->pagePointSize(PageNumber - 1);
+    if (s.isEmpty())
+        return nullptr;
+    const QPointF p = toPage(at);
+    const QPointF part(p.x() / s.width(), p.y() / s.height());
+    for (const TPdfLink &link : Links)
+        if (link.Page == PageNumber && link.Area.contains(part))
+            return &link;
+    return nullptr;
+}
+
+void TPdfPageView::FollowLink(const TPdfLink &link)
+{
+    if (link.Kind == TPdfLink::acGoto) {
+        if (link.TargetPage >= 1 && link.TargetPage <= PageCount() && link.TargetPage != PageNumber) {
+            PageNumber = link.TargetPage;
+            ClearSelection();
+            update();
+            if (OnLinkPage)
+                OnLinkPage();
+        }
+        return;
+    }
+    const QUrl url(link.Path, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (link.Kind == TPdfLink::acUri && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        && url.isValid() && !url.host().isEmpty()) {
+        if (MsgQuestion(0, {}, QStringLiteral("Wil je deze webpagina openen in de browser?\r") + link.Path, this)
+            == mrYes)
+            ShellOpen(link.Path);
+        return;
+    }
+    MsgWarning2(0, {},
+                (link.Kind == TPdfLink::acUri
+                     ? QStringLiteral("Dit adres in het document wordt niet geopend")
+                     : QStringLiteral("Deze koppeling in het document opent een ander bestand of programma en wordt niet "
+                                      "gevolgd"))
+                    + (link.Path.isEmpty() ? QString() : QStringLiteral(" :\r") + link.Path),
+                this);
 }
 
 int TPdfPageView::PageCount() const
@@ -130,6 +191,13 @@ void TPdfPageView::mousePressEvent(QMouseEvent *event)
 {
     if (!Active)
         return;
+    if (event->button() == Qt::LeftButton) {
+        if (const TPdfLink *link = LinkAt(event->position().toPoint())) {
+            const TPdfLink followed = *link; // the page may change under it
+            FollowLink(followed);
+            return;
+        }
+    }
     ClearSelection();
     Selecting = true;
     m_dragFrom = toPage(event->position().toPoint());
@@ -138,8 +206,12 @@ void TPdfPageView::mousePressEvent(QMouseEvent *event)
 
 void TPdfPageView::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!Active || !Selecting)
+    if (!Active)
         return;
+    if (!Selecting) {
+        setCursor(LinkAt(event->position().toPoint()) ? Qt::PointingHandCursor : Qt::IBeamCursor);
+        return;
+    }
     const QPdfSelection s = m_document->getSelection(PageNumber - 1, m_dragFrom, toPage(event->position().toPoint()));
     if (!s.isValid())
         return;

@@ -4,6 +4,12 @@
 // with the selected characters highlighted: a drag selects text (copied to the clipboard
 // when released), a double click selects the word under the pointer. The document
 // viewers place it in a scroll box and set its size from their zoom.
+//
+// A click on a link of the page follows it: a link to a page of the document shows that
+// page; a web address (http or https) opens in the desktop's browser once the user has
+// confirmed it; a link that would open another file or start a program, and an address of
+// any other kind, is refused with a message (a document received from outside decides
+// where they lead).
 
 #include <QList>
 #include <QPointF>
@@ -13,6 +19,10 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+
+#include "PdfLinks.h"
+
+#include <functional>
 
 class QPdfDocument;
 class QPainter;
@@ -31,7 +41,16 @@ public:
     bool Selecting = false;
     int SelectionStart = -1, SelectionEnd = -1;
 
+    // The links of the document on show (ReadPdfLinks); none when it has none.
+    QList<TPdfLink> Links;
+    // Called when a link has shown another page of the document.
+    std::function<void()> OnLinkPage;
+
     int PageCount() const;
+    // The link of the current page at a point of the view, or null.
+    const TPdfLink *LinkAt(const QPointF &at) const;
+    // Follows a link as a click on it does.
+    void FollowLink(const TPdfLink &link);
     // The current page in points as it is turned.
     QSizeF TurnedSize() const;
     // A point of the view as a point of the page (in points, unturned), and back.

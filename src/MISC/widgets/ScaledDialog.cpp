@@ -7,13 +7,20 @@
 
 namespace ksb::ui {
 
-ScaledDialog::ScaledDialog(QWidget *owner, Qt::WindowFlags flags) : QDialog(owner, flags)
+QWidget *scalePanel(QWidget *window, const QString &name)
 {
-    auto *outer = new QVBoxLayout(this);
+    auto *outer = new QVBoxLayout(window);
     outer->setContentsMargins(0, 0, 0, 0);
-    PANELscale = new QWidget(this);
-    PANELscale->setObjectName(QStringLiteral("PANELscale"));
-    outer->addWidget(PANELscale);
+    auto *panel = new QWidget(window);
+    panel->setObjectName(name);
+    outer->addWidget(panel);
+    return panel;
+}
+
+ScaledDialog::ScaledDialog(QWidget *owner, Qt::WindowFlags flags)
+    : QDialog(owner, flags)
+    , PANELscale(scalePanel(this))
+{
 }
 
 ScaledDialog::ScaledDialog(QWidget *owner, const char *name, const QString &caption, int width, int height,

@@ -8,6 +8,11 @@
 
 namespace ksb::ui {
 
+// The window's one content panel (PANELscale unless the window names it otherwise),
+// filling it without margins; the panel holds the window's controls and carries the
+// user's scale (applyUserScale on every resize).
+QWidget *scalePanel(QWidget *window, const QString &name = QStringLiteral("PANELscale"));
+
 class ScaledDialog : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ScaledDialog)

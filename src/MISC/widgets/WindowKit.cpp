@@ -27,6 +27,7 @@
 #include <QToolBox>
 #include <QSet>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace ksb::ui {
 
@@ -109,11 +110,11 @@ void keepInsideScreen(QWidget *window)
     }
     const QRect client = window->geometry();
     const QRect placed = placedInside(screen->availableGeometry(), client, frame, window->minimumSize());
-    if (placed.size() != client.size())
-        window->resize(placed.size());
-    // A window's position is that of its frame.
-    if (placed.topLeft() != client.topLeft())
-        window->move(placed.topLeft() - QPoint(frame.left(), frame.top()));
+    // Placed by its client area: a move() places the frame, which for a window the window
+    // system has not framed yet is taken to be the client area itself, so its title bar
+    // would land above the place meant.
+    if (placed != client)
+        window->setGeometry(placed);
 }
 
 // A window shown before it was framed, now moved, resized or activated by the window
@@ -152,8 +153,18 @@ protected:
             if (watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()
                 && static_cast<QWidget *>(watched)->windowType() != Qt::ToolTip) {
                 ++m_windowChanges;
-                if (event->type() == QEvent::Show && m_keepInsideScreen)
-                    keepInsideScreen(static_cast<QWidget *>(watched));
+                if (event->type() == QEvent::Show && m_keepInsideScreen) {
+                    auto *window = static_cast<QWidget *>(watched);
+                    keepInsideScreen(window);
+                    // The window's own show handling runs after this event and may move it
+                    // again: a dialog centres itself on its owner, measured with a frame the
+                    // window system has not given it yet, which can put its title bar above
+                    // the screen. Placed again once the showing is done.
+                    QTimer::singleShot(0, window, [window] {
+                        if (window->isVisible())
+                            keepInsideScreen(window);
+                    });
+                }
             }
             return false;
         }

@@ -132,6 +132,7 @@ TKSB2100Form::TKSB2100Form(TDMForm *dm, QWidget *parent)
     // Lines to match are picked together, also apart from each other (Ctrl+click).
     GRIDh->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ksb::session::SetColumnWidths(GRIDh, {24, 24, 24, 28, 70, 82, 82, 82, 80, 36, 0, 150, 95, 95, 24, 130});
+    ksb::session::FitDocumentNumberColumn(GRIDh, 8);
     ConnectActions();
     ResetSelecties();
     ZetAfpuntKnoppen();

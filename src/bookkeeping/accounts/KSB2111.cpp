@@ -205,6 +205,7 @@ TKSB2111Form::TKSB2111Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
     resize(ksb::ui::scaled(1100, ksb::ui::userScale()), ksb::ui::scaled(680, ksb::ui::userScale()));
     StyleDataGrid(GRIDh, 10);
     ksb::session::SetColumnWidths(GRIDh, {24, 24, 24, 28, 70, 82, 82, 82, 80, 36, 0, 150, 95, 95});
+    ksb::session::FitDocumentNumberColumn(GRIDh, 8);
     PC->setCurrentIndex(0);
     CurrentRowChanged();
     if (m_dm)

@@ -199,6 +199,7 @@ TPDFViewerFrame::TPDFViewerFrame(TDMForm *dm, QWidget *owner, const QString &pLi
     ScrollBox->setAlignment(Qt::AlignCenter);
     ScrollBox->setWidgetResizable(false);
     FPdfView = new TPdfPageView(FPdf, ScrollBox);
+    FPdfView->OnLinkPage = [this] { PageChanged(); };
     ScrollBox->setWidget(FPdfView);
     pdfLayout->addWidget(ScrollBox);
     TIxml = new QWidget(TCmain);
@@ -423,6 +424,7 @@ void TPDFViewerFrame::OpenPdf()
     BTNadd->setEnabled(true);
     SetFileButtons(false);
     FPdfView->Active = false;
+    FPdfView->Links.clear();
     FPdfView->Rotation = 0;
     PageChanged();
     FPdf->close();
@@ -445,6 +447,11 @@ void TPDFViewerFrame::OpenPdf()
     FPdfView->PageNumber = 1;
     FPdfView->Active = true;
     FPdfView->setEnabled(true);
+    {
+        QFile file(CurrFileName);
+        FPdfView->Links = file.open(QIODevice::ReadOnly) ? ReadPdfLinks(file.readAll(), FPdf->password().toUtf8())
+                                                        : QList<TPdfLink>();
+    }
     PageChanged();
     ScrollBox->horizontalScrollBar()->setValue(0);
     ScrollBox->verticalScrollBar()->setValue(0);

@@ -9,7 +9,8 @@
 //
 // Every change of the bound document reads the file list again and every file shown is
 // fetched anew. Errors of the list read and of the PDF display appear in the red line at
-// the bottom; a refused fetch shows nothing. Links inside a PDF are not followed.
+// the bottom; a refused fetch shows nothing. A link to a page of the PDF shows that page,
+// a web address opens after the user confirmed it, any other link is refused.
 
 #include "MemTable.h"
 

@@ -170,6 +170,7 @@ TKSB2012Form::TKSB2012Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
     // Lines to match are picked together, also apart from each other (Ctrl+click).
     GRIDh->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ksb::session::SetColumnWidths(GRIDh, {32, 32, 32, 30, 0, 0, 0, 80, 30, 200, 0, 90, 90, 32});
+    ksb::session::FitDocumentNumberColumn(GRIDh, 7);
     ConnectActions();
     ResetSelecties();
     StelKnoppenIn();

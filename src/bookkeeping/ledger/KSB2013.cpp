@@ -86,6 +86,7 @@ TKSB2013Form::TKSB2013Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
     GRIDh = ksb::session::HistoryGrid(m_model);
     StyleDataGrid(GRIDh, 9);
     ksb::session::SetColumnWidths(GRIDh, {32, 32, 32, 30, 80, 80, 80, 80, 30, 0, 100});
+    ksb::session::FitDocumentNumberColumn(GRIDh, 7);
 
     EDtotaal = new QLineEdit;
     EDtotaal->setObjectName(QStringLiteral("EDtotaal"));

@@ -91,6 +91,7 @@ TKSB2014Form::TKSB2014Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
     GRIDh = ksb::session::HistoryGrid(m_model);
     StyleDataGrid(GRIDh, 9);
     ksb::session::SetColumnWidths(GRIDh, {32, 32, 32, 30, 80, 80, 80, 80, 35, 0, 200, 90, 90});
+    ksb::session::FitDocumentNumberColumn(GRIDh, 7);
 
     EDbedrag = NamedEdit("EDbedrag", true);
     EDkoers = NamedEdit("EDkoers", true);

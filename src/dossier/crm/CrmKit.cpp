@@ -80,19 +80,6 @@ void fillContacts(const QList<QPair<int, QString>> &contacts, QComboBox *combo, 
     row->setVisible(combo->count() > 0);
 }
 
-QWidget *scalePanel(QDialog *dialog, QVBoxLayout *&layout)
-{
-    static const bool loaded = (initCrmResources(), true);
-    Q_UNUSED(loaded);
-    auto *outer = new QVBoxLayout(dialog);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *panel = new QWidget(dialog);
-    panel->setObjectName(QStringLiteral("PanelScale"));
-    outer->addWidget(panel);
-    layout = new QVBoxLayout(panel);
-    return panel;
-}
-
 bool dialogKey(QDialog *dialog, const QKeyEvent *event, const std::function<bool()> &check, bool f8)
 {
     switch (event->key()) {

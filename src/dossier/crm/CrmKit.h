@@ -40,8 +40,6 @@ T *named(T *w, const char *name)
 QWidget *labelledRow(QFormLayout *form, const QString &label, QWidget *field, const char *name, int labelWidth = 120);
 QWidget *labelledRow(QFormLayout *form, const QString &label, QLayout *fields, const char *name, int labelWidth = 120);
 
-// The dialog's scale panel filling it, with a vertical layout of its own.
-QWidget *scalePanel(QDialog *dialog, QVBoxLayout *&layout);
 
 // Escape, F12 (and with `f8` F8) on a dialog; true when the key was one of them.
 bool dialogKey(QDialog *dialog, const QKeyEvent *event, const std::function<bool()> &check, bool f8 = false);

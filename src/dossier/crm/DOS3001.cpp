@@ -1,4 +1,5 @@
 #include "DOS3001.h"
+#include "ScaledDialog.h"
 #include "CrmKit.h"
 #include "DOS3000CRMUnit.h"
 
@@ -31,8 +32,8 @@ TDOS3001Form::TDOS3001Form(TdmCRM *crm, QWidget *parent) : QDialog(parent), m_cr
 {
     setObjectName(QStringLiteral("DOS3001Form"));
     setWindowTitle(QStringLiteral("Project"));
-    QVBoxLayout *v = nullptr;
-    PanelScale = ksb::crm::scalePanel(this, v);
+    PanelScale = ksb::ui::scalePanel(this, QStringLiteral("PanelScale"));
+    auto *v = new QVBoxLayout(PanelScale);
     auto *group = new QGroupBox;
     auto *form = new QFormLayout(group);
 

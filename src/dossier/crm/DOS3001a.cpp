@@ -1,4 +1,5 @@
 #include "DOS3001a.h"
+#include "ScaledDialog.h"
 #include "CrmKit.h"
 #include "DOS3000CRMUnit.h"
 
@@ -68,8 +69,8 @@ QDateTimeEdit *dateTimeEdit(const char *name)
 TDOS3001aForm::TDOS3001aForm(TdmCRM *crm, QWidget *parent) : QDialog(parent), m_crm(crm)
 {
     setObjectName(QStringLiteral("DOS3001aForm"));
-    QVBoxLayout *v = nullptr;
-    PanelScale = ksb::crm::scalePanel(this, v);
+    PanelScale = ksb::ui::scalePanel(this, QStringLiteral("PanelScale"));
+    auto *v = new QVBoxLayout(PanelScale);
     TCMain = named(new QStackedWidget, "TCMain");
     v->addWidget(TCMain, 1);
     BuildPages();
@@ -391,7 +392,7 @@ void TDOS3001aForm::BuildTree()
             child->setData(0, Qt::UserRole, type->Typeid);
             child->setData(0, kTaskRole, int(Tasks.size()));
             if (type->Factureerbaar)
-                child->setIcon(1, QIcon(QStringLiteral(":/crm/icons/okgroen.svg")));
+                child->setIcon(1, ksb::crm::crmIcon(QStringLiteral("okgroen.svg")));
             Tasks.push_back(std::move(type));
         }
     }

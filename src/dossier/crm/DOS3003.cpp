@@ -1,4 +1,6 @@
 #include "DOS3003.h"
+#include "ScaledDialog.h"
+#include "FontSize.h"
 #include "CrmKit.h"
 #include "DOS3000CRMUnit.h"
 
@@ -32,12 +34,12 @@ TCRMFinishBase::TCRMFinishBase(TdmCRM *crm, QWidget *parent, const char *name, i
 {
     setObjectName(QLatin1String(name));
     setWindowTitle(QStringLiteral("Afwerken"));
-    QVBoxLayout *v = nullptr;
-    PanelScale = ksb::crm::scalePanel(this, v);
+    PanelScale = ksb::ui::scalePanel(this, QStringLiteral("PanelScale"));
+    auto *v = new QVBoxLayout(PanelScale);
     LBLOms = named(new QLabel, "LBLOms");
     QFont heading = LBLOms->font();
     heading.setBold(true);
-    heading.setPointSizeF(heading.pointSizeF() * 1.3);
+    heading = ksb::ui::enlargedFont(heading, 1.3);
     LBLOms->setFont(heading);
     v->addWidget(LBLOms);
     auto *group = new QGroupBox;

@@ -1,4 +1,5 @@
 #include "DOS3004.h"
+#include "ScaledDialog.h"
 #include "CrmKit.h"
 #include "DOS3000CRMUnit.h"
 
@@ -28,8 +29,8 @@ TDOS3004Form::TDOS3004Form(TdmCRM *crm, QWidget *parent) : QDialog(parent), m_cr
 {
     setObjectName(QStringLiteral("DOS3004Form"));
     setWindowTitle(QStringLiteral("Project"));
-    QVBoxLayout *v = nullptr;
-    PanelScale = ksb::crm::scalePanel(this, v);
+    PanelScale = ksb::ui::scalePanel(this, QStringLiteral("PanelScale"));
+    auto *v = new QVBoxLayout(PanelScale);
     auto *group = new QGroupBox;
     auto *g = new QVBoxLayout(group);
     const auto line = [g](const char *name) {

@@ -1,4 +1,5 @@
 #include "DOS9080.h"
+#include "ScaledDialog.h"
 #include "CrmKit.h"
 #include "DOS9081.h"
 
@@ -66,8 +67,8 @@ TDOS9080Form::TDOS9080Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     setObjectName(QStringLiteral("DOS9080Form"));
     setWindowTitle(QStringLiteral("Parameters CRM-Module"));
     setAttribute(Qt::WA_DeleteOnClose);
-    QVBoxLayout *v = nullptr;
-    PanelScale = ksb::crm::scalePanel(this, v);
+    PanelScale = ksb::ui::scalePanel(this, QStringLiteral("PanelScale"));
+    auto *v = new QVBoxLayout(PanelScale);
     auto *info = named(new QGroupBox, "info");
     auto *ih = new QHBoxLayout(info);
     LBLInfo = named(new QLabel, "LBLInfo");
@@ -79,7 +80,7 @@ TDOS9080Form::TDOS9080Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     auto *bar = new QHBoxLayout;
     const auto button = [this, bar](const char *name, const char *icon, const QString &tip, void (TDOS9080Form::*run)()) {
         auto *b = named(new QPushButton, name);
-        b->setIcon(QIcon(QStringLiteral(":/crm/icons/") + QLatin1String(icon)));
+        b->setIcon(ksb::crm::crmIcon(QLatin1String(icon)));
         b->setIconSize(QSize(24, 24));
         b->setToolTip(tip);
         ksb::ui::makePlainButton(b);

@@ -1,4 +1,5 @@
 #include "DOS9081.h"
+#include "ScaledDialog.h"
 #include "CrmKit.h"
 
 #include "ClientVar.h"
@@ -32,8 +33,8 @@ QString comTable(const char *suffix)
 TDOS9081Form::TDOS9081Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("DOS9081Form"));
-    QVBoxLayout *v = nullptr;
-    PanelScale = ksb::crm::scalePanel(this, v);
+    PanelScale = ksb::ui::scalePanel(this, QStringLiteral("PanelScale"));
+    auto *v = new QVBoxLayout(PanelScale);
     auto *f = new QFormLayout;
     EDOms = named(new QLineEdit, "EDOms");
     EDOms->setMaxLength(80);

@@ -1,4 +1,5 @@
 #include "DOS1053.h"
+#include "NamedControls.h"
 #include "DOS1054.h"
 #include "DefinitionKit.h"
 
@@ -44,7 +45,7 @@ TDOS1053Form::TDOS1053Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     GRIDh = ksb::relations::definitionGrid(PANELscale, "GRIDh", &CDSh, {{QStringLiteral("oms"), QStringLiteral("Omschrijving")}});
     v->addWidget(GRIDh, 1);
     auto *buttons = new QHBoxLayout;
-    using ksb::relations::plainButton;
+    using ksb::ui::plainButton;
     BTNinsert = plainButton(PANELscale, "BTNinsert", QStringLiteral("Toevoegen"), [this] { Toevoegen(); });
     BTNedit = plainButton(PANELscale, "BTNedit", QStringLiteral("Wijzigen"), [this] { Wijzigen(); });
     BTNdef = plainButton(PANELscale, "BTNdef", QStringLiteral("Boekingslijnen"), [this] { Lijnen(); });

@@ -1,4 +1,5 @@
 #include "DOS1054.h"
+#include "NamedControls.h"
 #include "DOS1054b.h"
 #include "DefinitionKit.h"
 
@@ -82,7 +83,7 @@ TDOS1054Form::TDOS1054Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     GRIDh->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     v->addWidget(GRIDh, 1);
     auto *buttons = new QHBoxLayout;
-    using ksb::relations::plainButton;
+    using ksb::ui::plainButton;
     BTNinsert = plainButton(PANELscale, "BTNinsert", QStringLiteral("Toevoegen"), [this] { Toevoegen(); });
     BTNedit = plainButton(PANELscale, "BTNedit", QStringLiteral("Wijzigen"), [this] { Wijzigen(); });
     BTNdelete = plainButton(PANELscale, "BTNdelete", QStringLiteral("Verwijderen"), [this] { Verwijderen(); });

@@ -1,4 +1,5 @@
 #include "DOS9090.h"
+#include "NamedControls.h"
 #include "DOS9090b.h"
 #include "DOS9090c.h"
 #include "DefinitionKit.h"
@@ -31,7 +32,7 @@
 
 using ksb::relations::named;
 using ksb::relations::onRow;
-using ksb::relations::plainButton;
+using ksb::ui::plainButton;
 
 TDOS9090Form::TDOS9090Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm(dm)
 {

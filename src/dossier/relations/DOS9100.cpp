@@ -1,4 +1,5 @@
 #include "DOS9100.h"
+#include "NamedControls.h"
 #include "DOS9100b.h"
 #include "DefinitionKit.h"
 
@@ -35,8 +36,8 @@ TDOS9100Form::TDOS9100Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
                                             {QStringLiteral("Oms"), QStringLiteral("Omschrijving")}});
     v->addWidget(GRIDh, 1);
     auto *buttons = new QHBoxLayout;
-    BTNh_insert = ksb::relations::plainButton(PANELscale, "BTNh_insert", QStringLiteral("Toevoegen"), [this] { Toevoegen(); });
-    BTNh_delete = ksb::relations::plainButton(PANELscale, "BTNh_delete", QStringLiteral("Verwijderen"), [this] { Verwijderen(); });
+    BTNh_insert = ksb::ui::plainButton(PANELscale, "BTNh_insert", QStringLiteral("Toevoegen"), [this] { Toevoegen(); });
+    BTNh_delete = ksb::ui::plainButton(PANELscale, "BTNh_delete", QStringLiteral("Verwijderen"), [this] { Verwijderen(); });
     buttons->addWidget(BTNh_insert);
     buttons->addWidget(BTNh_delete);
     buttons->addStretch(1);

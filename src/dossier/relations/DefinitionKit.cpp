@@ -32,13 +32,6 @@ void placeRow(QTableView *grid, ksb::memtable::TFDMemTable &table, int position)
     grid->setCurrentIndex(grid->model()->index(table.RecNo() - 1, 0));
 }
 
-QPushButton *plainButton(QWidget *parent, const char *name, const QString &text, const std::function<void()> &run)
-{
-    QPushButton *b = ksb::ui::plainButton(parent, name, text);
-    QObject::connect(b, &QPushButton::clicked, b, [b, run] { ksb::session::runReportingFailure(run, b->window()); });
-    return b;
-}
-
 void okCancelButtons(QDialog *dialog, QVBoxLayout *layout, QPushButton *&ok, QPushButton *&cancel)
 {
     auto *row = new QHBoxLayout;

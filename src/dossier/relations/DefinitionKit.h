@@ -31,7 +31,6 @@ QTableView *definitionGrid(QWidget *parent, const char *name, ksb::memtable::TFD
 // After a read: -9999 the last row, -1 the first, else that row number (the first when it
 // cannot be reached); the grid shows it.
 void placeRow(QTableView *grid, ksb::memtable::TFDMemTable &table, int position);
-QPushButton *plainButton(QWidget *parent, const char *name, const QString &text, const std::function<void()> &run);
 // "Ok" (accepts) and "Annuleren" (rejects) under a dialog's fields; Enter moves on as Tab.
 void okCancelButtons(QDialog *dialog, QVBoxLayout *layout, QPushButton *&ok, QPushButton *&cancel);
 // A row is current in an open table.

@@ -1,4 +1,5 @@
 #include "DOS9000.h"
+#include "FontSize.h"
 #include "UpdatesDownload.h"
 
 #include "DMForm.h"
@@ -73,7 +74,7 @@ QVBoxLayout *pageLayout(QWidget *page, const QString &title)
     auto *caption = new QLabel(title, page);
     QFont f = caption->font();
     f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.2);
+    f = ksb::ui::enlargedFont(f, 1.2);
     caption->setFont(f);
     v->addWidget(caption);
     return v;

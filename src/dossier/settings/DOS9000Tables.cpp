@@ -2,6 +2,7 @@
 // reference tables (salutations, extra fields, payment terms, address groups, upload
 // categories), external access and the bookkeeping password.
 #include "DOS9000.h"
+#include "FontSize.h"
 #include "DOS9060.h"
 
 #include "DMForm.h"
@@ -50,7 +51,7 @@ QVBoxLayout *tablePage(QWidget *page, const QString &title)
     auto *caption = new QLabel(title, page);
     QFont f = caption->font();
     f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.2);
+    f = ksb::ui::enlargedFont(f, 1.2);
     caption->setFont(f);
     v->addWidget(caption);
     return v;

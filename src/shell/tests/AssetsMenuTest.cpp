@@ -1,6 +1,7 @@
 // The menu's "Investeringen & Afschrijvingen" opens the investment register of the demo
 // dossier, one window that each press starts again.
 #include "ApplicationServer.h"
+#include "ShellTestKit.h"
 #include "ANL1000.h"
 #include "ANL2000.h"
 #include "AnalyticsWindows.h"
@@ -48,20 +49,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(tmp.isValid());
-        Presenter::instance().reset();
-        Presenter::instance().setScripted(true);
-        oldCurrent = QDir::currentPath();
-        QDir(tmp.path()).mkpath(QStringLiteral("prog"));
-        QDir::setCurrent(tmp.filePath(QStringLiteral("prog")));
-        ksb::rtl::writeTextFileLines(tmp.filePath(QStringLiteral("prog/Local.Par")), {tmp.filePath(QStringLiteral("data"))});
-        ksb::standin::Options options;
-        options.dataFile = tmp.filePath(QStringLiteral("standin.db"));
-        ksb::standin::copySeededDemo(options.dataFile);
-        options.appPort = 0;
-        server = std::make_unique<ksb::standin::StandinServer>(options);
-        ksb::standin::installApplicationServer(*server);
-        ksb::standin::seedAssetsDemo(*server);
-        server->start();
+        enterProgramFolder(tmp, oldCurrent);
+        server = startDemoServer(tmp);
         dm = std::make_unique<TDMForm>();
         RegisterAssetsWindows(dm.get());
         form = std::make_unique<TMainForm>(dm.get());
@@ -96,26 +85,7 @@ protected:
             d.findChild<QComboBox *>(QStringLiteral("CBdossier"))->setCurrentIndex(0);
             Presenter::click(d, QStringLiteral("BTNOk"));
         });
-        auto *c = dm->DSConnection();
-        c->setHostName(QStringLiteral("127.0.0.1"));
-        c->setPort(server->appPort());
-        c->setUserName(QStringLiteral("KSB"));
-        c->Open();
-        KlantID = 1000;
-        ServerClassName = QStringLiteral("TKSBServerMethods");
-        ApplicationName = QStringLiteral("KSB");
-        UserLoginName = QStringLiteral("demo");
-        UserPassHash = ksb::session::InnerPassHash(1000, QStringLiteral("demo1234"));
-        TQuarnelMethodsClient proxy(c, false);
-        auto result = proxy.QV_Login(1000, UserLoginName, ksb::session::WirePassword(QDate::currentDate(), UserPassHash));
-        ASSERT_TRUE(result && result->IsSuccess);
-        SessionID = result->SessionID;
-        UserFullName = result->UserFullName;
-        KSBLevel = ulAdmin;
-        LoginKSBLevel = ulAdmin;
-        QObject sender;
-        sender.setProperty("ModalResult", 1);
-        form->LoginFinished(&sender);
+        ASSERT_NO_FATAL_FAILURE(handOverLogin(*dm, *form, server->appPort(), QStringLiteral("demo"), ulAdmin));
         ASSERT_EQ(DossierID, 1);
     }
 

@@ -2,6 +2,7 @@
 // hand-over, dossier start for an administrator, a user and a viewer, the menu state, the
 // openers, the pending-document counters, dossier switch, new login and closing.
 #include "Main.h"
+#include "ShellTestKit.h"
 #include "DOS9034.h"
 #include "DossierSettings.h"
 #include "DossierParameters.h"
@@ -115,12 +116,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(tmp.isValid());
-        Presenter::instance().reset();
-        Presenter::instance().setScripted(true);
-        oldCurrent = QDir::currentPath();
-        QDir(tmp.path()).mkpath(QStringLiteral("prog"));
-        QDir::setCurrent(tmp.filePath(QStringLiteral("prog")));
-        ksb::rtl::writeTextFileLines(tmp.filePath(QStringLiteral("prog/Local.Par")), {tmp.filePath(QStringLiteral("data"))});
+        enterProgramFolder(tmp, oldCurrent);
 
         ksb::standin::Options options;
         options.dataFile = tmp.filePath(QStringLiteral("standin.db"));
@@ -163,25 +159,7 @@ protected:
     // Logs in on the application server as the login window does and hands over.
     void loginAs(const QString &login, TUserLevel level)
     {
-        auto *c = dm->DSConnection();
-        c->setHostName(QStringLiteral("127.0.0.1"));
-        c->setPort(server->appPort());
-        c->Open();
-        KlantID = 1000;
-        ServerClassName = QStringLiteral("TKSBServerMethods");
-        ApplicationName = QStringLiteral("KSB");
-        UserLoginName = login;
-        UserPassHash = ksb::session::InnerPassHash(1000, QStringLiteral("demo1234"));
-        TQuarnelMethodsClient proxy(c, false);
-        auto result = proxy.QV_Login(1000, login, ksb::session::WirePassword(QDate::currentDate(), UserPassHash));
-        ASSERT_TRUE(result && result->IsSuccess);
-        SessionID = result->SessionID;
-        UserFullName = result->UserFullName;
-        KSBLevel = level;
-        LoginKSBLevel = level;
-        QObject sender;
-        sender.setProperty("ModalResult", 1);
-        form->LoginFinished(&sender);
+        handOverLogin(*dm, *form, server->appPort(), login, level);
     }
 
     // Answers the dossier chooser with the dossier at that index of the list.

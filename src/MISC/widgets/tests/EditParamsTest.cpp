@@ -182,9 +182,16 @@ TEST_F(EditParamsTest, FieldsArePlacedInTheirGroupsAsDesigned)
     f.SetBounds(500, 5, 5);
     f.CreateGroup("b", "Tweede");
     f.AddStringParam("b", "drie", "Drie", 100, "", 0);
-    EXPECT_EQ(f.findChild<QLineEdit *>("EDdrie")->x(), 20);
+    // A caption longer than its column ("Drie" in 5 pixels) widens the column of its group
+    // to the text: its field moves right of it and the dialog grows as much; the other
+    // group keeps its column.
+    auto *caption = f.findChild<QLabel *>("LBLdrie");
+    const int grow = caption->fontMetrics().horizontalAdvance(QStringLiteral("Drie")) + 2 - 5;
+    ASSERT_GT(grow, 0);
+    EXPECT_EQ(caption->width(), 5 + grow);
+    EXPECT_EQ(f.findChild<QLineEdit *>("EDdrie")->x(), 20 + grow);
     EXPECT_EQ(een->x(), 115);
-    EXPECT_EQ(f.width(), 500);
+    EXPECT_EQ(f.width(), 500 + grow);
 
     // No length limit for 0 or less.
     QTest::keyClicks(een, QString(300, 'x'));

@@ -170,6 +170,30 @@ TEST(WindowKitTest, WindowsOpenWholeOnTheAvailableScreen)
     ksb::ui::keepWindowsInsideScreen(false);
 }
 
+// A window that moves itself while it is shown, as a dialog centring itself on its owner
+// does after the toolkit saw it show: placed again once its showing is done.
+TEST(WindowKitTest, AWindowMovedByItsOwnShowingIsPlacedAgain)
+{
+    struct SelfPlacing : QDialog {
+        using QDialog::QDialog;
+        void showEvent(QShowEvent *event) override
+        {
+            QDialog::showEvent(event);
+            move(screen()->availableGeometry().topLeft() - QPoint(40, 60));
+        }
+    };
+    ksb::ui::keepWindowsInsideScreen();
+    const QRect area = QApplication::primaryScreen()->availableGeometry();
+    SelfPlacing dialog;
+    dialog.resize(300, 200);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return area.contains(dialog.frameGeometry()); }))
+        << dialog.frameGeometry().x() << "," << dialog.frameGeometry().y();
+    EXPECT_EQ(dialog.size(), QSize(300, 200));
+    ksb::ui::keepWindowsInsideScreen(false);
+}
+
 // The frame of a window manager: borders of 1 and a title bar of 28 pixels.
 TEST(WindowKitTest, APlacedWindowStandsInsideWithItsFrame)
 {

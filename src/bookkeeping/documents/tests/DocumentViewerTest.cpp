@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QScopeGuard>
 #include <QFile>
@@ -39,12 +40,65 @@
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTest>
+#include <QUrl>
 
 using namespace ClientVar;
 using ksb::memtable::FieldType;
 using ksb::ui::Presenter;
 
 namespace {
+
+// A two-page PDF of 200 by 200 points whose first page holds a link in each corner: top
+// left to page 2, top right starting a program, bottom left a web address, bottom right
+// another PDF file.
+QByteArray pdfWithLinks()
+{
+    const char *const objects[] = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Annots [5 0 R 6 0 R 7 0 R 8 0 R] >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>",
+        "<< /Type /Annot /Subtype /Link /Rect [0 100 100 200] /Border [0 0 0] /Dest [4 0 R /Fit] >>",
+        "<< /Type /Annot /Subtype /Link /Rect [100 100 200 200] /Border [0 0 0] /A << /S /Launch /F (betaal.sh) >> >>",
+        "<< /Type /Annot /Subtype /Link /Rect [0 0 100 100] /Border [0 0 0] /A << /S /URI /URI "
+        "(https://leverancier.example/factuur/7781) >> >>",
+        "<< /Type /Annot /Subtype /Link /Rect [100 0 200 100] /Border [0 0 0] /A << /S /GoToR /F (bijlage.pdf) "
+        "/D [0 /Fit] >> >>",
+    };
+    QByteArray pdf("%PDF-1.4\n");
+    QList<qsizetype> offsets;
+    int n = 0;
+    for (const char *o : objects) {
+        offsets << pdf.size();
+        pdf += QByteArray::number(++n) + " 0 obj\n" + o + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(n + 1) + "\n0000000000 65535 f \n";
+    for (qsizetype offset : offsets)
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(n + 1) + " /Root 1 0 R >>\nstartxref\n"
+           + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+// What the desktop was asked to open.
+class PdfLinkOpens : public QObject {
+    Q_OBJECT
+public:
+    PdfLinkOpens()
+    {
+        for (const char *scheme : {"http", "https", "file"})
+            QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "open");
+    }
+    ~PdfLinkOpens() override
+    {
+        for (const char *scheme : {"http", "https", "file"})
+            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+    }
+    QStringList opened;
+public slots:
+    void open(const QUrl &url) { opened << url.toString(); }
+};
 
 class DocumentViewer : public DemoDossierFixture {
 protected:
@@ -491,6 +545,57 @@ TEST_F(DocumentViewer, OpensWholeOnTheScreenWhateverItsStoredPosition)
     }
 }
 
+// A click on a link of the page: a page of the document is shown, a web address opens in
+// the browser only once the user said yes, a program or another file is never started.
+TEST_F(DocumentViewer, LinksOnAPageAreFollowedOnlyWhereThatIsSafe)
+{
+    addFile(2, 1, QStringLiteral("Factuur met koppelingen.pdf"), pdfWithLinks());
+    window->StartDSRBinding(&list);
+    goTo(3); // purchase 2: the PDF with links
+    ASSERT_EQ(frame->TCmain->currentWidget(), frame->TIpdf);
+    ASSERT_EQ(frame->BTNPageNumber->text(), QStringLiteral("1 of 2"));
+    PdfLinkOpens desktop;
+    QWidget *page = view();
+    // A corner of the page as a point of the view.
+    const auto corner = [page](double u, double v) { return QPoint(int(page->width() * u), int(page->height() * v)); };
+
+    // The programs and the other file are refused with a message; nothing is opened.
+    const struct {
+        const char *what;
+        double u, v;
+        const char *message;
+    } refused[] = {{"a program", 0.75, 0.25, "opent een ander bestand of programma"},
+                   {"another file", 0.75, 0.75, "opent een ander bestand of programma"}};
+    for (const auto &r : refused) {
+        SCOPED_TRACE(r.what);
+        Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNok")));
+        QTest::mouseClick(page, Qt::LeftButton, {}, corner(r.u, r.v));
+        const QStringList shown = messages();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown.first().contains(QLatin1String(r.message))) << shown.first().toStdString();
+        EXPECT_EQ(frame->BTNPageNumber->text(), QStringLiteral("1 of 2"));
+    }
+    EXPECT_TRUE(desktop.opened.isEmpty()) << desktop.opened.join(u' ').toStdString();
+
+    // The web address: asked first; No opens nothing, Yes opens it.
+    for (const char *answer : {"BTNnee", "BTNja"}) {
+        Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QLatin1String(answer)));
+        QTest::mouseClick(page, Qt::LeftButton, {}, corner(0.25, 0.75));
+        const QStringList shown = messages();
+        ASSERT_EQ(shown.size(), 1) << answer;
+        EXPECT_TRUE(shown.first().contains(QLatin1String("https://leverancier.example/factuur/7781")));
+    }
+    EXPECT_EQ(desktop.opened, QStringList{QStringLiteral("https://leverancier.example/factuur/7781")});
+
+    // The page link shows page 2 with its page buttons; it has no links of its own.
+    QTest::mouseClick(page, Qt::LeftButton, {}, corner(0.25, 0.25));
+    EXPECT_EQ(frame->BTNPageNumber->text(), QStringLiteral("2 of 2"));
+    EXPECT_EQ(pageButtons(), QStringLiteral("11100"));
+    QTest::mouseClick(page, Qt::LeftButton, {}, corner(0.25, 0.25));
+    EXPECT_EQ(frame->BTNPageNumber->text(), QStringLiteral("2 of 2"));
+    EXPECT_TRUE(messages().isEmpty());
+}
+
 TEST_F(DocumentViewer, DISABLED_Screenshot)
 {
     GridFontColor = 0xFF000000;
@@ -545,3 +650,5 @@ TEST_F(DocumentViewer, AStoredNameWithFoldersIsSavedInsideTheDownloadFolder)
         QFile::remove(saved + QStringLiteral("/x.pdf"));
     }
 }
+
+#include "DocumentViewerTest.moc"
