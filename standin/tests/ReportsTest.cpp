@@ -1137,16 +1137,21 @@ TEST_F(Reports, TheJournalPrintListsEveryDocumentOfTheJournalWithItsTotal)
     auto *rows = sets->GetDataSet(QStringLiteral("DOCH"));
     ASSERT_GT(rows->RecordCount(), 2);
     double total = 0;
+    int creditNotes = 0;
     for (rows->First(); !rows->Eof(); rows->Next()) {
         const QString doc = rows->FieldByName(QStringLiteral("doc")).AsString().trimmed();
         if (doc != QLatin1String("*SCAN*")) {
             EXPECT_TRUE(o.text.contains(doc)) << doc.toStdString();
         }
         const double koers = rows->FieldByName(QStringLiteral("koers")).AsFloat();
-        const double t = rows->FieldByName(QStringLiteral("totaal")).AsFloat() * (koers > 0 ? koers : 1);
+        // A credit note counts against the invoices.
+        const bool credit = rows->FieldByName(QStringLiteral("fc")).AsString().trimmed() == QLatin1String("C");
+        creditNotes += credit ? 1 : 0;
+        const double t = (credit ? -1 : 1) * rows->FieldByName(QStringLiteral("totaal")).AsFloat() * (koers > 0 ? koers : 1);
         EXPECT_TRUE(o.text.contains(reportAmount(std::round(t * 100) / 100))) << t;
         total += std::round(t * 100) / 100;
     }
+    ASSERT_GT(creditNotes, 0) << "the journal shows no credit note";
     EXPECT_TRUE(o.text.contains(QStringLiteral("Totaal dagboek (%1 documenten)").arg(rows->RecordCount())))
         << o.text.toStdString();
     EXPECT_TRUE(o.text.contains(reportAmount(total))) << reportAmount(total).toStdString();
