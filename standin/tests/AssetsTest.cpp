@@ -526,7 +526,7 @@ TEST_F(StandinInvestmentActions, WritesAreRefusedOutsideTheirRules)
 TEST_F(StandinInvestmentActions, AClosedYearsInvestmentKeepsWhatThatYearClosedWith)
 {
     // Last year and next year closed, the van copied into each as an investment of its own,
-    // and a provisional line of last year's copy.
+    // and a provisional and a definitive line of last year's copy.
     const int y = QDate::currentDate().year();
     QSqlQuery q(server->storage().db());
     for (const auto &[nr, year] : {std::pair{2, y - 1}, std::pair{3, y + 1}}) {
@@ -542,7 +542,8 @@ TEST_F(StandinInvestmentActions, AClosedYearsInvestmentKeepsWhatThatYearClosedWi
         ASSERT_TRUE(q.exec(QStringLiteral("DROP TABLE copied")));
     }
     ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO afsd (dossierid, bjnr, volgnr, afsvolgnr, bedrag, status, div_bjnr, "
-                                      "div_dagb, div_volgnr) VALUES (1, 2, 1, 1, 10, -1, 2, 'AFSCHR', 1)")));
+                                      "div_dagb, div_volgnr) VALUES (1, 2, 1, 1, 10, -1, 2, 'AFSCHR', 1), "
+                                      "(1, 2, 1, 2, 20, 0, 2, 'AFSCHR', 2)")));
     const int last = 2, next = 3;
     const double day = endOfThisMonth();
     const QString dagb = QStringLiteral("AFSCHR");
@@ -563,6 +564,8 @@ TEST_F(StandinInvestmentActions, AClosedYearsInvestmentKeepsWhatThatYearClosedWi
         // A line booked in a closed year is neither booked definitively nor taken back.
         {"booking last year's provisional line", [&] { return ksb().A_BoekAfschrijvingDefinitief(last, van, 1); }},
         {"cancelling last year's provisional line", [&] { return ksb().A_AnnuleerVoorlopigeAfschrijving(last, van, 1); }},
+        {"deleting last year's definitive line",
+         [&] { return ksb().A_AnnuleerDefAfschrijving(last, van, day, dagb, 2, 1, QString()); }},
         // What books in the open year: refused for a closed year that does not lie before it.
         {"selling next year's", [&] { return ksb().A_VerkoopInvestering(next, van, day, dagb, 0, 0, 0, QString(), QString()); }},
         {"undoing the sale of next year's", [&] { return ksb().A_VerkoopOngedaanMaken(next, van); }},
@@ -589,7 +592,9 @@ TEST_F(StandinInvestmentActions, AClosedYearsInvestmentKeepsWhatThatYearClosedWi
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM afsh WHERE dossierid = 1 AND volgnr = 1 AND status = 0 AND "
                                     "opafschrijven = 'J' AND bedrag = 30000")),
               3);
-    EXPECT_EQ(number(QStringLiteral("SELECT status FROM afsd WHERE dossierid = 1 AND bjnr = 2")), -1);
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(afsvolgnr || ':' || status, ' ') FROM (SELECT afsvolgnr, status "
+                                  "FROM afsd WHERE dossierid = 1 AND bjnr = 2 ORDER BY afsvolgnr)")),
+              QStringLiteral("1:-1 2:0"));
     // Last year's investment is still sold in the open year, which follows the closed one.
     ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM afsd WHERE dossierid = 1 AND bjnr = 2")));
     const auto sold = ksb().A_VerkoopInvestering(last, van, day, dagb, 0, 0, 0, QString(), QString());

@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <thread>
 #include <tuple>
@@ -1095,6 +1096,60 @@ TEST_F(Booking, PlannedBookingsAreBookedThroughTheRoutineWithTheirDocument)
                   .toInt(),
               0);
     EXPECT_EQ(brokenBookings(), QStringList());
+}
+
+// The server's own round of the plans, while it runs: an execution that falls due is booked
+// without any call, once.
+class BookingOnTimer : public Booking {
+protected:
+    ksb::standin::Options options() override
+    {
+        ksb::standin::Options o = Booking::options();
+        o.duePlansEverySeconds = 0.05;
+        return o;
+    }
+};
+
+TEST_F(BookingOnTimer, ADueExecutionIsBookedWhileTheServerRuns)
+{
+    TPerJP rent;
+    rent.Soort = 1;
+    rent.Groep = QStringLiteral("HUURK");
+    rent.Oms = QStringLiteral("Huur archief");
+    rent.Aantal = 2;
+    rent.StartDatum = day(QDate(QDate::currentDate().year(), 1, 1));
+    for (const auto &[lynnr, brs, debit, credit] :
+         {std::tuple{10, "610000", 75.0, 0.0}, std::tuple{20, "489000", 0.0, 75.0}}) {
+        auto l = std::make_unique<TPerJPLijn>();
+        l->Lynnr = lynnr;
+        l->Brs = QLatin1String(brs);
+        l->Oms = QStringLiteral("Huur archief");
+        l->DBDoc = debit;
+        l->CRDoc = credit;
+        rent.JournaalPost->Add(std::move(l));
+    }
+    // Its first execution falls due today, its second next year.
+    const auto inserted = proxy().B_PERJP_Insert(&rent);
+    ASSERT_TRUE(inserted->IsSuccess) << inserted->ExtMss.toStdString();
+    const int plan = int(inserted->DPar1);
+    const double today = day(QDate::currentDate());
+    server->storage().writeTransaction([&](QSqlDatabase tx) {
+        QSqlQuery q(tx);
+        q.prepare(QStringLiteral("UPDATE perjpp SET execdatum = CASE plannr WHEN 1 THEN ? ELSE ? END WHERE dossierid = 1 "
+                                 "AND soort = 1 AND volgnr = ?"));
+        q.addBindValue(today);
+        q.addBindValue(today + 400);
+        q.addBindValue(plan);
+        ASSERT_TRUE(q.exec());
+    });
+    const QString state = QStringLiteral("SELECT group_concat(plannr || geboekt, ' ') FROM (SELECT plannr, geboekt FROM "
+                                         "perjpp WHERE dossierid = 1 AND soort = 1 AND volgnr = ? ORDER BY plannr)");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (value(state, {plan}).toString() != QLatin1String("1J 2N") && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(value(state, {plan}).toString(), QStringLiteral("1J 2N"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM doc_headers WHERE dossierid = 1 AND comm = 'Huur archief'")).toInt(),
+              1);
 }
 
 // Definitive openings are their relations' open items, booked through the routine: the
