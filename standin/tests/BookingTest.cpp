@@ -159,6 +159,27 @@ protected:
             broken << QStringLiteral("grids ") + row;
         return broken;
     }
+    // A recurring plan of the office-rent group, from 1 January of this year: `count`
+    // month ends, each the entry of debit `amount` on 610000 against credit `credit` on 489000.
+    static std::unique_ptr<TPerJP> rentPlan(const QString &oms, int count, double amount, double credit)
+    {
+        auto plan = std::make_unique<TPerJP>();
+        plan->Soort = 1;
+        plan->Groep = QStringLiteral("HUURK");
+        plan->Oms = oms;
+        plan->Aantal = count;
+        plan->StartDatum = ksb::rtl::dateToDateTime(QDate(QDate::currentDate().year(), 1, 1));
+        for (const auto &[lynnr, brs, debit, cr] : {std::tuple{10, "610000", amount, 0.0}, std::tuple{20, "489000", 0.0, credit}}) {
+            auto l = std::make_unique<TPerJPLijn>();
+            l->Lynnr = lynnr;
+            l->Brs = QLatin1String(brs);
+            l->Oms = oms;
+            l->DBDoc = debit;
+            l->CRDoc = cr;
+            plan->JournaalPost->Add(std::move(l));
+        }
+        return plan;
+    }
     // The journal lines of a document as "account debit credit", in line order.
     QStringList linesOf(int bjnr, const QString &soortdoc, const QString &dagb, int volgnr)
     {
@@ -1008,23 +1029,8 @@ TEST_F(Booking, PlannedBookingsAreBookedThroughTheRoutineWithTheirDocument)
 
     // A new plan of this year's month ends, then the dossier opened by several callers at
     // once: each of its due executions is booked once, the ones booked before not again.
-    TPerJP rent;
-    rent.Soort = 1;
-    rent.Groep = QStringLiteral("HUURK");
-    rent.Oms = QStringLiteral("Huur garage");
-    rent.Aantal = 12;
-    rent.StartDatum = day(QDate(QDate::currentDate().year(), 1, 1));
-    for (const auto &[lynnr, brs, debit, credit] :
-         {std::tuple{10, "610000", 150.0, 0.0}, std::tuple{20, "489000", 0.0, 150.0}}) {
-        auto l = std::make_unique<TPerJPLijn>();
-        l->Lynnr = lynnr;
-        l->Brs = QLatin1String(brs);
-        l->Oms = QStringLiteral("Huur garage");
-        l->DBDoc = debit;
-        l->CRDoc = credit;
-        rent.JournaalPost->Add(std::move(l));
-    }
-    const auto inserted = proxy().B_PERJP_Insert(&rent);
+    const auto rent = rentPlan(QStringLiteral("Huur garage"), 12, 150, 150);
+    const auto inserted = proxy().B_PERJP_Insert(rent.get());
     ASSERT_TRUE(inserted->IsSuccess) << inserted->ExtMss.toStdString();
     const int garage = int(inserted->DPar1);
     const int garageDue = value(QStringLiteral("SELECT COUNT(*) FROM perjpp WHERE dossierid = 1 AND soort = 1 AND volgnr = ? "
@@ -1057,23 +1063,8 @@ TEST_F(Booking, PlannedBookingsAreBookedThroughTheRoutineWithTheirDocument)
 
     // Refused, writing nothing: an execution outside the plan, one booked already, a
     // recurring entry that does not balance, and any execution of a closed year.
-    TPerJP uneven;
-    uneven.Soort = 1;
-    uneven.Groep = QStringLiteral("HUURK");
-    uneven.Oms = QStringLiteral("Onevenwichtige huur");
-    uneven.Aantal = 2;
-    uneven.StartDatum = day(QDate(QDate::currentDate().year(), 1, 1));
-    for (const auto &[lynnr, brs, debit, credit] :
-         {std::tuple{10, "610000", 100.0, 0.0}, std::tuple{20, "489000", 0.0, 90.0}}) {
-        auto l = std::make_unique<TPerJPLijn>();
-        l->Lynnr = lynnr;
-        l->Brs = QLatin1String(brs);
-        l->Oms = QStringLiteral("Huur");
-        l->DBDoc = debit;
-        l->CRDoc = credit;
-        uneven.JournaalPost->Add(std::move(l));
-    }
-    auto added = proxy().B_PERJP_Insert(&uneven);
+    const auto uneven = rentPlan(QStringLiteral("Onevenwichtige huur"), 2, 100, 90);
+    auto added = proxy().B_PERJP_Insert(uneven.get());
     ASSERT_TRUE(added->IsSuccess) << added->ExtMss.toStdString();
     const int unevenPlan = int(added->DPar1);
     const int before = value(QStringLiteral("SELECT COUNT(*) FROM doc_headers WHERE dossierid = 1")).toInt();
@@ -1112,24 +1103,9 @@ protected:
 
 TEST_F(BookingOnTimer, ADueExecutionIsBookedWhileTheServerRuns)
 {
-    TPerJP rent;
-    rent.Soort = 1;
-    rent.Groep = QStringLiteral("HUURK");
-    rent.Oms = QStringLiteral("Huur archief");
-    rent.Aantal = 2;
-    rent.StartDatum = day(QDate(QDate::currentDate().year(), 1, 1));
-    for (const auto &[lynnr, brs, debit, credit] :
-         {std::tuple{10, "610000", 75.0, 0.0}, std::tuple{20, "489000", 0.0, 75.0}}) {
-        auto l = std::make_unique<TPerJPLijn>();
-        l->Lynnr = lynnr;
-        l->Brs = QLatin1String(brs);
-        l->Oms = QStringLiteral("Huur archief");
-        l->DBDoc = debit;
-        l->CRDoc = credit;
-        rent.JournaalPost->Add(std::move(l));
-    }
+    const auto rent = rentPlan(QStringLiteral("Huur archief"), 2, 75, 75);
     // Its first execution falls due today, its second next year.
-    const auto inserted = proxy().B_PERJP_Insert(&rent);
+    const auto inserted = proxy().B_PERJP_Insert(rent.get());
     ASSERT_TRUE(inserted->IsSuccess) << inserted->ExtMss.toStdString();
     const int plan = int(inserted->DPar1);
     const double today = day(QDate::currentDate());
