@@ -405,14 +405,15 @@ enum class InvestmentChange {
     Rewrites,        // changes the investment's own rows: its base data, amounts, lines or its removal
 };
 
-// Why the investment may not be changed from the open fiscal year `open`: its own fiscal
+// Why the investment may not be changed from the open fiscal year `openNr`: its own fiscal
 // year is closed and either the action rewrites what that year closed with, or that year
 // does not lie before the open one (an entry of the open year would come before it).
 // Empty when it may.
-QString closedYearRefusal(QSqlDatabase db, int dossier, const Investment &inv, const Year &open, InvestmentChange change)
+QString closedYearRefusal(QSqlDatabase db, int dossier, const Investment &inv, int openNr, InvestmentChange change)
 {
     const auto own = yearOf(db, dossier, inv.bjnr);
-    if (!own)
+    const auto open = yearOf(db, dossier, openNr);
+    if (!own || !open)
         return QStringLiteral("FOUT : Het boekjaar van de investering bestaat niet");
     if (!own->closed)
         return {};
@@ -420,10 +421,10 @@ QString closedYearRefusal(QSqlDatabase db, int dossier, const Investment &inv, c
         return QStringLiteral("FOUT : Het boekjaar %1 van de investering is afgesloten, de investering kan niet meer "
                               "gewijzigd worden")
             .arg(own->kode);
-    if (own->van >= open.van)
+    if (own->van >= open->van)
         return QStringLiteral("FOUT : Het boekjaar %1 van de investering is afgesloten en ligt niet voor het open "
                               "boekjaar %2")
-            .arg(own->kode, open.kode);
+            .arg(own->kode, open->kode);
     return {};
 }
 
@@ -796,7 +797,7 @@ void depreciateByHand(Call &c)
     const auto inv = investmentOf(db, dossier, c.inInt(0), c.inInt(1));
     if (!inv)
         return (void)refuseCall(c, QStringLiteral("FOUT : Investering niet gevonden"));
-    if (const QString refused = closedYearRefusal(db, dossier, *inv, year, InvestmentChange::BooksInOpenYear);
+    if (const QString refused = closedYearRefusal(db, dossier, *inv, year.nr, InvestmentChange::BooksInOpenYear);
         !refused.isEmpty())
         return (void)refuseCall(c, refused);
     if (inv->status != 0 || inv->opafschrijven != QLatin1String("J") || inv->methode != 4)
@@ -920,10 +921,7 @@ std::optional<Investment> writableInvestment(Call &c, InvestmentChange change)
         refuseCall(c, QStringLiteral("FOUT : Investering niet gevonden"));
         return std::nullopt;
     }
-    const auto open = yearOf(db, dossier, nr);
-    if (const QString refused = open ? closedYearRefusal(db, dossier, *inv, *open, change)
-                                     : QStringLiteral("Boekjaar bestaat niet.");
-        !refused.isEmpty()) {
+    if (const QString refused = closedYearRefusal(db, dossier, *inv, nr, change); !refused.isEmpty()) {
         refuseCall(c, refused);
         return std::nullopt;
     }
@@ -988,10 +986,7 @@ void updateInvestment(Call &c)
     const auto inv = investmentOf(db, dossier, a->Bjnr, a->Volgnr);
     if (!inv)
         return (void)refuseCall(c, QStringLiteral("FOUT : Investering niet gevonden"));
-    const auto open = yearOf(db, dossier, nr);
-    if (const QString refused = open ? closedYearRefusal(db, dossier, *inv, *open, InvestmentChange::Rewrites)
-                                     : QStringLiteral("Boekjaar bestaat niet.");
-        !refused.isEmpty())
+    if (const QString refused = closedYearRefusal(db, dossier, *inv, nr, InvestmentChange::Rewrites); !refused.isEmpty())
         return (void)refuseCall(c, refused);
     const QString state = a->OpAfschrijven.trimmed().toUpper();
     if (state != QLatin1String("J") && state != QLatin1String("N") && state != QLatin1String("X"))

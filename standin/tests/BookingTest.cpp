@@ -159,16 +159,18 @@ protected:
             broken << QStringLiteral("grids ") + row;
         return broken;
     }
-    // A recurring plan of the office-rent group, from 1 January of this year: `count`
-    // month ends, each the entry of debit `amount` on 610000 against credit `credit` on 489000.
-    static std::unique_ptr<TPerJP> rentPlan(const QString &oms, int count, double amount, double credit)
+    // A recurring plan of the office-rent group, from 1 January of this year (or `start`):
+    // `count` month ends, each the entry of debit `amount` on 610000 against credit `credit`
+    // on 489000.
+    static std::unique_ptr<TPerJP> rentPlan(const QString &oms, int count, double amount, double credit,
+                                            const QDate &start = QDate(QDate::currentDate().year(), 1, 1))
     {
         auto plan = std::make_unique<TPerJP>();
         plan->Soort = 1;
         plan->Groep = QStringLiteral("HUURK");
         plan->Oms = oms;
         plan->Aantal = count;
-        plan->StartDatum = ksb::rtl::dateToDateTime(QDate(QDate::currentDate().year(), 1, 1));
+        plan->StartDatum = ksb::rtl::dateToDateTime(start);
         for (const auto &[lynnr, brs, debit, cr] : {std::tuple{10, "610000", amount, 0.0}, std::tuple{20, "489000", 0.0, credit}}) {
             auto l = std::make_unique<TPerJPLijn>();
             l->Lynnr = lynnr;
@@ -1103,18 +1105,17 @@ protected:
 
 TEST_F(BookingOnTimer, ADueExecutionIsBookedWhileTheServerRuns)
 {
-    const auto rent = rentPlan(QStringLiteral("Huur archief"), 2, 75, 75);
-    // Its first execution falls due today, its second next year.
+    // A plan of next year's months, then its first execution brought forward to today.
+    const auto rent = rentPlan(QStringLiteral("Huur archief"), 2, 75, 75, QDate(QDate::currentDate().year() + 1, 1, 1));
     const auto inserted = proxy().B_PERJP_Insert(rent.get());
     ASSERT_TRUE(inserted->IsSuccess) << inserted->ExtMss.toStdString();
     const int plan = int(inserted->DPar1);
     const double today = day(QDate::currentDate());
     server->storage().writeTransaction([&](QSqlDatabase tx) {
         QSqlQuery q(tx);
-        q.prepare(QStringLiteral("UPDATE perjpp SET execdatum = CASE plannr WHEN 1 THEN ? ELSE ? END WHERE dossierid = 1 "
-                                 "AND soort = 1 AND volgnr = ?"));
+        q.prepare(QStringLiteral("UPDATE perjpp SET execdatum = ? WHERE dossierid = 1 AND soort = 1 AND volgnr = ? AND "
+                                 "plannr = 1"));
         q.addBindValue(today);
-        q.addBindValue(today + 400);
         q.addBindValue(plan);
         ASSERT_TRUE(q.exec());
     });
