@@ -399,6 +399,44 @@ void bookLine(QSqlDatabase db, int dossier, const Investment &inv, const Year &y
     refreshDla(db, dossier, inv.bjnr, inv.volgnr);
 }
 
+// What an action does to an investment, for the closed-year rule of closedYearRefusal.
+enum class InvestmentChange {
+    BooksInOpenYear, // books in the open fiscal year and leaves the investment's rows of earlier years
+    Rewrites,        // changes the investment's own rows: its base data, amounts, lines or its removal
+};
+
+// Why the investment may not be changed from the open fiscal year `openNr`: its own fiscal
+// year is closed and either the action rewrites what that year closed with, or that year
+// does not lie before the open one (an entry of the open year would come before it).
+// Empty when it may.
+QString closedYearRefusal(QSqlDatabase db, int dossier, const Investment &inv, int openNr, InvestmentChange change)
+{
+    const auto own = yearOf(db, dossier, inv.bjnr);
+    const auto open = yearOf(db, dossier, openNr);
+    if (!own || !open)
+        return QStringLiteral("FOUT : Het boekjaar van de investering bestaat niet");
+    if (!own->closed)
+        return {};
+    if (change == InvestmentChange::Rewrites)
+        return QStringLiteral("FOUT : Het boekjaar %1 van de investering is afgesloten, de investering kan niet meer "
+                              "gewijzigd worden")
+            .arg(own->kode);
+    if (own->van >= open->van)
+        return QStringLiteral("FOUT : Het boekjaar %1 van de investering is afgesloten en ligt niet voor het open "
+                              "boekjaar %2")
+            .arg(own->kode, open->kode);
+    return {};
+}
+
+// Why an entry of fiscal year `bjnr` may not be changed or taken back; empty when it may.
+QString closedEntryRefusal(QSqlDatabase db, int dossier, int bjnr)
+{
+    const auto y = yearOf(db, dossier, bjnr);
+    if (y && y->closed)
+        return QStringLiteral("FOUT : De boeking ligt in het afgesloten boekjaar %1").arg(y->kode);
+    return {};
+}
+
 // The run's checks of its date and journal: the date lies in the open fiscal year (which
 // accepts bookings) and the journal is one of its depreciation journals.
 bool runArguments(Call &c, const QDate &upTo, const QString &dagb, Year &year)
@@ -759,6 +797,9 @@ void depreciateByHand(Call &c)
     const auto inv = investmentOf(db, dossier, c.inInt(0), c.inInt(1));
     if (!inv)
         return (void)refuseCall(c, QStringLiteral("FOUT : Investering niet gevonden"));
+    if (const QString refused = closedYearRefusal(db, dossier, *inv, year.nr, InvestmentChange::BooksInOpenYear);
+        !refused.isEmpty())
+        return (void)refuseCall(c, refused);
     if (inv->status != 0 || inv->opafschrijven != QLatin1String("J") || inv->methode != 4)
         return (void)refuseCall(c, QStringLiteral("FOUT : Enkel een actieve investering met Eigen Methode"));
     const int decimals = amountDecimals(db, dossier);
@@ -833,6 +874,9 @@ void bookDefinitively(Call &c)
     const auto lines = provisionalLines(db, dossier, c.inInt(0), c.inInt(1), c.inInt(2));
     if (lines.empty())
         return (void)refuseCall(c, QStringLiteral("FOUT : Geen voorlopig geboekte afschrijving gevonden"));
+    for (const LineRef &l : lines)
+        if (const QString refused = closedEntryRefusal(db, dossier, l.entry.bjnr); !refused.isEmpty())
+            return (void)refuseCall(c, refused);
     answerResult(c, bookLines(db, dossier, lines));
 }
 
@@ -846,6 +890,9 @@ void cancelProvisional(Call &c)
     const auto lines = provisionalLines(db, dossier, c.inInt(0), c.inInt(1), c.inInt(2));
     if (lines.empty())
         return (void)refuseCall(c, QStringLiteral("FOUT : Geen voorlopig geboekte afschrijving gevonden"));
+    for (const LineRef &l : lines)
+        if (const QString refused = closedEntryRefusal(db, dossier, l.entry.bjnr); !refused.isEmpty())
+            return (void)refuseCall(c, refused);
     auto r = okResult();
     for (const LineRef &l : lines) {
         removeEntry(db, dossier, l.entry);
@@ -860,21 +907,30 @@ void cancelProvisional(Call &c)
 // ---- handlers: actions on one investment ----
 
 // The investment named by the first two arguments, for a write: the open year accepts
-// bookings and the user may write. Answers the refusal otherwise.
-std::optional<Investment> writableInvestment(Call &c)
+// bookings, the user may write and the investment's own year allows the change.
+// Answers the refusal otherwise.
+std::optional<Investment> writableInvestment(Call &c, InvestmentChange change)
 {
     int nr = 0;
     if (!writableFiscalYear(c, 0, nr))
         return std::nullopt;
-    auto inv = investmentOf(c.server.storage().db(), c.session->dossierId, c.inInt(0), c.inInt(1));
-    if (!inv)
+    QSqlDatabase db = c.server.storage().db();
+    const int dossier = c.session->dossierId;
+    auto inv = investmentOf(db, dossier, c.inInt(0), c.inInt(1));
+    if (!inv) {
         refuseCall(c, QStringLiteral("FOUT : Investering niet gevonden"));
+        return std::nullopt;
+    }
+    if (const QString refused = closedYearRefusal(db, dossier, *inv, nr, change); !refused.isEmpty()) {
+        refuseCall(c, refused);
+        return std::nullopt;
+    }
     return inv;
 }
 
 void setInService(Call &c)
 {
-    const auto inv = writableInvestment(c);
+    const auto inv = writableInvestment(c, InvestmentChange::BooksInOpenYear);
     if (!inv)
         return;
     const QString state = c.inString(2).trimmed().toUpper();
@@ -887,7 +943,7 @@ void setInService(Call &c)
 
 void updatePurchaseDate(Call &c)
 {
-    const auto inv = writableInvestment(c);
+    const auto inv = writableInvestment(c, InvestmentChange::Rewrites);
     if (!inv)
         return;
     const double day = std::floor(c.inDouble(2));
@@ -930,6 +986,8 @@ void updateInvestment(Call &c)
     const auto inv = investmentOf(db, dossier, a->Bjnr, a->Volgnr);
     if (!inv)
         return (void)refuseCall(c, QStringLiteral("FOUT : Investering niet gevonden"));
+    if (const QString refused = closedYearRefusal(db, dossier, *inv, nr, InvestmentChange::Rewrites); !refused.isEmpty())
+        return (void)refuseCall(c, refused);
     const QString state = a->OpAfschrijven.trimmed().toUpper();
     if (state != QLatin1String("J") && state != QLatin1String("N") && state != QLatin1String("X"))
         return (void)refuseCall(c, QStringLiteral("FOUT : Ongeldige toestand \"%1\"").arg(state));
@@ -1446,7 +1504,7 @@ QString bookSale(QSqlDatabase db, int dossier, const Investment &inv, int bjnr, 
 
 void sellInvestment(Call &c)
 {
-    const auto inv = writableInvestment(c);
+    const auto inv = writableInvestment(c, InvestmentChange::BooksInOpenYear);
     if (!inv)
         return;
     const QDate datum = toQDate(c.inDouble(2));
@@ -1468,7 +1526,7 @@ void sellInvestment(Call &c)
 // investment is back in use.
 void undoSale(Call &c)
 {
-    const auto inv = writableInvestment(c);
+    const auto inv = writableInvestment(c, InvestmentChange::BooksInOpenYear);
     if (!inv)
         return;
     if (inv->status != 2)
@@ -1480,6 +1538,9 @@ void undoSale(Call &c)
                               {dossier, inv->bjnr, inv->volgnr}, "reading the sale");
     if (sale.next()) {
         const DocKey k{sale.value(0).toInt(), QStringLiteral("D"), sale.value(1).toString(), sale.value(2).toInt()};
+        sale.finish();
+        if (const QString refused = closedEntryRefusal(db, dossier, k.bjnr); !refused.isEmpty())
+            return (void)refuseCall(c, refused);
         QSqlQuery day = runBound(db, QStringLiteral("SELECT bdatum FROM doc_headers WHERE %1").arg(QLatin1String(kKeyWhere)),
                                  keyValues(dossier, k), "reading the entry");
         takeBackEntry(db, dossier, k, day.next() ? day.value(0).toDouble() : 0, QStringLiteral("Verkoop ongedaan gemaakt"));
@@ -1516,7 +1577,7 @@ struct DefinitiveLine {
 // them.
 void cancelDefinitive(Call &c)
 {
-    const auto inv = writableInvestment(c);
+    const auto inv = writableInvestment(c, InvestmentChange::BooksInOpenYear);
     if (!inv)
         return;
     const QDate datum = toQDate(c.inDouble(2));
@@ -1546,6 +1607,11 @@ void cancelDefinitive(Call &c)
             last = std::max(last, l.divBjnr);
         std::erase_if(lines, [last](const DefinitiveLine &l) { return l.divBjnr != last; });
     }
+    // The lines of a closed year stay in the register; only a cancellation line may follow them.
+    if (detail == 1)
+        for (const DefinitiveLine &l : lines)
+            if (const QString refused = closedEntryRefusal(db, dossier, l.divBjnr); !refused.isEmpty())
+                return (void)refuseCall(c, refused);
     const int decimals = amountDecimals(db, dossier);
     double total = 0;
     for (const DefinitiveLine &l : lines)
@@ -1598,7 +1664,7 @@ bool hasProvisional(QSqlDatabase db, int dossier, int bjnr, int volgnr)
 // cost account; its lines and documents go with it.
 void removeInvestment(Call &c)
 {
-    const auto inv = writableInvestment(c);
+    const auto inv = writableInvestment(c, InvestmentChange::Rewrites);
     if (!inv)
         return;
     const QDate datum = toQDate(c.inDouble(2));
@@ -1654,7 +1720,7 @@ std::optional<GroupRow> groupOf(QSqlDatabase db, int dossier, const QString &niv
 // fiscal year after the open one.
 void changeGroup(Call &c)
 {
-    const auto inv = writableInvestment(c);
+    const auto inv = writableInvestment(c, InvestmentChange::BooksInOpenYear);
     if (!inv)
         return;
     const QDate datum = toQDate(c.inDouble(6));
@@ -1703,7 +1769,7 @@ void changeGroup(Call &c)
 // the purchase documents. Nothing is booked: both stay on the same accounts.
 void splitInvestment(Call &c)
 {
-    const auto inv = writableInvestment(c);
+    const auto inv = writableInvestment(c, InvestmentChange::Rewrites);
     if (!inv)
         return;
     QSqlDatabase db = c.server.storage().db();

@@ -775,8 +775,9 @@ void selectCrmProjects(Call &c)
     default:
         break;
     }
-    static const char *const orders[] = {"p.startdatum DESC, p.projid DESC", "p.oms, p.projid",
-                                         "p.kl, p.klnr, p.oms, p.projid"};
+    // 0 "Klant", 1 "Startdatum", 2 "Startdatum (nieuw eerst)".
+    static const char *const orders[] = {"p.kl, p.klnr, p.startdatum, p.projid", "p.startdatum, p.projid",
+                                         "p.startdatum DESC, p.projid DESC"};
     const int sort = c.inInt(6);
     const QString order = QLatin1String(orders[sort >= 0 && sort <= 2 ? sort : 0]);
     QSqlQuery q = runBound(

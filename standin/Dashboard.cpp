@@ -490,24 +490,6 @@ void getRelations(Call &c)
     answerDataSets(c, sets);
 }
 
-// ---- fixed assets ----
-
-// The asset register is not kept by this stand-in: every group lists no investments,
-// with the columns the dashboard reads.
-void getAssets(Call &c)
-{
-    if (refuseReadWithoutDossier(c))
-        return;
-    auto t = std::make_unique<TFDMemTable>();
-    t->AddField(QStringLiteral("bjkode"), FieldType::String, 10);
-    t->AddField(QStringLiteral("oms"), FieldType::String, 60);
-    t->AddField(QStringLiteral("dla"), FieldType::Date);
-    t->AddField(QStringLiteral("bedrag"), FieldType::Currency);
-    t->AddField(QStringLiteral("afgeschreven"), FieldType::Currency);
-    t->Open();
-    answerDataSet(c, QStringLiteral("AFS"), std::move(t));
-}
-
 // ---- report jobs of customers and suppliers ----
 
 bool isDay(double v)
@@ -622,7 +604,6 @@ void installDashboard(StandinServer &server)
     server.addHandler(QStringLiteral("B_DASHBOARD_GetBS"), getBankBalances);
     server.addHandler(QStringLiteral("B_DASHBOARD_GetBSDagb"), getBankChart);
     server.addHandler(QStringLiteral("B_DASHBOARD_GetKL"), getRelations);
-    server.addHandler(QStringLiteral("B_DASHBOARD_GetAFS"), getAssets);
 }
 
 } // namespace ksb::standin

@@ -12,7 +12,8 @@
 //   balance of one of them after each booking day;
 // - B_DASHBOARD_GetKL: turnover per month ("OMZET"), the open items ("SALDO") and the
 //   relations with the largest turnover ("TOP") of the customers or suppliers;
-// - B_DASHBOARD_GetAFS: the investments of an asset group (none are kept here yet).
+// The dashboard's investments of an asset group (B_DASHBOARD_GetAFS) come from the asset
+// register (Assets.h).
 // `Bjnr` must name a fiscal year of the dossier; a period with a from-date of -1 is
 // absent (its amounts are 0).
 // The generic reads also name "KSBperiodes" (the dossier's periods); the asset groups

@@ -4,6 +4,7 @@
 #include "JobInterface.h"
 #include "RelationFiles.h"
 #include "RelationWrites.h"
+#include "Sessions.h"
 #include "TableRead.h"
 
 #include "DOS500Objects.h"
@@ -280,17 +281,38 @@ void workDate(Call &c)
             if (d < first || d > last)
                 return c.setBool(answer, false);
     }
-    if (soort == 2) {
-        // A fixed period: the kind and its dates in row 27, whose text keeps its due limits.
-        c.server.storage().writeTransaction([&](QSqlDatabase tx) {
+    if (van > tot)
+        return c.setBool(answer, false);
+    c.server.storage().writeTransaction([&](QSqlDatabase tx) {
+        runBound(tx,
+                 QStringLiteral("INSERT OR REPLACE INTO session_workdates (token, dossierid, bjnr, soort, werkdatum, van, "
+                                "tot) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                 {c.session->token, dossier, c.session->fiscalYear, soort, werk, van, tot}, "storing the work date");
+        if (soort == 2) {
+            // A fixed period: the kind and its dates in row 27, whose text keeps its due limits.
             runBound(tx, QStringLiteral("INSERT OR IGNORE INTO ksbpm1 (dossierid, nr) VALUES (?, 27)"), {dossier},
                      "storing the active period");
             runBound(tx, QStringLiteral("UPDATE ksbpm1 SET getal1 = 2, datum1 = ?, datum2 = ? WHERE dossierid = ? AND nr = 27"),
                      {van, tot, dossier}, "storing the active period");
-        });
-    }
+        }
+    });
     c.setBool(answer, true);
 }
+
+} // namespace
+
+std::optional<WorkPeriod> sessionWorkPeriod(QSqlDatabase db, const Session &session)
+{
+    QSqlQuery q = runBound(db,
+                           QStringLiteral("SELECT soort, werkdatum, van, tot FROM session_workdates WHERE token = ? AND "
+                                          "dossierid = ? AND bjnr = ?"),
+                           {session.token, session.dossierId, session.fiscalYear}, "reading the work date");
+    if (!q.next())
+        return std::nullopt;
+    return WorkPeriod{q.value(0).toInt(), q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble()};
+}
+
+namespace {
 
 // ---- copying from another dossier ----
 

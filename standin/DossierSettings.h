@@ -10,8 +10,9 @@
 //   a description), D_ISGC_Wijzigen, D_ISGC_Verwijderen (not one a relation or an
 //   Intrastat line uses).
 // - B_PAR_Werkdatum: false for a work date or period outside the session's open fiscal
-//   year; kind 2 stores parameter row 27 (kind and dates), the active period of the next
-//   opening.
+//   year or a period that ends before it starts; stores the session's kind, work date and
+//   active period (sessionWorkPeriod), and with kind 2 also parameter row 27 (kind and
+//   dates), the active period of the next opening.
 // - D_CopyData: reference data of another dossier of the user, per flag.
 // - D_ADR_Import: customers or suppliers with their contact, through the relation store.
 // - D_Exports_Get, D_Exports_Export: the customer's exports (exporth, system table
@@ -32,6 +33,17 @@ namespace ksb::standin {
 class StandinServer;
 
 void installDossierSettings(StandinServer &server);
+
+struct Session;
+
+// The kind of active period, the work date and the active period (day numbers) that the
+// session set with B_PAR_Werkdatum while it had its present dossier and fiscal year open;
+// nothing when it set none since.
+struct WorkPeriod {
+    int soort = 0;
+    double werkDatum = 0, van = 0, tot = 0;
+};
+std::optional<WorkPeriod> sessionWorkPeriod(QSqlDatabase db, const Session &session);
 
 // The newest dated rate of the currency on or before the date (a day number), if any.
 std::optional<double> datedExchangeRate(QSqlDatabase db, int dossier, const QString &afk, double date);

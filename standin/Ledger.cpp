@@ -1,5 +1,7 @@
 #include "Ledger.h"
+
 #include "Answers.h"
+#include "DossierSettings.h"
 #include "OpenItems.h"
 
 #include "StandinServer.h"
@@ -390,7 +392,8 @@ namespace {
 
 // B_AR_Get(pSel, pSelOp, pSort, pOokIsLocked, pShowWP, pShowBJ, pAlleenSaldo, pFrom, pTo).
 // The balance sums the lines of booked documents (provisionally or definitively); the
-// active period is the calendar month of today within the fiscal year.
+// active period is the one the session set (B_PAR_Werkdatum), else the calendar month of
+// today.
 void getAccounts(Call &c)
 {
     const int bjnr = openYear(c);
@@ -409,9 +412,14 @@ void getAccounts(Call &c)
     sel.from = c.inInt(7);
     sel.to = c.inInt(8);
     if (periodBalance) {
-        const QDate today = QDate::currentDate();
-        sel.van = ksb::rtl::dateToDateTime(QDate(today.year(), today.month(), 1));
-        sel.tot = ksb::rtl::dateToDateTime(QDate(today.year(), today.month(), today.daysInMonth()));
+        if (const auto period = sessionWorkPeriod(c.server.storage().db(), *c.session)) {
+            sel.van = period->van;
+            sel.tot = period->tot;
+        } else {
+            const QDate today = QDate::currentDate();
+            sel.van = ksb::rtl::dateToDateTime(QDate(today.year(), today.month(), 1));
+            sel.tot = ksb::rtl::dateToDateTime(QDate(today.year(), today.month(), today.daysInMonth()));
+        }
     }
     const bool showBalance = periodBalance || c.inBool(5);
     QSqlQuery q = selectAccounts(c.server.storage().db(), c.session->dossierId, sel);

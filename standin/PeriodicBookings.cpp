@@ -16,8 +16,10 @@
 #include <QSqlQuery>
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <tuple>
+#include <vector>
 
 namespace ksb::standin {
 
@@ -766,6 +768,33 @@ PlannedRun bookDuePlannedExecutions(QSqlDatabase db, int dossier, double upTo)
     return run;
 }
 
+namespace {
+
+// Books the executions due by today of the dossiers' plans (all dossiers when `dossier`
+// is 0). One write transaction: a second opening or tick that comes meanwhile waits for
+// it and then finds those executions booked, so each is booked once.
+void bookDuePlans(StandinServer &server, int dossier)
+{
+    const double today = ksb::rtl::dateToDateTime(QDate::currentDate());
+    server.storage().writeTransaction([&](QSqlDatabase tx) {
+        std::vector<int> dossiers;
+        if (dossier > 0) {
+            dossiers.push_back(dossier);
+        } else {
+            QSqlQuery q = runBound(tx,
+                                   QStringLiteral("SELECT DISTINCT dossierid FROM perjpp WHERE geboekt <> 'J' AND "
+                                                  "execdatum < ? + 1 ORDER BY dossierid"),
+                                   {today}, "finding the dossiers with planned bookings due");
+            while (q.next())
+                dossiers.push_back(q.value(0).toInt());
+        }
+        for (int d : dossiers)
+            bookDuePlannedExecutions(tx, d, today);
+    });
+}
+
+} // namespace
+
 void installPeriodicBookings(StandinServer &server)
 {
     runSchema(server.storage().db(), kPeriodicSchema, "creating the periodic booking tables");
@@ -773,6 +802,22 @@ void installPeriodicBookings(StandinServer &server)
         server.storage().writeTransaction([](QSqlDatabase tx) {
             seedDemoPlans(tx);
         });
+    // The plans' executions are booked when they fall due: when a dossier is opened, and
+    // while the server runs. An execution that cannot be booked (its year closed, its
+    // journal gone) waits and is tried again.
+    if (const Handler open = server.handler(QStringLiteral("B_OpenSession")))
+        server.addHandler(QStringLiteral("B_OpenSession"), [open](Call &c) {
+            open(c);
+            if (!c.session || c.session->dossierId <= 0 || c.session->dossierId != c.inInt(0))
+                return;
+            try {
+                bookDuePlans(c.server, c.session->dossierId);
+            } catch (const std::exception &e) {
+                // The opening stands; the executions wait for the next try.
+                std::fprintf(stderr, "qvstandin: booking the due periodic plans: %s\n", e.what());
+            }
+        });
+    server.every(server.options().duePlansEverySeconds, [&server] { bookDuePlans(server, 0); });
     server.addHandler(QStringLiteral("B_PERJP_Check"), checkLine);
     server.addHandler(QStringLiteral("B_PERJP_GetGroepen"), getGroups);
     server.addHandler(QStringLiteral("B_PERJP_GetAnal"), getAnalytic);

@@ -245,8 +245,10 @@ QByteArray journalPrint(const Job &job)
         }
         const double totaal = f("totaal").AsFloat(), btw = f("btw").AsFloat();
         const double koers = f("koers").AsFloat() > 0 ? f("koers").AsFloat() : 1;
-        // In the dossier's currency, as the browser's VAT columns show them.
-        const double t = std::round(totaal * koers * 100) / 100, v = std::round(btw * koers * 100) / 100;
+        // In the dossier's currency, as the browser's VAT columns show them; a credit note
+        // counts against the invoices, so its amounts are printed and summed negative.
+        const double sign = f("fc").AsString().trimmed() == QLatin1String("C") ? -1 : 1;
+        const double t = sign * std::round(totaal * koers * 100) / 100, v = sign * std::round(btw * koers * 100) / 100;
         QString name = f("naam1").AsString().trimmed();
         const QString comm = f("comm").AsString().trimmed();
         if (name.isEmpty())

@@ -207,7 +207,8 @@ int SessionStore::purgeBatch(double t)
         while (q.next())
             gone << q.value(0).toString();
         q.finish();
-        QStringList tables{QStringLiteral("sessions"), QStringLiteral("session_years")};
+        QStringList tables{QStringLiteral("sessions"), QStringLiteral("session_years"),
+                           QStringLiteral("session_workdates")};
         // What the login contract keeps beside a session goes with it.
         QSqlQuery replacements = runBound(
             db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'session_replacements'"), {},

@@ -14,6 +14,7 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <cstdio>
 
 namespace ksb::standin {
@@ -332,11 +333,56 @@ void StandinServer::start()
         });
     });
     m_appPort = m_listener.port();
+    if (!m_timed.empty() && !m_timer.joinable()) {
+        {
+            std::lock_guard lock(m_timerMutex);
+            m_timerStopping = false;
+        }
+        m_timer = std::thread([this] { runTimer(); });
+    }
 }
 
 void StandinServer::stop()
 {
+    {
+        std::lock_guard lock(m_timerMutex);
+        m_timerStopping = true;
+    }
+    m_timerWake.notify_all();
+    if (m_timer.joinable())
+        m_timer.join();
     m_listener.stop();
+}
+
+void StandinServer::every(double seconds, std::function<void()> task)
+{
+    m_timed.push_back({std::max(seconds, 0.01), std::move(task)});
+}
+
+void StandinServer::runTimer()
+{
+    using Clock = std::chrono::steady_clock;
+    const auto after = [](double seconds) {
+        return Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    };
+    std::vector<Clock::time_point> due;
+    for (const TimedTask &t : m_timed)
+        due.push_back(after(t.seconds));
+    std::unique_lock lock(m_timerMutex);
+    while (!m_timerWake.wait_until(lock, *std::min_element(due.begin(), due.end()), [this] { return m_timerStopping; })) {
+        lock.unlock();
+        for (std::size_t i = 0; i < m_timed.size(); ++i) {
+            if (Clock::now() < due[i])
+                continue;
+            try {
+                m_timed[i].task();
+            } catch (const std::exception &e) {
+                std::fprintf(stderr, "qvstandin: a timed task failed: %s\n", e.what());
+            }
+            due[i] = after(m_timed[i].seconds);
+        }
+        lock.lock();
+    }
 }
 
 void StandinServer::addHandler(const QString &method, Handler handler)

@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
@@ -71,6 +72,7 @@ struct Options {
     QString demoPassword = QStringLiteral("demo1234"); // of the demo users and the protected demo dossier
     QString updateFolder; // the update catalogue; empty: "updates" beside the data file
     QString systemAdminLogin = QStringLiteral("qvsysadmin"); // the suite's system-administrator account
+    double duePlansEverySeconds = 15 * 60; // how often the periodic plans' due executions are booked
 };
 
 class StandinServer;
@@ -140,6 +142,10 @@ public:
     Storage &storage() { return *m_storage; }
 
     void addHandler(const QString &method, Handler handler);
+    // Runs `task` every `seconds` on the server's timer thread, from start() until stop();
+    // add it before start(). A task that throws is reported on stderr and runs again at its
+    // next time.
+    void every(double seconds, std::function<void()> task);
     // The handler registered for a method (empty when none), so a wrapper can add to it.
     Handler handler(const QString &method) const;
     // The HTTP Basic credentials a request must carry ("Authorization" header); unset: any.
@@ -183,6 +189,7 @@ public:
 private:
     void registerBuiltInHandlers();
     void noteNotImplemented(const char *method);
+    void runTimer();
 
     Options m_options;
     std::unique_ptr<Storage> m_storage;
@@ -197,6 +204,16 @@ private:
     std::unique_ptr<SecretBrake> m_brake;
     std::mutex m_logMutex;
     std::set<QString> m_logged;
+
+    struct TimedTask {
+        double seconds;
+        std::function<void()> task;
+    };
+    std::vector<TimedTask> m_timed;
+    std::thread m_timer;
+    std::mutex m_timerMutex;
+    std::condition_variable m_timerWake;
+    bool m_timerStopping = false;
 };
 
 } // namespace ksb::standin

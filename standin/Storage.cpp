@@ -41,6 +41,10 @@ const char *const kSchema[] = {
     "NULL, closed INTEGER NOT NULL DEFAULT 0)",
     // The fiscal year each session opened last, kept beside its session row.
     "CREATE TABLE IF NOT EXISTS session_years (token TEXT PRIMARY KEY, bjnr INTEGER NOT NULL)",
+    // The work date and active period each session set (B_PAR_Werkdatum), for the dossier
+    // and fiscal year it had open then.
+    "CREATE TABLE IF NOT EXISTS session_workdates (token TEXT PRIMARY KEY, dossierid INTEGER NOT NULL, bjnr INTEGER "
+    "NOT NULL, soort INTEGER NOT NULL, werkdatum REAL NOT NULL, van REAL NOT NULL, tot REAL NOT NULL)",
     "CREATE TABLE IF NOT EXISTS boekjaren (dossierid INTEGER NOT NULL, nr INTEGER NOT NULL, kode TEXT NOT NULL, oms "
     "TEXT NOT NULL DEFAULT '', van REAL NOT NULL, tot REAL NOT NULL, afgesloten TEXT NOT NULL DEFAULT 'N', soort "
     "INTEGER NOT NULL DEFAULT 500, PRIMARY KEY (dossierid, nr))",

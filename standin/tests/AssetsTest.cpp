@@ -523,6 +523,85 @@ TEST_F(StandinInvestmentActions, WritesAreRefusedOutsideTheirRules)
     EXPECT_FALSE(ksb().A_SaveWachtrekeningen(QStringLiteral("499100"), QStringLiteral("499200"))->IsSuccess);
 }
 
+TEST_F(StandinInvestmentActions, AClosedYearsInvestmentKeepsWhatThatYearClosedWith)
+{
+    // Last year and next year closed, the van copied into each as an investment of its own,
+    // and a provisional and a definitive line of last year's copy.
+    const int y = QDate::currentDate().year();
+    QSqlQuery q(server->storage().db());
+    for (const auto &[nr, year] : {std::pair{2, y - 1}, std::pair{3, y + 1}}) {
+        const auto day = [](const QDate &d) { return QString::number(dateToDateTime(d)); };
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT OR IGNORE INTO boekjaren (dossierid, nr, kode, oms, van, tot) VALUES "
+                                          "(1, %1, '%2', 'Boekjaar %2', %3, %4)")
+                               .arg(nr).arg(year).arg(day(QDate(year, 1, 1)), day(QDate(year, 12, 31)))));
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE boekjaren SET afgesloten = 'J' WHERE dossierid = 1 AND nr = %1").arg(nr)));
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TEMP TABLE copied AS SELECT * FROM afsh WHERE dossierid = 1 AND bjnr = 1 "
+                                          "AND volgnr = %1").arg(van)));
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE copied SET bjnr = %1").arg(nr)));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO afsh SELECT * FROM copied")));
+        ASSERT_TRUE(q.exec(QStringLiteral("DROP TABLE copied")));
+    }
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO afsd (dossierid, bjnr, volgnr, afsvolgnr, bedrag, status, div_bjnr, "
+                                      "div_dagb, div_volgnr) VALUES (1, 2, 1, 1, 10, -1, 2, 'AFSCHR', 1), "
+                                      "(1, 2, 1, 2, 20, 0, 2, 'AFSCHR', 2)")));
+    const int last = 2, next = 3;
+    const double day = endOfThisMonth();
+    const QString dagb = QStringLiteral("AFSCHR");
+    auto edit = ksb::datasnap::makeRecord<TAFSh>();
+    edit->Bjnr = last;
+    edit->Volgnr = van;
+    edit->Oms = QStringLiteral("Bestelwagen");
+    edit->OpAfschrijven = QStringLiteral("J");
+    const struct {
+        const char *name;
+        std::function<std::unique_ptr<TResult>()> call;
+    } cases[] = {
+        // What rewrites the investment of a closed year: refused whenever that year is closed.
+        {"re-dating last year's", [&] { return ksb().A_AFSh_UpdateDatumAank(last, van, day); }},
+        {"editing last year's", [&] { return ksb().A_AFSh_Update(2, edit.get()); }},
+        {"splitting last year's", [&] { return ksb().A_SplitsenInvestering(last, van, 30000, 20000, 10000, QStringLiteral("Deel")); }},
+        {"removing last year's", [&] { return ksb().A_VerwijderInvestering(last, van, day, dagb, QString()); }},
+        // A line booked in a closed year is neither booked definitively nor taken back.
+        {"booking last year's provisional line", [&] { return ksb().A_BoekAfschrijvingDefinitief(last, van, 1); }},
+        {"cancelling last year's provisional line", [&] { return ksb().A_AnnuleerVoorlopigeAfschrijving(last, van, 1); }},
+        {"deleting last year's definitive line",
+         [&] { return ksb().A_AnnuleerDefAfschrijving(last, van, day, dagb, 2, 1, QString()); }},
+        // What books in the open year: refused for a closed year that does not lie before it.
+        {"selling next year's", [&] { return ksb().A_VerkoopInvestering(next, van, day, dagb, 0, 0, 0, QString(), QString()); }},
+        {"undoing the sale of next year's", [&] { return ksb().A_VerkoopOngedaanMaken(next, van); }},
+        {"regrouping next year's",
+         [&] {
+             return ksb().A_WijzigGroep(next, van, QStringLiteral("2400"), QStringLiteral("2410"), QString(), dagb, day, 0, 0, 0);
+         }},
+        {"taking next year's out of service", [&] { return ksb().A_BuitenDienstStellen(next, van, QStringLiteral("X")); }},
+        {"cancelling next year's depreciation",
+         [&] { return ksb().A_AnnuleerDefAfschrijving(next, van, day, dagb, 2, 0, QString()); }},
+        {"re-dating next year's", [&] { return ksb().A_AFSh_UpdateDatumAank(next, van, day); }},
+        {"splitting next year's", [&] { return ksb().A_SplitsenInvestering(next, van, 30000, 20000, 10000, QStringLiteral("Deel")); }},
+        {"removing next year's", [&] { return ksb().A_VerwijderInvestering(next, van, day, dagb, QString()); }},
+    };
+    const double entries = number(QStringLiteral("SELECT COUNT(*) FROM doc_headers WHERE dossierid = 1"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto r = c.call();
+        ASSERT_TRUE(r);
+        EXPECT_FALSE(r->IsSuccess);
+        EXPECT_TRUE(r->ExtMss.contains(QStringLiteral("afgesloten"))) << r->ExtMss.toStdString();
+    }
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM doc_headers WHERE dossierid = 1")), entries);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM afsh WHERE dossierid = 1 AND volgnr = 1 AND status = 0 AND "
+                                    "opafschrijven = 'J' AND bedrag = 30000")),
+              3);
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(afsvolgnr || ':' || status, ' ') FROM (SELECT afsvolgnr, status "
+                                  "FROM afsd WHERE dossierid = 1 AND bjnr = 2 ORDER BY afsvolgnr)")),
+              QStringLiteral("1:-1 2:0"));
+    // Last year's investment is still sold in the open year, which follows the closed one.
+    ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM afsd WHERE dossierid = 1 AND bjnr = 2")));
+    const auto sold = ksb().A_VerkoopInvestering(last, van, day, dagb, 0, 0, 0, QString(), QString());
+    EXPECT_TRUE(sold->IsSuccess) << sold->ExtMss.toStdString();
+    EXPECT_EQ(number(QStringLiteral("SELECT e_bjnr FROM afs_sales WHERE dossierid = 1 AND bjnr = 2")), 1);
+}
+
 TEST_F(StandinInvestmentActions, CancellingBooksTheDepreciationBackByKindAndDetail)
 {
     // A second definitive line: this month's run, booked.

@@ -26,8 +26,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <tuple>
+#include <vector>
 
 using namespace ksb::datasnap;
 using ksb::standin::BookingDocument;
@@ -154,6 +158,29 @@ protected:
                  "- (l.crbasis - l.dbbasis)) >= 0.005")))
             broken << QStringLiteral("grids ") + row;
         return broken;
+    }
+    // A recurring plan of the office-rent group, from 1 January of this year (or `start`):
+    // `count` month ends, each the entry of debit `amount` on 610000 against credit `credit`
+    // on 489000.
+    static std::unique_ptr<TPerJP> rentPlan(const QString &oms, int count, double amount, double credit,
+                                            const QDate &start = QDate(QDate::currentDate().year(), 1, 1))
+    {
+        auto plan = std::make_unique<TPerJP>();
+        plan->Soort = 1;
+        plan->Groep = QStringLiteral("HUURK");
+        plan->Oms = oms;
+        plan->Aantal = count;
+        plan->StartDatum = ksb::rtl::dateToDateTime(start);
+        for (const auto &[lynnr, brs, debit, cr] : {std::tuple{10, "610000", amount, 0.0}, std::tuple{20, "489000", 0.0, credit}}) {
+            auto l = std::make_unique<TPerJPLijn>();
+            l->Lynnr = lynnr;
+            l->Brs = QLatin1String(brs);
+            l->Oms = oms;
+            l->DBDoc = debit;
+            l->CRDoc = cr;
+            plan->JournaalPost->Add(std::move(l));
+        }
+        return plan;
     }
     // The journal lines of a document as "account debit credit", in line order.
     QStringList linesOf(int bjnr, const QString &soortdoc, const QString &dagb, int volgnr)
@@ -938,18 +965,13 @@ TEST_F(Booking, ADeletedDocumentLeavesNothingOfItsLinesBehind)
             << table;
 }
 
-// A plan's executions are booked by the server through the booking routine: each one a
-// definitive miscellaneous entry of its group's journal holding the lines the planning
-// shows, the execution marked with it. What is not part of the plan, booked already, in a
-// closed year or not balanced is refused, and nothing of it stays.
+// A plan's executions are booked by the server when they fall due, through the booking
+// routine: each one a definitive miscellaneous entry of its group's journal holding the
+// lines the planning shows, the execution marked with it, once however often and from
+// however many callers at once the dossier is opened. What is not part of the plan,
+// booked already, in a closed year or not balanced is refused, and nothing of it stays.
 TEST_F(Booking, PlannedBookingsAreBookedThroughTheRoutineWithTheirDocument)
 {
-    // The demo's accrual: its counter booking, due on the purchase's day, booked on its own;
-    // its months ahead not.
-    QString counterRefused = QStringLiteral("not run");
-    server->storage().writeTransaction(
-        [&](QSqlDatabase tx) { counterRefused = ksb::standin::bookPlannedExecution(tx, 1, 0, 1, 0); });
-    ASSERT_EQ(counterRefused, QString());
     const auto planning = [&](int soort, int volgnr) {
         std::unique_ptr<TResult> r;
         auto sets = proxy().B_PERJP_Get(1, soort, volgnr, -1, QString(), QStringLiteral("%"), r);
@@ -963,39 +985,38 @@ TEST_F(Booking, PlannedBookingsAreBookedThroughTheRoutineWithTheirDocument)
                                                                       + p->FieldByName("b_doc").AsString().trimmed());
         return out;
     };
+    // The fixture opened the demo dossier: every execution due by today is booked, none
+    // ahead of it; the accrual's counter booking (due on the purchase's day) among them.
+    const double today = day(QDate::currentDate());
+    const QString dueAndBooked = QStringLiteral("SELECT soort, volgnr, plannr, execdatum < ? + 1, geboekt = 'J' FROM "
+                                                "perjpp WHERE dossierid = 1 ORDER BY soort, volgnr, plannr");
+    const QStringList executions = rows(dueAndBooked, {today});
+    ASSERT_GT(executions.size(), 5);
+    for (const QString &row : executions) {
+        const QStringList f = row.split(u' ');
+        EXPECT_EQ(f.at(3), f.at(4)) << row.toStdString();
+    }
     const QStringList accrual = planning(0, 1);
     ASSERT_EQ(accrual.size(), 5);
     EXPECT_TRUE(accrual.at(0).startsWith(QLatin1String("0 DIV/"))) << accrual.at(0).toStdString();
-    EXPECT_EQ(accrual.mid(1), (QStringList{QStringLiteral("1 -"), QStringLiteral("2 -"), QStringLiteral("3 -"),
-                                           QStringLiteral("4 -")}));
     const QString booked = QStringLiteral(
         "SELECT p.soort, p.volgnr, p.plannr, h.bjnr, h.dagb, h.volgnr, h.status FROM perjpp p JOIN doc_headers h ON "
         "h.dossierid = p.dossierid AND h.bjnr = p.b_bjnr AND h.soortdoc = p.b_soortdoc AND h.dagb = p.b_dagb AND "
         "h.volgnr = p.b_volgnr WHERE p.dossierid = 1 AND p.geboekt = 'J' ORDER BY p.soort, p.volgnr, p.plannr");
-    ASSERT_EQ(rows(booked).size(), 1);
-    const int counter = rows(booked).first().section(u' ', 5, 5).toInt();
+    const QStringList bookedAtOpening = rows(booked);
+    ASSERT_FALSE(bookedAtOpening.isEmpty());
+    ASSERT_TRUE(bookedAtOpening.first().startsWith(QLatin1String("0 1 0 "))) << bookedAtOpening.first().toStdString();
+    const int counter = bookedAtOpening.first().section(u' ', 5, 5).toInt();
     EXPECT_EQ(linesOf(1, QStringLiteral("D"), QStringLiteral("DIV"), counter),
               (QStringList{QStringLiteral("490000 1000.00 0.00"), QStringLiteral("604000 0.00 1000.00")}));
-
-    // The run of the due executions: the office rents of the months gone by, each with the
-    // plan's entry; a second run finds nothing left to book.
-    const double today = day(QDate::currentDate());
-    const int due = value(QStringLiteral("SELECT COUNT(*) FROM perjpp WHERE dossierid = 1 AND geboekt <> 'J' AND "
-                                         "execdatum < ? + 1"),
-                          {today})
-                        .toInt();
-    ASSERT_GT(due, 0);
-    const int documents = value(QStringLiteral("SELECT COUNT(*) FROM doc_headers WHERE dossierid = 1")).toInt();
-    ksb::standin::PlannedRun run;
-    server->storage().writeTransaction(
-        [&](QSqlDatabase tx) { run = ksb::standin::bookDuePlannedExecutions(tx, 1, today); });
-    EXPECT_EQ(run.booked, due) << run.refused.join(u'\n').toStdString();
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM doc_headers WHERE dossierid = 1")).toInt(), documents + due);
-    for (const QString &row : rows(booked)) {
+    int rents = 0;
+    for (const QString &row : bookedAtOpening) {
         const QStringList f = row.split(u' ');
         EXPECT_EQ(f.at(6), QStringLiteral("2")) << row.toStdString();
         if (f.at(0) != QLatin1String("1"))
             continue;
+        ++rents;
+        // The office rent of a month gone by, with the plan's entry.
         EXPECT_EQ(linesOf(f.at(3).toInt(), QStringLiteral("D"), f.at(4), f.at(5).toInt()),
                   (QStringList{QStringLiteral("610000 900.00 0.00"), QStringLiteral("489000 0.00 900.00")}))
             << row.toStdString();
@@ -1006,7 +1027,37 @@ TEST_F(Booking, PlannedBookingsAreBookedThroughTheRoutineWithTheirDocument)
                   QStringList{QStringLiteral("0 610000 KOST 100100 900.00")})
             << row.toStdString();
     }
-    EXPECT_EQ(planning(1, 1).filter(QRegularExpression(QStringLiteral("^\\d+ DIV/"))).size(), due);
+    EXPECT_EQ(planning(1, 1).filter(QRegularExpression(QStringLiteral("^\\d+ DIV/"))).size(), rents);
+
+    // A new plan of this year's month ends, then the dossier opened by several callers at
+    // once: each of its due executions is booked once, the ones booked before not again.
+    const auto rent = rentPlan(QStringLiteral("Huur garage"), 12, 150, 150);
+    const auto inserted = proxy().B_PERJP_Insert(rent.get());
+    ASSERT_TRUE(inserted->IsSuccess) << inserted->ExtMss.toStdString();
+    const int garage = int(inserted->DPar1);
+    const int garageDue = value(QStringLiteral("SELECT COUNT(*) FROM perjpp WHERE dossierid = 1 AND soort = 1 AND volgnr = ? "
+                                               "AND execdatum < ? + 1"),
+                                {garage, today})
+                              .toInt();
+    const int documents = value(QStringLiteral("SELECT COUNT(*) FROM doc_headers WHERE dossierid = 1")).toInt();
+    std::vector<std::thread> openers;
+    std::atomic<int> opened{0};
+    for (int i = 0; i < 4; ++i)
+        openers.emplace_back([&] {
+            if (TKSBServerMethodsClient(&connection, false).B_OpenSession(1, QString())->IsSuccess)
+                ++opened;
+        });
+    for (std::thread &t : openers)
+        t.join();
+    EXPECT_EQ(opened, 4);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM doc_headers WHERE dossierid = 1")).toInt(), documents + garageDue);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM perjpp WHERE dossierid = 1 AND soort = 1 AND volgnr = ? AND "
+                                   "geboekt = 'J'"),
+                    {garage})
+                  .toInt(),
+              garageDue);
+    EXPECT_EQ(rows(booked).mid(0, bookedAtOpening.size()), bookedAtOpening);
+    ksb::standin::PlannedRun run;
     server->storage().writeTransaction(
         [&](QSqlDatabase tx) { run = ksb::standin::bookDuePlannedExecutions(tx, 1, today); });
     EXPECT_EQ(run.booked, 0);
@@ -1014,23 +1065,8 @@ TEST_F(Booking, PlannedBookingsAreBookedThroughTheRoutineWithTheirDocument)
 
     // Refused, writing nothing: an execution outside the plan, one booked already, a
     // recurring entry that does not balance, and any execution of a closed year.
-    TPerJP uneven;
-    uneven.Soort = 1;
-    uneven.Groep = QStringLiteral("HUURK");
-    uneven.Oms = QStringLiteral("Onevenwichtige huur");
-    uneven.Aantal = 2;
-    uneven.StartDatum = day(QDate(QDate::currentDate().year(), 1, 1));
-    for (const auto &[lynnr, brs, debit, credit] :
-         {std::tuple{10, "610000", 100.0, 0.0}, std::tuple{20, "489000", 0.0, 90.0}}) {
-        auto l = std::make_unique<TPerJPLijn>();
-        l->Lynnr = lynnr;
-        l->Brs = QLatin1String(brs);
-        l->Oms = QStringLiteral("Huur");
-        l->DBDoc = debit;
-        l->CRDoc = credit;
-        uneven.JournaalPost->Add(std::move(l));
-    }
-    auto added = proxy().B_PERJP_Insert(&uneven);
+    const auto uneven = rentPlan(QStringLiteral("Onevenwichtige huur"), 2, 100, 90);
+    auto added = proxy().B_PERJP_Insert(uneven.get());
     ASSERT_TRUE(added->IsSuccess) << added->ExtMss.toStdString();
     const int unevenPlan = int(added->DPar1);
     const int before = value(QStringLiteral("SELECT COUNT(*) FROM doc_headers WHERE dossierid = 1")).toInt();
@@ -1053,6 +1089,44 @@ TEST_F(Booking, PlannedBookingsAreBookedThroughTheRoutineWithTheirDocument)
                   .toInt(),
               0);
     EXPECT_EQ(brokenBookings(), QStringList());
+}
+
+// The server's own round of the plans, while it runs: an execution that falls due is booked
+// without any call, once.
+class BookingOnTimer : public Booking {
+protected:
+    ksb::standin::Options options() override
+    {
+        ksb::standin::Options o = Booking::options();
+        o.duePlansEverySeconds = 0.05;
+        return o;
+    }
+};
+
+TEST_F(BookingOnTimer, ADueExecutionIsBookedWhileTheServerRuns)
+{
+    // A plan of next year's months, then its first execution brought forward to today.
+    const auto rent = rentPlan(QStringLiteral("Huur archief"), 2, 75, 75, QDate(QDate::currentDate().year() + 1, 1, 1));
+    const auto inserted = proxy().B_PERJP_Insert(rent.get());
+    ASSERT_TRUE(inserted->IsSuccess) << inserted->ExtMss.toStdString();
+    const int plan = int(inserted->DPar1);
+    const double today = day(QDate::currentDate());
+    server->storage().writeTransaction([&](QSqlDatabase tx) {
+        QSqlQuery q(tx);
+        q.prepare(QStringLiteral("UPDATE perjpp SET execdatum = ? WHERE dossierid = 1 AND soort = 1 AND volgnr = ? AND "
+                                 "plannr = 1"));
+        q.addBindValue(today);
+        q.addBindValue(plan);
+        ASSERT_TRUE(q.exec());
+    });
+    const QString state = QStringLiteral("SELECT group_concat(plannr || geboekt, ' ') FROM (SELECT plannr, geboekt FROM "
+                                         "perjpp WHERE dossierid = 1 AND soort = 1 AND volgnr = ? ORDER BY plannr)");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (value(state, {plan}).toString() != QLatin1String("1J 2N") && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(value(state, {plan}).toString(), QStringLiteral("1J 2N"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM doc_headers WHERE dossierid = 1 AND comm = 'Huur archief'")).toInt(),
+              1);
 }
 
 // Definitive openings are their relations' open items, booked through the routine: the

@@ -293,6 +293,32 @@ TEST_F(StandinCrm, TheProjectListSelectsByStateGroupAndBoundFilter)
     EXPECT_EQ(dos().D_CRM_SelectProj("", "", -1, "vreemde", "%", 5, 0)->GetDataSet(QStringLiteral("PROJ")), nullptr);
 }
 
+TEST_F(StandinCrm, TheProjectListSortsByTheChosenSortCode)
+{
+    exec("DELETE FROM doscrmproj");
+    // Relations and start dates in different orders, so each code gives its own order.
+    const struct {
+        const char *klnr, *oms;
+        int day;
+    } made[] = {{"000005/000", "b-late", 20}, {"000001/000", "c-middle", 10}, {"000005/000", "a-early", 1}};
+    for (const auto &m : made) {
+        auto p = project("K", QLatin1String(m.klnr), 1, QLatin1String(m.oms));
+        p->StartDatum = ksb::rtl::dateToDateTime(QDate(2026, 3, m.day));
+        const auto r = dos().D_CRM_NewProject(p.get());
+        ASSERT_TRUE(r && r->IsSuccess) << (r ? r->ExtMss.toStdString() : "");
+    }
+    const struct {
+        int sort;
+        QStringList expected;
+    } cases[] = {{0, {"c-middle", "a-early", "b-late"}}, // "Klant": by relation, then start date
+                 {1, {"a-early", "c-middle", "b-late"}}, // "Startdatum"
+                 {2, {"b-late", "c-middle", "a-early"}}}; // "Startdatum (nieuw eerst)"
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.sort);
+        EXPECT_EQ(projects("", "", -1, "%", 5, row.sort), row.expected);
+    }
+}
+
 TEST_F(StandinCrm, ActivityMailsCheckEveryAddressAndAreOnlyRecorded)
 {
     auto t = activity("K", "000005/000", -1);

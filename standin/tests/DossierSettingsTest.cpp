@@ -16,7 +16,9 @@
 #include <QDate>
 #include <QSqlQuery>
 
+#include <cmath>
 #include <functional>
+#include <map>
 
 using ksb::datasnap::makeRecord;
 using ksb::rtl::dateToDateTime;
@@ -148,6 +150,47 @@ TEST_F(DossierSettings, TheWorkDateStaysInTheOpenYearAndAFixedPeriodIsStored)
     EXPECT_EQ(row.value(0).toInt(), 2);
     EXPECT_EQ(row.value(1).toDouble(), day(year, 3, 1));
     EXPECT_EQ(row.value(2).toDouble(), day(year, 3, 31));
+}
+
+TEST_F(DossierSettings, TheLedgerSumsTheActivePeriodTheSessionSet)
+{
+    ASSERT_TRUE(proxy().B_BJ_Openen(1)->IsSuccess);
+    // Every account's balance in cents as the ledger shows it: of the active period or of the year.
+    const auto ledger = [this](bool activePeriod) {
+        std::unique_ptr<TResult> result;
+        const auto sets = proxy().B_AR_Get(QStringLiteral("%"), 0, 0, true, activePeriod, !activePeriod, false, -1, -1, result);
+        std::map<QString, double> balances;
+        EXPECT_TRUE(result && result->IsSuccess && sets);
+        if (const auto *t = sets ? sets->GetDataSet(QStringLiteral("QRY")) : nullptr) {
+            ksb::memtable::TFDMemTable rows;
+            rows.AppendData(*t);
+            for (rows.First(); !rows.Eof(); rows.Next())
+                balances[rows.FieldByName(QStringLiteral("brs")).AsString().trimmed()] =
+                    std::round(rows.FieldByName(QStringLiteral("Saldo")).AsFloat() * 100) / 100;
+        }
+        return balances;
+    };
+    const auto inPeriod = [&](int kind, double van, double tot) {
+        EXPECT_TRUE(proxy().B_PAR_Werkdatum(kind, van, van, tot));
+        return ledger(true);
+    };
+    const auto wholeYear = ledger(false);
+    // The first quarter and the rest of the year add up to the year, and the first quarter
+    // alone is not the year: the period set is the one summed, not a month of the clock.
+    const auto firstQuarter = inPeriod(0, day(year, 1, 1), day(year, 3, 31));
+    const auto rest = inPeriod(2, day(year, 4, 1), day(year, 12, 31));
+    ASSERT_FALSE(wholeYear.empty());
+    bool differs = false;
+    for (const auto &[brs, saldo] : wholeYear) {
+        SCOPED_TRACE(brs.toStdString());
+        EXPECT_NEAR(firstQuarter.at(brs) + rest.at(brs), saldo, 0.005);
+        differs = differs || std::abs(firstQuarter.at(brs) - saldo) >= 0.005;
+    }
+    EXPECT_TRUE(differs);
+    EXPECT_EQ(inPeriod(1, day(year, 1, 1), day(year, 12, 31)), wholeYear);
+    // A period refused is not kept: the last one set stays.
+    EXPECT_FALSE(proxy().B_PAR_Werkdatum(0, day(year, 5, 1), day(year, 6, 1), day(year, 4, 1)));
+    EXPECT_EQ(ledger(true), wholeYear);
 }
 
 TEST_F(DossierSettings, CopiesComeFromAnotherDossierOfTheUserOnly)

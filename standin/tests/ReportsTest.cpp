@@ -169,11 +169,15 @@ protected:
         return {q.value(0).toDouble(), q.value(1).toDouble()};
     }
 
-    // The account of the first fiscal year with the most booking lines, beside `other`.
-    QString busiestAccount(const QString &like = QStringLiteral("%"))
+    // The account of the first fiscal year with the most booking lines, beside `other`;
+    // with `withoutAnalytic` one whose lines are charged to no analytic account yet.
+    QString busiestAccount(const QString &like = QStringLiteral("%"), bool withoutAnalytic = false)
     {
-        QSqlQuery q = sql(QStringLiteral("SELECT brs FROM doc_lines WHERE dossierid = 1 AND bjnr = 1 AND brs LIKE ? "
-                                         "GROUP BY brs ORDER BY COUNT(*) DESC, brs LIMIT 1"),
+        QSqlQuery q = sql(QStringLiteral("SELECT brs FROM doc_lines l WHERE dossierid = 1 AND bjnr = 1 AND brs LIKE ? %1"
+                                         "GROUP BY brs ORDER BY COUNT(*) DESC, brs LIMIT 1")
+                              .arg(withoutAnalytic ? QStringLiteral("AND NOT EXISTS (SELECT 1 FROM doc_anl a WHERE "
+                                                                    "a.dossierid = 1 AND trim(a.brs) = trim(l.brs)) ")
+                                                   : QString()),
                           {like});
         EXPECT_TRUE(q.next());
         return q.value(0).toString().trimmed();
@@ -305,7 +309,8 @@ TEST_F(Reports, TheAccountHistoryHoldsTheHistoryWindowsLinesPerAccount)
 
 TEST_F(Reports, TheQuantityAndAnalyticHistoriesHoldTheirWindowsRows)
 {
-    const QString brs = busiestAccount(QStringLiteral("6%"));
+    // An account without analytic lines of its own, so the history holds only those below.
+    const QString brs = busiestAccount(QStringLiteral("6%"), true);
     const QVariantList keys = linesOf(brs, 2);
     ASSERT_EQ(keys.size(), 2);
     const struct {
@@ -1138,16 +1143,21 @@ TEST_F(Reports, TheJournalPrintListsEveryDocumentOfTheJournalWithItsTotal)
     auto *rows = sets->GetDataSet(QStringLiteral("DOCH"));
     ASSERT_GT(rows->RecordCount(), 2);
     double total = 0;
+    int creditNotes = 0;
     for (rows->First(); !rows->Eof(); rows->Next()) {
         const QString doc = rows->FieldByName(QStringLiteral("doc")).AsString().trimmed();
         if (doc != QLatin1String("*SCAN*")) {
             EXPECT_TRUE(o.text.contains(doc)) << doc.toStdString();
         }
         const double koers = rows->FieldByName(QStringLiteral("koers")).AsFloat();
-        const double t = rows->FieldByName(QStringLiteral("totaal")).AsFloat() * (koers > 0 ? koers : 1);
+        // A credit note counts against the invoices.
+        const bool credit = rows->FieldByName(QStringLiteral("fc")).AsString().trimmed() == QLatin1String("C");
+        creditNotes += credit ? 1 : 0;
+        const double t = (credit ? -1 : 1) * rows->FieldByName(QStringLiteral("totaal")).AsFloat() * (koers > 0 ? koers : 1);
         EXPECT_TRUE(o.text.contains(reportAmount(std::round(t * 100) / 100))) << t;
         total += std::round(t * 100) / 100;
     }
+    ASSERT_GT(creditNotes, 0) << "the journal shows no credit note";
     EXPECT_TRUE(o.text.contains(QStringLiteral("Totaal dagboek (%1 documenten)").arg(rows->RecordCount())))
         << o.text.toStdString();
     EXPECT_TRUE(o.text.contains(reportAmount(total))) << reportAmount(total).toStdString();
@@ -1442,6 +1452,14 @@ TEST_F(Reports, TheAnalyticMatrixAndHistoryShowTheAnalyticLinesOfThePlansRange)
     ASSERT_TRUE(doc.next());
     const QVariantList key{doc.value(0), doc.value(1), doc.value(2)};
     doc.finish();
+    // A cost account that no booking charges analytically yet, so the reports show only
+    // the lines below.
+    QSqlQuery account = sql(QStringLiteral("SELECT brs FROM bjar a WHERE dossierid = 1 AND bjnr = 1 AND brs LIKE '6%' AND "
+                                           "NOT EXISTS (SELECT 1 FROM doc_anl l WHERE l.dossierid = 1 AND trim(l.brs) = "
+                                           "a.brs) ORDER BY brs LIMIT 1"));
+    ASSERT_TRUE(account.next());
+    const QString brs = account.value(0).toString().trimmed();
+    account.finish();
     const struct {
         int volgnr2;
         const char *plan, *arek;
@@ -1449,9 +1467,9 @@ TEST_F(Reports, TheAnalyticMatrixAndHistoryShowTheAnalyticLinesOfThePlansRange)
     } lines[] = {{1, "KOST", "100100", 60}, {2, "KOST", "100200", 40}, {3, "PROJ", "200001", 99}};
     for (const auto &l : lines)
         sql(QStringLiteral("INSERT INTO doc_anl (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, volgnr2, brs, "
-                           "plankode, arek, db) VALUES (1, 1, ?, ?, ?, 1, 0, ?, '610000', ?, ?, ?)"),
-            key + QVariantList{l.volgnr2, QLatin1String(l.plan), QLatin1String(l.arek), l.db});
-    const auto fill = [](auto &job, int rnr, const char *from, const char *to) {
+                           "plankode, arek, db) VALUES (1, 1, ?, ?, ?, 1, 0, ?, ?, ?, ?, ?)"),
+            key + QVariantList{l.volgnr2, brs, QLatin1String(l.plan), QLatin1String(l.arek), l.db});
+    const auto fill = [&brs](auto &job, int rnr, const char *from, const char *to) {
         job.RNr = rnr;
         job.RSoort = 1;
         job.RefBjnr = 1;
@@ -1459,8 +1477,8 @@ TEST_F(Reports, TheAnalyticMatrixAndHistoryShowTheAnalyticLinesOfThePlansRange)
         job.PlanOms = QStringLiteral("Kostenplaatsen");
         job.VanARek = QLatin1String(from);
         job.TotARek = QLatin1String(to);
-        job.VanBrs = QStringLiteral("100000");
-        job.TotBrs = QStringLiteral("799999");
+        job.VanBrs = brs;
+        job.TotBrs = brs;
         job.DocStatus = 1;
         job.FormatB = QStringLiteral("#,##0.00");
     };
@@ -1468,8 +1486,9 @@ TEST_F(Reports, TheAnalyticMatrixAndHistoryShowTheAnalyticLinesOfThePlansRange)
     fill(*matrix, 2000, "100100", "100200");
     Outcome o = run(*matrix);
     ASSERT_EQ(o.status, 3) << o.errorlog.toStdString();
-    for (const char *seen : {"Analytische matrix", "610000", "100100", "Administratie", "100200", "Verkoop"})
-        EXPECT_TRUE(o.text.contains(QLatin1String(seen))) << seen;
+    for (const QString &seen : {QStringLiteral("Analytische matrix"), brs, QStringLiteral("100100"),
+                                QStringLiteral("Administratie"), QStringLiteral("100200"), QStringLiteral("Verkoop")})
+        EXPECT_TRUE(o.text.contains(seen)) << seen.toStdString();
     EXPECT_TRUE(o.text.contains(reportAmount(100))) << "the ledger account's total";
     EXPECT_FALSE(o.text.contains(QStringLiteral("200001"))) << "another plan";
 

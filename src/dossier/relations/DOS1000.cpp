@@ -290,7 +290,7 @@ void TDOS1000Form::BuildLayout()
         connect(b, &QPushButton::clicked, this, [this] { ksb::session::runReportingFailure([this] { AddRelation(); }, this); });
     for (QPushButton *b : {BTNwijzigadres, BTNwijzigen})
         connect(b, &QPushButton::clicked, this, [this] { ksb::session::runReportingFailure([this] { EditRelation(); }, this); });
-    // Actions of other parts of the window: not available yet.
+    // Disabled until the part of the window that owns each enables it by its rules.
     for (QPushButton *b : {BTNaddAdres, BTNwijzigadres, BTNcontacts, BTNparkl, BTNtoonmap, BTNtoevoegen, BTNwijzigen,
                            BTNverwijderen, BTNConverteerNaarKlant, BTNcontactbeheer, BTNopmerkingen, BTNemailselectie,
                            BTNparKSB, BTNparis, BTNparbv, BTNrappels, BTNrappels2})

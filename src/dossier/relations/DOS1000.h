@@ -12,8 +12,9 @@
 //
 // Errors: a refusal of the server is shown with the window's text and the result's texts;
 // an exception with its message; the list then stays empty. Everything runs on the
-// user-interface thread. The follow-up actions and the reminder windows are not part of
-// this window yet: their buttons stay disabled.
+// user-interface thread. The buttons of the window's other parts (relation actions,
+// mailing, reminders, follow-up) start disabled; each part enables its own as its rules
+// allow.
 
 #include "MemTable.h"
 

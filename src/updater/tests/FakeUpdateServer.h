@@ -10,6 +10,10 @@
 #include "UPDATE500Objects.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <httplib.h>
 #include <mutex>
 #include <QByteArray>
@@ -30,11 +34,28 @@ public:
         m_server.Post(R"re(/datasnap/rest/([^/]+)/"([^/]+)"/)re",
             [this](const httplib::Request &req, httplib::Response &res) { handle(req, res); });
         m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        m_thread = std::thread([this] {
+            m_server.listen_after_bind();
+            std::lock_guard lock(m_stateMutex);
+            m_listening = false;
+            m_stopped.notify_all();
+        });
     }
+    // A stop() that comes before the listener runs is lost, so it is sent again until the
+    // listener has returned; a listener that never returns ends the test program rather
+    // than hanging it.
     ~FakeUpdateServer()
     {
-        m_server.stop();
+        std::unique_lock lock(m_stateMutex);
+        for (int i = 0; m_listening && i < 1000; ++i) {
+            m_server.stop();
+            m_stopped.wait_for(lock, std::chrono::milliseconds(10), [this] { return !m_listening; });
+        }
+        if (m_listening) {
+            std::fprintf(stderr, "FakeUpdateServer: the listener did not stop\n");
+            std::abort();
+        }
+        lock.unlock();
         m_thread.join();
     }
     int port() const { return m_port; }
@@ -165,5 +186,8 @@ private:
     std::string m_auth;
     httplib::Server m_server;
     int m_port = 0;
+    std::mutex m_stateMutex;
+    std::condition_variable m_stopped;
+    bool m_listening = true; // until listen_after_bind() has returned
     std::thread m_thread;
 };

@@ -18,7 +18,6 @@
 #include "Presenter.h"
 #include "QV5Controls.h"
 #include "QVCalendar.h"
-#include "PeriodicBookings.h"
 #include "StandinServer.h"
 #include "Storage.h"
 
@@ -46,15 +45,14 @@ namespace {
 
 class PeriodicPlans : public SettingsFixture {
 protected:
-    // The server's run has booked the demo accrual's counter booking, due on the
+    // The dossier's opening has booked the demo accrual's counter booking, due on the
     // purchase's day; its months lie ahead.
     void SetUp() override
     {
         SettingsFixture::SetUp();
-        QString refused = S("not run");
-        server->storage().writeTransaction(
-            [&](QSqlDatabase tx) { refused = ksb::standin::bookPlannedExecution(tx, 1, 0, 1, 0); });
-        ASSERT_EQ(refused, QString());
+        ASSERT_EQ(SettingsFixture::column(S("SELECT geboekt FROM perjpp WHERE dossierid = 1 AND soort = 0 AND volgnr = 1 "
+                                            "AND plannr = 0")),
+                  QStringList{S("J")});
     }
     // Selects the tree node of a group (or a root with an empty code).
     static void chooseGroup(TKSB3700Form &w, int soort, const QString &groep)
