@@ -12,7 +12,12 @@
 // - D_PEPPOL_IMR_Send: an invoice response on a received invoice with a UBL id.
 // - D_PEPPOL_GetContent, D_PEPPOL_GeneratePDFFromXML: the document, and a PDF drawn from
 //   a UBL document.
-// - Jobs 1003 (book the unprocessed documents, a user's level) and 2000 (mail documents).
+// - Job 1003 (a user's level): books the unprocessed documents of its kind, or without a
+//   kind those its user uploaded by hand; never a refused one or one received before
+//   (last response RE or XX), nor one booked already. A UBL document is booked
+//   provisionally (UblBooking.h) with its XML and PDFs linked, a PDF as a scan document.
+//   "I" refuses an upload of a stored document (the same file, or the same supplier and
+//   number). Job 2000 mails documents.
 // - The waiting counts of the journals browser's PEPPOL panel (B_DOC_Get "PEPPOLCOUNT").
 
 #include <QByteArray>
@@ -61,7 +66,8 @@ bool processPeppolDocument(QSqlDatabase db, int dossierId, const QString &soortd
 QString fileUploadedDocument(QSqlDatabase db, int dossierId, int bjnr, const QString &soortdoc, const QString &dagb,
                              const QString &docType, const QByteArray &bytes);
 
-// Unprocessed documents per kind: columns soortdoc and aantal.
+// Documents waiting to be booked per kind (unprocessed, neither refused nor received
+// before): columns soortdoc and aantal.
 std::unique_ptr<ksb::memtable::TFDMemTable> peppolWaitingCounts(QSqlDatabase db, int dossierId);
 
 } // namespace ksb::standin
