@@ -280,9 +280,8 @@ void seedDemo(QSqlDatabase db)
                                   "(?, 2, '30 dagen', 'F', 30)"),
                {id, id});
         insert(db, QStringLiteral("INSERT INTO dosmu (dossierid, afk, symbool, muntdec, koers, munt) VALUES "
-                                  "(?, 'EUR', ?, 2, 1, 'Euro'), (?, 'USD', '$', 2, 1.08, 'Dollar'), "
-                                  "(?, 'GBP', ?, 2, 1.17, 'Pond sterling'), (?, 'SEK', 'k', 2, 0.087, 'Zweedse kroon')"),
-               {id, QStringLiteral("€"), id, id, QStringLiteral("£"), id});
+                                  "(?, 'EUR', ?, 2, 1, 'Euro'), (?, 'USD', '$', 2, 1.08, 'Dollar')"),
+               {id, QStringLiteral("€"), id});
         // Names per language: land (Dutch), land2 (French), land3 (English).
         insert(db, QStringLiteral("INSERT INTO doslanden (dossierid, isoafk, land, eu, land2, land3) VALUES "
                                   "(?, 'BE', ?, 'J', 'Belgique', 'Belgium'), (?, 'NL', 'Nederland', 'J', 'Pays-Bas', "

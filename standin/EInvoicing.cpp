@@ -100,10 +100,11 @@ QString firstOf(QSqlDatabase db, const QString &sql)
 // whose customer or supplier is not found ("Onbekende klant", "Onbekende leverancier").
 void seedEInvoicingDemo(QSqlDatabase db)
 {
-    const QString unknown = QStringLiteral("999999/000");
+    // A number outside the numbered range, so that new relations keep theirs.
+    const QString unknown = QStringLiteral("ONBEKEND");
     for (const auto &[kl, name] : {std::pair{"K", "Onbekende klant"}, std::pair{"L", "Onbekende leverancier"}}) {
-        runBound(db, QStringLiteral("INSERT OR IGNORE INTO dosadr (dossierid, kl, klnr, naam1, isoland, munt, opm) VALUES "
-                                    "(1, ?, ?, ?, 'BE', 'EUR', ?)"),
+        runBound(db, QStringLiteral("INSERT OR IGNORE INTO dosadr (dossierid, kl, klnr, naam1, adres, isoland, munt, opm) "
+                                    "VALUES (1, ?, ?, ?, 'Adres onbekend', 'BE', 'EUR', ?)"),
             { QLatin1String(kl), unknown, QLatin1String(name),
                 QStringLiteral("Relatie voor ontvangen e-facturen waarvan de relatie niet gevonden werd.") },
             "demo UBL relations");

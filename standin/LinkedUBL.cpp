@@ -326,53 +326,6 @@ std::optional<LinkedFile> linkedFile(QSqlDatabase db, int dossier, const DocKey 
     return LinkedFile{q.value(0).toByteArray(), q.value(1).toString()};
 }
 
-// Reads the file as a UBL invoice or credit note with the reader the client uses; the
-// reader, or why it could not be read. `lookup` finds relations by VAT number.
-std::unique_ptr<TImportKSB> readUbl(const QByteArray &content, const QString &soortdoc, const TZoekKLEvent &lookup,
-                                    QString &why)
-{
-    try {
-        auto xml = TXMLDocument::Create();
-        xml->LoadFromBytes(content);
-        auto reader = std::make_unique<TImportKSB>(soortdoc);
-        reader->ZoekKL = lookup;
-        if (reader->ImportXML(QString(), xml) && reader->LeesDocument())
-            return reader;
-        why = QStringLiteral("Het bestand is geen UBL factuur of creditnota.");
-    } catch (const std::exception &e) {
-        why = QStringLiteral("Het bestand kon niet gelezen worden: %1").arg(QString::fromUtf8(e.what()));
-    }
-    return nullptr;
-}
-
-QString withoutSeparators(const QString &vat)
-{
-    QString out;
-    for (QChar ch : vat)
-        if (ch.isLetterOrNumber())
-            out += ch.toUpper();
-    return out;
-}
-
-// The relation of that kind whose VAT number is the given one (separators ignored).
-TZoekKLEvent relationByVatNumber(QSqlDatabase db, int dossier)
-{
-    return [db, dossier](const QString &pKL, const QString &, const QString &, const QString &pBTWNR,
-                         std::unique_ptr<TADR> &pAdr) {
-        const QString vat = withoutSeparators(pBTWNR);
-        if (vat.isEmpty())
-            return;
-        QSqlQuery q = runBound(db, QStringLiteral("SELECT klnr, btwnr FROM dosadr WHERE dossierid = ? AND kl = ? ORDER BY klnr"),
-                               {dossier, pKL}, "finding the relation of a UBL");
-        while (q.next())
-            if (withoutSeparators(q.value(1).toString()) == vat) {
-                pAdr = std::make_unique<TADR>();
-                pAdr->KLNR = q.value(0).toString();
-                return;
-            }
-    };
-}
-
 DocKey keyOf(const Call &c)
 {
     return {c.inInt(0), c.inString(1).trimmed(), c.inString(2).trimmed(), c.inInt(3)};
@@ -392,7 +345,7 @@ void generatePdf(Call &c)
     if (!file)
         return (void)refuseCall(c, QStringLiteral("Bestand niet gevonden."));
     QString why;
-    const auto ubl = readUbl(file->content, k.soortdoc, {}, why);
+    const auto ubl = readUblDocument(file->content, k.soortdoc, &why);
     if (!ubl)
         return (void)refuseCall(c, why);
     const QString base = file->filename.section(u'.', 0, -2).isEmpty() ? file->filename : file->filename.section(u'.', 0, -2);
@@ -420,7 +373,7 @@ void updateFromUbl(Call &c)
     if (!file)
         return (void)refuseCall(c, QStringLiteral("Bestand niet gevonden."));
     QString why;
-    const auto ubl = readUbl(file->content, k.soortdoc, relationByVatNumber(db, dossier), why);
+    const auto ubl = readUblDocument(file->content, k.soortdoc, &why);
     if (!ubl)
         return (void)refuseCall(c, why);
     auto row = documentHeaderRow(db, dossier, k);
@@ -429,7 +382,7 @@ void updateFromUbl(Call &c)
     if (!row || !row->Active() || row->RecordCount() == 0 || !header->ReadFromDS(*row))
         return (void)refuseCall(c, QStringLiteral("Document niet gevonden."));
     const TDOCh &from = *ubl->MyKSB;
-    QString klnr = from.Klnr.trimmed();
+    QString klnr = ublRelation(db, dossier, k.soortdoc, *ubl, file->content);
     if (klnr.isEmpty()) {
         QSqlQuery q = runBound(db, QStringLiteral("SELECT oms FROM ksbpm1 WHERE dossierid = ? AND nr = ?"),
                                {dossier, k.soortdoc == QLatin1String("V") ? 123 : 124}, "reading the UBL parameters");

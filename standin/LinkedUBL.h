@@ -8,8 +8,9 @@
 //   reference, structured communication, currency, totals and VAT in the document's
 //   currency, invoice or credit note) and saved through the header save of the entry
 //   window, which makes the proposal's lines and derives the journal lines and VAT grids.
-//   The relation is the one with the UBL party's VAT number, else the relation of
-//   parameter row 123 (sales) or 124 (purchases). The document's own number stays; a
+//   The relation is found as a received document's is (its client number, VAT number,
+//   PEPPOL id or identifiers; UblBooking.h), else it is the relation of parameter row 123
+//   (sales) or 124 (purchases). The document's own number stays; a
 //   sales document without one takes the UBL's.
 
 #include "Documents.h"

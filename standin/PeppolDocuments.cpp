@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <map>
 #include <optional>
 
 namespace ksb::standin {
@@ -120,51 +121,11 @@ std::optional<Target> defaultTarget(QSqlDatabase db, int dossier, const QString 
     return Target{q.value(0).toInt(), kind, q.value(1).toString()};
 }
 
-// Letters and digits of a VAT number, in capitals: "BE 0477.472.701" and "BE0477472701"
-// are one number.
-QString vatKey(const QString &vat)
+// A UBL document read for kind A (its supplier is the relation) or V (its customer). Null
+// when the bytes are not a UBL invoice or credit note.
+std::unique_ptr<TImportKSB> readUbl(const QByteArray &xml, const QString &kind)
 {
-    QString out;
-    for (QChar ch : vat)
-        if (ch.isLetterOrNumber())
-            out += ch.toUpper();
-    return out;
-}
-
-// A UBL document read for kind A (its supplier is the relation) or V (its customer);
-// relations are found by their VAT number. Null when the bytes are not a UBL invoice or
-// credit note.
-std::unique_ptr<TImportKSB> readUbl(QSqlDatabase db, int dossier, const QByteArray &xml, const QString &kind)
-{
-    try {
-        auto doc = TXMLDocument::Create();
-        doc->LoadFromXML(QString::fromUtf8(xml));
-        auto reader = std::make_unique<TImportKSB>(kind);
-        if (dossier > 0) {
-            reader->ZoekKL = [db, dossier](const QString &kl, const QString &, const QString &, const QString &vat,
-                                           std::unique_ptr<TADR> &found) {
-                const QString key = vatKey(vat);
-                if (key.isEmpty())
-                    return;
-                QSqlQuery q = runBound(db, QStringLiteral("SELECT klnr, btwnr FROM dosadr WHERE dossierid = ? AND kl = ?"),
-                                       {dossier, kl}, "finding a relation by its VAT number");
-                while (q.next()) {
-                    if (vatKey(q.value(1).toString()) == key) {
-                        found = std::make_unique<TADR>();
-                        found->KL = kl;
-                        found->KLNR = q.value(0).toString();
-                        return;
-                    }
-                }
-            };
-        }
-        if (!reader->ImportXML(kind == QLatin1String("A") ? QStringLiteral("L") : QStringLiteral("K"), doc)
-            || !reader->LeesDocument())
-            return nullptr;
-        return reader;
-    } catch (const std::exception &) {
-        return nullptr;
-    }
+    return readUblDocument(xml, kind);
 }
 
 // The stored row of a document as a record (with its content).
@@ -324,7 +285,7 @@ QString duplicateOf(QSqlDatabase db, int dossier, const QString &kind, const QBy
                                .arg(booked),
                            {dossier, kind, number.left(40), period, volgnr}, "looking for the same document");
     while (q.next()) {
-        const auto other = readUbl(db, -1, QByteArray::fromBase64(q.value(2).toString().toLatin1()), kind);
+        const auto other = readUbl(QByteArray::fromBase64(q.value(2).toString().toLatin1()), kind);
         if (other && ublIdentity(*other) == identity)
             return QStringLiteral("Document %1 van %2 werd reeds %3 (document %4/%5).")
                 .arg(other->Doc(), other->Supplier->MyAdr->Naam1.trimmed(),
@@ -347,7 +308,7 @@ QString bookedBefore(QSqlDatabase db, int dossier, const QString &kind, const QS
                                           "AND h.klnr = ? AND lower(f.ext) = '.xml'"),
                            {dossier, kind, klnr}, "looking for the same document");
     while (q.next()) {
-        const auto other = readUbl(db, -1, q.value(0).toByteArray(), kind);
+        const auto other = readUbl(q.value(0).toByteArray(), kind);
         if (other && ublIdentity(*other) == identity)
             return QStringLiteral("Document %1 werd reeds geboekt (%2 %3).")
                 .arg(other->Doc(), q.value(1).toString())
@@ -369,7 +330,7 @@ QString insertUpload(QSqlDatabase db, int dossier, const QString &login, const T
         if (!bytes.startsWith("%PDF-"))
             return QStringLiteral("Het bestand is geen PDF-document.");
     } else if (p.doc_type == QLatin1String("UBL/XML")) {
-        const auto reader = readUbl(db, dossier, bytes, kind);
+        const auto reader = readUbl(bytes, kind);
         if (!reader)
             return QStringLiteral("Het bestand is geen UBL-factuur of -creditnota.");
         putUblHeader(*reader, row);
@@ -516,7 +477,7 @@ void renderPdf(Call &c)
         return (void)refuseCall(c, QStringLiteral("Document niet gevonden."));
     if (stored->docType != QLatin1String("UBL/XML"))
         return (void)refuseCall(c, QStringLiteral("Enkel van een UBL document kan een PDF gemaakt worden."));
-    const auto reader = readUbl(db, -1, QByteArray::fromBase64(stored->content.toLatin1()), stored->soortdoc);
+    const auto reader = readUbl(QByteArray::fromBase64(stored->content.toLatin1()), stored->soortdoc);
     if (!reader)
         return (void)refuseCall(c, QStringLiteral("Het UBL document kan niet gelezen worden."));
     auto r = okResult();
@@ -569,7 +530,7 @@ Outcome bookStored(QSqlDatabase db, int dossier, const StoredDoc &doc)
         files.emplace_back(fallbackName, QStringLiteral("pdf"), bytes);
         refused = bookDocument(db, dossier, scan);
     } else if (refused.isEmpty()) {
-        const auto reader = readUbl(db, -1, bytes, doc.soortdoc);
+        const auto reader = readUbl(bytes, doc.soortdoc);
         if (!reader) {
             refused = QStringLiteral("Het UBL document kan niet gelezen worden.");
         } else if (refused = duplicateOf(db, dossier, doc.soortdoc, bytes, ublIdentity(*reader), true, doc.period,
@@ -725,7 +686,7 @@ QString xmlEscaped(const QString &s)
 void receiveDemo(QSqlDatabase db, const QString &kind, int period, int apId, const QString &apDocId,
                  const QByteArray &xml, const QDateTime &at, const QString &status, bool invoiced)
 {
-    const auto reader = readUbl(db, 1, xml, kind);
+    const auto reader = readUbl(xml, kind);
     if (!reader)
         throw std::runtime_error("demo PEPPOL document is no UBL document");
     QSqlQuery next = runBound(db,
@@ -840,17 +801,23 @@ QByteArray ublDocument(const UblDraft &d)
     const QString ns = d.credit ? QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:CreditNote-2")
                                 : QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:Invoice-2");
     const auto amount = [](double v) { return QString::number(v, 'f', 2); };
-    const auto partyXml = [](const QString &name, const QString &vat) {
+    const auto partyXml = [](const QString &name, const QString &vat, const QString &street, const QString &town) {
         const QString digits = vat.mid(2);
+        QString address;
+        if (!street.isEmpty())
+            address += QStringLiteral("<cbc:StreetName>%1</cbc:StreetName>").arg(xmlEscaped(street));
+        if (!town.isEmpty())
+            address += QStringLiteral("<cbc:CityName>%1</cbc:CityName><cbc:PostalZone>%2</cbc:PostalZone>")
+                           .arg(xmlEscaped(town.section(u' ', 1)), xmlEscaped(town.section(u' ', 0, 0)));
         return QStringLiteral("<cac:Party><cbc:EndpointID schemeID=\"0208\">%1</cbc:EndpointID>"
                               "<cac:PartyName><cbc:Name>%2</cbc:Name></cac:PartyName>"
-                              "<cac:PostalAddress><cac:Country><cbc:IdentificationCode>BE</cbc:IdentificationCode>"
+                              "<cac:PostalAddress>%4<cac:Country><cbc:IdentificationCode>BE</cbc:IdentificationCode>"
                               "</cac:Country></cac:PostalAddress>"
                               "<cac:PartyTaxScheme><cbc:CompanyID>%3</cbc:CompanyID><cac:TaxScheme><cbc:ID>VAT</cbc:ID>"
                               "</cac:TaxScheme></cac:PartyTaxScheme>"
                               "<cac:PartyLegalEntity><cbc:RegistrationName>%2</cbc:RegistrationName>"
                               "</cac:PartyLegalEntity></cac:Party>")
-            .arg(xmlEscaped(digits), xmlEscaped(name), xmlEscaped(vat));
+            .arg(xmlEscaped(digits), xmlEscaped(name), xmlEscaped(vat), address);
     };
     QString attachments;
     for (const auto &a : d.attachments)
@@ -859,32 +826,57 @@ QByteArray ublDocument(const UblDraft &d)
                                       "</cbc:EmbeddedDocumentBinaryObject></cac:Attachment>"
                                       "</cac:AdditionalDocumentReference>")
                            .arg(xmlEscaped(a.name), xmlEscaped(a.mime), QString::fromLatin1(a.bytes.toBase64()));
-    const double vat21 = std::round(d.base21 * 21) / 100, vat6 = std::round(d.base6 * 6) / 100;
-    const double net = d.base21 + d.base6, vat = vat21 + vat6;
-    QString subtotals, lines;
+    std::vector<UblDraft::Line> items = d.lines;
+    if (items.empty())
+        for (const auto &[base, rate] : {std::pair{d.base21, 21.0}, std::pair{d.base6, 6.0}})
+            if (base != 0)
+                items.push_back({QStringLiteral("Levering aan %1%").arg(rate), 1, base, rate});
+    std::map<double, double> bases; // rate -> taxable
+    QString lines;
     int lineNr = 0;
-    for (const auto &[base, rate, tax] : {std::tuple{d.base21, 21, vat21}, std::tuple{d.base6, 6, vat6}}) {
-        if (base == 0)
-            continue;
+    for (const UblDraft::Line &l : items) {
+        const double net = std::round(l.quantity * l.price * 100) / 100;
+        bases[l.rate] += net;
+        const QString line = d.credit ? QStringLiteral("CreditNoteLine") : QStringLiteral("InvoiceLine");
+        const QString quantity = d.credit ? QStringLiteral("CreditedQuantity") : QStringLiteral("InvoicedQuantity");
+        lines += QStringLiteral("<cac:%1><cbc:ID>%2</cbc:ID><cbc:%3 unitCode=\"C62\">%4</cbc:%3>"
+                                "<cbc:LineExtensionAmount currencyID=\"EUR\">%5</cbc:LineExtensionAmount>"
+                                "<cac:Item><cbc:Name>%6</cbc:Name><cac:ClassifiedTaxCategory>"
+                                "<cbc:ID>S</cbc:ID><cbc:Percent>%7</cbc:Percent><cac:TaxScheme><cbc:ID>VAT</cbc:ID>"
+                                "</cac:TaxScheme></cac:ClassifiedTaxCategory></cac:Item><cac:Price>"
+                                "<cbc:PriceAmount currencyID=\"EUR\">%8</cbc:PriceAmount></cac:Price></cac:%1>")
+                     .arg(line)
+                     .arg(++lineNr)
+                     .arg(quantity, QString::number(l.quantity), amount(net), xmlEscaped(l.name))
+                     .arg(l.rate)
+                     .arg(amount(l.price));
+    }
+    QString subtotals;
+    double net = 0, vat = 0;
+    for (auto it = bases.rbegin(); it != bases.rend(); ++it) {
+        const auto [rate, base] = *it;
+        const double tax = std::round(base * rate) / 100;
+        net += base;
+        vat += tax;
         subtotals += QStringLiteral("<cac:TaxSubtotal><cbc:TaxableAmount currencyID=\"EUR\">%1</cbc:TaxableAmount>"
                                     "<cbc:TaxAmount currencyID=\"EUR\">%2</cbc:TaxAmount><cac:TaxCategory>"
                                     "<cbc:ID>S</cbc:ID><cbc:Percent>%3</cbc:Percent><cac:TaxScheme><cbc:ID>VAT</cbc:ID>"
                                     "</cac:TaxScheme></cac:TaxCategory></cac:TaxSubtotal>")
                          .arg(amount(base), amount(tax))
                          .arg(rate);
-        const QString line = d.credit ? QStringLiteral("CreditNoteLine") : QStringLiteral("InvoiceLine");
-        const QString quantity = d.credit ? QStringLiteral("CreditedQuantity") : QStringLiteral("InvoicedQuantity");
-        lines += QStringLiteral("<cac:%1><cbc:ID>%2</cbc:ID><cbc:%3 unitCode=\"C62\">1</cbc:%3>"
-                                "<cbc:LineExtensionAmount currencyID=\"EUR\">%4</cbc:LineExtensionAmount>"
-                                "<cac:Item><cbc:Name>Levering aan %5%</cbc:Name><cac:ClassifiedTaxCategory>"
-                                "<cbc:ID>S</cbc:ID><cbc:Percent>%5</cbc:Percent><cac:TaxScheme><cbc:ID>VAT</cbc:ID>"
-                                "</cac:TaxScheme></cac:ClassifiedTaxCategory></cac:Item><cac:Price>"
-                                "<cbc:PriceAmount currencyID=\"EUR\">%4</cbc:PriceAmount></cac:Price></cac:%1>")
-                     .arg(line)
-                     .arg(++lineNr)
-                     .arg(quantity, amount(base))
-                     .arg(rate);
     }
+    QString payment;
+    if (!d.iban.isEmpty() || !d.paymentId.isEmpty())
+        payment = QStringLiteral("<cac:PaymentMeans><cbc:PaymentMeansCode>30</cbc:PaymentMeansCode>%1%2</cac:PaymentMeans>")
+                      .arg(d.paymentId.isEmpty() ? QString()
+                                                 : QStringLiteral("<cbc:PaymentID>%1</cbc:PaymentID>").arg(xmlEscaped(d.paymentId)),
+                           d.iban.isEmpty() ? QString()
+                                            : QStringLiteral("<cac:PayeeFinancialAccount><cbc:ID>%1</cbc:ID>"
+                                                             "</cac:PayeeFinancialAccount>")
+                                                  .arg(xmlEscaped(d.iban)));
+    const QString prepaid = d.prepaid != 0 ? QStringLiteral("<cbc:PrepaidAmount currencyID=\"EUR\">%1</cbc:PrepaidAmount>")
+                                                 .arg(amount(d.prepaid))
+                                           : QString();
     const QString typeCode = d.credit ? QStringLiteral("<cbc:CreditNoteTypeCode>381</cbc:CreditNoteTypeCode>")
                                       : QStringLiteral("<cbc:InvoiceTypeCode>380</cbc:InvoiceTypeCode>");
     const QString xml =
@@ -896,15 +888,17 @@ QByteArray ublDocument(const UblDraft &d)
                        "<cbc:ID>%3</cbc:ID><cbc:IssueDate>%4</cbc:IssueDate>%5"
                        "<cbc:DocumentCurrencyCode>EUR</cbc:DocumentCurrencyCode>%6"
                        "<cac:AccountingSupplierParty>%7</cac:AccountingSupplierParty>"
-                       "<cac:AccountingCustomerParty>%8</cac:AccountingCustomerParty>"
-                       "<cac:TaxTotal><cbc:TaxAmount currencyID=\"EUR\">%9</cbc:TaxAmount>%10</cac:TaxTotal>"
-                       "<cac:LegalMonetaryTotal><cbc:LineExtensionAmount currencyID=\"EUR\">%11</cbc:LineExtensionAmount>"
-                       "<cbc:TaxExclusiveAmount currencyID=\"EUR\">%11</cbc:TaxExclusiveAmount>"
-                       "<cbc:TaxInclusiveAmount currencyID=\"EUR\">%12</cbc:TaxInclusiveAmount>"
-                       "<cbc:PayableAmount currencyID=\"EUR\">%12</cbc:PayableAmount></cac:LegalMonetaryTotal>%13</%1>")
+                       "<cac:AccountingCustomerParty>%8</cac:AccountingCustomerParty>%9")
             .arg(root, ns, xmlEscaped(d.id), d.date.toString(Qt::ISODate), typeCode, attachments,
-                 partyXml(d.supplierName, d.supplierVat), partyXml(d.customerName, d.customerVat), amount(vat))
-            .arg(subtotals, amount(net), amount(net + vat), lines);
+                 partyXml(d.supplierName, d.supplierVat, d.supplierStreet, d.supplierTown),
+                 partyXml(d.customerName, d.customerVat, d.customerStreet, d.customerTown), payment)
+        + QStringLiteral("<cac:TaxTotal><cbc:TaxAmount currencyID=\"EUR\">%1</cbc:TaxAmount>%2</cac:TaxTotal>"
+                         "<cac:LegalMonetaryTotal><cbc:LineExtensionAmount currencyID=\"EUR\">%3</cbc:LineExtensionAmount>"
+                         "<cbc:TaxExclusiveAmount currencyID=\"EUR\">%3</cbc:TaxExclusiveAmount>"
+                         "<cbc:TaxInclusiveAmount currencyID=\"EUR\">%4</cbc:TaxInclusiveAmount>%5"
+                         "<cbc:PayableAmount currencyID=\"EUR\">%6</cbc:PayableAmount></cac:LegalMonetaryTotal>%7</%8>")
+              .arg(amount(vat), subtotals, amount(net), amount(net + vat), prepaid, amount(net + vat - d.prepaid), lines,
+                   root);
     return xml.toUtf8();
 }
 

@@ -40,13 +40,22 @@ class StandinServer;
 void installPeppolDocuments(StandinServer &server);
 
 // A UBL invoice or credit note as a PEPPOL participant sends it (the demo's documents and
-// the tests'): lines at 21 and 6 %, the parties by name and VAT number.
+// the tests'): lines at their rates (category S), the parties by name, VAT number and
+// address, the payment account, structured communication and a prepaid amount.
 struct UblDraft {
     bool credit = false;
     QString id;
     QDate date;
     QString supplierName, supplierVat, customerName, customerVat;
-    double base21 = 0, base6 = 0;
+    double base21 = 0, base6 = 0; // one line each, when `lines` is empty
+    struct Line {
+        QString name;
+        double quantity = 1, price = 0, rate = 21;
+    };
+    std::vector<Line> lines;
+    QString supplierStreet, supplierTown, customerStreet, customerTown; // town: "postcode name"
+    QString iban, paymentId;
+    double prepaid = 0;
     // Embedded files: name, mime code and bytes, in order.
     struct Attachment {
         QString name, mime;

@@ -5,6 +5,7 @@
 
 #include "DateTime.h"
 #include "KSB500Objects.h"
+#include "UBL.XMLDoc.h"
 #include "UBLKSB.h"
 
 #include <QSqlQuery>
@@ -73,6 +74,8 @@ PartyIds partyIds(const QByteArray &xml, const QString &partyElement)
     int inside = -1; // depth of the party element while within it
     while (!x.atEnd()) {
         x.readNext();
+        if (x.tokenType() == QXmlStreamReader::DTD)
+            return {}; // the reader refuses such documents before
         if (x.isStartElement()) {
             path << x.name().toString();
             schemes << x.attributes().value(QLatin1String("schemeID")).toString().trimmed();
@@ -395,6 +398,34 @@ QString settlePrepaid(QSqlDatabase db, int dossier, const UblBooking &b)
 
 } // namespace
 
+std::unique_ptr<TImportKSB> readUblDocument(const QByteArray &xml, const QString &kind, QString *why)
+{
+    try {
+        auto doc = TXMLDocument::Create();
+        doc->LoadFromBytes(xml);
+        auto reader = std::make_unique<TImportKSB>(kind);
+        if (reader->ImportXML(kind == QLatin1String("A") ? QStringLiteral("L") : QStringLiteral("K"), doc)
+            && reader->LeesDocument())
+            return reader;
+        if (why)
+            *why = QStringLiteral("Het bestand is geen UBL factuur of creditnota.");
+    } catch (const std::exception &e) {
+        if (why)
+            *why = QStringLiteral("Het bestand kon niet gelezen worden: %1").arg(QString::fromUtf8(e.what()));
+    }
+    return nullptr;
+}
+
+QString ublRelation(QSqlDatabase db, int dossier, const QString &kind, TImportKSB &reader, const QByteArray &xml)
+{
+    const bool purchase = kind == QLatin1String("A");
+    const TXMLAdres &party = purchase ? *reader.Supplier : *reader.Customer;
+    return findRelation(db, dossier, purchase ? QStringLiteral("L") : QStringLiteral("K"), reader.MyKSB->Klnr.trimmed(),
+                        *party.MyAdr,
+                        partyIds(xml, purchase ? QStringLiteral("AccountingSupplierParty")
+                                               : QStringLiteral("AccountingCustomerParty")));
+}
+
 std::vector<UblSubtotal> ublSubtotals(TImportKSB &reader)
 {
     std::vector<UblSubtotal> out;
@@ -407,8 +438,13 @@ std::vector<UblSubtotal> ublSubtotals(TImportKSB &reader)
             }
         out.push_back({category, rate, taxable, vat});
     };
-    for (const auto &b : reader.BtwList)
-        add(categoryOf(b->Category, b->BTWP), b->BTWP, b->TaxbleAmount, b->BTW);
+    // A subtotal without its percentage is at the rate its amounts give.
+    for (const auto &b : reader.BtwList) {
+        const double rate = b->BTWP == 0 && b->BTW != 0 && b->TaxbleAmount != 0
+                                ? std::round(10000 * b->BTW / b->TaxbleAmount) / 100
+                                : b->BTWP;
+        add(categoryOf(b->Category, rate), rate, b->TaxbleAmount, b->BTW);
+    }
     if (out.empty())
         for (const auto &l : reader.InvoiceLines)
             add(categoryOf(l->TaxId, l->BTWp), l->BTWp, l->TotaalExcl,
@@ -436,9 +472,7 @@ UblBooking ublBooking(QSqlDatabase db, int dossier, const DocKey &key, TImportKS
 
     const TXMLAdres &party = purchase ? *reader.Supplier : *reader.Customer;
     const QString fallbackRow = purchase ? QStringLiteral("124") : QStringLiteral("123");
-    d.klnr = findRelation(db, dossier, kl, h.Klnr.trimmed(), *party.MyAdr,
-                          partyIds(xml, purchase ? QStringLiteral("AccountingSupplierParty")
-                                                 : QStringLiteral("AccountingCustomerParty")));
+    d.klnr = ublRelation(db, dossier, key.soortdoc, reader, xml);
     Settings s;
     QSqlQuery row = query(db, QStringLiteral("SELECT oms, par1, par2 FROM ksbpm1 WHERE dossierid = ? AND nr = ?"),
                           {dossier, fallbackRow});
@@ -476,10 +510,8 @@ UblBooking ublBooking(QSqlDatabase db, int dossier, const DocKey &key, TImportKS
     b.refusal = currencyOf(db, dossier, reader, d);
     if (!b.refusal.isEmpty())
         return b;
-    d.totaal = reader.TotaalIncl();
+    d.totaal = h.Totaal; // the tax-inclusive amount
     b.prepaid = reader.TotaalVoorschot();
-    if (d.totaal == 0)
-        d.totaal = reader.TotaalTeBetalen() + b.prepaid;
     d.btw = roundCents(d.totaal - reader.TotaalExcl());
     if (std::abs(b.prepaid) >= 0.005)
         b.refusal = prepaidTarget(db, dossier, b);

@@ -27,6 +27,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 class TImportKSB;
@@ -40,6 +41,15 @@ struct UblBooking {
     QStringList warnings;
     QString refusal; // not empty: the document is not booked, for this reason
 };
+
+// Reads the bytes as a UBL invoice or credit note for kind "A" (the supplier is the
+// relation) or "V" (the customer), without a relation lookup; null when they are none,
+// with the reason in `why`.
+std::unique_ptr<TImportKSB> readUblDocument(const QByteArray &xml, const QString &kind, QString *why = nullptr);
+
+// The relation the document's party is, by the rule above, without the fallback of row
+// 123 or 124; empty when none.
+QString ublRelation(QSqlDatabase db, int dossier, const QString &kind, TImportKSB &reader, const QByteArray &xml);
 
 // The booking of the document read by `reader` (no relation lookup assigned; `xml` its
 // bytes) in the journal of `key` (its sequence number is taken here).

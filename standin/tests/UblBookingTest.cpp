@@ -9,7 +9,9 @@
 #include "DOS500Objects.h"
 #include "DateTime.h"
 #include "KSB500Objects.h"
+#include "TestSupport.h"
 
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -279,10 +281,10 @@ TEST_F(UblBooking, EachReceivedDocumentIsBookedAsItSaysOrRefusedWithTheReason)
         {"unknown supplier on the fallback relation", "A", "N",
          {"T-07", false, "EUR", "Nieuw BV", "BE0999999796", "", "", {{"S", 21, 100}}},
          "",
-         {"F EUR 1 121.00 21.00 999999/000 T-07 1",
+         {"F EUR 1 121.00 21.00 ONBEKEND T-07 1",
           {"600000 A81 NORMAAL 100.00"},
           "59=21.00 81=100.00",
-          "Relatie niet gevonden (Nieuw BV), geboekt op 999999/000."}},
+          "Relatie niet gevonden (Nieuw BV), geboekt op ONBEKEND."}},
         {"unknown supplier without a fallback relation", "A", "N",
          {"T-08", false, "EUR", "Nieuw BV", "BE0999999796", "", "", {{"S", 21, 100}}},
          "Relatie niet gevonden (Nieuw BV).",
@@ -337,7 +339,7 @@ TEST_F(UblBooking, EachReceivedDocumentIsBookedAsItSaysOrRefusedWithTheReason)
         SCOPED_TRACE(c.name);
         const QString row = QLatin1String(c.kind) == QLatin1String("A") ? QStringLiteral("124") : QStringLiteral("123");
         sql(QStringLiteral("UPDATE ksbpm1 SET par1 = ?, oms = ? WHERE dossierid = 1 AND nr = ?"),
-            {QLatin1String(c.method), c.fallback ? QStringLiteral("999999/000") : QString(""), row});
+            {QLatin1String(c.method), c.fallback ? QStringLiteral("ONBEKEND") : QString(""), row});
         const QString id = QLatin1String(c.ubl.id);
         ASSERT_EQ(upload(c.kind, ublOf(c.ubl, QLatin1String(c.kind) == QLatin1String("A"))), QStringLiteral("ok"));
         book();
@@ -441,4 +443,28 @@ TEST_F(UblBooking, AJobAfterAnUploadBooksOnlyWhatThatUserUploaded)
                                     "(ap_id <> -1 OR uploader <> 'demo') AND ubl_id <> '00000103' ORDER BY 1")),
               waiting)
         << "documents received over an access point stay for the window's booking";
+}
+
+TEST_F(UblBooking, TheStandardsOwnExamplesAreBookedOrRefusedWithTheReason)
+{
+    const QString dir = ksb::test::sharedDataDir();
+    if (dir.isEmpty())
+        GTEST_SKIP() << "no shared sample data";
+    const struct {
+        const char *file, *id, *outcome;
+    } examples[] = {
+        // Rates of 25 and 15 % (derived from the subtotals, which give no percentage).
+        {"UBL-Invoice-2.1-Example.xml", "TOSL108", "Geen BTW-tarief van 25 % in het boekjaar."},
+        // No lines, VAT or parties: the supplier is not found, the fallback relation takes it.
+        {"UBL-Invoice-2.1-Example-Trivial.xml", "123", "Relatie niet gevonden (), geboekt op ONBEKEND."},
+    };
+    for (const auto &e : examples) {
+        SCOPED_TRACE(e.file);
+        QFile file(dir + QStringLiteral("/ubl-2.1/xml/") + QLatin1String(e.file));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        ASSERT_EQ(upload("A", file.readAll()), QStringLiteral("ok"));
+        book();
+        EXPECT_TRUE(messagesOf(QLatin1String(e.id)).startsWith(QLatin1String(e.outcome)))
+            << messagesOf(QLatin1String(e.id)).toStdString();
+    }
 }
