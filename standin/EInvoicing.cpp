@@ -103,8 +103,9 @@ void seedEInvoicingDemo(QSqlDatabase db)
     // A number outside the numbered range, so that new relations keep theirs.
     const QString unknown = QStringLiteral("ONBEKEND");
     for (const auto &[kl, name] : {std::pair{"K", "Onbekende klant"}, std::pair{"L", "Onbekende leverancier"}}) {
-        runBound(db, QStringLiteral("INSERT OR IGNORE INTO dosadr (dossierid, kl, klnr, naam1, adres, isoland, munt, opm) "
-                                    "VALUES (1, ?, ?, ?, 'Adres onbekend', 'BE', 'EUR', ?)"),
+        // Locked in the relations: no list, mailing or label takes them, only bookings.
+        runBound(db, QStringLiteral("INSERT OR IGNORE INTO dosadr (dossierid, kl, klnr, naam1, adres, isoland, munt, opm, "
+                                    "doslocked) VALUES (1, ?, ?, ?, 'Adres onbekend', 'BE', 'EUR', ?, 'J')"),
             { QLatin1String(kl), unknown, QLatin1String(name),
                 QStringLiteral("Relatie voor ontvangen e-facturen waarvan de relatie niet gevonden werd.") },
             "demo UBL relations");

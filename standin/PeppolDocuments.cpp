@@ -505,8 +505,9 @@ QString fileNameOf(const QString &number, const QString &fallback)
 
 // Books one stored document in its target: a PDF as a scan document to complete, holding
 // the file; a UBL document provisionally, for the bookkeeper to check (see UblBooking.h),
-// with its XML and its PDFs linked.
-Outcome bookStored(QSqlDatabase db, int dossier, const StoredDoc &doc)
+// with its XML and its PDFs linked. `once`: not when it was booked before (the booking
+// job's rule for the document store).
+Outcome bookStored(QSqlDatabase db, int dossier, const StoredDoc &doc, bool once)
 {
     Outcome out;
     std::optional<Target> target = doc.params.trimmed().isEmpty() ? defaultTarget(db, dossier, doc.soortdoc)
@@ -518,7 +519,7 @@ Outcome bookStored(QSqlDatabase db, int dossier, const StoredDoc &doc)
     std::vector<std::tuple<QString, QString, QByteArray>> files; // name, extension, bytes
     std::optional<UblBooking> ubl;
     BookingDocument scan;
-    if (refused.isEmpty() && doc.docType == QLatin1String("PDF"))
+    if (once && refused.isEmpty() && doc.docType == QLatin1String("PDF"))
         refused = duplicateOf(db, dossier, doc.soortdoc, bytes, QString(), true, doc.period, doc.volgnr);
     if (refused.isEmpty() && doc.docType == QLatin1String("PDF")) {
         scan.key = {target->bjnr, doc.soortdoc, target->dagb, 0};
@@ -533,14 +534,15 @@ Outcome bookStored(QSqlDatabase db, int dossier, const StoredDoc &doc)
         const auto reader = readUbl(bytes, doc.soortdoc);
         if (!reader) {
             refused = QStringLiteral("Het UBL document kan niet gelezen worden.");
-        } else if (refused = duplicateOf(db, dossier, doc.soortdoc, bytes, ublIdentity(*reader), true, doc.period,
-                                         doc.volgnr);
+        } else if (refused = once ? duplicateOf(db, dossier, doc.soortdoc, bytes, ublIdentity(*reader), true,
+                                                doc.period, doc.volgnr)
+                                  : QString();
                    refused.isEmpty()) {
             ubl = ublBooking(db, dossier, {target->bjnr, doc.soortdoc, target->dagb, 0}, *reader, bytes);
             out.xwarn += int(ubl->warnings.size());
             out.messages << ubl->warnings;
             refused = ubl->refusal;
-            if (refused.isEmpty())
+            if (once && refused.isEmpty())
                 refused = bookedBefore(db, dossier, doc.soortdoc, ubl->doc.klnr, ublIdentity(*reader));
             if (refused.isEmpty())
                 refused = bookUbl(db, dossier, *ubl);
@@ -586,7 +588,7 @@ Processed processOne(QSqlDatabase db, int dossier, const QString &soortdoc, int 
                  "recording the processing");
         return Processed::LeftAlone;
     }
-    const Outcome o = bookStored(db, dossier, *doc);
+    const Outcome o = bookStored(db, dossier, *doc, true);
     runBound(db,
              QStringLiteral("UPDATE peppoldocs SET processed = ?, ksb_bjnr = ?, ksb_soortdoc = ?, ksb_dagb = ?, "
                             "ksb_volgnr = ?, xerr = ?, xwarn = ?, process_messages = ? WHERE %1")
@@ -919,7 +921,7 @@ QString fileUploadedDocument(QSqlDatabase db, int dossierId, int bjnr, const QSt
                                            {QStringLiteral("soortdoc"), soortdoc},
                                            {QStringLiteral("dagb"), dagb}})
                      .toJson(QJsonDocument::Compact);
-    const Outcome o = bookStored(db, dossierId, doc);
+    const Outcome o = bookStored(db, dossierId, doc, false);
     return o.key ? QString() : o.messages.join(QLatin1Char(' '));
 }
 
@@ -928,8 +930,7 @@ std::unique_ptr<TFDMemTable> peppolWaitingCounts(QSqlDatabase db, int dossierId)
     runSchema(db, kSchema, "creating the PEPPOL document store");
     QSqlQuery q = runBound(db,
                            QStringLiteral("SELECT soortdoc, COUNT(*) FROM peppoldocs WHERE dossierid = ? AND processed "
-                                          "= 0 AND laststatuscode NOT IN ('RE', 'XX') GROUP BY soortdoc ORDER BY "
-                                          "soortdoc"),
+                                          "= 0 GROUP BY soortdoc ORDER BY soortdoc"),
                            {dossierId}, "counting the waiting PEPPOL documents");
     return tableFromQuery(q, {QStringLiteral("soortdoc"), QStringLiteral("aantal")},
                           {FieldType::String, FieldType::Integer});

@@ -75,8 +75,7 @@ bool processPeppolDocument(QSqlDatabase db, int dossierId, const QString &soortd
 QString fileUploadedDocument(QSqlDatabase db, int dossierId, int bjnr, const QString &soortdoc, const QString &dagb,
                              const QString &docType, const QByteArray &bytes);
 
-// Documents waiting to be booked per kind (unprocessed, neither refused nor received
-// before): columns soortdoc and aantal.
+// Unprocessed documents per kind: columns soortdoc and aantal.
 std::unique_ptr<ksb::memtable::TFDMemTable> peppolWaitingCounts(QSqlDatabase db, int dossierId);
 
 } // namespace ksb::standin

@@ -318,10 +318,24 @@ QString dossierCurrency(QSqlDatabase db, int dossier)
 
 // The document's currency and the dossier's rate for it on the date; the reason when
 // there is none.
-QString currencyOf(QSqlDatabase db, int dossier, TImportKSB &reader, BookingDocument &d)
+// The document's currency: DocumentCurrencyCode, else the currency its payable amount
+// names.
+QString documentCurrency(TImportKSB &reader, const QByteArray &xml)
+{
+    const QString code = reader.Munt().trimmed().toUpper();
+    if (!code.isEmpty())
+        return code;
+    QXmlStreamReader x(xml);
+    while (!x.atEnd() && x.readNext() != QXmlStreamReader::DTD)
+        if (x.isStartElement() && x.name() == QLatin1String("PayableAmount"))
+            return x.attributes().value(QLatin1String("currencyID")).toString().trimmed().toUpper();
+    return QString();
+}
+
+QString currencyOf(QSqlDatabase db, int dossier, TImportKSB &reader, const QByteArray &xml, BookingDocument &d)
 {
     const QString own = dossierCurrency(db, dossier);
-    const QString munt = reader.Munt().trimmed().toUpper();
+    const QString munt = documentCurrency(reader, xml);
     d.munt = munt.isEmpty() ? own : munt;
     d.koers = 1;
     if (d.munt == own)
@@ -507,7 +521,7 @@ UblBooking ublBooking(QSqlDatabase db, int dossier, const DocKey &key, TImportKS
     }
     rel.finish();
 
-    b.refusal = currencyOf(db, dossier, reader, d);
+    b.refusal = currencyOf(db, dossier, reader, xml, d);
     if (!b.refusal.isEmpty())
         return b;
     d.totaal = h.Totaal; // the tax-inclusive amount

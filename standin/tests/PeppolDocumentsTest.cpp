@@ -296,7 +296,10 @@ TEST_F(PeppolDocuments, TheBookingJobBooksTheWaitingDocumentsOfTheKindInTheirJou
     std::unique_ptr<TResult> result;
     auto sets = proxy().B_DOC_Get(&sel, result);
     auto *waiting = sets->GetDataSet(QStringLiteral("PEPPOLCOUNT"));
-    ASSERT_EQ(waiting->RecordCount(), 1);
+    ASSERT_EQ(waiting->RecordCount(), 2);
+    EXPECT_EQ(waiting->FieldByName(QStringLiteral("soortdoc")).AsString(), QStringLiteral("A"));
+    EXPECT_EQ(waiting->FieldByName(QStringLiteral("aantal")).AsInteger(), 2) << "the refused and the known one";
+    waiting->Next();
     EXPECT_EQ(waiting->FieldByName(QStringLiteral("soortdoc")).AsString(), QStringLiteral("V"));
     EXPECT_EQ(waiting->FieldByName(QStringLiteral("aantal")).AsInteger(), 2);
     // A viewer may not have documents booked.

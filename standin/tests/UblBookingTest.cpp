@@ -453,10 +453,13 @@ TEST_F(UblBooking, TheStandardsOwnExamplesAreBookedOrRefusedWithTheReason)
     const struct {
         const char *file, *id, *outcome;
     } examples[] = {
-        // Rates of 25 and 15 % (derived from the subtotals, which give no percentage).
-        {"UBL-Invoice-2.1-Example.xml", "TOSL108", "Geen BTW-tarief van 25 % in het boekjaar."},
-        // No lines, VAT or parties: the supplier is not found, the fallback relation takes it.
-        {"UBL-Invoice-2.1-Example-Trivial.xml", "123", "Relatie niet gevonden (), geboekt op ONBEKEND."},
+        // Rates of 20 % and more (derived from the subtotals, which give no percentage),
+        // from a supplier the dossier does not know.
+        {"UBL-Invoice-2.1-Example.xml", "TOSL108",
+         "Relatie niet gevonden (Salescompany ltd.), geboekt op ONBEKEND.\nGeen BTW-tarief van 20 % in het boekjaar."},
+        // Amounts in Canadian dollars, whose rate the dossier does not know.
+        {"UBL-Invoice-2.1-Example-Trivial.xml", "123",
+         "Relatie niet gevonden (Custom Cotter Pins), geboekt op ONBEKEND.\nGeen koers gekend voor CAD op "},
     };
     for (const auto &e : examples) {
         SCOPED_TRACE(e.file);
@@ -464,6 +467,7 @@ TEST_F(UblBooking, TheStandardsOwnExamplesAreBookedOrRefusedWithTheReason)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         ASSERT_EQ(upload("A", file.readAll()), QStringLiteral("ok"));
         book();
+        EXPECT_TRUE(bookingOf(QLatin1String(e.id)).isEmpty());
         EXPECT_TRUE(messagesOf(QLatin1String(e.id)).startsWith(QLatin1String(e.outcome)))
             << messagesOf(QLatin1String(e.id)).toStdString();
     }
