@@ -4,7 +4,7 @@
 #include "ApplicationServer.h"
 #include "DemoStandin.h"
 #include "LinkedUBL.h"
-#include "PdfWords.h"
+#include "PdfText.h"
 
 #include "UBLKSB.h"
 
@@ -113,7 +113,7 @@ TEST_F(LinkedUBL, APdfOfTheUblIsLinkedAsAnUpload)
     EXPECT_EQ(files("AANK", 4), (QStringList{QStringLiteral("1 INV-7781.xml"), QStringLiteral("2 INV-7781.pdf")}));
     const QByteArray pdf = content("AANK", 4, 2);
     EXPECT_TRUE(pdf.startsWith("%PDF-"));
-    const QString words = pdfWords(pdf);
+    const QString words = pdfPageTexts(pdf).join(u'\n').simplified();
     EXPECT_TRUE(words.contains(QLatin1String("Factuur 00000004"))) << words.toStdString();
     EXPECT_TRUE(words.contains(QLatin1String("Munt : USD")));
     EXPECT_TRUE(words.contains(QLatin1String("Te betalen 484,00")));
