@@ -658,15 +658,37 @@ void storeDerived(QSqlDatabase db, int dossier, const Document &d)
     runBound(db, QStringLiteral("DELETE FROM doc_grids WHERE %1").arg(QLatin1String(kKeyWhere)), keyValues(dossier, k),
              "replacing the VAT grids");
     const double koers = d.header.koers;
+    // In another currency each line's base is rounded on its own; what that leaves
+    // between debit and credit goes on the largest line, so the base columns balance too.
+    std::vector<double> bases;
+    double baseDifference = 0;
+    std::size_t largest = 0;
+    for (std::size_t i = 0; i < d.derived.lines.size(); ++i) {
+        const double amount = round2(d.derived.lines[i].amount);
+        bases.push_back(round2(amount * koers));
+        baseDifference += bases.back();
+        if (std::abs(amount) > std::abs(d.derived.lines[largest].amount))
+            largest = i;
+    }
+    const double docDifference = [&d] {
+        double sum = 0;
+        for (const JournalLine &l : d.derived.lines)
+            sum += round2(l.amount);
+        return round2(sum);
+    }();
+    if (!bases.empty() && docDifference == 0)
+        bases[largest] = round2(bases[largest] - round2(baseDifference));
+    std::size_t index = 0;
     for (const JournalLine &l : d.derived.lines) {
         const double dbDoc = l.amount > 0 ? round2(l.amount) : 0.0, crDoc = l.amount < 0 ? round2(-l.amount) : 0.0;
+        const double base = bases[index++];
         runBound(db,
                  QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, brs, kl, "
                                 "klnr, datum, oms, db, cr, dbbasis, crbasis, lynnr_d1, afpcode) VALUES (?, ?, ?, ?, ?, ?, "
                                 "0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                  keyValues(dossier, k) + QVariantList{l.lynnr, notNull(l.brs), notNull(l.kl), notNull(l.klnr),
                                                       d.header.bdatum, notNull(l.oms), dbDoc, crDoc,
-                                                      round2(dbDoc * koers), round2(crDoc * koers), l.lynnrD1,
+                                                      base > 0 ? base : 0.0, base < 0 ? -base : 0.0, l.lynnrD1,
                                                       l.kl.isEmpty() ? QString(QLatin1String("")) : itemCode},
                  "storing a journal line");
     }
@@ -1369,7 +1391,10 @@ void CheckFindings::putInto(TResult &r) const
 double uncoveredAmount(const QString &soortdoc, const QString &fc, double totaal, double btw, double sumBBasis)
 {
     const double s = fc.trimmed().toUpper() == QLatin1String("C") ? -1.0 : 1.0;
-    const double open = (std::abs(totaal) - std::abs(btw)) - s * sumBBasis;
+    // A total below 0 (a negative invoice, a correction) keeps its sign: its bases are
+    // below 0 too. Otherwise the total counts whatever sign it was typed with.
+    const double net = totaal < 0 && btw <= 0 ? s * (totaal - btw) : std::abs(totaal) - std::abs(btw);
+    const double open = net - s * sumBBasis;
     return round2(soortdoc.trimmed().toUpper() == QLatin1String("V") ? -open : open);
 }
 

@@ -309,20 +309,24 @@ void seedDemo(QSqlDatabase db)
         insert(db, QStringLiteral("INSERT INTO bjbtwt (dossierid, bjnr, nr, tarief) VALUES (?, 1, 1, 0), (?, 1, 2, 6), "
                                   "(?, 1, 3, 12), (?, 1, 4, 21)"),
                {id, id, id, id});
-        // VAT codes: purchases with the base in 81-83 (credit notes 85) or intra-community
-        // in 86 (84); sales with the base in 00-03 (credit notes 49).
+        // VAT codes: purchases with the base in 81-83 (credit notes 85), intra-community in
+        // 86 (84) or as co-contractor in 87; sales with the base in 00-03 (credit notes 49),
+        // as co-contractor in 45, intra-community in 46, exports in 47.
         insert(db, QStringLiteral("INSERT INTO bjbtwc (dossierid, bjnr, btwc, oms, soortdoc, r1db, r1cr) VALUES "
                                   "(?, 1, 'A81', 'Handelsgoederen', 'A', '81', '85'), "
                                   "(?, 1, 'A82', 'Diensten en diverse goederen', 'A', '82', '85'), "
                                   "(?, 1, 'A83', 'Bedrijfsmiddelen', 'A', '83', '85'), "
                                   "(?, 1, 'A86', 'Intracommunautaire aankopen', 'A', '86', '84'), "
                                   "(?, 1, 'A21', 'Aankopen 21%', 'A', '82', '85'), "
+                                  "(?, 1, 'A87', 'Diensten medecontractant', 'A', '87', '85'), "
                                   "(?, 1, 'V00', 'Verkopen 0%', 'V', '49', '00'), "
                                   "(?, 1, 'V06', 'Verkopen 6%', 'V', '49', '01'), "
                                   "(?, 1, 'V12', 'Verkopen 12%', 'V', '49', '02'), "
                                   "(?, 1, 'V21', 'Verkopen 21%', 'V', '49', '03'), "
-                                  "(?, 1, 'V46', 'Intracommunautaire leveringen', 'V', '48', '46')"),
-               {id, id, id, id, id, id, id, id, id, id});
+                                  "(?, 1, 'V45', 'Verkopen medecontractant', 'V', '49', '45'), "
+                                  "(?, 1, 'V46', 'Intracommunautaire leveringen', 'V', '48', '46'), "
+                                  "(?, 1, 'V47', 'Uitvoer buiten de EU', 'V', '49', '47')"),
+               {id, id, id, id, id, id, id, id, id, id, id, id, id});
         // Active proposals of each kind for invoices and credit notes: ordinary VAT, none
         // and intra-community; the relations name them as their defaults.
         for (const char *soortdoc : {"A", "V"})
@@ -336,6 +340,11 @@ void seedDemo(QSqlDatabase db)
         insert(db, QStringLiteral("INSERT INTO bjbvrst (dossierid, bjnr, soortdoc, fc, bvrst, oms, handbtw) VALUES "
                                   "(?, 1, 'A', 'F', 'HUUR', 'Huur kantoor', 'J')"),
                {id});
+        // Purchases where the VAT is due by the buyer (co-contractor).
+        insert(db, QStringLiteral("INSERT INTO bjbvrst (dossierid, bjnr, soortdoc, fc, bvrst, oms, handbtw, handmc) VALUES "
+                                  "(?, 1, 'A', 'F', 'MC', 'Medecontractant', 'N', 'J'), "
+                                  "(?, 1, 'A', 'C', 'MC', 'Medecontractant', 'N', 'J')"),
+               {id, id});
     }
     insert(db, QStringLiteral("INSERT OR REPLACE INTO resourcestrings (module, id, oms1, oms2, oms3, oms4) VALUES "
                               "('KSB', 0, 'Quarnel 5 ', 'Quarnel 5 ', 'Quarnel 5 ', 'Quarnel 5 '), "

@@ -96,11 +96,23 @@ QString firstOf(QSqlDatabase db, const QString &sql)
 }
 
 // Demo BV: the VAT categories of purchase and sales invoices on the dossier's own
-// accounts and proposals, and rows 123 and 124 naming a demo customer and supplier.
+// accounts and proposals, and rows 123 and 124 naming the relations kept for documents
+// whose customer or supplier is not found ("Onbekende klant", "Onbekende leverancier").
 void seedEInvoicingDemo(QSqlDatabase db)
 {
-    const QString customer = firstOf(db, QStringLiteral("SELECT klnr FROM dosadr WHERE dossierid = 1 AND kl = 'K' ORDER BY klnr"));
-    const QString supplier = firstOf(db, QStringLiteral("SELECT klnr FROM dosadr WHERE dossierid = 1 AND kl = 'L' ORDER BY klnr"));
+    // A number outside the numbered range, so that new relations keep theirs.
+    const QString unknown = QStringLiteral("ONBEKEND");
+    for (const auto &[kl, name] : {std::pair{"K", "Onbekende klant"}, std::pair{"L", "Onbekende leverancier"}}) {
+        // Locked in the relations: no list, mailing or label takes them, only bookings.
+        runBound(db, QStringLiteral("INSERT OR IGNORE INTO dosadr (dossierid, kl, klnr, naam1, adres, isoland, munt, opm, "
+                                    "doslocked) VALUES (1, ?, ?, ?, 'Adres onbekend', 'BE', 'EUR', ?, 'J')"),
+            { QLatin1String(kl), unknown, QLatin1String(name),
+                QStringLiteral("Relatie voor ontvangen e-facturen waarvan de relatie niet gevonden werd.") },
+            "demo UBL relations");
+        runBound(db, QStringLiteral("INSERT OR IGNORE INTO dosadrksb (dossierid, kl, klnr) VALUES (1, ?, ?)"),
+            { QLatin1String(kl), unknown }, "demo UBL relations");
+    }
+    const QString customer = unknown, supplier = unknown;
     const QString sales = firstOf(db, QStringLiteral("SELECT brs FROM bjar WHERE dossierid = 1 AND brs LIKE '70%' ORDER BY brs"));
     const QString costs = firstOf(db, QStringLiteral("SELECT brs FROM bjar WHERE dossierid = 1 AND brs LIKE '60%' ORDER BY brs"));
     const auto proposal = [&db](const char *kind) {
@@ -113,6 +125,7 @@ void seedEInvoicingDemo(QSqlDatabase db)
         const char *kind, *id, *name;
         double percent;
     } categories[] = { { "A", "S", "Standaard tarief", 21 }, { "A", "AA", "Verlaagd tarief", 6 },
+        { "A", "AE", "Verlegging van heffing", 21 }, { "A", "K", "Intracommunautaire verwerving", 21 },
         { "V", "S", "Standaard tarief", 21 }, { "V", "Z", "Nultarief", 0 } };
     for (const auto &c : categories) {
         TUBLBTWCat cat;
@@ -123,7 +136,12 @@ void seedEInvoicingDemo(QSqlDatabase db)
         cat.Procent = c.percent;
         const bool purchase = cat.Soortdoc == QLatin1String("A");
         cat.Brs = purchase ? costs : sales;
-        cat.Bvrst = purchase ? purchaseProposal : salesProposal;
+        // Reverse charge and intra-community purchases carry the buyer's VAT.
+        const QString id = cat.ID;
+        cat.Bvrst = id == QLatin1String("AE") ? QStringLiteral("MC")
+            : id == QLatin1String("K")        ? QStringLiteral("IC")
+            : purchase                        ? purchaseProposal
+                                              : salesProposal;
         storeCategory(db, 1, QStringLiteral("I"), cat);
     }
     // Rows that hold nothing yet; what a user stored stays.

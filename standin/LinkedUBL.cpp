@@ -4,7 +4,9 @@
 #include "Booking.h"
 #include "DocumentEntry.h"
 #include "JobInterface.h"
+#include "ReportWriter.h"
 #include "StandinServer.h"
+#include "UblBooking.h"
 
 #include "DateTime.h"
 #include "KSB500Objects.h"
@@ -324,93 +326,6 @@ std::optional<LinkedFile> linkedFile(QSqlDatabase db, int dossier, const DocKey 
     return LinkedFile{q.value(0).toByteArray(), q.value(1).toString()};
 }
 
-// Reads the file as a UBL invoice or credit note with the reader the client uses; the
-// reader, or why it could not be read. `lookup` finds relations by VAT number.
-std::unique_ptr<TImportKSB> readUbl(const QByteArray &content, const QString &soortdoc, const TZoekKLEvent &lookup,
-                                    QString &why)
-{
-    try {
-        auto xml = TXMLDocument::Create();
-        xml->LoadFromBytes(content);
-        auto reader = std::make_unique<TImportKSB>(soortdoc);
-        reader->ZoekKL = lookup;
-        if (reader->ImportXML(QString(), xml) && reader->LeesDocument())
-            return reader;
-        why = QStringLiteral("Het bestand is geen UBL factuur of creditnota.");
-    } catch (const std::exception &e) {
-        why = QStringLiteral("Het bestand kon niet gelezen worden: %1").arg(QString::fromUtf8(e.what()));
-    }
-    return nullptr;
-}
-
-QString withoutSeparators(const QString &vat)
-{
-    QString out;
-    for (QChar ch : vat)
-        if (ch.isLetterOrNumber())
-            out += ch.toUpper();
-    return out;
-}
-
-// The relation of that kind whose VAT number is the given one (separators ignored).
-TZoekKLEvent relationByVatNumber(QSqlDatabase db, int dossier)
-{
-    return [db, dossier](const QString &pKL, const QString &, const QString &, const QString &pBTWNR,
-                         std::unique_ptr<TADR> &pAdr) {
-        const QString vat = withoutSeparators(pBTWNR);
-        if (vat.isEmpty())
-            return;
-        QSqlQuery q = runBound(db, QStringLiteral("SELECT klnr, btwnr FROM dosadr WHERE dossierid = ? AND kl = ? ORDER BY klnr"),
-                               {dossier, pKL}, "finding the relation of a UBL");
-        while (q.next())
-            if (withoutSeparators(q.value(1).toString()) == vat) {
-                pAdr = std::make_unique<TADR>();
-                pAdr->KLNR = q.value(0).toString();
-                return;
-            }
-    };
-}
-
-QString pdfText(TImportKSB &ubl)
-{
-    const auto date = [](double v) { return rtl::toQDate(v).toString(QStringLiteral("dd/MM/yyyy")); };
-    const QString munt = ubl.Munt();
-    QStringList text;
-    text << (ubl.FC() == QLatin1String("C") ? QStringLiteral("Creditnota ") : QStringLiteral("Factuur ")) + ubl.Doc()
-         << QStringLiteral("Datum : %1    Vervaldag : %2").arg(date(ubl.Datum()), date(ubl.VervalDatum()))
-         << QStringLiteral("Van : %1, %2, %3 %4  BTW %5")
-                .arg(ubl.Supplier->MyAdr->Naam1, ubl.Supplier->MyAdr->Adres, ubl.Supplier->MyAdr->PC,
-                     ubl.Supplier->MyAdr->GEM, ubl.Supplier->MyAdr->BtwNr)
-         << QStringLiteral("Aan : %1, %2, %3 %4  BTW %5")
-                .arg(ubl.Customer->MyAdr->Naam1, ubl.Customer->MyAdr->Adres, ubl.Customer->MyAdr->PC,
-                     ubl.Customer->MyAdr->GEM, ubl.Customer->MyAdr->BtwNr)
-         << QString();
-    for (const auto &l : ubl.InvoiceLines)
-        text << QStringLiteral("%1  %2  %3 x %4 = %5 %6  BTW %7%")
-                    .arg(l->ID, l->Oms, QString::number(l->Aantal), amount(l->Prijs), amount(l->TotaalExcl), munt,
-                         QString::number(l->BTWp));
-    text << QString() << QStringLiteral("Totaal excl. : %1 %2").arg(amount(ubl.TotaalExcl()), munt)
-         << QStringLiteral("BTW : %1 %2").arg(amount(ubl.TotaalBtw()), munt)
-         << QStringLiteral("Te betalen : %1 %2").arg(amount(ubl.TotaalTeBetalen()), munt);
-    return text.join(u'\n');
-}
-
-// Links the content to the document as the next file, as an upload does; its number.
-int linkFile(QSqlDatabase db, int dossier, const DocKey &k, const QString &filename, const QString &ext,
-             const QByteArray &content)
-{
-    QSqlQuery next = runBound(db, QStringLiteral("SELECT COALESCE(MAX(filenr), 0) + 1 FROM docfiles WHERE %1")
-                                      .arg(QLatin1String(kKeyWhere)),
-                              keyValues(dossier, k), "numbering a linked file");
-    const int nr = next.next() ? next.value(0).toInt() : 1;
-    next.finish();
-    runBound(db,
-             QStringLiteral("INSERT INTO docfiles (dossierid, bjnr, soortdoc, dagb, volgnr, filenr, type, filename, ext, "
-                            "oms, content) VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?)"),
-             keyValues(dossier, k) + QVariantList{nr, filename, ext, filename, content}, "linking a file");
-    return nr;
-}
-
 DocKey keyOf(const Call &c)
 {
     return {c.inInt(0), c.inString(1).trimmed(), c.inString(2).trimmed(), c.inInt(3)};
@@ -430,13 +345,13 @@ void generatePdf(Call &c)
     if (!file)
         return (void)refuseCall(c, QStringLiteral("Bestand niet gevonden."));
     QString why;
-    const auto ubl = readUbl(file->content, k.soortdoc, {}, why);
+    const auto ubl = readUblDocument(file->content, k.soortdoc, &why);
     if (!ubl)
         return (void)refuseCall(c, why);
     const QString base = file->filename.section(u'.', 0, -2).isEmpty() ? file->filename : file->filename.section(u'.', 0, -2);
     auto r = okResult();
     c.server.storage().writeTransaction([&](QSqlDatabase tx) {
-        r->xGood = linkFile(tx, dossier, k, base + QStringLiteral(".pdf"), QStringLiteral(".pdf"), smallPdf(pdfText(*ubl)));
+        r->xGood = linkDocumentFile(tx, dossier, k, base + QStringLiteral(".pdf"), QStringLiteral(".pdf"), ublPreviewPdf(*ubl));
     });
     c.setRecord(c.resultOrdinal(), *r);
 }
@@ -458,7 +373,7 @@ void updateFromUbl(Call &c)
     if (!file)
         return (void)refuseCall(c, QStringLiteral("Bestand niet gevonden."));
     QString why;
-    const auto ubl = readUbl(file->content, k.soortdoc, relationByVatNumber(db, dossier), why);
+    const auto ubl = readUblDocument(file->content, k.soortdoc, &why);
     if (!ubl)
         return (void)refuseCall(c, why);
     auto row = documentHeaderRow(db, dossier, k);
@@ -467,7 +382,7 @@ void updateFromUbl(Call &c)
     if (!row || !row->Active() || row->RecordCount() == 0 || !header->ReadFromDS(*row))
         return (void)refuseCall(c, QStringLiteral("Document niet gevonden."));
     const TDOCh &from = *ubl->MyKSB;
-    QString klnr = from.Klnr.trimmed();
+    QString klnr = ublRelation(db, dossier, k.soortdoc, *ubl, file->content);
     if (klnr.isEmpty()) {
         QSqlQuery q = runBound(db, QStringLiteral("SELECT oms FROM ksbpm1 WHERE dossierid = ? AND nr = ?"),
                                {dossier, k.soortdoc == QLatin1String("V") ? 123 : 124}, "reading the UBL parameters");
@@ -492,6 +407,92 @@ void updateFromUbl(Call &c)
 }
 
 } // namespace
+
+int linkDocumentFile(QSqlDatabase db, int dossier, const DocKey &k, const QString &filename, const QString &ext,
+             const QByteArray &content)
+{
+    QSqlQuery next = runBound(db, QStringLiteral("SELECT COALESCE(MAX(filenr), 0) + 1 FROM docfiles WHERE %1")
+                                      .arg(QLatin1String(kKeyWhere)),
+                              keyValues(dossier, k), "numbering a linked file");
+    const int nr = next.next() ? next.value(0).toInt() : 1;
+    next.finish();
+    runBound(db,
+             QStringLiteral("INSERT INTO docfiles (dossierid, bjnr, soortdoc, dagb, volgnr, filenr, type, filename, ext, "
+                            "oms, content) VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?)"),
+             keyValues(dossier, k) + QVariantList{nr, filename, ext, filename, content}, "linking a file");
+    return nr;
+}
+
+namespace {
+
+// A party as the preview prints it: name, address, country and VAT number.
+QString partyText(const TADR &a)
+{
+    QStringList parts{a.Naam1.trimmed()};
+    const QString street = a.Adres.trimmed();
+    const QString town = (a.PC.trimmed() + u' ' + a.GEM.trimmed()).trimmed();
+    for (const QString &p : {street, town, a.ISOLand.trimmed()})
+        if (!p.isEmpty())
+            parts << p;
+    if (!a.BtwNr.trimmed().isEmpty())
+        parts << QStringLiteral("BTW ") + a.BtwNr.trimmed();
+    return parts.join(QStringLiteral(", "));
+}
+
+QString quantityText(double v)
+{
+    return QString::number(v, 'f', std::abs(v - std::round(v)) < 1e-9 ? 0 : 2).replace(u'.', u',');
+}
+
+} // namespace
+
+QByteArray ublPreviewPdf(TImportKSB &ubl)
+{
+    const bool credit = ubl.FC() == QLatin1String("C");
+    const QString munt = ubl.Munt().trimmed();
+    ReportHeader header;
+    header.title = (credit ? QStringLiteral("Creditnota ") : QStringLiteral("Factuur ")) + ubl.Doc();
+    header.dossier = munt.isEmpty() ? QString() : QStringLiteral("Munt : ") + munt;
+    header.parameters << QStringLiteral("Leverancier : ") + partyText(*ubl.Supplier->MyAdr)
+                      << QStringLiteral("Klant : ") + partyText(*ubl.Customer->MyAdr)
+                      << QStringLiteral("Datum : %1    Vervaldatum : %2")
+                             .arg(reportDate(ubl.Datum()), reportDate(ubl.VervalDatum()));
+    if (!ubl.Referentie().trimmed().isEmpty())
+        header.parameters << QStringLiteral("Referentie : ") + ubl.Referentie().trimmed();
+    ReportWriter w(header, {{QStringLiteral("Nr"), 4},
+                            {QStringLiteral("Omschrijving"), 46},
+                            {QStringLiteral("Aantal"), 8, true},
+                            {QStringLiteral("Eenheid"), 7},
+                            {QStringLiteral("Prijs"), 12, true},
+                            {QStringLiteral("BTW %"), 6, true},
+                            {QStringLiteral("Bedrag"), 14, true}});
+    for (const auto &l : ubl.InvoiceLines) {
+        QString text = l->Oms.trimmed();
+        if (!l->Description.trimmed().isEmpty() && l->Description.trimmed() != text)
+            text += QStringLiteral(" - ") + l->Description.trimmed();
+        QString unit = l->Eenh;
+        unit.remove(u'(').remove(u')');
+        w.row({l->ID, text, quantityText(l->Aantal), unit, reportAmount(l->Prijs), quantityText(l->BTWp),
+               reportAmount(l->TotaalExcl)});
+    }
+    w.group(QStringLiteral("BTW per tarief"));
+    for (const UblSubtotal &s : ublSubtotals(ubl))
+        w.row({QString(), QStringLiteral("Categorie %1, grondslag %2").arg(s.category, reportAmount(s.taxable)),
+               QString(), QString(), QString(), quantityText(s.rate), reportAmount(s.vat)});
+    const double prepaid = ubl.TotaalVoorschot();
+    w.subtotal({QString(), QStringLiteral("Totaal excl. BTW"), {}, {}, {}, {}, reportAmount(ubl.TotaalExcl())});
+    w.subtotal({QString(), QStringLiteral("BTW"), {}, {}, {}, {}, reportAmount(ubl.TotaalIncl() - ubl.TotaalExcl())});
+    w.subtotal({QString(), QStringLiteral("Totaal incl. BTW"), {}, {}, {}, {}, reportAmount(ubl.TotaalIncl())});
+    if (std::abs(prepaid) >= 0.005)
+        w.subtotal({QString(), QStringLiteral("Reeds betaald (voorschot)"), {}, {}, {}, {}, reportAmount(prepaid)});
+    w.total({QString(), QStringLiteral("Te betalen"), {}, {}, {}, {}, reportAmount(ubl.TotaalTeBetalen())});
+    if (!ubl.GestructuureerdeMededeling().isEmpty())
+        w.note(QStringLiteral("Betalingsreferentie : ") + ubl.GestructuureerdeMededeling());
+    if (!ubl.IBAN().trimmed().isEmpty())
+        w.note(QStringLiteral("IBAN : ") + ubl.IBAN().trimmed()
+               + (ubl.BIC().trimmed().isEmpty() ? QString() : QStringLiteral("   BIC : ") + ubl.BIC().trimmed()));
+    return w.finish();
+}
 
 QByteArray ublOfDocument(QSqlDatabase db, int dossier, const DocKey &k, const UblWriteOptions &options)
 {
@@ -551,7 +552,7 @@ void seedLinkedUBLDemo(StandinServer &server)
                      {sale, "VF00000002.xml", {QStringLiteral("2.1"), true, false}},
                      {credit.key, "CN-2211.xml", {}}};
         for (const auto &f : files)
-            linkFile(tx, 1, f.key, QLatin1String(f.name), QStringLiteral(".xml"), ublOfDocument(tx, 1, f.key, f.options));
+            linkDocumentFile(tx, 1, f.key, QLatin1String(f.name), QStringLiteral(".xml"), ublOfDocument(tx, 1, f.key, f.options));
     });
 }
 

@@ -2,15 +2,15 @@
 
 // The UBL files linked to a purchase or sales document, on the stand-in:
 // - B_DOCF_GeneratePDFfromXML(bjnr, soortdoc, dagb, volgnr, filenr): a user's level; the
-//   linked file must read as a UBL invoice or credit note; a one-page PDF of its header,
-//   parties, lines and totals is linked to the document as an upload is.
+//   linked file must read as a UBL invoice or credit note; its PDF (ublPreviewPdf) is linked to the document as an upload is.
 // - B_DOC_AV_UpdateUBL(bjnr, soortdoc, dagb, volgnr, filenr): a user's level, a new or
 //   provisional document in an open year. The header is filled again from the UBL (dates,
 //   reference, structured communication, currency, totals and VAT in the document's
 //   currency, invoice or credit note) and saved through the header save of the entry
 //   window, which makes the proposal's lines and derives the journal lines and VAT grids.
-//   The relation is the one with the UBL party's VAT number, else the relation of
-//   parameter row 123 (sales) or 124 (purchases). The document's own number stays; a
+//   The relation is found as a received document's is (its client number, VAT number,
+//   PEPPOL id or identifiers; UblBooking.h), else it is the relation of parameter row 123
+//   (sales) or 124 (purchases). The document's own number stays; a
 //   sales document without one takes the UBL's.
 
 #include "Documents.h"
@@ -18,6 +18,8 @@
 #include <QByteArray>
 #include <QSqlDatabase>
 #include <QString>
+
+class TImportKSB;
 
 namespace ksb::standin {
 
@@ -35,6 +37,16 @@ struct UblWriteOptions {
 // totals, dates, reference and structured communication, with the dossier as the other
 // party. Empty when the document is not a purchase or sales document of the dossier.
 QByteArray ublOfDocument(QSqlDatabase db, int dossier, const DocKey &k, const UblWriteOptions &options = {});
+
+// Links the content to the document as its next file, as an upload does; the file's number.
+int linkDocumentFile(QSqlDatabase db, int dossier, const DocKey &k, const QString &filename, const QString &ext,
+                     const QByteArray &content);
+
+// The UBL document drawn as a PDF, as the PEPPOL preview and a linked file show it: the
+// parties with address and VAT number, number, dates, the lines (quantity, unit, price,
+// VAT rate, amount), the VAT per category and rate, the totals, the prepaid amount, the
+// amount payable, the payment reference and the IBAN.
+QByteArray ublPreviewPdf(TImportKSB &ubl);
 
 void installLinkedUBL(StandinServer &server);
 

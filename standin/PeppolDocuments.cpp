@@ -11,6 +11,8 @@
 #include "TFDJSONDataSets.h"
 #include "UBL.XMLDoc.h"
 #include "UBLKSB.h"
+#include "UblBooking.h"
+#include "LinkedUBL.h"
 #include "UploadInterface.h"
 
 #include <QJsonDocument>
@@ -18,6 +20,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <map>
 #include <optional>
 
 namespace ksb::standin {
@@ -118,51 +121,11 @@ std::optional<Target> defaultTarget(QSqlDatabase db, int dossier, const QString 
     return Target{q.value(0).toInt(), kind, q.value(1).toString()};
 }
 
-// Letters and digits of a VAT number, in capitals: "BE 0477.472.701" and "BE0477472701"
-// are one number.
-QString vatKey(const QString &vat)
+// A UBL document read for kind A (its supplier is the relation) or V (its customer). Null
+// when the bytes are not a UBL invoice or credit note.
+std::unique_ptr<TImportKSB> readUbl(const QByteArray &xml, const QString &kind)
 {
-    QString out;
-    for (QChar ch : vat)
-        if (ch.isLetterOrNumber())
-            out += ch.toUpper();
-    return out;
-}
-
-// A UBL document read for kind A (its supplier is the relation) or V (its customer);
-// relations are found by their VAT number. Null when the bytes are not a UBL invoice or
-// credit note.
-std::unique_ptr<TImportKSB> readUbl(QSqlDatabase db, int dossier, const QByteArray &xml, const QString &kind)
-{
-    try {
-        auto doc = TXMLDocument::Create();
-        doc->LoadFromXML(QString::fromUtf8(xml));
-        auto reader = std::make_unique<TImportKSB>(kind);
-        if (dossier > 0) {
-            reader->ZoekKL = [db, dossier](const QString &kl, const QString &, const QString &, const QString &vat,
-                                           std::unique_ptr<TADR> &found) {
-                const QString key = vatKey(vat);
-                if (key.isEmpty())
-                    return;
-                QSqlQuery q = runBound(db, QStringLiteral("SELECT klnr, btwnr FROM dosadr WHERE dossierid = ? AND kl = ?"),
-                                       {dossier, kl}, "finding a relation by its VAT number");
-                while (q.next()) {
-                    if (vatKey(q.value(1).toString()) == key) {
-                        found = std::make_unique<TADR>();
-                        found->KL = kl;
-                        found->KLNR = q.value(0).toString();
-                        return;
-                    }
-                }
-            };
-        }
-        if (!reader->ImportXML(kind == QLatin1String("A") ? QStringLiteral("L") : QStringLiteral("K"), doc)
-            || !reader->LeesDocument())
-            return nullptr;
-        return reader;
-    } catch (const std::exception &) {
-        return nullptr;
-    }
+    return readUblDocument(xml, kind);
 }
 
 // The stored row of a document as a record (with its content).
@@ -170,7 +133,7 @@ struct StoredDoc {
     QString soortdoc;
     int period = 0, volgnr = 0;
     double ts = 0;
-    QString docType, content, params, ublId, uploader;
+    QString docType, content, params, ublId, uploader, status;
     int apId = -1;
     bool processed = false, invoiced = false;
 };
@@ -179,7 +142,7 @@ std::optional<StoredDoc> storedDoc(QSqlDatabase db, int dossier, const QString &
 {
     QSqlQuery q = runBound(db,
                            QStringLiteral("SELECT soortdoc, period, volgnr, ts, doc_type, doc_content, params, ubl_id, "
-                                          "uploader, ap_id, processed, invoiced FROM peppoldocs WHERE %1")
+                                          "uploader, ap_id, processed, invoiced, laststatuscode FROM peppoldocs WHERE %1")
                                .arg(QLatin1String(kDocWhere)),
                            {dossier, soortdoc.trimmed(), period, volgnr}, "reading a PEPPOL document");
     if (!q.next())
@@ -197,6 +160,7 @@ std::optional<StoredDoc> storedDoc(QSqlDatabase db, int dossier, const QString &
     d.apId = q.value(9).toInt();
     d.processed = q.value(10).toInt() != 0;
     d.invoiced = q.value(11).toInt() != 0;
+    d.status = q.value(12).toString().trimmed().toUpper();
     return d;
 }
 
@@ -282,6 +246,77 @@ void putUblHeader(TImportKSB &reader, QVariantHash &row)
     row.insert(QStringLiteral("ubl_orderref"), notNull(reader.Referentie().left(255)));
 }
 
+// The stored document of the kind that `bytes` repeat: the same content, or for a UBL
+// document (`identity` of ublIdentity) the same supplier and number. `onlyBooked` counts
+// only documents processed into a booking, and also the bookings that hold the same file.
+// The reason to refuse it, or empty.
+QString duplicateOf(QSqlDatabase db, int dossier, const QString &kind, const QByteArray &bytes, const QString &identity,
+                    bool onlyBooked, int period = 0, int volgnr = 0)
+{
+    const QString booked = onlyBooked ? QStringLiteral(" AND processed = 1 AND ksb_bjnr <> -1") : QString();
+    QSqlQuery same = runBound(db,
+                              QStringLiteral("SELECT period, volgnr FROM peppoldocs WHERE dossierid = ? AND soortdoc = ? "
+                                             "AND doc_content = ? AND NOT (period = ? AND volgnr = ?)%1")
+                                  .arg(booked),
+                              {dossier, kind, QString::fromLatin1(bytes.toBase64()), period, volgnr},
+                              "looking for the same document");
+    if (same.next())
+        return QStringLiteral("Dit bestand werd reeds opgeladen (document %1/%2).")
+            .arg(same.value(0).toInt())
+            .arg(same.value(1).toInt());
+    same.finish();
+    if (onlyBooked) {
+        QSqlQuery file = runBound(db,
+                                  QStringLiteral("SELECT dagb, volgnr FROM docfiles WHERE dossierid = ? AND soortdoc = ? "
+                                                 "AND content = ? ORDER BY bjnr, dagb, volgnr LIMIT 1"),
+                                  {dossier, kind, bytes}, "looking for the same document");
+        if (file.next())
+            return QStringLiteral("Dit document werd reeds geboekt (%1 %2).")
+                .arg(file.value(0).toString())
+                .arg(file.value(1).toInt());
+    }
+    if (identity.isEmpty())
+        return QString();
+    const QString number = identity.section(u'|', 1);
+    QSqlQuery q = runBound(db,
+                           QStringLiteral("SELECT period, volgnr, doc_content FROM peppoldocs WHERE dossierid = ? AND "
+                                          "soortdoc = ? AND doc_type = 'UBL/XML' AND upper(ubl_id) = ? AND NOT (period "
+                                          "= ? AND volgnr = ?)%1")
+                               .arg(booked),
+                           {dossier, kind, number.left(40), period, volgnr}, "looking for the same document");
+    while (q.next()) {
+        const auto other = readUbl(QByteArray::fromBase64(q.value(2).toString().toLatin1()), kind);
+        if (other && ublIdentity(*other) == identity)
+            return QStringLiteral("Document %1 van %2 werd reeds %3 (document %4/%5).")
+                .arg(other->Doc(), other->Supplier->MyAdr->Naam1.trimmed(),
+                     onlyBooked ? QStringLiteral("geboekt") : QStringLiteral("ontvangen"))
+                .arg(q.value(0).toInt())
+                .arg(q.value(1).toInt());
+    }
+    return QString();
+}
+
+// The booking of the relation that holds a UBL file of the same supplier and number
+// already (one booked before its stored document was reset, say): why it is not booked
+// again, or empty.
+QString bookedBefore(QSqlDatabase db, int dossier, const QString &kind, const QString &klnr, const QString &identity)
+{
+    QSqlQuery q = runBound(db,
+                           QStringLiteral("SELECT f.content, h.dagb, h.volgnr FROM docfiles f JOIN doc_headers h ON "
+                                          "h.dossierid = f.dossierid AND h.bjnr = f.bjnr AND h.soortdoc = f.soortdoc AND "
+                                          "h.dagb = f.dagb AND h.volgnr = f.volgnr WHERE h.dossierid = ? AND h.soortdoc = ? "
+                                          "AND h.klnr = ? AND lower(f.ext) = '.xml'"),
+                           {dossier, kind, klnr}, "looking for the same document");
+    while (q.next()) {
+        const auto other = readUbl(q.value(0).toByteArray(), kind);
+        if (other && ublIdentity(*other) == identity)
+            return QStringLiteral("Document %1 werd reeds geboekt (%2 %3).")
+                .arg(other->Doc(), q.value(1).toString())
+                .arg(q.value(2).toInt());
+    }
+    return QString();
+}
+
 // Stores a document uploaded by hand; the reason it is refused, or empty.
 QString insertUpload(QSqlDatabase db, int dossier, const QString &login, const TDOSpeppol &p)
 {
@@ -290,14 +325,16 @@ QString insertUpload(QSqlDatabase db, int dossier, const QString &login, const T
         return QStringLiteral("Ongeldige soort document \"%1\".").arg(kind);
     const QByteArray bytes = QByteArray::fromBase64(p.doc_content.toLatin1());
     QVariantHash row{{"dossierid", dossier}, {"soortdoc", kind}, {"uploader", login}, {"ap_id", -1}};
+    QString identity;
     if (p.doc_type == QLatin1String("PDF")) {
         if (!bytes.startsWith("%PDF-"))
             return QStringLiteral("Het bestand is geen PDF-document.");
     } else if (p.doc_type == QLatin1String("UBL/XML")) {
-        const auto reader = readUbl(db, dossier, bytes, kind);
+        const auto reader = readUbl(bytes, kind);
         if (!reader)
             return QStringLiteral("Het bestand is geen UBL-factuur of -creditnota.");
         putUblHeader(*reader, row);
+        identity = ublIdentity(*reader);
     } else {
         return QStringLiteral("Ongeldig documenttype \"%1\" (enkel PDF of UBL/XML).").arg(p.doc_type);
     }
@@ -309,6 +346,8 @@ QString insertUpload(QSqlDatabase db, int dossier, const QString &login, const T
         if (!refused.isEmpty())
             return refused;
     }
+    if (const QString twice = duplicateOf(db, dossier, kind, bytes, identity, false); !twice.isEmpty())
+        return twice;
     const QDateTime stamp = p.ts > 0 ? ksb::rtl::toQDateTime(p.ts) : QDateTime::currentDateTime();
     const int period = p.Period > 0 ? p.Period : stamp.date().year() * 100 + stamp.date().month();
     QSqlQuery next = runBound(db,
@@ -427,7 +466,7 @@ void readContent(Call &c)
     answerResult(c, std::move(r));
 }
 
-// D_PEPPOL_GeneratePDFFromXML: a page showing the UBL document's main data.
+// D_PEPPOL_GeneratePDFFromXML: the UBL document drawn as a PDF.
 void renderPdf(Call &c)
 {
     if (!needsLevel(c, LevelViewer))
@@ -438,45 +477,15 @@ void renderPdf(Call &c)
         return (void)refuseCall(c, QStringLiteral("Document niet gevonden."));
     if (stored->docType != QLatin1String("UBL/XML"))
         return (void)refuseCall(c, QStringLiteral("Enkel van een UBL document kan een PDF gemaakt worden."));
-    const auto reader = readUbl(db, -1, QByteArray::fromBase64(stored->content.toLatin1()), stored->soortdoc);
+    const auto reader = readUbl(QByteArray::fromBase64(stored->content.toLatin1()), stored->soortdoc);
     if (!reader)
         return (void)refuseCall(c, QStringLiteral("Het UBL document kan niet gelezen worden."));
-    const QString title = QStringLiteral("%1 %2 - %3 - totaal %4 %5")
-                              .arg(reader->FC() == QLatin1String("C") ? QStringLiteral("Creditnota")
-                                                                       : QStringLiteral("Factuur"),
-                                   reader->Doc(), reader->Supplier->MyAdr->Naam1)
-                              .arg(reader->TotaalTeBetalen(), 0, 'f', 2)
-                              .arg(reader->Munt());
     auto r = okResult();
-    r->Par1 = QString::fromLatin1(smallPdf(title).toBase64());
+    r->Par1 = QString::fromLatin1(ublPreviewPdf(*reader).toBase64());
     answerResult(c, std::move(r));
 }
 
 // ---- jobs ----
-
-QString firstValue(QSqlDatabase db, const QString &sql, const QVariantList &values)
-{
-    QSqlQuery q = runBound(db, sql, values, "reading the booking defaults");
-    return q.next() ? q.value(0).toString() : QString();
-}
-
-
-void linkPdf(QSqlDatabase db, int dossier, const DocKey &k, const QString &name, const QByteArray &pdf)
-{
-    QSqlQuery nr = runBound(db,
-                            QStringLiteral("SELECT COALESCE(MAX(filenr), 0) + 1 FROM docfiles WHERE %1")
-                                .arg(QLatin1String(kKeyWhere)),
-                            keyValues(dossier, k), "numbering a document file");
-    nr.next();
-    QString base = name.trimmed();
-    if (base.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-        base.chop(4);
-    runBound(db,
-             QStringLiteral("INSERT INTO docfiles (dossierid, bjnr, soortdoc, dagb, volgnr, filenr, type, filename, ext, "
-                            "oms, content) VALUES (?, ?, ?, ?, ?, ?, 0, ?, 'pdf', ?, ?)"),
-             keyValues(dossier, k) + QVariantList{nr.value(0).toInt(), base, base, pdf}, "linking a document file");
-}
-
 
 struct Outcome {
     std::optional<DocKey> key;
@@ -484,117 +493,102 @@ struct Outcome {
     QStringList messages;
 };
 
-// Books one stored document in its target: a PDF as a scan document holding the file, a
-// UBL document from its VAT subtotals on the relation found by its VAT number, its PDFs
-// linked. The document is booked provisionally and then definitively when its check
-// allows.
-Outcome bookStored(QSqlDatabase db, int dossier, const StoredDoc &doc)
+// A name for a linked file made of the document's own number: letters, digits, "-", "_"
+// and "." only.
+QString fileNameOf(const QString &number, const QString &fallback)
+{
+    QString name;
+    for (QChar ch : number.trimmed().left(60))
+        name += ch.isLetterOrNumber() || ch == u'-' || ch == u'_' || ch == u'.' ? ch : QChar(u'_');
+    return name.isEmpty() ? fallback : name;
+}
+
+// Books one stored document in its target: a PDF as a scan document to complete, holding
+// the file; a UBL document provisionally, for the bookkeeper to check (see UblBooking.h),
+// with its XML and its PDFs linked. `once`: not when it was booked before (the booking
+// job's rule for the document store).
+Outcome bookStored(QSqlDatabase db, int dossier, const StoredDoc &doc, bool once)
 {
     Outcome out;
     std::optional<Target> target = doc.params.trimmed().isEmpty() ? defaultTarget(db, dossier, doc.soortdoc)
                                                                    : parseTarget(doc.params);
-    const QString refused = !target ? QStringLiteral("Geen boekjaar of dagboek om in te boeken.")
-                                    : targetRefusal(db, dossier, doc.soortdoc, *target);
+    QString refused = !target ? QStringLiteral("Geen boekjaar of dagboek om in te boeken.")
+                              : targetRefusal(db, dossier, doc.soortdoc, *target);
+    const QByteArray bytes = QByteArray::fromBase64(doc.content.toLatin1());
+    const QString fallbackName = QStringLiteral("PEPPOL_%1_%2").arg(doc.period).arg(doc.volgnr);
+    std::vector<std::tuple<QString, QString, QByteArray>> files; // name, extension, bytes
+    std::optional<UblBooking> ubl;
+    BookingDocument scan;
+    if (once && refused.isEmpty() && doc.docType == QLatin1String("PDF"))
+        refused = duplicateOf(db, dossier, doc.soortdoc, bytes, QString(), true, doc.period, doc.volgnr);
+    if (refused.isEmpty() && doc.docType == QLatin1String("PDF")) {
+        scan.key = {target->bjnr, doc.soortdoc, target->dagb, 0};
+        scan.key.volgnr = nextDocumentNumber(db, dossier, scan.key);
+        scan.bdatum = scan.fdatum = scan.vdatum = std::floor(doc.ts);
+        scan.status = 0;
+        scan.doc = QStringLiteral("*SCAN*");
+        scan.ref = QStringLiteral("PEPPOL %1/%2").arg(doc.period).arg(doc.volgnr);
+        files.emplace_back(fallbackName, QStringLiteral("pdf"), bytes);
+        refused = bookDocument(db, dossier, scan);
+    } else if (refused.isEmpty()) {
+        const auto reader = readUbl(bytes, doc.soortdoc);
+        if (!reader) {
+            refused = QStringLiteral("Het UBL document kan niet gelezen worden.");
+        } else if (refused = once ? duplicateOf(db, dossier, doc.soortdoc, bytes, ublIdentity(*reader), true,
+                                                doc.period, doc.volgnr)
+                                  : QString();
+                   refused.isEmpty()) {
+            ubl = ublBooking(db, dossier, {target->bjnr, doc.soortdoc, target->dagb, 0}, *reader, bytes);
+            out.xwarn += int(ubl->warnings.size());
+            out.messages << ubl->warnings;
+            refused = ubl->refusal;
+            if (once && refused.isEmpty())
+                refused = bookedBefore(db, dossier, doc.soortdoc, ubl->doc.klnr, ublIdentity(*reader));
+            if (refused.isEmpty())
+                refused = bookUbl(db, dossier, *ubl);
+            files.emplace_back(fileNameOf(reader->Doc(), fallbackName) + QStringLiteral(".xml"),
+                               QStringLiteral(".xml"), bytes);
+            for (int i = 0; i < reader->AttachementCount(); ++i) {
+                const QString mime = reader->GetAttachementMimeCodeByID(i);
+                if (mime != QLatin1String("application/pdf"))
+                    continue;
+                QString name = reader->GetAttachementFileNameByID(i).trimmed();
+                if (name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+                    name.chop(4);
+                files.emplace_back(fileNameOf(name, fallbackName), QStringLiteral("pdf"),
+                                   QByteArray::fromBase64(reader->GetAttachementBase64ByID(i, mime).toLatin1()));
+            }
+        }
+    }
     if (!refused.isEmpty()) {
         out.xerr = 1;
         out.messages << refused;
         return out;
     }
-    BookingDocument d;
-    d.key = {target->bjnr, doc.soortdoc, target->dagb, 0};
-    d.key.volgnr = nextDocumentNumber(db, dossier, d.key);
-    d.bdatum = d.fdatum = d.vdatum = std::floor(doc.ts);
-    const QByteArray bytes = QByteArray::fromBase64(doc.content.toLatin1());
-    std::vector<std::pair<QString, QByteArray>> pdfs;
-    if (doc.docType == QLatin1String("PDF")) {
-        d.status = 0;
-        d.doc = QStringLiteral("*SCAN*");
-        d.ref = QStringLiteral("PEPPOL %1/%2").arg(doc.period).arg(doc.volgnr);
-        pdfs.emplace_back(QStringLiteral("PEPPOL_%1_%2.pdf").arg(doc.period).arg(doc.volgnr), bytes);
-    } else {
-        const auto reader = readUbl(db, dossier, bytes, doc.soortdoc);
-        if (!reader) {
-            out.xerr = 1;
-            out.messages << QStringLiteral("Het UBL document kan niet gelezen worden.");
-            return out;
-        }
-        const TDOCh &h = *reader->MyKSB;
-        const bool purchase = doc.soortdoc == QLatin1String("A");
-        // The relation used when the document's is not found, and its account.
-        const QString fallbackNr = purchase ? QStringLiteral("124") : QStringLiteral("123");
-        d.klnr = h.Klnr.trimmed();
-        if (d.klnr.isEmpty()) {
-            d.klnr = firstValue(db, QStringLiteral("SELECT oms FROM ksbpm1 WHERE dossierid = ? AND nr = ?"),
-                                {dossier, fallbackNr}).trimmed();
-            if (!d.klnr.isEmpty())
-                ++out.xwarn, out.messages << QStringLiteral("Relatie niet gevonden, geboekt op %1.").arg(d.klnr);
-        }
-        if (d.klnr.isEmpty()) {
-            out.xerr = 1;
-            out.messages << QStringLiteral("Relatie niet gevonden.");
-            return out;
-        }
-        QString account = firstValue(db, QStringLiteral("SELECT par2 FROM ksbpm1 WHERE dossierid = ? AND nr = ?"),
-                                     {dossier, fallbackNr}).trimmed();
-        if (account.isEmpty())
-            account = firstValue(db,
-                                 QStringLiteral("SELECT brs FROM bjar WHERE dossierid = ? AND brs LIKE ? ORDER BY brs"),
-                                 {dossier, purchase ? QStringLiteral("60%") : QStringLiteral("70%")});
-        d.status = 1;
-        d.fc = h.FC == QLatin1String("C") ? QStringLiteral("C") : QStringLiteral("F");
-        d.doc = purchase ? QStringLiteral("*SCAN*") : QStringLiteral("%1").arg(d.key.volgnr, 8, 10, QLatin1Char('0'));
-        d.ref = notNull(h.Ref.left(35));
-        d.gm = notNull(h.GM);
-        if (h.BDatum > 0)
-            d.bdatum = d.fdatum = std::floor(h.BDatum);
-        d.vdatum = h.VDatum > 0 ? std::floor(h.VDatum) : d.bdatum;
-        d.totaal = h.Totaal;
-        d.btw = h.Btw;
-        const double sign = d.fc == QLatin1String("C") ? -1 : 1;
-        for (const auto &vat : reader->BtwList) {
-            const auto [btwt, btwc] = bookingVatCode(doc.soortdoc, vat->BTWP);
-            d.vatLines.push_back(VatBookingLine{account, reader->Doc().left(40), btwc, QStringLiteral("NORMAAL"),
-                                                sign * std::abs(vat->TaxbleAmount), btwt, 100});
-        }
-        for (int i = 0; i < reader->AttachementCount(); ++i) {
-            const QString mime = reader->GetAttachementMimeCodeByID(i);
-            if (mime == QLatin1String("application/pdf"))
-                pdfs.emplace_back(reader->GetAttachementFileNameByID(i),
-                                  QByteArray::fromBase64(reader->GetAttachementBase64ByID(i, mime).toLatin1()));
-        }
-    }
-    const QString notBooked = bookDocument(db, dossier, d);
-    if (!notBooked.isEmpty()) {
-        out.xerr = 1;
-        out.messages << notBooked;
-        return out;
-    }
-    for (const auto &[name, pdf] : pdfs)
-        linkPdf(db, dossier, d.key, name, pdf);
-    if (d.status == 1) {
-        TDOCSel one;
-        one.QRYnr = 3;
-        one.Bjnr = d.key.bjnr;
-        one.SoortDoc = d.key.soortdoc;
-        one.Dagb = d.key.dagb;
-        one.Volgnr = d.key.volgnr;
-        const auto booked = bookDocuments(db, dossier, one);
-        if (!booked->IsSuccess) {
-            ++out.xwarn;
-            out.messages << QStringLiteral("Voorlopig geboekt: ") + booked->ExtMss;
-        }
-    }
-    out.key = d.key;
+    out.key = ubl ? ubl->doc.key : scan.key;
+    for (const auto &[name, ext, content] : files)
+        linkDocumentFile(db, dossier, *out.key, name, ext, content);
     return out;
 }
 
-// Processes one stored document and records the outcome on it; true when it was booked.
-bool processOne(QSqlDatabase db, int dossier, const QString &soortdoc, int period, int volgnr)
+enum class Processed { Booked, NotBooked, LeftAlone };
+
+// Processes one stored document and records the outcome on it.
+Processed processOne(QSqlDatabase db, int dossier, const QString &soortdoc, int period, int volgnr)
 {
     const auto doc = storedDoc(db, dossier, soortdoc, period, volgnr);
     if (!doc || doc->processed)
-        return false;
-    const Outcome o = bookStored(db, dossier, *doc);
+        return Processed::LeftAlone;
+    // A refused invoice, or one received before, stays out of the bookkeeping.
+    if (doc->status == QLatin1String("RE") || doc->status == QLatin1String("XX")) {
+        runBound(db, QStringLiteral("UPDATE peppoldocs SET process_messages = ? WHERE %1").arg(QLatin1String(kDocWhere)),
+                 {doc->status == QLatin1String("RE") ? QStringLiteral("Niet geboekt: het document werd geweigerd.")
+                                                     : QStringLiteral("Niet geboekt: het document werd reeds ontvangen."),
+                  dossier, soortdoc, period, volgnr},
+                 "recording the processing");
+        return Processed::LeftAlone;
+    }
+    const Outcome o = bookStored(db, dossier, *doc, true);
     runBound(db,
              QStringLiteral("UPDATE peppoldocs SET processed = ?, ksb_bjnr = ?, ksb_soortdoc = ?, ksb_dagb = ?, "
                             "ksb_volgnr = ?, xerr = ?, xwarn = ?, process_messages = ? WHERE %1")
@@ -603,26 +597,29 @@ bool processOne(QSqlDatabase db, int dossier, const QString &soortdoc, int perio
               o.key ? o.key->dagb : QString(""), o.key ? o.key->volgnr : -1, o.xerr, o.xwarn,
               notNull(o.messages.join(QLatin1Char('\n'))), dossier, soortdoc, period, volgnr},
              "recording the processing");
-    return o.key.has_value();
+    return o.key ? Processed::Booked : Processed::NotBooked;
 }
 
-// Job 1003: every unprocessed document of the kind in Par1S (every kind when empty).
-std::unique_ptr<TResult> processDocuments(QSqlDatabase db, int dossier, const QString &, const TRPars &pars)
+// Job 1003: the unprocessed documents of the kind in Par1S; without a kind (the job an
+// upload submits) those the same user uploaded by hand.
+std::unique_ptr<TResult> processDocuments(QSqlDatabase db, int dossier, const QString &user, const TRPars &pars)
 {
     const QString kind = pars.Par1S.trimmed();
     QSqlQuery q = runBound(db,
                            QStringLiteral("SELECT soortdoc, period, volgnr FROM peppoldocs WHERE dossierid = ? AND "
-                                          "processed = 0 AND (? = '' OR soortdoc = ?) ORDER BY ts, period, volgnr"),
-                           {dossier, kind, kind}, "reading the documents to process");
+                                          "processed = 0 AND (soortdoc = ? OR (? = '' AND ap_id = -1 AND uploader = ?)) "
+                                          "ORDER BY ts, period, volgnr"),
+                           {dossier, kind, kind, user}, "reading the documents to process");
     std::vector<std::tuple<QString, int, int>> keys;
     while (q.next())
         keys.emplace_back(q.value(0).toString(), q.value(1).toInt(), q.value(2).toInt());
     q.finish();
     auto result = okResult();
     for (const auto &[soortdoc, period, volgnr] : keys) {
-        if (processOne(db, dossier, soortdoc, period, volgnr))
+        const Processed p = processOne(db, dossier, soortdoc, period, volgnr);
+        if (p == Processed::Booked)
             ++result->xGood;
-        else
+        else if (p == Processed::NotBooked)
             ++result->xErr;
     }
     return result;
@@ -691,7 +688,7 @@ QString xmlEscaped(const QString &s)
 void receiveDemo(QSqlDatabase db, const QString &kind, int period, int apId, const QString &apDocId,
                  const QByteArray &xml, const QDateTime &at, const QString &status, bool invoiced)
 {
-    const auto reader = readUbl(db, 1, xml, kind);
+    const auto reader = readUbl(xml, kind);
     if (!reader)
         throw std::runtime_error("demo PEPPOL document is no UBL document");
     QSqlQuery next = runBound(db,
@@ -806,17 +803,23 @@ QByteArray ublDocument(const UblDraft &d)
     const QString ns = d.credit ? QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:CreditNote-2")
                                 : QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:Invoice-2");
     const auto amount = [](double v) { return QString::number(v, 'f', 2); };
-    const auto partyXml = [](const QString &name, const QString &vat) {
+    const auto partyXml = [](const QString &name, const QString &vat, const QString &street, const QString &town) {
         const QString digits = vat.mid(2);
+        QString address;
+        if (!street.isEmpty())
+            address += QStringLiteral("<cbc:StreetName>%1</cbc:StreetName>").arg(xmlEscaped(street));
+        if (!town.isEmpty())
+            address += QStringLiteral("<cbc:CityName>%1</cbc:CityName><cbc:PostalZone>%2</cbc:PostalZone>")
+                           .arg(xmlEscaped(town.section(u' ', 1)), xmlEscaped(town.section(u' ', 0, 0)));
         return QStringLiteral("<cac:Party><cbc:EndpointID schemeID=\"0208\">%1</cbc:EndpointID>"
                               "<cac:PartyName><cbc:Name>%2</cbc:Name></cac:PartyName>"
-                              "<cac:PostalAddress><cac:Country><cbc:IdentificationCode>BE</cbc:IdentificationCode>"
+                              "<cac:PostalAddress>%4<cac:Country><cbc:IdentificationCode>BE</cbc:IdentificationCode>"
                               "</cac:Country></cac:PostalAddress>"
                               "<cac:PartyTaxScheme><cbc:CompanyID>%3</cbc:CompanyID><cac:TaxScheme><cbc:ID>VAT</cbc:ID>"
                               "</cac:TaxScheme></cac:PartyTaxScheme>"
                               "<cac:PartyLegalEntity><cbc:RegistrationName>%2</cbc:RegistrationName>"
                               "</cac:PartyLegalEntity></cac:Party>")
-            .arg(xmlEscaped(digits), xmlEscaped(name), xmlEscaped(vat));
+            .arg(xmlEscaped(digits), xmlEscaped(name), xmlEscaped(vat), address);
     };
     QString attachments;
     for (const auto &a : d.attachments)
@@ -825,32 +828,57 @@ QByteArray ublDocument(const UblDraft &d)
                                       "</cbc:EmbeddedDocumentBinaryObject></cac:Attachment>"
                                       "</cac:AdditionalDocumentReference>")
                            .arg(xmlEscaped(a.name), xmlEscaped(a.mime), QString::fromLatin1(a.bytes.toBase64()));
-    const double vat21 = std::round(d.base21 * 21) / 100, vat6 = std::round(d.base6 * 6) / 100;
-    const double net = d.base21 + d.base6, vat = vat21 + vat6;
-    QString subtotals, lines;
+    std::vector<UblDraft::Line> items = d.lines;
+    if (items.empty())
+        for (const auto &[base, rate] : {std::pair{d.base21, 21.0}, std::pair{d.base6, 6.0}})
+            if (base != 0)
+                items.push_back({QStringLiteral("Levering aan %1%").arg(rate), 1, base, rate});
+    std::map<double, double> bases; // rate -> taxable
+    QString lines;
     int lineNr = 0;
-    for (const auto &[base, rate, tax] : {std::tuple{d.base21, 21, vat21}, std::tuple{d.base6, 6, vat6}}) {
-        if (base == 0)
-            continue;
+    for (const UblDraft::Line &l : items) {
+        const double net = std::round(l.quantity * l.price * 100) / 100;
+        bases[l.rate] += net;
+        const QString line = d.credit ? QStringLiteral("CreditNoteLine") : QStringLiteral("InvoiceLine");
+        const QString quantity = d.credit ? QStringLiteral("CreditedQuantity") : QStringLiteral("InvoicedQuantity");
+        lines += QStringLiteral("<cac:%1><cbc:ID>%2</cbc:ID><cbc:%3 unitCode=\"C62\">%4</cbc:%3>"
+                                "<cbc:LineExtensionAmount currencyID=\"EUR\">%5</cbc:LineExtensionAmount>"
+                                "<cac:Item><cbc:Name>%6</cbc:Name><cac:ClassifiedTaxCategory>"
+                                "<cbc:ID>S</cbc:ID><cbc:Percent>%7</cbc:Percent><cac:TaxScheme><cbc:ID>VAT</cbc:ID>"
+                                "</cac:TaxScheme></cac:ClassifiedTaxCategory></cac:Item><cac:Price>"
+                                "<cbc:PriceAmount currencyID=\"EUR\">%8</cbc:PriceAmount></cac:Price></cac:%1>")
+                     .arg(line)
+                     .arg(++lineNr)
+                     .arg(quantity, QString::number(l.quantity), amount(net), xmlEscaped(l.name))
+                     .arg(l.rate)
+                     .arg(amount(l.price));
+    }
+    QString subtotals;
+    double net = 0, vat = 0;
+    for (auto it = bases.rbegin(); it != bases.rend(); ++it) {
+        const auto [rate, base] = *it;
+        const double tax = std::round(base * rate) / 100;
+        net += base;
+        vat += tax;
         subtotals += QStringLiteral("<cac:TaxSubtotal><cbc:TaxableAmount currencyID=\"EUR\">%1</cbc:TaxableAmount>"
                                     "<cbc:TaxAmount currencyID=\"EUR\">%2</cbc:TaxAmount><cac:TaxCategory>"
                                     "<cbc:ID>S</cbc:ID><cbc:Percent>%3</cbc:Percent><cac:TaxScheme><cbc:ID>VAT</cbc:ID>"
                                     "</cac:TaxScheme></cac:TaxCategory></cac:TaxSubtotal>")
                          .arg(amount(base), amount(tax))
                          .arg(rate);
-        const QString line = d.credit ? QStringLiteral("CreditNoteLine") : QStringLiteral("InvoiceLine");
-        const QString quantity = d.credit ? QStringLiteral("CreditedQuantity") : QStringLiteral("InvoicedQuantity");
-        lines += QStringLiteral("<cac:%1><cbc:ID>%2</cbc:ID><cbc:%3 unitCode=\"C62\">1</cbc:%3>"
-                                "<cbc:LineExtensionAmount currencyID=\"EUR\">%4</cbc:LineExtensionAmount>"
-                                "<cac:Item><cbc:Name>Levering aan %5%</cbc:Name><cac:ClassifiedTaxCategory>"
-                                "<cbc:ID>S</cbc:ID><cbc:Percent>%5</cbc:Percent><cac:TaxScheme><cbc:ID>VAT</cbc:ID>"
-                                "</cac:TaxScheme></cac:ClassifiedTaxCategory></cac:Item><cac:Price>"
-                                "<cbc:PriceAmount currencyID=\"EUR\">%4</cbc:PriceAmount></cac:Price></cac:%1>")
-                     .arg(line)
-                     .arg(++lineNr)
-                     .arg(quantity, amount(base))
-                     .arg(rate);
     }
+    QString payment;
+    if (!d.iban.isEmpty() || !d.paymentId.isEmpty())
+        payment = QStringLiteral("<cac:PaymentMeans><cbc:PaymentMeansCode>30</cbc:PaymentMeansCode>%1%2</cac:PaymentMeans>")
+                      .arg(d.paymentId.isEmpty() ? QString()
+                                                 : QStringLiteral("<cbc:PaymentID>%1</cbc:PaymentID>").arg(xmlEscaped(d.paymentId)),
+                           d.iban.isEmpty() ? QString()
+                                            : QStringLiteral("<cac:PayeeFinancialAccount><cbc:ID>%1</cbc:ID>"
+                                                             "</cac:PayeeFinancialAccount>")
+                                                  .arg(xmlEscaped(d.iban)));
+    const QString prepaid = d.prepaid != 0 ? QStringLiteral("<cbc:PrepaidAmount currencyID=\"EUR\">%1</cbc:PrepaidAmount>")
+                                                 .arg(amount(d.prepaid))
+                                           : QString();
     const QString typeCode = d.credit ? QStringLiteral("<cbc:CreditNoteTypeCode>381</cbc:CreditNoteTypeCode>")
                                       : QStringLiteral("<cbc:InvoiceTypeCode>380</cbc:InvoiceTypeCode>");
     const QString xml =
@@ -862,21 +890,23 @@ QByteArray ublDocument(const UblDraft &d)
                        "<cbc:ID>%3</cbc:ID><cbc:IssueDate>%4</cbc:IssueDate>%5"
                        "<cbc:DocumentCurrencyCode>EUR</cbc:DocumentCurrencyCode>%6"
                        "<cac:AccountingSupplierParty>%7</cac:AccountingSupplierParty>"
-                       "<cac:AccountingCustomerParty>%8</cac:AccountingCustomerParty>"
-                       "<cac:TaxTotal><cbc:TaxAmount currencyID=\"EUR\">%9</cbc:TaxAmount>%10</cac:TaxTotal>"
-                       "<cac:LegalMonetaryTotal><cbc:LineExtensionAmount currencyID=\"EUR\">%11</cbc:LineExtensionAmount>"
-                       "<cbc:TaxExclusiveAmount currencyID=\"EUR\">%11</cbc:TaxExclusiveAmount>"
-                       "<cbc:TaxInclusiveAmount currencyID=\"EUR\">%12</cbc:TaxInclusiveAmount>"
-                       "<cbc:PayableAmount currencyID=\"EUR\">%12</cbc:PayableAmount></cac:LegalMonetaryTotal>%13</%1>")
+                       "<cac:AccountingCustomerParty>%8</cac:AccountingCustomerParty>%9")
             .arg(root, ns, xmlEscaped(d.id), d.date.toString(Qt::ISODate), typeCode, attachments,
-                 partyXml(d.supplierName, d.supplierVat), partyXml(d.customerName, d.customerVat), amount(vat))
-            .arg(subtotals, amount(net), amount(net + vat), lines);
+                 partyXml(d.supplierName, d.supplierVat, d.supplierStreet, d.supplierTown),
+                 partyXml(d.customerName, d.customerVat, d.customerStreet, d.customerTown), payment)
+        + QStringLiteral("<cac:TaxTotal><cbc:TaxAmount currencyID=\"EUR\">%1</cbc:TaxAmount>%2</cac:TaxTotal>"
+                         "<cac:LegalMonetaryTotal><cbc:LineExtensionAmount currencyID=\"EUR\">%3</cbc:LineExtensionAmount>"
+                         "<cbc:TaxExclusiveAmount currencyID=\"EUR\">%3</cbc:TaxExclusiveAmount>"
+                         "<cbc:TaxInclusiveAmount currencyID=\"EUR\">%4</cbc:TaxInclusiveAmount>%5"
+                         "<cbc:PayableAmount currencyID=\"EUR\">%6</cbc:PayableAmount></cac:LegalMonetaryTotal>%7</%8>")
+              .arg(amount(vat), subtotals, amount(net), amount(net + vat), prepaid, amount(net + vat - d.prepaid), lines,
+                   root);
     return xml.toUtf8();
 }
 
 bool processPeppolDocument(QSqlDatabase db, int dossierId, const QString &soortdoc, int period, int volgnr)
 {
-    return processOne(db, dossierId, soortdoc, period, volgnr);
+    return processOne(db, dossierId, soortdoc, period, volgnr) == Processed::Booked;
 }
 
 QString fileUploadedDocument(QSqlDatabase db, int dossierId, int bjnr, const QString &soortdoc, const QString &dagb,
@@ -891,7 +921,7 @@ QString fileUploadedDocument(QSqlDatabase db, int dossierId, int bjnr, const QSt
                                            {QStringLiteral("soortdoc"), soortdoc},
                                            {QStringLiteral("dagb"), dagb}})
                      .toJson(QJsonDocument::Compact);
-    const Outcome o = bookStored(db, dossierId, doc);
+    const Outcome o = bookStored(db, dossierId, doc, false);
     return o.key ? QString() : o.messages.join(QLatin1Char(' '));
 }
 

@@ -12,7 +12,12 @@
 // - D_PEPPOL_IMR_Send: an invoice response on a received invoice with a UBL id.
 // - D_PEPPOL_GetContent, D_PEPPOL_GeneratePDFFromXML: the document, and a PDF drawn from
 //   a UBL document.
-// - Jobs 1003 (book the unprocessed documents, a user's level) and 2000 (mail documents).
+// - Job 1003 (a user's level): books the unprocessed documents of its kind, or without a
+//   kind those its user uploaded by hand; never a refused one or one received before
+//   (last response RE or XX), nor one booked already. A UBL document is booked
+//   provisionally (UblBooking.h) with its XML and PDFs linked, a PDF as a scan document.
+//   "I" refuses an upload of a stored document (the same file, or the same supplier and
+//   number). Job 2000 mails documents.
 // - The waiting counts of the journals browser's PEPPOL panel (B_DOC_Get "PEPPOLCOUNT").
 
 #include <QByteArray>
@@ -35,13 +40,22 @@ class StandinServer;
 void installPeppolDocuments(StandinServer &server);
 
 // A UBL invoice or credit note as a PEPPOL participant sends it (the demo's documents and
-// the tests'): lines at 21 and 6 %, the parties by name and VAT number.
+// the tests'): lines at their rates (category S), the parties by name, VAT number and
+// address, the payment account, structured communication and a prepaid amount.
 struct UblDraft {
     bool credit = false;
     QString id;
     QDate date;
     QString supplierName, supplierVat, customerName, customerVat;
-    double base21 = 0, base6 = 0;
+    double base21 = 0, base6 = 0; // one line each, when `lines` is empty
+    struct Line {
+        QString name;
+        double quantity = 1, price = 0, rate = 21;
+    };
+    std::vector<Line> lines;
+    QString supplierStreet, supplierTown, customerStreet, customerTown; // town: "postcode name"
+    QString iban, paymentId;
+    double prepaid = 0;
     // Embedded files: name, mime code and bytes, in order.
     struct Attachment {
         QString name, mime;

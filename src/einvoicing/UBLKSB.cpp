@@ -31,7 +31,10 @@ void TImportKSB::UBL21()
 {
     TImportUBL::UBL21();
     // Each value is read through its property as it is assigned.
-    MyKSB->Totaal = TotaalTeBetalen();
+    // The document's total includes what was paid in advance: its lines and VAT add up to
+    // the tax-inclusive amount, the payable amount is what remains of it. A document
+    // without a tax-inclusive amount counts the payable and the prepaid amount.
+    MyKSB->Totaal = TotaalIncl() != 0 ? TotaalIncl() : TotaalTeBetalen() + TotaalVoorschot();
     MyKSB->Btw = TotaalBtw();
     MyKSB->LOmzDoc = TotaalExcl();
     MyKSB->LBtwDoc = TotaalBtw();

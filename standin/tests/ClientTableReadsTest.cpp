@@ -104,9 +104,9 @@ TEST_F(ClientTableReads, EveryReadOfTheDossierYearArchiveAndMailPasses)
         {"BW rows", Via::Tabellen, "KSBBW", "*", "", "nr", -1},
         // The tables of fiscal year 1.
         {"journals", Via::Tabellen, "BJ0001dagb", "*", "", "", 9},
-        {"VAT codes", Via::Tabellen, "BJ0001btwc", "*", "", "", 10},
+        {"VAT codes", Via::Tabellen, "BJ0001btwc", "*", "", "", 13},
         {"VAT rates", Via::Tabellen, "BJ0001btwt", "*", "", "nr", 4},
-        {"booking proposals", Via::Tabellen, "BJ0001bvrst", "*", "", "soortdoc,fc,bvrst", 13},
+        {"booking proposals", Via::Tabellen, "BJ0001bvrst", "*", "", "soortdoc,fc,bvrst", 15},
         {"centralisation accounts", Via::Tabellen, "BJ0001pm1", "*", "", "nr", 21},
         // Single reads.
         {"account of a fixed asset", Via::Dossier, "BJ0001ar", "brs,oms", "brs = '400000'", "brs", 1},

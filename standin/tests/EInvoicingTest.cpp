@@ -63,14 +63,14 @@ protected:
 
 TEST_F(EInvoicing, DemoDossierHasCategoriesAndDefaultRelations)
 {
-    EXPECT_EQ(rows(QStringLiteral("A"), QStringLiteral("F")).size(), 2);
+    EXPECT_EQ(rows(QStringLiteral("A"), QStringLiteral("F")).size(), 4);
     EXPECT_EQ(rows(QStringLiteral("V"), QStringLiteral("F")).size(), 2);
     for (int nr : { 123, 124 }) {
         SCOPED_TRACE(nr);
         const QString relation = firstOf(QStringLiteral("SELECT oms FROM ksbpm1 WHERE dossierid = 1 AND nr = %1").arg(nr));
-        EXPECT_EQ(firstOf(QStringLiteral("SELECT count(*) FROM dosadr WHERE dossierid = 1 AND kl = '%1' AND klnr = '%2'")
+        EXPECT_EQ(firstOf(QStringLiteral("SELECT naam1 FROM dosadr WHERE dossierid = 1 AND kl = '%1' AND klnr = '%2'")
                               .arg(nr == 123 ? QStringLiteral("K") : QStringLiteral("L"), relation)),
-            QStringLiteral("1"));
+            nr == 123 ? QStringLiteral("Onbekende klant") : QStringLiteral("Onbekende leverancier"));
         const QString account = firstOf(QStringLiteral("SELECT par2 FROM ksbpm1 WHERE dossierid = 1 AND nr = %1").arg(nr));
         EXPECT_FALSE(firstOf(QStringLiteral("SELECT oms FROM bjar WHERE dossierid = 1 AND brs = '%1'").arg(account)).isNull());
     }

@@ -4,6 +4,7 @@
 #include "ApplicationServer.h"
 #include "DemoStandin.h"
 #include "LinkedUBL.h"
+#include "PdfText.h"
 
 #include "UBLKSB.h"
 
@@ -112,8 +113,10 @@ TEST_F(LinkedUBL, APdfOfTheUblIsLinkedAsAnUpload)
     EXPECT_EQ(files("AANK", 4), (QStringList{QStringLiteral("1 INV-7781.xml"), QStringLiteral("2 INV-7781.pdf")}));
     const QByteArray pdf = content("AANK", 4, 2);
     EXPECT_TRUE(pdf.startsWith("%PDF-"));
-    EXPECT_TRUE(pdf.contains("(Factuur 00000004) Tj")) << pdf.constData();
-    EXPECT_TRUE(pdf.contains("Te betalen : 484.00 USD"));
+    const QString words = pdfPageTexts(pdf).join(u'\n').simplified();
+    EXPECT_TRUE(words.contains(QLatin1String("Factuur 00000004"))) << words.toStdString();
+    EXPECT_TRUE(words.contains(QLatin1String("Munt : USD")));
+    EXPECT_TRUE(words.contains(QLatin1String("Te betalen 484,00")));
 
     // Refused: the demo's XML that is no UBL, a file that is not there, and a viewer.
     const struct {

@@ -167,7 +167,8 @@ TEST_F(PeppolDocuments, TheDemoListsItsDocumentsBySelectionWithoutTheirContent)
                                      "AND volgnr = ?"),
                       {rows->FieldByName(QStringLiteral("ksb_bjnr")).AsInteger(),
                        rows->FieldByName(QStringLiteral("ksb_volgnr")).AsInteger()}),
-              QStringLiteral("1"));
+              QStringLiteral("2"))
+        << "the UBL file and the PDF it carries";
 }
 
 TEST_F(PeppolDocuments, UploadsAreCheckedForTheirTypeContentAndTarget)
@@ -256,7 +257,7 @@ TEST_F(PeppolDocuments, TargetsResetsDeletesAndResponsesFollowTheirRules)
     EXPECT_EQ(write("X", received), QStringLiteral("Onbekende bewerking \"X\"."));
 }
 
-TEST_F(PeppolDocuments, TheBookingJobBooksEveryWaitingDocumentOfTheKindInItsJournal)
+TEST_F(PeppolDocuments, TheBookingJobBooksTheWaitingDocumentsOfTheKindInTheirJournalButNotRefusedOnes)
 {
     auto counts = [this] {
         return firstOf(QStringLiteral("SELECT group_concat(soortdoc || processed, ' ') FROM (SELECT soortdoc, "
@@ -270,15 +271,22 @@ TEST_F(PeppolDocuments, TheBookingJobBooksEveryWaitingDocumentOfTheKindInItsJour
     pars.MSoort = 1;
     pars.Par1S = QStringLiteral("A");
     EXPECT_TRUE(submit(pars).startsWith(QLatin1String("3"))) << submit(pars).toStdString();
-    EXPECT_EQ(counts(), QStringLiteral("A0 V2"));
+    // The refused invoice and the one received before stay, saying why.
+    EXPECT_EQ(counts(), QStringLiteral("A2 V2"));
+    EXPECT_EQ(firstOf(QStringLiteral("SELECT group_concat(laststatuscode || ': ' || process_messages, ' | ') FROM "
+                                     "(SELECT * FROM peppoldocs WHERE soortdoc = 'A' AND processed = 0 ORDER BY "
+                                     "laststatuscode)")),
+              QStringLiteral("RE: Niet geboekt: het document werd geweigerd. | XX: Niet geboekt: het document werd "
+                             "reeds ontvangen."));
     EXPECT_EQ(firstOf(QStringLiteral("SELECT COUNT(*) FROM doc_headers WHERE dossierid = 1 AND soortdoc = 'A'")).toInt(),
-              before + 5);
-    // The invoice with two PDFs has both linked; the PDF upload is a scan document.
+              before + 3);
+    // The invoice with two PDFs has its XML and both PDFs linked; the PDF upload is a
+    // scan document.
     const TDOSpeppol two = keyOf(QStringLiteral("INV-55021"));
     EXPECT_EQ(firstOf(QStringLiteral("SELECT COUNT(*) FROM docfiles f JOIN peppoldocs p ON p.ksb_bjnr = f.bjnr AND "
                                      "p.ksb_dagb = f.dagb AND p.ksb_volgnr = f.volgnr AND f.soortdoc = 'A' WHERE "
                                      "p.ubl_id = 'INV-55021'")),
-              QStringLiteral("2"));
+              QStringLiteral("3"));
     EXPECT_EQ(firstOf(QStringLiteral("SELECT h.doc FROM doc_headers h JOIN peppoldocs p ON p.ksb_bjnr = h.bjnr AND "
                                      "p.ksb_dagb = h.dagb AND p.ksb_volgnr = h.volgnr AND h.soortdoc = 'A' WHERE "
                                      "p.doc_type = 'PDF'")),
@@ -288,7 +296,10 @@ TEST_F(PeppolDocuments, TheBookingJobBooksEveryWaitingDocumentOfTheKindInItsJour
     std::unique_ptr<TResult> result;
     auto sets = proxy().B_DOC_Get(&sel, result);
     auto *waiting = sets->GetDataSet(QStringLiteral("PEPPOLCOUNT"));
-    ASSERT_EQ(waiting->RecordCount(), 1);
+    ASSERT_EQ(waiting->RecordCount(), 2);
+    EXPECT_EQ(waiting->FieldByName(QStringLiteral("soortdoc")).AsString(), QStringLiteral("A"));
+    EXPECT_EQ(waiting->FieldByName(QStringLiteral("aantal")).AsInteger(), 2) << "the refused and the known one";
+    waiting->Next();
     EXPECT_EQ(waiting->FieldByName(QStringLiteral("soortdoc")).AsString(), QStringLiteral("V"));
     EXPECT_EQ(waiting->FieldByName(QStringLiteral("aantal")).AsInteger(), 2);
     // A viewer may not have documents booked.

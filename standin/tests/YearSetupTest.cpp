@@ -126,11 +126,12 @@ TEST_F(YearSetup, AJournalWithDocumentsStays)
 TEST_F(YearSetup, VatCodesAreSearchedWithABoundPatternInThreeOrders)
 {
     EXPECT_EQ(vatCodes(QStringLiteral("A8%"), 0),
-              QStringList({QStringLiteral("A81"), QStringLiteral("A82"), QStringLiteral("A83"), QStringLiteral("A86")}));
+              QStringList({QStringLiteral("A81"), QStringLiteral("A82"), QStringLiteral("A83"), QStringLiteral("A86"),
+                           QStringLiteral("A87")}));
     // By description: "Aankopen 21%" before "Bedrijfsmiddelen".
     EXPECT_EQ(vatCodes(QStringLiteral("A%"), 1).mid(0, 2), QStringList({QStringLiteral("A21"), QStringLiteral("A83")}));
     EXPECT_TRUE(vatCodes(QStringLiteral("x' OR '1'='1"), 0).isEmpty());
-    EXPECT_EQ(vatCodes(QString(), 2).size(), 10);
+    EXPECT_EQ(vatCodes(QString(), 2).size(), 13);
 }
 
 TEST_F(YearSetup, VatCodesAreAddedOnceChangedAndDeleted)
@@ -293,7 +294,7 @@ TEST_F(YearSetup, AViewerChangesNothing)
     EXPECT_FALSE(proxy().B_PAR_Bvrst_Delete(QStringLiteral("A"), QStringLiteral("F"), QStringLiteral("HUUR"))->IsSuccess);
     EXPECT_FALSE(proxy().B_PAR_JDH_Delete(1)->IsSuccess);
     EXPECT_FALSE(proxy().B_PARteksten_Delete(QStringLiteral("Betaling"))->IsSuccess);
-    EXPECT_EQ(vatCodes(QStringLiteral("%"), 0).size(), 10);
+    EXPECT_EQ(vatCodes(QStringLiteral("%"), 0).size(), 13);
 }
 
 } // namespace

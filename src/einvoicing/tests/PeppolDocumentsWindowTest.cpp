@@ -366,12 +366,12 @@ TEST_F(PeppolDocumentsWindow, ProcessingBooksTheWaitingDocumentsAndRefreshesTheL
     choose(QStringLiteral("INV-55021"));
     EXPECT_EQ(cell(0), QString());
     EXPECT_TRUE(w->CDSp.FieldByName(QStringLiteral("processed")).AsBoolean());
-    // The document is in its journal with both PDFs.
+    // The document is in its journal with its XML and both PDFs.
     const QString key = stored("ksb_bjnr || '-' || ksb_dagb || '-' || ksb_volgnr", "INV-55021");
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM docfiles WHERE bjnr || '-' || dagb || '-' || volgnr = ? AND "
                                     "soortdoc = 'A'"),
                      {key}),
-              QStringList{QStringLiteral("2")});
+              QStringList{QStringLiteral("3")});
 
     // A job that ends after the window closed does not reach it.
     sql(QStringLiteral("UPDATE peppoldocs SET processed = 0 WHERE ubl_id = 'INV-55021'"));

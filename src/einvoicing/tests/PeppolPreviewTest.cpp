@@ -9,10 +9,12 @@
 #include "DocumentActions.h"
 #include "EInvoicingWindows.h"
 #include "PdfPageView.h"
+#include "PeppolDocuments.h"
 #include "Presenter.h"
 #include "StandinServer.h"
 #include "WindowRegistry.h"
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -172,6 +174,52 @@ TEST_F(PeppolPreview, EmbeddedPdfsTheServersDrawingAndTheAttachmentList)
     moveTo(QStringLiteral("CN-0012"));
     EXPECT_FALSE(w->FPdfView->Active);
     EXPECT_FALSE(w->BTNrotate->isEnabled());
+}
+
+TEST_F(PeppolPreview, TheServersDrawingShowsTheWholeInvoice)
+{
+    // A received invoice of four lines at two rates, partly paid in advance, without a PDF.
+    ksb::standin::UblDraft u;
+    u.id = QStringLiteral("2024/0456");
+    u.date = QDate::currentDate().addDays(-11);
+    u.supplierName = QStringLiteral("Drukkerij Van Damme");
+    u.supplierVat = QStringLiteral("BE0400104808");
+    u.supplierStreet = QStringLiteral("Industrieweg 14");
+    u.supplierTown = QStringLiteral("9030 Mariakerke");
+    u.customerName = QStringLiteral("Demo BV");
+    u.customerVat = QStringLiteral("BE0202239951");
+    u.customerStreet = QStringLiteral("Kouter 1");
+    u.customerTown = QStringLiteral("9000 Gent");
+    u.lines = {{QStringLiteral("Folders A5 vierkleurendruk"), 2500, 0.18, 21},
+               {QStringLiteral("Affiches A2"), 40, 3.25, 21},
+               {QStringLiteral("Ontwerp en opmaak"), 6, 55, 21},
+               {QStringLiteral("Brochure 'Onze winkel' (boek)"), 150, 4.4, 6}};
+    u.iban = QStringLiteral("BE71096123456769");
+    u.paymentId = QStringLiteral("+++090/9337/55493+++");
+    u.prepaid = 250;
+    sql(QStringLiteral("UPDATE peppoldocs SET doc_content = ? WHERE ubl_id = '2024/0456'"),
+        {QString::fromLatin1(ksb::standin::ublDocument(u).toBase64())});
+    auto *w = open();
+    show(QStringLiteral("2024/0456"));
+    ASSERT_EQ(titles(), QStringList{QStringLiteral("PDF document (Quarnel)")});
+    EXPECT_TRUE(pdfShown());
+    QBuffer pdf;
+    pdf.setData(QByteArray::fromBase64(w->CDSatt.FieldByName(QStringLiteral("doc_content")).AsString().toLatin1()));
+    pdf.open(QIODevice::ReadOnly);
+    QPdfDocument doc;
+    doc.load(&pdf);
+    ASSERT_EQ(doc.pageCount(), 1);
+    const QString words = doc.getAllText(0).text().simplified();
+    for (const char *expected :
+         {"Factuur 2024/0456", "Leverancier : Drukkerij Van Damme, Industrieweg 14, 9030 Mariakerke, BE, BTW BE0400.104.808",
+          "Klant : Demo BV, Kouter 1, 9000 Gent, BE, BTW BE0202.239.951", "1 Folders A5 vierkleurendruk 2500 C62 0,18 21 450,00",
+          "4 Brochure 'Onze winkel' (boek) 150 C62 4,40 6 660,00", "Categorie S, grondslag 910,00 21 191,10",
+          "Categorie S, grondslag 660,00 6 39,60", "Totaal excl. BTW 1.570,00", "Totaal incl. BTW 1.800,70",
+          "Reeds betaald (voorschot) 250,00", "Te betalen 1.550,70", "Betalingsreferentie : +++090/9337/55493+++",
+          "IBAN : BE71096123456769"})
+        EXPECT_TRUE(words.contains(QLatin1String(expected))) << expected << "\n" << words.toStdString();
+    w->CBzoom->setCurrentIndex(11); // the page across the pane
+    picture(w, QStringLiteral("ubl-preview"));
 }
 
 TEST_F(PeppolPreview, PagesZoomAndRotation)

@@ -627,6 +627,16 @@ TEST(UBLReader, BookingDocumentHeader)
     EXPECT_TRUE(other->MyKSB->Klnr.isEmpty());
     EXPECT_TRUE(other->MyKSB->Doc.isEmpty());
 
+    // Paid in part in advance: the total is the tax-inclusive amount, not what is left.
+    QString prepaid = xml;
+    prepaid.replace(QStringLiteral("<cbc:PayableAmount>121</cbc:PayableAmount>"),
+                    QStringLiteral("<cbc:TaxInclusiveAmount>121</cbc:TaxInclusiveAmount><cbc:PrepaidAmount>100"
+                                   "</cbc:PrepaidAmount><cbc:PayableAmount>21</cbc:PayableAmount>"));
+    auto advance = read<TImportKSB>(prepaid, QStringLiteral("A"));
+    EXPECT_DOUBLE_EQ(advance->MyKSB->Totaal, 121);
+    EXPECT_DOUBLE_EQ(advance->TotaalVoorschot(), 100);
+    EXPECT_DOUBLE_EQ(advance->TotaalTeBetalen(), 21);
+
     auto lines = read<TImportKSB>(invoiceXml(QStringLiteral("<cac:InvoiceLine/>")), QStringLiteral("A"));
     ASSERT_EQ(lines->InvoiceLines.size(), 1u);
     EXPECT_NE(dynamic_cast<TXMLLijnKSB *>(lines->InvoiceLines[0].get()), nullptr);
@@ -645,11 +655,12 @@ TEST(UBLReader, OasisExamples)
         const char *doc;
         double toPay, excl, vat;
         size_t vatEntries, lines;
+        double total; // of the booking header: with the prepaid amount
     };
     const Case cases[] = {
-        { "UBL-Invoice-2.1-Example.xml", "F", "TOSL108", 729, 1436.5, 292.2, 3, 5 },
-        { "UBL-CreditNote-2.1-Example.xml", "C", "TOSL108", 729, 1436.5, 292.2, 3, 5 },
-        { "UBL-Invoice-2.1-Example-Trivial.xml", "F", "123", 100, 0, 0, 0, 1 },
+        { "UBL-Invoice-2.1-Example.xml", "F", "TOSL108", 729, 1436.5, 292.2, 3, 5, 1729 },
+        { "UBL-CreditNote-2.1-Example.xml", "C", "TOSL108", 729, 1436.5, 292.2, 3, 5, 1729 },
+        { "UBL-Invoice-2.1-Example-Trivial.xml", "F", "123", 100, 0, 0, 0, 1, 100 },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
@@ -663,6 +674,6 @@ TEST(UBLReader, OasisExamples)
         EXPECT_NEAR(r.TotaalBtw(), c.vat, 1e-9);
         EXPECT_EQ(r.BtwList.size(), c.vatEntries);
         EXPECT_EQ(r.InvoiceLines.size(), c.lines);
-        EXPECT_DOUBLE_EQ(r.MyKSB->Totaal, c.toPay);
+        EXPECT_DOUBLE_EQ(r.MyKSB->Totaal, c.total);
     }
 }

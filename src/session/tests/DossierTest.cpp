@@ -193,8 +193,8 @@ TEST_F(DossierFixture, OwnDossierOpensWithoutPasswordAndTheDossierAndYearLoad)
     EXPECT_EQ(ksb::rtl::toQDate(BJVanDatum), QDate(QDate::currentDate().year(), 1, 1));
     EXPECT_TRUE(BJKanErGeboektWorden);
     EXPECT_EQ(dm->CDSdagb.RecordCount(), 9);
-    EXPECT_EQ(dm->CDSbtwc.RecordCount(), 10);
-    EXPECT_EQ(dm->CDSbvrst.RecordCount(), 13);
+    EXPECT_EQ(dm->CDSbtwc.RecordCount(), 13);
+    EXPECT_EQ(dm->CDSbvrst.RecordCount(), 15);
     ASSERT_GT(BtwTarieven.size(), 4u);
     EXPECT_DOUBLE_EQ(BtwTarieven[4], 21.0);
     EXPECT_EQ(CentRekKlanten[0], QStringLiteral("400000"));

@@ -84,7 +84,7 @@ TEST_F(LedgerWindowTest, PagesThroughTheChart)
     EXPECT_EQ(window->CurrPage, 1);
     window->BTNvolgende->click();
     EXPECT_EQ(window->CurrFrom, 26);
-    EXPECT_EQ(window->CDSgrootboek.FieldByName(QStringLiteral("brs")).AsString(), QStringLiteral("453000"));
+    EXPECT_EQ(window->CDSgrootboek.FieldByName(QStringLiteral("brs")).AsString(), QStringLiteral("451000"));
     EXPECT_TRUE(window->BTNvorige->isEnabled());
     window->CHKalles->setChecked(true);
     window->BTNzoek->click();

@@ -48,7 +48,7 @@ TEST_F(Proposals, APurchaseCreditNoteProposalIsAddedWithItsHandlingAndChanged)
 {
     TKSB9100Form w(dm.get(), nullptr);
     w.show();
-    EXPECT_EQ(w.CDSh.RecordCount(), 4); // the demo's purchase invoice proposals
+    EXPECT_EQ(w.CDSh.RecordCount(), 5); // the demo's purchase invoice proposals
     QTest::keyClick(w.CBfc, Qt::Key_Down);
     EXPECT_EQ(w.CurrFC, QStringLiteral("C"));
     Presenter::instance().answer(QStringLiteral("KSB9100bForm"), [](QDialog &d) {

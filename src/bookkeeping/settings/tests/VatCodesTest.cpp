@@ -58,7 +58,7 @@ TEST_F(VatCodes, TheListSearchesWithAPatternInTheChosenOrder)
 {
     TKSB9110Form w(dm.get(), nullptr);
     EXPECT_EQ(w.EDsel->text(), QStringLiteral("%"));
-    EXPECT_EQ(listed(w).size(), 10);
+    EXPECT_EQ(listed(w).size(), 13);
     // A21 first, its debit box 82.
     EXPECT_EQ(w.GRIDh->model()->index(0, 2).data().toString(), QStringLiteral("82  "));
     EXPECT_TRUE(w.BTNwijzigen->isEnabled());
@@ -67,8 +67,8 @@ TEST_F(VatCodes, TheListSearchesWithAPatternInTheChosenOrder)
     w.CBsort->setCurrentIndex(1);
     w.BTNzoeken->click();
     EXPECT_EQ(w.EDsel->text(), QStringLiteral("a8%"));
-    EXPECT_EQ(listed(w), QStringList({QStringLiteral("A83"), QStringLiteral("A82"), QStringLiteral("A81"),
-                                      QStringLiteral("A86")}));
+    EXPECT_EQ(listed(w), QStringList({QStringLiteral("A83"), QStringLiteral("A82"), QStringLiteral("A87"),
+                                      QStringLiteral("A81"), QStringLiteral("A86")}));
     w.EDsel->setText(QStringLiteral("niets"));
     w.BTNzoeken->click();
     EXPECT_TRUE(listed(w).isEmpty());

@@ -119,12 +119,13 @@ TEST_F(BulkMail, ReadsTheSelectionsAddressesAndRejectsMissingAndInvalidOnes)
     QTest::mouseClick(w.BTNlaad, Qt::LeftButton);
     EXPECT_EQ(w.MEMOEmailsVerkeerd->toPlainText(),
               QStringLiteral("Apotheek Baert-000004/000: GEEN emailadres: \n"
-                             "Kapsalon Lotte-000005/000: ONGELDIG emailadres: kapsalon.lotte(at)telenet"));
+                             "Kapsalon Lotte-000005/000: ONGELDIG emailadres: kapsalon.lotte(at)telenet\n"
+                             "Onbekende klant-ONBEKEND: GEEN emailadres: "));
     EXPECT_TRUE(w.SLemail.contains(QStringLiteral("jan@bakkerijvermeulen.be"))) << "a second contact's address";
     EXPECT_EQ(w.SLemail.first(), QStringLiteral("info@bakkerijvermeulen.be"));
     EXPECT_EQ(w.ShownAddresses().first(), w.SLemail.last()) << "the list shows the last address read first";
     EXPECT_EQ(w.LBLaantal->text(), QStringLiteral("Emailadressen: %1.").arg(w.SLemail.size()));
-    EXPECT_EQ(w.LBLverkeerd->text(), QStringLiteral("Ongeldige emailadressen: 2."));
+    EXPECT_EQ(w.LBLverkeerd->text(), QStringLiteral("Ongeldige emailadressen: 3."));
     EXPECT_EQ(QSet<QString>(w.SLemail.cbegin(), w.SLemail.cend()).size(), w.SLemail.size()) << "no address twice";
 
     // A selection without relations keeps the lists.
