@@ -1,6 +1,7 @@
 #include "Storage.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -137,11 +138,24 @@ QSqlDatabase Storage::db()
 
 void Storage::copyJournal()
 {
+    // A passive copy never waits, but while writers keep coming it never catches up with
+    // the journal's end, so the journal is never started afresh and grows with every
+    // write. Past kJournalLimit it is copied in full and cut back to nothing, between two
+    // writers of this stand-in; a reader still on an older state makes that attempt give
+    // up at once (short busy time-out of this thread's own connection), and it is tried
+    // again a second later.
+    constexpr qint64 kJournalLimit = 4 * 1024 * 1024;
+    QSqlQuery(db()).exec(QStringLiteral("PRAGMA busy_timeout=50"));
+    const QString journal = m_path + QStringLiteral("-wal");
     std::unique_lock lock(m_mutex);
     while (!m_stopCopying.wait_for(lock, std::chrono::seconds(1), [this] { return m_stopping; })) {
         lock.unlock();
         // Copies what no reader still needs; writers go on meanwhile.
         QSqlQuery(db()).exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+        if (QFileInfo(journal).size() > kJournalLimit) {
+            std::lock_guard writers(m_writeMutex);
+            QSqlQuery(db()).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        }
         lock.lock();
     }
 }
