@@ -116,7 +116,12 @@ bool registerShown(ShownGoal goal)
             const QByteArray &answer = state->answers[size_t(state->nextMeasured++ % 3)];
             paintFrame(shared->show(answer), shared->windowSize);
         };
-        r.finish = [state] { state->answers = {}; };
+        // The bare window goes with its size's rounds: a window must not outlive the
+        // application, which ends before the registered benchmarks are destroyed.
+        r.finish = [state, bare] {
+            state->answers = {};
+            bare->reset();
+        };
         registerRatio(std::move(r));
     }
     return true;
