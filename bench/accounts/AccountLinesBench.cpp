@@ -3,6 +3,9 @@
 // and listed by the window (the lines appended with their calculated columns, the totals,
 // for the ageing each line's bucket and the shares). The goal is a window that opens in at
 // most 3 times the decode alone.
+// Also both windows as the user meets them (ShownWindow.h): from the answer to the first
+// painted frame on new lines at 1,000, 10,000 and 100,000 lines, against the decode and a bare
+// view of as many columns as the window shows; goal 1.5.
 
 #include "KSB2100.h"
 #include "KSB2112.h"
@@ -10,6 +13,7 @@
 #include "ClientVar.h"
 #include "DatasetAnswers.h"
 #include "Ratio.h"
+#include "ShownWindow.h"
 #include "TFDJSONDataSets.h"
 
 #include <benchmark/benchmark.h>
@@ -24,7 +28,8 @@ using ksb::memtable::FieldType;
 constexpr int kRows = 50'000;
 
 // Lines of 400 customers and suppliers over two years, a third of them matched.
-QByteArray answer()
+// `variant` changes the texts, amounts and dates, so each variant is data not shown before.
+QByteArray answer(int rows, int variant)
 {
     return ksb::bench::queryAnswer(
         {{"bjnr", FieldType::Integer, 0},     {"soortdoc", FieldType::String, 1}, {"dagb", FieldType::String, 6},
@@ -39,7 +44,8 @@ QByteArray answer()
          {"klafpcode", FieldType::String, 35}, {"comm", FieldType::String, 0},    {"status", FieldType::Integer, 0},
          {"lockstatus", FieldType::Integer, 0}, {"accstatus", FieldType::Integer, 0},
          {"betnr", FieldType::Integer, 0},    {"betdatum", FieldType::Date, 0},   {"beto", FieldType::String, 1}},
-        kRows, [](int r, const ksb::bench::SetField &set) {
+        rows, [variant](int r, const ksb::bench::SetField &set) {
+        r += variant * 7919;
         const double today = 46'000;
         const bool customer = r % 2 == 0, invoice = r % 3 != 0;
         const double amount = 100 + (r % 977) * 1.37;
@@ -85,7 +91,7 @@ QByteArray answer()
 // name and town); one answer serves both.
 const QByteArray &lines()
 {
-    static const QByteArray json = answer();
+    static const QByteArray json = answer(kRows, 0);
     return json;
 }
 
@@ -157,6 +163,39 @@ const bool historyGoal
 const bool ageingGoal
     = ksb::bench::registerRatio({"ageing balance listing / decode", 3.0, decodeLines, decodeAndListAgeing});
 
+const bool historyShown = ksb::bench::registerShown(
+    {.window = "account history",
+     .answer = answer,
+     .columns = {QStringLiteral("status"), QStringLiteral("lockstatus"), QStringLiteral("accstatus"),
+                 QStringLiteral("soortdoc"), QStringLiteral("dagb"), QStringLiteral("bdatum"), QStringLiteral("fdatum"),
+                 QStringLiteral("vdatum"), QStringLiteral("doc"), QStringLiteral("fc"), QStringLiteral("ref"),
+                 QStringLiteral("gm"), QStringLiteral("dbbasis"), QStringLiteral("crbasis"), QStringLiteral("klafp"),
+                 QStringLiteral("klafpcode")},
+     .show = [](const QByteArray &json) -> QWidget * {
+         TKSB2100Form &window = history();
+         auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(json);
+         window.CDSh.Close();
+         window.ToonHistoriek(sets->GetDataSet(QStringLiteral("QRY")), -1);
+         return &window;
+     },
+     .windowSize = {1250, 720}});
+
+const bool ageingShown = ksb::bench::registerShown(
+    {.window = "ageing balance",
+     .answer = answer,
+     .columns = {QStringLiteral("status"), QStringLiteral("kl"), QStringLiteral("naam1"), QStringLiteral("dagb"),
+                 QStringLiteral("doc"), QStringLiteral("fc"), QStringLiteral("bdatum"), QStringLiteral("vdatum"),
+                 QStringLiteral("dbbasis"), QStringLiteral("crbasis"), QStringLiteral("dbdoc"), QStringLiteral("crdoc"),
+                 QStringLiteral("gem"), QStringLiteral("ref")},
+     .show = [](const QByteArray &json) -> QWidget * {
+         TKSB2112Form &window = ageing();
+         auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(json);
+         window.CDSh.Close();
+         window.ToonOuderdom(sets->GetDataSet(QStringLiteral("QRY")), -1);
+         return &window;
+     },
+     .windowSize = {1150, 680}});
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -164,6 +203,8 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ClientVar::FormatB = QStringLiteral("#,##0.00");
+    // The answer is built before any timing, not inside the first decode timed.
+    lines();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -3,12 +3,16 @@
 // rows appended with their calculated status and booked-until texts, the grid fitted and the
 // cursor on the first row). The goal is a window that opens in at most 3 times the decode
 // alone. The first investment's lines are a call of their own and not part of the measure.
+// Also the register as the user meets it (ShownWindow.h): from the answer to the first
+// painted frame on new data at 1,000, 10,000 and 100,000 investments, against the decode
+// and a bare view of the same five columns; goal 1.5.
 
 #include "AFSMain.h"
 
 #include "ClientVar.h"
 #include "DatasetAnswers.h"
 #include "Ratio.h"
+#include "ShownWindow.h"
 #include "TFDJSONDataSets.h"
 
 #include <benchmark/benchmark.h>
@@ -21,7 +25,8 @@ using ksb::memtable::FieldType;
 
 constexpr int kRows = 10'000;
 
-QByteArray answer()
+// `variant` changes the texts, amounts and dates, so each variant is data not shown before.
+QByteArray answer(int rows, int variant)
 {
     return ksb::bench::queryAnswer(
         {{"bjnr", FieldType::Integer, 0},        {"volgnr", FieldType::Integer, 0},      {"bjkode", FieldType::String, 4},
@@ -35,7 +40,8 @@ QByteArray answer()
          {"invaftrek1", FieldType::Float, 0},    {"invaftrek2", FieldType::Float, 0},    {"comm", FieldType::String, 0},
          {"status", FieldType::Integer, 0},      {"dla", FieldType::Date, 0},            {"divv_soortdoc", FieldType::String, 1},
          {"divv_dagb", FieldType::String, 6},    {"divv_docnr", FieldType::String, 9}},
-        kRows, [](int r, const ksb::bench::SetField &set) {
+        rows, [variant](int r, const ksb::bench::SetField &set) {
+            r += variant * 7919;
             const double day = 45'000 + r % 1500;
             set("bjnr", 1 + r % 5);
             set("volgnr", r + 1);
@@ -71,7 +77,7 @@ QByteArray answer()
 
 const QByteArray &register10k()
 {
-    static const QByteArray json = answer();
+    static const QByteArray json = answer(kRows, 0);
     return json;
 }
 
@@ -82,13 +88,20 @@ void decodeRegister()
     benchmark::DoNotOptimize(sets->GetDataSet(0)->RecordCount());
 }
 
-// Decoded and listed by one register window (living as long as the application).
-void decodeAndListRegister()
+// One register window, living as long as the application.
+TAFSMainForm &registerWindow()
 {
     static TAFSMainForm *window = new TAFSMainForm(nullptr);
+    return *window;
+}
+
+// Decoded and listed by the register window.
+void decodeAndListRegister()
+{
+    TAFSMainForm &window = registerWindow();
     auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(register10k());
-    window->ToonInvesteringen(*sets->GetDataSet(QStringLiteral("QRY")), -1);
-    benchmark::DoNotOptimize(window->CDSh.RecordCount());
+    window.ToonInvesteringen(*sets->GetDataSet(QStringLiteral("QRY")), -1);
+    benchmark::DoNotOptimize(window.CDSh.RecordCount());
 }
 
 void BM_DecodeRegister(benchmark::State &state)
@@ -107,6 +120,19 @@ BENCHMARK(BM_DecodeAndListRegister)->Unit(benchmark::kMillisecond);
 
 const bool registerGoal
     = ksb::bench::registerRatio({"investment register listing / decode", 3.0, decodeRegister, decodeAndListRegister});
+
+const bool shownGoal = ksb::bench::registerShown(
+    {.window = "investment register",
+     .answer = answer,
+     .columns = {QStringLiteral("bjkode"), QStringLiteral("niv2"), QStringLiteral("oms"), QStringLiteral("dla"),
+                 QStringLiteral("status")},
+     .show = [](const QByteArray &json) -> QWidget * {
+         TAFSMainForm &window = registerWindow();
+         auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(json);
+         window.ToonInvesteringen(*sets->GetDataSet(QStringLiteral("QRY")), -1);
+         return &window;
+     },
+     .windowSize = {1366, 740}});
 
 } // namespace
 

@@ -7,8 +7,10 @@
 // Measured: BM_ReadOpeningRows = opening the workbook and reading it into the rows the
 // import sends, checked (readOpeningRows and checkOpeningRows). BM_ReadCells = opening the
 // workbook and reading every cell of the same rows: the reference.
-// Goal: the import's reading at most 2 times the reference.
+// Goal: the import's reading at most 2 times the reference, timed in rounds that run the
+// two in turns (the ratio line).
 #include "OpeningRows.h"
+#include "Ratio.h"
 
 #include "MemTable.h"
 #include "XlsxReader.h"
@@ -79,23 +81,57 @@ Fixture &fixture()
     return f;
 }
 
+struct ImportRead {
+    int findings = -1;
+    int rows = 0;
+    QString first; // the first finding
+};
+
+// The import's reading: the workbook opened, read into the rows the import sends, checked.
+ImportRead readOpenings()
+{
+    ImportRead r;
+    const auto log = [&r](const QString &line) {
+        if (r.first.isEmpty())
+            r.first = line;
+    };
+    ksb::office::XlsxReader sheet(fixture().book);
+    ksb::memtable::TFDMemTable t;
+    ksb::assets::defineOpeningTable(t, ksb::assets::OpeningKind::Investments);
+    r.findings = ksb::assets::readOpeningRows(sheet, ksb::assets::OpeningKind::Investments, kStartRow, t, log);
+    r.findings += ksb::assets::checkOpeningRows(t, ksb::assets::OpeningKind::Investments, log);
+    r.rows = t.RecordCount();
+    return r;
+}
+
+// The reference: the workbook opened and every cell of the same rows read.
+void readCells()
+{
+    static const QStringList columns = [] {
+        QStringList c;
+        for (char l = 'A'; l <= 'S'; ++l)
+            c << QString(QLatin1Char(l));
+        return c;
+    }();
+    ksb::office::XlsxReader sheet(fixture().book);
+    qsizetype size = 0;
+    // The rows and the empty one that ends them, as the import reads them.
+    for (int row = kStartRow; row <= kStartRow + kRows; ++row)
+        for (const QString &col : columns)
+            size += sheet.cell(row, col).size();
+    benchmark::DoNotOptimize(size);
+}
+
 void BM_ReadOpeningRows(benchmark::State &state)
 {
-    Fixture &f = fixture();
     int findings = -1;
     int rows = 0;
     QString first;
-    const auto log = [&first](const QString &line) {
-        if (first.isEmpty())
-            first = line;
-    };
     for (auto _ : state) {
-        ksb::office::XlsxReader sheet(f.book);
-        ksb::memtable::TFDMemTable t;
-        ksb::assets::defineOpeningTable(t, ksb::assets::OpeningKind::Investments);
-        findings = ksb::assets::readOpeningRows(sheet, ksb::assets::OpeningKind::Investments, kStartRow, t, log);
-        findings += ksb::assets::checkOpeningRows(t, ksb::assets::OpeningKind::Investments, log);
-        rows = t.RecordCount();
+        const ImportRead r = readOpenings();
+        findings = r.findings;
+        rows = r.rows;
+        first = r.first;
         benchmark::DoNotOptimize(rows);
     }
     if (findings != 0 || rows != kRows)
@@ -106,22 +142,23 @@ BENCHMARK(BM_ReadOpeningRows)->Unit(benchmark::kMillisecond)->Iterations(3)->Rep
 
 void BM_ReadCells(benchmark::State &state)
 {
-    Fixture &f = fixture();
-    QStringList columns;
-    for (char c = 'A'; c <= 'S'; ++c)
-        columns << QString(QLatin1Char(c));
-    for (auto _ : state) {
-        ksb::office::XlsxReader sheet(f.book);
-        qsizetype size = 0;
-        // The rows and the empty one that ends them, as the import reads them.
-        for (int row = kStartRow; row <= kStartRow + kRows; ++row)
-            for (const QString &col : columns)
-                size += sheet.cell(row, col).size();
-        benchmark::DoNotOptimize(size);
-    }
+    for (auto _ : state)
+        readCells();
 }
 BENCHMARK(BM_ReadCells)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->UseRealTime();
 
+const bool openingGoal = ksb::bench::registerRatio(
+    {"investment opening import / reading the cells", 2.0, readCells,
+     [] { benchmark::DoNotOptimize(readOpenings().rows); }, 9});
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    // The workbook is written before any timing.
+    fixture();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -69,6 +69,8 @@ bool registerRatio(RatioGoal goal)
     const std::string name = "ratio/" + goal.name;
     benchmark::RegisterBenchmark(name.c_str(), [g = std::move(goal)](benchmark::State &state) {
         std::vector<double> ratios, refs, works;
+        if (g.prepare)
+            g.prepare();
         for (auto _ : state) {
             for (int i = 0; i < g.warmups; ++i) {
                 g.reference();
@@ -90,6 +92,8 @@ bool registerRatio(RatioGoal goal)
                 ratios.push_back(ref > 0 ? work / ref : 0);
             }
         }
+        if (g.finish)
+            g.finish();
         RatioFigures f;
         f.min = *std::min_element(ratios.begin(), ratios.end());
         f.max = *std::max_element(ratios.begin(), ratios.end());

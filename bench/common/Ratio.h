@@ -33,6 +33,10 @@ struct RatioGoal {
     int warmups = 2; // rounds of both sides before the timing
     int calls = 1; // calls of each side per round, for work of microseconds
     RatioClock clock = RatioClock::Wall;
+    // Optional: run once before the first round (test data built outside the timing),
+    // and once after the last (what it built given back).
+    std::function<void()> prepare;
+    std::function<void()> finish;
 };
 
 // Registers the benchmark "ratio/<name>" (one iteration) that runs the rounds and prints

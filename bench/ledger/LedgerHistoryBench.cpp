@@ -3,12 +3,16 @@
 // by the window (the lines appended with their calculated document number, comment and
 // relation columns, the totals and the row heights of comments of several lines). The goal
 // is a window that opens in at most 3 times the decode alone.
+// Also the window as the user meets it (ShownWindow.h): from the answer to the first painted
+// frame on new lines at 1,000, 10,000 and 100,000 lines, against the decode and a bare view of
+// the same fourteen columns; goal 1.5.
 
 #include "KSB2012.h"
 
 #include "ClientVar.h"
 #include "DatasetAnswers.h"
 #include "Ratio.h"
+#include "ShownWindow.h"
 #include "TFDJSONDataSets.h"
 
 #include <benchmark/benchmark.h>
@@ -24,7 +28,8 @@ constexpr int kRows = 50'000;
 
 // Lines of one account over two years, a third matched, one in eleven with a comment of
 // several lines and a reference.
-QByteArray answer()
+// `variant` changes the texts, amounts and dates, so each variant is data not shown before.
+QByteArray answer(int rows, int variant)
 {
     return ksb::bench::queryAnswer(
         {{"bjnr", FieldType::Integer, 0},      {"soortdoc", FieldType::String, 1},  {"dagb", FieldType::String, 6},
@@ -37,7 +42,8 @@ QByteArray answer()
          {"koers", FieldType::Float, 0},       {"status", FieldType::Integer, 0},   {"lockstatus", FieldType::Integer, 0},
          {"accstatus", FieldType::Integer, 0}, {"naam1", FieldType::String, 60},    {"gem", FieldType::String, 40},
          {"kl", FieldType::String, 10},        {"ref", FieldType::String, 35},      {"gm", FieldType::String, 20}},
-        kRows, [](int r, const ksb::bench::SetField &set) {
+        rows, [variant](int r, const ksb::bench::SetField &set) {
+        r += variant * 7919;
         const double today = 46'000;
         const double amount = 100 + (r % 977) * 1.37;
         const bool debit = r % 2 == 0;
@@ -76,7 +82,7 @@ QByteArray answer()
 
 const QByteArray &lines()
 {
-    static const QByteArray json = answer();
+    static const QByteArray json = answer(kRows, 0);
     return json;
 }
 
@@ -87,8 +93,8 @@ void decodeHistory()
     benchmark::DoNotOptimize(sets->GetDataSet(0)->RecordCount());
 }
 
-// Decoded and listed by one window (living as long as the application).
-void decodeAndListHistory()
+// One window, living as long as the application.
+TKSB2012Form &ledgerHistory()
 {
     static TKSB2012Form *window = [] {
         auto *w = new TKSB2012Form(nullptr);
@@ -96,6 +102,13 @@ void decodeAndListHistory()
         w->CurrFrom = w->CurrTo = -1;
         return w;
     }();
+    return *window;
+}
+
+// Decoded and listed by the window.
+void decodeAndListHistory()
+{
+    TKSB2012Form *window = &ledgerHistory();
     auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(lines());
     window->CDSh.Close();
     window->ToonHistoriek(*sets->GetDataSet(QStringLiteral("QRY")), -1);
@@ -119,6 +132,22 @@ BENCHMARK(BM_DecodeAndListHistory)->Unit(benchmark::kMillisecond);
 const bool historyGoal
     = ksb::bench::registerRatio({"ledger account history listing / decode", 3.0, decodeHistory, decodeAndListHistory});
 
+const bool shownGoal = ksb::bench::registerShown(
+    {.window = "ledger account history",
+     .answer = answer,
+     .columns = {QStringLiteral("status"), QStringLiteral("lockstatus"), QStringLiteral("accstatus"),
+                 QStringLiteral("soortdoc"), QStringLiteral("dagb"), QStringLiteral("bdatum"), QStringLiteral("fdatum"),
+                 QStringLiteral("doc"), QStringLiteral("fc"), QStringLiteral("naam1"), QStringLiteral("comm"),
+                 QStringLiteral("dbbasis"), QStringLiteral("crbasis"), QStringLiteral("brsafp")},
+     .show = [](const QByteArray &json) -> QWidget * {
+         TKSB2012Form &window = ledgerHistory();
+         auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(json);
+         window.CDSh.Close();
+         window.ToonHistoriek(*sets->GetDataSet(QStringLiteral("QRY")), -1);
+         return &window;
+     },
+     .windowSize = {1231, 660}});
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -126,6 +155,8 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ClientVar::FormatB = QStringLiteral("#,##0.00");
+    // The answer is built before any timing, not inside the first decode timed.
+    lines();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

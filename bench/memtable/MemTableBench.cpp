@@ -17,12 +17,17 @@
 // of display text at a random scroll position, on 1,000 and on 1,000,000 rows (goal: the
 // same median cost within 20%).
 //
+// Grid shown and painted (ShownWindow.h): the answer of 1,000, 10,000 and 100,000 rows, new
+// data every round, decoded into the grid's table and the grid's next frame painted, against
+// the decode and a bare view of the same twelve columns; goal 1.5.
+//
 // On a shared machine compare medians of interleaved runs (the default here):
 //   ksb_bench_memtable [--benchmark_repetitions=N]
 
 #include "ClientVar.h"
 #include "GridStyle.h"
 #include "Ratio.h"
+#include "ShownWindow.h"
 #include "TableJson.h"
 #include "TableModel.h"
 
@@ -76,12 +81,12 @@ struct Sample {
     std::string json; // one dataset in the wire "table" form
 };
 
-const Sample &sample()
+// `rows` rows; `variant` changes every value, so each variant is data not shown before.
+Sample makeSample(int rows, int variant)
 {
-    static const Sample s = [] {
         Sample out;
         std::string &j = out.json;
-        j.reserve(20u << 20);
+        j.reserve(size_t(rows) * 200 + 4096);
         j += R"({"table":[)";
         for (int c = 0; c < 12; ++c) {
             j += c ? ",[\"" : "[\"";
@@ -95,9 +100,10 @@ const Sample &sample()
             j += ",\"";
             j += kColumns[c].name;
             j += "\":[";
-            for (int r = 0; r < kDecodeRows; ++r) {
-                if (r)
+            for (int row = 0; row < rows; ++row) {
+                if (row)
                     j += ',';
+                const int r = row + variant * 7919;
                 if (c < 4) {
                     const std::string t = text(c, r);
                     j += '"' + t + '"';
@@ -138,7 +144,11 @@ const Sample &sample()
         }
         j += "}";
         return out;
-    }();
+}
+
+const Sample &sample()
+{
+    static const Sample s = makeSample(kDecodeRows, 0);
     return s;
 }
 
@@ -385,6 +395,31 @@ const bool openGoal = ksb::bench::registerRatio({"grid opening / decode", 1.2,
         readTableJson(QByteArrayView(j.data(), qsizetype(j.size())), grid.table);
         grid.shown();
     }});
+
+// The grid as the user meets it: the answer (a container whose one dataset is the table)
+// read into the grid's table and the grid's next frame painted.
+constexpr QLatin1StringView kContainerHead = QLatin1StringView(R"({"QRY":)");
+
+const bool shownGoal = ksb::bench::registerShown(
+    {.window = "grid",
+     .answer = [](int rows, int variant) {
+         return QByteArray(kContainerHead.data(), kContainerHead.size())
+                + QByteArray::fromStdString(makeSample(rows, variant).json) + '}';
+     },
+     .columns = [] {
+         QStringList c;
+         for (const Column &col : kColumns)
+             c << QLatin1String(col.name);
+         return c;
+     }(),
+     .show = [](const QByteArray &json) -> QWidget * {
+         Grid &grid = openedGrid();
+         // The table's own form inside the container, read as the grid's table reads it.
+         readTableJson(QByteArrayView(json).sliced(kContainerHead.size(), json.size() - kContainerHead.size() - 1),
+                       grid.table);
+         return &grid.view;
+     },
+     .windowSize = {1280, 800}});
 
 // The grid read: one screen of display text at a random scroll position, on 1,000,000
 // rows against 1,000.

@@ -1,12 +1,15 @@
 // Bulk e-mail over 20,000 relations: the server's answer (the dataset "EMAIL" in its
 // wire form) decoded, against decoded and filed as addresses to mail by the window
 // (validity, duplicates, rejected lines, both lists shown). The goal is filing in at most
-// 2 times the decode alone.
+// 2 times the decode alone. Also the window as the user meets it (ShownWindow.h): from the
+// answer to the first painted frame on new addresses at 1,000, 10,000 and 100,000
+// relations, against the decode and a bare view of the three columns; goal 1.5.
 
 #include "DOS1060.h"
 
 #include "MemTable.h"
 #include "Ratio.h"
+#include "ShownWindow.h"
 #include "TFDJSONDataSets.h"
 
 #include <benchmark/benchmark.h>
@@ -19,18 +22,18 @@ namespace {
 
 constexpr int kRows = 20'000;
 
-const std::string &answer()
+// `variant` changes the names and addresses, so each variant is data not shown before.
+std::string answer(int rows, int variant)
 {
-    static const std::string json = [] {
         std::string j = R"({"EMAIL":{"table":[["KLNR",26,0,0,0,10,0,0,true,false,0,false,false],)"
                         R"(["naam1",26,1,0,0,60,0,0,true,false,0,false,false],)"
                         R"(["emailadres",26,2,0,0,255,0,0,true,false,0,false,false]])";
-        const auto column = [&j](const char *name, auto value) {
+        const auto column = [&j, rows, variant](const char *name, auto value) {
             j += std::string(",\"") + name + "\":[";
-            for (int r = 0; r < kRows; ++r) {
+            for (int r = 0; r < rows; ++r) {
                 if (r)
                     j += ',';
-                j += '"' + value(r) + '"';
+                j += '"' + value(r + variant * 7919) + '"';
             }
             j += ']';
         };
@@ -50,7 +53,11 @@ const std::string &answer()
         });
         j += "}}";
         return j;
-    }();
+}
+
+const std::string &answer()
+{
+    static const std::string json = answer(kRows, 0);
     return json;
 }
 
@@ -62,16 +69,27 @@ void decodeEmailList()
     benchmark::DoNotOptimize(sets->GetDataSet(0)->RecordCount());
 }
 
-// Decoded and filed by one window, as the user loads the list again.
-void decodeAndFileEmailList()
+TDOS1060Form &bulkMailWindow()
 {
     static TDOS1060Form *window = new TDOS1060Form(nullptr); // lives as long as the application
-    const std::string &json = answer();
+    return *window;
+}
+
+// Decoded and filed by the window, as the user loads the list again.
+void fileEmailList(QByteArrayView json)
+{
+    TDOS1060Form &window = bulkMailWindow();
     // As the window reads a selection: its previous list is closed before the server is asked.
-    window->CDSemail.Close();
-    auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(QByteArrayView(json.data(), qsizetype(json.size())));
-    window->FileAddressList(std::move(*sets->GetDataSet(QStringLiteral("EMAIL"))));
-    benchmark::DoNotOptimize(window->SLemail.size());
+    window.CDSemail.Close();
+    auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(json);
+    window.FileAddressList(std::move(*sets->GetDataSet(QStringLiteral("EMAIL"))));
+    benchmark::DoNotOptimize(window.SLemail.size());
+}
+
+void decodeAndFileEmailList()
+{
+    const std::string &json = answer();
+    fileEmailList(QByteArrayView(json.data(), qsizetype(json.size())));
 }
 
 void BM_DecodeEmailList(benchmark::State &state)
@@ -90,6 +108,17 @@ BENCHMARK(BM_DecodeAndFileEmailList)->Unit(benchmark::kMillisecond);
 
 const bool filingGoal
     = ksb::bench::registerRatio({"bulk e-mail filing / decode", 2.0, decodeEmailList, decodeAndFileEmailList});
+
+const bool shownGoal = ksb::bench::registerShown(
+    {.window = "bulk e-mail",
+     .answer = [](int rows, int variant) { return QByteArray::fromStdString(answer(rows, variant)); },
+     .dataset = QStringLiteral("EMAIL"),
+     .columns = {QStringLiteral("KLNR"), QStringLiteral("naam1"), QStringLiteral("emailadres")},
+     .show = [](const QByteArray &json) -> QWidget * {
+         fileEmailList(json);
+         return &bulkMailWindow();
+     },
+     .windowSize = {900, 620}});
 
 } // namespace
 

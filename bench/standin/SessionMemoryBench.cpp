@@ -5,7 +5,10 @@
 // Reported per login, before and after the sweep that removes the expired ones: the heap in
 // use (malloc's own count) and the resident memory of the process, both against the moment
 // before the first login, the session rows and the bytes of the data file's pages in use,
-// and the size its write-ahead journal reached. The sweep runs as it
+// and the size its write-ahead journal reached; the data file's size on disk (the file and
+// its journal, as the stand-in leaves them while it runs) after 1,000 logins and after all of
+// them. Goal: the size on disk after 100,000 logins within a few MB of the size after 1,000
+// (the stand-in cuts its journal back as it goes). The sweep runs as it
 // would once the logins are older than the unused-session expiry (their rows are aged in
 // the file to stand for the minutes that pass). Goal: memory per login stays flat (no
 // growth of the heap with the number of logins) and the sweep leaves no rows.
@@ -43,6 +46,13 @@ double rssMb()
         if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return 0;
+}
+
+// The data file and its write-ahead journal on disk, in MB.
+double diskMb(const QString &dataFile)
+{
+    return static_cast<double>(QFileInfo(dataFile).size() + QFileInfo(dataFile + QStringLiteral("-wal")).size())
+           / (1024.0 * 1024.0);
 }
 
 int sessionRows(ksb::standin::StandinServer &server)
@@ -88,12 +98,17 @@ void BM_LoginsWithoutCalls(benchmark::State &state)
     malloc_trim(0);
     const double heap0 = heapMb(), rss0 = rssMb();
     int refused = 0;
+    double disk1000 = 0;
     for (auto _ : state) {
-        for (int i = 0; i < logins; ++i)
+        for (int i = 0; i < logins; ++i) {
             if (server.handle(serverClass, method, body, QString()).status != 200)
                 ++refused;
+            if (i == 999)
+                disk1000 = diskMb(options.dataFile);
+        }
     }
     const double heap1 = heapMb(), rss1 = rssMb();
+    const double diskAll = diskMb(options.dataFile);
     const int rows1 = sessionRows(server);
     const qint64 wal1 = QFileInfo(options.dataFile + QStringLiteral("-wal")).size();
     const qint64 file1 = storedBytes(server);
@@ -120,6 +135,8 @@ void BM_LoginsWithoutCalls(benchmark::State &state)
     state.counters["file_bytes_per_login_before_sweep"] = static_cast<double>(file1 - file0) / logins;
     state.counters["file_bytes_per_login_after_sweep"] = static_cast<double>(storedBytes(server) - file0) / logins;
     state.counters["journal_MB_before_sweep"] = static_cast<double>(wal1) / (1024.0 * 1024.0);
+    state.counters["disk_MB_after_1000_logins"] = disk1000;
+    state.counters["disk_MB_after_all_logins"] = diskAll;
     state.counters["heap_MB_before"] = heap0;
     state.counters["rss_MB_before"] = rss0;
 }
