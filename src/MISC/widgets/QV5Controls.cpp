@@ -197,6 +197,8 @@ void TTMSFNCEdit::ReadText()
     if (!IsNumericKind())
         return;
     const QString typed = text();
+    if (typed == FKeptText)
+        return; // nothing typed: the value keeps the form its window gave it
     if (const std::optional<double> v = Read(typed)) {
         if (!typed.trimmed().isEmpty())
             SetFloatValue(*v);
@@ -208,8 +210,8 @@ void TTMSFNCEdit::ReadText()
     setText(FKeptText);
     MsgError(0, {},
         FieldName() + QStringLiteral(" : \"") + typed + QStringLiteral("\" is geen bedrag.\r")
-            + QStringLiteral("Het decimaalteken (\",\" of \".\") staat er één keer; tussen de duizendtallen staan "
-                             "spaties of punten, telkens voor drie cijfers (1.740,00 of 1 740,00)."),
+            + QStringLiteral("Een bedrag heeft één decimaalteken (\",\" of \".\"); duizendtallen worden gescheiden "
+                             "door spaties of punten, telkens per drie cijfers (1.740,00 of 1 740,00)."),
         window());
 }
 
