@@ -43,7 +43,7 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QString displayText(const QVariant &value, const QLocale &locale) const override
     {
-        return QStyledItemDelegate::displayText(value, locale).replace(u'\r', u'\n');
+        return QStyledItemDelegate::displayText(value, locale).replace(u'\r', QChar::LineSeparator);
     }
 };
 

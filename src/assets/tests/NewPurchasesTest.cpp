@@ -16,6 +16,7 @@
 #include "QVCalendar.h"
 
 #include <QAction>
+#include <QStyledItemDelegate>
 #include <QApplication>
 #include <QStackedWidget>
 #include <QTest>
@@ -242,6 +243,7 @@ TEST_F(NewPurchases, TheStartDateShowsItsDateAndTakesATypedOne)
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(ksb::rtl::toQDate(start->Date()), QDate(2026, 3, 1));
+        picture(&d, QStringLiteral("new-investment-start-date"));
         Presenter::click(d, QStringLiteral("BTNok"));
     });
     click(w.BTNafwerken);
@@ -256,6 +258,13 @@ TEST_F(NewPurchases, TheSalePriceComesFromTheWaitingSalesLines)
     EXPECT_EQ(w.EDverkoopprijs->text(), QStringLiteral("750.00"));
     picture(&w, QStringLiteral("sale-price"));
     EXPECT_EQ(w.CDStmp.FieldByName(QStringLiteral("CFcomm")).AsString().split(u'\r').size(), 2);
+    // "Document(en)" shows each document on a line of its own, and the row takes both.
+    const QModelIndex documents = w.GRIDh->model()->index(0, 4);
+    auto *delegate = qobject_cast<QStyledItemDelegate *>(w.GRIDh->itemDelegateForColumn(4));
+    ASSERT_NE(delegate, nullptr);
+    const QString shown = delegate->displayText(documents.data(), QLocale());
+    EXPECT_EQ(shown.split(QChar::LineSeparator).size(), 2) << shown.toStdString();
+    EXPECT_GE(w.GRIDh->rowHeight(0), 2 * w.GRIDh->fontMetrics().lineSpacing());
     EXPECT_TRUE(w.BTNok->isEnabled());
     EXPECT_FALSE(w.PM_Uitsplitsen->isEnabled());
     EXPECT_TRUE(w.BTNsplitsen->isEnabled());
