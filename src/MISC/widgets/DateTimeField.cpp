@@ -21,6 +21,8 @@ DateTimeField::DateTimeField(QWidget *parent)
     m_time->setDisplayFormat(QStringLiteral("HH:mm"));
     m_time->setButtonSymbols(QAbstractSpinBox::NoButtons);
     m_time->setAlignment(Qt::AlignCenter);
+    // Room for the hours and minutes with the edit's margins.
+    m_time->setMinimumWidth(m_time->fontMetrics().horizontalAdvance(QStringLiteral("00:00")) + 24);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(m_date);

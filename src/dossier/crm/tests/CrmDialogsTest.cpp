@@ -198,7 +198,9 @@ TEST_F(CrmDialogs, TheStartIsTypedAsADateThenATimeAndKeepsNoSeconds)
     QApplication::setActiveWindow(&f);
     // Started now, to the second: what is stored holds no seconds.
     EXPECT_EQ(ksb::rtl::toQDateTime(f.StartDatum()).time().second(), 0);
-    // Typed over the shown day, key by key, Home first.
+    // On the details page, typed over the shown day, key by key, Home first.
+    f.BTN5->click();
+    ASSERT_TRUE(f.EDstartdatum->isVisible());
     f.EDstartdatum->setFocus(Qt::TabFocusReason);
     ASSERT_EQ(QApplication::focusWidget(), f.EDstartdatum->DatePart()->DayEdit());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
