@@ -728,15 +728,19 @@ void findingsOf(QSqlDatabase db, int dossier, const Document &d, CheckFindings &
         f.critical << QStringLiteral("Geen klant/leverancier ingegeven.");
     else if (!d.relation.found)
         f.critical << QStringLiteral("Klant/leverancier %1 bestaat niet.").arg(h.klnr);
-    if (d.lines.empty())
+    // Beside the journal lines made from the header (the relation's, the VAT), the amount
+    // still to book says what is missing; only a document with nothing to show is told it
+    // has no lines.
+    const double open = uncoveredOf(d);
+    const bool openReported = std::abs(open) >= 0.005;
+    if (d.lines.empty() && (d.derived.lines.empty() || !openReported))
         f.critical << QStringLiteral("Het document heeft geen boekingslijnen.");
     f.critical << d.derived.findings.critical;
     QSqlQuery year = runBound(db, QStringLiteral("SELECT van, tot FROM boekjaren WHERE dossierid = ? AND nr = ?"),
                               {dossier, h.key.bjnr}, "reading the fiscal year");
     if (!year.next() || std::floor(h.bdatum) < year.value(0).toDouble() || std::floor(h.bdatum) > year.value(1).toDouble())
         f.critical << QStringLiteral("De boekingsdatum valt niet binnen het boekjaar.");
-    const double open = uncoveredOf(d);
-    if (std::abs(open) >= 0.005)
+    if (openReported)
         f.critical << QStringLiteral("Het document is niet volledig geboekt: nog %1 te boeken.").arg(std::abs(open), 0, 'f', 2);
 
     const double tol = maxVatDifference(db, dossier);

@@ -785,14 +785,14 @@ HttpAnswer answerJobs(StandinServer &server, const JobHttpOptions &options, cons
         if (!s)
             return refused(403, "Session and query do not match.");
         runPendingJobs(db);
-        QString sql = QStringLiteral("SELECT COUNT(*) FROM agsm WHERE klantid = ? AND dossierid = ? AND gebruiker = ? "
-                                     "COLLATE NOCASE AND status IN (3, 99)");
-        QVariantList values{s->klantId, s->dossierId, s->login};
-        if (!param(req, "module").isEmpty()) {
-            sql += QStringLiteral(" AND module = ? COLLATE NOCASE");
-            values << param(req, "module");
-        }
-        QSqlQuery q = runJobs(db, sql, values);
+        // The count tells the poller whether to fetch, and the fetch hands out every finished
+        // job of the user in the dossier: the count counts those same jobs. The "module" the
+        // poller names is the program that asks ("KSB"), whose windows also queue reports of
+        // other modules (the dossier check, the address lists of module "DOS").
+        QSqlQuery q = runJobs(db,
+                              QStringLiteral("SELECT COUNT(*) FROM agsm WHERE klantid = ? AND dossierid = ? AND "
+                                             "gebruiker = ? COLLATE NOCASE AND status IN (3, 99)"),
+                              {s->klantId, s->dossierId, s->login});
         const int count = q.next() ? q.value(0).toInt() : 0;
         return {200, "{\"AGSCount\":\"" + QByteArray::number(count) + "\"}"};
     }

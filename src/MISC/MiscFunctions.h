@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class QIODevice;
 
@@ -24,6 +25,15 @@ class QIODevice;
 // more than ten decimals behave as ten. A negative count rounds a value with a fraction
 // half away from zero to the nearest multiple of 10^-decimals.
 double RoundDec(double value, int decimals);
+
+// An amount as a user types or pastes it, in the Belgian way or the program's own. A "-"
+// in front makes it negative. One "." or "," once is the decimal sign ("1.740" is 1.74,
+// "12,5" is 12.5); with both, the last one is ("1.740,00" and "1,740.00" are 1740). Blanks,
+// or one of the two repeated ("1.740.000"), separate thousands: then every group after
+// the first has three digits. A blank text is 0. Nothing is returned for any other text:
+// letters, misplaced groups ("1.74.0"), a second decimal sign, two kinds of thousands
+// signs.
+std::optional<double> ReadAmount(const QString &text);
 
 // "#,##0" for 0 or fewer decimals, else "#,##0." followed by that many "0".
 QString GetFloatFormat(int decimals);

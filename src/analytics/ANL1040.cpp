@@ -1,4 +1,5 @@
 #include "ANL1040.h"
+#include "MiscFunctions.h"
 #include "NamedControls.h"
 
 #include "AnalyticsKit.h"
@@ -67,7 +68,7 @@ public:
 
 double number(const QLineEdit *e)
 {
-    return e->text().trimmed().replace(u',', u'.').toDouble();
+    return ReadAmount(e->text()).value_or(0.0);
 }
 
 QLineEdit *numberEdit(QWidget *parent, const char *name)

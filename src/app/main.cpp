@@ -15,8 +15,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLibraryInfo>
 #include <QLoggingCategory>
 #include <QMessageBox>
+#include <QTranslator>
 
 #include <exception>
 
@@ -73,6 +75,11 @@ int main(int argc, char **argv)
     startupStep("application");
     QApplication::setApplicationName(QStringLiteral("KSB"));
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's own texts (file dialogs, context menus of edits, standard buttons) in Dutch, as
+    // the rest of the program; without the translation files they stay English.
+    QTranslator qtTexts;
+    if (qtTexts.load(QStringLiteral("qtbase_nl"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
     RegisterRecordClasses();
     InstallDefaultFont();
     ksb::ui::keepWindowsInsideScreen();

@@ -103,7 +103,7 @@ void TAFS2100Form::zetKnoppen()
 
 void TAFS2100Form::act(bool book, bool all)
 {
-    if (MsgQuestion(1, {}, QStringLiteral("Weet u het zeker ? "), this) != 6)
+    if (MsgQuestion(0, {}, QStringLiteral("Weet u het zeker ? "), this) != 6)
         return;
     if (!all && !ksb::assets::onRow(CDSd))
         return;

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -35,6 +36,17 @@ QString fieldText(const TFDMemTable &t, const char *name)
 {
     return t.FieldByName(QLatin1String(name)).AsString();
 }
+
+// The documents of a candidate, one per line: the field holds them with a carriage
+// return between them, which the grid would not break on.
+class DocumentLinesDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant &value, const QLocale &locale) const override
+    {
+        return QStyledItemDelegate::displayText(value, locale).replace(u'\r', QChar::LineSeparator);
+    }
+};
 
 } // namespace
 
@@ -55,6 +67,7 @@ TAFS2210Form::TAFS2210Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
     GRIDh->horizontalHeader()->setStretchLastSection(false);
     GRIDh->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     GRIDh->setWordWrap(true);
+    GRIDh->setItemDelegateForColumn(4, new DocumentLinesDelegate(GRIDh));
     v->addWidget(GRIDh, 1);
     auto *price = new QHBoxLayout;
     EDverkoopprijs = new QLineEdit(this);

@@ -239,7 +239,7 @@ void TAFS9000Form::BTNwijzigenClick()
 
 void TAFS9000Form::BTNverwijderenClick()
 {
-    if (MsgQuestion(1, {}, QStringLiteral("Weet U het zeker ?"), this) != 6)
+    if (MsgQuestion(0, {}, QStringLiteral("Weet U het zeker ?"), this) != 6)
         return;
     const QString niv1 = cell(CDSh, "niv1"), niv2 = cell(CDSh, "niv2");
     callShowingFailure(m_dm, this, QStringLiteral("FOUT : Groep kon niet worden verwijderd"),
@@ -306,7 +306,7 @@ void TAFS9000Form::BTNimportClick()
         const auto r = proxy->A_GROEPEN_Import(&table);
         QApplication::restoreOverrideCursor();
         if (r && r->IsSuccess) {
-            MsgSuccess(1, {}, QStringLiteral("Groepen/Subgroepen succesvol geïmporteerd"), this);
+            MsgSuccess(0, {}, QStringLiteral("Groepen/Subgroepen succesvol geïmporteerd"), this);
             LeesGroepen(-1);
         } else {
             MsgErrorEx(1, {}, QStringLiteral("FOUT : Bij importeren groepen/subgroepen"), r.get(), this);
@@ -319,14 +319,14 @@ void TAFS9000Form::BTNimportClick()
 
 void TAFS9000Form::BTNconverteerClick()
 {
-    if (MsgQuestion(1, {}, QStringLiteral("Deze functie kan enkel uitgevoerd worden als er nog niet geboekt werd in Quarnel5"),
+    if (MsgQuestion(0, {}, QStringLiteral("Deze functie kan enkel uitgevoerd worden als er nog niet geboekt werd in Quarnel5"),
                     this) != 6)
         return;
     try {
         auto proxy = m_dm->RequireKSBServerMethodsClient(false);
         const auto r = proxy->A_GROEPEN_PushToInv();
         if (r && r->IsSuccess)
-            MsgSuccess(1, {}, QStringLiteral("Investeringen succesvol aangepast naar nieuwe Grootboekrekeningen"), this);
+            MsgSuccess(0, {}, QStringLiteral("Investeringen succesvol aangepast naar nieuwe Grootboekrekeningen"), this);
         else
             MsgErrorEx(1, {}, QStringLiteral("FOUT : Investeringen niet aangepast"), r.get(), this);
     } catch (const std::exception &e) {
@@ -491,7 +491,7 @@ void TAFS9002Form::BTNwijzigenClick()
 
 void TAFS9002Form::BTNverwijderenClick()
 {
-    if (MsgQuestion(1, {}, QStringLiteral("Weet U het zeker ?"), this) != 6)
+    if (MsgQuestion(0, {}, QStringLiteral("Weet U het zeker ?"), this) != 6)
         return;
     const QString niv1 = cell(CDSh, "niv1"), niv2 = cell(CDSh, "niv2");
     callShowingFailure(m_dm, this, QStringLiteral("FOUT : Groep kon niet worden verwijderd"),
@@ -505,7 +505,7 @@ void TAFS9002Form::BTNrekeningenClick()
         auto proxy = m_dm->RequireKSBServerMethodsClient(false);
         const auto r = proxy->A_GROEPEN_PushToInv();
         if (r && r->IsSuccess)
-            MsgSuccess(1, {}, QStringLiteral("Alle Rekeningen werden succesvol aangepast op de bestaande Investeringen"), this);
+            MsgSuccess(0, {}, QStringLiteral("Alle Rekeningen werden succesvol aangepast op de bestaande Investeringen"), this);
         else
             MsgErrorEx(1, {}, QStringLiteral("Rekeningen konden niet worden aangepast"), r.get(), this);
     } catch (const std::exception &e) {

@@ -778,7 +778,7 @@ void TAFSMainForm::Controleren(bool pToonOk)
         if (r && r->IsSuccess) {
             ControleOk = true;
             if (pToonOk)
-                MsgSuccess(1, {}, QStringLiteral("Controle Investeringen/Afschrijvingen OK\r\r") + r->ExtMss, this);
+                MsgSuccess(0, {}, QStringLiteral("Controle Investeringen/Afschrijvingen OK\r\r") + r->ExtMss, this);
         } else {
             MsgError(1, {}, QStringLiteral("FOUTEN gevonden bij Controle Investeringen/Afschrijvingen\r\r") +
                                 (r ? r->ExtMss : QString()), this);
@@ -813,9 +813,9 @@ void TAFSMainForm::BTNbatchClick()
         auto proxy = m_dm->RequireKSBServerMethodsClient(false);
         const auto r = proxy->A_Afschrijven(dialog.SelTotDatum, dialog.SelDagb, dialog.MEMOcomm->toPlainText());
         if (r && r->IsSuccess) {
-            MsgSuccess(1, {}, QStringLiteral("Batchverwerking succesvol uitgevoerd"), this);
+            MsgSuccess(0, {}, QStringLiteral("Batchverwerking succesvol uitgevoerd"), this);
             if (r->DPar1 > 0)
-                MsgSuccess(1, {},
+                MsgSuccess(0, {},
                            QStringLiteral("OPGELET : Er zijn ook nog ") + ksb::rtl::FormatFloat(QStringLiteral("0"), r->DPar1) +
                                QStringLiteral(" Investeringen met \"Eigen Methode\" te boeken !"),
                            this);
@@ -848,7 +848,7 @@ void TAFSMainForm::BTNemClick()
         const auto r = proxy->A_AfschrijvenManueel(bjnr, volgnr, dialog.SelTotDatum, dialog.EDbedrag->FloatValue(),
                                                    dialog.SelDagb, 1, dialog.MEMOcomm->toPlainText());
         if (r && r->IsSuccess)
-            MsgSuccess(1, {}, QStringLiteral("Boeking Eigen Methode succesvol uitgevoerd"), this);
+            MsgSuccess(0, {}, QStringLiteral("Boeking Eigen Methode succesvol uitgevoerd"), this);
         else
             MsgErrorEx(1, {}, QStringLiteral("FOUT : Boeking Eigen Methode mislukt"), r.get(), this);
     } catch (const std::exception &e) {
@@ -998,13 +998,13 @@ void TAFSMainForm::BTNgroepenClick()
 void TAFSMainForm::BTNbuitendienstClick()
 {
     const QString value = text(CDSh, "opafschrijven").trimmed() != QLatin1String("J") ? QStringLiteral("J") : QStringLiteral("X");
-    if (MsgQuestion(1, {}, QStringLiteral("Weet u het zeker ? "), this) != 6)
+    if (MsgQuestion(0, {}, QStringLiteral("Weet u het zeker ? "), this) != 6)
         return;
     try {
         auto proxy = m_dm->RequireKSBServerMethodsClient(false);
         const auto r = proxy->A_BuitenDienstStellen(int(number(CDSh, "BJNR")), int(number(CDSh, "VOLGNR")), value);
         if (r && r->IsSuccess)
-            MsgSuccess(1, {}, QStringLiteral("Investering werd succesvol aangepast !"), this);
+            MsgSuccess(0, {}, QStringLiteral("Investering werd succesvol aangepast !"), this);
         else
             MsgErrorEx(1, {}, QStringLiteral("FOUT bij aanpassen investering"), r.get(), this);
     } catch (const std::exception &e) {
@@ -1015,13 +1015,13 @@ void TAFSMainForm::BTNbuitendienstClick()
 
 void TAFSMainForm::BTNverkoopongedaanmakenClick()
 {
-    if (MsgQuestion(1, {}, QStringLiteral("Weet u het zeker ? "), this) != 6)
+    if (MsgQuestion(0, {}, QStringLiteral("Weet u het zeker ? "), this) != 6)
         return;
     try {
         auto proxy = m_dm->RequireKSBServerMethodsClient(false);
         const auto r = proxy->A_VerkoopOngedaanMaken(CurrBjnr, CurrVolgnr);
         if (r && r->IsSuccess)
-            MsgSuccess(1, {}, QStringLiteral("Verkoop werd succesvol ongedaan gemaakt !"), this);
+            MsgSuccess(0, {}, QStringLiteral("Verkoop werd succesvol ongedaan gemaakt !"), this);
         else
             MsgErrorEx(1, {}, QStringLiteral("FOUT bij ongedaan maken verkoop"), r.get(), this);
     } catch (const std::exception &e) {

@@ -92,6 +92,8 @@ AssetFields::AssetFields(QWidget *page, const Texts &texts, std::function<double
     form->addRow(QStringLiteral("Restwaarde : "), EDrestwaarde);
     EDdatumstart = new TQVCalendar(page);
     EDdatumstart->setObjectName(QStringLiteral("EDdatumstart"));
+    // A row of buttons beside it: the date keeps the room of its day, month and year.
+    EDdatumstart->setMinimumWidth(120);
     BTNstart1 = button(page, texts.startInvoice, QStringLiteral("<- Factuurdatum"));
     BTNstart2 = button(page, texts.startMonth, QStringLiteral("<- Begin Aankoopmaand"));
     BTNstart3 = button(page, texts.startYear, QStringLiteral("<- Begin Boekjaar"));
@@ -109,6 +111,7 @@ AssetFields::AssetFields(QWidget *page, const Texts &texts, std::function<double
     auto *dag = new QHBoxLayout(GRBdag);
     EDdag_datumeinde = new TQVCalendar(GRBdag);
     EDdag_datumeinde->setObjectName(QStringLiteral("EDdag_datumeinde"));
+    EDdag_datumeinde->setMinimumWidth(120);
     BTNdag = button(GRBdag, "BTNdag", QStringLiteral("<- Aantal jaar"));
     dag->addWidget(new QLabel(QStringLiteral("Einddatum Afschrijvingen : ")));
     dag->addWidget(EDdag_datumeinde);

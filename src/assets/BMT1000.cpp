@@ -331,7 +331,7 @@ void TBMT1000Form::BTNwijzigenClick()
 
 void TBMT1000Form::BTNverwijderenClick()
 {
-    if (MsgQuestion(1, {}, QStringLiteral("Weet U het zeker ? "), this) != 6)
+    if (MsgQuestion(0, {}, QStringLiteral("Weet U het zeker ? "), this) != 6)
         return;
     const int volgnr = int(bookListNumber(CDSh, "VOLGNR"));
     send(m_dm, this, QStringLiteral("FOUT : Item kon niet worden verwijderd !"),
@@ -352,7 +352,7 @@ void TBMT1000Form::BTNverkoopClick()
              QStringLiteral("FOUT : Verkoop kon niet worden geboekt !"),
              [&editor](TKSBServerMethodsClient &p) { return p.A_BMT_Verkoop(QStringLiteral("V"), editor.CurrBMT.get()); });
     } else {
-        if (MsgQuestion(1, {}, QStringLiteral("Weet U het zeker ? "), this) != 6)
+        if (MsgQuestion(0, {}, QStringLiteral("Weet U het zeker ? "), this) != 6)
             return;
         auto sale = ksb::datasnap::makeRecord<TBMTverkoop>();
         sale->Volgnr = volgnr;

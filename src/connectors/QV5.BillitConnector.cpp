@@ -5,8 +5,12 @@
 #include "PlatformCode.h"
 #include "SessionSettings.h"
 #include "UserDataProtection.h"
+#include "Wait.h"
+
+#include "DesktopPrograms.h"
 
 #include <QCryptographicHash>
+#include <algorithm>
 #include <QFile>
 #include <QSaveFile>
 #include <QJsonArray>
@@ -96,11 +100,15 @@ TBillitSettings TBillitSettings::fromSession()
 
 TBillitConnection::TBillitConnection(QObject *parent)
     : QObject(parent)
-    , m_open([](const QString &url) { return ShellOpen(url); })
+    , m_open([](const QString &url) { return DesktopHasBrowser() && ShellOpen(url); })
 {
 }
 
-TBillitConnection::~TBillitConnection() = default;
+TBillitConnection::~TBillitConnection()
+{
+    if (m_waitShown && WaitForm)
+        WaitForm->hide();
+}
 
 void TBillitConnection::SetConnectionPars(const QString &pClientID, const QString &pSecret, const QString &pCallbackURL)
 {
@@ -229,12 +237,29 @@ void TBillitConnection::Connect()
     connect(m_timer, &QTimer::timeout, this,
         [this] { finish(false, QStringLiteral("Er kwam geen antwoord van de aanmeldpagina van Billit.")); });
     m_timer->start(m_timeoutMs);
-    if (!m_open(GetAuthorizationUrl()))
-        finish(false, QStringLiteral("De aanmeldpagina van Billit kon niet geopend worden."));
+    if (!m_open(GetAuthorizationUrl())) {
+        finish(false, QStringLiteral("De aanmeldpagina van Billit kon niet geopend worden: er opende geen webbrowser. "
+                                     "Stel een standaard webbrowser in op deze computer en meld opnieuw aan."));
+        return;
+    }
+    // The page is in the browser now: the program says what it waits for until the answer
+    // comes (or the user goes on working).
+    if (WaitForm) {
+        WaitForm->Stelin(QStringLiteral("Aanmelden bij Billit"),
+                         QStringLiteral("Meld je aan op de aanmeldpagina van Billit in je webbrowser.\n"
+                                        "Het programma wacht op het antwoord (ten hoogste %1 minuten).")
+                             .arg(std::max(1, m_timeoutMs / 60000)),
+                         true);
+        WaitForm->show();
+        m_waitShown = true;
+    }
 }
 
 void TBillitConnection::Cancel()
 {
+    if (m_waitShown && WaitForm)
+        WaitForm->hide();
+    m_waitShown = false;
     if (m_timer) {
         m_timer->stop();
         m_timer->deleteLater();

@@ -288,7 +288,8 @@ public:
     bool IsListening() const;
     // Milliseconds the listener waits for the browser's answer.
     void SetTimeoutMs(int ms) { m_timeoutMs = ms; }
-    // Opens the logon page; the desktop's browser by default.
+    // Opens the logon page; the desktop's browser by default (false when the desktop has
+    // none). While the answer is awaited the wait window says so.
     void SetBrowserOpener(std::function<bool(const QString &)> opener) { m_open = std::move(opener); }
 
     static QString EncodeUrlParam(const QString &text);
@@ -318,6 +319,7 @@ private:
     QTcpServer *m_server = nullptr;
     QTimer *m_timer = nullptr;
     int m_timeoutMs = 300000;
+    bool m_waitShown = false; // the wait window is up for this login
     std::function<bool(const QString &)> m_open;
 };
 

@@ -1,5 +1,6 @@
 // The named actions of the layout designer: document commands and object edits.
 #include "DocGenerator.h"
+#include "MiscFunctions.h"
 
 #include "MessageBox.h"
 #include "Presenter.h"
@@ -47,9 +48,9 @@ bool numberOf(QObject *sender, double &v)
     if (auto *s = qobject_cast<QSpinBox *>(sender))
         return v = s->value(), true;
     if (auto *e = qobject_cast<QLineEdit *>(sender)) {
-        bool ok = false;
-        v = e->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-        return ok;
+        const std::optional<double> typed = e->text().trimmed().isEmpty() ? std::nullopt : ReadAmount(e->text());
+        v = typed.value_or(0.0);
+        return typed.has_value();
     }
     return false;
 }

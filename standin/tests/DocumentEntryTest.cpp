@@ -321,6 +321,17 @@ TEST_F(DocumentEntry, RefusalsAndCriticalFindings)
     ASSERT_TRUE(deleted->IsSuccess);
     EXPECT_DOUBLE_EQ(deleted->DPar1, 100);
     EXPECT_EQ(journal("A", volgnr), "440000 0.00/121.00 | 411000 21.00/0.00");
+    // Beside the supplier's and the VAT's journal lines the check says what is still to
+    // book, not that there are no lines; a document with nothing to book is told so.
+    const auto findings = [&] {
+        std::unique_ptr<TResult> checked;
+        proxy().B_DOC_GetD(info("A", volgnr).get(), checked);
+        return checked->ExtMss;
+    };
+    EXPECT_TRUE(findings().contains(QStringLiteral("nog 100.00 te boeken"))) << findings().toStdString();
+    EXPECT_FALSE(findings().contains(QStringLiteral("geen boekingslijnen"))) << findings().toStdString();
+    ASSERT_TRUE(proxy().B_DOC_H_Update(header("A", volgnr, "F", "000003/000", 0, 0).get(), false)->IsSuccess);
+    EXPECT_TRUE(findings().contains(QStringLiteral("Het document heeft geen boekingslijnen."))) << findings().toStdString();
 
     // A viewer reads but writes nothing.
     sql(QStringLiteral("UPDATE users SET level = 1 WHERE loginname = 'demo'"));

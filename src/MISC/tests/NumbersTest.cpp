@@ -182,3 +182,50 @@ TEST(JN, FlagsOfTheServerTables)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ReadAmount, TakesTheSignsAsABelgianOrTheProgramWritesThem)
+{
+    struct Row {
+        const char *name;
+        QString text;
+        std::optional<double> expected;
+    } rows[] = {
+        {"decimal comma", "12,5", 12.5},
+        {"decimal point", "12.5", 12.5},
+        {"one sign once is the decimal sign", "1.740", 1.74},
+        {"one comma once too", "1,740", 1.74},
+        {"points between thousands, decimal comma", "1.740,00", 1740},
+        {"blanks between thousands", "1 740,00", 1740},
+        {"commas between thousands, decimal point", "1,740.00", 1740},
+        {"the program's own format", "1 234 567.89", 1234567.89},
+        {"no-break blank between thousands", QStringLiteral("1\u00A0740,5"), 1740.5},
+        {"a point repeated separates thousands", "1.740.000", 1740000},
+        {"a comma repeated too", "1,740,000", 1740000},
+        {"no thousands sign", "1740,00", 1740},
+        {"negative", "-1.740,25", -1740.25},
+        {"negative with a blank after the sign", " - 12,5 ", -12.5},
+        {"decimal part only", ",5", 0.5},
+        {"blank text is zero", "  ", 0},
+        {"letters", "12a", std::nullopt},
+        {"a group of two", "1.74.0", std::nullopt},
+        {"a first group of four", "1740.000.000", std::nullopt},
+        {"blanks in the wrong place", "17 40,00", std::nullopt},
+        {"two decimal signs", "1.740,00,5", std::nullopt},
+        {"blanks and points between thousands", "1 740.000,00", std::nullopt},
+        {"a blank in the decimals", "1,5 0", std::nullopt},
+        {"a sign alone", "-", std::nullopt},
+        {"a decimal sign alone", ",", std::nullopt},
+        {"a sign at the end", "12-", std::nullopt},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::optional<double> v = ReadAmount(row.text);
+        ASSERT_EQ(v.has_value(), row.expected.has_value());
+        if (v)
+            EXPECT_DOUBLE_EQ(*v, *row.expected);
+    }
+}
+
+} // namespace

@@ -160,9 +160,12 @@ bool ShellOpen(const QString &pFile, const QString &)
     return QDesktopServices::openUrl(web ? url : QUrl::fromLocalFile(pFile));
 }
 
-bool DesktopHasProgramFor(const QString &pFile)
+namespace {
+
+// Whether the desktop names a program of its own for the MIME type (a file type, or
+// "x-scheme-handler/https" for web addresses).
+bool desktopHasProgramForType(const QString &mime)
 {
-    const QString mime = QMimeDatabase().mimeTypeForFile(pFile, QMimeDatabase::MatchExtension).name();
     if (const auto &query = ksb::ui::programQuery())
         return query(mime);
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
@@ -181,6 +184,23 @@ bool DesktopHasProgramFor(const QString &pFile)
 #else
     return true;
 #endif
+}
+
+} // namespace
+
+bool DesktopHasProgramFor(const QString &pFile)
+{
+    return desktopHasProgramForType(QMimeDatabase().mimeTypeForFile(pFile, QMimeDatabase::MatchExtension).name());
+}
+
+bool DesktopHasBrowser()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // The session's own choice of browser, which the desktop's opener follows first.
+    if (!ksb::ui::programQuery() && !qEnvironmentVariable("BROWSER").trimmed().isEmpty())
+        return true;
+#endif
+    return desktopHasProgramForType(QStringLiteral("x-scheme-handler/https"));
 }
 
 bool RunConfiguredProgram(const QString &absolutePath, const QStringList &args)

@@ -4,14 +4,20 @@
 #include "Convert.h"
 #include "Format.h"
 #include "KSB500Objects.h"
+#include "MessageBox.h"
+#include "MiscFunctions.h"
 #include "Presenter.h"
 #include "QVCalculator.h"
 
 #include <cmath>
 #include <QAbstractItemView>
+#include <QBoxLayout>
 #include <QClipboard>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPointer>
 
 namespace {
@@ -26,12 +32,41 @@ bool isEnter(int key)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-// Reads a number as the client writes it: "." decimal, " " between thousands.
-bool parseNumber(QString text, double &value)
+// The layout under the widget's parent that holds the widget itself.
+QLayout *layoutHolding(QLayout *layout, const QWidget *w)
 {
-    text.remove(ksb::rtl::formatSettings().ThousandSeparator);
-    text.remove(QChar(0x00A0));
-    return ksb::rtl::TryStrToFloat(text.trimmed(), value);
+    if (!layout)
+        return nullptr;
+    if (layout->indexOf(w) >= 0)
+        return layout;
+    for (int i = 0; i < layout->count(); ++i)
+        if (QLayout *found = layoutHolding(layout->itemAt(i)->layout(), w))
+            return found;
+    return nullptr;
+}
+
+// The label placed just before the widget in its layout: its row's label in a form, the
+// cell to its left in a grid, the widget before it in a row or column.
+const QLabel *labelBefore(const QWidget *w)
+{
+    QLayout *layout = w->parentWidget() ? layoutHolding(w->parentWidget()->layout(), w) : nullptr;
+    if (!layout)
+        return nullptr;
+    if (auto *form = qobject_cast<QFormLayout *>(layout))
+        return qobject_cast<const QLabel *>(form->labelForField(const_cast<QWidget *>(w)));
+    const int i = layout->indexOf(w);
+    if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(i, &row, &column, &rows, &columns);
+        QLayoutItem *left = column > 0 ? grid->itemAtPosition(row, column - 1) : nullptr;
+        return left ? qobject_cast<const QLabel *>(left->widget()) : nullptr;
+    }
+    for (int j = i - 1; j >= 0; --j)
+        if (QWidget *before = layout->itemAt(j)->widget())
+            return qobject_cast<const QLabel *>(before);
+    // The first of a row of its own (the field and its currency): the row's label.
+    const QWidget *row = w->parentWidget();
+    return row && row->layout() == layout && row->parentWidget() ? labelBefore(row) : nullptr;
 }
 
 } // namespace
@@ -94,7 +129,9 @@ void TListBox::keyPressEvent(QKeyEvent *event)
 
 TTMSFNCEdit::TTMSFNCEdit(QWidget *parent)
     : QLineEdit(parent)
-{ }
+{
+    connect(this, &QLineEdit::editingFinished, this, [this] { ReadText(); });
+}
 
 bool TTMSFNCEdit::IsNumericKind() const
 {
@@ -102,10 +139,20 @@ bool TTMSFNCEdit::IsNumericKind() const
         || FEditType == etSignedFloat;
 }
 
+std::optional<double> TTMSFNCEdit::Read(const QString &text) const
+{
+    const std::optional<double> v = ReadAmount(text);
+    const bool isSigned = FEditType == etSignedNumeric || FEditType == etSignedFloat;
+    if (v && *v < 0 && !isSigned)
+        return std::nullopt; // a pasted negative amount where the field takes none
+    return v;
+}
+
 double TTMSFNCEdit::FloatValue() const
 {
-    double v = 0;
-    return parseNumber(text(), v) ? v : 0.0;
+    if (const std::optional<double> v = Read(text()))
+        return *v;
+    return Read(FKeptText).value_or(0.0);
 }
 
 void TTMSFNCEdit::SetFloatValue(double value)
@@ -117,6 +164,55 @@ void TTMSFNCEdit::SetFloatValue(double value)
         format += QLatin1Char('.') + QString(decimals, QLatin1Char('0'));
     setText(
         whole || decimals > 0 ? ksb::rtl::FormatFloat(format, value) : ksb::rtl::FloatToStr(value));
+    FKeptText = text();
+}
+
+QString TTMSFNCEdit::FieldName() const
+{
+    if (!accessibleName().isEmpty())
+        return accessibleName();
+    const QLabel *label = nullptr;
+    if (const QWidget *top = window()) {
+        for (const QLabel *l : top->findChildren<QLabel *>())
+            if (l->buddy() == this)
+                label = l;
+    }
+    if (!label)
+        label = labelBefore(this);
+    QString name = label ? label->text() : QString();
+    name.remove(QLatin1Char('&'));
+    while (name.endsWith(QLatin1Char(' ')) || name.endsWith(QLatin1Char(':')))
+        name.chop(1);
+    return name.trimmed().isEmpty() ? objectName() : name.trimmed();
+}
+
+void TTMSFNCEdit::focusInEvent(QFocusEvent *event)
+{
+    FKeptText = text();
+    QLineEdit::focusInEvent(event);
+}
+
+void TTMSFNCEdit::ReadText()
+{
+    if (!IsNumericKind())
+        return;
+    const QString typed = text();
+    if (typed == FKeptText)
+        return; // nothing typed: the value keeps the form its window gave it
+    if (const std::optional<double> v = Read(typed)) {
+        if (!typed.trimmed().isEmpty())
+            SetFloatValue(*v);
+        FKeptText = text();
+        return;
+    }
+    // The value comes back before the message, so that the focus the message takes does
+    // not read the refused text a second time.
+    setText(FKeptText);
+    MsgError(0, {},
+        FieldName() + QStringLiteral(" : \"") + typed + QStringLiteral("\" is geen bedrag.\r")
+            + QStringLiteral("Een bedrag heeft één decimaalteken (\",\" of \".\"); duizendtallen worden gescheiden "
+                             "door spaties of punten, telkens per drie cijfers (1.740,00 of 1 740,00)."),
+        window());
 }
 
 bool TTMSFNCEdit::Accepts(QChar c) const
@@ -129,8 +225,8 @@ bool TTMSFNCEdit::Accepts(QChar c) const
     const QString rest = t.left(selectionStart() >= 0 ? selectionStart() : cursorPosition())
         + t.mid(
             selectionStart() >= 0 ? selectionStart() + selectedText().size() : cursorPosition());
-    if (c == QLatin1Char('.'))
-        return floating && !rest.contains(QLatin1Char('.'));
+    if (c == QLatin1Char('.') || c == QLatin1Char(',') || c == QLatin1Char(' '))
+        return floating; // decimal or thousands sign: told apart when the field reads its text
     if (c == QLatin1Char('-'))
         return isSigned && !rest.contains(QLatin1Char('-'))
             && (selectionStart() >= 0 ? selectionStart() : cursorPosition()) == 0;
@@ -160,11 +256,10 @@ void TTMSFNCEdit::QuickPaste()
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
     const QString text = clipboard ? clipboard->text() : QString();
-    if (text.isEmpty())
+    if (text.trimmed().isEmpty())
         return;
-    double v = 0;
-    if (parseNumber(text, v)) // no number on the clipboard: the amount stays
-        SetFloatValue(v);
+    if (const std::optional<double> v = Read(text)) // no number on the clipboard: the amount stays
+        SetFloatValue(*v);
 }
 
 void TTMSFNCEdit::keyPressEvent(QKeyEvent *event)
@@ -173,25 +268,20 @@ void TTMSFNCEdit::keyPressEvent(QKeyEvent *event)
         QLineEdit::keyPressEvent(event);
         return;
     }
-    QString text = event->text();
-    if (text == QLatin1String(",")) {
-        QKeyEvent point(event->type(), Qt::Key_Period, event->modifiers(), QStringLiteral("."));
-        keyPressEvent(&point);
-        event->setAccepted(point.isAccepted());
-        return;
-    }
-    if (text == QLatin1String("=") && ClientVar::UserRekenen) {
+    const QString text = event->text();
+    // With Ctrl or Alt a key is a command (Ctrl+V pastes the clipboard's text as typed).
+    const bool typed = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (typed && text == QLatin1String("=") && ClientVar::UserRekenen) {
         OpenCalculator();
         event->accept();
         return;
     }
-    if (text == QLatin1String("v") || text == QLatin1String("V")) {
+    if (typed && (text == QLatin1String("v") || text == QLatin1String("V"))) {
         QuickPaste();
         event->accept();
         return;
     }
-    const bool printable = text.size() == 1 && text.at(0).isPrint()
-        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const bool printable = typed && text.size() == 1 && text.at(0).isPrint();
     if (printable && !Accepts(text.at(0))) {
         event->accept(); // not a character of a number
         return;

@@ -3,6 +3,7 @@
 #include "DateTime.h"
 
 #include <memory>
+#include <optional>
 #include <QColor>
 #include <QComboBox>
 #include <QDateTime>
@@ -61,11 +62,14 @@ enum TEditType {
 };
 
 // The single-line edit. In the numeric kinds (whole and floating, signed or not): only
-// digits, one "." (floating kinds) and a leading "-" (signed kinds) can be typed, a
-// typed "," becomes "."; "=" opens the calculator on the value when the user's
-// "Rekenen" setting is on; "v" pastes the number on the clipboard as the value (a
-// clipboard text that is no number leaves the value as it is). The money and text
-// kinds get none of these rules.
+// digits, in the floating kinds also ".", "," and blanks, and in the signed kinds a
+// leading "-" can be typed; the signs stay as typed until the field reads its text (on
+// Enter or when the focus leaves it, ReadAmount), which then shows the value in the
+// program's format. A text that is no amount is refused with a message that names the
+// field, and the value it held before comes back. "=" opens the calculator on the value
+// when the user's "Rekenen" setting is on; "v" pastes the number on the clipboard as the
+// value (a clipboard text that is no number leaves the value as it is). The money and
+// text kinds get none of these rules.
 class TTMSFNCEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -75,23 +79,30 @@ public:
     void SetEditType(TEditType t) { FEditType = t; }
     int Precision() const { return FPrecision; }
     void SetPrecision(int decimals) { FPrecision = decimals; }
-    // The text as a number with the client's settings ("." decimal, " " thousands);
-    // 0 for an empty text or one that is no number.
+    // The text as an amount (ReadAmount); while the text is no amount, the value the
+    // field held before it; 0 for an empty text.
     double FloatValue() const;
     // Shows the value with Precision decimals (whole kinds: rounded to a whole number).
     void SetFloatValue(double value);
     bool IsNumericKind() const;
+    // The name a refusal gives the field: its accessible name, else the text of its
+    // label, else its object name.
+    QString FieldName() const;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     void OpenCalculator();
     void QuickPaste();
     bool Accepts(QChar c) const;
+    std::optional<double> Read(const QString &text) const;
+    void ReadText();
 
     TEditType FEditType = etString;
     int FPrecision = 0;
+    QString FKeptText; // the text of the value the field holds, brought back on a refusal
 };
 
 // ---- tree items carrying bookkeeping data in the tree views ----

@@ -233,6 +233,13 @@ bool TQVCalendar::eventFilter(QObject *watched, QEvent *event)
         const int key = press->key();
         if (key == Qt::Key_Left || key == Qt::Key_Right)
             return true; // moves between the parts when released, not in the text
+        // Home and End stay in the part and take its whole text, so that what is typed
+        // next replaces the part instead of joining its digits.
+        if ((key == Qt::Key_Home || key == Qt::Key_End)
+            && (press->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            part->selectAll();
+            return true;
+        }
         // "/", "-", "." or a blank ends the part as the separator does: the next part takes
         // the focus with its text selected. Right after two digits moved on by themselves
         // the separator belongs to the part just left and is swallowed, so "18/12/2026" and

@@ -9,7 +9,8 @@ class QLineEdit;
 
 // The date field: three small edits for day, month and year separated by "/". Two
 // digits in the day part move on to the month, two in the month to the year; Left and
-// Right move between the parts; Tab leaves the whole control. Whatever is typed becomes
+// Right move between the parts; Home and End select the text of the part they are
+// pressed in; Tab leaves the whole control. Whatever is typed becomes
 // a valid date at once: a part that is not a number counts as 1, month and day are
 // clamped, a year below 50 is 20xx and below 100 19xx; a date that cannot be built
 // (a year above 9999) leaves the date as it was. Nothing is ever reported to the user.

@@ -9,12 +9,17 @@
 #include "AssetsFixture.h"
 
 #include "ClientVar.h"
+#include "DateTime.h"
 #include "EditParams.h"
 #include "Presenter.h"
 #include "QV5Controls.h"
 #include "QVCalendar.h"
 
 #include <QAction>
+#include <QStyledItemDelegate>
+#include <QApplication>
+#include <QStackedWidget>
+#include <QTest>
 #include <QItemSelectionModel>
 #include <QSqlQuery>
 #include <QCheckBox>
@@ -212,6 +217,39 @@ TEST_F(NewPurchases, ACompletedCandidateKeepsItsChoicesAndClosingWarnsOfIt)
               QStringList{QStringLiteral("Er zijn nog afgewerkte investeringen die niet geboekt werden, programma toch verlaten ?")});
 }
 
+TEST_F(NewPurchases, TheStartDateShowsItsDateAndTakesATypedOne)
+{
+    TAFS1000Form w(dm.get());
+    select(w, QStringLiteral("Koffiemachine kantoor"));
+    Presenter::instance().answer(QStringLiteral("AFS1010Form"), [](QDialog &d) {
+        auto &f = static_cast<TAFS1010Form &>(d);
+        f.CBniv1->setCurrentIndex(f.SLniv1.indexOf(QStringLiteral("2400")));
+        f.CBniv2->setCurrentIndex(f.SLniv2.indexOf(QStringLiteral("2420")));
+        // The page of the depreciation fields in front.
+        TQVCalendar *start = f.F->EDdatumstart;
+        for (QWidget *p = start; p; p = p->parentWidget())
+            if (auto *pages = qobject_cast<QStackedWidget *>(p->parentWidget()))
+                pages->setCurrentWidget(p);
+        ASSERT_TRUE(start->isVisible());
+        const QFontMetrics fm(start->DayEdit()->font());
+        EXPECT_GE(start->DayEdit()->width(), fm.horizontalAdvance(QStringLiteral("28")));
+        EXPECT_GE(start->YearEdit()->width(), fm.horizontalAdvance(QStringLiteral("2026")));
+        QApplication::setActiveWindow(&d);
+        QTest::mouseClick(start->DayEdit(), Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), start->DayEdit());
+        for (const char c : QByteArray("01032026")) {
+            QTest::keyPress(QApplication::focusWidget(), c);
+            QTest::keyRelease(QApplication::focusWidget(), c);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(ksb::rtl::toQDate(start->Date()), QDate(2026, 3, 1));
+        picture(&d, QStringLiteral("new-investment-start-date"));
+        Presenter::click(d, QStringLiteral("BTNok"));
+    });
+    click(w.BTNafwerken);
+    EXPECT_EQ(ksb::rtl::toQDate(w.CDStmp.FieldByName(QStringLiteral("datumstart")).AsDateTime()), QDate(2026, 3, 1));
+}
+
 TEST_F(NewPurchases, TheSalePriceComesFromTheWaitingSalesLines)
 {
     TAFS2210Form w(dm.get());
@@ -220,6 +258,13 @@ TEST_F(NewPurchases, TheSalePriceComesFromTheWaitingSalesLines)
     EXPECT_EQ(w.EDverkoopprijs->text(), QStringLiteral("750.00"));
     picture(&w, QStringLiteral("sale-price"));
     EXPECT_EQ(w.CDStmp.FieldByName(QStringLiteral("CFcomm")).AsString().split(u'\r').size(), 2);
+    // "Document(en)" shows each document on a line of its own, and the row takes both.
+    const QModelIndex documents = w.GRIDh->model()->index(0, 4);
+    auto *delegate = qobject_cast<QStyledItemDelegate *>(w.GRIDh->itemDelegateForColumn(4));
+    ASSERT_NE(delegate, nullptr);
+    const QString shown = delegate->displayText(documents.data(), QLocale());
+    EXPECT_EQ(shown.split(QChar::LineSeparator).size(), 2) << shown.toStdString();
+    EXPECT_GE(w.GRIDh->rowHeight(0), 2 * w.GRIDh->fontMetrics().lineSpacing());
     EXPECT_TRUE(w.BTNok->isEnabled());
     EXPECT_FALSE(w.PM_Uitsplitsen->isEnabled());
     EXPECT_TRUE(w.BTNsplitsen->isEnabled());

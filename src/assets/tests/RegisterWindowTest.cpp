@@ -209,6 +209,25 @@ TEST_F(RegisterWindow, OwnMethodOutOfServiceAndTheRestrictedEdit)
     EXPECT_FALSE(w->GRBwijzigen->isEnabled()); // while it waits nothing is edited
 }
 
+TEST_F(RegisterWindow, QuestionsAndSuccessesCarryTheDefaultCaptionNotTheErrorOne)
+{
+    auto w = open();
+    Presenter::instance().takeHistory();
+    select(*w, QStringLiteral("Bureaus en kasten"));
+    answerMessage("BTNja");
+    answerMessage("BTNok");
+    click(w->BTNbuitendienst);
+    answerMessage("BTNok");
+    click(w->CornerButton1);
+    QStringList seen;
+    for (const auto &shown : Presenter::instance().takeHistory())
+        if (shown.name.startsWith(QLatin1String("MessageBoxForm")))
+            seen << shown.title + QStringLiteral("|") + shown.text.section(u'\n', 0, 0);
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("Quarnel 5 |Weet u het zeker ? "),
+                                 QStringLiteral("Quarnel 5 |Investering werd succesvol aangepast !"),
+                                 QStringLiteral("Quarnel 5 |Controle Investeringen/Afschrijvingen OK")}));
+}
+
 TEST_F(RegisterWindow, TheDeductionReportReachesTheArchiveAsAPdf)
 {
     auto w = open();

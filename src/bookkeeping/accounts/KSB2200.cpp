@@ -1,4 +1,5 @@
 #include "KSB2200.h"
+#include "MiscFunctions.h"
 
 #include "BASE500Objects.h"
 #include "ClientVar.h"
@@ -604,7 +605,7 @@ std::unique_ptr<TRPars> TKSB2205Form::Job() const
     job->Par3S = QLatin1String(btwpl[qBound(0, CBbtwpl->currentIndex(), 2)]);
     const char *const minmax[] = {"X", "MIN", "MAX"};
     job->Par2S = QLatin1String(minmax[qBound(0, CBminmax->currentIndex(), 2)]);
-    job->Par1D = EDbedrag->text().trimmed().replace(u',', u'.').toDouble();
+    job->Par1D = ReadAmount(EDbedrag->text()).value_or(0.0);
     job->Par2D = CBdetail->currentIndex();
     job->Par5D = ClientVar::DefaultDec;
     return job;

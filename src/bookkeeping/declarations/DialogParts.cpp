@@ -3,6 +3,7 @@
 #include "BookingLines.h"
 #include "ClientVar.h"
 #include "MemTable.h"
+#include "MiscFunctions.h"
 #include "Presenter.h"
 #include "ReportFailure.h"
 
@@ -14,7 +15,6 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -26,7 +26,7 @@ namespace ksb::declarations {
 
 double TypedAmount(const QLineEdit *edit)
 {
-    return QLocale::c().toDouble(edit->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')));
+    return ReadAmount(edit->text()).value_or(0.0);
 }
 
 QSpinBox *CalendarYearField()

@@ -30,7 +30,7 @@ class TFDMemTable;
 
 namespace ksb::declarations {
 
-// The amount typed in `edit`, the Belgian way or not: a decimal comma counts as the point.
+// The amount typed in `edit`, the Belgian way or not (ReadAmount); 0 when it is no amount.
 double TypedAmount(const QLineEdit *edit);
 
 // The calendar year "EDjaar": from 1950 to 2050.

@@ -1,4 +1,5 @@
 #include "KSB3010.h"
+#include "MiscFunctions.h"
 #include "DialogParts.h"
 #include "DocumentCounters.h"
 
@@ -109,8 +110,7 @@ void TKSB3010Form::keuzeGewijzigd()
 
 double TKSB3010Form::Voorschot() const
 {
-    return QLocale::c().toDouble(EDvoorschot->text().trimmed().remove(QLatin1Char('.')).replace(QLatin1Char(','),
-                                                                                                QLatin1Char('.')));
+    return ReadAmount(EDvoorschot->text()).value_or(0.0);
 }
 
 void TKSB3010Form::Controle()

@@ -1,4 +1,5 @@
 #include "KSB3020b.h"
+#include "MiscFunctions.h"
 #include "DialogParts.h"
 
 #include "ClientVar.h"
@@ -71,7 +72,5 @@ void TKSB3020bForm::radioChanged()
 
 double TKSB3020bForm::Bedrag() const
 {
-    bool ok = false;
-    const double v = ED91->text().trimmed().toDouble(&ok);
-    return ok ? v : 0;
+    return ReadAmount(ED91->text()).value_or(0.0);
 }

@@ -1,4 +1,5 @@
 #include "KSB3031.h"
+#include "MiscFunctions.h"
 #include "SheetExport.h"
 
 
@@ -177,7 +178,7 @@ void TKSB3031Form::Exporteer()
         if (CDSe.Active())
             aangifte.Inlezen(CDSe, QStringLiteral("BBASIS"));
         if (CH91->isChecked())
-            aangifte.Add(QStringLiteral("91"), ED91->text().trimmed().toDouble());
+            aangifte.Add(QStringLiteral("91"), ReadAmount(ED91->text()).value_or(0.0));
         if (!CHxx->isChecked()) {
             aangifte.Add(QStringLiteral("XX"), 0);
             aangifte.Add(QStringLiteral("YY"), 0);

@@ -726,7 +726,7 @@ void TKSB3500bForm::Uploaden()
         return;
     static const char *const questions[] = {"BTW-Listing uploaden naar Boekhouder?", "IC-Listing uploaden naar Boekhouder?",
                                             "BTW-Aangifte uploaden naar Boekhouder?"};
-    if (MsgQuestion(1, {}, QString::fromUtf8(questions[doc.Soort]), this) != mrYes)
+    if (MsgQuestion(0, {}, QString::fromUtf8(questions[doc.Soort]), this) != mrYes)
         return;
     std::unique_ptr<TUploadBTWPars> pars;
     if (doc.Soort == KindClientListing)
@@ -846,25 +846,25 @@ void TKSB3500bForm::Verwijderen()
     QString refused;
     switch (doc.Soort) {
     case KindClientListing:
-        if (MsgWarning2(1, {}, QStringLiteral("Weet je zeker dat je deze BTW-Listing wil verwijderen?"), this) != mrOk)
+        if (MsgWarning2(0, {}, QStringLiteral("Weet je zeker dat je deze BTW-Listing wil verwijderen?"), this) != mrOk)
             return;
         r = m_dm->RequireKSBServerMethodsClient(false)->B_BTWL_Delete(doc.Jaar, doc.KL);
         refused = QStringLiteral("FOUT : BTW-Listing Verwijderen.");
         break;
     case KindIcListing:
-        if (MsgWarning2(1, {}, QStringLiteral("Weet je zeker dat je deze IC-Listing wil verwijderen?"), this) != mrOk)
+        if (MsgWarning2(0, {}, QStringLiteral("Weet je zeker dat je deze IC-Listing wil verwijderen?"), this) != mrOk)
             return;
         r = m_dm->RequireKSBServerMethodsClient(false)->B_ICLH_Delete(doc.Volgnr);
         refused = QStringLiteral("FOUT : IC-Listing verwijderen.");
         break;
     case KindVatReturn:
-        if (MsgWarning2(1, {}, QStringLiteral("BTW Aangifte Definitief Verwijderen?"), this) != mrOk)
+        if (MsgWarning2(0, {}, QStringLiteral("BTW Aangifte Definitief Verwijderen?"), this) != mrOk)
             return;
         r = m_dm->RequireKSBServerMethodsClient(false)->B_BTWA_Delete(doc.Volgnr);
         refused = QStringLiteral("FOUT : BTW-aangifte kon niet worden verwijderd.");
         break;
     default:
-        if (MsgWarning2(1, {}, QStringLiteral("BTW Aangifte Definitief Verwijderen?"), this) != mrOk)
+        if (MsgWarning2(0, {}, QStringLiteral("BTW Aangifte Definitief Verwijderen?"), this) != mrOk)
             return;
         r = m_dm->RequireKSBServerMethodsClient(false)->B_BTWAF_Verwijderen(doc.Jaar, doc.KW);
         refused = QStringLiteral("FOUT : bij verwijderen BTW Afrekening!");
@@ -941,7 +941,7 @@ void showWarningsOrPassed(const TResult &r, const QString &summary, const QStrin
         auto box = CreateMessageBoxForm(owner);
         box->ExDLG(4, 0, 1, {}, summary, QString(), details);
     } else {
-        MsgSuccess(1, {}, QStringLiteral("Gecontroleerd en goedgekeurd"), owner);
+        MsgSuccess(0, {}, QStringLiteral("Gecontroleerd en goedgekeurd"), owner);
     }
 }
 
@@ -1016,8 +1016,8 @@ bool TKSB3500bForm::checkIcListing(TBTWDoc &doc)
     if (r->xCrErr > 0) {
         MsgErrorEx(1, {}, summary, r->Par1 + r->Par2 + r->Par3, QString(), this);
     } else if (r->xErr == 0) {
-        MsgSuccess(1, {}, QStringLiteral("Gecontroleerd en goedgekeurd."), this);
-    } else if (MsgQuestion(1, {}, summary + QChar(13) + QChar(13) + QStringLiteral("Wil je deze verbeteren?"), this)
+        MsgSuccess(0, {}, QStringLiteral("Gecontroleerd en goedgekeurd."), this);
+    } else if (MsgQuestion(0, {}, summary + QChar(13) + QChar(13) + QStringLiteral("Wil je deze verbeteren?"), this)
                == mrYes) {
         TKSB3330Form w(m_dm);
         w.OpstartParams(doc.Volgnr);
@@ -1206,11 +1206,11 @@ void TKSB3500bForm::NihilAangifte()
     TBTWDoc &doc = *ActiveDoc;
     if (doc.Soort != KindVatReturn || doc.Status != 0 || !BTNnihilbtwa->isEnabled())
         return;
-    if (MsgQuestion(1, {}, QStringLiteral("Nihil - Aangifte maken?"), this) != mrYes)
+    if (MsgQuestion(0, {}, QStringLiteral("Nihil - Aangifte maken?"), this) != mrYes)
         return;
     auto r = m_dm->RequireKSBServerMethodsClient(false)->B_BTWA_MaakNIHIL(doc.Volgnr);
     if (r && r->IsSuccess)
-        MsgSuccess(1, {}, QStringLiteral("Nihil BTW aangifte opgemaakt"), this);
+        MsgSuccess(0, {}, QStringLiteral("Nihil BTW aangifte opgemaakt"), this);
     else
         MsgErrorEx(1, {}, QStringLiteral("Kon geen Nihil-Aangifte Maken :"), r.get(), this);
     Zoek();
@@ -1224,7 +1224,7 @@ void TKSB3500bForm::openFileRow()
     if (file.isEmpty())
         return;
     if (!ShellOpenAllowed(file) || !ShellOpen(file))
-        MsgInfo(1, {}, file, this);
+        MsgInfo(0, {}, file, this);
 }
 
 bool TKSB3500bForm::eventFilter(QObject *watched, QEvent *event)

@@ -1,6 +1,7 @@
 #include "DocumentRules.h"
 
 #include "DateTime.h"
+#include "MiscFunctions.h"
 
 #include <QDate>
 
@@ -257,16 +258,10 @@ QString FormatGM(const QString &text)
 
 bool ParseTypedAmount(const QString &text, double &value)
 {
-    QString t = text.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    t.remove(QLatin1Char(' '));
-    if (t.isEmpty()) {
-        value = 0;
-        return true;
-    }
-    bool ok = false;
-    value = t.toDouble(&ok);
-    return ok;
+    const std::optional<double> v = ReadAmount(text);
+    if (v)
+        value = *v;
+    return v.has_value();
 }
 
 } // namespace ksb::documents

@@ -95,8 +95,8 @@ double DueDate(double documentDate, int days, const QString &mf);
 // other text as it was typed.
 QString FormatGM(const QString &text);
 
-// A number as the user typed it: "," and "." both as decimal point, spaces ignored, an
-// empty field 0; false when it is not a number.
+// An amount as the user typed it (ReadAmount: the decimal sign and the thousands signs
+// told apart), an empty field 0; false when it is no amount.
 bool ParseTypedAmount(const QString &text, double &value);
 
 } // namespace ksb::documents

@@ -22,7 +22,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -365,9 +364,9 @@ void TKSB0000Form::FillDocSel(TDOCSel &sel)
         sel.Brs = SelBrs;
         IsErEenSelectieActief = true;
     }
-    if (EDselbedrag->value() != 0) {
-        sel.VanBedrag = EDselbedrag->value() - EDselAfwijking->value();
-        sel.TotBedrag = EDselbedrag->value() + EDselAfwijking->value();
+    if (EDselbedrag->FloatValue() != 0) {
+        sel.VanBedrag = EDselbedrag->FloatValue() - EDselAfwijking->FloatValue();
+        sel.TotBedrag = EDselbedrag->FloatValue() + EDselAfwijking->FloatValue();
         IsErEenSelectieActief = true;
     }
     const auto pattern = [this](QLineEdit *e, QString &target) {
@@ -510,8 +509,8 @@ void TKSB0000Form::ResetDocSelection()
     EDtotdatum->SetDate(AktPerTotDatum);
     for (QLineEdit *e : {EDselRef, EDselgm, EDextrazoekstring, EDvandocnr, EDtotdocnr})
         e->clear();
-    EDselbedrag->setValue(0);
-    EDselAfwijking->setValue(0);
+    EDselbedrag->SetFloatValue(0);
+    EDselAfwijking->SetFloatValue(0);
     CBbetwijze->setCurrentIndex(0);
     CBlockstatus->setCurrentIndex(0);
     CBaccstatus->setCurrentIndex(0);

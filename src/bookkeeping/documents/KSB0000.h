@@ -21,7 +21,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QDoubleSpinBox;
+class TTMSFNCEdit;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -161,7 +161,7 @@ public:
     QPushButton *BTNselklnr, *BTNwisklnr, *BTNselbrs, *BTNwisbrs;
     QLabel *LBLklnaam, *LBLklgem, *LBLselbrsoms;
     QRadioButton *RBstatus_all, *RBstatus_0, *RBstatus_1, *RBstatus_2, *RBscan0, *RBscan1, *RBscan2;
-    QDoubleSpinBox *EDselbedrag, *EDselAfwijking;
+    TTMSFNCEdit *EDselbedrag, *EDselAfwijking;
     QLineEdit *EDextrazoekstring, *EDselRef, *EDselgm, *EDvandocnr, *EDtotdocnr;
     QPushButton *BTNzoek, *BTNchangeviewlevel, *BTNresetselectie;
     QLabel *LBLisereenselectieactief, *LBLcount;

@@ -1,6 +1,7 @@
 // The controls of the journals browser: the selection tabs, the command tabs and the
 // row of icon buttons below the list, with the commands wired to their buttons.
 #include "KSB0000.h"
+#include "QV5Controls.h"
 
 #include "ClientVar.h"
 #include "QVCalendar.h"
@@ -9,7 +10,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -213,14 +213,18 @@ void TKSB0000Form::BuildSelectionTabs()
     auto *ext = new QGridLayout(TABuitgebreid);
     auto *search = new QGroupBox(QStringLiteral("Uitgebreid zoeken"), TABuitgebreid);
     auto *searchLayout = new QGridLayout(search);
-    EDselbedrag = new QDoubleSpinBox(search);
+    // Signed amounts with two decimals, typed the Belgian way or the program's own.
+    EDselbedrag = new TTMSFNCEdit(search);
     EDselbedrag->setObjectName(QStringLiteral("EDselbedrag"));
-    EDselAfwijking = new QDoubleSpinBox(search);
+    EDselbedrag->setAccessibleName(QStringLiteral("Bedrag"));
+    EDselAfwijking = new TTMSFNCEdit(search);
     EDselAfwijking->setObjectName(QStringLiteral("EDselAfwijking"));
-    for (QDoubleSpinBox *s : {EDselbedrag, EDselAfwijking}) {
-        s->setDecimals(2);
-        s->setRange(-999999999.99, 999999999.99);
-        s->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    EDselAfwijking->setAccessibleName(QStringLiteral("Afwijking"));
+    for (TTMSFNCEdit *s : {EDselbedrag, EDselAfwijking}) {
+        s->SetEditType(etSignedFloat);
+        s->SetPrecision(2);
+        s->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        s->SetFloatValue(0);
     }
     EDextrazoekstring = edit(search, "EDextrazoekstring");
     CBbetwijze = combo(search, "CBbetwijze", {});

@@ -37,9 +37,7 @@ QString text(const TFDMemTable &t, const char *field)
 
 double number(const QLineEdit *e)
 {
-    bool ok = false;
-    const double v = e->text().trimmed().toDouble(&ok);
-    return ok ? v : 0.0;
+    return ReadAmount(e->text()).value_or(0.0);
 }
 
 QString amountText(double v)

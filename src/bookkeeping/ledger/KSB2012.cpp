@@ -78,7 +78,7 @@ TDateTime dateOf(const QDateEdit *d)
 
 double numberIn(const QLineEdit *e)
 {
-    return e->text().trimmed().replace(u',', u'.').toDouble();
+    return ReadAmount(e->text()).value_or(0.0);
 }
 
 // The history grid: comments of several lines show them one under the other.

@@ -1,4 +1,5 @@
 #include "KSB2050.h"
+#include "MiscFunctions.h"
 #include "KSB2000.h"
 
 #include "BASE500Objects.h"
@@ -46,9 +47,7 @@ TQVCalendar *calendar(const char *name, TDateTime date)
 
 double amount(const QLineEdit *e)
 {
-    bool ok = false;
-    const double v = e->text().trimmed().toDouble(&ok);
-    return ok ? v : 0.0;
+    return ReadAmount(e->text()).value_or(0.0);
 }
 
 const QStringList kSorted = {QStringLiteral("Boekingsdatum"), QStringLiteral("Documentdatum"),

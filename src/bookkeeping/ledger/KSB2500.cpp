@@ -1,4 +1,5 @@
 #include "KSB2500.h"
+#include "MiscFunctions.h"
 #include "KSB9150b.h"
 
 #include "BalanceKit.h"
@@ -861,7 +862,7 @@ bool TKSB2500Form::ControleerStap()
             return warn(QStringLiteral("Nog geen dagboeken geselecteerd!"));
         break;
     case 4: {
-        const double koers = EDkoers->text().toDouble();
+        const double koers = ReadAmount(EDkoers->text()).value_or(0.0);
         if (koers <= 0)
             return warn(QStringLiteral("Geen geldige koers : ") + ksb::rtl::FormatFloat(QStringLiteral("#.##0.#!"), koers));
         break;
@@ -910,7 +911,7 @@ std::unique_ptr<TRBalans> TKSB2500Form::MaakAanvraag()
     req->BalMunt = SelectedMuntAfk;
     req->BalDec = SelectedMuntDec;
     req->BalFormat = QStringLiteral("#,##0") + (SelectedMuntDec > 0 ? QStringLiteral(".") + QString(SelectedMuntDec, u'0') : QString());
-    req->BalKoers = SelectedMuntAfk != ClientVar::DefaultMunt ? EDkoers->text().toDouble() : 1.0;
+    req->BalKoers = SelectedMuntAfk != ClientVar::DefaultMunt ? ReadAmount(EDkoers->text()).value_or(0.0) : 1.0;
     req->BalStatus = CBstatus->currentIndex();
     if (hasRow(CDSbalh)) {
         req->LayoutSoort = fieldText(CDSbalh, "soort");

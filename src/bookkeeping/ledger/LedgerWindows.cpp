@@ -1,6 +1,7 @@
 #include "LedgerWindows.h"
 #include "KSB1000.h"
 #include "KSB2000.h"
+#include "KSB2012.h"
 #include "KSB2500.h"
 #include "KSB9140.h"
 #include "KSB9145.h"
@@ -47,6 +48,17 @@ void RegisterLedgerWindows(TDMForm *dm)
                                   [](QWidget *w, const QString &entry, const QVariantList &args) {
                                       if (entry == QLatin1String("StelIn"))
                                           static_cast<TKSB2000Form *>(w)->StelIn(args.value(0).toString());
+                                      return true;
+                                  }});
+    // The history of one ledger account, for windows that drill down to an account:
+    // StelInSTAT(account, description, search at once, documents may be opened).
+    ksb::session::registerOpener(QStringLiteral("TKSB2012Form"),
+                                 {[dm](QWidget *owner) { return new TKSB2012Form(dm, owner); },
+                                  [](QWidget *w, const QString &entry, const QVariantList &args) {
+                                      if (entry == QLatin1String("StelInSTAT"))
+                                          static_cast<TKSB2012Form *>(w)->StelInSTAT(
+                                              args.value(0).toString(), args.value(1).toString(),
+                                              args.value(2).toBool(), args.value(3).toBool());
                                       return true;
                                   }});
     ksb::session::registerOpener(QStringLiteral("TKSB9140Form"),

@@ -10,7 +10,9 @@
 #include "KSB9000.h"
 #include "KSB9001.h"
 #include "KSB9002.h"
+#include "DesktopPrograms.h"
 #include "Presenter.h"
+#include "Wait.h"
 #include "SessionSettings.h"
 #include "UserDataProtection.h"
 #include "WindowRegistry.h"
@@ -300,6 +302,14 @@ TEST_F(BillitWindows, TheParametersPageLogsInAndOpensTheBillitWindows)
 {
     ScriptedBrowser browser;
     QDesktopServices::setUrlHandler(QStringLiteral("http"), &browser, "open");
+    // A desktop with a browser first, then one without.
+    bool hasBrowser = true;
+    ksb::ui::setDesktopProgramQuery([&hasBrowser](const QString &mime) {
+        EXPECT_EQ(mime, QStringLiteral("x-scheme-handler/https"));
+        return hasBrowser;
+    });
+    TWaitForm wait;
+    WaitForm = &wait;
     auto w = std::make_unique<TKSB9000Form>(dm.get(), nullptr);
     w->show();
     w->LBsoorten->setCurrentRow(w->LBsoorten->count() - 1);
@@ -313,12 +323,28 @@ TEST_F(BillitWindows, TheParametersPageLogsInAndOpensTheBillitWindows)
     ASSERT_TRUE(w->BTNbillitklsync->isEnabled());
 
     QTest::mouseClick(w->BTNbillit_authenticate, Qt::LeftButton);
+    // While the browser shows the page, the program says what it waits for.
+    EXPECT_TRUE(wait.isVisible());
+    EXPECT_TRUE(wait.LBLtekst->text().startsWith(QStringLiteral("Meld je aan op de aanmeldpagina van Billit in je webbrowser.")))
+        << wait.LBLtekst->text().toStdString();
     ASSERT_TRUE(waitFor([&] { return w->MEMObillit->toPlainText().contains(QLatin1String("Demo BV")); }, 20000))
         << w->MEMObillit->toPlainText().toStdString() << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(wait.isVisible()) << "the answer came";
     EXPECT_EQ(browser.wrongStateStatus.load(), 400) << "a redirect with another state is ignored";
     EXPECT_TRUE(w->MEMObillit->toPlainText().contains(QLatin1String("Dossiers/PartyID`s : Demo BV : 10001")));
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
     keepPicture(*w, "parameters-billit-page");
+
+    // Without a browser the login says so at once and waits for nothing.
+    hasBrowser = false;
+    QTest::mouseClick(w->BTNbillit_authenticate, Qt::LeftButton);
+    EXPECT_FALSE(wait.isVisible());
+    const QStringList refused = messages();
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_TRUE(refused.first().contains(QStringLiteral("er opende geen webbrowser"))) << refused.first().toStdString();
+    EXPECT_TRUE(w->BTNbillit_authenticate->isEnabled());
+    WaitForm = nullptr;
+    ksb::ui::setDesktopProgramQuery(nullptr);
 
     // The two windows open from their buttons, modally.
     int shown = 0;

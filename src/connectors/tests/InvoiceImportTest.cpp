@@ -13,6 +13,7 @@
 #include "KSB0004.h"
 #include "KSB0004b.h"
 #include "Pickers.h"
+#include "DesktopPrograms.h"
 #include "Presenter.h"
 #include "QVCalendar.h"
 #include "ConnectorsKit.h"
@@ -172,6 +173,7 @@ protected:
         s.uploadUrl.clear();
         RegisterConnectorsWindows(dm.get());
         QDesktopServices::setUrlHandler(QStringLiteral("http"), &browser, "open");
+        ksb::ui::setDesktopProgramQuery([](const QString &) { return true; }); // a desktop with a browser
         // The login dialog runs until the browser's answer closes it.
         Presenter::instance().answerAlways(QStringLiteral("KSB0004bForm"), [](QDialog &d) {
             keepPicture(d, "teamleader-login");
@@ -186,6 +188,7 @@ protected:
     {
         window.reset();
         QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        ksb::ui::setDesktopProgramQuery(nullptr);
         ksb::session::unregisterOpener(QStringLiteral("TKSB0004Form"));
         ksb::session::relationPickers().Create = nullptr;
         ksb::connectors::teamleaderSettings() = saved;

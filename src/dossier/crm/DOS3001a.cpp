@@ -5,6 +5,7 @@
 
 #include "ClientVar.h"
 #include "DMForm.h"
+#include "DateTimeField.h"
 #include "DosServerMethods.h"
 #include "GridStyle.h"
 #include "MessageBox.h"
@@ -13,7 +14,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -56,12 +56,10 @@ const struct {
               {"Afspraak", "3. Afspraak", 1},     {"Document", nullptr, -1}, {"Opmerking", nullptr, -1}};
 
 
-QDateTimeEdit *dateTimeEdit(const char *name)
+// A date typed as in every date field, then the time to the minute.
+ksb::ui::DateTimeField *dateTimeEdit(const char *name)
 {
-    auto *e = named(new QDateTimeEdit, name);
-    e->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm"));
-    e->setCalendarPopup(true);
-    return e;
+    return named(new ksb::ui::DateTimeField, name);
 }
 
 } // namespace

@@ -18,7 +18,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -30,6 +29,9 @@ class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TdmCRM;
+namespace ksb::ui {
+class DateTimeField;
+}
 
 class TDOS3001aForm : public QDialog {
     Q_OBJECT
@@ -95,7 +97,7 @@ public:
     QComboBox *CBProjects, *CBEinddatum, *CBtermijn, *CBopvolging, *CBContact;
     QPushButton *BTNask, *BTNCall, *BTNafspraak, *BTNstart, *BTNstop;
     QTreeWidget *TVGroep;
-    QDateTimeEdit *EDstartdatum, *EDeinddatum;
+    ksb::ui::DateTimeField *EDstartdatum, *EDeinddatum;
     QWidget *LTEindSoort, *LTEind, *LTDuur, *LTContact, *LTLocatie;
     QSpinBox *EDuur, *EDminuten;
     QCheckBox *CHTermijn, *CHMail;

@@ -210,6 +210,7 @@ TEST_F(DemoSession, BothDossiersOpenAndASubmittedReportArrivesInTheArchive)
     EXPECT_EQ(trays.first().title, QStringLiteral("Ratio analyse"));
     EXPECT_EQ(trays.first().text, QStringLiteral("Rapport succesvol!"));
 
+
     // The report is in the archive and opens with the desktop's program.
     TDOS2600Form archive(dm.get());
     archive.show();
@@ -225,6 +226,21 @@ TEST_F(DemoSession, BothDossiersOpenAndASubmittedReportArrivesInTheArchive)
     QFile pdf(file);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.readAll().startsWith("%PDF-"));
+
+    // The dossier check of the menu has no callback of its own: the default notice
+    // under its name tells that it ran.
+    auto check = ksb::datasnap::makeRecord<TRPars>();
+    check->MSoort = 0;
+    check->RModule = QStringLiteral("DOS");
+    check->RNr = 0;
+    check->RType = 0;
+    check->RSoort = 3;
+    check->RNaam = QStringLiteral("Controle Dossier");
+    ASSERT_GT(dm->BGJobs->AddBGMethod2(check.get(), {}), 0);
+    ASSERT_TRUE(JobsFixture::waitFor([] { return shown(QStringLiteral("tray")).size() == 2; }, 15000));
+    const auto checked = shown(QStringLiteral("tray")).last();
+    EXPECT_EQ(checked.title, QStringLiteral("Controle Dossier"));
+    EXPECT_EQ(checked.text, QStringLiteral("Succesvol uitgevoerd !"));
     for (const auto &message : shown(QStringLiteral("MessageBoxForm")))
         ADD_FAILURE() << message.text.toStdString();
 }

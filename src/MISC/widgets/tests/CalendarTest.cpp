@@ -1,9 +1,11 @@
 #include "QVCalendar.h"
+#include "DateTimeField.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTimeEdit>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -160,12 +162,13 @@ TEST(CalendarTest, EveryWayOfTypingADateGivesThatDate)
         { "31", "02", "2026", "", QDate(2026, 2, 28) },
     };
     // Where typing starts: an emptied field entered by Tab, the shown date 5/3/2024
-    // entered by Tab (day selected), or a click into the day, month or year part.
-    enum Start { Empty, OverSelected, ClickDay, ClickMonth, ClickYear };
-    const char *const startNames[] = { "empty", "over a selected date", "click in day", "click in month",
-        "click in year" };
+    // entered by Tab (day selected), the same and then Home or End, or a click into the
+    // day, month or year part.
+    enum Start { Empty, OverSelected, HomeFirst, EndFirst, ClickDay, ClickMonth, ClickYear };
+    const char *const startNames[] = { "empty", "over a selected date", "Home first", "End first", "click in day",
+        "click in month", "click in year" };
     for (const Form &f : forms) {
-        for (Start start : { Empty, OverSelected, ClickDay, ClickMonth, ClickYear }) {
+        for (Start start : { Empty, OverSelected, HomeFirst, EndFirst, ClickDay, ClickMonth, ClickYear }) {
             const QString sep = QLatin1String(f.separator);
             SCOPED_TRACE(std::string(f.day) + f.separator + f.month + f.separator + f.year + " " + startNames[start]);
             Window w;
@@ -179,6 +182,12 @@ TEST(CalendarTest, EveryWayOfTypingADateGivesThatDate)
                 [[fallthrough]];
             case OverSelected:
                 w.cal->setFocus(Qt::TabFocusReason);
+                break;
+            case HomeFirst:
+            case EndFirst:
+                w.cal->setFocus(Qt::TabFocusReason);
+                w.key(start == HomeFirst ? Qt::Key_Home : Qt::Key_End);
+                ASSERT_EQ(QApplication::focusWidget(), w.cal->DayEdit()) << "the key stays in the part";
                 break;
             case ClickDay:
                 clicked = w.cal->DayEdit();
@@ -204,7 +213,7 @@ TEST(CalendarTest, EveryWayOfTypingADateGivesThatDate)
             ASSERT_EQ(QApplication::focusWidget(), w.after);
             EXPECT_EQ(ksb::rtl::toQDate(w.cal->Date()), expected);
             // A day the month does not have is kept as typed for the window's check.
-            const bool dayTyped = start == Empty || start == OverSelected || start == ClickDay;
+            const bool dayTyped = start != ClickMonth && start != ClickYear;
             const bool clamped = dayTyped && QString::fromLatin1(f.day).toInt() != expected.day();
             EXPECT_EQ(w.cal->property("ksbClampedFrom").toString(), clamped ? QStringLiteral("31/02") : QString());
             // The field shows the date it took, the clamped day too.
@@ -212,6 +221,45 @@ TEST(CalendarTest, EveryWayOfTypingADateGivesThatDate)
             EXPECT_EQ(w.cal->MonthEdit()->text(), QString::number(expected.month()));
             EXPECT_EQ(w.cal->YearEdit()->text(), QString::number(expected.year()));
         }
+    }
+}
+
+TEST(CalendarTest, TheDateTimeFieldTypesItsDateAsTheCalendarAndKeepsNoSeconds)
+{
+    struct Row {
+        const char *name;
+        QString typed; // key by key, Home first
+        QDateTime expected;
+    } rows[] = {
+        { "date, blank, time", "05/01/2027 11:00", QDateTime(QDate(2027, 1, 5), QTime(11, 0)) },
+        { "short parts", "5/1/27 9:30", QDateTime(QDate(2027, 1, 5), QTime(9, 30)) },
+        { "digits only", "18122026 0815", QDateTime(QDate(2026, 12, 18), QTime(8, 15)) },
+        { "date only keeps the time", "01/02/2026", QDateTime(QDate(2026, 2, 1), QTime(10, 15)) },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QWidget w;
+        auto *field = new ksb::ui::DateTimeField(&w);
+        auto *after = new QLineEdit(&w);
+        auto *l = new QVBoxLayout(&w);
+        l->addWidget(field);
+        l->addWidget(after);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        // The field is set with seconds, as a clock gives them: they are not kept.
+        field->setDateTime(QDateTime(QDate(2026, 12, 5), QTime(10, 15, 42, 123)));
+        EXPECT_EQ(field->dateTime(), QDateTime(QDate(2026, 12, 5), QTime(10, 15)));
+        field->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), field->DatePart()->DayEdit());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        typeKeys(row.typed);
+        EXPECT_EQ(field->dateTime(), row.expected) << "before leaving";
+        // Tab goes on from the date to the hours, the minutes, then the next field.
+        for (int i = 0; i < 3 && QApplication::focusWidget() != after; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), after);
+        EXPECT_EQ(field->dateTime(), row.expected);
+        EXPECT_EQ(field->dateTime().time().second(), 0);
     }
 }
 

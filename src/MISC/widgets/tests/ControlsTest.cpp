@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QClipboard>
+#include <QFormLayout>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -51,16 +52,17 @@ TEST(ControlsTest, NumericEditTypingRules)
         const char *name;
         TEditType type;
         QString typed;
-        QString text;
+        QString text; // while typing
+        QString read; // once Enter read it
     } rows[] = {
-        { "comma becomes point", etSignedFloat, "12,5", "12.5" },
-        { "one point only", etFloat, "1.2.3", "1.23" },
-        { "no sign where unsigned", etFloat, "-4", "4" },
-        { "sign in front", etSignedFloat, "-4-", "-4" },
-        { "no point in whole numbers", etNumeric, "12.5", "125" },
-        { "letters are dropped", etSignedNumeric, "1a2", "12" },
-        { "money keeps everything", etMoney, "12,5", "12,5" },
-        { "text keeps v", etString, "v=", "v=" },
+        { "comma kept until read", etSignedFloat, "12,5", "12,5", "12.5" },
+        { "points, commas and blanks as typed", etFloat, "1 740,5", "1 740,5", "1740.5" },
+        { "no sign where unsigned", etFloat, "-4", "4", "4" },
+        { "sign in front", etSignedFloat, "-4-", "-4", "-4" },
+        { "no point in whole numbers", etNumeric, "12.5", "125", "125" },
+        { "letters are dropped", etSignedNumeric, "1a2", "12", "12" },
+        { "money keeps everything", etMoney, "12,5", "12,5", "12,5" },
+        { "text keeps v", etString, "v=", "v=", "v=" },
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -68,7 +70,90 @@ TEST(ControlsTest, NumericEditTypingRules)
         edit.SetEditType(row.type);
         QTest::keyClicks(&edit, row.typed);
         EXPECT_EQ(edit.text(), row.text);
+        QTest::keyClick(&edit, Qt::Key_Return);
+        EXPECT_EQ(edit.text(), row.read);
     }
+}
+
+// An amount field as the windows place it: labelled in a form, holding 99.50.
+struct AmountForm {
+    QWidget window;
+    TTMSFNCEdit *edit = new TTMSFNCEdit;
+    AmountForm(TEditType type = etSignedFloat)
+    {
+        auto *form = new QFormLayout(&window);
+        form->addRow(QStringLiteral("Totaal : "), edit);
+        edit->SetEditType(type);
+        edit->SetPrecision(2);
+        edit->SetFloatValue(99.5);
+    }
+};
+
+TEST(ControlsTest, AnAmountIsReadAsTypedOrRefusedWithTheFieldsName)
+{
+    auto &presenter = Presenter::instance();
+    presenter.reset();
+    presenter.answerAlways("MessageBoxForm", Presenter::pressButton("BTNok"));
+    struct Row {
+        const char *name;
+        QString typed;
+        QString read; // the text once read; 99.50 when refused
+        bool refused;
+        TEditType type = etSignedFloat;
+    } rows[] = {
+        { "points between thousands", "1.740,00", "1740.00", false },
+        { "blanks between thousands", "1 740,00", "1740.00", false },
+        { "commas between thousands", "1,740.00", "1740.00", false },
+        { "one sign once is decimal", "1.740", "1.74", false },
+        { "a point repeated", "1.740.000", "1740000.00", false },
+        { "decimal comma", "12,5", "12.50", false },
+        { "negative", "-1.740,5", "-1740.50", false },
+        { "a group of two", "1.74.0", "99.50", true },
+        { "blanks in the wrong place", "17 40,00", "99.50", true },
+        { "two decimal signs", "1,5,0.5", "99.50", true },
+        { "cleared is zero", "", "", false },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        AmountForm f(row.type);
+        f.edit->selectAll();
+        QTest::keyClick(f.edit, Qt::Key_Delete);
+        QTest::keyClicks(f.edit, row.typed);
+        QTest::keyClick(f.edit, Qt::Key_Return);
+        EXPECT_EQ(f.edit->text(), row.read);
+        const auto shown = presenter.takeHistory();
+        ASSERT_EQ(shown.size(), row.refused ? 1 : 0);
+        if (row.refused) {
+            EXPECT_TRUE(shown.first().text.startsWith("Totaal : \"" + row.typed + "\" is geen bedrag."))
+                << shown.first().text.toStdString();
+            EXPECT_DOUBLE_EQ(f.edit->FloatValue(), 99.5);
+        }
+    }
+
+    // Pasted text is read the same way; letters and a negative amount where the field
+    // takes none are refused.
+    struct Paste {
+        const char *name;
+        QString clipboard;
+        TEditType type;
+        QString read;
+    } pastes[] = {
+        { "Belgian amount", "1.740,00", etFloat, "1740.00" },
+        { "letters", "EUR 12", etSignedFloat, "99.50" },
+        { "negative in an unsigned field", "-5", etFloat, "99.50" },
+    };
+    for (const Paste &paste : pastes) {
+        SCOPED_TRACE(paste.name);
+        AmountForm f(paste.type);
+        QGuiApplication::clipboard()->setText(paste.clipboard);
+        f.edit->selectAll();
+        QTest::keyClick(f.edit, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(f.edit->text(), paste.clipboard);
+        QTest::keyClick(f.edit, Qt::Key_Return);
+        EXPECT_EQ(f.edit->text(), paste.read);
+        EXPECT_EQ(presenter.takeHistory().size(), paste.read == "99.50" ? 1 : 0);
+    }
+    presenter.reset();
 }
 
 TEST(ControlsTest, QuickPasteTakesOnlyANumber)

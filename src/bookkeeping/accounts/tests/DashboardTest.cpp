@@ -7,6 +7,10 @@
 #include "Answers.h"
 
 #include "KSB2610.h"
+#include "KSB2012.h"
+#include "LedgerWindows.h"
+#include "Presenter.h"
+#include "WindowRegistry.h"
 
 #include "ClientVar.h"
 #include "DateTime.h"
@@ -38,6 +42,7 @@
 #include <cmath>
 
 using ksb::rtl::dateToDateTime;
+using ksb::ui::Presenter;
 
 namespace {
 
@@ -416,6 +421,26 @@ TEST_F(DashboardTest, BalanceShowsClassAndSectionTotals)
                                          {"2", "", "TOTAAL RESULTATENREKENING", money(-1000)},
                                          {"3", "", "TOTAAL BALANS", money(0)}}));
     EXPECT_EQ(window->GRIDbal->rowHeight(9), 34);
+
+    // A double click on an account row opens its history, searched at once; a total row
+    // opens nothing.
+    RegisterLedgerWindows(dm.get());
+    QString opened;
+    int found = -1;
+    Presenter::instance().answer(QStringLiteral("KSB2012Form"), [&](QDialog &d) {
+        auto &history = static_cast<TKSB2012Form &>(d);
+        opened = history.Origin + QStringLiteral(" ") + history.CurrBrs;
+        found = history.CDSh.Active() ? history.CDSh.RecordCount() : -1;
+        d.reject();
+    });
+    emit window->GRIDbal->cellDoubleClicked(2, 2);
+    emit window->GRIDbal->cellDoubleClicked(3, 2);
+    EXPECT_EQ(opened, QStringLiteral("STAT 550000"));
+    EXPECT_GE(found, 1) << "the lines booked on the account";
+    EXPECT_EQ(Presenter::instance().pendingScripts(), 0);
+    for (const auto &shown : Presenter::instance().takeHistory())
+        EXPECT_EQ(shown.name, QStringLiteral("KSB2012Form"));
+    ksb::session::unregisterOpener(QStringLiteral("TKSB2012Form"));
 }
 
 TEST_F(DashboardTest, DocumentStatusOfRowFiftyDecidesWhichDocumentsCount)

@@ -396,8 +396,8 @@ TEST_F(Intrastat, LineAmountsTypedWithADecimalComma)
         Presenter::key(d, Qt::Key_F12, {}, QStringLiteral("EDwdoc"));
     });
     QTest::mouseClick(editor->BTNtoevoegen, Qt::LeftButton);
-    EXPECT_EQ(massa, QStringLiteral("12.5"));
-    EXPECT_EQ(waarde, QStringLiteral("-3.25"));
+    EXPECT_EQ(massa, QStringLiteral("12.50")) << "read when left";
+    EXPECT_EQ(waarde, QStringLiteral("-3,25")) << "as typed until the field is left";
     EXPECT_EQ(column(QStringLiteral("SELECT gewicht || ' ' || ae || ' ' || waarde FROM intrd WHERE jaar = ? AND "
                                     "maand = ? AND stelsel = 19 AND volgnr = 6"),
                      {last.year(), last.month()}),

@@ -56,6 +56,7 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QClipboard>
 #include <QTest>
 #include <QThread>
 #include <QTreeWidget>
@@ -1076,6 +1077,7 @@ TEST_F(JournalsBrowser, AKeyThatClosesALookupLeavesTheEntryWindowAsItWas)
     typeInto(w->EDklnr, QStringLiteral("000003/000"));
     QTest::keyClick(w->EDklnr, Qt::Key_Return);
     typeInto(w->EDtotaal, QStringLiteral("121,00"));
+    QTest::keyClick(w->EDtotaal, Qt::Key_Return);
     EXPECT_EQ(w->EDtotaal->text(), QStringLiteral("121.00")) << "the decimal sign as typed";
     typeInto(w->EDbtw, QStringLiteral("21.0x0"));
     EXPECT_EQ(w->EDbtw->text(), QStringLiteral("21.00")) << "no letters in an amount";
@@ -1141,6 +1143,56 @@ TEST_F(JournalsBrowser, TabMovesThroughThePurchaseHeaderAsItReads)
     }
     EXPECT_EQ(order.join(u' ').toStdString(),
               "EDfdatum EDbdatum EDvdatum CBfc CBmu EDtotaal EDbtw EDref EDgm CBbw CBbvrst CBwerkelijkgebruik MEMOcomm");
+}
+
+TEST_F(JournalsBrowser, TheInvoiceTotalIsReadAsTheUserTypesIt)
+{
+    int volgnr = 0;
+    TKSB0100Form *w = addInEntryWindow("A", volgnr);
+    ASSERT_NE(w, nullptr);
+    typeInto(w->EDklnr, QStringLiteral("000003/000"));
+    QTest::keyClick(w->EDklnr, Qt::Key_Return);
+    ASSERT_TRUE(w->KLOkay);
+    ASSERT_TRUE(messages().isEmpty());
+    struct Row {
+        const char *name;
+        QString typed;
+        QString read; // the total once read; the one before when refused
+        bool refused;
+    } rows[] = {
+        {"points between thousands", "1.740,00", "1740.00", false},
+        {"blanks between thousands", "1 740,00", "1740.00", false},
+        {"commas between thousands", "1,740.00", "1740.00", false},
+        {"one sign once is the decimal sign", "1.740", "1.74", false},
+        {"a credit", "-12,5", "-12.50", false},
+        {"a misplaced group", "1.74.0", "-12.50", true},
+        {"two decimal signs", "1,740,5.5", "-12.50", true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        typeInto(w->EDtotaal, row.typed);
+        EXPECT_EQ(w->EDtotaal->text(), row.typed) << "the signs stay as typed until the field reads them";
+        QTest::keyClick(w->EDtotaal, Qt::Key_Return);
+        EXPECT_EQ(w->EDtotaal->text(), row.read);
+        const QStringList shown = messages();
+        ASSERT_EQ(shown.size(), row.refused ? 1 : 0);
+        if (row.refused)
+            EXPECT_TRUE(shown.first().startsWith(QStringLiteral("Totaal : \"") + row.typed + QStringLiteral("\" is geen bedrag.")))
+                << shown.first().toStdString();
+    }
+
+    // A pasted Belgian amount is booked as it reads.
+    QGuiApplication::clipboard()->setText(QStringLiteral("1.740,00"));
+    w->EDtotaal->selectAll();
+    QTest::keyClick(w->EDtotaal, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(w->EDtotaal, Qt::Key_Return);
+    typeInto(w->EDbtw, QStringLiteral("301,98"));
+    QTest::keyClick(w->EDbtw, Qt::Key_Return);
+    click(w->BTNOpslaanEnJPmaken);
+    ASSERT_TRUE(messages().isEmpty());
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT totaal FROM doc_headers WHERE dagb = 'AANK' AND volgnr = %1").arg(volgnr))
+                         .toDouble(),
+                     1740);
 }
 
 TEST_F(JournalsBrowser, FitsASmallScreenAndTheEntryWindowA768PixelOne)

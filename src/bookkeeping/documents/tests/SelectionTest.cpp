@@ -6,13 +6,14 @@
 #include "DOS500Objects.h"
 #include "KSB500Objects.h"
 #include "Pickers.h"
+#include "Presenter.h"
+#include "QV5Controls.h"
 #include "Record.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -113,8 +114,8 @@ TEST(DocumentSelection, FillDocSelTakesEveryControl)
          true},
         {"amount with deviation",
          [](TKSB0000Form &f) {
-             f.EDselbedrag->setValue(100);
-             f.EDselAfwijking->setValue(5);
+             f.EDselbedrag->SetFloatValue(100);
+             f.EDselAfwijking->SetFloatValue(5);
          },
          [](const TDOCSel &s) {
              EXPECT_DOUBLE_EQ(s.VanBedrag, 95);
@@ -166,6 +167,46 @@ TEST(DocumentSelection, FillDocSelTakesEveryControl)
         c.check(*o.sel);
         EXPECT_EQ(o.active, c.active);
     }
+}
+
+TEST(DocumentSelection, TheAmountSearchReadsAmountsAsTheUserTypesThem)
+{
+    using ksb::ui::Presenter;
+    auto &presenter = Presenter::instance();
+    presenter.reset();
+    presenter.answerAlways("MessageBoxForm", Presenter::pressButton("BTNok"));
+    struct Row {
+        const char *name;
+        QString bedrag, afwijking;
+        double van, tot;
+        QString refusal; // the start of the message, empty when read
+    } rows[] = {
+        {"points between thousands", "1740,00", "10", 1730, 1750, {}},
+        {"blanks between thousands", "1 740,00", "0,5", 1739.5, 1740.5, {}},
+        {"decimal comma and points", "1.740,00", "", 1740, 1740, {}},
+        {"one point once", "1.740", "", 1.74, 1.74, {}},
+        {"negative", "-1.740,5", "", -1740.5, -1740.5, {}},
+        // Refused: the field keeps 0.00, so no amount is searched.
+        {"misplaced group", "17.40.00", "", -1, -1, QStringLiteral("Bedrag : \"17.40.00\" is geen bedrag.")},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const Outcome out = fill([&row](TKSB0000Form &f) {
+            for (auto [edit, typed] : {std::pair{f.EDselbedrag, row.bedrag}, std::pair{f.EDselAfwijking, row.afwijking}}) {
+                edit->selectAll();
+                QTest::keyClick(edit, Qt::Key_Delete);
+                QTest::keyClicks(edit, typed);
+                QTest::keyClick(edit, Qt::Key_Return);
+            }
+        });
+        EXPECT_DOUBLE_EQ(out.sel->VanBedrag, row.van);
+        EXPECT_DOUBLE_EQ(out.sel->TotBedrag, row.tot);
+        const auto shown = presenter.takeHistory();
+        ASSERT_EQ(shown.size(), row.refusal.isEmpty() ? 0 : 1);
+        if (!row.refusal.isEmpty())
+            EXPECT_TRUE(shown.first().text.startsWith(row.refusal)) << shown.first().text.toStdString();
+    }
+    presenter.reset();
 }
 
 TEST(DocumentSelection, FiltersThroughTheInstalledPickers)

@@ -8,8 +8,12 @@
 #include "DOS3004.h"
 
 #include "ClientVar.h"
+#include "DateTime.h"
+#include "DateTimeField.h"
+#include "QVCalendar.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLabel>
@@ -183,6 +187,34 @@ TEST_F(CrmDialogs, KindsSetTheirEndAndDescription)
     EXPECT_FALSE(f.LTEind->isHidden());
     EXPECT_FALSE(f.LTLocatie->isHidden());
     EXPECT_EQ(f.EDeinddatum->dateTime(), f.EDstartdatum->dateTime());
+}
+
+TEST_F(CrmDialogs, TheStartIsTypedAsADateThenATimeAndKeepsNoSeconds)
+{
+    TDOS3001aForm f(crm.get());
+    f.StelIn(0, 0, QStringLiteral("K"), QStringLiteral("000001/000"), -1);
+    f.BTNafspraak->click();
+    f.show();
+    QApplication::setActiveWindow(&f);
+    // Started now, to the second: what is stored holds no seconds.
+    EXPECT_EQ(ksb::rtl::toQDateTime(f.StartDatum()).time().second(), 0);
+    // On the details page, typed over the shown day, key by key, Home first.
+    f.BTN5->click();
+    ASSERT_TRUE(f.EDstartdatum->isVisible());
+    f.EDstartdatum->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), f.EDstartdatum->DatePart()->DayEdit());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+    for (const char c : QByteArray("05/01/2027 11:00")) {
+        QTest::keyPress(QApplication::focusWidget(), c);
+        QTest::keyRelease(QApplication::focusWidget(), c);
+    }
+    const QDateTime start = ksb::rtl::toQDateTime(f.StartDatum());
+    EXPECT_EQ(start.date(), QDate(2027, 1, 5));
+    EXPECT_EQ(start.time().toString(QStringLiteral("HH:mm:ss.zzz")), QStringLiteral("11:00:00.000"));
+    // The end of an appointment starts at the same minute.
+    f.CBEinddatum->setCurrentIndex(0);
+    f.CBEinddatum->setCurrentIndex(1);
+    EXPECT_DOUBLE_EQ(f.EindDatum(), f.StartDatum());
 }
 
 TEST_F(CrmDialogs, NinetyTicksAreNinetyMinutes)
