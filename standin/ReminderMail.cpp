@@ -3,6 +3,7 @@
 #include "Answers.h"
 
 #include "MailMessage.h"
+#include "MiscFunctions.h"
 #include "SmtpSender.h"
 
 #include <QDate>
@@ -178,10 +179,16 @@ std::vector<MailedReminder> mailReminders(QSqlDatabase db, int dossierId, const 
         MailedReminder m;
         const QString who = QStringLiteral("%1 %2").arg(r.klnr, r.name);
         if (r.address.trimmed().isEmpty()) {
-            m.line = QStringLiteral("%1: niet verzonden, de klant heeft geen e-mailadres").arg(who);
+            m.lines << QStringLiteral("%1: niet verzonden, de klant heeft geen e-mailadres").arg(who);
             out.push_back(m);
             continue;
         }
+        if (!CheckEmailAddresses(r.address.trimmed(), false)) {
+            m.lines << QStringLiteral("%1: niet verzonden, ongeldig e-mailadres %2").arg(who, r.address.simplified());
+            out.push_back(m);
+            continue;
+        }
+        QStringList &lines = m.lines;
         try {
             const ReminderMailText text = reminderMailText(db, dossierId, r.klnr, r.figures);
             const QString path = folder.filePath(r.fileName);
@@ -195,17 +202,21 @@ std::vector<MailedReminder> mailReminders(QSqlDatabase db, int dossierId, const 
                 line.remove(u'\r');
             content.attachments = {path};
             const ksb::mail::PreparedMail mail(content);
-            const QString to = ksb::mail::checkedAddress(r.address);
-            sender.send(from, to, mail.renderFor(to));
             QFile::remove(path);
-            m.sent = true;
-            m.line = QStringLiteral("%1: verzonden naar %2 (%3)").arg(who, to, sender.lastReply());
+            // Each address of the customer's list gets the message.
+            for (const QString &address : r.address.split(u';', Qt::SkipEmptyParts)) {
+                const QString to = ksb::mail::checkedAddress(address);
+                try {
+                    sender.send(from, to, mail.renderFor(to));
+                    m.sent = true;
+                    lines << QStringLiteral("%1: verzonden naar %2 (%3)").arg(who, to, sender.lastReply());
+                } catch (const ksb::mail::SmtpError &e) {
+                    const QString said = sender.lastReply().isEmpty() ? QString::fromUtf8(e.what()) : sender.lastReply();
+                    lines << QStringLiteral("%1: niet verzonden naar %2, geweigerd door de mailserver: %3").arg(who, to, said);
+                }
+            }
         } catch (const ksb::mail::MailBuildError &e) {
-            m.line = QStringLiteral("%1: niet verzonden, %2").arg(who, QString::fromUtf8(e.what()));
-        } catch (const ksb::mail::SmtpError &e) {
-            const QString said = sender.lastReply().isEmpty() ? QString::fromUtf8(e.what()) : sender.lastReply();
-            m.line = QStringLiteral("%1: niet verzonden naar %2, geweigerd door de mailserver: %3")
-                         .arg(who, r.address.simplified(), said);
+            lines << QStringLiteral("%1: niet verzonden, %2").arg(who, QString::fromUtf8(e.what()));
         }
         out.push_back(m);
     }

@@ -9,12 +9,13 @@
 // - The sending: one message per reminder through the dossier's mail server (dossier
 //   parameter row 12, "host" or "host:port"), from the dossier's name and e-mail address
 //   (rows 1 and 7; the user's own mail address when the dossier has none), the letter
-//   attached as PDF. A reminder without address or refused by the mail server is not sent
-//   and its line says why.
+//   attached as PDF. A reminder without a valid address or refused by the mail server is
+//   not sent and its line says why.
 
 #include <QByteArray>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <stdexcept>
@@ -56,8 +57,8 @@ struct ReminderToMail {
 };
 
 struct MailedReminder {
-    bool sent = false;
-    QString line; // for the mailing report: what was sent, or why not
+    bool sent = false;   // to one of its addresses at least
+    QStringList lines;   // for the mailing report: what was sent, or why not
 };
 
 // One outcome per reminder, in their order. Throws ReminderMailFailure when the mailing

@@ -632,7 +632,7 @@ std::optional<int> mailAll(QSqlDatabase db, int dossierId, const QString &user,
     }
     int sent = 0;
     for (size_t i = 0; i < mailed.size(); ++i) {
-        report << mailed[i].line;
+        report << mailed[i].lines;
         if (mailed[i].sent) {
             stamp(db, dossierId, ids[static_cast<qsizetype>(i)], 2);
             ++sent;

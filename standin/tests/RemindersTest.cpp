@@ -246,6 +246,10 @@ TEST_F(Reminders, MailingAllSendsEachMarkedReminderThroughTheDossiersMailServer)
     ASSERT_FALSE(address.isEmpty());
     ASSERT_FALSE(addressOf(refused).isEmpty());
     smtp.refuseRecipient(addressOf(refused));
+    // A list of two addresses: each gets the message.
+    one(QStringLiteral("UPDATE doscontacts SET emailadres = emailadres || ';tweede@example.invalid' WHERE dossierid = 1 "
+                       "AND kl = 'K' AND klnr = ? AND emailadres = ?"),
+        {sent, address});
     one(QStringLiteral("UPDATE doscontacts SET emailadres = '' WHERE dossierid = 1 AND kl = 'K' AND klnr = ?"), {bare});
     one(QStringLiteral("UPDATE ksbrappels SET domail = CASE WHEN status = 0 AND klnr IN (?, ?, ?) THEN 1 ELSE 0 END"),
         {sent, refused, bare});
@@ -256,10 +260,12 @@ TEST_F(Reminders, MailingAllSendsEachMarkedReminderThroughTheDossiersMailServer)
     ASSERT_TRUE(result && result->IsSuccess) << result->ExtMss.toStdString() << result->IntMss.toStdString();
     EXPECT_EQ(result->xGood, 1);
 
-    // One message, to the one customer the server took; subject and body from the parameters.
+    // One message per address of the one customer the server took; subject and body from
+    // the parameters.
     const auto messages = smtp.messages();
-    ASSERT_EQ(messages.size(), 1u);
+    ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].to, QStringList{address});
+    EXPECT_EQ(messages[1].to, QStringList{"tweede@example.invalid"});
     EXPECT_EQ(messages[0].from, QStringLiteral("info@demo.be"));
     const ReceivedMail mail = readMail(messages[0].data);
     EXPECT_EQ(mail.subject, QByteArray("Herinnering openstaande facturen"));
