@@ -1,5 +1,6 @@
 #include "CodaFiles.h"
 #include "Booking.h"
+#include "CodaMatching.h"
 #include "OpenItems.h"
 #include "Answers.h"
 #include "CodaParser.h"
@@ -329,67 +330,127 @@ QString centralAccount(const QString &kl)
     return kl == QLatin1String("K") ? QStringLiteral("400000") : QStringLiteral("440000");
 }
 
-// Proposes, for every line not yet booked and without an accepted proposal, the open
-// purchase or sales document whose structured communication the line carries, else the
-// booking of the dossier's rules, else the customer or supplier of the counterparty's
-// account.
+// A line to analyse, with what it names of what it pays.
+struct LineToAnalyse {
+    int volgnr = 0, detailnr = 0;
+    PayingLine paying;
+};
+
+// The lines not yet booked and without an accepted proposal (nor details of a globalised
+// movement) that `where` selects on coda_lines l, with its values.
+std::vector<std::pair<int, LineToAnalyse>> linesToAnalyse(QSqlDatabase db, const QString &where, const QVariantList &values)
+{
+    QSqlQuery q = run(db,
+                      QStringLiteral("SELECT l.codanr, l.volgnr, l.detailnr, l.soortmed, l.typemed, l.med, l.meddata, "
+                                     "l.rektegenpartij, l.bedrag FROM coda_lines l WHERE %1 AND l.status < 2 AND "
+                                     "l.globcode IN ('', '0') ORDER BY l.codanr, l.volgnr, l.detailnr")
+                          .arg(where),
+                      values, "reading lines to analyse");
+    std::vector<std::pair<int, LineToAnalyse>> out;
+    while (q.next()) {
+        LineToAnalyse l;
+        l.volgnr = q.value(1).toInt();
+        l.detailnr = q.value(2).toInt();
+        if (q.value(3).toString() == QLatin1String("1")) {
+            if (q.value(4).toString().startsWith(QLatin1String("10")))
+                l.paying.gm = q.value(5).toString().left(12);
+        } else {
+            // The free communication with its continuation and information records.
+            QStringList text{q.value(5).toString()};
+            for (const QString &part : q.value(6).toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+                text << part.mid(part.indexOf(QLatin1Char(':')) + 1);
+            l.paying.text = text.join(QLatin1Char(' '));
+        }
+        l.paying.account = q.value(7).toString();
+        l.paying.amount = q.value(8).toDouble();
+        out.emplace_back(q.value(0).toInt(), l);
+    }
+    return out;
+}
+
+// Links the line to the item it pays and its relation (status 1); an account a rule gave
+// the line stays.
+void proposeItem(QSqlDatabase db, int dossier, int codanr, const LineToAnalyse &l, const PaidItem &item)
+{
+    run(db,
+        QStringLiteral("UPDATE coda_lines SET status = 1, lnk_bjnr = ?, lnk_soortdoc = ?, lnk_dagb = ?, lnk_volgnr = ?, "
+                       "lnk_doc = ?, lnk_revisie = ?, lnk_ref = ?, lnk_gm = ?, lnk_kl = ?, lnk_klnr = ?, lnk_brs = CASE "
+                       "WHEN lnk_brs = '' THEN ? ELSE lnk_brs END WHERE dossierid = ? AND codanr = ? AND volgnr = ? AND "
+                       "detailnr = ?"),
+        {item.doc.bjnr, item.doc.soortdoc, item.doc.dagb, item.doc.volgnr, item.docnr, item.revisie, item.ref.left(30),
+         item.gm.left(20), item.kl, item.klnr, centralAccount(item.kl), dossier, codanr, l.volgnr, l.detailnr},
+        "proposing an open item");
+}
+
+// Proposes for one line, in this order: the open item whose structured communication it
+// carries; the booking of the dossier's rules (with the item the line pays, when the rule
+// books on a relation); the relation of the counterparty's account, with its item that
+// the line names and pays in full. A line matching none keeps no proposal.
+void analyseLine(QSqlDatabase db, int dossier, int codanr, const LineToAnalyse &l)
+{
+    clearProposal(db, dossier, codanr, l.volgnr, l.detailnr, 0);
+    if (const auto item = itemPaidBy(db, dossier, l.paying, nullptr)) {
+        proposeItem(db, dossier, codanr, l, *item);
+        return;
+    }
+    if (proposeByRules(db, dossier, codanr, l.volgnr, l.detailnr)) {
+        QSqlQuery r = run(db,
+                          QStringLiteral("SELECT lnk_kl, lnk_klnr FROM coda_lines WHERE dossierid = ? AND codanr = ? AND "
+                                         "volgnr = ? AND detailnr = ?"),
+                          {dossier, codanr, l.volgnr, l.detailnr}, "reading a rule's proposal");
+        if (r.next() && !r.value(0).toString().trimmed().isEmpty()) {
+            const StatementRelation target{r.value(0).toString().trimmed(), r.value(1).toString().trimmed()};
+            r.finish();
+            if (const auto item = itemPaidBy(db, dossier, l.paying, &target))
+                proposeItem(db, dossier, codanr, l, *item);
+        }
+        return;
+    }
+    const auto relation = relationOfAccount(db, dossier, l.paying.account, l.paying.amount);
+    if (!relation)
+        return;
+    if (const auto item = itemPaidBy(db, dossier, l.paying, &*relation)) {
+        proposeItem(db, dossier, codanr, l, *item);
+        return;
+    }
+    run(db,
+        QStringLiteral("UPDATE coda_lines SET status = 1, lnk_kl = ?, lnk_klnr = ?, lnk_brs = ? WHERE dossierid = ? AND "
+                       "codanr = ? AND volgnr = ? AND detailnr = ?"),
+        {relation->kl, relation->klnr, centralAccount(relation->kl), dossier, codanr, l.volgnr, l.detailnr},
+        "proposing a counterparty");
+}
+
+// The line l lies on a statement that may still change: not definitively booked, in a
+// fiscal year that is not closed.
+const char *const kOnOpenStatement =
+    "EXISTS (SELECT 1 FROM coda_statements s JOIN doc_headers h ON h.dossierid = s.dossierid AND h.bjnr = s.bjnr AND "
+    "h.soortdoc = 'F' AND h.dagb = s.dagb AND h.volgnr = s.volgnr JOIN boekjaren y ON y.dossierid = h.dossierid AND "
+    "y.nr = h.bjnr WHERE s.dossierid = l.dossierid AND s.codanr = l.codanr AND s.stmt = l.stmt AND h.status < 2 AND "
+    "y.afgesloten <> 'J')";
+
+// Analyses every line of the file not yet booked and without an accepted proposal, on
+// statements that may still change.
 void analyseFile(QSqlDatabase db, int dossier, int codanr)
 {
-    QSqlQuery lines = run(db,
-                          QStringLiteral("SELECT volgnr, detailnr, soortmed, typemed, med, rektegenpartij FROM coda_lines "
-                                         "WHERE dossierid = ? AND codanr = ? AND status < 2 AND globcode IN ('', '0') "
-                                         "ORDER BY volgnr, detailnr"),
-                          {dossier, codanr}, "reading lines to analyse");
-    struct Line {
-        int volgnr, detailnr;
-        QString gm, account;
-    };
-    std::vector<Line> todo;
-    while (lines.next()) {
-        QString gm;
-        if (lines.value(2).toString() == QLatin1String("1") && lines.value(3).toString().startsWith(QLatin1String("10")))
-            gm = lines.value(4).toString().left(12);
-        todo.push_back({lines.value(0).toInt(), lines.value(1).toInt(), gm, lines.value(5).toString()});
-    }
-    for (const Line &l : todo) {
-        clearProposal(db, dossier, codanr, l.volgnr, l.detailnr, 0);
-        if (!l.gm.isEmpty()) {
-            static const QRegularExpression nonDigit(QStringLiteral("[^0-9]"));
-            QSqlQuery d = run(db,
-                              QStringLiteral("SELECT bjnr, soortdoc, dagb, volgnr, doc, revisie, ref, gm, klnr FROM doc_headers "
-                                             "WHERE dossierid = ? AND soortdoc IN ('A', 'V') AND status >= 1 AND gm <> ''"),
-                              {dossier}, "finding an open item");
-            bool matched = false;
-            while (!matched && d.next()) {
-                if (d.value(7).toString().remove(nonDigit) != l.gm)
-                    continue;
-                matched = true;
-                const QString kl = d.value(1).toString() == QLatin1String("V") ? QStringLiteral("K") : QStringLiteral("L");
-                run(db,
-                    QStringLiteral("UPDATE coda_lines SET status = 1, lnk_bjnr = ?, lnk_soortdoc = ?, lnk_dagb = ?, "
-                                   "lnk_volgnr = ?, lnk_doc = ?, lnk_revisie = ?, lnk_ref = ?, lnk_gm = ?, lnk_kl = ?, "
-                                   "lnk_klnr = ?, lnk_brs = ? WHERE dossierid = ? AND codanr = ? AND volgnr = ? AND "
-                                   "detailnr = ?"),
-                    {d.value(0), d.value(1), d.value(2), d.value(3), d.value(4), d.value(5), d.value(6), d.value(7), kl,
-                     d.value(8), centralAccount(kl), dossier, codanr, l.volgnr, l.detailnr},
-                    "proposing an open item");
-            }
-            if (matched)
-                continue;
-        }
-        if (proposeByRules(db, dossier, codanr, l.volgnr, l.detailnr) || l.account.isEmpty())
-            continue;
-        QSqlQuery a = run(db, QStringLiteral("SELECT kl, klnr FROM coda_accounts WHERE dossierid = ? AND iban = ?"),
-                          {dossier, normalisedAccount(l.account)}, "finding a counterparty");
-        if (a.next())
-            run(db,
-                QStringLiteral("UPDATE coda_lines SET status = 1, lnk_kl = ?, lnk_klnr = ?, lnk_brs = ? WHERE dossierid = ? "
-                               "AND codanr = ? AND volgnr = ? AND detailnr = ?"),
-                {a.value(0), a.value(1), centralAccount(a.value(0).toString()), dossier, codanr, l.volgnr, l.detailnr},
-                "proposing a counterparty");
-    }
+    for (const auto &[nr, l] :
+         linesToAnalyse(db, QStringLiteral("l.dossierid = ? AND l.codanr = ? AND %1").arg(QLatin1String(kOnOpenStatement)),
+                        {dossier, codanr}))
+        analyseLine(db, dossier, nr, l);
     run(db, QStringLiteral("UPDATE coda_files SET status = 4 WHERE dossierid = ? AND codanr = ? AND status = 3"),
         {dossier, codanr}, "marking a file analysed");
+}
+
+// Analyses again the open lines of the counterparty's account on statements that may
+// still change, once a user assigned that account to a relation.
+void analyseLinesOfAccount(QSqlDatabase db, int dossier, const QString &iban)
+{
+    const auto lines = linesToAnalyse(
+        db,
+        QStringLiteral("l.dossierid = ? AND REPLACE(UPPER(l.rektegenpartij), ' ', '') = ? AND %1")
+            .arg(QLatin1String(kOnOpenStatement)),
+        {dossier, iban});
+    for (const auto &[nr, l] : lines)
+        analyseLine(db, dossier, nr, l);
 }
 
 // The code of the open item of a proposed document: its line on the relation, when that
@@ -857,7 +918,7 @@ void resetLines(Call &c)
 }
 
 // B_CODA22_ReknrToKL(pKL, pKLNR, pIban, pBIC, pDerde): remembers the counterparty's
-// account for that customer or supplier.
+// account for that customer or supplier, and proposes it on the open lines of that account.
 void accountToRelation(Call &c)
 {
     if (!needsLevel(c, LevelUser))
@@ -879,6 +940,8 @@ void accountToRelation(Call &c)
             }
             run(db, QStringLiteral("INSERT OR REPLACE INTO coda_accounts (dossierid, iban, bic, kl, klnr) VALUES (?, ?, ?, ?, ?)"),
                 {c.session->dossierId, iban, c.inString(3).trimmed(), kl, klnr}, "assigning an account");
+            // The lines from that account now get the relation and the item they pay.
+            analyseLinesOfAccount(db, c.session->dossierId, iban);
         });
     answerResult(c, refusal.isEmpty() ? okResult() : failure(refusal));
 }

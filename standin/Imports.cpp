@@ -20,10 +20,13 @@
 #include <QBuffer>
 #include <QDate>
 #include <QDateTime>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace ksb::standin {
 
@@ -36,8 +39,8 @@ const char *const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS ksbimp (dossierid INTEGER NOT NULL, soortdoc TEXT NOT NULL, impnr INTEGER NOT NULL, "
     "oms TEXT NOT NULL DEFAULT '', eigenaar TEXT NOT NULL DEFAULT '', comm TEXT NOT NULL DEFAULT '', status INTEGER "
     "NOT NULL DEFAULT 0, datum DATETIME NOT NULL DEFAULT 0, PRIMARY KEY (dossierid, soortdoc, impnr))",
-    // The documents of an import file; `amounts` holds one "account=amount" per line, and
-    // bjnr/volgnr the booked document.
+    // The documents of an import file; `amounts` holds one "account=amount" per line,
+    // `bases` one "grid=amount" per base column filled, and bjnr/volgnr the booked document.
     "CREATE TABLE IF NOT EXISTS ksbimpdoc (id INTEGER PRIMARY KEY AUTOINCREMENT, dossierid INTEGER NOT NULL, "
     "soortdoc TEXT NOT NULL, impnr INTEGER NOT NULL, dagb TEXT NOT NULL DEFAULT '', doc TEXT NOT NULL DEFAULT '', "
     "revisie TEXT NOT NULL DEFAULT '', status INTEGER NOT NULL DEFAULT 0, fc TEXT NOT NULL DEFAULT 'F', fdatum REAL "
@@ -47,8 +50,32 @@ const char *const kSchema[] = {
     "DEFAULT '', klpc TEXT NOT NULL DEFAULT '', klgem TEXT NOT NULL DEFAULT '', klisoland TEXT NOT NULL DEFAULT '', "
     "klbtwp TEXT NOT NULL DEFAULT '', klbtwnr TEXT NOT NULL DEFAULT '', gm TEXT NOT NULL DEFAULT '', ref TEXT NOT "
     "NULL DEFAULT '', comm TEXT NOT NULL DEFAULT '', amounts TEXT NOT NULL DEFAULT '', lastresults TEXT NOT NULL "
-    "DEFAULT '', bjnr INTEGER NOT NULL DEFAULT -1, volgnr INTEGER NOT NULL DEFAULT -1)",
+    "DEFAULT '', bjnr INTEGER NOT NULL DEFAULT -1, volgnr INTEGER NOT NULL DEFAULT -1, bases TEXT NOT NULL DEFAULT '')",
 };
+
+// A data file made before the documents kept their bases gets the column.
+void addBasesColumn(QSqlDatabase db)
+{
+    QSqlQuery info = runBound(db, QStringLiteral("PRAGMA table_info(ksbimpdoc)"), {}, "reading the import columns");
+    while (info.next())
+        if (info.value(1).toString() == QLatin1String("bases"))
+            return;
+    info.finish();
+    runBound(db, QStringLiteral("ALTER TABLE ksbimpdoc ADD COLUMN bases TEXT NOT NULL DEFAULT ''"), {},
+             "adding the bases of imported documents");
+}
+
+// The base columns of each kind's layout and the grid each one names ("DIV": outside the
+// grids), in the layout's order.
+const std::vector<std::pair<const char *, const char *>> &baseColumns(const QString &kind)
+{
+    static const std::vector<std::pair<const char *, const char *>> purchase = {
+        {"basis81", "81"}, {"basis82", "82"}, {"basis83", "83"}, {"basisdiv", "DIV"}};
+    static const std::vector<std::pair<const char *, const char *>> sales = {
+        {"basis00", "00"}, {"basis01", "01"}, {"basis02", "02"}, {"basis03", "03"}, {"basis45", "45"}, {"basis46", "46"},
+        {"basis44", "44"}, {"basis47", "47"}, {"basis48", "48"}, {"basis49", "49"}, {"basisdiv", "DIV"}};
+    return kind == QLatin1String("A") ? purchase : sales;
+}
 
 enum DocStatus { DocNew = 0, DocErrors = 1, DocApproved = 2, DocBooked = 3 };
 
@@ -167,7 +194,7 @@ int openYearOf(QSqlDatabase db, int dossier, double date)
 
 struct ImportDoc {
     qint64 id = 0;
-    QString dagb, doc, fc, klnr, munt, gm, ref, comm, amounts, klbtwnr;
+    QString dagb, doc, fc, klnr, munt, gm, ref, comm, amounts, klbtwnr, bases;
     double fdatum = 0, vdatum = 0, koers = 1, totaal = 0, btw = 0;
     int status = 0;
 };
@@ -176,7 +203,7 @@ std::vector<ImportDoc> docsOf(QSqlDatabase db, int dossier, const QString &kind,
 {
     QSqlQuery q = runBound(db,
                            QStringLiteral("SELECT id, dagb, doc, fc, klnr, munt, gm, ref, comm, amounts, klbtwnr, fdatum, "
-                                          "vdatum, koers, totaal, btw, status FROM ksbimpdoc WHERE dossierid = ? AND "
+                                          "vdatum, koers, totaal, btw, status, bases FROM ksbimpdoc WHERE dossierid = ? AND "
                                           "soortdoc = ? AND impnr = ? %1 ORDER BY id")
                                .arg(where),
                            {dossier, kind, impnr}, "reading the documents of an import file");
@@ -200,6 +227,7 @@ std::vector<ImportDoc> docsOf(QSqlDatabase db, int dossier, const QString &kind,
         d.totaal = q.value(14).toDouble();
         d.btw = q.value(15).toDouble();
         d.status = q.value(16).toInt();
+        d.bases = q.value(17).toString();
         out.push_back(d);
     }
     return out;
@@ -213,6 +241,188 @@ std::vector<std::pair<QString, double>> amountLines(const QString &amounts)
         if (at > 0)
             out.emplace_back(line.left(at), line.mid(at + 1).toDouble());
     }
+    return out;
+}
+
+// The VAT code of the year and kind that books a base of an invoice on `grid`: the one
+// named after the grid (kind and grid) first.
+QString codeOfGrid(QSqlDatabase db, int dossier, int year, const QString &kind, const QString &grid)
+{
+    QSqlQuery q = runBound(db,
+                           QStringLiteral("SELECT btwc FROM bjbtwc WHERE dossierid = ? AND bjnr = ? AND soortdoc = ? AND "
+                                          "TRIM(%1) = ? ORDER BY btwc = ? DESC, btwc LIMIT 1")
+                               .arg(kind == QLatin1String("A") ? QLatin1String("r1db") : QLatin1String("r1cr")),
+                           {dossier, year, kind, grid, kind + grid}, "finding the VAT code of a grid");
+    return q.next() ? q.value(0).toString().trimmed() : QString();
+}
+
+// The dossier's VAT rates of the year: percentage -> the rate's number.
+QMap<int, int> ratesOfYear(QSqlDatabase db, int dossier, int year)
+{
+    QMap<int, int> rates;
+    QSqlQuery r = runBound(db, QStringLiteral("SELECT nr, tarief FROM bjbtwt WHERE dossierid = ? AND bjnr = ? ORDER BY nr"),
+                           {dossier, year}, "reading the VAT rates");
+    while (r.next())
+        rates.insert(int(std::lround(r.value(1).toDouble())), r.value(0).toInt());
+    return rates;
+}
+
+// One base of a document: its grid, amount and VAT percentage.
+struct GridPart {
+    QString grid;
+    double base = 0;
+    int pct = 0;
+    bool free = false; // its rate follows from the document's VAT
+};
+
+// Gives the free parts the rates that make up the document's VAT with the fixed ones: the
+// first combination (highest rates first) that does, else for all the rate nearest to
+// what is left of it.
+void fitRates(std::vector<GridPart> &parts, QList<int> pcts, double vat)
+{
+    std::sort(pcts.begin(), pcts.end(), std::greater<int>());
+    std::vector<GridPart *> free;
+    double wanted = std::abs(vat), freeBase = 0;
+    for (GridPart &p : parts) {
+        if (p.free) {
+            free.push_back(&p);
+            freeBase += p.base;
+        } else {
+            wanted -= std::round(p.base * p.pct) / 100.0;
+        }
+    }
+    if (free.empty() || pcts.isEmpty())
+        return;
+    const auto n = qsizetype(std::pow(pcts.size(), free.size()));
+    for (qsizetype combo = 0; combo < n; ++combo) {
+        double sum = 0;
+        qsizetype c = combo;
+        for (GridPart *p : free) {
+            p->pct = pcts[c % pcts.size()];
+            c /= pcts.size();
+            sum += std::round(p->base * p->pct) / 100.0;
+        }
+        if (std::abs(sum - wanted) < 0.005)
+            return;
+    }
+    const double share = freeBase > 0 ? 100.0 * wanted / freeBase : 0;
+    int nearest = pcts.front();
+    for (int pct : pcts)
+        if (std::abs(pct - share) < std::abs(nearest - share))
+            nearest = pct;
+    for (GridPart *p : free)
+        p->pct = nearest;
+}
+
+// The booking lines of the bases (one per base, without account) spread over the account
+// lines in their order; a credit note's bases below 0.
+std::vector<VatBookingLine> spreadOverAccounts(const std::vector<VatBookingLine> &perBase,
+                                               const std::vector<std::pair<QString, double>> &accounts, bool credit)
+{
+    std::vector<VatBookingLine> out;
+    const double sign = credit ? -1 : 1;
+    std::size_t ai = 0;
+    double accountLeft = accounts.empty() ? 0 : std::abs(accounts[0].second);
+    for (const VatBookingLine &base : perBase) {
+        double left = base.bbasis;
+        while (left >= 0.005 && ai < accounts.size()) {
+            const double take = roundCents(std::min(left, accountLeft));
+            VatBookingLine l = base;
+            l.brs = accounts[ai].first;
+            l.bbasis = sign * take;
+            if (take >= 0.005)
+                out.push_back(l);
+            left = roundCents(left - take);
+            accountLeft = roundCents(accountLeft - take);
+            if (accountLeft < 0.005 && ++ai < accounts.size())
+                accountLeft = std::abs(accounts[ai].second);
+        }
+    }
+    return out;
+}
+
+// The booking lines of a document whose bases are given by grid: each base on the VAT
+// code of its grid, at the rate of its column (sales 00-03) or, where the column gives
+// none (purchases, sales credit notes on 49), at the rates that make up the document's
+// VAT; 44, 46 and 48 intra-community, 45, 47 and those outside the grids without VAT. The
+// bases are spread over the account lines in their order. `errors` says why it cannot be
+// booked so.
+struct VatPlan {
+    std::vector<VatBookingLine> lines;
+    QStringList errors;
+};
+
+VatPlan planVat(QSqlDatabase db, int dossier, int year, const QString &kind, bool credit,
+                const std::vector<std::pair<QString, double>> &bases,
+                const std::vector<std::pair<QString, double>> &accounts, double btw, const QString &oms)
+{
+    VatPlan plan;
+    const bool sales = kind == QLatin1String("V");
+    const QMap<int, int> rates = ratesOfYear(db, dossier, year);
+    static const QMap<QString, int> salesRate = {{"00", 0}, {"01", 6}, {"02", 12}, {"03", 21}};
+    std::vector<GridPart> parts;
+    double baseSum = 0, accountSum = 0;
+    for (const auto &[grid, amount] : bases) {
+        if (sales && (grid == QLatin1String("48") || grid == QLatin1String("49")) && !credit)
+            plan.errors << QStringLiteral("Rooster %1 is enkel voor creditnota's").arg(grid);
+        GridPart p{grid, std::abs(amount), salesRate.value(grid, 0)};
+        p.free = sales ? grid == QLatin1String("49") : grid != QLatin1String("DIV");
+        baseSum += p.base;
+        parts.push_back(p);
+    }
+    fitRates(parts, rates.keys(), btw);
+    for (const auto &a : accounts)
+        accountSum += std::abs(a.second);
+    if (std::abs(roundCents(accountSum) - roundCents(baseSum)) >= 0.005)
+        plan.errors << QStringLiteral("De maatstaven (%1) zijn niet gelijk aan de bedragen op rekeningen (%2)")
+                           .arg(baseSum, 0, 'f', 2)
+                           .arg(accountSum, 0, 'f', 2);
+    static const QMap<int, QString> rateGrid = {{0, "00"}, {6, "01"}, {12, "02"}, {21, "03"}};
+    std::vector<VatBookingLine> perBase;
+    for (const GridPart &p : parts) {
+        VatBookingLine l;
+        l.oms = oms;
+        l.bbasis = p.base;
+        l.btwt = rates.value(p.pct, -1);
+        if (l.btwt < 0)
+            plan.errors << QStringLiteral("Geen BTW-tarief van %1 % in dit boekjaar").arg(p.pct);
+        const bool ic = p.grid == QLatin1String("44") || p.grid == QLatin1String("46") || p.grid == QLatin1String("48");
+        const bool none = p.grid == QLatin1String("45") || p.grid == QLatin1String("47") || p.grid == QLatin1String("DIV");
+        l.bvrst = ic ? QStringLiteral("IC") : none ? QStringLiteral("GEEN") : QStringLiteral("NORMAAL");
+        if (p.grid != QLatin1String("DIV")) {
+            // A credit note's base in 48 or 49 is booked on the code of the invoice's grid,
+            // which puts a credit note in those grids.
+            const QString codeGrid = p.grid == QLatin1String("48")   ? QStringLiteral("46")
+                                     : p.grid == QLatin1String("49") ? rateGrid.value(p.pct)
+                                                                     : p.grid;
+            l.btwc = codeOfGrid(db, dossier, year, kind, codeGrid);
+            if (l.btwc.isEmpty())
+                plan.errors << QStringLiteral("Geen BTW-code voor rooster %1 in dit boekjaar").arg(p.grid);
+        }
+        perBase.push_back(l);
+    }
+    if (plan.errors.isEmpty())
+        plan.lines = spreadOverAccounts(perBase, accounts, credit);
+    return plan;
+}
+
+// What the booked document holds, for the review: its grids with the account of each.
+QStringList bookedGrids(QSqlDatabase db, int dossier, const DocKey &k)
+{
+    QSqlQuery q = runBound(db,
+                           QStringLiteral("SELECT g.rooster, COALESCE(l.brs, ''), ROUND(SUM(g.bdoc), 2) FROM doc_grids g "
+                                          "LEFT JOIN doc_lines l ON l.dossierid = g.dossierid AND l.bjnr = g.bjnr AND "
+                                          "l.soortdoc = g.soortdoc AND l.dagb = g.dagb AND l.volgnr = g.volgnr AND l.lynnr = "
+                                          "g.lynnr AND l.lynnr2 = g.lynnr2 WHERE g.dossierid = ? AND g.bjnr = ? AND "
+                                          "g.soortdoc = ? AND g.dagb = ? AND g.volgnr = ? GROUP BY g.rooster, l.brs ORDER "
+                                          "BY g.rooster, l.brs"),
+                           keyValues(dossier, k), "reading the grids of a booked document");
+    QStringList out;
+    while (q.next())
+        out << QStringLiteral("Rooster %1: %2 (%3)")
+                   .arg(q.value(0).toString())
+                   .arg(q.value(2).toDouble(), 0, 'f', 2)
+                   .arg(q.value(1).toString());
     return out;
 }
 
@@ -275,6 +485,10 @@ void checkDoc(QSqlDatabase db, int dossier, const QString &kind, const ImportDoc
         sum += line.second;
     if (lines.empty())
         errors << QStringLiteral("Geen bedragen op rekeningen");
+    const auto bases = amountLines(d.bases);
+    if (!bases.empty() && !lines.empty() && year >= 0)
+        errors << planVat(db, dossier, year, kind, d.fc.trimmed() == QLatin1String("C"), bases, lines, d.btw, QString())
+                      .errors;
     if (std::abs(roundCents(d.totaal) - roundCents(d.btw + sum)) >= 0.005)
         errors << QStringLiteral("Totaal %1 is niet gelijk aan BTW plus bedragen (%2)")
                       .arg(d.totaal, 0, 'f', 2)
@@ -330,14 +544,25 @@ ImportCounts bookFile(QSqlDatabase db, int dossier, const QString &kind, int imp
         b.totaal = d.totaal;
         b.btw = d.btw;
         const auto lines = amountLines(d.amounts);
-        double base = 0;
-        for (const auto &line : lines)
-            base += line.second;
-        const auto [btwt, btwc] = bookingVatCode(kind, base != 0 ? 100.0 * d.btw / base : 0);
-        const double sign = b.fc == QLatin1String("C") ? -1 : 1;
-        for (const auto &[brs, amount] : lines)
-            b.vatLines.push_back(VatBookingLine{brs, b.doc.left(40), btwc, QStringLiteral("NORMAAL"),
-                                                sign * std::abs(amount), btwt, 100});
+        const auto bases = amountLines(d.bases);
+        if (!bases.empty()) {
+            VatPlan plan = planVat(db, dossier, year, kind, b.fc == QLatin1String("C"), bases, lines, d.btw, b.doc.left(40));
+            if (!plan.errors.isEmpty()) {
+                storeOutcome(db, d.id, DocErrors, plan.errors, d.klnr);
+                continue;
+            }
+            b.vatLines = std::move(plan.lines);
+        } else {
+            // Without bases by grid: the amounts at the one rate of the VAT over them.
+            double base = 0;
+            for (const auto &line : lines)
+                base += line.second;
+            const auto [btwt, btwc] = bookingVatCode(kind, base != 0 ? 100.0 * d.btw / base : 0);
+            const double sign = b.fc == QLatin1String("C") ? -1 : 1;
+            for (const auto &[brs, amount] : lines)
+                b.vatLines.push_back(VatBookingLine{brs, b.doc.left(40), btwc, QStringLiteral("NORMAAL"),
+                                                    sign * std::abs(amount), btwt, 100});
+        }
         const QString refused = bookDocument(db, dossier, b);
         if (!refused.isEmpty()) {
             storeOutcome(db, d.id, DocErrors, {QStringLiteral("Niet geboekt: ") + refused}, d.klnr);
@@ -353,6 +578,7 @@ ImportCounts bookFile(QSqlDatabase db, int dossier, const QString &kind, int imp
         QStringList results{QStringLiteral("Geboekt als %1 %2").arg(b.key.dagb).arg(b.key.volgnr)};
         if (!booked->IsSuccess)
             results << QStringLiteral("Voorlopig geboekt: ") + booked->ExtMss;
+        results << bookedGrids(db, dossier, b.key);
         storeOutcome(db, d.id, DocBooked, results, d.klnr);
         runBound(db, QStringLiteral("UPDATE ksbimpdoc SET bjnr = ?, volgnr = ?, doc = ? WHERE id = ?"),
                  {b.key.bjnr, b.key.volgnr, b.doc.left(8), d.id}, "linking an imported document to its booking");
@@ -794,12 +1020,16 @@ ImportCounts createImportFile(QSqlDatabase db, int dossier, const QString &kind,
             if (!brs.isEmpty() || amount != 0)
                 amounts << QStringLiteral("%1=%2").arg(brs).arg(amount, 0, 'f', 2);
         }
+        QStringList bases;
+        for (const auto &[column, grid] : baseColumns(kind))
+            if (const double amount = roundCents(number(rows, QLatin1String(column))); amount != 0)
+                bases << QStringLiteral("%1=%2").arg(QLatin1String(grid)).arg(amount, 0, 'f', 2);
         const QString fc = text(rows, "fc").toUpper();
         runBound(db,
                  QStringLiteral("INSERT INTO ksbimpdoc (dossierid, soortdoc, impnr, dagb, doc, revisie, fc, fdatum, "
                                 "vdatum, munt, koers, totaal, btw, klnr, klnaam1, kladres, klpc, klgem, klisoland, "
-                                "klbtwnr, gm, ref, comm, amounts) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                "?, ?, ?, ?, ?, ?, ?, ?)"),
+                                "klbtwnr, gm, ref, comm, amounts, bases) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                "?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                  {dossier, kind, n.impnr, notNull(text(rows, "dagb").left(6)), notNull(text(rows, "doc").left(8)),
                   notNull(text(rows, "revisie").left(1)), fc == QLatin1String("C") ? QStringLiteral("C") : QStringLiteral("F"),
                   number(rows, QStringLiteral("fdatum")), number(rows, QStringLiteral("vdatum")),
@@ -810,7 +1040,8 @@ ImportCounts createImportFile(QSqlDatabase db, int dossier, const QString &kind,
                   notNull(text(rows, "kladres").left(40)), notNull(text(rows, "klpc").left(8)),
                   notNull(text(rows, "klgem").left(30)), notNull(text(rows, "klisoland").left(2)),
                   notNull(text(rows, "klbtwnr").left(15)), notNull(text(rows, "gm")), notNull(text(rows, "ref")),
-                  notNull(text(rows, "comm")), notNull(amounts.join(QLatin1Char('\n')))},
+                  notNull(text(rows, "comm")), notNull(amounts.join(QLatin1Char('\n'))),
+                  notNull(bases.join(QLatin1Char('\n')))},
                  "storing an imported document");
     }
     if (check)
@@ -847,6 +1078,7 @@ void removeDemoImports(QSqlDatabase db)
 void installImports(StandinServer &server)
 {
     runSchema(server.storage().db(), kSchema, "creating the import files");
+    addBasesColumn(server.storage().db());
     registerKnownTables({{QStringLiteral("KSBIMP"), QStringLiteral("ksbimp"),
                           {QStringLiteral("soortdoc"), QStringLiteral("impnr"), QStringLiteral("oms"),
                            QStringLiteral("eigenaar"), QStringLiteral("comm"), QStringLiteral("status"),

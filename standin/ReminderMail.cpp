@@ -42,6 +42,16 @@ QString amountText(double v)
     return QString::number(v, 'f', 2);
 }
 
+QString levelName(int level)
+{
+    switch (level) {
+    case 0: return QStringLiteral("Eerste Rappel");
+    case 1: return QStringLiteral("2de Rappel");
+    case 2: return QStringLiteral("3de Rappel");
+    default: return QStringLiteral("4+ Rappels");
+    }
+}
+
 // The document texts' placeholders with the customer's and the reminder's values.
 QString replacePlaceholders(QSqlDatabase db, int dossierId, const QString &klnr, const ReminderFigures &f,
                             const QString &text)
@@ -128,7 +138,7 @@ ReminderMailText reminderMailText(QSqlDatabase db, int dossierId, const QString 
     ReminderMailText t;
     const QString subject = bookkeepingRow(db, dossierId, 24);
     t.subject = replacePlaceholders(db, dossierId, klnr, figures,
-                                    (subject.isEmpty() ? figures.levelName : subject).simplified());
+                                    (subject.isEmpty() ? levelName(figures.level) : subject).simplified());
     const QString title = bookkeepingRow(db, dossierId, 25);
     if (!title.isEmpty()) {
         QSqlQuery q = query(db, QStringLiteral("SELECT tekst FROM ksbteksten WHERE dossierid = ? AND titel = ?"),

@@ -32,7 +32,7 @@ public:
 
 // The amounts and counts of one reminder that its texts may name.
 struct ReminderFigures {
-    QString levelName; // "Eerste Rappel", ...
+    int level = 0; // 0 the first reminder, 3 the fourth and later
     double debet = 0, credit = 0, interest = 0, admin = 0, service = 0;
     int reminders = 0; // reminders sent before for its documents
     int days = 0;      // days overdue of its oldest document

@@ -2,6 +2,8 @@
 
 #include "Answers.h"
 #include "JobInterface.h"
+#include "ReminderLetters.h"
+#include "ReportWriter.h"
 #include "StandinServer.h"
 
 #include "BASE500Objects.h"
@@ -148,23 +150,7 @@ void openTemplate(Call &c)
 {
     if (refuseReadWithoutDossier(c))
         return;
-    QStringList names;
-    QList<FieldType> types;
-    QString select;
-    for (const RowColumn &col : kColumns) {
-        names << QLatin1String(col.name);
-        types << col.type;
-        select += QStringLiteral("r.") + QString::fromLatin1(col.name).toLower() + QStringLiteral(", ");
-    }
-    names << QStringLiteral("PL") << QStringLiteral("BodyStart") << QStringLiteral("BottomMArge") << QStringLiteral("PaperSize");
-    types << FieldType::String << FieldType::Float << FieldType::Float << FieldType::String;
-    QSqlQuery q = runBound(c, QStringLiteral("SELECT ") + select
-                                  + QStringLiteral("d.ls, d.bodystart, d.bottommarge, d.papersize FROM rg_rows r "
-                                                   "JOIN rg_doc d ON d.dossierid = r.dossierid AND d.soort = r.soort "
-                                                   "AND d.model = r.model WHERE r.dossierid = ? AND r.soort = ? "
-                                                   "AND r.model = ? ORDER BY r.ord"),
-                           {c.session->dossierId, c.inInt(0), c.inInt(1)}, "reading a reminder template");
-    answerDataSet(c, QStringLiteral("RG"), tableFromQuery(q, names, types));
+    answerDataSet(c, QStringLiteral("RG"), templateRows(c.server.storage().db(), c.session->dossierId, c.inInt(0), c.inInt(1)));
 }
 
 // D_GetFontList(out pStringStream, out pSize).
@@ -176,23 +162,15 @@ void fontList(Call &c)
     answerResult(c, okResult());
 }
 
-// The test reminder of a level: the texts of its stored template, one a line.
+// The test reminder of a level: its letter rendered from the stored template.
 QByteArray testReminder(QSqlDatabase db, int dossier, const QString &, const TRPars &pars)
 {
     const auto *test = dynamic_cast<const TRappelTestPars *>(&pars);
-    const int soort = test ? test->Soort : 0;
-    QStringList lines{QStringLiteral("Rappeltest niveau %1").arg(soort + 1)};
-    QSqlQuery q = runBound(db, QStringLiteral("SELECT kode, var1 FROM rg_rows WHERE dossierid = ? AND soort = ? "
-                                              "AND model = 0 AND kode <> 11 ORDER BY ord"),
-                           {dossier, soort}, "reading a reminder template");
-    while (q.next()) {
-        const int kode = q.value(0).toInt();
-        const QString text = q.value(1).toString();
-        if (kode == 3 || kode == 6 || text.isEmpty())
-            continue;
-        lines << (kode == 1 || kode == 12 || kode == 4 ? text : QStringLiteral("#") + text);
-    }
-    return smallPdf(lines);
+    QString error;
+    const QByteArray pdf = testReminderPdf(db, dossier, test ? test->Soort : 0, &error);
+    if (pdf.isEmpty())
+        throw ReportFailure(error);
+    return pdf;
 }
 
 TSimpleDrawObject *place(TDocument &doc, const QString &code, int kode, double x, double y)
@@ -204,96 +182,159 @@ TSimpleDrawObject *place(TDocument &doc, const QString &code, int kode, double x
     return s->AddControl(std::move(o));
 }
 
-// The demo's "1ste Rappel": a logo, the customer's address in a frame, a greeting, the
-// list of open documents with a rule under its header, totals and a signature.
+TVertaaldObject *fixedText(TDocument &doc, const QString &code, double x, double y, const QString &text)
+{
+    auto *t = static_cast<TVertaaldObject *>(place(doc, code, 1, x, y));
+    t->SetVar1(text);
+    return t;
+}
+
+// A demo letter of a level: the sender and a logo, the customer's address in a frame, the
+// date, a subject and an opening, the list of open documents with a rule under its header,
+// the totals with costs, the payment details, a document text, a signature and the page
+// number.
+void seedDemoLetter(QSqlDatabase db, int level, const QString &title, const QString &subject, const QString &opening)
+{
+    TRappelDoc doc;
+    doc.SetBodyStart(11); // the list of documents starts under the letter's opening
+    doc.SetBottomMarge(6);
+    auto *logo = place(doc, QStringLiteral("DE"), 3, 1.5, 1);
+    logo->StoreVar1(QStringLiteral("Logo.png"));
+    logo->StoreSize(1.6, 4);
+    const char *const sender[] = {"Demo BV", "Kerkstraat 12", "9000 Gent", "BTW BE 0123.456.789"};
+    for (int i = 0; i < 4; ++i) {
+        auto *t = fixedText(doc, QStringLiteral("HE"), 1.5, 3 + i * 0.45, QLatin1String(sender[i]));
+        t->FntStyle = i == 0 ? 1 : 0;
+    }
+    auto *frame = place(doc, QStringLiteral("HE"), 4, 10.5, 3);
+    frame->SetVar3(3.2);
+    frame->SetVar4(8.5);
+    frame->FntFColor = 0xFF1F4E79u;
+    auto *address = place(doc, QStringLiteral("HE"), 10, 11, 3.3);
+    address->StoreVar1(QStringLiteral("FULLKLADRES"));
+    address->SetVar3(2.6);
+    address->SetVar4(7.5);
+    address->Var5 = 0;
+    address->Var6 = 5;
+    fixedText(doc, QStringLiteral("HE"), 1.5, 7, QStringLiteral("Gent, #VANDAAG"));
+    fixedText(doc, QStringLiteral("HE"), 11, 7, QStringLiteral("Klantnummer : #KLNR"));
+    auto *vat = place(doc, QStringLiteral("HE"), 5, 11, 6.3);
+    vat->StoreVar1(QStringLiteral("BTWNR"));
+    vat->SetVar4(7.5);
+    vat->Var6 = 5;
+    auto *subjectText = fixedText(doc, QStringLiteral("HE"), 1.5, 8, subject);
+    subjectText->SetVertalingN(2, QStringLiteral("Concerne : rappel de factures impayées"));
+    subjectText->FntSize = 12;
+    subjectText->FntStyle = 1;
+    subjectText->FntFColor = 0xFF1F4E79u;
+    fixedText(doc, QStringLiteral("HE"), 1.5, 9.2, QStringLiteral("Geachte #NAAM,"));
+    fixedText(doc, QStringLiteral("HE"), 1.5, 10, opening);
+    const struct {
+        double x;
+        const char *text;
+        const char *align;
+    } heads[] = {{1.5, "Document", ""}, {5, "Datum", ""}, {8.5, "Vervaldag", ""}, {13, "Dagen", "R"}, {17, "Saldo", "R"}};
+    // The heading band is a little higher than a line of text, so that its rule runs
+    // under the headings' descenders.
+    doc.FindOrAdd(QStringLiteral("BH"))->SetLijnHoogteInCM(0.6);
+    for (const auto &h : heads) {
+        auto *t = fixedText(doc, QStringLiteral("BH"), h.x, 0, QLatin1String(h.text));
+        t->SetVar2(QLatin1String(h.align));
+        t->FntStyle = 1;
+    }
+    auto *rule = place(doc, QStringLiteral("BH"), 6, 1.5, 0.5);
+    rule->SetVar4(17);
+    const struct {
+        int kode;
+        double x;
+        const char *var, *align;
+    } fields[] = {{2, 1.5, "DOC", ""}, {7, 5, "FDATUM", ""}, {7, 8.5, "VDATUM", ""}, {7, 13, "VVD", "R"}, {8, 17, "SALDO", "N"}};
+    for (const auto &f : fields) {
+        auto *t = place(doc, QStringLiteral("BO"), f.kode, f.x, 0);
+        t->StoreVar1(QLatin1String(f.var));
+        t->SetVar2(QLatin1String(f.align));
+    }
+    const struct {
+        double y;
+        const char *label, *var;
+    } totals[] = {{0.1, "Openstaand saldo :", "TOTSALDO"}, {0.6, "Intresten en kosten :", "TOTKOSTEN"}};
+    for (const auto &t : totals) {
+        fixedText(doc, QStringLiteral("BT"), 10, t.y, QLatin1String(t.label));
+        auto *v = place(doc, QStringLiteral("BT"), 8, 17, t.y);
+        v->StoreVar1(QLatin1String(t.var));
+        v->SetVar2(QStringLiteral("N"));
+    }
+    auto *totalLabel = fixedText(doc, QStringLiteral("BF"), 10, 0.1, QStringLiteral("Te betalen :"));
+    totalLabel->FntStyle = 1;
+    auto *total = place(doc, QStringLiteral("BF"), 8, 17, 0.1);
+    total->StoreVar1(QStringLiteral("GROOTTOTAAL"));
+    total->SetVar2(QStringLiteral("N"));
+    total->FntStyle = 1;
+    fixedText(doc, QStringLiteral("PF"), 1.5, 22.6, QStringLiteral("Gelieve #GROOTTOTAAL #MUNT te storten op rekening BE68 5390 0754 7034"));
+    fixedText(doc, QStringLiteral("PF"), 1.5, 23.05, QStringLiteral("met vermelding van uw klantnummer #KLNR."));
+    auto *closing = place(doc, QStringLiteral("PF"), 10, 1.5, 23.7);
+    closing->StoreVar1(QStringLiteral("Betaling"));
+    closing->Var9 = QStringLiteral("T"); // the document text "Betaling"
+    closing->SetVar3(1);
+    closing->SetVar4(12);
+    closing->Var6 = 5;
+    auto *signature = place(doc, QStringLiteral("FO"), 3, 1.5, 25.2);
+    signature->StoreVar1(QStringLiteral("Handtekening.png"));
+    signature->StoreSize(1.2, 4);
+    auto *box = place(doc, QStringLiteral("DE"), 4, 1, 27.6); // under the page number
+    box->SetVar3(0.9);
+    box->SetVar4(19);
+    box->FntBColor = 0xFFDDEBF7u;
+    box->Var7 = 0;
+    box->Var6 = 5;
+    auto *page = place(doc, QStringLiteral("PF"), 2, 19.5, 27.8);
+    page->StoreVar1(QStringLiteral("PAGNR"));
+    page->SetVar2(QStringLiteral("R"));
+    auto rows = NewTemplateRowTable();
+    SaveDocumentRows(doc, *rows);
+    TemplateHeader h;
+    h.soort = level;
+    h.oms = title;
+    h.ls = doc.Layout();
+    h.bodyStart = doc.BodyStart();
+    h.bottomMarge = doc.BottomMarge();
+    h.papersize = doc.PaperSize();
+    storeTemplate(db, 1, h, *rows);
+}
+
+// The demo's letters of the first and the second reminder; later ones take the second.
 void seedDemo(QSqlDatabase db)
 {
-    if (!runBound(db, QStringLiteral("SELECT 1 FROM rg_doc WHERE dossierid = 1"), {}, "seeding").next()) {
-        TRappelDoc doc;
-        doc.SetBodyStart(10.5); // the list of documents starts under the letter's opening
-        doc.SetBottomMarge(6);
-        auto *logo = place(doc, QStringLiteral("DE"), 3, 1.5, 1);
-        logo->StoreVar1(QStringLiteral("Logo.png"));
-        logo->StoreSize(1.6, 4);
-        auto *frame = place(doc, QStringLiteral("HE"), 4, 10.5, 3);
-        frame->SetVar3(3.2);
-        frame->SetVar4(8.5);
-        frame->FntFColor = 0xFF1F4E79u;
-        auto *address = place(doc, QStringLiteral("HE"), 10, 11, 3.3);
-        address->StoreVar1(QStringLiteral("FULLKLADRES"));
-        address->SetVar3(2.6);
-        address->SetVar4(7.5);
-        address->Var5 = 0;
-        address->Var6 = 5;
-        auto *date = place(doc, QStringLiteral("HE"), 2, 1.5, 7);
-        date->StoreVar1(QStringLiteral("VANDAAG"));
-        auto *title = static_cast<TVertaaldObject *>(place(doc, QStringLiteral("HE"), 1, 1.5, 8));
-        title->SetVar1(QStringLiteral("Betreft : herinnering openstaande facturen"));
-        title->SetVertalingN(2, QStringLiteral("Concerne : rappel de factures impayées"));
-        title->FntSize = 12;
-        title->FntStyle = 1;
-        title->FntFColor = 0xFF1F4E79u;
-        auto *greeting = static_cast<TVertaaldObject *>(place(doc, QStringLiteral("PH"), 1, 1.5, 9.2));
-        greeting->SetVar1(QStringLiteral("Volgende documenten staan volgens onze boeken nog open:"));
-        const struct {
-            double x;
-            const char *text;
-        } heads[] = {{1.5, "Document"}, {5, "Datum"}, {8.5, "Vervaldag"}, {15, "Saldo"}};
-        // The heading band is a little higher than a line of text, so that its rule runs
-        // under the headings' descenders.
-        doc.FindOrAdd(QStringLiteral("BH"))->SetLijnHoogteInCM(0.6);
-        for (const auto &h : heads) {
-            auto *t = place(doc, QStringLiteral("BH"), 1, h.x, 0);
-            t->SetVar1(QLatin1String(h.text));
-            t->FntStyle = 1;
-        }
-        auto *rule = place(doc, QStringLiteral("BH"), 6, 1.5, 0.5);
-        rule->SetVar4(17);
-        const struct {
-            int kode;
-            double x;
-            const char *var, *align;
-        } fields[] = {{2, 1.5, "DOC", ""}, {7, 5, "FDATUM", ""}, {7, 8.5, "VDATUM", ""}, {8, 17, "SALDO", "N"}};
-        for (const auto &f : fields) {
-            auto *t = place(doc, QStringLiteral("BO"), f.kode, f.x, 0);
-            t->StoreVar1(QLatin1String(f.var));
-            t->SetVar2(QLatin1String(f.align));
-        }
-        auto *totalLabel = static_cast<TVertaaldObject *>(place(doc, QStringLiteral("BF"), 1, 12, 0.1));
-        totalLabel->SetVar1(QStringLiteral("Totaal :"));
-        totalLabel->FntStyle = 1;
-        auto *total = place(doc, QStringLiteral("BF"), 8, 17, 0.1);
-        total->StoreVar1(QStringLiteral("TOTSALDO"));
-        total->SetVar2(QStringLiteral("N"));
-        total->FntStyle = 1;
-        auto *closing = place(doc, QStringLiteral("PF"), 5, 1.5, 24.2);
-        closing->StoreVar1(QStringLiteral("COMM"));
-        closing->SetVar4(12);
-        auto *signature = place(doc, QStringLiteral("FO"), 3, 1.5, 25.2);
-        signature->StoreVar1(QStringLiteral("Handtekening.png"));
-        signature->StoreSize(1.2, 4);
-        auto *footer = place(doc, QStringLiteral("FO"), 2, 1.5, 27.8);
-        footer->StoreVar1(QStringLiteral("PAGNR"));
-        auto *box = place(doc, QStringLiteral("FO"), 4, 1, 27.6);
-        box->SetVar3(0.9);
-        box->SetVar4(19);
-        box->FntBColor = 0xFFDDEBF7u;
-        box->Var7 = 0;
-        box->Var6 = 5;
-        doc.Findlist(QStringLiteral("FO"))->MoveToBack(box); // under the page number
-        auto rows = NewTemplateRowTable();
-        SaveDocumentRows(doc, *rows);
-        TemplateHeader h;
-        h.oms = QStringLiteral("1ste Rappel");
-        h.ls = doc.Layout();
-        h.bodyStart = doc.BodyStart();
-        h.bottomMarge = doc.BottomMarge();
-        h.papersize = doc.PaperSize();
-        storeTemplate(db, 1, h, *rows);
-    }
+    if (runBound(db, QStringLiteral("SELECT 1 FROM rg_doc WHERE dossierid = 1"), {}, "seeding").next())
+        return;
+    seedDemoLetter(db, 0, QStringLiteral("1ste Rappel"), QStringLiteral("Betreft : herinnering openstaande facturen"),
+                   QStringLiteral("Volgende documenten staan volgens onze boeken nog open:"));
+    seedDemoLetter(db, 1, QStringLiteral("2de Rappel"), QStringLiteral("Betreft : tweede herinnering openstaande facturen"),
+                   QStringLiteral("Ondanks onze eerste herinnering staan volgende documenten nog steeds open:"));
 }
 
 } // namespace
+
+std::unique_ptr<TFDMemTable> templateRows(QSqlDatabase db, int dossier, int soort, int model)
+{
+    QStringList names;
+    QList<FieldType> types;
+    QString select;
+    for (const RowColumn &col : kColumns) {
+        names << QLatin1String(col.name);
+        types << col.type;
+        select += QStringLiteral("r.") + QString::fromLatin1(col.name).toLower() + QStringLiteral(", ");
+    }
+    names << QStringLiteral("PL") << QStringLiteral("BodyStart") << QStringLiteral("BottomMArge") << QStringLiteral("PaperSize");
+    types << FieldType::String << FieldType::Float << FieldType::Float << FieldType::String;
+    QSqlQuery q = runBound(db, QStringLiteral("SELECT ") + select
+                                   + QStringLiteral("d.ls, d.bodystart, d.bottommarge, d.papersize FROM rg_rows r "
+                                                    "JOIN rg_doc d ON d.dossierid = r.dossierid AND d.soort = r.soort "
+                                                    "AND d.model = r.model WHERE r.dossierid = ? AND r.soort = ? "
+                                                    "AND r.model = ? ORDER BY r.ord"),
+                           {dossier, soort, model}, "reading a reminder template");
+    return tableFromQuery(q, names, types);
+}
 
 void installReminderTemplates(StandinServer &server)
 {

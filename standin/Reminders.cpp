@@ -7,6 +7,8 @@
 #include "OpenItems.h"
 #include "ReminderMail.h"
 #include "Relations.h"
+#include "ReminderCosts.h"
+#include "ReminderLetters.h"
 #include "StandinServer.h"
 
 #include "BASE500Objects.h"
@@ -308,14 +310,9 @@ void deleteReminder(Call &c)
 
 // ---- the run ----
 
-struct Costs {
-    int intrType = 0, akType = 0, svType = 0;
-    double intr = 0, intrMin = 0, ak = 0, akMin = 0, sv = 0, svMin = 0;
-};
-
-Costs costsOf(QSqlDatabase db, int dossierId, int level)
+ReminderCostRates costsOf(QSqlDatabase db, int dossierId, int level)
 {
-    Costs k;
+    ReminderCostRates k;
     QSqlQuery q = run(db,
                       QStringLiteral("SELECT intrtype, intr, intrmin, aktype, ak, akmin, svtype, sv, svmin FROM ksbrappm "
                                      "WHERE dossierid = ? AND niv = ?"),
@@ -329,13 +326,6 @@ Costs costsOf(QSqlDatabase db, int dossierId, int level)
 double rounded(double v)
 {
     return std::round(v * 100.0) / 100.0;
-}
-
-// A cost of type 0 (an amount) or 1 (a percentage of `base`), at least its minimum.
-double cost(int type, double value, double minimum, double base)
-{
-    const double v = type == 1 ? base * value / 100.0 : value;
-    return rounded(std::max(v, minimum));
 }
 
 struct Line {
@@ -356,9 +346,12 @@ bool remindCustomer(QSqlDatabase db, int dossierId, const QString &klnr, const T
         Line l{q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toInt(), q.value(4).toInt(),
                q.value(5).toInt(), q.value(6).toString(), rounded(q.value(7).toDouble() - q.value(8).toDouble()),
                q.value(11).toInt(), 0};
-        // A credit (payment or credit note) always counts; a debt only when due as asked.
+        // A credit (payment or credit note) always counts, without days overdue; a debt
+        // only when due as asked.
         if (l.open > 0 && p.AlleenVervallen && (l.days <= 0 || l.days < p.DagenVv))
             continue;
+        if (l.open < 0)
+            l.days = 0;
         lines.push_back(l);
     }
     q.finish();
@@ -390,7 +383,11 @@ bool remindCustomer(QSqlDatabase db, int dossierId, const QString &klnr, const T
         if (l.open > 0)
             level = std::max(level, std::min(l.reminders, 3));
     }
-    const Costs k = costsOf(db, dossierId, level);
+    std::vector<ReminderCostLine> costLines;
+    for (const Line &l : lines)
+        costLines.push_back({l.open, l.days});
+    const auto charges =
+        reminderCharges(costsOf(db, dossierId, level), costLines, p.AlleenVervallen ? std::max(p.DagenVv, 1) : 1);
     QSqlQuery ids = run(db, QStringLiteral("SELECT COALESCE(MAX(rappelnr), 0) + 1, (SELECT COALESCE(MAX(rapnr), 0) + 1 FROM "
                                            "ksbrappels WHERE dossierid = ? AND klnr = ?) FROM ksbrappels WHERE dossierid = ?"),
                         {dossierId, klnr, dossierId});
@@ -406,21 +403,13 @@ bool remindCustomer(QSqlDatabase db, int dossierId, const QString &klnr, const T
         QStringLiteral("INSERT INTO ksbrappels (dossierid, rappelnr, klnr, rapnr, niveau, doprint, domail, status, "
                        "aangemaakt, betalingentot) VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?, ?)"),
         {dossierId, id, klnr, rapnr, level, (bits & 1) ? 1 : 0, (bits & 2) ? 1 : 0, stamp, std::floor(p.Datum)});
-    bool first = true;
-    for (const Line &l : lines) {
-        const double interest =
-            l.open > 0 && l.days > 0
-                ? (k.intrType == 1 ? rounded(std::max(l.open * k.intr / 100.0 * l.days / 365.0, k.intrMin))
-                                   : rounded(std::max(k.intr, k.intrMin)))
-                : 0.0;
-        const double ak = first ? cost(k.akType, k.ak, k.akMin, balance) : 0.0;
-        const double sv = first ? cost(k.svType, k.sv, k.svMin, balance) : 0.0;
-        first = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Line &l = lines[i];
         run(db,
             QStringLiteral("INSERT INTO ksbrappeldoc (dossierid, rappelnr, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, "
                            "klafpcode, adagenvv, arappels, intr, ak, sv) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {dossierId, id, l.bjnr, l.soortdoc, l.dagb, l.volgnr, l.lynnr, l.lynnr2, notNull(l.afpcode), l.days,
-             l.reminders, interest, ak, sv});
+             l.reminders, charges[i].intr, charges[i].ak, charges[i].sv});
     }
     return true;
 }
@@ -470,62 +459,25 @@ std::unique_ptr<TResult> runReminders(QSqlDatabase db, int dossierId, const QStr
 
 // ---- the letters ----
 
-QString levelText(int level)
-{
-    switch (level) {
-    case 0: return QStringLiteral("Eerste Rappel");
-    case 1: return QStringLiteral("2de Rappel");
-    case 2: return QStringLiteral("3de Rappel");
-    default: return QStringLiteral("4+ Rappels");
-    }
-}
-
-QString amount(double v)
-{
-    return QString::number(v, 'f', 2);
-}
-
 struct Letter {
     int id = 0;
     QString klnr, name;
-    QStringList lines;
     double total = 0;
 };
 
-// The text of one reminder's letter: the customer, the level, a line per document and
-// the total with costs.
+// One reminder's customer and amount with costs (the list's "Totaal").
 std::optional<Letter> letterOf(QSqlDatabase db, int dossierId, const QString &klnr, int rapnr)
 {
-    QSqlQuery r = run(db,
-                      QStringLiteral("SELECT r.rappelnr, r.niveau, COALESCE(a.naam1, ''), COALESCE(a.adres, ''), "
-                                     "COALESCE(a.pc, '') || ' ' || COALESCE(a.gem, '') FROM ksbrappels r LEFT JOIN dosadr a "
-                                     "ON a.dossierid = r.dossierid AND a.kl = 'K' AND a.klnr = r.klnr "
-                                     "WHERE r.dossierid = ? AND r.klnr = ? AND r.rapnr = ?"),
-                      {dossierId, klnr, rapnr});
+    QVariantList values{dossierId, klnr, rapnr};
+    QSqlQuery r = run(db, listSql(QStringLiteral(" AND r.klnr = ? AND r.rapnr = ?"), 0), values);
     if (!r.next())
         return std::nullopt;
     Letter l;
-    l.id = r.value(0).toInt();
     l.klnr = klnr;
-    l.name = r.value(2).toString().trimmed();
-    l.lines << l.name << r.value(3).toString().trimmed() << r.value(4).toString().trimmed() << QString()
-            << QStringLiteral("%1 - klant %2").arg(levelText(r.value(1).toInt()), klnr) << QString();
+    l.name = r.value(1).toString().trimmed();
+    l.total = r.value(8).toDouble();
     r.finish();
-    QSqlQuery d = reminderDocuments(db, dossierId, klnr, rapnr, 6);
-    double costs = 0;
-    while (d.next()) {
-        const double open = d.value(20).toDouble() - d.value(21).toDouble();
-        l.total += open;
-        costs += d.value(26).toDouble() + d.value(27).toDouble() + d.value(28).toDouble();
-        l.lines << QStringLiteral("%1 %2 %3  vervallen op %4  %5 dagen  %6 %7")
-                       .arg(d.value(4).toString(), d.value(5).toString(), d.value(9).toString(),
-                            ksb::rtl::toQDate(d.value(14).toDouble()).toString(QStringLiteral("dd/MM/yyyy")))
-                       .arg(d.value(15).toInt())
-                       .arg(amount(open), d.value(22).toString());
-    }
-    l.total = rounded(l.total + costs);
-    l.lines << QString() << QStringLiteral("Intresten en kosten : %1").arg(amount(costs))
-            << QStringLiteral("Totaal : %1").arg(amount(l.total));
+    l.id = reminderId(db, dossierId, klnr, rapnr).value_or(0);
     return l;
 }
 
@@ -535,7 +487,7 @@ ReminderFigures figuresOf(QSqlDatabase db, int dossierId, const QString &klnr, i
     ReminderFigures f;
     QSqlQuery r = run(db, QStringLiteral("SELECT niveau FROM ksbrappels WHERE dossierid = ? AND klnr = ? AND rapnr = ?"),
                       {dossierId, klnr, rapnr});
-    f.levelName = levelText(r.next() ? r.value(0).toInt() : 0);
+    f.level = r.next() ? r.value(0).toInt() : 0;
     r.finish();
     QSqlQuery d = reminderDocuments(db, dossierId, klnr, rapnr, 0);
     while (d.next()) {
@@ -580,7 +532,11 @@ std::unique_ptr<TResult> renderReminder(QSqlDatabase db, int dossierId, const QS
             return failure(QString::fromUtf8(e.what()));
         }
     }
-    r->Par3 = QString::fromLatin1(smallPdf(letter->lines).toBase64());
+    QString error;
+    const QByteArray pdf = reminderLetterPdf(db, dossierId, letter->klnr, p->RappelNr, &error);
+    if (pdf.isEmpty())
+        return failure(QStringLiteral("De rappel kon niet opgemaakt worden."), error);
+    r->Par3 = QString::fromLatin1(pdf.toBase64());
     stamp(db, dossierId, letter->id, p->Modus);
     return r;
 }
@@ -616,10 +572,7 @@ std::optional<int> mailAll(QSqlDatabase db, int dossierId, const QString &user,
         row.finish();
         m.fileName = QStringLiteral("Rappel %1.pdf").arg(QString(klnr).replace(u'/', u'-'));
         m.figures = figuresOf(db, dossierId, klnr, rapnr);
-        m.pdf = [db, dossierId, klnr, rapnr] {
-            const auto letter = letterOf(db, dossierId, klnr, rapnr);
-            return letter ? smallPdf(letter->lines) : QByteArray();
-        };
+        m.pdf = [db, dossierId, klnr, rapnr] { return reminderLetterPdf(db, dossierId, klnr, rapnr); };
         out.push_back(m);
         ids << *reminderId(db, dossierId, klnr, rapnr);
     }
@@ -665,22 +618,26 @@ std::unique_ptr<TResult> renderAll(QSqlDatabase db, int dossierId, const QString
     if (keys.isEmpty())
         return failure(mode == 2 ? QStringLiteral("Er zijn geen rappels om te mailen.")
                                  : QStringLiteral("Er zijn geen rappels om af te drukken."));
-    QStringList all;
+    QByteArray pdf;
     int done = 0;
     if (mode == 2) {
-        const auto mailed = mailAll(db, dossierId, user, keys, all);
+        // The archive gets the mailing report: per customer what was sent, or why not.
+        QStringList lines;
+        const auto mailed = mailAll(db, dossierId, user, keys, lines);
         if (!mailed)
-            return failure(all.value(0), all.mid(1).join(u'\n'));
+            return failure(lines.value(0), lines.mid(1).join(u'\n'));
         done = *mailed;
+        pdf = smallPdf(lines);
     } else {
-        for (const auto &[klnr, rapnr] : keys) {
-            const auto letter = letterOf(db, dossierId, klnr, rapnr);
-            if (!letter)
-                continue;
-            all << letter->lines << QString() << QStringLiteral("--------");
-            stamp(db, dossierId, letter->id, mode);
-            ++done;
-        }
+        QString error;
+        pdf = reminderLettersPdf(db, dossierId, keys, &error);
+        if (pdf.isEmpty())
+            return failure(QStringLiteral("De rappels konden niet opgemaakt worden."), error);
+        for (const auto &[klnr, rapnr] : keys)
+            if (const auto id = reminderId(db, dossierId, klnr, rapnr)) {
+                stamp(db, dossierId, *id, mode);
+                ++done;
+            }
     }
     QSqlQuery klant = run(db, QStringLiteral("SELECT klantid FROM dossiers WHERE dossierid = ?"), {dossierId});
     ArchivedReport report;
@@ -694,7 +651,7 @@ std::unique_ptr<TResult> renderAll(QSqlDatabase db, int dossierId, const QString
     report.rsoort = 1;
     report.module = QStringLiteral("KSB");
     report.fileName = mode == 2 ? QStringLiteral("Rappels verzonden.pdf") : QStringLiteral("Rappels.pdf");
-    report.content = smallPdf(all);
+    report.content = pdf;
     storeArchivedReport(db, report);
     auto r = okResult();
     r->xGood = done;
@@ -781,6 +738,11 @@ void seedDemo(QSqlDatabase db)
 }
 
 } // namespace
+
+QSqlQuery reminderDocumentRows(QSqlDatabase db, int dossierId, const QString &klnr, int rapnr, int sort)
+{
+    return reminderDocuments(db, dossierId, klnr, rapnr, sort);
+}
 
 void installReminders(StandinServer &server)
 {

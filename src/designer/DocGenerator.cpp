@@ -29,9 +29,12 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTimer>
+#include <QScrollBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <algorithm>
 #include <cmath>
@@ -52,45 +55,6 @@ bool framedKind(int kode)
 
 constexpr int kObjectRole = Qt::UserRole + 1;
 
-QFont fontOf(const TSimpleDrawObject &o)
-{
-    QFont f(o.FntName.isEmpty() ? QStringLiteral("Arial") : o.FntName);
-    f.setPixelSize(std::max(o.FntSize, 1)); // one scene unit is one point
-    f.setBold(o.FntStyle & 1);
-    f.setItalic(o.FntStyle & 2);
-    f.setUnderline(o.FntStyle & 4);
-    f.setStrikeOut(o.FntStyle & 8);
-    return f;
-}
-
-QColor argb(quint32 c)
-{
-    return QColor::fromRgba(c);
-}
-
-QPen strokeOf(const TSimpleDrawObject &o)
-{
-    const int width = int(std::nearbyint(o.Var5));
-    const Qt::PenStyle style = StrokeStyle(o.Var6);
-    if (style == Qt::NoPen)
-        return Qt::NoPen;
-    QPen pen(argb(o.FntFColor), std::max(width, 0));
-    pen.setStyle(style);
-    if (width == 0)
-        pen.setCosmetic(true);
-    return pen;
-}
-
-Qt::Alignment alignmentOf(const QString &var2)
-{
-    const QString a = var2.trimmed();
-    if (a == QLatin1String("R") || a == QLatin1String("N"))
-        return Qt::AlignRight;
-    if (a == QLatin1String("C"))
-        return Qt::AlignHCenter;
-    return Qt::AlignLeft;
-}
-
 // One drawing object on the page, painted from the model every time.
 class ObjectItem : public QGraphicsItem {
 public:
@@ -106,72 +70,32 @@ private:
 void ObjectItem::paint(QPainter *p, const QStyleOptionGraphicsItem *, QWidget *)
 {
     const TSimpleDrawObject &o = *m_o;
-    const QRectF r = m_view->ObjectRect(m_o);
     p->save();
     if (o.SectieObj && !o.SectieObj->Active)
         p->setOpacity(0.5);
-    if (o.Kode == 6) {
-        auto &line = static_cast<const TLijnObj &>(o);
-        const QPointF origin = m_view->Doc->SectionOrigin(o.SectieObj);
-        p->setPen(strokeOf(o));
-        p->drawLine(line.StartPoint() + origin, line.EndPoint() + origin);
-    } else if (o.Kode == 3) {
-        const QPixmap pix = m_view->Picture(static_cast<TBitmapObj *>(m_o));
-        if (pix.isNull()) {
-            p->setPen(QPen(QColor(0x99, 0x99, 0x99), 0.5, Qt::DashLine));
-            p->drawRect(r);
-            p->setFont(QFont(QStringLiteral("Arial"), 6));
-            p->drawText(r, Qt::AlignCenter, o.Var1());
-        } else {
-            p->drawPixmap(r, pix, QRectF(pix.rect()));
-        }
-    } else if (isOneOf(o.Kode, {4, 5, 10})) {
-        p->setPen(strokeOf(o));
-        p->setBrush(std::nearbyint(o.Var7) == 0 ? QBrush(argb(o.FntBColor)) : QBrush(Qt::NoBrush));
-        p->drawRect(r);
-        if (o.Kode != 4) {
-            auto &box = static_cast<const TTekstVakObj &>(o);
-            p->setFont(fontOf(o));
-            p->setPen(argb(o.FntFColor));
-            p->drawText(box.LabelRect().translated(r.topLeft()), Qt::AlignTop | Qt::TextWordWrap | alignmentOf(o.Var2()),
-                        box.ShownText());
-        }
-    } else if (auto *t = dynamic_cast<const TTextObj *>(&o)) {
-        if (std::nearbyint(o.Var7) == 0)
-            p->fillRect(r, argb(o.FntBColor));
-        p->setFont(fontOf(o));
-        p->setPen(argb(o.FntFColor));
-        p->drawText(r, Qt::AlignLeft | Qt::AlignTop, t->ShownText());
+    TDrawContext c = m_view->DrawContextOf(m_o);
+    if (o.Kode == 3) {
+        c.picture = m_view->Picture(static_cast<TBitmapObj *>(m_o)).toImage();
+        c.showMissing = true;
     }
+    DrawObject(*p, o, c);
     if (o.Selected) {
+        const QRectF r = ObjectRectOnPage(o, c);
         p->setBrush(Qt::NoBrush);
         p->setOpacity(1);
         p->setPen(QPen(QColor(0xFF, 0, 0), 0.7, Qt::DashDotDotLine));
         p->drawRect(r.adjusted(-2, -2, 2, 2));
         if (o.Kode == 6) {
             auto &line = static_cast<const TLijnObj &>(o);
-            const QPointF origin = m_view->Doc->SectionOrigin(o.SectieObj);
             p->setPen(QPen(QColor(0xCC, 0x44, 0x44), 0.7));
-            for (const QPointF &c : {line.StartPoint() + origin, line.EndPoint() + origin})
-                p->drawRect(QRectF(c - QPointF(2, 2), QSizeF(4, 4)));
+            for (const QPointF &e : {line.StartPoint() + c.origin, line.EndPoint() + c.origin})
+                p->drawRect(QRectF(e - QPointF(2, 2), QSizeF(4, 4)));
         }
     }
     p->restore();
 }
 
 } // namespace
-
-Qt::PenStyle StrokeStyle(double var6)
-{
-    switch (int(std::nearbyint(var6))) {
-    case 0: return Qt::DashLine;
-    case 2: return Qt::DotLine;
-    case 3: return Qt::DashDotLine;
-    case 4: return Qt::DashDotDotLine;
-    case 5: return Qt::NoPen;
-    default: return Qt::SolidLine;
-    }
-}
 
 // ---- TPageView ----
 
@@ -206,6 +130,28 @@ void TPageView::mouseReleaseEvent(QMouseEvent *event)
 
 namespace {
 
+// The tree's names, a long one on more lines: as high as its lines at the tree's width.
+class WrappedNames : public QStyledItemDelegate {
+public:
+    explicit WrappedNames(QTreeView *tree) : QStyledItemDelegate(tree), m_tree(tree) { }
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        int depth = 1;
+        for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
+            ++depth;
+        const int width = std::max(m_tree->viewport()->width() - depth * m_tree->indentation() - 8, 40);
+        const QRect lines =
+            option.fontMetrics.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, index.data().toString());
+        size.setHeight(std::max(size.height(), lines.height() + 4));
+        size.setWidth(std::min(size.width(), width + 8));
+        return size;
+    }
+
+private:
+    QTreeView *m_tree;
+};
+
 // The tree of sections and objects. An object item dropped on a section or on another
 // object moves the object there; the document moves it and the tree is then built anew
 // from the document, so the tree never moves an item itself.
@@ -217,9 +163,16 @@ public:
         setAcceptDrops(true);
         setDropIndicatorShown(true);
         setDragDropMode(QAbstractItemView::InternalMove);
+        setItemDelegate(new WrappedNames(this));
     }
 
 protected:
+    // Wrapped names take the height of their lines at the tree's new width.
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QTreeWidget::resizeEvent(event);
+        scheduleDelayedItemsLayout();
+    }
     void dragEnterEvent(QDragEnterEvent *event) override
     {
         QTreeWidget::dragEnterEvent(event);
@@ -271,7 +224,10 @@ TDocView::TDocView(TDocGenerator *engine, std::unique_ptr<TDocument> doc) : Doc(
     Tree = new TSectionTree(this, split);
     Tree->setObjectName(QStringLiteral("MyTreeview"));
     Tree->setHeaderHidden(true);
-    Tree->setMinimumWidth(200);
+    // Whole names: a name longer than the tree is wide goes on over more lines.
+    Tree->setWordWrap(true);
+    Tree->setTextElideMode(Qt::ElideNone);
+    Tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Scene = new QGraphicsScene(Tab);
     View = new TPageView(engine, Scene, split);
     split->addWidget(Tree);
@@ -307,30 +263,19 @@ TDocView::~TDocView()
     delete Tab; // the tab widget only shows it
 }
 
+TDrawContext TDocView::DrawContextOf(const TSimpleDrawObject *o) const
+{
+    TDrawContext c;
+    c.origin = Doc->SectionOrigin(o->SectieObj);
+    c.sectionWidth = Doc->SectionWidth(o->SectieObj);
+    if (auto *t = dynamic_cast<const TTextObj *>(o))
+        c.text = t->ShownText();
+    return c;
+}
+
 QRectF TDocView::ObjectRect(const TSimpleDrawObject *o) const
 {
-    const QPointF origin = Doc->SectionOrigin(o->SectieObj);
-    if (o->Kode == 6) {
-        auto *line = static_cast<const TLijnObj *>(o);
-        const double half = std::max(2.0, o->Var5 / 2);
-        return QRectF(line->StartPoint(), line->EndPoint()).normalized().adjusted(-half, -half, half, half).translated(origin);
-    }
-    if (framedKind(o->Kode))
-        return o->Placement().translated(origin);
-    auto *t = dynamic_cast<const TTextObj *>(o);
-    if (!t || o->Kode == 12)
-        return QRectF();
-    const QFontMetricsF fm(fontOf(*o));
-    const QString text = t->ShownText();
-    const double w = std::max(fm.horizontalAdvance(text), 4.0);
-    const double h = fm.height();
-    double left = CmToPt(o->Xpos);
-    const QString align = t->Alignment();
-    if (align == QLatin1String("R"))
-        left -= w;
-    else if (align == QLatin1String("C"))
-        left = (Doc->SectionWidth(o->SectieObj) - w) / 2;
-    return QRectF(left, o->TopInPoints(), w, h).translated(origin);
+    return ObjectRectOnPage(*o, DrawContextOf(o));
 }
 
 QPointF TDocView::ToSection(const TSectie *s, const QPointF &page) const
@@ -361,7 +306,7 @@ void TDocView::RedrawNow()
     m_engine->m_frameItem = nullptr;
     Scene->clear();
     const TDocument &d = *Doc;
-    const QPen hairline(argb(0x40555555u), 0.2);
+    const QPen hairline(QColor::fromRgba(0x40555555u), 0.2);
     Scene->addRect(0, 0, d.PageWidth(), d.PageHeight(), QPen(QColor(0x88, 0x88, 0x88), 0.5), Qt::white);
     Scene->addRect(0, d.BodyTop(), d.PageWidth(), d.BodyHeight(), hairline);
     QFont captionFont(QStringLiteral("Arial"));
@@ -414,7 +359,8 @@ void TDocView::RebuildTree()
             select = item;
         if (TSectie *s = Doc->Findlist(si.code)) {
             for (const auto &o : s->Objects()) {
-                auto *child = new QTreeWidgetItem(item, {o->Caption()});
+                auto *child = new QTreeWidgetItem(item, {o->TreeName()});
+                child->setToolTip(0, o->TreeName());
                 child->setData(0, kObjectRole, QVariant::fromValue(quintptr(o.get())));
                 if (currentKey.isValid() && currentKey.value<quintptr>() == quintptr(o.get()))
                     select = child;
@@ -428,6 +374,23 @@ void TDocView::RebuildTree()
             select->parent()->setExpanded(true);
     }
     m_fillingTree = false;
+    FitTreeToNames();
+}
+
+void TDocView::FitTreeToNames()
+{
+    // As wide as its longest name, between 200 and 420 points, beside the page; longer
+    // names wrap.
+    const QFontMetrics fm(Tree->font());
+    int needed = 0;
+    for (QTreeWidgetItemIterator it(Tree); *it; ++it) {
+        int depth = 1;
+        for (const QTreeWidgetItem *p = (*it)->parent(); p; p = p->parent())
+            ++depth;
+        needed = std::max(needed, depth * Tree->indentation() + fm.horizontalAdvance((*it)->text(0)));
+    }
+    needed += 2 * Tree->frameWidth() + Tree->verticalScrollBar()->sizeHint().width() + 12;
+    Tree->setMinimumWidth(std::clamp(needed, 200, 420));
 }
 
 TSimpleDrawObject *TDocView::ObjectOf(const QTreeWidgetItem *item) const

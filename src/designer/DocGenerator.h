@@ -12,6 +12,7 @@
 // it stopped); the descendant reports its server failures.
 
 #include "DocModel.h"
+#include "DocPaint.h"
 #include "QVAction.h"
 
 #include <QGraphicsView>
@@ -67,6 +68,8 @@ public:
 
     // An object's control on the page, in points.
     QRectF ObjectRect(const TSimpleDrawObject *o) const;
+    // Where and with what text an object is drawn on this page.
+    TDrawContext DrawContextOf(const TSimpleDrawObject *o) const;
     // A page point in the coordinates of a section's area.
     QPointF ToSection(const TSectie *s, const QPointF &page) const;
     void SetSchaal(double schaal);
@@ -75,6 +78,8 @@ public:
     void Changed();
     void RedrawNow();
     void RebuildTree();
+    // Widens the tree so that its names show whole.
+    void FitTreeToNames();
     void SelectTreeItem(const TSimpleDrawObject *o);
     QTreeWidgetItem *SectionItem(const QString &code) const;
     // The object a tree item shows, when the document still holds it.
@@ -211,6 +216,3 @@ private:
     void SyncOverlay();
     friend class TRappelGenerator;
 };
-
-// The stroke of a style number of frames, text boxes and lines.
-Qt::PenStyle StrokeStyle(double var6);

@@ -177,16 +177,26 @@ QRectF TSimpleDrawObject::Placement() const
 
 QString TSimpleDrawObject::Caption() const
 {
+    return CaptionOf(10);
+}
+
+QString TSimpleDrawObject::TreeName() const
+{
+    return CaptionOf(-1);
+}
+
+QString TSimpleDrawObject::CaptionOf(int textLength) const
+{
     switch (Kode) {
     case 1:
     case 2:
     case 7:
-    case 8: return Var1().left(10);
+    case 8: return Var1().left(textLength);
     case 3: return QStringLiteral("Bitmap");
     case 4:
     case 6: return Var1();
     case 5:
-    case 10: return QStringLiteral("#") + Var1().left(9);
+    case 10: return QStringLiteral("#") + Var1().left(textLength < 0 ? -1 : textLength - 1);
     case 12:
         return LynNr == 1   ? QStringLiteral("Factuur Omschrijving")
             : LynNr == 2 ? QStringLiteral("Creditnota Omschrijving")

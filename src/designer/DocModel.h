@@ -104,8 +104,10 @@ public:
     // The object's place on its section's area in points: left and top, and the size
     // where the kind has one of its own (texts report 0 × 0: their label sizes itself).
     virtual QRectF Placement() const;
-    // The caption of the object's tree item.
+    // The object's short caption: a text's first ten characters.
     virtual QString Caption() const;
+    // The object's name in the tree: the caption with the whole text.
+    QString TreeName() const;
     virtual void Assign(const TSimpleDrawObject &pObj);
 
     // Top of the object in points on its section's area (the line it is bound to, plus
@@ -123,6 +125,8 @@ public:
     bool IsTextKind() const;
 
 protected:
+    // The caption with at most `textLength` characters of the text (-1: all of it).
+    QString CaptionOf(int textLength) const;
     // The defaults of frames and images: 1 × 1 cm, stroke 1 solid, black on white, off
     // the page, not filled.
     void BoxDefaults(const QString &var1);

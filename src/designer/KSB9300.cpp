@@ -90,8 +90,12 @@ TKSB9300Form::TKSB9300Form(TDMForm *dm, QWidget *owner)
     setWindowTitle(QStringLiteral("Rappel Generator"));
     const int scale = ksb::ui::userScale();
     resize(ksb::ui::scaled(1150, scale), ksb::ui::scaled(842, scale));
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        // A screen lower or narrower than the designed size takes the window whole.
+        const QRect free = screen->availableGeometry();
+        resize(std::min(width(), free.width()), std::min(height(), free.height()));
+        move(free.center() - rect().center());
+    }
     BuildControls();
     MyRapportGenerator = std::make_unique<TRappelGenerator>(TCdocumenten, CDSrgd.get(), dm);
     TRappelGenerator *g = MyRapportGenerator.get();
@@ -266,6 +270,14 @@ QWidget *TKSB9300Form::BuildProperties()
     m_groups->addWidget(GBsectie);
     StackGroups();
     m_groups->addStretch(1);
+    // The panel fits its column: the colour rows put their labels above the pickers, and
+    // no list asks for the width of its longest item (a font name, a colour).
+    form(GBkleur)->setRowWrapPolicy(QFormLayout::WrapAllRows);
+    for (QComboBox *c : box->findChildren<QComboBox *>()) {
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(6);
+    }
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(box);
     return scroll;
 }

@@ -218,6 +218,152 @@ TEST_F(CodaStore, ABookedPaymentSettlesTheInvoiceTheAnalysisProposed)
     }
 }
 
+// One movement of a statement: an amount in cents (paid below 0), a structured
+// communication of 12 digits or a free one, and the counterparty.
+struct Movement {
+    qint64 cents;
+    QString gm, text, account, name;
+};
+
+// Statement `seq` of the demo's bank account with these movements, in the record layout.
+QByteArray statementWith(const std::vector<Movement> &moves, int seq)
+{
+    const QString zone = QStringLiteral("BE68539007547034").leftJustified(34) + QStringLiteral("EUR");
+    const auto digits = [](qint64 v, int width) { return QStringLiteral("%1").arg(v, width, 10, QLatin1Char('0')); };
+    const auto sign = [](qint64 v) { return v < 0 ? QStringLiteral("1") : QStringLiteral("0"); };
+    QStringList recs{codaRecord({{1, QStringLiteral("00000")}, {6, QStringLiteral("020326")}, {128, QStringLiteral("2")}}),
+                     codaRecord({{1, QStringLiteral("12")}, {3, digits(seq, 3)}, {6, zone}, {43, QStringLiteral("0")},
+                                 {44, digits(5000000, 15)}})};
+    qint64 debit = 0, credit = 0, balance = 5000000;
+    int n = 0;
+    for (const Movement &m : moves) {
+        const QString key = digits(++n, 4) + QStringLiteral("0000");
+        const qint64 milli = m.cents * 10;
+        (milli < 0 ? debit : credit) += std::abs(milli);
+        balance += milli;
+        const bool structured = !m.gm.isEmpty();
+        recs << codaRecord({{1, QStringLiteral("21") + key}, {32, sign(milli)}, {33, digits(std::abs(milli), 15)},
+                            {54, QStringLiteral("00150000")}, {62, structured ? QStringLiteral("1101") + m.gm : QStringLiteral("0") + m.text}});
+        recs << codaRecord({{1, QStringLiteral("23") + key}, {11, m.account}, {48, m.name}});
+    }
+    recs << codaRecord({{1, QStringLiteral("8") + digits(seq, 3)}, {5, zone}, {42, sign(balance)},
+                        {43, digits(std::abs(balance), 15)}});
+    recs << codaRecord({{1, QStringLiteral("9")}, {17, digits(recs.size() - 1, 6)}, {23, digits(debit, 15)},
+                        {38, digits(credit, 15)}});
+    return recs.join(QStringLiteral("\r\n")).toLatin1() + "\r\n";
+}
+
+// A customer pays by the structured communication of the invoice; a supplier is paid on
+// the account of his card with the invoice's reference in the communication; a customer
+// names the invoice's number from an account nobody knows yet, until the user assigns it;
+// an unknown counterparty stays for the user. Booking settles the items the lines pay.
+TEST_F(CodaStore, TheAnalysisLinksALineToTheRelationOfItsAccountAndTheInvoiceItPays)
+{
+    const auto relation = [this](const char *kl, int nth) {
+        return value(QStringLiteral("SELECT klnr FROM dosadr WHERE dossierid = 1 AND kl = '%1' ORDER BY klnr LIMIT 1 OFFSET %2")
+                         .arg(QLatin1String(kl))
+                         .arg(nth))
+            .toString();
+    };
+    const QString customer = relation("K", 0), other = relation("K", 1), supplier = relation("L", 0);
+    ASSERT_FALSE(customer.isEmpty() || other.isEmpty() || supplier.isEmpty());
+    sql(QStringLiteral("UPDATE dosadrksb SET iban = 'BE91 7350 1234 5676' WHERE dossierid = 1 AND kl = 'L' AND klnr = '%1'")
+            .arg(supplier));
+    sql(QStringLiteral("UPDATE dosadrksb SET iban = 'BE20 3333 4444 5555' WHERE dossierid = 1 AND kl = 'K' AND klnr = '%1'")
+            .arg(customer));
+    // A booked invoice with its item on the relation (customer debit, supplier credit).
+    const auto invoice = [this](const char *soortdoc, const char *dagb, int volgnr, const QString &klnr, const char *ref,
+                                const char *gm, double amount) {
+        const bool sale = *soortdoc == 'V';
+        sql(QStringLiteral("INSERT INTO doc_headers (dossierid, bjnr, soortdoc, dagb, volgnr, status, doc, bdatum, fdatum, "
+                           "klnr, ref, gm) VALUES (1, 1, '%1', '%2', %3, 2, '%4', 46000, 46000, '%5', '%6', '%7')")
+                .arg(QLatin1String(soortdoc), QLatin1String(dagb))
+                .arg(volgnr)
+                .arg(QStringLiteral("%1").arg(volgnr, 8, 10, QLatin1Char('0')), klnr, QLatin1String(ref), QLatin1String(gm)));
+        sql(QStringLiteral("INSERT INTO doc_lines (dossierid, bjnr, soortdoc, dagb, volgnr, lynnr, lynnr2, brs, kl, klnr, db, "
+                           "cr, dbbasis, crbasis, afpcode) VALUES (1, 1, '%1', '%2', %3, 1, 0, '%4', '%5', '%6', %7, %8, %7, "
+                           "%8, '%2/1/%3')")
+                .arg(QLatin1String(soortdoc), QLatin1String(dagb))
+                .arg(volgnr)
+                .arg(sale ? QStringLiteral("400000") : QStringLiteral("440000"), sale ? QStringLiteral("K") : QStringLiteral("L"),
+                     klnr)
+                .arg(sale ? amount : 0)
+                .arg(sale ? 0 : amount));
+    };
+    invoice("V", "VERK", 951, customer, "Factuur", "+++000/0000/09595+++", 242);
+    invoice("A", "AANK", 952, supplier, "KP-2026-118", "", 363);
+    invoice("V", "VERK", 953, other, "Factuur", "", 121);
+    invoice("V", "VERK", 954, customer, "Factuur", "+++000/0000/09696+++", 50);
+    const QString later = QStringLiteral("BE05 0000 1111 2222");
+    const int nr = upload(statementWith({{24200, QStringLiteral("000000009595"), {}, QStringLiteral("BE71096123450001"), QStringLiteral("Klant")},
+                                         {-36300, {}, QStringLiteral("Betaling KP-2026-118"), QStringLiteral("BE91735012345676"), QStringLiteral("Leverancier")},
+                                         {-5000, {}, QStringLiteral("Huur garage"), QStringLiteral("BE55001122334455"), QStringLiteral("Onbekend")},
+                                         {12100, {}, QStringLiteral("Factuur 953"), later.simplified().remove(QLatin1Char(' ')), QStringLiteral("Nieuw")},
+                                         {-10000, {}, QStringLiteral("KP-2026-118 voorschot"), QStringLiteral("BE91735012345676"), QStringLiteral("Leverancier")},
+                                         {5000, {}, QStringLiteral("+++000/0000/09696+++"), QStringLiteral("BE20333344445555"), QStringLiteral("Klant")}},
+                                        7));
+    ASSERT_TRUE(proxy().B_CODA22_Check(nr)->IsSuccess);
+    ASSERT_EQ(value(QStringLiteral("SELECT status FROM coda_files WHERE codanr = %1").arg(nr)).toInt(), 2)
+        << value(QStringLiteral("SELECT checkmessages FROM coda_files WHERE codanr = %1").arg(nr)).toString().toStdString();
+    ASSERT_TRUE(proxy().B_CODA22_CreateUittreksel(nr)->IsSuccess);
+    ASSERT_TRUE(proxy().B_CODA22_Analyse(nr)->IsSuccess);
+
+    const auto proposal = [&](int volgnr) {
+        return value(QStringLiteral("SELECT status || ' ' || lnk_kl || ' ' || lnk_klnr || ' ' || lnk_dagb || ' ' || lnk_volgnr "
+                                    "FROM coda_lines WHERE codanr = %1 AND volgnr = %2")
+                         .arg(nr)
+                         .arg(volgnr))
+            .toString();
+    };
+    const struct {
+        const char *name;
+        int volgnr;
+        QString expected;
+    } analysed[] = {
+        {"structured communication", 1, QStringLiteral("1 K %1 VERK 951").arg(customer)},
+        {"card's account and reference", 2, QStringLiteral("1 L %1 AANK 952").arg(supplier)},
+        {"unknown counterparty", 3, QStringLiteral("0    0")},
+        {"account not yet assigned", 4, QStringLiteral("0    0")},
+        {"reference, yet not the open amount", 5, QStringLiteral("1 L %1  0").arg(supplier)},
+        {"structured communication typed as a free one", 6, QStringLiteral("1 K %1 VERK 954").arg(customer)},
+    };
+    for (const auto &row : analysed) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(proposal(row.volgnr), row.expected);
+    }
+
+    // Assigned by hand, the account's line gets the customer and the invoice it names.
+    ASSERT_TRUE(proxy().B_CODA22_ReknrToKL(QStringLiteral("K"), other, later, QString(), false)->IsSuccess);
+    EXPECT_EQ(proposal(4), QStringLiteral("1 K %1 VERK 953").arg(other));
+    EXPECT_EQ(proposal(3), QStringLiteral("0    0"));
+
+    for (int volgnr : {1, 2, 4, 6})
+        ASSERT_TRUE(proxy().B_CODA22_AcceptDeny(nr, volgnr, 0, 2)->IsSuccess);
+    const int statement = value(QStringLiteral("SELECT volgnr FROM doc_headers WHERE dagb = 'BANK' AND codanr = %1").arg(nr)).toInt();
+    auto booked = proxy().B_CODA22_Boeken(1, QStringLiteral("F"), QStringLiteral("BANK"), statement, nr);
+    ASSERT_TRUE(booked->IsSuccess) << booked->ExtMss.toStdString();
+    EXPECT_EQ(booked->xGood, 4);
+    for (const char *code : {"VERK/1/951", "AANK/1/952", "VERK/1/953", "VERK/1/954"}) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM afp_closed WHERE afpcode = '%1'").arg(QLatin1String(code))).toInt(), 1)
+            << "the invoice is paid";
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM doc_lines WHERE dagb = 'BANK' AND volgnr = %1 AND afpcode = '%2'")
+                            .arg(statement)
+                            .arg(QLatin1String(code)))
+                      .toInt(),
+                  1)
+            << "the payment joins the invoice's item, no new item";
+    }
+    EXPECT_EQ(value(QStringLiteral("SELECT GROUP_CONCAT(status, '') FROM (SELECT status FROM coda_lines WHERE codanr = %1 "
+                                   "ORDER BY volgnr)")
+                        .arg(nr))
+                  .toString(),
+              QStringLiteral("330313"));
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT SUM(db - cr) FROM doc_lines WHERE dagb = 'BANK' AND volgnr = %1").arg(statement))
+                         .toDouble(),
+                     0);
+}
+
 TEST_F(CodaStore, AStatementReceivedTwiceIsRefusedUnlessTheJournalAllowsIt)
 {
     const QByteArray bytes = statement(QStringLiteral("BE68539007547034"));
@@ -332,6 +478,7 @@ TEST_F(CodaStore, TheLinesOfADefinitiveStatementOrAClosedYearStayAsTheyAre)
         EXPECT_FALSE(proxy().B_CODA22_ManueelBoeken(nr, 1, 0, QString())->IsSuccess);
         EXPECT_FALSE(proxy().B_CODA22_Reset(nr, 1, 0)->IsSuccess);
         EXPECT_FALSE(proxy().B_CODA22_Reset(nr, -1, -1)->IsSuccess);
+        proxy().B_CODA22_Analyse(nr); // analysing again passes these lines by
         EXPECT_EQ(value(QStringLiteral("SELECT status || lnk_kl FROM coda_lines WHERE codanr = %1").arg(nr)).toString(),
                   QStringLiteral("1K"));
         sql(QStringLiteral("UPDATE doc_headers SET status = 1 WHERE codanr = %1").arg(nr));

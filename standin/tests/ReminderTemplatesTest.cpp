@@ -1,9 +1,10 @@
 // The reminder templates of the stand-in through the proxies: a template stored and read
 // back per level, what a save refuses, the demo template, the font list and the test
-// reminder in the report archive.
+// reminder, rendered from its template, in the report archive.
 #include "ApplicationServer.h"
 #include "DemoStandin.h"
 #include "JobInterface.h"
+#include "PdfText.h"
 
 #include "DocFile.h"
 #include "DocModel.h"
@@ -133,10 +134,10 @@ TEST_F(ReminderTemplates, TheFontListAndTheTestReminder)
     EXPECT_EQ(ksb::standin::runPendingJobs(server->storage().db()), 1);
     QSqlQuery q(server->storage().db());
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT content FROM rapporten WHERE rnr = 9310")) && q.next());
-    const QByteArray pdf = q.value(0).toByteArray();
-    EXPECT_TRUE(pdf.startsWith("%PDF"));
-    EXPECT_TRUE(pdf.contains("(Volgende documenten staan volgens onze boeken nog open:)"));
-    EXPECT_TRUE(pdf.contains("(#TOTSALDO)"));
+    const QString letter = pdfPageTexts(q.value(0).toByteArray()).join(u'\n');
+    EXPECT_TRUE(letter.contains(QStringLiteral("Volgende documenten staan volgens onze boeken nog open:"))) << letter.toStdString();
+    EXPECT_TRUE(letter.contains(QStringLiteral("Te betalen"))) << "the totals of the letter";
+    EXPECT_FALSE(letter.contains(QStringLiteral("#TOTSALDO"))) << "the variables are replaced";
 }
 
 } // namespace

@@ -1,21 +1,30 @@
 // Reminders through the proxies: the demo's reminders and the list's filters, one
-// reminder's documents, the run's options, the letter job and the changes, each write
-// refused to a viewer.
+// reminder's documents, the run's options and costs, the letters rendered from their
+// templates and the changes, each write refused to a viewer; the costs per kind as a table.
 #include "ApplicationServer.h"
 #include "DemoStandin.h"
 #include "JobInterface.h"
+#include "PdfText.h"
+#include "ReminderCosts.h"
+#include "ReportWriter.h"
 #include "SmtpStandin.h"
 
 #include "DOS500Objects.h"
 #include "DateTime.h"
+#include "DocModel.h"
+#include "DocRows.h"
 #include "KSB500Objects.h"
 #include "MemTable.h"
 #include "TFDJSONDataSets.h"
 
 #include <QDate>
-#include <QPdfDocument>
 #include <QSqlQuery>
-#include <QTemporaryFile>
+
+#include <array>
+#include <tuple>
+#include <utility>
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -67,6 +76,12 @@ protected:
             one(QStringLiteral("SELECT resultaat FROM agsm ORDER BY agsmid DESC LIMIT 1")).toString().toUtf8());
     }
     void becomeViewer() { one(QStringLiteral("UPDATE users SET level = 1 WHERE loginname = 'demo'")); }
+    // The customer and number of the first unprocessed reminder of a level.
+    std::pair<QString, int> unprocessed(int level)
+    {
+        const QString klnr = list(QStringLiteral("%"), 0, 0, level).value(0).section(u':', 0, 0);
+        return {klnr, one(QStringLiteral("SELECT rapnr FROM ksbrappels WHERE klnr = ? AND status = 0"), {klnr}).toInt()};
+    }
 };
 
 TEST_F(Reminders, TheDemoHasThreeCustomersAtLevelsZeroToTwoAndTheFiltersSelect)
@@ -168,8 +183,9 @@ TEST_F(Reminders, TheLetterJobAnswersMailAndPdfAndStampsIt)
     EXPECT_TRUE(result->Par2.contains(QStringLiteral("Gelieve te betalen binnen 30 dagen."))) << result->Par2.toStdString();
     const QByteArray pdf = QByteArray::fromBase64(result->Par3.toLatin1());
     EXPECT_TRUE(pdf.startsWith("%PDF"));
-    EXPECT_TRUE(pdf.contains(name.toLatin1()));
-    EXPECT_TRUE(pdf.contains(QStringLiteral("Totaal : %1").arg(total).toLatin1()));
+    const QString letter = pdfPageTexts(pdf).join(u'\n');
+    EXPECT_TRUE(letter.contains(name)) << letter.toStdString();
+    EXPECT_TRUE(letter.contains(ksb::standin::reportAmount(total.toDouble()))) << "the amount to pay";
     EXPECT_EQ(list(klnr, 2, 0, 1).value(0), QStringLiteral("%1:1:2").arg(klnr)) << "stamped mailed";
     EXPECT_GT(one(QStringLiteral("SELECT mailedts FROM ksbrappels WHERE klnr = ? AND rapnr = ?"), {klnr, rapnr}).toDouble(), 0);
 
@@ -182,8 +198,12 @@ TEST_F(Reminders, TheLetterJobAnswersMailAndPdfAndStampsIt)
     ASSERT_EQ(runJob(*adjust, 9340), 3);
     EXPECT_EQ(list(klnr, 2, 0, 3).value(0), QStringLiteral("%1:3:2").arg(klnr));
     auto all = TRappelsAfdrukkenPars::Create(true, false, 0);
+    const int toPrint = one(QStringLiteral("SELECT COUNT(*) FROM ksbrappels WHERE doprint = 1 AND (status & 1) = 0")).toInt();
     ASSERT_EQ(runJob(*all, 9341), 3);
     EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM rapporten WHERE rnr = 9341")).toInt(), 1);
+    const QStringList pages = pdfPageTexts(one(QStringLiteral("SELECT content FROM rapporten WHERE rnr = 9341")).toByteArray());
+    EXPECT_GE(pages.size(), toPrint) << "each letter from a new page";
+    EXPECT_EQ(pages.filter(QStringLiteral("Geachte")).size(), toPrint);
     EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM ksbrappels WHERE doprint = 1 AND (status & 1) = 0")).toInt(), 0);
 }
 
@@ -287,13 +307,8 @@ TEST_F(Reminders, MailingAllSendsEachMarkedReminderThroughTheDossiersMailServer)
     EXPECT_EQ(status(bare), 0);
 
     // The mailing report names per customer what went and why the others did not.
-    QTemporaryFile report;
-    ASSERT_TRUE(report.open());
-    report.write(one(QStringLiteral("SELECT content FROM rapporten WHERE rnr = 9341 ORDER BY volgnr DESC LIMIT 1")).toByteArray());
-    report.close();
-    QPdfDocument pdf;
-    ASSERT_EQ(pdf.load(report.fileName()), QPdfDocument::Error::None);
-    const QString lines = pdf.getAllText(0).text();
+    const QString lines = pdfPageTexts(one(QStringLiteral("SELECT content FROM rapporten WHERE rnr = 9341 ORDER BY "
+                                                          "volgnr DESC LIMIT 1")).toByteArray()).join(u'\n');
     for (const QString &klnr : {sent, refused, bare})
         EXPECT_TRUE(lines.contains(klnr)) << lines.toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral(": verzonden naar %1").arg(address))) << lines.toStdString();
@@ -352,6 +367,190 @@ TEST_F(Reminders, ChangesResetAndRemovalAndAViewerIsRefused)
     EXPECT_TRUE(proxy().B_Rappels_Verwijderen(klnr, rapnr)->IsSuccess);
     EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM ksbrappels WHERE klnr = ? AND rapnr = ?"), {klnr, rapnr}).toInt(), 0);
     EXPECT_FALSE(proxy().B_Rappels_Verwijderen(klnr, rapnr)->IsSuccess);
+}
+
+TEST_F(Reminders, ALetterIsRenderedFromTheTemplateOfItsLevelWithTheReminderValues)
+{
+    // A text of the first letter changed and saved as the designer saves it.
+    std::unique_ptr<TResult> r;
+    auto sets = proxy().B_RG_OpenDoc(0, 0, r);
+    ASSERT_TRUE(r && r->IsSuccess && sets);
+    TRappelDoc doc;
+    LoadDocumentRows(doc, *sets->GetDataSet(QStringLiteral("RG")));
+    TSimpleDrawObject *opening = nullptr;
+    for (TSimpleDrawObject *o : doc.Objects())
+        if (o->Kode == 1 && o->Var1().startsWith(QStringLiteral("Volgende documenten")))
+            opening = o;
+    ASSERT_TRUE(opening);
+    opening->SetVar1(QStringLiteral("Wij stellen vast dat deze documenten nog onbetaald zijn:"));
+    auto rows = NewTemplateRowTable();
+    SaveDocumentRows(doc, *rows);
+    ASSERT_TRUE(proxy()
+                    .B_RG_SaveDoc(0, 0, QStringLiteral("1ste Rappel"), doc.Layout(), doc.BodyStart(), doc.BottomMarge(),
+                                  doc.PaperSize(), QString(), QString(), rows.get())
+                    ->IsSuccess);
+
+    // The letter of the unprocessed reminder of a level, as job 9320 renders it.
+    const auto letter = [&](int level, QString &klnr, int &rapnr, const QString &keepAs) {
+        std::tie(klnr, rapnr) = unprocessed(level);
+        auto job = TRappelPrintEmail::Create(klnr, rapnr, 0);
+        EXPECT_EQ(runJob(*job, 9320), 3);
+        return pdfPageTexts(QByteArray::fromBase64(lastResult()->Par3.toLatin1()), keepAs).join(u'\n');
+    };
+    QString klnr;
+    int rapnr = 0;
+    const QString first = letter(0, klnr, rapnr, QStringLiteral("reminder-letter-page1.png"));
+    EXPECT_TRUE(first.contains(QStringLiteral("Wij stellen vast dat deze documenten nog onbetaald zijn:"))) << first.toStdString();
+    EXPECT_FALSE(first.contains(QStringLiteral("Volgende documenten")));
+    EXPECT_TRUE(first.contains(QStringLiteral("Demo BV"))) << "the sender";
+    const QStringList address =
+        one(QStringLiteral("SELECT naam1 || '|' || adres || '|' || pc || ' ' || gem FROM dosadr WHERE kl = 'K' AND klnr = ?"),
+            {klnr})
+            .toString()
+            .split(u'|');
+    for (const QString &part : address)
+        EXPECT_TRUE(first.contains(part.trimmed())) << part.toStdString();
+    EXPECT_TRUE(first.contains(ksb::standin::reportDate(ksb::rtl::dateToDateTime(QDate::currentDate())))) << "the date";
+    auto docs = proxy().B_Rappels_Openen(klnr, rapnr, 0, r);
+    auto *d = docs->GetDataSet(QStringLiteral("QRY"));
+    ASSERT_GT(d->RecordCount(), 0);
+    for (d->First(); !d->Eof(); d->Next()) {
+        const double open = d->FieldByName(QStringLiteral("dbbasis")).AsFloat() - d->FieldByName(QStringLiteral("crbasis")).AsFloat();
+        EXPECT_TRUE(first.contains(d->FieldByName(QStringLiteral("doc")).AsString().trimmed()));
+        EXPECT_TRUE(first.contains(ksb::standin::reportAmount(open))) << open;
+    }
+    EXPECT_TRUE(first.contains(QStringLiteral("Gelieve te betalen binnen 30 dagen."))) << "the document text";
+    EXPECT_FALSE(first.contains(u'#')) << "no variable by its name";
+
+    // The second level has its own letter; the third takes it as the nearest lower one.
+    const QString second = letter(1, klnr, rapnr, QStringLiteral("reminder-letter-level2-page1.png"));
+    EXPECT_TRUE(second.contains(QStringLiteral("tweede herinnering"))) << second.toStdString();
+    EXPECT_FALSE(second.contains(QStringLiteral("Wij stellen vast")));
+    EXPECT_TRUE(letter(2, klnr, rapnr, QString()).contains(QStringLiteral("tweede herinnering")));
+
+    // A document band of 5 cm: two documents a page; the heading of the list and the page
+    // footer come back on the next page, the letter's header does not.
+    doc.Findlist(QStringLiteral("BO"))->SetLijnHoogteInCM(5);
+    rows = NewTemplateRowTable();
+    SaveDocumentRows(doc, *rows);
+    ASSERT_TRUE(proxy()
+                    .B_RG_SaveDoc(0, 0, QStringLiteral("1ste Rappel"), doc.Layout(), doc.BodyStart(), doc.BottomMarge(),
+                                  doc.PaperSize(), QString(), QString(), rows.get())
+                    ->IsSuccess);
+    std::tie(klnr, rapnr) = unprocessed(0);
+    auto job = TRappelPrintEmail::Create(klnr, rapnr, 0);
+    ASSERT_EQ(runJob(*job, 9320), 3);
+    const QStringList pages = pdfPageTexts(QByteArray::fromBase64(lastResult()->Par3.toLatin1()));
+    ASSERT_EQ(pages.size(), 2) << pages.join(u'|').toStdString();
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Demo BV")));
+    EXPECT_FALSE(pages[1].contains(QStringLiteral("Demo BV")));
+    for (const QString &page : pages) {
+        EXPECT_TRUE(page.contains(QStringLiteral("Vervaldag"))) << "the heading of the list";
+        EXPECT_TRUE(page.contains(QStringLiteral("Gelieve te betalen binnen 30 dagen."))) << "the page footer";
+    }
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("Te betalen :")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("Te betalen :"))) << "the totals after the last document";
+
+    // A customer of the dossier's second language reads the translations the template has.
+    one(QStringLiteral("UPDATE dosadr SET taal = 101 WHERE kl = 'K' AND klnr = ?"), {klnr});
+    ASSERT_EQ(runJob(*job, 9320), 3);
+    const QString french = pdfPageTexts(QByteArray::fromBase64(lastResult()->Par3.toLatin1())).join(u'\n');
+    EXPECT_TRUE(french.contains(QStringLiteral("Concerne : rappel de factures impayées"))) << french.toStdString();
+    EXPECT_FALSE(french.contains(QStringLiteral("Betreft")));
+    EXPECT_TRUE(french.contains(QStringLiteral("Veuillez payer dans les 30 jours."))) << "the document text in French";
+    EXPECT_TRUE(french.contains(QStringLiteral("Openstaand saldo"))) << "a text without translation as it stands";
+
+    // The template's paper size and layout.
+    doc.SetPaperSize(QStringLiteral("A5"));
+    doc.SetLayout(QStringLiteral("L"));
+    rows = NewTemplateRowTable();
+    SaveDocumentRows(doc, *rows);
+    ASSERT_TRUE(proxy()
+                    .B_RG_SaveDoc(0, 0, QStringLiteral("1ste Rappel"), doc.Layout(), 3, 1, doc.PaperSize(), QString(),
+                                  QString(), rows.get())
+                    ->IsSuccess);
+    ASSERT_EQ(runJob(*job, 9320), 3);
+    QSizeF page;
+    EXPECT_FALSE(pdfPageTexts(QByteArray::fromBase64(lastResult()->Par3.toLatin1()), QString(), &page).isEmpty());
+    EXPECT_NEAR(page.width(), 595, 1.5) << "A5 landscape";
+    EXPECT_NEAR(page.height(), 419, 1.5);
+}
+
+TEST_F(Reminders, TheRunChargesTheCostsOfTheLevelOnTheOpenTotalAndCreditsHaveNoDaysOverdue)
+{
+    // The demo's first level: interest 8 % a year, administrative costs 5 % of the total,
+    // at least 10.00.
+    const auto [klnr, rapnr] = unprocessed(0);
+    std::unique_ptr<TResult> r;
+    auto docs = proxy().B_Rappels_Openen(klnr, rapnr, 0, r);
+    auto *d = docs->GetDataSet(QStringLiteral("QRY"));
+    double total = 0, ak = 0, interest = 0, expectedInterest = 0;
+    for (d->First(); !d->Eof(); d->Next()) {
+        const double open = d->FieldByName(QStringLiteral("dbbasis")).AsFloat() - d->FieldByName(QStringLiteral("crbasis")).AsFloat();
+        const int days = d->FieldByName(QStringLiteral("aDagenVV")).AsInteger();
+        total += open;
+        ak += d->FieldByName(QStringLiteral("ak")).AsFloat();
+        interest += d->FieldByName(QStringLiteral("intr")).AsFloat();
+        if (open < 0)
+            EXPECT_EQ(days, 0) << "a credit is not overdue";
+        else
+            expectedInterest += open * 0.08 * days / 365;
+    }
+    EXPECT_NEAR(ak, std::max(std::round(total * 5) / 100, 10.0), 0.001) << total;
+    EXPECT_NEAR(interest, std::round(expectedInterest * 100) / 100, 0.001);
+}
+
+// Worked out by hand: interest 8 % a year is 16.00 on 1000.00 overdue 73 days (a fifth of
+// a year); 5 % of a total of 574.75 is 28.74, shared 25.00 / 3.74 by amount.
+TEST(ReminderCosts, EachKindOnItsBasisAtLeastItsMinimumOnlyOnWhatIsOverdueLongEnough)
+{
+    using ksb::standin::ReminderCostLine;
+    using ksb::standin::ReminderCostRates;
+    ReminderCostRates onTotal; // administrative costs 5 % of the total, at least 10.00
+    onTotal.ak = 5;
+    onTotal.akMin = 10;
+    ReminderCostRates yearly; // interest 8 % a year, at least 0
+    yearly.intrType = 1;
+    yearly.intr = 8;
+    ReminderCostRates yearlyMin = yearly;
+    yearlyMin.intrMin = 25;
+    ReminderCostRates damages; // damages 10 % a year
+    damages.sv = 10;
+    ReminderCostRates monthly; // damages 1 % a month
+    monthly.svType = 1;
+    monthly.sv = 1;
+    ReminderCostRates interestOnTotal; // interest 2 % of the total
+    interestOnTotal.intr = 2;
+    const struct {
+        const char *name;
+        ReminderCostRates rates;
+        std::vector<ReminderCostLine> lines;
+        int minimumDays;
+        std::vector<std::array<double, 3>> expected; // interest, administrative costs, damages per line
+    } cases[] = {
+        {"on the total, above the minimum", onTotal, {{500, 40}, {74.75, 20}}, 1, {{0, 25.00, 0}, {0, 3.74, 0}}},
+        {"on the total, below the minimum", onTotal, {{100, 30}}, 1, {{0, 10.00, 0}}},
+        {"on the total less a credit note", onTotal, {{1000, 73}, {-200, 0}}, 1, {{0, 40.00, 0}, {0, 0, 0}}},
+        {"an unallocated receipt settling the total", onTotal, {{500, 40}, {-600, 0}}, 1, {{0, 0, 0}, {0, 0, 0}}},
+        {"interest on the total", interestOnTotal, {{1000, 73}, {-250, 0}}, 1, {{15.00, 0, 0}, {0, 0, 0}}},
+        {"yearly, pro rata over the days", yearly, {{1000, 73}, {500, 146}}, 1, {{16.00, 0, 0}, {16.00, 0, 0}}},
+        {"yearly, below the minimum", yearlyMin, {{1000, 73}}, 1, {{25.00, 0, 0}}},
+        {"yearly, above the minimum", yearlyMin, {{2000, 73}}, 1, {{32.00, 0, 0}}},
+        {"days below the run's limit bear nothing", yearly, {{1000, 73}, {400, 10}}, 30, {{16.00, 0, 0}, {0, 0, 0}}},
+        {"days above the run's limit", yearly, {{400, 73}}, 30, {{6.40, 0, 0}}},
+        {"not yet due bears nothing", onTotal, {{1000, 0}, {300, -5}}, 1, {{0, 0, 0}, {0, 0, 0}}},
+        {"damages yearly", damages, {{730, 365}}, 1, {{0, 0, 73.00}}},
+        {"damages monthly", monthly, {{1000, 73}}, 1, {{0, 0, 24.00}}},
+    };
+    for (const auto &c : cases) {
+        const auto got = ksb::standin::reminderCharges(c.rates, c.lines, c.minimumDays);
+        ASSERT_EQ(got.size(), c.expected.size()) << c.name;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_NEAR(got[i].intr, c.expected[i][0], 0.001) << c.name << " line " << i;
+            EXPECT_NEAR(got[i].ak, c.expected[i][1], 0.001) << c.name << " line " << i;
+            EXPECT_NEAR(got[i].sv, c.expected[i][2], 0.001) << c.name << " line " << i;
+        }
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "Assets.h"
 #include "DemoStandin.h"
 #include "JobInterface.h"
+#include "PdfText.h"
 #include "ReportWriter.h"
 
 #include "DOS500Objects.h"
@@ -1899,15 +1900,9 @@ TEST(ReportWriter, ALongReportRunsOverPagesWithHeadingsAndPageNumbers)
         w.row({QString::number(i), reportAmount(i * 1000.5)});
     const QByteArray pdf = w.finish();
     EXPECT_GT(w.pages(), 3);
-    QTemporaryDir tmp;
-    QFile file(tmp.filePath(QStringLiteral("r.pdf")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(pdf);
-    file.close();
-    QPdfDocument doc;
-    ASSERT_EQ(doc.load(file.fileName()), QPdfDocument::Error::None);
-    ASSERT_EQ(doc.pageCount(), w.pages());
-    const QString last = doc.getAllText(doc.pageCount() - 1).text();
+    const QStringList pages = pdfPageTexts(pdf);
+    ASSERT_EQ(pages.size(), w.pages());
+    const QString last = pages.last();
     EXPECT_TRUE(last.contains(QStringLiteral("Blz. %1").arg(w.pages())));
     EXPECT_TRUE(last.contains(QStringLiteral("Bedrag"))) << "headings on every page " << last.toStdString();
     EXPECT_TRUE(last.contains(QStringLiteral("300.150,00")));

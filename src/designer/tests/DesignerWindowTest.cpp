@@ -18,7 +18,12 @@
 #include "SettingsWindows.h"
 #include "WindowRegistry.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QDir>
+#include <QHeaderView>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -440,7 +445,8 @@ TEST_F(DesignerWindow, DocumentTextsImagesAndTheTestReminder)
     EXPECT_EQ(form->CBbitmap->count(), before + 1);
     EXPECT_GE(form->CBbitmap->findText(QStringLiteral("Stempel.png")), 0);
 
-    // "Test Rappel" archives a PDF holding the saved texts.
+    // "Test Rappel" archives the letter rendered from the saved template, its variables
+    // filled in.
     press(QStringLiteral("Test Rappel"));
     ASSERT_TRUE(waitFor([this] {
         ksb::standin::runPendingJobs(db());
@@ -458,7 +464,59 @@ TEST_F(DesignerWindow, DocumentTextsImagesAndTheTestReminder)
     ASSERT_EQ(pdf.load(file), QPdfDocument::Error::None);
     const QString text = pdf.getAllText(0).text();
     EXPECT_TRUE(text.contains(QStringLiteral("Betreft : herinnering openstaande facturen"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("#TOTSALDO"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Te betalen"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("#TOTSALDO"))) << text.toStdString();
+}
+
+TEST_F(DesignerWindow, OnA1366By768ScreenThePanelFitsItsColumnAndTheTreeShowsWholeNames)
+{
+    form->resize(1366, 768);
+    openLevel(0);
+    TDocument *d = engine().ActivePage();
+    ASSERT_TRUE(d);
+    // A fixed text selected: the text, position, font and colour groups show.
+    TSimpleDrawObject *opening = nullptr;
+    for (TSimpleDrawObject *o : d->Objects())
+        if (o->Kode == 1 && o->Var1().startsWith(QStringLiteral("Volgende documenten")))
+            opening = o;
+    ASSERT_TRUE(opening);
+    engine().SetActiveObject(opening);
+    QCoreApplication::processEvents();
+
+    auto *scroll = form->TCItems->findChild<QScrollArea *>();
+    ASSERT_TRUE(scroll);
+    EXPECT_LE(scroll->widget()->minimumSizeHint().width(), scroll->viewport()->width()) << "no sideways scrolling";
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+    for (QWidget *w : scroll->widget()->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(form.get()))
+            continue;
+        const QRect inPanel(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size());
+        EXPECT_LE(inPanel.right(), scroll->viewport()->width()) << w->objectName().toStdString();
+        if (auto *b = qobject_cast<QAbstractButton *>(w))
+            EXPECT_GE(b->width(), b->sizeHint().width()) << "whole caption " << b->text().toStdString();
+    }
+
+    // Every object of the tree by its whole name, none cut off.
+    QTreeWidget *tree = engine().ActiveView()->Tree;
+    tree->expandAll();
+    QCoreApplication::processEvents();
+    bool seen = false;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const QTreeWidgetItem *item = *it;
+        if (const TSimpleDrawObject *o = engine().ActiveView()->ObjectOf(item)) {
+            EXPECT_EQ(item->text(0), o->TreeName());
+            seen = seen || item->text(0) == opening->Var1();
+        }
+        // Within the tree's width, on as many lines as the name needs.
+        const QRect r = tree->visualItemRect(item);
+        EXPECT_LE(r.right(), tree->viewport()->width()) << item->text(0).toStdString();
+        const QRect needed = tree->fontMetrics().boundingRect(QRect(0, 0, r.width() - 8, 10000), Qt::TextWordWrap,
+                                                              item->text(0));
+        EXPECT_GE(r.height(), needed.height()) << item->text(0).toStdString();
+    }
+    EXPECT_TRUE(seen);
+    if (const QString out = qEnvironmentVariable("KSB_SCREENSHOTS"); !out.isEmpty())
+        form->grab().save(QDir(out).filePath(QStringLiteral("designer-1366x768.png")));
 }
 
 TEST_F(DesignerWindow, TheTemplateFileIsExportedAndImported)

@@ -7,6 +7,7 @@
 #include "DateTime.h"
 #include "IMP1000.h"
 #include "IMP1001.h"
+#include "IMP1010.h"
 #include "ImportCells.h"
 #include "Presenter.h"
 
@@ -17,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableView>
 
 #include <xlsxwriter.h>
 
@@ -41,21 +43,33 @@ protected:
     // A purchase sheet: headings in row 1; row 2 a document with a date cell, the text
     // "12,50" as VAT, an empty due date and ten amount pairs; row 3 a document with the
     // amount as the text 12.50; row 4 empty.
-    QString purchaseWorkbook()
+    // A workbook in the test folder whose row 2 starts a document of `dagb` (columns A to
+    // F: number, journal, invoice, relation 2 or `klnr`, today's date).
+    struct Sheet {
+        QString path;
+        lxw_workbook *wb;
+        lxw_worksheet *ws;
+    };
+    Sheet sheetWithDocument(const char *file, const char *dagb, const char *doc, double klnr)
     {
-        const QString path = dir.filePath(QStringLiteral("aankopen.xlsx"));
-        lxw_workbook *wb = workbook_new(path.toLocal8Bit().constData());
-        lxw_worksheet *ws = workbook_add_worksheet(wb, "Aankopen");
-        lxw_format *dateFormat = workbook_add_format(wb);
+        Sheet s{dir.filePath(QLatin1String(file)), nullptr, nullptr};
+        s.wb = workbook_new(s.path.toLocal8Bit().constData());
+        s.ws = workbook_add_worksheet(s.wb, dagb);
+        lxw_format *dateFormat = workbook_add_format(s.wb);
         format_set_num_format(dateFormat, "dd/mm/yyyy");
-        worksheet_write_string(ws, 0, 0, "Doc", nullptr);
-        worksheet_write_string(ws, 1, 0, "X-100", nullptr);
-        worksheet_write_string(ws, 1, 2, "AANK", nullptr);
-        worksheet_write_string(ws, 1, 3, "F", nullptr);
-        worksheet_write_number(ws, 1, 4, 2, nullptr);
+        worksheet_write_string(s.ws, 1, 0, doc, nullptr);
+        worksheet_write_string(s.ws, 1, 2, dagb, nullptr);
+        worksheet_write_string(s.ws, 1, 3, "F", nullptr);
+        worksheet_write_number(s.ws, 1, 4, klnr, nullptr);
         const QDate d = QDate::currentDate();
         lxw_datetime when = {d.year(), d.month(), d.day(), 0, 0, 0};
-        worksheet_write_datetime(ws, 1, 5, &when, dateFormat);
+        worksheet_write_datetime(s.ws, 1, 5, &when, dateFormat);
+        return s;
+    }
+    QString purchaseWorkbook()
+    {
+        const auto [path, wb, ws] = sheetWithDocument("aankopen.xlsx", "AANK", "X-100", 2);
+        worksheet_write_string(ws, 0, 0, "Doc", nullptr);
         worksheet_write_number(ws, 1, 8, 121, nullptr);
         worksheet_write_string(ws, 1, 9, "12,50", nullptr);
         worksheet_write_string(ws, 1, 10, "EUR", nullptr);
@@ -213,4 +227,50 @@ TEST_F(SpreadsheetImport, Step2SendsTheTableAndTheListShowsTheNewFile)
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM ksbimpdoc WHERE dossierid = 1 AND soortdoc = 'A' AND impnr = ?"),
                     {impnr}),
               QStringLiteral("2"));
+}
+
+// A sales sheet of one invoice with bases at 21, 6 and 0 % on one revenue account: the
+// import books each base on its grid, and the review of the file says so.
+TEST_F(SpreadsheetImport, SalesBasesAtThreeRatesAreBookedOnTheirGridsAndReviewed)
+{
+    const auto [path, wb, ws] = sheetWithDocument("verkopen.xlsx", "VERK", "R-300", 3);
+    worksheet_write_number(ws, 1, 8, 204, nullptr);   // I: total
+    worksheet_write_number(ws, 1, 9, 24, nullptr);    // J: VAT
+    worksheet_write_number(ws, 1, 12, 30, nullptr);   // M: base 00
+    worksheet_write_number(ws, 1, 13, 50, nullptr);   // N: base 01
+    worksheet_write_number(ws, 1, 15, 100, nullptr);  // P: base 03
+    worksheet_write_string(ws, 1, 32, "700000", nullptr); // AG: account 1
+    worksheet_write_number(ws, 1, 33, 180, nullptr);  // AH: its amount
+    workbook_close(wb);
+
+    auto *listWindow = openList("V");
+    Presenter::instance().answer(QStringLiteral("IMP1001Form"), [file = path](QDialog &dialog) {
+        auto &w = static_cast<TIMP1001Form &>(dialog);
+        w.EDfname->setText(file);
+        w.EDoms->setText(QStringLiteral("Verkopen aan drie tarieven"));
+        w.BTNstap1->click();
+        Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNja")));
+        w.BTNstap2->click();
+    });
+    listWindow->BTNImpExcell->click();
+    const QString impnr = value(QStringLiteral("SELECT impnr FROM ksbimp WHERE dossierid = 1 AND soortdoc = 'V' AND oms = "
+                                               "'Verkopen aan drie tarieven'"));
+    ASSERT_FALSE(impnr.isEmpty());
+    EXPECT_EQ(value(QStringLiteral("SELECT GROUP_CONCAT(rooster || '=' || bdoc, ' ') FROM (SELECT g.rooster, ROUND(SUM(g.bdoc), "
+                                   "2) AS bdoc FROM doc_grids g JOIN ksbimpdoc i ON i.dossierid = g.dossierid AND i.bjnr = "
+                                   "g.bjnr AND i.soortdoc = g.soortdoc AND i.dagb = g.dagb AND i.volgnr = g.volgnr WHERE "
+                                   "i.dossierid = 1 AND i.soortdoc = 'V' AND i.impnr = ? GROUP BY g.rooster ORDER BY "
+                                   "g.rooster)"),
+                    {impnr}),
+              QStringLiteral("00=30.0 01=50.0 03=100.0 54=24.0"));
+
+    TIMP1010Form review(dm.get(), nullptr);
+    ASSERT_TRUE(review.OpenIMP(QStringLiteral("V"), QStringLiteral("Verkopen aan drie tarieven"), impnr.toInt()));
+    review.show();
+    ASSERT_EQ(review.CDSh.RecordCount(), 1);
+    const QString shown = review.GRIDh->model()->index(0, 12).data().toString();
+    for (const char *line : {"Rooster 00: 30.00 (700000)", "Rooster 01: 50.00 (700000)", "Rooster 03: 100.00 (700000)"})
+        EXPECT_TRUE(shown.contains(QLatin1String(line))) << shown.toStdString();
+    EXPECT_EQ(review.LBLstatus3->text(), QStringLiteral("1/1"));
+    screenshot(&review, "import-review-grids");
 }

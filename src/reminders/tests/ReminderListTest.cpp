@@ -274,7 +274,7 @@ TEST_F(ReminderList, ThePreviewIsWrittenAfterTheJobsOwnCustomerEvenOnAnotherRow)
     ASSERT_EQ(pdf.load(file), QPdfDocument::Error::None);
     const QString text = pdf.getAllText(0).text();
     EXPECT_TRUE(text.contains(name)) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Totaal : "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Te betalen :"))) << "the letter of its template " << text.toStdString();
     EXPECT_TRUE(w->BTNPDFVoorbeeld->isEnabled());
 
     // A second while the first cannot go (a folder here stands for a file held open).

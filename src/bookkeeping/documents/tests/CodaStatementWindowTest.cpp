@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -185,6 +186,39 @@ TEST_F(CodaStatementWindow, OneRunAtATimeAndBookingRefreshesTheStatement)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].contains(QLatin1String("FOUT : Bij Boeken van CODA-bestand"))) << shown[0].toStdString();
     EXPECT_TRUE(shown[0].contains(QLatin1String("definitief geboekt"))) << shown[0].toStdString();
+}
+
+// The analysis finds the supplier's invoice that the line's structured communication
+// names, and the panel shows it; with KSB_SCREENSHOTS set the window goes to that folder.
+TEST_F(CodaStatementWindow, TheAnalysisShowsTheInvoiceALinePays)
+{
+    const QStringList invoice = column(QStringLiteral(
+        "SELECT dagb || '-' || TRIM(doc) FROM doc_headers WHERE dossierid = 1 AND soortdoc = 'A' AND klnr = '000002/000' "
+        "AND dagb = 'AANK' AND status >= 1 AND NOT EXISTS (SELECT 1 FROM doc_lines l JOIN afp_closed x ON x.dossierid = "
+        "l.dossierid AND x.afpcode = l.afpcode AND x.klnr = l.klnr WHERE l.dossierid = doc_headers.dossierid AND l.bjnr = "
+        "doc_headers.bjnr AND l.soortdoc = 'A' AND l.dagb = doc_headers.dagb AND l.volgnr = doc_headers.volgnr) ORDER BY "
+        "volgnr LIMIT 1"));
+    ASSERT_EQ(invoice.size(), 1);
+    sql(QStringLiteral("UPDATE doc_headers SET gm = '+++000/0000/00202+++' WHERE dossierid = 1 AND soortdoc = 'A' AND "
+                       "klnr = '000002/000' AND dagb || '-' || TRIM(doc) = '%1'")
+            .arg(invoice[0]));
+    release = true;
+    TKSB0210Form w(dm.get());
+    w.resize(1000, 700);
+    w.show();
+    w.OpenCoda(*statement(), 2, 3);
+    QTest::mouseClick(w.BTNanalyse, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return analyses == 1 && !w.ThreadBusy; }));
+    ASSERT_TRUE(select(w, 2));
+    EXPECT_EQ(w.LBLdoc->text().left(invoice[0].size() + 2), QStringLiteral("A-") + invoice[0]) << w.LBLdoc->text().toStdString();
+    EXPECT_TRUE(w.LBLdoc->text().contains(QLatin1String("+++000/0000/00202+++"))) << w.LBLdoc->text().toStdString();
+    EXPECT_EQ(w.LBLrekening->text().left(6), QStringLiteral("440000"));
+    EXPECT_FALSE(w.LBLkl->text().isEmpty());
+    EXPECT_TRUE(w.BTNaccept->isEnabled());
+    if (const QString out = qEnvironmentVariable("KSB_SCREENSHOTS"); !out.isEmpty()) {
+        QApplication::processEvents();
+        w.grab().save(out + QStringLiteral("/coda-after-analysis.png"));
+    }
 }
 
 // The relations window as the picker: the customer the user chose.
