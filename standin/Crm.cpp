@@ -1083,17 +1083,19 @@ void seedCrmDemo(QSqlDatabase db)
 
     // Projects and activities around today, through the handlers' own writes.
     const double today = ksb::rtl::dateToDateTime(QDate::currentDate());
-    const auto project = [&db](const char *klnr, int group, const char *oms, double start, const char *login) {
+    // Every project is made by the user "demo"; `opvolging` is the user or follow-up group
+    // that follows it up.
+    const auto project = [&db](const char *klnr, int group, const char *oms, double start, const char *opvolging) {
         auto p = ksb::datasnap::makeRecord<TCRMProj>();
         p->KL = QStringLiteral("K");
         p->KLNR = QLatin1String(klnr);
         p->Projtype = group;
         p->Oms = QString::fromUtf8(oms);
-        p->Opvolging = QLatin1String(login);
+        p->Opvolging = QLatin1String(opvolging);
         p->StartDatum = start;
         p->Status = QStringLiteral("In behandeling");
         p->StatusID = 11;
-        return crm::newProject(db, 1, QLatin1String(login), *p);
+        return crm::newProject(db, 1, QStringLiteral("demo"), *p);
     };
     const auto activity = [&db](const char *kl, const char *klnr, int projId, int soort, int taskType, const char *oms,
                                 double start, int endKind, double end, const char *opvolging) {

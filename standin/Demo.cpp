@@ -12,6 +12,8 @@
 #include "MiscFunctions.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -49,6 +51,8 @@ void StandinServer::seedDemo()
                           dossierPasswordHash(MD5Hex(klantText, m_options.demoPassword))});
 
     const int year = QDate::currentDate().year();
+    const QString uploadedFolder = QFileInfo(m_options.dataFile).absoluteDir().filePath(QStringLiteral("Opgeladen"));
+    QDir().mkpath(uploadedFolder);
     const double van = ksb::rtl::dateToDateTime(QDate(year, 1, 1));
     const double tot = ksb::rtl::dateToDateTime(QDate(year, 12, 31));
     for (int dossier : {1, 2}) {
@@ -62,7 +66,7 @@ void StandinServer::seedDemo()
             const char *dagb, *soort, *oms, *brs, *isdefault;
             int dtype;
             const char *params, *munt, *iban, *bic;
-        } journals[] = {{"AANK", "A", "Aankopen", "440000", "J", 0, "SORTED=2\nUPLOAD_MOVEFILESAFTERUPLOAD:TRUE", "EUR", "", ""},
+        } journals[] = {{"AANK", "A", "Aankopen", "440000", "J", 0, "", "EUR", "", ""},
                         {"AANKCN", "A", "Aankopen creditnota's", "440000", "N", 2, "", "EUR", "", ""},
                         {"VERK", "V", "Verkopen", "400000", "J", 0, "SORTED=2", "EUR", "", ""},
                         {"BANK", "F", "Bank", "550000", "J", 0, "", "EUR", "BE68539007547034", "GEBABEBB"},
@@ -71,16 +75,24 @@ void StandinServer::seedDemo()
                         {"DIV", "D", "Diverse", "", "J", 0, "", "EUR", "", ""},
                         {"AFSCHR", "D", "Afschrijvingen", "", "N", 2, "", "EUR", "", ""},
                         {"*OPEN*", "D", "Openingsbalans", "", "N", 3, "", "EUR", "", ""}};
-        for (const auto &j : journals)
+        // Uploaded purchase documents are moved to the folder "Opgeladen" beside the data
+        // file (made here: in the demo the client runs on the same machine).
+        for (const auto &j : journals) {
+            const QString params = QLatin1String(j.dagb) == QLatin1String("AANK")
+                                       ? QStringLiteral("SORTED=2\nUPLOAD_MOVEFILESAFTERUPLOAD:TRUE\nUPLOAD_MOVEFOLDER:%1")
+                                             .arg(uploadedFolder)
+                                       : QLatin1String(j.params);
             exec(db, QStringLiteral("INSERT INTO dagboeken (dossierid, bjnr, dagb, soortdoc, oms, brs, isdefault, dtype, "
                                     "params, munt, iban, bic) VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                  {dossier, QLatin1String(j.dagb), QLatin1String(j.soort), QString::fromUtf8(j.oms), QLatin1String(j.brs),
-                  QLatin1String(j.isdefault), j.dtype, QLatin1String(j.params), QLatin1String(j.munt),
-                  QLatin1String(j.iban), QLatin1String(j.bic)});
+                  QLatin1String(j.isdefault), j.dtype, params, QLatin1String(j.munt), QLatin1String(j.iban),
+                  QLatin1String(j.bic)});
+        }
     }
+    // The VAT duties hold from the start of last year, so last year's listings can be made.
     exec(db, QStringLiteral("INSERT INTO cl_dos_btw (dossierid, volgnr, van, tot, btwa, icl, btwl, fiches) "
                             "VALUES (1, 1, ?, ?, 2, 2, 1, 1)"),
-         {van, ksb::rtl::dateToDateTime(QDate(2099, 12, 31))});
+         {ksb::rtl::dateToDateTime(QDate(year - 1, 1, 1)), ksb::rtl::dateToDateTime(QDate(2099, 12, 31))});
     seedCrmDemo(db);
     seedUploadDemo(db);
     const QString mailSql = QStringLiteral("INSERT INTO cl_emailservers (ms_serverid, ms_omschrijving, ms_host, ms_port, "

@@ -608,6 +608,50 @@ void writePeriodicGroup(Call &c)
     answerResult(c, okResult());
 }
 
+// The demo's opening balances of the customers' and suppliers' accounts: what the open
+// items taken over from last year (the booked definitive openings) leave on each account
+// stands there without relation, as the year transfer of a real dossier leaves it,
+// against the profit carried forward. So the relations' balances agree with their
+// accounts' balances.
+void bookDemoOpeningBalances(QSqlDatabase db)
+{
+    QSqlQuery q = runBound(db,
+                           QStringLiteral("SELECT trim(brs), SUM(db - cr) FROM doc_lines WHERE dossierid = 1 AND bjnr = 1 "
+                                          "AND dagb = ? AND volgnr >= ? AND trim(klnr) <> '' GROUP BY 1 ORDER BY 1"),
+                           {kOpeningItemsJournal, kFirstOpeningItem}, "reading the booked openings");
+    BookingDocument d;
+    double carried = 0;
+    while (q.next()) {
+        const double balance = std::round(q.value(1).toDouble() * 100) / 100;
+        if (balance == 0)
+            continue;
+        EntryLine l;
+        l.brs = q.value(0).toString();
+        l.oms = QStringLiteral("Openingssaldo %1").arg(l.brs);
+        (balance > 0 ? l.db : l.cr) = std::abs(balance);
+        d.lines.push_back(l);
+        carried += balance;
+    }
+    q.finish();
+    if (d.lines.empty())
+        return;
+    EntryLine profit;
+    profit.brs = QStringLiteral("140000");
+    profit.oms = QStringLiteral("Overgedragen winst");
+    (carried > 0 ? profit.cr : profit.db) = std::abs(carried);
+    d.lines.push_back(profit);
+    QSqlQuery start = runBound(db, QStringLiteral("SELECT van FROM boekjaren WHERE dossierid = 1 AND nr = 1"), {},
+                               "reading the demo year");
+    d.bdatum = d.fdatum = d.vdatum = start.next() ? std::floor(start.value(0).toDouble()) : 0;
+    start.finish();
+    d.key = {1, QStringLiteral("D"), kOpeningItemsJournal, 0};
+    d.key.volgnr = nextDocumentNumber(db, 1, d.key);
+    d.doc = QStringLiteral("%1").arg(d.key.volgnr, 8, 10, QLatin1Char('0'));
+    d.comm = QStringLiteral("Openingssaldi klanten en leveranciers");
+    if (const QString refused = bookDocument(db, 1, d); !refused.isEmpty())
+        throw std::runtime_error("demo opening balances: " + refused.toStdString());
+}
+
 void seedDemo(QSqlDatabase db)
 {
     QSqlQuery any = runBound(db, QStringLiteral("SELECT COUNT(*) FROM ksbopen"), {}, "checking the openings");
@@ -643,6 +687,7 @@ void seedDemo(QSqlDatabase db)
     for (const char *kl : {"K", "L"})
         if (const QString refused = bookDefinitiveOpenings(db, 1, 1, QLatin1String(kl), 0); !refused.isEmpty())
             throw std::runtime_error("demo openings: " + refused.toStdString());
+    bookDemoOpeningBalances(db);
     runBound(db,
              QStringLiteral("INSERT OR IGNORE INTO ksbjpgroepen (dossierid, soort, groep, oms, dagb, brs) VALUES "
                             "(1, 0, 'HUUR', 'Huur vooruitbetaald', 'DIV', '*1*'), "

@@ -493,14 +493,15 @@ void seedDemo(QSqlDatabase db)
             run(QStringLiteral("INSERT OR IGNORE INTO doszipcodes (dossierid, isoafk, pc, gem) VALUES (?, ?, ?, ?)"),
                 {id, QLatin1String(t[0]), QLatin1String(t[1]), QLatin1String(t[2])});
     }
-    // Demo BV: prospects, whose new relations start from the template relation 000001.
+    // Demo BV: prospects, whose new relations start from the template relation 000001 (its
+    // VAT liability "?": each prospect's own is filled in).
     if (ids.contains(1) && !exists(db, QStringLiteral("SELECT 1 FROM dossa WHERE dossierid = 1 AND afk = 'P'"), {})) {
         run(QStringLiteral("INSERT INTO dossa (dossierid, afk, oms, scolor, aans, profnr, bijkoms1) VALUES "
                            "(1, 'P', 'Prospecten', 16744448, 'N', '000001/000', 'Bron')"),
             {});
         run(QStringLiteral("INSERT OR IGNORE INTO dosadr (dossierid, kl, klnr, naam1, pc, gem, isoland, munt, btwp, taal, "
                            "betvw, bijkzone1, doslocked) VALUES (1, 'P', '000001/000', 'Sjabloon prospect', '9000', 'Gent', "
-                           "'BE', 'EUR', 'J', 100, 2, 'Beurs', 'J')"),
+                           "'BE', 'EUR', '?', 100, 2, 'Beurs', 'J')"),
             {});
         run(QStringLiteral("INSERT OR IGNORE INTO doscontacts (dossierid, kl, klnr, contactid, naam, mailing, mailingtype) "
                            "VALUES (1, 'P', '000001/000', 0, 'Sjabloon prospect', 'J', 'E')"),

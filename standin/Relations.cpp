@@ -433,7 +433,9 @@ void seedDemo(QSqlDatabase db)
                             {"alfa", naam.left(6).toUpper()},
                             {"zoek", naam.toUpper().left(20)},
                             {"munt", QLatin1String(t.iso) == QLatin1String("US") ? "USD" : "EUR"},
-                            {"btwp", foreign && QLatin1String(t.iso) == QLatin1String("US") ? "N" : "J"},
+                            // Only Belgian companies are liable to VAT here (the relation dialog's
+                            // rule); foreign ones keep their own country's number.
+                            {"btwp", foreign ? "N" : "J"},
                             {"btwnr", foreign ? QStringLiteral("%1%2").arg(QLatin1String(t.iso)).arg(100000000 + index * 7919)
                                               : belgianVatNumber(4000001 + index * 1047)},
                             {"aans1", 0},

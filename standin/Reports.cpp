@@ -2937,9 +2937,9 @@ QByteArray accountingCheck(const Job &job)
     if (p.Par2B) {
         w.group(QStringLiteral("Controleren Documenten"));
         QSqlQuery q = runBound(job.db,
-                               QStringLiteral("SELECT soortdoc, dagb, volgnr, doc, bdatum FROM doc_headers WHERE "
-                                              "dossierid = ? AND bjnr = ? AND status >= 1 AND bdatum < ? + 1 ORDER BY "
-                                              "soortdoc, dagb, volgnr"),
+                               QStringLiteral("SELECT soortdoc, dagb, volgnr, doc, bdatum, status, codanr FROM "
+                                              "doc_headers WHERE dossierid = ? AND bjnr = ? AND status >= 1 AND bdatum < ? "
+                                              "+ 1 ORDER BY soortdoc, dagb, volgnr"),
                                {job.dossier, bjnr, std::floor(tot)}, "reading the documents");
         int checked = 0, withFindings = 0;
         while (q.next()) {
@@ -2948,6 +2948,15 @@ QByteArray accountingCheck(const Job &job)
             checkInto(job.db, job.dossier, {bjnr, q.value(0).toString(), q.value(1).toString(), q.value(2).toInt()}, r);
             if (r.xCrErr + r.xErr == 0)
                 continue;
+            // A provisional statement made from a bank's statement file fills as its file's
+            // lines are assigned: until then its lines need not cover its balances. It is
+            // named as work in progress, not as a fault (it cannot be booked definitively so).
+            if (q.value(0).toString() == QLatin1String("F") && q.value(5).toInt() == 1 && q.value(6).toInt() >= 0) {
+                w.note(QStringLiteral("    %1 %2 %3 (%4): uittreksel uit een CODA-bestand, in verwerking")
+                           .arg(q.value(0).toString(), q.value(1).toString().trimmed(), q.value(3).toString().trimmed(),
+                                reportDate(q.value(4).toDouble())));
+                continue;
+            }
             ++withFindings;
             w.note(QStringLiteral("    %1 %2 %3 (%4): %5 kritieke fout(en), %6 fout(en)")
                        .arg(q.value(0).toString(), q.value(1).toString().trimmed(), q.value(3).toString().trimmed(),

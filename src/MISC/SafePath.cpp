@@ -17,7 +17,28 @@ QString safePathComponent(const QString &name)
     s = ksb::rtl::Trim(s);
     if (s.isEmpty() || s == QLatin1String(".") || s == QLatin1String(".."))
         return QStringLiteral("_");
-    return s;
+    // A file system takes at most 255 bytes for a name: a longer one is shortened before
+    // its extension (kept when it is a short one), never in the middle of a character.
+    constexpr qsizetype kMaxNameBytes = 255;
+    if (s.toUtf8().size() <= kMaxNameBytes)
+        return s;
+    const qsizetype dot = s.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot > 0 && s.size() - dot <= 16 ? s.mid(dot) : QString();
+    QString stem = s.left(s.size() - extension.size());
+    const qsizetype room = kMaxNameBytes - extension.toUtf8().size();
+    while (!stem.isEmpty() && stem.toUtf8().size() > room) {
+        stem.chop(1);
+        if (!stem.isEmpty() && stem.back().isHighSurrogate())
+            stem.chop(1);
+    }
+    return ksb::rtl::Trim(stem) + extension;
+}
+
+QString safeFileNamePart(const QString &name)
+{
+    QString s = name;
+    s.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return safePathComponent(s.section(QLatin1Char('/'), -1));
 }
 
 namespace {

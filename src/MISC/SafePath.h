@@ -7,9 +7,15 @@
 namespace ksb::misc {
 
 // One path component made safe: separators ("/", "\"), NUL and other control characters
-// become "_", blanks around are trimmed, and "", "." and ".." become "_". The result can
-// never leave the folder it is joined to.
+// become "_", blanks around are trimmed, and "", "." and ".." become "_"; a name of more
+// than 255 bytes (UTF-8) is shortened before its extension. The result can never leave
+// the folder it is joined to, and a file system takes it as one name.
 QString safePathComponent(const QString &name);
+
+// The name part of a file name from outside, after its last "/" or "\" ("../x.pdf" and
+// "C:\\map\\x.pdf" give "x.pdf"), made safe as above: the name a file of the server
+// is saved under in a local folder.
+QString safeFileNamePart(const QString &name);
 
 // True when `path`, once resolved (".." and symbolic links of existing parts), lies inside
 // `folder` (or is the folder itself).

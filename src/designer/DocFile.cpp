@@ -43,7 +43,7 @@ double number(const QString &line, const char *name, double limit = 1000)
     bool ok = false;
     const QString text = value(line, name).trimmed();
     const double v = text.toDouble(&ok);
-    if (!ok || !std::isfinite(v) || (limit > 0 && std::fabs(v) > limit))
+    if (!ok || !LayoutNumberProblem(QLatin1String(name), v, limit).isEmpty())
         throw ImportError(QStringLiteral("Ongeldige waarde voor %1: \"%2\"").arg(QLatin1String(name), text).toStdString());
     return v;
 }
@@ -55,6 +55,15 @@ int integer(const QString &line, const char *name, int fallback)
     return ok ? v : fallback;
 }
 
+// A number of lines of the line (missing: `fallback`), within 0 to kMaxLayoutLines.
+int lineCount(const QString &line, const char *name, int fallback)
+{
+    const int v = integer(line, name, fallback);
+    if (v < 0 || v > kMaxLayoutLines)
+        throw ImportError(QStringLiteral("Ongeldige waarde voor %1: \"%2\"").arg(QLatin1String(name)).arg(v).toStdString());
+    return v;
+}
+
 void objectFromXml(TSimpleDrawObject &o, const QString &line)
 {
     // Every number is checked before any of them changes the object.
@@ -62,10 +71,11 @@ void objectFromXml(TSimpleDrawObject &o, const QString &line)
     const double var3 = number(line, "Var3"), var4 = number(line, "Var4");
     const double var5 = number(line, "Var5", 0), var6 = number(line, "Var6", 0), var7 = number(line, "Var7", 0);
     const double var8 = number(line, "Var8");
+    const int lijn = lineCount(line, "Lijn", 1);
     o.LynNr = integer(line, "LynNr", 0);
     o.Xpos = xpos;
     o.Ypos = ypos;
-    o.SetLijn(integer(line, "Lijn", 1));
+    o.SetLijn(lijn);
     o.StoreVar1(value(line, "Var1"));
     o.SetVar2(value(line, "Var2"));
     if (o.Kode == 3) {
@@ -90,6 +100,13 @@ void objectFromXml(TSimpleDrawObject &o, const QString &line)
 }
 
 } // namespace
+
+QString LayoutNumberProblem(const QString &name, double v, double limit)
+{
+    if (!std::isfinite(v) || (limit > 0 && std::fabs(v) > limit))
+        return QStringLiteral("Ongeldige waarde voor %1: %2").arg(name, QString::number(v));
+    return QString();
+}
 
 QString DocumentAttributes(const TDocument &doc)
 {
@@ -200,7 +217,7 @@ QString ReadLayoutXml(const QStringList &lines, TDocument *&active, const std::f
             active->SetSection(code);
             if (TSectie *s = active->ActieveSectie()) {
                 const double lh = number(head, "LijnHoogte");
-                s->SetAantalLijnen(integer(head, "AantalLijnen", 0));
+                s->SetAantalLijnen(lineCount(head, "AantalLijnen", 0));
                 s->SetLijnHoogteInCM(lh);
             }
             for (++i; i < lines.size() && lines[i].trimmed() != QLatin1String("</Sectie>"); ++i) {

@@ -23,6 +23,12 @@ QStringList DocumentToXml(const TDocument &doc);
 // One object line.
 QString ObjectToXml(const TSimpleDrawObject &o);
 
+// The bounds of a layout's numbers, from a file or from template rows: positions, sizes
+// and line heights within ±1000 cm, other numbers finite; a section of at most
+// kMaxLayoutLines lines. Empty when `v` is such a number, else the reason for `name`.
+constexpr int kMaxLayoutLines = 1000;
+QString LayoutNumberProblem(const QString &name, double v, double limit = 1000);
+
 QByteArray EncodeLayoutFile(const QStringList &lines);
 QStringList DecodeLayoutFile(const QByteArray &bytes);
 
@@ -30,5 +36,6 @@ QStringList DecodeLayoutFile(const QByteArray &bytes);
 // document to read into (nullptr: no document line is read and the sections go into
 // `active`). Returns an empty text on success, else the reason the import stopped: a
 // number that is missing, not a number, not finite or beyond ±1000 cm ends it, keeping
-// what was read before. `active` is the document read into (possibly new).
+// what was read before, as does a section or object of more than kMaxLayoutLines lines.
+// `active` is the document read into (possibly new).
 QString ReadLayoutXml(const QStringList &lines, TDocument *&active, const std::function<TDocument *()> &newDocument);

@@ -639,16 +639,22 @@ void TDocGenerator::SaveDocument(TFDMemTable *pCDS)
         SaveDocumentRows(*d, *pCDS);
 }
 
-void TDocGenerator::LoadFromRows()
+QString TDocGenerator::LoadFromRows()
 {
     TDocument *d = ActivePage();
     if (!d)
-        return;
-    LoadDocumentRows(*d, *CDSrg);
+        return QString();
+    QString error;
+    try {
+        error = LoadDocumentRows(*d, *CDSrg);
+    } catch (const std::exception &e) {
+        error = QStringLiteral("De layout kan niet gelezen worden. %1").arg(QString::fromUtf8(e.what()));
+    }
     emit ChangeActiveDocument(d);
     d->ShowAllSections();
     m_active->RedrawNow();
     UpdateActions();
+    return error;
 }
 
 QString TDocGenerator::ImportXmlFile(const QString &fileName)
@@ -656,6 +662,12 @@ QString TDocGenerator::ImportXmlFile(const QString &fileName)
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
         return QStringLiteral("Kan het bestand %1 niet lezen.").arg(fileName);
+    // A layout file holds some hundreds of lines; a far larger file is none.
+    constexpr qint64 kMaxLayoutFileBytes = 16ll << 20;
+    if (f.size() > kMaxLayoutFileBytes)
+        return QStringLiteral("Het bestand %1 is te groot voor een layout (meer dan %2 MB).")
+            .arg(fileName)
+            .arg(kMaxLayoutFileBytes >> 20);
     TDocument *active = ActivePage();
     const QString error = ReadLayoutXml(DecodeLayoutFile(f.readAll()), active, [this]() -> TDocument * {
         return NewDocument() ? ActivePage() : nullptr;

@@ -136,9 +136,11 @@ public:
     void SetLijnHoogte(double pValue);
     void SetAantalLijnen(int pValue);
     QStringList GetFonts();
-    // Builds the active document from CDSrg.
-    void LoadFromRows();
+    // The template rows (CDSrg) into the active document; empty when loaded, else why not
+    // (the document then stays as it was).
+    QString LoadFromRows();
     // Reads a layout file into a new document; the reason when it stopped (empty: done).
+    // A file of more than 16 MB is not read.
     QString ImportXmlFile(const QString &fileName);
     bool ExportXmlFile(const QString &fileName);
 

@@ -1,5 +1,6 @@
 #include "DocRows.h"
 
+#include "DocFile.h"
 #include "DocModel.h"
 #include "MemTable.h"
 #include "MiscFunctions.h"
@@ -65,6 +66,26 @@ void putObjectRow(const TSimpleDrawObject &o, int lynnr, TFDMemTable &t)
 QString text(const TFDMemTable &t, const char *name)
 {
     return t.FieldByName(name).AsString().trimmed();
+}
+
+// Why the current row cannot be loaded; empty when its numbers are within the bounds.
+QString rowProblem(const TFDMemTable &t)
+{
+    const struct {
+        const char *field;
+        double limit;
+    } numbers[] = {{"XPOS", 1000}, {"YPOS", 1000}, {"VAR3", 1000}, {"VAR4", 1000}, {"VAR5", 0},
+                   {"VAR6", 0},    {"VAR7", 0},    {"VAR8", 1000}};
+    QString problem;
+    for (const auto &n : numbers)
+        if (problem.isEmpty())
+            problem = LayoutNumberProblem(QLatin1String(n.field), t.FieldByName(n.field).AsFloat(), n.limit);
+    const int lines = t.FieldByName("LIJN").AsInteger();
+    if (problem.isEmpty() && (lines < 0 || lines > kMaxLayoutLines))
+        problem = QStringLiteral("Ongeldige waarde voor LIJN: %1").arg(lines);
+    if (problem.isEmpty())
+        return QString();
+    return QStringLiteral("Sectie %1, lijn %2: %3").arg(text(t, "SECTIE")).arg(t.FieldByName("LYNNR").AsInteger()).arg(problem);
 }
 
 } // namespace
@@ -133,10 +154,13 @@ void LoadObjectRow(TSimpleDrawObject &o, const TFDMemTable &t)
             vt->SetVertalingN(n, text(t, kTaal[n - 2]));
 }
 
-void LoadDocumentRows(TDocument &doc, TFDMemTable &t)
+QString LoadDocumentRows(TDocument &doc, TFDMemTable &t)
 {
     if (!t.Active())
-        return;
+        return QString();
+    for (t.First(); !t.Eof(); t.Next())
+        if (const QString problem = rowProblem(t); !problem.isEmpty())
+            return QStringLiteral("De layout kan niet gelezen worden. %1").arg(problem);
     struct Restore {
         TDocument &doc;
         ~Restore() { doc.ShowAllSections(); }
@@ -184,4 +208,5 @@ void LoadDocumentRows(TDocument &doc, TFDMemTable &t)
         s->AddControl(std::move(o))->Update(true);
     }
     doc.Modified = false;
+    return QString();
 }

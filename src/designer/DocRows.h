@@ -4,8 +4,8 @@
 // (Kode 11: line height and number of lines) and one per drawing object, in the 29
 // columns SECTIE .. TAAL10. Colours travel as $00BBGGRR without alpha.
 //
-// Errors: a missing column raises ksb::memtable::EMemTableError, which ends a load; the
-// rows read before it stay in the document.
+// Errors: a missing column raises ksb::memtable::EMemTableError before anything is
+// loaded; a damaged number refuses the rows (LoadDocumentRows).
 
 #include <memory>
 
@@ -28,5 +28,8 @@ void LoadObjectRow(TSimpleDrawObject &o, const ksb::memtable::TFDMemTable &row);
 
 // Reads the page settings of the first row ("PL", "BodyStart", "BottomMArge",
 // "PaperSize") when the table has them, then builds the document's sections and objects
-// from every row; afterwards every section is active.
-void LoadDocumentRows(TDocument &doc, ksb::memtable::TFDMemTable &rows);
+// from every row; afterwards every section is active. Every row is checked first: a
+// number beyond the layout's bounds (LayoutNumberProblem, kMaxLayoutLines) refuses the
+// rows whole, leaving the document as it was, and gives the reason with the row's
+// section and line number; empty when loaded.
+QString LoadDocumentRows(TDocument &doc, ksb::memtable::TFDMemTable &rows);

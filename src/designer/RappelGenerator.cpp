@@ -43,7 +43,8 @@ void TRappelGenerator::OpenTemplate(int pSoort, int pModel, const QString &pTite
     if (!NewDocument())
         return;
     LoadTemplateRows(pSoort, pModel);
-    LoadFromRows();
+    if (const QString error = LoadFromRows(); !error.isEmpty())
+        MsgError(0, {}, error, PageControl);
     TRappelDoc *doc = ActivePAge();
     doc->Soort = pSoort;
     doc->Model = pModel;

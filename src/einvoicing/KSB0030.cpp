@@ -1,4 +1,6 @@
 #include "KSB0030.h"
+
+#include "SafePath.h"
 #include "EInvoicingKit.h"
 #include "KSB9250.h"
 #include "UBLKSB.h"
@@ -530,8 +532,10 @@ void TKSB0030Form::BTNsaveClick()
         return;
     const QString name = CDSh.Active() && CDSh.RecordCount() > 0 ? CDSh.FieldByName(QStringLiteral("fname")).AsString()
                                                                    : QFileInfo(CurrFileName).fileName();
-    QString target = ksb::ui::Presenter::instance().saveFileName(this, QString(), QStringLiteral("Alle bestanden (*.*)"),
-                                                                 QFileInfo(name).fileName());
+    // The stored name comes from outside: only its name part, made safe, is proposed, in
+    // the download folder.
+    QString target = ksb::ui::Presenter::instance().saveFileName(
+        this, ClientVar::DownloadFolder, QStringLiteral("Alle bestanden (*.*)"), ksb::misc::safeFileNamePart(name));
     if (target.isEmpty())
         return;
     const QString ext = QFileInfo(CurrFileName).suffix();

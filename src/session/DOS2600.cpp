@@ -542,10 +542,7 @@ QString TDOS2600Form::CurrentGebruiker() const
 
 QString TDOS2600Form::ReportFile(const QString &folder) const
 {
-    QString name = CDSb.FieldByName(QStringLiteral("FNAME")).AsString();
-    name.replace(u'\\', u'/');
-    name = ksb::misc::safePathComponent(name.section(u'/', -1));
-    return JoinPath(QString(), folder, name);
+    return JoinPath(QString(), folder, ksb::misc::safeFileNamePart(CDSb.FieldByName(QStringLiteral("FNAME")).AsString()));
 }
 
 void TDOS2600Form::SetSQL(int pRecno)

@@ -111,7 +111,7 @@ void TDOS2600Form::OpslaanRapportAls()
         filter = QStringLiteral("HTML-bestand (*.html)");
     const QString suffix = fnameSuffix(CDSb.FieldByName(QStringLiteral("FNAME")).AsString());
     QString proposed = CDSb.FieldByName(QStringLiteral("RNAAM")).AsString();
-    proposed = ksb::misc::safePathComponent(proposed.replace(u'\\', u'/').section(u'/', -1));
+    proposed = ksb::misc::safeFileNamePart(proposed);
     proposed = withExtension(proposed, suffix);
     const QString folder = LocalFolder.isEmpty() ? ClientVar::DownloadFolder : LocalFolder;
 

@@ -1698,6 +1698,9 @@ TEST_F(Reports, TheAccountingCheckAndTheJournalsCentralisationAgreeWithTheBookin
                                     "Controleer Grootboekrekening Klanten & Leveranciers"})
             EXPECT_TRUE(o.words.contains(QLatin1String(section))) << section;
         EXPECT_TRUE(o.words.contains(QStringLiteral("Alle centralisatierekeningen bestaan.")));
+        // The demo passes its own check: the relations' balances agree with their accounts.
+        EXPECT_TRUE(o.words.contains(QStringLiteral("Geen fouten gevonden."))) << o.words.toStdString();
+        EXPECT_FALSE(o.words.contains(QStringLiteral("FOUT :"))) << o.words.toStdString();
 
         // A customer's line moved off the customers' account shows in both relation checks.
         sql(QStringLiteral("UPDATE doc_lines SET brs = '499000' WHERE rowid = (SELECT l.rowid FROM doc_lines l JOIN "

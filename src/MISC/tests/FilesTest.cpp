@@ -65,6 +65,20 @@ TEST(SafePath, ComponentsFromOutsideStayInTheirFolder)
         EXPECT_EQ(ksb::misc::safePathComponent(QString::fromUtf8(in)), QString::fromUtf8(out));
     }
     QTemporaryDir dir;
+    // A NUL inside a name, and names too long for the file system: each becomes one name
+    // a file can be made with, in the folder, keeping a short extension.
+    EXPECT_EQ(ksb::misc::safePathComponent(QStringLiteral("a") + QChar(0) + QStringLiteral("b.pdf")), QStringLiteral("a_b.pdf"));
+    const QString longPdf = QString(300, u'x') + QStringLiteral(".pdf");
+    const QString longAccents = QString(300, u'\u00e9') + QStringLiteral(".xml");
+    const QString longEmoji = QStringLiteral("\U0001F600").repeated(100);
+    for (const QString &name : {longPdf, longAccents, longEmoji}) {
+        const QString safe = ksb::misc::safePathComponent(name);
+        EXPECT_LE(safe.toUtf8().size(), 255);
+        EXPECT_EQ(safe.right(4), name.right(4));
+        EXPECT_TRUE(safe.isValidUtf16());
+        QFile made(dir.filePath(safe));
+        EXPECT_TRUE(made.open(QIODevice::WriteOnly)) << made.errorString().toStdString();
+    }
     EXPECT_TRUE(ksb::misc::isInsideFolder(dir.path(), dir.filePath(QStringLiteral("a/b.txt"))));
     EXPECT_FALSE(ksb::misc::isInsideFolder(dir.path(), dir.filePath(QStringLiteral("a/../../b.txt"))));
     EXPECT_FALSE(ksb::misc::isInsideFolder(dir.filePath(QStringLiteral("a")), dir.filePath(QStringLiteral("ab"))));

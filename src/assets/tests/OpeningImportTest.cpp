@@ -5,6 +5,7 @@
 #include "AssetsFixture.h"
 
 #include "ClientVar.h"
+#include "HostileWorkbooks.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -187,3 +188,28 @@ TEST_F(OpeningImport, BusinessAssetRowsAndTheButtonsRules)
 }
 
 } // namespace
+
+// Hostile workbooks (archives that inflate to gigabytes, a sheet of 100 MB or of endless
+// rows, a cut archive): each ends step 2 with the reader's reason, for either kind, and
+// nothing reaches the server.
+TEST_F(OpeningImport, HostileWorkbooksEndStep2AndSendNothing)
+{
+    const int investments = count("afsh");
+    const int businessAssets = count("bmt");
+    for (const auto &c : ksb::office::test::hostileWorkbooks(dir.path())) {
+        for (const char *kind : {"INV", "BMT"}) {
+            SCOPED_TRACE(std::string(c.name) + " " + kind);
+            auto w = window(QLatin1String(kind), c.path, 1);
+            EXPECT_FALSE(w->Inlezen());
+            const QStringList lines = log(*w);
+            const int at = int(lines.indexOf(QStringLiteral("FOUT : Bij openen Excel-bestand : ")));
+            ASSERT_GE(at, 0) << lines.join(u'\n').toStdString();
+            EXPECT_FALSE(lines.value(at + 1).isEmpty());
+            if (c.reason)
+                EXPECT_TRUE(lines.value(at + 1).contains(QLatin1String(c.reason))) << lines.value(at + 1).toStdString();
+            EXPECT_FALSE(lines.contains(QStringLiteral("Stap 5 : Doorsturen naar Server en verwerken...")));
+        }
+    }
+    EXPECT_EQ(count("afsh"), investments);
+    EXPECT_EQ(count("bmt"), businessAssets);
+}

@@ -1,5 +1,7 @@
 #include "PDFViewerFrame.h"
 
+#include "SafePath.h"
+
 #include "BASE500Objects.h"
 #include "ClientVar.h"
 #include "DMForm.h"
@@ -607,8 +609,13 @@ void TPDFViewerFrame::SaveAttachedFileAs()
 {
     if (CurrFileName.isEmpty())
         return;
-    QString target = ksb::ui::Presenter::instance().saveFileName(this, QString(), QStringLiteral("Alle bestanden (*.*)"),
-                                                                 QFileInfo(CurrFileName).fileName());
+    // The stored name comes from outside: only its name part, made safe, is proposed, in
+    // the download folder.
+    const QString stored = CDSscans.Active() && CDSscans.RecNo() > 0
+                               ? CDSscans.FieldByName(QStringLiteral("fname")).AsString()
+                               : QFileInfo(CurrFileName).fileName();
+    QString target = ksb::ui::Presenter::instance().saveFileName(
+        this, ClientVar::DownloadFolder, QStringLiteral("Alle bestanden (*.*)"), ksb::misc::safeFileNamePart(stored));
     if (target.isEmpty())
         return;
     const QString ext = QFileInfo(CurrFileName).suffix();

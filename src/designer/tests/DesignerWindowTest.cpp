@@ -534,3 +534,26 @@ TEST_F(DesignerWindow, TheTemplateFileIsExportedAndImported)
     EXPECT_EQ(fileOf(engine().ActivePage()), original);
     EXPECT_EQ(messages(), QStringList());
 }
+
+// The demo's first level with its stored template rows damaged (a position of 1e300 cm, a
+// section of endless lines) opens empty with the reason shown; nothing of its rows is drawn.
+TEST_F(DesignerWindow, DamagedTemplateRowsOpenEmptyWithTheReason)
+{
+    for (const char *damage : {"xpos = 1e300", "lijn = 2147483647"}) {
+        SCOPED_TRACE(damage);
+        QSqlQuery q(db());
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE rg_rows SET %1 WHERE rowid = (SELECT MAX(rowid) FROM rg_rows WHERE "
+                                          "dossierid = 1 AND soort = 0 AND kode <> 11)")
+                               .arg(QLatin1String(damage))));
+        messages();
+        openLevel(0);
+        ASSERT_TRUE(engine().ActivePAge());
+        const QStringList shown = messages();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].contains(QStringLiteral("De layout kan niet gelezen worden."))) << shown[0].toStdString();
+        for (const auto &s : engine().ActivePage()->AllSections)
+            EXPECT_TRUE(s->Objects().empty()) << s->Sectie.toStdString();
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE rg_rows SET xpos = 1, lijn = 1 WHERE dossierid = 1 AND soort = 0 AND "
+                                          "(xpos > 1000 OR lijn > 1000)")));
+    }
+}

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -222,4 +224,68 @@ TEST(LayoutFile, WithoutADocumentLineSectionsGoIntoTheActiveDocument)
     auto *o = target.Findlist(QStringLiteral("FO"))->Objects()[0].get();
     EXPECT_EQ(o->Var1(), QStringLiteral("PAGNR"));
     EXPECT_EQ(o->FntFColor, 0xFF000000u); // absent colours: opaque black
+}
+
+// Damaged template rows from the server: a number that is no position or size, or a
+// section of endless lines, refuses the rows whole with the row named, and the document
+// stays as it was; a missing column is refused before anything is loaded.
+TEST(LayoutRows, DamagedRowsAreRefusedWholeWithTheRowNamed)
+{
+    auto source = sampleDocument();
+    const struct {
+        const char *name, *field;
+        QVariant value;
+        const char *reason;
+    } cases[] = {
+        {"not finite", "XPOS", std::numeric_limits<double>::quiet_NaN(), "XPOS"},
+        {"infinite size", "VAR3", std::numeric_limits<double>::infinity(), "VAR3"},
+        {"beyond 1000 cm", "YPOS", 1e300, "YPOS"},
+        {"endless lines", "LIJN", std::numeric_limits<int>::max(), "LIJN"},
+        {"negative lines", "LIJN", -5, "LIJN"},
+        {"width not finite", "VAR6", -std::numeric_limits<double>::infinity(), "VAR6"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto rows = NewTemplateRowTable();
+        SaveDocumentRows(*source, *rows);
+        ASSERT_TRUE(rows->Locate(QStringLiteral("SECTIE;LYNNR"), {QStringLiteral("BO"), 2}));
+        rows->Edit();
+        rows->FieldByName(c.field).SetAsVariant(c.value);
+        rows->Post();
+        TRappelDoc back;
+        const QString error = LoadDocumentRows(back, *rows);
+        EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("Sectie BO, lijn 2"))) << error.toStdString();
+        EXPECT_TRUE(back.AllSections.empty()) << "nothing of the rows loaded";
+    }
+    ksb::memtable::TFDMemTable partial;
+    partial.AddField("SECTIE", ksb::memtable::FieldType::String, 2);
+    partial.AddField("KODE", ksb::memtable::FieldType::Integer);
+    partial.Open();
+    partial.Append();
+    partial.FieldByName("SECTIE").SetAsString(QStringLiteral("HE"));
+    partial.FieldByName("KODE").SetAsInteger(1);
+    partial.Post();
+    TRappelDoc back;
+    EXPECT_ANY_THROW(LoadDocumentRows(back, partial));
+    EXPECT_TRUE(back.AllSections.empty());
+}
+
+TEST(LayoutFile, ASectionOfEndlessLinesEndsTheImport)
+{
+    TRappelDoc doc;
+    add(doc, QStringLiteral("DE"), 2)->StoreVar1(QStringLiteral("EERSTE"));
+    for (const char *count : {"2147483647", "-1"}) {
+        SCOPED_TRACE(count);
+        QStringList lines = DocumentToXml(doc);
+        lines[1].replace(QRegularExpression(QStringLiteral("AantalLijnen=\"\\d+\"")),
+                         QStringLiteral("AantalLijnen=\"%1\"").arg(QLatin1String(count)));
+        std::unique_ptr<TRappelDoc> back;
+        TDocument *active = nullptr;
+        const QString error = ReadLayoutXml(lines, active, [&] {
+            back = std::make_unique<TRappelDoc>();
+            return back.get();
+        });
+        EXPECT_TRUE(error.contains(QStringLiteral("AantalLijnen"))) << error.toStdString();
+    }
 }

@@ -5,6 +5,7 @@
 #include "ImportsFixture.h"
 
 #include "DateTime.h"
+#include "HostileWorkbooks.h"
 #include "IMP1000.h"
 #include "IMP1001.h"
 #include "IMP1010.h"
@@ -191,6 +192,45 @@ TEST_F(SpreadsheetImport, ADamagedWorkbookGivesTheReadersMessageAndNoStep2)
     EXPECT_EQ(log.at(2), QStringLiteral("FOUT : bij Openen Microsoft Excel 97/2000"));
     EXPECT_FALSE(w->BTNstap2->isEnabled());
     EXPECT_TRUE(w->BTNstap1->isEnabled());
+}
+
+// Hostile workbooks (archives that inflate to gigabytes, a sheet of 100 MB or of endless
+// rows, a cut archive) and a workbook of formulas: each hostile one ends step 1 with the
+// reader's reason and no step 2, so no import file is made; formulas read as their stored
+// results.
+TEST_F(SpreadsheetImport, HostileWorkbooksEndStep1AndMakeNoImportFile)
+{
+    const QString files = value(QStringLiteral("SELECT COUNT(*) FROM ksbimp"));
+    auto *w = open("A");
+    w->EDoms->setText(QStringLiteral("Van buiten"));
+    for (const auto &c : ksb::office::test::hostileWorkbooks(dir.path())) {
+        SCOPED_TRACE(c.name);
+        w->EDfname->setText(c.path);
+        EXPECT_FALSE(w->Stap1());
+        const QStringList log = w->LogLines();
+        ASSERT_GE(log.size(), 3);
+        EXPECT_EQ(log.at(0), QStringLiteral("Importeren onderbroken !!!"));
+        EXPECT_FALSE(log.at(1).isEmpty());
+        if (c.reason)
+            EXPECT_TRUE(log.at(1).contains(QLatin1String(c.reason))) << log.at(1).toStdString();
+        EXPECT_FALSE(w->BTNstap2->isEnabled());
+    }
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM ksbimp")), files);
+
+    const QString path = dir.filePath(QStringLiteral("formules.xlsx"));
+    lxw_workbook *wb = workbook_new(path.toLocal8Bit().constData());
+    lxw_worksheet *ws = workbook_add_worksheet(wb, "Aankopen");
+    worksheet_write_string(ws, 0, 0, "X-200", nullptr);
+    worksheet_write_formula_num(ws, 0, 8, "=100*1.21", nullptr, 121);
+    worksheet_write_formula_num(ws, 0, 9, "=NOW()", nullptr, 21);
+    worksheet_write_formula(ws, 0, 19, "=A1&\"-naam\"", nullptr);
+    workbook_close(wb);
+    w->EDfname->setText(path);
+    w->EDstartrij->setValue(1);
+    ASSERT_TRUE(w->Stap1()) << w->LogLines().join(u'\n').toStdString();
+    EXPECT_EQ(w->CDSdoca.RecordCount(), 1);
+    EXPECT_EQ(w->CDSdoca.FieldByName(QStringLiteral("totaal")).AsFloat(), 121);
+    EXPECT_EQ(w->CDSdoca.FieldByName(QStringLiteral("btw")).AsFloat(), 21) << "stored, not calculated";
 }
 
 TEST_F(SpreadsheetImport, AnOlderWorkbooksDateTextIsADate)

@@ -3,6 +3,7 @@
 #include "WorkbookFiles.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace ksb::office {
 
@@ -13,6 +14,12 @@ XlsxReader::XlsxReader(const QString &path)
         throw WorkbookError(QStringLiteral("Bestand %1 niet gevonden").arg(path));
     if (!f.open(QIODevice::ReadOnly))
         throw WorkbookError(QStringLiteral("Bestand %1 kan niet gelezen worden: %2").arg(path, f.errorString()));
+    // A file far beyond any bookkeeping workbook is not read (its reader holds it whole).
+    constexpr qint64 kMaxFileBytes = 256ll << 20;
+    if (f.size() > kMaxFileBytes)
+        throw WorkbookError(QStringLiteral("%1 is te groot om in te lezen: het bestand is groter dan %2 MB")
+                                .arg(QFileInfo(path).fileName())
+                                .arg(kMaxFileBytes >> 20));
     const QByteArray magic = f.read(8);
     f.close();
     // Open XML workbooks are zip archives; binary workbooks are compound documents.

@@ -41,7 +41,8 @@ protected:
 TEST_F(VatDuties, APeriodIsAddedFromNextMonthAndDeleted)
 {
     TKSB3510Form w(dm.get());
-    const int year = QDate::currentDate().year();
+    // The demo's duties hold from the start of last year.
+    const int year = QDate::currentDate().year() - 1;
     EXPECT_EQ(rows(w), QStringList{QStringLiteral("01/01/%1 | Kwartaal | Kwartaal | Jaarlijks | Wel opmaken").arg(year)});
 
     const QDate next = QDate::currentDate().addMonths(1);

@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QScopeGuard>
 #include <QFile>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -514,4 +515,33 @@ TEST_F(DocumentViewer, DISABLED_Screenshot)
     entry.grab().save(QStringLiteral("/tmp/wt22-entry.png"));
     entry.StopDSRBinding();
     ParFolder.clear();
+}
+
+// A file's stored name comes from outside: saving proposes only its name part, made
+// safe, in the download folder, so the copy lands there whatever folders the name names.
+TEST_F(DocumentViewer, AStoredNameWithFoldersIsSavedInsideTheDownloadFolder)
+{
+    const QString saved = QDir(dir.filePath(QStringLiteral("Downloads"))).absolutePath();
+    QDir().mkpath(saved);
+    const QString before = DownloadFolder;
+    DownloadFolder = saved + u'/';
+    const auto restore = qScopeGuard([&] { DownloadFolder = before; });
+    goTo(2);
+    for (const char *stored : {"../x.pdf", "..\\..\\x.pdf", "/tmp/x.pdf"}) {
+        SCOPED_TRACE(stored);
+        QSqlQuery q(db());
+        q.prepare(QStringLiteral("UPDATE docfiles SET filename = ? WHERE dossierid = 1 AND dagb = 'AANK' AND volgnr = 4"));
+        q.addBindValue(QLatin1String(stored));
+        ASSERT_TRUE(q.exec());
+        window->StartDSRBinding(&list);
+        ASSERT_EQ(frame->CDSscans.FieldByName(QStringLiteral("fname")).AsString(), QLatin1String(stored));
+        Presenter::instance().answer(QStringLiteral("SaveDialog"), [&](QDialog &d) {
+            EXPECT_EQ(QDir(static_cast<QFileDialog &>(d).directory()).absolutePath(), saved);
+            d.accept();
+        });
+        click(frame->BTNsave);
+        EXPECT_TRUE(QFile::exists(saved + QStringLiteral("/x.pdf")));
+        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.pdf"))));
+        QFile::remove(saved + QStringLiteral("/x.pdf"));
+    }
 }

@@ -578,4 +578,34 @@ TEST_F(RelationDialog, CountriesWindowShowsAndMaintainsCountriesAndPostcodes)
     EXPECT_TRUE(shown);
 }
 
+// Every relation of the demo opens in the dialog with nothing for its checks to find, so
+// each can be saved as it stands.
+TEST_F(RelationDialog, EveryDemoRelationPassesTheDialogsChecks)
+{
+    QSqlQuery q(server->storage().db());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT kl, klnr, naam1 FROM dosadr WHERE dossierid = 1 ORDER BY kl, klnr")));
+    int checked = 0;
+    while (q.next()) {
+        const QString kl = q.value(0).toString(), klnr = q.value(1).toString(), naam = q.value(2).toString();
+        SCOPED_TRACE((kl + u' ' + klnr + u' ' + naam).toStdString());
+        TDOS1000Form window(dm.get());
+        window.OpstartParams(kl);
+        window.CurrKL = kl;
+        window.CurrKLNR = klnr;
+        bool shown = false;
+        Presenter::instance().answer(QStringLiteral("DOS1001Form"), [&](QDialog &dlg) {
+            auto &d = static_cast<TDOS1001Form &>(dlg);
+            shown = true;
+            EXPECT_EQ(d.EDnaam1->text(), naam);
+            EXPECT_TRUE(d.ControleerAdres()) << d.MEMOb->toPlainText().toStdString();
+            EXPECT_TRUE(d.BTNOk->isEnabled());
+            d.reject();
+        });
+        window.EditRelation();
+        EXPECT_TRUE(shown);
+        ++checked;
+    }
+    EXPECT_GT(checked, 60);
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include "XlsxReader.h"
 
+#include "HostileWorkbooks.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -91,6 +93,55 @@ TEST(XlsxReader, AFileThatCannotBeReadGivesAReason)
             EXPECT_TRUE(e.message().contains(QLatin1String(c.reason))) << e.message().toStdString();
         }
     }
+}
+
+// Workbooks from outside that would take gigabytes or endless rows, or that are damaged:
+// each refused with its reason, before the sheet is read whole.
+TEST(XlsxReader, HostileWorkbooksAreRefusedWithinBounds)
+{
+    QTemporaryDir dir;
+    for (const auto &c : ksb::office::test::hostileWorkbooks(dir.path())) {
+        SCOPED_TRACE(c.name);
+        try {
+            XlsxReader reader(c.path);
+            ADD_FAILURE() << "opened";
+        } catch (const WorkbookError &e) {
+            EXPECT_FALSE(e.message().isEmpty());
+            if (c.reason)
+                EXPECT_TRUE(e.message().contains(QLatin1String(c.reason))) << e.message().toStdString();
+        }
+    }
+    // The same sheet within bounds reads.
+    const QString fine = ksb::office::test::writeFile(
+        dir.filePath(QStringLiteral("klein.xlsx")),
+        ksb::office::test::zipOf(ksb::office::test::workbookAround(ksb::office::test::repeatedRowsSheet(2, 100))));
+    const XlsxReader reader(fine);
+    EXPECT_EQ(reader.cell(200, QStringLiteral("A")), QStringLiteral("100"));
+    EXPECT_EQ(reader.cell(200, QStringLiteral("B")), QStringLiteral("121"));
+    EXPECT_EQ(reader.cell(201, QStringLiteral("A")), QString());
+}
+
+// A formula cell reads as the result stored with it; nothing is calculated, and a
+// formula without a result reads as an empty cell.
+TEST(XlsxReader, FormulasReadAsTheirStoredResults)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("formules.xlsx"));
+    lxw_workbook *wb = workbook_new(path.toLocal8Bit().constData());
+    lxw_worksheet *ws = workbook_add_worksheet(wb, "Blad1");
+    worksheet_write_number(ws, 0, 0, 100, nullptr);
+    worksheet_write_formula_num(ws, 0, 1, "=A1*1.21", nullptr, 121);
+    worksheet_write_formula_num(ws, 0, 2, "=NOW()", nullptr, 5);
+    worksheet_write_formula_str(ws, 0, 3, "=HYPERLINK(\"http://voorbeeld.invalid\",\"klik\")", nullptr, "klik");
+    worksheet_write_formula(ws, 0, 4, "=A1+", nullptr);
+    worksheet_write_string(ws, 0, 5, "=cmd|' /C calc'!A0", nullptr);
+    workbook_close(wb);
+    const XlsxReader reader(path);
+    EXPECT_EQ(reader.cell(1, QStringLiteral("B")), QStringLiteral("121"));
+    EXPECT_EQ(reader.cell(1, QStringLiteral("C")), QStringLiteral("5")) << "not calculated again";
+    EXPECT_EQ(reader.cell(1, QStringLiteral("D")), QStringLiteral("klik"));
+    EXPECT_EQ(reader.cell(1, QStringLiteral("E")), QStringLiteral("0")) << "a broken formula keeps its stored 0";
+    EXPECT_EQ(reader.cell(1, QStringLiteral("F")), QStringLiteral("=cmd|' /C calc'!A0")) << "a text stays a text";
 }
 
 TEST(XlsxReader, ColumnLetters)
