@@ -2,10 +2,13 @@
 #include "Answers.h"
 #include "BalanceStructures.h"
 #include "Crm.h"
+#include "ReminderMail.h"
 
 #include "StandinServer.h"
 
 #include "BASE500Objects.h"
+#include "MailMessage.h"
+#include "SmtpSender.h"
 #include "KSB500Objects.h"
 #include "MemTable.h"
 #include "TFDJSONDataSets.h"
@@ -159,9 +162,21 @@ void updateCentralisation(Call &c)
     c.setRecord(c.resultOrdinal(), *resultOf(true));
 }
 
+// The TLS mode of a mail setting's text: none given, STARTTLS when the server offers it;
+// an implicit mode ("(imp)") TLS from the first byte; any other version STARTTLS required.
+ksb::mail::SmtpSender::Tls tlsModeOf(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return ksb::mail::SmtpSender::Tls::WhenOffered;
+    return text.contains(QLatin1String("(imp)"), Qt::CaseInsensitive) ? ksb::mail::SmtpSender::Tls::Implicit
+                                                                       : ksb::mail::SmtpSender::Tls::Required;
+}
+
 // S_CL_Users_SendTestMail(pLoginName, pMailServerId, pMailPort, pMailServerAddr,
-// pMailTLSVersion, pMailAddress, pMailLoginName, pMailPassword, pMailRecipient).
-void recordTestMail(Call &c)
+// pMailTLSVersion, pMailAddress, pMailLoginName, pMailPassword, pMailRecipient): sends a
+// test message with those settings, storing nothing. A provider that does not let its
+// users give their own server is reached at its own address, port and TLS mode.
+void sendTestMail(Call &c)
 {
     if (!c.session) {
         c.setRecord(c.resultOrdinal(), *resultOf(false, QStringLiteral("Niet aangemeld.")));
@@ -172,21 +187,55 @@ void recordTestMail(Call &c)
         c.setRecord(c.resultOrdinal(), *resultOf(false, QStringLiteral("Geen toegang tot deze gebruiker.")));
         return;
     }
-    QSqlQuery q(c.server.storage().db());
-    q.prepare(QStringLiteral("INSERT INTO testmails (klantid, loginname, serverid, port, serveraddr, tlsversion, "
-                             "address, maillogin, recipient, sent) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    q.addBindValue(c.session->klantId);
-    q.addBindValue(c.session->login);
-    q.addBindValue(c.inInt(1));
-    q.addBindValue(c.inInt(2));
-    q.addBindValue(c.inString(3));
-    q.addBindValue(c.inString(4));
-    q.addBindValue(c.inString(5));
-    q.addBindValue(c.inString(6));
-    q.addBindValue(c.inString(8));
-    q.addBindValue(QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
-    execOrThrow(q, "recording the test mail");
-    c.setRecord(c.resultOrdinal(), *resultOf(true, QStringLiteral("Test e-mail verstuurd naar %1.").arg(c.inString(8))));
+    QString host = c.inString(3).trimmed();
+    int port = c.inInt(2);
+    QString tls = c.inString(4);
+    {
+        QSqlQuery q(c.server.storage().db());
+        q.prepare(QStringLiteral("SELECT ms_useusersettings, ms_serveraddr, ms_port, ms_tlsversion, ms_tls "
+                                 "FROM cl_emailservers WHERE ms_serverid = ?"));
+        q.addBindValue(c.inInt(1));
+        execOrThrow(q, "reading the mail provider");
+        if (!q.next()) {
+            c.setRecord(c.resultOrdinal(),
+                        *resultOf(false, QStringLiteral("Onbekende e-mailprovider %1.").arg(c.inInt(1))));
+            return;
+        }
+        if (!q.value(0).toBool()) {
+            host = q.value(1).toString().trimmed();
+            port = q.value(2).toInt();
+            tls = q.value(3).toString().trimmed().isEmpty() ? q.value(4).toString() : q.value(3).toString();
+        }
+    }
+    const QString recipient = c.inString(8).trimmed();
+    ksb::mail::SmtpSender sender;
+    try {
+        if (host.isEmpty())
+            throw ksb::mail::SmtpError("Geen mailserver opgegeven.");
+        sender.setHost(port > 0 ? QStringLiteral("%1:%2").arg(host).arg(port) : host);
+        sender.setTls(tlsModeOf(tls));
+        sender.setCaFile(mailCaFile());
+        sender.setLogin(c.inString(6), c.inString(7));
+        ksb::mail::MailContent content;
+        content.from = {QString(), c.inString(5).trimmed()};
+        content.replyTo = content.from.address;
+        content.subject = QStringLiteral("Test e-mailbericht");
+        content.bodyLines = {QStringLiteral("Dit is een testbericht van %1.").arg(c.session->login),
+                             QStringLiteral("De e-mailinstellingen werken.")};
+        const ksb::mail::PreparedMail mail(content);
+        const QString to = ksb::mail::checkedAddress(recipient);
+        sender.send(mail.fromAddress(), to, mail.renderFor(to));
+        sender.disconnect();
+        c.setRecord(c.resultOrdinal(),
+                    *resultOf(true, QStringLiteral("Test e-mail verstuurd naar %1.").arg(to),
+                              QStringLiteral("De mailserver antwoordde: %1").arg(sender.lastReply())));
+    } catch (const std::runtime_error &e) {
+        // The error and the server's last reply; never the login's password.
+        const QString said = sender.lastReply();
+        c.setRecord(c.resultOrdinal(),
+                    *resultOf(false, QString::fromUtf8(e.what()),
+                              said.isEmpty() ? QString() : QStringLiteral("De mailserver antwoordde: %1").arg(said)));
+    }
 }
 
 // S_Open_Dossiers(pKlantID, pSel, pSoort, pSpecifiekDossier, pCentraalDossier, out pResult).
@@ -378,14 +427,10 @@ void registerParameterRowHandlers(StandinServer &server)
                 execOrThrow(q, "completing the parameter rows");
             }
     }
-    q.prepare(QStringLiteral("CREATE TABLE IF NOT EXISTS testmails (klantid INTEGER NOT NULL, loginname TEXT NOT NULL, "
-                             "serverid INTEGER, port INTEGER, serveraddr TEXT, tlsversion TEXT, address TEXT, "
-                             "maillogin TEXT, recipient TEXT, sent TEXT)"));
-    execOrThrow(q, "creating the test mails");
     server.addHandler(QStringLiteral("B_PAR_KSBPM1_UPDATE"), updateKsbPm1);
     server.addHandler(QStringLiteral("B_PAR_BJpm1_Update"), updateBjPm1);
     server.addHandler(QStringLiteral("B_PAR_BJpm1_UpdateCent"), updateCentralisation);
-    server.addHandler(QStringLiteral("S_CL_Users_SendTestMail"), recordTestMail);
+    server.addHandler(QStringLiteral("S_CL_Users_SendTestMail"), sendTestMail);
     server.addHandler(QStringLiteral("S_Open_Dossiers"), openDossiers);
     server.addHandler(QStringLiteral("B_PARdagb_Get"), listJournals);
     server.addHandler(QStringLiteral("S_PEPPOL_ReadReceiverPar"), checkedId(0, IdKind::OpenDossier));

@@ -13,8 +13,9 @@
 //   B_PAR_BJpm1_Update answers false). Below the administrator level rows 5 and 6 and
 //   the scanning switch (row 4 getal1) cannot be changed; the stored values written back
 //   pass.
-// - S_CL_Users_SendTestMail contacts no mail server: it records the request (without the
-//   password) in "testmails" and answers success.
+// - S_CL_Users_SendTestMail sends a test message with the settings it is given (a provider
+//   without own settings for its users: the provider's server) and answers what the mail
+//   server said; it stores nothing. Only the session's own user may try settings.
 // - B_PARdagb_Get lists the journals of a fiscal year of the open dossier ("DAGB").
 // - S_Open_Dossiers lists the dossiers of the session's own customer (a request for
 //   another customer is refused) whose name matches the pattern, as "QRY" with the

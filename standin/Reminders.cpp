@@ -5,6 +5,7 @@
 #include "Consultations.h"
 #include "JobInterface.h"
 #include "OpenItems.h"
+#include "ReminderMail.h"
 #include "Relations.h"
 #include "ReminderCosts.h"
 #include "ReminderLetters.h"
@@ -458,11 +459,6 @@ std::unique_ptr<TResult> runReminders(QSqlDatabase db, int dossierId, const QStr
 
 // ---- the letters ----
 
-QString amount(double v)
-{
-    return QString::number(v, 'f', 2);
-}
-
 struct Letter {
     int id = 0;
     QString klnr, name;
@@ -485,6 +481,27 @@ std::optional<Letter> letterOf(QSqlDatabase db, int dossierId, const QString &kl
     return l;
 }
 
+// The amounts and counts of a reminder that its mail texts may name.
+ReminderFigures figuresOf(QSqlDatabase db, int dossierId, const QString &klnr, int rapnr)
+{
+    ReminderFigures f;
+    QSqlQuery r = run(db, QStringLiteral("SELECT niveau FROM ksbrappels WHERE dossierid = ? AND klnr = ? AND rapnr = ?"),
+                      {dossierId, klnr, rapnr});
+    f.level = r.next() ? r.value(0).toInt() : 0;
+    r.finish();
+    QSqlQuery d = reminderDocuments(db, dossierId, klnr, rapnr, 0);
+    while (d.next()) {
+        f.debet += d.value(20).toDouble();
+        f.credit += d.value(21).toDouble();
+        f.interest += d.value(26).toDouble();
+        f.admin += d.value(27).toDouble();
+        f.service += d.value(28).toDouble();
+        f.days = std::max(f.days, d.value(15).toInt());
+        f.reminders = std::max(f.reminders, d.value(16).toInt());
+    }
+    return f;
+}
+
 void stamp(QSqlDatabase db, int dossierId, int id, int mode)
 {
     if (mode == 1)
@@ -504,11 +521,17 @@ std::unique_ptr<TResult> renderReminder(QSqlDatabase db, int dossierId, const QS
     if (!letter)
         return failure(kNoReminder.arg(p->RappelNr).arg(p->klnr.trimmed()));
     auto r = okResult();
-    r->Par1 = QStringLiteral("Betalingsherinnering %1").arg(letter->name);
-    r->Par2 = QStringLiteral("<html><body><p>Geachte %1,</p><p>Volgens onze boekhouding staan er nog facturen open "
-                             "voor een totaal van %2. In bijlage vindt u het overzicht.</p><p>Met vriendelijke groeten</p>"
-                             "</body></html>")
-                  .arg(letter->name.toHtmlEscaped(), amount(letter->total));
+    if (p->Modus == 2) {
+        // The mail draft takes the texts a mail of the run would carry.
+        try {
+            const ReminderMailText text =
+                reminderMailText(db, dossierId, letter->klnr, figuresOf(db, dossierId, letter->klnr, p->RappelNr));
+            r->Par1 = text.subject;
+            r->Par2 = text.html;
+        } catch (const ReminderMailFailure &e) {
+            return failure(QString::fromUtf8(e.what()));
+        }
+    }
     QString error;
     const QByteArray pdf = reminderLetterPdf(db, dossierId, letter->klnr, p->RappelNr, &error);
     if (pdf.isEmpty())
@@ -531,6 +554,50 @@ std::unique_ptr<TResult> adjustReminder(QSqlDatabase db, int dossierId, const QS
     return okResult();
 }
 
+// Mails the reminders through the dossier's mail server and stamps those sent; `report`
+// gets a line per customer. None sent: nullopt, and `report` says why.
+std::optional<int> mailAll(QSqlDatabase db, int dossierId, const QString &user,
+                           const QList<std::pair<QString, int>> &keys, QStringList &report)
+{
+    std::vector<ReminderToMail> out;
+    QList<int> ids;
+    for (const auto &[klnr, rapnr] : keys) {
+        QSqlQuery row = run(db, listSql(QStringLiteral(" AND r.klnr = ? AND r.rapnr = ?"), 0), {dossierId, klnr, rapnr});
+        if (!row.next())
+            continue;
+        ReminderToMail m;
+        m.klnr = klnr;
+        m.name = row.value(1).toString().trimmed();
+        m.address = row.value(4).toString().trimmed();
+        row.finish();
+        m.fileName = QStringLiteral("Rappel %1.pdf").arg(QString(klnr).replace(u'/', u'-'));
+        m.figures = figuresOf(db, dossierId, klnr, rapnr);
+        m.pdf = [db, dossierId, klnr, rapnr] { return reminderLetterPdf(db, dossierId, klnr, rapnr); };
+        out.push_back(m);
+        ids << *reminderId(db, dossierId, klnr, rapnr);
+    }
+    std::vector<MailedReminder> mailed;
+    try {
+        mailed = mailReminders(db, dossierId, user, out);
+    } catch (const ReminderMailFailure &e) {
+        report = {QString::fromUtf8(e.what())};
+        return std::nullopt;
+    }
+    int sent = 0;
+    for (size_t i = 0; i < mailed.size(); ++i) {
+        report << mailed[i].lines;
+        if (mailed[i].sent) {
+            stamp(db, dossierId, ids[static_cast<qsizetype>(i)], 2);
+            ++sent;
+        }
+    }
+    if (sent == 0) {
+        report.prepend(QStringLiteral("Geen enkele rappel kon gemaild worden."));
+        return std::nullopt;
+    }
+    return sent;
+}
+
 std::unique_ptr<TResult> renderAll(QSqlDatabase db, int dossierId, const QString &user, const TRPars &pars)
 {
     const auto *p = dynamic_cast<const TRappelsAfdrukkenPars *>(&pars);
@@ -551,13 +618,27 @@ std::unique_ptr<TResult> renderAll(QSqlDatabase db, int dossierId, const QString
     if (keys.isEmpty())
         return failure(mode == 2 ? QStringLiteral("Er zijn geen rappels om te mailen.")
                                  : QStringLiteral("Er zijn geen rappels om af te drukken."));
-    QString error;
-    const QByteArray pdf = reminderLettersPdf(db, dossierId, keys, &error);
-    if (pdf.isEmpty())
-        return failure(QStringLiteral("De rappels konden niet opgemaakt worden."), error);
-    for (const auto &[klnr, rapnr] : keys)
-        if (const auto id = reminderId(db, dossierId, klnr, rapnr))
-            stamp(db, dossierId, *id, mode);
+    QByteArray pdf;
+    int done = 0;
+    if (mode == 2) {
+        // The archive gets the mailing report: per customer what was sent, or why not.
+        QStringList lines;
+        const auto mailed = mailAll(db, dossierId, user, keys, lines);
+        if (!mailed)
+            return failure(lines.value(0), lines.mid(1).join(u'\n'));
+        done = *mailed;
+        pdf = smallPdf(lines);
+    } else {
+        QString error;
+        pdf = reminderLettersPdf(db, dossierId, keys, &error);
+        if (pdf.isEmpty())
+            return failure(QStringLiteral("De rappels konden niet opgemaakt worden."), error);
+        for (const auto &[klnr, rapnr] : keys)
+            if (const auto id = reminderId(db, dossierId, klnr, rapnr)) {
+                stamp(db, dossierId, *id, mode);
+                ++done;
+            }
+    }
     QSqlQuery klant = run(db, QStringLiteral("SELECT klantid FROM dossiers WHERE dossierid = ?"), {dossierId});
     ArchivedReport report;
     report.klantId = klant.next() ? klant.value(0).toInt() : 0;
@@ -573,7 +654,10 @@ std::unique_ptr<TResult> renderAll(QSqlDatabase db, int dossierId, const QString
     report.content = pdf;
     storeArchivedReport(db, report);
     auto r = okResult();
-    r->xGood = keys.size();
+    r->xGood = done;
+    r->xErr = keys.size() - done;
+    if (mode == 2)
+        r->ExtMss = QStringLiteral("%1 rappel(s) verzonden, %2 niet verzonden.").arg(r->xGood).arg(r->xErr);
     return r;
 }
 
@@ -663,6 +747,8 @@ QSqlQuery reminderDocumentRows(QSqlDatabase db, int dossierId, const QString &kl
 void installReminders(StandinServer &server)
 {
     QSqlDatabase db = server.storage().db();
+    // The loopback mail server offers STARTTLS with the stand-in's own certificate.
+    setMailCaFile(server.options().tlsCertFile);
     runSchema(db, kSchema, "creating the reminder tables");
     extendReminderTable(db);
     if (server.options().demo)

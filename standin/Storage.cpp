@@ -70,8 +70,8 @@ const char *const kSchema[] = {
     "ms_useusersettings INTEGER NOT NULL DEFAULT 0, ms_serveraddr TEXT NOT NULL DEFAULT '', ms_tlsversion TEXT NOT NULL "
     "DEFAULT '')",
     // A user's mail settings (S_CL_Users_UpdateMail); the address is the sender of the
-    // mails sent for that user. The mail password is not kept: the stand-in sends no mail,
-    // and a real server keeps it in its own protected store.
+    // mails sent for that user. The mail password is not kept: a real server keeps it in
+    // its own protected store.
     "CREATE TABLE IF NOT EXISTS user_mail (klantid INTEGER NOT NULL, loginname TEXT NOT NULL, serverid INTEGER NOT "
     "NULL, port INTEGER NOT NULL, serveraddr TEXT NOT NULL, tlsversion TEXT NOT NULL, address TEXT NOT NULL, maillogin "
     "TEXT NOT NULL, passwordset INTEGER NOT NULL, PRIMARY KEY (klantid, loginname))",

@@ -598,8 +598,14 @@ void TKSB9340Form::submitAll(bool print, QPushButton *button, const QString &don
     const QPointer<TKSB9340Form> self(this);
     const QPointer<QPushButton> again(button);
     TDMForm *dm = m_dm;
-    m_dm->BGJobs->AddBGMethod2(pars.get(), [self, again, dm, done](const TAchtergrondItem &) {
-        dm->TrayMessage(QStringLiteral("Rappels"), done, 0);
+    m_dm->BGJobs->AddBGMethod2(pars.get(), [self, again, dm, done](const TAchtergrondItem &job) {
+        // The notice of success only for a job that succeeded; otherwise its error, as the
+        // default notice of a job gives it.
+        const QString failed = JobFailureFor(job);
+        if (failed.isEmpty())
+            dm->TrayMessage(QStringLiteral("Rappels"), done, 0);
+        else
+            dm->TrayMessage(JobNoticeFor(&job).title, failed, 0);
         if (self && again)
             again->setEnabled(true);
     });

@@ -109,6 +109,16 @@ TJobNotice JobNoticeFor(const TAchtergrondItem *Sender)
     return {titleFor(*copy), textFor(*copy)};
 }
 
+QString JobFailureFor(const TAchtergrondItem &job)
+{
+    const QString fallback = QStringLiteral("FOUT bij opmaken Rapport/Achtergrondopdracht");
+    if (job.Status == TAchtergrondItem::kStatusFailed)
+        return job.Errorlog.isEmpty() ? fallback : job.Errorlog;
+    if (job.Result && !job.Result->IsSuccess)
+        return job.Result->ExtMss.isEmpty() ? fallback : job.Result->ExtMss;
+    return QString();
+}
+
 TBGJobs::TBGJobs(std::function<ksb::datasnap::TDSConnection *()> connection,
                  std::function<void(const QString &, const QString &)> tray)
     : m_connection(std::move(connection)), m_tray(std::move(tray))

@@ -27,6 +27,10 @@ struct TJobNotice {
 };
 // Sender null: "Quarnel", "Achtergrond opdracht succesvol uitgevoerd".
 TJobNotice JobNoticeFor(const TAchtergrondItem *Sender);
+// Why a finished job failed, empty when it succeeded: for a row of status 99 its Errorlog,
+// for a result that is no success its ExtMss ("FOUT bij opmaken Rapport/Achtergrondopdracht"
+// when either is empty).
+QString JobFailureFor(const TAchtergrondItem &job);
 
 class TBGJobs {
 public:

@@ -1,8 +1,9 @@
-// Numbered parameter rows with their unchanged markers, and the test mail that reaches no
-// mail server, through the bookkeeping proxy against the stand-in in process.
+// Numbered parameter rows with their unchanged markers, and the test mail through the
+// loopback mail server, through the bookkeeping proxy against the stand-in in process.
 #include "DemoStandin.h"
 #include "ParameterRows.h"
 #include "Relations.h"
+#include "SmtpStandin.h"
 #include "StandinServer.h"
 
 #include "MiscFunctions.h"
@@ -124,26 +125,58 @@ TEST_F(ParameterRows, MarkersKeepStoredFieldsAndEveryOtherValueIsStored)
     EXPECT_EQ(sets->GetDataSet(QStringLiteral("TBL"))->RecordCount(), 0);
 }
 
-TEST_F(ParameterRows, TestMailIsRecordedWithoutItsPasswordAndOnlyForTheSessionUser)
+// The test mail goes through the mail server the settings name and answers what it said;
+// a refusal, a server that cannot be reached and a login that would cross in plain fail
+// with the reason, and nobody tries another user's settings.
+TEST_F(ParameterRows, TestMailIsSentWithTheGivenSettingsAndAnswersWhatTheServerSaid)
 {
-    auto r = proxy().S_CL_Users_SendTestMail("demo", 2, 587, "smtp.example.invalid", "TLS1.2", "demo@example.invalid",
-                                             "demo", "secret-password", "jan@example.invalid");
-    ASSERT_TRUE(r && r->IsSuccess);
-    r = proxy().S_CL_Users_SendTestMail("other", 2, 587, "smtp.example.invalid", "TLS1.2", "x@example.invalid", "x",
-                                        "p", "jan@example.invalid");
-    EXPECT_FALSE(r->IsSuccess);
-
+    ksb::standin::SmtpStandin smtp;
+    smtp.start();
     QSqlQuery q(server->storage().db());
-    ASSERT_TRUE(q.exec(QStringLiteral("SELECT * FROM testmails")));
-    int rows = 0;
-    while (q.next()) {
-        ++rows;
-        EXPECT_EQ(q.value(QStringLiteral("recipient")).toString(), QStringLiteral("jan@example.invalid"));
-        EXPECT_EQ(q.value(QStringLiteral("port")).toInt(), 587);
-        for (int i = 0; i < q.record().count(); ++i)
-            EXPECT_FALSE(q.value(i).toString().contains(QLatin1String("secret"))) << "the password is not kept";
-    }
-    EXPECT_EQ(rows, 1);
+    ASSERT_TRUE(q.exec(QStringLiteral("UPDATE cl_emailservers SET ms_useusersettings = (ms_serverid = 1)")));
+    const auto send = [&](int provider, const QString &host, int port, const QString &login, const QString &password,
+                          const QString &recipient, const QString &user = QStringLiteral("demo")) {
+        return proxy().S_CL_Users_SendTestMail(user, provider, port, host, QString(), "demo@example.invalid", login,
+                                               password, recipient);
+    };
+
+    auto r = send(1, "127.0.0.1", smtp.port(), QString(), QString(), "jan@example.invalid");
+    ASSERT_TRUE(r && r->IsSuccess) << r->ExtMss.toStdString() << " " << r->IntMss.toStdString();
+    EXPECT_TRUE(r->IntMss.startsWith(QStringLiteral("De mailserver antwoordde: 250"))) << r->IntMss.toStdString();
+    auto messages = smtp.messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].from, QStringLiteral("demo@example.invalid"));
+    EXPECT_EQ(messages[0].to, QStringList{"jan@example.invalid"});
+    EXPECT_TRUE(messages[0].data.contains("Subject: Test e-mailbericht\r\n"));
+
+    // A provider with its own server: its address counts, not the one sent.
+    ASSERT_TRUE(q.exec(QStringLiteral("UPDATE cl_emailservers SET ms_serveraddr = '127.0.0.1', ms_port = %1, "
+                                      "ms_tlsversion = '', ms_tls = '' WHERE ms_serverid = 2")
+                           .arg(smtp.port())));
+    r = send(2, "smtp.example.invalid", 587, QString(), QString(), "piet@example.invalid");
+    ASSERT_TRUE(r && r->IsSuccess) << r->ExtMss.toStdString();
+    EXPECT_EQ(smtp.messages().size(), 2u);
+
+    // Refused by the server: what it said.
+    smtp.refuseRecipient(QStringLiteral("nee@example.invalid"));
+    r = send(1, "127.0.0.1", smtp.port(), QString(), QString(), "nee@example.invalid");
+    EXPECT_FALSE(r->IsSuccess);
+    EXPECT_TRUE(r->IntMss.contains(QLatin1String("550"))) << r->IntMss.toStdString();
+    // A login without TLS on offer: refused before the password is sent.
+    r = send(1, "127.0.0.1", smtp.port(), "demo", "secret-password", "jan@example.invalid");
+    EXPECT_FALSE(r->IsSuccess);
+    EXPECT_FALSE((r->ExtMss + r->IntMss).contains(QLatin1String("secret"))) << "the password is not told";
+    EXPECT_EQ(smtp.messages().size(), 2u);
+    // Nothing listens there any more.
+    const int port = smtp.port();
+    smtp.stop();
+    r = send(1, "127.0.0.1", port, QString(), QString(), "jan@example.invalid");
+    EXPECT_FALSE(r->IsSuccess);
+    EXPECT_FALSE(r->ExtMss.isEmpty());
+    // Another user's settings are not the session's to try.
+    r = send(1, "127.0.0.1", port, QString(), QString(), "jan@example.invalid", "other");
+    EXPECT_FALSE(r->IsSuccess);
+    EXPECT_EQ(r->ExtMss, QStringLiteral("Geen toegang tot deze gebruiker."));
 }
 
 TEST_F(ParameterRows, DossierListHoldsOnlyTheSessionCustomersDossiers)

@@ -7,6 +7,7 @@
 #include "PdfText.h"
 #include "ReminderCosts.h"
 #include "ReportWriter.h"
+#include "SmtpStandin.h"
 
 #include "DOS500Objects.h"
 #include "DateTime.h"
@@ -176,8 +177,10 @@ TEST_F(Reminders, TheLetterJobAnswersMailAndPdfAndStampsIt)
     ASSERT_EQ(runJob(*mail, 9320), 3);
     const auto result = lastResult();
     ASSERT_TRUE(result && result->IsSuccess);
-    EXPECT_TRUE(result->Par1.contains(name));
+    // The subject of bookkeeping row 24, the body the document text that row 25 names.
+    EXPECT_EQ(result->Par1, QStringLiteral("Herinnering openstaande facturen"));
     EXPECT_TRUE(result->Par2.startsWith(QStringLiteral("<html>")));
+    EXPECT_TRUE(result->Par2.contains(QStringLiteral("Gelieve te betalen binnen 30 dagen."))) << result->Par2.toStdString();
     const QByteArray pdf = QByteArray::fromBase64(result->Par3.toLatin1());
     EXPECT_TRUE(pdf.startsWith("%PDF"));
     const QString letter = pdfPageTexts(pdf).join(u'\n');
@@ -202,6 +205,131 @@ TEST_F(Reminders, TheLetterJobAnswersMailAndPdfAndStampsIt)
     EXPECT_GE(pages.size(), toPrint) << "each letter from a new page";
     EXPECT_EQ(pages.filter(QStringLiteral("Geachte")).size(), toPrint);
     EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM ksbrappels WHERE doprint = 1 AND (status & 1) = 0")).toInt(), 0);
+}
+
+// The text part and the attachment of a message the loopback mail server took.
+struct ReceivedMail {
+    QByteArray subject, text, attachmentType, attachment;
+};
+
+ReceivedMail readMail(const QByteArray &data)
+{
+    ReceivedMail m;
+    const qsizetype head = data.indexOf("\r\n\r\n");
+    for (const QByteArray &line : data.left(head).split('\n'))
+        if (line.startsWith("Subject: "))
+            m.subject = line.mid(9).trimmed();
+    const qsizetype b = data.indexOf("boundary=\"") + 10;
+    const QByteArray boundary = "--" + data.mid(b, data.indexOf('"', b) - b);
+    QList<QByteArray> parts;
+    for (qsizetype at = data.indexOf(boundary, head); at >= 0;) {
+        const qsizetype next = data.indexOf(boundary, at + boundary.size());
+        parts << data.mid(at + boundary.size(), next < 0 ? -1 : next - at - boundary.size());
+        at = next;
+    }
+    for (const QByteArray &part : parts) {
+        const qsizetype end = part.indexOf("\r\n\r\n");
+        if (end < 0)
+            continue;
+        const QByteArray headers = part.left(end);
+        const QByteArray body = QByteArray::fromBase64(part.mid(end + 4).trimmed());
+        if (headers.contains("Content-Type: text/plain"))
+            m.text = body;
+        else if (headers.contains("Content-Type: ")) {
+            const qsizetype t = headers.indexOf("Content-Type: ") + 14;
+            m.attachmentType = headers.mid(t, headers.indexOf(';', t) - t);
+            m.attachment = body;
+        }
+    }
+    return m;
+}
+
+TEST_F(Reminders, MailingAllSendsEachMarkedReminderThroughTheDossiersMailServer)
+{
+    ksb::standin::SmtpStandin smtp;
+    smtp.start();
+    one(QStringLiteral("UPDATE dospm1 SET oms = ? WHERE dossierid = 1 AND nr = 12"),
+        {QStringLiteral("127.0.0.1:%1").arg(smtp.port())});
+    one(QStringLiteral("UPDATE ksbteksten SET tekst = ? WHERE dossierid = 1 AND titel = 'Betaling'"),
+        {QStringLiteral("Geachte {Naam},\nGelieve {Bedrag} te betalen ({Cust.No}).")});
+    const QStringList open = list(QStringLiteral("%"), 0, 0, -1);
+    ASSERT_GE(open.size(), 3);
+    const QString sent = open[0].section(u':', 0, 0), refused = open[1].section(u':', 0, 0),
+                  bare = open[2].section(u':', 0, 0);
+    const auto addressOf = [this](const QString &klnr) {
+        return one(QStringLiteral("SELECT emailadres FROM doscontacts WHERE dossierid = 1 AND kl = 'K' AND klnr = ? "
+                                  "AND emailadres <> '' ORDER BY contactid LIMIT 1"),
+                   {klnr})
+            .toString();
+    };
+    const QString address = addressOf(sent);
+    ASSERT_FALSE(address.isEmpty());
+    ASSERT_FALSE(addressOf(refused).isEmpty());
+    smtp.refuseRecipient(addressOf(refused));
+    // A list of two addresses: each gets the message.
+    one(QStringLiteral("UPDATE doscontacts SET emailadres = emailadres || ';tweede@example.invalid' WHERE dossierid = 1 "
+                       "AND kl = 'K' AND klnr = ? AND emailadres = ?"),
+        {sent, address});
+    one(QStringLiteral("UPDATE doscontacts SET emailadres = '' WHERE dossierid = 1 AND kl = 'K' AND klnr = ?"), {bare});
+    one(QStringLiteral("UPDATE ksbrappels SET domail = CASE WHEN status = 0 AND klnr IN (?, ?, ?) THEN 1 ELSE 0 END"),
+        {sent, refused, bare});
+
+    auto all = TRappelsAfdrukkenPars::Create(false, true, 0);
+    ASSERT_EQ(runJob(*all, 9341), 3);
+    auto result = lastResult();
+    ASSERT_TRUE(result && result->IsSuccess) << result->ExtMss.toStdString() << result->IntMss.toStdString();
+    EXPECT_EQ(result->xGood, 1);
+
+    // One message per address of the one customer the server took; subject and body from
+    // the parameters.
+    const auto messages = smtp.messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].to, QStringList{address});
+    EXPECT_EQ(messages[1].to, QStringList{"tweede@example.invalid"});
+    EXPECT_EQ(messages[0].from, QStringLiteral("info@demo.be"));
+    const ReceivedMail mail = readMail(messages[0].data);
+    EXPECT_EQ(mail.subject, QByteArray("Herinnering openstaande facturen"));
+    const QString name = one(QStringLiteral("SELECT naam1 FROM dosadr WHERE dossierid = 1 AND kl = 'K' AND klnr = ?"),
+                             {sent}).toString().trimmed();
+    const QString text = QString::fromUtf8(mail.text);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Geachte %1,").arg(name))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("(%1)").arg(sent))) << text.toStdString();
+    EXPECT_FALSE(text.contains(u'{')) << text.toStdString();
+    EXPECT_EQ(mail.attachmentType, QByteArray("application/pdf"));
+    EXPECT_TRUE(mail.attachment.startsWith("%PDF")) << "the reminder's letter";
+
+    // Only what was sent is stamped mailed.
+    const auto status = [this](const QString &klnr) {
+        return one(QStringLiteral("SELECT status FROM ksbrappels WHERE klnr = ? AND domail = 1"), {klnr}).toInt();
+    };
+    EXPECT_EQ(status(sent), 2);
+    EXPECT_EQ(status(refused), 0);
+    EXPECT_EQ(status(bare), 0);
+
+    // The mailing report names per customer what went and why the others did not.
+    const QString lines = pdfPageTexts(one(QStringLiteral("SELECT content FROM rapporten WHERE rnr = 9341 ORDER BY "
+                                                          "volgnr DESC LIMIT 1")).toByteArray()).join(u'\n');
+    for (const QString &klnr : {sent, refused, bare})
+        EXPECT_TRUE(lines.contains(klnr)) << lines.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral(": verzonden naar %1").arg(address))) << lines.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("niet verzonden, de klant heeft geen e-mailadres"))) << lines.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("geweigerd door de mailserver"))) << lines.toStdString();
+
+    // None marked: the job fails with that reason.
+    one(QStringLiteral("UPDATE ksbrappels SET domail = 0"));
+    ASSERT_EQ(runJob(*all, 9341), 3);
+    result = lastResult();
+    EXPECT_FALSE(result->IsSuccess);
+    EXPECT_EQ(result->ExtMss, QStringLiteral("Er zijn geen rappels om te mailen."));
+
+    // A mail server that cannot be reached: nothing stamped, the reason said.
+    one(QStringLiteral("UPDATE ksbrappels SET domail = 1 WHERE klnr = ? AND status = 0"), {refused});
+    smtp.stop();
+    ASSERT_EQ(runJob(*all, 9341), 3);
+    result = lastResult();
+    EXPECT_FALSE(result->IsSuccess);
+    EXPECT_TRUE(result->ExtMss.startsWith(QStringLiteral("De mailserver 127.0.0.1:"))) << result->ExtMss.toStdString();
+    EXPECT_EQ(status(refused), 0);
 }
 
 TEST_F(Reminders, ChangesResetAndRemovalAndAViewerIsRefused)

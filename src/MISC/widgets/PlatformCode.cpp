@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
@@ -64,6 +65,32 @@ bool startProgram(const QString &program, const QStringList &args)
     if (const auto &l = ksb::ui::launcher())
         return l(program, args);
     return QProcess::startDetached(program, args);
+}
+
+// Runs the mail tool and waits for it to hand the message over. A mail program that it
+// starts may keep it running: still running after a while, it is taken to have the
+// message. Empty when it took the message, else why not.
+QString runMailTool(const QString &program, const QStringList &args)
+{
+    if (const auto &l = ksb::ui::launcher())
+        return l(program, args) ? QString() : QStringLiteral("xdg-email kon het bericht niet doorgeven.");
+    auto *p = new QProcess(QCoreApplication::instance());
+    p->setProcessChannelMode(QProcess::MergedChannels);
+    QObject::connect(p, &QProcess::finished, p, &QObject::deleteLater);
+    p->start(program, args);
+    if (!p->waitForStarted(5000)) {
+        const QString why = p->errorString();
+        p->deleteLater();
+        return why;
+    }
+    if (!p->waitForFinished(5000))
+        return QString();
+    if (p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0)
+        return QString();
+    const QString said = QString::fromLocal8Bit(p->readAll()).simplified().left(300);
+    return p->exitStatus() != QProcess::NormalExit ? QStringLiteral("xdg-email is afgebroken.")
+           : said.isEmpty() ? QStringLiteral("xdg-email eindigde met code %1.").arg(p->exitCode())
+                            : said;
 }
 
 bool hasLineBreak(const QString &s)
@@ -226,6 +253,7 @@ void CreateOutlookMail(const QString &pRecipient, const QString &pSubject, const
     const QString xdgEmail = pRecipient.contains(QLatin1Char('\''))
         ? QString()
         : QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
+    QString refused;
     if (!xdgEmail.isEmpty()) {
         QTextDocument doc;
         doc.setHtml(pHTMLBody);
@@ -238,10 +266,12 @@ void CreateOutlookMail(const QString &pRecipient, const QString &pSubject, const
         // fields (attachments) of its own.
         if (!pRecipient.isEmpty() && !pRecipient.startsWith(QLatin1Char('-')))
             args << QStringLiteral("--to") << pRecipient;
-        if (!RunConfiguredProgram(xdgEmail, args))
-            throw std::runtime_error("Het e-mailprogramma kon niet gestart worden.");
-        return;
+        refused = runMailTool(xdgEmail, args);
+        if (refused.isEmpty())
+            return;
     }
+    // Without a mail tool, or when it could not hand the message over: the unsent message
+    // with its attachment, opened by the program the desktop has for it.
     const QString folder
         = ClientVar::TempFolder.isEmpty() ? QDir::tempPath() : ClientVar::TempFolder;
     const QString path = JoinPath(QString(), folder,
@@ -253,8 +283,13 @@ void CreateOutlookMail(const QString &pRecipient, const QString &pSubject, const
         || file.write(draftMessage(pRecipient, pSubject, pHTMLBody, pAttachment)) < 0)
         throw std::runtime_error("Het concept kon niet geschreven worden: " + path.toStdString());
     file.close();
+    const QString why = !refused.isEmpty() ? refused + QLatin1Char(' ') : QString();
+    if (!DesktopHasProgramFor(path))
+        throw std::runtime_error((why + QStringLiteral("Er is geen e-mailprogramma om het bericht te openen; het "
+                                                        "staat in %1").arg(path)).toStdString());
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        throw std::runtime_error("Het e-mailprogramma kon niet gestart worden.");
+        throw std::runtime_error((why + QStringLiteral("Het e-mailprogramma kon niet gestart worden; het bericht "
+                                                        "staat in %1").arg(path)).toStdString());
 }
 
 bool TaskbarFromGeometry(const QRect &screen, const QRect &available, QRect &pRect)

@@ -27,11 +27,12 @@ bool RunConfiguredProgram(const QString &absolutePath, const QStringList &args);
 
 // A new mail in the desktop's mail program, shown to the user as an editable draft.
 // With "xdg-email" on the path it opens the mail program's compose window (the HTML body
-// as plain text, the recipient only ever as an address); otherwise, or when the
-// recipient has an apostrophe that the tool cannot pass on safely, an unsent message
-// file ("X-Unsent: 1") with the HTML body and the attachment is written to the temporary
-// folder and opened. An empty attachment adds none. Throws std::runtime_error for a recipient or subject with a line break, a
-// missing attachment file, or when nothing could be started.
+// as plain text, the recipient only ever as an address) and waits for its exit status;
+// without it, when it fails, or when the recipient has an apostrophe that the tool cannot
+// pass on safely, an unsent message file ("X-Unsent: 1") with the HTML body and the
+// attachment is written to the temporary folder and opened. An empty attachment adds
+// none. Throws std::runtime_error for a recipient or subject with a line break, a missing
+// attachment file, or when nothing takes the message (the text names why and the file).
 void CreateOutlookMail(const QString &pRecipient, const QString &pSubject, const QString &pHTMLBody,
     const QString &pAttachment);
 
@@ -58,8 +59,9 @@ int DefaultFontSize(); // 12 pixels
 void InstallDefaultFont();
 
 namespace ksb::ui {
-// Starts programs for RunConfiguredProgram; tests replace it to see what would run.
-// Null restores the real one (QProcess::startDetached).
+// Starts programs for RunConfiguredProgram and runs xdg-email for CreateOutlookMail (true:
+// it took the message); tests replace it to see what would run. Null restores the real
+// ones (QProcess::startDetached; xdg-email waited for).
 using ProgramLauncher = std::function<bool(const QString &program, const QStringList &args)>;
 void setProgramLauncher(ProgramLauncher launcher);
 } // namespace ksb::ui

@@ -187,7 +187,7 @@ public:
                 *BTNVerstuurdeRappels = nullptr, *BTNrappels = nullptr, *BTNrappels2 = nullptr,
                 *BTNDeleteRappels = nullptr, *BTNcopycontact = nullptr;
     // The consultation windows the window keeps (created on first use).
-    QPointer<QWidget> CurrKSB2100, CurrKSB2110, CurrKSB2111, CurrKSB2112;
+    QPointer<QWidget> CurrKSB2100, CurrKSB2110, CurrKSB2111, CurrKSB2112, CurrKSB9340;
     // Files of the current relation.
     QTreeWidget *TVfiles = nullptr;
     QPushButton *BTNfile_toevoegen = nullptr, *BTNfile_wijzigen = nullptr, *BTNfile_open = nullptr,

@@ -127,24 +127,23 @@ void TDOS1000Form::WireConsultations()
         const auto *opener = ksb::session::findOpener(kReminders);
         if (!opener)
             return;
-        QWidget *w = opener->create(this);
-        if (opener->entry && !opener->entry(w, QStringLiteral("SetSQL"), {-1})) {
-            delete w;
+        // The window's one reminder list, made on first use.
+        if (!CurrKSB9340)
+            CurrKSB9340 = opener->create(this);
+        if (opener->entry && !opener->entry(CurrKSB9340, QStringLiteral("SetSQL"), {-1}))
             return;
-        }
-        w->show();
-        w->raise();
+        CurrKSB9340->show();
+        CurrKSB9340->raise();
+        CurrKSB9340->activateWindow();
     });
     wire(BTNVerstuurdeRappels, [this] {
         const auto *opener = ksb::session::findOpener(kReminders);
         if (!opener || !CDSadr.Active() || CDSadr.IsEmpty())
             return;
-        // An open reminders window is reused for the one customer and then closed.
-        QWidget *w = nullptr;
-        for (QWidget *child : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-            if (child->inherits("TKSB9340Form"))
-                w = child;
-        std::unique_ptr<QWidget> window(w ? w : opener->create(this));
+        // The list, open or new, shows the one customer and is then closed; the next
+        // "Rappels versturen" makes a new one.
+        std::unique_ptr<QWidget> window(CurrKSB9340 ? CurrKSB9340.data() : opener->create(this));
+        CurrKSB9340 = nullptr;
         const QString klnr = CDSadr.FieldByName(QStringLiteral("KLNR")).AsString().trimmed();
         if (!opener->entry || opener->entry(window.get(), QStringLiteral("StelIn"), {klnr}))
             runModal(window.get());

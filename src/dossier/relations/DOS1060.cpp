@@ -43,8 +43,8 @@ using namespace ClientVar;
 using ksb::relations::FiledAddresses;
 using ksb::relations::SharedTextBlock;
 using ksb::relations::ShownAddressModel;
-using ksb::relations::MailBuildError;
-using ksb::relations::SmtpError;
+using ksb::mail::MailBuildError;
+using ksb::mail::SmtpError;
 
 namespace {
 
@@ -838,9 +838,9 @@ void TDOS1060Form::InsertImage()
     MemoBody->insertPlainText(QStringLiteral("<img src=\"cid:%1\">").arg(QFileInfo(file).fileName()));
 }
 
-ksb::relations::MailContent TDOS1060Form::Content() const
+ksb::mail::MailContent TDOS1060Form::Content() const
 {
-    ksb::relations::MailContent content;
+    ksb::mail::MailContent content;
     content.from = {UserFullName, UserEmailAddress};
     content.replyTo = UserEmailAddress;
     content.subject = EDonderwerp->text();
@@ -863,9 +863,9 @@ void TDOS1060Form::LogSendFailure(const QString &pAddress, const QString &pMessa
 
 void TDOS1060Form::SendTestMail()
 {
-    std::unique_ptr<ksb::relations::PreparedMail> mail;
+    std::unique_ptr<ksb::mail::PreparedMail> mail;
     try {
-        mail = std::make_unique<ksb::relations::PreparedMail>(Content());
+        mail = std::make_unique<ksb::mail::PreparedMail>(Content());
     } catch (const MailBuildError &e) {
         BTNstap[4]->setEnabled(false);
         MsgError(2, {}, QStringLiteral("Testbericht kon niet worden verzonden\r") + QString::fromStdString(e.what()),
@@ -907,7 +907,7 @@ void TDOS1060Form::StartRun()
     Log(QStringLiteral("Start : ") + now());
     FullSend = false;
     try {
-        m_mail = std::make_unique<ksb::relations::PreparedMail>(Content());
+        m_mail = std::make_unique<ksb::mail::PreparedMail>(Content());
     } catch (const MailBuildError &e) {
         // Nothing is sent of a message that cannot be built.
         m_mail.reset();

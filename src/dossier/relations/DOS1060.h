@@ -328,7 +328,7 @@ private:
     void InsertImage();
     void ShowAttachments(bool pWithCount);
     void SendTestMail();
-    ksb::relations::MailContent Content() const;
+    ksb::mail::MailContent Content() const;
     void Log(const QString &pLine);
     void LogSendFailure(const QString &pAddress, const QString &pMessage);
     void StartRun();
@@ -338,8 +338,8 @@ private:
 
     TDMForm *m_dm; // not owned
     TADRSel *MySel = nullptr; // not owned
-    ksb::relations::SmtpSender m_smtp;
-    std::unique_ptr<ksb::relations::PreparedMail> m_mail;
+    ksb::mail::SmtpSender m_smtp;
+    std::unique_ptr<ksb::mail::PreparedMail> m_mail;
     ksb::relations::ShownAddressModel *m_shown;
     // The addresses of SLemail, for the duplicate test of reading.
     ksb::relations::FiledAddresses m_filed;

@@ -6,6 +6,7 @@
 #include "DemoDossierFixture.h"
 
 #include "ClientVar.h"
+#include "DesktopPrograms.h"
 #include "DesignerWindows.h"
 #include "KSB9340.h"
 #include "KSB9341.h"
@@ -15,6 +16,7 @@
 #include "PlatformCode.h"
 #include "Presenter.h"
 #include "RemindersWindows.h"
+#include "SmtpStandin.h"
 #include "WindowRegistry.h"
 
 #include <QCheckBox>
@@ -80,6 +82,7 @@ protected:
     {
         ksb::session::setPdfFilePrinter(nullptr);
         ksb::ui::setProgramLauncher(nullptr);
+        ksb::ui::setDesktopProgramQuery(nullptr);
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         qputenv("PATH", oldPath);
         for (const char *c : {"TKSB9340Form", "TDOS1110Form", "TKSB9300Form", "TKSB9302Form"})
@@ -110,6 +113,16 @@ protected:
             ksb::standin::runPendingJobs(db());
             return condition();
         }, 10000);
+    }
+    // The tray notices shown since the last look, as "title|text".
+    QStringList notices()
+    {
+        QStringList out;
+        for (const auto &shown : Presenter::instance().history())
+            if (shown.name == QLatin1String("tray"))
+                out << shown.title + u'|' + shown.text;
+        Presenter::instance().takeHistory();
+        return out;
     }
     QStringList tempPdfs() { return QDir(ClientVar::TempFolder).entryList({QStringLiteral("*.pdf")}, QDir::Files); }
     std::vector<std::unique_ptr<TRPars>> queued(int rnr)
@@ -360,5 +373,87 @@ TEST_F(ReminderList, ContentOfAReminderAndPrintAll)
     EXPECT_FALSE(w->BTNAfdrukken2->isEnabled());
     ASSERT_TRUE(completes([&] { return w->BTNAfdrukken2->isEnabled(); }));
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM rapporten WHERE rnr = 9341")), QStringList{"1"});
+}
+TEST_F(ReminderList, MailingAllSaysWhatTheJobDid)
+{
+    ksb::standin::SmtpStandin smtp;
+    smtp.start();
+    QSqlQuery(db()).exec(QStringLiteral("UPDATE dospm1 SET oms = '127.0.0.1:%1' WHERE nr = 12").arg(smtp.port()));
+    QSqlQuery(db()).exec(QStringLiteral("UPDATE ksbrappels SET domail = 0"));
+    auto w = openList();
+    ASSERT_GE(rows(*w).size(), 2);
+    const auto mailAll = [&] {
+        Presenter::instance().answer(QStringLiteral("MessageBoxForm"), Presenter::pressButton(QStringLiteral("BTNja")));
+        w->BTNEmailen2->click();
+        EXPECT_FALSE(w->BTNEmailen2->isEnabled());
+        return completes([&] { return w->BTNEmailen2->isEnabled(); });
+    };
+
+    // None marked for mail: the job fails, and the notice says so.
+    notices();
+    ASSERT_TRUE(mailAll());
+    EXPECT_EQ(notices(), QStringList{"Rappels Afdrukken/Emailen|Er zijn geen rappels om te mailen."});
+    EXPECT_TRUE(smtp.messages().empty());
+
+    // The first row marked for mail: mailed by the server; the notice of success.
+    auto *m = w->GRIDcomm->model();
+    QSqlQuery(db()).exec(QStringLiteral("UPDATE ksbrappels SET domail = 1 WHERE status = 0 AND klnr = '%1'").arg(rows(*w).value(0)));
+    ASSERT_TRUE(mailAll());
+    EXPECT_EQ(notices(),
+              QStringList{"Rappels|De Rappels zijn verzonden, je kan een rapport terugvinden bij de rapporten."});
+    EXPECT_EQ(smtp.messages().size(), 1u);
+
+    // The second printed: the list shows one reminder mailed and one printed.
+    w->GRIDcomm->setCurrentIndex(m->index(1, 0));
+    w->BTNAfdrukken->click();
+    ASSERT_TRUE(completes([&] { return !desktop.urls.isEmpty(); }));
+    w->CBStatus->setCurrentIndex(2);
+    w->SetSQL(-1);
+    const QStringList status = rows(*w, 7);
+    EXPECT_TRUE(status.contains(QStringLiteral("Verzonden via mail"))) << status.join(u',').toStdString();
+    EXPECT_TRUE(status.contains(QStringLiteral("Afgedrukt"))) << status.join(u',').toStdString();
+}
+
+// "Rappel E-Mailen" with a mail tool that cannot hand the message over: the unsent message
+// with the letter is opened instead; when nothing takes it either, the error names the file.
+TEST_F(ReminderList, AFailingMailToolLeavesTheUnsentMessage)
+{
+    QSqlQuery(db()).exec(QStringLiteral("UPDATE ksbrappels SET domail = 1"));
+    ksb::ui::setProgramLauncher([this](const QString &program, const QStringList &) {
+        started << program;
+        return false;
+    });
+    ksb::ui::setDesktopProgramQuery([](const QString &) { return true; });
+    auto w = openList();
+    w->GRIDcomm->setCurrentIndex(w->GRIDcomm->model()->index(0, 0));
+    w->btnMailen->click();
+    ASSERT_TRUE(completes([&] { return !desktop.urls.isEmpty(); }));
+    EXPECT_EQ(started, QStringList{mailTool});
+    const QString eml = desktop.urls[0].toLocalFile();
+    EXPECT_TRUE(eml.endsWith(QStringLiteral(".eml"))) << eml.toStdString();
+    QFile file(eml);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray message = file.readAll();
+    EXPECT_TRUE(message.startsWith("X-Unsent: 1\r\n"));
+    EXPECT_TRUE(message.contains("Subject: Herinnering openstaande facturen\r\n"));
+    EXPECT_TRUE(message.contains("Content-Type: application/pdf; name=\"Rappel ")) << "the letter attached";
+    EXPECT_TRUE(messages().isEmpty());
+
+    // No program for the message either: "Kon de rappel niet openen" with why and where.
+    ksb::ui::setDesktopProgramQuery([](const QString &mime) { return mime != QLatin1String("message/rfc822"); });
+    QString text, details;
+    Presenter::instance().answer(QStringLiteral("MessageBoxForm"), [&](QDialog &d) {
+        text = d.property("presentedText").toString();
+        details = d.property("presentedDetails").toString();
+        d.accept();
+    });
+    w->GRIDcomm->setCurrentIndex(w->GRIDcomm->model()->index(0, 0));
+    w->btnMailen->click();
+    ASSERT_TRUE(completes([&] { return !text.isEmpty(); }));
+    EXPECT_EQ(text, QStringLiteral("Kon de rappel niet openen"));
+    EXPECT_TRUE(details.contains(QStringLiteral("xdg-email kon het bericht niet doorgeven."))) << details.toStdString();
+    const QString left = details.section(u' ', -1);
+    EXPECT_TRUE(left.endsWith(QStringLiteral(".eml")) && QFile::exists(left)) << details.toStdString();
+    EXPECT_EQ(desktop.urls.size(), 1);
 }
 #include "ReminderListTest.moc"

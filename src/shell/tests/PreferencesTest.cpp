@@ -1,7 +1,9 @@
 // The user preferences, mail settings and style chooser windows driven as a user would
 // against the stand-in: what the stand-in stored and what the windows show.
 #include "Main.h"
+#include "ParameterRows.h"
 #include "ShellMethods.h"
+#include "SmtpStandin.h"
 #include "ShellServices.h"
 #include "USER1000.h"
 #include "USER1001.h"
@@ -60,6 +62,8 @@ protected:
         options.appPort = 0;
         server = std::make_unique<ksb::standin::StandinServer>(options);
         ksb::standin::installShellMethods(*server);
+        // The user's test mail.
+        ksb::standin::registerParameterRowHandlers(*server);
         // The CRM view settings as the server receives them.
         server->addHandler(QStringLiteral("D_CRM_UpdateVars"), [this](ksb::standin::Call &c) {
             auto record = c.inRecord(0);
@@ -408,6 +412,51 @@ TEST_F(PreferencesFixture, MailSettingsFollowTheProvider)
     EXPECT_EQ(q.value(1).toInt(), 465);
     EXPECT_EQ(q.value(2).toString(), QStringLiteral("mail.eigen.be"));
     EXPECT_EQ(q.value(3).toString(), QString()); // no TLS/SSL mode is stored as an empty text
+}
+
+// "Stuur test E-mailbericht" as a user tries the own mail server: the message arrives and
+// the success is said; a server that refuses it or is gone gives the failure with its reason.
+TEST_F(PreferencesFixture, TheTestMailReachesTheMailServerOrSaysWhyNot)
+{
+    ksb::standin::SmtpStandin smtp;
+    smtp.start();
+    {
+        QSqlQuery q(server->storage().db());
+        q.exec(QStringLiteral("UPDATE cl_emailservers SET ms_useusersettings = (ms_serverid = 1)"));
+    }
+    User_Mail_LoginName.clear();
+    TUSER1001Form w(dm.get(), nullptr);
+    w.CBmail_servers->setCurrentIndex(0);
+    ASSERT_TRUE(w.GRBuseusersettings->isEnabled());
+    w.EDmail_serveraddr->setText(QStringLiteral("127.0.0.1"));
+    w.EDmail_port->setValue(smtp.port());
+    w.EDmail_testrecipient->setText(QStringLiteral("jan@example.be"));
+    const auto press = [&] {
+        QString details;
+        Presenter::instance().answer(QStringLiteral("MessageBoxForm"), [&details](QDialog &d) {
+            details = d.property("presentedDetails").toString();
+            Presenter::click(d, QStringLiteral("BTNok"));
+        });
+        QTest::mouseClick(w.BTNtestmail, Qt::LeftButton);
+        return details;
+    };
+
+    press();
+    EXPECT_EQ(messages(),
+              QStringList{"Bericht succesvol verstuurd, gelieve na te gaan als e-mailbericht is aangekomen"});
+    ASSERT_EQ(smtp.messages().size(), 1u);
+    EXPECT_EQ(smtp.messages()[0].to, QStringList{"jan@example.be"});
+    EXPECT_EQ(smtp.messages()[0].from, QStringLiteral("demo@example.be"));
+
+    smtp.refuseRecipient(QStringLiteral("jan@example.be"));
+    const QString refused = press();
+    EXPECT_EQ(messages().value(0).section(u'\n', 0, 0), QStringLiteral("Bericht kon niet worden verstuurd"));
+    EXPECT_TRUE(refused.contains(QLatin1String("550"))) << refused.toStdString();
+
+    smtp.stop();
+    press();
+    EXPECT_EQ(messages().value(0).section(u'\n', 0, 0), QStringLiteral("Bericht kon niet worden verstuurd"));
+    EXPECT_EQ(smtp.messages().size(), 1u);
 }
 
 // The application server goes away while the preferences are open. Storing them, the

@@ -1,4 +1,5 @@
 #include "PlatformCode.h"
+#include "DesktopPrograms.h"
 
 #include "ClientVar.h"
 
@@ -8,6 +9,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -40,6 +42,8 @@ protected:
             startedArgs = args;
             return true;
         });
+        // A desktop with a program for every file; a test without one says so.
+        ksb::ui::setDesktopProgramQuery([](const QString &) { return true; });
         oldPath = qgetenv("PATH");
     }
     void TearDown() override
@@ -47,6 +51,7 @@ protected:
         for (const char *scheme : { "http", "https", "file", "mailto" })
             QDesktopServices::unsetUrlHandler(scheme);
         ksb::ui::setProgramLauncher(nullptr);
+        ksb::ui::setDesktopProgramQuery(nullptr);
         ClientVar::TempFolder.clear();
         qputenv("PATH", oldPath);
     }
@@ -194,6 +199,40 @@ TEST_F(PlatformCodeTest, MailDraftAsUnsentMessageWithoutXdgEmail)
     QFile plain(catcher.urls.value(0).toLocalFile());
     ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
     EXPECT_FALSE(plain.readAll().contains("Content-Disposition: attachment"));
+}
+
+// xdg-email is waited for: when it fails (no mail program set up), the unsent message with
+// its attachment is written and opened instead; when nothing takes that either, the
+// error names why and the file.
+TEST_F(PlatformCodeTest, AFailingXdgEmailLeavesTheUnsentMessage)
+{
+    ksb::ui::setProgramLauncher(nullptr);
+    const QString tool = temp.filePath("xdg-email");
+    touch(tool, "#!/bin/sh\necho \"xdg-email: no method available for opening 'mailto:'\"\nexit 3\n");
+    QFile::setPermissions(tool, QFile::ReadOwner | QFile::ExeOwner);
+    qputenv("PATH", temp.path().toLocal8Bit());
+    touch(temp.filePath("rappel.pdf"), "%PDF-1.4");
+
+    CreateOutlookMail("jan@example.be", "Rappel", "<p>Tekst</p>", temp.filePath("rappel.pdf"));
+    ASSERT_EQ(catcher.urls.size(), 1);
+    QFile eml(catcher.urls[0].toLocalFile());
+    ASSERT_TRUE(eml.open(QIODevice::ReadOnly));
+    const QByteArray m = eml.readAll();
+    EXPECT_TRUE(m.startsWith("X-Unsent: 1\r\n"));
+    EXPECT_TRUE(m.contains("filename=\"rappel.pdf\""));
+
+    ksb::ui::setDesktopProgramQuery([](const QString &mime) { return mime != QLatin1String("message/rfc822"); });
+    catcher.urls.clear();
+    try {
+        CreateOutlookMail("jan@example.be", "Rappel", "<p>Tekst</p>", temp.filePath("rappel.pdf"));
+        ADD_FAILURE() << "nothing took the message";
+    } catch (const std::runtime_error &e) {
+        const QString text = QString::fromUtf8(e.what());
+        EXPECT_TRUE(text.contains("no method available")) << e.what();
+        const QString file = text.section(' ', -1);
+        EXPECT_TRUE(file.endsWith(".eml") && QFileInfo::exists(file)) << e.what();
+    }
+    EXPECT_TRUE(catcher.urls.isEmpty());
 }
 
 TEST(PlatformCode, TaskbarFromScreenGeometry)

@@ -290,12 +290,12 @@ TEST(BulkMailTls, StartTlsWheneverTheServerOffersIt)
     smtp.start();
     const QByteArray message = "Subject: test\r\n\r\nBeste\r\n.punt aan het begin\r\n";
 
-    ksb::relations::SmtpSender untrusted;
+    ksb::mail::SmtpSender untrusted;
     untrusted.setHost(QStringLiteral("127.0.0.1:%1").arg(smtp.port()));
-    EXPECT_THROW(untrusted.connect(), ksb::relations::SmtpError);
+    EXPECT_THROW(untrusted.connect(), ksb::mail::SmtpError);
     EXPECT_TRUE(smtp.messages().empty());
 
-    ksb::relations::SmtpSender sender;
+    ksb::mail::SmtpSender sender;
     sender.setCaFile(options.tlsCertFile);
     sender.setHost(QStringLiteral("127.0.0.1:%1").arg(smtp.port()));
     sender.connect();
@@ -309,7 +309,7 @@ TEST(BulkMailTls, StartTlsWheneverTheServerOffersIt)
 
     // A mail-server text that is not a host with a port is refused before anything is sent.
     for (const char *bad : {"127.0.0.1:99999", "smtp://x", "host/../x", "a b", "user@host"})
-        EXPECT_THROW(sender.setHost(QLatin1String(bad)), ksb::relations::SmtpError) << bad;
+        EXPECT_THROW(sender.setHost(QLatin1String(bad)), ksb::mail::SmtpError) << bad;
 }
 
 TEST(BulkMailFiling, FilesEachValidAddressOnceInTheOrderFirstRead)

@@ -261,15 +261,19 @@ TEST_F(RelationConsultations, TheReminderRunForOneCustomerOrTheSelection)
     EXPECT_EQ(all->ADRSel->Sel, w.EDsel->text()) << "the window's selection";
     EXPECT_FALSE(all->OpFactuurDatum);
 
-    // The reminders window: opened for the list, then reused for one customer and freed.
+    // The reminders window: opened for the list and kept, then reused for one customer and freed.
     w.BTNrappels2->click();
     auto *list = child<TKSB9340Form>(w, QStringLiteral("TKSB9340Form"));
     ASSERT_TRUE(list);
     EXPECT_EQ(list->entries, QStringList{QStringLiteral("SetSQL")});
+    // A second click shows the same list again, reloaded.
+    w.BTNrappels2->click();
+    EXPECT_EQ(created.count(QStringLiteral("TKSB9340Form")), 1);
+    EXPECT_EQ(list->entries, (QStringList{QStringLiteral("SetSQL"), QStringLiteral("SetSQL")}));
     QPointer<TKSB9340Form> watched(list);
     p.answer(QStringLiteral("TKSB9340Form"), [](QDialog &d) {
         EXPECT_EQ(static_cast<TKSB9340Form &>(d).entries,
-                  (QStringList{QStringLiteral("SetSQL"), QStringLiteral("StelIn")}));
+                  (QStringList{QStringLiteral("SetSQL"), QStringLiteral("SetSQL"), QStringLiteral("StelIn")}));
         d.accept();
     });
     w.BTNVerstuurdeRappels->click();

@@ -7,7 +7,9 @@
 #include <QRandomGenerator>
 #include <QTimeZone>
 
-namespace ksb::relations {
+#include <cstdlib>
+
+namespace ksb::mail {
 
 namespace {
 
@@ -37,17 +39,15 @@ QByteArray contentIdOf(const QString &fileName)
     return fileName.toUtf8().toPercentEncoding("._-");
 }
 
+// The date as RFC 5322 writes it, in the date's own offset from UTC ("+0100", "-0500").
 QByteArray rfc2822Date(const QDateTime &when)
 {
-    const QDateTime local = when.toLocalTime();
-    const int offset = local.offsetFromUtc() / 60;
+    const int offset = when.offsetFromUtc() / 60;
     const QLocale c = QLocale::c();
-    return c.toString(local, QStringLiteral("ddd, d MMM yyyy HH:mm:ss ")).toLatin1()
-           + QStringLiteral("%1%2%3")
-                 .arg(offset < 0 ? u'-' : u'+')
-                 .arg(std::abs(offset) / 60, 2, 10, QLatin1Char('0'))
-                 .arg(std::abs(offset) % 60, 2, 10, QLatin1Char('0'))
-                 .toLatin1();
+    QByteArray zone(1, offset < 0 ? '-' : '+');
+    zone += QByteArray::number(std::abs(offset) / 60).rightJustified(2, '0');
+    zone += QByteArray::number(std::abs(offset) % 60).rightJustified(2, '0');
+    return c.toString(when, QStringLiteral("ddd, d MMM yyyy HH:mm:ss ")).toLatin1() + zone;
 }
 
 } // namespace
@@ -153,4 +153,4 @@ QByteArray PreparedMail::renderFor(const QString &to) const
     return m_headBeforeTo + "To: " + checkedAddress(to).toUtf8() + "\r\n" + m_headAfterTo + "\r\n" + m_body;
 }
 
-} // namespace ksb::relations
+} // namespace ksb::mail

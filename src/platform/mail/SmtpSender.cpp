@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-namespace ksb::relations {
+namespace ksb::mail {
 
 namespace {
 
@@ -27,6 +27,18 @@ size_t readUpload(char *buffer, size_t size, size_t count, void *user)
     std::memcpy(buffer, u->data->constData() + u->at, n);
     u->at += static_cast<qsizetype>(n);
     return n;
+}
+
+// Keeps the server's last reply line but its goodbye ("221"), which follows a refusal
+// too; what the client sends (the login among it) is not looked at.
+int keepReply(CURL *, curl_infotype type, char *data, size_t size, void *reply)
+{
+    if (type != CURLINFO_HEADER_IN)
+        return 0;
+    const QString line = QString::fromUtf8(data, static_cast<qsizetype>(size)).trimmed();
+    if (!line.isEmpty() && !line.startsWith(QLatin1String("221")))
+        *static_cast<QString *>(reply) = line.left(500);
+    return 0;
 }
 
 CURL *handle(void *h)
@@ -50,10 +62,40 @@ void SmtpSender::setHost(const QString &mailServer)
     const int port = m.hasMatch() && !m.captured(2).isEmpty() ? m.captured(2).toInt() : 25;
     if (!m.hasMatch() || port < 1 || port > 65535)
         throw SmtpError(QStringLiteral("Ongeldige mailserver: %1").arg(mailServer.simplified()).toStdString());
-    const QByteArray url = "smtp://" + m.captured(1).toLatin1() + ":" + QByteArray::number(port);
+    const QByteArray url = m.captured(1).toLatin1() + ":" + QByteArray::number(port);
     if (url != m_url)
         disconnect();
     m_url = url;
+}
+
+void SmtpSender::setTls(Tls mode)
+{
+    if (mode != m_tls)
+        disconnect();
+    m_tls = mode;
+}
+
+void SmtpSender::setLogin(const QString &user, const QString &password)
+{
+    disconnect();
+    m_user = user.trimmed().toUtf8();
+    m_password = m_user.isEmpty() ? QByteArray() : password.toUtf8();
+}
+
+void SmtpSender::applyOptions()
+{
+    CURL *c = handle(m_curl);
+    const QByteArray url = (m_tls == Tls::Implicit ? "smtps://" : "smtp://") + m_url;
+    ksb::curl::easy_setopt(c, CURLOPT_URL, url.constData());
+    const bool required = m_tls != Tls::WhenOffered || !m_user.isEmpty();
+    ksb::curl::easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(required ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    if (!m_user.isEmpty()) {
+        ksb::curl::easy_setopt(c, CURLOPT_USERNAME, m_user.constData());
+        ksb::curl::easy_setopt(c, CURLOPT_PASSWORD, m_password.constData());
+    }
+    ksb::curl::easy_setopt(c, CURLOPT_DEBUGFUNCTION, keepReply);
+    ksb::curl::easy_setopt(c, CURLOPT_DEBUGDATA, static_cast<void *>(&m_lastReply));
+    ksb::curl::easy_setopt(c, CURLOPT_VERBOSE, 1L);
 }
 
 void SmtpSender::connect()
@@ -66,9 +108,10 @@ void SmtpSender::connect()
         throw SmtpError(ksb::curl::unavailable().isEmpty() ? std::string("De mailverbinding kan niet worden aangemaakt.")
                                                         : ksb::curl::unavailable().toStdString());
     CURL *c = handle(m_curl);
-    ksb::curl::easy_setopt(c, CURLOPT_URL, m_url.constData());
-    // STARTTLS whenever the server offers it, with the certificate checked.
-    ksb::curl::easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    m_lastReply.clear();
+    // TLS as the mode asks (by default STARTTLS whenever the server offers it), with the
+    // certificate checked.
+    applyOptions();
     if (!m_caFile.isEmpty())
         ksb::curl::easy_setopt(c, CURLOPT_CAINFO, m_caFile.constData());
     ksb::curl::easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 15L);
@@ -130,4 +173,4 @@ void SmtpSender::disconnect()
     }
 }
 
-} // namespace ksb::relations
+} // namespace ksb::mail

@@ -9,14 +9,15 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
-using namespace ksb::relations;
+using namespace ksb::mail;
 
 namespace {
 
 QString fixture(const char *name)
 {
-    return QStringLiteral(KSB_RELATIONS_FIXTURES "/") + QLatin1String(name);
+    return QStringLiteral(KSB_MAIL_FIXTURES "/") + QLatin1String(name);
 }
 
 // Header fields of a message or part (unfolded, in order) and its body.
@@ -87,6 +88,32 @@ protected:
     QTemporaryDir dir;
     MailContent content;
 };
+
+// The Date header names the instant and its zone as RFC 5322 writes them; a reader gets
+// the same instant back, east and west of UTC and on a zone of half hours.
+TEST_F(MailMessage, TheDateHeaderReadsBackInItsZone)
+{
+    const struct {
+        int offsetMinutes;
+        const char *text;
+    } cases[] = {
+        {60, "Mon, 5 Jan 2026 09:30:00 +0100"},
+        {330, "Mon, 5 Jan 2026 09:30:00 +0530"},
+        {-300, "Mon, 5 Jan 2026 09:30:00 -0500"},
+        {-210, "Mon, 5 Jan 2026 09:30:00 -0330"},
+        {0, "Mon, 5 Jan 2026 09:30:00 +0000"},
+    };
+    for (const auto &c : cases) {
+        const QDateTime when(QDate(2026, 1, 5), QTime(9, 30), QTimeZone(c.offsetMinutes * 60));
+        const PreparedMail mail(content, when, "BOUNDARY");
+        const QByteArray date = parse(mail.renderFor(QStringLiteral("klant@voorbeeld.be"))).header("Date");
+        EXPECT_EQ(date, QByteArray(c.text));
+        const QDateTime back = QDateTime::fromString(QString::fromLatin1(date), Qt::RFC2822Date);
+        ASSERT_TRUE(back.isValid()) << date.toStdString();
+        EXPECT_EQ(back.toSecsSinceEpoch(), when.toSecsSinceEpoch()) << date.toStdString();
+        EXPECT_EQ(back.offsetFromUtc(), c.offsetMinutes * 60) << date.toStdString();
+    }
+}
 
 TEST_F(MailMessage, MatchesTheFixtureApartFromTheDate)
 {

@@ -17,7 +17,7 @@
 
 #include <stdexcept>
 
-namespace ksb::relations {
+namespace ksb::mail {
 
 struct MailAddress {
     QString name;
@@ -66,4 +66,4 @@ QString checkedAddress(const QString &address);
 // text itself (in quotes for a phrase with specials) otherwise.
 QByteArray encodedHeaderText(const QString &text, bool phrase);
 
-} // namespace ksb::relations
+} // namespace ksb::mail
