@@ -1,8 +1,6 @@
 #include "Storage.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -136,34 +134,23 @@ QSqlDatabase Storage::db()
     // nothing it confirmed; only the journal's copy into the file waits for a checkpoint.
     q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     q.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
-    // The journal is copied by copyJournal(), not by whichever writer fills it.
-    q.exec(QStringLiteral("PRAGMA wal_autocheckpoint=0"));
+    // The journal is copied by copyJournal() every second, without waiting on anyone. That
+    // copy lags behind while writers keep coming, and a journal is only started afresh once
+    // it is copied whole; so a writer that finds more than 1,000 pages (4 MB) in it copies
+    // them itself right after its commit (while it still holds the writers' turn), and the
+    // next writer starts the journal afresh, its file cut back to 4 MB.
+    q.exec(QStringLiteral("PRAGMA wal_autocheckpoint=1000"));
+    q.exec(QStringLiteral("PRAGMA journal_size_limit=4194304"));
     return db;
 }
 
 void Storage::copyJournal()
 {
-    // A passive copy never waits, but while writers keep coming it never catches up with
-    // the journal's end, so the journal is never started afresh and grows with every
-    // write. So the journal's size is looked at ten times a second: past kJournalLimit it
-    // is copied in full and cut back to nothing, between two writers of this stand-in. A
-    // reader still on an older state makes that attempt give up at once (short busy
-    // time-out of this thread's own connection); it is tried again at the next look.
-    constexpr qint64 kJournalLimit = 4 * 1024 * 1024;
-    constexpr int kLooksPerCopy = 10;
-    QSqlQuery(db()).exec(QStringLiteral("PRAGMA busy_timeout=50"));
-    const QString journal = m_path + QStringLiteral("-wal");
-    int look = 0;
     std::unique_lock lock(m_mutex);
-    while (!m_stopCopying.wait_for(lock, std::chrono::milliseconds(100), [this] { return m_stopping; })) {
+    while (!m_stopCopying.wait_for(lock, std::chrono::seconds(1), [this] { return m_stopping; })) {
         lock.unlock();
-        if (QFileInfo(journal).size() > kJournalLimit) {
-            std::lock_guard writers(m_writeMutex);
-            QSqlQuery(db()).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-        } else if (++look % kLooksPerCopy == 0) {
-            // Copies what no reader still needs; writers go on meanwhile.
-            QSqlQuery(db()).exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
-        }
+        // Copies what no reader still needs; writers go on meanwhile.
+        QSqlQuery(db()).exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
         lock.lock();
     }
 }
