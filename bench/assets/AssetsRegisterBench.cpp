@@ -100,7 +100,7 @@ void decodeAndListRegister()
 {
     TAFSMainForm &window = registerWindow();
     auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(register10k());
-    window.ToonInvesteringen(*sets->GetDataSet(QStringLiteral("QRY")), -1);
+    window.ToonInvesteringen(std::move(*sets->GetDataSet(QStringLiteral("QRY"))), -1);
     benchmark::DoNotOptimize(window.CDSh.RecordCount());
 }
 
@@ -129,7 +129,7 @@ const bool shownGoal = ksb::bench::registerShown(
      .show = [](const QByteArray &json) -> QWidget * {
          TAFSMainForm &window = registerWindow();
          auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(json);
-         window.ToonInvesteringen(*sets->GetDataSet(QStringLiteral("QRY")), -1);
+         window.ToonInvesteringen(std::move(*sets->GetDataSet(QStringLiteral("QRY"))), -1);
          return &window;
      },
      .windowSize = {1366, 740}});

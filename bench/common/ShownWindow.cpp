@@ -112,9 +112,17 @@ bool registerShown(ShownGoal goal)
             (*bare)->model.reset(datasnap::TFDJSONDataSets::fromJson(answer), shared->dataset, shared->columns);
             paintFrame(&(*bare)->window, shared->windowSize);
         };
-        r.measured = [shared, state] {
+        r.measured = [shared, state, rows] {
+            const bool first = state->nextMeasured == 0;
             const QByteArray &answer = state->answers[size_t(state->nextMeasured++ % 3)];
-            paintFrame(shared->show(answer), shared->windowSize);
+            QWidget *window = shared->show(answer);
+            paintFrame(window, shared->windowSize);
+            // KSB_SHOWN_FRAMES=DIR keeps the first frame of each size, to compare what the
+            // window shows before and after a change to it.
+            if (const QString dir = qEnvironmentVariable("KSB_SHOWN_FRAMES"); first && !dir.isEmpty())
+                window->grab().save(QStringLiteral("%1/%2-%3.png")
+                                        .arg(dir, QString::fromStdString(shared->window).replace(u' ', u'-'))
+                                        .arg(rows));
         };
         // The bare window goes with its size's rounds: a window must not outlive the
         // application, which ends before the registered benchmarks are destroyed.

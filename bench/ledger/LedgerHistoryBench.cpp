@@ -111,7 +111,7 @@ void decodeAndListHistory()
     TKSB2012Form *window = &ledgerHistory();
     auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(lines());
     window->CDSh.Close();
-    window->ToonHistoriek(*sets->GetDataSet(QStringLiteral("QRY")), -1);
+    window->ToonHistoriek(std::move(*sets->GetDataSet(QStringLiteral("QRY"))), -1);
     benchmark::DoNotOptimize(window->ILHeights.size());
 }
 
@@ -143,7 +143,7 @@ const bool shownGoal = ksb::bench::registerShown(
          TKSB2012Form &window = ledgerHistory();
          auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(json);
          window.CDSh.Close();
-         window.ToonHistoriek(*sets->GetDataSet(QStringLiteral("QRY")), -1);
+         window.ToonHistoriek(std::move(*sets->GetDataSet(QStringLiteral("QRY"))), -1);
          return &window;
      },
      .windowSize = {1231, 660}});

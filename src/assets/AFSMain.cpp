@@ -572,7 +572,7 @@ void TAFSMainForm::LeesInvesteringen(int pRecNo)
         if (r && r->IsSuccess && sets && sets->GetDataSet(QStringLiteral("AFSH"))) {
             CurrAantalVoorlopige = int(std::lround(r->DPar1));
             CurrDLA = r->DPar2;
-            ToonInvesteringen(*sets->GetDataSet(QStringLiteral("AFSH")), pRecNo);
+            ToonInvesteringen(std::move(*sets->GetDataSet(QStringLiteral("AFSH"))), pRecNo);
         }
     } catch (const std::exception &e) {
         MsgError(1, {}, QStringLiteral("FOUT : Kan detail Afschrijvingen niet openen\r\r") + exceptionText(e), this);
@@ -580,11 +580,11 @@ void TAFSMainForm::LeesInvesteringen(int pRecNo)
     DSRhDataChange();
 }
 
-void TAFSMainForm::ToonInvesteringen(const TFDMemTable &pAFSH, int pRecNo)
+void TAFSMainForm::ToonInvesteringen(TFDMemTable &&pAFSH, int pRecNo)
 {
     DSRh.SetEnabled(false);
     CDSh.Close();
-    CDSh.AppendData(pAFSH);
+    CDSh.AppendData(std::move(pAFSH));
     if (!CDSh.Active())
         CDSh.Open();
     DSRh.SetEnabled(true);

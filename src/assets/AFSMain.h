@@ -36,8 +36,9 @@ public:
     bool Opstarten();
 
     void LeesInvesteringen(int pRecNo);
-    // Lists the investments of a read ("AFSH") and puts the cursor by pRecNo.
-    void ToonInvesteringen(const ksb::memtable::TFDMemTable &pAFSH, int pRecNo);
+    // Lists the investments of a read ("AFSH") and puts the cursor by pRecNo. The decoded
+    // answer is no longer needed: its columns are taken over and it is closed.
+    void ToonInvesteringen(ksb::memtable::TFDMemTable &&pAFSH, int pRecNo);
     void LeesAfschrijvingen(int pRecNo);
     void ToonTotalen();
     void ToonToestand();

@@ -22,9 +22,13 @@
 #include <QStyledItemDelegate>
 #include <QIcon>
 #include <QTableView>
+#include <QGlyphRun>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <typeinfo>
 
 namespace ksb::assets {
 
@@ -105,9 +109,120 @@ void fillSubGroups(TDMForm *dm, QComboBox *combo, QStringList &codes, const QStr
 
 namespace {
 
+// The natural widths of short texts in one font, as a text layout measures a cell's text,
+// learned from their characters: a text of characters that each give one glyph of their
+// own and that only move their neighbour by a kerning pair (no ligature, no joining, no
+// reordering, no space that a line drops at its end) is as wide as its characters plus
+// the kerning of each pair of neighbours. Each character and each pair is laid out once
+// for the font; a text with any other character or pair has no width here and is
+// measured whole by the delegate.
+class CharacterWidths {
+public:
+    // The text's natural width if its characters and their pairs tell it.
+    std::optional<qreal> width(const QFont &font, QStringView text)
+    {
+        if (font != m_font) {
+            m_font = font;
+            m_single.clear();
+            m_pairs.clear();
+        }
+        qreal sum = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const std::optional<qreal> w = single(text[i]);
+            if (!w)
+                return std::nullopt;
+            sum += *w;
+            if (i > 0) {
+                const std::optional<qreal> k = kerning(text[i - 1], text[i]);
+                if (!k)
+                    return std::nullopt;
+                sum += *k;
+            }
+        }
+        return sum;
+    }
+
+private:
+    struct Measure {
+        qreal width = 0;
+        qsizetype glyphs = 0;
+    };
+    // Measured as the style measures a cell's text: one line of unbounded width.
+    Measure measure(const QString &text) const
+    {
+        QTextLayout layout(text, m_font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        Measure m;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(0x7fffff);
+            m.width = std::max(m.width, line.naturalTextWidth());
+        }
+        layout.endLayout();
+        for (const QGlyphRun &run : layout.glyphRuns())
+            m.glyphs += run.glyphIndexes().size();
+        return m;
+    }
+    // Characters of left-to-right text that sit on their own: no spaces, controls,
+    // marks or surrogates, and no script that joins or reorders its letters.
+    static bool plain(QChar c)
+    {
+        if (c.isSpace() || !c.isPrint() || c.isMark() || c.isSurrogate())
+            return false;
+        const QChar::Script script = c.script();
+        if (script != QChar::Script_Common && script != QChar::Script_Latin)
+            return false;
+        switch (c.direction()) {
+        case QChar::DirL:
+        case QChar::DirEN:
+        case QChar::DirES:
+        case QChar::DirET:
+        case QChar::DirCS:
+        case QChar::DirON:
+            return true;
+        default:
+            return false;
+        }
+    }
+    std::optional<qreal> single(QChar c)
+    {
+        auto it = m_single.constFind(c.unicode());
+        if (it == m_single.constEnd()) {
+            qreal width = -1;
+            if (plain(c))
+                if (const Measure m = measure(QString(c)); m.glyphs == 1)
+                    width = m.width;
+            it = m_single.insert(c.unicode(), width);
+        }
+        return *it < 0 ? std::nullopt : std::optional<qreal>(*it);
+    }
+    // What the pair adds to its two characters' widths; none if it is not two glyphs.
+    std::optional<qreal> kerning(QChar a, QChar b)
+    {
+        const quint32 key = quint32(a.unicode()) << 16 | b.unicode();
+        auto it = m_pairs.constFind(key);
+        if (it == m_pairs.constEnd()) {
+            const Measure m = measure(QString(a) + b);
+            it = m_pairs.insert(key, m.glyphs == 2 ? std::optional<qreal>(m.width - *single(a) - *single(b))
+                                                   : std::nullopt);
+        }
+        return *it;
+    }
+
+    QFont m_font;
+    QHash<char16_t, qreal> m_single; // -1: not a character that sits on its own
+    QHash<quint32, std::optional<qreal>> m_pairs;
+};
+
 // A list that fits a column as the table view does (the rows from the top, as many as the
 // header's precision asks), measuring each distinct cell once: long lists repeat their
 // years, codes, dates and states, and a cell's measure is a text layout of its own.
+// A cell of plain text (a text of the model and the grid's own font, no icon, check box
+// or size of its own, drawn by the grid's delegate) is as wide as its text's natural
+// width makes it, and no narrower text can give a wider cell: of those whose width is
+// known from their characters (CharacterWidths), only the widest is measured.
 class FittingTableView : public QTableView {
 public:
     using QTableView::QTableView;
@@ -123,24 +238,56 @@ protected:
         initViewItemOption(&option);
         const int precision = horizontalHeader()->resizeContentsPrecision();
         const int rows = m->rowCount(rootIndex());
+        const bool styleSheet = style()->inherits("QStyleSheetStyle");
         QSet<QString> seen;
         int hint = 0, counted = 0;
+        // The widest plain text whose width is known from its characters, per delegate.
+        struct Widest {
+            qreal width = -1;
+            QModelIndex index;
+        };
+        QHash<const QAbstractItemDelegate *, Widest> widest;
         for (int r = 0; r < rows && (precision < 0 || counted < std::max(precision, 1)); ++r) {
             if (verticalHeader()->isSectionHidden(r))
                 continue;
             ++counted;
             const QModelIndex index = m->index(r, column, rootIndex());
             const QVariant decoration = index.data(Qt::DecorationRole), font = index.data(Qt::FontRole);
-            QString key = index.data(Qt::DisplayRole).toString();
+            const QVariant display = index.data(Qt::DisplayRole);
+            QString key = display.toString();
             if (decoration.isValid() || font.isValid())
                 key += QChar(0) + decoration.toString() + QChar(0) + font.toString() + QChar(0) + QString::number(r);
             if (seen.contains(key))
                 continue;
             seen.insert(key);
-            hint = std::max(hint, itemDelegateForIndex(index)->sizeHint(option, index).width());
+            QAbstractItemDelegate *delegate = itemDelegateForIndex(index);
+            if (!styleSheet && !decoration.isValid() && !font.isValid() && display.typeId() == QMetaType::QString
+                && plainDelegate(delegate) && !index.data(Qt::CheckStateRole).isValid()
+                && !index.data(Qt::SizeHintRole).isValid()) {
+                if (const std::optional<qreal> w = m_widths.width(option.font, key)) {
+                    Widest &best = widest[delegate];
+                    if (*w > best.width)
+                        best = {*w, index};
+                    continue;
+                }
+            }
+            hint = std::max(hint, delegate->sizeHint(option, index).width());
         }
+        for (auto it = widest.cbegin(); it != widest.cend(); ++it)
+            hint = std::max(hint, it.key()->sizeHint(option, it->index).width());
         return showGrid() ? hint + 1 : hint;
     }
+
+private:
+    // A delegate that sizes a cell as the style sizes its text, whatever the row.
+    static bool plainDelegate(const QAbstractItemDelegate *delegate)
+    {
+        return delegate
+               && (typeid(*delegate) == typeid(QStyledItemDelegate)
+                   || typeid(*delegate) == typeid(ksb::ui::GridStyleDelegate));
+    }
+
+    mutable CharacterWidths m_widths;
 };
 
 } // namespace

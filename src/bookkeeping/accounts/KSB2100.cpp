@@ -472,7 +472,7 @@ void TKSB2100Form::LeesHistoriek(int pRecNo)
 void TKSB2100Form::ToonHistoriek(TFDMemTable *rows, int pRecNo)
 {
     if (rows)
-        CDSh.AppendData(*rows);
+        CDSh.AppendData(std::move(*rows));
     else
         CDSh.Open();
     const int read = CDSh.RecordCount();

@@ -52,7 +52,8 @@ public:
     // Reads the page CurrFrom..CurrTo; pRecNo the record to return to (-1 the first,
     // -9999 the last).
     void LeesHistoriek(int pRecNo);
-    // Lists the lines the server sent (none: an empty list) and shows their totals.
+    // Lists the lines the server sent (none: an empty list) and shows their totals. The
+    // decoded answer is no longer needed: its columns are taken over and it is closed.
     void ToonHistoriek(ksb::memtable::TFDMemTable *rows, int pRecNo);
     void ToonTotalen();
     void ToonLijnGegevens();

@@ -361,7 +361,7 @@ void TKSB2112Form::LeesOuderdom(int pRecNo)
 void TKSB2112Form::ToonOuderdom(TFDMemTable *rows, int pRecNo)
 {
     if (rows)
-        CDSh.AppendData(*rows);
+        CDSh.AppendData(std::move(*rows));
     else
         CDSh.Open();
     FilterToepassen();

@@ -49,6 +49,7 @@ public:
     void SetPar(const TADRSel &pADRSel, int pBetnr, int pPayId, bool pRefresh, bool pBetalen);
     void LeesOuderdom(int pRecNo);
     // Lists the open lines the server sent (none: an empty list), filtered, with totals.
+    // The decoded answer is no longer needed: its columns are taken over and it is closed.
     void ToonOuderdom(ksb::memtable::TFDMemTable *rows, int pRecNo);
     void ToonOuderdomTotalen();
     void FilterToepassen();

@@ -30,6 +30,7 @@
 #include <QIntValidator>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QVarLengthArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -96,10 +97,33 @@ public:
 
 } // namespace
 
+// A cell's text composed a piece at a time in a buffer that keeps its room from line to
+// line: each piece is a plain copy, with none of a string's checks for sharing and growth,
+// which cost more than the few characters of a piece.
+class CellText {
+public:
+    void clear() { m_text.clear(); }
+    bool isEmpty() const { return m_text.isEmpty(); }
+    CellText &operator+=(QStringView piece)
+    {
+        m_text.append(piece.utf16(), piece.size());
+        return *this;
+    }
+    CellText &operator+=(char16_t c)
+    {
+        m_text.append(c);
+        return *this;
+    }
+    QStringView view() const { return QStringView(m_text.constData(), m_text.size()); }
+
+private:
+    QVarLengthArray<char16_t, 512> m_text;
+};
+
 // The comment cell, composed into `cell` (emptied first, its room kept): the non-blank
 // lines of the comment, then the reference and the communication when they are given,
 // one under the other (joined by carriage returns).
-static void commentCell(QString &cell, QStringView comm, QStringView ref, QStringView gm)
+static void commentCell(CellText &cell, QStringView comm, QStringView ref, QStringView gm)
 {
     cell.clear();
     const auto add = [&cell](QStringView label, QStringView line) {
@@ -216,14 +240,14 @@ void TKSB2012Form::CalcColumns(ksb::memtable::TCalcRows &rows)
     // history runs to tens of thousands of lines, and reading each line's fields by name
     // cost more than the texts themselves. One buffer composes the texts of every line.
     const size_t begin = rows.begin(), end = rows.end();
-    QString cell;
+    CellText cell;
     ksb::session::CalcDocumentNumbers(rows, *m_f.doc, *m_f.revisie, *m_f.CFdoc);
     {
         const auto comm = rows.texts(*m_f.comm), ref = rows.texts(*m_f.ref), gm = rows.texts(*m_f.gm);
         auto out = rows.textWriter(*m_f.CFcomm);
         for (size_t r = begin; r < end; ++r) {
             commentCell(cell, comm[r], ref[r], gm[r]);
-            out.set(r, QStringView(cell).left(255));
+            out.set(r, cell.view().left(255));
         }
     }
     const auto naam1 = rows.texts(*m_f.naam1), gem = rows.texts(*m_f.gem), kl = rows.texts(*m_f.kl);
@@ -244,7 +268,7 @@ void TKSB2012Form::CalcColumns(ksb::memtable::TCalcRows &rows)
         cell += u" (";
         cell += kl[r].trimmed();
         cell += u')';
-        out.set(r, QStringView(cell).left(75));
+        out.set(r, cell.view().left(75));
     }
 }
 
@@ -595,16 +619,28 @@ void TKSB2012Form::HaalHistoriek(int pRecNo)
         return;
     std::unique_ptr<TResult> result;
     const auto sets = proxy->B_HT2_Get(sel.get(), result);
-    const TFDMemTable *rows = sets ? sets->GetDataSet(QStringLiteral("QRY")) : nullptr;
+    TFDMemTable *rows = sets ? sets->GetDataSet(QStringLiteral("QRY")) : nullptr;
     if (!result || !result->IsSuccess || !rows)
         return;
-    ToonHistoriek(*rows, pRecNo);
+    ToonHistoriek(std::move(*rows), pRecNo);
 }
 
 void TKSB2012Form::ToonHistoriek(const TFDMemTable &rows, int pRecNo)
 {
     ILHeights.clear();
     CDSh.AppendData(rows);
+    ToonGeladen(pRecNo);
+}
+
+void TKSB2012Form::ToonHistoriek(TFDMemTable &&rows, int pRecNo)
+{
+    ILHeights.clear();
+    CDSh.AppendData(std::move(rows));
+    ToonGeladen(pRecNo);
+}
+
+void TKSB2012Form::ToonGeladen(int pRecNo)
+{
     ksb::session::RecordPages{CurrFrom, CurrTo, CurrPage}.ShowButtons(CDSh.RecordCount(), PageSize(), BTNprior, BTNnext);
     TelTotalen();
     ApplyRowHeights();

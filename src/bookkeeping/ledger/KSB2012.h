@@ -50,6 +50,8 @@ public:
     void HaalHistoriek(int pRecNo);
     // Lists the lines the server sent: totals, row heights, cursor and buttons.
     void ToonHistoriek(const ksb::memtable::TFDMemTable &rows, int pRecNo);
+    // The same for a decoded answer that is no longer needed: its columns are taken over.
+    void ToonHistoriek(ksb::memtable::TFDMemTable &&rows, int pRecNo);
     void TelTotalen();
     void StelKnoppenIn();
     void WisAfpuntSelectie();
@@ -111,6 +113,8 @@ private:
     void ConnectActions();
     void DeclareFields();
     void CalcColumns(ksb::memtable::TCalcRows &rows);
+    // After the lines are in: totals, row heights, cursor and buttons.
+    void ToonGeladen(int pRecNo);
     void ToonLijn();
     void SelectionChanged();
     void ShowAfpuntTotaal();

@@ -43,6 +43,7 @@ void LinesView::setLines(const QStringList &lines)
     m_totalLines = int(m_lines.size());
     m_topBlock = m_topLine = 0;
     m_anchor = m_current = -1;
+    m_bottomLines = -1;
     adjustScrollBars();
     verticalScrollBar()->setValue(0);
     viewport()->update();
@@ -141,6 +142,7 @@ void LinesView::forgetLayout()
 {
     std::fill(m_counts.begin(), m_counts.end(), 0);
     m_totalLines = int(m_lines.size());
+    m_bottomLines = -1;
 }
 
 int LinesView::firstLineNumber(int block) const
@@ -196,26 +198,36 @@ void LinesView::adjustScrollBars()
     int vmax = 0, page = 0;
     if (isVisible()) {
         // Lines from the bottom up to a viewport full: the last of them can be scrolled to
-        // the top no further than that.
-        const qreal visible = viewport()->rect().height() - kMargin - 1;
-        qreal y = 0;
-        int fromBottom = 0;
-        for (int b = n - 1; b >= 0; --b) {
-            QTextLayout layout;
-            layOut(layout, b);
-            y += blockHeight(layout, b);
-            const int count = layout.lineCount();
-            if (y > visible) {
-                int line = 0;
-                while (line < count && layout.lineAt(line).naturalTextRect().top() < y - visible)
-                    ++line;
-                fromBottom += count - line;
-                break;
-            }
-            fromBottom += count;
+        // the top no further than that. They stay the same until the lines, the font or
+        // the viewport's size change.
+        if (viewport()->width() != m_layoutWidth) {
+            m_layoutWidth = viewport()->width();
+            forgetLayout();
         }
-        vmax = std::max(0, m_totalLines - fromBottom);
-        page = fromBottom;
+        const int viewportHeight = viewport()->rect().height();
+        if (m_bottomLines < 0 || m_bottomHeight != viewportHeight) {
+            const qreal visible = viewportHeight - kMargin - 1;
+            qreal y = 0;
+            int fromBottom = 0;
+            for (int b = n - 1; b >= 0; --b) {
+                QTextLayout layout;
+                layOut(layout, b);
+                y += blockHeight(layout, b);
+                const int count = layout.lineCount();
+                if (y > visible) {
+                    int line = 0;
+                    while (line < count && layout.lineAt(line).naturalTextRect().top() < y - visible)
+                        ++line;
+                    fromBottom += count - line;
+                    break;
+                }
+                fromBottom += count;
+            }
+            m_bottomLines = fromBottom;
+            m_bottomHeight = viewportHeight;
+        }
+        vmax = std::max(0, m_totalLines - m_bottomLines);
+        page = m_bottomLines;
     } else {
         vmax = std::max(0, m_totalLines - 1);
         const int spacing = fontMetrics().lineSpacing();

@@ -73,6 +73,10 @@ private:
     int m_topBlock = 0; // the line at the top
     int m_topLine = 0; // its first wrapped line shown
     int m_anchor = -1, m_current = -1; // the selection
+    // The wrapped lines from the bottom that fill the viewport at this height (-1: not
+    // counted since the lines, the font or the width changed).
+    int m_bottomLines = -1;
+    int m_bottomHeight = -1;
     bool m_adjusting = false;
 };
 

@@ -584,6 +584,13 @@ TEST(BulkMailFiling, TheRejectedLinesBoxPaintsAndScrollsAsAReadOnlyTextBox)
     box->selectAll();
     memo->selectAll();
     same("all selected");
+    // The scroll bar follows the box's size.
+    for (QWidget *w : {static_cast<QWidget *>(box), static_cast<QWidget *>(memo)})
+        w->resize(330, 200);
+    same("lower");
+    for (QWidget *w : {static_cast<QWidget *>(box), static_cast<QWidget *>(memo)})
+        w->resize(250, 200);
+    same("narrower");
 }
 
 } // namespace
