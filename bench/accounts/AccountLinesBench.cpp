@@ -202,6 +202,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    ksb::bench::useClientGridColours();
     ClientVar::FormatB = QStringLiteral("#,##0.00");
     // The answer is built before any timing, not inside the first decode timed.
     lines();

@@ -140,6 +140,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    ksb::bench::useClientGridColours();
     ClientVar::FormatB = QStringLiteral("#,##0.00");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

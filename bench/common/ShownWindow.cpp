@@ -1,5 +1,6 @@
 #include "ShownWindow.h"
 
+#include "ClientVar.h"
 #include "MemTable.h"
 #include "Ratio.h"
 #include "TFDJSONDataSets.h"
@@ -80,13 +81,25 @@ struct SizeState {
 
 } // namespace
 
+void useClientGridColours()
+{
+    using namespace ClientVar;
+    GridFontColor = GridBandFontColor = GridFixedFontColor = 0xFF000000;
+    GridFillColor = 0xFFF0F5FB;
+    GridBandFillColor = 0xFFE8ECF2;
+    GridSelectedFontColor = 0xFFFFFFFF;
+    GridSelectedFillColor = 0xFF69B4FF;
+    GridFixedFillColor = 0xFFD8E1EA;
+    GridRowHeight = 26;
+}
+
 void paintFrame(QWidget *window, QSize size)
 {
     if (!window->isVisible()) {
         window->resize(size);
         window->show();
     }
-    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     const QPixmap frame = window->grab();
     benchmark::DoNotOptimize(frame.cacheKey());
 }

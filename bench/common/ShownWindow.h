@@ -37,6 +37,12 @@ struct ShownGoal {
     int rounds = 9;
 };
 
+// Gives the grids the colours and row height the client uses without a style file of its
+// own (the login sets them in the program); without them a grid paints its texts and
+// header in transparent colours, and a grab shows an empty list. Every bench that shows a
+// window calls it at start, before any window is made.
+void useClientGridColours();
+
 // Paints the window's next frame as it would reach the screen: the window shown (at its
 // size) if it was not yet, pending layout work done, then the whole window rendered.
 void paintFrame(QWidget *window, QSize size);
