@@ -24,7 +24,6 @@
 // On a shared machine compare medians of interleaved runs (the default here):
 //   ksb_bench_memtable [--benchmark_repetitions=N]
 
-#include "ClientVar.h"
 #include "GridStyle.h"
 #include "Ratio.h"
 #include "ShownWindow.h"
@@ -202,15 +201,7 @@ struct Grid {
     PaintCounter counter;
     Grid()
     {
-        // The colours and row height the client uses without a style file of its own.
-        using namespace ClientVar;
-        GridFontColor = GridBandFontColor = GridFixedFontColor = 0xFF000000;
-        GridFillColor = 0xFFF0F5FB;
-        GridBandFillColor = 0xFFE8ECF2;
-        GridSelectedFontColor = 0xFFFFFFFF;
-        GridSelectedFillColor = 0xFF69B4FF;
-        GridFixedFillColor = 0xFFD8E1EA;
-        GridRowHeight = 26;
+        ksb::bench::useClientGridColours();
         view.setModel(&model);
         StyleDataGrid(&view, 0);
         view.resize(1280, 800);

@@ -10,6 +10,7 @@
 #include "DateTime.h"
 #include "KSB500Objects.h"
 #include "TestSupport.h"
+#include "UBL.XMLDoc.h"
 
 #include <QFile>
 #include <QSqlError>
@@ -124,11 +125,13 @@ QByteArray ublOf(const UblSpec &u, bool purchase)
                      .arg(key.second);
     }
     const QString today = QDate::currentDate().toString(Qt::ISODate);
+    // The document's own namespace is named as its two component namespaces are.
+    const QString cac = NamespaceForPrefix(QStringLiteral("cac")), cbc = NamespaceForPrefix(QStringLiteral("cbc"));
+    const QString ownNamespace = QString(cac).replace(QStringLiteral("CommonAggregateComponents"), root);
     const QString xml =
-        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><%1 xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:"
-                       "%1-2\" xmlns:cac=\"urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2\" "
-                       "xmlns:cbc=\"urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2\">"
-                       "<cbc:CustomizationID>urn:cen.eu:en16931:2017#compliant#urn:fdc:peppol.eu:2017:poacc:billing:3.00"
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><%1 xmlns=\"%2\" xmlns:cac=\"%3\" xmlns:cbc=\"%4\">")
+            .arg(root, ownNamespace, cac, cbc)
+        + QStringLiteral("<cbc:CustomizationID>urn:cen.eu:en16931:2017#compliant#urn:fdc:peppol.eu:2017:poacc:billing:3.00"
                        "</cbc:CustomizationID><cbc:ProfileID>urn:fdc:peppol.eu:2017:poacc:billing:01:1.0</cbc:ProfileID>"
                        "<cbc:ID>%2</cbc:ID><cbc:IssueDate>%3</cbc:IssueDate><cbc:%1TypeCode>%4</cbc:%1TypeCode>"
                        "<cbc:DocumentCurrencyCode>%5</cbc:DocumentCurrencyCode>"
