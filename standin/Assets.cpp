@@ -864,37 +864,45 @@ std::unique_ptr<TResult> bookLines(QSqlDatabase db, int dossier, const std::vect
     return r;
 }
 
-void bookDefinitively(Call &c)
+// The provisional lines the call names, none of them in a closed year; nullopt once the
+// call is refused with the reason.
+std::optional<std::vector<LineRef>> changeableProvisionalLines(Call &c)
 {
     int nr = 0;
     if (!writableFiscalYear(c, 0, nr))
-        return;
+        return std::nullopt;
     QSqlDatabase db = c.server.storage().db();
     const int dossier = c.session->dossierId;
-    const auto lines = provisionalLines(db, dossier, c.inInt(0), c.inInt(1), c.inInt(2));
-    if (lines.empty())
-        return (void)refuseCall(c, QStringLiteral("FOUT : Geen voorlopig geboekte afschrijving gevonden"));
+    auto lines = provisionalLines(db, dossier, c.inInt(0), c.inInt(1), c.inInt(2));
+    if (lines.empty()) {
+        refuseCall(c, QStringLiteral("FOUT : Geen voorlopig geboekte afschrijving gevonden"));
+        return std::nullopt;
+    }
     for (const LineRef &l : lines)
-        if (const QString refused = closedEntryRefusal(db, dossier, l.entry.bjnr); !refused.isEmpty())
-            return (void)refuseCall(c, refused);
-    answerResult(c, bookLines(db, dossier, lines));
+        if (const QString refused = closedEntryRefusal(db, dossier, l.entry.bjnr); !refused.isEmpty()) {
+            refuseCall(c, refused);
+            return std::nullopt;
+        }
+    return lines;
+}
+
+void bookDefinitively(Call &c)
+{
+    const auto lines = changeableProvisionalLines(c);
+    if (!lines)
+        return;
+    answerResult(c, bookLines(c.server.storage().db(), c.session->dossierId, *lines));
 }
 
 void cancelProvisional(Call &c)
 {
-    int nr = 0;
-    if (!writableFiscalYear(c, 0, nr))
+    const auto lines = changeableProvisionalLines(c);
+    if (!lines)
         return;
     QSqlDatabase db = c.server.storage().db();
     const int dossier = c.session->dossierId;
-    const auto lines = provisionalLines(db, dossier, c.inInt(0), c.inInt(1), c.inInt(2));
-    if (lines.empty())
-        return (void)refuseCall(c, QStringLiteral("FOUT : Geen voorlopig geboekte afschrijving gevonden"));
-    for (const LineRef &l : lines)
-        if (const QString refused = closedEntryRefusal(db, dossier, l.entry.bjnr); !refused.isEmpty())
-            return (void)refuseCall(c, refused);
     auto r = okResult();
-    for (const LineRef &l : lines) {
+    for (const LineRef &l : *lines) {
         removeEntry(db, dossier, l.entry);
         runBound(db, QStringLiteral("DELETE FROM afsd WHERE dossierid = ? AND bjnr = ? AND volgnr = ? AND afsvolgnr = ?"),
                  {dossier, l.bjnr, l.volgnr, l.afsvolgnr}, "removing the depreciation");

@@ -91,11 +91,6 @@ QVariant dateValue(const QDate &d)
     return d.isValid() ? QVariant(ksb::rtl::dateToDateTime(d)) : QVariant();
 }
 
-QString normalisedAccount(const QString &s)
-{
-    return s.toUpper().remove(QLatin1Char(' '));
-}
-
 // ---- reading and checking a file ----
 
 struct Journal {

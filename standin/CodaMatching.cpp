@@ -13,11 +13,6 @@ namespace ksb::standin {
 
 namespace {
 
-QString plainAccount(const QString &s)
-{
-    return s.toUpper().remove(QLatin1Char(' '));
-}
-
 QString digitsOf(QString s)
 {
     static const QRegularExpression nonDigit(QStringLiteral("[^0-9]"));
@@ -105,6 +100,11 @@ bool namedInText(const QString &text, const PaidItem &item)
 
 } // namespace
 
+QString normalisedAccount(const QString &s)
+{
+    return s.toUpper().remove(QLatin1Char(' '));
+}
+
 bool standsAsWord(const QString &text, const QString &needle)
 {
     const QString n = needle.simplified().toUpper();
@@ -139,7 +139,7 @@ bool namesNumber(const QString &text, const QString &number)
 
 std::optional<StatementRelation> relationOfAccount(QSqlDatabase db, int dossier, const QString &account, double amount)
 {
-    const QString iban = plainAccount(account);
+    const QString iban = normalisedAccount(account);
     if (iban.isEmpty())
         return std::nullopt;
     QSqlQuery a = runBound(db, QStringLiteral("SELECT kl, klnr FROM coda_accounts WHERE dossierid = ? AND iban = ?"),

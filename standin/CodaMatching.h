@@ -47,6 +47,10 @@ std::optional<PaidItem> itemPaidBy(QSqlDatabase db, int dossier, const PayingLin
 
 // True when `needle` stands in `text` as a whole word (no letter or digit right before or
 // after it), without regard to case.
+// An account number as statement files and relation cards are compared: upper case, no
+// blanks.
+QString normalisedAccount(const QString &s);
+
 bool standsAsWord(const QString &text, const QString &needle);
 
 // True when a run of digits in `text` is the number `number`, leading zeros aside; a

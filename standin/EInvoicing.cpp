@@ -112,7 +112,6 @@ void seedEInvoicingDemo(QSqlDatabase db)
         runBound(db, QStringLiteral("INSERT OR IGNORE INTO dosadrksb (dossierid, kl, klnr) VALUES (1, ?, ?)"),
             { QLatin1String(kl), unknown }, "demo UBL relations");
     }
-    const QString customer = unknown, supplier = unknown;
     const QString sales = firstOf(db, QStringLiteral("SELECT brs FROM bjar WHERE dossierid = 1 AND brs LIKE '70%' ORDER BY brs"));
     const QString costs = firstOf(db, QStringLiteral("SELECT brs FROM bjar WHERE dossierid = 1 AND brs LIKE '60%' ORDER BY brs"));
     const auto proposal = [&db](const char *kind) {
@@ -145,7 +144,7 @@ void seedEInvoicingDemo(QSqlDatabase db)
         storeCategory(db, 1, QStringLiteral("I"), cat);
     }
     // Rows that hold nothing yet; what a user stored stays.
-    for (const auto &[nr, relation, account] : { std::tuple { 123, customer, sales }, std::tuple { 124, supplier, costs } }) {
+    for (const auto &[nr, relation, account] : { std::tuple { 123, unknown, sales }, std::tuple { 124, unknown, costs } }) {
         runBound(db, QStringLiteral("INSERT OR IGNORE INTO ksbpm1 (dossierid, nr) VALUES (1, ?)"), { nr }, "demo UBL parameters");
         runBound(db, QStringLiteral("UPDATE ksbpm1 SET oms = ?, par1 = 'J', par2 = ? WHERE dossierid = 1 AND nr = ? AND "
                                     "oms = '' AND par1 = '' AND par2 = ''"),

@@ -121,13 +121,6 @@ std::optional<Target> defaultTarget(QSqlDatabase db, int dossier, const QString 
     return Target{q.value(0).toInt(), kind, q.value(1).toString()};
 }
 
-// A UBL document read for kind A (its supplier is the relation) or V (its customer). Null
-// when the bytes are not a UBL invoice or credit note.
-std::unique_ptr<TImportKSB> readUbl(const QByteArray &xml, const QString &kind)
-{
-    return readUblDocument(xml, kind);
-}
-
 // The stored row of a document as a record (with its content).
 struct StoredDoc {
     QString soortdoc;
@@ -285,7 +278,7 @@ QString duplicateOf(QSqlDatabase db, int dossier, const QString &kind, const QBy
                                .arg(booked),
                            {dossier, kind, number.left(40), period, volgnr}, "looking for the same document");
     while (q.next()) {
-        const auto other = readUbl(QByteArray::fromBase64(q.value(2).toString().toLatin1()), kind);
+        const auto other = readUblDocument(QByteArray::fromBase64(q.value(2).toString().toLatin1()), kind);
         if (other && ublIdentity(*other) == identity)
             return QStringLiteral("Document %1 van %2 werd reeds %3 (document %4/%5).")
                 .arg(other->Doc(), other->Supplier->MyAdr->Naam1.trimmed(),
@@ -308,7 +301,7 @@ QString bookedBefore(QSqlDatabase db, int dossier, const QString &kind, const QS
                                           "AND h.klnr = ? AND lower(f.ext) = '.xml'"),
                            {dossier, kind, klnr}, "looking for the same document");
     while (q.next()) {
-        const auto other = readUbl(q.value(0).toByteArray(), kind);
+        const auto other = readUblDocument(q.value(0).toByteArray(), kind);
         if (other && ublIdentity(*other) == identity)
             return QStringLiteral("Document %1 werd reeds geboekt (%2 %3).")
                 .arg(other->Doc(), q.value(1).toString())
@@ -330,7 +323,7 @@ QString insertUpload(QSqlDatabase db, int dossier, const QString &login, const T
         if (!bytes.startsWith("%PDF-"))
             return QStringLiteral("Het bestand is geen PDF-document.");
     } else if (p.doc_type == QLatin1String("UBL/XML")) {
-        const auto reader = readUbl(bytes, kind);
+        const auto reader = readUblDocument(bytes, kind);
         if (!reader)
             return QStringLiteral("Het bestand is geen UBL-factuur of -creditnota.");
         putUblHeader(*reader, row);
@@ -477,7 +470,7 @@ void renderPdf(Call &c)
         return (void)refuseCall(c, QStringLiteral("Document niet gevonden."));
     if (stored->docType != QLatin1String("UBL/XML"))
         return (void)refuseCall(c, QStringLiteral("Enkel van een UBL document kan een PDF gemaakt worden."));
-    const auto reader = readUbl(QByteArray::fromBase64(stored->content.toLatin1()), stored->soortdoc);
+    const auto reader = readUblDocument(QByteArray::fromBase64(stored->content.toLatin1()), stored->soortdoc);
     if (!reader)
         return (void)refuseCall(c, QStringLiteral("Het UBL document kan niet gelezen worden."));
     auto r = okResult();
@@ -531,7 +524,7 @@ Outcome bookStored(QSqlDatabase db, int dossier, const StoredDoc &doc, bool once
         files.emplace_back(fallbackName, QStringLiteral("pdf"), bytes);
         refused = bookDocument(db, dossier, scan);
     } else if (refused.isEmpty()) {
-        const auto reader = readUbl(bytes, doc.soortdoc);
+        const auto reader = readUblDocument(bytes, doc.soortdoc);
         if (!reader) {
             refused = QStringLiteral("Het UBL document kan niet gelezen worden.");
         } else if (refused = once ? duplicateOf(db, dossier, doc.soortdoc, bytes, ublIdentity(*reader), true,
@@ -688,7 +681,7 @@ QString xmlEscaped(const QString &s)
 void receiveDemo(QSqlDatabase db, const QString &kind, int period, int apId, const QString &apDocId,
                  const QByteArray &xml, const QDateTime &at, const QString &status, bool invoiced)
 {
-    const auto reader = readUbl(xml, kind);
+    const auto reader = readUblDocument(xml, kind);
     if (!reader)
         throw std::runtime_error("demo PEPPOL document is no UBL document");
     QSqlQuery next = runBound(db,

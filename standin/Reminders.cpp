@@ -459,28 +459,6 @@ std::unique_ptr<TResult> runReminders(QSqlDatabase db, int dossierId, const QStr
 
 // ---- the letters ----
 
-struct Letter {
-    int id = 0;
-    QString klnr, name;
-    double total = 0;
-};
-
-// One reminder's customer and amount with costs (the list's "Totaal").
-std::optional<Letter> letterOf(QSqlDatabase db, int dossierId, const QString &klnr, int rapnr)
-{
-    QVariantList values{dossierId, klnr, rapnr};
-    QSqlQuery r = run(db, listSql(QStringLiteral(" AND r.klnr = ? AND r.rapnr = ?"), 0), values);
-    if (!r.next())
-        return std::nullopt;
-    Letter l;
-    l.klnr = klnr;
-    l.name = r.value(1).toString().trimmed();
-    l.total = r.value(8).toDouble();
-    r.finish();
-    l.id = reminderId(db, dossierId, klnr, rapnr).value_or(0);
-    return l;
-}
-
 // The amounts and counts of a reminder that its mail texts may name.
 ReminderFigures figuresOf(QSqlDatabase db, int dossierId, const QString &klnr, int rapnr)
 {
@@ -517,15 +495,16 @@ std::unique_ptr<TResult> renderReminder(QSqlDatabase db, int dossierId, const QS
     const auto *p = dynamic_cast<const TRappelPrintEmail *>(&pars);
     if (!p)
         return failure(QStringLiteral("Geen rappel ontvangen."));
-    const auto letter = letterOf(db, dossierId, p->klnr.trimmed(), p->RappelNr);
-    if (!letter)
-        return failure(kNoReminder.arg(p->RappelNr).arg(p->klnr.trimmed()));
+    const QString klnr = p->klnr.trimmed();
+    const auto id = reminderId(db, dossierId, klnr, p->RappelNr);
+    if (!id)
+        return failure(kNoReminder.arg(p->RappelNr).arg(klnr));
     auto r = okResult();
     if (p->Modus == 2) {
         // The mail draft takes the texts a mail of the run would carry.
         try {
             const ReminderMailText text =
-                reminderMailText(db, dossierId, letter->klnr, figuresOf(db, dossierId, letter->klnr, p->RappelNr));
+                reminderMailText(db, dossierId, klnr, figuresOf(db, dossierId, klnr, p->RappelNr));
             r->Par1 = text.subject;
             r->Par2 = text.html;
         } catch (const ReminderMailFailure &e) {
@@ -533,11 +512,11 @@ std::unique_ptr<TResult> renderReminder(QSqlDatabase db, int dossierId, const QS
         }
     }
     QString error;
-    const QByteArray pdf = reminderLetterPdf(db, dossierId, letter->klnr, p->RappelNr, &error);
+    const QByteArray pdf = reminderLetterPdf(db, dossierId, klnr, p->RappelNr, &error);
     if (pdf.isEmpty())
         return failure(QStringLiteral("De rappel kon niet opgemaakt worden."), error);
     r->Par3 = QString::fromLatin1(pdf.toBase64());
-    stamp(db, dossierId, letter->id, p->Modus);
+    stamp(db, dossierId, *id, p->Modus);
     return r;
 }
 

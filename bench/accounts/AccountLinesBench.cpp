@@ -119,22 +119,33 @@ TKSB2112Form &ageing()
     return *window;
 }
 
-void decodeAndListHistory()
+// The answer decoded and listed by each window, as its read does.
+TKSB2100Form &listHistory(QByteArrayView json)
 {
     TKSB2100Form &window = history();
-    auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(lines());
+    auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(json);
     window.CDSh.Close();
     window.ToonHistoriek(sets->GetDataSet(QStringLiteral("QRY")), -1);
-    benchmark::DoNotOptimize(window.CurrTotDB);
+    return window;
+}
+
+TKSB2112Form &listAgeing(QByteArrayView json)
+{
+    TKSB2112Form &window = ageing();
+    auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(json);
+    window.CDSh.Close();
+    window.ToonOuderdom(sets->GetDataSet(QStringLiteral("QRY")), -1);
+    return window;
+}
+
+void decodeAndListHistory()
+{
+    benchmark::DoNotOptimize(listHistory(lines()).CurrTotDB);
 }
 
 void decodeAndListAgeing()
 {
-    TKSB2112Form &window = ageing();
-    auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(lines());
-    window.CDSh.Close();
-    window.ToonOuderdom(sets->GetDataSet(QStringLiteral("QRY")), -1);
-    benchmark::DoNotOptimize(window.Totaal);
+    benchmark::DoNotOptimize(listAgeing(lines()).Totaal);
 }
 
 void BM_DecodeLines(benchmark::State &state)
@@ -171,13 +182,7 @@ const bool historyShown = ksb::bench::registerShown(
                  QStringLiteral("vdatum"), QStringLiteral("doc"), QStringLiteral("fc"), QStringLiteral("ref"),
                  QStringLiteral("gm"), QStringLiteral("dbbasis"), QStringLiteral("crbasis"), QStringLiteral("klafp"),
                  QStringLiteral("klafpcode")},
-     .show = [](const QByteArray &json) -> QWidget * {
-         TKSB2100Form &window = history();
-         auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(json);
-         window.CDSh.Close();
-         window.ToonHistoriek(sets->GetDataSet(QStringLiteral("QRY")), -1);
-         return &window;
-     },
+     .show = [](const QByteArray &json) -> QWidget * { return &listHistory(json); },
      .windowSize = {1250, 720}});
 
 const bool ageingShown = ksb::bench::registerShown(
@@ -187,13 +192,7 @@ const bool ageingShown = ksb::bench::registerShown(
                  QStringLiteral("doc"), QStringLiteral("fc"), QStringLiteral("bdatum"), QStringLiteral("vdatum"),
                  QStringLiteral("dbbasis"), QStringLiteral("crbasis"), QStringLiteral("dbdoc"), QStringLiteral("crdoc"),
                  QStringLiteral("gem"), QStringLiteral("ref")},
-     .show = [](const QByteArray &json) -> QWidget * {
-         TKSB2112Form &window = ageing();
-         auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(json);
-         window.CDSh.Close();
-         window.ToonOuderdom(sets->GetDataSet(QStringLiteral("QRY")), -1);
-         return &window;
-     },
+     .show = [](const QByteArray &json) -> QWidget * { return &listAgeing(json); },
      .windowSize = {1150, 680}});
 
 } // namespace

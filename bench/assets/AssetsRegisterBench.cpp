@@ -95,13 +95,18 @@ TAFSMainForm &registerWindow()
     return *window;
 }
 
-// Decoded and listed by the register window.
-void decodeAndListRegister()
+// The answer decoded and listed by the register window, as its read does.
+TAFSMainForm &listRegister(QByteArrayView json)
 {
     TAFSMainForm &window = registerWindow();
-    auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(register10k());
+    auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(json);
     window.ToonInvesteringen(std::move(*sets->GetDataSet(QStringLiteral("QRY"))), -1);
-    benchmark::DoNotOptimize(window.CDSh.RecordCount());
+    return window;
+}
+
+void decodeAndListRegister()
+{
+    benchmark::DoNotOptimize(listRegister(register10k()).CDSh.RecordCount());
 }
 
 void BM_DecodeRegister(benchmark::State &state)
@@ -126,12 +131,7 @@ const bool shownGoal = ksb::bench::registerShown(
      .answer = answer,
      .columns = {QStringLiteral("bjkode"), QStringLiteral("niv2"), QStringLiteral("oms"), QStringLiteral("dla"),
                  QStringLiteral("status")},
-     .show = [](const QByteArray &json) -> QWidget * {
-         TAFSMainForm &window = registerWindow();
-         auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(json);
-         window.ToonInvesteringen(std::move(*sets->GetDataSet(QStringLiteral("QRY"))), -1);
-         return &window;
-     },
+     .show = [](const QByteArray &json) -> QWidget * { return &listRegister(json); },
      .windowSize = {1366, 740}});
 
 } // namespace

@@ -105,14 +105,19 @@ TKSB2012Form &ledgerHistory()
     return *window;
 }
 
-// Decoded and listed by the window.
+// The answer decoded and listed by the window, as its read does.
+TKSB2012Form &listHistory(QByteArrayView json)
+{
+    TKSB2012Form &window = ledgerHistory();
+    auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(json);
+    window.CDSh.Close();
+    window.ToonHistoriek(std::move(*sets->GetDataSet(QStringLiteral("QRY"))), -1);
+    return window;
+}
+
 void decodeAndListHistory()
 {
-    TKSB2012Form *window = &ledgerHistory();
-    auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(lines());
-    window->CDSh.Close();
-    window->ToonHistoriek(std::move(*sets->GetDataSet(QStringLiteral("QRY"))), -1);
-    benchmark::DoNotOptimize(window->ILHeights.size());
+    benchmark::DoNotOptimize(listHistory(lines()).ILHeights.size());
 }
 
 void BM_DecodeHistory(benchmark::State &state)
@@ -139,13 +144,7 @@ const bool shownGoal = ksb::bench::registerShown(
                  QStringLiteral("soortdoc"), QStringLiteral("dagb"), QStringLiteral("bdatum"), QStringLiteral("fdatum"),
                  QStringLiteral("doc"), QStringLiteral("fc"), QStringLiteral("naam1"), QStringLiteral("comm"),
                  QStringLiteral("dbbasis"), QStringLiteral("crbasis"), QStringLiteral("brsafp")},
-     .show = [](const QByteArray &json) -> QWidget * {
-         TKSB2012Form &window = ledgerHistory();
-         auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(json);
-         window.CDSh.Close();
-         window.ToonHistoriek(std::move(*sets->GetDataSet(QStringLiteral("QRY"))), -1);
-         return &window;
-     },
+     .show = [](const QByteArray &json) -> QWidget * { return &listHistory(json); },
      .windowSize = {1231, 660}});
 
 } // namespace

@@ -36,8 +36,6 @@ QString sqlText(const QString &value);
 // times the window's.
 QLabel *planHeading(QWidget *parent, const QString &text, double grow = 1.0);
 
-QPushButton *plainButton(QWidget *parent, const char *name, const QString &caption);
-
 // A named entry field of at most `maxLength` characters, showing `text`.
 QLineEdit *lineEdit(QWidget *parent, const char *name, int maxLength, const QString &text = QString());
 // The last rows of the plan and account dialogs: the description "MEMOcomm" and the box

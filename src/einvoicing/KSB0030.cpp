@@ -1,7 +1,6 @@
 #include "KSB0030.h"
 
 #include "FontSize.h"
-#include "SafePath.h"
 #include "EInvoicingKit.h"
 #include "KSB9250.h"
 #include "UBLKSB.h"

@@ -248,8 +248,6 @@ void TEditParamsForm::FitCaption(QGroupBox *group, QLabel *caption)
         Place(w, r.x(), r.y(), r.width(), r.height());
     }
     m_widened += grow;
-    PlaceGroups();
-    SizeDialog();
 }
 
 // A label beside a field: x and width in design pixels, y relative to the field's row.

@@ -364,9 +364,10 @@ void TKSB0000Form::FillDocSel(TDOCSel &sel)
         sel.Brs = SelBrs;
         IsErEenSelectieActief = true;
     }
-    if (EDselbedrag->FloatValue() != 0) {
-        sel.VanBedrag = EDselbedrag->FloatValue() - EDselAfwijking->FloatValue();
-        sel.TotBedrag = EDselbedrag->FloatValue() + EDselAfwijking->FloatValue();
+    if (const double amount = EDselbedrag->FloatValue(); amount != 0) {
+        const double deviation = EDselAfwijking->FloatValue();
+        sel.VanBedrag = amount - deviation;
+        sel.TotBedrag = amount + deviation;
         IsErEenSelectieActief = true;
     }
     const auto pattern = [this](QLineEdit *e, QString &target) {
