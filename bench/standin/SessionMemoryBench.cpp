@@ -8,7 +8,10 @@
 // and the size its write-ahead journal reached; the data file's size on disk (the file and
 // its journal, as the stand-in leaves them while it runs) after 1,000 logins and after all of
 // them. Goal: the size on disk after 100,000 logins within a few MB of the size after 1,000
-// (the stand-in cuts its journal back as it goes). The sweep runs as it
+// (the stand-in cuts its journal back as it goes), apart from the session rows themselves,
+// which are live until they expire. After the sweep as many logins again: the file takes
+// them in the pages the sweep freed, so its size after that second wave shows it stays
+// bounded by the sessions alive at one time, not by the logins ever made. The sweep runs as it
 // would once the logins are older than the unused-session expiry (their rows are aged in
 // the file to stand for the minutes that pass). Goal: memory per login stays flat (no
 // growth of the heap with the number of logins) and the sweep leaves no rows.
@@ -120,6 +123,17 @@ void BM_LoginsWithoutCalls(benchmark::State &state)
     const int removed = server.purgeExpiredSessions();
     malloc_trim(0);
     const double heap2 = heapMb(), rss2 = rssMb();
+    const qint64 file2 = storedBytes(server);
+    const double diskSwept = diskMb(options.dataFile);
+    const int rowsSwept = sessionRows(server);
+    const auto liveSwept = server.liveSessionCount();
+
+    // A second wave as large, after the sweep: the rows go into the freed pages.
+    for (int i = 0; i < logins; ++i)
+        if (server.handle(serverClass, method, body, QString()).status != 200)
+            ++refused;
+    const double diskSecond = diskMb(options.dataFile);
+    const int rowsSecond = sessionRows(server);
 
     const double perLoginKb = 1024.0 / logins;
     state.counters["logins"] = logins;
@@ -128,15 +142,18 @@ void BM_LoginsWithoutCalls(benchmark::State &state)
     state.counters["heap_KB_per_login_after_sweep"] = (heap2 - heap0) * perLoginKb;
     state.counters["rss_KB_per_login_before_sweep"] = (rss1 - rss0) * perLoginKb;
     state.counters["rss_KB_per_login_after_sweep"] = (rss2 - rss0) * perLoginKb;
-    state.counters["sessions_in_memory"] = static_cast<double>(server.liveSessionCount());
+    state.counters["sessions_in_memory"] = static_cast<double>(liveSwept);
     state.counters["session_rows_before_sweep"] = rows1;
-    state.counters["session_rows_after_sweep"] = sessionRows(server);
+    state.counters["session_rows_after_sweep"] = rowsSwept;
     state.counters["rows_removed"] = removed;
     state.counters["file_bytes_per_login_before_sweep"] = static_cast<double>(file1 - file0) / logins;
-    state.counters["file_bytes_per_login_after_sweep"] = static_cast<double>(storedBytes(server) - file0) / logins;
+    state.counters["file_bytes_per_login_after_sweep"] = static_cast<double>(file2 - file0) / logins;
     state.counters["journal_MB_before_sweep"] = static_cast<double>(wal1) / (1024.0 * 1024.0);
     state.counters["disk_MB_after_1000_logins"] = disk1000;
     state.counters["disk_MB_after_all_logins"] = diskAll;
+    state.counters["disk_MB_after_sweep"] = diskSwept;
+    state.counters["disk_MB_after_second_wave"] = diskSecond;
+    state.counters["session_rows_after_second_wave"] = rowsSecond;
     state.counters["heap_MB_before"] = heap0;
     state.counters["rss_MB_before"] = rss0;
 }
