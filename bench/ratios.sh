@@ -5,7 +5,8 @@
 # of all runs, and the goal with its verdict on the median of the medians.
 #
 # Usage: bench/ratios.sh [--runs N] [--cpus LIST] [--filter REGEX] [PROGRAM...]
-#   PROGRAM  bench programs to run; default every ksb_bench_* under build/release/bench
+#   PROGRAM  bench programs to run; default every program under build/release/bench that
+#            has ratio benchmarks
 #   --runs   runs of each program, default 5
 #   --cpus   taskset core list the programs are pinned to (e.g. 0-3); default unpinned
 #   --filter only the ratios whose name matches (an extended regular expression)
@@ -23,7 +24,11 @@ while [ $# -gt 0 ]; do
   esac
 done
 if [ $# -eq 0 ]; then
-  mapfile -t programs < <(find "$root/build/release/bench" -maxdepth 2 -type f -name 'ksb_bench_*' -perm -u+x | sort)
+  programs=()
+  while IFS= read -r program; do
+    QT_QPA_PLATFORM=offscreen "$program" --benchmark_list_tests=true 2>/dev/null | grep '^ratio/' >/dev/null \
+      && programs+=("$program")
+  done < <(find "$root/build/release/bench" -mindepth 2 -maxdepth 2 -type f -perm -u+x | sort)
 else
   programs=("$@")
 fi
