@@ -4,9 +4,9 @@
 #include "OpenItems.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 
-#include <algorithm>
 #include <cmath>
 
 namespace ksb::standin {
@@ -53,16 +53,16 @@ std::vector<OpenItem> openItems(QSqlDatabase db, int dossier, const StatementRel
     sql += QStringLiteral(" ORDER BY h.bdatum, h.bjnr, h.volgnr, l.lynnr, l.lynnr2");
     QSqlQuery q = runBound(db, sql, values, "reading the open items");
     std::vector<OpenItem> out;
+    QSet<QStringList> seen; // item code, kl and klnr of the items taken
     while (q.next()) {
         const QString code = q.value(0).toString();
         const QString kl = q.value(9).toString(), klnr = q.value(10).toString();
         // A credit note settling an invoice carries the invoice's code: the item is the
         // oldest document's.
-        const bool seen = std::any_of(out.cbegin(), out.cend(), [&](const OpenItem &o) {
-            return o.afpcode == code && o.item.kl == kl && o.item.klnr == klnr;
-        });
-        if (seen)
+        const QStringList key{code, kl, klnr};
+        if (seen.contains(key))
             continue;
+        seen.insert(key);
         OpenItem o;
         o.afpcode = code;
         o.item.doc = {q.value(1).toInt(), q.value(2).toString(), q.value(3).toString(), q.value(4).toInt()};

@@ -45,12 +45,12 @@ std::optional<StatementRelation> relationOfAccount(QSqlDatabase db, int dossier,
 // oldest item wins when several match.
 std::optional<PaidItem> itemPaidBy(QSqlDatabase db, int dossier, const PayingLine &line, const StatementRelation *relation);
 
-// True when `needle` stands in `text` as a whole word (no letter or digit right before or
-// after it), without regard to case.
-// An account number as statement files and relation cards are compared: upper case, no
-// blanks.
+// An account number as statement files, relation cards and the statement rules are
+// compared: upper case, no blanks.
 QString normalisedAccount(const QString &s);
 
+// True when `needle` stands in `text` as a whole word (no letter or digit right before or
+// after it), without regard to case.
 bool standsAsWord(const QString &text, const QString &needle);
 
 // True when a run of digits in `text` is the number `number`, leading zeros aside; a

@@ -1,6 +1,7 @@
 #include "CodaRules.h"
 
 #include "Answers.h"
+#include "CodaMatching.h"
 #include "Documents.h"
 #include "StandinServer.h"
 #include "TableRead.h"
@@ -319,11 +320,6 @@ std::optional<LineFacts> lineFacts(QSqlDatabase db, int dossier, int codanr, int
                      q.value(6).toString().trimmed(), q.value(7).toString(),           q.value(8).toDouble()};
 }
 
-QString plainAccount(const QString &s)
-{
-    return s.toUpper().remove(QLatin1Char(' '));
-}
-
 // The criteria of an automatic rule, one "from:to:value" per line (positions from 1 in
 // the communication); every criterion must hold. A line of another form never holds.
 bool criteriaHold(const QString &criteria, const QString &communication)
@@ -373,7 +369,7 @@ std::optional<Target> matchRules(QSqlDatabase db, int dossier, const LineFacts &
     while (dop.next()) {
         const double amount = dop.value(1).toDouble();
         const bool amountFits = std::lround(amount) == -999999 || std::llround(std::fabs(amount) * 100) == std::llround(std::fabs(l.bedrag) * 100);
-        if (plainAccount(dop.value(0).toString()) == plainAccount(l.rekening) && amountFits)
+        if (normalisedAccount(dop.value(0).toString()) == normalisedAccount(l.rekening) && amountFits)
             return targetOf(dop, 2);
     }
     const QString creditor = creditorOf(l.meddata);
@@ -411,8 +407,8 @@ std::optional<Target> matchRules(QSqlDatabase db, int dossier, const LineFacts &
             const QString want = glob.value(column).toString().trimmed();
             return want.isEmpty() || want.compare(value.trimmed(), Qt::CaseInsensitive) == 0;
         };
-        const QString account = plainAccount(glob.value(4).toString());
-        const bool accountFits = account.isEmpty() || account == plainAccount(head.rekening);
+        const QString account = normalisedAccount(glob.value(4).toString());
+        const bool accountFits = account.isEmpty() || account == normalisedAccount(head.rekening);
         if (!fits(1, head.vercode) || !fits(2, head.med) || !fits(3, head.refkl) || !fits(5, head.naam) || !accountFits)
             continue;
         QSqlQuery d = runBound(db,

@@ -659,24 +659,20 @@ void storeDerived(QSqlDatabase db, int dossier, const Document &d)
              "replacing the VAT grids");
     const double koers = d.header.koers;
     // In another currency each line's base is rounded on its own; what that leaves
-    // between debit and credit goes on the largest line, so the base columns balance too.
+    // between debit and credit goes on the largest line, so the base columns balance too
+    // when the lines themselves balance.
     std::vector<double> bases;
-    double baseDifference = 0;
+    double baseDifference = 0, docDifference = 0;
     std::size_t largest = 0;
     for (std::size_t i = 0; i < d.derived.lines.size(); ++i) {
         const double amount = round2(d.derived.lines[i].amount);
         bases.push_back(round2(amount * koers));
         baseDifference += bases.back();
+        docDifference += amount;
         if (std::abs(amount) > std::abs(d.derived.lines[largest].amount))
             largest = i;
     }
-    const double docDifference = [&d] {
-        double sum = 0;
-        for (const JournalLine &l : d.derived.lines)
-            sum += round2(l.amount);
-        return round2(sum);
-    }();
-    if (!bases.empty() && docDifference == 0)
+    if (!bases.empty() && round2(docDifference) == 0)
         bases[largest] = round2(bases[largest] - round2(baseDifference));
     std::size_t index = 0;
     for (const JournalLine &l : d.derived.lines) {

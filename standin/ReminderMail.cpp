@@ -12,6 +12,9 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <utility>
+#include <vector>
+
 namespace ksb::standin {
 
 namespace {
@@ -52,9 +55,10 @@ QString levelName(int level)
     }
 }
 
+using Placeholders = std::vector<std::pair<const char *, QString>>;
+
 // The document texts' placeholders with the customer's and the reminder's values.
-QString replacePlaceholders(QSqlDatabase db, int dossierId, const QString &klnr, const ReminderFigures &f,
-                            const QString &text)
+Placeholders placeholdersOf(QSqlDatabase db, int dossierId, const QString &klnr, const ReminderFigures &f)
 {
     QString naam1, naam2, voornaam, tel, fax, email;
     {
@@ -75,7 +79,7 @@ QString replacePlaceholders(QSqlDatabase db, int dossierId, const QString &klnr,
         }
     }
     const QString naam = naam2.isEmpty() ? naam1 : naam1 + u' ' + naam2;
-    const std::pair<const char *, QString> values[] = {
+    return {
         {"{Naam}", naam},
         {"{Naam1}", naam1},
         {"{Voornaam}", voornaam},
@@ -93,6 +97,10 @@ QString replacePlaceholders(QSqlDatabase db, int dossierId, const QString &klnr,
         {"{Fax}", fax},
         {"{Email}", email},
     };
+}
+
+QString replacePlaceholders(const Placeholders &values, const QString &text)
+{
     QString out = text;
     for (const auto &[name, value] : values)
         out.replace(QLatin1String(name), value, Qt::CaseInsensitive);
@@ -105,6 +113,43 @@ QString htmlOf(const QString &plain)
     for (const QString &paragraph : plain.split(u'\n'))
         html += QStringLiteral("<p>%1</p>").arg(QString(paragraph).remove(u'\r').toHtmlEscaped());
     return html + QStringLiteral("</body></html>");
+}
+
+// The dossier's mail texts as set, before their placeholders are filled: the same for
+// every reminder of a mailing.
+struct DossierMailTexts {
+    QString subject; // bookkeeping parameter row 24; empty: the level's name
+    QString body;    // the document text that row 25 names; empty when it names none
+};
+
+// Throws ReminderMailFailure when row 25 names a text that does not exist.
+DossierMailTexts dossierMailTexts(QSqlDatabase db, int dossierId)
+{
+    DossierMailTexts texts;
+    texts.subject = bookkeepingRow(db, dossierId, 24);
+    const QString title = bookkeepingRow(db, dossierId, 25);
+    if (!title.isEmpty()) {
+        QSqlQuery q = query(db, QStringLiteral("SELECT tekst FROM ksbteksten WHERE dossierid = ? AND titel = ?"),
+                            {dossierId, title});
+        if (!q.next())
+            throw ReminderMailFailure(
+                QStringLiteral("De documenttekst \"%1\" voor de rappelmails bestaat niet.").arg(title).toStdString());
+        texts.body = q.value(0).toString();
+    }
+    return texts;
+}
+
+// The texts filled with the customer's and the reminder's values.
+ReminderMailText filledMailText(QSqlDatabase db, int dossierId, const QString &klnr, const ReminderFigures &figures,
+                                const DossierMailTexts &texts)
+{
+    const Placeholders values = placeholdersOf(db, dossierId, klnr, figures);
+    const QString subject = texts.subject.isEmpty() ? levelName(figures.level) : texts.subject;
+    ReminderMailText t;
+    t.subject = replacePlaceholders(values, subject.simplified());
+    t.plain = replacePlaceholders(values, texts.body);
+    t.html = htmlOf(t.plain);
+    return t;
 }
 
 // The certificates the mail senders trust, set once at start and read by the jobs' threads.
@@ -135,21 +180,7 @@ QString mailCaFile()
 
 ReminderMailText reminderMailText(QSqlDatabase db, int dossierId, const QString &klnr, const ReminderFigures &figures)
 {
-    ReminderMailText t;
-    const QString subject = bookkeepingRow(db, dossierId, 24);
-    t.subject = replacePlaceholders(db, dossierId, klnr, figures,
-                                    (subject.isEmpty() ? levelName(figures.level) : subject).simplified());
-    const QString title = bookkeepingRow(db, dossierId, 25);
-    if (!title.isEmpty()) {
-        QSqlQuery q = query(db, QStringLiteral("SELECT tekst FROM ksbteksten WHERE dossierid = ? AND titel = ?"),
-                            {dossierId, title});
-        if (!q.next())
-            throw ReminderMailFailure(
-                QStringLiteral("De documenttekst \"%1\" voor de rappelmails bestaat niet.").arg(title).toStdString());
-        t.plain = replacePlaceholders(db, dossierId, klnr, figures, q.value(0).toString());
-    }
-    t.html = htmlOf(t.plain);
-    return t;
+    return filledMailText(db, dossierId, klnr, figures, dossierMailTexts(db, dossierId));
 }
 
 std::vector<MailedReminder> mailReminders(QSqlDatabase db, int dossierId, const QString &user,
@@ -166,7 +197,8 @@ std::vector<MailedReminder> mailReminders(QSqlDatabase db, int dossierId, const 
                           {dossierId, user});
     if (from.isEmpty())
         throw ReminderMailFailure("Het dossier heeft geen e-mailadres om de rappels mee te versturen.");
-    reminderMailText(db, dossierId, QString(), {}); // a missing text fails before anything is sent
+    // Read once for the mailing; a missing text fails it before anything is sent.
+    const DossierMailTexts texts = dossierMailTexts(db, dossierId);
     ksb::mail::MailContent content;
     content.from = {dossierRow(db, dossierId, 1), from};
     content.replyTo = from;
@@ -200,7 +232,7 @@ std::vector<MailedReminder> mailReminders(QSqlDatabase db, int dossierId, const 
         }
         QStringList &lines = m.lines;
         try {
-            const ReminderMailText text = reminderMailText(db, dossierId, r.klnr, r.figures);
+            const ReminderMailText text = filledMailText(db, dossierId, r.klnr, r.figures, texts);
             const QString path = folder.filePath(r.fileName);
             QFile file(path);
             if (!file.open(QIODevice::WriteOnly) || file.write(r.pdf()) < 0)

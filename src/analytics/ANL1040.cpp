@@ -66,11 +66,6 @@ public:
     }
 };
 
-double number(const QLineEdit *e)
-{
-    return ReadAmount(e->text()).value_or(0.0);
-}
-
 QLineEdit *numberEdit(QWidget *parent, const char *name)
 {
     auto *e = new QLineEdit(parent);
@@ -327,10 +322,10 @@ bool TANL1040bForm::CheckFields()
 
 double TANL1040bForm::Bedrag() const
 {
-    return number(EDbedrag);
+    return ksb::ui::typedAmount(EDbedrag);
 }
 
 double TANL1040bForm::Aantal() const
 {
-    return number(EDaantal);
+    return ksb::ui::typedAmount(EDaantal);
 }

@@ -4,6 +4,7 @@
 
 #include "GridStyle.h"
 #include "MemTable.h"
+#include "MiscFunctions.h"
 #include "WindowKit.h"
 
 #include <QGroupBox>
@@ -11,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 
@@ -90,6 +92,11 @@ void showCursorRow(QTableView *grid, const ksb::memtable::TFDMemTable &table)
 {
     if (table.Active() && table.RecordCount() > 0)
         grid->setCurrentIndex(grid->model()->index(table.RecNo() - 1, 0));
+}
+
+double typedAmount(const QLineEdit *edit)
+{
+    return ReadAmount(edit->text()).value_or(0.0);
 }
 
 } // namespace ksb::ui

@@ -2,7 +2,8 @@
 
 // Builders of the named controls the module windows share: a plain push button, a round
 // icon button and a read-only grid whose choice moves its table's cursor. Every control
-// gets its object name, so tests and the style sheet find it.
+// gets its object name, so tests and the style sheet find it. Also the reading of an
+// amount typed in a plain edit.
 
 #include "TableModel.h"
 
@@ -14,6 +15,7 @@
 class QAbstractItemModel;
 class QGroupBox;
 class QIcon;
+class QLineEdit;
 class QPushButton;
 class QTableView;
 class QWidget;
@@ -45,5 +47,8 @@ QTableView *listGrid(QTableView *view, const char *name, ksb::memtable::TFDMemTa
 // Shows the table's current record as the grid's current row; nothing for a closed or
 // empty table.
 void showCursorRow(QTableView *grid, const ksb::memtable::TFDMemTable &table);
+// The amount typed in `edit`, the Belgian way or not (ReadAmount); 0 when it is blank or
+// no amount. Where no amount must be told from 0, read the text with ReadAmount.
+double typedAmount(const QLineEdit *edit);
 
 } // namespace ksb::ui

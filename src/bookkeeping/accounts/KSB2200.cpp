@@ -8,6 +8,7 @@
 #include "Format.h"
 #include "KSB500Objects.h"
 #include "MISC500Objects.h"
+#include "NamedControls.h"
 #include "Pickers.h"
 #include "Presenter.h"
 #include "QVCalendar.h"
@@ -605,7 +606,7 @@ std::unique_ptr<TRPars> TKSB2205Form::Job() const
     job->Par3S = QLatin1String(btwpl[qBound(0, CBbtwpl->currentIndex(), 2)]);
     const char *const minmax[] = {"X", "MIN", "MAX"};
     job->Par2S = QLatin1String(minmax[qBound(0, CBminmax->currentIndex(), 2)]);
-    job->Par1D = ReadAmount(EDbedrag->text()).value_or(0.0);
+    job->Par1D = ksb::ui::typedAmount(EDbedrag);
     job->Par2D = CBdetail->currentIndex();
     job->Par5D = ClientVar::DefaultDec;
     return job;

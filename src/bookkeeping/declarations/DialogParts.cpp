@@ -14,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -23,11 +22,6 @@
 #include <QVBoxLayout>
 
 namespace ksb::declarations {
-
-double TypedAmount(const QLineEdit *edit)
-{
-    return ReadAmount(edit->text()).value_or(0.0);
-}
 
 QSpinBox *CalendarYearField()
 {

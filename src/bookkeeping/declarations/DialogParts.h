@@ -4,8 +4,7 @@
 // and fiches share: the calendar year, the status of the documents that count, the
 // pre-check, make and cancel buttons of a creation dialog, the row of buttons at a
 // dialog's foot, a grid of rows whose table follows the current row, the page of a
-// listing's remarks, the question where a listing's Intervat file goes, and an amount as
-// the user typed it.
+// listing's remarks and the question where a listing's Intervat file goes.
 
 #include <QString>
 
@@ -15,7 +14,6 @@ class QAbstractItemModel;
 class QComboBox;
 class QDialog;
 class QHBoxLayout;
-class QLineEdit;
 class QObject;
 class QPlainTextEdit;
 class QPushButton;
@@ -29,9 +27,6 @@ class TFDMemTable;
 }
 
 namespace ksb::declarations {
-
-// The amount typed in `edit`, the Belgian way or not (ReadAmount); 0 when it is no amount.
-double TypedAmount(const QLineEdit *edit);
 
 // The calendar year "EDjaar": from 1950 to 2050.
 QSpinBox *CalendarYearField();

@@ -9,6 +9,7 @@
 #include "DateTime.h"
 #include "KSB500Objects.h"
 #include "MessageBox.h"
+#include "NamedControls.h"
 #include "ReportFailure.h"
 #include "WindowKit.h"
 
@@ -110,7 +111,7 @@ void TKSB3010Form::keuzeGewijzigd()
 
 double TKSB3010Form::Voorschot() const
 {
-    return ReadAmount(EDvoorschot->text()).value_or(0.0);
+    return ksb::ui::typedAmount(EDvoorschot);
 }
 
 void TKSB3010Form::Controle()

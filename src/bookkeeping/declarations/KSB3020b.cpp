@@ -3,6 +3,7 @@
 #include "DialogParts.h"
 
 #include "ClientVar.h"
+#include "NamedControls.h"
 #include "WindowKit.h"
 
 
@@ -72,5 +73,5 @@ void TKSB3020bForm::radioChanged()
 
 double TKSB3020bForm::Bedrag() const
 {
-    return ReadAmount(ED91->text()).value_or(0.0);
+    return ksb::ui::typedAmount(ED91);
 }

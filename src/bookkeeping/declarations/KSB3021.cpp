@@ -10,6 +10,7 @@
 #include "KSB500Objects.h"
 #include "MessageBox.h"
 #include "MiscFunctions.h"
+#include "NamedControls.h"
 #include "ReportFailure.h"
 #include "TableModel.h"
 #include "WindowKit.h"
@@ -32,7 +33,7 @@
 #include <QVBoxLayout>
 
 using namespace ClientVar;
-using ksb::declarations::TypedAmount;
+using ksb::ui::typedAmount;
 
 namespace {
 
@@ -170,8 +171,8 @@ void TKSB3021Form::searchAmounts(double &bedrag, double &afwijking) const
 {
     bedrag = afwijking = kNoAmount;
     if (CHBbedrag->isChecked()) {
-        bedrag = TypedAmount(EDbedrag);
-        afwijking = TypedAmount(EDafwijking);
+        bedrag = typedAmount(EDbedrag);
+        afwijking = typedAmount(EDafwijking);
     }
 }
 

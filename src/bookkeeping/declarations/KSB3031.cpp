@@ -7,6 +7,7 @@
 #include "ClientVar.h"
 #include "DMForm.h"
 #include "KSB500Objects.h"
+#include "NamedControls.h"
 #include "Presenter.h"
 #include "ReportFailure.h"
 #include "WindowKit.h"
@@ -178,7 +179,7 @@ void TKSB3031Form::Exporteer()
         if (CDSe.Active())
             aangifte.Inlezen(CDSe, QStringLiteral("BBASIS"));
         if (CH91->isChecked())
-            aangifte.Add(QStringLiteral("91"), ReadAmount(ED91->text()).value_or(0.0));
+            aangifte.Add(QStringLiteral("91"), ksb::ui::typedAmount(ED91));
         if (!CHxx->isChecked()) {
             aangifte.Add(QStringLiteral("XX"), 0);
             aangifte.Add(QStringLiteral("YY"), 0);

@@ -12,6 +12,7 @@
 #include "GridStyle.h"
 #include "MessageBox.h"
 #include "MiscFunctions.h"
+#include "NamedControls.h"
 #include "PlatformCode.h"
 #include "Presenter.h"
 #include "ReportFailure.h"
@@ -42,7 +43,7 @@
 #include <QVBoxLayout>
 
 using namespace ClientVar;
-using ksb::declarations::TypedAmount;
+using ksb::ui::typedAmount;
 
 namespace {
 
@@ -382,7 +383,7 @@ bool TKSB3210Form::hasCurrentLine() const
 
 double TKSB3210Form::turnover() const
 {
-    return TypedAmount(EDTurnover);
+    return typedAmount(EDTurnover);
 }
 
 void TKSB3210Form::VoegLijnToe()

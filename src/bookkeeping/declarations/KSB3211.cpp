@@ -7,6 +7,7 @@
 #include "DMForm.h"
 #include "DOS500Objects.h"
 #include "MiscFunctions.h"
+#include "NamedControls.h"
 #include "Pickers.h"
 #include "ReportFailure.h"
 #include "WindowKit.h"
@@ -22,7 +23,7 @@
 #include <QVBoxLayout>
 
 using namespace ClientVar;
-using ksb::declarations::TypedAmount;
+using ksb::ui::typedAmount;
 
 namespace {
 
@@ -130,19 +131,19 @@ bool TKSB3211Form::ControleerInvoer()
 {
     const QString btwnr = EDbtwnr->text().trimmed();
     const bool ok = !btwnr.isEmpty() && CheckVatNumberFormat(QStringLiteral("J"), btwnr, false)
-        && !(TypedAmount(EDomzet) == 0 && TypedAmount(EDbtw) == 0);
+        && !(typedAmount(EDomzet) == 0 && typedAmount(EDbtw) == 0);
     BTNok->setEnabled(ok);
     return ok;
 }
 
 double TKSB3211Form::Omzet() const
 {
-    return TypedAmount(EDomzet);
+    return typedAmount(EDomzet);
 }
 
 double TKSB3211Form::Btw() const
 {
-    return TypedAmount(EDbtw);
+    return typedAmount(EDbtw);
 }
 
 void TKSB3211Form::proposeAmounts()

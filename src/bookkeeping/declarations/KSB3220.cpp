@@ -8,6 +8,7 @@
 #include "DMForm.h"
 #include "KSB500Objects.h"
 #include "MessageBox.h"
+#include "NamedControls.h"
 #include "Presenter.h"
 #include "WindowKit.h"
 
@@ -26,7 +27,7 @@
 #include <QVBoxLayout>
 
 using namespace ClientVar;
-using ksb::declarations::TypedAmount;
+using ksb::ui::typedAmount;
 
 
 TKSB3220Form::TKSB3220Form(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm(dm)
@@ -119,7 +120,7 @@ void TKSB3220Form::Opstarten(int pMode, int pJaar)
 
 double TKSB3220Form::Minimum() const
 {
-    return TypedAmount(EDminimum);
+    return typedAmount(EDminimum);
 }
 
 void TKSB3220Form::WisTellers()

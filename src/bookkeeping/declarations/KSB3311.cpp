@@ -8,6 +8,7 @@
 #include "MemTable.h"
 #include "MessageBox.h"
 #include "MiscFunctions.h"
+#include "NamedControls.h"
 #include "Pickers.h"
 #include "ReportFailure.h"
 #include "WindowKit.h"
@@ -26,7 +27,7 @@
 #include <QVBoxLayout>
 
 using namespace ClientVar;
-using ksb::declarations::TypedAmount;
+using ksb::ui::typedAmount;
 
 TKSB3311Form::TKSB3311Form(QWidget *parent) : QDialog(parent)
 {
@@ -151,7 +152,7 @@ void TKSB3311Form::Opstart(const ksb::memtable::TFDMemTable *pData, int pPeriode
 
 double TKSB3311Form::Bedrag() const
 {
-    return TypedAmount(EDbedrag);
+    return typedAmount(EDbedrag);
 }
 
 int TKSB3311Form::CorrectieKw() const

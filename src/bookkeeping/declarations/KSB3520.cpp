@@ -8,6 +8,7 @@
 #include "DMForm.h"
 #include "KSB500Objects.h"
 #include "MessageBox.h"
+#include "NamedControls.h"
 #include "ReportFailure.h"
 #include "WindowKit.h"
 
@@ -24,7 +25,7 @@
 #include <QVBoxLayout>
 
 using namespace ClientVar;
-using ksb::declarations::TypedAmount;
+using ksb::ui::typedAmount;
 
 namespace {
 
@@ -268,8 +269,8 @@ void TKSB3520Form::LeesAfrekening()
 void TKSB3520Form::Herbereken()
 {
     IsAanhetberekenen = true;
-    const double tot1 = TypedAmount(EDa71) + TypedAmount(EDb) + TypedAmount(EDe1);
-    const double tot2 = TypedAmount(EDa72) + TypedAmount(EDc) + TypedAmount(EDd) + TypedAmount(EDe2);
+    const double tot1 = typedAmount(EDa71) + typedAmount(EDb) + typedAmount(EDe1);
+    const double tot2 = typedAmount(EDa72) + typedAmount(EDc) + typedAmount(EDd) + typedAmount(EDe2);
     const double smallest = tot1 > tot2 ? tot2 : tot1;
     setAmount(EDtot1, tot1);
     setAmount(EDtot2, tot2);
@@ -306,17 +307,17 @@ void TKSB3520Form::Opslaan(int pStatus)
     a->Kw = Kw;
     a->Status = pStatus;
     a->Restit = CBOverschot->currentIndex() == 0 ? QStringLiteral("J") : QStringLiteral("N");
-    a->A71 = TypedAmount(EDa71);
-    a->A72 = TypedAmount(EDa72);
-    a->B1 = TypedAmount(EDb);
-    a->C1 = TypedAmount(EDc);
-    a->D1 = TypedAmount(EDd);
-    a->E1 = TypedAmount(EDe1);
-    a->E2 = TypedAmount(EDe2);
-    a->G1 = TypedAmount(EDG1);
+    a->A71 = typedAmount(EDa71);
+    a->A72 = typedAmount(EDa72);
+    a->B1 = typedAmount(EDb);
+    a->C1 = typedAmount(EDc);
+    a->D1 = typedAmount(EDd);
+    a->E1 = typedAmount(EDe1);
+    a->E2 = typedAmount(EDe2);
+    a->G1 = typedAmount(EDG1);
     a->G2 = 0;
-    a->F1 = TypedAmount(EDF1);
-    a->F2 = TypedAmount(EDF2);
+    a->F1 = typedAmount(EDF1);
+    a->F2 = typedAmount(EDF2);
     a->Opm = MemoOpm->toPlainText();
     auto r = m_dm->RequireKSBServerMethodsClient(false)->B_BTWAF_Update(a.get());
     if (r && r->IsSuccess) {

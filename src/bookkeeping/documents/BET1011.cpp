@@ -3,10 +3,10 @@
 #include "ClientVar.h"
 #include "DMForm.h"
 #include "DOS500Objects.h"
-#include "DocumentRules.h"
 #include "KSB500Objects.h"
 #include "MessageBox.h"
 #include "MiscFunctions.h"
+#include "NamedControls.h"
 #include "Pickers.h"
 #include "Presenter.h"
 #include "ReportFailure.h"
@@ -264,8 +264,7 @@ TBET1011Form::~TBET1011Form() = default;
 
 double TBET1011Form::Amount(const QLineEdit *f) const
 {
-    double v = 0;
-    return ksb::documents::ParseTypedAmount(f->text(), v) ? v : 0;
+    return ksb::ui::typedAmount(f);
 }
 
 void TBET1011Form::SetAmount(QLineEdit *f, double value)

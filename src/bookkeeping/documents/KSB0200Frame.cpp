@@ -1,6 +1,6 @@
 #include "KSB0200Frame.h"
 
-#include "DocumentRules.h"
+#include "NamedControls.h"
 #include "ReportFailure.h"
 
 #include <QKeyEvent>
@@ -57,8 +57,7 @@ bool TKSBDocFrame::FrameKey(QKeyEvent *event)
 
 double TKSBDocFrame::amountOf(const QLineEdit *edit)
 {
-    double v = 0;
-    return ParseTypedAmount(edit->text(), v) ? v : 0.0;
+    return ksb::ui::typedAmount(edit);
 }
 
 } // namespace ksb::documents

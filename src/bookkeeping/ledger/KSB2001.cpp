@@ -5,6 +5,7 @@
 #include "Format.h"
 #include "KSB500Objects.h"
 #include "MiscFunctions.h"
+#include "NamedControls.h"
 #include "WindowKit.h"
 
 #include <QCheckBox>
@@ -28,16 +29,12 @@
 namespace {
 
 using ksb::memtable::TFDMemTable;
+using ksb::ui::typedAmount;
 
 QString text(const TFDMemTable &t, const char *field)
 {
     const auto *f = t.FindField(QLatin1String(field));
     return f ? f->AsString().trimmed() : QString();
-}
-
-double number(const QLineEdit *e)
-{
-    return ReadAmount(e->text()).value_or(0.0);
 }
 
 QString amountText(double v)
@@ -347,9 +344,9 @@ bool TKSB2001Form::ControleKaart()
     const qlonglong n = brs.toLongLong(&ok);
     if (!ok || n < 0)
         lines << QStringLiteral("FOUT : Geen geldig rekeningnummer");
-    if (number(EDfpprive) != 0 && number(EDfbprive) != 0)
+    if (typedAmount(EDfpprive) != 0 && typedAmount(EDfbprive) != 0)
         lines << QStringLiteral("FOUT : Ficaliteit Privé : je kan niet zowel een bedrag als een percentage ingeven");
-    if (number(EDfpverworpen) != 0 && number(EDfbverworpen) != 0)
+    if (typedAmount(EDfpverworpen) != 0 && typedAmount(EDfbverworpen) != 0)
         lines << QStringLiteral("FOUT : Ficaliteit Verworpen : je kan niet zowel een bedrag als een percentage ingeven");
     ClientVar::AantalFouten = int(lines.size());
     MEMOfouten->setPlainText(lines.join(QLatin1Char('\n')));
@@ -359,7 +356,7 @@ bool TKSB2001Form::ControleKaart()
 
 void TKSB2001Form::ClampAftrekP()
 {
-    const double v = number(EDaftrekp);
+    const double v = typedAmount(EDaftrekp);
     if (v > 100)
         EDaftrekp->setText(amountText(100));
     else if (v < 0)
@@ -376,7 +373,7 @@ void TKSB2001Form::VulRekening()
     const int g = CBgroep->currentIndex();
     a.Groep = g >= 0 && g < SLGroep.size() ? SLGroep[g] : 0;
     a.Btwt = qMax(0, CBbtwt->currentIndex());
-    a.AftrekP = number(EDaftrekp);
+    a.AftrekP = typedAmount(EDaftrekp);
     a.Soort = qMax(0, CBsoort->currentIndex());
     a.Islocked = BooleanToJN(CHKlocked->isChecked());
     a.Ca = BooleanToJN(CHKca->isChecked());
@@ -399,11 +396,11 @@ void TKSB2001Form::VulRekening()
     a.BtwCv = code(CBcv);
     a.BtwCf = code(CBcf);
     a.BtwCd = code(CBcd);
-    a.FBPrive = number(EDfbprive);
-    a.FPPrive = number(EDfpprive);
-    a.FBVerworpen = number(EDfbverworpen);
-    a.FPVerworpen = number(EDfpverworpen);
-    a.FBManueel = number(EDfbmanueel);
+    a.FBPrive = typedAmount(EDfbprive);
+    a.FPPrive = typedAmount(EDfpprive);
+    a.FBVerworpen = typedAmount(EDfbverworpen);
+    a.FPVerworpen = typedAmount(EDfpverworpen);
+    a.FBManueel = typedAmount(EDfbmanueel);
 }
 
 bool TKSB2001Form::eventFilter(QObject *watched, QEvent *event)

@@ -12,6 +12,7 @@
 #include "MISC500Objects.h"
 #include "MessageBox.h"
 #include "MiscFunctions.h"
+#include "NamedControls.h"
 #include "RecordPages.h"
 #include "ReportFailure.h"
 #include "ServerMethods.h"
@@ -75,11 +76,6 @@ QIcon ledgerIcon(const QString &name)
 TDateTime dateOf(const QDateEdit *d)
 {
     return ksb::rtl::dateToDateTime(d->date());
-}
-
-double numberIn(const QLineEdit *e)
-{
-    return ReadAmount(e->text()).value_or(0.0);
 }
 
 // The history grid: comments of several lines show them one under the other.
@@ -601,8 +597,8 @@ void TKSB2012Form::HaalHistoriek(int pRecNo)
     auto sel = ksb::datasnap::makeRecord<THT2Sel>();
     sel->Brs = Rekening();
     sel->Afp = CBafp->currentIndex() == 1 ? QStringLiteral("N") : CBafp->currentIndex() == 2 ? QStringLiteral("J") : QString();
-    sel->Bedrag = numberIn(EDzoekbedrag);
-    sel->Afwijking = numberIn(EDafwijking);
+    sel->Bedrag = ksb::ui::typedAmount(EDzoekbedrag);
+    sel->Afwijking = ksb::ui::typedAmount(EDafwijking);
     sel->VO = CHBvo->isChecked();
     sel->VanDatum = CHBvan->isChecked() ? dateOf(EDvan) : -1;
     sel->TotDatum = CHBtot->isChecked() ? dateOf(EDtot) : -1;

@@ -9,6 +9,7 @@
 #include "KSB500Objects.h"
 #include "MISC500Objects.h"
 #include "MessageBox.h"
+#include "NamedControls.h"
 #include "Presenter.h"
 #include "QVCalendar.h"
 #include "WindowKit.h"
@@ -43,11 +44,6 @@ TQVCalendar *calendar(const char *name, TDateTime date)
     c->setObjectName(QLatin1String(name));
     c->SetDate(date);
     return c;
-}
-
-double amount(const QLineEdit *e)
-{
-    return ReadAmount(e->text()).value_or(0.0);
 }
 
 const QStringList kSorted = {QStringLiteral("Boekingsdatum"), QStringLiteral("Documentdatum"),
@@ -568,11 +564,11 @@ const Member *memberOf(int rnr)
              p->TotDatum = d.SelTotDatum();
              p->LayoutHoofding = f.CBhoofding->currentIndex();
              p->DocStatus = d.CBdocumenten->currentIndex();
-             p->Bezoldiging_mini = amount(f.EDmini);
-             p->Bezoldiging_maxi = amount(f.EDmaxi);
-             p->SocialeBijdragen = amount(f.EDsociale);
-             p->InvAftrek_eenmalige = amount(f.EDeenmalige);
-             p->InvAftrek_gespreide = amount(f.EDgespreide);
+             p->Bezoldiging_mini = ksb::ui::typedAmount(f.EDmini);
+             p->Bezoldiging_maxi = ksb::ui::typedAmount(f.EDmaxi);
+             p->SocialeBijdragen = ksb::ui::typedAmount(f.EDsociale);
+             p->InvAftrek_eenmalige = ksb::ui::typedAmount(f.EDeenmalige);
+             p->InvAftrek_gespreide = ksb::ui::typedAmount(f.EDgespreide);
              p->RType = 0;
              return std::unique_ptr<TRPars>(std::move(p));
          }},

@@ -12,6 +12,7 @@
 #include "Format.h"
 #include "KSB500Objects.h"
 #include "MessageBox.h"
+#include "NamedControls.h"
 #include "Presenter.h"
 #include "QV5Controls.h"
 #include "ReportFailure.h"
@@ -862,7 +863,7 @@ bool TKSB2500Form::ControleerStap()
             return warn(QStringLiteral("Nog geen dagboeken geselecteerd!"));
         break;
     case 4: {
-        const double koers = ReadAmount(EDkoers->text()).value_or(0.0);
+        const double koers = ksb::ui::typedAmount(EDkoers);
         if (koers <= 0)
             return warn(QStringLiteral("Geen geldige koers : ") + ksb::rtl::FormatFloat(QStringLiteral("#.##0.#!"), koers));
         break;
@@ -911,7 +912,7 @@ std::unique_ptr<TRBalans> TKSB2500Form::MaakAanvraag()
     req->BalMunt = SelectedMuntAfk;
     req->BalDec = SelectedMuntDec;
     req->BalFormat = QStringLiteral("#,##0") + (SelectedMuntDec > 0 ? QStringLiteral(".") + QString(SelectedMuntDec, u'0') : QString());
-    req->BalKoers = SelectedMuntAfk != ClientVar::DefaultMunt ? ReadAmount(EDkoers->text()).value_or(0.0) : 1.0;
+    req->BalKoers = SelectedMuntAfk != ClientVar::DefaultMunt ? ksb::ui::typedAmount(EDkoers) : 1.0;
     req->BalStatus = CBstatus->currentIndex();
     if (hasRow(CDSbalh)) {
         req->LayoutSoort = fieldText(CDSbalh, "soort");
