@@ -8,12 +8,9 @@
 #include "WindowKit.h"
 
 #include <QDesktopServices>
-#include <QHostAddress>
 #include <QLabel>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QVBoxLayout>
@@ -64,12 +61,16 @@ void TKSB0004bForm::GetAuthToken(TTeamleaderConnection *AConnection)
         return;
     }
     m_path = redirect.path().isEmpty() ? QStringLiteral("/") : redirect.path();
-    m_server = new QTcpServer(this);
-    if (!m_server->listen(QHostAddress::LocalHost, quint16(redirect.port()))) {
-        FErrorMsg = QStringLiteral("Poort %1 van de Redirect URL is niet vrij").arg(redirect.port());
+    QString why;
+    m_server = ksb::net::listenOnLoopback(
+        quint16(redirect.port()), this,
+        [this](const QByteArray &requestLine, const ksb::net::Answer &reply) { answer(reply, requestLine); }, &why);
+    if (!m_server) {
+        const QString missing = ksb::net::moduleError();
+        FErrorMsg = missing.isEmpty() ? QStringLiteral("Poort %1 van de Redirect URL is niet vrij").arg(redirect.port())
+                                      : missing;
         return;
     }
-    connect(m_server, &QTcpServer::newConnection, this, &TKSB0004bForm::onConnection);
     const quint64 a = QRandomGenerator::system()->generate64(), b = QRandomGenerator::system()->generate64();
     m_state = QString::number(a, 36) + QString::number(b, 36);
     using ksb::datasnap::EncodeQueryValue;
@@ -80,47 +81,27 @@ void TKSB0004bForm::GetAuthToken(TTeamleaderConnection *AConnection)
         FErrorMsg = QStringLiteral("De aanmeldpagina van Teamleader kon niet geopend worden");
 }
 
-void TKSB0004bForm::onConnection()
-{
-    while (m_server && m_server->hasPendingConnections()) {
-        QTcpSocket *socket = m_server->nextPendingConnection();
-        socket->setParent(this);
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
-            const QByteArray buffer = socket->property("request").toByteArray() + socket->readAll();
-            if (!buffer.contains("\r\n\r\n") && buffer.size() < 16384) {
-                socket->setProperty("request", buffer);
-                return;
-            }
-            answer(socket, buffer.left(buffer.indexOf("\r\n")));
-        });
-    }
-}
-
-void TKSB0004bForm::answer(QTcpSocket *socket, const QByteArray &requestLine)
+void TKSB0004bForm::answer(const ksb::net::Answer &reply, const QByteArray &requestLine)
 {
     const QList<QByteArray> parts = requestLine.split(' ');
     const QUrl target(QString::fromLatin1(parts.value(1)));
     const QUrlQuery query(target);
     // Another path (also in another letter case) or method is none of ours.
     if (parts.value(0) != "GET" || target.path() != m_path) {
-        socket->write(page(404, "Not Found", QStringLiteral("Onbekend adres.")));
-        socket->disconnectFromHost();
+        reply(page(404, "Not Found", QStringLiteral("Onbekend adres.")));
         return;
     }
     if (!target.hasQuery()) {
         // The redirect itself: the token is in the fragment, which a browser never sends;
         // the page hands it back as the query of the same path.
-        socket->write(page(200, "OK",
+        reply(page(200, "OK",
             QStringLiteral("<p id=\"t\">Bezig met aanmelden...</p><script>var h=location.hash;if(h.length>1){"
                            "location.replace(location.pathname+'?'+h.substring(1));}else{document.getElementById('t')"
                            ".textContent='Geen antwoord van Teamleader ontvangen.';}</script>")));
-        socket->disconnectFromHost();
         return;
     }
     if (m_state.isEmpty() || query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded) != m_state) {
-        socket->write(page(400, "Bad Request", QStringLiteral("Ongeldige aanvraag.")));
-        socket->disconnectFromHost();
+        reply(page(400, "Bad Request", QStringLiteral("Ongeldige aanvraag.")));
         return;
     }
     bool decided = false;
@@ -137,26 +118,19 @@ void TKSB0004bForm::answer(QTcpSocket *socket, const QByteArray &requestLine)
         }
     }
     if (!decided) {
-        socket->write(page(400, "Bad Request", QStringLiteral("Ongeldige aanvraag.")));
-        socket->disconnectFromHost();
+        reply(page(400, "Bad Request", QStringLiteral("Ongeldige aanvraag.")));
         return;
     }
-    socket->write(page(200, "OK",
+    reply(page(200, "OK",
         FAuthenticated ? QStringLiteral("U bent aangemeld bij Teamleader. U kan dit venster sluiten.")
                        : QStringLiteral("De aanmelding bij Teamleader werd geweigerd. U kan dit venster sluiten.")));
-    socket->flush();
-    socket->disconnectFromHost();
     m_state.clear();
     done(FAuthenticated ? QDialog::Accepted : QDialog::Rejected);
 }
 
 void TKSB0004bForm::done(int result)
 {
-    if (m_server) {
-        m_server->close();
-        m_server->deleteLater();
-        m_server = nullptr;
-    }
+    m_server.reset();
     m_state.clear();
     if (!FAuthenticated && FErrorMsg.isEmpty())
         FErrorMsg = QStringLiteral("Authenticatie mislukt, probeer opnieuw");

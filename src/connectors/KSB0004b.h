@@ -7,13 +7,15 @@
 // a query, and the one answer on that exact path carrying this login's random state is
 // read. The token is kept in the connection record only.
 
+#include "Network.h"
+
 #include <QDialog>
 #include <QString>
 
+#include <memory>
+
 class QLabel;
 class QPushButton;
-class QTcpServer;
-class QTcpSocket;
 class TTeamleaderConnection;
 
 class TKSB0004bForm : public QDialog {
@@ -37,10 +39,9 @@ public:
     void done(int result) override;
 
 private:
-    void onConnection();
-    void answer(QTcpSocket *socket, const QByteArray &requestLine);
+    void answer(const ksb::net::Answer &reply, const QByteArray &requestLine);
 
     TTeamleaderConnection *FConnection = nullptr; // not owned
-    QTcpServer *m_server = nullptr;
+    std::unique_ptr<ksb::net::LoopbackListener> m_server;
     QString m_state, m_path, m_authUrl;
 };

@@ -17,8 +17,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
@@ -209,7 +207,7 @@ bool TBillitConnection::GetTestTokensResult(int status, const QString &body)
 
 bool TBillitConnection::IsListening() const
 {
-    return m_server && m_server->isListening();
+    return m_server != nullptr;
 }
 
 void TBillitConnection::Connect()
@@ -219,19 +217,22 @@ void TBillitConnection::Connect()
         QTimer::singleShot(0, this, [this] { emit Connected(); });
         return;
     }
-    m_server = new QTcpServer(this);
     // Loopback only: the code is never offered to another machine.
-    if (!m_server->listen(QHostAddress::LocalHost, static_cast<quint16>(qMax(0, m_settings.callbackPort)))) {
-        const QString reason = QStringLiteral("De terugmeldpoort %1 kan niet geopend worden: %2")
-                                   .arg(m_settings.callbackPort)
-                                   .arg(m_server->errorString());
-        m_server->deleteLater();
-        m_server = nullptr;
+    QString why;
+    m_server = ksb::net::listenOnLoopback(
+        static_cast<quint16>(qMax(0, m_settings.callbackPort)), this,
+        [this](const QByteArray &requestLine, const ksb::net::Answer &reply) { answerCallback(reply, requestLine); },
+        &why);
+    if (!m_server) {
+        const QString missing = ksb::net::moduleError();
+        const QString reason = missing.isEmpty() ? QStringLiteral("De terugmeldpoort %1 kan niet geopend worden: %2")
+                                                       .arg(m_settings.callbackPort)
+                                                       .arg(why)
+                                                 : missing;
         QTimer::singleShot(0, this, [this, reason] { finish(false, reason); });
         return;
     }
-    m_callbackUrl = QStringLiteral("http://127.0.0.1:%1%2").arg(m_server->serverPort()).arg(kCallbackPath);
-    connect(m_server, &QTcpServer::newConnection, this, &TBillitConnection::onCallbackConnection);
+    m_callbackUrl = QStringLiteral("http://127.0.0.1:%1%2").arg(m_server->port()).arg(kCallbackPath);
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this,
@@ -265,34 +266,10 @@ void TBillitConnection::Cancel()
         m_timer->deleteLater();
         m_timer = nullptr;
     }
-    if (m_server) {
-        m_server->close();
-        m_server->deleteLater();
-        m_server = nullptr;
-    }
+    m_server.reset();
 }
 
-void TBillitConnection::onCallbackConnection()
-{
-    while (m_server && m_server->hasPendingConnections()) {
-        QTcpSocket *socket = m_server->nextPendingConnection();
-        // Kept by the connection: the listener goes as soon as the code has come.
-        socket->setParent(this);
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
-            QByteArray buffer = socket->property("request").toByteArray() + socket->readAll();
-            // Only the request line and headers are looked at; a request that never ends
-            // them is cut off.
-            if (!buffer.contains("\r\n\r\n") && buffer.size() < 16384) {
-                socket->setProperty("request", buffer);
-                return;
-            }
-            answerCallback(socket, buffer.left(buffer.indexOf("\r\n")));
-        });
-    }
-}
-
-void TBillitConnection::answerCallback(QTcpSocket *socket, const QByteArray &requestLine)
+void TBillitConnection::answerCallback(const ksb::net::Answer &reply, const QByteArray &requestLine)
 {
     const QList<QByteArray> parts = requestLine.split(' ');
     const QUrl target(QString::fromLatin1(parts.value(1)));
@@ -300,20 +277,16 @@ void TBillitConnection::answerCallback(QTcpSocket *socket, const QByteArray &req
     const bool ours = parts.value(0) == "GET" && target.path() == kCallbackPath
         && query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded) == m_state && !m_state.isEmpty();
     if (!ours) {
-        socket->write(htmlAnswer(400, "Bad Request", QStringLiteral("Ongeldige aanvraag.")));
-        socket->disconnectFromHost();
+        reply(htmlAnswer(400, "Bad Request", QStringLiteral("Ongeldige aanvraag.")));
         return;
     }
     const QString code = query.queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded);
     if (code.isEmpty()) {
-        socket->write(htmlAnswer(200, "OK", QStringLiteral("De toegang tot Billit werd geweigerd.")));
-        socket->disconnectFromHost();
+        reply(htmlAnswer(200, "OK", QStringLiteral("De toegang tot Billit werd geweigerd.")));
         finish(false, QStringLiteral("De toegang tot Billit werd geweigerd."));
         return;
     }
-    socket->write(htmlAnswer(200, "OK", QStringLiteral("U bent aangemeld bij Billit. U kan dit venster sluiten.")));
-    socket->flush();
-    socket->disconnectFromHost();
+    reply(htmlAnswer(200, "OK", QStringLiteral("U bent aangemeld bij Billit. U kan dit venster sluiten.")));
     Cancel();
     AuthorizationCode = code;
     if (!RetrieveAccessToken()) {

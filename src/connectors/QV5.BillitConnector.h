@@ -10,6 +10,7 @@
 // Tokens, codes and the client secret are never logged or shown.
 
 #include "HTTPClient.h"
+#include "Network.h"
 
 #include <QDate>
 #include <QJsonValue>
@@ -20,8 +21,6 @@
 #include <memory>
 #include <vector>
 
-class QTcpServer;
-class QTcpSocket;
 class QTimer;
 
 // The texts of the last failed read: technical, and for the user.
@@ -308,15 +307,14 @@ signals:
     void AccessDenied(const QString &reason);
 
 private:
-    void onCallbackConnection();
-    void answerCallback(QTcpSocket *socket, const QByteArray &requestLine);
+    void answerCallback(const ksb::net::Answer &reply, const QByteArray &requestLine);
     void finish(bool ok, const QString &reason);
     QString redirectUri() const;
 
     TBillitSettings m_settings;
     QString m_callbackUrl;
     QString m_state, m_verifier;
-    QTcpServer *m_server = nullptr;
+    std::unique_ptr<ksb::net::LoopbackListener> m_server;
     QTimer *m_timer = nullptr;
     int m_timeoutMs = 300000;
     bool m_waitShown = false; // the wait window is up for this login

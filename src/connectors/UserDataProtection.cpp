@@ -6,8 +6,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
-#include <openssl/evp.h>
-#include <openssl/rand.h>
+#include "Modules.h"
+#include "UserDataCipher.h"
 
 #ifdef KSB_HAVE_LIBSECRET
 #include "SecretServiceKey.h"
@@ -18,6 +18,11 @@
 #include <stdexcept>
 
 namespace ksb::connectors {
+
+const cipher::Calls *cipher::calls(QString *error)
+{
+    return rtl::moduleCalls<Calls, decltype(&ksb_cipher_calls)>("libksb_cipher.so", "ksb_cipher_calls", error);
+}
 
 namespace {
 
@@ -38,10 +43,20 @@ QString keyPath()
     throw std::runtime_error(text.toStdString());
 }
 
+// The cipher's module; a failure when it cannot be loaded.
+const cipher::Calls &cipherCalls()
+{
+    QString why;
+    const cipher::Calls *calls = cipher::calls(&why);
+    if (!calls)
+        fail(why);
+    return *calls;
+}
+
 QByteArray newKey()
 {
     QByteArray key(kKeySize, Qt::Uninitialized);
-    if (RAND_bytes(reinterpret_cast<unsigned char *>(key.data()), kKeySize) != 1)
+    if (!cipherCalls().randomBytes(key.data(), kKeySize))
         fail(QStringLiteral("Er kon geen sleutel gemaakt worden."));
     return key;
 }
@@ -137,8 +152,6 @@ QByteArray userKey()
     return key;
 }
 
-using Cipher = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
-
 } // namespace
 
 void setUserKeyFolder(const QString &folder)
@@ -165,26 +178,14 @@ void ForgetUserKey()
 
 QByteArray ProtectForUser(const QByteArray &plain)
 {
+    const cipher::Calls &calls = cipherCalls();
     const QByteArray key = userKey();
     QByteArray nonce(kNonceSize, Qt::Uninitialized);
-    if (RAND_bytes(reinterpret_cast<unsigned char *>(nonce.data()), kNonceSize) != 1)
+    if (!calls.randomBytes(nonce.data(), kNonceSize))
         fail(QStringLiteral("Er kon geen sleutel gemaakt worden."));
-    Cipher ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
-    QByteArray out(plain.size(), Qt::Uninitialized);
-    QByteArray tag(kTagSize, Qt::Uninitialized);
-    int len = 0, total = 0;
-    const auto *k = reinterpret_cast<const unsigned char *>(key.constData());
-    const auto *n = reinterpret_cast<const unsigned char *>(nonce.constData());
-    if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, k, n) != 1
-        || EVP_EncryptUpdate(ctx.get(), reinterpret_cast<unsigned char *>(out.data()), &len,
-               reinterpret_cast<const unsigned char *>(plain.constData()), static_cast<int>(plain.size()))
-            != 1)
+    QByteArray out, tag;
+    if (!calls.seal(key, nonce, plain, &out, &tag) || tag.size() != kTagSize)
         fail(QStringLiteral("De gegevens konden niet beveiligd worden."));
-    total = len;
-    if (EVP_EncryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char *>(out.data()) + total, &len) != 1
-        || EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagSize, tag.data()) != 1)
-        fail(QStringLiteral("De gegevens konden niet beveiligd worden."));
-    out.truncate(total + len);
     return kMarker + (nonce + tag + out).toBase64() + '\n';
 }
 
@@ -195,27 +196,13 @@ std::optional<QByteArray> UnprotectForUser(const QByteArray &sealed)
     const QByteArray raw = QByteArray::fromBase64(sealed.mid(kMarker.size()).trimmed());
     if (raw.size() < kNonceSize + kTagSize)
         fail(QStringLiteral("De beveiligde gegevens zijn beschadigd."));
+    const cipher::Calls &calls = cipherCalls();
     const QByteArray key = userKey();
     const QByteArray nonce = raw.left(kNonceSize), tag = raw.mid(kNonceSize, kTagSize),
                      data = raw.mid(kNonceSize + kTagSize);
-    Cipher ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
-    QByteArray out(data.size(), Qt::Uninitialized);
-    int len = 0, total = 0;
-    if (!ctx
-        || EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr,
-               reinterpret_cast<const unsigned char *>(key.constData()),
-               reinterpret_cast<const unsigned char *>(nonce.constData()))
-            != 1
-        || EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char *>(out.data()), &len,
-               reinterpret_cast<const unsigned char *>(data.constData()), static_cast<int>(data.size()))
-            != 1)
-        fail(QStringLiteral("De beveiligde gegevens konden niet gelezen worden."));
-    total = len;
-    QByteArray tagCopy = tag;
-    if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, tagCopy.data()) != 1
-        || EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char *>(out.data()) + total, &len) != 1)
+    QByteArray out;
+    if (!calls.open(key, nonce, tag, data, &out))
         fail(QStringLiteral("De beveiligde gegevens zijn gewijzigd of horen bij een andere gebruiker."));
-    out.truncate(total + len);
     return out;
 }
 

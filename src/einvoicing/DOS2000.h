@@ -12,6 +12,7 @@
 // gives the defaults.
 
 #include "MemTable.h"
+#include "PdfDocument.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -30,7 +31,7 @@ class QSpinBox;
 class QStackedWidget;
 class QTableView;
 class QTextEdit;
-class QPdfDocument;
+
 class QScrollArea;
 class QTimer;
 class TDMForm;
@@ -128,7 +129,7 @@ public:
     QStackedWidget *PCpreview;
     QWidget *TIpdf, *TInopreview;
     QTableView *GRIDatt;
-    QPdfDocument *FPdf;
+    TPdfDocument *FPdf;
     TPdfPageView *FPdfView;
     QScrollArea *ScrollBox;
     QPushButton *BTNPageNumber, *BTNfirstpage, *BTNprevpage, *BTNnextpage, *BTNlastpage;

@@ -19,7 +19,6 @@
 #include "UBL.XMLDoc.h"
 #include "UBLBasis.h"
 
-#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -31,7 +30,6 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPdfDocument>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -116,7 +114,7 @@ QWidget *TDOS2000Form::BuildPreview(QWidget *parent)
     bar->addWidget(ksb::ui::rowGroup(TIpdf, QStringLiteral("Zoom"), {CBzoom, BTNzoomout, BTNzoomin, BTNrotate}));
     bar->addStretch(1);
     pdf->addLayout(bar);
-    FPdf = new QPdfDocument(this);
+    FPdf = new TPdfDocument(this);
     ScrollBox = new QScrollArea(TIpdf);
     ScrollBox->setObjectName(QStringLiteral("ScrollBox"));
     ScrollBox->setAlignment(Qt::AlignCenter);
@@ -287,26 +285,19 @@ void TDOS2000Form::ShowPdfAttachment()
     FPdf->setPassword(QString());
     auto bytes = std::make_shared<QByteArray>(
         QByteArray::fromBase64(CDSatt.FieldByName(QStringLiteral("doc_content")).AsString().toLatin1()));
-    const auto load = [this, bytes] {
-        // The document reads from the buffer while it is open: the buffer lives with it.
-        auto *buffer = new QBuffer(FPdf);
-        buffer->setData(*bytes);
-        buffer->open(QIODevice::ReadOnly);
-        FPdf->load(buffer);
-        return FPdf->error();
-    };
-    QPdfDocument::Error error = load();
-    if (error == QPdfDocument::Error::IncorrectPassword) {
+    const auto load = [this, bytes] { return FPdf->load(*bytes); };
+    TPdfDocument::Error error = load();
+    if (error == TPdfDocument::Error::IncorrectPassword) {
         if (!AskPdfPassword(this, PdfPassword))
             throw MyException(QStringLiteral("Password required or incorrect password"));
         FPdf->close();
         FPdf->setPassword(PdfPassword);
         error = load();
     }
-    if (error != QPdfDocument::Error::None)
-        throw MyException(error == QPdfDocument::Error::IncorrectPassword
-                              ? QStringLiteral("Password required or incorrect password")
-                              : QStringLiteral("Het PDF document kan niet getoond worden."));
+    if (error != TPdfDocument::Error::None)
+        throw MyException(error == TPdfDocument::Error::IncorrectPassword ? QStringLiteral("Password required or incorrect password")
+                          : error == TPdfDocument::Error::ModuleMissing   ? FPdf->ModuleError()
+                                                                          : QStringLiteral("Het PDF document kan niet getoond worden."));
     FPdfView->PageNumber = 1;
     FPdfView->Active = true;
     FPdfView->setEnabled(true);

@@ -3,7 +3,6 @@
 #include "PdfPageView.h"
 
 #include <QPainter>
-#include <QPdfDocument>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -21,8 +20,11 @@ QString PrintPdfFile(const QString &file, const QString &printerName)
 {
     if (replacement())
         return replacement()(file, printerName);
-    QPdfDocument pdf;
-    if (pdf.load(file) != QPdfDocument::Error::None || pdf.pageCount() == 0)
+    TPdfDocument pdf;
+    const TPdfDocument::Error error = pdf.load(file);
+    if (error == TPdfDocument::Error::ModuleMissing)
+        return pdf.ModuleError();
+    if (error != TPdfDocument::Error::None || pdf.pageCount() == 0)
         return QStringLiteral("Het bestand %1 kan niet gelezen worden.").arg(file);
     const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
     if (info.isNull())

@@ -1,34 +1,38 @@
 #include "PdfViewer.h"
 
 #include "DesktopPrograms.h"
+#include "MessageBox.h"
+#include "PdfDocument.h"
 #include "PlatformCode.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QPdfDocument>
-#include <QPdfView>
 #include <QVBoxLayout>
 
 TPdfViewerForm::TPdfViewerForm(QWidget *owner)
     : QWidget(owner, Qt::Window)
-    , m_document(new QPdfDocument(this))
-    , m_view(new QPdfView(this))
+    , m_document(new TPdfDocument(this))
+    , m_layout(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("PdfViewerForm"));
     setAttribute(Qt::WA_DeleteOnClose);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_view);
-    m_view->setPageMode(QPdfView::PageMode::MultiPage);
-    m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    m_view->setDocument(m_document);
+    m_layout->setContentsMargins(0, 0, 0, 0);
     resize(900, 1000);
 }
 
 bool TPdfViewerForm::Open(const QString &pFile)
 {
-    if (m_document->load(pFile) != QPdfDocument::Error::None || m_document->pageCount() < 1)
+    const TPdfDocument::Error error = m_document->load(pFile);
+    if (error == TPdfDocument::Error::ModuleMissing) {
+        MsgError(0, {}, m_document->ModuleError(), parentWidget());
         return false;
+    }
+    if (error != TPdfDocument::Error::None || m_document->pageCount() < 1)
+        return false;
+    if (!m_view) {
+        m_view = m_document->NewPagesView(this);
+        m_layout->addWidget(m_view);
+    }
     setWindowTitle(QFileInfo(pFile).fileName());
     return true;
 }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "PdfDocument.h"
+
 #include <QWidget>
 
-class QPdfDocument;
-class QPdfView;
+class QVBoxLayout;
 
 // The client's own viewer for a PDF report, used where the desktop has no program for
 // PDF files: the pages one below the other, fitted to the window's width. Escape closes
@@ -13,16 +14,18 @@ class TPdfViewerForm : public QWidget {
 public:
     explicit TPdfViewerForm(QWidget *owner = nullptr);
 
-    // Loads the file; false when it is no PDF that can be read.
+    // Loads the file; false when it is no PDF that can be read, or when the PDF module
+    // cannot be loaded (the message said why).
     bool Open(const QString &pFile);
-    QPdfDocument *Document() const { return m_document; }
+    TPdfDocument *Document() const { return m_document; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    QPdfDocument *m_document;
-    QPdfView *m_view;
+    TPdfDocument *m_document;
+    QVBoxLayout *m_layout;
+    QWidget *m_view = nullptr;
 };
 
 // Opens a report file for the user: with the desktop's program for its type, or, for a

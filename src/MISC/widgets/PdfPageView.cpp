@@ -11,9 +11,6 @@
 #include <QInputDialog>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPdfDocument>
-#include <QPdfDocumentRenderOptions>
-#include <QPdfSelection>
 #include <QPrinter>
 #include <QPushButton>
 #include <QUrl>
@@ -55,7 +52,7 @@ double PdfZoomFactor(int index, const QSizeF &turned, const QSize &box, double p
     return 1;
 }
 
-TPdfPageView::TPdfPageView(QPdfDocument *document, QWidget *parent)
+TPdfPageView::TPdfPageView(TPdfDocument *document, QWidget *parent)
     : QWidget(parent)
     , m_document(document)
 {
@@ -174,9 +171,7 @@ void TPdfPageView::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), Qt::white);
     if (!Active || !isEnabled())
         return;
-    QPdfDocumentRenderOptions options;
-    options.setRotation(QPdfDocumentRenderOptions::Rotation(Rotation));
-    painter.drawImage(0, 0, m_document->render(PageNumber - 1, size(), options));
+    painter.drawImage(0, 0, m_document->render(PageNumber - 1, size(), Rotation));
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor::fromRgba(0x8080C0F0)); // light blue, half transparent
     for (const QPolygonF &poly : Highlight) {
@@ -212,7 +207,7 @@ void TPdfPageView::mouseMoveEvent(QMouseEvent *event)
         setCursor(LinkAt(event->position().toPoint()) ? Qt::PointingHandCursor : Qt::IBeamCursor);
         return;
     }
-    const QPdfSelection s = m_document->getSelection(PageNumber - 1, m_dragFrom, toPage(event->position().toPoint()));
+    const TPdfSelection s = m_document->getSelection(PageNumber - 1, m_dragFrom, toPage(event->position().toPoint()));
     if (!s.isValid())
         return;
     if (s.startIndex() != SelectionStart || s.endIndex() != SelectionEnd) {
@@ -251,7 +246,7 @@ void TPdfPageView::mouseDoubleClickEvent(QMouseEvent *event)
         --start;
     while (end + 1 < all.size() && isWordCharacter(all.at(end + 1)))
         ++end;
-    const QPdfSelection word = m_document->getSelectionAtIndex(PageNumber - 1, start, end - start + 1);
+    const TPdfSelection word = m_document->getSelectionAtIndex(PageNumber - 1, start, end - start + 1);
     SelectionStart = start;
     SelectionEnd = end;
     m_selectedText = all.mid(start, end - start + 1);
@@ -268,7 +263,7 @@ int TPdfPageView::charIndexAt(const QPointF &at, int count) const
     return -1;
 }
 
-void PrintPdfPages(QPdfDocument &document, QPrinter &printer, QPainter &painter)
+void PrintPdfPages(TPdfDocument &document, QPrinter &printer, QPainter &painter)
 {
     const QRect page = painter.viewport();
     for (int i = 0; i < document.pageCount(); ++i) {
@@ -279,7 +274,7 @@ void PrintPdfPages(QPdfDocument &document, QPrinter &printer, QPainter &painter)
     }
 }
 
-void PrintPdfDocument(QPdfDocument &document, QPrinter &printer)
+void PrintPdfDocument(TPdfDocument &document, QPrinter &printer)
 {
     QPainter painter(&printer);
     PrintPdfPages(document, printer, painter);

@@ -20,11 +20,11 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "PdfDocument.h"
 #include "PdfLinks.h"
 
 #include <functional>
 
-class QPdfDocument;
 class QPainter;
 class QPrinter;
 class QPushButton;
@@ -32,7 +32,7 @@ class QPushButton;
 class TPdfPageView : public QWidget {
 public:
     // The document is not owned and outlives the view.
-    TPdfPageView(QPdfDocument *document, QWidget *parent);
+    TPdfPageView(TPdfDocument *document, QWidget *parent);
 
     bool Active = false;
     int PageNumber = 1; // from 1
@@ -71,7 +71,7 @@ private:
     // The character of the page at a point (2 points of tolerance each way), or -1.
     int charIndexAt(const QPointF &at, int count) const;
 
-    QPdfDocument *m_document;
+    TPdfDocument *m_document;
     QPointF m_dragFrom;
     QString m_selectedText;
 };
@@ -96,6 +96,6 @@ double PdfZoomFactor(int index, const QSizeF &turned, const QSize &box, double p
 
 // Draws every page of the document on the printer's pages, each fitted to the printable
 // area, on a painter already begun on the printer.
-void PrintPdfPages(QPdfDocument &document, QPrinter &printer, QPainter &painter);
+void PrintPdfPages(TPdfDocument &document, QPrinter &printer, QPainter &painter);
 // The same on a painter of its own.
-void PrintPdfDocument(QPdfDocument &document, QPrinter &printer);
+void PrintPdfDocument(TPdfDocument &document, QPrinter &printer);

@@ -31,8 +31,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPdfDocument>
-#include <QPdfDocumentRenderOptions>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -108,7 +106,7 @@ TPDFViewerFrame::TPDFViewerFrame(TDMForm *dm, QWidget *owner, const QString &pLi
     CDSscans.AddField(QStringLiteral("filenr"), FieldType::Integer);
     CDSscans.AddField(QStringLiteral("fname"), FieldType::String, 255);
     CDSscans.AddField(QStringLiteral("oms"), FieldType::String, 255);
-    FPdf = new QPdfDocument(this);
+    FPdf = new TPdfDocument(this);
 
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(2, 2, 2, 2);
@@ -429,19 +427,19 @@ void TPDFViewerFrame::OpenPdf()
     PageChanged();
     FPdf->close();
     FPdf->setPassword(QString());
-    QPdfDocument::Error error = FPdf->load(CurrFileName);
-    if (error == QPdfDocument::Error::IncorrectPassword) {
+    TPdfDocument::Error error = FPdf->load(CurrFileName);
+    if (error == TPdfDocument::Error::IncorrectPassword) {
         // One prompt for the password, prefilled with the one typed last.
         if (AskPdfPassword(this, PdfPassword)) {
             FPdf->setPassword(PdfPassword);
             error = FPdf->load(CurrFileName);
         }
     }
-    if (error != QPdfDocument::Error::None) {
+    if (error != TPdfDocument::Error::None) {
         ShowError(QStringLiteral("FOUT bij weergave PDF document : ")
-                  + (error == QPdfDocument::Error::IncorrectPassword
-                         ? QStringLiteral("Password required or incorrect password")
-                         : QStringLiteral("het bestand kon niet geopend worden")));
+                  + (error == TPdfDocument::Error::IncorrectPassword ? QStringLiteral("Password required or incorrect password")
+                     : error == TPdfDocument::Error::ModuleMissing   ? FPdf->ModuleError()
+                                                                     : QStringLiteral("het bestand kon niet geopend worden")));
         return;
     }
     FPdfView->PageNumber = 1;

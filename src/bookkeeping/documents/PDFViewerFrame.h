@@ -13,6 +13,7 @@
 // a web address opens after the user confirmed it, any other link is refused.
 
 #include "MemTable.h"
+#include "PdfDocument.h"
 
 #include <QWidget>
 
@@ -21,7 +22,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPdfDocument;
+
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -79,7 +80,7 @@ public:
     QStackedWidget *TCmain;
     QWidget *TIpdf, *TIxml, *TIimage, *TIunknown;
     QScrollArea *ScrollBox;
-    QPdfDocument *FPdf;
+    TPdfDocument *FPdf;
     TPdfPageView *FPdfView;
     QPlainTextEdit *MEMOxml;
     QLabel *ImageViewer;

@@ -1,13 +1,12 @@
 #include "MapView.h"
 
+#include "Network.h"
 #include "SafePath.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMouseEvent>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSettings>
@@ -41,7 +40,7 @@ MapServices MapServices::fromSettings(const QString &parFolder)
     return s;
 }
 
-MapView::MapView(QWidget *parent) : QWidget(parent), m_net(new QNetworkAccessManager(this))
+MapView::MapView(QWidget *parent) : QWidget(parent)
 {
     setMinimumSize(320, 240);
     setMouseTracking(false);
@@ -117,18 +116,19 @@ QString MapView::serviceName(const QString &kind, const QString &url) const
     return QStringLiteral("%1 (%2)").arg(kind, u.host().isEmpty() ? url.left(40) : u.host());
 }
 
-QString MapView::reasonOf(QNetworkReply *reply)
+QString MapView::reasonOf(const ksb::net::HttpAnswer &answer)
 {
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status >= 400)
-        return QStringLiteral("de dienst antwoordt %1").arg(status);
-    switch (reply->error()) {
-    case QNetworkReply::ConnectionRefusedError: return QStringLiteral("verbinding geweigerd");
-    case QNetworkReply::HostNotFoundError: return QStringLiteral("server niet gevonden");
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::OperationCanceledError: return QStringLiteral("geen antwoord");
-    case QNetworkReply::NoError: return QString();
-    default: return QStringLiteral("netwerkfout %1").arg(static_cast<int>(reply->error()));
+    using ksb::net::HttpAnswer;
+    if (answer.status >= 400)
+        return QStringLiteral("de dienst antwoordt %1").arg(answer.status);
+    if (!answer.moduleError.isEmpty())
+        return answer.moduleError;
+    switch (answer.failure) {
+    case HttpAnswer::Refused: return QStringLiteral("verbinding geweigerd");
+    case HttpAnswer::HostNotFound: return QStringLiteral("server niet gevonden");
+    case HttpAnswer::NoAnswer: return QStringLiteral("geen antwoord");
+    case HttpAnswer::None: return QString();
+    default: return QStringLiteral("netwerkfout %1").arg(answer.networkError);
     }
 }
 
@@ -143,11 +143,7 @@ void MapView::geocode(const QString &address,
     QUrlQuery q(url);
     q.addQueryItem(QStringLiteral("q"), QString::fromLatin1(QUrl::toPercentEncoding(address)));
     url.setQuery(q);
-    QNetworkRequest request(withKey(url));
-    request.setTransferTimeout(15000);
-    QNetworkReply *reply = m_net->get(request);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, done = std::move(done)] {
-        reply->deleteLater();
+    ksb::net::httpGet(this, withKey(url), 15000, [this, done = std::move(done)](const ksb::net::HttpAnswer &reply) {
         const QString reason = reasonOf(reply);
         if (!reason.isEmpty()) {
             addNotice(serviceName(QStringLiteral("Geocodering"), m_services.geocoderUrl) + QStringLiteral(": ") + reason);
@@ -155,7 +151,7 @@ void MapView::geocode(const QString &address,
             return;
         }
         QList<GeoResult> results;
-        const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll());
+        const QJsonDocument doc = QJsonDocument::fromJson(reply.body);
         for (const QJsonValue &v : doc.array()) {
             const QJsonObject o = v.toObject();
             if (!o.value(QStringLiteral("latitude")).isDouble() || !o.value(QStringLiteral("longitude")).isDouble())
@@ -185,22 +181,17 @@ void MapView::requestTile(int z, int x, int y)
     address.replace(QLatin1String("{z}"), QString::number(z))
         .replace(QLatin1String("{x}"), QString::number(x))
         .replace(QLatin1String("{y}"), QString::number(y));
-    QNetworkRequest request(withKey(QUrl(address)));
-    request.setTransferTimeout(15000);
     m_pending.insert(key);
-    QNetworkReply *reply = m_net->get(request);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, key] {
-        reply->deleteLater();
+    ksb::net::httpGet(this, withKey(QUrl(address)), 15000, [this, key](const ksb::net::HttpAnswer &reply) {
         m_pending.remove(key);
         const QString reason = reasonOf(reply);
         QPixmap tile;
-        if (reason.isEmpty() && tile.loadFromData(reply->readAll())) {
+        if (reason.isEmpty() && tile.loadFromData(reply.body)) {
             m_tiles.insert(key, tile);
         } else {
             m_failed.insert(key);
             // An unreachable service is reported once and not asked again.
-            if (reply->error() != QNetworkReply::NoError
-                && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() < 400)
+            if (reply.failure != ksb::net::HttpAnswer::None && reply.status < 400)
                 m_tilesFailed = true;
             addNotice(serviceName(QStringLiteral("Kaartdienst"), m_services.tileUrl) + QStringLiteral(": ")
                       + (reason.isEmpty() ? QStringLiteral("onleesbare kaarttegel") : reason));

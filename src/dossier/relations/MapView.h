@@ -5,7 +5,7 @@
 // title, dragging to pan and the wheel to zoom; and a geocoder asked with GET
 // "?q=address" that answers a JSON array of {"latitude", "longitude", "address"}. Both
 // services are settings of the installation with an optional key, sent as "key=" and
-// never shown or logged. Requests go through QNetworkAccessManager and are handled as the
+// never shown or logged. Requests go through ksb::net::httpGet and are handled as the
 // answers arrive.
 //
 // Without a configured or reachable service the map area shows one line naming the
@@ -22,8 +22,9 @@
 
 #include <functional>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+namespace ksb::net {
+struct HttpAnswer;
+}
 
 namespace ksb::relations {
 
@@ -84,9 +85,8 @@ private:
     void requestTile(int z, int x, int y);
     QUrl withKey(QUrl url) const;
     QString serviceName(const QString &kind, const QString &url) const;
-    static QString reasonOf(QNetworkReply *reply);
+    static QString reasonOf(const ksb::net::HttpAnswer &answer);
 
-    QNetworkAccessManager *m_net;
     MapServices m_services;
     QPointF m_centre{51.049, 3.7421056};
     int m_zoom = 12;
