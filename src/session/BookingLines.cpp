@@ -110,7 +110,15 @@ QIcon LineIcon(IconKind kind, const QVariant &value, const IconLookup &named)
 
 LineGridModel::LineGridModel(ksb::memtable::TFDMemTable *table, QList<ksb::memtable::TableColumn> columns,
                              QHash<int, IconKind> iconColumns, IconLookup named, QObject *parent)
-    : TableModel(table, std::move(columns), parent), m_icons(std::move(iconColumns)), m_named(std::move(named))
+    : TableModel(table, std::move(columns), parent), m_icons(std::move(iconColumns)),
+      // Each icon is looked up once: the grid asks for one for every icon cell it paints,
+      // and reading an icon's file costs more than painting the cell.
+      m_named([named = std::move(named), known = QHash<QString, QIcon>()](const QString &name) mutable {
+          auto it = known.constFind(name);
+          if (it == known.constEnd())
+              it = known.insert(name, named ? named(name) : QIcon());
+          return *it;
+      })
 {
 }
 
