@@ -183,6 +183,10 @@ void TKSB2100Form::CalcColumns(ksb::memtable::TCalcRows &rows)
     ksb::session::CalcShortDates(rows, *m_f.vdatum, *m_f.CFvdatum);
     const auto codes = rows.texts(*m_f.klafpcode);
     auto out = rows.textWriter(*m_f.CFklafpcode);
+    size_t units = 0;
+    for (size_t r = rows.begin(); r < rows.end(); ++r)
+        units += size_t(codes[r].size());
+    out.reserve(units);
     for (size_t r = rows.begin(); r < rows.end(); ++r) {
         const QStringView code = codes[r].trimmed();
         // A code of a manual match ("M...") shows as it is, when nothing more is trimmed
