@@ -115,14 +115,11 @@ TEST(MemTable, CellNumberReadsWhatAsFloatReads)
     // filtered view: each cell as the record's AsFloat gives it.
     TFDMemTable journals, t;
     fillJournals(journals);
-    for (const char *name : { "dagb", "oms" })
-        t.AddField(name, FieldType::String, 40);
-    t.AddField("aantal", FieldType::Integer);
-    t.AddField("saldo", FieldType::Float);
-    t.AddField("groot", FieldType::LargeInt);
-    t.AddField("bedrag", FieldType::Currency);
-    t.AddField("datum", FieldType::Date);
-    t.AddField("ok", FieldType::Boolean);
+    const std::pair<const char *, FieldType> fields[] = { { "dagb", FieldType::String }, { "oms", FieldType::String },
+        { "aantal", FieldType::Integer }, { "saldo", FieldType::Float }, { "groot", FieldType::LargeInt },
+        { "bedrag", FieldType::Currency }, { "datum", FieldType::Date }, { "ok", FieldType::Boolean } };
+    for (const auto &[name, type] : fields)
+        t.AddField(name, type, type == FieldType::String ? 40 : 0);
     t.AppendData(journals);
     for (t.First(); !t.Eof(); t.Next()) {
         t.Edit();
