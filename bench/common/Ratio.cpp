@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -43,6 +45,17 @@ double timed(const RatioGoal &g, const std::function<void()> &side)
     for (int i = 0; i < g.calls; ++i)
         side();
     return (nowMs(g.clock) - start) / g.calls;
+}
+
+// KSB_RATIO_ROUNDS=1 prints every round's two times on stderr, to see where a spread
+// comes from (one side, or both at once as when the machine is busy).
+bool traceRounds()
+{
+    static const bool on = [] {
+        const char *v = std::getenv("KSB_RATIO_ROUNDS");
+        return v && *v && std::strcmp(v, "0") != 0;
+    }();
+    return on;
 }
 
 double median(std::vector<double> v)
@@ -89,6 +102,9 @@ bool registerRatio(RatioGoal goal)
                 }
                 refs.push_back(ref);
                 works.push_back(work);
+                if (traceRounds())
+                    std::fprintf(stderr, "ratio %s: round %d, %s first: %.3f ms against %.3f ms, %.3f\n",
+                        g.name.c_str(), r + 1, r % 2 ? "measured" : "reference", work, ref, ref > 0 ? work / ref : 0);
                 ratios.push_back(ref > 0 ? work / ref : 0);
             }
         }

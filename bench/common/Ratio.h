@@ -6,6 +6,8 @@
 // round giving one ratio. The bench prints the minimum, median and maximum of the
 // per-round ratio with the goal beside it, in one line:
 //   ratio <name>: min 1.21 median 1.25 max 1.33 (goal <= 1.50, met) over 15 rounds; ...
+// With KSB_RATIO_ROUNDS=1 each round's two times go to stderr as well, with the side that
+// ran first: a spread that both sides show at once is the machine's, not the program's.
 
 #include <functional>
 #include <string>

@@ -114,6 +114,11 @@ bool registerShown(ShownGoal goal)
         r.name = shared->window + " shown and painted / (decode + bare view), " + std::to_string(rows) + " rows";
         r.goal = shared->goal;
         r.rounds = shared->rounds;
+        // Each side meets every answer before the timing: the first decode of the largest
+        // grows the decoder's kept buffers (fresh memory the system maps in page by page),
+        // which would otherwise fall on whichever side reads that answer first in a timed
+        // round, and every round then starts both sides on the same answer.
+        r.warmups = int(std::tuple_size_v<decltype(SizeState::answers)>);
         r.prepare = [shared, state, rows] {
             for (int v = 0; v < 3; ++v)
                 state->answers[size_t(v)] = shared->answer(rows, v);

@@ -122,7 +122,7 @@ QGroupBox *group(const char *name, const QString &title, std::initializer_list<Q
     return g;
 }
 
-const char *const kStatusTexts[] = {"(Actief)", "(Afgeschreven)", "(Verkocht)", "(Def.Verkocht)"};
+const char16_t *const kStatusTexts[] = {u"(Actief)", u"(Afgeschreven)", u"(Verkocht)", u"(Def.Verkocht)"};
 
 } // namespace
 
@@ -141,11 +141,17 @@ TAFSMainForm::TAFSMainForm(TDMForm *dm, QWidget *parent) : QDialog(parent), m_dm
         const auto dla = numbersOf(rows, CDSh.FindField(QStringLiteral("DLA")));
         auto statusOut = rows.textWriter(CDSh.FieldByName(QStringLiteral("CFstatus")));
         auto dlaOut = rows.textWriter(CDSh.FieldByName(QStringLiteral("CFdla")));
+        char16_t date[10];
         for (size_t r = rows.begin(); r < rows.end(); ++r) {
             const int s = int(status(r));
-            statusOut.set(r, s >= 0 && s <= 3 ? QString::fromLatin1(kStatusTexts[s]) : QString());
+            statusOut.set(r, s >= 0 && s <= 3 ? kStatusTexts[s] : QStringView());
             const double day = dla(r);
-            dlaOut.set(r, day != 0 ? shortDate(day) : QStringLiteral("(Nooit)"));
+            if (day == 0)
+                dlaOut.set(r, u"(Nooit)");
+            else if (shortDate(day, date))
+                dlaOut.set(r, QStringView(date, 10));
+            else
+                dlaOut.set(r, shortDate(day));
         }
     });
     CDSd.AddCalcField(QStringLiteral("CFdoc"), FieldType::String, 30);

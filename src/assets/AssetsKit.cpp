@@ -415,20 +415,30 @@ QString amountText(double value)
     return ksb::rtl::FormatFloat(ClientVar::FormatB.isEmpty() ? QStringLiteral("#,##0.00") : ClientVar::FormatB, value);
 }
 
+bool shortDate(double day, char16_t (&text)[10])
+{
+    const QDate d = ksb::rtl::toQDate(day);
+    int y = 0, m = 0, dd = 0;
+    d.getDate(&y, &m, &dd);
+    if (!d.isValid() || y < 1000 || y > 9999)
+        return false;
+    // "dd/MM/yyyy" put together digit by digit: lists format a date for every row.
+    const char16_t digits[10] = {char16_t(u'0' + dd / 10), char16_t(u'0' + dd % 10), u'/',
+                                 char16_t(u'0' + m / 10), char16_t(u'0' + m % 10), u'/',
+                                 char16_t(u'0' + y / 1000), char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
+                                 char16_t(u'0' + y % 10)};
+    std::copy(std::begin(digits), std::end(digits), std::begin(text));
+    return true;
+}
+
 QString shortDate(double day)
 {
     if (day == 0)
         return QString();
-    const QDate d = ksb::rtl::toQDate(day);
-    if (!d.isValid() || d.year() < 1000 || d.year() > 9999)
-        return d.toString(QStringLiteral("dd/MM/yyyy"));
-    // "dd/MM/yyyy" put together digit by digit: lists format a date for every row.
-    const int y = d.year();
-    const char16_t text[10] = {char16_t(u'0' + d.day() / 10), char16_t(u'0' + d.day() % 10), u'/',
-                               char16_t(u'0' + d.month() / 10), char16_t(u'0' + d.month() % 10), u'/',
-                               char16_t(u'0' + y / 1000), char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
-                               char16_t(u'0' + y % 10)};
-    return QString(reinterpret_cast<const QChar *>(text), 10);
+    char16_t text[10];
+    if (shortDate(day, text))
+        return QString(reinterpret_cast<const QChar *>(text), 10);
+    return ksb::rtl::toQDate(day).toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 } // namespace ksb::assets

@@ -65,5 +65,8 @@ std::optional<int> monthsFromAmount(double amount, double residual, double perYe
 QString amountText(double value);
 // The short date, or "" for the day number 0.
 QString shortDate(double day);
+// The same for a day of the years 1000 to 9999 into `text`, without allocating; false (and
+// nothing written) for any other day, whose text shortDate gives.
+bool shortDate(double day, char16_t (&text)[10]);
 
 } // namespace ksb::assets

@@ -31,6 +31,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
+#include <vector>
 
 namespace ksb::session {
 
@@ -60,20 +62,33 @@ void CalcDocumentNumbers(ksb::memtable::TCalcRows &rows, const ksb::memtable::TF
 void CalcShortDates(ksb::memtable::TCalcRows &rows, const ksb::memtable::TField &date,
                     const ksb::memtable::TField &out)
 {
-    // Lists are mostly in date order: a run of equal dates formats once.
+    // A list holds few dates, most of them many times and near each other: each date's
+    // text is made once and kept in a small table by its day number (one slot a day of
+    // almost three years), for a list long enough to fill it.
     const auto dates = rows.numbers(date);
     auto to = rows.textWriter(out);
-    to.reserve((rows.end() - rows.begin()) * 10);
-    char16_t text[10];
-    double last = 0;
-    qsizetype lastLength = 0;
+    const size_t count = rows.end() - rows.begin();
+    to.reserve(count * 10);
+    struct Known {
+        double day;
+        qsizetype length;
+        char16_t text[10];
+    };
+    constexpr size_t kSlots = 1024;
+    std::vector<Known> known(count >= kSlots / 4 ? kSlots : 1, Known{std::numeric_limits<double>::quiet_NaN(), 0, {}});
+    const size_t mask = known.size() - 1;
     for (size_t r = rows.begin(); r < rows.end(); ++r) {
         const double v = dates[r];
-        if (v != last) {
-            last = v;
-            lastLength = ksb::rtl::ShortDateText(v, text) ? 10 : 0;
+        if (v == 0) {
+            to.set(r, QStringView());
+            continue;
         }
-        to.set(r, v == 0 ? QStringView() : QStringView(text, lastLength));
+        Known &k = known[v > -1e9 && v < 1e9 ? size_t(qint64(v)) & mask : 0];
+        if (k.day != v) {
+            k.day = v;
+            k.length = ksb::rtl::ShortDateText(v, k.text) ? 10 : 0;
+        }
+        to.set(r, QStringView(k.text, k.length));
     }
 }
 
@@ -110,7 +125,15 @@ QIcon LineIcon(IconKind kind, const QVariant &value, const IconLookup &named)
 
 LineGridModel::LineGridModel(ksb::memtable::TFDMemTable *table, QList<ksb::memtable::TableColumn> columns,
                              QHash<int, IconKind> iconColumns, IconLookup named, QObject *parent)
-    : TableModel(table, std::move(columns), parent), m_icons(std::move(iconColumns)), m_named(std::move(named))
+    : TableModel(table, std::move(columns), parent), m_icons(std::move(iconColumns)),
+      // Each icon is looked up once: the grid asks for one for every icon cell it paints,
+      // and reading an icon's file costs more than painting the cell.
+      m_named([named = std::move(named), known = QHash<QString, QIcon>()](const QString &name) mutable {
+          auto it = known.constFind(name);
+          if (it == known.constEnd())
+              it = known.insert(name, named ? named(name) : QIcon());
+          return *it;
+      })
 {
 }
 
@@ -137,18 +160,41 @@ LineTotals SumLines(ksb::memtable::TFDMemTable &t)
     const ksb::memtable::TField *cr = t.FindField(QStringLiteral("crbasis"));
     if (!db || !cr)
         return totals;
+    double sums[2];
+    SumRows(t, {db, cr}, sums);
+    totals.debit = RoundDec(sums[0], ClientVar::DefaultDec);
+    totals.credit = RoundDec(sums[1], ClientVar::DefaultDec);
+    return totals;
+}
+
+void SumRows(ksb::memtable::TFDMemTable &t, std::initializer_list<const ksb::memtable::TField *> fields, double *sums)
+{
+    std::fill(sums, sums + fields.size(), 0.0);
+    if (!t.Active())
+        return;
     const int at = t.RecNo();
     t.DisableControls();
-    for (t.First(); !t.Eof(); t.Next()) {
-        totals.debit += db->AsFloat();
-        totals.credit += cr->AsFloat();
-    }
-    if (at > 0)
+    t.First(); // as the walk starts: a pending edit is posted
+    const int rows = t.RecordCount();
+    if (at > 0 && at <= rows) {
+        // The rows the walk would meet, each field's in the same order; then the cursor
+        // goes back to its record, as after the walk.
+        double *sum = sums;
+        for (const ksb::memtable::TField *f : fields) {
+            const int field = f->Index();
+            for (int row = 0; row < rows; ++row)
+                *sum += t.cellNumber(row, field);
+            ++sum;
+        }
         t.SetRecNo(at);
+    } else {
+        for (; !t.Eof(); t.Next()) {
+            double *sum = sums;
+            for (const ksb::memtable::TField *f : fields)
+                *sum++ += f->AsFloat();
+        }
+    }
     t.EnableControls();
-    totals.debit = RoundDec(totals.debit, ClientVar::DefaultDec);
-    totals.credit = RoundDec(totals.credit, ClientVar::DefaultDec);
-    return totals;
 }
 
 void ShowTotals(const LineTotals &totals, QLineEdit *totDb, QLineEdit *totCr, QLineEdit *salDb, QLineEdit *salCr)

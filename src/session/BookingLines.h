@@ -84,6 +84,12 @@ struct LineTotals {
 };
 // Sums dbbasis and crbasis over the visible rows; the cursor stays where it was.
 LineTotals SumLines(ksb::memtable::TFDMemTable &t);
+// Adds up numeric fields over the visible rows, sums[i] for fields[i], as a walk of the
+// cursor from the first row to the last adds their AsFloat: the cursor stays where it was
+// and the table's followers hear of it as after such a walk, but the cells are read from
+// their columns, not a record at a time.
+void SumRows(ksb::memtable::TFDMemTable &t, std::initializer_list<const ksb::memtable::TField *> fields,
+             double *sums);
 // Shows totals and balance in the four edits with the amount format.
 void ShowTotals(const LineTotals &totals, QLineEdit *totDb, QLineEdit *totCr, QLineEdit *salDb, QLineEdit *salCr);
 

@@ -171,14 +171,31 @@ void TKSB2100Form::DeclareFields()
     CDSh.AddCalcField(QStringLiteral("CFvdatum"), FieldType::String, 10);
     const auto f = [this](const char *name) { return &CDSh.FieldByName(QLatin1String(name)); };
     m_f = {f("doc"), f("revisie"), f("klafpcode"), f("vdatum"), f("CFdoc"), f("CFklafpcode"), f("CFvdatum")};
-    CDSh.SetOnCalcFields([this](TFDMemTable &t) { CalcFields(t); });
+    CDSh.SetOnCalcColumns([this](ksb::memtable::TCalcRows &rows) { CalcColumns(rows); });
 }
 
-void TKSB2100Form::CalcFields(TFDMemTable &)
+void TKSB2100Form::CalcColumns(ksb::memtable::TCalcRows &rows)
 {
-    m_f.CFdoc->SetAsString(DocumentNumber(m_f.doc->AsString(), m_f.revisie->AsString()));
-    m_f.CFklafpcode->SetAsString(MatchCode(m_f.klafpcode->AsString()));
-    m_f.CFvdatum->SetAsString(ShortDateOrEmpty(m_f.vdatum->IsNull() ? 0 : m_f.vdatum->AsDateTime()));
+    // A column at a time (all lines after a load, one after a post): "Alle ophalen" lists
+    // tens of thousands of lines, and reading each line's fields through the cursor cost
+    // more than the texts themselves.
+    ksb::session::CalcDocumentNumbers(rows, *m_f.doc, *m_f.revisie, *m_f.CFdoc);
+    ksb::session::CalcShortDates(rows, *m_f.vdatum, *m_f.CFvdatum);
+    const auto codes = rows.texts(*m_f.klafpcode);
+    auto out = rows.textWriter(*m_f.CFklafpcode);
+    size_t units = 0;
+    for (size_t r = rows.begin(); r < rows.end(); ++r)
+        units += size_t(codes[r].size());
+    out.reserve(units);
+    for (size_t r = rows.begin(); r < rows.end(); ++r) {
+        const QStringView code = codes[r].trimmed();
+        // A code of a manual match ("M...") shows as it is, when nothing more is trimmed
+        // from it; every other code is written out in its groups.
+        if (code.isEmpty() || (code.front() == u'M' && code.back() > u' '))
+            out.set(r, code);
+        else
+            out.set(r, MatchCode(code.toString()));
+    }
 }
 
 QWidget *TKSB2100Form::BuildTotalsPanel()

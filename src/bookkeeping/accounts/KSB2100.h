@@ -116,7 +116,7 @@ private:
     QWidget *BuildBottomBar();
     void ConnectActions();
     void DeclareFields();
-    void CalcFields(ksb::memtable::TFDMemTable &t);
+    void CalcColumns(ksb::memtable::TCalcRows &rows);
     void RelationChanged();
     void ShowMarkedSums();
     int PageSize() const;

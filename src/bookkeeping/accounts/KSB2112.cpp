@@ -377,18 +377,13 @@ void TKSB2112Form::ToonOuderdomTotalen()
 {
     Totaal = TotaalNiet = Totaal30 = Totaal3060 = Totaal6090 = Totaal90 = 0;
     double *const buckets[] = {&TotaalNiet, &Totaal30, &Totaal3060, &Totaal6090, &Totaal90};
-    if (CDSh.Active()) {
-        const int at = CDSh.RecNo();
-        CDSh.DisableControls();
-        for (CDSh.First(); !CDSh.Eof(); CDSh.Next()) {
-            Totaal += m_f.CFtotaal->AsFloat();
-            for (int i = 0; i < 5; ++i)
-                *buckets[i] += m_f.amounts[i]->AsFloat();
-        }
-        if (at > 0)
-            CDSh.SetRecNo(at);
-        CDSh.EnableControls();
-    }
+    double added[6];
+    ksb::session::SumRows(CDSh, {m_f.CFtotaal, m_f.amounts[0], m_f.amounts[1], m_f.amounts[2], m_f.amounts[3],
+                                 m_f.amounts[4]},
+                          added);
+    Totaal = added[0];
+    for (int i = 0; i < 5; ++i)
+        *buckets[i] = added[i + 1];
     const auto show = [](QLineEdit *e, double v) { e->setText(ksb::rtl::FormatFloat(ClientVar::FormatB, v)); };
     show(EDtotaal, Totaal);
     QLineEdit *const sums[] = {EDniet, ED30, ED3060, ED6090, ED90};

@@ -39,6 +39,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using ksb::balance::roundButton;
 using ksb::balance::textButton;
 using ksb::memtable::FieldType;
@@ -241,6 +243,12 @@ void TKSB2012Form::CalcColumns(ksb::memtable::TCalcRows &rows)
     {
         const auto comm = rows.texts(*m_f.comm), ref = rows.texts(*m_f.ref), gm = rows.texts(*m_f.gm);
         auto out = rows.textWriter(*m_f.CFcomm);
+        // Room for every cell at once (their parts, the labels and line breaks between
+        // them): the column then grows once, not copy after copy.
+        size_t units = 0;
+        for (size_t r = begin; r < end; ++r)
+            units += std::min<size_t>(255, size_t(comm[r].size() + ref[r].size() + gm[r].size()) + 13);
+        out.reserve(units);
         for (size_t r = begin; r < end; ++r) {
             commentCell(cell, comm[r], ref[r], gm[r]);
             out.set(r, cell.view().left(255));
@@ -248,6 +256,11 @@ void TKSB2012Form::CalcColumns(ksb::memtable::TCalcRows &rows)
     }
     const auto naam1 = rows.texts(*m_f.naam1), gem = rows.texts(*m_f.gem), kl = rows.texts(*m_f.kl);
     auto out = rows.textWriter(*m_f.CFnaamgem);
+    size_t units = 0;
+    for (size_t r = begin; r < end; ++r)
+        if (!naam1[r].isEmpty())
+            units += std::min<size_t>(75, size_t(naam1[r].size() + gem[r].size() + kl[r].size()) + 5);
+    out.reserve(units);
     for (size_t r = begin; r < end; ++r) {
         // The name, its town when given, and the relation's number in brackets.
         const QStringView naam = naam1[r].trimmed();

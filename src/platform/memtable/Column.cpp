@@ -269,9 +269,8 @@ void Column::truncate(size_t n, size_t textSize)
     text.truncate(textSize);
 }
 
-void Column::resetToNulls()
+void Column::resetToNulls(size_t n)
 {
-    const size_t n = rows();
     switch (type) {
     case FieldType::Integer:
         i32.assign(n, 0);

@@ -414,7 +414,7 @@ void TFDMemTable::recalc(size_t from, size_t to)
             if (!c.calculated)
                 continue;
             if (all)
-                c.resetToNulls();
+                c.resetToNulls(d.rowCount);
             else
                 for (size_t r = from; r < to; ++r)
                     c.setNull(r, true);
@@ -1557,10 +1557,15 @@ bool TFDMemTable::takeRows(TFDMemTable &source, const std::vector<int> &map)
         used[m] = true;
     }
     const size_t n = s.rowCount;
+    // The end of the load computes every calculated cell of a column-wise handler again,
+    // each column made to the rows' size first: filling those columns here too would
+    // write them twice.
+    const bool recomputed = d.onCalcColumns && hasCalcFields();
     for (size_t i = 0; i < d.cols.size(); ++i) {
         Column &c = d.cols[i];
         if (map[i] < 0) {
-            appendNulls(c, n);
+            if (!(recomputed && c.calculated))
+                appendNulls(c, n);
             continue;
         }
         Column &sc = s.cols[size_t(map[i])];
@@ -1597,6 +1602,26 @@ QVariant TFDMemTable::cellValue(int row, int field) const
 QString TFDMemTable::cellText(int row, int field) const
 {
     return cellAsString(CellValue::fromColumn(d_->cols[size_t(field)], d_->physOf(row)));
+}
+
+double TFDMemTable::cellNumber(int row, int field) const
+{
+    // Numbers straight from their column: totals read every row of a long list.
+    const Column &c = d_->cols[size_t(field)];
+    const size_t r = d_->physOf(row);
+    switch (c.type) {
+    case FieldType::Float:
+    case FieldType::Currency:
+    case FieldType::DateTime:
+    case FieldType::Date:
+        return c.isNull(r) ? 0 : c.f64[r];
+    case FieldType::Integer:
+        return c.isNull(r) ? 0 : double(c.i32[r]);
+    case FieldType::LargeInt:
+        return c.isNull(r) ? 0 : double(c.i64[r]);
+    default:
+        return cellAsFloat(CellValue::fromColumn(c, r), Fields(field).FieldName());
+    }
 }
 
 QStringView TFDMemTable::utf16View(int row, int field) const

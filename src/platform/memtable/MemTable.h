@@ -382,6 +382,8 @@ public:
     bool cellIsNull(int row, int field) const;
     QVariant cellValue(int row, int field) const;
     QString cellText(int row, int field) const;
+    // The value of a cell as AsFloat reads it on that record (0 for null).
+    double cellNumber(int row, int field) const;
     // The stored text of a String field without a copy (empty for null and for fields of
     // other types); valid until the table changes.
     QStringView utf16View(int row, int field) const;

@@ -101,9 +101,9 @@ struct Column {
     // Appends text units to the buffer and returns their reference.
     TextRef pushText(QStringView v);
     void compactText();
-    // Every row null (zero, empty), the text buffer emptied but its room kept: a
+    // n rows, every one null (zero, empty), the text buffer emptied but its room kept: a
     // calculated column before all its cells are computed again.
-    void resetToNulls();
+    void resetToNulls(size_t n);
 
     void appendZero(); // one more row, zero/empty, not null
     void appendDefault(); // one more row, null

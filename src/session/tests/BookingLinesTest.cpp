@@ -86,3 +86,47 @@ TEST(BookingLines, PeriodTextNamesTheMonthOrTheWholeYear)
     EXPECT_EQ(ksb::session::PeriodText(0, 2024), QStringLiteral("Jaar 2024"));
     EXPECT_EQ(ksb::session::PeriodText(13, 987), QStringLiteral("Jaar 0987"));
 }
+
+TEST(BookingLines, SummingLinesLeavesTheCursorAndTellsItsFollowersOnce)
+{
+    // The cursor on a line, on a line being edited (posted first, as a walk posts it), and
+    // on none (an emptied list).
+    struct Moves : ksb::memtable::TableObserver {
+        int count = 0;
+        void tableDid(Change c, int) override { count += c == Change::CursorMoved ? 1 : 0; }
+    };
+    const struct {
+        const char *what;
+        int recNo; // 0: the list is emptied first
+        bool editing;
+        double debit, credit;
+    } cases[] = {
+        {"on the second line", 2, false, 100, 100},
+        {"editing the third line", 3, true, 100, 90},
+        {"an empty list", 0, false, 0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TFDMemTable t;
+        fillLines(t);
+        if (c.recNo == 0) {
+            t.Close();
+            t.Open();
+        } else {
+            t.SetRecNo(c.recNo);
+        }
+        if (c.editing) {
+            t.Edit();
+            t.FieldByName(QStringLiteral("crbasis")).SetAsCurrency(50);
+        }
+        Moves moves;
+        t.addObserver(&moves);
+        const ksb::session::LineTotals totals = ksb::session::SumLines(t);
+        t.removeObserver(&moves);
+        EXPECT_DOUBLE_EQ(totals.debit, c.debit);
+        EXPECT_DOUBLE_EQ(totals.credit, c.credit);
+        EXPECT_EQ(t.RecNo(), c.recNo);
+        EXPECT_EQ(t.State(), ksb::memtable::TDataSetState::dsBrowse);
+        EXPECT_EQ(moves.count, 1);
+    }
+}

@@ -109,6 +109,43 @@ TEST(MemTable, UnknownFieldIsNamedInTheError)
     EXPECT_THROW(t.AddField("DAGB", FieldType::String), EMemTableError); // rows present
 }
 
+TEST(MemTable, CellNumberReadsWhatAsFloatReads)
+{
+    // Every numeric type, a number written as text and a row of nulls, in a sorted and
+    // filtered view: each cell as the record's AsFloat gives it.
+    TFDMemTable journals, t;
+    fillJournals(journals);
+    const std::pair<const char *, FieldType> fields[] = { { "dagb", FieldType::String }, { "oms", FieldType::String },
+        { "aantal", FieldType::Integer }, { "saldo", FieldType::Float }, { "groot", FieldType::LargeInt },
+        { "bedrag", FieldType::Currency }, { "datum", FieldType::Date }, { "ok", FieldType::Boolean } };
+    for (const auto &[name, type] : fields)
+        t.AddField(name, type, type == FieldType::String ? 40 : 0);
+    t.AppendData(journals);
+    for (t.First(); !t.Eof(); t.Next()) {
+        t.Edit();
+        t.FieldByName("groot").SetAsLargeInt(qint64(t.RecNo()) << 33);
+        t.FieldByName("bedrag").SetAsFloat(t.RecNo() * 10.25);
+        t.FieldByName("datum").SetAsFloat(45'000 + t.RecNo());
+        t.FieldByName("ok").SetAsBoolean(t.RecNo() % 2);
+        t.FieldByName("oms").SetAsString(QString::number(t.RecNo() * 1.5));
+        t.Post();
+    }
+    t.Append(); // a row of nulls
+    t.Post();
+    t.SetIndexFieldNames("dagb:D");
+    t.SetFilter([](const TFDMemTable &x) { return x.FieldByName("dagb").AsString() != "FIN"; });
+    t.SetFiltered(true);
+    ASSERT_EQ(t.RecordCount(), 4);
+    for (const char *name : { "aantal", "saldo", "groot", "bedrag", "datum", "ok", "oms" }) {
+        SCOPED_TRACE(name);
+        const TField &f = t.FieldByName(name);
+        for (int row = 0; row < t.RecordCount(); ++row) {
+            ASSERT_TRUE(t.SetRecNo(row + 1));
+            EXPECT_EQ(t.cellNumber(row, f.Index()), f.AsFloat()) << "row " << row;
+        }
+    }
+}
+
 TEST(MemTable, TextIsViewedWithoutACopy)
 {
     TFDMemTable t;
