@@ -184,6 +184,7 @@ int main(int argc, char **argv)
         if (theShownFixture) {
             theShownFixture->window.reset();
             theShownFixture->client.close();
+            theShownFixture.reset();
         }
     });
 }
