@@ -691,7 +691,7 @@ void TDOS1000Form::LoadList(int pFrom, int pTo)
     EDsel->setText(pattern);
 
     std::unique_ptr<ksb::datasnap::TFDJSONDataSets> sets;
-    const TFDMemTable *rows = nullptr;
+    TFDMemTable *rows = nullptr;
     try {
         auto proxy = m_dm->GetKSBServerMethodsClient(false);
         if (!proxy)
@@ -712,7 +712,7 @@ void TDOS1000Form::LoadList(int pFrom, int pTo)
     ShowList(rows);
 }
 
-void TDOS1000Form::ShowList(const TFDMemTable *rows)
+void TDOS1000Form::ShowList(TFDMemTable *rows)
 {
     if (rows) {
         try {
@@ -720,7 +720,7 @@ void TDOS1000Form::ShowList(const TFDMemTable *rows)
             std::function<QString(int)> salutation;
             if (AdrAansInGrid)
                 salutation = [this](int nr) { return Salutation(nr); };
-            ksb::relations::FillRelationList(CDSadr, *rows, salutation, AdrGemeenteInGrid);
+            ksb::relations::FillRelationList(CDSadr, std::move(*rows), salutation, AdrGemeenteInGrid);
             m_model->setGroups(GroupColours(), FormatB);
         } catch (const std::exception &e) {
             MsgError(2, {}, ksb::session::failureText(e), this);

@@ -38,6 +38,20 @@ QString RelationListModel::kindIcon(const QString &kl)
     return QStringLiteral(":/relations/icons/user2.svg");
 }
 
+namespace {
+
+// One icon per kind for every cell and every list: an icon made anew reads its drawing
+// again and renders it afresh at every paint.
+QIcon KindIconOf(const QString &kl)
+{
+    static const QIcon customer(RelationListModel::kindIcon(QStringLiteral("K")));
+    static const QIcon supplier(RelationListModel::kindIcon(QStringLiteral("L")));
+    static const QIcon other(RelationListModel::kindIcon(QString()));
+    return kl == QLatin1String("K") ? customer : kl == QLatin1String("L") ? supplier : other;
+}
+
+} // namespace
+
 QVariant RelationListModel::data(const QModelIndex &index, int role) const
 {
     if (index.column() != 0)
@@ -47,7 +61,7 @@ QVariant RelationListModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return QVariant(); // the kind shows as its icon only
     case Qt::DecorationRole:
-        return QIcon(kindIcon(kl));
+        return KindIconOf(kl);
     case Qt::BackgroundRole: {
         const QColor c = m_colours.value(kl);
         return c.isValid() ? QVariant(c) : QVariant();
@@ -128,8 +142,12 @@ void NameByColumns(ksb::memtable::TFDMemTable &list, const std::function<QString
 
 } // namespace
 
-void FillRelationList(ksb::memtable::TFDMemTable &list, const ksb::memtable::TFDMemTable &rows,
-                      const std::function<QString(int)> &salutation, bool withGem)
+namespace {
+
+// The list emptied of its fields, with the calculated name and its calculation for the
+// structure of the rows about to be appended.
+void PrepareRelationList(ksb::memtable::TFDMemTable &list, const ksb::memtable::TFDMemTable &rows,
+                         const std::function<QString(int)> &salutation, bool withGem)
 {
     using ksb::memtable::FieldType;
     list.Close();
@@ -146,7 +164,22 @@ void FillRelationList(ksb::memtable::TFDMemTable &list, const ksb::memtable::TFD
         NameByColumns(list, salutation, withGem);
     else
         NameRowByRow(list, salutation, withGem);
+}
+
+} // namespace
+
+void FillRelationList(ksb::memtable::TFDMemTable &list, const ksb::memtable::TFDMemTable &rows,
+                      const std::function<QString(int)> &salutation, bool withGem)
+{
+    PrepareRelationList(list, rows, salutation, withGem);
     list.AppendData(rows);
+}
+
+void FillRelationList(ksb::memtable::TFDMemTable &list, ksb::memtable::TFDMemTable &&rows,
+                      const std::function<QString(int)> &salutation, bool withGem)
+{
+    PrepareRelationList(list, rows, salutation, withGem);
+    list.AppendData(std::move(rows));
 }
 
 void KindDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
