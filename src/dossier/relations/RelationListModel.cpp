@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QPainter>
 
+#include <array>
 #include <optional>
 
 namespace ksb::relations {
@@ -121,19 +122,34 @@ void NameByColumns(ksb::memtable::TFDMemTable &list, const std::function<QString
         };
         const auto voornaam = texts(voornaamField), naam1 = texts(naam1Field), gem = texts(gemField);
         const auto aansNr = aansField ? std::optional(calc.integers(*aansField)) : std::nullopt;
+        // The salutations of the small numbers the answers use by index, any other by hash.
+        std::array<std::optional<QString>, 32> smallSalutations;
         QHash<int, QString> salutations;
+        const auto salutationOf = [&](int nr) -> QStringView {
+            if (nr < int(smallSalutations.size())) {
+                auto &s = smallSalutations[size_t(nr)];
+                if (!s)
+                    s = salutation(nr);
+                return *s;
+            }
+            auto it = salutations.constFind(nr);
+            if (it == salutations.constEnd())
+                it = salutations.insert(nr, salutation(nr));
+            return *it;
+        };
+        const auto size = [](const auto &texts, size_t r) { return texts ? size_t((*texts)[r].size()) : 0; };
         QString buffer;
         auto out = calc.textWriter(list.FieldByName(QStringLiteral("CFnaam")));
+        // The names' room at once: each about its parts, the salutation and the separators.
+        size_t units = 0;
+        for (size_t r = calc.begin(); r < calc.end(); ++r)
+            units += size(voornaam, r) + size(naam1, r) + size(gem, r) + 4;
+        out.reserve(units + (aansNr ? (calc.end() - calc.begin()) * 8 : 0));
         for (size_t r = calc.begin(); r < calc.end(); ++r) {
             QStringView aans;
-            if (aansNr) {
-                if (const int nr = (*aansNr)[r]; nr >= 0) {
-                    auto it = salutations.constFind(nr);
-                    if (it == salutations.constEnd())
-                        it = salutations.insert(nr, salutation(nr));
-                    aans = *it;
-                }
-            }
+            if (aansNr)
+                if (const int nr = (*aansNr)[r]; nr >= 0)
+                    aans = salutationOf(nr);
             out.set(r, ListNameInto(buffer, aans, voornaam ? (*voornaam)[r] : QStringView(),
                                     naam1 ? (*naam1)[r] : QStringView(), gem ? (*gem)[r] : QStringView(), withGem));
         }

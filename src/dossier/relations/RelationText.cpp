@@ -18,15 +18,29 @@ QString RelationNumberForm(const QString &pNumber)
     return PadZeros(pNumber.left(slash), 6) + u'/' + PadZeros(pNumber.mid(slash + 1), 3);
 }
 
+namespace {
+
+// Trimmed, with the common case first: a text that starts and ends in a visible ASCII
+// character is its own trimmed form.
+QStringView Trimmed(QStringView pText)
+{
+    const auto visible = [](QChar c) { return c.unicode() > u' ' && c.unicode() < 0x7F; };
+    if (pText.isEmpty() || (visible(pText.front()) && visible(pText.back())))
+        return pText;
+    return pText.trimmed();
+}
+
+} // namespace
+
 QStringView ListNameInto(QString &pBuffer, QStringView pAans, QStringView pVoornaam, QStringView pNaam1,
                          QStringView pGem, bool pWithGem)
 {
     // salutation " " first name " " name, trimmed as a whole; the buffer keeps its room
     // from one name to the next, as the list may hold tens of thousands of rows, and is
     // sized once per name and written in place.
-    const QStringView voornaam = pVoornaam.trimmed();
-    const QStringView naam = pNaam1.trimmed();
-    const bool gem = pWithGem && !pGem.trimmed().isEmpty();
+    const QStringView voornaam = Trimmed(pVoornaam);
+    const QStringView naam = Trimmed(pNaam1);
+    const bool gem = pWithGem && !Trimmed(pGem).isEmpty();
     const qsizetype aans = pAans.isEmpty() ? 0 : pAans.size() + 1;
     const qsizetype length = aans + voornaam.size() + 1 + naam.size();
     pBuffer.resize(length + (gem ? 2 + pGem.size() : 0));
