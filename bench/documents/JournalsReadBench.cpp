@@ -242,7 +242,7 @@ const bool shownGoal = ksb::bench::registerShown(
                  QStringLiteral("naam1"), QStringLiteral("comm"), QStringLiteral("dbbasis"), QStringLiteral("crbasis"),
                  QStringLiteral("klafp")},
      .show = showDocuments,
-     .windowSize = kWindowSize, .rounds = 30});
+     .windowSize = kWindowSize});
 
 } // namespace
 
