@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -218,6 +219,7 @@ private:
             totaal, koers;
         F CFdoc, CFdagb, CFvdatum, CFcodanr, CFnaamOfOms, CFafp, CFcomm;
         QString text; // reused while composing a cell's text
+        std::vector<char> kinds; // reused: per row of a pass, purchase/sale and line kind "R"
     };
     std::unique_ptr<CalcFieldRefs> m_calc;
 };
