@@ -13,6 +13,13 @@
 // runs in this process on other threads and dominates the wall time, so the client's
 // share is read from the CPU time of the benchmark thread: BM_ReadAndShow's CPU time
 // against BM_DecodeDataset's.
+// Also the browser as the user meets it (ShownWindow.h): from the answer to the first
+// painted frame on new documents at 1,000, 10,000 and 100,000 documents. The answers are
+// built before the timing as the stand-in answers (its datasets and columns: its own
+// answer's rows repeated with new numbers, references and comments); timed are the
+// decode, the window's showing of them (the list with its calculated columns, the counts,
+// the row heights, the count line and the current row) and the frame, against the decode
+// and a bare view of the twelve columns the grid shows; goal 1.5.
 #include "KSB0000.h"
 
 #include "BASE500Objects.h"
@@ -27,6 +34,7 @@
 #include "Ratio.h"
 #include "Relations.h"
 #include "ServerMethods.h"
+#include "ShownWindow.h"
 #include "TFDJSONDataSets.h"
 
 #include <benchmark/benchmark.h>
@@ -50,6 +58,7 @@ struct Fixture {
 
     Fixture()
     {
+        ksb::bench::useClientGridColours();
         AktPerVanDatum = BJVanDatum;
         AktPerTotDatum = BJTotDatum;
 
@@ -163,6 +172,77 @@ const bool readGoal = ksb::bench::registerRatio({"journals browser read and show
         f.form->GRIDh->viewport()->repaint();
     },
     7, 1, 1, ksb::bench::RatioClock::ThreadCpu});
+
+constexpr QSize kWindowSize{1431, 661}; // the fixture's window
+
+// The stand-in's answer with `rows` documents: its datasets as they are, the documents'
+// rows repeated from the journal's, each with its own number, reference, amount and
+// comment (`variant` changes them all, so each variant is data not shown before).
+QByteArray documentsAnswer(int rows, int variant)
+{
+    using ksb::memtable::TFDMemTable;
+    const auto source = ksb::datasnap::TFDJSONDataSets::fromJson(fixture().answer);
+    ksb::datasnap::TFDJSONDataSets out;
+    for (int i = 0; i < source->Count(); ++i) {
+        TFDMemTable &from = *source->GetDataSet(i);
+        auto t = std::make_unique<TFDMemTable>();
+        if (source->Name(i) != QLatin1String("DOCH")) {
+            t->CopyDataSet(from);
+            out.Add(source->Name(i), std::move(t));
+            continue;
+        }
+        t->CopyStructure(from);
+        t->Open();
+        const int n = from.RecordCount();
+        const auto field = [&t](const char *name) { return t->FindField(QLatin1String(name)); };
+        ksb::memtable::TField *volgnr = field("volgnr"), *doc = field("doc"), *ref = field("ref"),
+                              *comm = field("comm"), *totaal = field("totaal");
+        for (int r = 0; r < rows; ++r) {
+            from.SetRecNo(r % n + 1);
+            t->Append();
+            for (int c = 0; c < from.FieldCount(); ++c)
+                if (!from.Fields(c).IsNull())
+                    t->Fields(c).SetAsVariant(from.Fields(c).AsVariant());
+            const int nr = 100 + r + variant * 200'000;
+            if (volgnr)
+                volgnr->SetAsInteger(nr);
+            if (doc)
+                doc->SetAsString(QStringLiteral("%1").arg(nr, 8, 10, QLatin1Char('0')));
+            if (ref)
+                ref->SetAsString(QStringLiteral("REF-%1-%2").arg(variant).arg(r));
+            if (comm)
+                comm->SetAsString(r % 5 ? QStringLiteral("Factuur %1\rLevering %2").arg(nr).arg(variant)
+                                        : QStringLiteral("Factuur %1").arg(nr));
+            if (totaal)
+                totaal->SetAsCurrency(100 + (r * 7 + variant * 13) % 900 * 1.21);
+            t->Post();
+        }
+        out.Add(source->Name(i), std::move(t));
+    }
+    return out.toJson();
+}
+
+// The answer decoded and shown by the window, as its read does around the server's call.
+QWidget *showDocuments(const QByteArray &json)
+{
+    TKSB0000Form &form = *fixture().form;
+    form.CloseLists();
+    auto sets = ksb::datasnap::TFDJSONDataSets::fromJson(json);
+    form.ShowDocuments(sets.get(), -1);
+    form.UpdateCommandStates();
+    return &form;
+}
+
+const bool shownGoal = ksb::bench::registerShown(
+    {.window = "journals browser",
+     .answer = documentsAnswer,
+     .dataset = QStringLiteral("DOCH"),
+     .columns = {QStringLiteral("status"), QStringLiteral("lockstatus"), QStringLiteral("accstatus"),
+                 QStringLiteral("dagb"), QStringLiteral("doc"), QStringLiteral("bdatum"), QStringLiteral("vdatum"),
+                 QStringLiteral("naam1"), QStringLiteral("comm"), QStringLiteral("dbbasis"), QStringLiteral("crbasis"),
+                 QStringLiteral("klafp")},
+     .show = showDocuments,
+     .windowSize = kWindowSize});
 
 } // namespace
 

@@ -421,42 +421,52 @@ bool TKSB0000Form::ReadAttempt(bool pForceTest, int pRecNo)
         auto sel = ksb::datasnap::makeRecord<TDOCSel>();
         FillDocSel(*sel);
         sel->QRYnr = CurrViewLevel == TViewLevel::vlOverview ? 0 : 1;
-        CDSh.Close();
-        CDScount.Close();
-        CDScountscan.Close();
-        CDSpeppolcount.Close();
+        CloseLists();
         std::unique_ptr<TResult> result;
         auto sets = proxy->B_DOC_Get(sel.get(), result);
         if (!result || !result->IsSuccess)
             return false;
-        const auto append = [&sets](ksb::memtable::TFDMemTable &into, const char *name) {
-            if (auto *rows = sets ? sets->GetDataSet(QLatin1String(name)) : nullptr)
-                into.AppendData(std::move(*rows));
-        };
-        append(CDScount, "COUNTSTATUS");
-        append(CDScountscan, "COUNTSCAN");
-        append(CDSpeppolcount, "PEPPOLCOUNT");
-        {
-            // The grid takes the new rows once their heights are known (a row of the
-            // default height needs no sizing of its own).
-            CDSh.DisableControls();
-            struct Enable {
-                ksb::memtable::TFDMemTable &t;
-                ~Enable() { t.EnableControls(); }
-            } enable{CDSh};
-            append(CDSh, "DOCH");
-            MeasureRowHeights();
-        }
-        ApplyRowHeights();
-        UpdateStatusCounts();
-        const int n = CDSh.Active() ? CDSh.RecordCount() : 0;
-        LBLcount->setText(n == 0 ? QStringLiteral("(Geen Documenten geselecteerd)")
-                                 : QStringLiteral("(") + QString::number(n) + QStringLiteral(" Document(en) geselecteerd)"));
-        PositionList(pRecNo);
+        ShowDocuments(sets.get(), pRecNo);
         return true;
     } catch (const std::exception &) {
         return false;
     }
+}
+
+void TKSB0000Form::CloseLists()
+{
+    CDSh.Close();
+    CDScount.Close();
+    CDScountscan.Close();
+    CDSpeppolcount.Close();
+}
+
+void TKSB0000Form::ShowDocuments(ksb::datasnap::TFDJSONDataSets *sets, int pRecNo)
+{
+    const auto append = [&sets](ksb::memtable::TFDMemTable &into, const char *name) {
+        if (auto *rows = sets ? sets->GetDataSet(QLatin1String(name)) : nullptr)
+            into.AppendData(std::move(*rows));
+    };
+    append(CDScount, "COUNTSTATUS");
+    append(CDScountscan, "COUNTSCAN");
+    append(CDSpeppolcount, "PEPPOLCOUNT");
+    {
+        // The grid takes the new rows once their heights are known (a row of the
+        // default height needs no sizing of its own).
+        CDSh.DisableControls();
+        struct Enable {
+            ksb::memtable::TFDMemTable &t;
+            ~Enable() { t.EnableControls(); }
+        } enable{CDSh};
+        append(CDSh, "DOCH");
+        MeasureRowHeights();
+    }
+    ApplyRowHeights();
+    UpdateStatusCounts();
+    const int n = CDSh.Active() ? CDSh.RecordCount() : 0;
+    LBLcount->setText(n == 0 ? QStringLiteral("(Geen Documenten geselecteerd)")
+                             : QStringLiteral("(") + QString::number(n) + QStringLiteral(" Document(en) geselecteerd)"));
+    PositionList(pRecNo);
 }
 
 void TKSB0000Form::PositionList(int pRecNo)

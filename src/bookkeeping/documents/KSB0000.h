@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -40,6 +41,9 @@ class QRadioButton;
 namespace ksb::memtable {
 class TableModel;
 }
+namespace ksb::datasnap {
+class TFDJSONDataSets;
+}
 
 enum class TViewLevel { vlOverview, vlSearch };
 
@@ -60,6 +64,12 @@ public:
     // Selection and reading.
     void FillDocSel(TDOCSel &sel);
     void ReadDocuments(int pRecNo, bool pResetPaging);
+    // What a read does around its call: the lists closed before the server is asked, and
+    // the answer shown after (the list with its calculated columns and row heights, the
+    // counts, the count line and the row pRecNo current, else the first). The answer's
+    // datasets are taken; a missing one leaves its list closed.
+    void CloseLists();
+    void ShowDocuments(ksb::datasnap::TFDJSONDataSets *sets, int pRecNo);
     void RereadDocuments();
     void ResetDocSelection();
     void ShowSelectionState();
@@ -209,6 +219,7 @@ private:
             totaal, koers;
         F CFdoc, CFdagb, CFvdatum, CFcodanr, CFnaamOfOms, CFafp, CFcomm;
         QString text; // reused while composing a cell's text
+        std::vector<char> kinds; // reused: per row of a pass, purchase/sale and line kind "R"
     };
     std::unique_ptr<CalcFieldRefs> m_calc;
 };

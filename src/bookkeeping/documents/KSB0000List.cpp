@@ -215,10 +215,21 @@ void TKSB0000Form::CalcColumns(ksb::memtable::TCalcRows &rows)
     QString &text = f.text;
     const size_t begin = rows.begin(), end = rows.end();
     const auto soortdoc = rows.texts(*f.soortdoc);
-    const auto isAV = [&soortdoc](size_t r) {
-        const QStringView kind = soortdoc[r];
-        return kind == QLatin1String("A") || kind == QLatin1String("V");
-    };
+    // Purchases and sales, and the lines of kind "R", once per row for every pass.
+    std::vector<char> &kinds = f.kinds;
+    kinds.assign(end - begin, 0);
+    enum : char { kAV = 1, kR = 2 };
+    {
+        const auto kode = rows.texts(*f.kode);
+        for (size_t r = begin; r < end; ++r) {
+            const QStringView kind = soortdoc[r];
+            const bool av = kind.size() == 1 && (kind.front() == u'A' || kind.front() == u'V');
+            const QStringView k = kode[r];
+            kinds[r - begin] = char((av ? kAV : 0) | (k.size() == 1 && k.front() == u'R' ? kR : 0));
+        }
+    }
+    const auto isAV = [&kinds, begin](size_t r) { return (kinds[r - begin] & kAV) != 0; };
+    const auto isR = [&kinds, begin](size_t r) { return (kinds[r - begin] & kR) != 0; };
     {
         const auto dagb = rows.texts(*f.dagb);
         auto out = rows.textWriter(*f.CFdagb);
@@ -246,10 +257,9 @@ void TKSB0000Form::CalcColumns(ksb::memtable::TCalcRows &rows)
             out.set(r, {u"Nr. ", QStringView(to, std::end(digits))});
         }
     }
-    const auto kode = rows.texts(*f.kode);
     {
         const auto naam1 = rows.texts(*f.naam1), oms = rows.texts(*f.oms);
-        const auto pick = [&](size_t r) { return kode[r] != QLatin1String("R") ? naam1[r] : oms[r]; };
+        const auto pick = [&](size_t r) { return !isR(r) ? naam1[r] : oms[r]; };
         auto out = rows.textWriter(*f.CFnaamOfOms);
         size_t units = 0;
         for (size_t r = begin; r < end; ++r)
@@ -263,7 +273,7 @@ void TKSB0000Form::CalcColumns(ksb::memtable::TCalcRows &rows)
         auto out = rows.textWriter(*f.CFafp);
         out.reserve(end - begin);
         for (size_t r = begin; r < end; ++r)
-            out.set(r, isAV(r) || kode[r] != QLatin1String("R") ? klafp[r] : brsafp[r]);
+            out.set(r, isAV(r) || !isR(r) ? klafp[r] : brsafp[r]);
     }
     {
         const auto doc = rows.texts(*f.doc), revisie = rows.texts(*f.revisie), fc = rows.texts(*f.fc);

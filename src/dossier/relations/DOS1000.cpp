@@ -690,6 +690,8 @@ void TDOS1000Form::LoadList(int pFrom, int pTo)
         pattern = pattern.left(10);
     EDsel->setText(pattern);
 
+    std::unique_ptr<ksb::datasnap::TFDJSONDataSets> sets;
+    TFDMemTable *rows = nullptr;
     try {
         auto proxy = m_dm->GetKSBServerMethodsClient(false);
         if (!proxy)
@@ -697,20 +699,32 @@ void TDOS1000Form::LoadList(int pFrom, int pTo)
         const auto sel = BuildADRSel(pFrom, pTo);
         CDSadr.Close();
         std::unique_ptr<TResult> result;
-        const auto sets = proxy->D_GetDSAdr2(sel.get(), result);
-        const TFDMemTable *rows = sets ? sets->GetDataSet(QStringLiteral("DOSADR")) : nullptr;
-        if (result && result->IsSuccess && rows) {
+        sets = proxy->D_GetDSAdr2(sel.get(), result);
+        rows = sets ? sets->GetDataSet(QStringLiteral("DOSADR")) : nullptr;
+        if (!result || !result->IsSuccess || !rows) {
+            rows = nullptr;
+            MsgErrorEx(0, {}, QStringLiteral("FOUT : Tijdens het laden van het Adresbestand."), result.get(), this);
+        }
+    } catch (const std::exception &e) {
+        rows = nullptr;
+        MsgError(2, {}, ksb::session::failureText(e), this);
+    }
+    ShowList(rows);
+}
+
+void TDOS1000Form::ShowList(TFDMemTable *rows)
+{
+    if (rows) {
+        try {
             // The list takes the server's columns as they arrive, with the calculated name.
             std::function<QString(int)> salutation;
             if (AdrAansInGrid)
                 salutation = [this](int nr) { return Salutation(nr); };
-            ksb::relations::FillRelationList(CDSadr, *rows, salutation, AdrGemeenteInGrid);
+            ksb::relations::FillRelationList(CDSadr, std::move(*rows), salutation, AdrGemeenteInGrid);
             m_model->setGroups(GroupColours(), FormatB);
-        } else {
-            MsgErrorEx(0, {}, QStringLiteral("FOUT : Tijdens het laden van het Adresbestand."), result.get(), this);
+        } catch (const std::exception &e) {
+            MsgError(2, {}, ksb::session::failureText(e), this);
         }
-    } catch (const std::exception &e) {
-        MsgError(2, {}, ksb::session::failureText(e), this);
     }
     ApplyGridColumns();
     LBLAantal->setText(CDSadr.Active() && !CDSadr.IsEmpty() ? QStringLiteral("(%1)").arg(CDSadr.RecordCount())

@@ -79,6 +79,11 @@ public:
 
     // ---- the list ----
     void RefreshList(int pRecNo);
+    // Shows the rows of a list read (its dataset "DOSADR") as the read does: the list
+    // filled with the calculated name and the groups' colours, the columns, the count and
+    // the first row current. The rows are taken (closed afterwards); without rows (a read
+    // that failed) the list stays closed.
+    void ShowList(ksb::memtable::TFDMemTable *rows);
     void NextPage();
     void PreviousPage();
     void SetButtonStates();

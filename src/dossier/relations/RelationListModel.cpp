@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QPainter>
 
+#include <array>
 #include <optional>
 
 namespace ksb::relations {
@@ -38,6 +39,20 @@ QString RelationListModel::kindIcon(const QString &kl)
     return QStringLiteral(":/relations/icons/user2.svg");
 }
 
+namespace {
+
+// One icon per kind for every cell and every list: an icon made anew reads its drawing
+// again and renders it afresh at every paint.
+QIcon KindIconOf(const QString &kl)
+{
+    static const QIcon customer(RelationListModel::kindIcon(QStringLiteral("K")));
+    static const QIcon supplier(RelationListModel::kindIcon(QStringLiteral("L")));
+    static const QIcon other(RelationListModel::kindIcon(QString()));
+    return kl == QLatin1String("K") ? customer : kl == QLatin1String("L") ? supplier : other;
+}
+
+} // namespace
+
 QVariant RelationListModel::data(const QModelIndex &index, int role) const
 {
     if (index.column() != 0)
@@ -47,7 +62,7 @@ QVariant RelationListModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return QVariant(); // the kind shows as its icon only
     case Qt::DecorationRole:
-        return QIcon(kindIcon(kl));
+        return KindIconOf(kl);
     case Qt::BackgroundRole: {
         const QColor c = m_colours.value(kl);
         return c.isValid() ? QVariant(c) : QVariant();
@@ -107,19 +122,34 @@ void NameByColumns(ksb::memtable::TFDMemTable &list, const std::function<QString
         };
         const auto voornaam = texts(voornaamField), naam1 = texts(naam1Field), gem = texts(gemField);
         const auto aansNr = aansField ? std::optional(calc.integers(*aansField)) : std::nullopt;
+        // The salutations of the small numbers the answers use by index, any other by hash.
+        std::array<std::optional<QString>, 32> smallSalutations;
         QHash<int, QString> salutations;
+        const auto salutationOf = [&](int nr) -> QStringView {
+            if (nr < int(smallSalutations.size())) {
+                auto &s = smallSalutations[size_t(nr)];
+                if (!s)
+                    s = salutation(nr);
+                return *s;
+            }
+            auto it = salutations.constFind(nr);
+            if (it == salutations.constEnd())
+                it = salutations.insert(nr, salutation(nr));
+            return *it;
+        };
+        const auto size = [](const auto &texts, size_t r) { return texts ? size_t((*texts)[r].size()) : 0; };
         QString buffer;
         auto out = calc.textWriter(list.FieldByName(QStringLiteral("CFnaam")));
+        // The names' room at once: each about its parts, the salutation and the separators.
+        size_t units = 0;
+        for (size_t r = calc.begin(); r < calc.end(); ++r)
+            units += size(voornaam, r) + size(naam1, r) + size(gem, r) + 4;
+        out.reserve(units + (aansNr ? (calc.end() - calc.begin()) * 8 : 0));
         for (size_t r = calc.begin(); r < calc.end(); ++r) {
             QStringView aans;
-            if (aansNr) {
-                if (const int nr = (*aansNr)[r]; nr >= 0) {
-                    auto it = salutations.constFind(nr);
-                    if (it == salutations.constEnd())
-                        it = salutations.insert(nr, salutation(nr));
-                    aans = *it;
-                }
-            }
+            if (aansNr)
+                if (const int nr = (*aansNr)[r]; nr >= 0)
+                    aans = salutationOf(nr);
             out.set(r, ListNameInto(buffer, aans, voornaam ? (*voornaam)[r] : QStringView(),
                                     naam1 ? (*naam1)[r] : QStringView(), gem ? (*gem)[r] : QStringView(), withGem));
         }
@@ -128,8 +158,12 @@ void NameByColumns(ksb::memtable::TFDMemTable &list, const std::function<QString
 
 } // namespace
 
-void FillRelationList(ksb::memtable::TFDMemTable &list, const ksb::memtable::TFDMemTable &rows,
-                      const std::function<QString(int)> &salutation, bool withGem)
+namespace {
+
+// The list emptied of its fields, with the calculated name and its calculation for the
+// structure of the rows about to be appended.
+void PrepareRelationList(ksb::memtable::TFDMemTable &list, const ksb::memtable::TFDMemTable &rows,
+                         const std::function<QString(int)> &salutation, bool withGem)
 {
     using ksb::memtable::FieldType;
     list.Close();
@@ -146,7 +180,22 @@ void FillRelationList(ksb::memtable::TFDMemTable &list, const ksb::memtable::TFD
         NameByColumns(list, salutation, withGem);
     else
         NameRowByRow(list, salutation, withGem);
+}
+
+} // namespace
+
+void FillRelationList(ksb::memtable::TFDMemTable &list, const ksb::memtable::TFDMemTable &rows,
+                      const std::function<QString(int)> &salutation, bool withGem)
+{
+    PrepareRelationList(list, rows, salutation, withGem);
     list.AppendData(rows);
+}
+
+void FillRelationList(ksb::memtable::TFDMemTable &list, ksb::memtable::TFDMemTable &&rows,
+                      const std::function<QString(int)> &salutation, bool withGem)
+{
+    PrepareRelationList(list, rows, salutation, withGem);
+    list.AppendData(std::move(rows));
 }
 
 void KindDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const

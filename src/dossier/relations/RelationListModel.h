@@ -38,6 +38,10 @@ private:
 // municipality when `withGem`.
 void FillRelationList(ksb::memtable::TFDMemTable &list, const ksb::memtable::TFDMemTable &rows,
                       const std::function<QString(int)> &salutation, bool withGem);
+// The same for rows that are no longer needed (a decoded answer): their columns are taken
+// over, not copied; `rows` is closed afterwards.
+void FillRelationList(ksb::memtable::TFDMemTable &list, ksb::memtable::TFDMemTable &&rows,
+                      const std::function<QString(int)> &salutation, bool withGem);
 
 // Paints the kind column: the group's colour (lightened, so the icon stays visible) with
 // the kind's icon filling the cell.

@@ -4,6 +4,8 @@
 
 #include <QUrl>
 
+#include <algorithm>
+
 namespace ksb::relations {
 
 QString RelationNumberForm(const QString &pNumber)
@@ -16,34 +18,55 @@ QString RelationNumberForm(const QString &pNumber)
     return PadZeros(pNumber.left(slash), 6) + u'/' + PadZeros(pNumber.mid(slash + 1), 3);
 }
 
+namespace {
+
+// Trimmed, with the common case first: a text that starts and ends in a visible ASCII
+// character is its own trimmed form.
+QStringView Trimmed(QStringView pText)
+{
+    const auto visible = [](QChar c) { return c.unicode() > u' ' && c.unicode() < 0x7F; };
+    if (pText.isEmpty() || (visible(pText.front()) && visible(pText.back())))
+        return pText;
+    return pText.trimmed();
+}
+
+} // namespace
+
 QStringView ListNameInto(QString &pBuffer, QStringView pAans, QStringView pVoornaam, QStringView pNaam1,
                          QStringView pGem, bool pWithGem)
 {
     // salutation " " first name " " name, trimmed as a whole; the buffer keeps its room
-    // from one name to the next, as the list may hold tens of thousands of rows.
-    const QStringView voornaam = pVoornaam.trimmed();
-    const QStringView naam = pNaam1.trimmed();
-    const bool gem = pWithGem && !pGem.trimmed().isEmpty();
-    pBuffer.resize(0);
-    if (!pAans.isEmpty()) {
-        pBuffer += pAans;
-        pBuffer += u' ';
+    // from one name to the next, as the list may hold tens of thousands of rows, and is
+    // sized once per name and written in place.
+    const QStringView voornaam = Trimmed(pVoornaam);
+    const QStringView naam = Trimmed(pNaam1);
+    const bool gem = pWithGem && !Trimmed(pGem).isEmpty();
+    const qsizetype aans = pAans.isEmpty() ? 0 : pAans.size() + 1;
+    const qsizetype length = aans + voornaam.size() + 1 + naam.size();
+    pBuffer.resize(length + (gem ? 2 + pGem.size() : 0));
+    QChar *const buffer = pBuffer.data();
+    QChar *out = buffer;
+    const auto put = [&out](QStringView text) { out = std::copy(text.begin(), text.end(), out); };
+    if (aans) {
+        put(pAans);
+        *out++ = u' ';
     }
-    pBuffer += voornaam;
-    pBuffer += u' ';
-    pBuffer += naam;
-    qsizetype from = 0, to = pBuffer.size();
-    while (from < to && pBuffer.at(from).isSpace())
+    put(voornaam);
+    *out++ = u' ';
+    put(naam);
+    qsizetype from = 0, to = length;
+    while (from < to && buffer[from].isSpace())
         ++from;
-    while (to > from && pBuffer.at(to - 1).isSpace())
+    while (to > from && buffer[to - 1].isSpace())
         --to;
     if (!gem)
-        return QStringView(pBuffer).sliced(from, to - from);
-    pBuffer.truncate(to);
-    pBuffer.remove(0, from);
-    pBuffer += QStringLiteral(", ");
-    pBuffer += pGem;
-    return pBuffer;
+        return QStringView(buffer + from, to - from);
+    // The municipality follows the trimmed name.
+    out = buffer + to;
+    *out++ = u',';
+    *out++ = u' ';
+    put(pGem);
+    return QStringView(buffer + from, out - (buffer + from));
 }
 
 QString ListName(const QString &pAans, const QString &pVoornaam, const QString &pNaam1, const QString &pGem,
