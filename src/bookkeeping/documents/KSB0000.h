@@ -87,6 +87,7 @@ public:
     // Display of the list.
     void UpdateStatusCounts();
     void LayoutGridColumns();
+    void FitCommentColumn();
     void StatusPanelDoubleClicked(const QString &panel);
 
     // Commands.
@@ -211,6 +212,7 @@ private:
 
     TDMForm *m_dm; // not owned
     ksb::memtable::TableModel *m_model;
+    int m_nameWidth = 0; // the width the layout gives the name column (10)
     // The list table's fields that the calculated columns read and write, looked up once.
     struct CalcFieldRefs {
         explicit CalcFieldRefs(ksb::memtable::TFDMemTable &t);

@@ -176,8 +176,11 @@ void TKSB0000Form::SetupListTable()
     GRIDh->setSelectionBehavior(QAbstractItemView::SelectRows);
     GRIDh->setSelectionMode(QAbstractItemView::SingleSelection);
     GRIDh->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GRIDh->setWordWrap(true);
+    // A row is as high as its comment has lines: every line stays on its own line (cut
+    // off with "..." where the column is narrow) instead of wrapping below the row's end.
+    GRIDh->setWordWrap(false);
     GRIDh->verticalHeader()->hide();
+    GRIDh->viewport()->installEventFilter(this);
     connect(GRIDh->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
         if (current.isValid() && CDSh.Active() && CDSh.RecNo() != current.row() + 1)
             CDSh.SetRecNo(current.row() + 1);
@@ -449,6 +452,25 @@ void TKSB0000Form::LayoutGridColumns()
     }
     header->setStretchLastSection(false);
     header->setSectionResizeMode(11, QHeaderView::Stretch);
+    m_nameWidth = widths[4];
+    FitCommentColumn();
+}
+
+void TKSB0000Form::FitCommentColumn()
+{
+    // On a narrow screen the name column gives way, down to its own caption, until the
+    // stretched comment column has room for its caption too.
+    QHeaderView *header = GRIDh->horizontalHeader();
+    if (m_nameWidth <= 1 || GRIDh->isColumnHidden(10))
+        return;
+    int others = 0;
+    for (int c = 0; c < header->count(); ++c)
+        if (c != 10 && c != 11 && !GRIDh->isColumnHidden(c))
+            others += header->sectionSize(c);
+    const int room = GRIDh->viewport()->width() - others - header->sectionSizeHint(11);
+    const int width = std::clamp(room, std::min(header->sectionSizeHint(10), m_nameWidth), m_nameWidth);
+    if (header->sectionSize(10) != width)
+        header->resizeSection(10, width);
 }
 
 QWidget *TKSB0000Form::BuildStatusPanels()
@@ -517,6 +539,10 @@ void TKSB0000Form::StatusPanelDoubleClicked(const QString &panel)
 
 bool TKSB0000Form::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Resize && watched == GRIDh->viewport()) {
+        FitCommentColumn();
+        return false;
+    }
     if (event->type() == QEvent::Hide && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()
         && (watched == KSB0100Form || watched == KSB0200Form) && isVisible()) {
         ksb::session::runReportingFailure([this] { RereadDocuments(); }, this);

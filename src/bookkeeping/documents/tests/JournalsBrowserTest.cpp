@@ -1209,9 +1209,22 @@ TEST_F(JournalsBrowser, FitsASmallScreenAndTheEntryWindowA768PixelOne)
         EXPECT_GE(form->GRIDh->height(), 120) << kind;
         EXPECT_EQ(form->TCselectie->width() + 12, form->width()) << "the pages take the window's width";
         grabTo(form.get(), QStringLiteral("browser-%1-1010x640").arg(QLatin1String(kind)));
+        // On a 1366x768 screen the name column gives way to the comment column's caption,
+        // down to its own.
+        form->resize(1366, 740);
+        QApplication::processEvents();
+        QHeaderView *header = form->GRIDh->horizontalHeader();
+        const bool named = !form->GRIDh->isColumnHidden(10);
+        if (named) {
+            EXPECT_LT(header->sectionSize(10), 300) << kind;
+            EXPECT_GE(header->sectionSize(10), header->sectionSizeHint(10)) << kind;
+            EXPECT_GE(header->sectionSize(11), header->sectionSizeHint(11)) << kind;
+        }
         form->resize(1920, 1050);
         QApplication::processEvents();
         EXPECT_EQ(form->TCselectie->width() + 12, form->width()) << "maximised: the pages follow";
+        if (named)
+            EXPECT_EQ(header->sectionSize(10), 300) << kind << ": the layout's width where there is room";
         grabTo(form.get(), QStringLiteral("browser-%1-1920x1050").arg(QLatin1String(kind)));
     }
     // The entry window on 768 pixels less its title bar and the task bar.
