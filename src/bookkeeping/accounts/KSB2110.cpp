@@ -2,6 +2,7 @@
 #include "AccountDisplay.h"
 
 #include "BASE500Objects.h"
+#include "Charts.h"
 #include "ClientVar.h"
 #include "DMForm.h"
 #include "DOS500Objects.h"
@@ -16,11 +17,6 @@
 #include "TableModel.h"
 #include "WindowKit.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -31,18 +27,14 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLegend>
 #include <QLineEdit>
-#include <QPercentBarSeries>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
-#include <QStackedBarSeries>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 using namespace ksb::accounts;
 using ksb::memtable::FieldType;
@@ -144,11 +136,11 @@ TKSB2110Form::TKSB2110Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
         totals->addWidget(w);
     totals->addStretch();
 
-    Chart = new QChart;
-    Chart->legend()->hide();
-    ChartView = new QChartView(Chart);
-    ChartView->setObjectName(QStringLiteral("Chart"));
-    ChartView->setRenderHint(QPainter::Antialiasing);
+    const ksb::charts::View chart = ksb::charts::newView(QStringLiteral("Chart"));
+    Chart = chart.chart;
+    ChartView = chart.view;
+    if (Chart)
+        ksb::charts::calls()->clearTurnover(Chart);
     auto *left = new QWidget;
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
@@ -156,7 +148,7 @@ TKSB2110Form::TKSB2110Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
     leftLayout->addLayout(totals);
     auto *split = new QSplitter;
     split->addWidget(left);
-    split->addWidget(ChartView);
+    split->addWidget(chart.widget);
     split->setStretchFactor(1, 1);
     split->setSizes({520, 630});
     auto *outer = new QVBoxLayout(this);
@@ -288,15 +280,10 @@ void TKSB2110Form::ToonOmzetTotalen()
 
 void TKSB2110Form::BouwGrafiek()
 {
-    if (!AdrSel)
+    if (!AdrSel || !Chart)
         return;
-    Chart->removeAllSeries();
-    for (QAbstractAxis *axis : Chart->axes()) {
-        Chart->removeAxis(axis);
-        delete axis; // a removed axis is the caller's
-    }
-    Chart->setTitle(QString());
-    Chart->legend()->hide();
+    const ksb::charts::Calls *charts = ksb::charts::calls();
+    charts->clearTurnover(Chart);
     if (!CDSh.Active())
         return;
 
@@ -330,9 +317,9 @@ void TKSB2110Form::BouwGrafiek()
     if (periods.size() == 1)
         categories << QString(); // a single period does not fill the chart
 
-    QAbstractBarSeries *series = view == 2   ? static_cast<QAbstractBarSeries *>(new QStackedBarSeries)
-                                 : view == 3 ? static_cast<QAbstractBarSeries *>(new QPercentBarSeries)
-                                             : static_cast<QAbstractBarSeries *>(new QBarSeries);
+    ksb::charts::TurnoverChart data;
+    data.kind = view == 2 ? 1 : view == 3 ? 2 : 0;
+    data.categories = categories;
     for (size_t k = 0; k < kinds.size(); ++k) {
         const Kind &kind = *kinds[k];
         const int base = kind.omzet == kCustomer.omzet ? 0 : 2;
@@ -359,32 +346,16 @@ void TKSB2110Form::BouwGrafiek()
             break;
         }
         for (const Bar &bar : bars) {
-            auto *set = new QBarSet(bar.name);
-            set->setColor(bar.colour);
-            set->setBorderColor(bar.colour);
+            ksb::charts::BarSet set{bar.name, bar.colour, bar.colour, QColor(), {}, {}};
             for (const auto &v : values)
                 for (int s = 0; s < slotCount; ++s)
-                    *set << (s == int(k) || !stacked ? bar.value(v) : 0.0);
+                    set.values << (s == int(k) || !stacked ? bar.value(v) : 0.0);
             if (periods.size() == 1)
-                *set << 0.0;
-            series->append(set);
+                set.values << 0.0;
+            data.sets << set;
         }
     }
-    Chart->addSeries(series);
-    auto *x = new QBarCategoryAxis;
-    x->append(categories);
-    x->setLabelsAngle(categories.size() > 12 ? -90 : 0);
-    x->setTruncateLabels(false);
-    Chart->addAxis(x, Qt::AlignBottom);
-    series->attachAxis(x);
-    auto *y = new QValueAxis;
-    y->setLabelFormat(QStringLiteral("%.0f"));
-    Chart->addAxis(y, Qt::AlignLeft);
-    series->attachAxis(y);
-    if (view != 3) {
-        y->setMin(std::min(0.0, y->min()));
-        y->applyNiceNumbers();
-    }
+    charts->drawTurnover(Chart, data);
 }
 
 void TKSB2110Form::keyReleaseEvent(QKeyEvent *event)

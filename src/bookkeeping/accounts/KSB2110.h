@@ -61,6 +61,7 @@ public:
     QDateEdit *EDvan, *EDtot;
     QLineEdit *EDtotOmzet, *EDtotBtw, *edomzetL, *edbtwl;
     QLabel *LBLmu;
+    // The chart and its view, drawn by the charts module; null without it.
     QChart *Chart;
     QChartView *ChartView;
     QTimer *TMadr;

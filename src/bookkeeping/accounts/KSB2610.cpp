@@ -1,6 +1,7 @@
 #include "KSB2610.h"
 
 #include "BASE500Objects.h"
+#include "Charts.h"
 #include "ClientVar.h"
 #include "DMForm.h"
 #include "Format.h"
@@ -17,15 +18,7 @@
 #include "WindowKit.h"
 #include "WindowRegistry.h"
 
-#include <QAreaSeries>
-#include <QBarCategoryAxis>
-#include <QBarSet>
-#include <QCategoryAxis>
-#include <QChart>
-#include <QChartView>
 #include <QCheckBox>
-#include <QFontMetricsF>
-#include <QGraphicsSimpleTextItem>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -35,20 +28,16 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLineSeries>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStackedBarSeries>
 #include <QStyledItemDelegate>
-#include <QBarSeries>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QToolTip>
 #include <QTreeWidget>
-#include <QValueAxis>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -108,94 +97,40 @@ QColor chartBackground()
     return c.alpha() == 0 ? QColor(0x2B, 0x2B, 0x2B) : c;
 }
 
-QChartView *chartView(const char *name)
+// A chart's place on the dashboard: a view with the dashboard's look (own background, no
+// legend) in *view, or the reason it cannot be drawn.
+QWidget *chartView(const char *name, QChartView **view)
 {
-    auto *view = new QChartView;
-    view->setObjectName(QLatin1String(name));
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumHeight(200);
-    view->chart()->setBackgroundBrush(chartBackground());
-    view->chart()->legend()->hide();
-    return view;
+    const ksb::charts::View chart = ksb::charts::newView(QLatin1String(name));
+    *view = chart.view;
+    chart.widget->setMinimumHeight(200);
+    if (chart.chart)
+        ksb::charts::calls()->dashboardLook(chart.chart, chartBackground());
+    return chart.widget;
 }
 
-// A fresh chart with the dashboard's look: own background, no legend, white axis texts.
+// A fresh chart with the dashboard's look, or null without the charts module.
 QChart *newChart(QChartView *view)
 {
-    auto *chart = new QChart;
-    chart->setBackgroundBrush(chartBackground());
-    chart->legend()->hide();
-    chart->setMargins(QMargins(4, 4, 4, 4));
-    // The view releases its previous chart without freeing it.
-    std::unique_ptr<QChart> previous(view->chart());
-    view->setChart(chart);
-    return chart;
+    return view ? ksb::charts::calls()->newDashboardChart(view, chartBackground()) : nullptr;
 }
 
 // Axis texts in white; on a light ground (the light grid colours) in the grid's font
 // colour, so that they stay readable.
-void whiteAxis(QAbstractAxis *axis)
+QColor axisText()
 {
     const bool dark = chartBackground().lightness() < 128;
     const QColor font = QColor::fromRgba(ClientVar::GridFontColor);
-    const QColor text = dark ? QColor(Qt::white) : font.alpha() == 0 ? QColor(Qt::black) : font;
-    axis->setLabelsColor(text);
-    QColor grid = text;
-    grid.setAlpha(40);
-    axis->setGridLineColor(grid);
+    return dark ? QColor(Qt::white) : font.alpha() == 0 ? QColor(Qt::black) : font;
 }
 
-// Each bar shows its amount as amounts are written everywhere ("1 875.50 €"), which the
-// chart's own labels cannot: upright from the bar's foot where there are many (a short
-// bar's amount runs on above it, never cut below the axis), else above it (below a
-// negative one). A bar of nothing in a stacked series, only a place for another bucket,
-// has no text. The texts are the chart's children, placed anew whenever its plot area
-// moves; the series must be attached to its axes.
-void valueLabels(QChart *chart, QAbstractBarSeries *series, bool upright)
+// The amounts on the bars, as amounts are written everywhere ("1 875.50 €").
+QStringList barAmounts(const QList<double> &values)
 {
-    const bool stacked = qobject_cast<QStackedBarSeries *>(series) != nullptr;
-    struct Label {
-        QGraphicsSimpleTextItem *item;
-        int index;
-        double value;
-    };
-    std::vector<Label> labels;
-    for (QBarSet *set : series->barSets())
-        for (int i = 0; i < set->count(); ++i) {
-            const double v = set->at(i);
-            if (stacked && v == 0)
-                continue;
-            auto *item = new QGraphicsSimpleTextItem(fmtB(v) + u' ' + ClientVar::DefaultMuntSymbool, chart);
-            item->setData(0, QStringLiteral("bedrag"));
-            item->setBrush(set->labelColor());
-            item->setFont(set->labelFont());
-            item->setZValue(10);
-            if (upright)
-                item->setRotation(-90);
-            labels.push_back({item, i, v});
-        }
-    const auto place = [chart, series, labels, upright] {
-        const int bars = series->barSets().isEmpty() ? 1 : std::max(1, int(series->barSets().first()->count()));
-        const qreal slot = chart->plotArea().width() / bars;
-        for (const Label &l : labels) {
-            const QPointF foot = chart->mapToPosition(QPointF(l.index, 0), series);
-            const QPointF end = chart->mapToPosition(QPointF(l.index, l.value), series);
-            if (upright) {
-                l.item->setPos(foot.x() - l.item->boundingRect().height() / 2, foot.y() - 4);
-                continue;
-            }
-            // Where the amount is wider than its bar's place, the currency goes under it.
-            const QString amount = fmtB(l.value), oneLine = amount + u' ' + ClientVar::DefaultMuntSymbool;
-            l.item->setText(QFontMetricsF(l.item->font()).horizontalAdvance(oneLine) <= slot - 4
-                                ? oneLine
-                                : amount + u'\n' + ClientVar::DefaultMuntSymbool);
-            const QRectF r = l.item->boundingRect();
-            l.item->setPos(std::clamp(end.x() - r.width() / 2, 2.0, std::max(2.0, chart->size().width() - r.width() - 2)),
-                           l.value < 0 ? end.y() + 2 : end.y() - r.height() - 2);
-        }
-    };
-    place();
-    QObject::connect(chart, &QChart::plotAreaChanged, chart, place);
+    QStringList out;
+    for (double v : values)
+        out << fmtB(v);
+    return out;
 }
 
 // Shows a cell's full text as its tooltip where the column is too narrow for it.
@@ -683,7 +618,7 @@ QWidget *TKSB2610Form::BuildBanks()
     tl->addWidget(new QLabel(QStringLiteral("Totaal : ")));
     tl->addWidget(EDbs_totalen);
     gl->addLayout(tl);
-    CHARTfin2 = chartView("CHARTfin2");
+    QWidget *bankChart = chartView("CHARTfin2", &CHARTfin2);
     EDbs_vandatum = calendar("EDbs_vandatum", ClientVar::BJVanDatum);
     EDbs_totdatum = calendar("EDbs_totdatum", ClientVar::BJTotDatum);
     BTNbs_refresh = button("BTNbs_refresh", QStringLiteral("Vernieuwen"));
@@ -697,7 +632,7 @@ QWidget *TKSB2610Form::BuildBanks()
     auto *l = new QVBoxLayout(w);
     l->addWidget(group, 2);
     l->addLayout(range);
-    l->addWidget(CHARTfin2, 3);
+    l->addWidget(bankChart, 3);
     return w;
 }
 
@@ -734,20 +669,20 @@ QWidget *TKSB2610Form::BuildRelations()
     ageing->addWidget(LBLkl_totaal, 5, 0);
     ageing->addWidget(EDkl_totaalsaldo, 5, 1);
     ageing->addWidget(EDkl_p_totaal, 5, 2);
-    CHARTkl_saldo = chartView("CHARTkl_saldo");
-    CHARTkl_saldo->setMinimumHeight(240);
+    QWidget *ageingChart = chartView("CHARTkl_saldo", &CHARTkl_saldo);
+    ageingChart->setMinimumHeight(240);
     // Room for the five bucket labels and their amounts side by side.
-    CHARTkl_saldo->setMinimumWidth(340);
+    ageingChart->setMinimumWidth(340);
     auto *ov = new QHBoxLayout(GRBkl_ov);
     ov->addLayout(ageing);
-    ov->addWidget(CHARTkl_saldo, 1);
+    ov->addWidget(ageingChart, 1);
 
     GRBkl_omzet = new QGroupBox(QStringLiteral("Omzet Klanten"));
     GRBkl_omzet->setObjectName(QStringLiteral("GRBkl_omzet"));
     EDkl_van = calendar("EDkl_van", ClientVar::BJVanDatum);
     EDkl_tot = calendar("EDkl_tot", ClientVar::BJTotDatum);
     BTNkl_refresh = button("BTNkl_refresh", QStringLiteral("Vernieuwen"));
-    CHARTkl_omzet = chartView("CHARTkl_omzet");
+    QWidget *turnoverChart = chartView("CHARTkl_omzet", &CHARTkl_omzet);
     auto *om = new QVBoxLayout(GRBkl_omzet);
     // The period on two lines, so that the top list beside the chart keeps its room.
     auto *range = new QGridLayout;
@@ -758,7 +693,7 @@ QWidget *TKSB2610Form::BuildRelations()
     range->addWidget(BTNkl_refresh, 1, 2);
     range->setColumnStretch(3, 1);
     om->addLayout(range);
-    om->addWidget(CHARTkl_omzet, 1);
+    om->addWidget(turnoverChart, 1);
 
     GRBkl_top = new QGroupBox(QStringLiteral("Top Klanten"));
     GRBkl_top->setObjectName(QStringLiteral("GRBkl_top"));
@@ -1326,54 +1261,30 @@ void TKSB2610Form::TekenBank(const QString &pDagb)
         auto sets = proxy->B_DASHBOARD_GetBSDagb(DashBoardPar.get(), result);
         if (!result || !result->IsSuccess || !appendList(CDSbsdagb, sets.get(), QStringLiteral("BS")))
             return;
-        QChart *chart = newChart(CHARTfin2);
-        // The area does not own its line: the line is the area's child.
-        auto *area = new QAreaSeries;
-        auto *upper = new QLineSeries(area);
-        area->setUpperSeries(upper);
-        QLinearGradient fill(0, 0, 0, 1);
-        fill.setCoordinateMode(QGradient::ObjectBoundingMode);
-        fill.setColorAt(0, QColor::fromRgba(0xFF5ED938));
-        fill.setColorAt(1, QColor::fromRgba(0xFF0A0D09));
-        area->setBrush(fill);
-        area->setPen(QPen(QColor::fromRgba(0xFF7FA275), 2));
-        area->setPointsVisible(true);
-        area->setPointLabelsVisible(false);
         BankChartLabels.clear();
+        ksb::charts::BankChart data;
         const int n = CDSbsdagb.RecordCount();
         const std::vector<bool> labelled = BankChartDatumLabels(n);
-        auto *xAxis = new QCategoryAxis;
-        xAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
         int i = 0;
-        double low = 0, high = 0;
         for (CDSbsdagb.First(); !CDSbsdagb.Eof(); CDSbsdagb.Next(), ++i) {
             const TDateTime d = CDSbsdagb.FieldByName(QStringLiteral("bdatum")).AsFloat();
             const double es = CDSbsdagb.FieldByName(QStringLiteral("es")).AsFloat();
             if (i == 0) {
                 EDbs_vandatum->SetDate(d);
-                low = high = es;
+                data.low = data.high = es;
             }
-            low = std::min(low, es);
-            high = std::max(high, es);
-            upper->append(i, es);
+            data.low = std::min(data.low, es);
+            data.high = std::max(data.high, es);
+            data.values << es;
             const QString label = labelled[std::size_t(i)] ? shortDate(d) : kNbsp;
             BankChartLabels << label;
             if (label != kNbsp)
-                xAxis->append(label, i);
+                data.axisLabels << qMakePair(label, i);
             EDbs_totdatum->SetDate(d);
         }
-        chart->addSeries(area);
-        auto *yAxis = new QValueAxis;
-        const double margin = std::max(1.0, (high - low) * 0.1);
-        yAxis->setRange(std::min(0.0, low - margin), high + margin);
-        yAxis->setLabelFormat(QStringLiteral("%.0f"));
-        xAxis->setRange(0, std::max(1, n - 1));
-        chart->addAxis(xAxis, Qt::AlignBottom);
-        chart->addAxis(yAxis, Qt::AlignLeft);
-        area->attachAxis(xAxis);
-        area->attachAxis(yAxis);
-        whiteAxis(xAxis);
-        whiteAxis(yAxis);
+        data.axisText = axisText();
+        if (QChart *chart = newChart(CHARTfin2))
+            ksb::charts::calls()->drawBank(chart, data);
     } catch (const std::exception &) {
         // A chart that cannot be drawn keeps what it showed.
     }
@@ -1412,39 +1323,28 @@ void TKSB2610Form::ToonKL(const QString &pKL)
 void TKSB2610Form::TekenOmzet()
 {
     QChart *chart = newChart(CHARTkl_omzet);
-    auto *set = new QBarSet(QString());
-    set->setColor(QColor::fromRgba(0xFF6495ED));
-    set->setBorderColor(QColor::fromRgba(0xFF6495ED));
+    if (!chart)
+        return;
     // Readable on the bar and, where a short bar's amount runs on, on the chart beside it.
-    set->setLabelColor(chartBackground().lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black));
-    QStringList categories;
+    const QColor label = chartBackground().lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black);
+    ksb::charts::BarSet set{QString(), QColor::fromRgba(0xFF6495ED), QColor::fromRgba(0xFF6495ED), label, {}, {}};
+    ksb::charts::DashboardBars data;
     double high = 0;
     for (CDSkl_omzet.First(); !CDSkl_omzet.Eof(); CDSkl_omzet.Next()) {
         const QString periode = CDSkl_omzet.FieldByName(QStringLiteral("periode")).AsString().trimmed();
         const double omzet = CDSkl_omzet.FieldByName(QStringLiteral("omzet")).AsFloat();
-        *set << omzet;
+        set.values << omzet;
         high = std::max(high, omzet);
-        categories << periode.mid(4, 2) + u'/' + periode.mid(2, 2);
+        data.categories << periode.mid(4, 2) + u'/' + periode.mid(2, 2);
     }
-    auto *series = new QBarSeries;
-    series->append(set);
-    chart->addSeries(series);
-    auto *xAxis = new QBarCategoryAxis;
-    xAxis->append(categories);
-    // Upright like the amounts in the bars: a month's "mm/jj" then needs no more than a
-    // line's height of a bar's width, and is drawn whole rather than cut to "01...".
-    xAxis->setLabelsAngle(-90);
-    xAxis->setTruncateLabels(false);
-    auto *yAxis = new QValueAxis;
-    yAxis->setRange(0, high > 0 ? high * 1.1 : 1);
-    yAxis->setLabelFormat(QStringLiteral("%.0f"));
-    chart->addAxis(xAxis, Qt::AlignBottom);
-    chart->addAxis(yAxis, Qt::AlignLeft);
-    series->attachAxis(xAxis);
-    series->attachAxis(yAxis);
-    whiteAxis(xAxis);
-    whiteAxis(yAxis);
-    valueLabels(chart, series, true);
+    set.amounts = barAmounts(set.values);
+    data.sets << set;
+    data.low = 0;
+    data.high = high > 0 ? high * 1.1 : 1;
+    data.upright = true;
+    data.axisText = axisText();
+    data.currency = ClientVar::DefaultMuntSymbool;
+    ksb::charts::calls()->drawDashboardBars(chart, data);
 }
 
 void TKSB2610Form::ToonOuderdom()
@@ -1464,39 +1364,33 @@ void TKSB2610Form::ToonOuderdom()
     EDkl_p_totaal->setText(percent(s.totaal == 0 ? 0 : 100));
 
     QChart *chart = newChart(CHARTkl_saldo);
+    if (!chart)
+        return;
     const struct {
         const char *label;
         QRgb colour;
     } bars[] = {{"Niet", 0xFF008000}, {"&lt;30", 0xFFFFA500}, {"30-60", 0xFFFF4500}, {"60-90", 0xFFFF0000}, {">90", 0xFF8B0000}};
     // One set per bucket, each only at its own place, so that every bar has its colour.
-    auto *series = new QStackedBarSeries;
-    QStringList categories;
+    ksb::charts::DashboardBars data;
+    data.stacked = true;
     double low = 0, high = 0;
     for (int i = 0; i < 5; ++i) {
-        auto *set = new QBarSet(QLatin1String(bars[i].label));
-        set->setColor(QColor::fromRgba(bars[i].colour));
-        set->setBorderColor(QColor::fromRgba(bars[i].colour));
-        set->setLabelColor(chartBackground().lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black));
+        const QColor colour = QColor::fromRgba(bars[i].colour);
+        ksb::charts::BarSet set{QLatin1String(bars[i].label), colour, colour,
+                                chartBackground().lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black), {}, {}};
         for (int j = 0; j < 5; ++j)
-            *set << (i == j ? s.bedragen[std::size_t(i)] : 0.0);
-        series->append(set);
-        categories << QLatin1String(bars[i].label);
+            set.values << (i == j ? s.bedragen[std::size_t(i)] : 0.0);
+        set.amounts = barAmounts(set.values);
+        data.sets << set;
+        data.categories << QLatin1String(bars[i].label);
         low = std::min(low, s.bedragen[std::size_t(i)]);
         high = std::max(high, s.bedragen[std::size_t(i)]);
     }
-    chart->addSeries(series);
-    auto *xAxis = new QBarCategoryAxis;
-    xAxis->append(categories);
-    auto *yAxis = new QValueAxis;
-    yAxis->setRange(low * 1.25, high > 0 ? high * 1.25 : 1);
-    yAxis->setLabelFormat(QStringLiteral("%.0f"));
-    chart->addAxis(xAxis, Qt::AlignBottom);
-    chart->addAxis(yAxis, Qt::AlignLeft);
-    series->attachAxis(xAxis);
-    series->attachAxis(yAxis);
-    whiteAxis(xAxis);
-    whiteAxis(yAxis);
-    valueLabels(chart, series, false);
+    data.low = low * 1.25;
+    data.high = high > 0 ? high * 1.25 : 1;
+    data.axisText = axisText();
+    data.currency = ClientVar::DefaultMuntSymbool;
+    ksb::charts::calls()->drawDashboardBars(chart, data);
 }
 
 // ---- period editor ----

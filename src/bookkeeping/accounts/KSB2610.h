@@ -140,6 +140,7 @@ public:
     QLineEdit *EDtotinv, *EDtotafs, *EDtotnbw;
     QProgressBar *PBafs;
     QLineEdit *EDbs_totalen;
+    // Drawn by the charts module; null without it.
     QChartView *CHARTfin2, *CHARTkl_saldo, *CHARTkl_omzet;
     TQVCalendar *EDbs_vandatum, *EDbs_totdatum;
     QPushButton *BTNbs_refresh;

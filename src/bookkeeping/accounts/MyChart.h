@@ -2,13 +2,19 @@
 
 // A small chart window: a chart filling the window with its legend at the bottom. The open
 // items build a pie in it, one slice per due-date class; the biggest slice stands out.
-// The chart is drawn flat.
+// The chart is drawn flat. Without the charts module the window says why in the chart's
+// place.
 
 #include <QDialog>
 
+#include <memory>
+
 class QChart;
-class QChartView;
 class QPieSeries;
+
+namespace ksb::charts {
+class PieChart;
+}
 
 class TMyChartForm : public QDialog {
     Q_OBJECT
@@ -28,7 +34,8 @@ public:
     int AddPieCat(const QString &pCat);
     void AddToPieCat(int pNr, double pValue);
 
-    QChart *Chart1() const { return m_chart; }
+    // Null without the charts module.
+    QChart *Chart1() const;
     QPieSeries *PieSeries() const;
 
 protected:
@@ -36,10 +43,5 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
-    void UpdatePie();
-
-    QChart *m_chart;
-    QChartView *m_view;
-    int m_explode = 0;
-    bool m_showMarks = true, m_marksInPie = true;
+    std::unique_ptr<ksb::charts::PieChart> m_chart;
 };

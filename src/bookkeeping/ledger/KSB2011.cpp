@@ -3,6 +3,7 @@
 
 #include "BASE500Objects.h"
 #include "BookingLines.h"
+#include "Charts.h"
 #include "ClientVar.h"
 #include "DMForm.h"
 #include "DateTime.h"
@@ -17,35 +18,23 @@
 #include "TableModel.h"
 #include "WindowKit.h"
 
-#include <QAreaSeries>
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
 #include <QBuffer>
-#include <QChart>
-#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLegend>
 #include <QLineEdit>
-#include <QLineSeries>
-#include <QPieSeries>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRandomGenerator>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 using ksb::balance::textButton;
 using ksb::memtable::FieldType;
@@ -59,14 +48,6 @@ using ksb::session::NamedCombo;
 using ksb::session::NamedDateEdit;
 
 namespace {
-
-const QColor kBlue(0x34, 0x69, 0x9D);
-
-QColor randomColour()
-{
-    auto *g = QRandomGenerator::global();
-    return QColor(g->bounded(255), g->bounded(255), g->bounded(255));
-}
 
 QString shortMonth(int month)
 {
@@ -146,13 +127,13 @@ TKSB2011Form::TKSB2011Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
     options->addWidget(CHbedragen);
     options->addStretch();
 
-    Chart = new QChart;
-    Chart->setBackgroundVisible(false);
-    ChartView = new QChartView(Chart);
-    ChartView->setObjectName(QStringLiteral("Chart"));
-    ChartView->setRenderHint(QPainter::Antialiasing);
+    const ksb::charts::View chart = ksb::charts::newView(QStringLiteral("Chart"));
+    Chart = chart.chart;
+    ChartView = chart.view;
     // The chart's own background is transparent with white texts; the panel behind it is dark.
-    ChartView->setStyleSheet(QStringLiteral("background: #1E2F44;"));
+    if (Chart)
+        ksb::charts::calls()->clearBalances(Chart);
+    chart.widget->setStyleSheet(QStringLiteral("background: #1E2F44;"));
 
     auto *left = new QWidget;
     auto *ll = new QVBoxLayout(left);
@@ -163,7 +144,7 @@ TKSB2011Form::TKSB2011Form(TDMForm *dm, QWidget *parent) : QDialog(parent, Qt::W
     auto *rl = new QVBoxLayout(right);
     rl->setContentsMargins(0, 0, 0, 0);
     rl->addLayout(options);
-    rl->addWidget(ChartView, 1);
+    rl->addWidget(chart.widget, 1);
     auto *split = new QSplitter;
     split->addWidget(left);
     split->addWidget(right);
@@ -335,13 +316,10 @@ void TKSB2011Form::TelTotalen()
 
 void TKSB2011Form::BouwGrafiek()
 {
-    Chart->removeAllSeries();
-    // Removed axes are the caller's to free; removed series are freed by the chart.
-    for (QAbstractAxis *axis : Chart->axes()) {
-        Chart->removeAxis(axis);
-        delete axis;
-    }
-    Chart->setGraphicsEffect(nullptr);
+    if (!Chart)
+        return;
+    const ksb::charts::Calls *charts = ksb::charts::calls();
+    charts->clearBalances(Chart);
     if (!CDSh.Active() || CDSh.IsEmpty())
         return;
     struct Row {
@@ -354,26 +332,24 @@ void TKSB2011Form::BouwGrafiek()
         rows.push_back({fieldInt(CDSh, "maand"), fieldInt(CDSh, "jaar"), fieldNumber(CDSh, "saldo")});
     if (at > 0)
         CDSh.SetRecNo(at);
-    double lowY = std::min(0.0, rows.front().saldo), highY = rows.front().saldo;
+    ksb::charts::BalancesChart data;
+    data.low = std::min(0.0, rows.front().saldo);
+    data.high = rows.front().saldo;
     for (const Row &r : rows) {
-        lowY = std::min(lowY, r.saldo);
-        highY = std::max(highY, r.saldo);
+        data.low = std::min(data.low, r.saldo);
+        data.high = std::max(data.high, r.saldo);
     }
-    if (highY <= lowY)
-        highY = lowY + 1;
-    const int kind = CBsoort->currentIndex();
-    const bool labels = CHbedragen->isChecked();
-    const bool comparison = CBbedragen->currentIndex() == 1;
-    const QColor white(Qt::white);
-    const auto styleAxis = [&white](QAbstractAxis *axis) {
-        axis->setLabelsColor(white);
-        axis->setLinePenColor(white);
-    };
-    const auto labelText = [](int maand, int jaar, double v, bool pie) {
-        QString text = money(v);
-        if (pie)
-            text = (maand ? shortMonth(maand) : QStringLiteral("Jaar")) + u' ' + QString::number(jaar) + QStringLiteral(" : ") + text;
-        return text;
+    if (data.high <= data.low)
+        data.high = data.low + 1;
+    data.kind = CBsoort->currentIndex();
+    data.labels = CHbedragen->isChecked();
+    data.comparison = CBbedragen->currentIndex() == 1;
+    data.depth = CH3D->isChecked();
+    data.pointFormat = QStringLiteral("@yPoint ") + ClientVar::DefaultMuntSymbool;
+    const bool comparison = data.comparison;
+    const auto labelText = [](int maand, int jaar, double v) {
+        return (maand ? shortMonth(maand) : QStringLiteral("Jaar")) + u' ' + QString::number(jaar) + QStringLiteral(" : ") +
+               money(v);
     };
 
     // The series' groups: one in time order, or one per calendar year over twelve months.
@@ -381,126 +357,41 @@ void TKSB2011Form::BouwGrafiek()
     for (const Row &r : rows)
         if (std::find(years.begin(), years.end(), r.jaar) == years.end())
             years.push_back(r.jaar);
-    QStringList categories;
     if (comparison) {
         for (int m = 1; m <= 12; ++m)
-            categories << shortMonth(m);
+            data.categories << shortMonth(m);
     } else {
         for (const Row &r : rows)
-            categories << (r.maand ? shortMonth(r.maand) + u'/' + QString::number(r.jaar)
-                                   : QStringLiteral("Jaar %1").arg(r.jaar, 4, 10, QLatin1Char('0')));
+            data.categories << (r.maand ? shortMonth(r.maand) + u'/' + QString::number(r.jaar)
+                                        : QStringLiteral("Jaar %1").arg(r.jaar, 4, 10, QLatin1Char('0')));
     }
     // The values per group, in category order.
-    std::vector<std::pair<QString, std::vector<double>>> groups;
     if (comparison) {
         for (int y : years) {
-            std::vector<double> values(12, 0.0);
+            QList<double> values(12, 0.0);
             for (const Row &r : rows)
                 if (r.jaar == y && r.maand >= 1 && r.maand <= 12)
                     values[r.maand - 1] = r.saldo;
-            groups.push_back({QStringLiteral("Jaar %1").arg(y), values});
+            data.groupNames << QStringLiteral("Jaar %1").arg(y);
+            data.groupValues << values;
         }
     } else {
-        std::vector<double> values;
+        QList<double> values;
         for (const Row &r : rows)
-            values.push_back(r.saldo);
-        groups.push_back({QString(), values});
+            values << r.saldo;
+        data.groupNames << QString();
+        data.groupValues << values;
     }
-    Chart->legend()->setVisible(comparison);
-    Chart->legend()->setLabelColor(white);
-    Chart->legend()->setBrush(Qt::transparent);
-
-    if (kind == 3) { // pie: one ring per group
-        const int n = int(groups.size());
-        for (int g = 0; g < n; ++g) {
-            auto *pie = new QPieSeries;
-            pie->setName(groups[g].first);
-            pie->setPieSize(1.0 - 0.6 * g / std::max(1, n));
-            if (g > 0)
-                pie->setHoleSize(0);
-            for (int i = 0; i < int(groups[g].second.size()); ++i) {
-                const double v = groups[g].second[i];
-                auto *slice = pie->append(categories.value(i), std::abs(v));
-                slice->setColor(randomColour());
-                const int maand = comparison ? i + 1 : rows[i].maand;
-                const int jaar = comparison ? years[g] : rows[i].jaar;
-                slice->setLabel(labelText(maand, jaar, v, true));
-                slice->setLabelVisible(labels && v != 0);
-                slice->setLabelColor(white);
-            }
-            Chart->addSeries(pie);
-        }
-    } else {
-        auto *axisX = new QBarCategoryAxis;
-        axisX->append(categories);
-        if (!comparison && categories.size() > 6)
-            axisX->setLabelsAngle(-60); // "Jan/2026" under every bar of a long period
-        axisX->setTruncateLabels(false);
-        auto *axisY = new QValueAxis;
-        axisY->setRange(lowY, highY);
-        axisY->setLabelFormat(QStringLiteral("%.0f"));
-        styleAxis(axisX);
-        styleAxis(axisY);
-        Chart->addAxis(axisX, Qt::AlignBottom);
-        Chart->addAxis(axisY, Qt::AlignLeft);
-        if (kind == 0) {
-            auto *bars = new QBarSeries;
-            for (const auto &[name, values] : groups) {
-                auto *set = new QBarSet(name);
-                for (double v : values)
-                    *set << v;
-                const QColor colour = comparison ? randomColour() : kBlue;
-                set->setColor(colour);
-                set->setBorderColor(comparison ? Qt::transparent : kBlue);
-                set->setLabelColor(white);
-                bars->append(set);
-            }
-            bars->setLabelsVisible(labels);
-            bars->setLabelsFormat(QStringLiteral("@value"));
-            Chart->addSeries(bars);
-            bars->attachAxis(axisX);
-            bars->attachAxis(axisY);
-        } else {
-            for (const auto &[name, values] : groups) {
-                auto *line = new QLineSeries;
-                line->setName(name);
-                for (int i = 0; i < int(values.size()); ++i)
-                    line->append(i, values[i]);
-                const QColor colour = comparison ? randomColour() : kBlue;
-                line->setPointLabelsVisible(labels);
-                line->setPointLabelsColor(white);
-                line->setPointLabelsFormat(QStringLiteral("@yPoint ") + ClientVar::DefaultMuntSymbool);
-                if (kind == 1) {
-                    line->setPen(QPen(colour, 3));
-                    Chart->addSeries(line);
-                    line->attachAxis(axisX);
-                    line->attachAxis(axisY);
-                } else {
-                    auto *area = new QAreaSeries(line);
-                    area->setName(name);
-                    QLinearGradient fill(QPointF(0, 0), QPointF(0, 1));
-                    fill.setCoordinateMode(QGradient::ObjectBoundingMode);
-                    fill.setColorAt(0, comparison ? colour : QColor(0x34, 0x69, 0x9D));
-                    fill.setColorAt(1, comparison ? colour.lighter(150) : QColor(0xCB, 0x8F, 0x12, 0x0F));
-                    area->setBrush(fill);
-                    area->setOpacity(comparison ? 0.8 : 1.0);
-                    area->setPen(QPen(comparison ? Qt::transparent : kBlue, 2));
-                    area->setPointLabelsVisible(labels);
-                    area->setPointLabelsColor(white);
-                    Chart->addSeries(area);
-                    area->attachAxis(axisX);
-                    area->attachAxis(axisY);
-                }
-            }
+    if (data.kind == 3) { // the pie's slices name their month and year
+        for (int g = 0; g < int(data.groupValues.size()); ++g) {
+            QStringList texts;
+            for (int i = 0; i < int(data.groupValues[g].size()); ++i)
+                texts << labelText(comparison ? i + 1 : rows[i].maand, comparison ? years[g] : rows[i].jaar,
+                                   data.groupValues[g][i]);
+            data.pieLabels << texts;
         }
     }
-    if (CH3D->isChecked()) {
-        auto *depth = new QGraphicsDropShadowEffect;
-        depth->setOffset(15, 15);
-        depth->setBlurRadius(0);
-        depth->setColor(QColor(0, 0, 0, 110));
-        Chart->setGraphicsEffect(depth);
-    }
+    charts->drawBalances(Chart, data);
 }
 
 void TKSB2011Form::LeesPlannen()

@@ -63,6 +63,7 @@ public:
     QRadioButton *RBmaand, *RBjaar;
     QPushButton *BTNper, *BTNtoon, *BTNtoon2, *BTNplannen;
     QTabWidget *PC;
+    // The chart and its view, drawn by the charts module; null without it.
     QChart *Chart;
     QChartView *ChartView;
 

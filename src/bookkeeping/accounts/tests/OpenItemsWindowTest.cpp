@@ -132,3 +132,18 @@ TEST_F(OpenItemsWindowTest, TheRemindersButtonOpensTheListForTheCustomer)
     window->BTNzoek->click();
     EXPECT_FALSE(window->BTNrappels->isEnabled());
 }
+
+TEST_F(OpenItemsWindowTest, DISABLED_Screenshot)
+{
+    const QString out = qEnvironmentVariable("KSB_SCREENSHOTS", QStringLiteral("/tmp"));
+    for (int due : {5, 0, -29, -30, -89, -90, -91})
+        book("V", QStringLiteral("K"), kKlant, 100 - due, 0, 2, days(due), days(-120));
+    open();
+    Presenter::instance().answer(QStringLiteral("MyChartForm"), [&out](QDialog &d) {
+        d.show();
+        QTest::qWait(200);
+        d.grab().save(out + QStringLiteral("/open-items-pie.png"));
+        d.accept();
+    });
+    window->BTNgraf->click();
+}

@@ -133,3 +133,17 @@ TEST_F(TurnoverWindowTest, FollowsTheRelationListAfterAPause)
     EXPECT_EQ(window->edomzetL->text(), money(stored("A")));
     EXPECT_EQ(setNames(), QStringList{QStringLiteral("Omzet Lev")});
 }
+
+TEST_F(TurnoverWindowTest, DISABLED_Screenshot)
+{
+    const QString out = qEnvironmentVariable("KSB_SCREENSHOTS", QStringLiteral("/tmp"));
+    open();
+    window->resize(1280, 760);
+    window->CBsel->setCurrentIndex(1);
+    ASSERT_TRUE(waitFor([&] { return window->CDSh.Active(); }));
+    for (int view : {0, 2}) {
+        window->CBWeergave->setCurrentIndex(view);
+        QTest::qWait(200);
+        window->grab().save(out + QStringLiteral("/turnover-%1.png").arg(view));
+    }
+}

@@ -184,3 +184,23 @@ TEST_F(AccountBalancesTest, EnterMovesToTheNextField)
     open(QStringLiteral("612000"));
     EXPECT_TRUE(enterMovesOn(window->CBbedragen));
 }
+
+TEST_F(AccountBalancesTest, DISABLED_Screenshot)
+{
+    const QString out = qEnvironmentVariable("KSB_SCREENSHOTS", QStringLiteral("/tmp"));
+    for (int m = 1; m <= 8; ++m)
+        line(QStringLiteral("550000"), 10 * m, m % 3 ? 0 : 25, QDate(year, m, 5));
+    open(QStringLiteral("550000"));
+    window->resize(1280, 760);
+    window->CHvan->setChecked(false);
+    window->CHtot->setChecked(false);
+    window->BTNtoon->click();
+    ASSERT_EQ(rows(), 8);
+    window->CHbedragen->setChecked(true);
+    for (int kind : {0, 2}) {
+        window->CBsoort->setCurrentIndex(kind);
+        window->CH3D->setChecked(kind == 2);
+        QTest::qWait(200);
+        window->grab().save(out + QStringLiteral("/balances-%1.png").arg(kind));
+    }
+}
