@@ -1,6 +1,7 @@
 #include "DocumentRules.h"
 
 #include "DateTime.h"
+#include "MemTable.h"
 #include "MiscFunctions.h"
 
 #include <QDate>
@@ -51,25 +52,28 @@ QString KasLine(const QString &line)
 }
 
 
-int AppendCommentText(QString &out, const TCommentCells &in)
+template <typename Out>
+int AppendCommentText(Out &out, const TCommentCells &in)
 {
-    const bool av = in.soortdoc == QLatin1String("A") || in.soortdoc == QLatin1String("V");
+    const bool av = in.soortdoc.size() == 1 && (in.soortdoc.front() == u'A' || in.soortdoc.front() == u'V');
     int lines = 0;
     const auto add = [&out, &lines](QStringView line) {
         if (line.isEmpty())
             return;
         if (lines++ > 0)
-            out += u'\r';
-        out += line;
+            out.append(QChar(u'\r'));
+        out.append(line);
     };
     if (av)
         add(in.ref.trimmed());
     const QStringView text = in.overview ? in.comm : in.comm_d;
     const bool rewriteKas = av && in.overview;
+    const char16_t *const units = text.utf16();
+    const qsizetype size = text.size();
     qsizetype from = 0;
-    while (from <= text.size()) {
+    while (from <= size) {
         qsizetype to = from;
-        while (to < text.size() && text[to] != u'\r' && text[to] != u'\n')
+        while (to < size && units[to] != u'\r' && units[to] != u'\n')
             ++to;
         const QStringView line = text.mid(from, to - from);
         if (rewriteKas && line.startsWith(u'*') && line.startsWith(QLatin1String("*KAS")))
@@ -83,6 +87,9 @@ int AppendCommentText(QString &out, const TCommentCells &in)
                     + in.munt.toString() + QStringLiteral(", Koers ") + ksb::rtl::FormatFloat(in.formatKoers.toString(), in.koers)));
     return std::max(lines, 1);
 }
+
+template int AppendCommentText(QString &, const TCommentCells &);
+template int AppendCommentText(ksb::memtable::TCalcRows::TextCell &, const TCommentCells &);
 
 QString CommentText(const TCommentInput &in, int *lineCount)
 {

@@ -37,8 +37,8 @@ struct TCommentInput {
 QStringList CommentLines(const TCommentInput &in);
 // The same lines joined with carriage returns, and their number (at least 1).
 QString CommentText(const TCommentInput &in, int *lineCount);
-// The same over views of a row's cells, appended to `out` (a list reuses one buffer for
-// all its rows); returns the number of lines (at least 1).
+// The same over views of a row's cells, appended to `out` (a QString, or a list's cell
+// composed in place); returns the number of lines (at least 1).
 struct TCommentCells {
     QStringView soortdoc;
     bool overview = true;
@@ -46,7 +46,8 @@ struct TCommentCells {
     double totaal = 0, koers = 0;
     QStringView defaultMunt, formatKoers;
 };
-int AppendCommentText(QString &out, const TCommentCells &in);
+template <typename Out>
+int AppendCommentText(Out &out, const TCommentCells &in);
 
 // The state the command rules read.
 struct TCommandInput {

@@ -220,7 +220,6 @@ private:
         F soortdoc, doc, revisie, dagb, vdatum, codanr, kode, naam1, oms, klafp, brsafp, fc, comm, comm_d, ref, munt,
             totaal, koers;
         F CFdoc, CFdagb, CFvdatum, CFcodanr, CFnaamOfOms, CFafp, CFcomm;
-        QString text; // reused while composing a cell's text
         std::vector<char> kinds; // reused: per row of a pass, purchase/sale and line kind "R"
     };
     std::unique_ptr<CalcFieldRefs> m_calc;

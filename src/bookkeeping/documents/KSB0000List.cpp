@@ -214,8 +214,7 @@ void TKSB0000Form::CalcColumns(ksb::memtable::TCalcRows &rows)
         m_calc = std::make_unique<CalcFieldRefs>(CDSh);
     CalcFieldRefs &f = *m_calc;
     // A column at a time: each pass reads the few columns its text needs, and composes
-    // in one reused buffer (the writer copies what it gets).
-    QString &text = f.text;
+    // each text where its column keeps it.
     const size_t begin = rows.begin(), end = rows.end();
     const auto soortdoc = rows.texts(*f.soortdoc);
     // Purchases and sales, and the lines of kind "R", once per row for every pass.
@@ -285,7 +284,7 @@ void TKSB0000Form::CalcColumns(ksb::memtable::TCalcRows &rows)
         for (size_t r = begin; r < end; ++r) {
             if (!isAV(r))
                 out.set(r, {doc[r], revisie[r]});
-            else if (doc[r] == QLatin1String("*SCAN*"))
+            else if (doc[r].size() == 6 && doc[r] == QLatin1String("*SCAN*"))
                 out.set(r, {fc[r].trimmed(), u"-(geen)"});
             else
                 out.set(r, {fc[r].trimmed(), u"-", doc[r].trimmed(), revisie[r]});
@@ -319,13 +318,13 @@ void TKSB0000Form::CalcColumns(ksb::memtable::TCalcRows &rows)
             in.munt = av ? munt[r] : QStringView();
             in.totaal = av ? totaal[r] : 0;
             in.koers = av ? koers[r] : 0;
-            text.resize(0);
+            auto cell = out.cell(r);
             try {
-                ksb::documents::AppendCommentText(text, in);
+                ksb::documents::AppendCommentText(cell, in);
             } catch (const std::exception &) {
-                text.resize(0);
+                cell.clear();
             }
-            out.set(r, text);
+            cell.finish();
         }
     }
 }
@@ -342,17 +341,20 @@ void TKSB0000Form::MeasureRowHeights()
     if (CDSh.Active()) {
         const int comm = CDSh.FieldByName(QStringLiteral("CFcomm")).Index();
         const int n = CDSh.RecordCount();
-        ILHeights.reserve(n);
-        QHash<int, int> rowsOfHeight;
+        ILHeights.resize(n);
+        // Rows per number of lines: the most rows, the fewest lines on a tie.
+        std::vector<int> rowsOfHeight(2, 0);
         for (int row = 0; row < n; ++row) {
             const QStringView text = CDSh.utf16View(row, comm);
             const int lines = int(std::count(text.utf16(), text.utf16() + text.size(), u'\r')) + 1;
-            ILHeights << lines;
-            ++rowsOfHeight[lines];
+            ILHeights[row] = lines;
+            if (size_t(lines) >= rowsOfHeight.size())
+                rowsOfHeight.resize(size_t(lines) + 1, 0);
+            ++rowsOfHeight[size_t(lines)];
         }
-        for (auto it = rowsOfHeight.cbegin(); it != rowsOfHeight.cend(); ++it)
-            if (it.value() > rowsOfHeight.value(common) || (it.value() == rowsOfHeight.value(common) && it.key() < common))
-                common = it.key();
+        for (size_t lines = 1; lines < rowsOfHeight.size(); ++lines)
+            if (rowsOfHeight[lines] > rowsOfHeight[size_t(common)])
+                common = int(lines);
     }
     rows->setDefaultSectionSize(common * GridRowHeight);
 }

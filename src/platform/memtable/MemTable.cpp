@@ -515,18 +515,63 @@ void TCalcRows::NumberWriter::set(size_t row, double v)
         c_->nulls[row] = 0;
 }
 
+TCalcRows::TextCell TCalcRows::TextWriter::cell(size_t row)
+{
+    TextCell cell;
+    cell.c_ = c_;
+    cell.row_ = row;
+    cell.at_ = const_cast<char16_t *>(c_->text.data()) + c_->text.size();
+    cell.room_ = c_->text.capacity() - c_->text.size();
+    return cell;
+}
+
+void TCalcRows::TextCell::grow(size_t n)
+{
+    // The units composed so far are kept: the buffer keeps what it counts.
+    TextBuffer &text = c_->text;
+    text.commit(length_);
+    text.tail(n);
+    text.truncate(text.size() - length_);
+    at_ = const_cast<char16_t *>(text.data()) + text.size();
+    room_ = text.capacity() - text.size();
+}
+
+void TCalcRows::TextCell::finish()
+{
+    Column &c = *c_;
+    TextRef &old = c.refs[row_];
+    if (length_ <= old.length && length_ != 0) {
+        // Fits where the row's text was: moved there, the rest given up.
+        std::memmove(const_cast<char16_t *>(c.text.data()) + old.start, at_, length_ * sizeof(char16_t));
+        c.garbage += old.length - length_;
+        old.length = quint32(length_);
+    } else {
+        if (c.text.size() + length_ > std::numeric_limits<quint32>::max())
+            throw EMemTableError(QStringLiteral("Text column '%1' is too large").arg(c.name));
+        c.garbage += old.length;
+        old = TextRef { quint32(c.text.size()), quint32(length_) };
+        c.text.commit(length_);
+    }
+    if (!c.nulls.empty())
+        c.nulls[row_] = 0;
+    length_ = room_ = 0;
+    if (c.garbage > 4096 && c.garbage > c.text.size() / 2)
+        c.compactText();
+}
+
 void TCalcRows::TextWriter::set(size_t row, QStringView v)
 {
-    c_->putText(row, v);
-    if (!c_->nulls.empty())
-        c_->nulls[row] = 0;
+    TextCell to = cell(row);
+    to.append(v);
+    to.finish();
 }
 
 void TCalcRows::TextWriter::set(size_t row, std::initializer_list<QStringView> pieces)
 {
-    c_->putTexts(row, pieces);
-    if (!c_->nulls.empty())
-        c_->nulls[row] = 0;
+    TextCell to = cell(row);
+    for (QStringView p : pieces)
+        to.append(p);
+    to.finish();
 }
 
 void TCalcRows::TextWriter::reserve(size_t units)

@@ -12,6 +12,7 @@
 #include "DateTime.h"
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -187,6 +188,41 @@ public:
         const T *values_ = nullptr;
         const quint8 *nulls_ = nullptr;
     };
+    // One cell's text composed where the column keeps it, a piece at a time, with no text
+    // of its own: append the pieces, then finish() gives them to the row (no longer null).
+    // Until then the row keeps what it held; a cell left unfinished writes nothing. The
+    // pieces lie outside the column being written, and one cell of a column is composed
+    // at a time.
+    class TextCell {
+    public:
+        void append(QStringView piece)
+        {
+            const size_t n = size_t(piece.size());
+            if (room_ - length_ < n)
+                grow(n);
+            if (n != 0)
+                std::memcpy(at_ + length_, piece.utf16(), n * sizeof(char16_t));
+            length_ += n;
+        }
+        void append(QChar unit)
+        {
+            if (room_ == length_)
+                grow(1);
+            at_[length_++] = unit.unicode();
+        }
+        size_t size() const { return length_; }
+        void clear() { length_ = 0; }
+        void finish();
+
+    private:
+        friend class TCalcRows;
+        void grow(size_t n);
+        Column *c_ = nullptr;
+        size_t row_ = 0;
+        char16_t *at_ = nullptr; // the column's first free unit
+        size_t length_ = 0, room_ = 0;
+    };
+
     // Sets the cells of a calculated String field (no longer null); the texts given lie
     // outside the column being written.
     class TextWriter {
@@ -194,6 +230,8 @@ public:
         void set(size_t row, QStringView v);
         // The pieces one after the other, without composing them first.
         void set(size_t row, std::initializer_list<QStringView> pieces);
+        // The row's text composed in place (see TextCell).
+        TextCell cell(size_t row);
         // Room for about this many more text units: a column written in one pass grows once.
         void reserve(size_t units);
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
+#include <utility>
 
 using namespace ksb::memtable;
 
@@ -825,6 +827,88 @@ TEST(MemTable, ColumnWiseCalculationGivesWhatTheRowWiseOneGives)
         EXPECT_THROW(t.Post(), EMemTableError);
         EXPECT_EQ(t.RecordCount(), 1); // the record is stored once
     }
+}
+
+TEST(MemTable, CalculatedTextsComposedWhereTheColumnKeepsThem)
+{
+    // Each row's "CFtekst" is composed in place from its "oms": the pieces between "|"
+    // with a carriage return between them; "-" leaves the cell unfinished (null), a "#"
+    // at the end clears what was composed. The column's room is kept small, so cells
+    // grow it while they are composed.
+    const QString longText(5000, u'x');
+    const struct {
+        const char *what;
+        QString oms, text;
+        bool null;
+    } cases[] = {
+        { "pieces and units", "Factuur 12|Levering|REF-7", "Factuur 12\rLevering\rREF-7", false },
+        { "nothing composed", "", "", false },
+        { "left unfinished", "-", "", true },
+        { "cleared", "Factuur|13#", "", false },
+        { "longer than the room", longText + "|" + longText, longText + "\r" + longText, false },
+        { "after a long one", "Kort", "Kort", false },
+    };
+    TFDMemTable t;
+    t.AddField("oms", FieldType::String);
+    TField &cf = t.AddCalcField("CFtekst", FieldType::String, 20000);
+    t.SetOnCalcColumns([&t, &cf](TCalcRows &rows) {
+        const auto oms = rows.texts(t.FieldByName("oms"));
+        auto out = rows.textWriter(cf);
+        out.reserve(4);
+        for (size_t r = rows.begin(); r < rows.end(); ++r) {
+            QStringView in = oms[r];
+            if (in == u"-")
+                continue;
+            auto cell = out.cell(r);
+            const bool clear = in.endsWith(u'#');
+            bool first = true;
+            for (QStringView piece : (clear ? in.chopped(1) : in).split(u'|')) {
+                if (!std::exchange(first, false))
+                    cell.append(QChar(u'\r'));
+                cell.append(piece);
+            }
+            if (clear)
+                cell.clear();
+            cell.finish();
+        }
+    });
+    const auto check = [&](const char *when) {
+        SCOPED_TRACE(when);
+        t.First();
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.what);
+            ASSERT_FALSE(t.Eof());
+            EXPECT_EQ(cf.IsNull(), c.null);
+            EXPECT_EQ(cf.AsString(), c.text);
+            t.Next();
+        }
+    };
+    TFDMemTable answer;
+    answer.AddField("oms", FieldType::String);
+    answer.Open();
+    for (const auto &c : cases) {
+        answer.Append();
+        answer.FieldByName("oms").SetAsString(c.oms);
+        answer.Post();
+    }
+    t.AppendData(std::move(answer));
+    check("loaded");
+
+    // A row edited is composed again: a shorter text where the old one was, a longer one
+    // at the end; the other rows keep theirs.
+    for (const auto &[recNo, oms, text] : { std::tuple { 1, "Kort|er", "Kort\rer" }, { 6, "Veel|langer|dan kort", "Veel\rlanger\rdan kort" } }) {
+        t.SetRecNo(recNo);
+        t.Edit();
+        t.FieldByName("oms").SetAsString(oms);
+        t.Post();
+        EXPECT_EQ(cf.AsString(), text);
+    }
+    t.SetRecNo(2);
+    EXPECT_EQ(cf.AsString(), "");
+    t.SetRecNo(5);
+    EXPECT_EQ(cf.AsString(), longText + "\r" + longText);
+    t.SetRecNo(3);
+    EXPECT_TRUE(cf.IsNull());
 }
 
 TEST(MemTable, LikeMatchesFilterPatterns)
