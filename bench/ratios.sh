@@ -26,9 +26,9 @@ done
 if [ $# -eq 0 ]; then
   programs=()
   while IFS= read -r program; do
-    QT_QPA_PLATFORM=offscreen "$program" --benchmark_list_tests=true 2>/dev/null | grep '^ratio/' >/dev/null \
-      && programs+=("$program")
-  done < <(find "$root/build/release/bench" -mindepth 2 -maxdepth 2 -type f -perm -u+x | sort)
+    QT_QPA_PLATFORM=offscreen timeout 60 "$program" --benchmark_list_tests=true 2>/dev/null \
+      | grep '^ratio/' >/dev/null && programs+=("$program")
+  done < <(find "$root/build/release/bench" -mindepth 2 -maxdepth 2 -type f -perm -u+x -not -path '*/startup/*' | sort)
 else
   programs=("$@")
 fi
