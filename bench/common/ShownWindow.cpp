@@ -1,6 +1,6 @@
 #include "ShownWindow.h"
 
-#include "ClientVar.h"
+#include "GridStyle.h"
 #include "MemTable.h"
 #include "Ratio.h"
 #include "TFDJSONDataSets.h"
@@ -83,14 +83,7 @@ struct SizeState {
 
 void useClientGridColours()
 {
-    using namespace ClientVar;
-    GridFontColor = GridBandFontColor = GridFixedFontColor = 0xFF000000;
-    GridFillColor = 0xFFF0F5FB;
-    GridBandFillColor = 0xFFE8ECF2;
-    GridSelectedFontColor = 0xFFFFFFFF;
-    GridSelectedFillColor = 0xFF69B4FF;
-    GridFixedFillColor = 0xFFD8E1EA;
-    GridRowHeight = 26;
+    UseDefaultGridStyle();
 }
 
 void paintFrame(QWidget *window, QSize size)
